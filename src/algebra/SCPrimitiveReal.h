@@ -231,6 +231,9 @@ public:
     constexpr double AsDouble() const { return m_value.Value(); }
     constexpr number_type Kind() const { return m_value.Kind(); }
     constexpr bool IsFinite() const { return m_value.IsFinite(); }
+    constexpr bool AllFinite() const {
+        return (m_value.Kind() | m_first.Kind() | m_second.Kind()) == nt_finite;
+    }
 
     constexpr bool IsNegative() const { return m_value.IsNegative(); }
     constexpr bool IsNotANumber() const { return m_value.IsNotANumber(); }
@@ -272,22 +275,45 @@ constexpr SCReal operator-(SCReal const& u) {
 }
 
 constexpr SCReal operator+(SCReal const& a, SCReal const& b) {
+    if (a.AllFinite() && b.AllFinite())
+        return SCReal(SCPrimitiveReal(a.AsDouble() + b.AsDouble()),
+                      SCPrimitiveReal(a.FirstDerivative().Value() + b.FirstDerivative().Value()),
+                      SCPrimitiveReal(a.SecondDerivative().Value() + b.SecondDerivative().Value()));
     return SCReal(a.Value() + b.Value(), a.FirstDerivative() + b.FirstDerivative(),
                   a.SecondDerivative() + b.SecondDerivative());
 }
 
 constexpr SCReal operator-(SCReal const& a, SCReal const& b) {
+    if (a.AllFinite() && b.AllFinite())
+        return SCReal(SCPrimitiveReal(a.AsDouble() - b.AsDouble()),
+                      SCPrimitiveReal(a.FirstDerivative().Value() - b.FirstDerivative().Value()),
+                      SCPrimitiveReal(a.SecondDerivative().Value() - b.SecondDerivative().Value()));
     return SCReal(a.Value() - b.Value(), a.FirstDerivative() - b.FirstDerivative(),
                   a.SecondDerivative() - b.SecondDerivative());
 }
 
 constexpr SCReal operator*(SCReal const& a, SCReal const& b) {
+    if (a.AllFinite() && b.AllFinite()) {
+        // Same operations in the same order as below, without the kind dispatch.
+        double u = a.AsDouble(), u1 = a.FirstDerivative().Value(), u2 = a.SecondDerivative().Value();
+        double v = b.AsDouble(), v1 = b.FirstDerivative().Value(), v2 = b.SecondDerivative().Value();
+        return SCReal(SCPrimitiveReal(u * v), SCPrimitiveReal((u * v1) + (u1 * v)),
+                      SCPrimitiveReal(((u * v2) + ((2.0 * u1) * v1)) + (u2 * v)));
+    }
     SCPrimitiveReal u = a.Value(), u1 = a.FirstDerivative(), u2 = a.SecondDerivative();
     SCPrimitiveReal v = b.Value(), v1 = b.FirstDerivative(), v2 = b.SecondDerivative();
     return SCReal(u * v, (u * v1) + (u1 * v), ((u * v2) + ((SCPrimitiveReal(2) * u1) * v1)) + (u2 * v));
 }
 
 constexpr SCReal SCReal::inverse() const {
+    if (AllFinite()) {
+        double u = m_value.Value(), u1 = m_first.Value(), u2 = m_second.Value();
+        double uu = u * u, uuu = uu * u;
+        // Away from the zero tolerance every primitive inverse is a plain division.
+        if (!SCPrimitiveReal(u).IsTiny() && !SCPrimitiveReal(uu).IsTiny() && !SCPrimitiveReal(uuu).IsTiny())
+            return SCReal(SCPrimitiveReal(1.0 * (1.0 / u)), SCPrimitiveReal((0.0 - u1) * (1.0 / uu)),
+                          SCPrimitiveReal(((2.0 * u1) * u1 - u2 * u) * (1.0 / uuu)));
+    }
     SCPrimitiveReal u = m_value, u1 = m_first, u2 = m_second;
     SCPrimitiveReal uu = u * u;
     return SCReal(SCPrimitiveReal(1) * u.inverse(), (-u1) * uu.inverse(),
