@@ -973,20 +973,26 @@ LongInteger ExtendedGCD(LongInteger a, LongInteger b, LongInteger& x, LongIntege
             if (t3.IsZero()) break;
         }
         if (t3.IsZero()) break;
+        // Assignments below reuse the digit arrays already held.
         if (!t3.IsNegative()) {
             p1 = t1;
             p2 = t2;
             p3 = t3;
         } else {
-            r1 = b - t1;
-            r2 = a + t2;
+            r1 = b;
+            r1 -= t1;
+            r2 = a;
+            r2 += t2;
             r2.Negate();
             r3 = t3;
             r3.Negate();
         }
-        t1 = p1 - r1;
-        t2 = p2 - r2;
-        t3 = p3 - r3;
+        t1 = p1;
+        t1 -= r1;
+        t2 = p2;
+        t2 -= r2;
+        t3 = p3;
+        t3 -= r3;
         if (t1.IsNegative()) {
             t1 += b;
             t2 -= a;
