@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/CEString.h"
+#include "base/Utility.h"
+
+// A problem found in the input. Collected by the construction model; processing goes on.
+class CFErrorBase {
+public:
+    explicit CFErrorBase(std::int32_t code) : typeCode(code) {}
+    virtual CEString Message() const = 0;
+    virtual ~CFErrorBase();
+
+    CFErrorBase(const CFErrorBase&) = delete;
+    CFErrorBase& operator=(const CFErrorBase&) = delete;
+
+    const std::int32_t typeCode;
+};
+
+// Type codes; each selects the JSON type name and the members after "message".
+enum CFErrorCode : std::int32_t {
+    kParseError = 0,
+    kInvalidNameError = 1,
+    kInvalidValueError = 2,
+    kDuplicateNameError = 3,
+    kDuplicateNameInConstructionError = 4,
+    kNonexistentError = 5,
+    kTypeError = 6,
+    kInvalidAngleError = 7,
+    kInvalidGeometryCategoryError = 8,
+    kInsufficientArgsError = 9,
+    kUnknownCommandError = 10,
+    kTooManyArgsError = 11,
+    kConstraintError = 12,
+    kDuplicateAnimationError = 13,
+};
+
+// A text that does not read as the value a command needed. Target kinds: 0 scalar
+// expression, 1 double, 2 integer, 3 vector expression, 4 variable.
+class ParseError : public CFErrorBase {
+public:
+    ParseError(std::int32_t targetKind, CEString received);
+    ~ParseError() override;
+    CEString Message() const override;
+    static CEString KindName(std::int32_t targetKind);
+
+    std::int32_t targetKind;
+    CEString received;
+};
+
+class InvalidNameError : public CFErrorBase {
+public:
+    InvalidNameError(CEString identifier, geometry_type targetType);
+    CEString Message() const override;
+
+    CEString identifier;
+    geometry_type targetType;
+};
+
+class InvalidValueError : public CFErrorBase {
+public:
+    InvalidValueError(CEString receivedValue, std::vector<CEString> validValues);
+    CEString Message() const override;
+
+    CEString receivedValue;
+    std::vector<CEString> validValues;
+};
+
+class DuplicateNameError : public CFErrorBase {
+public:
+    explicit DuplicateNameError(CEString identifier);
+    CEString Message() const override;
+
+    CEString identifier;
+};
+
+class DuplicateNameInConstructionError : public CFErrorBase {
+public:
+    DuplicateNameInConstructionError(CEString identifier, CEString construction);
+    CEString Message() const override;
+
+    CEString identifier;
+    CEString construction;
+};
+
+class NonexistentError : public CFErrorBase {
+public:
+    explicit NonexistentError(CEString identifier);
+    CEString Message() const override;
+
+    CEString identifier;
+};
+
+class TypeError : public CFErrorBase {
+public:
+    TypeError(CEString identifier, geometry_type receivedType, geometry_type validType);
+    TypeError(CEString identifier, geometry_type receivedType, std::vector<geometry_type> validTypes);
+    CEString Message() const override;
+
+    CEString identifier;
+    std::vector<geometry_type> validTypes;
+    geometry_type receivedType;
+};
+
+class InvalidAngleError : public CFErrorBase {
+public:
+    explicit InvalidAngleError(CEString identifier);
+    CEString Message() const override;
+
+    CEString identifier;
+};
+
+class InvalidGeometryCategoryError : public CFErrorBase {
+public:
+    explicit InvalidGeometryCategoryError(CEString identifier);
+    CEString Message() const override;
+
+    CEString identifier;
+};
+
+class InsufficientArgsError : public CFErrorBase {
+public:
+    InsufficientArgsError(std::int32_t expectedArgs, std::int32_t receivedArgs);
+    CEString Message() const override;
+
+    std::int32_t expectedArgs;
+    std::int32_t receivedArgs;
+};
+
+class UnknownCommandError : public CFErrorBase {
+public:
+    explicit UnknownCommandError(CEString commandWord);
+    CEString Message() const override;
+
+    CEString commandWord;
+};
+
+class TooManyArgsError : public CFErrorBase {
+public:
+    TooManyArgsError(std::int32_t expectedArgs, std::int32_t receivedArgs, CEString hint = CEString());
+    CEString Message() const override;
+
+    std::int32_t expectedArgs;
+    std::int32_t receivedArgs;
+    CEString hint;
+};
+
+class ConstraintError : public CFErrorBase {
+public:
+    ConstraintError(CEString equation, CEString constraint);
+    CEString Message() const override;
+
+    CEString equation;
+    CEString constraint;
+};
+
+class DuplicateAnimationError : public CFErrorBase {
+public:
+    DuplicateAnimationError();
+    CEString Message() const override;
+};
+
+// One entry of the model's error list: a diagnostic with the line it belongs to.
+struct CFErrorWithContext {
+    CFErrorWithContext(std::unique_ptr<CFErrorBase> error, std::int32_t line, CEString command);
+
+    // The JSON object of the entry, without a trailing newline.
+    CEString toJSON() const;
+
+    std::unique_ptr<CFErrorBase> error;
+    std::int32_t line;
+    CEString command;
+};

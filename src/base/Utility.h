@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/CEString.h"
+
+// Code of a geometric kind (the type code of a graph object).
+using geometry_type = std::int32_t;
+
+std::string toUTF8(const std::wstring& text);
+std::string expressionToUTF8(const std::wstring& text);
+
+CEString implode(const std::vector<CEString>& items, const CEString& separator);
+CEString implode(const CEStringList& items, const CEString& separator);
+
+CEString GetTypeString(geometry_type type);
+
+CEString jsonEscape(const CEString& text);
+// "  \"key\": \"value\"" with the value escaped; the key is written as it stands.
+CEString quoteField(const CEString& key, const CEString& value);
+// "  \"key\": value".
+CEString intField(const CEString& key, std::int32_t value);
+CEString xmlEscape(const CEString& text);
+
+// Object-name formats of the input language.
+bool CFIsUppercaseLetter(wchar_t c);
+bool CFIsAllowedTrailingChar(wchar_t c);
+bool CFIsValidPointNameFormat(const CEString& text);
+bool CFIsValidSegmentNameFormat(const CEString& text, CEString& first, CEString& second);
+void splitPointName(const CEString& name, CEString& letters, int& number);
+CEString CFnormalizeSegmentName(const CEString& text);
+bool CFIsValidCircleNameFormat(const CEString& text);

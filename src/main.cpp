@@ -1,0 +1,6 @@
+#include "frontend/ConsoleQZ.h"
+
+int main(int argc, char* argv[])
+{
+    return ConsoleQZMain(argc, argv);
+}
