@@ -21,9 +21,8 @@ std::string MacroLibrary::expandFunctional(const std::string& text, int depth, b
         const char c = text[i];
         if (c == '"' && !inString) {
             out += c;
-            std::size_t j = i + 1;
-            while (j < n && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
-            const std::size_t stop = j < n ? j : n;
+            const std::size_t close = stringEnd(text, i);
+            const std::size_t stop = close == npos ? n : close;
             out += expandFunctional(text.substr(i + 1, stop - i - 1), depth, true);
             checkGrowth(out.size(), n);
             if (stop >= n) break;

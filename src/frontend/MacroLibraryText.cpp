@@ -27,14 +27,32 @@ std::size_t wordEnd(std::string_view s, std::size_t from) {
     return from;
 }
 
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+    std::size_t i = open + 1;
+    while (i < text.size() && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
+    return i < text.size() ? i : npos;
+}
+
+namespace {
+
+// Appends the string opening at open, quotes and escapes included (an open
+// string runs to the end); returns the index of its last character.
+std::size_t copyString(std::string& out, std::string_view text, std::size_t open) {
+    const std::size_t close = stringEnd(text, open);
+    const std::size_t stop = close == npos ? text.size() : close + 1;
+    out.append(text.substr(open, stop - open));
+    return stop - 1;
+}
+
+}  // namespace
+
 std::size_t matchParen(std::string_view text, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            ++i;
-            while (i < text.size() && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
-            if (i >= text.size()) return npos;
+            i = stringEnd(text, i);
+            if (i == npos) return npos;
         } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -52,12 +70,7 @@ std::vector<std::string> splitTopLevel(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            // Copy the string whole, escapes included; an open string runs to the end.
-            std::size_t j = i + 1;
-            while (j < text.size() && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
-            const std::size_t stop = j < text.size() ? j + 1 : text.size();
-            current.append(text.substr(i, stop - i));
-            i = stop - 1;
+            i = copyString(current, text, i);
         } else if (c == ',' && depth == 0) {
             items.push_back(trim(current));
             current.clear();
@@ -108,11 +121,7 @@ std::string squeezeSpaces(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            std::size_t j = i + 1;
-            while (j < text.size() && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
-            const std::size_t stop = j < text.size() ? j + 1 : text.size();
-            out.append(text.substr(i, stop - i));
-            i = stop - 1;
+            i = copyString(out, text, i);
         } else if (!isSpace(c)) {
             out += c;
         }

@@ -37,6 +37,10 @@ bool isIdentifier(std::string_view s);
 // End of the run of letters, digits and "_" starting at from.
 std::size_t wordEnd(std::string_view s, std::size_t from);
 
+// Index of the double quote closing the string that opens at open (a
+// backslash escapes the character after it); npos when the string never ends.
+std::size_t stringEnd(std::string_view text, std::size_t open);
+
 // Index of the parenthesis closing the one at open, skipping double-quoted
 // strings; npos when there is none.
 std::size_t matchParen(std::string_view text, std::size_t open);
