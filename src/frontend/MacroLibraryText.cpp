@@ -1,11 +1,9 @@
 #include "frontend/MacroLibraryText.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <locale.h>
 
 #include "base/CEString.h"
-#include "base/Utility.h"
 #include "base/WideError.h"
 
 namespace macrotext {
@@ -107,7 +105,9 @@ std::vector<Token> tokenize(std::string_view line) {
             }
             if (i < n) ++i;  // the closing quote
         } else {
-            while (i < n && !isSpace(line[i])) t.text += line[i++];
+            const std::size_t start = i;
+            while (i < n && !isSpace(line[i])) ++i;
+            t.text.assign(line.substr(start, i - start));
         }
         t.end = i;
         tokens.push_back(std::move(t));
@@ -150,7 +150,22 @@ std::string substituteArg(std::string_view arg) {
     return "(" + s + ")";
 }
 
-std::string narrow(const CEString& s) { return toUTF8(s); }
+bool splitSegmentName(std::string_view id, std::string& first, std::string& second) {
+    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (id.size() < 2 || !isCapital(id[0])) return false;
+    std::size_t split = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        if (isIdentChar(id[i]) && !isCapital(id[i])) continue;
+        if (!isCapital(id[i]) || split != 0) return false;
+        split = i;
+    }
+    if (split == 0) return false;
+    const std::string_view head = id.substr(0, split), tail = id.substr(split);
+    if (head == tail) return false;
+    first.assign(head);
+    second.assign(tail);
+    return true;
+}
 
 void fail(const std::string& message) { throw WideError(CEString(message)); }
 
