@@ -79,8 +79,8 @@ std::vector<std::string> MacroLibrary::expandStructuralWithin(const std::string&
     if (close == npos) fail("@" + name + " has an unterminated argument list" + ctx);
     const std::string after = trim(std::string_view(t).substr(close + 1));
     if (!after.empty()) {
-        fail("unexpected text after @" + name + "(...): '" + after + "'. A macro invocation must be a line of its own." +
-             ctx);
+        fail("unexpected text after @" + name + "(...): '" + after +
+             "'. A macro invocation must be a line of its own." + ctx);
     }
     const std::vector<std::string> args = splitTopLevel(std::string_view(t).substr(open + 1, close - open - 1));
     if (args.size() > def.params.size()) {
@@ -124,8 +124,7 @@ std::vector<std::string> MacroLibrary::expandStructuralWithin(const std::string&
             const std::string word = bodyTrim.substr(1, wordStop - 1);
             if (word == "if") {
                 if (conditions.size() >= std::size_t(MAX_IF_NESTING)) fail("@if nesting is too deep in @" + name + ctx);
-                const bool value =
-                    active && evalCondition(def, binding, bodyTrim.substr(wordStop), here);
+                const bool value = active && evalCondition(def, binding, bodyTrim.substr(wordStop), here);
                 conditions.push_back({active, value, value, false});
             } else if (word == "else") {
                 if (conditions.empty()) fail("@else without @if in @macro " + name + ctx);
@@ -166,7 +165,8 @@ std::vector<std::string> MacroLibrary::expandStructuralWithin(const std::string&
             continue;
         }
         if (!active) continue;
-        std::string produced = (bodyTrim.empty() || bodyTrim[0] == '#') ? raw : rewriteBodyLine(def, binding, index, raw);
+        const bool verbatim = bodyTrim.empty() || bodyTrim[0] == '#';
+        std::string produced = verbatim ? raw : rewriteBodyLine(def, binding, index, raw);
         charge(produced.size());
         append(std::move(produced));
     }
