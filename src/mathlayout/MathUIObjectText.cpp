@@ -37,13 +37,16 @@ void AppendXmlChar(CEString& out, wchar_t c)
     }
 }
 
+// Capitals that look like Latin letters have no command in LaTeX and are
+// written as upright Latin letters, like the other capitals; so is omicron.
 constexpr wchar_t const* kGreekCapital[24] = {
-    L"\\Alpha", L"\\Beta",    L"\\Gamma", L"\\Delta",   L"\\Epsilon", L"\\Zeta", L"\\Eta",  L"\\Theta",
-    L"\\Iota",  L"\\Kappa",   L"\\Lambda", L"\\Mu",     L"\\Nu",      L"\\Xi",   L"\\Omicron", L"\\Pi",
-    L"\\Rho",   L"\\Sigma",   L"\\Tau",   L"\\Upsilon", L"\\Phi",     L"\\Chi",  L"\\Psi",  L"\\Omega"};
+    L"\\mathrm{A}", L"\\mathrm{B}", L"\\Gamma",      L"\\Delta",   L"\\mathrm{E}", L"\\mathrm{Z}",
+    L"\\mathrm{H}", L"\\Theta",     L"\\mathrm{I}",  L"\\mathrm{K}", L"\\Lambda",  L"\\mathrm{M}",
+    L"\\mathrm{N}", L"\\Xi",        L"\\mathrm{O}",  L"\\Pi",       L"\\mathrm{P}", L"\\Sigma",
+    L"\\mathrm{T}", L"\\Upsilon",   L"\\Phi",        L"\\mathrm{X}", L"\\Psi",     L"\\Omega"};
 constexpr wchar_t const* kGreekSmall[24] = {
     L"\\alpha", L"\\beta",    L"\\gamma", L"\\delta",   L"\\epsilon", L"\\zeta", L"\\eta",  L"\\theta",
-    L"\\iota",  L"\\kappa",   L"\\lambda", L"\\mu",     L"\\nu",      L"\\xi",   L"\\omicron", L"\\pi",
+    L"\\iota",  L"\\kappa",   L"\\lambda", L"\\mu",     L"\\nu",      L"\\xi",   L"o",        L"\\pi",
     L"\\rho",   L"\\sigma",   L"\\tau",   L"\\upsilon", L"\\phi",     L"\\chi",  L"\\psi",  L"\\omega"};
 
 // The TeX command of a Greek letter, or null. The letters run in code point
@@ -216,7 +219,7 @@ void MUIString::Print(CEString& out, MUINotation notation)
             if (wchar_t const* greek = TexGreek(c)) {
                 out += greek;
                 // A letter right after a control word would become part of it.
-                if (i + 1 < n && IsAsciiLetter(p[i + 1])) {
+                if (greek[0] == L'\\' && IsAsciiLetter(out.back()) && i + 1 < n && IsAsciiLetter(p[i + 1])) {
                     out.push_back(L' ');
                 }
             } else if (c == L'%' || c == L'#' || c == L'$' || c == L'&') {

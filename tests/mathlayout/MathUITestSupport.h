@@ -306,11 +306,8 @@ inline void ExpectWellFormedMathML(std::vector<std::string> const& pieces, std::
 }
 
 // Compiles all formulas in one minimal LaTeX document, each in display math.
-inline void ExpectTexCompiles(std::vector<std::string> const& formulas, std::string const& name)
+inline ToolResult CompileTex(std::vector<std::string> const& formulas, std::string const& name)
 {
-    if (!HaveProgram("pdflatex")) {
-        GTEST_SKIP() << "pdflatex is not installed";
-    }
     std::filesystem::path dir = TempDir("tex-" + name);
     std::filesystem::path file = dir / "formulas.tex";
     {
@@ -322,9 +319,17 @@ inline void ExpectTexCompiles(std::vector<std::string> const& formulas, std::str
         }
         out << "\\end{document}\n";
     }
-    ToolResult r = RunTool({"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
-                            "-output-directory=" + dir.string(), file.string()},
-                           dir);
+    return RunTool({"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
+                    "-output-directory=" + dir.string(), file.string()},
+                   dir);
+}
+
+inline void ExpectTexCompiles(std::vector<std::string> const& formulas, std::string const& name)
+{
+    if (!HaveProgram("pdflatex")) {
+        GTEST_SKIP() << "pdflatex is not installed";
+    }
+    ToolResult r = CompileTex(formulas, name);
     std::string joined;
     for (auto const& f : formulas) {
         joined += f + "\n";

@@ -178,7 +178,9 @@ TEST(MathUIText, PrintsTokensAndSymbols)
         {"\xCF\x80r", "<mrow><mi>\xCF\x80r</mi></mrow>", "\\pi r"},
         {"2\xCF\x80", "<mrow><mn>2</mn><mi>\xCF\x80</mi></mrow>", "2\\pi"},
         {"\xCF\x82\xCE\xA2", "<mrow><mi>\xCF\x82\xCE\xA2</mi></mrow>", "\\sigma\\Sigma"},
-        {"\xCE\xB5\xCE\xBF\xCF\x89", "<mrow><mi>\xCE\xB5\xCE\xBF\xCF\x89</mi></mrow>", "\\epsilon\\omicron\\omega"},
+        {"\xCE\xB5\xCF\x89", "<mrow><mi>\xCE\xB5\xCF\x89</mi></mrow>", "\\epsilon\\omega"},
+        {"\xCE\x91x\xCE\x9F\xCE\xBFk\xCE\x93", "<mrow><mi>\xCE\x91x\xCE\x9F\xCE\xBFk\xCE\x93</mi></mrow>",
+         "\\mathrm{A}x\\mathrm{O}ok\\Gamma"},
         {"50%#$", "<mrow><mn>50</mn><mi>%#$</mi></mrow>", "50\\%\\#\\$"},
     };
     for (PrintCase const& c : cases) {
