@@ -1,0 +1,77 @@
+// The price of carrying time derivatives: the same loops over SCReal and over
+// plain double.
+#include "algebra/SCPrimitiveReal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 1024;
+
+template <class T>
+std::vector<T> Inputs(double start) {
+    std::vector<T> v;
+    v.reserve(kSize);
+    for (int i = 0; i < kSize; ++i) v.push_back(T(start + 0.001 * i));
+    return v;
+}
+
+// SCPrimitiveReal has no division; its callers multiply by the inverse.
+template <class T>
+T Divide(T const& a, T const& b) { return a / b; }
+template <>
+SCPrimitiveReal Divide(SCPrimitiveReal const& a, SCPrimitiveReal const& b) { return a * b.inverse(); }
+
+// A polynomial-and-quotient kernel: sums, products and one division per element.
+template <class T>
+void Arithmetic(benchmark::State& state) {
+    auto xs = Inputs<T>(0.5);
+    auto ys = Inputs<T>(1.5);
+    for (auto _ : state) {
+        T acc(0.0);
+        for (int i = 0; i < kSize; ++i) {
+            T x = xs[i], y = ys[i];
+            acc += Divide(x * x * y + T(3.0) * x - y, y * y + T(1.0));
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kSize);
+}
+
+// Elementary functions as a geometric evaluation uses them.
+template <class T>
+void Functions(benchmark::State& state) {
+    using std::atan2, std::cos, std::exp, std::sin, std::sqrt;
+    auto xs = Inputs<T>(0.1);
+    for (auto _ : state) {
+        T acc(0.0);
+        for (int i = 0; i < kSize; ++i) {
+            T x = xs[i];
+            acc += sqrt(x * x + T(1.0)) + sin(x) * cos(x) + atan2(x, T(2.0)) + exp(-x);
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kSize);
+}
+
+void BM_Arithmetic_double(benchmark::State& s) { Arithmetic<double>(s); }
+void BM_Arithmetic_SCPrimitiveReal(benchmark::State& s) { Arithmetic<SCPrimitiveReal>(s); }
+void BM_Arithmetic_SCReal(benchmark::State& s) { Arithmetic<SCReal>(s); }
+
+void BM_Functions_double(benchmark::State& s) { Functions<double>(s); }
+void BM_Functions_SCPrimitiveReal(benchmark::State& s) { Functions<SCPrimitiveReal>(s); }
+void BM_Functions_SCReal(benchmark::State& s) { Functions<SCReal>(s); }
+
+}  // namespace
+
+BENCHMARK(BM_Arithmetic_double);
+BENCHMARK(BM_Arithmetic_SCPrimitiveReal);
+BENCHMARK(BM_Arithmetic_SCReal);
+BENCHMARK(BM_Functions_double);
+BENCHMARK(BM_Functions_SCPrimitiveReal);
+BENCHMARK(BM_Functions_SCReal);
+
+BENCHMARK_MAIN();

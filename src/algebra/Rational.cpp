@@ -1,0 +1,106 @@
+#include "algebra/Rational.h"
+
+#include <utility>
+
+Rational::Rational(const LongInteger& numerator, const LongInteger& denominator)
+    : m_numerator(numerator), m_denominator(denominator) {
+    MakeCanonical();
+}
+
+Rational::Rational(short numerator, short denominator) : m_numerator(numerator), m_denominator(denominator) {
+    MakeCanonical();
+}
+
+void Rational::MakeCanonical() {
+    if (m_numerator.IsZero()) {
+        if (!m_denominator.IsZero()) m_denominator = LongInteger(short(1));
+        return;
+    }
+    if (m_numerator.IsOverflow() || m_denominator.IsOverflow()) return;
+    if (m_denominator.IsNegative()) {
+        m_numerator.Negate();
+        m_denominator.ClearSign();
+    }
+    if (m_denominator.IsOne()) return;
+    LongInteger g = GCD(m_numerator, m_denominator);
+    if (g.IsOne()) return;
+    LongInteger remainder;
+    m_numerator = m_numerator.QuotientRemainder(g, remainder);
+    m_denominator = m_denominator.QuotientRemainder(g, remainder);
+}
+
+void Rational::Invert() {
+    std::swap(m_numerator, m_denominator);
+    if (m_denominator.IsNegative()) {
+        m_numerator.Negate();
+        m_denominator.ClearSign();
+    }
+}
+
+int Rational::Compare(const Rational& other) const {
+    if (m_denominator.IsOne() && other.m_denominator.IsOne()) return m_numerator.Compare(other.m_numerator);
+    return (m_numerator * other.m_denominator).Compare(other.m_numerator * m_denominator);
+}
+
+Rational Rational::Power(short exponent) const {
+    if (exponent == 0) return Rational(short(1), short(1));
+    const unsigned short e = static_cast<unsigned short>(exponent < 0 ? -int(exponent) : int(exponent));
+    Rational r;
+    if (exponent > 0) {
+        r.m_numerator = m_numerator.Power(e);
+        r.m_denominator = m_denominator.Power(e);
+    } else {
+        r.m_numerator = m_denominator.Power(e);
+        r.m_denominator = m_numerator.Power(e);
+    }
+    r.MakeCanonical();
+    return r;
+}
+
+void Rational::AddInteger(const LongInteger& integer) {
+    if (m_denominator.IsOne()) {
+        m_numerator += integer;
+    } else {
+        m_numerator += integer * m_denominator;
+    }
+}
+
+bool Rational::IsCanonical() const {
+    if (m_numerator.IsOverflow() || m_denominator.IsOverflow()) return true;
+    if (!m_numerator.IsNormalised() || !m_denominator.IsNormalised()) return false;
+    if (m_denominator.IsNegative()) return false;
+    if (m_numerator.IsZero()) return m_denominator.IsOne() || m_denominator.IsZero();
+    return GCD(m_numerator, m_denominator).IsOne();
+}
+
+Rational operator+(const Rational& a, const Rational& b) {
+    if (a.Denominator().IsOne()) {
+        Rational r(b);
+        r.AddInteger(a.Numerator());
+        return r;
+    }
+    if (b.Denominator().IsOne()) {
+        Rational r(a);
+        r.AddInteger(b.Numerator());
+        return r;
+    }
+    if (a.Denominator() == b.Denominator()) return Rational(a.Numerator() + b.Numerator(), a.Denominator());
+    return Rational(a.Numerator() * b.Denominator() + b.Numerator() * a.Denominator(),
+                    a.Denominator() * b.Denominator());
+}
+
+Rational operator-(const Rational& a, const Rational& b) {
+    Rational negated(b);
+    negated.Negate();
+    return a + negated;
+}
+
+Rational operator*(const Rational& a, const Rational& b) {
+    return Rational(a.Numerator() * b.Numerator(), a.Denominator() * b.Denominator());
+}
+
+Rational operator/(const Rational& a, const Rational& b) {
+    Rational inverted(b);
+    inverted.Invert();
+    return a * inverted;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "algebra/LongInteger.h"
+
+// Exact fraction. Canonical form: the sign lives in the numerator, numerator
+// and denominator are coprime, zero is 0/1; a zero denominator is carried as a
+// value (1/0, -1/0, 0/0); a fraction with a part marked overflow is left as is.
+class Rational {
+public:
+    Rational() : m_numerator(short(0)), m_denominator(short(1)) {}
+    Rational(const Rational& other) = default;
+    Rational(Rational&& other) noexcept = default;
+    Rational(const LongInteger& integer) : m_numerator(integer), m_denominator(short(1)) {}
+    Rational(const LongInteger& numerator, const LongInteger& denominator);
+    Rational(short numerator, short denominator);
+    Rational& operator=(const Rational& other) = default;
+    Rational& operator=(Rational&& other) noexcept = default;
+
+    void MakeCanonical();
+    void Invert();
+    int Compare(const Rational& other) const;
+    Rational Power(short exponent) const;
+    void AddInteger(const LongInteger& integer);
+    // Flips the numerator's sign unless it is zero.
+    void Negate() { m_numerator.Negate(); }
+
+    const LongInteger& Numerator() const { return m_numerator; }
+    const LongInteger& Denominator() const { return m_denominator; }
+    bool IsInteger() const { return m_denominator.IsOne(); }
+    bool IsCanonical() const;
+
+private:
+    LongInteger m_numerator;
+    LongInteger m_denominator;
+};
+
+Rational operator+(const Rational& a, const Rational& b);
+Rational operator-(const Rational& a, const Rational& b);
+Rational operator*(const Rational& a, const Rational& b);
+Rational operator/(const Rational& a, const Rational& b);

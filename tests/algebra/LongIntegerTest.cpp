@@ -1,0 +1,392 @@
+#include "algebra/LongInteger.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+LongInteger L(const char* text) { return LongInteger(std::string_view(text)); }
+std::string S(const LongInteger& x) { return x.AsStdString(); }
+
+// 2^bits as a long integer.
+LongInteger Pow2(unsigned bits) { return LongInteger(short(2)).Power(static_cast<unsigned short>(bits)); }
+
+TEST(LongInteger, ConstructorsFromMachineIntegers) {
+    EXPECT_EQ(S(LongInteger(short(-32768))), "-32768");
+    EXPECT_EQ(LongInteger(short(-32768)).GetDigit(0), 32768);
+    EXPECT_EQ(S(LongInteger(static_cast<unsigned short>(65535), true)), "-65535");
+    EXPECT_EQ(S(LongInteger(2147483647)), "2147483647");
+    EXPECT_EQ(S(LongInteger(-2147483647 - 1)), "-2147483648");
+    EXPECT_EQ(S(LongInteger(4294967295L)), "4294967295");
+    EXPECT_EQ(LongInteger(4294967295L).GetLength(), 2u);
+    EXPECT_EQ(S(LongInteger(-9223372036854775807L - 1)), "-9223372036854775808");
+    // high word above the low word; only the low 32 bits of each count
+    EXPECT_EQ(S(LongInteger(1UL, 2UL, false)), "4294967298");
+    EXPECT_EQ(S(LongInteger(0x100000001UL, 0x1FFFFFFFFUL, true)), "-8589934591");
+    EXPECT_EQ(S(LongInteger(0UL, 0UL, true)), "0");
+    EXPECT_EQ(LongInteger(0UL, 7UL, false).GetLength(), 1u);
+}
+
+TEST(LongInteger, DecimalTextRoundTrip) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"-0042", "-42"},
+        {"0", "0"},
+        {"", "0"},
+        {"-", "0"},
+        {"-0", "0"},
+        {"000000000000000000000", "0"},
+        {"65536", "65536"},
+        {"-4294967296", "-4294967296"},
+        {"1000000000", "1000000000"},
+        {"999999999999999999", "999999999999999999"},
+        {"100000000000000000000", "100000000000000000000"},
+        {"-1000000000000000000000000000000000000001", "-1000000000000000000000000000000000000001"},
+    };
+    for (const Case& c : cases) {
+        LongInteger x = L(c.in);
+        EXPECT_EQ(S(x), c.out) << "parsing \"" << c.in << "\"";
+        EXPECT_TRUE(x.IsNormalised()) << c.in;
+    }
+    // A zero read from "-" or "-0" equals an ordinary zero.
+    EXPECT_EQ(L("-").Compare(short(0)), 0);
+    EXPECT_EQ(L("-0").Compare(LongInteger()), 0);
+    // The digits of 2^64 + 1 are 1, 0, 0, 0, 1.
+    LongInteger big = L("18446744073709551617");
+    ASSERT_EQ(big.GetLength(), 5u);
+    EXPECT_EQ(big.GetDigit(0), 1);
+    EXPECT_EQ(big.GetDigit(4), 1);
+    EXPECT_EQ(big.GetDigit(2), 0);
+}
+
+TEST(LongInteger, CarryRunsThroughWholeDigits) {
+    const LongInteger max32 = L("4294967295");
+    const LongInteger one(short(1));
+    EXPECT_EQ(S(max32 + one), "4294967296");
+    EXPECT_EQ(S(one + max32), "4294967296");
+    EXPECT_EQ((one + max32).GetLength(), 3u);
+    LongInteger x = L("4294967296");
+    x -= one;
+    EXPECT_EQ(S(x), "4294967295");
+    EXPECT_EQ(x.GetLength(), 2u);
+    LongInteger self = L("65535");
+    self += self;
+    EXPECT_EQ(S(self), "131070");
+    self -= self;
+    EXPECT_TRUE(self.IsZero());
+}
+
+TEST(LongInteger, SignedAdditionAndZero) {
+    struct Case {
+        const char *a, *b, *sum, *difference;
+    };
+    const Case cases[] = {
+        {"-5", "5", "0", "-10"},
+        {"5", "5", "10", "0"},
+        {"7", "-10", "-3", "17"},
+        {"-7", "10", "3", "-17"},
+        {"-7", "-10", "-17", "3"},
+        {"100000000000000000000", "-1", "99999999999999999999", "100000000000000000001"},
+        {"-1", "100000000000000000000", "99999999999999999999", "-100000000000000000001"},
+    };
+    for (const Case& c : cases) {
+        LongInteger sum = L(c.a) + L(c.b);
+        LongInteger diff = L(c.a) - L(c.b);
+        EXPECT_EQ(S(sum), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(S(diff), c.difference) << c.a << " - " << c.b;
+        EXPECT_TRUE(sum.IsNormalised());
+        EXPECT_TRUE(diff.IsNormalised());
+    }
+    LongInteger z = L("-5") + L("5");
+    EXPECT_FALSE(z.IsNegative());
+    EXPECT_EQ(z.Compare(LongInteger(short(0))), 0);
+    LongInteger z2 = L("5") - L("5");
+    EXPECT_EQ(z2, LongInteger(short(0)));
+}
+
+TEST(LongInteger, Multiplication) {
+    struct Case {
+        const char *a, *b, *product;
+    };
+    const Case cases[] = {
+        {"0", "-5", "0"},
+        {"-3", "7", "-21"},
+        {"-3", "-7", "21"},
+        {"65535", "65535", "4294836225"},
+        {"18446744073709551615", "18446744073709551615", "340282366920938463426481119284349108225"},
+        {"-123456789012345678901234567890", "987654321098765432109876543210",
+         "-121932631137021795226185032733622923332237463801111263526900"},
+    };
+    for (const Case& c : cases) {
+        LongInteger p = L(c.a) * L(c.b);
+        EXPECT_EQ(S(p), c.product) << c.a << " * " << c.b;
+        EXPECT_TRUE(p.IsNormalised());
+    }
+    LongInteger sq = L("-99999999999999999999");
+    sq *= sq;
+    EXPECT_EQ(S(sq), "9999999999999999999800000000000000000001");
+}
+
+TEST(LongInteger, DivisionSignsAndQuotients) {
+    struct Case {
+        const char *a, *b, *q, *r;
+    };
+    const Case cases[] = {
+        {"7", "-2", "-3", "-1"},
+        {"-7", "2", "-3", "-1"},
+        {"-7", "-2", "3", "1"},
+        {"3", "5", "0", "3"},
+        {"-3", "5", "0", "-3"},
+        {"6", "-3", "-2", "0"},
+        // (2^31 - 1) * 2^16 by 2^31 + 2^16 - 1: the trial quotient digit 65535 is corrected downward
+        {"140737488289792", "2147549183", "65534", "131070"},
+        {"340282366920938463463374607431768211455", "18446744073709551617", "18446744073709551615", "0"},
+        {"-340282366920938463463374607431768211456", "65537", "-5192217631581220737344928932233215", "-1"},
+        {"123456789012345678901234567890123456789", "-98765432109876543210", "-1249999988609375000", "-15297067891529706789"},
+    };
+    for (const Case& c : cases) {
+        LongInteger r;
+        LongInteger q = L(c.a).QuotientRemainder(L(c.b), r);
+        EXPECT_EQ(S(q), c.q) << c.a << " / " << c.b;
+        EXPECT_EQ(S(r), c.r) << c.a << " % " << c.b;
+        EXPECT_EQ(S(L(c.a) / L(c.b)), c.q);
+        EXPECT_EQ(S(L(c.a) % L(c.b)), c.r);
+        EXPECT_TRUE(q.IsNormalised());
+        EXPECT_TRUE(r.IsNormalised());
+    }
+}
+
+TEST(LongInteger, DivisionByZeroLeavesRemainderMagnitude) {
+    LongInteger r = L("-17");
+    LongInteger q = L("123456789012345678901").QuotientRemainder(LongInteger(), r);
+    EXPECT_TRUE(q.IsZero());
+    EXPECT_EQ(S(r), "-17");
+}
+
+TEST(LongInteger, GcdAndLcm) {
+    struct Case {
+        const char *a, *b, *gcd, *lcm;
+    };
+    const Case cases[] = {
+        {"-12", "18", "6", "-36"},
+        {"0", "7", "7", "0"},
+        {"4", "6", "2", "12"},
+        {"-4", "6", "2", "-12"},
+        {"-4", "-6", "2", "12"},
+        {"1", "-9", "1", "-9"},
+        {"96", "1", "1", "96"},
+        {"0", "0", "0", "0"},
+        {"340282366920938463463374607431768211456", "1208925819614629174706176", "1208925819614629174706176",
+         "340282366920938463463374607431768211456"},
+        {"-121932631137021795226185032733622923332237463801111263526900", "987654321098765432109876543210",
+         "987654321098765432109876543210", "-121932631137021795226185032733622923332237463801111263526900"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(GCD(L(c.a), L(c.b))), c.gcd) << "gcd " << c.a << ", " << c.b;
+        EXPECT_EQ(S(LCM(L(c.a), L(c.b))), c.lcm) << "lcm " << c.a << ", " << c.b;
+    }
+}
+
+TEST(LongInteger, ExtendedGcdGivesBezoutCoefficients) {
+    const char* pairs[][2] = {
+        {"240", "46"}, {"-240", "46"}, {"17", "5"}, {"5", "17"}, {"12", "18"},
+        {"1024", "96"}, {"7", "1"}, {"1", "7"}, {"0", "9"},
+        {"123456789012345678901234567890", "9876543210987654321"},
+    };
+    for (auto& p : pairs) {
+        LongInteger x, y;
+        LongInteger a = L(p[0]), b = L(p[1]);
+        LongInteger g = ExtendedGCD(a, b, x, y);
+        LongInteger abs_a = a, abs_b = b;
+        abs_a.ClearSign();
+        abs_b.ClearSign();
+        EXPECT_EQ(S(g), S(GCD(a, b))) << p[0] << ", " << p[1];
+        EXPECT_EQ(S(abs_a * x + abs_b * y), S(g)) << p[0] << ", " << p[1];
+    }
+    // A zero operand gives the other's magnitude, not 0.
+    LongInteger x(short(9)), y(short(9));
+    EXPECT_EQ(S(ExtendedGCD(L("0"), L("-9"), x, y)), "9");
+    EXPECT_EQ(S(x), "0");
+    EXPECT_EQ(S(y), "1");
+    EXPECT_EQ(S(ExtendedGCD(L("-12"), L("0"), x, y)), "12");
+    EXPECT_EQ(S(x), "1");
+    EXPECT_EQ(S(y), "0");
+    EXPECT_TRUE(ExtendedGCD(L("0"), L("0"), x, y).IsZero());
+    ExtendedGCD(L("1"), L("9"), x, y);
+    EXPECT_EQ(S(x), "1");
+    EXPECT_EQ(S(y), "0");
+}
+
+TEST(LongInteger, PowerBinomialFactorial) {
+    EXPECT_EQ(S(LongInteger().Power(0)), "1");
+    EXPECT_EQ(S(LongInteger().Power(3)), "0");
+    EXPECT_EQ(S(LongInteger(short(-3)).Power(3)), "-27");
+    EXPECT_EQ(S(LongInteger(short(-3)).Power(4)), "81");
+    EXPECT_EQ(S(Pow2(100)), "1267650600228229401496703205376");
+    EXPECT_EQ(S(LongInteger(short(10)).Power(30)), "1000000000000000000000000000000");
+    EXPECT_EQ(S(LongInteger(short(5)).Binomial(2)), "10");
+    EXPECT_EQ(S(LongInteger(short(5)).Binomial(7)), "0");
+    EXPECT_EQ(S(LongInteger(short(5)).Binomial(5)), "1");
+    EXPECT_EQ(S(LongInteger(short(100)).Binomial(50)), "100891344545564193334812497256");
+    EXPECT_EQ(S(LongInteger(static_cast<unsigned short>(65535), false).Binomial(2)), "2147385345");
+    EXPECT_TRUE(L("65536").Binomial(2).IsOverflow());
+    EXPECT_EQ(S(LongInteger(short(0)).Factorial()), "1");
+    EXPECT_EQ(S(LongInteger(short(20)).Factorial()), "2432902008176640000");
+    EXPECT_EQ(S(LongInteger(short(30)).Factorial()), "265252859812191058636308480000000");
+    EXPECT_TRUE(L("65536").Factorial().IsOverflow());
+    EXPECT_TRUE(LongInteger(short(-3)).Factorial().IsOverflow());
+    // 1000! / 999! = 1000 checks the split product on larger ranges
+    EXPECT_EQ(S(LongInteger(short(1000)).Factorial() / LongInteger(short(999)).Factorial()), "1000");
+}
+
+TEST(LongInteger, SymmetricModuloIsCongruentAndCentred) {
+    struct Case {
+        const char *x, *m, *r;
+    };
+    const Case cases[] = {
+        {"7", "5", "2"}, {"9", "5", "-1"}, {"8", "5", "-2"}, {"-9", "5", "1"}, {"-7", "5", "-2"},
+        {"6", "4", "2"}, {"7", "4", "-1"}, {"-6", "4", "2"}, {"5", "1", "0"}, {"9", "-5", "-1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(S(L(c.x).SymmetricModulo(L(c.m))), c.r) << c.x << " mod " << c.m;
+}
+
+TEST(LongInteger, ShortAndBitQueries) {
+    EXPECT_FALSE(LongInteger(short(-32768)).IsShort());
+    EXPECT_FALSE(L("32768").IsShort());
+    EXPECT_TRUE(LongInteger(short(32767)).IsShort());
+    EXPECT_TRUE(LongInteger(short(-32767)).IsShort());
+    EXPECT_EQ(LongInteger(short(-32767)).AsShort(), -32767);
+    EXPECT_EQ(L("-4294967295").AsLong(), -4294967295L);
+    EXPECT_EQ(L("65537").AsLong(), 65537L);
+    LongInteger x = L("65538");  // digits 2, 1
+    EXPECT_EQ(x.GetBit(0), 0);
+    EXPECT_EQ(x.GetBit(1), 1);
+    EXPECT_EQ(x.GetBit(16), 1);
+    EXPECT_EQ(x.GetBit(17), 0);
+    EXPECT_EQ(x.GetBit(200), 0);
+}
+
+TEST(LongInteger, DoubleAndHalf) {
+    LongInteger x = L("32768");
+    x.Double();
+    EXPECT_EQ(S(x), "65536");
+    EXPECT_EQ(x.GetLength(), 2u);
+    x.Half();
+    EXPECT_EQ(S(x), "32768");
+    EXPECT_EQ(x.GetLength(), 1u);
+    LongInteger m = L("-3");
+    m.Half();
+    EXPECT_EQ(S(m), "-1");  // magnitude shifted, sign kept
+    m.Half();
+    EXPECT_TRUE(m.IsNegative());  // halving leaves the sign bit of a zero alone
+    m.RemoveMinusZero();
+    EXPECT_EQ(S(m), "0");
+    EXPECT_FALSE(m.IsNegative());
+}
+
+TEST(LongInteger, CompareOrdersSignsAndLengths) {
+    const char* ascending[] = {"-4294967296", "-65536", "-65535", "-1", "0", "1", "65535", "65536", "4294967296"};
+    const unsigned n = sizeof ascending / sizeof ascending[0];
+    for (unsigned i = 0; i < n; ++i) {
+        for (unsigned j = 0; j < n; ++j) {
+            int expected = i == j ? 0 : (i > j ? 1 : 2);
+            EXPECT_EQ(L(ascending[i]).Compare(L(ascending[j])), expected) << ascending[i] << " vs " << ascending[j];
+        }
+    }
+    EXPECT_EQ(L("-1").Compare(short(0)), 2);
+    EXPECT_EQ(L("1").Compare(short(0)), 1);
+    EXPECT_EQ(L("65536").Compare(short(32767)), 1);
+    EXPECT_EQ(L("-65536").UnsignedCompare(L("65535")), 1);
+    EXPECT_EQ(L("-7").UnsignedCompare(short(7)), 0);
+}
+
+TEST(LongInteger, FloatingValue) {
+    EXPECT_DOUBLE_EQ(L("-123456789").AsDouble(), -123456789.0);
+    EXPECT_DOUBLE_EQ(L("18446744073709551616").AsDouble(), 18446744073709551616.0);
+    // 65536^60 - 1 has 60 digits and is finite; 65536^60 has 61 and is not.
+    LongInteger top = LongInteger(static_cast<unsigned short>(1), false);
+    LongInteger p65536 = L("65536");
+    LongInteger big = p65536.Power(60);
+    EXPECT_EQ(big.GetLength(), 61u);
+    EXPECT_TRUE(std::isnan(big.AsDouble()));
+    LongInteger below = big - top;
+    EXPECT_EQ(below.GetLength(), 60u);
+    EXPECT_TRUE(std::isfinite(below.AsDouble()));
+    EXPECT_DOUBLE_EQ(below.AsDouble(), std::ldexp(1.0, 960));
+}
+
+TEST(LongInteger, OverflowMarkIsCarriedAndNeverPrintedAsDigits) {
+    LongInteger huge = L("65536").Power(65535);
+    ASSERT_TRUE(huge.IsOverflow());
+    EXPECT_EQ(S(huge), "indeterminate");
+    EXPECT_TRUE(std::isnan(huge.AsDouble()));
+    EXPECT_FALSE(huge.IsShort());
+    EXPECT_EQ(huge.AsShort(), 0);
+
+    LongInteger five(short(5));
+    EXPECT_TRUE((five + huge).IsOverflow());
+    EXPECT_TRUE((huge - five).IsOverflow());
+    EXPECT_TRUE((five * huge).IsOverflow());
+    EXPECT_TRUE(GCD(five, huge).IsOverflow());
+    LongInteger r;
+    LongInteger q = huge.QuotientRemainder(five, r);
+    EXPECT_TRUE(q.IsOverflow());
+    EXPECT_EQ(S(r), "5");
+    q = five.QuotientRemainder(huge, r);
+    EXPECT_TRUE(q.IsOverflow());
+    EXPECT_EQ(S(r), "5");
+
+    // marked values sort above all ordinary ones and equal each other
+    EXPECT_EQ(huge.Compare(five), 1);
+    EXPECT_EQ(five.Compare(huge), 2);
+    EXPECT_EQ(huge.Compare(short(32767)), 1);
+    EXPECT_EQ(huge.Compare(LongInteger::Overflow()), 0);
+}
+
+// The digit count is 16 bits: results that would need a 65536th digit are
+// marked instead of wrapping the count.
+TEST(LongInteger, DigitCountLimitMarksOverflow) {
+    const LongInteger base = L("65536").Power(32766);  // 32767 digits
+    LongInteger x = base * base;                         // 65536^65532: 65533 digits
+    ASSERT_FALSE(x.IsOverflow());
+    ASSERT_EQ(x.GetLength(), 65533u);
+    for (int i = 0; i < 47; ++i) x.Double();  // 2^15 * 65536^65534: 65535 digits, top digit 32768
+    ASSERT_FALSE(x.IsOverflow());
+    ASSERT_EQ(x.GetLength(), 65535u);
+    EXPECT_EQ(x.GetDigit(65534), 32768);
+
+    LongInteger doubled = x;
+    doubled.Double();
+    EXPECT_TRUE(doubled.IsOverflow());
+    LongInteger sum = x;
+    sum += x;
+    EXPECT_TRUE(sum.IsOverflow());
+    EXPECT_EQ(S(sum), "indeterminate");
+    EXPECT_TRUE((base * L("65536").Power(32767)).IsOverflow());  // 32767 + 32768 digits
+    EXPECT_TRUE((x * LongInteger(short(1))).IsOverflow());
+    LongInteger fits = x - LongInteger(short(1));
+    EXPECT_FALSE(fits.IsOverflow());
+    EXPECT_EQ(fits.GetLength(), 65535u);
+}
+
+TEST(LongInteger, CopiesAreDeep) {
+    LongInteger a = L("123456789012345678901234567890");
+    LongInteger b = a;
+    b += LongInteger(short(1));
+    EXPECT_EQ(S(a), "123456789012345678901234567890");
+    LongInteger c = std::move(b);
+    EXPECT_EQ(S(c), "123456789012345678901234567891");
+    a = c;
+    c = LongInteger(short(4));
+    EXPECT_EQ(S(a), "123456789012345678901234567891");
+    a = a;
+    EXPECT_EQ(S(a), "123456789012345678901234567891");
+}
+
+} // namespace
