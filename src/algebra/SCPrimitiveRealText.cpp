@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -24,9 +25,11 @@ CEString SCPrimitiveReal::AsString(int format) const {
     default: break;
     }
     if (IsTiny()) return CEString("0");
-    CEString text;
-    text.quickFormat((format & 32) ? L"%1.*f" : L"%1.*g", format & 31, m_value);
-    return text;
+    // Room for the longest fixed-notation double (309 digits, 31 decimals),
+    // which the general 254-character formatter would cut.
+    wchar_t buffer[400];
+    int n = std::swprintf(buffer, 400, (format & 32) ? L"%1.*f" : L"%1.*g", format & 31, m_value);
+    return n < 0 ? CEString() : CEString(buffer, static_cast<size_t>(n));
 }
 
 CEString SCPrimitiveReal::AsString(Sign& sign, int format) const {

@@ -346,6 +346,10 @@ TEST(SCPrimitiveReal, Text) {
         {P(1e300), 18, "1.00000000000000005e+300"},
     };
     for (auto const& r : rows) EXPECT_EQ(r.value.AsString(r.format), CEString(r.text)) << r.text;
+    // Fixed notation of a huge value is written in full, never cut.
+    CEString huge = P(-1e300).AsString(32 + 31);
+    EXPECT_EQ(huge.size(), 1u + 301u + 1u + 31u);
+    EXPECT_EQ(huge.substr(0, 5), L"-1000");
 
     struct Signed {
         P value;
