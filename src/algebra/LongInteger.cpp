@@ -1,5 +1,8 @@
 #include "algebra/LongInteger.h"
 
+#include "algebra/SCPrimitiveReal.h"
+#include "base/CEString.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -315,6 +318,14 @@ LongInteger::LongInteger(unsigned long high, unsigned long low, bool negative) :
 
 LongInteger::LongInteger(std::string_view decimal_text) : LongInteger() { ParseDecimal(decimal_text); }
 
+LongInteger::LongInteger(const CEString& text) : LongInteger() {
+    // Only ASCII characters can be digits or the sign; anything else is skipped.
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (wchar_t c : text) narrow += (c > 0 && c < 128) ? char(c) : '?';
+    ParseDecimal(narrow);
+}
+
 LongInteger::LongInteger(const LongInteger& other)
     : m_flags(other.m_flags), m_length(1), m_capacity(kInlineDigits), m_inline{} {
     Reserve(other.m_length);
@@ -402,6 +413,19 @@ unsigned short LongInteger::GetBit(unsigned short n) const {
     unsigned digit = n / 16u;
     if (digit >= m_length) return 0;
     return (Digits()[digit] >> (n % 16u)) & 1u;
+}
+
+SCReal LongInteger::AsSCReal() const {
+    if (m_length > 60 || IsOverflow()) return SCReal(nt_indeterminate);
+    const uint16_t* d = Digits();
+    SCReal value{double(d[0])};
+    SCReal p(65536.0);
+    const SCReal base(65536.0);
+    for (unsigned i = 1; i < m_length; ++i) {
+        value += p * SCReal(double(d[i]));
+        p = p * base;
+    }
+    return IsNegative() ? -value : value;
 }
 
 double LongInteger::AsDouble() const {
@@ -850,6 +874,12 @@ void LongInteger::AppendDecimal(std::string& out) const {
         }
         out.append(buffer, 9);
     }
+}
+
+CEString LongInteger::AsString() const {
+    std::string narrow;
+    AppendDecimal(narrow);
+    return CEString(std::wstring(narrow.begin(), narrow.end()));
 }
 
 std::string LongInteger::AsStdString() const {

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+class CEString;
+class SCReal;
+
 // Exact signed integer: a flags byte (bit 0 sign, bits 1-3 status), a 16-bit
 // digit count and base-65536 digits, least significant first.
 //
@@ -26,6 +29,8 @@ public:
     LongInteger(long value, bool unused_flag = false);
     // low 32 bits of `high` above the low 32 bits of `low`
     LongInteger(unsigned long high, unsigned long low, bool negative);
+    // Decimal text with an optional leading "-"; other characters are skipped.
+    explicit LongInteger(const CEString& text);
     explicit LongInteger(std::string_view decimal_text);
 
     LongInteger(const LongInteger& other);
@@ -35,8 +40,11 @@ public:
     ~LongInteger();
 
     // Decimal text; an overflow value prints as "indeterminate".
+    CEString AsString() const;
     std::string AsStdString() const;
     void AppendDecimal(std::string& out) const;
+    // Indeterminate beyond 60 digits and for an overflow value.
+    SCReal AsSCReal() const;
     double AsDouble() const;
     short AsShort() const;
     bool IsShort() const;
