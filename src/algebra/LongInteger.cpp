@@ -693,13 +693,17 @@ void LongInteger::UnsignedQR(const LongInteger& divisor, LongInteger& quotient, 
 }
 
 LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteger& remainder) const {
+    // A marked operand: the quotient is the marked one, the remainder the
+    // other (copied first, since the remainder may be either operand).
     if (IsOverflow()) {
+        LongInteger quotient(*this);
         remainder = divisor;
-        return *this;
+        return quotient;
     }
     if (divisor.IsOverflow()) {
+        LongInteger quotient(divisor);
         remainder = *this;
-        return divisor;
+        return quotient;
     }
     LongInteger quotient;
     if (divisor.m_length == 1 && divisor.Digits()[0] == 0) return quotient;

@@ -165,6 +165,30 @@ TEST(LongInteger, DivisionSignsAndQuotients) {
     }
 }
 
+// The remainder argument may be the dividend or the divisor itself.
+TEST(LongInteger, RemainderMayAliasAnOperand) {
+    const char* dividends[] = {"-7", "123456789", "340282366920938463463374607431768211457", "-98765432109876543210987654321"};
+    const char* divisors[] = {"2", "-65537", "4294967311", "-18446744073709551629", "1000000000000000000000000000000007"};
+    for (const char* a : dividends) {
+        for (const char* b : divisors) {
+            LongInteger expected_r;
+            const LongInteger expected_q = L(a).QuotientRemainder(L(b), expected_r);
+            LongInteger x = L(a);
+            LongInteger q = x.QuotientRemainder(L(b), x);
+            EXPECT_EQ(S(q), S(expected_q)) << a << " / " << b << " into the dividend";
+            EXPECT_EQ(S(x), S(expected_r)) << a << " / " << b << " into the dividend";
+            LongInteger y = L(b);
+            q = L(a).QuotientRemainder(y, y);
+            EXPECT_EQ(S(q), S(expected_q)) << a << " / " << b << " into the divisor";
+            EXPECT_EQ(S(y), S(expected_r)) << a << " / " << b << " into the divisor";
+        }
+    }
+    LongInteger marked = LongInteger::Overflow();
+    LongInteger q = marked.QuotientRemainder(L("5"), marked);
+    EXPECT_TRUE(q.IsOverflow());
+    EXPECT_EQ(S(marked), "5");
+}
+
 TEST(LongInteger, DivisionByZeroLeavesRemainderMagnitude) {
     LongInteger r = L("-17");
     LongInteger q = L("123456789012345678901").QuotientRemainder(LongInteger(), r);
