@@ -131,7 +131,7 @@ std::string squeezeSpaces(std::string_view text) {
 
 double cStrtod(const char* text, char** end) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(text, end, cLocale);
+    return cLocale ? strtod_l(text, end, cLocale) : std::strtod(text, end);
 }
 
 bool readsWholeAsNumber(const std::string& text, double* value) {
