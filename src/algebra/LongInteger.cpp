@@ -1,5 +1,8 @@
 #include "algebra/LongInteger.h"
 
+#include "algebra/SCPrimitiveReal.h"
+#include "base/CEString.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -60,7 +63,6 @@ inline uint16_t HalfWithCarry(uint16_t a, uint32_t& c) {
 
 // Number of 64-bit words needed for n digits.
 inline unsigned Words64(unsigned n) { return (n + 3) / 4; }
-inline unsigned Words32(unsigned n) { return (n + 1) / 2; }
 
 template <class W>
 inline void LoadWords(const uint16_t* digits, unsigned n, W* words) {
@@ -80,23 +82,6 @@ unsigned TrimWords(const uint64_t* w, unsigned n) {
     return n;
 }
 
-// a >= b, both trimmed; a -= b.
-unsigned SubtractWords(uint64_t* a, unsigned na, const uint64_t* b, unsigned nb) {
-    uint64_t borrow = 0;
-    unsigned i = 0;
-    for (; i < nb; ++i) {
-        uint64_t ai = a[i], bi = b[i];
-        uint64_t d = ai - bi - borrow;
-        borrow = (ai < bi) || (ai - bi < borrow) ? 1 : 0;
-        a[i] = d;
-    }
-    for (; borrow && i < na; ++i) {
-        borrow = a[i] == 0 ? 1 : 0;
-        a[i] -= 1;
-    }
-    return TrimWords(a, na);
-}
-
 int CompareWords(const uint64_t* a, unsigned na, const uint64_t* b, unsigned nb) {
     if (na != nb) return na > nb ? 1 : -1;
     for (unsigned i = na; i-- > 0;) {
@@ -105,27 +90,154 @@ int CompareWords(const uint64_t* a, unsigned na, const uint64_t* b, unsigned nb)
     return 0;
 }
 
-// Shift right by s bits, s smaller than the bit length of a.
-unsigned ShiftRightWords(uint64_t* a, unsigned n, unsigned s) {
-    unsigned words = s / 64, bits = s % 64;
-    if (words) {
-        for (unsigned i = 0; i + words < n; ++i) a[i] = a[i + words];
-        n -= words;
+// Knuth's Algorithm D on 64-bit words. u has m >= n words, v has n >= 2 words
+// and a nonzero top word. un (m + 1 words) and vn (n words) are workspace; q
+// receives m - n + 1 quotient words unless null; the remainder is left in
+// un[0..n-1].
+void DivideWords(const uint64_t* u, unsigned m, const uint64_t* v, unsigned n, uint64_t* un, uint64_t* vn,
+                 uint64_t* q) {
+    const unsigned s = unsigned(std::countl_zero(v[n - 1]));
+    if (s) {
+        for (unsigned i = n - 1; i > 0; --i) vn[i] = (v[i] << s) | (v[i - 1] >> (64 - s));
+        vn[0] = v[0] << s;
+        un[m] = u[m - 1] >> (64 - s);
+        for (unsigned i = m - 1; i > 0; --i) un[i] = (u[i] << s) | (u[i - 1] >> (64 - s));
+        un[0] = u[0] << s;
+    } else {
+        std::memcpy(vn, v, sizeof(uint64_t) * n);
+        std::memcpy(un, u, sizeof(uint64_t) * m);
+        un[m] = 0;
     }
-    if (bits) {
-        for (unsigned i = 0; i + 1 < n; ++i) a[i] = (a[i] >> bits) | (a[i + 1] << (64 - bits));
-        a[n - 1] >>= bits;
+    const uint64_t vtop = vn[n - 1], vnext = vn[n - 2];
+    for (unsigned j = m - n + 1; j-- > 0;) {
+        const u128 num = (u128(un[j + n]) << 64) | un[j + n - 1];
+        u128 qhat = num / vtop;
+        u128 rhat = num - qhat * vtop;
+        while ((qhat >> 64) != 0 || u128(uint64_t(qhat)) * vnext > ((rhat << 64) | un[j + n - 2])) {
+            --qhat;
+            rhat += vtop;
+            if ((rhat >> 64) != 0) break;
+        }
+        const uint64_t qd = uint64_t(qhat);
+        uint64_t carry = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            const u128 p = u128(qd) * vn[i] + carry;
+            const uint64_t low = uint64_t(p);
+            carry = uint64_t(p >> 64);
+            const uint64_t ui = un[i + j];
+            un[i + j] = ui - low;
+            carry += ui < low ? 1 : 0;
+        }
+        const uint64_t top = un[j + n];
+        un[j + n] = top - carry;
+        uint64_t digit = qd;
+        if (top < carry) {
+            // q-hat was one too large: add the divisor back.
+            --digit;
+            uint64_t c = 0;
+            for (unsigned i = 0; i < n; ++i) {
+                const u128 sum = u128(un[i + j]) + vn[i] + c;
+                un[i + j] = uint64_t(sum);
+                c = uint64_t(sum >> 64);
+            }
+            un[j + n] += c;
+        }
+        if (q) q[j] = digit;
     }
-    return TrimWords(a, n);
+    if (s) {
+        for (unsigned i = 0; i + 1 < n; ++i) un[i] = (un[i] >> s) | (un[i + 1] << (64 - s));
+        un[n - 1] >>= s;
+    }
 }
 
-unsigned CountTrailingZeroBits(const uint64_t* a, unsigned n) {
-    unsigned s = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        if (a[i]) return s + unsigned(std::countr_zero(a[i]));
-        s += 64;
+// u mod d for one word d; u is divided in place when q is u.
+uint64_t DivideByWord(const uint64_t* u, unsigned m, uint64_t d, uint64_t* q) {
+    uint64_t r = 0;
+    for (unsigned i = m; i-- > 0;) {
+        const u128 t = (u128(r) << 64) | u[i];
+        const uint64_t qi = uint64_t(t / d);
+        r = uint64_t(t - u128(qi) * d);
+        if (q) q[i] = qi;
     }
-    return s;
+    return r;
+}
+
+uint64_t BinaryGcd(uint64_t a, uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int k = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    do {
+        b >>= std::countr_zero(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b);
+    return a << k;
+}
+
+// The top 60 bits of a from bit `shift` upward, and the same bits of b.
+uint64_t BitsFrom(const uint64_t* a, unsigned n, unsigned shift) {
+    const unsigned w = shift / 64, bits = shift % 64;
+    if (w >= n) return 0;
+    uint64_t x = a[w] >> bits;
+    if (bits && w + 1 < n) x |= a[w + 1] << (64 - bits);
+    return x;
+}
+
+unsigned BitLength(const uint64_t* a, unsigned n) { return n * 64 - unsigned(std::countl_zero(a[n - 1])); }
+
+// Lehmer's gcd: cofactors from 60-bit leading parts replace many Euclid steps
+// by one linear combination; a full division step when they cannot. a and b
+// are trimmed, a >= b; both are overwritten. Returns the gcd in a[0..result).
+unsigned GcdWords(uint64_t* a, unsigned na, uint64_t* b, unsigned nb, uint64_t* un, uint64_t* vn) {
+    while (nb > 1) {
+        const unsigned shift = BitLength(a, na) - 60;
+        int64_t ah = int64_t(BitsFrom(a, na, shift));
+        int64_t bh = int64_t(BitsFrom(b, nb, shift));
+        int64_t A = 1, B = 0, C = 0, D = 1;
+        for (;;) {
+            if (bh + C == 0 || bh + D == 0) break;
+            const int64_t q = (ah + A) / (bh + C);
+            if (q != (ah + B) / (bh + D)) break;
+            int64_t t = A - q * C;
+            A = C;
+            C = t;
+            t = B - q * D;
+            B = D;
+            D = t;
+            t = ah - q * bh;
+            ah = bh;
+            bh = t;
+        }
+        if (B == 0) {
+            // a, b := b, a mod b
+            DivideWords(a, na, b, nb, un, vn, nullptr);
+            std::memcpy(a, b, sizeof(uint64_t) * nb);
+            na = nb;
+            std::memcpy(b, un, sizeof(uint64_t) * nb);
+            nb = TrimWords(b, nb);
+        } else {
+            __int128 ca = 0, cb = 0;
+            for (unsigned i = 0; i < na; ++i) {
+                const __int128 ai = a[i], bi = i < nb ? b[i] : 0;
+                const __int128 ta = A * ai + B * bi + ca;
+                const __int128 tb = C * ai + D * bi + cb;
+                a[i] = uint64_t(ta);
+                b[i] = uint64_t(tb);
+                ca = ta >> 64;
+                cb = tb >> 64;
+            }
+            nb = TrimWords(b, na);
+            na = TrimWords(a, na);
+            if (CompareWords(a, na, b, nb) < 0) {
+                std::swap_ranges(a, a + std::max(na, nb), b);
+                std::swap(na, nb);
+            }
+        }
+    }
+    if (b[0] != 0) a[0] = BinaryGcd(b[0], DivideByWord(a, na, b[0], nullptr));
+    else return na;
+    return 1;
 }
 
 } // namespace
@@ -206,8 +318,16 @@ LongInteger::LongInteger(unsigned long high, unsigned long low, bool negative) :
 
 LongInteger::LongInteger(std::string_view decimal_text) : LongInteger() { ParseDecimal(decimal_text); }
 
+LongInteger::LongInteger(const CEString& text) : LongInteger() {
+    // Only ASCII characters can be digits or the sign; anything else is skipped.
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (wchar_t c : text) narrow += (c > 0 && c < 128) ? char(c) : '?';
+    ParseDecimal(narrow);
+}
+
 LongInteger::LongInteger(const LongInteger& other)
-    : m_flags(other.m_flags), m_length(1), m_capacity(kInlineDigits), m_inline{0, 0, 0, 0} {
+    : m_flags(other.m_flags), m_length(1), m_capacity(kInlineDigits), m_inline{} {
     Reserve(other.m_length);
     std::memcpy(Digits(), other.Digits(), size_t(other.m_length) * 2);
     m_length = other.m_length;
@@ -293,6 +413,19 @@ unsigned short LongInteger::GetBit(unsigned short n) const {
     unsigned digit = n / 16u;
     if (digit >= m_length) return 0;
     return (Digits()[digit] >> (n % 16u)) & 1u;
+}
+
+SCReal LongInteger::AsSCReal() const {
+    if (m_length > 60 || IsOverflow()) return SCReal(nt_indeterminate);
+    const uint16_t* d = Digits();
+    SCReal value{double(d[0])};
+    SCReal p(65536.0);
+    const SCReal base(65536.0);
+    for (unsigned i = 1; i < m_length; ++i) {
+        value += p * SCReal(double(d[i]));
+        p = p * base;
+    }
+    return IsNegative() ? -value : value;
 }
 
 double LongInteger::AsDouble() const {
@@ -531,106 +664,80 @@ uint32_t LongInteger::UnsignedQRWord(uint32_t d) {
     return uint32_t(r);
 }
 
-// Knuth's Algorithm D on 32-bit words (two digits each), normalised by a shift.
-// Requires a divisor of at least two digits and a dividend at least as long.
+// Stores a little-endian word array, keeping at most max_digits digits (the
+// words above them are zero) so the 16-bit count cannot wrap.
+void LongInteger::SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits) {
+    const unsigned n = std::max(1u, std::min(count * 4, max_digits));
+    SetLength(n);
+    std::memcpy(Digits(), words, size_t(n) * 2);
+    ReduceLengthForInitialZeros();
+}
+
+// Magnitudes only; the divisor has at least two digits and the dividend at
+// least as many.
 void LongInteger::UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const {
-    const unsigned m = Words32(m_length);
-    const unsigned n = Words32(divisor.m_length);
-    Scratch<uint32_t, 130> u(m + 1), v(n), un(m + 1), vn(n), q(m + 1);
+    const unsigned m = Words64(m_length);
+    const unsigned n = Words64(divisor.m_length);
+    Scratch<uint64_t, 66> u(m + 1), v(n), un(m + 1), vn(n), q(m + 1);
     LoadWords(Digits(), m_length, u.data());
     LoadWords(divisor.Digits(), divisor.m_length, v.data());
-    unsigned qn;
     if (n == 1) {
-        uint64_t r = 0;
-        for (unsigned i = m; i-- > 0;) {
-            uint64_t t = (r << 32) | u[i];
-            q[i] = uint32_t(t / v[0]);
-            r = t % v[0];
-        }
-        qn = m;
-        un[0] = uint32_t(r);
-    } else {
-        const uint64_t b = uint64_t(1) << 32;
-        const unsigned s = unsigned(std::countl_zero(v[n - 1]));
-        for (unsigned i = n - 1; i > 0; --i) vn[i] = uint32_t((uint64_t(v[i]) << s) | (uint64_t(v[i - 1]) >> (32 - s)));
-        vn[0] = v[0] << s;
-        un[m] = uint32_t(uint64_t(u[m - 1]) >> (32 - s));
-        for (unsigned i = m - 1; i > 0; --i) un[i] = uint32_t((uint64_t(u[i]) << s) | (uint64_t(u[i - 1]) >> (32 - s)));
-        un[0] = u[0] << s;
-        if (m < n) {
-            qn = 1;
-            q[0] = 0;
-        } else {
-            qn = m - n + 1;
-            for (unsigned j = m - n + 1; j-- > 0;) {
-                uint64_t num = (uint64_t(un[j + n]) << 32) | un[j + n - 1];
-                uint64_t qhat = num / vn[n - 1];
-                uint64_t rhat = num % vn[n - 1];
-                while (qhat >= b || qhat * vn[n - 2] > ((rhat << 32) | un[j + n - 2])) {
-                    --qhat;
-                    rhat += vn[n - 1];
-                    if (rhat >= b) break;
-                }
-                int64_t t;
-                uint64_t k = 0;
-                for (unsigned i = 0; i < n; ++i) {
-                    uint64_t p = qhat * vn[i];
-                    t = int64_t(un[i + j]) - int64_t(k) - int64_t(p & 0xFFFFFFFFu);
-                    un[i + j] = uint32_t(t);
-                    k = (p >> 32) - uint64_t(t >> 32);
-                }
-                t = int64_t(un[j + n]) - int64_t(k);
-                un[j + n] = uint32_t(t);
-                if (t < 0) {
-                    --qhat;
-                    uint64_t c = 0;
-                    for (unsigned i = 0; i < n; ++i) {
-                        uint64_t sum = uint64_t(un[i + j]) + vn[i] + c;
-                        un[i + j] = uint32_t(sum);
-                        c = sum >> 32;
-                    }
-                    un[j + n] = uint32_t(un[j + n] + c);
-                }
-                q[j] = uint32_t(qhat);
-            }
-        }
-        for (unsigned i = 0; i + 1 < n; ++i) un[i] = uint32_t((un[i] >> s) | (uint64_t(un[i + 1]) << (32 - s)));
-        un[n - 1] >>= s;
+        un[0] = DivideByWord(u.data(), m, v[0], q.data());
+        quotient.SetFromWords(q.data(), m, m_length);
+        remainder.SetFromWords(un.data(), 1, 4);
+        return;
     }
-    quotient.SetLength(qn * 2);
-    std::memcpy(quotient.Digits(), q.data(), size_t(qn) * 4);
-    quotient.ReduceLengthForInitialZeros();
-    remainder.SetLength(n * 2);
-    std::memcpy(remainder.Digits(), un.data(), size_t(n) * 4);
-    remainder.ReduceLengthForInitialZeros();
+    DivideWords(u.data(), m, v.data(), n, un.data(), vn.data(), q.data());
+    quotient.SetFromWords(q.data(), m - n + 1, m_length);
+    remainder.SetFromWords(un.data(), n, divisor.m_length);
 }
 
 LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteger& remainder) const {
+    // A marked operand: the quotient is the marked one, the remainder the
+    // other (copied first, since the remainder may be either operand).
     if (IsOverflow()) {
+        LongInteger quotient(*this);
         remainder = divisor;
-        return *this;
+        return quotient;
     }
     if (divisor.IsOverflow()) {
+        LongInteger quotient(divisor);
         remainder = *this;
-        return divisor;
+        return quotient;
     }
     LongInteger quotient;
     if (divisor.m_length == 1 && divisor.Digits()[0] == 0) return quotient;
     const bool s = IsNegative() != divisor.IsNegative();
+    // Operands are read before the remainder is written: it may be either one.
     if (m_length <= 4 && divisor.m_length <= 4) {
-        uint64_t a = LowWord(Digits(), m_length), b = LowWord(divisor.Digits(), divisor.m_length);
+        const uint64_t a = LowWord(Digits(), m_length), b = LowWord(divisor.Digits(), divisor.m_length);
         quotient.SetMagnitude(a / b);
-        LongInteger r;
-        r.SetMagnitude(a % b);
-        remainder = std::move(r);
+        remainder.m_flags = 0;
+        remainder.SetMagnitude(a % b);
+    } else if (m_length <= 8 && divisor.m_length <= 8) {
+        u128 a = 0, b = 0;
+        std::memcpy(&a, Digits(), size_t(m_length) * 2);
+        std::memcpy(&b, divisor.Digits(), size_t(divisor.m_length) * 2);
+        const u128 qv = a / b, rv = a - qv * b;
+        uint64_t words[2];
+        std::memcpy(words, &qv, 16);
+        quotient.SetFromWords(words, 2, 8);
+        std::memcpy(words, &rv, 16);
+        remainder.m_flags = 0;
+        remainder.SetFromWords(words, 2, 8);
     } else if (divisor.m_length == 1) {
         quotient = *this;
         quotient.ClearSign();
-        uint16_t r = quotient.UnsignedQRByte(divisor.Digits()[0]);
-        remainder = LongInteger(r, false);
+        const uint16_t r = quotient.UnsignedQRByte(divisor.Digits()[0]);
+        remainder.m_flags = 0;
+        remainder.SetLength(1);
+        remainder.Digits()[0] = r;
     } else if (m_length < divisor.m_length) {
         remainder = *this;
         remainder.ClearSign();
+    } else if (&remainder != this && &remainder != &divisor) {
+        remainder.m_flags = 0;
+        UnsignedQR(divisor, quotient, remainder);
     } else {
         LongInteger r;
         UnsignedQR(divisor, quotient, r);
@@ -773,6 +880,12 @@ void LongInteger::AppendDecimal(std::string& out) const {
     }
 }
 
+CEString LongInteger::AsString() const {
+    std::string narrow;
+    AppendDecimal(narrow);
+    return CEString(std::wstring(narrow.begin(), narrow.end()));
+}
+
 std::string LongInteger::AsStdString() const {
     std::string s;
     AppendDecimal(s);
@@ -811,20 +924,27 @@ void LongInteger::ParseDecimal(std::string_view text) {
 
 // ---------------------------------------------------------------- free operators
 
+// The result's array is sized once for the longest possible result.
 LongInteger operator+(const LongInteger& a, const LongInteger& b) {
-    LongInteger r(a);
+    LongInteger r;
+    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 1);
+    r = a;
     r += b;
     return r;
 }
 
 LongInteger operator-(const LongInteger& a, const LongInteger& b) {
-    LongInteger r(a);
+    LongInteger r;
+    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 1);
+    r = a;
     r -= b;
     return r;
 }
 
 LongInteger operator*(const LongInteger& a, const LongInteger& b) {
-    LongInteger r(a);
+    LongInteger r;
+    r.Reserve(a.GetLength() + b.GetLength());
+    r = a;
     r *= b;
     return r;
 }
@@ -842,8 +962,6 @@ LongInteger operator%(const LongInteger& a, const LongInteger& b) {
 
 // ---------------------------------------------------------------- gcd
 
-// Binary gcd on 64-bit words: remove the common power of two, then subtract
-// the smaller odd value from the larger and strip its trailing zeros.
 LongInteger GCD(LongInteger u, LongInteger v) {
     if (u.IsOverflow()) return u;
     if (v.IsOverflow()) return v;
@@ -852,50 +970,18 @@ LongInteger GCD(LongInteger u, LongInteger v) {
     if (u.IsZero()) return v;
     if (v.IsZero()) return u;
     if (u.m_length <= 4 && v.m_length <= 4) {
-        uint64_t a = LowWord(u.Digits(), u.m_length), b = LowWord(v.Digits(), v.m_length);
-        int k = std::countr_zero(a | b);
-        a >>= std::countr_zero(a);
-        do {
-            b >>= std::countr_zero(b);
-            if (a > b) std::swap(a, b);
-            b -= a;
-        } while (b);
         LongInteger r;
-        r.SetMagnitude(a << k);
+        r.SetMagnitude(BinaryGcd(LowWord(u.Digits(), u.m_length), LowWord(v.Digits(), v.m_length)));
         return r;
     }
+    if (u.UnsignedCompare(v) == 2) std::swap(u, v);
     unsigned na = Words64(u.m_length), nb = Words64(v.m_length);
-    Scratch<uint64_t, 64> a(na), b(nb);
+    Scratch<uint64_t, 66> a(na), b(na), un(na + 1), vn(na);
     LoadWords(u.Digits(), u.m_length, a.data());
     LoadWords(v.Digits(), v.m_length, b.data());
-    na = TrimWords(a.data(), na);
-    nb = TrimWords(b.data(), nb);
-    unsigned za = CountTrailingZeroBits(a.data(), na), zb = CountTrailingZeroBits(b.data(), nb);
-    unsigned k = std::min(za, zb);
-    na = ShiftRightWords(a.data(), na, za);
-    uint64_t* pa = a.data();
-    uint64_t* pb = b.data();
-    // pa is odd from here on; pb is made odd at the top of each round.
-    for (;;) {
-        nb = ShiftRightWords(pb, nb, CountTrailingZeroBits(pb, nb));
-        if (CompareWords(pa, na, pb, nb) > 0) {
-            std::swap(pa, pb);
-            std::swap(na, nb);
-        }
-        nb = SubtractWords(pb, nb, pa, na);
-        if (nb == 1 && pb[0] == 0) break;
-    }
+    const unsigned n = GcdWords(a.data(), na, b.data(), nb, un.data(), vn.data());
     LongInteger r;
-    r.SetLength(na * 4);
-    std::memcpy(r.Digits(), pa, size_t(na) * 8);
-    r.ReduceLengthForInitialZeros();
-    for (; k >= 16; k -= 16) {
-        // A whole digit of zeros at the bottom.
-        r.SetLength(r.m_length + 1u);
-        std::memmove(r.Digits() + 1, r.Digits(), size_t(r.m_length - 1) * 2);
-        r.Digits()[0] = 0;
-    }
-    for (; k > 0; --k) r.Double();
+    r.SetFromWords(a.data(), n, v.m_length);
     return r;
 }
 

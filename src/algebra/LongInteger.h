@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+class CEString;
+class SCReal;
+
 // Exact signed integer: a flags byte (bit 0 sign, bits 1-3 status), a 16-bit
 // digit count and base-65536 digits, least significant first.
 //
@@ -18,7 +21,7 @@ public:
     static constexpr unsigned char kStatusOverflow = 4;
     static constexpr unsigned kMaxLength = 0xFFFF;
 
-    LongInteger() noexcept : m_flags(0), m_length(1), m_capacity(kInlineDigits), m_inline{0, 0, 0, 0} {}
+    LongInteger() noexcept : m_flags(0), m_length(1), m_capacity(kInlineDigits), m_inline{} {}
     LongInteger(short value);
     LongInteger(unsigned short digit, bool negative);
     LongInteger(int value);
@@ -26,6 +29,8 @@ public:
     LongInteger(long value, bool unused_flag = false);
     // low 32 bits of `high` above the low 32 bits of `low`
     LongInteger(unsigned long high, unsigned long low, bool negative);
+    // Decimal text with an optional leading "-"; other characters are skipped.
+    explicit LongInteger(const CEString& text);
     explicit LongInteger(std::string_view decimal_text);
 
     LongInteger(const LongInteger& other);
@@ -35,8 +40,11 @@ public:
     ~LongInteger();
 
     // Decimal text; an overflow value prints as "indeterminate".
+    CEString AsString() const;
     std::string AsStdString() const;
     void AppendDecimal(std::string& out) const;
+    // Indeterminate beyond 60 digits and for an overflow value.
+    SCReal AsSCReal() const;
     double AsDouble() const;
     short AsShort() const;
     bool IsShort() const;
@@ -81,13 +89,16 @@ public:
     unsigned GetLength() const { return m_length; }
     unsigned short GetDigit(unsigned i) const { return i < m_length ? Digits()[i] : 0; }
 
+    // Makes room for n digits without changing the value.
+    void Reserve(unsigned n);
+
     // Checks the normal-form invariants; meant for debug assertions and tests.
     bool IsNormalised() const;
 
     static LongInteger Overflow();
 
 private:
-    static constexpr unsigned kInlineDigits = 4;
+    static constexpr unsigned kInlineDigits = 8;
 
     const uint16_t* Digits() const { return m_capacity > kInlineDigits ? m_heap : m_inline; }
     uint16_t* Digits() { return m_capacity > kInlineDigits ? m_heap : m_inline; }
@@ -98,7 +109,6 @@ private:
         m_flags = negative ? static_cast<unsigned char>(m_flags | kSignBit)
                            : static_cast<unsigned char>(m_flags & ~kSignBit);
     }
-    void Reserve(unsigned n);
     void SetLength(unsigned n);
     void ChangeLength(unsigned n);
     void ReduceLengthForInitialZeros();
@@ -112,6 +122,7 @@ private:
     uint16_t UnsignedQRByte(uint16_t d);
     uint32_t UnsignedQRWord(uint32_t d);
     void UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const;
+    void SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits);
     void ParseDecimal(std::string_view text);
     void FreeHeap() noexcept;
 

@@ -16,10 +16,10 @@ namespace {
 // values just around them.
 class OperandSource {
 public:
-    explicit OperandSource(unsigned seed) : m_engine(seed) {}
+    explicit OperandSource(unsigned seed, unsigned max_bits = 2000) : m_engine(seed), m_max_bits(max_bits) {}
 
     mpz_class Next() {
-        const unsigned bits = 1 + unsigned(m_engine() % 2000);
+        const unsigned bits = 1 + unsigned(m_engine() % m_max_bits);
         mpz_class x;
         switch (m_engine() % 8) {
         case 0:  // 2^bits - 1
@@ -49,7 +49,7 @@ public:
         const size_t abits = mpz_sizeinbase(a.get_mpz_t(), 2);
         switch (m_engine() % 4) {
         case 0: b = long(m_engine() % 65535) + 1; break;
-        case 1: b >>= unsigned(m_engine() % 2000); break;
+        case 1: b >>= unsigned(m_engine() % m_max_bits); break;
         case 2: if (abits > 1) b = a / (long(m_engine() % 1000) + 2) + long(m_engine() % 3); break;
         default: break;
         }
@@ -60,6 +60,7 @@ public:
 
 private:
     std::mt19937_64 m_engine;
+    unsigned m_max_bits;
 };
 
 LongInteger FromGmp(const mpz_class& x) { return LongInteger(std::string_view(x.get_str())); }
@@ -73,9 +74,8 @@ mpz_class ExpectedRemainder(const mpz_class& a, const mpz_class& b) {
     return (sgn(a) < 0) != (sgn(b) < 0) ? mpz_class(-r) : r;
 }
 
-TEST(LongIntegerGmp, ArithmeticMatchesGmp) {
-    OperandSource source(20261213);
-    for (int i = 0; i < 3000; ++i) {
+void CheckArithmetic(OperandSource& source, int count) {
+    for (int i = 0; i < count; ++i) {
         const mpz_class a = source.Next();
         const mpz_class b = source.DivisorFor(a);
         const LongInteger la = FromGmp(a), lb = FromGmp(b);
@@ -107,8 +107,19 @@ TEST(LongIntegerGmp, ArithmeticMatchesGmp) {
         EXPECT_EQ(Text(eg), g.get_str()) << "extended gcd of " << label;
         const mpz_class bezout = abs(a) * mpz_class(Text(x)) + abs(b) * mpz_class(Text(y));
         EXPECT_EQ(bezout, g) << "Bezout identity for " << label;
-        if (HasFailure()) break;
+        if (::testing::Test::HasFailure()) break;
     }
+}
+
+TEST(LongIntegerGmp, ArithmeticMatchesGmp) {
+    OperandSource source(20261213);
+    CheckArithmetic(source, 3000);
+}
+
+// Operands past the sizes kept in stack buffers.
+TEST(LongIntegerGmp, LargeOperandsMatchGmp) {
+    OperandSource source(99, 20000);
+    CheckArithmetic(source, 40);
 }
 
 TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {

@@ -1,5 +1,8 @@
 #include "algebra/LongInteger.h"
 
+#include "algebra/SCPrimitiveReal.h"
+#include "base/CEString.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,6 +165,30 @@ TEST(LongInteger, DivisionSignsAndQuotients) {
     }
 }
 
+// The remainder argument may be the dividend or the divisor itself.
+TEST(LongInteger, RemainderMayAliasAnOperand) {
+    const char* dividends[] = {"-7", "123456789", "340282366920938463463374607431768211457", "-98765432109876543210987654321"};
+    const char* divisors[] = {"2", "-65537", "4294967311", "-18446744073709551629", "1000000000000000000000000000000007"};
+    for (const char* a : dividends) {
+        for (const char* b : divisors) {
+            LongInteger expected_r;
+            const LongInteger expected_q = L(a).QuotientRemainder(L(b), expected_r);
+            LongInteger x = L(a);
+            LongInteger q = x.QuotientRemainder(L(b), x);
+            EXPECT_EQ(S(q), S(expected_q)) << a << " / " << b << " into the dividend";
+            EXPECT_EQ(S(x), S(expected_r)) << a << " / " << b << " into the dividend";
+            LongInteger y = L(b);
+            q = L(a).QuotientRemainder(y, y);
+            EXPECT_EQ(S(q), S(expected_q)) << a << " / " << b << " into the divisor";
+            EXPECT_EQ(S(y), S(expected_r)) << a << " / " << b << " into the divisor";
+        }
+    }
+    LongInteger marked = LongInteger::Overflow();
+    LongInteger q = marked.QuotientRemainder(L("5"), marked);
+    EXPECT_TRUE(q.IsOverflow());
+    EXPECT_EQ(S(marked), "5");
+}
+
 TEST(LongInteger, DivisionByZeroLeavesRemainderMagnitude) {
     LongInteger r = L("-17");
     LongInteger q = L("123456789012345678901").QuotientRemainder(LongInteger(), r);
@@ -306,25 +333,40 @@ TEST(LongInteger, CompareOrdersSignsAndLengths) {
     EXPECT_EQ(L("-7").UnsignedCompare(short(7)), 0);
 }
 
+TEST(LongInteger, WideTextRoundTrip) {
+    EXPECT_EQ(LongInteger(CEString("-0042")).AsString(), CEString("-42"));
+    EXPECT_EQ(LongInteger(CEString("123456789012345678901234567890")).AsString(),
+              CEString("123456789012345678901234567890"));
+    EXPECT_EQ(LongInteger(CEString("")).AsString(), CEString("0"));
+    // characters that are not digits are skipped, wide ones included
+    EXPECT_EQ(LongInteger(CEString(L"1\u00e92\U0001F6003")).AsString(), CEString("123"));
+}
+
 TEST(LongInteger, FloatingValue) {
-    EXPECT_DOUBLE_EQ(L("-123456789").AsDouble(), -123456789.0);
-    EXPECT_DOUBLE_EQ(L("18446744073709551616").AsDouble(), 18446744073709551616.0);
+    EXPECT_DOUBLE_EQ(L("-123456789").AsSCReal().AsDouble(), -123456789.0);
+    EXPECT_DOUBLE_EQ(L("18446744073709551616").AsSCReal().AsDouble(), 18446744073709551616.0);
+    EXPECT_EQ(L("0").AsSCReal().AsDouble(), 0.0);
     // 65536^60 - 1 has 60 digits and is finite; 65536^60 has 61 and is not.
-    LongInteger top = LongInteger(static_cast<unsigned short>(1), false);
-    LongInteger p65536 = L("65536");
-    LongInteger big = p65536.Power(60);
+    LongInteger big = L("65536").Power(60);
     EXPECT_EQ(big.GetLength(), 61u);
+    EXPECT_TRUE(big.AsSCReal().IsIndeterminate());
     EXPECT_TRUE(std::isnan(big.AsDouble()));
-    LongInteger below = big - top;
+    LongInteger below = big - LongInteger(short(1));
     EXPECT_EQ(below.GetLength(), 60u);
-    EXPECT_TRUE(std::isfinite(below.AsDouble()));
+    EXPECT_TRUE(below.AsSCReal().IsFinite());
+    EXPECT_DOUBLE_EQ(below.AsSCReal().AsDouble(), std::ldexp(1.0, 960));
     EXPECT_DOUBLE_EQ(below.AsDouble(), std::ldexp(1.0, 960));
+    LongInteger negative = below;
+    negative.Negate();
+    EXPECT_DOUBLE_EQ(negative.AsSCReal().AsDouble(), -std::ldexp(1.0, 960));
 }
 
 TEST(LongInteger, OverflowMarkIsCarriedAndNeverPrintedAsDigits) {
     LongInteger huge = L("65536").Power(65535);
     ASSERT_TRUE(huge.IsOverflow());
     EXPECT_EQ(S(huge), "indeterminate");
+    EXPECT_EQ(huge.AsString(), CEString("indeterminate"));
+    EXPECT_TRUE(huge.AsSCReal().IsIndeterminate());
     EXPECT_TRUE(std::isnan(huge.AsDouble()));
     EXPECT_FALSE(huge.IsShort());
     EXPECT_EQ(huge.AsShort(), 0);
