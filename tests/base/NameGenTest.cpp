@@ -66,6 +66,9 @@ TEST(NameGenerators, LetterNames) {
     EXPECT_EQ(Draw(vectors, 8), (Names{"r", "s", "t", "u", "v", "w", "rr", "rs"}));
     EXPECT_EQ(Narrow(vectors.Name(35).AsString()), "vw");
     EXPECT_EQ(Narrow(vectors.Name(36).AsString()), "rrr");
+
+    AlphabetNameGenerator single('x', 1, nullptr);
+    EXPECT_EQ(Draw(single, 3), (Names{"x", "xx", "xxx"}));
 }
 
 // A generator and the simple name space it owns.
