@@ -1,5 +1,7 @@
 #include "base/namegen.h"
 
+#include "algebra/RValue.h"
+
 #include <cwctype>
 #include <string>
 
@@ -30,6 +32,10 @@ bool ReadLeadingInt(CEString const& text, int64_t& out) {
 }  // namespace
 
 // ---- NameGenerator -------------------------------------------------------------------
+
+NameGenerator::~NameGenerator() {
+    if (RValue::m_name_generator == this) RValue::m_name_generator = nullptr;
+}
 
 SCName NameGenerator::CreateName() { return NewName(); }
 
