@@ -4,3 +4,8 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libcln.so\nleak:libginac.so\n";
 }
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}

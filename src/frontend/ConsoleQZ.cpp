@@ -207,12 +207,12 @@ bool ReadLine(std::istream& in, std::string& line)
 
 }  // namespace
 
-int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+bool ReadArguments(const std::vector<std::string>& args, RunSettings& settings, std::ostream& out,
+                   std::ostream& err)
 {
-    RunSettings settings;
     for (const std::string& arg : args) {
         if (ApplyArgument(arg, settings, out, err) == ArgAction::Exit)
-            return 0;
+            return false;
     }
     if (settings.outputSelection == 0 && settings.equationFormats.empty())
         settings.outputSelection = 0x1;
@@ -220,76 +220,88 @@ int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostre
         settings.seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::time(nullptr)));
         seedRand(static_cast<unsigned int>(settings.seed));
     }
-    if (settings.testOnly)
-        return 0;
+    return true;
+}
 
+int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, std::ostream& err,
+             CommandHandler& handler, CommandParser& parser, MacroLibrary& macros)
+{
     std::string buffer;
     std::int32_t lineCounter = 1;
     std::int32_t currentLine = 1;
-    int status = 0;
-    {
-        auto handler = std::make_unique<CommandHandler>();
-        auto parser = std::make_unique<CommandParser>();
-        auto macros = std::make_unique<MacroLibrary>();
-        handler->registerCommands(*parser);
-        CommandParser* p = parser.get();
-        macros->setCommandNameChecker([p](const std::string& word) { return p->isCommand(word); });
-        macros->setMetaCommandChecker([p](const std::string& word) { return p->isMetaCommand(word); });
 
-        auto handleLine = [&](const std::string& line) {
-            const std::string expanded = macros->expandExpressions(line);
-            const ParsedCommand parsed = parser->parseLine(expanded);
-            handler->dispatch(currentLine, expanded, parsed);
-        };
-        auto reportFatal = [&](const std::string& message) {
-            err << "Error:\n(Line " << currentLine << ") " << buffer << ": " << message << "\n";
-            err.flush();
-        };
+    auto handleLine = [&](const std::string& line) {
+        const std::string expanded = macros.expandExpressions(line);
+        const ParsedCommand parsed = parser.parseLine(expanded);
+        handler.dispatch(currentLine, expanded, parsed);
+    };
+    // The line buffer holds the raw line last read by the loop itself: for a definition
+    // its first line, for an expansion the calling line.
+    auto reportFatal = [&](const std::string& message) {
+        err << "Error:\n(Line " << currentLine << ") " << buffer << ": " << message << "\n";
+        err.flush();
+        return 1;
+    };
 
-        try {
-            while (ReadLine(in, buffer)) {
-                currentLine = lineCounter;
-                if (macros->isDefinitionStart(buffer)) {
-                    const MacroLibrary::LineReader reader = [&in](std::string& next) { return ReadLine(in, next); };
-                    macros->readDefinition(buffer, reader, lineCounter);
-                } else if (macros->isStructuralCall(buffer)) {
-                    ExpansionContext context;
-                    context.line = currentLine;
-                    for (const std::string& produced : macros->expandStructural(buffer, context))
-                        handleLine(produced);
-                } else if (MacroExpander::isMacro(buffer)) {
-                    for (const std::string& produced : MacroExpander::expandMacro(buffer))
-                        handleLine(produced);
-                } else {
-                    handleLine(buffer);
-                }
-                // Saturates instead of overflowing on absurdly long input.
-                if (lineCounter < std::numeric_limits<std::int32_t>::max())
-                    ++lineCounter;
+    try {
+        while (ReadLine(in, buffer)) {
+            currentLine = lineCounter;
+            if (macros.isDefinitionStart(buffer)) {
+                const MacroLibrary::LineReader reader = [&in](std::string& next) { return ReadLine(in, next); };
+                macros.readDefinition(buffer, reader, lineCounter);
+            } else if (macros.isStructuralCall(buffer)) {
+                ExpansionContext context;
+                context.line = currentLine;
+                for (const std::string& produced : macros.expandStructural(buffer, context))
+                    handleLine(produced);
+            } else if (MacroExpander::isMacro(buffer)) {
+                for (const std::string& produced : MacroExpander::expandMacro(buffer))
+                    handleLine(produced);
+            } else {
+                handleLine(buffer);
             }
-            const CEString result = handler->WrapUp(settings.outputSelection, settings.seed, settings.timeBudget,
-                                                    settings.equationFormats, settings.noOptimize,
-                                                    settings.maxIterations, settings.noResolve);
-            out << toUTF8(result) << "\n";
-            out.flush();
-        } catch (const WideError& e) {
-            reportFatal(toUTF8(e.wwhat()));
-            status = 1;
-        } catch (const std::bad_alloc&) {
-            reportFatal("out of memory");
-            status = 1;
-        } catch (const std::exception& e) {
-            reportFatal(e.what());
-            status = 1;
-        } catch (...) {
-            reportFatal("unexpected error");
-            status = 1;
+            // Saturates instead of overflowing on absurdly long input.
+            if (lineCounter < std::numeric_limits<std::int32_t>::max())
+                ++lineCounter;
         }
-
-        macros.reset();
-        parser.reset();
-        handler.reset();
+        std::vector<std::string> formats = settings.equationFormats;
+        const CEString result = handler.WrapUp(settings.outputSelection, settings.seed, settings.timeBudget, formats,
+                                               settings.noOptimize, settings.maxIterations, settings.noResolve);
+        out << toUTF8(result) << "\n";
+        out.flush();
+    } catch (const WideError& e) {
+        return reportFatal(toUTF8(e.wwhat()));
+    } catch (const std::bad_alloc&) {
+        return reportFatal("out of memory");
+    } catch (const std::exception& e) {
+        return reportFatal(e.what());
+    } catch (...) {
+        return reportFatal("unexpected error");
     }
+    return 0;
+}
+
+int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    RunSettings settings;
+    if (!ReadArguments(args, settings, out, err))
+        return 0;
+    if (settings.testOnly)
+        return 0;
+
+    auto handler = std::make_unique<CommandHandler>();
+    auto parser = std::make_unique<CommandParser>();
+    auto macros = std::make_unique<MacroLibrary>();
+    handler->registerCommands(*parser);
+    CommandParser* p = parser.get();
+    macros->setCommandNameChecker([p](const std::string& word) { return p->isCommand(word); });
+    macros->setMetaCommandChecker([p](const std::string& word) { return p->isMetaCommand(word); });
+
+    const int status = RunLines(settings, in, out, err, *handler, *parser, *macros);
+
+    macros.reset();
+    parser.reset();
+    handler.reset();
     return status;
 }
 

@@ -1,5 +1,7 @@
 #include "algebra/SCPrimitiveReal.h"
 
+#include "base/CEString.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -321,6 +323,75 @@ TEST(SCPrimitiveReal, CubicSolution) {
         {"x^3 + 1", cubic_solution(P(1), P(0), P(0), P(1)), IND},
         {"not a cubic", cubic_solution(P(0), P(1), P(2), P(3)), IND},
     });
+}
+
+TEST(SCPrimitiveReal, Text) {
+    struct Row {
+        P value;
+        int format;
+        const char* text;
+    };
+    const Row rows[] = {
+        {P(0.1), 15, "0.1"},
+        {P(1e-13), 15, "0"},
+        {P(-1e-13), 15, "0"},
+        {P(1.0 / 3.0), 15, "0.333333333333333"},
+        {P(1.0 / 3.0), 34, "0.33"},
+        {P(2.5), 32 + 3, "2.500"},
+        {P(123456789.0), 5, "1.2346e+08"},
+        {P(-2.5), 15, "-2.5"},
+        {PINF, 15, "infinity"},
+        {MINF, 15, "-infinity"},
+        {IND, 15, "indeterminate"},
+        {P(1e300), 18, "1.00000000000000005e+300"},
+    };
+    for (auto const& r : rows) EXPECT_EQ(r.value.AsString(r.format), CEString(r.text)) << r.text;
+    // Fixed notation of a huge value is written in full, never cut.
+    CEString huge = P(-1e300).AsString(32 + 31);
+    EXPECT_EQ(huge.size(), 1u + 301u + 1u + 31u);
+    EXPECT_EQ(huge.substr(0, 5), L"-1000");
+
+    struct Signed {
+        P value;
+        const char* text;
+        SCPrimitiveReal::Sign sign;
+    };
+    for (auto const& r : {Signed{P(-2.5), "2.5", SCPrimitiveReal::negative},
+                          Signed{P(2.5), "2.5", SCPrimitiveReal::not_negative},
+                          Signed{MINF, "infinity", SCPrimitiveReal::negative},
+                          Signed{IND, "indeterminate", SCPrimitiveReal::not_negative}}) {
+        SCPrimitiveReal::Sign sign = SCPrimitiveReal::negative;
+        if (r.sign == SCPrimitiveReal::negative) sign = SCPrimitiveReal::not_negative;
+        EXPECT_EQ(r.value.AsString(sign, 15), CEString(r.text)) << r.text;
+        EXPECT_EQ(sign, r.sign) << r.text;
+    }
+
+    SCReal::Sign sign = SCReal::not_negative;
+    EXPECT_EQ(SCReal(-2.5).AsString(sign, 15), CEString("2.5"));
+    EXPECT_EQ(sign, SCReal::negative);
+    EXPECT_EQ(SCReal(2.5).AsString(sign, 15), CEString("2.5"));
+    EXPECT_EQ(sign, SCReal::not_negative);
+    EXPECT_EQ(SCReal(nt_minus_infinity).AsString(15), CEString("-infinity"));
+}
+
+TEST(SCPrimitiveReal, ParsingTakesTheNumericPrefix) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    for (auto const& r : {Row{"2.5", 2.5}, Row{"  -3e2xyz", -300.0}, Row{"abc", 0.0}, Row{"", 0.0},
+                          Row{"0x10", 16.0}, Row{".5.5", 0.5}}) {
+        EXPECT_TRUE(Same(P(CEString(r.text)), P(r.value))) << r.text;
+        SCReal full{CEString(r.text)};
+        EXPECT_TRUE(Same(full.Value(), P(r.value))) << r.text;
+        EXPECT_TRUE(Same(full.FirstDerivative(), F0)) << r.text;
+    }
+    // Characters are narrowed to their low byte: U+0131 becomes '1'.
+    CEString wide(1, static_cast<wchar_t>(0x0131));
+    EXPECT_TRUE(Same(P(wide), P(1.0)));
+    // Whatever strtod returns, the kind stays finite.
+    EXPECT_EQ(P(CEString("inf")).Kind(), nt_finite);
+    EXPECT_EQ(P(CEString("1e999")).Kind(), nt_finite);
 }
 
 }  // namespace

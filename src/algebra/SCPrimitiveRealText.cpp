@@ -1,0 +1,87 @@
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "algebra/SCPrimitiveReal.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+
+// ---- text ---------------------------------------------------------------------------
+
+SCPrimitiveReal::SCPrimitiveReal(CEString const& text) {
+    // Each character narrowed to its low byte; strtod takes the longest
+    // numeric prefix and gives 0 without one.
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (wchar_t c : text) narrow.push_back(static_cast<char>(static_cast<unsigned>(c) & 0xFF));
+    m_value = std::strtod(narrow.c_str(), nullptr);
+}
+
+CEString SCPrimitiveReal::AsString(int format) const {
+    switch (m_kind) {
+    case nt_plus_infinity: return CEString("infinity");
+    case nt_minus_infinity: return CEString("-infinity");
+    case nt_indeterminate: return CEString("indeterminate");
+    default: break;
+    }
+    if (IsTiny()) return CEString("0");
+    // Room for the longest fixed-notation double (309 digits, 31 decimals),
+    // which the general 254-character formatter would cut.
+    wchar_t buffer[400];
+    int n = std::swprintf(buffer, 400, (format & 32) ? L"%1.*f" : L"%1.*g", format & 31, m_value);
+    return n < 0 ? CEString() : CEString(buffer, static_cast<size_t>(n));
+}
+
+CEString SCPrimitiveReal::AsString(Sign& sign, int format) const {
+    if (IsNegative()) {
+        sign = negative;
+        return (-*this).AsString(format);
+    }
+    sign = not_negative;
+    return AsString(format);
+}
+
+SCReal::SCReal(CEString const& text) : m_value(text) {}
+
+CEString SCReal::AsString(int format) const { return m_value.AsString(format); }
+
+CEString SCReal::AsString(Sign& sign, int format) const {
+    SCPrimitiveReal::Sign s = SCPrimitiveReal::not_negative;
+    CEString text = m_value.AsString(s, format);
+    sign = s == SCPrimitiveReal::negative ? negative : not_negative;
+    return text;
+}
+
+// ---- stream form: three (kind, double) pairs, 36 bytes ----------------------------------
+
+namespace {
+
+void WriteComponent(SCWriteFile& file, SCPrimitiveReal p) {
+    file.WriteInt(p.Kind());
+    file.WriteDouble(p.Value());
+}
+
+SCPrimitiveReal ReadComponent(SCReadFile& file) {
+    int kind = file.ReadInt();
+    double value = file.ReadDouble();
+    // A kind no writer produces can only come from a damaged buffer.
+    if (kind < nt_finite || kind > nt_indeterminate) {
+        file.Fail();
+        return SCPrimitiveReal(nt_indeterminate);
+    }
+    return SCPrimitiveReal(value, static_cast<number_type>(kind));
+}
+
+}  // namespace
+
+void SCReal::Write(SCWriteFile& file) const {
+    WriteComponent(file, m_value);
+    WriteComponent(file, m_first);
+    WriteComponent(file, m_second);
+}
+
+void SCReal::Read(SCReadFile& file) {
+    m_value = ReadComponent(file);
+    m_first = ReadComponent(file);
+    m_second = ReadComponent(file);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// Text primitives shared by the macro library and the built-in macro expander.
+// All text is UTF-8 bytes; only ASCII characters mean anything to the macro
+// language.
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CEString;
+
+namespace macrotext {
+
+constexpr std::size_t npos = std::string::npos;
+
+// Longest line that macro expansion may produce: a chain of macros that each
+// double their argument would otherwise grow a line until memory runs out.
+constexpr std::size_t kMaxExpandedLine = std::size_t{1} << 20;
+
+// Largest total size of the lines one structural expansion may produce.
+constexpr std::size_t kMaxExpansionBytes = std::size_t{64} << 20;
+
+inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isIdentStart(char c) { return isLetter(c) || c == '_'; }
+inline bool isIdentChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+// C isspace in the "C" locale.
+inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isTrimChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string trim(std::string_view s);
+bool isIdentifier(std::string_view s);
+// End of the run of letters, digits and "_" starting at from.
+std::size_t wordEnd(std::string_view s, std::size_t from);
+
+// Index of the parenthesis closing the one at open, skipping double-quoted
+// strings; npos when there is none.
+std::size_t matchParen(std::string_view text, std::size_t open);
+std::vector<std::string> splitTopLevel(std::string_view text);
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+std::vector<Token> tokenize(std::string_view line);
+
+std::string squeezeSpaces(std::string_view text);
+
+// Reads the whole of text as a number the way C strtod does, independent of
+// the process locale. False when text is empty or has anything left over.
+bool readsWholeAsNumber(const std::string& text, double* value = nullptr);
+// strtod in the "C" locale.
+double cStrtod(const char* text, char** end);
+
+std::string substituteArg(std::string_view arg);
+
+// Replaces every maximal identifier not preceded by a digit or "." by fn(id).
+template <class Fn>
+std::string rewriteIdentifiers(std::string_view text, Fn&& fn);
+
+std::string narrow(const CEString& s);
+[[noreturn]] void fail(const std::string& message);
+// Fails when an expansion grew a text of original size past kMaxExpandedLine.
+void checkGrowth(std::size_t produced, std::size_t original);
+
+const std::set<std::string, std::less<>>& algebraBuiltins();
+
+template <class Fn>
+std::string rewriteIdentifiers(std::string_view text, Fn&& fn) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (!isIdentStart(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const std::size_t e = wordEnd(text, i);
+        if (i > 0 && (isDigit(text[i - 1]) || text[i - 1] == '.')) {
+            out.append(text.substr(i, e - i));
+        } else {
+            out += fn(std::string(text.substr(i, e - i)));
+            checkGrowth(out.size(), text.size());
+        }
+        i = e;
+    }
+    return out;
+}
+
+}  // namespace macrotext

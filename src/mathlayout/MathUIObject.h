@@ -1,0 +1,417 @@
+// Two-dimensional layout of formulas: a tree of boxes (texts, rows, fractions,
+// roots, scripts, big operators, delimiters, grids) shared through counted
+// handles. Every object prints itself as plain text, presentation MathML and
+// TeX, and lays itself out on the display system installed in
+// MUIObject::m_display_system.
+#pragma once
+
+#include "base/CEString.h"
+#include "base/SCList.h"
+
+#include <cstdint>
+#include <vector>
+
+class MathDisplaySystem;
+class MUIFunctional;
+class MUIString;
+class SCMUIObject;
+class SCMUIObjectListIterator;
+
+// Box of one object; y grows downwards, all lengths in display units.
+struct MUILocation {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t displayedX = 0;
+    int32_t displayedY = 0;
+    int32_t height = 0;
+    int32_t width = 0;
+    int32_t centerline = 0;
+};
+
+// The three text forms every layout object prints.
+enum class MUINotation { Text, MathML, Tex };
+
+class MUIObject {
+public:
+    MUIObject() = default;
+    MUIObject(MUIObject const&) = delete;
+    MUIObject& operator=(MUIObject const&) = delete;
+    virtual ~MUIObject();
+
+    virtual int Type() const;
+    virtual void ComputeLocation(int level);
+    virtual void ComputeDisplayedLocation(int level, int parentX, int parentY);
+    virtual void Display(int level, int parentX, int parentY) = 0;
+    virtual SCMUIObject AppendString(MUIString* text);
+    virtual SCMUIObject PrependString(MUIString* text);
+    virtual SCMUIObject AppendObject(MUIObject* other);
+    virtual SCMUIObject PrependObject(MUIObject* other);
+    virtual SCMUIObject Parenthesize();
+    virtual void ApplyFunctionalToChildren(MUIFunctional& functional);
+    virtual int Length();
+    virtual SCMUIObject MergeObject(SCMUIObject const& other);
+    virtual SCMUIObject Left(int n);
+    virtual SCMUIObject Mid(int n);
+    virtual bool IsEmpty();
+
+    // The printers append to one buffer; AsString, AsMathML and AsTex are
+    // convenience wrappers around Print.
+    virtual void Print(CEString& out, MUINotation notation);
+    CEString AsString();
+    CEString AsMathML();
+    CEString AsTex();
+
+    // Stores the displayed corner (parent corner + own offset) and returns it.
+    void PlaceDisplayed(int parentX, int parentY, int& ax, int& ay);
+
+    // Number of handles on the object. Kept at 32 bits so that heavily shared
+    // objects cannot wrap the count and be freed while still in use.
+    int32_t referenceCount = 0;
+    int32_t level = 0;
+    MUILocation location;
+
+    static MathDisplaySystem* m_display_system;
+
+protected:
+    // The installed display system, or a fallback with the default metrics
+    // that measures and draws nothing when none is installed.
+    static MathDisplaySystem& DisplaySystem();
+};
+
+// Counted handle on a layout object; may be null.
+class SCMUIObject {
+public:
+    SCMUIObject();
+    SCMUIObject(CEString const& text);
+    SCMUIObject(MUIObject* object);
+    SCMUIObject(SCMUIObject const& other);
+    SCMUIObject& operator=(SCMUIObject const& other);
+    ~SCMUIObject();
+
+    void DeleteObject();
+
+    MUIObject* operator->() const { return m_object; }
+    MUIObject& operator*() const { return *m_object; }
+    MUIObject* get() const { return m_object; }
+    bool IsNull() const { return m_object == nullptr; }
+
+    SCMUIObject operator+(SCMUIObject const& other) const;
+    SCMUIObject& operator+=(SCMUIObject const& other);
+    SCMUIObject Left(int n) const;
+    SCMUIObject Mid(int n) const;
+    SCMUIObject Mid(int start, int end) const;
+    SCMUIObject Right(int n) const;
+    int Length() const;
+
+    static void StripOverallParentheses(CEString& text);
+    static void EnforceOverallParentheses(CEString& text);
+    static void BalanceParentheses(CEString& text);
+    static void CleanupCoordinates(CEString& text);
+
+private:
+    MUIObject* m_object;
+};
+
+// Visitor over handles; receiving handles lets a functional replace the
+// object its parent holds.
+class MUIFunctional {
+public:
+    virtual void ApplyRecursive(SCMUIObject& handle) = 0;
+    virtual void Apply(SCMUIObject& handle) = 0;
+    virtual ~MUIFunctional() = default;
+};
+
+// A list of owned handles.
+class SCMUIObjectList : public SCList {
+public:
+    SCMUIObjectList() = default;
+    SCMUIObjectList(SCMUIObjectList const& other);
+    SCMUIObjectList& operator=(SCMUIObjectList const& other);
+    ~SCMUIObjectList() override;
+
+    void AppendHandle(SCMUIObject const& handle);
+    void InsertHandle(SCMUIObject const& handle);
+
+    SCMUIObject* head();
+    SCMUIObject* next();
+    SCMUIObject* tail();
+    bool pop(SCMUIObject& out);
+    void clear();
+    SCMUIObjectList& operator+=(SCMUIObjectList const& other);
+
+    int MinimumY0();
+    void Offset(int dx, int dy);
+
+private:
+    SCMUIObjectListIterator* m_cursor = nullptr;
+};
+
+class SCMUIObjectListIterator : public SCListIterator {
+public:
+    explicit SCMUIObjectListIterator(SCMUIObjectList const& list);
+    virtual SCMUIObject* Next();
+    virtual SCMUIObject* Head();
+    virtual ~SCMUIObjectListIterator() = default;
+};
+
+// ---------------------------------------------------------------- texts, rows
+
+class MUIString : public MUIObject {
+public:
+    explicit MUIString(CEString text);
+    ~MUIString() override;
+
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void Display(int level, int parentX, int parentY) override;
+    SCMUIObject AppendString(MUIString* text) override;
+    SCMUIObject PrependString(MUIString* text) override;
+    SCMUIObject Parenthesize() override;
+    int Length() override;
+    SCMUIObject MergeObject(SCMUIObject const& other) override;
+    SCMUIObject Left(int n) override;
+    SCMUIObject Mid(int n) override;
+    bool IsEmpty() override;
+    void Print(CEString& out, MUINotation notation) override;
+
+    CEString text;
+};
+
+class MUILinearObject : public MUIObject {
+public:
+    MUILinearObject() = default;
+    ~MUILinearObject() override;
+
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void Display(int level, int parentX, int parentY) override;
+    SCMUIObject AppendString(MUIString* text) override;
+    SCMUIObject PrependString(MUIString* text) override;
+    SCMUIObject AppendObject(MUIObject* other) override;
+    SCMUIObject PrependObject(MUIObject* other) override;
+    void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    int Length() override;
+    SCMUIObject MergeObject(SCMUIObject const& other) override;
+    SCMUIObject Left(int n) override;
+    SCMUIObject Mid(int n) override;
+    void Print(CEString& out, MUINotation notation) override;
+
+    void Append(SCMUIObject const& element);
+    void Insert(SCMUIObject const& element);
+    MUILinearObject* shallow_clone();
+    SCMUIObject AppendLinearObject(MUILinearObject* other);
+    void ComputeLength();
+    SCMUIObject flattened_version();
+
+    SCMUIObjectList children;
+    int32_t cachedLength = 1;
+    bool lengthIsStale = true;
+};
+
+// Arity bases of the structured objects; a child not given is an empty text.
+class MUIUnaryObject : public MUIObject {
+public:
+    explicit MUIUnaryObject(SCMUIObject const& a = SCMUIObject());
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    SCMUIObject first;
+};
+
+class MUIBinaryObject : public MUIObject {
+public:
+    MUIBinaryObject(SCMUIObject const& a = SCMUIObject(), SCMUIObject const& b = SCMUIObject());
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    SCMUIObject first;
+    SCMUIObject second;
+};
+
+class MUITernaryObject : public MUIObject {
+public:
+    MUITernaryObject(SCMUIObject const& a = SCMUIObject(), SCMUIObject const& b = SCMUIObject(),
+                     SCMUIObject const& c = SCMUIObject());
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    SCMUIObject first;
+    SCMUIObject second;
+    SCMUIObject third;
+};
+
+class MUIQuaternaryObject : public MUIObject {
+public:
+    MUIQuaternaryObject(SCMUIObject const& a = SCMUIObject(), SCMUIObject const& b = SCMUIObject(),
+                        SCMUIObject const& c = SCMUIObject(), SCMUIObject const& d = SCMUIObject());
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    SCMUIObject first;
+    SCMUIObject second;
+    SCMUIObject third;
+    SCMUIObject fourth;
+};
+
+// ------------------------------------------------- fractions, roots, scripts
+
+class MUIDivide : public MUIBinaryObject {
+public:
+    MUIDivide(SCMUIObject const& numerator, SCMUIObject const& denominator);
+    ~MUIDivide() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void Display(int level, int parentX, int parentY) override;
+    void Print(CEString& out, MUINotation notation) override;
+};
+
+class MUISqrt : public MUIUnaryObject {
+public:
+    explicit MUISqrt(SCMUIObject const& radicand);
+    ~MUISqrt() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void Display(int level, int parentX, int parentY) override;
+    void Print(CEString& out, MUINotation notation) override;
+
+    // Offset of the radicand inside the radical, written by SqrtSize.
+    int32_t childX = 0;
+    int32_t childY = 0;
+};
+
+class MUISuperscript : public MUIBinaryObject {
+public:
+    MUISuperscript(SCMUIObject const& base, SCMUIObject const& script);
+    ~MUISuperscript() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void Display(int level, int parentX, int parentY) override;
+    void Print(CEString& out, MUINotation notation) override;
+};
+
+class MUISubscript : public MUISuperscript {
+public:
+    MUISubscript(SCMUIObject const& base, SCMUIObject const& index);
+    ~MUISubscript() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void Print(CEString& out, MUINotation notation) override;
+};
+
+// ------------------------------------------------------------ big operators
+
+// Children: upper limit (first), lower limit (second), body (third).
+class MUISummation : public MUITernaryObject {
+public:
+    MUISummation(SCMUIObject const& upper, SCMUIObject const& lower, SCMUIObject const& body);
+    ~MUISummation() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void Display(int level, int parentX, int parentY) override;
+    void Print(CEString& out, MUINotation notation) override;
+    virtual int SymbolGap(int level);
+    virtual void DisplaySymbol(int level, int x, int y);
+
+    MUILocation symbol;
+};
+
+class MUIIntegration : public MUISummation {
+public:
+    MUIIntegration(SCMUIObject const& upper, SCMUIObject const& lower, SCMUIObject const& body);
+    ~MUIIntegration() override;
+    int Type() const override;
+    void Print(CEString& out, MUINotation notation) override;
+    int SymbolGap(int level) override;
+    void DisplaySymbol(int level, int x, int y) override;
+
+    // The text form with the variable of integration.
+    CEString AsString(CEString const& variable);
+    void PrintWithVariable(CEString& out, CEString const& variable);
+};
+
+// Integrand (first) and a second operand; takes no room and draws nothing.
+class MUIIndefiniteIntegration : public MUIBinaryObject {
+public:
+    MUIIndefiniteIntegration(SCMUIObject const& integrand, SCMUIObject const& other);
+    ~MUIIndefiniteIntegration() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void Display(int level, int parentX, int parentY) override;
+    void Print(CEString& out, MUINotation notation) override;
+    virtual int SymbolGap(int level);
+    virtual void DisplaySymbol(int level, int x, int y);
+
+    CEString AsString(CEString const& variable);
+};
+
+// ------------------------------------------------------------------- grids
+
+class MUIArray : public MUIObject {
+public:
+    MUIArray(int rows, int columns);
+    ~MUIArray() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
+    void Display(int level, int parentX, int parentY) override;
+    void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    void Print(CEString& out, MUINotation notation) override;
+
+    SCMUIObject& Cell(int row, int column) { return cells[static_cast<size_t>(row) * columns + column]; }
+    void ReSize(int newRows, int newColumns);
+    int MinimumY0InRow(int row);
+    int MaximumWidthInColumn(int column);
+    void OffsetRow(int row, int dx, int dy);
+    void OffsetColumn(int column, int dx, int dy);
+    void AlignRows(int level);
+    void AlignColumns(int level);
+
+    int32_t rows;
+    int32_t columns;
+    // Row order: cell (i, j) at i * columns + j.
+    std::vector<SCMUIObject> cells;
+};
+
+// --------------------------------------------------------------- delimiters
+
+class MUIParentheses : public MUIUnaryObject {
+public:
+    explicit MUIParentheses(SCMUIObject const& content);
+    ~MUIParentheses() override;
+    int Type() const override;
+    void ComputeLocation(int level) override;
+    void Display(int level, int parentX, int parentY) override;
+    void Print(CEString& out, MUINotation notation) override;
+
+    virtual void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height);
+    virtual void DrawLeftParenthesis(int level, int x, int y, int width, int height);
+    virtual void DrawRightParenthesis(int level, int x, int y, int width, int height);
+    virtual bool HaveRightParenthesis();
+
+    MUILocation leftParenthesis;
+    MUILocation rightParenthesis;
+};
+
+class MUIAbs : public MUIParentheses {
+public:
+    explicit MUIAbs(SCMUIObject const& content);
+    ~MUIAbs() override;
+    int Type() const override;
+    void Print(CEString& out, MUINotation notation) override;
+    void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) override;
+    void DrawLeftParenthesis(int level, int x, int y, int width, int height) override;
+    void DrawRightParenthesis(int level, int x, int y, int width, int height) override;
+};
+
+class MUIPiecewise : public MUIParentheses {
+public:
+    explicit MUIPiecewise(SCMUIObject const& content);
+    ~MUIPiecewise() override;
+    int Type() const override;
+    void Print(CEString& out, MUINotation notation) override;
+    void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) override;
+    void DrawLeftParenthesis(int level, int x, int y, int width, int height) override;
+    bool HaveRightParenthesis() override;
+
+    void AddRow();
+};

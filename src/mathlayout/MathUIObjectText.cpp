@@ -1,0 +1,616 @@
+// Texts, rows and the arity bases.
+#include "mathlayout/MathUIObject.h"
+
+#include "mathlayout/MathUIObjectDisplaySystem.h"
+
+namespace {
+
+bool IsMathMLOperator(wchar_t c)
+{
+    switch (c) {
+    case L'&': case L'(': case L')': case L'*': case L'+': case L'-':
+    case L'/': case L'<': case L'>': case L'|': case 0x00B7:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// Appends one character as XML character data: markup characters become
+// references, and characters XML cannot carry at all become U+FFFD.
+void AppendXmlChar(CEString& out, wchar_t c)
+{
+    const auto u = static_cast<uint32_t>(c);
+    if (c == L'&') {
+        out += L"&amp;";
+    } else if (c == L'<') {
+        out += L"&lt;";
+    } else if (c == L'>') {
+        out += L"&gt;";
+    } else if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && u <= 0xDFFF) ||
+               u == 0xFFFE || u == 0xFFFF || u > 0x10FFFF) {
+        out.push_back(static_cast<wchar_t>(0xFFFD));
+    } else {
+        out.push_back(c);
+    }
+}
+
+// Capitals that look like Latin letters have no command in LaTeX and are
+// written as upright Latin letters, like the other capitals; so is omicron.
+constexpr wchar_t const* kGreekCapital[24] = {
+    L"\\mathrm{A}", L"\\mathrm{B}", L"\\Gamma",      L"\\Delta",   L"\\mathrm{E}", L"\\mathrm{Z}",
+    L"\\mathrm{H}", L"\\Theta",     L"\\mathrm{I}",  L"\\mathrm{K}", L"\\Lambda",  L"\\mathrm{M}",
+    L"\\mathrm{N}", L"\\Xi",        L"\\mathrm{O}",  L"\\Pi",       L"\\mathrm{P}", L"\\Sigma",
+    L"\\mathrm{T}", L"\\Upsilon",   L"\\Phi",        L"\\mathrm{X}", L"\\Psi",     L"\\Omega"};
+constexpr wchar_t const* kGreekSmall[24] = {
+    L"\\alpha", L"\\beta",    L"\\gamma", L"\\delta",   L"\\epsilon", L"\\zeta", L"\\eta",  L"\\theta",
+    L"\\iota",  L"\\kappa",   L"\\lambda", L"\\mu",     L"\\nu",      L"\\xi",   L"o",        L"\\pi",
+    L"\\rho",   L"\\sigma",   L"\\tau",   L"\\upsilon", L"\\phi",     L"\\chi",  L"\\psi",  L"\\omega"};
+
+// The TeX command of a Greek letter, or null. The letters run in code point
+// order with a hole at U+03A2 / U+03C2, which are written as sigma.
+wchar_t const* TexGreek(wchar_t c)
+{
+    const auto u = static_cast<uint32_t>(c);
+    if (u == 0x03A2) {
+        return L"\\Sigma";
+    }
+    if (u == 0x03C2) {
+        return L"\\sigma";
+    }
+    if (u >= 0x0391 && u <= 0x03A9) {
+        return kGreekCapital[u < 0x03A2 ? u - 0x0391 : u - 0x0392];
+    }
+    if (u >= 0x03B1 && u <= 0x03C9) {
+        return kGreekSmall[u < 0x03C2 ? u - 0x03B1 : u - 0x03B2];
+    }
+    return nullptr;
+}
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+} // namespace
+
+// ------------------------------------------------------------------ MUIString
+
+MUIString::MUIString(CEString text) : text(std::move(text)) {}
+
+MUIString::~MUIString() = default;
+
+int MUIString::Type() const { return 1; }
+
+void MUIString::ComputeLocation(int level)
+{
+    location.x = 0;
+    location.y = 0;
+    if (text.empty()) {
+        DisplaySystem().EmptySize(level, location.width, location.height);
+    } else {
+        DisplaySystem().ComputeTextSize(text.c_str(), level, location.width, location.height);
+    }
+    location.centerline = location.height / 2;
+}
+
+void MUIString::ComputeDisplayedLocation(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    this->level = level;
+}
+
+void MUIString::Display(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    if (text.empty()) {
+        DisplaySystem().DrawEmpty(ax, ay, location.width, location.height);
+    } else {
+        DisplaySystem().DisplayText(text.c_str(), level, ax, ay);
+    }
+}
+
+SCMUIObject MUIString::AppendString(MUIString* other)
+{
+    CEString joined(text);
+    joined += other->text;
+    return SCMUIObject(new MUIString(std::move(joined)));
+}
+
+SCMUIObject MUIString::PrependString(MUIString* other)
+{
+    CEString joined(other->text);
+    joined += text;
+    return SCMUIObject(new MUIString(std::move(joined)));
+}
+
+SCMUIObject MUIString::Parenthesize()
+{
+    CEString wrapped(L"(");
+    wrapped += text;
+    wrapped += L")";
+    return SCMUIObject(new MUIString(std::move(wrapped)));
+}
+
+int MUIString::Length() { return static_cast<int>(text.size()); }
+
+SCMUIObject MUIString::MergeObject(SCMUIObject const& other)
+{
+    if (text.empty()) {
+        return other;
+    }
+    if (other.IsNull() || other->IsEmpty()) {
+        return SCMUIObject(this);
+    }
+    if (other->Type() == 1) {
+        return AppendString(static_cast<MUIString*>(other.get()));
+    }
+    auto* row = new MUILinearObject();
+    SCMUIObject rowHandle(row);
+    row->Append(SCMUIObject(this));
+    return row->MergeObject(other);
+}
+
+SCMUIObject MUIString::Left(int n)
+{
+    if (n <= 0) {
+        return SCMUIObject();
+    }
+    if (n >= Length()) {
+        return SCMUIObject(this);
+    }
+    return SCMUIObject(new MUIString(CEString(text.substr(0, static_cast<size_t>(n)))));
+}
+
+SCMUIObject MUIString::Mid(int n)
+{
+    if (n <= 0) {
+        return SCMUIObject(this);
+    }
+    if (n >= Length()) {
+        return SCMUIObject();
+    }
+    return SCMUIObject(new MUIString(CEString(text.substr(static_cast<size_t>(n)))));
+}
+
+bool MUIString::IsEmpty() { return Length() == 0; }
+
+void MUIString::Print(CEString& out, MUINotation notation)
+{
+    const wchar_t* p = text.c_str();
+    const size_t n = text.size();
+    switch (notation) {
+    case MUINotation::Text:
+        out += text;
+        break;
+    case MUINotation::MathML: {
+        out += L"<mrow>";
+        if (n == 0) {
+            out += L"<mi></mi>";
+        }
+        size_t i = 0;
+        while (i < n) {
+            if (IsMathMLOperator(p[i])) {
+                out += L"<mo>";
+                AppendXmlChar(out, p[i]);
+                out += L"</mo>";
+                ++i;
+            } else if (IsDigit(p[i])) {
+                out += L"<mn>";
+                while (i < n && (IsDigit(p[i]) || p[i] == L'.')) {
+                    out.push_back(p[i++]);
+                }
+                out += L"</mn>";
+            } else {
+                out += L"<mi>";
+                while (i < n && !IsMathMLOperator(p[i])) {
+                    AppendXmlChar(out, p[i++]);
+                }
+                out += L"</mi>";
+            }
+        }
+        out += L"</mrow>";
+        break;
+    }
+    case MUINotation::Tex:
+        for (size_t i = 0; i < n; ++i) {
+            const wchar_t c = p[i];
+            if (wchar_t const* greek = TexGreek(c)) {
+                out += greek;
+                // A letter right after a control word would become part of it.
+                if (greek[0] == L'\\' && IsAsciiLetter(out.back()) && i + 1 < n && IsAsciiLetter(p[i + 1])) {
+                    out.push_back(L' ');
+                }
+            } else if (c == L'%' || c == L'#' || c == L'$' || c == L'&') {
+                // Comment, parameter, math shift and alignment characters
+                // would end or break the surrounding formula.
+                out.push_back(L'\\');
+                out.push_back(c);
+            } else {
+                out.push_back(c);
+            }
+        }
+        break;
+    }
+}
+
+// ------------------------------------------------------------ MUILinearObject
+
+MUILinearObject::~MUILinearObject() = default;
+
+int MUILinearObject::Type() const { return 8; }
+
+void MUILinearObject::ComputeLocation(int level)
+{
+    location.x = 0;
+    location.y = 0;
+    SCMUIObjectListIterator it(children);
+    for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+        (*h)->ComputeLocation(level);
+    }
+    SCMUIObjectListIterator place(children);
+    SCMUIObject* first = place.Head();
+    if (first == nullptr) {
+        return;
+    }
+    MUILocation accumulated = (*first)->location;
+    RowAligner row(0);
+    ForwardHorizontalCenterlineAligner axis;
+    for (SCMUIObject* h = place.Next(); h != nullptr; h = place.Next()) {
+        MUILocation next;
+        row.Align(accumulated, (*h)->location, next);
+        axis.Align(accumulated, (*h)->location, next);
+        accumulated = next;
+    }
+    const int m = children.MinimumY0();
+    children.Offset(0, -m);
+    location.width = accumulated.width;
+    location.height = accumulated.height - m;
+    location.centerline = accumulated.centerline - m;
+    ComputeLength();
+}
+
+void MUILinearObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    SCMUIObjectListIterator it(children);
+    for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+        (*h)->ComputeDisplayedLocation(level, ax, ay);
+    }
+    this->level = level;
+}
+
+void MUILinearObject::Display(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    SCMUIObjectListIterator it(children);
+    for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+        (*h)->Display(level, ax, ay);
+    }
+}
+
+SCMUIObject MUILinearObject::AppendString(MUIString* text)
+{
+    auto* row = new MUILinearObject();
+    SCMUIObject result(row);
+    SCMUIObjectListIterator it(children);
+    SCMUIObject* h = it.Head();
+    if (h == nullptr) {
+        row->Append(SCMUIObject(text));
+        return result;
+    }
+    for (SCMUIObject* following = it.Next(); following != nullptr; following = it.Next()) {
+        row->Append(*h);
+        h = following;
+    }
+    if ((*h)->Type() == 1) {
+        row->Append((*h)->AppendString(text));
+    } else {
+        row->Append(*h);
+        row->Append(SCMUIObject(text));
+    }
+    return result;
+}
+
+SCMUIObject MUILinearObject::PrependString(MUIString* text)
+{
+    auto* row = new MUILinearObject();
+    SCMUIObject result(row);
+    SCMUIObjectListIterator it(children);
+    SCMUIObject* h = it.Head();
+    if (h == nullptr) {
+        row->Append(SCMUIObject(text));
+        return result;
+    }
+    if ((*h)->Type() == 1) {
+        row->Append((*h)->PrependString(text));
+    } else {
+        row->Append(SCMUIObject(text));
+        row->Append(*h);
+    }
+    for (h = it.Next(); h != nullptr; h = it.Next()) {
+        row->Append(*h);
+    }
+    return result;
+}
+
+SCMUIObject MUILinearObject::AppendObject(MUIObject* other)
+{
+    MUILinearObject* row = shallow_clone();
+    SCMUIObject result(row);
+    row->Append(SCMUIObject(other));
+    return result;
+}
+
+SCMUIObject MUILinearObject::PrependObject(MUIObject* other)
+{
+    MUILinearObject* row = shallow_clone();
+    SCMUIObject result(row);
+    row->Insert(SCMUIObject(other));
+    return result;
+}
+
+void MUILinearObject::ApplyFunctionalToChildren(MUIFunctional& functional)
+{
+    SCMUIObjectListIterator it(children);
+    for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+        functional.ApplyRecursive(*h);
+    }
+    // The functional may have replaced elements.
+    lengthIsStale = true;
+}
+
+int MUILinearObject::Length()
+{
+    if (lengthIsStale) {
+        ComputeLength();
+    }
+    return cachedLength;
+}
+
+SCMUIObject MUILinearObject::MergeObject(SCMUIObject const& other)
+{
+    if (other.IsNull() || other->IsEmpty()) {
+        return SCMUIObject(this);
+    }
+    switch (other->Type()) {
+    case 1:
+        return AppendString(static_cast<MUIString*>(other.get()));
+    case 8:
+        return AppendLinearObject(static_cast<MUILinearObject*>(other.get()));
+    default:
+        return AppendObject(other.get());
+    }
+}
+
+SCMUIObject MUILinearObject::Left(int n)
+{
+    if (n < 1) {
+        return SCMUIObject();
+    }
+    if (n >= Length()) {
+        return SCMUIObject(this);
+    }
+    SCMUIObject result;
+    int p = 0;
+    SCMUIObjectListIterator it(children);
+    for (SCMUIObject* h = it.Head(); h != nullptr && p < n; h = it.Next()) {
+        const int length = (*h)->Length();
+        if (p + length > n) {
+            result += h->Left(n - p);
+        } else {
+            result += *h;
+        }
+        p += length;
+    }
+    return result;
+}
+
+SCMUIObject MUILinearObject::Mid(int n)
+{
+    if (n < 1) {
+        return SCMUIObject(this);
+    }
+    if (n >= Length()) {
+        return SCMUIObject();
+    }
+    SCMUIObject result;
+    int s = 0;
+    SCMUIObjectListIterator it(children);
+    SCMUIObject* h = it.Head();
+    for (; h != nullptr; h = it.Next()) {
+        s += (*h)->Length();
+        if (s >= n) {
+            break;
+        }
+    }
+    if (h == nullptr) {
+        return result;
+    }
+    if (s > n) {
+        result += h->Right(s - n);
+    }
+    for (h = it.Next(); h != nullptr; h = it.Next()) {
+        result += *h;
+    }
+    return result;
+}
+
+void MUILinearObject::Print(CEString& out, MUINotation notation)
+{
+    SCMUIObjectListIterator it(children);
+    switch (notation) {
+    case MUINotation::Text: {
+        SCMUIObject* h = it.Head();
+        while (h != nullptr) {
+            SCMUIObject* following = it.Next();
+            // An integral followed by its differential "d<variable>" prints
+            // as one call naming the variable.
+            if ((*h)->Type() == 11 && following != nullptr && (*following)->Type() == 1) {
+                CEString const& differential = static_cast<MUIString*>(following->get())->text;
+                if (!differential.empty() && differential.c_str()[0] == L'd') {
+                    static_cast<MUIIntegration*>(h->get())->PrintWithVariable(out, CEString(differential.substr(1)));
+                    h = it.Next();
+                    continue;
+                }
+            }
+            (*h)->Print(out, notation);
+            h = following;
+        }
+        break;
+    }
+    case MUINotation::MathML:
+        out += L"<mrow> ";
+        for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+            (*h)->Print(out, notation);
+        }
+        out += L"</mrow>";
+        break;
+    case MUINotation::Tex:
+        for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+            (*h)->Print(out, notation);
+        }
+        break;
+    }
+}
+
+void MUILinearObject::Append(SCMUIObject const& element)
+{
+    children.AppendHandle(element);
+    lengthIsStale = true;
+}
+
+void MUILinearObject::Insert(SCMUIObject const& element)
+{
+    children.InsertHandle(element);
+    lengthIsStale = true;
+}
+
+MUILinearObject* MUILinearObject::shallow_clone()
+{
+    auto* row = new MUILinearObject();
+    row->children += children;
+    return row;
+}
+
+SCMUIObject MUILinearObject::AppendLinearObject(MUILinearObject* other)
+{
+    MUILinearObject* row = shallow_clone();
+    SCMUIObject result(row);
+    row->children += other->children;
+    return result;
+}
+
+void MUILinearObject::ComputeLength()
+{
+    int length = 1;
+    SCMUIObjectListIterator it(children);
+    for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+        length += (*h)->Length();
+    }
+    cachedLength = length;
+    lengthIsStale = false;
+}
+
+SCMUIObject MUILinearObject::flattened_version()
+{
+    SCMUIObjectListIterator it(children);
+    SCMUIObject* h = it.Head();
+    if (h == nullptr) {
+        return SCMUIObject();
+    }
+    auto* row = new MUILinearObject();
+    SCMUIObject result(row);
+    row->Append(*h);
+    for (h = it.Next(); h != nullptr; h = it.Next()) {
+        result = result->MergeObject(*h);
+    }
+    if (result->Type() == 8) {
+        auto* flat = static_cast<MUILinearObject*>(result.get());
+        if (flat->children.Count() == 1) {
+            return *flat->children.tail();
+        }
+    }
+    return result;
+}
+
+// -------------------------------------------------------------- arity bases
+
+MUIUnaryObject::MUIUnaryObject(SCMUIObject const& a) : first(a) {}
+
+void MUIUnaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    first->ComputeDisplayedLocation(level, ax, ay);
+    this->level = level;
+}
+
+void MUIUnaryObject::ApplyFunctionalToChildren(MUIFunctional& functional) { functional.ApplyRecursive(first); }
+
+MUIBinaryObject::MUIBinaryObject(SCMUIObject const& a, SCMUIObject const& b) : first(a), second(b) {}
+
+void MUIBinaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    first->ComputeDisplayedLocation(level, ax, ay);
+    second->ComputeDisplayedLocation(level, ax, ay);
+    this->level = level;
+}
+
+void MUIBinaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
+{
+    functional.ApplyRecursive(first);
+    functional.ApplyRecursive(second);
+}
+
+MUITernaryObject::MUITernaryObject(SCMUIObject const& a, SCMUIObject const& b, SCMUIObject const& c)
+    : first(a), second(b), third(c)
+{
+}
+
+void MUITernaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    first->ComputeDisplayedLocation(level, ax, ay);
+    second->ComputeDisplayedLocation(level, ax, ay);
+    third->ComputeDisplayedLocation(level, ax, ay);
+    this->level = level;
+}
+
+void MUITernaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
+{
+    functional.ApplyRecursive(first);
+    functional.ApplyRecursive(second);
+    functional.ApplyRecursive(third);
+}
+
+MUIQuaternaryObject::MUIQuaternaryObject(SCMUIObject const& a, SCMUIObject const& b, SCMUIObject const& c,
+                                         SCMUIObject const& d)
+    : first(a), second(b), third(c), fourth(d)
+{
+}
+
+void MUIQuaternaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
+{
+    int ax, ay;
+    PlaceDisplayed(parentX, parentY, ax, ay);
+    first->ComputeDisplayedLocation(level, ax, ay);
+    second->ComputeDisplayedLocation(level, ax, ay);
+    third->ComputeDisplayedLocation(level, ax, ay);
+    fourth->ComputeDisplayedLocation(level, ax, ay);
+    this->level = level;
+}
+
+void MUIQuaternaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
+{
+    functional.ApplyRecursive(first);
+    functional.ApplyRecursive(second);
+    functional.ApplyRecursive(third);
+    functional.ApplyRecursive(fourth);
+}

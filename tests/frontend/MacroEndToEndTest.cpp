@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/MacroExpander.h"
+
+namespace {
+
+struct LumbraRun {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the lumbra executable on the program text and returns its outputs.
+LumbraRun runLumbra(const std::string& program) {
+#ifndef LUMBRA_BIN
+    (void)program;
+    return {};
+#else
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string base = std::string(LUMBRA_TEST_TMPDIR) + "/macro_e2e_" + info->name() + "_" +
+                             std::to_string(::getpid());
+    {
+        std::ofstream in(base + ".in", std::ios::binary);
+        in << program;
+    }
+    const std::string command = std::string("'") + LUMBRA_BIN + "' seed=1 < '" + base + ".in' > '" + base +
+                                ".out' 2> '" + base + ".err'";
+    const int raw = std::system(command.c_str());
+    LumbraRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(base + ".out");
+    run.err = readFile(base + ".err");
+    for (const char* ext : {".in", ".out", ".err"}) std::remove((base + ext).c_str());
+    return run;
+#endif
+}
+
+std::string unescapeJson(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            const char c = s[++i];
+            out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The (line, command) pairs of the "errors" member, in order.
+std::vector<std::pair<int, std::string>> reportedCommands(const std::string& json) {
+    static const std::regex entry(R"re("line": (\d+),\s*"command": "((?:[^"\\]|\\.)*)")re");
+    std::vector<std::pair<int, std::string>> found;
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), entry); it != std::sregex_iterator(); ++it) {
+        found.emplace_back(std::stoi((*it)[1].str()), unescapeJson((*it)[2].str()));
+    }
+    return found;
+}
+
+// Lines whose command word already appeared are dropped: an unknown command
+// is reported once per input line and word.
+std::vector<std::string> firstPerWord(const std::vector<std::string>& lines) {
+    std::set<std::string> seen;
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (seen.insert(line.substr(0, line.find(' '))).second) kept.push_back(line);
+    }
+    return kept;
+}
+
+std::vector<std::string> commandsOfLine(const LumbraRun& run, int line) {
+    std::vector<std::string> commands;
+    for (const auto& [number, command] : reportedCommands(run.out)) {
+        if (number == line) commands.push_back(command);
+    }
+    return commands;
+}
+
+class MacroEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef LUMBRA_BIN
+        GTEST_SKIP() << "the lumbra executable is not built";
+#endif
+    }
+};
+
+using Reported = std::vector<std::pair<int, std::string>>;
+
+TEST_F(MacroEndToEnd, ExpressionMacrosReachTheParser) {
+    const LumbraRun run = runLumbra(
+        "@macro sq(x) = x*x\n"
+        "@macro f(x, y = 2) = x + sq(y)\n"
+        "xvalue v sq(a+1) f(1)\n"
+        "xphase @phase(t+1)\n"
+        "xmh mh(0, 10, pi, theta)\n"
+        "xcyc cyc(0,1,2,t)\n"
+        "xp345 p345(0,1,2,t)\n"
+        "xp4567 p4567(0,1,2,t)\n"
+        "xboth mh(0, sq(h), 2, @phase(t))\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(reportedCommands(run.out),
+              (Reported{
+                  {3, "xvalue v ((a+1)*(a+1)) (1+(2*2))"},
+                  {4, "xphase ((t+1)-2*pi*floor((t+1)/(2*pi)))"},
+                  {5, "xmh (0+(10-0)*((1-cos(pi*(theta)/(pi)))/2))"},
+                  {6, "xcyc (0+(1-0)*((t)/(2)-(sin(2*pi*(t)/(2)))/(2*pi)))"},
+                  {7, "xp345 (0+(1-0)*(10*pow((t)/(2),3)-15*pow((t)/(2),4)+6*pow((t)/(2),5)))"},
+                  {8, "xp4567 (0+(1-0)*(35*pow((t)/(2),4)-84*pow((t)/(2),5)+70*pow((t)/(2),6)-20*pow((t)/(2),7)))"},
+                  {9, "xboth (0+((h*h)-0)*((1-cos(pi*(((t)-2*pi*floor((t)/(2*pi))))/(2)))/2))"},
+              }));
+}
+
+TEST_F(MacroEndToEnd, StructuralMacroWithConditionsAndLocals) {
+    const LumbraRun run = runLumbra(
+        "@macro mark(P, kind = big) {\n"
+        "@if kind == big\n"
+        "xcircle c P 5 name=c\n"
+        "@else\n"
+        "xpoint Q name=Q color=Q\n"
+        "@endif\n"
+        "xseg PQ\n"
+        "}\n"
+        "@mark(A)\n"
+        "  @mark (B, small)\n"
+        "xafter sq\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(reportedCommands(run.out), (Reported{
+                                             {9, "xcircle c_m1 A 5 name=c_m1"},
+                                             {9, "xseg AQ_m1"},
+                                             {10, "xpoint Q_m2 name=Q_m2 color=Q"},
+                                             {10, "xseg BQ_m2"},
+                                             {11, "xafter sq"},
+                                         }));
+}
+
+TEST_F(MacroEndToEnd, NestedStructuralCallsShareTheCallLine) {
+    const LumbraRun run = runLumbra(
+        "@macro dot(X) {\n"
+        "xdot X\n"
+        "}\n"
+        "@macro pair(A, B) {\n"
+        "@dot(A)\n"
+        "xjoin AB\n"
+        "}\n"
+        "\n"
+        "@pair(P, Q)\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(reportedCommands(run.out), (Reported{{9, "xdot P"}, {9, "xjoin PQ"}}));
+}
+
+TEST_F(MacroEndToEnd, CamMacrosWriteTheirLines) {
+    const char* calls[] = {
+        "@recip_flat(25, 4, x)",
+        "@recip_roller(20, 5, 3, x, 'outside')",
+        "@osc_flat(1.2, 50, 8, a, b)",
+        "@osc_roller(0.5, 10, 20, 3, a, b, outside)",
+    };
+    std::string program;
+    for (const char* call : calls) program += std::string(call) + "\n";
+    const LumbraRun run = runLumbra(program);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(firstPerWord(commandsOfLine(run, k + 1)), firstPerWord(MacroExpander::expandMacro(calls[k])))
+            << calls[k];
+    }
+    const std::vector<std::string> oscRoller = commandsOfLine(run, 4);
+    EXPECT_NE(std::find(oscRoller.begin(), oscRoller.end(), "circle base A "), oscRoller.end());
+    EXPECT_NE(std::find(oscRoller.begin(), oscRoller.end(), "distance A B 10.000000"), oscRoller.end());
+    const std::vector<std::string> recipFlat = commandsOfLine(run, 1);
+    EXPECT_NE(std::find(recipFlat.begin(), recipFlat.end(), "envelope cam EF theta 0 6.2832 position=negative"),
+              recipFlat.end());
+}
+
+TEST_F(MacroEndToEnd, FatalReports) {
+    const struct {
+        const char* program;
+        const char* err;
+    } cases[] = {
+        {"xa 1\n@macro f(x) = 1 + f(x)\nxb 2\n",
+         "Error:\n(Line 2) @macro f(x) = 1 + f(x): @macro f may not invoke itself (line 2)\n"},
+        {"@macro s(x) {\n@s(x)\n}\n", "Error:\n(Line 1) @macro s(x) {: @macro s may not invoke itself (line 1)\n"},
+        {"@macro f(x) = x\nxv f(1,2)\n", "Error:\n(Line 2) xv f(1,2): macro 'f' takes 1 argument(s) but got 2\n"},
+        {"@macro s(a) {\nxp a\n}\n@s(1,2)\n",
+         "Error:\n(Line 4) @s(1,2): @s takes 1 argument(s) but got 2 (line 4, in expansion of @s)\n"},
+        {"@recip_flat(1,2)\n", "Error:\n(Line 1) @recip_flat(1,2): @recip_flat requires 3 arguments\n"},
+        {"xa\n@osc_flat 1,2,3,4,5\n", "Error:\n(Line 2) @osc_flat 1,2,3,4,5: Malformed @osc_flat macro\n"},
+        {"@recip_flat(abc, 2, x)\n",
+         "Error:\n(Line 1) @recip_flat(abc, 2, x): @recip_flat argument 1 is not a number: 'abc'\n"},
+        // A definition that fails in its fifth line names its first line.
+        {"xa\nxb\n@macro s() {\nxp\nxq\nxr\n@later()\n}\n",
+         "Error:\n(Line 3) @macro s() {: @macro s invokes '@later'. A macro can only invoke macros defined before "
+         "it, which is what makes recursion impossible. '@later' is not a directive (@if, @else, @endif) either. "
+         "(line 3)\n"},
+        {"@macro s() {\nxp\n", "Error:\n(Line 1) @macro s() {: @macro s is missing its closing '}' (line 1)\n"},
+    };
+    for (const auto& c : cases) {
+        const LumbraRun run = runLumbra(c.program);
+        EXPECT_EQ(run.status, 1) << c.program;
+        EXPECT_EQ(run.out, "") << c.program;
+        EXPECT_EQ(run.err, c.err) << c.program;
+    }
+}
+
+TEST_F(MacroEndToEnd, RunawayExpansionIsAFatalError) {
+    std::string program = "@macro d0(x) = x\n";
+    for (int k = 1; k <= 40; ++k) {
+        program += "@macro d" + std::to_string(k) + "(x) = d" + std::to_string(k - 1) + "(x+x)\n";
+    }
+    program += "xv d40(a)\n";
+    const LumbraRun run = runLumbra(program);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Error:\n(Line 42) xv d40(a): macro expansion makes the line longer than 1048576 bytes\n");
+}
+
+}  // namespace
