@@ -2,6 +2,7 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
+#include "base/SCFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -466,6 +467,40 @@ int LongInteger::Compare(const LongInteger& other) const {
 }
 
 int LongInteger::Compare(short other) const { return Compare(LongInteger(other)); }
+
+// ---------------------------------------------------------------- byte stream
+
+void LongInteger::Write(SCWriteFile& file) const {
+    file.WriteByte(char(m_flags & (kSignBit | kStatusMask)));
+    file.WriteInt(int(m_length));
+    file.WriteBytes(Digits(), int(m_length) * 2);
+}
+
+// A count no writer produces fails the stream; the value is then zero. A read
+// value is normalised, and any status read counts as overflow.
+void LongInteger::Read(SCReadFile& file) {
+    const unsigned flags = file.ReadByte();
+    const int count = file.ReadInt();
+    m_flags = 0;
+    SetLength(1);
+    Digits()[0] = 0;
+    if (count < 0 || count > int(kMaxLength)) {
+        file.Fail();
+        return;
+    }
+    if (count == 0 || file.Failed()) return;
+    SetLength(unsigned(count));
+    std::memset(Digits(), 0, size_t(count) * 2);
+    if (file.ReadBytes(Digits(), count * 2) != 0 || file.Failed()) {
+        SetLength(1);
+        Digits()[0] = 0;
+        return;
+    }
+    ReduceLengthForInitialZeros();
+    SetNegative((flags & kSignBit) != 0);
+    RemoveMinusZero();
+    if (flags & kStatusMask) MarkOverflow();
+}
 
 // ---------------------------------------------------------------- addition
 

@@ -6,6 +6,8 @@
 
 class CEString;
 class SCReal;
+class SCReadFile;
+class SCWriteFile;
 
 // Exact signed integer: a flags byte (bit 0 sign, bits 1-3 status), a 16-bit
 // digit count and base-65536 digits, least significant first.
@@ -50,6 +52,10 @@ public:
     bool IsShort() const;
     long AsLong() const;
     unsigned short GetBit(unsigned short n) const;
+
+    // Flags byte, 4-byte digit count, then the digits little-endian.
+    void Read(SCReadFile& file);
+    void Write(SCWriteFile& file) const;
 
     int Compare(const LongInteger& other) const;
     int Compare(short other) const;

@@ -73,6 +73,19 @@ bool Rational::IsCanonical() const {
     return GCD(m_numerator, m_denominator).IsOne();
 }
 
+void Rational::Write(SCWriteFile& file) const {
+    m_numerator.Write(file);
+    m_denominator.Write(file);
+}
+
+// Made canonical again, so a damaged stream cannot give a fraction that
+// breaks the canonical form the callers rely on.
+void Rational::Read(SCReadFile& file) {
+    m_numerator.Read(file);
+    m_denominator.Read(file);
+    MakeCanonical();
+}
+
 Rational operator+(const Rational& a, const Rational& b) {
     if (a.Denominator().IsOne()) {
         Rational r(b);

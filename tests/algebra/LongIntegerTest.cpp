@@ -2,11 +2,15 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
+#include "base/SCFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -419,6 +423,74 @@ TEST(LongInteger, DigitCountLimitMarksOverflow) {
     LongInteger fits = x - LongInteger(short(1));
     EXPECT_FALSE(fits.IsOverflow());
     EXPECT_EQ(fits.GetLength(), 65535u);
+}
+
+using Bytes = std::vector<unsigned char>;
+
+// Counting pass, then the writing pass; returns the body after the 12-byte header.
+Bytes Serialize(const std::function<void(SCWriteFile&)>& write) {
+    SCMemWriteFile file;
+    write(file);
+    file.Realize();
+    write(file);
+    SCBufObject* buffer = file.BufferObject();
+    return Bytes(buffer->m_data, buffer->m_data + buffer->m_size);
+}
+
+TEST(LongInteger, ByteStreamForm) {
+    const Bytes bytes = Serialize([](SCWriteFile& f) { L("-65537").Write(f); });
+    const Bytes body(bytes.begin() + 12, bytes.end());
+    // flags (sign), count 2, digits 1 and 1, each little-endian
+    EXPECT_EQ(body, (Bytes{0x01, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00}));
+
+    const char* values[] = {"0", "-1", "65535", "-123456789012345678901234567890", "18446744073709551616"};
+    for (const char* v : values) {
+        const Bytes b = Serialize([&](SCWriteFile& f) { L(v).Write(f); });
+        SCMemReadFile reader(b.data(), nullptr);
+        LongInteger back(short(77));
+        back.Read(reader);
+        EXPECT_FALSE(reader.Failed()) << v;
+        EXPECT_EQ(S(back), v);
+        EXPECT_TRUE(back.IsNormalised()) << v;
+    }
+    const Bytes marked = Serialize([](SCWriteFile& f) { L("65536").Power(65535).Write(f); });
+    SCMemReadFile reader(marked.data(), nullptr);
+    LongInteger back;
+    back.Read(reader);
+    EXPECT_TRUE(back.IsOverflow());
+}
+
+TEST(LongInteger, DamagedStreamGivesZeroAndFails) {
+    auto header_and = [](const Bytes& body) {
+        Bytes out(12, 0);
+        const int64_t total = int64_t(12 + body.size());
+        const int32_t table = 1;
+        std::memcpy(out.data(), &total, 8);
+        std::memcpy(out.data() + 8, &table, 4);
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    struct Case {
+        Bytes body;
+        bool fails;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0x00, 0xFF, 0xFF, 0xFF, 0xFF}, true, "negative count"},
+        {{0x00, 0x00, 0x00, 0x01, 0x00}, true, "count beyond 16 bits"},
+        {{0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00}, true, "digits missing"},
+        {{0x01, 0x00, 0x00, 0x00, 0x00}, false, "no digits at all"},
+        {{0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, false, "a zero with a sign and a leading zero digit"},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = header_and(c.body);
+        SCMemReadFile reader(bytes.data(), int64_t(bytes.size()), nullptr);
+        LongInteger x = L("12345678901234567890");
+        x.Read(reader);
+        EXPECT_EQ(reader.Failed(), c.fails) << c.why;
+        EXPECT_TRUE(x.IsZero()) << c.why;
+        EXPECT_TRUE(x.IsNormalised()) << c.why;
+    }
 }
 
 TEST(LongInteger, CopiesAreDeep) {
