@@ -5,6 +5,7 @@
 #include "base/SCFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -266,8 +267,6 @@ void LongInteger::SetLength(unsigned n) {
     m_length = uint16_t(n);
 }
 
-void LongInteger::ChangeLength(unsigned n) { SetLength(n); }
-
 void LongInteger::ReduceLengthForInitialZeros() {
     const uint16_t* d = Digits();
     unsigned n = m_length;
@@ -382,8 +381,10 @@ LongInteger LongInteger::Overflow() {
     return r;
 }
 
+// The digits of an overflow value are stale and need no normal form.
 bool LongInteger::IsNormalised() const {
     if (m_length < 1 || m_length > m_capacity) return false;
+    if (IsOverflow()) return GetStatus() == kStatusOverflow;
     if (m_length > 1 && Digits()[m_length - 1] == 0) return false;
     if (m_length == 1 && Digits()[0] == 0 && IsNegative()) return false;
     unsigned status = GetStatus();
@@ -574,6 +575,7 @@ LongInteger& LongInteger::operator+=(const LongInteger& other) {
     } else {
         AddSigned(other, false);
     }
+    assert(IsNormalised());
     return *this;
 }
 
@@ -584,6 +586,7 @@ LongInteger& LongInteger::operator-=(const LongInteger& other) {
     } else {
         AddSigned(other, true);
     }
+    assert(IsNormalised());
     return *this;
 }
 
@@ -645,6 +648,7 @@ LongInteger& LongInteger::operator*=(const LongInteger& other) {
     }
     if (other_negative) m_flags ^= kSignBit;
     RemoveMinusZero();
+    assert(IsNormalised());
     return *this;
 }
 
@@ -782,6 +786,7 @@ LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteg
     quotient.RemoveMinusZero();
     remainder.SetNegative(s);
     remainder.RemoveMinusZero();
+    assert(quotient.IsNormalised() && remainder.IsNormalised());
     return quotient;
 }
 

@@ -116,7 +116,6 @@ private:
                            : static_cast<unsigned char>(m_flags & ~kSignBit);
     }
     void SetLength(unsigned n);
-    void ChangeLength(unsigned n);
     void ReduceLengthForInitialZeros();
     void SetMagnitude(uint64_t magnitude);
     void AddSigned(const LongInteger& other, bool negate_other);

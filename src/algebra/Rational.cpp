@@ -1,5 +1,6 @@
 #include "algebra/Rational.h"
 
+#include <cassert>
 #include <utility>
 
 Rational::Rational(const LongInteger& numerator, const LongInteger& denominator)
@@ -27,6 +28,7 @@ void Rational::MakeCanonical() {
     LongInteger remainder;
     m_numerator = m_numerator.QuotientRemainder(g, remainder);
     m_denominator = m_denominator.QuotientRemainder(g, remainder);
+    assert(IsCanonical());
 }
 
 void Rational::Invert() {
