@@ -122,16 +122,17 @@ private:
     void UnsignedAdd(const LongInteger& other);
     void UnsignedSubtractSmallerNumber(const LongInteger& other, bool other_is_larger);
     void UnsignedMultiply(const LongInteger& other);
+    void MultiplyMagnitudes(const LongInteger& a, const LongInteger& b);
     void UnsignedMultiplyShort(uint16_t m);
     void UnsignedMultiplyAddWord(uint32_t m, uint32_t add);
     uint16_t UnsignedQRByte(uint16_t d);
-    uint32_t UnsignedQRWord(uint32_t d);
     void UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const;
     void SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits);
     void ParseDecimal(std::string_view text);
     void FreeHeap() noexcept;
 
     friend LongInteger GCD(LongInteger u, LongInteger v);
+    friend LongInteger operator*(const LongInteger& a, const LongInteger& b);
 
     unsigned char m_flags;
     uint16_t m_length;

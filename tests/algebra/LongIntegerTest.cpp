@@ -423,6 +423,14 @@ TEST(LongInteger, DigitCountLimitMarksOverflow) {
     LongInteger fits = x - LongInteger(short(1));
     EXPECT_FALSE(fits.IsOverflow());
     EXPECT_EQ(fits.GetLength(), 65535u);
+
+    // decimal text: 10^315000 has 65401 digits, 10^316000 would need 65609
+    const LongInteger below = L(("1" + std::string(315000, '0')).c_str());
+    EXPECT_FALSE(below.IsOverflow());
+    EXPECT_EQ(below.GetLength(), 65401u);
+    EXPECT_TRUE(L(("1" + std::string(316000, '0')).c_str()).IsOverflow());
+    // leading zeros do not count
+    EXPECT_EQ(S(L((std::string(400000, '0') + "17").c_str())), "17");
 }
 
 using Bytes = std::vector<unsigned char>;
