@@ -298,6 +298,7 @@ LongInteger::LongInteger(short value) : LongInteger() {
 LongInteger::LongInteger(unsigned short digit, bool negative) : LongInteger() {
     Digits()[0] = digit;
     SetNegative(negative);
+    RemoveMinusZero();
 }
 
 LongInteger::LongInteger(int value) : LongInteger() {

@@ -33,6 +33,9 @@ TEST(LongInteger, ConstructorsFromMachineIntegers) {
     EXPECT_EQ(S(LongInteger(1UL, 2UL, false)), "4294967298");
     EXPECT_EQ(S(LongInteger(0x100000001UL, 0x1FFFFFFFFUL, true)), "-8589934591");
     EXPECT_EQ(S(LongInteger(0UL, 0UL, true)), "0");
+    // a zero built with the sign flag is still an ordinary zero
+    EXPECT_EQ(LongInteger(static_cast<unsigned short>(0), true).Compare(LongInteger()), 0);
+    EXPECT_FALSE(LongInteger(0UL, 0UL, true).IsNegative());
     EXPECT_EQ(LongInteger(0UL, 7UL, false).GetLength(), 1u);
 }
 
