@@ -1,0 +1,260 @@
+#include "algebra/RValue.h"
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+
+int64_t RValue::m_current_evaluation = 0;
+NameGenerator* RValue::m_name_generator = nullptr;
+
+RValue::RValue() : m_evaluation(m_current_evaluation - 1) {}
+
+RValue::~RValue() = default;
+
+// ---- stream ----
+
+void RValue::Write(SCWriteFile& file) {
+    int code = type();
+    if (code == 0) file.WriteInt(0);
+    file.WriteInt(code);
+    file.WriteInt(m_sign);
+}
+
+void RValue::Read(SCReadFile& file) { m_sign = file.ReadInt(); }
+
+int RValue::type() const { return rv_none; }
+int RValue::Precedence() const { return 10; }
+
+// ---- numeric ----
+
+SCReal RValue::AsSCReal() { return SCReal(0); }
+void RValue::ComputeTempReal() { m_temp_real = AsSCReal(); }
+void RValue::SetRealValue(SCReal const&) {}
+void RValue::SetRealValueOnDrag(SCReal const&) {}
+void RValue::RefreshRealValue() {}
+
+// ---- printing ----
+
+CEString RValue::AsString(int) { return CEString(); }
+CEString RValue::AsMathematicaString(bool) { return AsString(15); }
+CEString RValue::AsJavaString(bool) { return AsString(18); }
+CEString RValue::AsCString() { return AsString(15); }
+CEString RValue::AsCodeString(CodeGenerator&) { return AsCString(); }
+CEString RValue::AsCSharpString() { return AsCString(); }
+CEString RValue::AsVBString(VBStyle) { return AsCString(); }
+CEString RValue::AsMapleString(bool) { return AsString(15); }
+
+CEString RValue::AsMupadString(bool) {
+    SCReal value = AsSCReal();
+    if (value.Kind() == nt_plus_infinity) return CEString("infinity");
+    if (value.Kind() == nt_minus_infinity) return CEString("-infinity");
+    return AsString(15);
+}
+
+CEString RValue::AsDeriveString(bool) {
+    SCReal value = AsSCReal();
+    if (value.Kind() == nt_plus_infinity) return CEString("inf");
+    if (value.Kind() == nt_minus_infinity) return CEString("-inf");
+    return AsString(15);
+}
+
+CEString RValue::AsMaximaString(bool index_form) { return AsDeriveString(index_form); }
+CEString RValue::AsNSpireString(bool) { return AsString(15); }
+CEString RValue::AsMathML(MathMLWriter*) { return CEString(); }
+
+CEString RValue::AsC() { return CEString("/*") + AsString(15) + CEString("*/"); }
+CEString RValue::AsBasic() { return AsString(15); }
+CEString RValue::AsJava() { return CEString("/*") + AsString(15) + CEString("*/"); }
+
+CEString RValue::Parenthesize(CEString const& text) { return CEString("(") + text + CEString(")"); }
+
+// ---- algebra ----
+
+SymScalar RValue::Negative() {
+    SymScalarList operands;
+    operands.add(SymScalar(-1));
+    operands.add(SymScalar(this));
+    return SymScalar(new ProductRValue(operands), -AsSCReal());
+}
+
+SymScalar RValue::Derivative(SymScalar&) { return SymScalar(0); }
+
+SymScalar RValue::PolynomialDerivative(SymScalar& x) {
+    return SymScalar(Compare(x.GetRValue(), CanonicalComparison()) == 0 ? 1 : 0);
+}
+
+unsigned short RValue::PolynomialDegree(SymScalar const& x) {
+    return Compare(x.GetRValue(), CanonicalComparison()) == 0 ? 1 : 0;
+}
+
+SymScalar RValue::EvaluateAt(SymScalar&, SymScalar&, bool) { return SymScalar(this); }
+SCReal RValue::EvaluateAtReal(SymScalar const&, SCReal) { return AsSCReal(); }
+SymScalar RValue::EvaluateNode() { return SymScalar(this); }
+
+SymScalar RValue::Evaluate() {
+    SymScalar children = EvaluateChildren();
+    return children->EvaluateNode();
+}
+
+SymScalar RValue::EvaluateChildren() { return SymScalar(this); }
+SymScalar RValue::DoEvaluation() { return SymScalar(this); }
+bool RValue::HaveEvaluationTransform() { return false; }
+
+bool RValue::IsMinusOne() { return false; }
+bool RValue::IsOne() { return false; }
+bool RValue::IsZero() { return false; }
+bool RValue::IsHalf() { return false; }
+bool RValue::IsMinusHalf() { return false; }
+bool RValue::IsVector() { return false; }
+void RValue::MakeVector(SymVector&) {}
+void RValue::MakeRealVector(s_vector&) {}
+bool RValue::IsSqrt() { return false; }
+void RValue::MakeConstant(SymScalar const&) {}
+void RValue::UndoMakeConstant() {}
+void RValue::MakeZero() { MakeConstant(SymScalar(0)); }
+void RValue::UndoMakeZero() { UndoMakeConstant(); }
+bool RValue::IsBasicArithmeticNode() { return false; }
+bool RValue::CanExpand() { return false; }
+bool RValue::IsFullyExpanded() { return true; }
+bool RValue::IsExactlySatisfied() { return false; }
+bool RValue::IsCondition() { return false; }
+void RValue::ApplyFunctionalToChildren(SymScalarFunctional*) {}
+
+// ---- ordering ----
+
+int RValue::ReverseCompareAgainst(RValue* other) {
+    int answer = other->CanonicalCompareNodes(this);
+    return answer == 0 ? 0 : 3 - answer;
+}
+
+int RValue::CanonicalCompareNodes(RValue* other) {
+    int mine = type();
+    int theirs = other->type();
+    if (mine != rv_product && mine != rv_power && (theirs == rv_product || theirs == rv_power))
+        return ReverseCompareAgainst(other);
+    if (mine < theirs) return 2;
+    if (mine > theirs) return 1;
+    return 0;
+}
+
+int RValue::Compare(RValue* other, SymScalarComparison const& comparison) {
+    return comparison.CompareNodes(this, other);
+}
+
+int RValue::CompareChildren(RValue*, SymScalarComparison const&) { return 0; }
+bool RValue::IsNumericType() { return false; }
+
+// ---- structure ----
+
+SymScalar RValue::First() { return SymScalar(this); }
+SymScalar RValue::Second() { return First(); }
+SymScalar RValue::Third() { return Second(); }
+SymScalar RValue::Fourth() { return Third(); }
+SymScalar* RValue::FirstPtr() { return nullptr; }
+SymScalar* RValue::SecondPtr() { return FirstPtr(); }
+SymScalar RValue::Last() { return Second(); }
+SymScalar* RValue::LastPtr() { return SecondPtr(); }
+SymScalar RValue::CoefficientOfLast() { return SymScalar(1); }
+SymScalar RValue::LastFactor() { return SymScalar(this); }
+int RValue::Length() { return 1; }
+bool RValue::IsVariable() { return false; }
+bool RValue::IsNonIntermediateVariable() { return false; }
+
+// ---- term splitting and algebra ----
+
+SymScalar RValue::GetNumericMultiplier() { return SymScalar(1); }
+
+SymScalar RValue::SplitNumericMultiplier(SymScalar& rest) {
+    rest = SymScalar(this);
+    return SymScalar(1);
+}
+
+SymScalar RValue::SplitNumericPower(SymScalar& base) {
+    base = SymScalar(this);
+    return SymScalar(1);
+}
+
+SymScalar RValue::GetNumericPower() { return SymScalar(1); }
+
+SymScalar RValue::CombineLikeTerms(bool&) { return SymScalar(this); }
+
+SymScalar RValue::Distribute(SymScalar const& factor) {
+    if (factor.type() == rv_sum) return factor->Distribute(SymScalar(this));
+    SymScalar product = MakeProduct(SymScalar(this), factor);
+    SymScalar result = product->EvaluateNode();
+    if (result->CanExpand()) result = result->Expand();
+    return result;
+}
+
+SymScalar RValue::Expand() { return SymScalar(this); }
+SymScalar RValue::ExpandNumDen() { return Expand(); }
+SymScalar RValue::Collect(SymScalar const&) { return SymScalar(this); }
+void RValue::Sort(SymScalarComparison const&) {}
+
+SymScalar RValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
+    int code = other.type();
+    if (code == rv_sum || code == rv_product || (code == rv_power && other->IsPolynomialOperator())) {
+        SymScalar self(this);
+        other = other->RemoveGCD(self, gcd, flag);
+        return self;
+    }
+    if (Compare(other.GetRValue(), CanonicalComparison()) != 0) {
+        gcd = SymScalar(1);
+        return SymScalar(this);
+    }
+    gcd = SymScalar(this);
+    other = SymScalar(1);
+    return SymScalar(1);
+}
+
+LongInteger RValue::NumericDenominatorLCM() { return LongInteger(1); }
+LongInteger RValue::IntegerCoefficientGCD() { return LongInteger(1); }
+bool RValue::IsPolynomialOperator() { return false; }
+bool RValue::IsRationalOperator() { return IsPolynomialOperator(); }
+bool RValue::IsPositiveIntegerPowerOfX(SymScalar const&) { return false; }
+bool RValue::IsInCanonicalOrder() { return true; }
+void RValue::PutInCanonicalOrder() {}
+SymScalar RValue::EasySimplify() { return SymScalar(this); }
+bool RValue::IsRationalMultipleOfPi(short&, short&) { return false; }
+RValue* RValue::Clone() { return this; }
+RValue* RValue::DeepClone() { return this; }
+
+// ---- sign ----
+
+bool RValue::IsPositive() {
+    int sign = Sign();
+    return sign == rv_sign_positive || sign == rv_sign_angle_0_pi;
+}
+
+bool RValue::IsNegative() { return Sign() == rv_sign_negative; }
+bool RValue::IsAngleBetween0AndPi() { return Sign() == rv_sign_angle_0_pi; }
+int RValue::Sign() { return m_sign; }
+bool RValue::IsShort() const { return false; }
+SymScalar RValue::PutOverCommonDenominator() { return RationalSimplify(); }
+
+void RValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool) {
+    numerator = SymScalar(this);
+    denominator = SymScalar(1);
+}
+
+int RValue::LeadingCoefficientSign() { return 1; }
+SymScalar RValue::DegreeTrigToRadianTrig() { return SymScalar(this); }
+SymScalar RValue::RadianTrigToDegreeTrig() { return SymScalar(this); }
+SymScalar RValue::RationalSimplify() { return SymScalar(this); }
+SymScalar RValue::TrigCombine() { return SymScalar(this); }
+SymScalar RValue::ExpCombine() { return SymScalar(this); }
+
+bool RValue::TermIsMinus(SymScalar& term) {
+    term = SymScalar(this);
+    return false;
+}
+
+bool RValue::IsNumeric() { return IsNumericType(); }
+bool RValue::IsInfiniteNumber() { return false; }
+void RValue::SetDependsOn(SymScalar&) { m_depends_on = rv_depends_no; }
+bool RValue::CheckArguments() { return true; }
+void RValue::UseThisOnName(bool) {}

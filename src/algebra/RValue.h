@@ -1,0 +1,328 @@
+#pragma once
+
+// The abstract expression node. Nodes form shared directed acyclic graphs and
+// are reached only through SymScalar handles, which count references. Every
+// kind overrides the handful of operations that concern it; the defaults here
+// are the safe answers for a leaf: no, unchanged, the node itself, one.
+//
+// A shared node is never changed in place except for its caches (cached value,
+// evaluation stamp, dependency mark, stream index): anything else first takes a
+// private copy through SymScalar::OwnContents.
+
+#include <cstdint>
+
+#include "algebra/SCPrimitiveReal.h"
+#include "base/SCFile.h"
+
+class CEString;
+class CodeGenerator;
+class LongInteger;
+class MathMLWriter;
+class NameGenerator;
+class SymScalar;
+class SymScalarComparison;
+class SymScalarFunctional;
+class SymVector;
+class s_vector;
+
+// Visual Basic dialect of the printers: 0 VB, 1 VBA.
+enum VBStyle : int;
+
+// Type codes of the node kinds. They order kinds canonically (smaller first)
+// and tag nodes in the byte stream.
+enum rv_type : int {
+    rv_none = 0,
+    rv_integer = 1,
+    rv_rational = 2,
+    rv_real = 3,
+    rv_pi = 4,
+    rv_infinity = 5,
+    rv_minus_infinity = 6,  // stream only: the factory's minus-infinity leaf
+    rv_indeterminate = 7,
+    rv_variable = 8,
+    rv_intermediate_variable = 10,
+    rv_degree_to_radian = 11,
+    rv_sum = 12,
+    rv_product = 13,
+    rv_list = 14,
+    rv_ode_list = 15,
+    rv_difference = 16,
+    rv_power = 17,
+    rv_divide = 18,
+    rv_binary_sum = 19,
+    rv_binary_product = 20,
+    rv_equal = 21,
+    rv_inequality = 22,
+    rv_evaluate_at = 23,
+    rv_derivative = 24,
+    rv_delayed_derivative = 25,
+    rv_uminus = 26,
+    rv_log = 27,
+    rv_exp = 28,
+    rv_sin = 29,
+    rv_cos = 30,
+    rv_tan = 31,
+    rv_sinh = 32,
+    rv_cosh = 33,
+    rv_tanh = 34,
+    rv_asin = 35,
+    rv_acos = 36,
+    rv_atan = 37,
+    rv_asinh = 38,
+    rv_acosh = 39,
+    rv_atanh = 40,
+    rv_fabs = 41,
+    rv_signum = 42,
+    rv_sqrt = 43,
+    rv_atan2 = 44,
+    rv_inert = 45,
+    rv_error = 46,
+    rv_assumption = 47,
+    rv_expression_with_assumptions = 48,
+    rv_expand = 49,
+    rv_simplify = 50,
+    rv_gcd = 51,
+    rv_string_dimension_variable = 52,
+    rv_scalar_plus_count = 53,
+    rv_either_or = 54,
+    rv_implicitize = 55,
+    rv_if_zero = 56,
+    rv_function_application = 57,
+    rv_function_definition = 58,
+    rv_solve = 59,
+    rv_unevaluated_sum = 60,
+    rv_integral = 61,
+    rv_indefinite_integral = 62,
+    rv_logical_and = 63,
+    rv_logical_or = 64,
+    rv_logical_not = 65,
+    rv_otherwise = 66,
+    rv_piecewise = 67,
+    rv_piece = 68,
+    rv_floor = 69,
+    rv_ceil = 70,
+    rv_interpolation_function = 72,
+    rv_distance = 73,
+    rv_binary_slope = 74,
+    rv_binary_direction = 75,
+    rv_binary_angle = 76,
+    rv_ternary_angle = 77,
+    rv_unary_slope = 78,
+    rv_unary_direction = 79,
+    rv_length = 80,
+    rv_radius = 81,
+    rv_area = 82,
+    rv_perimeter = 83,
+    rv_coordinates = 84,
+    rv_coefficients = 85,
+    rv_parametric_equations = 86,
+    rv_implicit_equation = 87,
+    rv_cartesian_vector = 88,
+    rv_moment = 89,
+    rv_centroid = 90,
+    rv_velocity = 91,
+    rv_angular_velocity = 92,
+    rv_acceleration = 93,  // its own code, so that velocity and acceleration never compare equal
+    rv_angular_acceleration = 94,
+    rv_reaction_force = 95,
+    rv_resultant_acceleration = 96,
+    rv_force_on_pin = 97,
+};
+
+// Sign codes of a node.
+enum : int { rv_sign_unknown = 0, rv_sign_positive = 1, rv_sign_negative = 2, rv_sign_angle_0_pi = 3 };
+
+// Dependency marks of a node for the variable last asked about.
+enum : int { rv_depends_unknown = 0, rv_depends_yes = 1, rv_depends_no = 2 };
+
+class RValue : public SCSequenceableObject {
+public:
+    RValue();
+    RValue(RValue const&) = delete;
+    RValue& operator=(RValue const&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    ~RValue() override;
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    virtual int type() const;
+    virtual int Precedence() const;
+
+    virtual SCReal AsSCReal();
+    virtual void ComputeTempReal();
+    virtual void SetRealValue(SCReal const& value);
+    virtual void SetRealValueOnDrag(SCReal const& value);
+    virtual void RefreshRealValue();
+
+    virtual CEString AsString(int format);
+    virtual CEString AsMathematicaString(bool index_form);
+    virtual CEString AsJavaString(bool index_form);
+    virtual CEString AsCString();
+    virtual CEString AsCodeString(CodeGenerator& generator);
+    virtual CEString AsCSharpString();
+    virtual CEString AsVBString(VBStyle style);
+    virtual CEString AsMapleString(bool index_form);
+    virtual CEString AsMupadString(bool index_form);
+    virtual CEString AsDeriveString(bool index_form);
+    virtual CEString AsMaximaString(bool index_form);
+    virtual CEString AsNSpireString(bool index_form);
+    virtual CEString AsMathML(MathMLWriter* writer);
+
+    virtual SymScalar Negative();
+    virtual SymScalar Derivative(SymScalar& x);
+    virtual SymScalar PolynomialDerivative(SymScalar& x);
+    virtual unsigned short PolynomialDegree(SymScalar const& x);
+    virtual SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates);
+    virtual SCReal EvaluateAtReal(SymScalar const& x, SCReal value);
+    virtual SymScalar EvaluateNode();
+    virtual SymScalar Evaluate();
+    virtual SymScalar EvaluateChildren();
+    virtual SymScalar DoEvaluation();
+    virtual bool HaveEvaluationTransform();
+
+    virtual bool IsMinusOne();
+    virtual bool IsOne();
+    virtual bool IsZero();
+    virtual bool IsHalf();
+    virtual bool IsMinusHalf();
+    virtual bool IsVector();
+    virtual void MakeVector(SymVector& vector);
+    virtual void MakeRealVector(s_vector& vector);
+    virtual bool IsSqrt();
+    virtual void MakeConstant(SymScalar const& value);
+    virtual void UndoMakeConstant();
+    virtual void MakeZero();
+    virtual void UndoMakeZero();
+    virtual bool IsBasicArithmeticNode();
+    virtual bool CanExpand();
+    virtual bool IsFullyExpanded();
+    virtual bool IsExactlySatisfied();
+    virtual bool IsCondition();
+    virtual void ApplyFunctionalToChildren(SymScalarFunctional* functional);
+
+    virtual int CanonicalCompareNodes(RValue* other);
+    virtual int Compare(RValue* other, SymScalarComparison const& comparison);
+    virtual int CompareChildren(RValue* other, SymScalarComparison const& comparison);
+    virtual bool IsNumericType();
+
+    virtual SymScalar First();
+    virtual SymScalar Second();
+    virtual SymScalar Third();
+    virtual SymScalar Fourth();
+    virtual SymScalar* FirstPtr();
+    virtual SymScalar* SecondPtr();
+    virtual SymScalar Last();
+    virtual SymScalar* LastPtr();
+    virtual SymScalar CoefficientOfLast();
+    virtual SymScalar LastFactor();
+    virtual int Length();
+    virtual bool IsVariable();
+    virtual bool IsNonIntermediateVariable();
+
+    virtual SymScalar GetNumericMultiplier();
+    virtual SymScalar SplitNumericMultiplier(SymScalar& rest);
+    virtual SymScalar SplitNumericPower(SymScalar& base);
+    virtual SymScalar GetNumericPower();
+    virtual SymScalar CombineLikeTerms(bool& changed);
+    virtual SymScalar Distribute(SymScalar const& factor);
+    virtual SymScalar Expand();
+    virtual SymScalar ExpandNumDen();
+    virtual SymScalar Collect(SymScalar const& x);
+    virtual void Sort(SymScalarComparison const& comparison);
+    virtual SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag);
+    virtual LongInteger NumericDenominatorLCM();
+    virtual LongInteger IntegerCoefficientGCD();
+    virtual bool IsPolynomialOperator();
+    virtual bool IsRationalOperator();
+    virtual bool IsPositiveIntegerPowerOfX(SymScalar const& x);
+    virtual bool IsInCanonicalOrder();
+    virtual void PutInCanonicalOrder();
+    virtual SymScalar EasySimplify();
+    virtual bool IsRationalMultipleOfPi(short& numerator, short& denominator);
+    virtual RValue* Clone();
+    virtual RValue* DeepClone();
+
+    virtual bool IsPositive();
+    virtual bool IsNegative();
+    virtual bool IsAngleBetween0AndPi();
+    virtual int Sign();
+    virtual bool IsShort() const;
+    virtual SymScalar PutOverCommonDenominator();
+    virtual void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag);
+    virtual int LeadingCoefficientSign();
+    virtual SymScalar DegreeTrigToRadianTrig();
+    virtual SymScalar RadianTrigToDegreeTrig();
+    virtual SymScalar RationalSimplify();
+    virtual SymScalar TrigCombine();
+    virtual SymScalar ExpCombine();
+    virtual bool TermIsMinus(SymScalar& term);
+    virtual bool IsNumeric();
+    virtual bool IsInfiniteNumber();
+    virtual void SetDependsOn(SymScalar& x);
+    virtual CEString AsC();
+    virtual CEString AsBasic();
+    virtual CEString AsJava();
+    virtual bool CheckArguments();
+    virtual void UseThisOnName(bool flag);
+
+    // ---- class functions ----
+    static CEString Parenthesize(CEString const& text);
+
+    // ---- shared fields ----
+    // Reference count: the number of SymScalar handles holding the node.
+    int ReferenceCount() const { return m_reference_count; }
+    void AddReference() { ++m_reference_count; }
+    // Releases one reference; returns true when the caller must delete the node
+    // (it was the last one).
+    bool DropReference() {
+        if (m_reference_count <= 1) return true;
+        --m_reference_count;
+        return false;
+    }
+
+    int SignCode() const { return m_sign; }
+    void SetSignCode(int sign) { m_sign = sign; }
+
+    SCReal const& CachedValue() const { return m_temp_real; }
+    void SetCachedValue(SCReal const& value) { m_temp_real = value; }
+
+    int64_t EvaluationStamp() const { return m_evaluation; }
+    void SetEvaluationStamp(int64_t stamp) { m_evaluation = stamp; }
+    bool IsCurrent() const { return m_evaluation == m_current_evaluation; }
+    void MarkCurrent() { m_evaluation = m_current_evaluation; }
+    // Brings the cached value up to the current pass (once per pass).
+    void Refresh() {
+        if (m_evaluation != m_current_evaluation) {
+            ComputeTempReal();
+            m_evaluation = m_current_evaluation;
+        }
+    }
+
+    int DependsOnMark() const { return m_depends_on; }
+    void SetDependsOnMark(int mark) { m_depends_on = mark; }
+
+    int StreamIndex() const { return m_index; }
+    void ResetStreamIndex() { m_index = 0; }
+
+    // The global evaluation pass counter: raising it makes every cache stale.
+    // 64 bits so that it never wraps.
+    static int64_t m_current_evaluation;
+    // Names fresh intermediate variables; installed by the geometry engine.
+    static NameGenerator* m_name_generator;
+
+protected:
+    // Answers 3 - the other node's answer about this one, keeping 0.
+    int ReverseCompareAgainst(RValue* other);
+
+private:
+    int32_t m_reference_count = 0;
+    int32_t m_sign = rv_sign_unknown;
+    SCReal m_temp_real;
+    int64_t m_evaluation;
+    int32_t m_depends_on = rv_depends_unknown;
+};
+
+// Releases a node held by a handle: deletes it at the last reference.
+inline void ReleaseRValue(RValue* node) {
+    if (node && node->DropReference()) delete node;
+}

@@ -1,0 +1,373 @@
+#include "algebra/RValueBases.h"
+
+#include <cctype>
+
+#include "algebra/SymScalarFunctionalBase.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+
+// ---- fixed-arity machinery ----
+
+template <int N>
+void FixedArityRValue<N>::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    for (SymScalar& operand : m_operand) operand.Write(file);
+}
+
+template <int N>
+void FixedArityRValue<N>::Read(SCReadFile& file) {
+    RValue::Read(file);
+    for (SymScalar& operand : m_operand) operand.Read(file);
+}
+
+template <int N>
+SCReal FixedArityRValue<N>::AsSCReal() {
+    SCReal values[N];
+    for (int i = 0; i < N; ++i) values[i] = m_operand[i].RealValue();
+    return EvaluateFromValues(values);
+}
+
+template <int N>
+void FixedArityRValue<N>::ComputeTempReal() {
+    SCReal values[N];
+    for (int i = 0; i < N; ++i) {
+        RValue* node = m_operand[i].GetRValue();
+        node->Refresh();
+        values[i] = node->CachedValue();
+    }
+    SetCachedValue(EvaluateFromValues(values));
+}
+
+template <int N>
+SymScalar FixedArityRValue<N>::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(this);
+    SymScalar substituted[N];
+    for (int i = 0; i < N; ++i) substituted[i] = m_operand[i]->EvaluateAt(x, value, into_intermediates);
+    return SymScalar(CreateFromOperands(substituted));
+}
+
+template <int N>
+SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) {
+    SCReal values[N];
+    for (int i = 0; i < N; ++i) values[i] = m_operand[i]->EvaluateAtReal(x, value);
+    return EvaluateFromValues(values);
+}
+
+template <int N>
+SymScalar FixedArityRValue<N>::EvaluateChildren() {
+    SymScalar evaluated[N];
+    for (int i = 0; i < N; ++i) evaluated[i] = m_operand[i]->Evaluate();
+    return SymScalar(CreateFromOperands(evaluated));
+}
+
+template <int N>
+void FixedArityRValue<N>::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
+    for (SymScalar& operand : m_operand) functional->ApplyRecursive(operand);
+}
+
+template <int N>
+int FixedArityRValue<N>::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+    // Same kind, hence the same arity.
+    auto* same = static_cast<FixedArityRValue<N>*>(other);
+    for (int i = 0; i < N; ++i) {
+        int answer = m_operand[i].Compare(same->m_operand[i], comparison);
+        if (answer != 0) return answer;
+    }
+    return 0;
+}
+
+template <int N>
+SymScalar* FixedArityRValue<N>::SecondPtr() {
+    return N > 1 ? &m_operand[N > 1 ? 1 : 0] : FirstPtr();
+}
+
+template <int N>
+RValue* FixedArityRValue<N>::Clone() {
+    SymScalar copies[N];
+    for (int i = 0; i < N; ++i) copies[i] = SymScalar(m_operand[i]->Clone(), m_operand[i].RealValue());
+    return CreateFromOperands(copies);
+}
+
+template <int N>
+RValue* FixedArityRValue<N>::DeepClone() {
+    SymScalar copies[N];
+    for (int i = 0; i < N; ++i) copies[i] = SymScalar(m_operand[i]->DeepClone(), m_operand[i].RealValue());
+    return CreateFromOperands(copies);
+}
+
+template <int N>
+bool FixedArityRValue<N>::IsNumeric() {
+    for (SymScalar& operand : m_operand)
+        if (!operand->IsNumeric()) return false;
+    return true;
+}
+
+template <int N>
+void FixedArityRValue<N>::SetDependsOn(SymScalar& x) {
+    if (DependsOnMark() != rv_depends_unknown) return;
+    int mark = rv_depends_no;
+    for (SymScalar& operand : m_operand) {
+        operand->SetDependsOn(x);
+        if (operand->DependsOnMark() == rv_depends_yes) mark = rv_depends_yes;
+    }
+    SetDependsOnMark(mark);
+}
+
+template <int N>
+bool FixedArityRValue<N>::CheckArguments() {
+    for (SymScalar& operand : m_operand)
+        if (operand->IsVector()) return false;
+    return true;
+}
+
+template class FixedArityRValue<1>;
+template class FixedArityRValue<2>;
+template class FixedArityRValue<3>;
+template class FixedArityRValue<4>;
+
+// ---- one operand ----
+
+UnaryRValue::UnaryRValue(SymScalar const& argument) : FixedArityRValue<1>(argument) {}
+
+bool UnaryRValue::CheckArguments() {
+    RValue* argument = m_operand[0].GetRValue();
+    return !argument->IsVector() && argument->type() != rv_error;
+}
+
+namespace {
+CEString Call(CEString const& name, CEString const& argument) {
+    return name + CEString("(") + argument + CEString(")");
+}
+
+CEString UpperFirst(CEString const& text) {
+    CEString result = text;
+    if (!result.empty()) {
+        wchar_t c = result[0];
+        if (c < 128) result.SetChar(0, static_cast<wchar_t>(std::toupper(static_cast<int>(c))));
+    }
+    return result;
+}
+}  // namespace
+
+CEString UnaryRValue::AsString(int format) { return Call(FunctionName(), m_operand[0].AsString(format)); }
+
+CEString UnaryRValue::AsMathematicaString(bool index_form) {
+    return MathematicaFunctionName() + CEString("[") + m_operand[0]->AsMathematicaString(index_form) +
+           CEString("]");
+}
+
+CEString UnaryRValue::AsJavaString(bool index_form) {
+    return Call(JavaFunctionName(), m_operand[0]->AsJavaString(index_form));
+}
+
+CEString UnaryRValue::AsCString() { return Call(CFunctionName(), m_operand[0]->AsCString()); }
+CEString UnaryRValue::AsCSharpString() { return Call(CSharpFunctionName(), m_operand[0]->AsCSharpString()); }
+
+CEString UnaryRValue::AsVBString(VBStyle style) {
+    return Call(VBFunctionName(style), m_operand[0]->AsVBString(style));
+}
+
+CEString UnaryRValue::AsMapleString(bool index_form) {
+    return Call(MapleFunctionName(), m_operand[0]->AsMapleString(index_form));
+}
+
+CEString UnaryRValue::AsMupadString(bool index_form) {
+    return Call(MupadFunctionName(), m_operand[0]->AsMupadString(index_form));
+}
+
+CEString UnaryRValue::AsDeriveString(bool index_form) {
+    return Call(DeriveFunctionName(), m_operand[0]->AsDeriveString(index_form));
+}
+
+CEString UnaryRValue::AsMaximaString(bool index_form) {
+    return Call(MaximaFunctionName(), m_operand[0]->AsMaximaString(index_form));
+}
+
+CEString UnaryRValue::AsNSpireString(bool index_form) {
+    return Call(NSpireFunctionName(), m_operand[0]->AsNSpireString(index_form));
+}
+
+CEString UnaryRValue::FunctionName() { return CEString(); }
+CEString UnaryRValue::MathematicaFunctionName() { return UpperFirst(FunctionName()); }
+CEString UnaryRValue::CSharpFunctionName() { return CEString("Math.") + UpperFirst(CFunctionName()); }
+
+CEString UnaryRValue::VBFunctionName(VBStyle style) {
+    CEString name = UpperFirst(CFunctionName());
+    return static_cast<int>(style) == 1 ? name : CEString("Math.") + name;
+}
+
+CEString UnaryRValue::JavaFunctionName() { return CEString("Math.") + FunctionName(); }
+CEString UnaryRValue::LuaFunctionName() { return CEString("math.") + FunctionName(); }
+CEString UnaryRValue::PythonFunctionName() { return CEString("math.") + FunctionName(); }
+CEString UnaryRValue::CFunctionName() { return FunctionName(); }
+CEString UnaryRValue::MapleFunctionName() { return FunctionName(); }
+CEString UnaryRValue::MupadFunctionName() { return FunctionName(); }
+CEString UnaryRValue::DeriveFunctionName() { return FunctionName(); }
+CEString UnaryRValue::MaximaFunctionName() { return FunctionName(); }
+CEString UnaryRValue::NSpireFunctionName() { return FunctionName(); }
+CEString UnaryRValue::MathMLTag() { return CEString(); }
+SCReal UnaryRValue::EvaluateNodeReal(SCReal const&) { return SCReal(nt_indeterminate); }
+
+// ---- two to four operands ----
+
+BinaryRValue::BinaryRValue(SymScalar const& first, SymScalar const& second)
+    : FixedArityRValue<2>(first, second) {}
+
+CEString BinaryRValue::MathMLTag() { return CEString(); }
+SCReal BinaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&) { return SCReal(nt_indeterminate); }
+
+TernaryRValue::TernaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third)
+    : FixedArityRValue<3>(first, second, third) {}
+
+CEString TernaryRValue::MathMLTag() { return CEString(); }
+
+SCReal TernaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&, SCReal const&) {
+    return SCReal(nt_indeterminate);
+}
+
+QuaternaryRValue::QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third,
+                                   SymScalar const& fourth)
+    : FixedArityRValue<4>(first, second, third, fourth) {}
+
+CEString QuaternaryRValue::MathMLTag() { return CEString(); }
+
+SCReal QuaternaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&, SCReal const&, SCReal const&) {
+    return SCReal(nt_indeterminate);
+}
+
+// ---- any number of operands ----
+
+NaryRValue::NaryRValue(SymScalarList const& operands) : m_operands(operands) {}
+
+void NaryRValue::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    m_operands.Write(file);
+}
+
+void NaryRValue::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_operands.Read(file);
+}
+
+SymScalar NaryRValue::Operand(int index) {
+    SymScalar* operand = OperandPtr(index);
+    return operand ? *operand : SymScalar(0);
+}
+
+SymScalar* NaryRValue::OperandPtr(int index) {
+    if (index < 0 || index >= m_operands.Count()) return nullptr;
+    return static_cast<SymScalar*>(m_operands[index]);
+}
+
+SymScalar NaryRValue::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(this);
+    SymScalarList substituted;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        substituted.add((*operand)->EvaluateAt(x, value, into_intermediates));
+    return SymScalar(CreateSameType(substituted));
+}
+
+SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) {
+    SCReal result = UnitOperand()->AsSCReal();
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        result = ApplyOperatorToReals(result, (*operand)->EvaluateAtReal(x, value));
+    return result;
+}
+
+SymScalar NaryRValue::EvaluateChildren() {
+    SymScalarList evaluated;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) evaluated.add((*operand)->Evaluate());
+    return SymScalar(CreateSameType(evaluated));
+}
+
+void NaryRValue::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) functional->ApplyRecursive(*operand);
+}
+
+int NaryRValue::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+    auto* same = static_cast<NaryRValue*>(other);
+    SymScalarListIterator mine(m_operands);
+    SymScalarListIterator theirs(same->m_operands);
+    SymScalar* a = mine.Head();
+    SymScalar* b = theirs.Head();
+    for (; a && b; a = mine.Next(), b = theirs.Next()) {
+        int answer = a->Compare(*b, comparison);
+        if (answer != 0) return answer;
+    }
+    // A list that is a proper prefix of the other sorts first.
+    if (a) return 1;
+    if (b) return 2;
+    return 0;
+}
+
+SymScalar NaryRValue::CoefficientOfLast() {
+    int n = Length();
+    if (n < 2) return UnitOperand();
+    if (n == 2) return First();
+    SymScalarList rest;
+    SymScalarListIterator it(m_operands);
+    int i = 0;
+    for (SymScalar* operand = it.Head(); operand && i < n - 1; operand = it.Next(), ++i) rest.add(*operand);
+    return SymScalar(CreateSameType(rest));
+}
+
+void NaryRValue::Sort(SymScalarComparison const& comparison) { m_operands.Sort(comparison); }
+
+RValue* NaryRValue::Clone() {
+    SymScalarList copies(m_operands);
+    copies.OwnContents();
+    return CreateSameType(copies);
+}
+
+RValue* NaryRValue::DeepClone() {
+    SymScalarList copies;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        copies.add(SymScalar((*operand)->DeepClone(), operand->RealValue()));
+    return CreateSameType(copies);
+}
+
+bool NaryRValue::IsNumeric() {
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        if (!(*operand)->IsNumeric()) return false;
+    return true;
+}
+
+void NaryRValue::SetDependsOn(SymScalar& x) {
+    if (DependsOnMark() != rv_depends_unknown) return;
+    int mark = rv_depends_no;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        (*operand)->SetDependsOn(x);
+        if ((*operand)->DependsOnMark() == rv_depends_yes) mark = rv_depends_yes;
+    }
+    SetDependsOnMark(mark);
+}
+
+SCReal NaryRValue::ApplyOperatorToReals(SCReal const&, SCReal const&) { return SCReal(0); }
+CEString NaryRValue::MathMLTag() { return CEString(); }
+bool NaryRValue::IsUnitOperand(SymScalar const&) { return false; }
+bool NaryRValue::IsZeroOperand(SymScalar const&) { return false; }
+bool NaryRValue::NumbersInFront() { return true; }
+
+SCReal NaryRValue::FoldOperandValues(SCReal result) {
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        result = ApplyOperatorToReals(result, operand->RealValue());
+    return result;
+}
+
+SCReal NaryRValue::FoldRefreshedOperands(SCReal result) {
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        RValue* node = operand->GetRValue();
+        node->Refresh();
+        result = ApplyOperatorToReals(result, node->CachedValue());
+    }
+    return result;
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+// The fixed-arity node bases (one to four operands) and the n-ary base. They
+// implement once the structural operations of every kind with operands:
+// copying, ordering, substitution, evaluation, visiting and the stream form.
+// A concrete kind supplies its type code, its precedence, CreateSameType and
+// EvaluateNodeReal, plus whatever algebra and printing it overrides.
+
+#include "algebra/RValue.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+
+// The common machinery of the fixed-arity bases over N operand handles.
+template <int N>
+class FixedArityRValue : public RValue {
+public:
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    SCReal AsSCReal() override;
+    void ComputeTempReal() override;
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SymScalar EvaluateChildren() override;
+    void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
+    int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
+    SymScalar First() override { return m_operand[0]; }
+    SymScalar* FirstPtr() override { return &m_operand[0]; }
+    SymScalar* SecondPtr() override;
+    int Length() override { return N; }
+    RValue* Clone() override;
+    RValue* DeepClone() override;
+    bool IsNumeric() override;
+    void SetDependsOn(SymScalar& x) override;
+    bool CheckArguments() override;
+
+    // Direct access to an operand handle, for kinds and tests.
+    SymScalar const& Operand(int i) const { return m_operand[i]; }
+
+protected:
+    // Every operand an integer 0 (the node factory's empty node).
+    FixedArityRValue() = default;
+    template <class... Operands>
+    explicit FixedArityRValue(Operands const&... operands) : m_operand{operands...} {}
+    // Calls the kind's EvaluateNodeReal with the N values in operand order.
+    virtual SCReal EvaluateFromValues(SCReal const* values) = 0;
+    // Calls the kind's CreateSameType with the N operands in operand order.
+    virtual RValue* CreateFromOperands(SymScalar const* operands) = 0;
+
+    // Destroyed last operand first, as array members are.
+    SymScalar m_operand[N];
+};
+
+extern template class FixedArityRValue<1>;
+extern template class FixedArityRValue<2>;
+extern template class FixedArityRValue<3>;
+extern template class FixedArityRValue<4>;
+
+// One operand (the argument): elementary functions and the other one-argument
+// kinds. Printed as the notation's function name and the argument in brackets.
+class UnaryRValue : public FixedArityRValue<1> {
+public:
+    UnaryRValue() = default;
+    explicit UnaryRValue(SymScalar const& argument);
+
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    bool CheckArguments() override;
+
+    virtual RValue* CreateSameType(SymScalar const& argument) = 0;
+    // The kind's function of a number; indeterminate for a kind without a
+    // numeric rule.
+    virtual SCReal EvaluateNodeReal(SCReal const& argument);
+    virtual CEString FunctionName();
+    virtual CEString MathematicaFunctionName();
+    virtual CEString CSharpFunctionName();
+    virtual CEString VBFunctionName(VBStyle style);
+    virtual CEString JavaFunctionName();
+    virtual CEString LuaFunctionName();
+    virtual CEString PythonFunctionName();
+    virtual CEString CFunctionName();
+    virtual CEString MapleFunctionName();
+    virtual CEString MupadFunctionName();
+    virtual CEString DeriveFunctionName();
+    virtual CEString MaximaFunctionName();
+    virtual CEString NSpireFunctionName();
+    virtual CEString MathMLTag();
+
+protected:
+    SCReal EvaluateFromValues(SCReal const* values) override { return EvaluateNodeReal(values[0]); }
+    RValue* CreateFromOperands(SymScalar const* operands) override { return CreateSameType(operands[0]); }
+};
+
+class BinaryRValue : public FixedArityRValue<2> {
+public:
+    BinaryRValue() = default;
+    BinaryRValue(SymScalar const& first, SymScalar const& second);
+
+    SymScalar Second() override { return m_operand[1]; }
+
+    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second) = 0;
+    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second);
+    virtual CEString MathMLTag();
+
+protected:
+    SCReal EvaluateFromValues(SCReal const* v) override { return EvaluateNodeReal(v[0], v[1]); }
+    RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1]); }
+};
+
+class TernaryRValue : public FixedArityRValue<3> {
+public:
+    TernaryRValue() = default;
+    TernaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third);
+
+    SymScalar Second() override { return m_operand[1]; }
+    SymScalar Third() override { return m_operand[2]; }
+
+    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second,
+                                   SymScalar const& third) = 0;
+    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third);
+    virtual CEString MathMLTag();
+
+protected:
+    SCReal EvaluateFromValues(SCReal const* v) override { return EvaluateNodeReal(v[0], v[1], v[2]); }
+    RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1], o[2]); }
+};
+
+class QuaternaryRValue : public FixedArityRValue<4> {
+public:
+    QuaternaryRValue() = default;
+    QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third,
+                     SymScalar const& fourth);
+
+    SymScalar Second() override { return m_operand[1]; }
+    SymScalar Third() override { return m_operand[2]; }
+    SymScalar Fourth() override { return m_operand[3]; }
+
+    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third,
+                                   SymScalar const& fourth) = 0;
+    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third,
+                                    SCReal const& fourth);
+    virtual CEString MathMLTag();
+
+protected:
+    SCReal EvaluateFromValues(SCReal const* v) override { return EvaluateNodeReal(v[0], v[1], v[2], v[3]); }
+    RValue* CreateFromOperands(SymScalar const* o) override {
+        return CreateSameType(o[0], o[1], o[2], o[3]);
+    }
+};
+
+// Any number of operands, held in an owned operand list: sums, products,
+// lists and piecewise definitions.
+class NaryRValue : public RValue {
+public:
+    NaryRValue() = default;
+    explicit NaryRValue(SymScalarList const& operands);
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SymScalar EvaluateChildren() override;
+    void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
+    int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
+    SymScalar First() override { return Operand(0); }
+    SymScalar Second() override { return Operand(1); }
+    SymScalar Third() override { return Operand(2); }
+    SymScalar Fourth() override { return Operand(3); }
+    SymScalar* FirstPtr() override { return OperandPtr(0); }
+    SymScalar* SecondPtr() override { return OperandPtr(1); }
+    SymScalar Last() override { return Operand(Length() - 1); }
+    SymScalar* LastPtr() override { return OperandPtr(Length() - 1); }
+    int Length() override { return m_operands.Count(); }
+    SymScalar CoefficientOfLast() override;
+    void Sort(SymScalarComparison const& comparison) override;
+    RValue* Clone() override;
+    RValue* DeepClone() override;
+    bool IsNumeric() override;
+    void SetDependsOn(SymScalar& x) override;
+    bool CheckArguments() override { return true; }
+
+    virtual SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b);
+    virtual RValue* CreateSameType(SymScalarList const& operands) = 0;
+    virtual CEString MathMLTag();
+    virtual bool IsUnitOperand(SymScalar const& operand);
+    virtual bool IsZeroOperand(SymScalar const& operand);
+    virtual bool NumbersInFront();
+    virtual SymScalar UnitOperand() = 0;
+
+    SymScalarList const& Operands() const { return m_operands; }
+
+protected:
+    // The operand at a 0-based index, or the integer 0 past the end.
+    SymScalar Operand(int index);
+    SymScalar* OperandPtr(int index);
+    // Folds the operand handles' cached values into start with
+    // ApplyOperatorToReals (start is the value of the unit operand).
+    SCReal FoldOperandValues(SCReal start);
+    // Refreshes stale operands, then folds their nodes' cached values.
+    SCReal FoldRefreshedOperands(SCReal start);
+
+    SymScalarList m_operands;
+};

@@ -1,0 +1,775 @@
+#pragma once
+
+// The node kinds with operands: their type codes, precedences, the members
+// their stream form carries, and how each makes a node of its own kind over
+// new operands. The algebra and printing of most kinds come with their own
+// subsystems; here every kind can be built, copied, compared, evaluated
+// numerically where its rule is plain, and written and read back.
+
+#include "algebra/RValueBases.h"
+#include "base/SCFile.h"
+
+// The un-normalised builders: a + b, a * b and base ^ exponent with the
+// shortcuts for exact zeros and ones; nested sums and products are merged.
+// The cached value is computed from the operands' cached values.
+SymScalar MakeSum(SymScalar const& a, SymScalar const& b);
+SymScalar MakeProduct(SymScalar const& a, SymScalar const& b);
+SymScalar MakePower(SymScalar const& base, SymScalar const& exponent);
+
+// 1, 0 or -1 by the sign of the value, with zero derivatives; special values
+// keep their sign (indeterminate stays indeterminate).
+SCReal Signum(SCReal const& a);
+
+// ---- n-ary kinds ----
+
+class SumRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_sum; }
+    int Precedence() const override { return 4; }
+    SCReal AsSCReal() override { return FoldOperandValues(SCReal(0)); }
+    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
+    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a + b; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new SumRValue(operands); }
+    CEString MathMLTag() override;
+    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsZero(); }
+    SymScalar UnitOperand() override { return SymScalar(0); }
+};
+
+class ProductRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_product; }
+    int Precedence() const override { return 3; }
+    SCReal AsSCReal() override { return FoldOperandValues(SCReal(1)); }
+    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
+    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a * b; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new ProductRValue(operands); }
+    CEString MathMLTag() override;
+    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsOne(); }
+    bool IsZeroOperand(SymScalar const& operand) override { return operand.IsZero(); }
+    bool NumbersInFront() override { return false; }
+    SymScalar UnitOperand() override { return SymScalar(1); }
+};
+
+class ListRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_list; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new ListRValue(operands); }
+    CEString MathMLTag() override;
+    SymScalar UnitOperand() override { return SymScalar(0); }
+};
+
+class ODEListRValue : public ListRValue {
+public:
+    using ListRValue::ListRValue;
+    int type() const override { return rv_ode_list; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new ODEListRValue(operands); }
+    CEString MathMLTag() override;
+};
+
+class PiecewiseRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_piecewise; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new PiecewiseRValue(operands); }
+    CEString MathMLTag() override;
+    SymScalar UnitOperand() override { return SymScalar(0); }
+    SymScalar CoefficientOfLast() override { return SymScalar(1); }
+    SymScalar PolynomialDerivative(SymScalar& x) override { return RValue::PolynomialDerivative(x); }
+};
+
+// ---- one-operand kinds with members of their own ----
+
+// Sine, cosine and tangent take their argument in degrees when the flag is set.
+class TrigRValue : public UnaryRValue {
+public:
+    TrigRValue() = default;
+    explicit TrigRValue(SymScalar const& argument, bool degrees = false)
+        : UnaryRValue(argument), m_degrees(degrees) {}
+    int Precedence() const override { return 0; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    bool InDegrees() const { return m_degrees; }
+
+protected:
+    SCReal Radians(SCReal const& a) const { return m_degrees ? degrees_to_radians(a) : a; }
+
+    bool m_degrees = false;
+};
+
+class SinRValue : public TrigRValue {
+public:
+    using TrigRValue::TrigRValue;
+    int type() const override { return rv_sin; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SinRValue(a, m_degrees); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return sin(Radians(a)); }
+    CEString MathMLTag() override;
+    // Known positive when the argument is known to lie strictly between 0 and pi.
+    bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
+};
+
+class CosRValue : public TrigRValue {
+public:
+    using TrigRValue::TrigRValue;
+    int type() const override { return rv_cos; }
+    RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return cos(Radians(a)); }
+    CEString MathMLTag() override;
+};
+
+class TanRValue : public TrigRValue {
+public:
+    using TrigRValue::TrigRValue;
+    int type() const override { return rv_tan; }
+    RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return tan(Radians(a)); }
+    CEString MathMLTag() override;
+};
+
+// An assumption about its operand; the code says which.
+class RVAssumption : public UnaryRValue {
+public:
+    RVAssumption() = default;
+    RVAssumption(SymScalar const& argument, int code) : UnaryRValue(argument), m_code(code) {}
+    int type() const override { return rv_assumption; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a) override { return new RVAssumption(a, m_code); }
+    CEString MathMLTag() override;
+    int CanonicalCompareNodes(RValue* other) override;
+    int Code() const { return m_code; }
+
+private:
+    int m_code = 0;
+};
+
+// An expression with the assumptions that hold for it.
+class RVExpressionWithAssumptions : public UnaryRValue {
+public:
+    RVExpressionWithAssumptions() = default;
+    RVExpressionWithAssumptions(SymScalar const& expression, SymScalarList const& assumptions)
+        : UnaryRValue(expression), m_assumptions(assumptions) {}
+    int type() const override { return rv_expression_with_assumptions; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a) override { return new RVExpressionWithAssumptions(a, m_assumptions); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    CEString MathMLTag() override;
+    RValue* Clone() override;
+    void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
+    SymScalarList const& Assumptions() const { return m_assumptions; }
+
+private:
+    SymScalarList m_assumptions;
+};
+
+// The entry node of a list with use counts: the operand and how often it was added.
+class RVScalarPlusCount : public UnaryRValue {
+public:
+    RVScalarPlusCount() = default;
+    RVScalarPlusCount(SymScalar const& expression, int count) : UnaryRValue(expression), m_count(count) {}
+    int type() const override { return rv_scalar_plus_count; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a) override { return new RVScalarPlusCount(a, m_count); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    // No function name: its text is its operand's.
+    SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
+    SymScalar Negative() override { return m_operand[0]->Negative(); }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+
+private:
+    int m_count = 0;
+};
+
+// A measurement of geometry or mechanics: its operands name the measured
+// objects; the last measured numbers travel with the node.
+template <class Base, int Values>
+class MeasurementRValue : public Base {
+public:
+    using Base::Base;
+    void Write(SCWriteFile& file) override {
+        Base::Write(file);
+        for (SCReal& value : m_measured) value.Write(file);
+    }
+    void Read(SCReadFile& file) override {
+        Base::Read(file);
+        for (SCReal& value : m_measured) value.Read(file);
+    }
+    SCReal const& Measured(int i) const { return m_measured[i]; }
+    void SetMeasured(int i, SCReal const& value) { m_measured[i] = value; }
+
+protected:
+    SCReal m_measured[Values];
+};
+
+#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                                      \
+    class Class : public MeasurementRValue<Base, Values> {                                    \
+    public:                                                                                   \
+        using MeasurementRValue<Base, Values>::MeasurementRValue;                             \
+        int type() const override { return Code; }                                            \
+        RValue* CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) override {                   \
+            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);                           \
+            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];             \
+            return node;                                                                      \
+        }                                                                                     \
+    }
+#define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
+#define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
+#define LUMBRA_MEASUREMENT_PARAMS_BinaryRValue SymScalar const& a, SymScalar const& b
+#define LUMBRA_MEASUREMENT_ARGS_BinaryRValue a, b
+#define LUMBRA_MEASUREMENT_PARAMS_TernaryRValue SymScalar const& a, SymScalar const& b, SymScalar const& c
+#define LUMBRA_MEASUREMENT_ARGS_TernaryRValue a, b, c
+
+LUMBRA_MEASUREMENT_KIND(DistanceRValue, BinaryRValue, 1, rv_distance);
+LUMBRA_MEASUREMENT_KIND(BinarySlopeRValue, BinaryRValue, 1, rv_binary_slope);
+LUMBRA_MEASUREMENT_KIND(BinaryDirectionRValue, BinaryRValue, 1, rv_binary_direction);
+LUMBRA_MEASUREMENT_KIND(BinaryAngleRValue, BinaryRValue, 1, rv_binary_angle);
+LUMBRA_MEASUREMENT_KIND(TernaryAngleRValue, TernaryRValue, 1, rv_ternary_angle);
+LUMBRA_MEASUREMENT_KIND(UnarySlopeRValue, UnaryRValue, 1, rv_unary_slope);
+LUMBRA_MEASUREMENT_KIND(UnaryDirectionRValue, UnaryRValue, 1, rv_unary_direction);
+LUMBRA_MEASUREMENT_KIND(LengthRValue, UnaryRValue, 1, rv_length);
+LUMBRA_MEASUREMENT_KIND(RadiusRValue, UnaryRValue, 1, rv_radius);
+LUMBRA_MEASUREMENT_KIND(AreaRValue, UnaryRValue, 1, rv_area);
+LUMBRA_MEASUREMENT_KIND(PerimeterRValue, UnaryRValue, 1, rv_perimeter);
+LUMBRA_MEASUREMENT_KIND(CoordinatesRValue, UnaryRValue, 2, rv_coordinates);
+LUMBRA_MEASUREMENT_KIND(CoefficientsRValue, UnaryRValue, 2, rv_coefficients);
+LUMBRA_MEASUREMENT_KIND(CentroidRValue, UnaryRValue, 2, rv_centroid);
+LUMBRA_MEASUREMENT_KIND(VelocityRValue, UnaryRValue, 2, rv_velocity);
+LUMBRA_MEASUREMENT_KIND(AccelerationRValue, UnaryRValue, 2, rv_acceleration);
+LUMBRA_MEASUREMENT_KIND(AngularVelocityRValue, UnaryRValue, 1, rv_angular_velocity);
+LUMBRA_MEASUREMENT_KIND(AngularAccelerationRValue, UnaryRValue, 1, rv_angular_acceleration);
+LUMBRA_MEASUREMENT_KIND(ReactionForceRValue, UnaryRValue, 1, rv_reaction_force);
+LUMBRA_MEASUREMENT_KIND(ResultantAccelerationRValue, UnaryRValue, 1, rv_resultant_acceleration);
+LUMBRA_MEASUREMENT_KIND(ForceOnPinRValue, BinaryRValue, 2, rv_force_on_pin);
+
+// A moment of a given kind.
+class MomentRValue : public MeasurementRValue<UnaryRValue, 1> {
+public:
+    MomentRValue() = default;
+    MomentRValue(SymScalar const& a, int kind) : MeasurementRValue(a), m_kind(kind) {}
+    int type() const override { return rv_moment; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a) override;
+    int Kind() const { return m_kind; }
+
+private:
+    int m_kind = 0;
+};
+
+// ---- two- and three-operand kinds with members of their own ----
+
+// An equation; the two flags are options of its simplification.
+class EqualRValue : public BinaryRValue {
+public:
+    EqualRValue() = default;
+    EqualRValue(SymScalar const& a, SymScalar const& b, bool first_flag = false, bool second_flag = true)
+        : BinaryRValue(a, b), m_first_flag(first_flag), m_second_flag(second_flag) {}
+    int type() const override { return rv_equal; }
+    int Precedence() const override { return 6; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
+        return new EqualRValue(a, b, m_first_flag, m_second_flag);
+    }
+    // 1 when the two values are equal, else 0 (no derivatives).
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return SCReal(a == b ? 1.0 : 0.0); }
+    CEString MathMLTag() override;
+    bool FirstFlag() const { return m_first_flag; }
+    bool SecondFlag() const { return m_second_flag; }
+
+private:
+    bool m_first_flag = false;
+    bool m_second_flag = true;
+};
+
+// A relation: 0 less than, 1 at most, 2 at least, 3 greater than.
+class InequalityRValue : public BinaryRValue {
+public:
+    InequalityRValue() = default;
+    InequalityRValue(SymScalar const& a, SymScalar const& b, int relation) : BinaryRValue(a, b), m_relation(relation) {}
+    int type() const override { return rv_inequality; }
+    int Precedence() const override { return 5; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
+        return new InequalityRValue(a, b, m_relation);
+    }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override;
+    CEString MathMLTag() override;
+    int Relation() const { return m_relation; }
+
+private:
+    int m_relation = 0;
+};
+
+class DerivativeRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_derivative; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DerivativeRValue(a, b); }
+    CEString MathMLTag() override;
+};
+
+// Written as, and read back as, a plain derivative.
+class InertDerivativeRValue : public DerivativeRValue {
+public:
+    using DerivativeRValue::DerivativeRValue;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
+        return new InertDerivativeRValue(a, b);
+    }
+};
+
+// Stays unevaluated until DoEvaluation.
+class DelayedEvaluationDerivativeRValue : public DerivativeRValue {
+public:
+    using DerivativeRValue::DerivativeRValue;
+    int type() const override { return rv_delayed_derivative; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
+        return new DelayedEvaluationDerivativeRValue(a, b);
+    }
+    SymScalar EvaluateNode() override { return SymScalar(this); }
+};
+
+// A solve; its numeric evaluation reads the value stored by SetRealValue.
+class SolveRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_solve; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new SolveRValue(a, b); }
+    void SetRealValue(SCReal const& value) override { m_value = value; }
+    CEString MathMLTag() override;
+    SCReal const& StoredValue() const { return m_value; }
+
+private:
+    SCReal m_value;
+};
+
+// The second operand when the first is zero (exactly, or within 1e-8 when
+// the exact-test flag is clear), else the third.
+class IfZeroRValue : public TernaryRValue {
+public:
+    IfZeroRValue() = default;
+    IfZeroRValue(SymScalar const& a, SymScalar const& b, SymScalar const& c, bool exact)
+        : TernaryRValue(a, b, c), m_exact(exact) {}
+    int type() const override { return rv_if_zero; }
+    int Precedence() const override { return 0; }
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
+        return new IfZeroRValue(a, b, c, m_exact);
+    }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) override;
+    CEString MathMLTag() override;
+    bool Exact() const { return m_exact; }
+
+private:
+    bool m_exact = false;
+};
+
+// ---- the factory ----
+
+// Recreates nodes from their type codes for the byte-stream reader.
+class RValueFactory : public SCObjectFactory {
+public:
+    // A new, empty node of the kind with that code, or null for a code
+    // without a kind. Code 6 makes a minus-infinity leaf.
+    SCSequenceableObject* CreateObjectOfType(int code) override;
+};
+
+// ---- kinds without members of their own ----
+
+class DegreeToRadianRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_degree_to_radian; }
+    RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return degrees_to_radians(a); }
+    CEString MathMLTag() override;
+};
+
+class UMinusRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_uminus; }
+    RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
+    CEString MathMLTag() override;
+};
+
+class LogRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_log; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return log(a); }
+    CEString MathMLTag() override;
+};
+
+class ExpRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_exp; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ExpRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return exp(a); }
+    CEString MathMLTag() override;
+};
+
+class SinhRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_sinh; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return sinh(a); }
+    CEString MathMLTag() override;
+};
+
+class CoshRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_cosh; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return cosh(a); }
+    CEString MathMLTag() override;
+};
+
+class TanhRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_tanh; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return tanh(a); }
+    CEString MathMLTag() override;
+};
+
+class ASinRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_asin; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return asin(a); }
+    CEString MathMLTag() override;
+};
+
+class ACosRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_acos; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return acos(a); }
+    CEString MathMLTag() override;
+};
+
+class ATanRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_atan; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return atan(a); }
+    CEString MathMLTag() override;
+};
+
+class ASinhRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_asinh; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return asinh(a); }
+    CEString MathMLTag() override;
+};
+
+class ACoshRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_acosh; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return acosh(a); }
+    CEString MathMLTag() override;
+};
+
+class ATanhRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_atanh; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return atanh(a); }
+    CEString MathMLTag() override;
+};
+
+class FabsRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_fabs; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new FabsRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return fabs(a); }
+    CEString MathMLTag() override;
+};
+
+class SignumRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_signum; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SignumRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return Signum(a); }
+    CEString MathMLTag() override;
+};
+
+class SqrtRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_sqrt; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return sqrt(a); }
+};
+
+class InertRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_inert; }
+    RValue* CreateSameType(SymScalar const& a) override { return new InertRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+};
+
+class ExpandRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_expand; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ExpandRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    CEString MathMLTag() override;
+};
+
+class SimplifyRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_simplify; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    CEString MathMLTag() override;
+};
+
+class LogicalNotRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_logical_not; }
+    RValue* CreateSameType(SymScalar const& a) override { return new LogicalNotRValue(a); }
+    CEString MathMLTag() override;
+};
+
+class OtherwiseRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_otherwise; }
+    RValue* CreateSameType(SymScalar const& a) override { return new OtherwiseRValue(a); }
+    CEString MathMLTag() override;
+};
+
+class FloorRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_floor; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new FloorRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return floor(a); }
+    CEString MathMLTag() override;
+};
+
+class CeilRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_ceil; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a) override { return new CeilRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return ceil(a); }
+    CEString MathMLTag() override;
+};
+
+class ParametricEquationsRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_parametric_equations; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ParametricEquationsRValue(a); }
+};
+
+class ImplicitEquationRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_implicit_equation; }
+    // Its equation is produced by DoEvaluation.
+    bool HaveEvaluationTransform() override { return true; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ImplicitEquationRValue(a); }
+};
+
+class DifferenceRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_difference; }
+    int Precedence() const override { return 4; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DifferenceRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a - b; }
+    CEString MathMLTag() override;
+};
+
+class PowerRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_power; }
+    int Precedence() const override { return 2; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return pow(a, b); }
+    CEString MathMLTag() override;
+    // x itself raised to a positive integer.
+    bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
+};
+
+class DivideRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_divide; }
+    int Precedence() const override { return 3; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a / b; }
+    CEString MathMLTag() override;
+};
+
+class BinarySumRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_binary_sum; }
+    int Precedence() const override { return 4; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinarySumRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a + b; }
+};
+
+class BinaryProductRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_binary_product; }
+    int Precedence() const override { return 3; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinaryProductRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b; }
+};
+
+class EvaluateAtRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_evaluate_at; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EvaluateAtRValue(a, b); }
+};
+
+class ATan2RValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_atan2; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return atan2(a, b); }
+};
+
+class GCDRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_gcd; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
+    CEString MathMLTag() override;
+};
+
+class EitherOrRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_either_or; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EitherOrRValue(a, b); }
+};
+
+class FunctionDefinition : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_function_definition; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new FunctionDefinition(a, b); }
+    SCReal EvaluateNodeReal(SCReal const&, SCReal const& b) override { return b; }
+    CEString MathMLTag() override;
+};
+
+class IndefiniteIntegralRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_indefinite_integral; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new IndefiniteIntegralRValue(a, b); }
+    CEString MathMLTag() override;
+};
+
+class LogicalAndRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_logical_and; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalAndRValue(a, b); }
+    CEString MathMLTag() override;
+};
+
+class LogicalOrRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_logical_or; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalOrRValue(a, b); }
+    CEString MathMLTag() override;
+};
+
+class PieceRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_piece; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PieceRValue(a, b); }
+    CEString MathMLTag() override;
+};
+
+class CartesianVectorRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_cartesian_vector; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new CartesianVectorRValue(a, b); }
+};
+
+class ImplicitizeRValue : public TernaryRValue {
+public:
+    using TernaryRValue::TernaryRValue;
+    int type() const override { return rv_implicitize; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override { return new ImplicitizeRValue(a, b, c); }
+    CEString MathMLTag() override;
+};
+
+class UnevaluatedSumRValue : public QuaternaryRValue {
+public:
+    using QuaternaryRValue::QuaternaryRValue;
+    int type() const override { return rv_unevaluated_sum; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override { return new UnevaluatedSumRValue(a, b, c, d); }
+    CEString MathMLTag() override;
+};
+
+class IntegralRValue : public QuaternaryRValue {
+public:
+    using QuaternaryRValue::QuaternaryRValue;
+    int type() const override { return rv_integral; }
+    int Precedence() const override { return 0; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override { return new IntegralRValue(a, b, c, d); }
+    CEString MathMLTag() override;
+};

@@ -1,0 +1,567 @@
+#include "algebra/RValueLeaves.h"
+
+#include <vector>
+
+#include "algebra/MathMLWriter.h"
+#include "algebra/RValueKinds.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+
+namespace {
+
+RVNumeric* AsNumeric(SymScalar const& leaf) { return static_cast<RVNumeric*>(leaf.GetRValue()); }
+
+SymScalar Integer(LongInteger const& value) { return SymScalar(new RVInteger(value)); }
+
+SymScalar Indeterminate() { return SymScalar(new RVIndeterminate()); }
+
+bool OneDigit(LongInteger const& value) { return value.GetLength() == 1; }
+
+// Decimal text with a leading minus for negatives.
+CEString DecimalText(LongInteger const& value) { return CEString(value.AsStdString()); }
+
+// The floating value: indeterminate above 60 base-65536 digits.
+SCReal ValueOf(LongInteger const& value) {
+    unsigned n = value.GetLength();
+    if (n > 60) return SCReal(nt_indeterminate);
+    // Lowest digit first, as the exact value is accumulated everywhere else.
+    double result = value.GetDigit(0);
+    double power = 65536.0;
+    for (unsigned i = 1; i < n; ++i, power *= 65536.0) result += power * value.GetDigit(i);
+    return SCReal(value.IsNegative() ? -result : result);
+}
+
+// The stream form: the flags byte, the digit count as an int, then the
+// digits as two little-endian bytes each, least significant first.
+void WriteInteger(SCWriteFile& file, LongInteger const& value) {
+    file.WriteByte(static_cast<char>(value.GetFlags()));
+    unsigned n = value.GetLength();
+    file.WriteInt(static_cast<int>(n));
+    for (unsigned i = 0; i < n; ++i) {
+        unsigned short digit = value.GetDigit(i);
+        unsigned char bytes[2] = {static_cast<unsigned char>(digit & 0xFF), static_cast<unsigned char>(digit >> 8)};
+        file.WriteBytes(bytes, 2);
+    }
+}
+
+LongInteger ReadInteger(SCReadFile& file) {
+    unsigned flags = file.ReadByte();
+    int n = file.ReadInt() & 0xFFFF;
+    LongInteger value;
+    LongInteger const base(65536);
+    std::vector<unsigned short> digits(static_cast<size_t>(n));
+    for (int i = 0; i < n && !file.Failed(); ++i) {
+        unsigned char bytes[2] = {0, 0};
+        file.ReadBytes(bytes, 2);
+        digits[static_cast<size_t>(i)] = static_cast<unsigned short>(bytes[0] | (bytes[1] << 8));
+    }
+    if (file.Failed()) return value;
+    for (int i = n; i-- > 0;) {
+        value *= base;
+        value += LongInteger(static_cast<int>(digits[static_cast<size_t>(i)]));
+    }
+    if ((flags & LongInteger::kSignBit) != 0) value.Negate();
+    if ((flags & LongInteger::kStatusMask) != 0) value.MarkOverflow();
+    return value;
+}
+
+LongInteger Magnitude(LongInteger value) {
+    value.ClearSign();
+    return value;
+}
+
+// Prime factorisation by trial division with the first 100 primes; what
+// remains above 1 (or 1 when nothing was found) is one more factor.
+class FactorList {
+public:
+    explicit FactorList(LongInteger n) {
+        static const unsigned short primes[100] = {
+            2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,  59,
+            61,  67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131, 137, 139,
+            149, 151, 157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233,
+            239, 241, 251, 257, 263, 269, 271, 277, 281, 283, 293, 307, 311, 313, 317, 331, 337,
+            347, 349, 353, 359, 367, 373, 379, 383, 389, 397, 401, 409, 419, 421, 431, 433, 439,
+            443, 449, 457, 461, 463, 467, 479, 487, 491, 499, 503, 509, 521, 523, 541};
+        for (unsigned short p : primes) {
+            LongInteger prime(static_cast<int>(p));
+            if ((prime * prime).Compare(n) == 1) break;
+            int exponent = 0;
+            for (;;) {
+                LongInteger remainder;
+                LongInteger quotient = n.QuotientRemainder(prime, remainder);
+                if (!remainder.IsZero()) break;
+                n = quotient;
+                ++exponent;
+            }
+            if (exponent > 0) m_factors.push_back({prime, exponent});
+        }
+        if (n.Compare(LongInteger(1)) == 1 || m_factors.empty()) m_factors.push_back({n, 1});
+    }
+
+    // The product over the factors p^e of p^(r*e/q).
+    SymScalar Power(int r, int q) const {
+        SymScalar product(1);
+        for (Factor const& factor : m_factors) {
+            int numerator = r * factor.exponent;
+            SymScalar base = Integer(factor.prime);
+            SymScalar power = numerator % q == 0
+                                  ? MakePower(base, SymScalar(numerator / q))
+                                  : MakePower(base, RVRational::Simplify(Rational(LongInteger(numerator),
+                                                                                  LongInteger(q))));
+            product = MakeProduct(product, power);
+        }
+        if (product.type() == rv_product) product = product->EvaluateNode();
+        return product;
+    }
+
+private:
+    struct Factor {
+        LongInteger prime;
+        int exponent;
+    };
+    std::vector<Factor> m_factors;
+};
+
+}  // namespace
+
+// ---- protocol base ----
+
+bool RVNumeric::TermIsMinus(SymScalar& term) {
+    if (IsNegative()) {
+        term = Negative();
+        return true;
+    }
+    term = SymScalar(this);
+    return false;
+}
+
+SymScalar RVNumeric::NumericTimes(SymScalar const& other) { return MakeProduct(SymScalar(this), other); }
+SymScalar RVNumeric::NumericPlus(SymScalar const& other) { return MakeSum(SymScalar(this), other); }
+SymScalar RVNumeric::NumericPower(SymScalar const& exponent) { return MakePower(SymScalar(this), exponent); }
+
+// ---- integers ----
+
+void RVInteger::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    WriteInteger(file, m_value);
+}
+
+void RVInteger::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_value = ReadInteger(file);
+}
+
+SCReal RVInteger::AsSCReal() { return ValueOf(m_value); }
+
+CEString RVInteger::AsString(int) {
+    CEString text = DecimalText(m_value);
+    return m_value.IsNegative() ? Parenthesize(text) : text;
+}
+
+CEString RVInteger::AsJavaString(bool) { return AsSCReal().AsString(15); }
+
+CEString RVInteger::AsCString() {
+    CEString text = DecimalText(m_value) + CEString(".0");
+    return m_value.IsNegative() ? Parenthesize(text) : text;
+}
+
+CEString RVInteger::AsMathML(MathMLWriter* writer) {
+    return CEString("<cn type = 'integer'>") + AsString(writer ? writer->Format() : 15) + CEString("</cn>");
+}
+
+SymScalar RVInteger::Negative() {
+    LongInteger negated = m_value;
+    negated.Negate();
+    return Integer(negated);
+}
+
+bool RVInteger::IsMinusOne() { return m_value.Compare(static_cast<short>(-1)) == 0; }
+bool RVInteger::IsOne() { return m_value.IsOne(); }
+bool RVInteger::IsZero() { return m_value.IsZero(); }
+
+int RVInteger::CanonicalCompareNodes(RValue* other) {
+    if (other->type() == rv_integer) return m_value.Compare(static_cast<RVInteger*>(other)->m_value);
+    return RValue::CanonicalCompareNodes(other);
+}
+
+SymScalar RVInteger::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
+    if (other.type() != rv_integer) return RValue::RemoveGCD(other, gcd, flag);
+    LongInteger g = GCD(m_value, static_cast<RVInteger*>(other.GetRValue())->m_value);
+    if (g.IsZero()) {
+        // Both are zero: any divisor works, and 1 keeps the division defined.
+        gcd = SymScalar(1);
+        return SymScalar(this);
+    }
+    LongInteger other_value = static_cast<RVInteger*>(other.GetRValue())->m_value;
+    other = Integer(other_value / g);
+    gcd = Integer(g);
+    return Integer(m_value / g);
+}
+
+int RVInteger::Sign() { return m_value.IsNegative() ? rv_sign_negative : rv_sign_positive; }
+bool RVInteger::IsShort() const { return m_value.IsShort(); }
+int RVInteger::LeadingCoefficientSign() { return m_value.IsNegative() ? -1 : 1; }
+
+SymScalar RVInteger::NumericTimes(SymScalar const& other) {
+    if (other.type() == rv_integer) return Integer(m_value * static_cast<RVInteger*>(other.GetRValue())->m_value);
+    return AsNumeric(other)->NumericTimes(SymScalar(this));
+}
+
+SymScalar RVInteger::NumericPlus(SymScalar const& other) {
+    if (other.type() == rv_integer) return Integer(m_value + static_cast<RVInteger*>(other.GetRValue())->m_value);
+    return AsNumeric(other)->NumericPlus(SymScalar(this));
+}
+
+SymScalar RVInteger::NumericPower(SymScalar const& exponent) {
+    if (exponent->IsInfiniteNumber()) {
+        if (m_value.IsZero() || m_value.IsOne()) return SymScalar(this);
+        if (m_value.IsNegative()) return Indeterminate();
+        return exponent;
+    }
+    switch (exponent.type()) {
+    case rv_integer: return NumericPowerInteger(static_cast<RVInteger*>(exponent.GetRValue())->m_value);
+    case rv_rational: return NumericPowerRational(static_cast<RVRational*>(exponent.GetRValue())->Value());
+    default: return MakePower(SymScalar(this), exponent);
+    }
+}
+
+SymScalar RVInteger::NumericPowerInteger(LongInteger const& exponent) {
+    if (m_value.IsOne() || m_value.IsZero()) return SymScalar(this);
+    if (exponent.IsZero()) return SymScalar(1);
+    if (!OneDigit(exponent)) return MakePower(SymScalar(this), Integer(exponent));
+    LongInteger power = m_value.Power(exponent.GetDigit(0));
+    if (!exponent.IsNegative()) return Integer(power);
+    if (power.IsOne()) return SymScalar(1);
+    if (power.Compare(static_cast<short>(-1)) == 0) return SymScalar(-1);
+    return RVRational::Simplify(Rational(LongInteger(1), power));
+}
+
+SymScalar RVInteger::NumericPowerRational(Rational const& exponent) {
+    LongInteger const& p = exponent.Numerator();
+    LongInteger const& q = exponent.Denominator();
+    if (m_value.IsZero()) return SymScalar(this);
+    bool small = OneDigit(p) && OneDigit(q);
+    if (m_value.Compare(static_cast<short>(-1)) == 0) {
+        if (!small) return MakePower(SymScalar(this), RVRational::Simplify(exponent));
+        int P = p.GetDigit(0), Q = q.GetDigit(0);
+        int h = Q < P ? P / Q : 0;
+        int f = Q < P ? P % Q : P;
+        int r = p.IsNegative() ? -f : f;
+        if (h % 2 == 1) r += Q;
+        return MakePower(SymScalar(this), RVRational::Simplify(Rational(LongInteger(r), LongInteger(Q))));
+    }
+    if (!small) return MakePower(SymScalar(this), RVRational::Simplify(exponent));
+    bool negative = m_value.IsNegative();
+    LongInteger magnitude = Magnitude(m_value);
+    int P = p.GetDigit(0), Q = q.GetDigit(0);
+    int whole, r;
+    if (!p.IsNegative()) {
+        whole = P / Q;
+        r = P % Q;
+    } else {
+        whole = P / Q + 1;
+        r = Q - P % Q;
+    }
+    SymScalar root = FactorList(magnitude).Power(r, Q);
+    if (whole != 0) {
+        LongInteger m = magnitude.Power(static_cast<unsigned short>(whole));
+        SymScalar factor = p.IsNegative() ? RVRational::Simplify(Rational(LongInteger(1), m)) : Integer(m);
+        root = MakeProduct(root, factor);
+        if (root.type() == rv_product) {
+            root.OwnContents();
+            root->PutInCanonicalOrder();
+        }
+    }
+    if (negative) {
+        root = MakeProduct(MakePower(SymScalar(-1), RVRational::Simplify(exponent)), root);
+        root = root->EvaluateNode();
+    }
+    return root;
+}
+
+// ---- fractions ----
+
+RVRational::RVRational(short numerator, short denominator) : m_value(numerator, denominator) {}
+
+RVRational::RVRational(LongInteger const& numerator, LongInteger const& denominator)
+    : m_value(numerator, denominator) {}
+
+SymScalar RVRational::Simplify(Rational const& value) {
+    if (value.Denominator().IsOne()) return Integer(value.Numerator());
+    return SymScalar(new RVRational(value));
+}
+
+void RVRational::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    WriteInteger(file, m_value.Numerator());
+    WriteInteger(file, m_value.Denominator());
+}
+
+// Read back as written; a foreign buffer cannot smuggle in a non-canonical
+// fraction.
+void RVRational::Read(SCReadFile& file) {
+    RValue::Read(file);
+    LongInteger numerator = ReadInteger(file);
+    LongInteger denominator = ReadInteger(file);
+    m_value = Rational(numerator, denominator);
+}
+
+SCReal RVRational::AsSCReal() { return ValueOf(m_value.Numerator()) * ValueOf(m_value.Denominator()).inverse(); }
+
+CEString RVRational::AsString(int) {
+    CEString text = DecimalText(m_value.Numerator()) + CEString("/") + DecimalText(m_value.Denominator());
+    return m_value.Numerator().IsNegative() ? Parenthesize(text) : text;
+}
+
+CEString RVRational::AsJavaString(bool) { return AsSCReal().AsString(18); }
+CEString RVRational::AsCString() { return AsSCReal().AsString(15); }
+
+CEString RVRational::AsMathML(MathMLWriter*) {
+    return CEString("<cn type = 'rational'>") + DecimalText(m_value.Numerator()) + CEString("<sep/>") +
+           DecimalText(m_value.Denominator()) + CEString("</cn>");
+}
+
+SymScalar RVRational::Negative() {
+    LongInteger numerator = m_value.Numerator();
+    numerator.Negate();
+    return SymScalar(new RVRational(numerator, m_value.Denominator()));
+}
+
+bool RVRational::IsHalf() {
+    return m_value.Numerator().IsOne() && m_value.Denominator().Compare(static_cast<short>(2)) == 0;
+}
+
+bool RVRational::IsMinusHalf() {
+    return m_value.Numerator().Compare(static_cast<short>(-1)) == 0 &&
+           m_value.Denominator().Compare(static_cast<short>(2)) == 0;
+}
+
+int RVRational::CanonicalCompareNodes(RValue* other) {
+    if (other->type() == rv_rational) return m_value.Compare(static_cast<RVRational*>(other)->m_value);
+    return RValue::CanonicalCompareNodes(other);
+}
+
+LongInteger RVRational::NumericDenominatorLCM() { return m_value.Denominator(); }
+int RVRational::Sign() { return m_value.Numerator().IsNegative() ? rv_sign_negative : rv_sign_positive; }
+
+void RVRational::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool) {
+    numerator = Integer(m_value.Numerator());
+    denominator = Integer(m_value.Denominator());
+}
+
+int RVRational::LeadingCoefficientSign() { return m_value.Numerator().IsNegative() ? -1 : 1; }
+
+bool RVRational::ExtractShortNumeratorDenominator(short& numerator, short& denominator) {
+    if (!m_value.Numerator().IsShort() || !m_value.Denominator().IsShort()) return false;
+    numerator = m_value.Numerator().AsShort();
+    denominator = m_value.Denominator().AsShort();
+    return true;
+}
+
+SymScalar RVRational::floor() {
+    LongInteger remainder;
+    LongInteger quotient = m_value.Numerator().QuotientRemainder(m_value.Denominator(), remainder);
+    if (remainder.IsNegative()) quotient -= LongInteger(1);
+    return Integer(quotient);
+}
+
+SymScalar RVRational::ceil() {
+    LongInteger remainder;
+    LongInteger quotient = m_value.Numerator().QuotientRemainder(m_value.Denominator(), remainder);
+    if (!remainder.IsNegative()) quotient += LongInteger(1);
+    if (quotient.IsZero()) quotient.ClearSign();
+    return Integer(quotient);
+}
+
+SymScalar RVRational::NumericTimes(SymScalar const& other) {
+    switch (other.type()) {
+    case rv_integer:
+        return Simplify(Rational(static_cast<RVInteger*>(other.GetRValue())->Value()) * m_value);
+    case rv_rational: return Simplify(m_value * static_cast<RVRational*>(other.GetRValue())->m_value);
+    case rv_infinity: return m_value.Numerator().IsNegative() ? other->Negative() : other;
+    default: return AsNumeric(other)->NumericTimes(SymScalar(this));
+    }
+}
+
+SymScalar RVRational::NumericPlus(SymScalar const& other) {
+    switch (other.type()) {
+    case rv_integer: {
+        Rational sum = m_value;
+        sum.AddInteger(static_cast<RVInteger*>(other.GetRValue())->Value());
+        return Simplify(sum);
+    }
+    case rv_rational: return Simplify(m_value + static_cast<RVRational*>(other.GetRValue())->m_value);
+    default: return AsNumeric(other)->NumericPlus(SymScalar(this));
+    }
+}
+
+SymScalar RVRational::NumericPower(SymScalar const& exponent) {
+    if (exponent->IsInfiniteNumber()) return m_value.Numerator().IsNegative() ? Indeterminate() : exponent;
+    switch (exponent.type()) {
+    case rv_integer: return NumericPowerInteger(static_cast<RVInteger*>(exponent.GetRValue())->Value());
+    case rv_rational: return NumericPowerRational(static_cast<RVRational*>(exponent.GetRValue())->m_value);
+    default: return MakePower(SymScalar(this), exponent);
+    }
+}
+
+SymScalar RVRational::NumericPowerInteger(LongInteger const& exponent) {
+    if (!OneDigit(exponent)) return MakePower(SymScalar(this), Integer(exponent));
+    unsigned short n = exponent.GetDigit(0);
+    LongInteger a = m_value.Numerator().Power(n);
+    LongInteger b = m_value.Denominator().Power(n);
+    if (!exponent.IsNegative()) return Simplify(Rational(a, b));
+    if (a.IsOne()) return Integer(b);
+    if (a.Compare(static_cast<short>(-1)) == 0) {
+        b.Negate();
+        return Integer(b);
+    }
+    return Simplify(Rational(b, a));
+}
+
+SymScalar RVRational::NumericPowerRational(Rational const& exponent) {
+    SymScalar numerator, denominator;
+    ExtractNumeratorDenominator(numerator, denominator, false);
+    SymScalar r = Simplify(exponent);
+    SymScalar quotient = MakeProduct(MakePower(numerator, r), MakePower(MakePower(denominator, r), SymScalar(-1)));
+    return quotient->Evaluate();
+}
+
+// ---- reals ----
+
+void RVReal::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    m_value.Write(file);
+}
+
+void RVReal::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_value.Read(file);
+}
+
+CEString RVReal::AsString(int format) {
+    CEString text = m_value.AsString(format);
+    return m_value.IsNegative() ? Parenthesize(text) : text;
+}
+
+CEString RVReal::AsMathML(MathMLWriter* writer) {
+    return CEString("<cn type = 'real'>") + AsString(writer ? writer->Format() : 15) + CEString("</cn>");
+}
+
+SymScalar RVReal::Negative() { return SymScalar(new RVReal(-m_value)); }
+
+// Tolerant tests on the value; a special value is neither zero nor one.
+bool RVReal::IsOne() {
+    return m_value.IsFinite() && m_value.AsDouble() - 1.0 < 1e-8 && m_value.AsDouble() - 1.0 > -1e-8;
+}
+
+bool RVReal::IsZero() { return m_value.IsFinite() && m_value.AsDouble() < 1e-8 && m_value.AsDouble() > -1e-8; }
+
+int RVReal::CanonicalCompareNodes(RValue* other) {
+    if (other->type() != rv_real) return RValue::CanonicalCompareNodes(other);
+    SCReal const& theirs = static_cast<RVReal*>(other)->m_value;
+    if (m_value == theirs) return 0;
+    return theirs > m_value ? 2 : 1;
+}
+
+int RVReal::Sign() { return m_value < SCReal(0) ? rv_sign_negative : rv_sign_positive; }
+
+SymScalar RVReal::NumericTimes(SymScalar const& other) {
+    return SymScalar(new RVReal(other->AsSCReal() * m_value));
+}
+
+SymScalar RVReal::NumericPlus(SymScalar const& other) { return SymScalar(new RVReal(other->AsSCReal() + m_value)); }
+
+SymScalar RVReal::NumericPower(SymScalar const& exponent) {
+    return SymScalar(new RVReal(pow(m_value, exponent->AsSCReal())));
+}
+
+// ---- pi ----
+
+SCReal RVPi::AsSCReal() { return SCReal(3.141592653589793); }
+CEString RVPi::AsString(int) { return CEString(L"\u03C0"); }
+CEString RVPi::AsMathematicaString(bool) { return CEString("Pi"); }
+CEString RVPi::AsJavaString(bool) { return CEString("Math.PI"); }
+CEString RVPi::AsCString() { return CEString("3.1415926535897932"); }
+CEString RVPi::AsCSharpString() { return CEString("Math.PI"); }
+
+CEString RVPi::AsVBString(VBStyle style) {
+    return static_cast<int>(style) == 1 ? AsCString() : CEString("Math.PI");
+}
+
+CEString RVPi::AsMapleString(bool) { return CEString("Pi"); }
+CEString RVPi::AsMupadString(bool) { return CEString("PI"); }
+CEString RVPi::AsDeriveString(bool) { return CEString("PI"); }
+CEString RVPi::AsMaximaString(bool) { return CEString("%pi"); }
+CEString RVPi::AsNSpireString(bool) { return CEString("pi"); }
+CEString RVPi::AsMathML(MathMLWriter*) { return CEString("<cn type = 'constant'>&pi;</cn>"); }
+
+bool RVPi::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+    numerator = 1;
+    denominator = 1;
+    return true;
+}
+
+// ---- infinities ----
+
+void RVInfiniteNumber::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    file.WriteInt(m_infinity_sign);
+}
+
+void RVInfiniteNumber::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_infinity_sign = file.ReadInt();
+}
+
+SCReal RVInfiniteNumber::AsSCReal() { return SCReal(IsPlus() ? nt_plus_infinity : nt_minus_infinity); }
+CEString RVInfiniteNumber::AsString(int) { return CEString(L"\u221E"); }
+CEString RVInfiniteNumber::AsCString() { return CEString(IsPlus() ? "1e99" : "-1e99"); }
+CEString RVInfiniteNumber::AsMupadString(bool) { return CEString("infinity"); }
+CEString RVInfiniteNumber::AsDeriveString(bool) { return CEString("inf"); }
+CEString RVInfiniteNumber::AsMaximaString(bool) { return CEString("inf"); }
+CEString RVInfiniteNumber::AsNSpireString(bool) { return CEString("infinity"); }
+CEString RVInfiniteNumber::AsMathML(MathMLWriter*) { return CEString("<cn type = 'constant'>&infin;</cn>"); }
+
+SymScalar RVInfiniteNumber::Negative() { return SymScalar(new RVInfiniteNumber(IsPlus() ? -1 : 1)); }
+int RVInfiniteNumber::Sign() { return IsPlus() ? rv_sign_positive : rv_sign_negative; }
+
+SymScalar RVInfiniteNumber::NumericTimes(SymScalar const& other) {
+    if (other.type() == rv_indeterminate || other->IsZero()) return Indeterminate();
+    return SymScalar(new RVInfiniteNumber(other->Sign() == Sign() ? 1 : -1));
+}
+
+SymScalar RVInfiniteNumber::NumericPlus(SymScalar const& other) {
+    if (other.type() == rv_indeterminate) return Indeterminate();
+    if (other->IsInfiniteNumber() && other->Sign() != Sign()) return Indeterminate();
+    return SymScalar(this);
+}
+
+SymScalar RVInfiniteNumber::NumericPower(SymScalar const& exponent) {
+    if (exponent->IsInfiniteNumber()) return IsPlus() && exponent->IsPositive() ? exponent : Indeterminate();
+    if (exponent->IsNegative()) return SymScalar(0);
+    if (exponent->IsZero()) return SymScalar(1);
+    if (IsPlus()) return SymScalar(this);
+    if (exponent.type() == rv_integer && exponent->IsShort()) {
+        bool odd = static_cast<RVInteger*>(exponent.GetRValue())->Value().IsOdd();
+        return SymScalar(new RVInfiniteNumber(odd ? -1 : 1));
+    }
+    return Indeterminate();
+}
+
+// ---- indeterminate and error ----
+
+SCReal RVIndeterminate::AsSCReal() { return SCReal(nt_indeterminate); }
+CEString RVIndeterminate::AsString(int) { return CEString("indeterminate"); }
+
+void RVError::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    file.WriteInt(m_code);
+}
+
+void RVError::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_code = file.ReadInt();
+}
+
+SCReal RVError::AsSCReal() { return SCReal(nt_indeterminate); }
+CEString RVError::AsString(int) { return CEString("error"); }

@@ -1,0 +1,219 @@
+#pragma once
+
+// Number leaves and the error leaf. Numbers combine only through the
+// numeric-leaf protocol (NumericTimes, NumericPlus, NumericPower), whose
+// receiver and argument are both numeric leaves; exact operands stay exact,
+// a real operand makes the result real, and infinity and indeterminate
+// dominate. Leaves are shared and never changed in place.
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValue.h"
+#include "algebra/Rational.h"
+#include "algebra/SymScalar.h"
+
+class RVNumeric : public RValue {
+public:
+    int Precedence() const override { return 0; }
+    bool IsNumericType() override { return true; }
+    // A negative number prints as a minus and its negation.
+    bool TermIsMinus(SymScalar& term) override;
+
+    // The general node (product, sum, power) of this leaf and the argument;
+    // every concrete kind replaces all three.
+    virtual SymScalar NumericTimes(SymScalar const& other);
+    virtual SymScalar NumericPlus(SymScalar const& other);
+    virtual SymScalar NumericPower(SymScalar const& exponent);
+};
+
+// An exact integer of any size.
+class RVInteger : public RVNumeric {
+public:
+    RVInteger() = default;
+    explicit RVInteger(int value) : m_value(value) {}
+    explicit RVInteger(LongInteger const& value) : m_value(value) {}
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_integer; }
+    SCReal AsSCReal() override;
+    CEString AsString(int format) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Negative() override;
+    bool IsMinusOne() override;
+    bool IsOne() override;
+    bool IsZero() override;
+    int CanonicalCompareNodes(RValue* other) override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
+    LongInteger IntegerCoefficientGCD() override { return m_value; }
+    int Sign() override;
+    bool IsShort() const override;
+    int LeadingCoefficientSign() override;
+    SymScalar NumericTimes(SymScalar const& other) override;
+    SymScalar NumericPlus(SymScalar const& other) override;
+    SymScalar NumericPower(SymScalar const& exponent) override;
+
+    SymScalar NumericPowerInteger(LongInteger const& exponent);
+    SymScalar NumericPowerRational(Rational const& exponent);
+
+    LongInteger const& Value() const { return m_value; }
+
+private:
+    LongInteger m_value;
+};
+
+// A reduced fraction whose denominator is greater than 1.
+class RVRational : public RVNumeric {
+public:
+    RVRational() = default;
+    RVRational(short numerator, short denominator);
+    RVRational(LongInteger const& numerator, LongInteger const& denominator);
+
+    // An integer leaf when the fraction is whole, else a rational leaf.
+    static SymScalar Simplify(Rational const& value);
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_rational; }
+    SCReal AsSCReal() override;
+    CEString AsString(int format) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Negative() override;
+    bool IsHalf() override;
+    bool IsMinusHalf() override;
+    int CanonicalCompareNodes(RValue* other) override;
+    LongInteger NumericDenominatorLCM() override;
+    int Sign() override;
+    void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
+    int LeadingCoefficientSign() override;
+    SymScalar NumericTimes(SymScalar const& other) override;
+    SymScalar NumericPlus(SymScalar const& other) override;
+    SymScalar NumericPower(SymScalar const& exponent) override;
+
+    SymScalar NumericPowerInteger(LongInteger const& exponent);
+    SymScalar NumericPowerRational(Rational const& exponent);
+    bool ExtractShortNumeratorDenominator(short& numerator, short& denominator);
+    SymScalar floor();
+    SymScalar ceil();
+
+    Rational const& Value() const { return m_value; }
+
+private:
+    explicit RVRational(Rational const& value) : m_value(value) {}
+
+    Rational m_value;
+};
+
+// A floating number with its two time derivatives.
+class RVReal : public RVNumeric {
+public:
+    RVReal() = default;
+    explicit RVReal(SCReal const& value) : m_value(value) {}
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_real; }
+    SCReal AsSCReal() override { return m_value; }
+    CEString AsString(int format) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Negative() override;
+    bool IsOne() override;
+    bool IsZero() override;
+    int CanonicalCompareNodes(RValue* other) override;
+    int Sign() override;
+    SymScalar NumericTimes(SymScalar const& other) override;
+    SymScalar NumericPlus(SymScalar const& other) override;
+    SymScalar NumericPower(SymScalar const& exponent) override;
+
+    SCReal const& Value() const { return m_value; }
+
+private:
+    SCReal m_value;
+};
+
+// The constant pi, kept symbolic: numeric as a subtree, never folded.
+class RVPi : public RValue {
+public:
+    int type() const override { return rv_pi; }
+    int Precedence() const override { return 0; }
+    SCReal AsSCReal() override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
+    int Sign() override { return rv_sign_positive; }
+    bool IsNumeric() override { return true; }
+};
+
+// Plus or minus infinity.
+class RVInfiniteNumber : public RVNumeric {
+public:
+    // +1 for plus infinity; 0 or less counts as minus infinity.
+    explicit RVInfiniteNumber(int sign = 1) : m_infinity_sign(sign) {}
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_infinity; }
+    SCReal AsSCReal() override;
+    CEString AsString(int format) override;
+    CEString AsCString() override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Negative() override;
+    bool IsNumericType() override { return true; }
+    int Sign() override;
+    bool IsInfiniteNumber() override { return true; }
+    SymScalar NumericTimes(SymScalar const& other) override;
+    SymScalar NumericPlus(SymScalar const& other) override;
+    SymScalar NumericPower(SymScalar const& exponent) override;
+
+private:
+    bool IsPlus() const { return m_infinity_sign > 0; }
+
+    int m_infinity_sign;
+};
+
+// The undefined result: every operation on it gives it back.
+class RVIndeterminate : public RVNumeric {
+public:
+    int type() const override { return rv_indeterminate; }
+    SCReal AsSCReal() override;
+    CEString AsString(int format) override;
+    SymScalar Negative() override { return SymScalar(this, AsSCReal()); }
+    SymScalar NumericTimes(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
+    SymScalar NumericPlus(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
+    SymScalar NumericPower(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
+};
+
+// A symbolic value that is not available. Prints "error", evaluates to the
+// indeterminate number.
+class RVError : public RValue {
+public:
+    explicit RVError(int code = 0) : m_code(code) {}
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_error; }
+    SCReal AsSCReal() override;
+    CEString AsString(int format) override;
+
+    int Code() const { return m_code; }
+
+private:
+    int m_code;
+};

@@ -1,0 +1,426 @@
+#include "algebra/RValueVariables.h"
+
+#include "algebra/MathMLWriter.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarList.h"
+#include "base/SCFile.h"
+#include "base/namegen.h"
+
+namespace {
+void WriteFlag(SCWriteFile& file, bool flag) { file.WriteInt(flag ? 1 : 0); }
+// Any nonzero value reads as true.
+bool ReadFlag(SCReadFile& file) { return file.ReadInt() != 0; }
+}  // namespace
+
+// ---- variables ----
+
+RVVariable::RVVariable() = default;
+
+RVVariable::RVVariable(SCName const& name, SCReal const& value, bool model_parameter)
+    : m_name(name), m_value(value), m_model_parameter(model_parameter) {}
+
+RVVariable::RVVariable(RVVariable const& other)
+    : RValue(),
+      m_name(other.m_name),
+      m_constant(other.m_constant),
+      m_constant_value(other.m_constant_value),
+      m_value(other.m_value),
+      m_drag_locked(other.m_drag_locked),
+      m_cache_refresh(true),
+      m_constant_parameter(other.m_constant_parameter),
+      m_model_parameter(other.m_model_parameter),
+      m_use_this(false),
+      m_range_low(other.m_range_low),
+      m_range_high(other.m_range_high),
+      m_range_set(other.m_range_set),
+      m_non_global(other.m_non_global) {
+    SetSignCode(other.SignCode());
+    SetDependsOnMark(other.DependsOnMark());
+}
+
+RVVariable::~RVVariable() = default;
+
+void RVVariable::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    WriteFlag(file, m_constant);
+    WriteFlag(file, m_constant_parameter);
+    WriteFlag(file, m_drag_locked);
+    WriteFlag(file, m_non_global);
+    WriteFlag(file, m_model_parameter);
+    m_constant_value.Write(file);
+    m_name.Write(file);
+    m_value.Write(file);
+}
+
+void RVVariable::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_constant = ReadFlag(file);
+    m_constant_parameter = ReadFlag(file);
+    m_drag_locked = ReadFlag(file);
+    m_non_global = ReadFlag(file);
+    m_model_parameter = ReadFlag(file);
+    m_constant_value.Read(file);
+    m_name.Read(file);
+    m_value.Read(file);
+}
+
+SCReal RVVariable::AsSCReal() { return m_constant ? m_constant_value->AsSCReal() : m_value; }
+
+void RVVariable::ComputeTempReal() {
+    if (m_constant)
+        SetCachedValue(m_constant_value->AsSCReal());
+    else if (m_cache_refresh)
+        SetCachedValue(m_value);
+}
+
+void RVVariable::SetRealValueOnDrag(SCReal const& value) {
+    if (!m_drag_locked) m_value = value;
+}
+
+CEString RVVariable::AsString(int format) {
+    return m_constant ? m_constant_value.AsString(format) : m_name.AsString();
+}
+
+CEString RVVariable::AsMathematicaString(bool index_form) { return m_name.GetAbstractName()->AsMathematicaString(index_form); }
+
+CEString RVVariable::AsJavaString(bool) {
+    if (m_use_this) return CEString("this.") + m_name.GetAbstractName()->AsJavaString();
+    return m_name.GetAbstractName()->AsCString();
+}
+
+CEString RVVariable::AsCString() {
+    CEString text = m_name.GetAbstractName()->AsCString();
+    return m_use_this ? CEString("this.") + text : text;
+}
+
+CEString RVVariable::AsMapleString(bool index_form) { return m_name.GetAbstractName()->AsMapleString(index_form); }
+CEString RVVariable::AsMupadString(bool index_form) { return m_name.GetAbstractName()->AsMupadString(index_form); }
+CEString RVVariable::AsDeriveString(bool index_form) { return m_name.GetAbstractName()->AsDeriveString(index_form); }
+CEString RVVariable::AsMaximaString(bool index_form) { return m_name.GetAbstractName()->AsMaximaString(index_form); }
+CEString RVVariable::AsNSpireString(bool index_form) { return m_name.GetAbstractName()->AsNSpireString(index_form); }
+
+CEString RVVariable::AsMathML(MathMLWriter* writer) {
+    CEString text("<ci");
+    if (writer && writer->VariableValues())
+        text += CEString(" variable-value = \"") + AsSCReal().AsString(15) + CEString("\">");
+    else
+        text += CEString(">");
+    // The name's MathML escapes the markup characters of the text.
+    return text + m_name.GetAbstractName()->AsMathML() + CEString("</ci>");
+}
+
+bool RVVariable::IsSameAs(RValue* x) {
+    return x->IsNonIntermediateVariable() && SameVariable(static_cast<RVVariable*>(x));
+}
+
+bool RVVariable::SameVariable(RVVariable* other) { return m_name == other->m_name; }
+
+SymScalar RVVariable::Derivative(SymScalar& x) {
+    return SymScalar(!m_constant && IsSameAs(x.GetRValue()) ? 1 : 0);
+}
+
+SymScalar RVVariable::EvaluateAt(SymScalar& x, SymScalar& value, bool) {
+    if (m_constant) return m_constant_value;
+    if (IsSameAs(x.GetRValue())) return value;
+    return SymScalar(this);
+}
+
+SCReal RVVariable::EvaluateAtReal(SymScalar const& x, SCReal value) {
+    if (m_constant) return m_constant_value->AsSCReal();
+    if (IsSameAs(x.GetRValue())) return value;
+    return AsSCReal();
+}
+
+SymScalar RVVariable::EvaluateNode() { return m_constant ? m_constant_value->EvaluateNode() : SymScalar(this); }
+
+bool RVVariable::IsZero() { return m_constant && m_constant_value.IsZero(); }
+
+void RVVariable::MakeConstant(SymScalar const& value) {
+    m_constant = true;
+    m_constant_value = value->Evaluate();
+}
+
+void RVVariable::UndoMakeConstant() {
+    m_constant = false;
+    ComputeTempReal();
+}
+
+void RVVariable::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
+    functional->ApplyRecursive(m_constant_value);
+}
+
+int RVVariable::CanonicalCompareNodes(RValue* other) {
+    int code = other->type();
+    if (code == rv_variable || code == rv_string_dimension_variable)
+        return m_name.Compare(static_cast<RVVariable*>(other)->m_name);
+    return RValue::CanonicalCompareNodes(other);
+}
+
+bool RVVariable::IsPositiveIntegerPowerOfX(SymScalar const& x) { return CanonicalCompareNodes(x.GetRValue()) == 0; }
+
+bool RVVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+    return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
+}
+
+RValue* RVVariable::DeepClone() { return new RVVariable(*this); }
+
+void RVVariable::SetDependsOn(SymScalar& x) {
+    SetDependsOnMark(IsSameAs(x.GetRValue()) ? rv_depends_yes : rv_depends_no);
+}
+
+bool RVVariable::GetRange(SCReal& low, SCReal& high) const {
+    if (!m_range_set) return false;
+    low = m_range_low;
+    high = m_range_high;
+    return true;
+}
+
+void RVVariable::SetRange(SCReal const& low, SCReal const& high) {
+    m_range_low = low;
+    m_range_high = high;
+    m_range_set = true;
+}
+
+// ---- dimension variables ----
+
+RVStringDimensionVariable::RVStringDimensionVariable(SCName const& name, SCReal const& value,
+                                                     CEString const& dimension)
+    : RVVariable(name, value), m_dimension(dimension) {}
+
+void RVStringDimensionVariable::Write(SCWriteFile& file) {
+    RVVariable::Write(file);
+    file.WriteString(m_dimension);
+}
+
+void RVStringDimensionVariable::Read(SCReadFile& file) {
+    RVVariable::Read(file);
+    m_dimension = file.ReadString();
+}
+
+// Keeps its kind and text: a plain variable copy would lose the code text.
+RValue* RVStringDimensionVariable::DeepClone() { return new RVStringDimensionVariable(*this); }
+
+// ---- intermediate variables ----
+
+RVIntermediateVariable::RVIntermediateVariable() = default;
+
+RVIntermediateVariable::RVIntermediateVariable(CEString const& name, SymScalar const& definition)
+    : m_name_variable(SCName(name), definition.RealValue(), false), m_definition(definition) {}
+
+RVIntermediateVariable::RVIntermediateVariable(SymScalar const& name_variable, SymScalar const& definition,
+                                               int stickiness)
+    : m_name_variable(name_variable), m_definition(definition), m_stickiness(stickiness) {}
+
+RVIntermediateVariable::~RVIntermediateVariable() = default;
+
+// The constant value and the full stickiness are stored, so that a deep copy
+// keeps what the variable stands for and how strongly it resists substitution.
+void RVIntermediateVariable::Write(SCWriteFile& file) {
+    RValue::Write(file);
+    WriteFlag(file, m_constant);
+    file.WriteInt(m_stickiness);
+    m_name_variable.Write(file);
+    m_definition.Write(file);
+    m_constant_value.Write(file);
+}
+
+void RVIntermediateVariable::Read(SCReadFile& file) {
+    RValue::Read(file);
+    m_constant = ReadFlag(file);
+    m_stickiness = file.ReadInt();
+    m_name_variable.Read(file);
+    m_definition.Read(file);
+    m_constant_value.Read(file);
+}
+
+SCReal RVIntermediateVariable::AsSCReal() {
+    return m_constant ? m_constant_value->AsSCReal() : m_definition.RealValue();
+}
+
+void RVIntermediateVariable::ComputeTempReal() {
+    if (m_constant) {
+        SetCachedValue(m_constant_value->AsSCReal());
+        return;
+    }
+    RValue* definition = m_definition.GetRValue();
+    definition->Refresh();
+    SetCachedValue(definition->CachedValue());
+}
+
+CEString RVIntermediateVariable::AsString(int format) {
+    return m_constant ? m_constant_value.AsString(format) : m_name_variable.AsString(format);
+}
+
+CEString RVIntermediateVariable::AsMathematicaString(bool index_form) {
+    return m_name_variable->AsMathematicaString(index_form);
+}
+
+CEString RVIntermediateVariable::AsJavaString(bool index_form) { return m_name_variable->AsJavaString(index_form); }
+CEString RVIntermediateVariable::AsCString() { return m_name_variable->AsCString(); }
+CEString RVIntermediateVariable::AsMapleString(bool index_form) { return m_name_variable->AsMapleString(index_form); }
+CEString RVIntermediateVariable::AsMupadString(bool index_form) { return m_name_variable->AsMupadString(index_form); }
+CEString RVIntermediateVariable::AsDeriveString(bool index_form) { return m_name_variable->AsDeriveString(index_form); }
+
+CEString RVIntermediateVariable::AsMaximaString(bool index_form) {
+    return m_name_variable->AsMaximaString(index_form);
+}
+
+CEString RVIntermediateVariable::AsNSpireString(bool index_form) { return m_name_variable->AsNSpireString(index_form); }
+
+// One element: the name variable's own <ci>.
+CEString RVIntermediateVariable::AsMathML(MathMLWriter* writer) { return m_name_variable->AsMathML(writer); }
+
+SCName RVIntermediateVariable::FreshName(SymScalar const* x, SymScalar const* value) {
+    SCName const& own = static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    if (x && value && x->type() == rv_variable && value->type() == rv_variable) {
+        SCName renamed(own);
+        SCName const& from = static_cast<RVVariable*>(x->GetRValue())->Name();
+        SCName const& to = static_cast<RVVariable*>(value->GetRValue())->Name();
+        if (renamed.GetAbstractName()->ReplaceName(from, to)) return renamed;
+    }
+    SCName fresh = m_name_generator ? m_name_generator->CreateName() : SCName(new IndexedName(own, m_substitution_count));
+    ++m_substitution_count;
+    return fresh;
+}
+
+SymScalar RVIntermediateVariable::Derivative(SymScalar& x) {
+    if (m_constant || DependsOnMark() == rv_depends_no) return SymScalar(0);
+    if (IsSameAs(x)) return SymScalar(1);
+    SymScalar derivative = m_definition->Derivative(x);
+    if (!x->IsNonIntermediateVariable()) return derivative;
+    SCName const& own = static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    SCName const& by = static_cast<RVVariable*>(x.GetRValue())->Name();
+    SCName name = m_name_generator ? m_name_generator->CreateName()
+                                   : SCName(own.GetAbstractName()->CreateDerivativeName(by));
+    SymScalar name_variable(name, SCReal(0), false);
+    return SymScalar(new RVIntermediateVariable(name_variable, derivative, 0));
+}
+
+SymScalar RVIntermediateVariable::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
+    if (m_constant) return m_constant_value;
+    if (DependsOnMark() == rv_depends_no) return SymScalar(this);
+    if (m_has_corresponding) return m_corresponding;
+    if (IsSameAs(x)) return value;
+    if (!into_intermediates) return SymScalar(this);
+    SCName name = FreshName(&x, &value);
+    SymScalar definition = m_definition->EvaluateAt(x, value, true);
+    SymScalar name_variable(name, SCReal(0), false);
+    SymScalar result(new RVIntermediateVariable(name_variable, definition, 0));
+    m_corresponding = result;
+    m_has_corresponding = true;
+    return result;
+}
+
+SCReal RVIntermediateVariable::EvaluateAtReal(SymScalar const& x, SCReal value) {
+    if (m_constant) return m_constant_value->AsSCReal();
+    if (IsSameAs(x)) return value;
+    return m_definition->EvaluateAtReal(x, value);
+}
+
+SymScalar RVIntermediateVariable::EvaluateNode() {
+    return m_constant ? m_constant_value->EvaluateNode() : SymScalar(this);
+}
+
+bool RVIntermediateVariable::IsZero() { return m_constant && m_constant_value.IsZero(); }
+
+void RVIntermediateVariable::MakeConstant(SymScalar const& value) {
+    m_constant = true;
+    m_constant_value = value->Evaluate();
+}
+
+void RVIntermediateVariable::UndoMakeConstant() {
+    m_constant = false;
+    ComputeTempReal();
+}
+
+void RVIntermediateVariable::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
+    if (functional->RecurseIntoIntermediateVariables()) functional->ApplyRecursive(m_definition);
+}
+
+int RVIntermediateVariable::CanonicalCompareNodes(RValue* other) {
+    int code = other->type();
+    if (code == rv_product || code == rv_power) return ReverseCompareAgainst(other);
+    if (code == rv_intermediate_variable)
+        return m_name_variable.Compare(static_cast<RVIntermediateVariable*>(other)->m_name_variable,
+                                       CanonicalComparison());
+    return RValue::CanonicalCompareNodes(other);
+}
+
+bool RVIntermediateVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+    return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
+}
+
+RValue* RVIntermediateVariable::DeepClone() {
+    SymScalar name_variable = m_name_variable;
+    name_variable.DeepOwnContents();
+    SymScalar definition = m_definition;
+    definition.DeepOwnContents();
+    return new RVIntermediateVariable(name_variable, definition, 0);
+}
+
+void RVIntermediateVariable::SetDependsOn(SymScalar& x) {
+    if (m_constant) {
+        SetDependsOnMark(rv_depends_no);
+        return;
+    }
+    if (DependsOnMark() != rv_depends_unknown) return;
+    if (IsSameAs(x)) {
+        SetDependsOnMark(rv_depends_yes);
+        return;
+    }
+    m_definition->SetDependsOn(x);
+    SetDependsOnMark(m_definition->DependsOnMark());
+}
+
+void RVIntermediateVariable::ClearCorrespondingVariable() {
+    m_corresponding = SymScalar(0);
+    m_has_corresponding = false;
+}
+
+CEString RVIntermediateVariable::EquationAsMaple() {
+    return AsMapleString(false) + CEString(" := ") + m_definition->AsMapleString(false);
+}
+
+CEString RVIntermediateVariable::EquationAsMathematica() {
+    return AsMathematicaString(false) + CEString(" = ") + m_definition->AsMathematicaString(false);
+}
+
+CEString RVIntermediateVariable::EquationAsMupad() {
+    return AsMupadString(false) + CEString(" := ") + m_definition->AsMupadString(false);
+}
+
+CEString RVIntermediateVariable::EquationAsDerive() {
+    return AsDeriveString(false) + CEString(" := ") + m_definition->AsDeriveString(false);
+}
+
+CEString RVIntermediateVariable::EquationAsMaxima() {
+    return AsMaximaString(false) + CEString(" : ") + m_definition->AsMaximaString(false);
+}
+
+CEString RVIntermediateVariable::EquationAsNSpire() {
+    return AsNSpireString(false) + CEString(" := ") + m_definition->AsNSpireString(false);
+}
+
+CEString RVIntermediateVariable::EquationAsJava(bool index_form) {
+    return AsJavaString(index_form) + CEString(" = ") + m_definition->AsJavaString(index_form);
+}
+
+CEString RVIntermediateVariable::EquationAsC() { return AsCString() + CEString(" = ") + m_definition->AsCString(); }
+
+CEString RVIntermediateVariable::EquationAsCSharp() {
+    return AsCSharpString() + CEString(" = ") + m_definition->AsCSharpString();
+}
+
+CEString RVIntermediateVariable::EquationAsVB(VBStyle style) {
+    return AsVBString(style) + CEString(" = ") + m_definition->AsVBString(style);
+}
+
+// ---- function-export intermediate variables ----
+
+RVIntermediateVariableForFunctionExport::RVIntermediateVariableForFunctionExport(SymScalar const& name_variable,
+                                                                                 SymScalar const& definition,
+                                                                                 SymScalar const& argument)
+    : RVIntermediateVariable(name_variable, definition, 0), m_argument(argument) {}
+
+RVIntermediateVariableForFunctionExport::~RVIntermediateVariableForFunctionExport() = default;

@@ -1,0 +1,214 @@
+#pragma once
+
+// Variable leaves: the named variable, whose identity is its name, and the
+// intermediate variable, a name bound to a definition expression that every
+// printer prints as its name.
+
+#include "algebra/RValue.h"
+#include "algebra/SymScalar.h"
+#include "base/CEString.h"
+#include "base/SCName.h"
+
+class RVVariable : public RValue {
+public:
+    // Empty: for the node factory before Read.
+    RVVariable();
+    RVVariable(SCName const& name, SCReal const& value, bool model_parameter = false);
+
+    ~RVVariable() override;
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_variable; }
+    int Precedence() const override { return 0; }
+    SCReal AsSCReal() override;
+    void ComputeTempReal() override;
+    void SetRealValue(SCReal const& value) override { m_value = value; }
+    void SetRealValueOnDrag(SCReal const& value) override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SymScalar EvaluateNode() override;
+    bool IsZero() override;
+    void MakeConstant(SymScalar const& value) override;
+    void UndoMakeConstant() override;
+    void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
+    int CanonicalCompareNodes(RValue* other) override;
+    bool IsVariable() override { return true; }
+    bool IsNonIntermediateVariable() override { return true; }
+    bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
+    RValue* DeepClone() override;
+    void SetDependsOn(SymScalar& x) override;
+    void UseThisOnName(bool flag) override { m_use_this = flag; }
+    virtual bool SameVariable(RVVariable* other);
+
+    SCName const& Name() const { return m_name; }
+    SCReal const& Value() const { return m_value; }
+    bool IsConstant() const { return m_constant; }
+    SymScalar const& ConstantValue() const { return m_constant_value; }
+
+    bool GetRange(SCReal& low, SCReal& high) const;
+    void SetRange(SCReal const& low, SCReal const& high);
+
+    // While set, ComputeTempReal copies the value into the cache; cleared while
+    // a substituted number sits in the cache.
+    bool CacheRefresh() const { return m_cache_refresh; }
+    void SetCacheRefresh(bool flag) { m_cache_refresh = flag; }
+    bool DragLocked() const { return m_drag_locked; }
+    void SetDragLocked(bool flag) { m_drag_locked = flag; }
+    bool ConstantParameter() const { return m_constant_parameter; }
+    void SetConstantParameter(bool flag) { m_constant_parameter = flag; }
+    bool ModelParameter() const { return m_model_parameter; }
+    bool NonGlobal() const { return m_non_global; }
+    void SetNonGlobal(bool flag) { m_non_global = flag; }
+    // A global of generated code.
+    bool IsGlobal() const { return !m_non_global && !m_constant_parameter; }
+
+protected:
+    // The copy of DeepClone: the this-prefix is not carried, the cache refreshes.
+    RVVariable(RVVariable const& other);
+    // x is this same variable.
+    bool IsSameAs(RValue* x);
+
+private:
+    SCName m_name;
+    bool m_constant = false;
+    SymScalar m_constant_value;
+    SCReal m_value;
+    bool m_drag_locked = false;
+    bool m_cache_refresh = true;
+    bool m_constant_parameter = false;
+    bool m_model_parameter = false;
+    bool m_use_this = false;
+    SCReal m_range_low;
+    SCReal m_range_high;
+    bool m_range_set = false;
+    bool m_non_global = false;
+};
+
+// A variable whose value in generated code is a text of code computed at run
+// time (a measured text width or height).
+class RVStringDimensionVariable : public RVVariable {
+public:
+    RVStringDimensionVariable() = default;
+    RVStringDimensionVariable(SCName const& name, SCReal const& value, CEString const& dimension);
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_string_dimension_variable; }
+    RValue* DeepClone() override;
+
+    CEString const& Dimension() const { return m_dimension; }
+
+private:
+    RVStringDimensionVariable(RVStringDimensionVariable const& other) = default;
+
+    CEString m_dimension;
+};
+
+// A named subexpression. Numeric evaluation looks through it to the
+// definition; substitution and differentiation make new intermediate
+// variables; simplification consults its stickiness.
+class RVIntermediateVariable : public RValue {
+public:
+    RVIntermediateVariable();
+    RVIntermediateVariable(CEString const& name, SymScalar const& definition);
+    RVIntermediateVariable(SymScalar const& name_variable, SymScalar const& definition, int stickiness);
+
+    ~RVIntermediateVariable() override;
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_intermediate_variable; }
+    int Precedence() const override { return 0; }
+    SCReal AsSCReal() override;
+    void ComputeTempReal() override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SymScalar EvaluateNode() override;
+    bool IsZero() override;
+    bool IsSqrt() override { return m_definition->IsSqrt(); }
+    void MakeConstant(SymScalar const& value) override;
+    void UndoMakeConstant() override;
+    void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
+    int CanonicalCompareNodes(RValue* other) override;
+    bool IsVariable() override { return true; }
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
+    RValue* DeepClone() override;
+    void SetDependsOn(SymScalar& x) override;
+    void UseThisOnName(bool flag) override { m_name_variable->UseThisOnName(flag); }
+
+    SymScalar const& NameVariable() const { return m_name_variable; }
+    void SetNameVariable(SymScalar const& name_variable) { m_name_variable = name_variable; }
+    SymScalar const& Definition() const { return m_definition; }
+    void SetDefinition(SymScalar const& definition) { m_definition = definition; }
+    int Stickiness() const { return m_stickiness; }
+    void SetStickiness(int stickiness) { m_stickiness = stickiness; }
+    bool IsConstant() const { return m_constant; }
+    SymScalar const& ConstantValue() const { return m_constant_value; }
+    void SetConstantValue(SymScalar const& value) { m_constant_value = value; }
+    bool HasCorrespondingVariable() const { return m_has_corresponding; }
+    // Forgets the variable made by the last substituting EvaluateAt.
+    void ClearCorrespondingVariable();
+
+    // The equation "name separator definition" in each notation.
+    CEString EquationAsMaple();
+    CEString EquationAsMathematica();
+    CEString EquationAsMupad();
+    CEString EquationAsDerive();
+    CEString EquationAsMaxima();
+    CEString EquationAsNSpire();
+    CEString EquationAsJava(bool index_form);
+    CEString EquationAsC();
+    CEString EquationAsCSharp();
+    CEString EquationAsVB(VBStyle style);
+
+private:
+    bool IsSameAs(SymScalar const& x) const { return x.GetRValue() == this; }
+    // A new name for a derived or substituted copy.
+    SCName FreshName(SymScalar const* x, SymScalar const* value);
+
+    SymScalar m_name_variable;
+    bool m_constant = false;
+    SymScalar m_constant_value;
+    SymScalar m_definition;
+    int m_substitution_count = 0;
+    SymScalar m_corresponding;
+    bool m_has_corresponding = false;
+    int m_stickiness = 0;
+};
+
+// An intermediate variable whose definition is a function of one argument; in
+// generated code its equation becomes a one-argument function. Its stream form
+// and deep copy are those of a plain intermediate variable.
+class RVIntermediateVariableForFunctionExport : public RVIntermediateVariable {
+public:
+    RVIntermediateVariableForFunctionExport(SymScalar const& name_variable, SymScalar const& definition,
+                                            SymScalar const& argument);
+    ~RVIntermediateVariableForFunctionExport() override;
+
+    SymScalar const& Argument() const { return m_argument; }
+
+private:
+    SymScalar m_argument;
+};

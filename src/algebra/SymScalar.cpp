@@ -1,0 +1,362 @@
+#include "algebra/SymScalar.h"
+
+#include <unordered_set>
+#include <utility>
+
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+#include "base/SCName.h"
+
+int32_t SymScalar::m_inertification_index = 0;
+
+SymScalar SymExpressionObject::AsScalar() const { return SymScalar(0); }
+
+// ---- construction and release ----
+
+SymScalar::SymScalar() : SymScalar(0) {}
+
+SymScalar::SymScalar(int value) : m_rvalue(new RVInteger(value)), m_value(value) { m_rvalue->AddReference(); }
+
+SymScalar::SymScalar(SCReal const& value) : m_rvalue(new RVReal(value)), m_value(value) {
+    m_rvalue->AddReference();
+}
+
+SymScalar::SymScalar(CEString const& name, SCReal value, bool model_parameter)
+    : SymScalar(SCName(name), value, model_parameter) {}
+
+SymScalar::SymScalar(SCName const& name, SCReal value, bool model_parameter)
+    : m_rvalue(new RVVariable(name, value, model_parameter)), m_value(value) {
+    m_rvalue->AddReference();
+}
+
+SymScalar::SymScalar(RValue* node) : m_rvalue(node) {
+    if (node) {
+        node->AddReference();
+        m_value = node->AsSCReal();
+    }
+}
+
+SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_value(value) { node->AddReference(); }
+
+SymScalar::SymScalar(SymScalar const& other)
+    : SymExpressionObject(other),
+      m_rvalue(other.m_rvalue),
+      m_value(other.m_value),
+      m_low(other.m_low),
+      m_high(other.m_high) {
+    if (m_rvalue) m_rvalue->AddReference();
+}
+
+SymScalar::SymScalar(SymScalar&& other) noexcept
+    : SymExpressionObject(other),
+      m_rvalue(std::exchange(other.m_rvalue, nullptr)),
+      m_value(other.m_value),
+      m_low(other.m_low),
+      m_high(other.m_high) {}
+
+SymScalar& SymScalar::operator=(SymScalar const& other) {
+    if (m_rvalue != other.m_rvalue) {
+        // Take the new reference first: other may live inside our own tree.
+        if (other.m_rvalue) other.m_rvalue->AddReference();
+        DeleteRValue();
+        m_rvalue = other.m_rvalue;
+        m_value = other.m_value;
+    } else if (m_rvalue) {
+        m_value = other.m_value;
+    }
+    m_low = other.m_low;
+    m_high = other.m_high;
+    return *this;
+}
+
+SymScalar& SymScalar::operator=(SymScalar&& other) noexcept {
+    if (this == &other) return *this;
+    // Copy everything before the release: other may live inside our old tree.
+    RValue* old = m_rvalue;
+    m_rvalue = std::exchange(other.m_rvalue, nullptr);
+    m_value = other.m_value;
+    m_low = other.m_low;
+    m_high = other.m_high;
+    ReleaseRValue(old);
+    return *this;
+}
+
+SymScalar::~SymScalar() { DeleteRValue(); }
+
+void SymScalar::DeleteRValue() { ReleaseRValue(m_rvalue); }
+
+void SymScalar::Hold(RValue* node) {
+    if (node == m_rvalue) return;
+    if (node) node->AddReference();
+    DeleteRValue();
+    m_rvalue = node;
+}
+
+SymExpressionObject* SymScalar::Clone() const { return new SymScalar(*this); }
+
+void SymScalar::OwnContents() {
+    if (!m_rvalue) return;
+    RValue* copy = m_rvalue->Clone();
+    // A leaf clones to itself; AddReference before release keeps it alive.
+    copy->AddReference();
+    DeleteRValue();
+    m_rvalue = copy;
+}
+
+// ---- cached value, evaluation, range ----
+
+void SymScalar::SetRealValue(SCReal const& value) {
+    m_value = value;
+    m_rvalue->SetRealValue(value);
+}
+
+void SymScalar::SetRealValueOnDrag(SCReal const& value) {
+    m_value = value;
+    m_rvalue->SetRealValueOnDrag(value);
+}
+
+SCReal SymScalar::EvaluateAtReal(SymScalar const& variable, SCReal value) {
+    if (variable.type() != rv_variable) return SCReal(0);
+    auto* x = static_cast<RVVariable*>(variable.GetRValue());
+    ++RValue::m_current_evaluation;
+    x->SetCachedValue(value);
+    x->SetCacheRefresh(false);
+    x->MarkCurrent();
+    m_rvalue->Refresh();
+    SCReal result = m_rvalue->CachedValue();
+    x->SetCacheRefresh(true);
+    return result;
+}
+
+SCReal SymScalar::EvaluateAtReals(SymScalar* variables, SCReal* values, int count) {
+    ++RValue::m_current_evaluation;
+    for (int i = 0; i < count; ++i) {
+        RValue* x = variables[i].GetRValue();
+        x->SetCachedValue(values[i]);
+        x->MarkCurrent();
+    }
+    m_rvalue->Refresh();
+    return m_rvalue->CachedValue();
+}
+
+SCReal SymScalar::EvaluateAtRealPreservingVelocity(SymScalar const& variable, SCReal value) {
+    SCReal result = EvaluateAtReal(variable, value);
+    return result + SCReal(SCPrimitiveReal(0.0), m_value.FirstDerivative(), SCPrimitiveReal(0.0));
+}
+
+void SymScalar::SuggestRealRange(SCReal low, SCReal high) {
+    if (type() == rv_variable) static_cast<RVVariable*>(m_rvalue)->SetRange(low, high);
+    m_low = low;
+    m_high = high;
+}
+
+bool SymScalar::SuggestedRealRange(SCReal& low, SCReal& high) const {
+    if (type() == rv_variable && static_cast<RVVariable*>(m_rvalue)->GetRange(low, high)) return true;
+    if (m_high > m_low) {
+        low = m_low;
+        high = m_high;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Children first, every node once per walk (a shared node is entered once,
+// its further handles only take its value), intermediate-variable
+// definitions and names included. Every handle reached takes its node's value.
+class ReevaluateWalk : public SymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (m_entered.insert(node).second) {
+            node->ApplyFunctionalToChildren(this);
+            if (node->type() == rv_intermediate_variable) {
+                auto* iv = static_cast<RVIntermediateVariable*>(node);
+                SymScalar name = iv->NameVariable();
+                ApplyRecursive(name);
+                iv->SetNameVariable(name);
+            }
+        }
+        Apply(handle);
+    }
+
+    void Apply(SymScalar& handle) override { handle.SetRealValue(handle->AsSCReal()); }
+
+private:
+    // Identity only: never iterated, so its order cannot reach any output.
+    std::unordered_set<RValue*> m_entered;
+};
+
+// Visits every node once (by the evaluation stamp), intermediate-variable
+// definitions and names included, and clears its stream index.
+class ZeroIndexesWalk : public SymScalarFunctional {
+public:
+    ZeroIndexesWalk() { ++RValue::m_current_evaluation; }
+
+    bool RecurseIntoIntermediateVariables() override { return true; }
+
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!node || node->IsCurrent()) return;
+        node->MarkCurrent();
+        node->ApplyFunctionalToChildren(this);
+        if (node->type() == rv_intermediate_variable) {
+            auto* iv = static_cast<RVIntermediateVariable*>(node);
+            SymScalar name = iv->NameVariable();
+            ApplyRecursive(name);
+            SymScalar constant = iv->ConstantValue();
+            ApplyRecursive(constant);
+        }
+        Apply(handle);
+    }
+
+    void Apply(SymScalar& handle) override { handle->ResetStreamIndex(); }
+};
+
+}  // namespace
+
+void SymScalar::RefreshRealValue() {
+    ReevaluateWalk walk;
+    walk.ApplyRecursive(*this);
+}
+
+// ---- delegating queries ----
+
+bool SymScalar::IsTrueSqrt() const { return type() == rv_power && m_rvalue->Second()->IsHalf(); }
+
+bool SymScalar::IsSquareRootOfNegative() const {
+    if (type() != rv_power) return false;
+    SymScalar exponent = m_rvalue->Second();
+    if (!exponent->IsHalf() && !exponent->IsMinusHalf()) return false;
+    return m_rvalue->First().RealValue() < SCReal(0);
+}
+
+int SymScalar::Compare(SymScalar const& other, SymScalarComparison const& comparison) const {
+    return m_rvalue->Compare(other.m_rvalue, comparison);
+}
+
+int SymScalar::CanonicalCompareNodes(SymScalar const& other) const {
+    return m_rvalue->CanonicalCompareNodes(other.m_rvalue);
+}
+
+void SymScalar::ApplyFunctional(SymScalarFunctional& functional) { functional.ApplyRecursive(*this); }
+
+void SymScalar::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
+    m_rvalue->ApplyFunctionalToChildren(functional);
+}
+
+// ---- text ----
+
+CEString SymScalar::AsString(int format) const { return m_rvalue->AsString(format); }
+CEString SymScalar::AsMathML(MathMLWriter* writer) { return m_rvalue->AsMathML(writer); }
+
+CEString SymScalar::AsRoundedString(int digits) const {
+    if (!m_rvalue->IsNumeric()) return CEString();
+    return m_rvalue->AsSCReal().AsString(digits);
+}
+
+// ---- serialised form ----
+
+void SymScalar::Write(SCWriteFile& file) {
+    m_value.Write(file);
+    file.WriteObject(m_rvalue);
+}
+
+void SymScalar::Read(SCReadFile& file) {
+    m_value.Read(file);
+    Hold(static_cast<RValue*>(file.ReadObject()));
+}
+
+void SymScalar::PrepareForWriting() {
+    ZeroIndexesWalk walk;
+    walk.ApplyRecursive(*this);
+}
+
+PRefCountObject SymScalar::Serialize() {
+    SCMemWriteFile file;
+    PrepareForWriting();
+    Write(file);
+    file.Realize();
+    PrepareForWriting();
+    Write(file);
+    return file.Buffer();
+}
+
+namespace {
+
+// Makes a graph read from an untrusted buffer safe to use and to free: a
+// missing operand, and a back-reference to a node still being read (which
+// would close a cycle), become error nodes.
+class RepairWalk : public SymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!node || m_open.count(node)) {
+            handle = SymScalar(new RVError());
+            return;
+        }
+        if (m_done.count(node)) return;
+        m_open.insert(node);
+        node->ApplyFunctionalToChildren(this);
+        if (node->type() == rv_intermediate_variable) {
+            auto* iv = static_cast<RVIntermediateVariable*>(node);
+            SymScalar name = iv->NameVariable();
+            ApplyRecursive(name);
+            iv->SetNameVariable(name);
+            SymScalar constant = iv->ConstantValue();
+            ApplyRecursive(constant);
+            iv->SetConstantValue(constant);
+        }
+        m_open.erase(node);
+        m_done.insert(node);
+    }
+
+    void Apply(SymScalar&) override {}
+
+private:
+    // Identity sets, never iterated.
+    std::unordered_set<RValue*> m_open;
+    std::unordered_set<RValue*> m_done;
+};
+
+}  // namespace
+
+void SymScalar::FromSerialization(unsigned char* data) {
+    RValueFactory factory;
+    SCMemReadFile file(data, &factory);
+    Read(file);
+    RepairWalk repair;
+    repair.ApplyRecursive(*this);
+}
+
+bool SymScalar::FromSerialization(unsigned char const* data, int64_t size) {
+    RValueFactory factory;
+    SCMemReadFile file(data, size, &factory);
+    SymScalar read;
+    read.Read(file);
+    RepairWalk repair;
+    repair.ApplyRecursive(read);
+    if (file.Failed()) return false;
+    *this = std::move(read);
+    return true;
+}
+
+void SymScalar::DeepOwnContents() {
+    if (!m_rvalue) return;
+    SymScalar copy(*this);
+    PRefCountObject buffer = copy.Serialize();
+    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    SymScalar read;
+    read.FromSerialization(bytes->m_data);
+    Hold(read.m_rvalue);
+}

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "RValueTestSupport.h"
+#include "algebra/MathMLWriter.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "base/SCFile.h"
+
+using namespace rvtest;
+
+namespace {
+
+// A leaf kind that supplies only its plain text.
+class TextOnly : public RValue {
+public:
+    CEString AsString(int format) override { return CEString(format == 15 ? "p15" : format == 18 ? "p18" : "p?"); }
+};
+
+// A leaf that counts how often its value is computed.
+class CountingLeaf : public RValue {
+public:
+    explicit CountingLeaf(int* count) : m_count(count) {}
+    SCReal AsSCReal() override { return SCReal(2.0); }
+    void ComputeTempReal() override {
+        ++*m_count;
+        RValue::ComputeTempReal();
+    }
+
+private:
+    int* m_count;
+};
+
+// A one-operand kind with a plain name and numeric rule.
+class NamedFunction : public UnaryRValue {
+public:
+    NamedFunction(SymScalar const& a, char const* name) : UnaryRValue(a), m_name(name) {}
+    RValue* CreateSameType(SymScalar const& a) override { return new NamedFunction(a, m_name); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a * a; }
+    CEString FunctionName() override { return CEString(m_name); }
+
+private:
+    char const* m_name;
+};
+
+TEST(RValueDefaults, PrintersFallBackOnPlainText) {
+    SymScalar t(new TextOnly);
+    EXPECT_EQ(Utf8(t->AsCString()), "p15");
+    EXPECT_EQ(Utf8(t->AsMapleString(true)), "p15");
+    EXPECT_EQ(Utf8(t->AsMathematicaString(false)), "p15");
+    EXPECT_EQ(Utf8(t->AsNSpireString(false)), "p15");
+    EXPECT_EQ(Utf8(t->AsCSharpString()), "p15");
+    EXPECT_EQ(Utf8(t->AsVBString(static_cast<VBStyle>(1))), "p15");
+    EXPECT_EQ(Utf8(t->AsBasic()), "p15");
+    EXPECT_EQ(Utf8(t->AsJavaString(false)), "p18");
+    EXPECT_EQ(Utf8(t->AsC()), "/*p15*/");
+    EXPECT_EQ(Utf8(t->AsJava()), "/*p15*/");
+    EXPECT_EQ(Utf8(t->AsMupadString(false)), "p15");
+    EXPECT_EQ(Utf8(t->AsMathML(nullptr)), "");
+    // Printers without their own text name an infinite value.
+    SymScalar minus_inf = static_cast<RVNumeric*>(Real(-1.0).GetRValue())->NumericTimes(Infinity(1));
+    EXPECT_EQ(Utf8(minus_inf->AsMupadString(false)), "-infinity");
+    EXPECT_EQ(Utf8(minus_inf->AsMaximaString(false)), "-inf");
+    EXPECT_EQ(Utf8(minus_inf->AsDeriveString(false)), "-inf");
+}
+
+TEST(RValueDefaults, LeafAnswers) {
+    SymScalar t(new TextOnly);
+    RValue* node = t.GetRValue();
+    for (SymScalar s : {t->First(), t->Second(), t->Third(), t->Fourth(), t->Last(), t->LastFactor()})
+        EXPECT_EQ(s.GetRValue(), node);
+    EXPECT_EQ(t->FirstPtr(), nullptr);
+    EXPECT_EQ(t->Length(), 1);
+    EXPECT_EQ(t->Clone(), node);
+    EXPECT_EQ(t->DeepClone(), node);
+    EXPECT_EQ(t->Precedence(), 10);
+    EXPECT_EQ(t->type(), 0);
+    EXPECT_TRUE(t->GetNumericMultiplier().IsOne());
+    EXPECT_TRUE(t->CoefficientOfLast().IsOne());
+    EXPECT_TRUE(t->Derivative(t).IsZero());
+    SymScalar numerator, denominator;
+    t->ExtractNumeratorDenominator(numerator, denominator, false);
+    EXPECT_EQ(numerator.GetRValue(), node);
+    EXPECT_TRUE(denominator.IsOne());
+    SymScalar rest;
+    EXPECT_TRUE(t->SplitNumericMultiplier(rest).IsOne());
+    EXPECT_EQ(rest.GetRValue(), node);
+    EXPECT_EQ(t->EvaluateNode().GetRValue(), node);
+    EXPECT_EQ(t->Evaluate().GetRValue(), node);
+    EXPECT_TRUE(t->IsFullyExpanded());
+    EXPECT_TRUE(t->CheckArguments());
+    EXPECT_FALSE(t->IsNumeric());
+    EXPECT_EQ(t->LeadingCoefficientSign(), 1);
+}
+
+TEST(RValueDefaults, SignCodes) {
+    struct Case {
+        int sign;
+        bool positive, negative, angle;
+    };
+    Case const cases[] = {{0, false, false, false}, {1, true, false, false}, {2, false, true, false},
+                          {3, true, false, true}};
+    for (Case const& c : cases) {
+        SymScalar t(new TextOnly);
+        t->SetSignCode(c.sign);
+        EXPECT_EQ(t->IsPositive(), c.positive) << c.sign;
+        EXPECT_EQ(t->IsNegative(), c.negative) << c.sign;
+        EXPECT_EQ(t->IsAngleBetween0AndPi(), c.angle) << c.sign;
+    }
+}
+
+TEST(RValueDefaults, NegativeIsAnUnsimplifiedProduct) {
+    SymScalar x = Var("x", 3.0);
+    SymScalar minus = x->Negative();
+    ASSERT_EQ(minus.type(), rv_product);
+    EXPECT_TRUE(minus->First()->IsMinusOne());
+    EXPECT_EQ(minus->Second().GetRValue(), x.GetRValue());
+    EXPECT_EQ(minus.RealValue().AsDouble(), -3.0);
+}
+
+TEST(RValueDefaults, RemoveGCDOfEqualLeaves) {
+    SymScalar x = Var("x");
+    SymScalar other = Var("x");
+    SymScalar gcd;
+    SymScalar result = x->RemoveGCD(other, gcd, false);
+    EXPECT_TRUE(result.IsOne());
+    EXPECT_TRUE(other.IsOne());
+    EXPECT_EQ(gcd.GetRValue(), x.GetRValue());
+    SymScalar y = Var("y");
+    result = x->RemoveGCD(y, gcd, false);
+    EXPECT_EQ(result.GetRValue(), x.GetRValue());
+    EXPECT_TRUE(gcd.IsOne());
+    EXPECT_EQ(Text(y), "y");
+}
+
+TEST(UnaryRValue, OperandAndPrinting) {
+    SymScalar x = Var("x", 3.0);
+    SymScalar f(new NamedFunction(x, "sin"));
+    for (SymScalar s : {f->First(), f->Second(), f->Third(), f->Fourth(), f->Last()})
+        EXPECT_EQ(s.GetRValue(), x.GetRValue());
+    EXPECT_EQ(Text(f), "sin(x)");
+    EXPECT_EQ(Utf8(f->AsJavaString(false)), "Math.sin(x)");
+    EXPECT_EQ(Utf8(f->AsMathematicaString(false)), "Sin[x]");
+    auto* unary = static_cast<UnaryRValue*>(f.GetRValue());
+    EXPECT_EQ(Utf8(unary->VBFunctionName(static_cast<VBStyle>(1))), "Sin");
+    EXPECT_EQ(Utf8(unary->VBFunctionName(static_cast<VBStyle>(0))), "Math.Sin");
+    EXPECT_EQ(Utf8(unary->CSharpFunctionName()), "Math.Sin");
+    EXPECT_EQ(Utf8(unary->PythonFunctionName()), "math.sin");
+    EXPECT_EQ(f->AsSCReal().AsDouble(), 9.0);
+
+    SymScalar nameless(new NamedFunction(x, ""));
+    auto* empty = static_cast<UnaryRValue*>(nameless.GetRValue());
+    EXPECT_EQ(Utf8(empty->CSharpFunctionName()), "Math.");
+    EXPECT_EQ(Utf8(empty->VBFunctionName(static_cast<VBStyle>(0))), "Math.");
+
+    SymScalar over_error(new NamedFunction(SymScalar(new RVError(0)), "sin"));
+    EXPECT_FALSE(over_error->CheckArguments());
+    EXPECT_EQ(over_error->AsSCReal().Kind(), nt_indeterminate);
+    EXPECT_TRUE(f->CheckArguments());
+}
+
+TEST(FixedArityRValue, CloneCopiesInteriorNodesOnly) {
+    SymScalar x = Var("x"), y = Var("y");
+    SymScalar inner = MakeSum(x, y);
+    SymScalar outer(new DifferenceRValue(inner, Int(1)));
+    SymScalar clone(outer->Clone());
+    EXPECT_NE(clone.GetRValue(), outer.GetRValue());
+    EXPECT_NE(clone->First().GetRValue(), inner.GetRValue());
+    EXPECT_EQ(clone->First()->First().GetRValue(), x.GetRValue());
+    EXPECT_TRUE(SameTree(clone, outer));
+
+    SymScalar deep(outer->DeepClone());
+    RValue* new_x = deep->First()->First().GetRValue();
+    EXPECT_NE(new_x, x.GetRValue());
+    EXPECT_TRUE(SameTree(deep->First()->First(), x));
+    EXPECT_TRUE(SameTree(deep, outer));
+}
+
+TEST(FixedArityRValue, SharedOperandIsComputedOncePerPass) {
+    int computed = 0;
+    SymScalar leaf(new CountingLeaf(&computed));
+    SymScalar node(new BinaryProductRValue(leaf, leaf));
+    SymScalar root(new DifferenceRValue(node, leaf));
+    root.EvaluateAtReals(nullptr, nullptr, 0);
+    EXPECT_EQ(computed, 1);
+    EXPECT_EQ(root->CachedValue().AsDouble(), 2.0);
+    root.EvaluateAtReals(nullptr, nullptr, 0);
+    EXPECT_EQ(computed, 2);
+    // A node made after the last pass is stale until the next one.
+    SymScalar fresh(new BinarySumRValue(leaf, leaf));
+    EXPECT_FALSE(fresh->IsCurrent());
+    EXPECT_EQ(fresh.EvaluateAtReals(nullptr, nullptr, 0).AsDouble(), 4.0);
+    EXPECT_EQ(computed, 3);
+}
+
+TEST(FixedArityRValue, SubstitutionKeepsSubtreesFreeOfTheVariable) {
+    SymScalar x = Var("x"), y = Var("y"), z = Var("z");
+    SymScalar free_of_x(new ImplicitizeRValue(y, z, Int(2)));
+    SymScalar root(new DifferenceRValue(free_of_x, x));
+    root->SetDependsOn(x);
+    EXPECT_EQ(free_of_x->DependsOnMark(), rv_depends_no);
+    EXPECT_EQ(root->DependsOnMark(), rv_depends_yes);
+    SymScalar three = Int(3);
+    SymScalar result = root->EvaluateAt(x, three, false);
+    EXPECT_EQ(result->First().GetRValue(), free_of_x.GetRValue());
+    EXPECT_EQ(result->Second().GetRValue(), three.GetRValue());
+    EXPECT_EQ(free_of_x->EvaluateAt(x, three, false).GetRValue(), free_of_x.GetRValue());
+    EXPECT_EQ(root->EvaluateAtReal(x, SCReal(5.0)).Kind(), nt_indeterminate);  // implicitize has no number
+    SymScalar plain(new DifferenceRValue(y, x));
+    EXPECT_EQ(plain->EvaluateAtReal(x, SCReal(5.0)).AsDouble(), -5.0);
+}
+
+TEST(FixedArityRValue, CanonicalOrderByKindThenOperands) {
+    SymScalar x = Var("x"), y = Var("y");
+    EXPECT_EQ(x->CanonicalCompareNodes(Int(1).GetRValue()), 1);
+    EXPECT_EQ(Int(1)->CanonicalCompareNodes(x.GetRValue()), 2);
+    SymScalar sx(new SinRValue(x)), sy(new SinRValue(y));
+    EXPECT_EQ(sx->CanonicalCompareNodes(sy.GetRValue()), 0);
+    EXPECT_EQ(sx.Compare(sy, CanonicalComparison()), 2);
+    EXPECT_EQ(sy.Compare(sx, CanonicalComparison()), 1);
+    EXPECT_EQ(sx.Compare(SymScalar(new SinRValue(Var("x"))), CanonicalComparison()), 0);
+    // Velocity and acceleration of the same object are different quantities.
+    SymScalar v(new VelocityRValue(x)), a(new AccelerationRValue(x));
+    EXPECT_NE(v.type(), a.type());
+    EXPECT_NE(v.Compare(a, CanonicalComparison()), 0);
+}
+
+TEST(NaryRValue, OperandAccessAndNumbers) {
+    SymScalar x = Var("x", 2.0);
+    SymScalar sum = MakeSum(MakeSum(x, Int(3)), Var("y", 4.0));
+    EXPECT_EQ(sum->Length(), 3);  // nested sums are merged
+    EXPECT_EQ(Text(sum->Last()), "y");
+    EXPECT_TRUE(sum->Fourth().IsZero());
+    EXPECT_EQ(sum->LastPtr(), static_cast<NaryRValue*>(sum.GetRValue())->Operands().tail());
+    EXPECT_EQ(sum.RealValue().AsDouble(), 9.0);
+    EXPECT_EQ(sum->EvaluateAtReal(x, SCReal(10.0)).AsDouble(), 17.0);
+    SymScalar coefficient = sum->CoefficientOfLast();
+    EXPECT_EQ(coefficient.type(), rv_sum);
+    EXPECT_EQ(coefficient->Length(), 2);
+    EXPECT_FALSE(sum->IsNumeric());
+    EXPECT_TRUE(MakeProduct(Int(2), SymScalar(new RVPi()))->IsNumeric());
+    EXPECT_EQ(MakeProduct(Int(0), x).type(), rv_integer);
+    EXPECT_EQ(MakeProduct(Int(1), x).GetRValue(), x.GetRValue());
+    EXPECT_EQ(MakePower(x, Int(0)).type(), rv_integer);
+}
+
+// A functional that records the nodes it is handed, in order.
+class Recorder : public SymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override { seen.push_back(handle.GetRValue()); }
+    std::vector<RValue*> seen;
+};
+
+TEST(RValueVisiting, ChildrenInOperandOrder) {
+    SymScalar x = Var("x"), y = Var("y"), z = Var("z");
+    Recorder recorder;
+    SymScalar ternary(new ImplicitizeRValue(x, y, z));
+    ternary->ApplyFunctionalToChildren(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<RValue*>{x.GetRValue(), y.GetRValue(), z.GetRValue()}));
+    recorder.seen.clear();
+    SymScalarList assumptions;
+    assumptions.add(y);
+    SymScalar with(new RVExpressionWithAssumptions(x, assumptions));
+    with->ApplyFunctionalToChildren(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<RValue*>{x.GetRValue(), y.GetRValue()}));
+    recorder.seen.clear();
+    Int(3)->ApplyFunctionalToChildren(&recorder);
+    EXPECT_TRUE(recorder.seen.empty());
+}
+
+// ---- byte stream ----
+
+SymScalar RoundTrip(SymScalar const& x) {
+    SymScalar copy = x;
+    copy.DeepOwnContents();
+    return copy;
+}
+
+std::vector<unsigned char> Bytes(SymScalar x) {
+    PRefCountObject buffer = x.Serialize();
+    auto* object = static_cast<SCBufObject*>(buffer.GetObject());
+    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
+}
+
+TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
+    RValueFactory factory;
+    int kinds = 0;
+    for (int code = -2; code <= 100; ++code) {
+        SCSequenceableObject* made = factory.CreateObjectOfType(code);
+        if (!made) continue;
+        ++kinds;
+        SymScalar node(static_cast<RValue*>(made));
+        int expected = code == rv_minus_infinity ? rv_infinity : code;
+        EXPECT_EQ(node.type(), expected) << code;
+        SymScalar copy = RoundTrip(node);
+        EXPECT_EQ(copy.type(), expected) << code;
+        EXPECT_NE(copy.GetRValue(), node.GetRValue()) << code;
+        EXPECT_EQ(Bytes(copy), Bytes(node)) << code;
+        EXPECT_EQ(copy->Precedence(), node->Precedence()) << code;
+    }
+    // Every code from 1 to 97 but the unused ones (9, 57, 71 and 72 wait for
+    // their function objects) has a kind.
+    EXPECT_EQ(kinds, 97 - 4);
+    for (int code : {0, 9, 71, 98, -1}) EXPECT_EQ(factory.CreateObjectOfType(code), nullptr) << code;
+    SymScalar minus_inf(static_cast<RValue*>(factory.CreateObjectOfType(rv_minus_infinity)));
+    EXPECT_EQ(minus_inf->Sign(), rv_sign_negative);
+}
+
+TEST(RValueStream, MembersOfKindsSurvive) {
+    SymScalar x = Var("x", 90.0);
+    SymScalar degrees(new SinRValue(x, true));
+    EXPECT_NEAR(degrees->AsSCReal().AsDouble(), 1.0, 1e-15);
+    SymScalar copy = RoundTrip(degrees);
+    EXPECT_TRUE(static_cast<SinRValue*>(copy.GetRValue())->InDegrees());
+    EXPECT_NEAR(copy->AsSCReal().AsDouble(), 1.0, 1e-15);
+    SymScalar hold_cos = RoundTrip(SymScalar(new CosRValue(x)));
+    EXPECT_FALSE(static_cast<CosRValue*>(hold_cos.GetRValue())->InDegrees());
+
+    SymScalar hold_equal = RoundTrip(SymScalar(new EqualRValue(x, x, true, false)));
+    auto* equal = static_cast<EqualRValue*>(hold_equal.GetRValue());
+    EXPECT_TRUE(equal->FirstFlag());
+    EXPECT_FALSE(equal->SecondFlag());
+    SymScalar hold_inequality = RoundTrip(SymScalar(new InequalityRValue(x, Int(1), 2)));
+    EXPECT_EQ(static_cast<InequalityRValue*>(hold_inequality.GetRValue())->Relation(), 2);
+    SymScalar hold_if = RoundTrip(SymScalar(new IfZeroRValue(x, Int(1), Int(2), true)));
+    EXPECT_TRUE(static_cast<IfZeroRValue*>(hold_if.GetRValue())->Exact());
+    SymScalar hold_assumption = RoundTrip(SymScalar(new RVAssumption(x, 3)));
+    EXPECT_EQ(static_cast<RVAssumption*>(hold_assumption.GetRValue())->Code(), 3);
+    SymScalar hold_count = RoundTrip(SymScalar(new RVScalarPlusCount(x, 4)));
+    EXPECT_EQ(static_cast<RVScalarPlusCount*>(hold_count.GetRValue())->Count(), 4);
+    SymScalar hold_error = RoundTrip(SymScalar(new RVError(99)));
+    EXPECT_EQ(static_cast<RVError*>(hold_error.GetRValue())->Code(), 99);
+
+    auto* moment = new MomentRValue(x, 2);
+    moment->SetMeasured(0, SCReal(1.25));
+    SymScalar hold_moment = RoundTrip(SymScalar(moment));
+    auto* moment_copy = static_cast<MomentRValue*>(hold_moment.GetRValue());
+    EXPECT_EQ(moment_copy->Kind(), 2);
+    EXPECT_EQ(moment_copy->Measured(0).AsDouble(), 1.25);
+    auto* force = new ForceOnPinRValue(x, x);
+    force->SetMeasured(1, SCReal(-3.0));
+    SymScalar hold_force = RoundTrip(SymScalar(force));
+    EXPECT_EQ(static_cast<ForceOnPinRValue*>(hold_force.GetRValue())->Measured(1).AsDouble(), -3.0);
+
+    SymScalarList assumptions;
+    assumptions.add(SymScalar(new RVAssumption(x, 1)));
+    SymScalar hold_with = RoundTrip(SymScalar(new RVExpressionWithAssumptions(x, assumptions)));
+    EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(hold_with.GetRValue())->Assumptions().Count(), 1);
+}
+
+TEST(RValueStream, DerivedKindsReadBackAsTheirBase) {
+    SymScalar x = Var("x");
+    SymScalar inert(new InertDerivativeRValue(x, x));
+    SymScalar copy = RoundTrip(inert);
+    EXPECT_EQ(copy.type(), rv_derivative);
+    EXPECT_EQ(dynamic_cast<InertDerivativeRValue*>(copy.GetRValue()), nullptr);
+    EXPECT_NE(dynamic_cast<DerivativeRValue*>(copy.GetRValue()), nullptr);
+    SymScalar minus_inf = RoundTrip(Infinity(-1));
+    EXPECT_EQ(minus_inf->AsSCReal().Kind(), nt_minus_infinity);
+}
+
+TEST(RValueStream, SignCodeAndSharingSurvive) {
+    SymScalar x = Var("x");
+    x->SetSignCode(rv_sign_angle_0_pi);
+    SymScalar shared(new DifferenceRValue(x, x));
+    SymScalar copy = RoundTrip(shared);
+    EXPECT_EQ(copy->First().GetRValue(), copy->Second().GetRValue());
+    EXPECT_EQ(copy->First()->SignCode(), rv_sign_angle_0_pi);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RValueTestSupport.h"
+#include "base/SCFile.h"
+
+using namespace rvtest;
+
+namespace {
+
+std::vector<std::string> Texts(SymScalarList& list) {
+    std::vector<std::string> texts;
+    for (SymScalar* item = list.head(); item; item = list.next()) texts.push_back(Text(*item));
+    return texts;
+}
+
+SymScalarList ListOf(std::initializer_list<SymScalar> items) {
+    SymScalarList list;
+    for (SymScalar const& item : items) list.add(item);
+    return list;
+}
+
+TEST(SymScalarList, TextAndAccess) {
+    SymScalarList empty;
+    EXPECT_EQ(Utf8(empty.AsString(15)), "{}");
+    EXPECT_EQ(empty.head(), nullptr);
+    EXPECT_EQ(empty.first(), nullptr);
+    SymScalar out = Int(9);
+    EXPECT_FALSE(empty.pop(out));
+    EXPECT_FALSE(empty.get(out));
+    EXPECT_EQ(Text(out), "9");
+    EXPECT_EQ(Text(empty.ExtractElement(2)), "0");
+
+    SymScalarList list = ListOf({Var("x"), Int(2)});
+    EXPECT_EQ(Utf8(list.AsString(15)), "{x,2}");
+    EXPECT_EQ(Text(*list.third()), "x");  // circular
+    EXPECT_EQ(Text(*list.tail()), "2");
+    EXPECT_EQ(Text(list.Element(3)), "2");
+
+    SymScalarList three = ListOf({Int(1), Int(2), Int(3)});
+    EXPECT_EQ(Text(three.ExtractElement(5)), "3");  // 5 counted circularly is position 2
+    EXPECT_EQ(Texts(three), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(three.pop(out));
+    EXPECT_EQ(Text(out), "2");
+    EXPECT_TRUE(three.get(out));
+    EXPECT_EQ(Text(out), "1");
+    EXPECT_EQ(three.Count(), 0);
+}
+
+TEST(SymScalarList, CopiesShareNodesAndOwnTheirHandles) {
+    SymScalar x = Var("x");
+    SymScalarList a = ListOf({x, Int(1)});
+    SymScalarList b(a);
+    b += a;
+    EXPECT_EQ(b.Count(), 4);
+    EXPECT_EQ(b.first()->GetRValue(), x.GetRValue());
+    a = a;
+    EXPECT_EQ(a.Count(), 2);
+    a = b;
+    EXPECT_EQ(a.Count(), 4);
+    a.head();
+    a = ListOf({Int(5)});  // drops the traversal in progress
+    EXPECT_EQ(Texts(a), (std::vector<std::string>{"5"}));
+    // x is held by x itself and by the two items of b.
+    EXPECT_EQ(x->ReferenceCount(), 3);
+}
+
+TEST(SymScalarList, IdentityAndEquality) {
+    SymScalar x = Var("x");
+    SymScalarList list = ListOf({MakeSum(x, Int(1)), x});
+    SymScalar equal_sum = MakeSum(Var("x"), Int(1));
+    EXPECT_FALSE(list.contains(equal_sum));
+    EXPECT_TRUE(list.contains_identical_entity(equal_sum));
+    SymScalar found;
+    EXPECT_TRUE(list.contains_identical_entity(equal_sum, found));
+    EXPECT_EQ(found.GetRValue(), list.first()->GetRValue());
+    EXPECT_TRUE(list.contains(x));
+    EXPECT_TRUE(list.ContainsType(rv_sum));
+    EXPECT_FALSE(list.ContainsType(rv_product));
+    SymScalarList rest = list.remove_identical_entities(equal_sum);
+    EXPECT_EQ(Texts(rest), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(list.Count(), 2);
+
+    SymScalarList target;
+    SymScalarList twice = ListOf({x, x, Var("y")});
+    target.SetAdd(twice);
+    EXPECT_EQ(Texts(target), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(SymScalarList, SortsStablyByTheComparison) {
+    CanonicalComparison canonical;
+    SymScalarList list = ListOf({Var("y"), Int(3), Var("x"), Int(1), Var("x")});
+    EXPECT_FALSE(list.IsSorted(canonical));
+    SymScalar* first_x = list.third();
+    list.BubbleSort(canonical);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"1", "3", "x", "x", "y"}));
+    EXPECT_EQ(list.third(), first_x);  // equal items keep their order
+    EXPECT_TRUE(list.IsSorted(canonical));
+
+    SymScalarList other = ListOf({Var("b"), Var("a"), Int(2)});
+    other.Sort(canonical);
+    EXPECT_EQ(Texts(other), (std::vector<std::string>{"2", "a", "b"}));
+    other.Sort(ReverseCanonicalComparison());
+    EXPECT_EQ(Texts(other), (std::vector<std::string>{"b", "a", "2"}));
+}
+
+TEST(SymScalarList, IgnoreNumbersIterator) {
+    SymScalarList list = ListOf({Int(2), Var("x"), Int(3), Var("y")});
+    IgnoreNumbersListIterator it(list);
+    std::vector<std::string> seen;
+    for (SymScalar* item = it.Head(); item; item = it.Next()) seen.push_back(Text(*item));
+    EXPECT_EQ(seen, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(SymScalarList, StreamRoundTrip) {
+    SymScalarList list = ListOf({Var("x", 2.0), Frac(1, 2)});
+    SymScalarList read = ListOf({Int(9)});
+    auto prepare = [&list] {
+        for (SymScalar* item = list.head(); item; item = list.next()) item->PrepareForWriting();
+    };
+    SCMemWriteFile out;
+    prepare();
+    list.Write(out);
+    out.Realize();
+    prepare();
+    list.Write(out);
+    RValueFactory factory;
+    auto* buffer = out.BufferObject();
+    SCMemReadFile in(buffer->m_data, buffer->m_size, &factory);
+    read.Read(in);
+    EXPECT_EQ(Texts(read), (std::vector<std::string>{"9", "x", "1/2"}));
+}
+
+TEST(OrderedSymScalarSet, OrderedInsertionAndSets) {
+    OrderedSymScalarList ordered;
+    SymScalar first_sum = MakeSum(Var("x"), Var("y"));
+    ordered.add(Var("z"));
+    ordered.add(first_sum);
+    ordered.add(Int(4));
+    SymScalar second_sum = MakeSum(Var("x"), Var("y"));
+    ordered.add(second_sum);
+    EXPECT_EQ(ordered.Count(), 4);
+    // Equal items keep the new one after them.
+    int position = 0;
+    for (SymScalar* item = ordered.head(); item; item = ordered.next(), ++position) {
+        if (item->GetRValue() == first_sum.GetRValue()) {
+            EXPECT_EQ(position, 2);
+        }
+        if (item->GetRValue() == second_sum.GetRValue()) {
+            EXPECT_EQ(position, 3);
+        }
+    }
+    EXPECT_EQ(Text(*ordered.first()), "4");
+
+    OrderedSymScalarSet set;
+    set.add(Var("b"));
+    set.add(first_sum);
+    set.add(second_sum);
+    set.add(Var("a"));
+    EXPECT_EQ(set.Count(), 3);
+    EXPECT_EQ(Text(*set.first()), "a");
+}
+
+TEST(OrderedSymScalarSet, CommonMembers) {
+    OrderedSymScalarSet ax, bx, a, b, out;
+    ax.add(Var("a"));
+    ax.add(Var("x"));
+    bx.add(Var("x"));
+    bx.add(Var("b"));
+    a.add(Var("a"));
+    b.add(Var("b"));
+    EXPECT_EQ(Text(ax.CommonMember(bx)), "x");
+    EXPECT_EQ(ax.CommonMember(bx)->IsVariable(), true);
+    EXPECT_EQ(a.CommonMember(b).type(), rv_error);
+    ax.CommonMembers(bx, out);
+    EXPECT_EQ(Texts(out), (std::vector<std::string>{"x"}));
+    OrderedSymScalarSet empty;
+    ax.CommonMembers(empty, out);
+    EXPECT_EQ(out.Count(), 1);
+}
+
+TEST(SymScalarComparisons, CanonicalPlacesPowersByTheirBase) {
+    CanonicalComparison canonical;
+    SymScalar x = Var("x");
+    SymScalar x2 = MakePower(x, Int(2));
+    EXPECT_EQ(x.Compare(x2, canonical), 2);   // x before x^2
+    EXPECT_EQ(x2.Compare(x, canonical), 1);
+    EXPECT_EQ(Int(5).Compare(x2, canonical), 2);
+    EXPECT_EQ(Var("a").Compare(x2, canonical), 2);
+    EXPECT_EQ(Var("z").Compare(x2, canonical), 1);
+    EXPECT_EQ(x2.Compare(MakePower(Var("x"), Int(2)), canonical), 0);
+    EXPECT_EQ(x2.Compare(MakePower(Var("x"), Int(3)), canonical), 2);
+}
+
+TEST(SymScalarComparisons, OutputPutsXAndYFirst) {
+    SymScalarList list = ListOf({Var("A"), Var("Y"), Var("X"), Var("B")});
+    list.Sort(OutputComparison());
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"X", "Y", "A", "B"}));
+    OutputComparison output;
+    EXPECT_EQ(Int(1).Compare(Var("X"), output), 2);
+}
+
+TEST(SymScalarComparisons, CollectAndDegree) {
+    SymScalar x = Var("x");
+    CollectComparison collect(x);
+    SymScalar x2 = MakePower(Var("x"), Int(2));
+    EXPECT_EQ(Int(3).Compare(Var("y"), collect), 0);
+    EXPECT_EQ(Var("y").Compare(x2, collect), 2);
+    EXPECT_EQ(Var("x").Compare(x2, collect), 2);
+    EXPECT_EQ(x2.Compare(Var("x"), collect), 1);
+    SymScalarList factors = ListOf({Int(5), x2});
+    SymScalar product(new ProductRValue(factors));
+    EXPECT_EQ(product.Compare(x2, collect), 0);
+    EXPECT_EQ(product.Compare(Var("y"), collect), 1);
+
+    PolynomialDegreeComparison degree(x);
+    EXPECT_EQ(Var("x").Compare(Int(7), degree), 1);
+    EXPECT_EQ(Var("y").Compare(Int(7), degree), 0);
+    std::unique_ptr<SymScalarComparison> copy(degree.clone());
+    EXPECT_EQ(Int(7).Compare(Var("x"), *copy), 2);
+}
+
+TEST(SymScalarListWithUseCounts, CountsByIdentity) {
+    SymScalar x = Var("x");
+    SymScalar y = Var("y");
+    SymScalarListWithUseCounts counts;
+    counts.add(x);
+    counts.add(y);
+    counts.add(x);
+    counts.add(Var("x"));  // a different node of the same name
+    EXPECT_EQ(counts.count(x), 2);
+    EXPECT_EQ(counts.count(y), 1);
+    EXPECT_EQ(counts.count(Int(3)), 0);
+    SymScalar item;
+    int n = 0;
+    ASSERT_TRUE(counts.head(item, n));
+    EXPECT_EQ(item.GetRValue(), x.GetRValue());
+    EXPECT_EQ(n, 2);
+    ASSERT_TRUE(counts.next(item, n));
+    EXPECT_EQ(item.GetRValue(), y.GetRValue());
+    ASSERT_TRUE(counts.next(item, n));
+    EXPECT_FALSE(counts.next(item, n));
+}
+
+}  // namespace

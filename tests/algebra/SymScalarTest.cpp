@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "RValueTestSupport.h"
+#include "base/SCFile.h"
+
+using namespace rvtest;
+
+namespace {
+
+// An integer leaf that reports its destruction.
+class ProbeLeaf : public RVInteger {
+public:
+    ProbeLeaf(int value, bool* destroyed) : RVInteger(value), m_destroyed(destroyed) {}
+    ~ProbeLeaf() override { *m_destroyed = true; }
+
+private:
+    bool* m_destroyed;
+};
+
+// A sum that reports its destruction.
+class SumProbe : public SumRValue {
+public:
+    SumProbe(SymScalarList const& operands, bool* destroyed) : SumRValue(operands), m_destroyed(destroyed) {}
+    ~SumProbe() override { *m_destroyed = true; }
+
+private:
+    bool* m_destroyed;
+};
+
+SymScalarList Pair(SymScalar const& a, SymScalar const& b) {
+    SymScalarList list;
+    list.add(a);
+    list.add(b);
+    return list;
+}
+
+int32_t ReadInt32(unsigned char const* bytes, int offset) {
+    int32_t value;
+    std::memcpy(&value, bytes + offset, 4);
+    return value;
+}
+
+std::vector<unsigned char> Bytes(SymScalar& x) {
+    PRefCountObject buffer = x.Serialize();
+    auto* object = static_cast<SCBufObject*>(buffer.GetObject());
+    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
+}
+
+TEST(SymScalarHandle, CopiesShareAndCountTheNode) {
+    SymScalar x = Var("x", 2.0);
+    RValue* node = x.GetRValue();
+    EXPECT_EQ(node->ReferenceCount(), 1);
+    {
+        SymScalar copy(x);
+        SymScalar assigned;
+        assigned = x;
+        EXPECT_EQ(copy.GetRValue(), node);
+        EXPECT_EQ(node->ReferenceCount(), 3);
+    }
+    EXPECT_EQ(node->ReferenceCount(), 1);
+    SymScalar moved(std::move(x));
+    EXPECT_EQ(moved.GetRValue(), node);
+    EXPECT_EQ(node->ReferenceCount(), 1);
+}
+
+TEST(SymScalarHandle, LastHandleFreesTheNodeAndItsUnsharedOperands) {
+    bool left_gone = false, right_gone = false;
+    SymScalar right(new ProbeLeaf(2, &right_gone));
+    {
+        SymScalar sum = MakeSum(SymScalar(new ProbeLeaf(1, &left_gone)), right);
+        EXPECT_EQ(sum.type(), rv_sum);
+    }
+    EXPECT_TRUE(left_gone);
+    EXPECT_FALSE(right_gone);  // still held here
+    right = SymScalar(0);
+    EXPECT_TRUE(right_gone);
+}
+
+TEST(SymScalarHandle, AssignmentFromInsideItsOwnTreeIsSafe) {
+    bool operand_gone = false;
+    SymScalar x = MakeSum(SymScalar(new ProbeLeaf(5, &operand_gone)), Var("y"));
+    x = x;
+    EXPECT_EQ(x.type(), rv_sum);
+    // The first operand is held only by the sum: assigning it to the handle
+    // that holds the sum must keep it alive.
+    x = x->First();
+    EXPECT_FALSE(operand_gone);
+    EXPECT_EQ(Text(x), "5");
+    SymScalar y = MakeSum(Var("a"), Var("b"));
+    y = std::move(*y->FirstPtr());
+    EXPECT_EQ(Text(y), "a");
+}
+
+TEST(SymScalarHandle, OwnContentsCopiesOperatorsAndSharesLeaves) {
+    SymScalar x = Var("x");
+    RValue* leaf = x.GetRValue();
+    x.OwnContents();
+    EXPECT_EQ(x.GetRValue(), leaf);
+
+    SymScalar sum = MakeSum(x, Int(1));
+    RValue* before = sum.GetRValue();
+    SymScalar other = sum;
+    sum.OwnContents();
+    EXPECT_NE(sum.GetRValue(), before);
+    EXPECT_EQ(other.GetRValue(), before);
+    EXPECT_EQ(sum->First().GetRValue(), leaf);
+    // The private copy changes without the sharer seeing it.
+    *sum->FirstPtr() = Var("z");
+    EXPECT_EQ(Text(other->First()), "x");
+    EXPECT_EQ(Text(sum->First()), "z");
+
+    // Even the only handle gets a new node, and the old one is released.
+    bool gone = false;
+    SymScalar lone(new SumProbe(Pair(Var("a"), Var("b")), &gone));
+    lone.OwnContents();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(lone.type(), rv_sum);
+    EXPECT_EQ(lone->Length(), 2);
+}
+
+TEST(SymScalarHandle, DeepOwnContentsCopiesEveryNodeAndKeepsSharing) {
+    SymScalar x = Var("x", 3.0);
+    SymScalar twice(new SumRValue(Pair(x, x)));
+    SymScalar copy = twice;
+    copy.DeepOwnContents();
+    ASSERT_EQ(copy.type(), rv_sum);
+    RValue* a = copy->First().GetRValue();
+    RValue* b = copy->Second().GetRValue();
+    EXPECT_EQ(a, b);                   // one shared variable node in the copy
+    EXPECT_NE(a, x.GetRValue());       // and a new one
+    EXPECT_NE(copy.GetRValue(), twice.GetRValue());
+    EXPECT_TRUE(SameTree(copy, twice));
+    EXPECT_EQ(copy.RealValue().AsDouble(), twice.RealValue().AsDouble());
+}
+
+TEST(SymScalarHandle, SerializedBufferLayout) {
+    SymScalar x = Var("x", 1.5);
+    SymScalar shared(new SumRValue(Pair(x, x)));
+    SymScalar separate(new SumRValue(Pair(x, Var("x", 1.5))));
+    std::vector<unsigned char> a = Bytes(shared);
+    std::vector<unsigned char> b = Bytes(separate);
+    ASSERT_GE(a.size(), 52u);
+    int64_t total;
+    std::memcpy(&total, a.data(), 8);
+    EXPECT_EQ(total, static_cast<int64_t>(a.size()));
+    EXPECT_EQ(ReadInt32(a.data(), 48), 1);  // the root is the first object
+    EXPECT_EQ(ReadInt32(b.data(), 48), 1);
+    // The shared variable (and the constant value it holds) is written once.
+    EXPECT_LT(a.size(), b.size());
+    EXPECT_EQ(ReadInt32(b.data(), 8) - ReadInt32(a.data(), 8), 2);
+    // Two serialisations of the same tree give the same bytes.
+    EXPECT_EQ(a, Bytes(shared));
+}
+
+TEST(SymScalarHandle, NumericEvaluationAtAVariable) {
+    SymScalar x = Var("x", 2.0);
+    SymScalar y = Var("y", 10.0);
+    // x*x + y
+    SymScalar e = MakeSum(MakeProduct(x, x), y);
+    int64_t counter = RValue::m_current_evaluation;
+    EXPECT_EQ(e.EvaluateAtReal(Int(3), SCReal(5.0)).AsDouble(), 0.0);
+    EXPECT_EQ(e.EvaluateAtReal(MakeSum(x, y), SCReal(5.0)).AsDouble(), 0.0);
+    EXPECT_EQ(RValue::m_current_evaluation, counter);
+
+    EXPECT_EQ(e.EvaluateAtReal(x, SCReal(3.0)).AsDouble(), 19.0);
+    EXPECT_GT(RValue::m_current_evaluation, counter);
+    EXPECT_EQ(static_cast<RVVariable*>(x.GetRValue())->Value().AsDouble(), 2.0);
+    EXPECT_EQ(e.RealValue().AsDouble(), 14.0);
+    // The variable refreshes from its own value again afterwards.
+    EXPECT_EQ(e.EvaluateAtReal(y, SCReal(1.0)).AsDouble(), 5.0);
+
+    SymScalar vars[] = {x, y};
+    SCReal vals[] = {SCReal(4.0), SCReal(0.5)};
+    EXPECT_EQ(e.EvaluateAtReals(vars, vals, 2).AsDouble(), 16.5);
+}
+
+TEST(SymScalarHandle, EvaluationPreservingVelocity) {
+    SymScalar x = Var("x", 2.0);
+    SymScalar e = MakeProduct(x, Int(3));
+    e.SetRealValueShallow(SCReal(SCPrimitiveReal(6.0), SCPrimitiveReal(0.25), SCPrimitiveReal(7.0)));
+    SCReal v = e.EvaluateAtRealPreservingVelocity(x, SCReal(1.0));
+    EXPECT_EQ(v.AsDouble(), 3.0);
+    EXPECT_EQ(v.FirstDerivative().Value(), 0.25);
+    EXPECT_EQ(v.SecondDerivative().Value(), 0.0);
+}
+
+TEST(SymScalarHandle, RefreshRealValuePushesValuesThroughTheTree) {
+    SymScalar x = Var("x", 1.0);
+    SymScalar iv(new RVIntermediateVariable(CEString("a"), MakeProduct(x, Int(2))));
+    SymScalar e = MakeSum(iv, x);
+    x.SetRealValue(SCReal(5.0));  // the shared variable node now holds 5
+    e.RefreshRealValue();
+    EXPECT_EQ(e.RealValue().AsDouble(), 15.0);
+    EXPECT_EQ(e->First().RealValue().AsDouble(), 10.0);
+}
+
+TEST(SymScalarHandle, SuggestedRange) {
+    SCReal low(7.0), high(9.0);
+    SymScalar sum = MakeSum(Var("x"), Int(1));
+    EXPECT_FALSE(sum.SuggestedRealRange(low, high));
+    EXPECT_EQ(low.AsDouble(), 7.0);
+    sum.SuggestRealRange(SCReal(2.0), SCReal(1.0));
+    EXPECT_FALSE(sum.SuggestedRealRange(low, high));
+    sum.SuggestRealRange(SCReal(1.0), SCReal(2.0));
+    EXPECT_TRUE(sum.SuggestedRealRange(low, high));
+    EXPECT_EQ(high.AsDouble(), 2.0);
+
+    // A variable keeps its range in the node, for every handle on it.
+    SymScalar x = Var("x");
+    x.SuggestRealRange(SCReal(-1.0), SCReal(4.0));
+    SymScalar other = SymScalar(x.GetRValue());
+    EXPECT_TRUE(other.SuggestedRealRange(low, high));
+    EXPECT_EQ(low.AsDouble(), -1.0);
+    EXPECT_EQ(high.AsDouble(), 4.0);
+    // Copies made through the byte stream have no range.
+    SymScalar copy = x;
+    copy.DeepOwnContents();
+    EXPECT_FALSE(static_cast<RVVariable*>(copy.GetRValue())->GetRange(low, high));
+}
+
+TEST(SymScalarHandle, QueriesAndText) {
+    EXPECT_EQ(Utf8(MakeSum(Var("x"), Int(1)).AsRoundedString(3)), "");
+    EXPECT_EQ(Utf8(Real(3.14159).AsRoundedString(3)), "3.14");
+    EXPECT_EQ(Utf8(SymScalar(new RVPi()).AsRoundedString(4)), "3.142");
+    SymScalar root = MakePower(Var("x", -4.0), Frac(1, 2));
+    EXPECT_TRUE(root.IsTrueSqrt());
+    EXPECT_TRUE(root.IsSquareRootOfNegative());
+    EXPECT_FALSE(MakePower(Var("x", 4.0), Frac(-1, 2)).IsSquareRootOfNegative());
+    EXPECT_TRUE(MakePower(Var("x", -4.0), Frac(-1, 2)).IsSquareRootOfNegative());
+    EXPECT_EQ(SymScalar().type(), rv_integer);
+    EXPECT_TRUE(SymScalar().IsZero());
+    EXPECT_EQ(Int(3).ExpressionType(), 1);
+}
+
+// Buffers that were not written by this program are read without harm.
+TEST(SymScalarHandle, ForeignBuffersAreRejectedOrRepaired) {
+    SymScalar x = MakeSum(Var("x", 1.0), Int(2));
+    std::vector<unsigned char> good = Bytes(x);
+    SymScalar target = Int(7);
+    for (size_t cut = 0; cut < good.size(); cut += 3) {
+        EXPECT_FALSE(target.FromSerialization(good.data(), static_cast<int64_t>(cut))) << cut;
+        EXPECT_EQ(Text(target), "7");
+    }
+    EXPECT_TRUE(target.FromSerialization(good.data(), static_cast<int64_t>(good.size())));
+    EXPECT_TRUE(SameTree(target, x));
+
+    // A unary minus whose operand refers back to the node itself: a cycle.
+    std::vector<unsigned char> cyclic(12 + 36 + 4 + 4 + 4 + 36 + 4, 0);
+    int64_t total = static_cast<int64_t>(cyclic.size());
+    std::memcpy(cyclic.data(), &total, 8);
+    int32_t table = 2, index = 1, code = rv_uminus;
+    std::memcpy(cyclic.data() + 8, &table, 4);
+    std::memcpy(cyclic.data() + 48, &index, 4);
+    std::memcpy(cyclic.data() + 52, &code, 4);
+    std::memcpy(cyclic.data() + 96, &index, 4);
+    SymScalar loop;
+    EXPECT_TRUE(loop.FromSerialization(cyclic.data(), total));
+    ASSERT_EQ(loop.type(), rv_uminus);
+    EXPECT_EQ(loop->First().type(), rv_error);
+}
+
+}  // namespace
