@@ -9,6 +9,7 @@
 // evaluation stamp, dependency mark, stream index): anything else first takes a
 // private copy through SymScalar::OwnContents.
 
+#include <cassert>
 #include <cstdint>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -275,6 +276,8 @@ public:
     // Releases one reference; returns true when the caller must delete the node
     // (it was the last one).
     bool DropReference() {
+        // Only a handle releases, and every handle took a reference.
+        assert(m_reference_count >= 1);
         if (m_reference_count <= 1) return true;
         --m_reference_count;
         return false;

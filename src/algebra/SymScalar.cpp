@@ -1,5 +1,6 @@
 #include "algebra/SymScalar.h"
 
+#include <cassert>
 #include <unordered_set>
 #include <utility>
 
@@ -41,7 +42,10 @@ SymScalar::SymScalar(RValue* node) : m_rvalue(node) {
     }
 }
 
-SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_value(value) { node->AddReference(); }
+SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_value(value) {
+    assert(node);
+    node->AddReference();
+}
 
 SymScalar::SymScalar(SymScalar const& other)
     : SymExpressionObject(other),
