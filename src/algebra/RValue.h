@@ -325,7 +325,12 @@ private:
     int32_t m_depends_on = rv_depends_unknown;
 };
 
+// Deletes a node whose last reference went. Operands released by the node's
+// destructor are deleted by the same loop, not by nested calls, so freeing a
+// deeply nested tree does not exhaust the stack.
+void DestroyRValue(RValue* node);
+
 // Releases a node held by a handle: deletes it at the last reference.
 inline void ReleaseRValue(RValue* node) {
-    if (node && node->DropReference()) delete node;
+    if (node && node->DropReference()) DestroyRValue(node);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -193,6 +194,29 @@ TEST(FixedArityRValue, SharedOperandIsComputedOncePerPass) {
     EXPECT_FALSE(fresh->IsCurrent());
     EXPECT_EQ(fresh.EvaluateAtReals(nullptr, nullptr, 0).AsDouble(), 4.0);
     EXPECT_EQ(computed, 3);
+}
+
+TEST(FixedArityRValue, StampsDoNotWrapPast32Bits) {
+    // The counter only grows: jump it forward to just below the 32-bit limit.
+    if (RValue::m_current_evaluation < INT32_MAX - 1) RValue::m_current_evaluation = INT32_MAX - 1;
+    int computed = 0;
+    SymScalar leaf(new CountingLeaf(&computed));
+    SymScalar root(new BinaryProductRValue(leaf, leaf));
+    for (int pass = 1; pass <= 4; ++pass) {
+        root.EvaluateAtReals(nullptr, nullptr, 0);
+        EXPECT_EQ(computed, pass);
+        EXPECT_TRUE(leaf->IsCurrent());
+    }
+    EXPECT_GT(RValue::m_current_evaluation, int64_t{INT32_MAX});
+}
+
+TEST(RValueLifetime, DeeplyNestedTreesAreFreedWithoutRecursion) {
+    SymScalar x = Var("x");
+    SymScalar chain = x;
+    for (int i = 0; i < 1000000; ++i) chain = SymScalar(new UMinusRValue(chain));
+    EXPECT_EQ(x->ReferenceCount(), 2);
+    chain = Int(0);
+    EXPECT_EQ(x->ReferenceCount(), 1);
 }
 
 TEST(FixedArityRValue, SubstitutionKeepsSubtreesFreeOfTheVariable) {
