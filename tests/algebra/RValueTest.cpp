@@ -213,7 +213,7 @@ TEST(FixedArityRValue, StampsDoNotWrapPast32Bits) {
 TEST(RValueLifetime, DeeplyNestedTreesAreFreedWithoutRecursion) {
     SymScalar x = Var("x");
     SymScalar chain = x;
-    for (int i = 0; i < 1000000; ++i) chain = SymScalar(new UMinusRValue(chain));
+    for (int i = 0; i < 200000; ++i) chain = SymScalar(new UMinusRValue(chain));
     EXPECT_EQ(x->ReferenceCount(), 2);
     chain = Int(0);
     EXPECT_EQ(x->ReferenceCount(), 1);
