@@ -294,6 +294,44 @@ TEST(RValueVisiting, ChildrenInOperandOrder) {
     EXPECT_TRUE(recorder.seen.empty());
 }
 
+TEST(RValueKinds, NumericRulesAndSmallMembers) {
+    SymScalar two = Int(2), three = Int(3);
+    EXPECT_EQ(SymScalar(new EqualRValue(two, Int(2)))->AsSCReal().AsDouble(), 1.0);
+    EXPECT_EQ(SymScalar(new EqualRValue(two, three))->AsSCReal().AsDouble(), 0.0);
+    EXPECT_NEAR(SymScalar(new ATan2RValue(Int(1), Int(0)))->AsSCReal().AsDouble(), M_PI / 2, 1e-15);
+    EXPECT_EQ(SymScalar(new FunctionDefinition(Var("f"), three))->AsSCReal().AsDouble(), 3.0);
+    EXPECT_NEAR(SymScalar(new ExpRValue(Int(1)))->AsSCReal().AsDouble(), M_E, 1e-15);
+    EXPECT_EQ(SymScalar(new IfZeroRValue(Real(1e-9), two, three, false))->AsSCReal().AsDouble(), 2.0);
+    EXPECT_EQ(SymScalar(new InequalityRValue(two, three, 0))->AsSCReal().AsDouble(), 1.0);
+    EXPECT_EQ(SymScalar(new InequalityRValue(two, three, 3))->AsSCReal().AsDouble(), 0.0);
+
+    SymScalar angle = Var("t");
+    SymScalar sine(new SinRValue(angle));
+    angle->SetSignCode(rv_sign_angle_0_pi);
+    EXPECT_TRUE(sine->IsPositive());
+    angle->SetSignCode(rv_sign_positive);
+    EXPECT_FALSE(sine->IsPositive());
+
+    SymScalar x = Var("x");
+    EXPECT_EQ(SymScalar(new RVAssumption(x, 0)).Compare(SymScalar(new RVAssumption(x, 1)), CanonicalComparison()), 2);
+    SymScalar equal(static_cast<RValue*>(RValueFactory().CreateObjectOfType(rv_equal)));
+    EXPECT_FALSE(static_cast<EqualRValue*>(equal.GetRValue())->FirstFlag());
+    EXPECT_TRUE(static_cast<EqualRValue*>(equal.GetRValue())->SecondFlag());
+    SymScalar delayed(new DelayedEvaluationDerivativeRValue(x, x));
+    EXPECT_EQ(delayed->EvaluateNode().GetRValue(), delayed.GetRValue());
+    EXPECT_TRUE(SymScalar(new ImplicitEquationRValue(x))->HaveEvaluationTransform());
+
+    // The counted wrapper stands for its operand.
+    SymScalar y = Var("y");
+    SymScalar counted(new RVScalarPlusCount(Var("x", 4.0), 3));
+    EXPECT_EQ(counted->AsSCReal().AsDouble(), 4.0);
+    EXPECT_TRUE(counted->Derivative(x).IsOne());
+    EXPECT_EQ(counted->Negative().type(), rv_product);
+    SymScalar over_y(static_cast<UnaryRValue*>(counted.GetRValue())->CreateSameType(y));
+    EXPECT_EQ(static_cast<RVScalarPlusCount*>(over_y.GetRValue())->Count(), 3);
+    EXPECT_EQ(over_y->First().GetRValue(), y.GetRValue());
+}
+
 // ---- byte stream ----
 
 SymScalar RoundTrip(SymScalar const& x) {
@@ -387,6 +425,21 @@ TEST(RValueStream, MembersOfKindsSurvive) {
     assumptions.add(SymScalar(new RVAssumption(x, 1)));
     SymScalar hold_with = RoundTrip(SymScalar(new RVExpressionWithAssumptions(x, assumptions)));
     EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(hold_with.GetRValue())->Assumptions().Count(), 1);
+}
+
+// Flags read as true only from exactly 1.
+TEST(RValueStream, FlagsOtherThanOneReadAsFalse) {
+    SymScalar exact(new IfZeroRValue(Var("x"), Int(1), Int(2), true));
+    PRefCountObject buffer = exact.Serialize();
+    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    int32_t flag;
+    std::memcpy(&flag, bytes->m_data + bytes->m_size - 4, 4);
+    ASSERT_EQ(flag, 1);  // the flag is the last field written
+    flag = 2;
+    std::memcpy(bytes->m_data + bytes->m_size - 4, &flag, 4);
+    SymScalar read;
+    ASSERT_TRUE(read.FromSerialization(bytes->m_data, bytes->m_size));
+    EXPECT_FALSE(static_cast<IfZeroRValue*>(read.GetRValue())->Exact());
 }
 
 TEST(RValueStream, DerivedKindsReadBackAsTheirBase) {
