@@ -54,9 +54,14 @@ public:
     static CEString ReplaceCharacterForWeb(wchar_t c);
     static CEString CleanForWeb(CEString& text);
     void ReduceLength(int n);
+    using std::wstring::replace;
     bool replace(const std::basic_regex<wchar_t, std::regex_traits<wchar_t>>& pattern,
                  const CEString& format);
 };
+
+// CEString is an ordered-map key already; this lets it key hash maps too.
+template <>
+struct std::hash<CEString> : std::hash<std::wstring> {};
 
 CEString operator+(const CEString& a, const CEString& b);
 bool operator==(const wchar_t* text, const CEString& s);

@@ -209,6 +209,11 @@ TEST(CEStringReplace, RegexRewrite)
     CEString t(L"abc");
     EXPECT_FALSE(t.replace(std::wregex(L"z+"), CEString(L"Q")));
     EXPECT_EQ(t, CEString(L"abc"));
+
+    // The standard positional replace stays available beside the pattern rewrite.
+    t.replace(1, 1, L"XY");
+    EXPECT_EQ(t, CEString(L"aXYc"));
+    EXPECT_EQ(std::hash<CEString>()(t), std::hash<std::wstring>()(L"aXYc"));
 }
 
 std::vector<std::wstring> Contents(CEStringList& list)

@@ -69,6 +69,9 @@ TEST(RandomNumberGenerator, RangeDraws)
         EXPECT_LT(d, 1.0);
         EXPECT_NE(g.random_forbidden_number(1, 3, 2), 2);
     }
+    // An empty choice returns the only value instead of looping forever.
+    EXPECT_EQ(g.random_forbidden_number(5, 5, 5), 5);
+    EXPECT_EQ(g.random_forbidden_number(5, 2, 5), 5);
 }
 
 TEST(RandomNumberGenerator, DistinctValues)
