@@ -109,6 +109,8 @@ void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional*
         functional->ApplyRecursive(*assumption);
 }
 
+CEString RVScalarPlusCount::AsString(int format) { return m_operand[0].AsString(format); }
+
 void RVScalarPlusCount::Write(SCWriteFile& file) {
     UnaryRValue::Write(file);
     file.WriteInt(m_count);

@@ -177,7 +177,8 @@ public:
     void Read(SCReadFile& file) override;
     RValue* CreateSameType(SymScalar const& a) override { return new RVScalarPlusCount(a, m_count); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
-    // No function name: its text is its operand's.
+    // No function name and no brackets: its text is its operand's.
+    CEString AsString(int format) override;
     SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
     SymScalar Negative() override { return m_operand[0]->Negative(); }
     int Count() const { return m_count; }

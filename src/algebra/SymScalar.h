@@ -132,11 +132,19 @@ public:
     static int32_t m_inertification_index;
 
 private:
+    // The suggested range, kept out of line: few handles carry one, and every
+    // operand of every node is a handle.
+    struct Range {
+        SCReal low;
+        SCReal high;
+    };
+
     // Holds node (taking a reference) instead of the current node.
     void Hold(RValue* node);
+    void CopyRange(Range const* range);
 
     RValue* m_rvalue;
     SCReal m_value;
-    SCReal m_low;
-    SCReal m_high;
+    // Null stands for low = high = 0 (no range).
+    Range* m_range = nullptr;
 };
