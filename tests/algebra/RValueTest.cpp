@@ -253,7 +253,7 @@ TEST(FixedArityRValue, CanonicalOrderByKindThenOperands) {
 
 TEST(NaryRValue, OperandAccessAndNumbers) {
     SymScalar x = Var("x", 2.0);
-    SymScalar sum = MakeSum(MakeSum(x, Int(3)), Var("y", 4.0));
+    SymScalar sum = MakeSum(x, MakeSum(Int(3), Var("y", 4.0)));
     EXPECT_EQ(sum->Length(), 3);  // nested sums are merged
     EXPECT_EQ(Text(sum->Last()), "y");
     EXPECT_TRUE(sum->Fourth().IsZero());
