@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "algebra/ExpressionMorpher.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
@@ -200,3 +201,9 @@ void AlgebraCancel::Check() {
 void AlgebraCancel::Register(AlgebraCancel* canceller) { m_instance = PRefCountObject(canceller); }
 
 void AlgebraCancel::Destroy() { m_instance = PRefCountObject(); }
+
+// ---- simplification passes ----
+
+bool ExpressionMorpher::IsApplicable(SymScalar const&) { return true; }
+
+bool ExpressionMorpher::ShouldSplitNumeratorDenominator() { return false; }

@@ -1,5 +1,6 @@
 #include "algebra/SymScalarFunctionalMaintenance.h"
 
+#include "algebra/ExpressionMorpher.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueVariables.h"
@@ -15,6 +16,10 @@ bool Equal(SymScalar const& a, SymScalar const& b) {
 RVIntermediateVariable* AsIV(SymScalar const& handle) {
     if (handle.type() != rv_intermediate_variable) return nullptr;
     return static_cast<RVIntermediateVariable*>(handle.GetRValue());
+}
+
+void SimplifyDefinition(RVIntermediateVariable* iv, ExpressionMorpher* morpher) {
+    iv->SetDefinition(morpher->Apply(iv->Definition()));
 }
 
 }  // namespace
@@ -33,6 +38,80 @@ bool SubstituteIVFunctional::ShouldSubstitute(RVIntermediateVariable* iv) { retu
 
 bool SubstituteIVContainingFunctional::ShouldSubstitute(RVIntermediateVariable* iv) {
     return ExpressionContains(iv->Definition(), m_target);
+}
+
+void SimplifyAndSubstituteIVFunctional::Apply(SymScalar& handle) {
+    RVIntermediateVariable* iv = AsIV(handle);
+    if (!iv || !ShouldSubstitute(iv)) return;
+    SymScalar keep(handle);
+    if (!m_handled.contains(handle)) {
+        SimplifyDefinition(iv, m_morpher);
+        m_handled.add(handle);
+    }
+    SymScalar definition = iv->Definition();
+    handle = definition;
+}
+
+bool SimplifyAndSubstituteIVFunctional::ShouldSubstitute(RVIntermediateVariable* iv) {
+    return iv->Stickiness() <= 99;
+}
+
+void SelectivelySimplifyAndSubstituteIVFunctional::Apply(SymScalar& handle) {
+    RVIntermediateVariable* iv = AsIV(handle);
+    if (!iv) return;
+    SymScalar keep(handle);
+    bool handled = m_handled.contains(handle);
+    if (ShouldSubstitute(iv)) {
+        if (!handled) {
+            m_handled.add(handle);
+            SimplifyDefinition(iv, m_morpher);
+        }
+        SymScalar definition = iv->Definition();
+        handle = definition;
+    } else if (!handled) {
+        OnDidntSubstitute(iv);
+    }
+}
+
+bool SelectivelySimplifyAndSubstituteIVFunctional::ShouldSubstitute(RVIntermediateVariable*) { return false; }
+
+void SelectivelySimplifyAndSubstituteIVFunctional::OnDidntSubstitute(RVIntermediateVariable*) {}
+
+SymScalar SelectivelySimplifyAndSubstituteIntoIVFunctional::PerhapsSubstituteInto(SymScalar const& d) {
+    SymScalar copy(d);
+    if (!ShouldSubstituteInto(copy)) return copy;
+    // The one-level substitution rewrites handles in place: work on nodes of our own.
+    copy.DeepOwnContents();
+    NonRecursiveSubstituteIVFunctional substitute;
+    substitute.ApplyRecursive(copy);
+    return m_morpher->Apply(copy);
+}
+
+void SelectivelySimplifyAndSubstituteIntoIVFunctional::Apply(SymScalar& handle) {
+    RVIntermediateVariable* iv = AsIV(handle);
+    if (!iv) return;
+    SymScalar keep(handle);
+    SymScalar definition = iv->Definition();
+    if (!ShouldSubstituteInto(definition) || m_handled.contains(handle)) return;
+    m_handled.add(handle);
+    iv->SetDefinition(PerhapsSubstituteInto(definition));
+}
+
+bool SelectivelySimplifyAndSubstituteIntoIVFunctional::ShouldSubstituteInto(SymScalar&) { return false; }
+
+bool SubstituteIntoTooSimpleIVFunctional::ShouldSubstituteInto(SymScalar& definition) {
+    ContainsTypeFunctional uses_iv(rv_intermediate_variable);
+    SymScalar walked(definition);
+    uses_iv.ApplyRecursive(walked);
+    return uses_iv.m_result && NodeCountOf(definition) < m_limit;
+}
+
+void SimplifyIVFunctional::Apply(SymScalar& handle) {
+    RVIntermediateVariable* iv = AsIV(handle);
+    if (!iv || m_handled.contains(handle)) return;
+    SymScalar keep(handle);
+    SimplifyDefinition(iv, m_morpher);
+    m_handled.add(handle);
 }
 
 // ---- definitions ----

@@ -11,6 +11,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
+class ExpressionMorpher;
 class RVIntermediateVariable;
 
 // Replaces the first arrival at each qualifying intermediate variable by its
@@ -39,6 +40,79 @@ private:
 class NonRecursiveSubstituteIVFunctional : public SubstituteIVFunctional {
 public:
     bool RecurseIntoIntermediateVariables() override { return false; }
+};
+
+// Replaces every arrival at a qualifying intermediate variable by its
+// definition, simplifying each definition once first.
+class SimplifyAndSubstituteIVFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    explicit SimplifyAndSubstituteIVFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void Apply(SymScalar& handle) override;
+    // Default: stickiness at most 99.
+    virtual bool ShouldSubstitute(RVIntermediateVariable* iv);
+
+protected:
+    ExpressionMorpher* m_morpher;
+    OrderedSymScalarSet m_handled;
+};
+
+// Parent first: substitutes the variables a rule selects (none by default),
+// simplifying each definition once; the substituted definition is walked next.
+class SelectivelySimplifyAndSubstituteIVFunctional : public RecurseLastSymScalarFunctional {
+public:
+    explicit SelectivelySimplifyAndSubstituteIVFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void Apply(SymScalar& handle) override;
+    virtual bool ShouldSubstitute(RVIntermediateVariable* iv);
+    // Called for a variable that is kept and not yet handled.
+    virtual void OnDidntSubstitute(RVIntermediateVariable* iv);
+
+protected:
+    ExpressionMorpher* m_morpher;
+    OrderedSymScalarSet m_handled;
+};
+
+// Rewrites the definitions (not the expression) that a rule selects: their
+// directly used intermediate variables are substituted one level and the
+// result simplified.
+class SelectivelySimplifyAndSubstituteIntoIVFunctional : public RecurseLastSymScalarFunctional {
+public:
+    explicit SelectivelySimplifyAndSubstituteIntoIVFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void Apply(SymScalar& handle) override;
+    virtual bool ShouldSubstituteInto(SymScalar& definition);
+    // A private copy of d, substituted into and simplified when the rule holds.
+    SymScalar PerhapsSubstituteInto(SymScalar const& d);
+
+protected:
+    ExpressionMorpher* m_morpher;
+    OrderedSymScalarSet m_handled;
+};
+
+// Substitutes into definitions that still use intermediate variables and are
+// smaller than the node-count limit.
+class SubstituteIntoTooSimpleIVFunctional : public SelectivelySimplifyAndSubstituteIntoIVFunctional {
+public:
+    SubstituteIntoTooSimpleIVFunctional(ExpressionMorpher* morpher, int limit)
+        : SelectivelySimplifyAndSubstituteIntoIVFunctional(morpher), m_limit(limit) {}
+    bool ShouldSubstituteInto(SymScalar& definition) override;
+
+private:
+    int m_limit;
+};
+
+// Simplifies each intermediate variable's definition once; the expression
+// keeps its intermediate variables.
+class SimplifyIVFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    explicit SimplifyIVFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void Apply(SymScalar& handle) override;
+
+private:
+    OrderedSymScalarSet m_handled;
+    ExpressionMorpher* m_morpher;
 };
 
 // Replaces each intermediate variable's definition by its evaluated form, once.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FunctionalTestSupport.h"
+#include "algebra/ExpressionMorpher.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "base/SCFile.h"
@@ -240,4 +241,94 @@ TEST(FunctionalMaintenance, UseThisReachesNamesOutsideDefinitionsOnly) {
     use_this.ApplyRecursive(e);
     EXPECT_EQ(rvtest::Utf8(x->AsJavaString(false)), "this.x");
     EXPECT_EQ(rvtest::Utf8(inside->AsJavaString(false)), "y");
+}
+
+namespace {
+
+// Wraps what it is given in an inert node, and counts its calls.
+class WrappingMorpher : public ExpressionMorpher {
+public:
+    SymScalar Apply(SymScalar const& expression) override {
+        ++calls;
+        return SymScalar(new InertRValue(expression));
+    }
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST(FunctionalMaintenance, SimplifyAndSubstituteSimplifiesEachDefinitionOnceAndReplacesEveryArrival) {
+    SymScalar x = Var("x");
+    SymScalar v = IV("v", Sum({x, Int(1)}));
+    SymScalar sticky = IV("s", x, 100);
+    SymScalar e = Sum({Sin(v), Cos(v), sticky});
+    WrappingMorpher morpher;
+    SimplifyAndSubstituteIVFunctional substitute(&morpher);
+    substitute.ApplyRecursive(e);
+    EXPECT_EQ(morpher.calls, 1);
+    EXPECT_EQ(e->First()->First().type(), rv_inert);
+    EXPECT_EQ(e->Second()->First().GetRValue(), e->First()->First().GetRValue());
+    EXPECT_EQ(e->Third().GetRValue(), sticky.GetRValue());
+}
+
+TEST(FunctionalMaintenance, SelectiveSubstitutionWalksSubstitutedDefinitionsAndReportsKeptVariables) {
+    class ByName : public SelectivelySimplifyAndSubstituteIVFunctional {
+    public:
+        using SelectivelySimplifyAndSubstituteIVFunctional::SelectivelySimplifyAndSubstituteIVFunctional;
+        bool ShouldSubstitute(RVIntermediateVariable* iv) override {
+            return rvtest::Utf8(iv->NameVariable().AsString(15))[0] == 'a';
+        }
+        void OnDidntSubstitute(RVIntermediateVariable* iv) override { kept.push_back(iv); }
+        std::vector<RVIntermediateVariable*> kept;
+    };
+    SymScalar x = Var("x");
+    SymScalar a2 = IV("a2", Sum({x, Int(2)}));
+    SymScalar a1 = IV("a1", Sum({a2, Int(1)}));
+    SymScalar b = IV("b", x);
+    SymScalar e = Sum({a1, b, a1});
+    WrappingMorpher morpher;
+    ByName substitute(&morpher);
+    substitute.ApplyRecursive(e);
+    EXPECT_EQ(morpher.calls, 2);  // a1 and a2, once each
+    ASSERT_EQ(e->First().type(), rv_inert);
+    SymScalar a1_definition = e->First()->First();
+    EXPECT_EQ(a1_definition->First().type(), rv_inert) << "a2 inside the substituted definition";
+    EXPECT_EQ(e->Second().GetRValue(), b.GetRValue());
+    EXPECT_FALSE(substitute.kept.empty());
+    for (RVIntermediateVariable* kept : substitute.kept) EXPECT_EQ(kept, b.GetRValue());
+}
+
+TEST(FunctionalMaintenance, SubstituteIntoTooSimpleRewritesOnlySmallDefinitionsThatUseVariables) {
+    SymScalar x = Var("x");
+    SymScalar v = IV("v", Sum({x, Int(3)}));
+    SymScalar small = IV("small", Sum({v, Int(1)}));           // 3 nodes, uses v
+    SymScalar plain = IV("plain", Int(7));                       // no intermediate variable
+    SymScalar at_limit = IV("limit", Sum({v, Int(1), Int(2)}));  // 4 nodes
+    SymScalar e = Sum({small, plain, at_limit});
+    WrappingMorpher morpher;
+    SubstituteIntoTooSimpleIVFunctional into(&morpher, 4);
+    into.ApplyRecursive(e);
+
+    EXPECT_EQ(e->First().GetRValue(), small.GetRValue()) << "the expression keeps its variables";
+    SymScalar rewritten = AsIV(small)->Definition();
+    ASSERT_EQ(rewritten.type(), rv_inert);
+    EXPECT_EQ(rewritten->First()->First().type(), rv_sum) << "v replaced by its definition";
+    EXPECT_EQ(AsIV(v)->Definition().type(), rv_sum) << "v itself is untouched";
+    EXPECT_EQ(AsIV(plain)->Definition().type(), rv_integer);
+    EXPECT_EQ(AsIV(at_limit)->Definition().type(), rv_sum);
+    EXPECT_EQ(morpher.calls, 1);
+}
+
+TEST(FunctionalMaintenance, SimplifyIVSimplifiesDefinitionsButKeepsTheVariables) {
+    SymScalar x = Var("x");
+    SymScalar v = IV("v", x);
+    SymScalar w = IV("w", Sum({v, v}));
+    SymScalar e = Sum({w, v});
+    WrappingMorpher morpher;
+    SimplifyIVFunctional simplify(&morpher);
+    simplify.ApplyRecursive(e);
+    EXPECT_EQ(morpher.calls, 2);
+    EXPECT_EQ(e->First().GetRValue(), w.GetRValue());
+    EXPECT_EQ(AsIV(v)->Definition().type(), rv_inert);
+    EXPECT_EQ(AsIV(w)->Definition().type(), rv_inert);
 }
