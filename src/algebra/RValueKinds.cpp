@@ -1,5 +1,6 @@
 #include "algebra/RValueKinds.h"
 
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalBase.h"
@@ -193,7 +194,6 @@ CEString OtherwiseRValue::MathMLTag() { return CEString("otherwise"); }
 CEString FloorRValue::MathMLTag() { return CEString("floor"); }
 CEString CeilRValue::MathMLTag() { return CEString("ceiling"); }
 CEString GCDRValue::MathMLTag() { return CEString("gcd"); }
-CEString FunctionDefinition::MathMLTag() { return CEString("eq"); }
 CEString IndefiniteIntegralRValue::MathMLTag() { return CEString("int"); }
 CEString LogicalAndRValue::MathMLTag() { return CEString("and"); }
 CEString LogicalOrRValue::MathMLTag() { return CEString("or"); }
@@ -261,7 +261,9 @@ SCSequenceableObject* RValueFactory::CreateObjectOfType(int code) {
     case rv_either_or: return new EitherOrRValue();
     case rv_implicitize: return new ImplicitizeRValue();
     case rv_if_zero: return new IfZeroRValue();
+    case rv_function_application: return new FunctionApplication();
     case rv_function_definition: return new FunctionDefinition();
+    case rv_interpolation_function: return new InterpolationFunction();
     case rv_solve: return new SolveRValue();
     case rv_unevaluated_sum: return new UnevaluatedSumRValue();
     case rv_integral: return new IntegralRValue();

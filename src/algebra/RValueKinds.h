@@ -593,15 +593,6 @@ public:
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EitherOrRValue(a, b); }
 };
 
-class FunctionDefinition : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_function_definition; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new FunctionDefinition(a, b); }
-    SCReal EvaluateNodeReal(SCReal const&, SCReal const& b) override { return b; }
-    CEString MathMLTag() override;
-};
-
 class IndefiniteIntegralRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;

@@ -8,6 +8,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -214,32 +215,6 @@ private:
     std::unordered_set<RValue*> m_entered;
 };
 
-// Visits every node once (by the evaluation stamp), intermediate-variable
-// definitions and names included, and clears its stream index.
-class ZeroIndexesWalk : public SymScalarFunctional {
-public:
-    ZeroIndexesWalk() { ++RValue::m_current_evaluation; }
-
-    bool RecurseIntoIntermediateVariables() override { return true; }
-
-    void ApplyRecursive(SymScalar& handle) override {
-        RValue* node = handle.GetRValue();
-        if (!node || node->IsCurrent()) return;
-        node->MarkCurrent();
-        node->ApplyFunctionalToChildren(this);
-        if (node->type() == rv_intermediate_variable) {
-            auto* iv = static_cast<RVIntermediateVariable*>(node);
-            SymScalar name = iv->NameVariable();
-            ApplyRecursive(name);
-            SymScalar constant = iv->ConstantValue();
-            ApplyRecursive(constant);
-        }
-        Apply(handle);
-    }
-
-    void Apply(SymScalar& handle) override { handle->ResetStreamIndex(); }
-};
-
 }  // namespace
 
 void SymScalar::RefreshRealValue() {
@@ -295,8 +270,8 @@ void SymScalar::Read(SCReadFile& file) {
 }
 
 void SymScalar::PrepareForWriting() {
-    ZeroIndexesWalk walk;
-    walk.ApplyRecursive(*this);
+    ZeroIndexesFunctional zero;
+    zero.ApplyRecursive(*this);
 }
 
 PRefCountObject SymScalar::Serialize() {

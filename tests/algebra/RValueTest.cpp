@@ -376,9 +376,8 @@ TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
         EXPECT_EQ(Bytes(copy), Bytes(node)) << code;
         EXPECT_EQ(node->Precedence(), ExpectedPrecedence(code)) << code;
     }
-    // Every code from 1 to 97 but the unused ones (9, 57, 71 and 72 wait for
-    // their function objects) has a kind.
-    EXPECT_EQ(kinds, 97 - 4);
+    // Every code from 1 to 97 but the unused ones (9 and 71) has a kind.
+    EXPECT_EQ(kinds, 97 - 2);
     for (int code : {0, 9, 71, 98, -1}) EXPECT_EQ(factory.CreateObjectOfType(code), nullptr) << code;
     SymScalar minus_inf(static_cast<RValue*>(factory.CreateObjectOfType(rv_minus_infinity)));
     EXPECT_EQ(minus_inf->Sign(), rv_sign_negative);
