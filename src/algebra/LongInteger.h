@@ -124,7 +124,6 @@ private:
     void UnsignedMultiply(const LongInteger& other);
     void MultiplyMagnitudes(const LongInteger& a, const LongInteger& b);
     void UnsignedMultiplyShort(uint16_t m);
-    void UnsignedMultiplyAddWord(uint32_t m, uint32_t add);
     uint16_t UnsignedQRByte(uint16_t d);
     void UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const;
     void SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits);
