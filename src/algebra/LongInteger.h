@@ -72,9 +72,13 @@ public:
     LongInteger QuotientRemainder(const LongInteger& divisor, LongInteger& remainder) const;
     void Double();
     void Half();
+    // 0^0 = 1.
     LongInteger Power(unsigned short exponent) const;
+    // Receiver choose k; a receiver of more than one digit gives 1 marked overflow.
     LongInteger Binomial(unsigned short k) const;
+    // n! for 0 <= n <= 65535; otherwise 1 marked overflow.
     LongInteger Factorial() const;
+    // The residue in (-|m|/2, |m|/2] congruent to the receiver.
     LongInteger SymmetricModulo(const LongInteger& modulus) const;
 
     // Flips the sign unless the value is zero.
