@@ -228,3 +228,55 @@ TEST(FunctionalPolicy, RegisteredCancellerStopsWalkAtChildWalk) {
     AlgebraCancel::Destroy();
     EXPECT_NO_THROW(walk.ApplyRecursive(deep));
 }
+
+namespace {
+
+struct Thrown {
+    int code;
+};
+
+// Throws from its action at the first variable it meets.
+template <class Policy>
+class Thrower : public Policy {
+public:
+    void Apply(SymScalar& handle) override {
+        if (handle->IsVariable()) throw Thrown{7};
+    }
+};
+
+template <class Policy>
+class SearchThrower : public Policy {
+public:
+    bool Test(SymScalar& handle) override {
+        if (handle->IsVariable()) throw Thrown{7};
+        return Policy::m_result;  // keeps an and-search going, an or-search searching
+    }
+};
+
+template <class Walk>
+void ExpectPassesThrough(char const* name) {
+    Walk walk;
+    SymScalar e = PolySum({Sin(Var("x")), Var("y")});
+    try {
+        walk.ApplyRecursive(e);
+        ADD_FAILURE() << name << " swallowed the exception";
+    } catch (Thrown const& thrown) {
+        EXPECT_EQ(thrown.code, 7) << name;
+    }
+}
+
+}  // namespace
+
+TEST(FunctionalPolicy, EveryPolicyLetsExceptionsThroughUnchanged) {
+    ExpectPassesThrough<Thrower<RecurseFirstSymScalarFunctional>>("recurse first");
+    ExpectPassesThrough<Thrower<ConservativeRecurseFirstSymScalarFunctional>>("conservative");
+    ExpectPassesThrough<Thrower<OnceIntoEachIVRecurseFirstSymScalarFunctional>>("once into each IV");
+    ExpectPassesThrough<Thrower<RecurseLastSymScalarFunctional>>("recurse last");
+    ExpectPassesThrough<Thrower<PolyRecurseFirstSymScalarFunctional>>("poly first");
+    ExpectPassesThrough<Thrower<PolyRecurseLastSymScalarFunctional>>("poly last");
+    ExpectPassesThrough<Thrower<NonPolyRecurseFirstSymScalarFunctional>>("non-poly");
+    ExpectPassesThrough<SearchThrower<OrSymScalarFunctional>>("or");
+    ExpectPassesThrough<SearchThrower<PolyOrSymScalarFunctional>>("poly or");
+    ExpectPassesThrough<SearchThrower<AndSymScalarFunctional>>("and");
+    ExpectPassesThrough<SearchThrower<RecursiveOrSymScalarFunctional>>("recursive or");
+}
