@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "FunctionalTestSupport.h"
+#include "algebra/RValueArithmetic.h"
 #include "base/SCFile.h"
 
 using namespace fntest;
@@ -108,4 +109,64 @@ TEST(TermAccessor, CoefficientOfTheLastFactor) {
     EXPECT_EQ(coefficient->Second().GetRValue(), a.GetRValue());
     EXPECT_EQ(Product({a, x})->CoefficientOfLast().GetRValue(), a.GetRValue());
     EXPECT_TRUE(x->CoefficientOfLast().IsOne());
+}
+
+TEST(TermAccessor, NumericOperandsFoldFromTheUnitInListOrder) {
+    SymScalar sum = Sum({Int(2), Int(3)});
+    auto* sum_node = static_cast<SumRValue*>(sum.GetRValue());
+    SymScalar running = sum_node->NumericCombine(sum_node->UnitOperand(), Int(2));
+    running = sum_node->NumericCombine(running, Int(3));
+    EXPECT_EQ(rvtest::Text(running), "5");
+    EXPECT_EQ(rvtest::Text(sum_node->NumericCombine(Int(1), rvtest::Frac(1, 2))), "3/2") << "exact stays exact";
+    EXPECT_EQ(sum_node->NumericCombine(Int(1), rvtest::Real(0.5)).type(), rv_real);
+
+    SymScalar product = Product({Int(2), Int(3)});
+    auto* product_node = static_cast<ProductRValue*>(product.GetRValue());
+    running = product_node->NumericCombine(product_node->UnitOperand(), Int(2));
+    running = product_node->NumericCombine(running, Int(3));
+    EXPECT_EQ(rvtest::Text(running), "6");
+}
+
+TEST(TermAccessor, ProductsMergePowersOfOneBaseByTheirNumericExponents) {
+    SymScalar x = Var("x");
+    SymScalar y = Var("y");
+    SymScalar merged = Product({SymScalar(new PowerRValue(x, Int(2))), SymScalar(new PowerRValue(x, Int(3)))})->Evaluate();
+    ASSERT_EQ(merged.type(), rv_power);
+    EXPECT_EQ(merged->First().GetRValue(), x.GetRValue());
+    EXPECT_EQ(rvtest::Text(merged->Second()), "5");
+
+    SymScalar product = Product({x, y});
+    auto* product_node = static_cast<ProductRValue*>(product.GetRValue());
+    SymScalar exponent = Int(5);
+    SymScalar base = x;
+    SymScalar combined = product_node->MakeCombinedTerm(exponent, base);
+    ASSERT_EQ(combined.type(), rv_power);
+    EXPECT_EQ(rvtest::Text(combined->Second()), "5");
+
+    struct Row {
+        char const* what;
+        SymScalar power;
+        char const* numeric_power;
+    } rows[] = {
+        {"x^y", SymScalar(new PowerRValue(x, y)), "1"},
+        {"x^3", SymScalar(new PowerRValue(x, Int(3))), "3"},
+        {"x^(1/2)", SymScalar(new PowerRValue(x, rvtest::Frac(1, 2))), "1/2"},
+    };
+    for (Row const& row : rows) EXPECT_EQ(rvtest::Text(row.power->GetNumericPower()), row.numeric_power) << row.what;
+}
+
+TEST(TermAccessor, CollectingTakesTheCoefficientOfTheLastFactor) {
+    SymScalar a = Var("a");
+    SymScalar x = Var("x");
+    CollectDecomposer collect(x);
+    SymScalar part = collect.GetVariablePart(Product({Int(3), a, x}));
+    ASSERT_EQ(part.type(), rv_product);
+    EXPECT_EQ(part->Length(), 2);
+    EXPECT_TRUE(collect.GetVariablePart(x).IsOne());
+}
+
+TEST(TermAccessor, NegatingANegationGivesTheOperandItself) {
+    SymScalar x = Var("x");
+    SymScalar minus_x(new UMinusRValue(x));
+    EXPECT_EQ(minus_x->Negative().GetRValue(), x.GetRValue());
 }
