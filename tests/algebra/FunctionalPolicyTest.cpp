@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "FunctionalTestSupport.h"
+#include "algebra/RValueArithmetic.h"
 
 using namespace fntest;
 
@@ -231,16 +232,12 @@ TEST(FunctionalPolicy, RegisteredCancellerStopsWalkAtChildWalk) {
 
 namespace {
 
-struct Thrown {
-    int code;
-};
-
 // Throws from its action at the first variable it meets.
 template <class Policy>
 class Thrower : public Policy {
 public:
     void Apply(SymScalar& handle) override {
-        if (handle->IsVariable()) throw Thrown{7};
+        if (handle->IsVariable()) throw AlgebraException{7};
     }
 };
 
@@ -248,7 +245,7 @@ template <class Policy>
 class SearchThrower : public Policy {
 public:
     bool Test(SymScalar& handle) override {
-        if (handle->IsVariable()) throw Thrown{7};
+        if (handle->IsVariable()) throw AlgebraException{7};
         return Policy::m_result;  // keeps an and-search going, an or-search searching
     }
 };
@@ -260,8 +257,8 @@ void ExpectPassesThrough(char const* name) {
     try {
         walk.ApplyRecursive(e);
         ADD_FAILURE() << name << " swallowed the exception";
-    } catch (Thrown const& thrown) {
-        EXPECT_EQ(thrown.code, 7) << name;
+    } catch (AlgebraException const& thrown) {
+        EXPECT_EQ(thrown.m_code, 7) << name;
     }
 }
 
