@@ -42,13 +42,6 @@ SymScalar MakePower(SymScalar const& base, SymScalar const& exponent) {
     return SymScalar(new PowerRValue(base, exponent), pow(base.RealValue(), exponent.RealValue()));
 }
 
-SCReal Signum(SCReal const& a) {
-    if (a.IsIndeterminate()) return a;
-    if (a.IsNegative()) return SCReal(-1);
-    if (a.Kind() == nt_plus_infinity || a.AsDouble() > 0) return SCReal(1);
-    return SCReal(0);
-}
-
 // ---- members of kinds ----
 
 namespace {
@@ -56,16 +49,6 @@ void WriteFlag(SCWriteFile& file, bool flag) { file.WriteInt(flag ? 1 : 0); }
 // Only exactly 1 reads as true.
 bool ReadFlag(SCReadFile& file) { return file.ReadInt() == 1; }
 }  // namespace
-
-void TrigRValue::Write(SCWriteFile& file) {
-    UnaryRValue::Write(file);
-    WriteFlag(file, m_degrees);
-}
-
-void TrigRValue::Read(SCReadFile& file) {
-    UnaryRValue::Read(file);
-    m_degrees = ReadFlag(file);
-}
 
 void RVAssumption::Write(SCWriteFile& file) {
     UnaryRValue::Write(file);
@@ -196,9 +179,6 @@ CEString ProductRValue::MathMLTag() { return CEString("times"); }
 CEString ListRValue::MathMLTag() { return CEString("list"); }
 CEString ODEListRValue::MathMLTag() { return CEString("odelist"); }
 CEString PiecewiseRValue::MathMLTag() { return CEString("piecewise"); }
-CEString SinRValue::MathMLTag() { return CEString("sin"); }
-CEString CosRValue::MathMLTag() { return CEString("cos"); }
-CEString TanRValue::MathMLTag() { return CEString("tan"); }
 CEString RVAssumption::MathMLTag() { return CEString("list"); }
 CEString RVExpressionWithAssumptions::MathMLTag() { return CEString("list"); }
 CEString EqualRValue::MathMLTag() { return CEString("eq"); }
@@ -211,31 +191,13 @@ CEString InequalityRValue::MathMLTag() {
     return m_relation >= 0 && m_relation < 4 ? CEString(names[m_relation]) : CEString();
 }
 
-CEString DegreeToRadianRValue::MathMLTag() { return CEString("degtorad"); }
 CEString UMinusRValue::MathMLTag() { return CEString("minus"); }
-CEString LogRValue::MathMLTag() { return CEString("log"); }
-CEString ExpRValue::MathMLTag() { return CEString("exp"); }
-CEString SinhRValue::MathMLTag() { return CEString("sinh"); }
-CEString CoshRValue::MathMLTag() { return CEString("cosh"); }
-CEString TanhRValue::MathMLTag() { return CEString("tanh"); }
-CEString ASinRValue::MathMLTag() { return CEString("arcsin"); }
-CEString ACosRValue::MathMLTag() { return CEString("arccos"); }
-CEString ATanRValue::MathMLTag() { return CEString("arctan"); }
-CEString ASinhRValue::MathMLTag() { return CEString("arcsinh"); }
-CEString ACoshRValue::MathMLTag() { return CEString("arccosh"); }
-CEString ATanhRValue::MathMLTag() { return CEString("arctanh"); }
-CEString FabsRValue::MathMLTag() { return CEString("abs"); }
-CEString SignumRValue::MathMLTag() { return CEString("signum"); }
 CEString ExpandRValue::MathMLTag() { return CEString("expand"); }
-CEString SimplifyRValue::MathMLTag() { return CEString("simplify"); }
 CEString LogicalNotRValue::MathMLTag() { return CEString("not"); }
 CEString OtherwiseRValue::MathMLTag() { return CEString("otherwise"); }
-CEString FloorRValue::MathMLTag() { return CEString("floor"); }
-CEString CeilRValue::MathMLTag() { return CEString("ceiling"); }
 CEString DifferenceRValue::MathMLTag() { return CEString("minus"); }
 CEString PowerRValue::MathMLTag() { return CEString("power"); }
 CEString DivideRValue::MathMLTag() { return CEString("divide"); }
-CEString GCDRValue::MathMLTag() { return CEString("gcd"); }
 CEString FunctionDefinition::MathMLTag() { return CEString("eq"); }
 CEString IndefiniteIntegralRValue::MathMLTag() { return CEString("int"); }
 CEString LogicalAndRValue::MathMLTag() { return CEString("and"); }
