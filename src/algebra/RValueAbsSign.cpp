@@ -1,5 +1,7 @@
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
 #include "base/CEString.h"
 
 // ---- absolute value ----
@@ -80,4 +82,26 @@ SymScalar CeilRValue::EvaluateNode() {
     if (!CheckArguments()) return ArgumentError();
     SymScalar result;
     return RoundNumber(m_operand[0], true, result) ? result : SymScalar(this);
+}
+
+SymScalar FabsRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    return m_operand[0]->Derivative(x) * signum(m_operand[0]);
+}
+
+// ---- greatest common divisor ----
+
+namespace {
+// An operand multiplied out, within the expansion limit.
+SymScalar Expanded(SymScalar const& operand) {
+    SymScalar expanded = operand;
+    if (expanded->CanExpand()) expanded = expanded->Expand();
+    if (expanded->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    return expanded->Evaluate();
+}
+}  // namespace
+
+SymScalar GCDRValue::EvaluateNode() {
+    if (!CheckArguments()) return SymScalar(new RVError(99));
+    return GCD(Expanded(m_operand[0]), Expanded(m_operand[1]));
 }

@@ -58,8 +58,6 @@ protected:
     SCReal Radians(SCReal const& a) const { return m_degrees ? degrees_to_radians(a) : a; }
     // The derivative of the argument in radians: a factor pi/180 in degree mode.
     SymScalar RadianDerivative(SymScalar& x);
-    // The argument converted to radians: itself, or (pi times it) / 180.
-    SymScalar RadianArgument();
 
     bool m_degrees = false;
 };
@@ -72,6 +70,10 @@ public:
     SCReal EvaluateNodeReal(SCReal const& a) override { return sin(Radians(a)); }
     // Known positive when the argument is known to lie strictly between 0 and pi.
     bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
 };
 
 class CosRValue : public TrigRValue {
@@ -80,6 +82,10 @@ public:
     int type() const override { return rv_cos; }
     RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return cos(Radians(a)); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
 };
 
 // No exact evaluation of its own: a tangent stays a tangent.
@@ -89,6 +95,9 @@ public:
     int type() const override { return rv_tan; }
     RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return tan(Radians(a)); }
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
 };
 
 // ---- inverse trigonometric functions (results in radians) ----
@@ -99,6 +108,11 @@ public:
     int type() const override { return rv_asin; }
     RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return asin(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    CEString AsVBString(VBStyle style) override;
     // The same value through the arctangent, fully evaluated.
     SymScalar InTermsOfATan();
 };
@@ -109,6 +123,11 @@ public:
     int type() const override { return rv_acos; }
     RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return acos(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfATan();
 };
 
@@ -118,6 +137,12 @@ public:
     int type() const override { return rv_atan; }
     RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return atan(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    // atan(u) with a negative leading coefficient becomes -atan(-u).
+    SymScalar EasySimplify() override;
 };
 
 // ---- hyperbolic functions and their inverses ----
@@ -129,6 +154,10 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return sinh(a); }
     int Sign() override { return m_operand[0]->Sign(); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfExp();
 };
 
@@ -139,6 +168,10 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return cosh(a); }
     int Sign() override { return rv_sign_positive; }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfExp();
 };
 
@@ -148,6 +181,9 @@ public:
     int type() const override { return rv_tanh; }
     RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return tanh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfExp();
 };
 
@@ -158,6 +194,11 @@ public:
     int type() const override { return rv_asinh; }
     RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return asinh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfLog();
 };
 
@@ -167,6 +208,11 @@ public:
     int type() const override { return rv_acosh; }
     RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return acosh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfLog();
 };
 
@@ -176,6 +222,11 @@ public:
     int type() const override { return rv_atanh; }
     RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return atanh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfLog();
 };
 
@@ -189,6 +240,7 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return log(a); }
     SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
 };
 
 class ExpRValue : public FunctionRValue {
@@ -199,6 +251,7 @@ public:
     SCReal EvaluateNodeReal(SCReal const& a) override { return exp(a); }
     int Sign() override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
 };
 
 // Made only to print a power with exponent one half, and when read back.
@@ -208,6 +261,7 @@ public:
     int type() const override { return rv_sqrt; }
     RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return sqrt(a); }
+    SymScalar Derivative(SymScalar& x) override;
     CEString AsString(int format) override;
     CEString AsMathML(MathMLWriter* writer) override;
 };
@@ -220,6 +274,7 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return degrees_to_radians(a); }
     bool IsPositive() override { return m_operand[0]->IsPositive(); }
+    SymScalar Derivative(SymScalar& x) override;
 };
 
 // ---- absolute value, sign, floor, ceiling ----
@@ -232,6 +287,7 @@ public:
     SCReal EvaluateNodeReal(SCReal const& a) override { return fabs(a); }
     int Sign() override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
 };
 
 // -1 below zero, else 1: zero counts as positive here, in every printed form too.
@@ -285,6 +341,18 @@ public:
     int type() const override { return rv_atan2; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return atan2(a, b); }
+    SymScalar EvaluateNode() override;
+    // atan(y / x) with the quadrant correction of the current values.
+    SymScalar EasySimplify() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    CEString AsString(int format) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMathML(MathMLWriter* writer) override;
 
 private:
     // Steps shared by EvaluateNode and EasySimplify: the numeric case and the
@@ -300,6 +368,9 @@ public:
     int type() const override { return rv_gcd; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const&, SCReal const&) override { return SCReal(1); }
+    // The gcd of the two operands expanded; AlgebraException passes through
+    // when an expansion grows too large.
+    SymScalar EvaluateNode() override;
     CEString MathMLTag() override;
     virtual CEString FunctionName();
 };

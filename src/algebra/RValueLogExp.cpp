@@ -1,5 +1,6 @@
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
 #include "base/CEString.h"
 
 // ---- exact evaluation ----
@@ -29,4 +30,30 @@ CEString SqrtRValue::AsString(int format) {
 
 CEString SqrtRValue::AsMathML(MathMLWriter* writer) {
     return CEString("<apply><root/>") + m_operand[0].AsMathML(writer) + CEString("</apply>");
+}
+
+// ---- derivatives ----
+
+namespace {
+SymScalar Int(int value) { return SymScalar(value); }
+}  // namespace
+
+SymScalar LogRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return Int(0);
+    return m_operand[0]->Derivative(x) / m_operand[0];
+}
+
+SymScalar ExpRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return Int(0);
+    return m_operand[0]->Derivative(x) * exp(m_operand[0]);
+}
+
+SymScalar SqrtRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return Int(0);
+    return m_operand[0]->Derivative(x) / (Int(2) * sqrt(m_operand[0]));
+}
+
+SymScalar DegreeToRadianRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return Int(0);
+    return (m_operand[0]->Derivative(x) * SymPi()) / Int(180);
 }
