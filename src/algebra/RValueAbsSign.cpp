@@ -19,7 +19,11 @@ SymScalar FabsRValue::EvaluateNode() {
 
 // ---- sign ----
 
-SCReal SignumRValue::EvaluateNodeReal(SCReal const& a) { return SCReal(a < SCReal(0) ? -1 : 1); }
+SCReal SignumRValue::EvaluateNodeReal(SCReal const& a) {
+    // An undefined argument has no sign: it must not pass for positive.
+    if (a.IsIndeterminate()) return a;
+    return SCReal(a < SCReal(0) ? -1 : 1);
+}
 
 SymScalar SignumRValue::EvaluateNode() {
     if (!CheckArguments()) return ArgumentError();

@@ -131,6 +131,9 @@ TEST(FunctionNumeric, SpecialValues) {
     SymScalar sign_zero(new SignumRValue(Moving("z", 0.0, 1.0, 1.0)));
     EXPECT_EQ(sign_zero.RealValue().AsDouble(), 1.0);
     EXPECT_EQ(sign_zero.RealValue().FirstDerivative().Value(), 0.0);
+    // An undefined argument has no sign; minus infinity is negative.
+    EXPECT_EQ(SymScalar(new SignumRValue(SymScalar(new RVIndeterminate))).RealValue().Kind(), nt_indeterminate);
+    EXPECT_EQ(SymScalar(new SignumRValue(Infinity(-1))).RealValue().AsDouble(), -1.0);
     // gcd is the constant 1 numerically, whatever the operands.
     SymScalar gcd(new GCDRValue(Int(4), Int(6)));
     EXPECT_EQ(gcd.RealValue().AsDouble(), 1.0);
