@@ -7,6 +7,7 @@
 
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/SCFile.h"
 
