@@ -14,6 +14,24 @@ SymScalar ErrorLeaf() { return SymScalar(new RVError(0)); }
 
 }  // namespace
 
+SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b) {
+    if (a.IsOne() || b.IsOne()) return SymScalar(1);
+    if (a.IsZero()) return b;
+    if (b.IsZero()) return a;
+    if (a.type() == rv_integer && b.type() == rv_integer)
+        return SymScalar(new RVInteger(::GCD(static_cast<RVInteger*>(a.GetRValue())->Value(),
+                                             static_cast<RVInteger*>(b.GetRValue())->Value())));
+    if (a->IsNumericType() && b->IsNumericType()) return ::GCD(a, b);
+    SymScalar p = a;
+    SymScalar q = b;
+    SymScalar x = p.CommonVariableLeastDegree(q);
+    if (x.type() == rv_error || p.Contains(rv_indeterminate) || q.Contains(rv_indeterminate)) {
+        LongInteger g = ::GCD(p->IntegerCoefficientGCD(), q->IntegerCoefficientGCD());
+        return SymScalar(new RVInteger(g));
+    }
+    return p.PolynomialGCD(q);
+}
+
 SymScalar SymScalar::CommonVariableLeastDegree(SymScalar& other) {
     OrderedSymScalarSet mine;
     OrderedSymScalarSet theirs;
@@ -89,7 +107,7 @@ SymScalar SymScalar::ExactPolyQuotient(SymScalar& divisor) {
 SymScalar SymScalar::SquareFreeFactor(SymScalar x) {
     if (type() != rv_sum) return *this;
     SymScalar d = m_rvalue->PolynomialDerivative(x)->Evaluate();
-    SymScalar g = ::GCD(*this, d);
+    SymScalar g = PolynomialCoefficientGCD(*this, d);
     if (g.IsOne()) return *this;
     SymScalar w = ExactPolyQuotient(g);
     SymScalar r(1);
@@ -97,7 +115,7 @@ SymScalar SymScalar::SquareFreeFactor(SymScalar x) {
     // Once g is free of x the remaining repetitions change nothing: stop there
     // and keep g as the numeric or x-free factor of the product.
     while (!g.IsOne() && !g->IsMinusOne() && g.Contains(x)) {
-        SymScalar y = ::GCD(w, g);
+        SymScalar y = PolynomialCoefficientGCD(w, g);
         SymScalar z = w.ExactPolyQuotient(y);
         if (!z.IsOne()) r = r * pow(z, SymScalar(i));
         ++i;

@@ -73,6 +73,11 @@ private:
 // changed in place, so expressions sharing those nodes are untouched.
 void VisitIntegerCoefficients(SymScalar& expression, IntegerVisitor& visitor);
 
+// The greatest common divisor of two polynomial expressions: integers by
+// their integer divisor, expressions sharing a polynomial variable by the
+// polynomial divisor, anything else by the divisor of their integer contents.
+SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b);
+
 // The terms, in strictly descending powers when built with add.
 class CoefficientList : public SCList {
 public:

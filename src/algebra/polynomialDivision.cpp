@@ -99,7 +99,7 @@ SymScalar Polynomial::RemoveContent() {
     PolynomialTerm* t = it.Head();
     if (!t) return SymScalar(0);
     SymScalar c = t->m_coefficient;
-    for (t = it.Next(); t && !c.IsOne(); t = it.Next()) c = ::GCD(c, t->m_coefficient);
+    for (t = it.Next(); t && !c.IsOne(); t = it.Next()) c = PolynomialCoefficientGCD(c, t->m_coefficient);
     c = c->Evaluate();
     if (!c.IsOne()) {
         OwnContents();
@@ -174,7 +174,7 @@ Polynomial Polynomial::GCD(Polynomial b) {
     MakeIntegerPolynomial();
     b.MakeIntegerPolynomial();
     Polynomial p = PrimitiveGCD(b);
-    SymScalar c = ::GCD(ca, cb);
+    SymScalar c = PolynomialCoefficientGCD(ca, cb);
     if (IsEmpty()) c = cb;
     if (b.IsEmpty()) c = ca;
     p.OwnContents();
