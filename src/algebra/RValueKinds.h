@@ -34,6 +34,19 @@ public:
     CEString MathMLTag() override;
     bool IsUnitOperand(SymScalar const& operand) override { return operand.IsZero(); }
     SymScalar UnitOperand() override { return SymScalar(0); }
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 };
 
 class ProductRValue : public NaryRValue {
@@ -50,6 +63,20 @@ public:
     bool IsZeroOperand(SymScalar const& operand) override { return operand.IsZero(); }
     bool NumbersInFront() override { return false; }
     SymScalar UnitOperand() override { return SymScalar(1); }
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 };
 
 class ListRValue : public NaryRValue {
@@ -401,6 +428,8 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
     CEString MathMLTag() override;
+    CEString AsString(int format) override;
+    CEString FunctionName() override;
 };
 
 class LogRValue : public UnaryRValue {
@@ -639,6 +668,20 @@ public:
     CEString MathMLTag() override;
     // x itself raised to a positive integer.
     bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 };
 
 class DivideRValue : public BinaryRValue {
@@ -649,6 +692,9 @@ public:
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a / b; }
     CEString MathMLTag() override;
+    CEString AsString(int format) override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 };
 
 class BinarySumRValue : public BinaryRValue {

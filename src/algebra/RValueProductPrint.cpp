@@ -1,0 +1,73 @@
+// Printing of products: fully parenthesised joins in the text and code
+// notations; content MathML and the layout show quotients as fractions, and
+// the layout puts the numeric multiplier (stored last) in front.
+
+#include "algebra/RValueKinds.h"
+#include "algebra/RValuePrintSupport.h"
+#include "mathlayout/MathUIObject.h"
+
+using rv_print::Join;
+
+CEString ProductRValue::AsString(int format) {
+    return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x.AsString(format); });
+}
+
+#define LUMBRA_PRODUCT_FLAG_PRINTER(Name)                                                         \
+    CEString ProductRValue::Name(bool index_form) {                                               \
+        return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x->Name(index_form); }); \
+    }
+LUMBRA_FOR_EACH_FLAG_NOTATION(LUMBRA_PRODUCT_FLAG_PRINTER)
+#undef LUMBRA_PRODUCT_FLAG_PRINTER
+
+CEString ProductRValue::AsCString() {
+    return Join(*this, "(", "*", ")", [](SymScalar const& x) { return x->AsCString(); });
+}
+
+CEString ProductRValue::AsCodeString(CodeGenerator& generator) {
+    return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x->AsCodeString(generator); });
+}
+
+CEString ProductRValue::AsCSharpString() {
+    return Join(*this, "(", "*", ")", [](SymScalar const& x) { return x->AsCSharpString(); });
+}
+
+CEString ProductRValue::AsVBString(VBStyle style) {
+    return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x->AsVBString(style); });
+}
+
+CEString ProductRValue::AsMathML(MathMLWriter* writer) {
+    SymScalar numerator;
+    SymScalar denominator;
+    ExtractNumeratorDenominator(numerator, denominator, false);
+    if (denominator.IsOne()) return NaryRValue::AsMathML(writer);
+    SymScalar quotient(new DivideRValue(numerator, denominator));
+    return quotient->AsMathML(writer);
+}
+
+SCMUIObject ProductRValue::AsMUIObject(MathDisplayStyle const& style) {
+    SymScalar numerator;
+    SymScalar denominator;
+    ExtractNumeratorDenominator(numerator, denominator, false);
+    if (!denominator.IsOne()) {
+        SymScalar quotient(new DivideRValue(numerator, denominator));
+        return quotient->AsMUIObject(style);
+    }
+    SymScalar negated;
+    if (TermIsMinus(negated)) {
+        SCMUIObject layout = negated->AsMUIObject(style);
+        if (negated.type() == rv_sum) layout = layout->Parenthesize();
+        return SCMUIObject(CEString("-")) + layout;
+    }
+    auto factor_layout = [&](SymScalar const& factor) {
+        SCMUIObject layout = factor->AsMUIObject(style);
+        return factor.type() == rv_sum ? layout->Parenthesize() : layout;
+    };
+    SymScalarListIterator it(m_operands);
+    SymScalar* factor = it.Head();
+    if (!factor) return SCMUIObject();
+    // Later factors go in front, so the multiplier stored last comes first.
+    SCMUIObject result = factor_layout(*factor);
+    for (factor = it.Next(); factor; factor = it.Next())
+        result = factor_layout(*factor) + SCMUIObject(CEString(L"\u00B7")) + result;
+    return result;
+}
