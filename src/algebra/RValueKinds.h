@@ -429,7 +429,14 @@ public:
     SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
     CEString MathMLTag() override;
     CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
     CEString FunctionName() override;
+    // A minus sign takes no library prefix in any notation.
+    CEString CSharpFunctionName() override;
+    CEString VBFunctionName(VBStyle style) override;
+    CEString JavaFunctionName() override;
+    CEString LuaFunctionName() override;
+    CEString PythonFunctionName() override;
 };
 
 class LogRValue : public UnaryRValue {

@@ -33,4 +33,13 @@ CEString UMinusRValue::AsString(int format) {
     return CEString("-(") + m_operand[0].AsString(format) + CEString(")");
 }
 
+CEString UMinusRValue::AsMathematicaString(bool index_form) {
+    return CEString("-(") + m_operand[0]->AsMathematicaString(index_form) + CEString(")");
+}
+
 CEString UMinusRValue::FunctionName() { return CEString("-"); }
+CEString UMinusRValue::CSharpFunctionName() { return FunctionName(); }
+CEString UMinusRValue::VBFunctionName(VBStyle) { return FunctionName(); }
+CEString UMinusRValue::JavaFunctionName() { return FunctionName(); }
+CEString UMinusRValue::LuaFunctionName() { return FunctionName(); }
+CEString UMinusRValue::PythonFunctionName() { return FunctionName(); }
