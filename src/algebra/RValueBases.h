@@ -10,6 +10,8 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 
+class TermDecomposer;
+
 // The common machinery of the fixed-arity bases over N operand handles.
 template <int N>
 class FixedArityRValue : public RValue {
@@ -170,6 +172,8 @@ class NaryRValue : public RValue {
 public:
     NaryRValue() = default;
     explicit NaryRValue(SymScalarList const& operands);
+    // Real number leaves from a comma-separated text of numbers, in text order.
+    explicit NaryRValue(CEString const& numbers);
 
     CEString AsMathML(MathMLWriter* writer) override;
 
@@ -178,6 +182,8 @@ public:
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
     SymScalar EvaluateChildren() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar PolynomialDerivative(SymScalar& x) override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
     int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
     SymScalar First() override { return Operand(0); }
@@ -199,6 +205,10 @@ public:
 
     virtual SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b);
     virtual RValue* CreateSameType(SymScalarList const& operands) = 0;
+    // Two numeric operands folded exactly (the base leaves a unchanged).
+    virtual SymScalar NumericCombine(SymScalar const& a, SymScalar const& b);
+    // One operand from a merged coefficient and the common part of a run.
+    virtual SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common);
     virtual CEString MathMLTag();
     virtual bool IsUnitOperand(SymScalar const& operand);
     virtual bool IsZeroOperand(SymScalar const& operand);
@@ -206,6 +216,56 @@ public:
     virtual SymScalar UnitOperand() = 0;
 
     SymScalarList const& Operands() const { return m_operands; }
+
+    // ---- term combining ----
+    // In place: operands of the receiver's own kind are replaced by their
+    // operands, appended at the end. Only on a node the caller owns alone.
+    void Flatten();
+    // All numeric operands folded into one (a new node or a single operand).
+    SymScalar CombineNumerics();
+    // Runs of neighbouring like operands merged; the operands must be sorted
+    // so that like ones are neighbours. changed says whether a run merged.
+    SymScalar CombineTerms(TermDecomposer* decomposer, bool& changed);
+    // The operand at a 0-based index; the rest goes to the second argument.
+    SymScalar ExtractMember(int index, SymScalar& rest);
+    int CountVectors();
+    // In place: the operand at a 0-based index moves to the end as its
+    // derivative. Only on a node the caller owns alone.
+    void DifferentiateElement(int index, SymScalar& x);
+    void PolynomialDifferentiateElement(int index, SymScalar& x);
+    // Compares as CompareChildren, but numbers in the two operand lists are
+    // skipped when both nodes are of one kind: 2*x*y equals 3*x*y.
+    int CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison);
+
+    // ---- joined printers: open, the operands with the separator between, close ----
+    using RValue::AsCodeString;
+    using RValue::AsCSharpString;
+    using RValue::AsCString;
+    using RValue::AsDeriveString;
+    using RValue::AsJavaString;
+    using RValue::AsMapleString;
+    using RValue::AsMathematicaString;
+    using RValue::AsMaximaString;
+    using RValue::AsMupadString;
+    using RValue::AsNSpireString;
+    using RValue::AsString;
+    using RValue::AsVBString;
+    CEString AsString(int format, CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsMathematicaString(bool index_form, CEString const& open, CEString const& separator,
+                                 CEString const& close);
+    CEString AsJavaString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsCString(CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsCodeString(CodeGenerator& generator, CEString const& open, CEString const& separator,
+                          CEString const& close);
+    CEString AsCSharpString(CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsVBString(VBStyle style, CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsMapleString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsMupadString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsDeriveString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
+    CEString AsMaximaString(bool index_form, CEString const& open, CEString const& separator,
+                            CEString const& close);
+    CEString AsNSpireString(bool index_form, CEString const& open, CEString const& separator,
+                            CEString const& close);
 
 protected:
     // The operand at a 0-based index, or the integer 0 past the end.

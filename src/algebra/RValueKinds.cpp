@@ -1,5 +1,6 @@
 #include "algebra/RValueKinds.h"
 
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalBase.h"
@@ -7,40 +8,9 @@
 
 // ---- builders ----
 
-namespace {
-// The operands of a, spliced when a is of the given n-ary kind.
-void AddFlattened(SymScalarList& operands, SymScalar const& a, int kind) {
-    if (a.type() == kind)
-        operands += static_cast<NaryRValue*>(a.GetRValue())->Operands();
-    else
-        operands.add(a);
-}
-}  // namespace
-
-SymScalar MakeSum(SymScalar const& a, SymScalar const& b) {
-    if (a.IsZero()) return b;
-    if (b.IsZero()) return a;
-    SymScalarList operands;
-    AddFlattened(operands, a, rv_sum);
-    AddFlattened(operands, b, rv_sum);
-    return SymScalar(new SumRValue(operands), a.RealValue() + b.RealValue());
-}
-
-SymScalar MakeProduct(SymScalar const& a, SymScalar const& b) {
-    if (a.IsZero() || b.IsZero()) return SymScalar(0);
-    if (a.IsOne()) return b;
-    if (b.IsOne()) return a;
-    SymScalarList operands;
-    AddFlattened(operands, a, rv_product);
-    AddFlattened(operands, b, rv_product);
-    return SymScalar(new ProductRValue(operands), a.RealValue() * b.RealValue());
-}
-
-SymScalar MakePower(SymScalar const& base, SymScalar const& exponent) {
-    if (exponent.IsZero()) return SymScalar(1);
-    if (exponent.IsOne()) return base;
-    return SymScalar(new PowerRValue(base, exponent), pow(base.RealValue(), exponent.RealValue()));
-}
+SymScalar MakeSum(SymScalar const& a, SymScalar const& b) { return a + b; }
+SymScalar MakeProduct(SymScalar const& a, SymScalar const& b) { return a * b; }
+SymScalar MakePower(SymScalar const& base, SymScalar const& exponent) { return pow(base, exponent); }
 
 SCReal Signum(SCReal const& a) {
     if (a.IsIndeterminate()) return a;
@@ -108,6 +78,8 @@ void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional*
     for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next())
         functional->ApplyRecursive(*assumption);
 }
+
+CEString RVScalarPlusCount::AsString(int format) { return m_operand[0].AsString(format); }
 
 void RVScalarPlusCount::Write(SCWriteFile& file) {
     UnaryRValue::Write(file);
@@ -183,18 +155,8 @@ SCReal IfZeroRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal c
     return fabs(a) < SCReal(1e-8) ? b : c;
 }
 
-bool PowerRValue::IsPositiveIntegerPowerOfX(SymScalar const& x) {
-    SymScalar const& exponent = m_operand[1];
-    if (exponent.type() != rv_integer || exponent->Sign() != rv_sign_positive || exponent.IsZero()) return false;
-    return m_operand[0].Compare(x, CanonicalComparison()) == 0;
-}
-
 // ---- content-MathML element names ----
 
-CEString SumRValue::MathMLTag() { return CEString("plus"); }
-CEString ProductRValue::MathMLTag() { return CEString("times"); }
-CEString ListRValue::MathMLTag() { return CEString("list"); }
-CEString ODEListRValue::MathMLTag() { return CEString("odelist"); }
 CEString PiecewiseRValue::MathMLTag() { return CEString("piecewise"); }
 CEString SinRValue::MathMLTag() { return CEString("sin"); }
 CEString CosRValue::MathMLTag() { return CEString("cos"); }
@@ -212,7 +174,6 @@ CEString InequalityRValue::MathMLTag() {
 }
 
 CEString DegreeToRadianRValue::MathMLTag() { return CEString("degtorad"); }
-CEString UMinusRValue::MathMLTag() { return CEString("minus"); }
 CEString LogRValue::MathMLTag() { return CEString("log"); }
 CEString ExpRValue::MathMLTag() { return CEString("exp"); }
 CEString SinhRValue::MathMLTag() { return CEString("sinh"); }
@@ -232,11 +193,7 @@ CEString LogicalNotRValue::MathMLTag() { return CEString("not"); }
 CEString OtherwiseRValue::MathMLTag() { return CEString("otherwise"); }
 CEString FloorRValue::MathMLTag() { return CEString("floor"); }
 CEString CeilRValue::MathMLTag() { return CEString("ceiling"); }
-CEString DifferenceRValue::MathMLTag() { return CEString("minus"); }
-CEString PowerRValue::MathMLTag() { return CEString("power"); }
-CEString DivideRValue::MathMLTag() { return CEString("divide"); }
 CEString GCDRValue::MathMLTag() { return CEString("gcd"); }
-CEString FunctionDefinition::MathMLTag() { return CEString("eq"); }
 CEString IndefiniteIntegralRValue::MathMLTag() { return CEString("int"); }
 CEString LogicalAndRValue::MathMLTag() { return CEString("and"); }
 CEString LogicalOrRValue::MathMLTag() { return CEString("or"); }
@@ -304,7 +261,9 @@ SCSequenceableObject* RValueFactory::CreateObjectOfType(int code) {
     case rv_either_or: return new EitherOrRValue();
     case rv_implicitize: return new ImplicitizeRValue();
     case rv_if_zero: return new IfZeroRValue();
+    case rv_function_application: return new FunctionApplication();
     case rv_function_definition: return new FunctionDefinition();
+    case rv_interpolation_function: return new InterpolationFunction();
     case rv_solve: return new SolveRValue();
     case rv_unevaluated_sum: return new UnevaluatedSumRValue();
     case rv_integral: return new IntegralRValue();

@@ -6,12 +6,12 @@
 // subsystems; here every kind can be built, copied, compared, evaluated
 // numerically where its rule is plain, and written and read back.
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueBases.h"
 #include "base/SCFile.h"
 
-// The un-normalised builders: a + b, a * b and base ^ exponent with the
-// shortcuts for exact zeros and ones; nested sums and products are merged.
-// The cached value is computed from the operands' cached values.
+// The un-normalised builders a + b, a * b and base ^ exponent: the symbolic
+// scalar operators under the names the leaves use.
 SymScalar MakeSum(SymScalar const& a, SymScalar const& b);
 SymScalar MakeProduct(SymScalar const& a, SymScalar const& b);
 SymScalar MakePower(SymScalar const& base, SymScalar const& exponent);
@@ -21,81 +21,6 @@ SymScalar MakePower(SymScalar const& base, SymScalar const& exponent);
 SCReal Signum(SCReal const& a);
 
 // ---- n-ary kinds ----
-
-class SumRValue : public NaryRValue {
-public:
-    using NaryRValue::NaryRValue;
-    int type() const override { return rv_sum; }
-    int Precedence() const override { return 4; }
-    SCReal AsSCReal() override { return FoldOperandValues(SCReal(0)); }
-    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
-    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a + b; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new SumRValue(operands); }
-    CEString MathMLTag() override;
-    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsZero(); }
-    SymScalar UnitOperand() override { return SymScalar(0); }
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-};
-
-class ProductRValue : public NaryRValue {
-public:
-    using NaryRValue::NaryRValue;
-    int type() const override { return rv_product; }
-    int Precedence() const override { return 3; }
-    SCReal AsSCReal() override { return FoldOperandValues(SCReal(1)); }
-    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
-    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a * b; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new ProductRValue(operands); }
-    CEString MathMLTag() override;
-    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsOne(); }
-    bool IsZeroOperand(SymScalar const& operand) override { return operand.IsZero(); }
-    bool NumbersInFront() override { return false; }
-    SymScalar UnitOperand() override { return SymScalar(1); }
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
-    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-};
-
-class ListRValue : public NaryRValue {
-public:
-    using NaryRValue::NaryRValue;
-    int type() const override { return rv_list; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new ListRValue(operands); }
-    CEString MathMLTag() override;
-    SymScalar UnitOperand() override { return SymScalar(0); }
-};
-
-class ODEListRValue : public ListRValue {
-public:
-    using ListRValue::ListRValue;
-    int type() const override { return rv_ode_list; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new ODEListRValue(operands); }
-    CEString MathMLTag() override;
-};
 
 class PiecewiseRValue : public NaryRValue {
 public:
@@ -204,7 +129,8 @@ public:
     void Read(SCReadFile& file) override;
     RValue* CreateSameType(SymScalar const& a) override { return new RVScalarPlusCount(a, m_count); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
-    // No function name: its text is its operand's.
+    // No function name and no brackets: its text is its operand's.
+    CEString AsString(int format) override;
     SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
     SymScalar Negative() override { return m_operand[0]->Negative(); }
     int Count() const { return m_count; }
@@ -419,24 +345,6 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return degrees_to_radians(a); }
     CEString MathMLTag() override;
-};
-
-class UMinusRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_uminus; }
-    RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
-    CEString MathMLTag() override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString FunctionName() override;
-    // A minus sign takes no library prefix in any notation.
-    CEString CSharpFunctionName() override;
-    CEString VBFunctionName(VBStyle style) override;
-    CEString JavaFunctionName() override;
-    CEString LuaFunctionName() override;
-    CEString PythonFunctionName() override;
 };
 
 class LogRValue : public UnaryRValue {
@@ -655,73 +563,6 @@ public:
     RValue* CreateSameType(SymScalar const& a) override { return new ImplicitEquationRValue(a); }
 };
 
-class DifferenceRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_difference; }
-    int Precedence() const override { return 4; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DifferenceRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a - b; }
-    CEString MathMLTag() override;
-};
-
-class PowerRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_power; }
-    int Precedence() const override { return 2; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return pow(a, b); }
-    CEString MathMLTag() override;
-    // x itself raised to a positive integer.
-    bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
-    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-};
-
-class DivideRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_divide; }
-    int Precedence() const override { return 3; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a / b; }
-    CEString MathMLTag() override;
-    CEString AsString(int format) override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-};
-
-class BinarySumRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_binary_sum; }
-    int Precedence() const override { return 4; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinarySumRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a + b; }
-};
-
-class BinaryProductRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_binary_product; }
-    int Precedence() const override { return 3; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinaryProductRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b; }
-};
-
 class EvaluateAtRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
@@ -750,15 +591,6 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_either_or; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EitherOrRValue(a, b); }
-};
-
-class FunctionDefinition : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_function_definition; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new FunctionDefinition(a, b); }
-    SCReal EvaluateNodeReal(SCReal const&, SCReal const& b) override { return b; }
-    CEString MathMLTag() override;
 };
 
 class IndefiniteIntegralRValue : public BinaryRValue {

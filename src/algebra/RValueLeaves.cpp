@@ -17,20 +17,6 @@ SymScalar Indeterminate() { return SymScalar(new RVIndeterminate()); }
 
 bool OneDigit(LongInteger const& value) { return value.GetLength() == 1; }
 
-// Decimal text with a leading minus for negatives.
-CEString DecimalText(LongInteger const& value) { return CEString(value.AsStdString()); }
-
-// The floating value: indeterminate above 60 base-65536 digits.
-SCReal ValueOf(LongInteger const& value) {
-    unsigned n = value.GetLength();
-    if (n > 60) return SCReal(nt_indeterminate);
-    // Lowest digit first, as the exact value is accumulated everywhere else.
-    double result = value.GetDigit(0);
-    double power = 65536.0;
-    for (unsigned i = 1; i < n; ++i, power *= 65536.0) result += power * value.GetDigit(i);
-    return SCReal(value.IsNegative() ? -result : result);
-}
-
 // The stream form: the flags byte, the digit count as an int, then the
 // digits as two little-endian bytes each, least significant first.
 void WriteInteger(SCWriteFile& file, LongInteger const& value) {
@@ -151,17 +137,17 @@ void RVInteger::Read(SCReadFile& file) {
     m_value = ReadInteger(file);
 }
 
-SCReal RVInteger::AsSCReal() { return ValueOf(m_value); }
+SCReal RVInteger::AsSCReal() { return m_value.AsSCReal(); }
 
 CEString RVInteger::AsString(int) {
-    CEString text = DecimalText(m_value);
+    CEString text = m_value.AsString();
     return m_value.IsNegative() ? Parenthesize(text) : text;
 }
 
 CEString RVInteger::AsJavaString(bool) { return AsSCReal().AsString(15); }
 
 CEString RVInteger::AsCString() {
-    CEString text = DecimalText(m_value) + CEString(".0");
+    CEString text = m_value.AsString() + CEString(".0");
     return m_value.IsNegative() ? Parenthesize(text) : text;
 }
 
@@ -306,10 +292,10 @@ void RVRational::Read(SCReadFile& file) {
     m_value = Rational(numerator, denominator);
 }
 
-SCReal RVRational::AsSCReal() { return ValueOf(m_value.Numerator()) * ValueOf(m_value.Denominator()).inverse(); }
+SCReal RVRational::AsSCReal() { return m_value.Numerator().AsSCReal() * m_value.Denominator().AsSCReal().inverse(); }
 
 CEString RVRational::AsString(int) {
-    CEString text = DecimalText(m_value.Numerator()) + CEString("/") + DecimalText(m_value.Denominator());
+    CEString text = m_value.Numerator().AsString() + CEString("/") + m_value.Denominator().AsString();
     return m_value.Numerator().IsNegative() ? Parenthesize(text) : text;
 }
 
@@ -317,8 +303,8 @@ CEString RVRational::AsJavaString(bool) { return AsSCReal().AsString(18); }
 CEString RVRational::AsCString() { return AsSCReal().AsString(15); }
 
 CEString RVRational::AsMathML(MathMLWriter*) {
-    return CEString("<cn type = 'rational'>") + DecimalText(m_value.Numerator()) + CEString("<sep/>") +
-           DecimalText(m_value.Denominator()) + CEString("</cn>");
+    return CEString("<cn type = 'rational'>") + m_value.Numerator().AsString() + CEString("<sep/>") +
+           m_value.Denominator().AsString() + CEString("</cn>");
 }
 
 SymScalar RVRational::Negative() {

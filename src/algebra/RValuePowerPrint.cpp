@@ -3,9 +3,9 @@
 // reciprocals (negative exponents), square roots (exponent 1/2) and, in code,
 // small integer powers of a variable.
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
-#include "algebra/RValuePrintSupport.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathUIObject.h"
 

@@ -2,38 +2,36 @@
 // notations; content MathML and the layout show quotients as fractions, and
 // the layout puts the numeric multiplier (stored last) in front.
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
-#include "algebra/RValuePrintSupport.h"
 #include "mathlayout/MathUIObject.h"
 
-using rv_print::Join;
+namespace {
+CEString const kOpen("(");
+CEString const kSeparator("*");
+CEString const kClose(")");
+}  // namespace
 
-CEString ProductRValue::AsString(int format) {
-    return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x.AsString(format); });
-}
-
-#define LUMBRA_PRODUCT_FLAG_PRINTER(Name)                                                         \
-    CEString ProductRValue::Name(bool index_form) {                                               \
-        return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x->Name(index_form); }); \
-    }
-LUMBRA_FOR_EACH_FLAG_NOTATION(LUMBRA_PRODUCT_FLAG_PRINTER)
-#undef LUMBRA_PRODUCT_FLAG_PRINTER
-
-CEString ProductRValue::AsCString() {
-    return Join(*this, "(", "*", ")", [](SymScalar const& x) { return x->AsCString(); });
-}
+CEString ProductRValue::AsString(int format) { return NaryRValue::AsString(format, kOpen, kSeparator, kClose); }
+CEString ProductRValue::AsCString() { return NaryRValue::AsCString(kOpen, kSeparator, kClose); }
+CEString ProductRValue::AsCSharpString() { return NaryRValue::AsCSharpString(kOpen, kSeparator, kClose); }
 
 CEString ProductRValue::AsCodeString(CodeGenerator& generator) {
-    return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x->AsCodeString(generator); });
+    return NaryRValue::AsCodeString(generator, kOpen, kSeparator, kClose);
 }
 
-CEString ProductRValue::AsCSharpString() {
-    return Join(*this, "(", "*", ")", [](SymScalar const& x) { return x->AsCSharpString(); });
-}
+CEString ProductRValue::AsVBString(VBStyle style) { return NaryRValue::AsVBString(style, kOpen, kSeparator, kClose); }
 
-CEString ProductRValue::AsVBString(VBStyle style) {
-    return Join(*this, "(", "*", ")", [&](SymScalar const& x) { return x->AsVBString(style); });
-}
+#define LUMBRA_JOINED_FLAG_PRINTER(Name) \
+    CEString ProductRValue::Name(bool index_form) { return NaryRValue::Name(index_form, kOpen, kSeparator, kClose); }
+LUMBRA_JOINED_FLAG_PRINTER(AsMathematicaString)
+LUMBRA_JOINED_FLAG_PRINTER(AsJavaString)
+LUMBRA_JOINED_FLAG_PRINTER(AsMapleString)
+LUMBRA_JOINED_FLAG_PRINTER(AsMupadString)
+LUMBRA_JOINED_FLAG_PRINTER(AsDeriveString)
+LUMBRA_JOINED_FLAG_PRINTER(AsMaximaString)
+LUMBRA_JOINED_FLAG_PRINTER(AsNSpireString)
+#undef LUMBRA_JOINED_FLAG_PRINTER
 
 CEString ProductRValue::AsMathML(MathMLWriter* writer) {
     SymScalar numerator;

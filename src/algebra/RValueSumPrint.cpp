@@ -1,38 +1,36 @@
 // Printing of sums: fully parenthesised joins in the text and code
 // notations; the layout turns negative terms into subtraction.
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
-#include "algebra/RValuePrintSupport.h"
 #include "mathlayout/MathUIObject.h"
 
-using rv_print::Join;
+namespace {
+CEString const kOpen("(");
+CEString const kSeparator("+");
+CEString const kClose(")");
+}  // namespace
 
-CEString SumRValue::AsString(int format) {
-    return Join(*this, "(", "+", ")", [&](SymScalar const& x) { return x.AsString(format); });
-}
-
-#define LUMBRA_SUM_FLAG_PRINTER(Name)                                                             \
-    CEString SumRValue::Name(bool index_form) {                                                   \
-        return Join(*this, "(", "+", ")", [&](SymScalar const& x) { return x->Name(index_form); }); \
-    }
-LUMBRA_FOR_EACH_FLAG_NOTATION(LUMBRA_SUM_FLAG_PRINTER)
-#undef LUMBRA_SUM_FLAG_PRINTER
-
-CEString SumRValue::AsCString() {
-    return Join(*this, "(", "+", ")", [](SymScalar const& x) { return x->AsCString(); });
-}
+CEString SumRValue::AsString(int format) { return NaryRValue::AsString(format, kOpen, kSeparator, kClose); }
+CEString SumRValue::AsCString() { return NaryRValue::AsCString(kOpen, kSeparator, kClose); }
+CEString SumRValue::AsCSharpString() { return NaryRValue::AsCSharpString(kOpen, kSeparator, kClose); }
 
 CEString SumRValue::AsCodeString(CodeGenerator& generator) {
-    return Join(*this, "(", "+", ")", [&](SymScalar const& x) { return x->AsCodeString(generator); });
+    return NaryRValue::AsCodeString(generator, kOpen, kSeparator, kClose);
 }
 
-CEString SumRValue::AsCSharpString() {
-    return Join(*this, "(", "+", ")", [](SymScalar const& x) { return x->AsCSharpString(); });
-}
+CEString SumRValue::AsVBString(VBStyle style) { return NaryRValue::AsVBString(style, kOpen, kSeparator, kClose); }
 
-CEString SumRValue::AsVBString(VBStyle style) {
-    return Join(*this, "(", "+", ")", [&](SymScalar const& x) { return x->AsVBString(style); });
-}
+#define LUMBRA_JOINED_FLAG_PRINTER(Name) \
+    CEString SumRValue::Name(bool index_form) { return NaryRValue::Name(index_form, kOpen, kSeparator, kClose); }
+LUMBRA_JOINED_FLAG_PRINTER(AsMathematicaString)
+LUMBRA_JOINED_FLAG_PRINTER(AsJavaString)
+LUMBRA_JOINED_FLAG_PRINTER(AsMapleString)
+LUMBRA_JOINED_FLAG_PRINTER(AsMupadString)
+LUMBRA_JOINED_FLAG_PRINTER(AsDeriveString)
+LUMBRA_JOINED_FLAG_PRINTER(AsMaximaString)
+LUMBRA_JOINED_FLAG_PRINTER(AsNSpireString)
+#undef LUMBRA_JOINED_FLAG_PRINTER
 
 SCMUIObject SumRValue::AsMUIObject(MathDisplayStyle const& style) {
     SymScalarListIterator it(m_operands);

@@ -192,6 +192,8 @@ private:
     bool IsSameAs(SymScalar const& x) const { return x.GetRValue() == this; }
     // A new name for a derived or substituted copy.
     SCName FreshName(SymScalar const* x, SymScalar const* value);
+    // The name carried by the name variable.
+    SCName OwnName() const;
 
     SymScalar m_name_variable;
     bool m_constant = false;

@@ -163,15 +163,85 @@ public:
     // Last index handed out for inert marking.
     static int32_t m_inertification_index;
 
+    // ==== symbolic arithmetic (members; the free functions follow the class) ====
+    SymScalar operator-() const;
+    SymScalar& operator+=(SymScalar const& other);
+    SymScalar& operator-=(SymScalar const& other);
+    SymScalar& operator*=(SymScalar const& other);
+    // 1 / this.
+    SymScalar inverse() const;
+    // The multiple of pi/2 nearest to an angle in radians (a boundary goes
+    // to the lower multiple), as an exact expression.
+    static SymScalar SimpleAngle(SCReal angle);
+    // Fixes the node to SimpleAngle of the cached value until UndoMakeConstant.
+    void MakeAngleSimple();
+    // A sum with the common divisor of its terms taken out in front.
+    SymScalar FactorContent() const;
+    // ==== end of symbolic arithmetic members ====
+
 private:
+    // The suggested range, kept out of line: few handles carry one, and every
+    // operand of every node is a handle.
+    struct Range {
+        SCReal low;
+        SCReal high;
+    };
+
     // Holds node (taking a reference) instead of the current node.
     void Hold(RValue* node);
+    void CopyRange(Range const* range);
 
     RValue* m_rvalue;
     SCReal m_value;
-    SCReal m_low;
-    SCReal m_high;
+    // Null stands for low = high = 0 (no range).
+    Range* m_range = nullptr;
 };
+
+// ==== symbolic arithmetic and elementary functions ====
+// Each builds a new node over the arguments' nodes (no normal form; Evaluate
+// gives that), after the short-cuts for exact zeros and ones, and caches the
+// value computed from the arguments' cached values.
+
+// The comparison of ifcondition: 0 "<", 1 "<=", 2 ">=", 3 ">".
+enum condition_type : int { condition_less = 0, condition_less_equal = 1, condition_greater_equal = 2, condition_greater = 3 };
+
+SymScalar operator+(SymScalar const& a, SymScalar const& b);
+SymScalar operator-(SymScalar const& a, SymScalar const& b);
+SymScalar operator*(SymScalar const& a, SymScalar const& b);
+SymScalar operator/(SymScalar const& a, SymScalar const& b);
+SymScalar pow(SymScalar const& base, SymScalar const& exponent);
+SymScalar sqrt(SymScalar const& x);
+SymScalar log(SymScalar const& x);
+SymScalar exp(SymScalar const& x);
+// The flag says that the argument is in degrees.
+SymScalar sin(SymScalar const& x, bool degrees = false);
+SymScalar cos(SymScalar const& x, bool degrees = false);
+SymScalar tan(SymScalar const& x, bool degrees = false);
+SymScalar sinh(SymScalar const& x);
+SymScalar cosh(SymScalar const& x);
+SymScalar tanh(SymScalar const& x);
+SymScalar asin(SymScalar const& x);
+SymScalar acos(SymScalar const& x);
+SymScalar atan(SymScalar const& x);
+SymScalar asinh(SymScalar const& x);
+SymScalar acosh(SymScalar const& x);
+SymScalar atanh(SymScalar const& x);
+SymScalar fabs(SymScalar const& x);
+SymScalar signum(SymScalar const& x);
+SymScalar floor(SymScalar const& x);
+SymScalar ceil(SymScalar const& x);
+// The ordinate first, as the standard two-argument arc tangent.
+SymScalar atan2(SymScalar const& y, SymScalar const& x);
+SymScalar SymPi();
+// The greatest common divisor of two expressions.
+SymScalar GCD(SymScalar const& a, SymScalar const& b);
+// The cached value is below 1e-8 in magnitude.
+bool istiny(SymScalar const& x);
+// then_value where "a comparison b" holds, else else_value.
+SymScalar ifcondition(SymScalar const& a, SymScalar const& b, SymScalar const& then_value,
+                      SymScalar const& else_value, condition_type comparison);
+SymScalar DegreesToRadians(SymScalar const& x);
+// ==== end of symbolic arithmetic and elementary functions ====
 
 // The angle in radians x as degrees: 180 * x / pi (kept with its assumptions).
 SymScalar RadiansToDegrees(SymScalar const& x);

@@ -2,6 +2,7 @@
 // sets it up and frames its output; the text itself comes from the nodes.
 
 #include "algebra/MathMLWriter.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
@@ -141,11 +142,7 @@ SCMUIObject SymScalarList::IVsAsMUIObjectArray(MathDisplayStyle const& style) {
 }
 
 namespace {
-// 180 * x / pi: the product of 180 and x times pi to the power -1.
-SymScalar ToDegrees(SymScalar const& x) {
-    SymScalar pi(new RVPi);
-    return MakeProduct(MakeProduct(SymScalar(180), x), MakePower(pi, SymScalar(-1)));
-}
+SymScalar ToDegrees(SymScalar const& x) { return SymScalar(180) * x / SymPi(); }
 }  // namespace
 
 SymScalar RadiansToDegrees(SymScalar const& x) {

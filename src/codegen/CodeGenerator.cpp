@@ -4,6 +4,7 @@
 
 #include "algebra/RValue.h"
 #include "algebra/RValueBases.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"

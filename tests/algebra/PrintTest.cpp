@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RValueTestSupport.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/MathMLWriter.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"

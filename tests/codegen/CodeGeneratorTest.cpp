@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"

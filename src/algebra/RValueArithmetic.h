@@ -1,0 +1,371 @@
+#pragma once
+
+// The arithmetic node kinds: n-ary sums and products with their normal forms,
+// lists, powers, and the kinds that only a stored tree or a printer makes
+// (quotient, negation, two-operand sum, product and difference).
+//
+// Normal forms (reached through EvaluateNode after the operands are evaluated):
+// a sum keeps its one number first and its other terms in canonical order; a
+// product keeps its numeric multiplier last and its other factors in reverse
+// canonical order; like terms and like factors are merged.
+
+#include "algebra/RValueBases.h"
+#include "algebra/SymScalarList.h"
+
+// Thrown by expansion when a result would hold more than the term limit; the
+// simplifier catches it and keeps the unexpanded expression.
+struct AlgebraException {
+    int m_code = 0;
+};
+
+// The largest number of terms an expansion may produce.
+inline constexpr int kMaxExpansionTerms = 20000;
+
+// Which multiple of pi RemovePi took out of an angle.
+enum remove_pi_result : int32_t {
+    remove_pi_none = 0,
+    remove_pi_even = 1,         // a multiple of 2 pi
+    remove_pi_odd = 2,          // an odd multiple of pi
+    remove_pi_half = 3,         // pi/2 modulo 2 pi
+    remove_pi_three_halves = 4  // 3 pi/2 modulo 2 pi
+};
+
+// The policy with which an n-ary node merges like operands: the merged
+// operand is MakeCombinedTerm(sum of the parts, common part of the first).
+class TermDecomposer {
+public:
+    // The coefficient of a term; its common part goes to the second argument.
+    virtual SymScalar SplitTerm(SymScalar const& term, SymScalar& common) = 0;
+    // The part of a term that is summed when it joins a run.
+    virtual SymScalar GetVariablePart(SymScalar const& term) = 0;
+    virtual bool CanCombineTerms(SymScalar& a, SymScalar& b) = 0;
+
+protected:
+    ~TermDecomposer() = default;
+};
+
+// Like terms of a sum: c*x and d*x merge into (c + d)*x.
+class NumberTimesExpressionDecomposer final : public TermDecomposer {
+public:
+    SymScalar SplitTerm(SymScalar const& term, SymScalar& common) override;
+    SymScalar GetVariablePart(SymScalar const& term) override;
+    bool CanCombineTerms(SymScalar& a, SymScalar& b) override;
+};
+
+// Like factors of a product: x^c and x^d merge into x^(c + d).
+class NumericPowerDecomposer final : public TermDecomposer {
+public:
+    SymScalar SplitTerm(SymScalar const& term, SymScalar& common) override;
+    SymScalar GetVariablePart(SymScalar const& term) override;
+    bool CanCombineTerms(SymScalar& a, SymScalar& b) override;
+};
+
+// Terms of a sum grouped by the power of x that is their last factor.
+class CollectDecomposer : public TermDecomposer {
+public:
+    explicit CollectDecomposer(SymScalar const& x) : m_x(x), m_comparison(x) {}
+    SymScalar SplitTerm(SymScalar const& term, SymScalar& common) override;
+    SymScalar GetVariablePart(SymScalar const& term) override;
+    bool CanCombineTerms(SymScalar& a, SymScalar& b) override;
+    virtual ~CollectDecomposer() = default;
+
+    // The coefficient of a term as a polynomial in x, with its degree (0 when
+    // the term's last factor is not x or a power of x below 65536).
+    SymScalar Coefficient(SymScalar const& term, int& degree);
+
+private:
+    SymScalar m_x;
+    CollectComparison m_comparison;
+};
+
+// ---- n-ary kinds ----
+
+class SumRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_sum; }
+    int Precedence() const override { return 4; }
+    SCReal AsSCReal() override { return FoldOperandValues(SCReal(0)); }
+    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
+    SymScalar Negative() override;
+    unsigned short PolynomialDegree(SymScalar const& x) override;
+    SymScalar EvaluateNode() override;
+    bool HaveEvaluationTransform() override;
+    bool IsBasicArithmeticNode() override { return true; }
+    bool IsFullyExpanded() override;
+    SymScalar CombineLikeTerms(bool& changed) override;
+    SymScalar Distribute(SymScalar const& factor) override;
+    SymScalar Collect(SymScalar const& x) override;
+    LongInteger NumericDenominatorLCM() override;
+    LongInteger IntegerCoefficientGCD() override;
+    bool IsPolynomialOperator() override { return true; }
+    bool IsInCanonicalOrder() override;
+    void PutInCanonicalOrder() override;
+    int Sign() override;
+    int LeadingCoefficientSign() override;
+    SymScalar RemovePi(remove_pi_result& removed);
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    bool CheckArguments() override { return true; }
+
+    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a + b; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new SumRValue(operands); }
+    SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
+    SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) override;
+    CEString MathMLTag() override;
+    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsZero(); }
+    SymScalar UnitOperand() override { return SymScalar(0); }
+
+    // The terms sorted into a and the negated negative terms into b.
+    void SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus);
+    // The common divisor of the terms through RemoveGCD, term by term.
+    SymScalar GCDOfTerms();
+
+#ifndef NDEBUG
+    // The normal form holds: see the file comment.
+    bool IsNormalised();
+#endif
+};
+
+class ProductRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_product; }
+    int Precedence() const override { return 3; }
+    SCReal AsSCReal() override { return FoldOperandValues(SCReal(1)); }
+    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar PolynomialDerivative(SymScalar& x) override;
+    unsigned short PolynomialDegree(SymScalar const& x) override;
+    SymScalar EvaluateNode() override;
+    bool HaveEvaluationTransform() override;
+    bool IsBasicArithmeticNode() override { return true; }
+    bool CanExpand() override;
+    bool IsFullyExpanded() override;
+    SymScalar LastFactor() override;
+    SymScalar GetNumericMultiplier() override;
+    SymScalar SplitNumericMultiplier(SymScalar& rest) override;
+    SymScalar CombineLikeTerms(bool& changed) override;
+    SymScalar Expand() override;
+    SymScalar Collect(SymScalar const& x) override;
+    LongInteger NumericDenominatorLCM() override;
+    LongInteger IntegerCoefficientGCD() override;
+    bool IsPolynomialOperator() override { return true; }
+    bool IsInCanonicalOrder() override;
+    void PutInCanonicalOrder() override;
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
+    int Sign() override;
+    void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
+    int LeadingCoefficientSign() override;
+    bool TermIsMinus(SymScalar& negated) override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    bool CheckArguments() override { return true; }
+
+    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a * b; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new ProductRValue(operands); }
+    SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
+    SymScalar MakeCombinedTerm(SymScalar& exponent, SymScalar& base) override;
+    CEString MathMLTag() override;
+    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsOne(); }
+    bool IsZeroOperand(SymScalar const& operand) override { return operand.IsZero(); }
+    bool NumbersInFront() override { return false; }
+    SymScalar UnitOperand() override { return SymScalar(1); }
+
+    // The evaluated product of the factors known positive; the others go,
+    // evaluated, to rest.
+    SymScalar SplitPositiveOperands(SymScalar& rest);
+    // The factors of known sign, with the sign of their product; the others
+    // go to rest.
+    SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign);
+
+#ifndef NDEBUG
+    bool IsNormalised();
+#endif
+};
+
+// A plain container of expressions: evaluated element by element, never
+// combined, sorted or dropped.
+class ListRValue : public NaryRValue {
+public:
+    using NaryRValue::NaryRValue;
+    int type() const override { return rv_list; }
+    int Precedence() const override { return 0; }
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    RValue* CreateSameType(SymScalarList const& operands) override { return new ListRValue(operands); }
+    CEString MathMLTag() override;
+    SymScalar UnitOperand() override { return SymScalar(0); }
+
+    // Adds the handle as a new last element, in place: every handle sharing
+    // the node sees it.
+    void Append(SymScalar const& x) { m_operands.add(x); }
+};
+
+// The list of differential equations of a mechanism.
+class ODEListRValue : public ListRValue {
+public:
+    using ListRValue::ListRValue;
+    int type() const override { return rv_ode_list; }
+    RValue* CreateSameType(SymScalarList const& operands) override { return new ODEListRValue(operands); }
+    CEString MathMLTag() override;
+};
+
+// ---- two-operand kinds ----
+
+// base ^ exponent: the only node of powers, roots and reciprocals.
+class PowerRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_power; }
+    int Precedence() const override { return 2; }
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar PolynomialDerivative(SymScalar& x) override;
+    unsigned short PolynomialDegree(SymScalar const& x) override;
+    SymScalar EvaluateNode() override;
+    bool IsSqrt() override;
+    bool CanExpand() override;
+    bool IsFullyExpanded() override { return !CanExpand(); }
+    SymScalar SplitNumericPower(SymScalar& base) override;
+    SymScalar GetNumericPower() override;
+    SymScalar Expand() override;
+    SymScalar ExpandNumDen() override;
+    bool IsPolynomialOperator() override;
+    bool IsRationalOperator() override;
+    bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
+    int Sign() override;
+    void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
+    SymScalar ExpCombine() override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return pow(a, b); }
+    CEString MathMLTag() override;
+
+    // The lowest 16-bit digit of the exponent's magnitude; the exponent is a
+    // positive integer.
+    unsigned short PolynomialIndex();
+    // 0 when the two can merge as factors of a product.
+    int CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison);
+
+#ifndef NDEBUG
+    bool IsNormalised();
+#endif
+};
+
+// a / b: made only by printers (for a moment) and by the stream reader.
+class DivideRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_divide; }
+    int Precedence() const override { return 3; }
+    CEString AsString(int format) override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    SymScalar Derivative(SymScalar& x) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b.inverse(); }
+    CEString MathMLTag() override;
+};
+
+// -x: made only by the stream reader.
+class UMinusRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+    int type() const override { return rv_uminus; }
+    CEString AsString(int format) override;
+    SymScalar Negative() override { return m_operand[0]; }
+    SymScalar Derivative(SymScalar& x) override;
+    RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
+    CEString AsMathematicaString(bool index_form) override;
+    CEString FunctionName() override;
+    // A minus sign takes no library prefix in any notation.
+    CEString CSharpFunctionName() override;
+    CEString VBFunctionName(VBStyle style) override;
+    CEString JavaFunctionName() override;
+    CEString LuaFunctionName() override;
+    CEString PythonFunctionName() override;
+    CEString MathMLTag() override;
+};
+
+// The two-operand arithmetic kinds of stored trees; held as they are.
+class DifferenceRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_difference; }
+    int Precedence() const override { return 4; }
+    CEString AsString(int format) override;
+    SymScalar Derivative(SymScalar& x) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DifferenceRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a - b; }
+    CEString MathMLTag() override;
+};
+
+class BinarySumRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_binary_sum; }
+    int Precedence() const override { return 4; }
+    CEString AsString(int format) override;
+    SymScalar Derivative(SymScalar& x) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinarySumRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a + b; }
+};
+
+class BinaryProductRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_binary_product; }
+    int Precedence() const override { return 3; }
+    CEString AsString(int format) override;
+    SymScalar Derivative(SymScalar& x) override;
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinaryProductRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b; }
+};

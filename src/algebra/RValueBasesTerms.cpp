@@ -1,0 +1,355 @@
+// The n-ary base: flattening, folding of numbers, merging of like operands,
+// member extraction, element-wise derivatives, the ordering that ignores
+// numbers, and the joined printers.
+
+#include <cstdlib>
+#include <string>
+
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueBases.h"
+#include "algebra/RValueLeaves.h"
+#include "base/CEString.h"
+
+NaryRValue::NaryRValue(CEString const& numbers) {
+    std::string piece;
+    auto flush = [&] {
+        m_operands.add(SymScalar(SCReal(std::strtod(piece.c_str(), nullptr))));
+        piece.clear();
+    };
+    for (wchar_t c : numbers) {
+        if (c == L',')
+            flush();
+        else if (c > 0 && c < 128)
+            piece += static_cast<char>(c);
+    }
+    flush();
+}
+
+SymScalar NaryRValue::NumericCombine(SymScalar const& a, SymScalar const&) { return a; }
+SymScalar NaryRValue::MakeCombinedTerm(SymScalar&, SymScalar&) { return SymScalar(this); }
+
+void NaryRValue::Flatten() {
+    int own = type();
+    bool any = false;
+    SymScalarListIterator probe(m_operands);
+    for (SymScalar* operand = probe.Head(); operand && !any; operand = probe.Next()) any = operand->type() == own;
+    if (!any) return;
+    SymScalarList kept;
+    SymScalarList spliced;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        if (operand->type() == own)
+            spliced += static_cast<NaryRValue*>(operand->GetRValue())->m_operands;
+        else
+            kept.add(*operand);
+    }
+    kept += spliced;
+    m_operands = kept;
+}
+
+SymScalar NaryRValue::CombineNumerics() {
+    if (Length() < 2) return SymScalar(CreateSameType(m_operands));
+    SymScalar accumulator = UnitOperand();
+    SymScalarList others;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        if ((*operand)->IsNumericType())
+            accumulator = NumericCombine(accumulator, *operand);
+        else
+            others.add(*operand);
+    }
+    if (IsZeroOperand(accumulator)) return SymScalar(0);
+    if (accumulator->IsInfiniteNumber() || others.Count() == 0) return accumulator;
+    if (!IsUnitOperand(accumulator)) {
+        if (NumbersInFront())
+            others.Insert(new SymScalar(accumulator));
+        else
+            others.add(accumulator);
+    }
+    if (others.Count() == 1) return *others.first();
+    return SymScalar(CreateSameType(others));
+}
+
+namespace {
+// The sum of two parts of a run. Numbers are folded at once: the merged
+// term is evaluated anyway, and a long run then costs no growing sum.
+SymScalar AddParts(SymScalar const& accumulator, SymScalar const& part) {
+    if (accumulator->IsNumericType() && part->IsNumericType())
+        return static_cast<RVNumeric*>(part.GetRValue())->NumericPlus(accumulator);
+    return accumulator + part;
+}
+}  // namespace
+
+SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
+    if (m_operands.ContainsType(rv_error)) return SymScalar(new RVError());
+    changed = false;
+    int n = Length();
+    if (n == 0) return SymScalar(0);
+    SymScalarList result;
+    if (n == 1) {
+        result.add(*m_operands.first());
+    } else {
+        SymScalar accumulator(0);
+        SymScalar common(0);
+        bool open = false;
+        bool last_alike = false;
+        auto close_run = [&] {
+            SymScalar combined = MakeCombinedTerm(accumulator, common);
+            combined = combined->Evaluate();
+            changed = true;
+            if (!combined.IsZero()) result.add(combined);
+            open = false;
+        };
+        SymScalarListIterator it(m_operands);
+        SymScalar* previous = it.Head();
+        for (SymScalar* next = it.Next(); next; next = it.Next()) {
+            last_alike = decomposer->CanCombineTerms(*previous, *next);
+            if (last_alike) {
+                if (!open) accumulator = decomposer->SplitTerm(*previous, common);
+                accumulator = AddParts(accumulator, decomposer->GetVariablePart(*next));
+                open = true;
+            } else if (open) {
+                close_run();
+            } else {
+                result.add(*previous);
+            }
+            previous = next;
+        }
+        if (last_alike)
+            close_run();
+        else
+            result.add(*previous);
+    }
+    if (result.Count() == 0) return SymScalar(0);
+    if (result.Count() == 1) return *result.first();
+    return SymScalar(CreateSameType(result));
+}
+
+SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) {
+    int n = Length();
+    if (n == 2) {
+        if (index == 0) {
+            rest = Operand(1);
+            return Operand(0);
+        }
+        rest = Operand(0);
+        return Operand(1);
+    }
+    SymScalar member = Operand(index);
+    SymScalarList remaining;
+    SymScalarListIterator it(m_operands);
+    int i = 0;
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next(), ++i)
+        if (i != index) remaining.add(*operand);
+    rest = SymScalar(CreateSameType(remaining));
+    return member;
+}
+
+int NaryRValue::CountVectors() {
+    int count = 0;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        if ((*operand)->IsVector()) ++count;
+    return count;
+}
+
+void NaryRValue::DifferentiateElement(int index, SymScalar& x) {
+    if (index < 0 || index >= Length()) return;
+    SymScalar element = m_operands.ExtractElement(index);
+    m_operands.add(element->Derivative(x));
+}
+
+void NaryRValue::PolynomialDifferentiateElement(int index, SymScalar& x) {
+    if (index < 0 || index >= Length()) return;
+    SymScalar element = m_operands.ExtractElement(index);
+    m_operands.add(element->PolynomialDerivative(x));
+}
+
+SymScalar NaryRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    SymScalarList derivatives;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) derivatives.add((*operand)->Derivative(x));
+    return SymScalar(CreateSameType(derivatives));
+}
+
+SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
+    SymScalarList derivatives;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        derivatives.add((*operand)->PolynomialDerivative(x));
+    return SymScalar(CreateSameType(derivatives));
+}
+
+namespace {
+// Walks two sequences in step; the first unequal pair decides, and the
+// sequence that ends first sorts first.
+int CompareSequences(SymScalarListIterator& mine, SymScalarListIterator& theirs,
+                     SymScalarComparison const& comparison) {
+    SymScalar* a = mine.Head();
+    SymScalar* b = theirs.Head();
+    for (; a && b; a = mine.Next(), b = theirs.Next()) {
+        int answer = a->Compare(*b, comparison);
+        if (answer != 0) return answer;
+    }
+    if (a) return 1;
+    if (b) return 2;
+    return 0;
+}
+}  // namespace
+
+int NaryRValue::CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison) {
+    if (other->type() == type()) {
+        IgnoreNumbersListIterator mine(m_operands);
+        IgnoreNumbersListIterator theirs(static_cast<NaryRValue*>(other)->m_operands);
+        return CompareSequences(mine, theirs, comparison);
+    }
+    if (Length() == 2 && (*OperandPtr(1))->IsNumericType())
+        return comparison.CompareNodes(OperandPtr(0)->GetRValue(), other);
+    return comparison.CompareNodes(this, other);
+}
+
+// ---- joined printers ----
+
+namespace {
+template <class Print>
+CEString Joined(SymScalarList const& operands, CEString const& open, CEString const& separator,
+                CEString const& close, Print print) {
+    CEString text = open;
+    SymScalarListIterator it(operands);
+    bool first = true;
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        if (!first) text += separator;
+        text += print(operand->GetRValue());
+        first = false;
+    }
+    text += close;
+    return text;
+}
+}  // namespace
+
+CEString NaryRValue::AsString(int format, CEString const& open, CEString const& separator, CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsString(format); });
+}
+
+CEString NaryRValue::AsMathematicaString(bool index_form, CEString const& open, CEString const& separator,
+                                         CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMathematicaString(index_form); });
+}
+
+CEString NaryRValue::AsJavaString(bool index_form, CEString const& open, CEString const& separator,
+                                  CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsJavaString(index_form); });
+}
+
+CEString NaryRValue::AsCString(CEString const& open, CEString const& separator, CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsCString(); });
+}
+
+CEString NaryRValue::AsCodeString(CodeGenerator& generator, CEString const& open, CEString const& separator,
+                                  CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsCodeString(generator); });
+}
+
+CEString NaryRValue::AsCSharpString(CEString const& open, CEString const& separator, CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsCSharpString(); });
+}
+
+CEString NaryRValue::AsVBString(VBStyle style, CEString const& open, CEString const& separator,
+                                CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsVBString(style); });
+}
+
+CEString NaryRValue::AsMapleString(bool index_form, CEString const& open, CEString const& separator,
+                                   CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMapleString(index_form); });
+}
+
+CEString NaryRValue::AsMupadString(bool index_form, CEString const& open, CEString const& separator,
+                                   CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMupadString(index_form); });
+}
+
+CEString NaryRValue::AsDeriveString(bool index_form, CEString const& open, CEString const& separator,
+                                    CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsDeriveString(index_form); });
+}
+
+CEString NaryRValue::AsMaximaString(bool index_form, CEString const& open, CEString const& separator,
+                                    CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMaximaString(index_form); });
+}
+
+CEString NaryRValue::AsNSpireString(bool index_form, CEString const& open, CEString const& separator,
+                                    CEString const& close) {
+    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsNSpireString(index_form); });
+}
+
+// ---- decomposers ----
+
+SymScalar NumberTimesExpressionDecomposer::SplitTerm(SymScalar const& term, SymScalar& common) {
+    return term->SplitNumericMultiplier(common);
+}
+
+SymScalar NumberTimesExpressionDecomposer::GetVariablePart(SymScalar const& term) {
+    return term->GetNumericMultiplier();
+}
+
+bool NumberTimesExpressionDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
+    CanonicalComparison canonical;
+    if (a.type() == rv_product)
+        return static_cast<NaryRValue*>(a.GetRValue())->CompareIgnoringNumbers(b.GetRValue(), canonical) == 0;
+    if (b.type() == rv_product)
+        return static_cast<NaryRValue*>(b.GetRValue())->CompareIgnoringNumbers(a.GetRValue(), canonical) == 0;
+    return a.Compare(b, canonical) == 0;
+}
+
+SymScalar NumericPowerDecomposer::SplitTerm(SymScalar const& term, SymScalar& common) {
+    return term->SplitNumericPower(common);
+}
+
+SymScalar NumericPowerDecomposer::GetVariablePart(SymScalar const& term) { return term->GetNumericPower(); }
+
+bool NumericPowerDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
+    CanonicalComparison canonical;
+    if (a.type() == rv_power) {
+        if (b.type() == rv_integer) return false;
+        return static_cast<PowerRValue*>(a.GetRValue())->CompareIgnoringNumericExponent(b.GetRValue(), canonical) == 0;
+    }
+    if (b.type() == rv_power) {
+        if (a.type() == rv_integer) return false;
+        return static_cast<PowerRValue*>(b.GetRValue())->CompareIgnoringNumericExponent(a.GetRValue(), canonical) == 0;
+    }
+    return a.Compare(b, canonical) == 0;
+}
+
+SymScalar CollectDecomposer::SplitTerm(SymScalar const& term, SymScalar& common) {
+    common = term->LastFactor();
+    return term->CoefficientOfLast();
+}
+
+SymScalar CollectDecomposer::GetVariablePart(SymScalar const& term) { return term->CoefficientOfLast(); }
+
+bool CollectDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
+    if (m_comparison.CompareNodes(a.GetRValue(), b.GetRValue()) != 0) return false;
+    SymScalar last = a->LastFactor();
+    return last->IsPositiveIntegerPowerOfX(m_x) || last.Compare(m_x, CanonicalComparison()) == 0;
+}
+
+SymScalar CollectDecomposer::Coefficient(SymScalar const& term, int& degree) {
+    SymScalar f = term->LastFactor();
+    if (f.Compare(m_x, CanonicalComparison()) == 0) {
+        degree = 1;
+        return term->CoefficientOfLast();
+    }
+    if (f->IsPositiveIntegerPowerOfX(m_x)) {
+        SymScalar exponent = f->Last();
+        LongInteger const& value = static_cast<RVInteger*>(exponent.GetRValue())->Value();
+        if (value.GetLength() == 1) {
+            degree = value.GetDigit(0);
+            return term->CoefficientOfLast();
+        }
+    }
+    degree = 0;
+    return term;
+}

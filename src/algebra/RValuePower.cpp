@@ -1,0 +1,236 @@
+// The power node: its normal form (exact roots of numbers included, through
+// the numeric protocol), derivatives, degree, expansion, numerator and
+// denominator, and the exponential combination.
+
+#include <cassert>
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+
+namespace {
+LongInteger const* IntegerValue(SymScalar const& x) {
+    return x.type() == rv_integer ? &static_cast<RVInteger*>(x.GetRValue())->Value() : nullptr;
+}
+
+bool IsPositiveInteger(SymScalar const& x) {
+    LongInteger const* value = IntegerValue(x);
+    return value && !value->IsNegative() && !value->IsZero();
+}
+
+// The value of a 16-bit integer leaf; false for any other node.
+bool ShortValue(SymScalar const& x, int& value) {
+    LongInteger const* integer = IntegerValue(x);
+    if (!integer || !integer->IsShort()) return false;
+    value = integer->AsShort();
+    return true;
+}
+
+// An integer leaf below 65536 that is not negative.
+bool IsSmallNonNegativeInteger(SymScalar const& x) {
+    LongInteger const* value = IntegerValue(x);
+    return value && !value->IsNegative() && value->GetLength() == 1 && !value->IsOverflow();
+}
+
+// Every factor of a private copy of the product raised to e, each power put
+// into its normal form (not the product itself).
+ProductRValue* RaiseFactors(SymScalar const& product, SymScalar const& e, SymScalar& hold) {
+    hold = product;
+    hold.OwnContents();
+    auto* copy = static_cast<ProductRValue*>(hold.GetRValue());
+    SymScalarListIterator it(copy->Operands());
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) *factor = pow(*factor, e)->EvaluateNode();
+    return copy;
+}
+}  // namespace
+
+CEString PowerRValue::MathMLTag() { return CEString("power"); }
+
+// ---- tests and term splitting ----
+
+bool PowerRValue::IsPolynomialOperator() { return IsPositiveInteger(m_operand[1]); }
+bool PowerRValue::IsRationalOperator() { return m_operand[1].type() == rv_integer; }
+
+bool PowerRValue::IsPositiveIntegerPowerOfX(SymScalar const& x) {
+    return IsPositiveInteger(m_operand[1]) && m_operand[0].Compare(x, CanonicalComparison()) == 0;
+}
+
+bool PowerRValue::IsSqrt() {
+    SymScalar const& e = m_operand[1];
+    if (e.type() != rv_rational) return false;
+    return static_cast<RVRational*>(e.GetRValue())->Value().Denominator().IsEven();
+}
+
+bool PowerRValue::CanExpand() {
+    int base = m_operand[0].type();
+    return IsSmallNonNegativeInteger(m_operand[1]) && (base == rv_sum || base == rv_product);
+}
+
+unsigned short PowerRValue::PolynomialIndex() { return IntegerValue(m_operand[1])->GetDigit(0); }
+
+unsigned short PowerRValue::PolynomialDegree(SymScalar const& x) {
+    if (IsPolynomialOperator())
+        return static_cast<unsigned short>(m_operand[0]->PolynomialDegree(x) * PolynomialIndex());
+    return RValue::PolynomialDegree(x);
+}
+
+SymScalar PowerRValue::GetNumericPower() { return m_operand[1]->IsNumericType() ? m_operand[1] : SymScalar(1); }
+
+SymScalar PowerRValue::SplitNumericPower(SymScalar& base) {
+    if (m_operand[1]->IsNumericType()) {
+        base = m_operand[0];
+        return m_operand[1];
+    }
+    base = SymScalar(this);
+    return SymScalar(1);
+}
+
+int PowerRValue::CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison) {
+    bool numeric = m_operand[1]->IsNumericType();
+    if (other->type() == rv_power) {
+        auto* power = static_cast<PowerRValue*>(other);
+        if (numeric && power->m_operand[1]->IsNumericType())
+            return comparison.CompareNodes(m_operand[0].GetRValue(), power->m_operand[0].GetRValue());
+    } else if (numeric) {
+        return comparison.CompareNodes(m_operand[0].GetRValue(), other);
+    }
+    return comparison.CompareNodes(this, other);
+}
+
+int PowerRValue::Sign() {
+    int s = m_operand[0]->Sign();
+    if (s == rv_sign_positive) return rv_sign_positive;
+    if (LongInteger const* n = IntegerValue(m_operand[1])) return n->IsEven() ? rv_sign_positive : s;
+    return rv_sign_unknown;
+}
+
+// ---- normal form ----
+
+SymScalar PowerRValue::EvaluateNode() {
+    SymScalar const& b = m_operand[0];
+    SymScalar const& e = m_operand[1];
+    if (!CheckArguments()) return SymScalar(new RVError(99));
+    if (b.type() == rv_error || e.type() == rv_error) return SymScalar(new RVError(0));
+    if (b.IsZero()) {
+        if (e->IsNegative()) return SymScalar(new RVInfiniteNumber(1));
+        if (e->IsPositive()) return SymScalar(0);
+    }
+    if (b.IsOne()) return SymScalar(1);
+    if (e.IsZero()) return SymScalar(1);
+    if (e.IsOne()) return b;
+    if (b->IsNumericType() && e->IsNumericType()) return static_cast<RVNumeric*>(b.GetRValue())->NumericPower(e);
+
+    int n = 0;
+    switch (b.type()) {
+    case rv_power: {
+        SymScalar x = b->First();
+        SymScalar f = b->Second();
+        if (e.type() == rv_integer || x->IsPositive() || f->IsMinusOne()) return pow(x, f * e)->Evaluate();
+        if (ShortValue(f, n) && n % 2 == 0) return pow(fabs(x), e * f)->Evaluate();
+        break;
+    }
+    case rv_fabs:
+        if (ShortValue(e, n) && n % 2 == 0) return pow(b->First(), e)->Evaluate();
+        break;
+    case rv_product: {
+        SymScalar hold;
+        if (e.type() == rv_integer) return RaiseFactors(b, e, hold)->EvaluateNode();
+        SymScalar rest;
+        SymScalar positive = static_cast<ProductRValue*>(b.GetRValue())->SplitPositiveOperands(rest);
+        if (positive.IsOne() || (!rest.IsOne() && rest->IsNumeric())) break;
+        if (positive.type() == rv_product)
+            positive = SymScalar(RaiseFactors(positive, e, hold));
+        else
+            positive = pow(positive, e);
+        if (rest.IsOne()) return positive->Evaluate();
+        return (positive * pow(rest, e))->Evaluate();
+    }
+    default: break;
+    }
+#ifndef NDEBUG
+    assert(IsNormalised());
+#endif
+    return SymScalar(this);
+}
+
+#ifndef NDEBUG
+bool PowerRValue::IsNormalised() {
+    return !m_operand[0].IsOne() && !m_operand[1].IsZero() && !m_operand[1].IsOne();
+}
+#endif
+
+// ---- derivatives ----
+
+SymScalar PowerRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    SymScalar const& b = m_operand[0];
+    SymScalar const& e = m_operand[1];
+    SymScalar d;
+    if (b->DependsOnMark() == rv_depends_no) {
+        d = (b * e->Derivative(x)) * log(b);
+    } else if (e->DependsOnMark() == rv_depends_no) {
+        d = b->Derivative(x) * e;
+    } else {
+        d = b->Derivative(x) * e + (b * e->Derivative(x)) * log(b);
+    }
+    return d * pow(b, e - SymScalar(1));
+}
+
+SymScalar PowerRValue::PolynomialDerivative(SymScalar& x) {
+    if (!IsPolynomialOperator()) return RValue::PolynomialDerivative(x);
+    SymScalar const& b = m_operand[0];
+    SymScalar const& e = m_operand[1];
+    return (b->PolynomialDerivative(x) * e) * pow(b, e - SymScalar(1));
+}
+
+// ---- expansion, numerator and denominator ----
+
+SymScalar PowerRValue::Expand() {
+    SymScalar const& b = m_operand[0];
+    if (!IsSmallNonNegativeInteger(m_operand[1])) return SymScalar(this);
+    if (b.type() == rv_sum) {
+        unsigned n = PolynomialIndex();
+        SymScalar c = b;
+        c.OwnContents();
+        for (unsigned i = 1; i < n; ++i) c = c->Distribute(b);
+        return c;
+    }
+    if (b.type() == rv_product) {
+        SymScalar hold;
+        RaiseFactors(b, m_operand[1], hold);
+        return hold;
+    }
+    return SymScalar(this);
+}
+
+SymScalar PowerRValue::ExpandNumDen() {
+    SymScalar numerator;
+    SymScalar denominator;
+    ExtractNumeratorDenominator(numerator, denominator, false);
+    return numerator->Expand() / denominator->Expand();
+}
+
+void PowerRValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) {
+    SymScalar n;
+    SymScalar d;
+    m_operand[0]->ExtractNumeratorDenominator(n, d, flag);
+    SymScalar const& e = m_operand[1];
+    if (e->IsNegative()) {
+        SymScalar m = -e;
+        numerator = pow(d, m);
+        denominator = pow(n, m);
+    } else {
+        numerator = pow(n, e);
+        denominator = pow(d, e);
+    }
+    numerator = numerator->Evaluate();
+    denominator = denominator->Evaluate();
+}
+
+SymScalar PowerRValue::ExpCombine() {
+    SymScalar const& b = m_operand[0];
+    if (b.type() != rv_exp) return SymScalar(this);
+    return exp(b->First() * m_operand[1])->Evaluate();
+}

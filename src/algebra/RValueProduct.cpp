@@ -1,0 +1,271 @@
+// The product node: its normal form, the product rule, the numeric
+// multiplier, expansion, numerator and denominator, sign and multiples of pi.
+
+#include <cassert>
+#include <cstdint>
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+
+CEString ProductRValue::MathMLTag() { return CEString("times"); }
+
+SymScalar ProductRValue::NumericCombine(SymScalar const& a, SymScalar const& b) {
+    return static_cast<RVNumeric*>(b.GetRValue())->NumericTimes(a);
+}
+
+SymScalar ProductRValue::MakeCombinedTerm(SymScalar& exponent, SymScalar& base) { return pow(base, exponent); }
+
+// ---- normal form ----
+
+SymScalar ProductRValue::EvaluateNode() {
+    Flatten();
+    Sort(ReverseCanonicalComparison());
+    SymScalar folded = CombineNumerics();
+    folded->PutInCanonicalOrder();
+    bool changed = false;
+    SymScalar combined = folded->CombineLikeTerms(changed);
+    if (changed && combined.type() == rv_product) {
+        // Merged factors may have become numbers or products: one more fold,
+        // without a second merging pass.
+        auto* product = static_cast<ProductRValue*>(combined.GetRValue());
+        product->Flatten();
+        product->Sort(ReverseCanonicalComparison());
+        combined = product->CombineNumerics();
+    }
+#ifndef NDEBUG
+    assert(combined.type() != rv_product || static_cast<ProductRValue*>(combined.GetRValue())->IsNormalised());
+#endif
+    return combined;
+}
+
+SymScalar ProductRValue::CombineLikeTerms(bool& changed) {
+    NumericPowerDecomposer decomposer;
+    return CombineTerms(&decomposer, changed);
+}
+
+#ifndef NDEBUG
+bool ProductRValue::IsNormalised() {
+    int n = Length();
+    if (n < 2) return false;
+    int i = 0;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next(), ++i) {
+        if (factor->type() == rv_product) return false;
+        if ((*factor)->IsNumericType() && (i != n - 1 || factor->IsZero() || factor->IsOne())) return false;
+    }
+    return true;
+}
+#endif
+
+bool ProductRValue::IsInCanonicalOrder() { return m_operands.IsSorted(ReverseCanonicalComparison()); }
+void ProductRValue::PutInCanonicalOrder() { m_operands.Sort(ReverseCanonicalComparison()); }
+
+// ---- queries ----
+
+unsigned short ProductRValue::PolynomialDegree(SymScalar const& x) {
+    unsigned short degree = 0;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next())
+        degree = static_cast<unsigned short>(degree + (*factor)->PolynomialDegree(x));
+    return degree;
+}
+
+int ProductRValue::Sign() {
+    int negatives = 0;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
+        int sign = (*factor)->Sign();
+        if (sign == rv_sign_unknown) return rv_sign_unknown;
+        if (sign == rv_sign_negative) ++negatives;
+    }
+    return negatives % 2 ? rv_sign_negative : rv_sign_positive;
+}
+
+bool ProductRValue::CanExpand() {
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next())
+        if (factor->type() == rv_sum) return true;
+    return false;
+}
+
+bool ProductRValue::IsFullyExpanded() {
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
+        if (factor->type() == rv_sum) return false;
+        if (factor->type() == rv_power && (*factor)->CanExpand()) return false;
+    }
+    return true;
+}
+
+bool ProductRValue::HaveEvaluationTransform() {
+    int vectors = 0;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next())
+        if ((*factor)->IsVector() && ++vectors > 1) return false;
+    return vectors == 1;
+}
+
+SymScalar ProductRValue::LastFactor() { return Operand(Length() - 1); }
+
+SymScalar ProductRValue::GetNumericMultiplier() {
+    SymScalar last = LastFactor();
+    return Length() > 0 && last->IsNumericType() ? last : SymScalar(1);
+}
+
+SymScalar ProductRValue::SplitNumericMultiplier(SymScalar& rest) {
+    if (Length() > 0) {
+        SymScalar last = LastFactor();
+        if (last->IsNumericType()) {
+            rest = CoefficientOfLast();
+            return last;
+        }
+    }
+    rest = SymScalar(new ProductRValue(m_operands));
+    return SymScalar(1);
+}
+
+LongInteger ProductRValue::IntegerCoefficientGCD() { return GetNumericMultiplier()->IntegerCoefficientGCD(); }
+LongInteger ProductRValue::NumericDenominatorLCM() { return GetNumericMultiplier()->NumericDenominatorLCM(); }
+int ProductRValue::LeadingCoefficientSign() { return LastFactor()->LeadingCoefficientSign(); }
+
+bool ProductRValue::TermIsMinus(SymScalar& negated) {
+    SymScalar m = GetNumericMultiplier();
+    if (m->IsMinusOne()) {
+        negated = CoefficientOfLast();
+        return true;
+    }
+    if (m->IsNegative()) {
+        SymScalar self(this, CachedValue());
+        negated = (-self)->EvaluateNode();
+        return true;
+    }
+    negated = SymScalar(this);
+    return false;
+}
+
+bool ProductRValue::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+    if (Length() != 2 || First().type() != rv_pi) return false;
+    SymScalar multiple = Second();
+    if (multiple.type() == rv_integer) {
+        if (!multiple->IsShort()) return false;
+        // The integer modulo 2, a remainder of -1 counting as 1: its parity.
+        numerator = static_cast<RVInteger*>(multiple.GetRValue())->Value().IsOdd() ? 1 : 0;
+        denominator = 1;
+        return true;
+    }
+    if (multiple.type() == rv_rational) {
+        short p = 0;
+        short q = 0;
+        if (!static_cast<RVRational*>(multiple.GetRValue())->ExtractShortNumeratorDenominator(p, q)) return false;
+        // Twice the denominator need not fit 16 bits: reduce in wider integers
+        // and refuse a result that does not fit.
+        int64_t period = 2 * static_cast<int64_t>(q);
+        int64_t n = static_cast<int64_t>(p) % period;
+        if (n < 0) n += period;
+        if (n > INT16_MAX || q <= 0) return false;
+        numerator = static_cast<short>(n);
+        denominator = q;
+        return true;
+    }
+    return false;
+}
+
+// ---- derivatives ----
+
+SymScalar ProductRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    int n = Length();
+    if (n == 0) return SymScalar(0);
+    if (n == 1) return First()->Derivative(x);
+    SymScalarList terms;
+    for (int i = 0; i < n; ++i) {
+        auto* copy = new ProductRValue(m_operands);
+        SymScalar hold(copy, SCReal(0));
+        copy->DifferentiateElement(i, x);
+        terms.add(SymScalar(copy));
+    }
+    return SymScalar(new SumRValue(terms));
+}
+
+SymScalar ProductRValue::PolynomialDerivative(SymScalar& x) {
+    int n = Length();
+    if (n == 0) return SymScalar(0);
+    if (n == 1) return First()->PolynomialDerivative(x);
+    SymScalarList terms;
+    for (int i = 0; i < n; ++i) {
+        auto* copy = new ProductRValue(m_operands);
+        SymScalar hold(copy, SCReal(0));
+        copy->PolynomialDifferentiateElement(i, x);
+        terms.add(SymScalar(copy));
+    }
+    return SymScalar(new SumRValue(terms));
+}
+
+// ---- expansion, numerator and denominator ----
+
+SymScalar ProductRValue::Expand() {
+    SymScalarListIterator it(m_operands);
+    SymScalar* factor = it.Head();
+    if (!factor) return SymScalar(1);
+    SymScalar r = *factor;
+    for (factor = it.Next(); factor; factor = it.Next()) r = r->Distribute(*factor);
+    return r;
+}
+
+void ProductRValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) {
+    numerator = SymScalar(1);
+    denominator = SymScalar(1);
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
+        SymScalar n;
+        SymScalar d;
+        (*factor)->ExtractNumeratorDenominator(n, d, flag);
+        numerator *= n;
+        denominator *= d;
+    }
+    numerator = numerator->Evaluate();
+    denominator = denominator->Evaluate();
+}
+
+SymScalar ProductRValue::Collect(SymScalar const& x) {
+    Sort(CollectComparison(x));
+    return SymScalar(this);
+}
+
+// ---- sign splitting ----
+
+SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) {
+    SymScalar positive(1);
+    rest = SymScalar(1);
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
+        if ((*factor)->IsPositive())
+            positive *= *factor;
+        else
+            rest *= *factor;
+    }
+    rest = rest->Evaluate();
+    return positive->Evaluate();
+}
+
+SymScalar ProductRValue::SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) {
+    SymScalar known(1);
+    rest = SymScalar(1);
+    sign = 1;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
+        if ((*factor)->IsPositive()) {
+            known *= *factor;
+        } else if ((*factor)->IsNegative()) {
+            known *= *factor;
+            sign = -sign;
+        } else {
+            rest *= *factor;
+        }
+    }
+    rest = rest->Evaluate();
+    return known->Evaluate();
+}

@@ -1,0 +1,34 @@
+#include "algebra/SymScalarAngle.h"
+
+namespace {
+double const kPi = 3.141592653589793;
+}  // namespace
+
+SymScalar SymScalarAngle::DisplayAsRadian() const {
+    if (m_degrees) return (m_value * SymPi()) / SymScalar(180);
+    return m_value;
+}
+
+SymScalar SymScalarAngle::DisplayAsDegree() const {
+    if (m_degrees) return m_value;
+    return (m_value * SymScalar(180)) / SymPi();
+}
+
+SymScalar SymScalarAngle::AsRadian() const {
+    SymScalar radians = DisplayAsRadian();
+    return m_supplement ? SymPi() - radians : radians;
+}
+
+SymScalar SymScalarAngle::AsDegree() const {
+    SymScalar degrees = DisplayAsDegree();
+    return m_supplement ? SymScalar(180) - degrees : degrees;
+}
+
+SCReal SymScalarAngle::RealValue() const {
+    SCReal r = m_value.RealValue();
+    if (m_degrees) r = (r * SCReal(kPi)) * SCReal(180).inverse();
+    if (m_supplement) r = SCReal(kPi) - r;
+    return r;
+}
+
+SymScalar SymScalarAngle::MyPi() const { return m_degrees ? SymScalar(180) : SymPi(); }
