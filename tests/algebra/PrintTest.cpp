@@ -115,6 +115,8 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
         {"quotient by nearly zero", Quotient(Int(1), Real(1e-9)), "(1.0)/(1e-09)", "(1.0)/(1e-09)",
          "(1.0)/(1e-09)"},
         {"negation", SymScalar(new UMinusRValue(x)), "-(x)", "-(x)", "-(x)"},
+        {"negative product exponent", Power(x, Product({y, Int(-3)})), "(1.0)/(pow(x,(y*3.0)))",
+         "(1.0)/(math.pow(x,(y*3.0)))", "(1.0)/((x)^((y*3.0)))"},
     };
     for (Row const& row : rows) {
         EXPECT_EQ(Code(row.expression, CCodeGenerator()), row.c) << row.name;
@@ -169,6 +171,12 @@ TEST(ArithmeticPrinting, Layout) {
         {"negation", SymScalar(new UMinusRValue(x)), "-(x)"},
         {"rational", Frac(-1, 2), "(-1)/(2)"},
         {"integer", Int(-3), "-3"},
+        {"later negative product term", Sum({x, Product({y, Int(-3)})}), "x-3·y"},
+        {"later negated sum in brackets", Sum({x, Product({Sum({y, Int(1)}), Int(-1)})}), "x-(y+1)"},
+        {"first term negative product", Sum({Product({x, Int(-1)}), y}), "-x+y"},
+        {"product with minus one", Product({x, Int(-1)}), "-x"},
+        {"product with a reciprocal is a fraction", Product({x, Power(y, Int(-1))}), "(x)/(y)"},
+        {"multiplier over a power", Product({Power(x, Int(-2)), Int(3)}), "(3)/(x^(2))"},
     };
     for (Row const& row : rows) EXPECT_EQ(Layout(row.expression), row.text) << row.name;
 }
