@@ -4,6 +4,7 @@
 
 #include "algebra/RValue.h"
 #include "algebra/RValueBases.h"
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
@@ -265,7 +266,7 @@ CEString CodeGenerator::Integral(IntegralRValue* integral) {
     return integral->AsString(4);
 }
 
-CEString CodeGenerator::ApplyFunction(RValue* application) { return application->AsString(4); }
+CEString CodeGenerator::ApplyFunction(FunctionApplication* application) { return application->AsString(4); }
 
 CEString CodeGenerator::ATan2(CEString const& y, CEString const& x) {
     return ATan2Name() + CEString("(") + y + CEString(",") + x + CEString(")");

@@ -12,6 +12,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
+class FunctionApplication;
 class IntegralRValue;
 class ODEListRValue;
 class PiecewiseRValue;
@@ -109,8 +110,7 @@ public:
     virtual CEString Signum(CEString const& argument);
     virtual CEString Sum(UnevaluatedSumRValue* sum);
     virtual CEString Integral(IntegralRValue* integral);
-    // The argument is a function application node.
-    virtual CEString ApplyFunction(RValue* application);
+    virtual CEString ApplyFunction(FunctionApplication* application);
     virtual CEString ATan2(CEString const& y, CEString const& x);
     virtual CEString Power(CEString const& base, CEString const& exponent);
     virtual CEString Piecewise(PiecewiseRValue* piecewise);

@@ -179,6 +179,17 @@ TEST(CodeGeneratorVocabulary, FlagsTypesAndOutputNames) {
     EXPECT_EQ(Narrow(c.AnonymousFunctionDeclaration(CEString("t"))), "");
 }
 
+TEST(CodeGeneratorBase, RealLeavesUseTheGeneratorsDigits) {
+    SymScalar negative(SCReal(-0.1234567890123456));
+    CCodeGenerator c;
+    EXPECT_EQ(Narrow(negative->AsCodeString(c)), "(-0.123456789012346)");
+    LuaCodeGenerator lua;
+    lua.number_digits = 2;
+    EXPECT_EQ(Narrow(negative->AsCodeString(lua)), "(-0.12)");
+    SymScalar positive(SCReal(2.5));
+    EXPECT_EQ(Narrow(positive->AsCodeString(c)), "2.5");
+}
+
 TEST(CodeGeneratorTemplates, BaseAndVbaForms) {
     CCodeGenerator c;
     PythonCodeGenerator python;
