@@ -8,6 +8,7 @@
 #include "base/CEString.h"
 #include "base/SCFile.h"
 
+#include <unordered_map>
 #include <vector>
 
 int64_t RValue::m_current_evaluation = 0;
@@ -239,6 +240,32 @@ SymScalar RValue::EasySimplify() { return SymScalar(this); }
 bool RValue::IsRationalMultipleOfPi(short&, short&) { return false; }
 RValue* RValue::Clone() { return this; }
 RValue* RValue::DeepClone() { return this; }
+
+namespace {
+// Copies made so far in the current structural copy, by original node. The
+// handles keep every copy alive until the scope ends, even one that a parent
+// dropped while normalising.
+struct CloneMemo {
+    std::unordered_map<RValue*, SymScalar> copies;
+    int depth = 0;
+};
+CloneMemo g_clone_memo[2];
+}  // namespace
+
+RValue::CloneScope::CloneScope(bool deep) : m_deep(deep) { ++g_clone_memo[deep].depth; }
+
+RValue::CloneScope::~CloneScope() {
+    CloneMemo& memo = g_clone_memo[m_deep];
+    if (--memo.depth == 0) memo.copies.clear();
+}
+
+RValue* RValue::CloneOperand(RValue* node, bool deep) {
+    CloneMemo& memo = g_clone_memo[deep];
+    if (auto found = memo.copies.find(node); found != memo.copies.end()) return found->second.GetRValue();
+    RValue* copy = deep ? node->DeepClone() : node->Clone();
+    memo.copies.emplace(node, SymScalar(copy, SCReal()));
+    return copy;
+}
 
 // ---- sign ----
 

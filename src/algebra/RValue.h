@@ -320,6 +320,22 @@ protected:
     // Answers 3 - the other node's answer about this one, keeping 0.
     int ReverseCompareAgainst(RValue* other);
 
+    // One structural copy (Clone or DeepClone of a root) opens a scope; inside
+    // it CloneOperand copies a node met again along another path only once, so
+    // copying a shared graph is linear in its distinct nodes and the copy keeps
+    // the original's inner sharing.
+    class CloneScope {
+    public:
+        explicit CloneScope(bool deep);
+        ~CloneScope();
+        CloneScope(CloneScope const&) = delete;
+        CloneScope& operator=(CloneScope const&) = delete;
+
+    private:
+        bool m_deep;
+    };
+    static RValue* CloneOperand(RValue* node, bool deep);
+
 private:
     int32_t m_reference_count = 0;
     int32_t m_sign = rv_sign_unknown;

@@ -83,15 +83,17 @@ SymScalar* FixedArityRValue<N>::SecondPtr() {
 
 template <int N>
 RValue* FixedArityRValue<N>::Clone() {
+    CloneScope scope(false);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i) copies[i] = SymScalar(m_operand[i]->Clone(), m_operand[i].RealValue());
+    for (int i = 0; i < N; ++i) copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), false), m_operand[i].RealValue());
     return CreateFromOperands(copies);
 }
 
 template <int N>
 RValue* FixedArityRValue<N>::DeepClone() {
+    CloneScope scope(true);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i) copies[i] = SymScalar(m_operand[i]->DeepClone(), m_operand[i].RealValue());
+    for (int i = 0; i < N; ++i) copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), true), m_operand[i].RealValue());
     return CreateFromOperands(copies);
 }
 
@@ -318,16 +320,20 @@ SymScalar NaryRValue::CoefficientOfLast() {
 void NaryRValue::Sort(SymScalarComparison const& comparison) { m_operands.Sort(comparison); }
 
 RValue* NaryRValue::Clone() {
-    SymScalarList copies(m_operands);
-    copies.OwnContents();
+    CloneScope scope(false);
+    SymScalarList copies;
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        copies.add(SymScalar(CloneOperand(operand->GetRValue(), false), operand->RealValue()));
     return CreateSameType(copies);
 }
 
 RValue* NaryRValue::DeepClone() {
+    CloneScope scope(true);
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
-        copies.add(SymScalar((*operand)->DeepClone(), operand->RealValue()));
+        copies.add(SymScalar(CloneOperand(operand->GetRValue(), true), operand->RealValue()));
     return CreateSameType(copies);
 }
 

@@ -49,9 +49,12 @@ void RVExpressionWithAssumptions::Read(SCReadFile& file) {
 }
 
 RValue* RVExpressionWithAssumptions::Clone() {
-    SymScalar expression(m_operand[0]->Clone(), m_operand[0].RealValue());
-    SymScalarList assumptions(m_assumptions);
-    assumptions.OwnContents();
+    CloneScope scope(false);
+    SymScalar expression(CloneOperand(m_operand[0].GetRValue(), false), m_operand[0].RealValue());
+    SymScalarList assumptions;
+    SymScalarListIterator it(m_assumptions);
+    for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next())
+        assumptions.add(SymScalar(CloneOperand(assumption->GetRValue(), false), assumption->RealValue()));
     return new RVExpressionWithAssumptions(expression, assumptions);
 }
 

@@ -129,6 +129,40 @@ TEST(SymScalarHandle, OwnContentsCopiesOperatorsAndSharesLeaves) {
     EXPECT_EQ(lone->Length(), 2);
 }
 
+// A chain of 60 nodes, each using the one below twice, has 2^60 paths: a copy
+// must visit each distinct node once and keep the sharing.
+TEST(SymScalarHandle, CopiesOfSharedGraphsAreLinearAndKeepSharing) {
+    SymScalar x = Var("x", 1.0);
+    SymScalar node = x;
+    for (int level = 0; level < 60; ++level) node = SymScalar(new DifferenceRValue(node, node));
+    for (bool deep : {false, true}) {
+        SymScalar copy = node;
+        if (deep) {
+            copy = SymScalar(node->DeepClone());
+        } else {
+            copy.OwnContents();
+        }
+        ASSERT_NE(copy.GetRValue(), node.GetRValue());
+        SymScalar original = node;
+        for (int level = 0; level < 60; ++level) {
+            ASSERT_EQ(copy->First().GetRValue(), copy->Second().GetRValue()) << level;
+            if (level < 59) {
+                ASSERT_NE(copy->First().GetRValue(), original->First().GetRValue()) << level;
+            }
+            copy = copy->First();
+            original = original->First();
+        }
+        EXPECT_EQ(copy.GetRValue() == x.GetRValue(), !deep);  // a leaf is shared, deep copies renew it
+    }
+    // A private copy made after a shallow copy still leaves the original alone.
+    SymScalar copy = node;
+    copy.OwnContents();
+    SymScalar inner = copy->First();
+    inner.OwnContents();
+    *inner->FirstPtr() = Int(5);
+    EXPECT_EQ(node->First()->First().GetRValue(), node->First()->Second().GetRValue());
+}
+
 TEST(SymScalarHandle, DeepOwnContentsCopiesEveryNodeAndKeepsSharing) {
     SymScalar x = Var("x", 3.0);
     SymScalar twice(new SumRValue(Pair(x, x)));
