@@ -18,8 +18,10 @@
 class CEString;
 class CodeGenerator;
 class LongInteger;
+class MathDisplayStyle;
 class MathMLWriter;
 class NameGenerator;
+class SCMUIObject;
 class SymScalar;
 class SymScalarComparison;
 class SymScalarFunctional;
@@ -257,6 +259,7 @@ public:
     virtual SymScalar TrigCombine();
     virtual SymScalar ExpCombine();
     virtual bool TermIsMinus(SymScalar& term);
+    virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
     virtual bool IsNumeric();
     virtual bool IsInfiniteNumber();
     virtual void SetDependsOn(SymScalar& x);

@@ -96,6 +96,7 @@ public:
     SymScalar CombineLikeTerms(bool& changed) override;
     SymScalar Distribute(SymScalar const& factor) override;
     SymScalar Collect(SymScalar const& x) override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     LongInteger NumericDenominatorLCM() override;
     LongInteger IntegerCoefficientGCD() override;
     bool IsPolynomialOperator() override { return true; }
@@ -104,6 +105,19 @@ public:
     int Sign() override;
     int LeadingCoefficientSign() override;
     SymScalar RemovePi(remove_pi_result& removed);
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a + b; }
@@ -146,6 +160,7 @@ public:
     SymScalar CombineLikeTerms(bool& changed) override;
     SymScalar Expand() override;
     SymScalar Collect(SymScalar const& x) override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     LongInteger NumericDenominatorLCM() override;
     LongInteger IntegerCoefficientGCD() override;
     bool IsPolynomialOperator() override { return true; }
@@ -156,6 +171,20 @@ public:
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     int LeadingCoefficientSign() override;
     bool TermIsMinus(SymScalar& negated) override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a * b; }
@@ -236,12 +265,27 @@ public:
     SymScalar GetNumericPower() override;
     SymScalar Expand() override;
     SymScalar ExpandNumDen() override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     bool IsPolynomialOperator() override;
     bool IsRationalOperator() override;
     bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
     int Sign() override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     SymScalar ExpCombine() override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return pow(a, b); }
@@ -250,6 +294,9 @@ public:
     // The lowest 16-bit digit of the exponent's magnitude; the exponent is a
     // positive integer.
     unsigned short PolynomialIndex();
+    // RemoveGCD of a positive integer power: the base's divisor taken out
+    // once per step while one is left.
+    SymScalar RemoveGCDOfTerm(SymScalar& other, SymScalar& gcd, bool flag);
     // 0 when the two can merge as factors of a product.
     int CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison);
 
@@ -267,6 +314,7 @@ public:
     CEString AsString(int format) override;
     CEString AsCodeString(CodeGenerator& generator) override;
     SymScalar Derivative(SymScalar& x) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b.inverse(); }
     CEString MathMLTag() override;
@@ -282,7 +330,14 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
+    CEString AsMathematicaString(bool index_form) override;
     CEString FunctionName() override;
+    // A minus sign takes no library prefix in any notation.
+    CEString CSharpFunctionName() override;
+    CEString VBFunctionName(VBStyle style) override;
+    CEString JavaFunctionName() override;
+    CEString LuaFunctionName() override;
+    CEString PythonFunctionName() override;
     CEString MathMLTag() override;
 };
 

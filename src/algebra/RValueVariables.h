@@ -157,6 +157,11 @@ public:
     RValue* DeepClone() override;
     void SetDependsOn(SymScalar& x) override;
     void UseThisOnName(bool flag) override { m_name_variable->UseThisOnName(flag); }
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    // "name = definition" in code, with the generator's assignment operator.
+    virtual CEString EquationAsCode(CodeGenerator& generator);
+    // The layout row: name, "=", definition.
+    virtual SCMUIObject DefinitionAsMUIObject(MathDisplayStyle const& style);
 
     SymScalar const& NameVariable() const { return m_name_variable; }
     void SetNameVariable(SymScalar const& name_variable) { m_name_variable = name_variable; }
