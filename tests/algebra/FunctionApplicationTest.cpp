@@ -6,6 +6,7 @@
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "base/SCFile.h"
+#include "codegen/CodeGenerator.h"
 
 using namespace fntest;
 using rvtest::Text;
@@ -78,6 +79,16 @@ TEST(FunctionApplication, PrintsWithTheFunctionsNames) {
     EXPECT_EQ(Utf8(fx->AsMaximaString(false)), "f(x)");
     EXPECT_EQ(Utf8(fx->AsMathML(&writer)), "<apply><ci>f</ci>" + Utf8(x->AsMathML(&writer)) + "</apply>");
     EXPECT_EQ(Text(dfx), "f'(x)");
+    class CallRecorder : public CCodeGenerator {
+    public:
+        CEString ApplyFunction(FunctionApplication* application) override {
+            applied = application;
+            return CEString("call");
+        }
+        FunctionApplication* applied = nullptr;
+    } generator;
+    EXPECT_EQ(Utf8(fx->AsCodeString(generator)), "call");
+    EXPECT_EQ(generator.applied, fx.GetRValue());
     EXPECT_EQ(Utf8(dfx->AsMapleString(false)), "D(f)(x)");
 }
 
