@@ -5,6 +5,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
+#include "codegen/CodeGenerator.h"
 
 // ---- function application ----
 
@@ -24,6 +25,9 @@ void FunctionApplication::Read(SCReadFile& file) {
     // an indeterminate value.
     m_function.Read(file);
 }
+
+// The generator decides how a generated program calls the function.
+CEString FunctionApplication::AsCodeString(CodeGenerator& generator) { return generator.ApplyFunction(this); }
 
 CEString FunctionApplication::AsMaximaString(bool index_form) {
     if (!m_function) return UnaryRValue::AsMaximaString(index_form);

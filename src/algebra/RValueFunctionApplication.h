@@ -19,6 +19,7 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_function_application; }
+    CEString AsCodeString(CodeGenerator& generator) override;
     CEString AsMaximaString(bool index_form) override;
     CEString AsMathML(MathMLWriter* writer) override;
     SymScalar Derivative(SymScalar& x) override;

@@ -181,7 +181,6 @@ bool RationalMultipleOfPi(SymScalar& r, bool sine, SymScalar& value) {
     return false;
 }
 
-
 }  // namespace
 
 // ---- exact evaluation ----

@@ -36,6 +36,22 @@ private:
     std::unordered_set<RValue const*> m_seen;
 };
 
+// Marks a function busy for the life of the guard; false when it already was.
+class BusyGuard {
+public:
+    explicit BusyGuard(bool& busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
+    ~BusyGuard() {
+        if (m_entered) m_busy = false;
+    }
+    BusyGuard(BusyGuard const&) = delete;
+    BusyGuard& operator=(BusyGuard const&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    bool& m_busy;
+    bool m_entered;
+};
+
 }  // namespace
 
 // ---- base ----
@@ -81,8 +97,17 @@ void SymFunction::Write(SCWriteFile& file) const {
 }
 
 bool SymFunction::Read(SCReadFile& file) {
+    // Derivative functions nest their function in the stream; bound the depth
+    // so that a damaged stream cannot exhaust the stack.
+    static int depth = 0;
+    constexpr int max_depth = 256;
+    struct DepthGuard {
+        DepthGuard() { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard;
     SymBaseFunction* function = nullptr;
-    switch (file.ReadInt()) {
+    int kind = depth > max_depth ? 0 : file.ReadInt();
+    switch (kind) {
         case sym_function_generic: function = new SymGenericFunction(); break;
         case sym_function_derivative: function = new SymDerivativeFunction(); break;
         default: m_function = PRefCountObject(); return false;
@@ -94,20 +119,36 @@ bool SymFunction::Read(SCReadFile& file) {
 
 // ---- generic user function ----
 
+void SymGenericFunction::SetBody(SymScalar const& parameter, SymScalar const& body) {
+    m_parameter = parameter;
+    m_body = body;
+    m_has_body = true;
+}
+
+void SymGenericFunction::RemoveBody() {
+    m_parameter = SymScalar();
+    m_body = SymScalar();
+    m_has_body = false;
+}
+
 void SymGenericFunction::VarList(OrderedSymScalarSet* set) {
-    if (!m_has_body) return;
+    BusyGuard guard(m_busy);
+    if (!m_has_body || !guard.Entered()) return;
     VarListExceptFunctional variables(set, m_parameter);
     SymScalar body(m_body);
     variables.ApplyRecursive(body);
 }
 
 SCReal SymGenericFunction::EvaluateAtReal(SCReal const& x) {
-    if (!m_has_body) return SCReal(nt_indeterminate);
+    BusyGuard guard(m_busy);
+    // A function defined through itself has no value.
+    if (!m_has_body || !guard.Entered()) return SCReal(nt_indeterminate);
     return m_body->EvaluateAtReal(m_parameter, x);
 }
 
 void SymGenericFunction::PrepareForWriting() {
-    if (!m_has_body) return;
+    BusyGuard guard(m_busy);
+    if (!m_has_body || !guard.Entered()) return;
     ClearIndexesWalk walk;
     walk.ApplyRecursive(m_parameter);
     walk.ApplyRecursive(m_body);

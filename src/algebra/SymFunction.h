@@ -58,7 +58,8 @@ public:
     void PrepareForWriting() const;
     // The kind code, then the function.
     void Write(SCWriteFile& file) const;
-    // False (and the handle empty) for an unknown kind code.
+    // False (and the handle empty) for an unknown kind code, or for
+    // derivatives nested deeper than any real function would be.
     bool Read(SCReadFile& file);
 
 private:
@@ -76,6 +77,9 @@ public:
 
     int type() const override { return sym_function_generic; }
     SCName Name() const override { return m_name; }
+    // Gives the function a body in the parameter variable.
+    void SetBody(SymScalar const& parameter, SymScalar const& body);
+    void RemoveBody();
     void VarList(OrderedSymScalarSet* set) override;
     SCReal EvaluateAtReal(SCReal const& x) override;
     void PrepareForWriting() override;
@@ -87,6 +91,9 @@ private:
     SymScalar m_parameter;
     SymScalar m_body;
     bool m_has_body = false;
+    // Set while the body is walked: a body that applies its own function
+    // (directly or through others) is not entered again.
+    bool m_busy = false;
 };
 
 // The derivative of another function, named with a prime; its value is a

@@ -4,7 +4,9 @@
 #include "FunctionalTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
+#include "algebra/SymScalarFunctionalQuery.h"
 #include "base/SCFile.h"
+#include "codegen/CodeGenerator.h"
 
 using namespace fntest;
 using rvtest::Text;
@@ -77,6 +79,16 @@ TEST(FunctionApplication, PrintsWithTheFunctionsNames) {
     EXPECT_EQ(Utf8(fx->AsMaximaString(false)), "f(x)");
     EXPECT_EQ(Utf8(fx->AsMathML(&writer)), "<apply><ci>f</ci>" + Utf8(x->AsMathML(&writer)) + "</apply>");
     EXPECT_EQ(Text(dfx), "f'(x)");
+    class CallRecorder : public CCodeGenerator {
+    public:
+        CEString ApplyFunction(FunctionApplication* application) override {
+            applied = application;
+            return CEString("call");
+        }
+        FunctionApplication* applied = nullptr;
+    } generator;
+    EXPECT_EQ(Utf8(fx->AsCodeString(generator)), "call");
+    EXPECT_EQ(generator.applied, fx.GetRValue());
     EXPECT_EQ(Utf8(dfx->AsMapleString(false)), "D(f)(x)");
 }
 
@@ -222,4 +234,40 @@ TEST(FunctionApplication, ChainRuleThroughASquare) {
     // f(t) = t^2 + 1, so d/dx f(x^2) = 2 x^2 * 2 x = 13.5 at x = 1.5.
     EXPECT_NEAR(derivative.EvaluateAtReal(x, SCReal(1.5)).AsDouble(), 13.5, 1e-6);
     EXPECT_TRUE(Differentiate(Apply(f, pow(Var("k"), Int(2))), x).IsZero());
+}
+
+TEST(FunctionApplication, FunctionDefinedThroughItselfHasNoValueInsteadOfEndlessRecursion) {
+    auto* raw = new SymGenericFunction(SCName(CEString("f")));
+    SymFunction f(raw);
+    SymScalar t = Var("t", 1.0);
+    raw->SetBody(t, Sum({Apply(f, t), Int(1)}));
+    SymScalar x = Var("x", 2.0);
+    SymScalar fx = Apply(f, x);
+    EXPECT_TRUE(fx.RealValue().IsIndeterminate());
+    OrderedSymScalarSet variables;
+    VarListExceptFunctional list(&variables, x);
+    list.ApplyRecursive(fx);
+    EXPECT_EQ(variables.Count(), 0);
+    ZeroIndexesFunctional zero;
+    zero.ApplyRecursive(fx);
+    raw->RemoveBody();  // breaks the ownership cycle
+}
+
+TEST(FunctionApplication, DeeplyNestedDerivativeKindsInAStreamAreRefused) {
+    SCMemWriteFile out;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 100000; ++i) out.WriteInt(sym_function_derivative);
+        if (pass == 0) out.Realize();
+    }
+    PRefCountObject buffer = out.Buffer();
+    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    SCMemReadFile in(bytes->m_data, bytes->m_size, nullptr);
+    SymFunction function;
+    EXPECT_TRUE(function.Read(in));
+    EXPECT_EQ(function.type(), sym_function_derivative);
+    int levels = 0;
+    for (SymBaseFunction* at = function.Get(); at && at->type() == sym_function_derivative;
+         at = static_cast<SymDerivativeFunction*>(at)->Of().Get())
+        ++levels;
+    EXPECT_LE(levels, 300);
 }
