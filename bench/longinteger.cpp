@@ -46,6 +46,19 @@ void BM_LongInteger_Multiply(benchmark::State& state) {
     }
 }
 
+// The same product into a result that keeps its digit array between rounds,
+// as GMP's does: the kernel without the allocation of a fresh value.
+void BM_LongInteger_MultiplyReused(benchmark::State& state) {
+    const unsigned bits = unsigned(state.range(0));
+    const LongInteger a = ToLongInteger(RandomWords(bits, 1)), b = ToLongInteger(RandomWords(bits, 2));
+    LongInteger p;
+    for (auto _ : state) {
+        p = a;
+        p *= b;
+        benchmark::DoNotOptimize(p);
+    }
+}
+
 void BM_LongInteger_Divide(benchmark::State& state) {
     const unsigned bits = unsigned(state.range(0));
     const LongInteger a = ToLongInteger(RandomWords(2 * bits, 3)), b = ToLongInteger(RandomWords(bits, 4));
@@ -67,6 +80,7 @@ void BM_LongInteger_GCD(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LongInteger_Multiply)->Arg(64)->Arg(256)->Arg(4096);
+BENCHMARK(BM_LongInteger_MultiplyReused)->Arg(64)->Arg(256)->Arg(4096);
 BENCHMARK(BM_LongInteger_Divide)->Arg(64)->Arg(256)->Arg(4096);
 BENCHMARK(BM_LongInteger_GCD)->Arg(64)->Arg(256)->Arg(4096);
 

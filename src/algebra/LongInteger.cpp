@@ -2,8 +2,10 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
+#include "base/SCFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -265,8 +267,6 @@ void LongInteger::SetLength(unsigned n) {
     m_length = uint16_t(n);
 }
 
-void LongInteger::ChangeLength(unsigned n) { SetLength(n); }
-
 void LongInteger::ReduceLengthForInitialZeros() {
     const uint16_t* d = Digits();
     unsigned n = m_length;
@@ -298,6 +298,7 @@ LongInteger::LongInteger(short value) : LongInteger() {
 LongInteger::LongInteger(unsigned short digit, bool negative) : LongInteger() {
     Digits()[0] = digit;
     SetNegative(negative);
+    RemoveMinusZero();
 }
 
 LongInteger::LongInteger(int value) : LongInteger() {
@@ -381,8 +382,10 @@ LongInteger LongInteger::Overflow() {
     return r;
 }
 
+// The digits of an overflow value are stale and need no normal form.
 bool LongInteger::IsNormalised() const {
     if (m_length < 1 || m_length > m_capacity) return false;
+    if (IsOverflow()) return GetStatus() == kStatusOverflow;
     if (m_length > 1 && Digits()[m_length - 1] == 0) return false;
     if (m_length == 1 && Digits()[0] == 0 && IsNegative()) return false;
     unsigned status = GetStatus();
@@ -467,6 +470,40 @@ int LongInteger::Compare(const LongInteger& other) const {
 
 int LongInteger::Compare(short other) const { return Compare(LongInteger(other)); }
 
+// ---------------------------------------------------------------- byte stream
+
+void LongInteger::Write(SCWriteFile& file) const {
+    file.WriteByte(char(m_flags & (kSignBit | kStatusMask)));
+    file.WriteInt(int(m_length));
+    file.WriteBytes(Digits(), int(m_length) * 2);
+}
+
+// A count no writer produces fails the stream; the value is then zero. A read
+// value is normalised, and any status read counts as overflow.
+void LongInteger::Read(SCReadFile& file) {
+    const unsigned flags = file.ReadByte();
+    const int count = file.ReadInt();
+    m_flags = 0;
+    SetLength(1);
+    Digits()[0] = 0;
+    if (count < 0 || count > int(kMaxLength)) {
+        file.Fail();
+        return;
+    }
+    if (count == 0 || file.Failed()) return;
+    SetLength(unsigned(count));
+    std::memset(Digits(), 0, size_t(count) * 2);
+    if (file.ReadBytes(Digits(), count * 2) != 0 || file.Failed()) {
+        SetLength(1);
+        Digits()[0] = 0;
+        return;
+    }
+    ReduceLengthForInitialZeros();
+    SetNegative((flags & kSignBit) != 0);
+    RemoveMinusZero();
+    if (flags & kStatusMask) MarkOverflow();
+}
+
 // ---------------------------------------------------------------- addition
 
 void LongInteger::UnsignedAdd(const LongInteger& other) {
@@ -539,6 +576,7 @@ LongInteger& LongInteger::operator+=(const LongInteger& other) {
     } else {
         AddSigned(other, false);
     }
+    assert(IsNormalised());
     return *this;
 }
 
@@ -549,6 +587,7 @@ LongInteger& LongInteger::operator-=(const LongInteger& other) {
     } else {
         AddSigned(other, true);
     }
+    assert(IsNormalised());
     return *this;
 }
 
@@ -559,41 +598,48 @@ void LongInteger::Negate() {
 
 // ---------------------------------------------------------------- multiplication
 
-// Schoolbook product on 64-bit words: the digit array read four digits at a
-// time, so each word product replaces sixteen digit products.
 void LongInteger::UnsignedMultiply(const LongInteger& other) {
-    unsigned la = m_length, lb = other.m_length;
-    if (la + lb >= kMaxLength) {
+    if (m_length + other.m_length >= kMaxLength) {
         MarkOverflow();
         return;
     }
+    MultiplyMagnitudes(*this, other);
+}
+
+// |this| := |a| * |b|, either of which may be this; the sign is left alone.
+// Schoolbook product on 64-bit words: the digit arrays read four digits at a
+// time, so each word product replaces sixteen digit products.
+void LongInteger::MultiplyMagnitudes(const LongInteger& a, const LongInteger& b) {
+    const unsigned la = a.m_length, lb = b.m_length;
     if (la <= 4 && lb <= 4) {
-        u128 p = u128(LowWord(Digits(), la)) * LowWord(other.Digits(), lb);
-        SetLength(8);
+        const u128 p = u128(LowWord(a.Digits(), la)) * LowWord(b.Digits(), lb);
+        Reserve(8);
         std::memcpy(Digits(), &p, 16);
+        m_length = 8;
         ReduceLengthForInitialZeros();
         return;
     }
-    unsigned na = Words64(la), nb = Words64(lb);
+    const unsigned na = Words64(la), nb = Words64(lb);
     Scratch<uint64_t, 64> x(na), y(nb);
     Scratch<uint64_t, 128> p(na + nb);
-    LoadWords(Digits(), la, x.data());
-    LoadWords(other.Digits(), lb, y.data());
+    LoadWords(a.Digits(), la, x.data());
+    LoadWords(b.Digits(), lb, y.data());
     std::memset(p.data(), 0, sizeof(uint64_t) * (na + nb));
     for (unsigned j = 0; j < nb; ++j) {
-        uint64_t yj = y[j];
+        const uint64_t yj = y[j];
         if (yj == 0) continue;
         uint64_t carry = 0;
         uint64_t* pj = p.data() + j;
         for (unsigned i = 0; i < na; ++i) {
-            u128 t = u128(x[i]) * yj + pj[i] + carry;
+            const u128 t = u128(x[i]) * yj + pj[i] + carry;
             pj[i] = uint64_t(t);
             carry = uint64_t(t >> 64);
         }
         pj[na] = carry;
     }
-    SetLength(la + lb);
+    Reserve(la + lb);
     std::memcpy(Digits(), p.data(), size_t(la + lb) * 2);
+    m_length = uint16_t(la + lb);
     ReduceLengthForInitialZeros();
 }
 
@@ -610,29 +656,27 @@ LongInteger& LongInteger::operator*=(const LongInteger& other) {
     }
     if (other_negative) m_flags ^= kSignBit;
     RemoveMinusZero();
+    assert(IsNormalised());
     return *this;
 }
 
-void LongInteger::UnsignedMultiplyShort(uint16_t m) { UnsignedMultiplyAddWord(m, 0); }
-
-// |this| := |this| * m + add.
-void LongInteger::UnsignedMultiplyAddWord(uint32_t m, uint32_t add) {
+// |this| := |this| * m; a carry past the largest digit count marks overflow.
+void LongInteger::UnsignedMultiplyShort(uint16_t m) {
     if (IsOverflow()) return;
     uint16_t* d = Digits();
-    uint64_t carry = add;
+    uint32_t carry = 0;
     for (unsigned i = 0; i < m_length; ++i) {
-        uint64_t t = uint64_t(d[i]) * m + carry;
+        const uint32_t t = uint32_t(d[i]) * m + carry;
         d[i] = uint16_t(t);
         carry = t >> 16;
     }
-    while (carry) {
+    if (carry) {
         if (m_length >= kMaxLength) {
             MarkOverflow();
             return;
         }
         SetLength(m_length + 1u);
         Digits()[m_length - 1] = uint16_t(carry);
-        carry >>= 16;
     }
     ReduceLengthForInitialZeros();
 }
@@ -650,18 +694,6 @@ uint16_t LongInteger::UnsignedQRByte(uint16_t d) {
     }
     ReduceLengthForInitialZeros();
     return uint16_t(r);
-}
-
-uint32_t LongInteger::UnsignedQRWord(uint32_t d) {
-    uint16_t* x = Digits();
-    uint64_t r = 0;
-    for (unsigned i = m_length; i-- > 0;) {
-        uint64_t t = (r << 16) | x[i];
-        x[i] = uint16_t(t / d);
-        r = t % d;
-    }
-    ReduceLengthForInitialZeros();
-    return uint32_t(r);
 }
 
 // Stores a little-endian word array, keeping at most max_digits digits (the
@@ -747,6 +779,7 @@ LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteg
     quotient.RemoveMinusZero();
     remainder.SetNegative(s);
     remainder.RemoveMinusZero();
+    assert(quotient.IsNormalised() && remainder.IsNormalised());
     return quotient;
 }
 
@@ -859,24 +892,30 @@ void LongInteger::AppendDecimal(std::string& out) const {
         out += '0';
         return;
     }
-    // Base 10^9 chunks, lowest first.
-    LongInteger copy(*this);
-    copy.ClearSign();
-    Scratch<uint32_t, 64> chunks(size_t(m_length) * 241 / 200 / 2 + 2);
+    // Chunks of nineteen decimal digits, lowest first, by repeated division
+    // of the magnitude's 64-bit words by 10^19.
+    constexpr uint64_t kChunk = 10000000000000000000ull;
+    unsigned n = Words64(m_length);
+    Scratch<uint64_t, 66> words(n);
+    LoadWords(Digits(), m_length, words.data());
+    Scratch<uint64_t, 72> chunks(size_t(n) * 64 / 63 + 2);
     unsigned count = 0;
-    while (!(copy.m_length == 1 && copy.Digits()[0] == 0)) chunks[count++] = copy.UnsignedQRWord(1000000000u);
+    while (n > 1 || words[0] != 0) {
+        chunks[count++] = DivideByWord(words.data(), n, kChunk, words.data());
+        n = TrimWords(words.data(), n);
+    }
     if (IsNegative()) out += '-';
-    char buffer[16];
+    char buffer[20];
     int len = 0;
-    for (uint32_t v = chunks[count - 1]; v; v /= 10) buffer[len++] = char('0' + v % 10);
+    for (uint64_t v = chunks[count - 1]; v; v /= 10) buffer[len++] = char('0' + v % 10);
     while (len) out += buffer[--len];
     for (unsigned i = count - 1; i-- > 0;) {
-        uint32_t v = chunks[i];
-        for (int k = 8; k >= 0; --k) {
+        uint64_t v = chunks[i];
+        for (int k = 18; k >= 0; --k) {
             buffer[k] = char('0' + v % 10);
             v /= 10;
         }
-        out.append(buffer, 9);
+        out.append(buffer, 19);
     }
 }
 
@@ -892,32 +931,61 @@ std::string LongInteger::AsStdString() const {
     return s;
 }
 
-// Horner's rule on chunks of nine decimal digits. Characters other than
-// decimal digits after the optional leading "-" are skipped.
+// Horner's rule on 64-bit words, nineteen decimal digits at a time.
+// Characters other than decimal digits after the optional leading "-" are
+// skipped. A value that needs more than the largest digit count is marked
+// overflow.
 void LongInteger::ParseDecimal(std::string_view text) {
+    m_flags = 0;
     SetLength(1);
     Digits()[0] = 0;
-    m_flags = 0;
-    size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && text[0] == '-') {
-        negative = true;
-        i = 1;
-    }
-    uint32_t chunk = 0, scale = 1;
-    for (; i < text.size(); ++i) {
-        char ch = text[i];
+    size_t start = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) start = 1;
+    size_t decimal_digits = 0;
+    for (size_t i = start; i < text.size(); ++i) decimal_digits += (text[i] >= '0' && text[i] <= '9') ? 1 : 0;
+    // 64 bits hold more than 19.2 decimal digits; one word more than the
+    // largest value needs is enough to detect one that is too large.
+    constexpr unsigned kMaxWords = (kMaxLength + 3) / 4 + 1;
+    const unsigned capacity = unsigned(std::min<size_t>(decimal_digits / 19 + 2, kMaxWords));
+    Scratch<uint64_t, 66> words(capacity);
+    unsigned n = 1;
+    words[0] = 0;
+    uint64_t chunk = 0, scale = 1;
+    bool overflow = false;
+    auto push = [&]() {
+        uint64_t carry = chunk;
+        for (unsigned w = 0; w < n; ++w) {
+            const u128 t = u128(words[w]) * scale + carry;
+            words[w] = uint64_t(t);
+            carry = uint64_t(t >> 64);
+        }
+        if (carry) {
+            if (n == capacity) {
+                overflow = true;
+                return;
+            }
+            words[n++] = carry;
+        }
+    };
+    for (size_t i = start; i < text.size() && !overflow; ++i) {
+        const char ch = text[i];
         if (ch < '0' || ch > '9') continue;
-        chunk = chunk * 10 + uint32_t(ch - '0');
+        chunk = chunk * 10 + uint64_t(ch - '0');
         scale *= 10;
-        if (scale == 1000000000u) {
-            UnsignedMultiplyAddWord(scale, chunk);
-            if (IsOverflow()) break;
+        if (scale == 10000000000000000000ull) {
+            push();
             chunk = 0;
             scale = 1;
         }
     }
-    if (scale > 1 && !IsOverflow()) UnsignedMultiplyAddWord(scale, chunk);
+    if (scale > 1 && !overflow) push();
+    n = TrimWords(words.data(), n);
+    if (overflow || BitLength(words.data(), n) > kMaxLength * 16) {
+        MarkOverflow();
+        return;
+    }
+    SetFromWords(words.data(), n, kMaxLength);
     SetNegative(negative);
     RemoveMinusZero();
 }
@@ -943,9 +1011,15 @@ LongInteger operator-(const LongInteger& a, const LongInteger& b) {
 
 LongInteger operator*(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
-    r.Reserve(a.GetLength() + b.GetLength());
-    r = a;
-    r *= b;
+    if (a.IsOverflow() || b.IsOverflow() || a.GetLength() + b.GetLength() >= LongInteger::kMaxLength) {
+        r = a;
+        r *= b;
+        return r;
+    }
+    // the product is formed straight into the result, without a copy of a
+    r.MultiplyMagnitudes(a, b);
+    r.SetNegative(a.IsNegative() != b.IsNegative());
+    r.RemoveMinusZero();
     return r;
 }
 

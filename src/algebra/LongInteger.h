@@ -6,6 +6,8 @@
 
 class CEString;
 class SCReal;
+class SCReadFile;
+class SCWriteFile;
 
 // Exact signed integer: a flags byte (bit 0 sign, bits 1-3 status), a 16-bit
 // digit count and base-65536 digits, least significant first.
@@ -51,6 +53,10 @@ public:
     long AsLong() const;
     unsigned short GetBit(unsigned short n) const;
 
+    // Flags byte, 4-byte digit count, then the digits little-endian.
+    void Read(SCReadFile& file);
+    void Write(SCWriteFile& file) const;
+
     int Compare(const LongInteger& other) const;
     int Compare(short other) const;
     int UnsignedCompare(const LongInteger& other) const;
@@ -66,9 +72,13 @@ public:
     LongInteger QuotientRemainder(const LongInteger& divisor, LongInteger& remainder) const;
     void Double();
     void Half();
+    // 0^0 = 1.
     LongInteger Power(unsigned short exponent) const;
+    // Receiver choose k; a receiver of more than one digit gives 1 marked overflow.
     LongInteger Binomial(unsigned short k) const;
+    // n! for 0 <= n <= 65535; otherwise 1 marked overflow.
     LongInteger Factorial() const;
+    // The residue in (-|m|/2, |m|/2] congruent to the receiver.
     LongInteger SymmetricModulo(const LongInteger& modulus) const;
 
     // Flips the sign unless the value is zero.
@@ -110,23 +120,22 @@ private:
                            : static_cast<unsigned char>(m_flags & ~kSignBit);
     }
     void SetLength(unsigned n);
-    void ChangeLength(unsigned n);
     void ReduceLengthForInitialZeros();
     void SetMagnitude(uint64_t magnitude);
     void AddSigned(const LongInteger& other, bool negate_other);
     void UnsignedAdd(const LongInteger& other);
     void UnsignedSubtractSmallerNumber(const LongInteger& other, bool other_is_larger);
     void UnsignedMultiply(const LongInteger& other);
+    void MultiplyMagnitudes(const LongInteger& a, const LongInteger& b);
     void UnsignedMultiplyShort(uint16_t m);
-    void UnsignedMultiplyAddWord(uint32_t m, uint32_t add);
     uint16_t UnsignedQRByte(uint16_t d);
-    uint32_t UnsignedQRWord(uint32_t d);
     void UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const;
     void SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits);
     void ParseDecimal(std::string_view text);
     void FreeHeap() noexcept;
 
     friend LongInteger GCD(LongInteger u, LongInteger v);
+    friend LongInteger operator*(const LongInteger& a, const LongInteger& b);
 
     unsigned char m_flags;
     uint16_t m_length;

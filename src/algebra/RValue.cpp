@@ -8,12 +8,29 @@
 #include "base/CEString.h"
 #include "base/SCFile.h"
 
+#include <vector>
+
 int64_t RValue::m_current_evaluation = 0;
 NameGenerator* RValue::m_name_generator = nullptr;
 
 RValue::RValue() : m_evaluation(m_current_evaluation - 1) {}
 
 RValue::~RValue() = default;
+
+void DestroyRValue(RValue* node) {
+    // Single-threaded: one drain loop at a time, entered by the outermost release.
+    static std::vector<RValue*> pending;
+    static bool draining = false;
+    pending.push_back(node);
+    if (draining) return;
+    draining = true;
+    while (!pending.empty()) {
+        RValue* next = pending.back();
+        pending.pop_back();
+        delete next;
+    }
+    draining = false;
+}
 
 // ---- stream ----
 

@@ -9,6 +9,7 @@
 // evaluation stamp, dependency mark, stream index): anything else first takes a
 // private copy through SymScalar::OwnContents.
 
+#include <cassert>
 #include <cstdint>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -17,8 +18,10 @@
 class CEString;
 class CodeGenerator;
 class LongInteger;
+class MathDisplayStyle;
 class MathMLWriter;
 class NameGenerator;
+class SCMUIObject;
 class SymScalar;
 class SymScalarComparison;
 class SymScalarFunctional;
@@ -256,6 +259,7 @@ public:
     virtual SymScalar TrigCombine();
     virtual SymScalar ExpCombine();
     virtual bool TermIsMinus(SymScalar& term);
+    virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
     virtual bool IsNumeric();
     virtual bool IsInfiniteNumber();
     virtual void SetDependsOn(SymScalar& x);
@@ -275,6 +279,8 @@ public:
     // Releases one reference; returns true when the caller must delete the node
     // (it was the last one).
     bool DropReference() {
+        // Only a handle releases, and every handle took a reference.
+        assert(m_reference_count >= 1);
         if (m_reference_count <= 1) return true;
         --m_reference_count;
         return false;
@@ -322,7 +328,12 @@ private:
     int32_t m_depends_on = rv_depends_unknown;
 };
 
+// Deletes a node whose last reference went. Operands released by the node's
+// destructor are deleted by the same loop, not by nested calls, so freeing a
+// deeply nested tree does not exhaust the stack.
+void DestroyRValue(RValue* node);
+
 // Releases a node held by a handle: deletes it at the last reference.
 inline void ReleaseRValue(RValue* node) {
-    if (node && node->DropReference()) delete node;
+    if (node && node->DropReference()) DestroyRValue(node);
 }

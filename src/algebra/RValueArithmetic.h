@@ -105,6 +105,19 @@ public:
     int Sign() override;
     int LeadingCoefficientSign() override;
     SymScalar RemovePi(remove_pi_result& removed);
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a + b; }
@@ -158,6 +171,20 @@ public:
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     int LeadingCoefficientSign() override;
     bool TermIsMinus(SymScalar& negated) override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a * b; }
@@ -245,6 +272,20 @@ public:
     int Sign() override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     SymScalar ExpCombine() override;
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return pow(a, b); }
@@ -273,6 +314,7 @@ public:
     CEString AsString(int format) override;
     CEString AsCodeString(CodeGenerator& generator) override;
     SymScalar Derivative(SymScalar& x) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b.inverse(); }
     CEString MathMLTag() override;
@@ -288,7 +330,14 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
+    CEString AsMathematicaString(bool index_form) override;
     CEString FunctionName() override;
+    // A minus sign takes no library prefix in any notation.
+    CEString CSharpFunctionName() override;
+    CEString VBFunctionName(VBStyle style) override;
+    CEString JavaFunctionName() override;
+    CEString LuaFunctionName() override;
+    CEString PythonFunctionName() override;
     CEString MathMLTag() override;
 };
 

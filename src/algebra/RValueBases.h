@@ -75,6 +75,9 @@ public:
     CEString AsDeriveString(bool index_form) override;
     CEString AsMaximaString(bool index_form) override;
     CEString AsNSpireString(bool index_form) override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override;
 
     virtual RValue* CreateSameType(SymScalar const& argument) = 0;
@@ -106,6 +109,8 @@ public:
     BinaryRValue() = default;
     BinaryRValue(SymScalar const& first, SymScalar const& second);
 
+    CEString AsMathML(MathMLWriter* writer) override;
+
     SymScalar Second() override { return m_operand[1]; }
 
     virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second) = 0;
@@ -121,6 +126,8 @@ class TernaryRValue : public FixedArityRValue<3> {
 public:
     TernaryRValue() = default;
     TernaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third);
+
+    CEString AsMathML(MathMLWriter* writer) override;
 
     SymScalar Second() override { return m_operand[1]; }
     SymScalar Third() override { return m_operand[2]; }
@@ -141,6 +148,7 @@ public:
     QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third,
                      SymScalar const& fourth);
 
+    CEString AsMathML(MathMLWriter* writer) override;
     SymScalar Second() override { return m_operand[1]; }
     SymScalar Third() override { return m_operand[2]; }
     SymScalar Fourth() override { return m_operand[3]; }
@@ -166,6 +174,8 @@ public:
     explicit NaryRValue(SymScalarList const& operands);
     // Real number leaves from a comma-separated text of numbers, in text order.
     explicit NaryRValue(CEString const& numbers);
+
+    CEString AsMathML(MathMLWriter* writer) override;
 
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;

@@ -17,53 +17,6 @@ SymScalar Indeterminate() { return SymScalar(new RVIndeterminate()); }
 
 bool OneDigit(LongInteger const& value) { return value.GetLength() == 1; }
 
-// Decimal text with a leading minus for negatives.
-CEString DecimalText(LongInteger const& value) { return CEString(value.AsStdString()); }
-
-// The floating value: indeterminate above 60 base-65536 digits.
-SCReal ValueOf(LongInteger const& value) {
-    unsigned n = value.GetLength();
-    if (n > 60) return SCReal(nt_indeterminate);
-    // Lowest digit first, as the exact value is accumulated everywhere else.
-    double result = value.GetDigit(0);
-    double power = 65536.0;
-    for (unsigned i = 1; i < n; ++i, power *= 65536.0) result += power * value.GetDigit(i);
-    return SCReal(value.IsNegative() ? -result : result);
-}
-
-// The stream form: the flags byte, the digit count as an int, then the
-// digits as two little-endian bytes each, least significant first.
-void WriteInteger(SCWriteFile& file, LongInteger const& value) {
-    file.WriteByte(static_cast<char>(value.GetFlags()));
-    unsigned n = value.GetLength();
-    file.WriteInt(static_cast<int>(n));
-    for (unsigned i = 0; i < n; ++i) {
-        unsigned short digit = value.GetDigit(i);
-        unsigned char bytes[2] = {static_cast<unsigned char>(digit & 0xFF), static_cast<unsigned char>(digit >> 8)};
-        file.WriteBytes(bytes, 2);
-    }
-}
-
-LongInteger ReadInteger(SCReadFile& file) {
-    unsigned flags = file.ReadByte();
-    int n = file.ReadInt() & 0xFFFF;
-    LongInteger value;
-    LongInteger const base(65536);
-    std::vector<unsigned short> digits(static_cast<size_t>(n));
-    for (int i = 0; i < n && !file.Failed(); ++i) {
-        unsigned char bytes[2] = {0, 0};
-        file.ReadBytes(bytes, 2);
-        digits[static_cast<size_t>(i)] = static_cast<unsigned short>(bytes[0] | (bytes[1] << 8));
-    }
-    if (file.Failed()) return value;
-    for (int i = n; i-- > 0;) {
-        value *= base;
-        value += LongInteger(static_cast<int>(digits[static_cast<size_t>(i)]));
-    }
-    if ((flags & LongInteger::kSignBit) != 0) value.Negate();
-    if ((flags & LongInteger::kStatusMask) != 0) value.MarkOverflow();
-    return value;
-}
 
 LongInteger Magnitude(LongInteger value) {
     value.ClearSign();
@@ -143,25 +96,25 @@ SymScalar RVNumeric::NumericPower(SymScalar const& exponent) { return MakePower(
 
 void RVInteger::Write(SCWriteFile& file) {
     RValue::Write(file);
-    WriteInteger(file, m_value);
+    m_value.Write(file);
 }
 
 void RVInteger::Read(SCReadFile& file) {
     RValue::Read(file);
-    m_value = ReadInteger(file);
+    m_value.Read(file);
 }
 
-SCReal RVInteger::AsSCReal() { return ValueOf(m_value); }
+SCReal RVInteger::AsSCReal() { return m_value.AsSCReal(); }
 
 CEString RVInteger::AsString(int) {
-    CEString text = DecimalText(m_value);
+    CEString text = m_value.AsString();
     return m_value.IsNegative() ? Parenthesize(text) : text;
 }
 
 CEString RVInteger::AsJavaString(bool) { return AsSCReal().AsString(15); }
 
 CEString RVInteger::AsCString() {
-    CEString text = DecimalText(m_value) + CEString(".0");
+    CEString text = m_value.AsString() + CEString(".0");
     return m_value.IsNegative() ? Parenthesize(text) : text;
 }
 
@@ -293,23 +246,20 @@ SymScalar RVRational::Simplify(Rational const& value) {
 
 void RVRational::Write(SCWriteFile& file) {
     RValue::Write(file);
-    WriteInteger(file, m_value.Numerator());
-    WriteInteger(file, m_value.Denominator());
+    m_value.Write(file);
 }
 
-// Read back as written; a foreign buffer cannot smuggle in a non-canonical
-// fraction.
+// Rational::Read makes the fraction canonical, so a foreign buffer cannot
+// smuggle in another form.
 void RVRational::Read(SCReadFile& file) {
     RValue::Read(file);
-    LongInteger numerator = ReadInteger(file);
-    LongInteger denominator = ReadInteger(file);
-    m_value = Rational(numerator, denominator);
+    m_value.Read(file);
 }
 
-SCReal RVRational::AsSCReal() { return ValueOf(m_value.Numerator()) * ValueOf(m_value.Denominator()).inverse(); }
+SCReal RVRational::AsSCReal() { return m_value.Numerator().AsSCReal() * m_value.Denominator().AsSCReal().inverse(); }
 
 CEString RVRational::AsString(int) {
-    CEString text = DecimalText(m_value.Numerator()) + CEString("/") + DecimalText(m_value.Denominator());
+    CEString text = m_value.Numerator().AsString() + CEString("/") + m_value.Denominator().AsString();
     return m_value.Numerator().IsNegative() ? Parenthesize(text) : text;
 }
 
@@ -317,8 +267,8 @@ CEString RVRational::AsJavaString(bool) { return AsSCReal().AsString(18); }
 CEString RVRational::AsCString() { return AsSCReal().AsString(15); }
 
 CEString RVRational::AsMathML(MathMLWriter*) {
-    return CEString("<cn type = 'rational'>") + DecimalText(m_value.Numerator()) + CEString("<sep/>") +
-           DecimalText(m_value.Denominator()) + CEString("</cn>");
+    return CEString("<cn type = 'rational'>") + m_value.Numerator().AsString() + CEString("<sep/>") +
+           m_value.Denominator().AsString() + CEString("</cn>");
 }
 
 SymScalar RVRational::Negative() {

@@ -50,6 +50,7 @@ public:
     int Sign() override;
     bool IsShort() const override;
     int LeadingCoefficientSign() override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
     SymScalar NumericPower(SymScalar const& exponent) override;
@@ -89,6 +90,7 @@ public:
     int Sign() override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     int LeadingCoefficientSign() override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
     SymScalar NumericPower(SymScalar const& exponent) override;
@@ -118,12 +120,14 @@ public:
     int type() const override { return rv_real; }
     SCReal AsSCReal() override { return m_value; }
     CEString AsString(int format) override;
+    CEString AsCodeString(CodeGenerator& generator) override;
     CEString AsMathML(MathMLWriter* writer) override;
     SymScalar Negative() override;
     bool IsOne() override;
     bool IsZero() override;
     int CanonicalCompareNodes(RValue* other) override;
     int Sign() override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
     SymScalar NumericPower(SymScalar const& exponent) override;

@@ -271,8 +271,14 @@ CEString RVIntermediateVariable::AsNSpireString(bool index_form) { return m_name
 // One element: the name variable's own <ci>.
 CEString RVIntermediateVariable::AsMathML(MathMLWriter* writer) { return m_name_variable->AsMathML(writer); }
 
+SCName RVIntermediateVariable::OwnName() const {
+    if (m_name_variable->IsNonIntermediateVariable()) return static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    // Only a damaged stream leaves something else in place of the name.
+    return SCName(m_name_variable.AsString(15));
+}
+
 SCName RVIntermediateVariable::FreshName(SymScalar const* x, SymScalar const* value) {
-    SCName const& own = static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    SCName own = OwnName();
     if (x && value && x->type() == rv_variable && value->type() == rv_variable) {
         SCName renamed(own);
         SCName const& from = static_cast<RVVariable*>(x->GetRValue())->Name();
@@ -289,7 +295,7 @@ SymScalar RVIntermediateVariable::Derivative(SymScalar& x) {
     if (IsSameAs(x)) return SymScalar(1);
     SymScalar derivative = m_definition->Derivative(x);
     if (!x->IsNonIntermediateVariable()) return derivative;
-    SCName const& own = static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    SCName own = OwnName();
     SCName const& by = static_cast<RVVariable*>(x.GetRValue())->Name();
     SCName name = m_name_generator ? m_name_generator->CreateName()
                                    : SCName(own.GetAbstractName()->CreateDerivativeName(by));

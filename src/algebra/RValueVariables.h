@@ -157,6 +157,11 @@ public:
     RValue* DeepClone() override;
     void SetDependsOn(SymScalar& x) override;
     void UseThisOnName(bool flag) override { m_name_variable->UseThisOnName(flag); }
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    // "name = definition" in code, with the generator's assignment operator.
+    virtual CEString EquationAsCode(CodeGenerator& generator);
+    // The layout row: name, "=", definition.
+    virtual SCMUIObject DefinitionAsMUIObject(MathDisplayStyle const& style);
 
     SymScalar const& NameVariable() const { return m_name_variable; }
     void SetNameVariable(SymScalar const& name_variable) { m_name_variable = name_variable; }
@@ -187,6 +192,8 @@ private:
     bool IsSameAs(SymScalar const& x) const { return x.GetRValue() == this; }
     // A new name for a derived or substituted copy.
     SCName FreshName(SymScalar const* x, SymScalar const* value);
+    // The name carried by the name variable.
+    SCName OwnName() const;
 
     SymScalar m_name_variable;
     bool m_constant = false;

@@ -1,5 +1,6 @@
 #include "algebra/Rational.h"
 
+#include <cassert>
 #include <utility>
 
 Rational::Rational(const LongInteger& numerator, const LongInteger& denominator)
@@ -27,6 +28,7 @@ void Rational::MakeCanonical() {
     LongInteger remainder;
     m_numerator = m_numerator.QuotientRemainder(g, remainder);
     m_denominator = m_denominator.QuotientRemainder(g, remainder);
+    assert(IsCanonical());
 }
 
 void Rational::Invert() {
@@ -71,6 +73,19 @@ bool Rational::IsCanonical() const {
     if (m_denominator.IsNegative()) return false;
     if (m_numerator.IsZero()) return m_denominator.IsOne() || m_denominator.IsZero();
     return GCD(m_numerator, m_denominator).IsOne();
+}
+
+void Rational::Write(SCWriteFile& file) const {
+    m_numerator.Write(file);
+    m_denominator.Write(file);
+}
+
+// Made canonical again, so a damaged stream cannot give a fraction that
+// breaks the canonical form the callers rely on.
+void Rational::Read(SCReadFile& file) {
+    m_numerator.Read(file);
+    m_denominator.Read(file);
+    MakeCanonical();
 }
 
 Rational operator+(const Rational& a, const Rational& b) {

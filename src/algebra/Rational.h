@@ -2,6 +2,9 @@
 
 #include "algebra/LongInteger.h"
 
+class SCReadFile;
+class SCWriteFile;
+
 // Exact fraction. Canonical form: the sign lives in the numerator, numerator
 // and denominator are coprime, zero is 0/1; a zero denominator is carried as a
 // value (1/0, -1/0, 0/0); a fraction with a part marked overflow is left as is.
@@ -28,6 +31,10 @@ public:
     const LongInteger& Denominator() const { return m_denominator; }
     bool IsInteger() const { return m_denominator.IsOne(); }
     bool IsCanonical() const;
+
+    // The numerator's stream form followed by the denominator's.
+    void Read(SCReadFile& file);
+    void Write(SCWriteFile& file) const;
 
 private:
     LongInteger m_numerator;

@@ -1,5 +1,6 @@
 #include "algebra/SymScalar.h"
 
+#include <cassert>
 #include <unordered_set>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -41,14 +43,16 @@ SymScalar::SymScalar(RValue* node) : m_rvalue(node) {
     }
 }
 
-SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_value(value) { node->AddReference(); }
+SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_value(value) {
+    assert(node);
+    node->AddReference();
+}
 
 SymScalar::SymScalar(SymScalar const& other)
     : SymExpressionObject(other),
       m_rvalue(other.m_rvalue),
       m_value(other.m_value),
-      m_low(other.m_low),
-      m_high(other.m_high) {
+      m_range(other.m_range ? new Range(*other.m_range) : nullptr) {
     if (m_rvalue) m_rvalue->AddReference();
 }
 
@@ -56,37 +60,52 @@ SymScalar::SymScalar(SymScalar&& other) noexcept
     : SymExpressionObject(other),
       m_rvalue(std::exchange(other.m_rvalue, nullptr)),
       m_value(other.m_value),
-      m_low(other.m_low),
-      m_high(other.m_high) {}
+      m_range(std::exchange(other.m_range, nullptr)) {}
+
+void SymScalar::CopyRange(Range const* range) {
+    if (range == m_range) return;
+    if (!range) {
+        delete m_range;
+        m_range = nullptr;
+    } else if (m_range) {
+        *m_range = *range;
+    } else {
+        m_range = new Range(*range);
+    }
+}
 
 SymScalar& SymScalar::operator=(SymScalar const& other) {
-    if (m_rvalue != other.m_rvalue) {
-        // Take the new reference first: other may live inside our own tree.
+    // Everything is taken from other before the old node is released: other
+    // may live inside the tree that the release frees.
+    RValue* old = m_rvalue;
+    if (other.m_rvalue != old) {
         if (other.m_rvalue) other.m_rvalue->AddReference();
-        DeleteRValue();
         m_rvalue = other.m_rvalue;
         m_value = other.m_value;
-    } else if (m_rvalue) {
-        m_value = other.m_value;
+        CopyRange(other.m_range);
+        ReleaseRValue(old);
+    } else {
+        if (m_rvalue) m_value = other.m_value;
+        CopyRange(other.m_range);
     }
-    m_low = other.m_low;
-    m_high = other.m_high;
     return *this;
 }
 
 SymScalar& SymScalar::operator=(SymScalar&& other) noexcept {
     if (this == &other) return *this;
-    // Copy everything before the release: other may live inside our old tree.
     RValue* old = m_rvalue;
     m_rvalue = std::exchange(other.m_rvalue, nullptr);
     m_value = other.m_value;
-    m_low = other.m_low;
-    m_high = other.m_high;
+    delete m_range;
+    m_range = std::exchange(other.m_range, nullptr);
     ReleaseRValue(old);
     return *this;
 }
 
-SymScalar::~SymScalar() { DeleteRValue(); }
+SymScalar::~SymScalar() {
+    DeleteRValue();
+    delete m_range;
+}
 
 void SymScalar::DeleteRValue() { ReleaseRValue(m_rvalue); }
 
@@ -151,15 +170,16 @@ SCReal SymScalar::EvaluateAtRealPreservingVelocity(SymScalar const& variable, SC
 
 void SymScalar::SuggestRealRange(SCReal low, SCReal high) {
     if (type() == rv_variable) static_cast<RVVariable*>(m_rvalue)->SetRange(low, high);
-    m_low = low;
-    m_high = high;
+    if (!m_range) m_range = new Range;
+    m_range->low = low;
+    m_range->high = high;
 }
 
 bool SymScalar::SuggestedRealRange(SCReal& low, SCReal& high) const {
     if (type() == rv_variable && static_cast<RVVariable*>(m_rvalue)->GetRange(low, high)) return true;
-    if (m_high > m_low) {
-        low = m_low;
-        high = m_high;
+    if (m_range && m_range->high > m_range->low) {
+        low = m_range->low;
+        high = m_range->high;
         return true;
     }
     return false;
@@ -193,32 +213,6 @@ public:
 private:
     // Identity only: never iterated, so its order cannot reach any output.
     std::unordered_set<RValue*> m_entered;
-};
-
-// Visits every node once (by the evaluation stamp), intermediate-variable
-// definitions and names included, and clears its stream index.
-class ZeroIndexesWalk : public SymScalarFunctional {
-public:
-    ZeroIndexesWalk() { ++RValue::m_current_evaluation; }
-
-    bool RecurseIntoIntermediateVariables() override { return true; }
-
-    void ApplyRecursive(SymScalar& handle) override {
-        RValue* node = handle.GetRValue();
-        if (!node || node->IsCurrent()) return;
-        node->MarkCurrent();
-        node->ApplyFunctionalToChildren(this);
-        if (node->type() == rv_intermediate_variable) {
-            auto* iv = static_cast<RVIntermediateVariable*>(node);
-            SymScalar name = iv->NameVariable();
-            ApplyRecursive(name);
-            SymScalar constant = iv->ConstantValue();
-            ApplyRecursive(constant);
-        }
-        Apply(handle);
-    }
-
-    void Apply(SymScalar& handle) override { handle->ResetStreamIndex(); }
 };
 
 }  // namespace
@@ -276,8 +270,8 @@ void SymScalar::Read(SCReadFile& file) {
 }
 
 void SymScalar::PrepareForWriting() {
-    ZeroIndexesWalk walk;
-    walk.ApplyRecursive(*this);
+    ZeroIndexesFunctional zero;
+    zero.ApplyRecursive(*this);
 }
 
 PRefCountObject SymScalar::Serialize() {

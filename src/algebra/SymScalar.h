@@ -11,8 +11,11 @@
 #include "algebra/SCPrimitiveReal.h"
 
 class CEString;
+class MathDisplayStyle;
 class MathMLWriter;
+class OrderedSymScalarSet;
 class PRefCountObject;
+class SCMUIObject;
 class SCName;
 class SCReadFile;
 class SCWriteFile;
@@ -120,6 +123,36 @@ public:
     // ---- text ----
     CEString AsRoundedString(int digits) const;
 
+    // ---- printing in every output notation ----
+    // Algebra systems: one expression, or with intermediate variables the
+    // system's function of an empty name computing it.
+    virtual CEString AsMathematica();
+    virtual CEString AsMaple();
+    virtual CEString AsMupad();
+    virtual CEString AsDerive();
+    virtual CEString AsMaxima();
+    virtual CEString AsNSpire();
+    // Source languages: support code, then a function called name (with
+    // intermediate variables) or the inline expression.
+    virtual CEString AsCString(CEString const& name);
+    virtual CEString AsCString();
+    virtual CEString AsCppString(CEString const& name);
+    virtual CEString AsJavaString(CEString const& name);
+    virtual CEString AsJavaString();
+    virtual CEString AsVBString(CEString const& name, VBStyle style);
+    virtual CEString AsMatlabString(CEString const& name);
+    virtual CEString AsPythonString(CEString const& name);
+    virtual CEString AsCSharpString(CEString const& name);
+    virtual CEString AsLuaString(CEString const& name);
+    virtual CEString AsActionScriptString(CEString const& name);
+    virtual CEString AsJavaScriptString(CEString const& name);
+    // Appends one equation per intermediate variable and wraps text in a
+    // list element; text is changed too. Unchanged without them.
+    virtual CEString AddMathMLForIVs(CEString& text, MathMLWriter* writer);
+    virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
+    virtual SCMUIObject AsMUIObjectWithIV(MathDisplayStyle const& style);
+    // ---- end of printing ----
+
     // ---- serialised form ----
     // The handle in a counted memory buffer (header, value, node records).
     PRefCountObject Serialize();
@@ -147,14 +180,54 @@ public:
     SymScalar FactorContent() const;
     // ==== end of symbolic arithmetic members ====
 
+    // ==== polynomial algebra, queries and rewrites (members) ====
+    // Variables and containment; the receiver is not changed.
+    void VarList(OrderedSymScalarSet* set);
+    void PolyVarList(OrderedSymScalarSet* set);
+    void PolyVarListContaining(OrderedSymScalarSet* set, SymScalar const& x);
+    bool Contains(SymScalar const& x, bool into_intermediates = false);
+    bool PolyContains(SymScalar const& x);
+    bool Contains(rv_type code);
+    bool PolyContainsType(rv_type code);
+    // The first polynomial variable both share, or an error leaf.
+    SymScalar CommonVariable(SymScalar& other);
+    // In place: products and powers of sums multiplied out through sums,
+    // products and powers, then evaluated. Throws AlgebraException when the
+    // result has more than kMaxExpansionTerms terms.
+    SymScalar ExpandTop();
+    // In place: every node reached through sums, products and powers evaluated.
+    SymScalar EvaluatePolynomial();
+    // This becomes its primitive part in x; the result is the content.
+    SymScalar RemoveContent(SymScalar const& x);
+
+    // Polynomial divisors and quotients.
+    SymScalar PolynomialGCD(SymScalar& other);
+    SymScalar HeuristicPolynomialGCD(SymScalar& other, uint32_t& outcome);
+    SymScalar CommonVariableLeastDegree(SymScalar& other);
+    SymScalar ExactPolyQuotient(SymScalar& divisor);
+    SymScalar SquareFreeFactor(SymScalar x);
+
+    // Taylor approximation and degree tests.
+    bool IsLinear(SymScalar const& x);
+    bool IsPolynomialSpecificDegree(SymScalar const& x, unsigned short n);
+    // ==== end of polynomial algebra, queries and rewrites ====
+
 private:
+    // The suggested range, kept out of line: few handles carry one, and every
+    // operand of every node is a handle.
+    struct Range {
+        SCReal low;
+        SCReal high;
+    };
+
     // Holds node (taking a reference) instead of the current node.
     void Hold(RValue* node);
+    void CopyRange(Range const* range);
 
     RValue* m_rvalue;
     SCReal m_value;
-    SCReal m_low;
-    SCReal m_high;
+    // Null stands for low = high = 0 (no range).
+    Range* m_range = nullptr;
 };
 
 // ==== symbolic arithmetic and elementary functions ====
@@ -202,3 +275,6 @@ SymScalar ifcondition(SymScalar const& a, SymScalar const& b, SymScalar const& t
                       SymScalar const& else_value, condition_type comparison);
 SymScalar DegreesToRadians(SymScalar const& x);
 // ==== end of symbolic arithmetic and elementary functions ====
+
+// The angle in radians x as degrees: 180 * x / pi (kept with its assumptions).
+SymScalar RadiansToDegrees(SymScalar const& x);

@@ -11,6 +11,8 @@
 #include "base/SCList.h"
 
 class CEString;
+class MathDisplayStyle;
+class SCMUIObject;
 class RValue;
 class SCReadFile;
 class SCWriteFile;
@@ -133,6 +135,8 @@ public:
     void DeepOwnContents();
 
     CEString AsString(int format);
+    // The equations of the items (intermediate variables), one row each.
+    SCMUIObject IVsAsMUIObjectArray(MathDisplayStyle const& style);
     bool IsSorted(SymScalarComparison const& comparison) const;
     void Sort(SymScalarComparison const& comparison);
     void BubbleSort(SymScalarComparison const& comparison);

@@ -9,7 +9,8 @@ int CompareText(AbstractName const& self, CEString const& a, CEString const& b) 
     return self.ConvertCompareResult(a.compare(b));
 }
 
-// Text safe inside a MathML element.
+// Text safe inside a MathML element: only the markup characters change, so
+// primed names keep their apostrophe.
 CEString EscapeMathML(CEString const& text) {
     CEString out;
     out.reserve(text.size());

@@ -10,6 +10,7 @@
 
 #include "base/CEString.h"
 
+class SCMUIObject;
 class SCName;
 class SCWriteFile;
 class SCReadFile;
@@ -36,6 +37,9 @@ public:
     virtual CEString AsMatlabString() const;
     // The name as one identifier-like text, used inside composite names.
     virtual CEString AsMangledString() const;
+    // Layout node: a subscript node for a subscripted name, else a text leaf
+    // of the display text.
+    virtual SCMUIObject AsMUIObject() const;
     virtual int Type() const = 0;
     // A MathML fragment: escaped text, or an msub element for a subscript.
     virtual CEString AsMathML() const;
@@ -102,6 +106,7 @@ public:
     CEString AsCString() const override;
     CEString AsMatlabString() const override;
     CEString AsMangledString() const override;
+    SCMUIObject AsMUIObject() const override;
     int Type() const override { return 1; }
     CEString AsMathML() const override;
     bool IsSubscripted(CEString& base, CEString& subscript) const override;
@@ -130,6 +135,9 @@ public:
     int Compare(SCName const& other) const;
     bool operator==(SCName const& other) const { return Compare(other) == 0; }
     SCName CreateTransformedName() const;
+    SCMUIObject AsMUIObject() const;
+    // TeX text of the layout node.
+    CEString AsTex() const;
     void Write(SCWriteFile& file) const;
     void Read(SCReadFile& file);
 

@@ -1,5 +1,7 @@
 #include "base/namegen.h"
 
+#include "algebra/RValue.h"
+
 #include <cwctype>
 #include <string>
 
@@ -30,6 +32,10 @@ bool ReadLeadingInt(CEString const& text, int64_t& out) {
 }  // namespace
 
 // ---- NameGenerator -------------------------------------------------------------------
+
+NameGenerator::~NameGenerator() {
+    if (RValue::m_name_generator == this) RValue::m_name_generator = nullptr;
+}
 
 SCName NameGenerator::CreateName() { return NewName(); }
 
@@ -103,6 +109,11 @@ AlphabetNameGenerator::AlphabetNameGenerator(char first_letter, int letter_count
     : NameGenerator(name_space), m_first_letter(first_letter), m_letter_count(letter_count < 1 ? 1 : letter_count) {}
 
 void AlphabetNameGenerator::AppendLetters(int64_t i, CEString& text) const {
+    if (m_letter_count == 1) {
+        // One letter has no positional system: F, FF, FFF ...
+        text.append(static_cast<size_t>(i) + 1, static_cast<wchar_t>(static_cast<unsigned char>(m_first_letter)));
+        return;
+    }
     if (i < m_letter_count) {
         text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(m_first_letter) + i));
         return;

@@ -35,7 +35,9 @@ public:
     virtual bool ForceRegisterName(SCName const& name);
     virtual void ReleaseName(SCName const& name);
     virtual void Reset() {}
-    ~NameGenerator() override = default;
+    // Detaches the generator from the expression nodes when they name their
+    // new variables with it.
+    ~NameGenerator() override;
     virtual void SetNameStem(CEString const&) {}
 
     // The wanted name when it is free, else the next free alternative;

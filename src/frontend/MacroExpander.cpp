@@ -1,9 +1,9 @@
 #include "frontend/MacroExpander.h"
 
-#include "frontend/MacroLibraryText.h"
-
 #include <cstddef>
 #include <string_view>
+
+#include "frontend/MacroLibraryText.h"
 
 const char* const MacroExpander::MH_TEMPLATE = "({h0}+({h1}-{h0})*((1-cos(pi*({t})/({D})))/2))";
 const char* const MacroExpander::CYC_TEMPLATE =
@@ -30,19 +30,6 @@ std::size_t closingParen(const std::string& text, std::size_t start) {
         }
     }
     return npos;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string trimBlanks(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-bool isWordByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Replaces every placeholder by value; the scan resumes after each insertion.
@@ -103,7 +90,7 @@ std::string MacroExpander::expandDisplacementPrimitive(const std::string& text, 
     for (;;) {
         const std::size_t call = text.find(pattern, pos);
         if (call == npos) break;
-        if (call > 0 && isWordByte(text[call - 1])) {
+        if (call > 0 && macrotext::isIdentChar(text[call - 1])) {
             pos = call + 1;  // tail of a longer word
             continue;
         }
@@ -118,10 +105,10 @@ std::string MacroExpander::expandDisplacementPrimitive(const std::string& text, 
         for (;;) {
             const std::size_t comma = text.find(',', from);
             if (comma == npos || comma >= close) {
-                pieces.push_back(trimBlanks(src.substr(from, close - from)));
+                pieces.push_back(macrotext::trim(src.substr(from, close - from)));
                 break;
             }
-            pieces.push_back(trimBlanks(src.substr(from, comma - from)));
+            pieces.push_back(macrotext::trim(src.substr(from, comma - from)));
             from = comma + 1;
         }
         if (pieces.size() != 4) continue;

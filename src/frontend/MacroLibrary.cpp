@@ -1,7 +1,5 @@
 #include "frontend/MacroLibrary.h"
 
-#include "base/CEString.h"
-#include "base/Utility.h"
 #include "frontend/MacroLibraryText.h"
 
 using namespace macrotext;
@@ -242,10 +240,10 @@ void MacroLibrary::collectLocals(MacroDef& def) const {
 
     // A two-point name whose points are both known is rewritten point by point.
     for (const std::string& candidate : candidates) {
-        CEString first, second;
-        if (CFIsValidSegmentNameFormat(CEString(candidate), first, second)) {
-            const std::string a = narrow(first), b = narrow(second);
-            if ((params.count(a) || candidates.count(a)) && (params.count(b) || candidates.count(b))) continue;
+        std::string a, b;
+        if (splitSegmentName(candidate, a, b) && (params.count(a) || candidates.count(a)) &&
+            (params.count(b) || candidates.count(b))) {
+            continue;
         }
         def.locals.insert(candidate);
     }

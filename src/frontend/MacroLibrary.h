@@ -34,6 +34,8 @@ struct ExpansionContext {
 
 // The macros a program defines for itself. Definitions are never removed or
 // replaced; every fault throws WideError.
+struct ExpansionBudget;
+
 class MacroLibrary {
 public:
     using WordChecker = std::function<bool(const std::string&)>;
@@ -75,6 +77,10 @@ public:
     const MacroDef* find(const std::string& name) const;
 
 private:
+    std::string expandFunctionalWithin(const std::string& text, int depth, bool inString,
+                                       ExpansionBudget& budget) const;
+    std::vector<std::string> expandStructuralWithin(const std::string& line, const ExpansionContext& context,
+                                                    ExpansionBudget& budget);
     void checkCallsAreDefined(const MacroDef& def) const;
     void checkNoMetaCommands(const MacroDef& def) const;
     void collectLocals(MacroDef& def) const;

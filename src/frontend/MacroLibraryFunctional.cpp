@@ -10,6 +10,12 @@ std::string MacroLibrary::expandExpressions(const std::string& line) const {
 }
 
 std::string MacroLibrary::expandFunctional(const std::string& text, int depth, bool inString) const {
+    ExpansionBudget budget;
+    return expandFunctionalWithin(text, depth, inString, budget);
+}
+
+std::string MacroLibrary::expandFunctionalWithin(const std::string& text, int depth, bool inString,
+                                                 ExpansionBudget& budget) const {
     if (depth > MAX_FUNCTIONAL_NESTING) {
         fail("macro expansion is nested more than " + std::to_string(MAX_FUNCTIONAL_NESTING) + " deep");
     }
@@ -21,10 +27,9 @@ std::string MacroLibrary::expandFunctional(const std::string& text, int depth, b
         const char c = text[i];
         if (c == '"' && !inString) {
             out += c;
-            std::size_t j = i + 1;
-            while (j < n && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
-            const std::size_t stop = j < n ? j : n;
-            out += expandFunctional(text.substr(i + 1, stop - i - 1), depth, true);
+            const std::size_t close = stringEnd(text, i);
+            const std::size_t stop = close == npos ? n : close;
+            out += expandFunctionalWithin(text.substr(i + 1, stop - i - 1), depth, true, budget);
             checkGrowth(out.size(), n);
             if (stop >= n) break;
             out += '"';
@@ -58,8 +63,13 @@ std::string MacroLibrary::expandFunctional(const std::string& text, int depth, b
         const std::size_t close = matchParen(text, open);
         if (close == npos) fail("the call to macro '" + def->name + "' has an unterminated argument list");
         std::vector<std::string> args = splitTopLevel(std::string_view(text).substr(open + 1, close - open - 1));
-        for (std::string& arg : args) arg = expandFunctional(arg, depth + 1, false);
-        const std::string result = expandFunctional(substituteFunctional(*def, args), depth + 1, false);
+        for (std::string& arg : args) arg = expandFunctionalWithin(arg, depth + 1, false, budget);
+        const std::string substituted = substituteFunctional(*def, args);
+        const std::string result = expandFunctionalWithin(substituted, depth + 1, false, budget);
+        if (!budget.charge(substituted.size() + result.size())) {
+            fail("macro expansion of the line does too much work (more than " + std::to_string(kMaxExpansionWork) +
+                 " steps and bytes)");
+        }
         if (result.size() > 1 && result.front() == '(' && result.back() == ')' &&
             matchParen(result, 0) == result.size() - 1) {
             out += result;

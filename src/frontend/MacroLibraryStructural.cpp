@@ -1,7 +1,3 @@
-#include <cmath>
-
-#include "base/CEString.h"
-#include "base/Utility.h"
 #include "frontend/MacroLibrary.h"
 #include "frontend/MacroLibraryText.h"
 
@@ -57,6 +53,12 @@ bool MacroLibrary::isStructuralCall(const std::string& line) const {
 }
 
 std::vector<std::string> MacroLibrary::expandStructural(const std::string& line, const ExpansionContext& context) {
+    ExpansionBudget budget;
+    return expandStructuralWithin(line, context, budget);
+}
+
+std::vector<std::string> MacroLibrary::expandStructuralWithin(const std::string& line, const ExpansionContext& context,
+                                                              ExpansionBudget& budget) {
     const std::string t = trim(line);
     const std::size_t nameBegin = (!t.empty() && t[0] == '@') ? 1 : 0;
     const std::size_t nameEnd = wordEnd(t, nameBegin);
@@ -77,8 +79,8 @@ std::vector<std::string> MacroLibrary::expandStructural(const std::string& line,
     if (close == npos) fail("@" + name + " has an unterminated argument list" + ctx);
     const std::string after = trim(std::string_view(t).substr(close + 1));
     if (!after.empty()) {
-        fail("unexpected text after @" + name + "(...): '" + after + "'. A macro invocation must be a line of its own." +
-             ctx);
+        fail("unexpected text after @" + name + "(...): '" + after +
+             "'. A macro invocation must be a line of its own." + ctx);
     }
     const std::vector<std::string> args = splitTopLevel(std::string_view(t).substr(open + 1, close - open - 1));
     if (args.size() > def.params.size()) {
@@ -99,20 +101,22 @@ std::vector<std::string> MacroLibrary::expandStructural(const std::string& line,
     const int index = ++expansionCounter;
 
     std::vector<std::string> output;
-    std::size_t outputBytes = 0;
+    const auto charge = [&](std::size_t bytes) {
+        if (!budget.charge(bytes)) {
+            fail("@" + name + " does too much work to expand (more than " + std::to_string(kMaxExpansionWork) +
+                 " steps and bytes)" + ctx);
+        }
+    };
     const auto append = [&](std::string produced) {
-        outputBytes += produced.size();
         output.push_back(std::move(produced));
         if (output.size() > std::size_t(MAX_OUTPUT_LINES)) {
             fail("@" + name + " expanded to more than " + std::to_string(MAX_OUTPUT_LINES) + " lines" + ctx);
-        }
-        if (outputBytes > kMaxExpansionBytes) {
-            fail("@" + name + " expanded to more than " + std::to_string(kMaxExpansionBytes) + " bytes" + ctx);
         }
     };
 
     std::vector<Condition> conditions;
     for (const std::string& raw : def.body) {
+        charge(0);
         const bool active = conditions.empty() || conditions.back().current;
         const std::string bodyTrim = trim(raw);
         if (!bodyTrim.empty() && bodyTrim[0] == '@') {
@@ -120,8 +124,7 @@ std::vector<std::string> MacroLibrary::expandStructural(const std::string& line,
             const std::string word = bodyTrim.substr(1, wordStop - 1);
             if (word == "if") {
                 if (conditions.size() >= std::size_t(MAX_IF_NESTING)) fail("@if nesting is too deep in @" + name + ctx);
-                const bool value =
-                    active && evalCondition(def, binding, bodyTrim.substr(wordStop), here);
+                const bool value = active && evalCondition(def, binding, bodyTrim.substr(wordStop), here);
                 conditions.push_back({active, value, value, false});
             } else if (word == "else") {
                 if (conditions.empty()) fail("@else without @if in @macro " + name + ctx);
@@ -156,16 +159,16 @@ std::vector<std::string> MacroLibrary::expandStructural(const std::string& line,
                     checkGrowth(call.size(), bodyTrim.size());
                 }
                 call += ')';
-                for (std::string& produced : expandStructural(call, here)) append(std::move(produced));
+                charge(call.size());
+                for (std::string& produced : expandStructuralWithin(call, here, budget)) append(std::move(produced));
             }
             continue;
         }
         if (!active) continue;
-        if (bodyTrim.empty() || bodyTrim[0] == '#') {
-            append(raw);
-        } else {
-            append(rewriteBodyLine(def, binding, index, raw));
-        }
+        const bool verbatim = bodyTrim.empty() || bodyTrim[0] == '#';
+        std::string produced = verbatim ? raw : rewriteBodyLine(def, binding, index, raw);
+        charge(produced.size());
+        append(std::move(produced));
     }
     if (!conditions.empty()) fail("@if is missing its @endif in @macro " + name + ctx);
     return output;
@@ -216,9 +219,8 @@ std::string MacroLibrary::rewriteName(const MacroDef& def, const Binding& bindin
                                       const std::string& name) const {
     if (const auto it = binding.find(name); it != binding.end()) return substituteArg(it->second);
     if (isReservedName(name)) return name;
-    CEString first, second;
-    if (CFIsValidSegmentNameFormat(CEString(name), first, second)) {
-        const std::string a = narrow(first), b = narrow(second);
+    std::string a, b;
+    if (splitSegmentName(name, a, b)) {
         if (isKnownName(def, binding, a) && isKnownName(def, binding, b)) {
             return rewriteName(def, binding, index, a) + rewriteName(def, binding, index, b);
         }

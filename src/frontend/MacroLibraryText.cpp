@@ -1,11 +1,9 @@
 #include "frontend/MacroLibraryText.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <locale.h>
 
 #include "base/CEString.h"
-#include "base/Utility.h"
 #include "base/WideError.h"
 
 namespace macrotext {
@@ -27,14 +25,32 @@ std::size_t wordEnd(std::string_view s, std::size_t from) {
     return from;
 }
 
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+    std::size_t i = open + 1;
+    while (i < text.size() && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
+    return i < text.size() ? i : npos;
+}
+
+namespace {
+
+// Appends the string opening at open, quotes and escapes included (an open
+// string runs to the end); returns the index of its last character.
+std::size_t copyString(std::string& out, std::string_view text, std::size_t open) {
+    const std::size_t close = stringEnd(text, open);
+    const std::size_t stop = close == npos ? text.size() : close + 1;
+    out.append(text.substr(open, stop - open));
+    return stop - 1;
+}
+
+}  // namespace
+
 std::size_t matchParen(std::string_view text, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            ++i;
-            while (i < text.size() && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
-            if (i >= text.size()) return npos;
+            i = stringEnd(text, i);
+            if (i == npos) return npos;
         } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -52,12 +68,7 @@ std::vector<std::string> splitTopLevel(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            // Copy the string whole, escapes included; an open string runs to the end.
-            std::size_t j = i + 1;
-            while (j < text.size() && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
-            const std::size_t stop = j < text.size() ? j + 1 : text.size();
-            current.append(text.substr(i, stop - i));
-            i = stop - 1;
+            i = copyString(current, text, i);
         } else if (c == ',' && depth == 0) {
             items.push_back(trim(current));
             current.clear();
@@ -94,7 +105,9 @@ std::vector<Token> tokenize(std::string_view line) {
             }
             if (i < n) ++i;  // the closing quote
         } else {
-            while (i < n && !isSpace(line[i])) t.text += line[i++];
+            const std::size_t start = i;
+            while (i < n && !isSpace(line[i])) ++i;
+            t.text.assign(line.substr(start, i - start));
         }
         t.end = i;
         tokens.push_back(std::move(t));
@@ -108,11 +121,7 @@ std::string squeezeSpaces(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            std::size_t j = i + 1;
-            while (j < text.size() && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
-            const std::size_t stop = j < text.size() ? j + 1 : text.size();
-            out.append(text.substr(i, stop - i));
-            i = stop - 1;
+            i = copyString(out, text, i);
         } else if (!isSpace(c)) {
             out += c;
         }
@@ -122,7 +131,7 @@ std::string squeezeSpaces(std::string_view text) {
 
 double cStrtod(const char* text, char** end) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(text, end, cLocale);
+    return cLocale ? strtod_l(text, end, cLocale) : std::strtod(text, end);
 }
 
 bool readsWholeAsNumber(const std::string& text, double* value) {
@@ -141,7 +150,22 @@ std::string substituteArg(std::string_view arg) {
     return "(" + s + ")";
 }
 
-std::string narrow(const CEString& s) { return toUTF8(s); }
+bool splitSegmentName(std::string_view id, std::string& first, std::string& second) {
+    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (id.size() < 2 || !isCapital(id[0])) return false;
+    std::size_t split = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        if (isIdentChar(id[i]) && !isCapital(id[i])) continue;
+        if (!isCapital(id[i]) || split != 0) return false;
+        split = i;
+    }
+    if (split == 0) return false;
+    const std::string_view head = id.substr(0, split), tail = id.substr(split);
+    if (head == tail) return false;
+    first.assign(head);
+    second.assign(tail);
+    return true;
+}
 
 void fail(const std::string& message) { throw WideError(CEString(message)); }
 

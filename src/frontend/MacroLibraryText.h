@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-class CEString;
-
 namespace macrotext {
 
 constexpr std::size_t npos = std::string::npos;
@@ -20,8 +18,11 @@ constexpr std::size_t npos = std::string::npos;
 // double their argument would otherwise grow a line until memory runs out.
 constexpr std::size_t kMaxExpandedLine = std::size_t{1} << 20;
 
-// Largest total size of the lines one structural expansion may produce.
-constexpr std::size_t kMaxExpansionBytes = std::size_t{64} << 20;
+// Work allowed for the expansion of one line: expansions that keep their
+// output small can still nest into exponential time, so every call and body
+// line walked is charged, together with the bytes it produces.
+constexpr std::size_t kMaxExpansionWork = std::size_t{64} << 20;
+constexpr std::size_t kWorkPerStep = 256;
 
 inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -36,6 +37,10 @@ std::string trim(std::string_view s);
 bool isIdentifier(std::string_view s);
 // End of the run of letters, digits and "_" starting at from.
 std::size_t wordEnd(std::string_view s, std::size_t from);
+
+// Index of the double quote closing the string that opens at open (a
+// backslash escapes the character after it); npos when the string never ends.
+std::size_t stringEnd(std::string_view text, std::size_t open);
 
 // Index of the parenthesis closing the one at open, skipping double-quoted
 // strings; npos when there is none.
@@ -64,7 +69,12 @@ std::string substituteArg(std::string_view arg);
 template <class Fn>
 std::string rewriteIdentifiers(std::string_view text, Fn&& fn);
 
-std::string narrow(const CEString& s);
+// The segment-name split of an identifier into two different point names,
+// each a capital followed by digits, lower-case letters and "_". The same
+// rule as CFIsValidSegmentNameFormat, which identifiers (all ASCII) can only
+// meet by splitting at their second capital; this keeps the test linear in
+// the length of the name.
+bool splitSegmentName(std::string_view id, std::string& first, std::string& second);
 [[noreturn]] void fail(const std::string& message);
 // Fails when an expansion grew a text of original size past kMaxExpandedLine.
 void checkGrowth(std::size_t produced, std::size_t original);
@@ -96,3 +106,13 @@ std::string rewriteIdentifiers(std::string_view text, Fn&& fn) {
 }
 
 }  // namespace macrotext
+
+struct ExpansionBudget {
+    std::size_t spent = 0;
+
+    // False once the work charged so far passes kMaxExpansionWork.
+    bool charge(std::size_t bytes) {
+        spent += macrotext::kWorkPerStep + bytes;
+        return spent <= macrotext::kMaxExpansionWork;
+    }
+};

@@ -2,11 +2,15 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
+#include "base/SCFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,9 @@ TEST(LongInteger, ConstructorsFromMachineIntegers) {
     EXPECT_EQ(S(LongInteger(1UL, 2UL, false)), "4294967298");
     EXPECT_EQ(S(LongInteger(0x100000001UL, 0x1FFFFFFFFUL, true)), "-8589934591");
     EXPECT_EQ(S(LongInteger(0UL, 0UL, true)), "0");
+    // a zero built with the sign flag is still an ordinary zero
+    EXPECT_EQ(LongInteger(static_cast<unsigned short>(0), true).Compare(LongInteger()), 0);
+    EXPECT_FALSE(LongInteger(0UL, 0UL, true).IsNegative());
     EXPECT_EQ(LongInteger(0UL, 7UL, false).GetLength(), 1u);
 }
 
@@ -150,6 +157,10 @@ TEST(LongInteger, DivisionSignsAndQuotients) {
         // (2^31 - 1) * 2^16 by 2^31 + 2^16 - 1: the trial quotient digit 65535 is corrected downward
         {"140737488289792", "2147549183", "65534", "131070"},
         {"340282366920938463463374607431768211455", "18446744073709551617", "18446744073709551615", "0"},
+        // a trial quotient word that survives the estimate test but is one too large: the divisor is added back
+        {"57896044618658097708646941636650613544717097621216448811677614281724547563520",
+         "3138550867693340381917894711603833208051177722232017256449", "18446744073709551614",
+         "3138550867693340381917894711603833208032730978158307704834"},
         {"-340282366920938463463374607431768211456", "65537", "-5192217631581220737344928932233215", "-1"},
         {"123456789012345678901234567890123456789", "-98765432109876543210", "-1249999988609375000", "-15297067891529706789"},
     };
@@ -415,6 +426,82 @@ TEST(LongInteger, DigitCountLimitMarksOverflow) {
     LongInteger fits = x - LongInteger(short(1));
     EXPECT_FALSE(fits.IsOverflow());
     EXPECT_EQ(fits.GetLength(), 65535u);
+
+    // decimal text: 10^315000 has 65401 digits, 10^316000 would need 65609
+    const LongInteger below = L(("1" + std::string(315000, '0')).c_str());
+    EXPECT_FALSE(below.IsOverflow());
+    EXPECT_EQ(below.GetLength(), 65401u);
+    EXPECT_TRUE(L(("1" + std::string(316000, '0')).c_str()).IsOverflow());
+    // leading zeros do not count
+    EXPECT_EQ(S(L((std::string(400000, '0') + "17").c_str())), "17");
+}
+
+using Bytes = std::vector<unsigned char>;
+
+// Counting pass, then the writing pass; returns the body after the 12-byte header.
+Bytes Serialize(const std::function<void(SCWriteFile&)>& write) {
+    SCMemWriteFile file;
+    write(file);
+    file.Realize();
+    write(file);
+    SCBufObject* buffer = file.BufferObject();
+    return Bytes(buffer->m_data, buffer->m_data + buffer->m_size);
+}
+
+TEST(LongInteger, ByteStreamForm) {
+    const Bytes bytes = Serialize([](SCWriteFile& f) { L("-65537").Write(f); });
+    const Bytes body(bytes.begin() + 12, bytes.end());
+    // flags (sign), count 2, digits 1 and 1, each little-endian
+    EXPECT_EQ(body, (Bytes{0x01, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00}));
+
+    const char* values[] = {"0", "-1", "65535", "-123456789012345678901234567890", "18446744073709551616"};
+    for (const char* v : values) {
+        const Bytes b = Serialize([&](SCWriteFile& f) { L(v).Write(f); });
+        SCMemReadFile reader(b.data(), nullptr);
+        LongInteger back(short(77));
+        back.Read(reader);
+        EXPECT_FALSE(reader.Failed()) << v;
+        EXPECT_EQ(S(back), v);
+        EXPECT_TRUE(back.IsNormalised()) << v;
+    }
+    const Bytes marked = Serialize([](SCWriteFile& f) { L("65536").Power(65535).Write(f); });
+    SCMemReadFile reader(marked.data(), nullptr);
+    LongInteger back;
+    back.Read(reader);
+    EXPECT_TRUE(back.IsOverflow());
+}
+
+TEST(LongInteger, DamagedStreamGivesZeroAndFails) {
+    auto header_and = [](const Bytes& body) {
+        Bytes out(12, 0);
+        const int64_t total = int64_t(12 + body.size());
+        const int32_t table = 1;
+        std::memcpy(out.data(), &total, 8);
+        std::memcpy(out.data() + 8, &table, 4);
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    struct Case {
+        Bytes body;
+        bool fails;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0x00, 0xFF, 0xFF, 0xFF, 0xFF}, true, "negative count"},
+        {{0x00, 0x00, 0x00, 0x01, 0x00}, true, "count beyond 16 bits"},
+        {{0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00}, true, "digits missing"},
+        {{0x01, 0x00, 0x00, 0x00, 0x00}, false, "no digits at all"},
+        {{0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, false, "a zero with a sign and a leading zero digit"},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = header_and(c.body);
+        SCMemReadFile reader(bytes.data(), int64_t(bytes.size()), nullptr);
+        LongInteger x = L("12345678901234567890");
+        x.Read(reader);
+        EXPECT_EQ(reader.Failed(), c.fails) << c.why;
+        EXPECT_TRUE(x.IsZero()) << c.why;
+        EXPECT_TRUE(x.IsNormalised()) << c.why;
+    }
 }
 
 TEST(LongInteger, CopiesAreDeep) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/SCFile.h"
 
@@ -195,6 +197,29 @@ TEST(FixedArityRValue, SharedOperandIsComputedOncePerPass) {
     EXPECT_EQ(computed, 3);
 }
 
+TEST(FixedArityRValue, StampsDoNotWrapPast32Bits) {
+    // The counter only grows: jump it forward to just below the 32-bit limit.
+    if (RValue::m_current_evaluation < INT32_MAX - 1) RValue::m_current_evaluation = INT32_MAX - 1;
+    int computed = 0;
+    SymScalar leaf(new CountingLeaf(&computed));
+    SymScalar root(new BinaryProductRValue(leaf, leaf));
+    for (int pass = 1; pass <= 4; ++pass) {
+        root.EvaluateAtReals(nullptr, nullptr, 0);
+        EXPECT_EQ(computed, pass);
+        EXPECT_TRUE(leaf->IsCurrent());
+    }
+    EXPECT_GT(RValue::m_current_evaluation, int64_t{INT32_MAX});
+}
+
+TEST(RValueLifetime, DeeplyNestedTreesAreFreedWithoutRecursion) {
+    SymScalar x = Var("x");
+    SymScalar chain = x;
+    for (int i = 0; i < 200000; ++i) chain = SymScalar(new UMinusRValue(chain));
+    EXPECT_EQ(x->ReferenceCount(), 2);
+    chain = Int(0);
+    EXPECT_EQ(x->ReferenceCount(), 1);
+}
+
 TEST(FixedArityRValue, SubstitutionKeepsSubtreesFreeOfTheVariable) {
     SymScalar x = Var("x"), y = Var("y"), z = Var("z");
     SymScalar free_of_x(new ImplicitizeRValue(y, z, Int(2)));
@@ -270,6 +295,45 @@ TEST(RValueVisiting, ChildrenInOperandOrder) {
     EXPECT_TRUE(recorder.seen.empty());
 }
 
+TEST(RValueKinds, NumericRulesAndSmallMembers) {
+    SymScalar two = Int(2), three = Int(3);
+    EXPECT_EQ(SymScalar(new EqualRValue(two, Int(2)))->AsSCReal().AsDouble(), 1.0);
+    EXPECT_EQ(SymScalar(new EqualRValue(two, three))->AsSCReal().AsDouble(), 0.0);
+    EXPECT_NEAR(SymScalar(new ATan2RValue(Int(1), Int(0)))->AsSCReal().AsDouble(), M_PI / 2, 1e-15);
+    // A definition takes the value of its left side.
+    EXPECT_EQ(SymScalar(new FunctionDefinition(two, three))->AsSCReal().AsDouble(), 2.0);
+    EXPECT_NEAR(SymScalar(new ExpRValue(Int(1)))->AsSCReal().AsDouble(), M_E, 1e-15);
+    EXPECT_EQ(SymScalar(new IfZeroRValue(Real(1e-9), two, three, false))->AsSCReal().AsDouble(), 2.0);
+    EXPECT_EQ(SymScalar(new InequalityRValue(two, three, 0))->AsSCReal().AsDouble(), 1.0);
+    EXPECT_EQ(SymScalar(new InequalityRValue(two, three, 3))->AsSCReal().AsDouble(), 0.0);
+
+    SymScalar angle = Var("t");
+    SymScalar sine(new SinRValue(angle));
+    angle->SetSignCode(rv_sign_angle_0_pi);
+    EXPECT_TRUE(sine->IsPositive());
+    angle->SetSignCode(rv_sign_positive);
+    EXPECT_FALSE(sine->IsPositive());
+
+    SymScalar x = Var("x");
+    EXPECT_EQ(SymScalar(new RVAssumption(x, 0)).Compare(SymScalar(new RVAssumption(x, 1)), CanonicalComparison()), 2);
+    SymScalar equal(static_cast<RValue*>(RValueFactory().CreateObjectOfType(rv_equal)));
+    EXPECT_FALSE(static_cast<EqualRValue*>(equal.GetRValue())->FirstFlag());
+    EXPECT_TRUE(static_cast<EqualRValue*>(equal.GetRValue())->SecondFlag());
+    SymScalar delayed(new DelayedEvaluationDerivativeRValue(x, x));
+    EXPECT_EQ(delayed->EvaluateNode().GetRValue(), delayed.GetRValue());
+    EXPECT_TRUE(SymScalar(new ImplicitEquationRValue(x))->HaveEvaluationTransform());
+
+    // The counted wrapper stands for its operand.
+    SymScalar y = Var("y");
+    SymScalar counted(new RVScalarPlusCount(Var("x", 4.0), 3));
+    EXPECT_EQ(counted->AsSCReal().AsDouble(), 4.0);
+    EXPECT_TRUE(counted->Derivative(x).IsOne());
+    EXPECT_EQ(counted->Negative().type(), rv_product);
+    SymScalar over_y(static_cast<UnaryRValue*>(counted.GetRValue())->CreateSameType(y));
+    EXPECT_EQ(static_cast<RVScalarPlusCount*>(over_y.GetRValue())->Count(), 3);
+    EXPECT_EQ(over_y->First().GetRValue(), y.GetRValue());
+}
+
 // ---- byte stream ----
 
 SymScalar RoundTrip(SymScalar const& x) {
@@ -282,6 +346,20 @@ std::vector<unsigned char> Bytes(SymScalar x) {
     PRefCountObject buffer = x.Serialize();
     auto* object = static_cast<SCBufObject*>(buffer.GetObject());
     return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
+}
+
+int ExpectedPrecedence(int code) {
+    switch (code) {
+    case 17: return 2;
+    case 13: case 18: case 20: return 3;
+    case 12: case 16: case 19: return 4;
+    case 22: return 5;
+    case 21: return 6;
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 14: case 15: case 52: case 55:
+    case 56: case 60: case 61: case 67: case 69: case 70:
+        return 0;
+    default: return code >= 27 && code <= 42 ? 0 : 10;
+    }
 }
 
 TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
@@ -298,11 +376,10 @@ TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
         EXPECT_EQ(copy.type(), expected) << code;
         EXPECT_NE(copy.GetRValue(), node.GetRValue()) << code;
         EXPECT_EQ(Bytes(copy), Bytes(node)) << code;
-        EXPECT_EQ(copy->Precedence(), node->Precedence()) << code;
+        EXPECT_EQ(node->Precedence(), ExpectedPrecedence(code)) << code;
     }
-    // Every code from 1 to 97 but the unused ones (9, 57, 71 and 72 wait for
-    // their function objects) has a kind.
-    EXPECT_EQ(kinds, 97 - 4);
+    // Every code from 1 to 97 but the unused ones (9 and 71) has a kind.
+    EXPECT_EQ(kinds, 97 - 2);
     for (int code : {0, 9, 71, 98, -1}) EXPECT_EQ(factory.CreateObjectOfType(code), nullptr) << code;
     SymScalar minus_inf(static_cast<RValue*>(factory.CreateObjectOfType(rv_minus_infinity)));
     EXPECT_EQ(minus_inf->Sign(), rv_sign_negative);
@@ -330,6 +407,7 @@ TEST(RValueStream, MembersOfKindsSurvive) {
     EXPECT_EQ(static_cast<RVAssumption*>(hold_assumption.GetRValue())->Code(), 3);
     SymScalar hold_count = RoundTrip(SymScalar(new RVScalarPlusCount(x, 4)));
     EXPECT_EQ(static_cast<RVScalarPlusCount*>(hold_count.GetRValue())->Count(), 4);
+    EXPECT_EQ(Text(hold_count), "x");
     SymScalar hold_error = RoundTrip(SymScalar(new RVError(99)));
     EXPECT_EQ(static_cast<RVError*>(hold_error.GetRValue())->Code(), 99);
 
@@ -348,6 +426,21 @@ TEST(RValueStream, MembersOfKindsSurvive) {
     assumptions.add(SymScalar(new RVAssumption(x, 1)));
     SymScalar hold_with = RoundTrip(SymScalar(new RVExpressionWithAssumptions(x, assumptions)));
     EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(hold_with.GetRValue())->Assumptions().Count(), 1);
+}
+
+// Flags read as true only from exactly 1.
+TEST(RValueStream, FlagsOtherThanOneReadAsFalse) {
+    SymScalar exact(new IfZeroRValue(Var("x"), Int(1), Int(2), true));
+    PRefCountObject buffer = exact.Serialize();
+    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    int32_t flag;
+    std::memcpy(&flag, bytes->m_data + bytes->m_size - 4, 4);
+    ASSERT_EQ(flag, 1);  // the flag is the last field written
+    flag = 2;
+    std::memcpy(bytes->m_data + bytes->m_size - 4, &flag, 4);
+    SymScalar read;
+    ASSERT_TRUE(read.FromSerialization(bytes->m_data, bytes->m_size));
+    EXPECT_FALSE(static_cast<IfZeroRValue*>(read.GetRValue())->Exact());
 }
 
 TEST(RValueStream, DerivedKindsReadBackAsTheirBase) {

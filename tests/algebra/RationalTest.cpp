@@ -1,8 +1,11 @@
 #include "algebra/Rational.h"
 
+#include "base/SCFile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,35 @@ TEST(Rational, OverflowPartsAreLeftUnreduced) {
     EXPECT_TRUE(r.Numerator().IsOverflow());
     EXPECT_EQ(r.Denominator().AsStdString(), "-4");
     EXPECT_TRUE((r + Q(1, 3)).Numerator().IsOverflow());
+}
+
+TEST(Rational, ByteStreamRoundTripStaysCanonical) {
+    const Rational values[] = {Q(-3, 2), Q(0, 1), Q(1, 0), Q(0, 0), Rational(L("-123456789012345678901"), L("7"))};
+    for (const Rational& v : values) {
+        SCMemWriteFile file;
+        v.Write(file);
+        file.Realize();
+        v.Write(file);
+        SCBufObject* buffer = file.BufferObject();
+        SCMemReadFile reader(buffer->m_data, nullptr);
+        Rational back(short(5), short(7));
+        back.Read(reader);
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(S(back), S(v));
+    }
+    // A fraction written out of canonical form (6 over -4) reads back canonical.
+    SCMemWriteFile file;
+    auto write = [](SCWriteFile& f) {
+        L("6").Write(f);
+        L("-4").Write(f);
+    };
+    write(file);
+    file.Realize();
+    write(file);
+    SCMemReadFile reader(file.BufferObject()->m_data, nullptr);
+    Rational back;
+    back.Read(reader);
+    EXPECT_EQ(S(back), "-3/2");
 }
 
 } // namespace

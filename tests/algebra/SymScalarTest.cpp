@@ -92,6 +92,14 @@ TEST(SymScalarHandle, AssignmentFromInsideItsOwnTreeIsSafe) {
     SymScalar y = MakeSum(Var("a"), Var("b"));
     y = std::move(*y->FirstPtr());
     EXPECT_EQ(Text(y), "a");
+    // The source handle itself lives inside the node that the assignment frees.
+    SymScalar w = MakeSum(Var("p", 4.0), Var("q"));
+    w.SuggestRealRange(SCReal(0.0), SCReal(1.0));
+    w = *w->FirstPtr();
+    EXPECT_EQ(Text(w), "p");
+    EXPECT_EQ(w.RealValue().AsDouble(), 4.0);
+    SCReal low, high;
+    EXPECT_FALSE(w.SuggestedRealRange(low, high));
 }
 
 TEST(SymScalarHandle, OwnContentsCopiesOperatorsAndSharesLeaves) {

@@ -1,5 +1,7 @@
 #include "base/namegen.h"
 
+#include "algebra/RValue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +68,9 @@ TEST(NameGenerators, LetterNames) {
     EXPECT_EQ(Draw(vectors, 8), (Names{"r", "s", "t", "u", "v", "w", "rr", "rs"}));
     EXPECT_EQ(Narrow(vectors.Name(35).AsString()), "vw");
     EXPECT_EQ(Narrow(vectors.Name(36).AsString()), "rrr");
+
+    AlphabetNameGenerator single('x', 1, nullptr);
+    EXPECT_EQ(Draw(single, 3), (Names{"x", "xx", "xxx"}));
 }
 
 // A generator and the simple name space it owns.
@@ -294,6 +299,22 @@ TEST(NameGenerators, ArrayGenerators) {
     SubscriptNameArrayGenerator none(W(""), &space);
     none.NewNames(nullptr);  // no stems: returns at once
     EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(NameGenerators, DestroyedGeneratorNoLongerNamesExpressionVariables) {
+    NameGenerator* before = RValue::m_name_generator;
+    SimpleNameGenerator other(nullptr, W("w"));
+    {
+        SimpleNameGenerator g(nullptr, W("u"));
+        RValue::m_name_generator = &g;
+    }
+    EXPECT_EQ(RValue::m_name_generator, nullptr);
+    {
+        SimpleNameGenerator g(nullptr, W("u"));
+        RValue::m_name_generator = &other;
+    }
+    EXPECT_EQ(RValue::m_name_generator, &other);  // another generator's end leaves it alone
+    RValue::m_name_generator = before;
 }
 
 }  // namespace

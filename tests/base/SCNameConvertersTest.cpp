@@ -14,18 +14,22 @@ constexpr wchar_t kCapitalPi = 0x03A0, kCapitalChi = 0x03A7, kSmallPi = 0x03C0, 
                   kSigma = 0x03C3, kFinalSigma = 0x03C2, kCapitalSigma = 0x03A3, kSlot = 0x03A2,
                   kOmicron = 0x03BF, kCapitalEta = 0x0397, kOmega = 0x03C9;
 
-TEST(UnicodeConverters, CharacterToText) {
-    MapleUnicodeConverter maple;
-    MupadUnicodeConverter mupad;
-    DeriveUnicodeConverter derive;
-    MaximaUnicodeConverter maxima;
-    TexUnicodeConverter tex;
+class UnicodeConverters : public testing::Test {
+protected:
     struct Row {
         const char* what;
         AlgebraSystemUnicodeConverter* conv;
         CEString in;
         CEString out;
     };
+    MapleUnicodeConverter maple;
+    MupadUnicodeConverter mupad;
+    DeriveUnicodeConverter derive;
+    MaximaUnicodeConverter maxima;
+    TexUnicodeConverter tex;
+};
+
+TEST_F(UnicodeConverters, CharacterToText) {
     const std::vector<Row> rows = {
         {"maple joins without separator", &maple, Ch(kAlpha) + Ch(kBeta), W("alphabeta")},
         {"maple leaves latin text", &maple, W("x2"), W("x2")},
@@ -65,18 +69,7 @@ TEST(UnicodeConverters, CharacterToText) {
     EXPECT_EQ(maple.UnicodeToAlgebraSystem(L'q'), W("q"));
 }
 
-TEST(UnicodeConverters, TextToCharacterTakesWholeTextsOnly) {
-    MapleUnicodeConverter maple;
-    MupadUnicodeConverter mupad;
-    DeriveUnicodeConverter derive;
-    MaximaUnicodeConverter maxima;
-    TexUnicodeConverter tex;
-    struct Row {
-        const char* what;
-        AlgebraSystemUnicodeConverter* conv;
-        CEString in;
-        CEString out;
-    };
+TEST_F(UnicodeConverters, TextToCharacterTakesWholeTextsOnly) {
     const std::vector<Row> rows = {
         {"maple Pi", &maple, W("Pi"), Ch(kSmallPi)},
         {"maple pi", &maple, W("pi"), Ch(kCapitalPi)},
@@ -96,14 +89,12 @@ TEST(UnicodeConverters, TextToCharacterTakesWholeTextsOnly) {
     for (auto const& r : rows) EXPECT_EQ(r.conv->AlgebraSystemToUnicode(r.in), r.out) << r.what;
 }
 
-TEST(UnicodeConverters, TablesAreFilledOnFirstUseAndPerClass) {
+TEST_F(UnicodeConverters, TablesAreFilledOnFirstUseAndPerClass) {
     // Derive lists "Pi" for both pis; the later small pi wins, so one text fewer.
-    DeriveUnicodeConverter derive;
     derive.UnicodeToAlgebraSystem(L'x');
     EXPECT_TRUE(derive.IsInit());
     EXPECT_EQ(derive.GetStringToUnicodeMap().size(), 47u);
     EXPECT_EQ(derive.GetUnicodeToStringMap().count(kCapitalPi), 0u);
-    MaximaUnicodeConverter maxima;
     maxima.AlgebraSystemToUnicode(W("x"));
     EXPECT_EQ(maxima.GetStringToUnicodeMap().size(), 48u);
     EXPECT_EQ(maxima.GetUnicodeToStringMap().size(), 50u);

@@ -1,58 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ProcessRunner.h"
 #include "frontend/MacroExpander.h"
 
 namespace {
 
-struct LumbraRun {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
+using LumbraRun = ProcessResult;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the lumbra executable on the program text and returns its outputs.
+// Runs the lumbra executable on the program text.
 LumbraRun runLumbra(const std::string& program) {
 #ifndef LUMBRA_BIN
     (void)program;
     return {};
 #else
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string base = std::string(LUMBRA_TEST_TMPDIR) + "/macro_e2e_" + info->name() + "_" +
-                             std::to_string(::getpid());
-    {
-        std::ofstream in(base + ".in", std::ios::binary);
-        in << program;
-    }
-    const std::string command = std::string("'") + LUMBRA_BIN + "' seed=1 < '" + base + ".in' > '" + base +
-                                ".out' 2> '" + base + ".err'";
-    const int raw = std::system(command.c_str());
-    LumbraRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(base + ".out");
-    run.err = readFile(base + ".err");
-    for (const char* ext : {".in", ".out", ".err"}) std::remove((base + ext).c_str());
-    return run;
+    return RunProcess(LUMBRA_BIN, {"seed=1"}, program);
 #endif
 }
 
@@ -120,7 +88,7 @@ TEST_F(MacroEndToEnd, ExpressionMacrosReachTheParser) {
         "xp345 p345(0,1,2,t)\n"
         "xp4567 p4567(0,1,2,t)\n"
         "xboth mh(0, sq(h), 2, @phase(t))\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(reportedCommands(run.out),
               (Reported{
@@ -147,7 +115,7 @@ TEST_F(MacroEndToEnd, StructuralMacroWithConditionsAndLocals) {
         "@mark(A)\n"
         "  @mark (B, small)\n"
         "xafter sq\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(reportedCommands(run.out), (Reported{
                                              {9, "xcircle c_m1 A 5 name=c_m1"},
                                              {9, "xseg AQ_m1"},
@@ -168,7 +136,7 @@ TEST_F(MacroEndToEnd, NestedStructuralCallsShareTheCallLine) {
         "}\n"
         "\n"
         "@pair(P, Q)\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(reportedCommands(run.out), (Reported{{9, "xdot P"}, {9, "xjoin PQ"}}));
 }
 
@@ -182,7 +150,7 @@ TEST_F(MacroEndToEnd, CamMacrosWriteTheirLines) {
     std::string program;
     for (const char* call : calls) program += std::string(call) + "\n";
     const LumbraRun run = runLumbra(program);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(firstPerWord(commandsOfLine(run, k + 1)), firstPerWord(MacroExpander::expandMacro(calls[k])))
             << calls[k];
@@ -219,7 +187,7 @@ TEST_F(MacroEndToEnd, FatalReports) {
     };
     for (const auto& c : cases) {
         const LumbraRun run = runLumbra(c.program);
-        EXPECT_EQ(run.status, 1) << c.program;
+        EXPECT_EQ(run.exitStatus, 1) << c.program;
         EXPECT_EQ(run.out, "") << c.program;
         EXPECT_EQ(run.err, c.err) << c.program;
     }
@@ -232,7 +200,7 @@ TEST_F(MacroEndToEnd, RunawayExpansionIsAFatalError) {
     }
     program += "xv d40(a)\n";
     const LumbraRun run = runLumbra(program);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Error:\n(Line 42) xv d40(a): macro expansion makes the line longer than 1048576 bytes\n");
 }

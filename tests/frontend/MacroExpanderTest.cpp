@@ -61,7 +61,8 @@ TEST(MacroExpanderLaws, ExpandsCallsWithFourArguments) {
 }
 
 TEST(MacroExpanderLaws, EarlierLawNestsInsideLaterOne) {
-    const std::string inner = MacroExpander::expandDisplacementPrimitive("mh(0,1,2,3)", "mh", MacroExpander::MH_TEMPLATE);
+    const std::string inner =
+        MacroExpander::expandDisplacementPrimitive("mh(0,1,2,3)", "mh", MacroExpander::MH_TEMPLATE);
     const std::string outer = MacroExpander::expandDisplacementPrimitive("p345(0,1,2," + inner + ")", "p345",
                                                                          MacroExpander::P345_TEMPLATE);
     EXPECT_EQ(MacroExpander::expandDisplacementMacros("p345(0,1,2,mh(0,1,2,3))"), outer);

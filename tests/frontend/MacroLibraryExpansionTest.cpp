@@ -121,4 +121,19 @@ TEST(MacroFunctional, DoublingChainIsStoppedByTheLineLimit) {
               "macro expansion makes the line longer than 1048576 bytes");
 }
 
+TEST(MacroFunctional, ExponentialWorkWithSmallOutputIsStopped) {
+    // z throws its argument away, so every level doubles the work while the
+    // line stays short.
+    MacroLibrary lib;
+    define(lib, {"@macro z(x) = 0"});
+    define(lib, {"@macro j0(x) = x"});
+    for (int k = 1; k <= 30; ++k) {
+        const std::string prev = "j" + std::to_string(k - 1);
+        define(lib, {"@macro j" + std::to_string(k) + "(x) = z(" + prev + "(x) + " + prev + "(x))"});
+    }
+    EXPECT_EQ(lib.expandExpressions("v j8(a)"), "v (0)");
+    EXPECT_EQ(errorOf([&] { lib.expandExpressions("v j30(a)"); }),
+              "macro expansion of the line does too much work (more than 67108864 steps and bytes)");
+}
+
 }  // namespace

@@ -251,12 +251,26 @@ TEST(MacroStructural, DoublingArgumentsAreStopped) {
 }
 
 TEST(MacroStructural, TotalOutputSizeIsBounded) {
+    // Lines of a quarter megabyte each use up the work budget after 256 of them.
     MacroLibrary lib;
-    define(lib, "@macro big(x) {", Lines(200, "value x"));
-    const std::string arg(std::size_t{1} << 19, 'a');
+    define(lib, "@macro big(x) {", Lines(300, "value x"));
+    const std::string arg(std::size_t{1} << 18, 'a');
     EXPECT_EQ(expandError(lib, "@big(" + arg + ")"),
-              "@big expanded to more than 67108864 bytes (line 4, in expansion of @big)");
-    EXPECT_EQ(expand(lib, "@big(b)").size(), 200u);
+              "@big does too much work to expand (more than 67108864 steps and bytes) (line 4, in expansion of @big)");
+    EXPECT_EQ(expand(lib, "@big(b)").size(), 300u);
+}
+
+TEST(MacroStructural, ExponentialWorkWithoutOutputIsStopped) {
+    // Expansions that produce nothing escape the line limits, so three
+    // levels of 2000 calls each would walk billions of body lines.
+    MacroLibrary lib;
+    define(lib, "@macro e1() {", {"@if 1 == 2", "x", "@endif"});
+    define(lib, "@macro e2() {", Lines(2000, "@e1()"));
+    define(lib, "@macro e3() {", Lines(2000, "@e2()"));
+    EXPECT_TRUE(expand(lib, "@e2()").empty());
+    EXPECT_EQ(expandError(lib, "@e3()"),
+              "@e1 does too much work to expand (more than 67108864 steps and bytes) (line 4, in expansion of @e3, "
+              "in expansion of @e2, in expansion of @e1)");
 }
 
 }  // namespace

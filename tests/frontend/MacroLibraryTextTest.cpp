@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/CEString.h"
+#include "base/Utility.h"
 #include "frontend/MacroLibraryText.h"
 
 using namespace macrotext;
@@ -134,6 +136,27 @@ TEST(MacroText, NumbersAreReadWhole) {
     EXPECT_FALSE(readsWholeAsNumber("2a", &v));
     EXPECT_FALSE(readsWholeAsNumber("", &v));
     EXPECT_TRUE(readsWholeAsNumber("nan", &v));
+}
+
+TEST(MacroText, SegmentSplitAgreesWithTheNameFormat) {
+    const char* names[] = {"AB",  "A1B2", "PaQb", "A1B",  "ABC", "AA",  "B2B2", "A",    "",     "aB",
+                           "Ab",  "A_B_", "AbC1", "Q_m1P", "A1b", "_AB", "A9Z9z", "ABb", "AaB1b", "Z0A"};
+    for (const char* name : names) {
+        std::string first, second;
+        CEString wideFirst, wideSecond;
+        const bool expected = CFIsValidSegmentNameFormat(CEString(name), wideFirst, wideSecond);
+        ASSERT_EQ(splitSegmentName(name, first, second), expected) << name;
+        if (expected) {
+            EXPECT_EQ(first, toUTF8(wideFirst)) << name;
+            EXPECT_EQ(second, toUTF8(wideSecond)) << name;
+        }
+    }
+    // Linear in the length: a long name of the right shape is split at once.
+    const std::string longName = "A" + std::string(200000, 'a') + "B" + std::string(200000, '1');
+    std::string first, second;
+    ASSERT_TRUE(splitSegmentName(longName, first, second));
+    EXPECT_EQ(first.size(), 200001u);
+    EXPECT_EQ(second.size(), 200001u);
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "algebra/RValueFunctionApplication.h"
+
+#include "algebra/MathMLWriter.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+
+// ---- function application ----
+
+FunctionApplication::FunctionApplication(SymFunction const& function, SymScalar const& argument)
+    : UnaryRValue(argument), m_function(function) {}
+
+FunctionApplication::~FunctionApplication() = default;
+
+void FunctionApplication::Write(SCWriteFile& file) {
+    UnaryRValue::Write(file);
+    m_function.Write(file);
+}
+
+void FunctionApplication::Read(SCReadFile& file) {
+    UnaryRValue::Read(file);
+    // An unknown kind leaves no function: the node then has an empty name and
+    // an indeterminate value.
+    m_function.Read(file);
+}
+
+CEString FunctionApplication::AsMaximaString(bool index_form) {
+    if (!m_function) return UnaryRValue::AsMaximaString(index_form);
+    return m_function->MaximaApplyFunctionTo(m_operand[0], index_form);
+}
+
+CEString FunctionApplication::AsMathML(MathMLWriter* writer) {
+    CEString function = m_function ? m_function->AsMathML(writer) : CEString();
+    return CEString("<apply>") + function + m_operand[0]->AsMathML(writer) + CEString("</apply>");
+}
+
+SymScalar FunctionApplication::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    SymFunction derivative = m_function ? m_function->Derivative() : SymFunction();
+    SymScalar outer(new FunctionApplication(derivative, m_operand[0]));
+    SymScalar inner = m_operand[0]->Derivative(x);
+    return outer * inner;
+}
+
+bool FunctionApplication::Matches(SymScalar const& x) {
+    if (x.type() != rv_function_application) return false;
+    auto* other = static_cast<FunctionApplication*>(x.GetRValue());
+    if (other->FunctionName() != FunctionName()) return false;
+    return other->m_operand[0].Compare(m_operand[0], CanonicalComparison()) == 0;
+}
+
+SymScalar FunctionApplication::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
+    if (Matches(x)) return value;
+    SymScalar argument = m_operand[0]->EvaluateAt(x, value, into_intermediates);
+    return SymScalar(CreateSameType(argument));
+}
+
+int FunctionApplication::CanonicalCompareNodes(RValue* other) {
+    if (other->type() != type()) return UnaryRValue::CanonicalCompareNodes(other);
+    SymFunction const& theirs = static_cast<FunctionApplication*>(other)->m_function;
+    if (!m_function || !theirs) return m_function ? 1 : theirs ? 2 : 0;
+    return m_function->CanonicalCompare(theirs.Get());
+}
+
+void FunctionApplication::SetDependsOn(SymScalar& x) {
+    // Asked even when a mark is set: the application itself may be the variable.
+    if (Matches(x)) {
+        SetDependsOnMark(rv_depends_yes);
+        return;
+    }
+    UnaryRValue::SetDependsOn(x);
+}
+
+RValue* FunctionApplication::CreateSameType(SymScalar const& argument) {
+    return new FunctionApplication(m_function, argument);
+}
+
+SCReal FunctionApplication::EvaluateNodeReal(SCReal const& argument) {
+    return m_function ? m_function->EvaluateAtReal(argument) : SCReal(nt_indeterminate);
+}
+
+CEString FunctionApplication::FunctionName() { return m_function ? m_function->Name().AsString() : CEString(); }
+
+CEString FunctionApplication::MathematicaFunctionName() { return FunctionName(); }
+
+CEString FunctionApplication::MapleFunctionName() { return m_function ? m_function->AsMaple() : CEString(); }
+
+void FunctionApplication::PrepareForWriting() { m_function.PrepareForWriting(); }
+
+// ---- interpolation ----
+
+InterpolationFunction::~InterpolationFunction() = default;
+
+CEString InterpolationFunction::AsString(int format) {
+    CEString data = m_function ? m_function->ParameterString() : CEString();
+    return CEString("interpolate(") + data + m_operand[0].AsString(format) + CEString(")");
+}
+
+CEString InterpolationFunction::AsMathML(MathMLWriter* writer) { return FunctionApplication::AsMathML(writer); }
+
+RValue* InterpolationFunction::CreateSameType(SymScalar const& argument) {
+    return new InterpolationFunction(m_function, argument);
+}
+
+CEString InterpolationFunction::MathMLTag() { return CEString("interpolate"); }
+
+// ---- definition ----
+
+FunctionDefinition::~FunctionDefinition() = default;
+
+CEString FunctionDefinition::AsString(int format) {
+    return m_operand[0].AsString(format) + CEString(" = ") + m_operand[1].AsString(format);
+}
+
+CEString FunctionDefinition::AsMathematicaString(bool index_form) {
+    return m_operand[1]->AsMathematicaString(index_form);
+}
+CEString FunctionDefinition::AsJavaString(bool index_form) { return m_operand[1]->AsJavaString(index_form); }
+CEString FunctionDefinition::AsCString() { return m_operand[1]->AsCString(); }
+CEString FunctionDefinition::AsCodeString(CodeGenerator& generator) { return m_operand[1]->AsCodeString(generator); }
+CEString FunctionDefinition::AsCSharpString() { return m_operand[1]->AsCSharpString(); }
+CEString FunctionDefinition::AsVBString(VBStyle style) { return m_operand[1]->AsVBString(style); }
+CEString FunctionDefinition::AsMapleString(bool index_form) { return m_operand[1]->AsMapleString(index_form); }
+CEString FunctionDefinition::AsMupadString(bool index_form) { return m_operand[1]->AsMupadString(index_form); }
+CEString FunctionDefinition::AsDeriveString(bool index_form) { return m_operand[1]->AsDeriveString(index_form); }
+CEString FunctionDefinition::AsMaximaString(bool index_form) { return m_operand[1]->AsMaximaString(index_form); }
+CEString FunctionDefinition::AsNSpireString(bool index_form) { return m_operand[1]->AsNSpireString(index_form); }
+
+SymScalar FunctionDefinition::Derivative(SymScalar& x) { return m_operand[0]->Derivative(x); }
+
+RValue* FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) {
+    return new FunctionDefinition(left, right);
+}
+
+CEString FunctionDefinition::MathMLTag() { return CEString("eq"); }

@@ -1,0 +1,88 @@
+#pragma once
+
+// Applied symbolic functions: f(u) for a function kept opaque (symbolic
+// evaluation keeps the application, differentiation applies the chain rule
+// with the function's own derivative, numeric evaluation asks the function),
+// the application of an interpolating function, and the definition node
+// "f(x) = body" that stands for its left side.
+
+#include "algebra/RValueBases.h"
+#include "algebra/SymFunction.h"
+
+class FunctionApplication : public UnaryRValue {
+public:
+    // Empty: for the node factory before Read.
+    FunctionApplication() = default;
+    FunctionApplication(SymFunction const& function, SymScalar const& argument);
+    ~FunctionApplication() override;
+
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    int type() const override { return rv_function_application; }
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
+    SymScalar EvaluateNode() override { return SymScalar(this); }
+    int CanonicalCompareNodes(RValue* other) override;
+    void SetDependsOn(SymScalar& x) override;
+    RValue* CreateSameType(SymScalar const& argument) override;
+    SCReal EvaluateNodeReal(SCReal const& argument) override;
+    CEString FunctionName() override;
+    CEString MathematicaFunctionName() override;
+    CEString MapleFunctionName() override;
+
+    // Prepares the applied function for a write pass.
+    void PrepareForWriting();
+    SymFunction const& Function() const { return m_function; }
+    // x is an application of a function of the same name to a canonically
+    // equal argument (the kinds of the functions are not compared).
+    bool Matches(SymScalar const& x);
+
+protected:
+    SymFunction m_function;
+};
+
+// The application of an interpolating function; prints as
+// interpolate({data},argument).
+class InterpolationFunction : public FunctionApplication {
+public:
+    InterpolationFunction() = default;
+    InterpolationFunction(SymFunction const& function, SymScalar const& argument)
+        : FunctionApplication(function, argument) {}
+    ~InterpolationFunction() override;
+
+    int type() const override { return rv_interpolation_function; }
+    CEString AsString(int format) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+    RValue* CreateSameType(SymScalar const& argument) override;
+    CEString MathMLTag() override;
+};
+
+// A definition left = right of a user function. It stands for its left side
+// in the algebra; the source and algebra-system notations print the right side.
+class FunctionDefinition : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    ~FunctionDefinition() override;
+
+    int type() const override { return rv_function_definition; }
+    CEString AsString(int format) override;
+    CEString AsMathematicaString(bool index_form) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsCString() override;
+    CEString AsCodeString(CodeGenerator& generator) override;
+    CEString AsCSharpString() override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMapleString(bool index_form) override;
+    CEString AsMupadString(bool index_form) override;
+    CEString AsDeriveString(bool index_form) override;
+    CEString AsMaximaString(bool index_form) override;
+    CEString AsNSpireString(bool index_form) override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar EvaluateNode() override { return SymScalar(this); }
+    SymScalar EasySimplify() override { return m_operand[0]; }
+    RValue* CreateSameType(SymScalar const& left, SymScalar const& right) override;
+    SCReal EvaluateNodeReal(SCReal const& left, SCReal const&) override { return left; }
+    CEString MathMLTag() override;
+};

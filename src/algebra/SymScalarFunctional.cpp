@@ -1,0 +1,209 @@
+#include "algebra/SymScalarFunctional.h"
+
+#include <limits>
+
+#include "algebra/ExpressionMorpher.h"
+#include "algebra/RValue.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalar.h"
+
+namespace {
+
+RVIntermediateVariable* EnteredIV(SymScalar const& handle, SymScalarFunctional* functional) {
+    RValue* node = handle.GetRValue();
+    if (node->type() != rv_intermediate_variable || !functional->RecurseIntoIntermediateVariables()) return nullptr;
+    return static_cast<RVIntermediateVariable*>(node);
+}
+
+}  // namespace
+
+void WalkChildren(SymScalar& handle, SymScalarFunctional* functional) {
+    AlgebraCancel::Check();
+    // Keeps the node alive while its children are rewritten.
+    SymScalar keep(handle);
+    keep->ApplyFunctionalToChildren(functional);
+}
+
+// ---- recurse first ----
+
+bool RecurseFirstSymScalarFunctional::KeepRecursing(SymScalar&) { return true; }
+
+void RecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (!KeepRecursing(handle)) return;
+    WalkPostOrder(handle);
+}
+
+void RecurseFirstSymScalarFunctional::WalkPostOrder(SymScalar& handle) {
+    WalkChildren(handle, this);
+    if (RVIntermediateVariable* iv = EnteredIV(handle, this)) {
+        SymScalar keep(handle);
+        SymScalar definition = iv->Definition();
+        ApplyRecursive(definition);
+        iv->SetDefinition(definition);
+        if (RecurseIntoIntermediateVariableNames()) {
+            SymScalar name = iv->NameVariable();
+            ApplyRecursive(name);
+            iv->SetNameVariable(name);
+        }
+    }
+    Apply(handle);
+}
+
+// ---- conservative ----
+
+ConservativeRecurseFirstSymScalarFunctional::ConservativeRecurseFirstSymScalarFunctional() {
+    ++RValue::m_current_evaluation;
+}
+
+void ConservativeRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    RValue* node = handle.GetRValue();
+    if (node->IsCurrent()) {
+        VisitedAgain(handle);
+        return;
+    }
+    node->MarkCurrent();
+    RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+}
+
+void ConservativeRecurseFirstSymScalarFunctional::VisitedAgain(SymScalar&) {}
+
+// ---- once into each intermediate variable ----
+
+void OnceIntoEachIVRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    RValue* node = handle.GetRValue();
+    if (node->type() != rv_intermediate_variable) {
+        RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+        return;
+    }
+    if (m_visited.count(node)) {
+        ApplyToOldIV(handle);
+        return;
+    }
+    RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+    m_visited_list.add(handle);
+    m_visited.insert(handle.GetRValue());
+}
+
+void OnceIntoEachIVRecurseFirstSymScalarFunctional::ApplyToOldIV(SymScalar&) {}
+
+// ---- recurse last ----
+
+void RecurseLastSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    Apply(handle);
+    WalkChildren(handle, this);
+    if (RVIntermediateVariable* iv = EnteredIV(handle, this)) {
+        SymScalar keep(handle);
+        SymScalar definition = iv->Definition();
+        ApplyRecursive(definition);
+        SymScalar name = iv->NameVariable();
+        ApplyRecursive(name);
+    }
+}
+
+// ---- polynomial policies ----
+
+void PolyRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (handle->IsPolynomialOperator()) WalkChildren(handle, this);
+    Apply(handle);
+}
+
+void PolyRecurseLastSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    Apply(handle);
+    if (handle->IsPolynomialOperator()) WalkChildren(handle, this);
+}
+
+void NonPolyRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    WalkChildren(handle, this);
+    if (!handle->IsPolynomialOperator()) {
+        NonRecursiveHelperFunctional helper(this);
+        WalkChildren(handle, &helper);
+    }
+}
+
+void NonRecursiveHelperFunctional::Apply(SymScalar& handle) { m_wrapped->Apply(handle); }
+
+// ---- searches ----
+
+void OrSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (m_result) return;
+    Apply(handle);
+    if (!m_result) WalkChildren(handle, this);
+}
+
+void OrSymScalarFunctional::Apply(SymScalar& handle) { m_result = m_result || Test(handle); }
+
+void PolyOrSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (m_result) return;
+    Apply(handle);
+    if (!m_result && handle->IsPolynomialOperator()) WalkChildren(handle, this);
+}
+
+void PolyOrSymScalarFunctional::Apply(SymScalar& handle) { m_result = m_result || Test(handle); }
+
+void AndSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (!m_result) return;
+    Apply(handle);
+    if (m_result) WalkChildren(handle, this);
+}
+
+void AndSymScalarFunctional::Apply(SymScalar& handle) { m_result = m_result && Test(handle); }
+
+void RecursiveOrSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (m_result) {
+        VisitedAgain(handle);
+        return;
+    }
+    RValue* node = handle.GetRValue();
+    if (node->IsCurrent()) return;
+    node->MarkCurrent();
+    Apply(handle);
+    if (!m_result) WalkChildren(handle, this);
+}
+
+void RecursiveOrSymScalarFunctional::Apply(SymScalar& handle) { m_result = m_result || Test(handle); }
+
+// ---- memos of read-only walks ----
+
+bool SharedNodeMemo::FirstArrival(SymScalar const& handle) {
+    RValue* node = handle.GetRValue();
+    if (node->ReferenceCount() <= 1 && node->type() != rv_intermediate_variable) return true;
+    return m_seen.insert(node).second;
+}
+
+bool SharedNodeTotals::Find(SymScalar const& handle, int64_t& total) const {
+    RValue* node = handle.GetRValue();
+    if (node->ReferenceCount() <= 1) return false;
+    auto found = m_totals.find(node);
+    if (found == m_totals.end()) return false;
+    total = found->second;
+    return true;
+}
+
+void SharedNodeTotals::Record(SymScalar const& handle, int64_t total) {
+    RValue* node = handle.GetRValue();
+    if (node->ReferenceCount() > 1) m_totals.emplace(node, total);
+}
+
+int64_t AddCounts(int64_t a, int64_t b) {
+    constexpr int64_t top = std::numeric_limits<int64_t>::max();
+    return a > top - b ? top : a + b;
+}
+
+// ---- cancellation ----
+
+PRefCountObject AlgebraCancel::m_instance;
+
+void AlgebraCancel::Check() {
+    auto* canceller = static_cast<AlgebraCancel*>(m_instance.GetObject());
+    if (canceller && canceller->ShouldCancel()) throw Exception{};
+}
+
+void AlgebraCancel::Register(AlgebraCancel* canceller) { m_instance = PRefCountObject(canceller); }
+
+void AlgebraCancel::Destroy() { m_instance = PRefCountObject(); }
+
+// ---- simplification passes ----
+
+bool ExpressionMorpher::IsApplicable(SymScalar const&) { return true; }
+
+bool ExpressionMorpher::ShouldSplitNumeratorDenominator() { return false; }

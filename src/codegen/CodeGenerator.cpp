@@ -1,0 +1,595 @@
+#include "codegen/CodeGenerator.h"
+
+#include <unordered_set>
+
+#include "algebra/RValue.h"
+#include "algebra/RValueBases.h"
+#include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarList.h"
+
+// ---- tree walks ----
+
+namespace {
+
+bool IsVariableKind(int code) { return code == rv_variable || code == rv_string_dimension_variable; }
+
+// Post-order walk that enters intermediate-variable definitions and lists
+// each variable and intermediate variable once. The visited set is only
+// asked for membership, so the output order is the walk's.
+class VariableLister : public SymScalarFunctional {
+public:
+    explicit VariableLister(SymScalarList& out) : m_out(out) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!node || !m_visited.insert(node).second) return;
+        int code = node->type();
+        // A variable's children are only its constant value: not part of the tree.
+        if (!IsVariableKind(code)) node->ApplyFunctionalToChildren(this);
+        Apply(handle);
+    }
+    void Apply(SymScalar& handle) override {
+        int code = handle.type();
+        if (IsVariableKind(code) || code == rv_intermediate_variable) m_out.add(handle);
+    }
+
+private:
+    SymScalarList& m_out;
+    std::unordered_set<RValue*> m_visited;
+};
+
+void Line(codefragment& fragment, CEString const& text) { fragment.Add(text); }
+
+}  // namespace
+
+void ListVariablesOf(SymScalar const& scalar, SymScalarList& out) {
+    VariableLister lister(out);
+    SymScalar root = scalar;
+    lister.ApplyRecursive(root);
+}
+
+bool ContainsIntermediateVariable(SymScalar const& scalar) {
+    SymScalarList found;
+    ListVariablesOf(scalar, found);
+    return found.ContainsType(rv_intermediate_variable);
+}
+
+// ---- codefragment ----
+
+void codefragment::Add(CEString const& line) {
+    for (int32_t i = 0; i < level; ++i) text += indent_unit;
+    text += line;
+    text += L'\n';
+}
+
+void codefragment::Prepend(codefragment const& other) { text = other.text + text; }
+
+// ---- CodeGenerator: fields ----
+
+CEString const CodeGenerator::tab = CEString("    ");
+
+CodeGenerator::CodeGenerator() = default;
+CodeGenerator::~CodeGenerator() = default;
+
+// ---- CodeGenerator: base operations ----
+
+bool CodeGenerator::ShouldUsePureFunction() { return false; }
+
+CEString CodeGenerator::CreateList(SymScalarList& list) {
+    CEString text(1, ListOpener());
+    SymScalarListIterator it(list);
+    bool first = true;
+    for (SymScalar* item = it.Head(); item; item = it.Next()) {
+        if (!first) text += CEString(", ");
+        first = false;
+        text += item->AsString(15);
+    }
+    text += ListCloser();
+    return text;
+}
+
+int CodeGenerator::GenerateFunction(CEString const& name, SymScalar& scalar, codefragment& fragment) {
+    SymScalarList inputs;
+    return GenerateFunctionAndInputs(name, scalar, inputs, fragment);
+}
+
+CEString CodeGenerator::ArrayAccessStartDelimiter() { return CEString("["); }
+CEString CodeGenerator::ArrayAccessEndDelimiter() { return CEString("]"); }
+int CodeGenerator::ArrayIndexStart() { return 0; }
+
+CEString CodeGenerator::ArrayAccess(CEString const& array, CEString const& index) {
+    return array + ArrayAccessStartDelimiter() + index + ArrayAccessEndDelimiter();
+}
+
+void CodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) {
+    bool more_follow = outputs.Count() > 0;
+    int count = inputs.Count();
+    SymScalarListIterator in(inputs);
+    int i = 0;
+    for (SymScalar* input = in.Head(); input; input = in.Next(), ++i)
+        AddInputParameter(input->GetRValue(), fragment, i == count - 1, more_follow);
+    SymScalar* last_output = outputs.tail();
+    SymScalarListIterator out(outputs);
+    for (SymScalar* output = out.Head(); output; output = out.Next()) {
+        if (inputs.contains_identical_entity(*output)) continue;
+        AddOutputParameter(output->GetRValue(), fragment, output == last_output);
+    }
+}
+
+void CodeGenerator::AddLocalDeclarations(SymScalarList& list, codefragment& fragment) {
+    SymScalarListIterator it(list);
+    for (SymScalar* item = it.Head(); item; item = it.Next()) {
+        RValue* node = item->GetRValue();
+        switch (node->type()) {
+        case rv_intermediate_variable:
+            AddLocalDeclarationLine(static_cast<RVIntermediateVariable*>(node), fragment);
+            break;
+        case rv_variable:
+            AddLocalDeclarationLine(static_cast<RVVariable*>(node), fragment);
+            break;
+        case rv_string_dimension_variable:
+            AddLocalDeclarationLine(static_cast<RVStringDimensionVariable*>(node), fragment);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CodeGenerator::CreateProcedureHeader(CEString const& name, SymScalarList& outputs, SymScalarList& inputs,
+                                          SymScalarList& locals, codefragment& fragment) {
+    int no_parameters = (outputs.Count() == 0 && inputs.Count() == 0) ? 1 : 0;
+    AddProcedureName(name, fragment, no_parameters, false);
+    AddProcedureParameters(inputs, outputs, fragment);
+    AddProcedureBodyHeader(outputs, locals, fragment);
+}
+
+void CodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList&, codefragment&) {}
+
+void CodeGenerator::CreateProcedureBody(SymScalarList& list, codefragment& fragment) {
+    SymScalarListIterator it(list);
+    for (SymScalar* item = it.Head(); item; item = it.Next()) {
+        if (item->type() == rv_intermediate_variable)
+            AddCodeLine(static_cast<RVIntermediateVariable*>(item->GetRValue()), fragment);
+    }
+}
+
+CEString CodeGenerator::AsCode(SymScalar scalar) { return scalar.AsString(15); }
+
+void CodeGenerator::AddLocalDeclarationLine(RVIntermediateVariable*, codefragment&) {}
+void CodeGenerator::AddLocalDeclarationLine(RVVariable*, codefragment&) {}
+void CodeGenerator::AddLocalDeclarationLine(RVStringDimensionVariable*, codefragment&) {}
+void CodeGenerator::AddInputParameter(RValue*, codefragment&, bool, bool) {}
+
+void CodeGenerator::AddOutputParameter(RValue* node, codefragment& fragment, bool last) {
+    AddInputParameter(node, fragment, last, false);
+}
+
+void CodeGenerator::AddVectorOutputParameter(CEString const&, codefragment&) {}
+void CodeGenerator::AddProcedureName(CEString const&, codefragment&, int, bool) {}
+
+void CodeGenerator::AddProcedureBodyHeader(SymScalarList&, SymScalarList& locals, codefragment& fragment) {
+    AddLocalDeclarations(locals, fragment);
+}
+
+void CodeGenerator::CreateVectorFunctionHeader(CEString const& name, CEString const& result_name,
+                                               SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals,
+                                               codefragment& fragment) {
+    AddVectorFunctionName(name, fragment, 0);
+    // More parameters always follow the inputs: the vector result.
+    int count = inputs.Count();
+    SymScalarListIterator in(inputs);
+    int i = 0;
+    for (SymScalar* input = in.Head(); input; input = in.Next(), ++i)
+        AddInputParameter(input->GetRValue(), fragment, i == count - 1, true);
+    AddVectorOutputParameter(result_name, fragment);
+    AddVectorFunctionBodyHeader(outputs, locals, fragment);
+}
+
+void CodeGenerator::AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) {
+    AddProcedureName(name, fragment, no_parameters, flag);
+}
+
+void CodeGenerator::AddVectorFunctionName(CEString const& name, codefragment& fragment, int no_parameters) {
+    AddProcedureName(name, fragment, no_parameters, false);
+}
+
+void CodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
+    AddLocalDeclarations(outputs, fragment);
+    AddLocalDeclarations(locals, fragment);
+}
+
+void CodeGenerator::AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
+                                                codefragment& fragment) {
+    AddFunctionBodyHeader(outputs, locals, fragment);
+}
+
+void CodeGenerator::CreateFunctionHeader(CEString const& name, SymScalarList& outputs, SymScalarList& inputs,
+                                         SymScalarList& locals, codefragment& fragment, bool flag) {
+    int no_parameters = (outputs.Count() < 2 && inputs.Count() == 0) ? 1 : 0;
+    AddFunctionName(name, fragment, no_parameters, flag);
+    SymScalarList no_outputs;
+    AddProcedureParameters(inputs, no_outputs, fragment);
+    AddFunctionBodyHeader(outputs, locals, fragment);
+}
+
+void CodeGenerator::CreateFunctionFooter(CEString const&, SymScalar&, codefragment&) {}
+void CodeGenerator::CreateVectorFunctionFooter(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
+
+CEString CodeGenerator::GenerateDifferentialEquations(ODEListRValue*, CEString const&, CEString const&,
+                                                      CEString const&) {
+    return CEString();
+}
+
+CEString CodeGenerator::AnonymousFunctionDeclaration(CEString const&) { return CEString(); }
+CEString CodeGenerator::AnonymousFunctionEnd() { return CEString(); }
+wchar_t CodeGenerator::ListOpener() { return L'['; }
+wchar_t CodeGenerator::ListCloser() { return L']'; }
+CEString CodeGenerator::ParameterTerminator() { return CEString(")"); }
+CEString CodeGenerator::AssignmentOperator() { return CEString("="); }
+CEString CodeGenerator::Pi() { return CEString("3.1415926535897932"); }
+CEString CodeGenerator::LogicalOrSymbol() { return CEString("||"); }
+CEString CodeGenerator::LogicalAndSymbol() { return CEString("&&"); }
+CEString CodeGenerator::LogicalNotSymbol() { return CEString("!"); }
+CEString CodeGenerator::ATan2Name() { return CEString("atan2"); }
+CEString CodeGenerator::PowerName() { return CEString("pow"); }
+CEString CodeGenerator::AbsName() { return CEString("abs"); }
+
+CEString CodeGenerator::Piece(CEString const& condition, CEString const& value) {
+    return condition + CEString("?") + value + CEString(":");
+}
+
+CEString CodeGenerator::FunctionName(UnaryRValue* function) { return function->CFunctionName(); }
+
+CEString CodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+    return AbsName() + CEString("(") + test + CEString(")<1.0e-7 ? ") + value_if_zero + CEString(" : ") + otherwise;
+}
+
+bool CodeGenerator::HandleArcHyperbolics() { return false; }
+bool CodeGenerator::HandleHyperbolics() { return true; }
+bool CodeGenerator::HandleArcSin() { return true; }
+
+CEString CodeGenerator::Signum(CEString const& argument) {
+    return CEString("(") + argument + CEString("<0?-1:1") + CEString(")");
+}
+
+CEString CodeGenerator::Sum(UnevaluatedSumRValue* sum) {
+    return sum->AsString(4);
+}
+
+CEString CodeGenerator::Integral(IntegralRValue* integral) {
+    return integral->AsString(4);
+}
+
+CEString CodeGenerator::ApplyFunction(FunctionApplication* application) { return application->AsString(4); }
+
+CEString CodeGenerator::ATan2(CEString const& y, CEString const& x) {
+    return ATan2Name() + CEString("(") + y + CEString(",") + x + CEString(")");
+}
+
+CEString CodeGenerator::Power(CEString const& base, CEString const& exponent) {
+    return PowerName() + CEString("(") + base + CEString(",") + exponent + CEString(")");
+}
+
+CEString CodeGenerator::Piecewise(PiecewiseRValue* piecewise) {
+    // Pieces print through this generator; a trailing conditional piece is
+    // completed by the value 0.
+    CEString text("(");
+    SymScalarListIterator it(piecewise->Operands());
+    SymScalar* last = nullptr;
+    for (SymScalar* piece = it.Head(); piece; piece = it.Next()) {
+        text += piece->GetRValue()->AsCodeString(*this);
+        last = piece;
+    }
+    if (last && last->type() == rv_piece) text += CEString("0");
+    return text + CEString(")");
+}
+
+void CodeGenerator::GenerateFunctionClosureSingleVariable(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
+
+// ---- drivers ----
+
+CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymScalar& scalar) {
+    if (ContainsIntermediateVariable(scalar)) {
+        codefragment fragment;
+        GenerateFunction(name, scalar, fragment);
+        function_definitions.Prepend(forward_declarations);
+        return function_definitions.text + fragment.text;
+    }
+    // Printing the expression may write auxiliary functions: print it first.
+    CEString inline_code = AsCode(scalar);
+    function_definitions.Prepend(forward_declarations);
+    return function_definitions.text + inline_code;
+}
+
+int CodeGenerator::GenerateFunctionAndInputs(CEString const& name, SymScalar& scalar, SymScalarList& inputs,
+                                             codefragment& fragment) {
+    parameter_indent = CEString("     ");
+    SymScalarList outputs;
+    outputs.add(scalar);
+    SymScalarList locals;
+    int status = GetInputsAndLocals(outputs, inputs, locals);
+    if (status != 0) return status;
+    CreateFunctionHeader(name, outputs, inputs, locals, fragment, false);
+    CreateProcedureBody(locals, fragment);
+    CreateFunctionFooter(name, scalar, fragment);
+    return 0;
+}
+
+int CodeGenerator::GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals) {
+    SymScalarListIterator out(outputs);
+    for (SymScalar* output = out.Head(); output; output = out.Next()) {
+        SymScalarList listed;
+        ListVariablesOf(*output, listed);
+        SymScalarListIterator it(listed);
+        for (SymScalar* item = it.Head(); item; item = it.Next()) {
+            if (outputs.contains_identical_entity(*item)) continue;
+            int code = item->type();
+            if (IsVariableKind(code)) {
+                if (!inputs.contains_identical_entity(*item)) inputs.add(*item);
+            } else if (code == rv_intermediate_variable) {
+                if (!locals.contains_identical_entity(*item)) locals.add(*item);
+            }
+        }
+    }
+    inputs.Sort(CanonicalComparison());
+    return 0;
+}
+
+CEString CodeGenerator::NewFunctionName() {
+    CEString name = CEString("F__f") + CEString(std::to_string(function_count));
+    ++function_count;
+    return name;
+}
+
+// ---- algebra systems ----
+
+void MapleCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, tab + variable->EquationAsMaple() + CEString(";"));
+}
+CEString MapleCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMapleString(true); }
+
+void MupadCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, tab + variable->EquationAsMupad() + CEString(";"));
+}
+CEString MupadCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMupadString(true); }
+
+void DeriveCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, tab + variable->EquationAsDerive() + CEString(", "));
+}
+CEString DeriveCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsDeriveString(true); }
+
+void NSpireCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, CEString(":") + variable->EquationAsNSpire() + CEString(" "));
+}
+CEString NSpireCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsNSpireString(true); }
+
+void MaximaCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, tab + variable->EquationAsMaxima() + CEString(","));
+}
+CEString MaximaCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMaximaString(true); }
+
+MathematicaCodeGenerator::MathematicaCodeGenerator() : body_indent(tab) {}
+
+void MathematicaCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, tab + variable->EquationAsMathematica() + CEString(";"));
+}
+CEString MathematicaCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMathematicaString(true); }
+wchar_t MathematicaCodeGenerator::ListOpener() { return L'{'; }
+wchar_t MathematicaCodeGenerator::ListCloser() { return L'}'; }
+CEString MathematicaCodeGenerator::ParameterTerminator() { return CEString("},"); }
+void MathematicaCodeGenerator::AddLocalParameter(RValue*, codefragment&, bool) {}
+
+// ---- the C family ----
+
+void CCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, tab + variable->EquationAsCode(*this) + CEString(";"));
+}
+
+CEString CCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsCodeString(*this); }
+
+CEString CCodeGenerator::OutputName(CEString& name) { return CEString("*") + name + CEString("_"); }
+
+void CCodeGenerator::AddCodeLine(CEString const& name, CEString const& value, codefragment& fragment) {
+    Line(fragment, tab + name + CEString(" = ") + value + CEString(";"));
+}
+
+CEString CCodeGenerator::FunctionInvocation(CEString const& function_name, SymScalarList& arguments) {
+    CEString text = function_name + CEString("(");
+    SymScalarListIterator it(arguments);
+    bool first = true;
+    for (SymScalar* argument = it.Head(); argument; argument = it.Next()) {
+        if (!first) text += CEString(",");
+        first = false;
+        text += argument->GetRValue()->AsCodeString(*this);
+    }
+    return text + CEString(")");
+}
+
+void CCodeGenerator::AddForBegin(CEString const& variable, CEString const& first, CEString const& last,
+                                 CEString const& step, codefragment& fragment) {
+    Line(fragment, CEString("for(") + variable + CEString(" = ") + first + CEString(";") + variable +
+                       CEString("<=") + last + CEString(";") + variable + CEString("+= ") + step + CEString(")"));
+    Line(fragment, CEString("{"));
+    ++fragment.level;
+}
+
+void CCodeGenerator::AddForEnd(CEString const&, codefragment& fragment) {
+    if (fragment.level > 0) --fragment.level;
+    Line(fragment, CEString("}"));
+}
+
+void CCodeGenerator::AddIfBegin(CEString const& condition, codefragment& fragment) {
+    Line(fragment, CEString("if (") + condition + CEString(")"));
+    Line(fragment, CEString("{"));
+    ++fragment.level;
+}
+
+void CCodeGenerator::AddElse(codefragment& fragment) {
+    if (fragment.level > 0) --fragment.level;
+    Line(fragment, CEString("}"));
+    Line(fragment, CEString("else"));
+    Line(fragment, CEString("{"));
+    ++fragment.level;
+}
+
+void CCodeGenerator::AddIfEnd(codefragment& fragment) {
+    if (fragment.level > 0) --fragment.level;
+    Line(fragment, CEString("}"));
+}
+
+void CCodeGenerator::AddLocalDeclarationLine(CEString const& name, codefragment& fragment) {
+    Line(fragment, tab + CEString("double ") + name + CEString(";"));
+}
+
+void CCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) {
+    Line(fragment, tab + CEString("double ") + name + CEString(" = ") + value + CEString(";"));
+}
+
+void CCodeGenerator::AddForwardDeclaration(CEString name, CEString parameters) {
+    forward_declarations.Add(CEString("double ") + name + CEString("(") + parameters + CEString(");"));
+    forward_declarations.Add(CEString());
+}
+
+void CCodeGenerator::CreateFunctionFooter(CEString const&, CEString const& value, codefragment& fragment) {
+    Line(fragment, tab + CEString("return ") + value + CEString(";"));
+    Line(fragment, CEString("}"));
+}
+
+CEString CCodeGenerator::ArrayType() { return CEString("double* "); }
+CEString CCodeGenerator::ScalarType() { return CEString("double "); }
+void CCodeGenerator::AddFunctionBodyStartDelimeter(codefragment& fragment) { Line(fragment, CEString("{")); }
+void CCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) { Line(fragment, CEString("}")); }
+
+CEString CppCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+
+CEString CSharpCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+CEString CSharpCodeGenerator::Pi() { return CEString("Math.PI"); }
+CEString CSharpCodeGenerator::PowerName() { return CEString("Math.Pow"); }
+CEString CSharpCodeGenerator::AbsName() { return CEString("Math.Abs"); }
+CEString CSharpCodeGenerator::ATan2Name() { return CEString("Math.Atan2"); }
+CEString CSharpCodeGenerator::FunctionName(UnaryRValue* function) { return function->CSharpFunctionName(); }
+CEString CSharpCodeGenerator::ArrayType() { return CEString("double[] "); }
+void CSharpCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
+
+void PythonCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
+    Line(fragment, variable->EquationAsCode(*this));
+}
+
+bool PythonCodeGenerator::ShouldUsePureFunction() { return true; }
+CEString PythonCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+CEString PythonCodeGenerator::Pi() { return CEString("math.pi"); }
+CEString PythonCodeGenerator::PowerName() { return CEString("math.pow"); }
+CEString PythonCodeGenerator::AbsName() { return CEString("math.fabs"); }
+CEString PythonCodeGenerator::ATan2Name() { return CEString("math.atan2"); }
+CEString PythonCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
+CEString PythonCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
+CEString PythonCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
+CEString PythonCodeGenerator::FunctionName(UnaryRValue* function) { return function->PythonFunctionName(); }
+CEString PythonCodeGenerator::ScalarType() { return CEString(); }
+CEString PythonCodeGenerator::ArrayType() { return CEString(); }
+void PythonCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
+void PythonCodeGenerator::AddFunctionBodyStartDelimeter(codefragment& fragment) { ++fragment.level; }
+
+void PythonCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) {
+    if (fragment.level > 0) --fragment.level;
+}
+
+CEString MatlabCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+CEString MatlabCodeGenerator::PowerName() { return CEString("power"); }
+
+CEString MatlabCodeGenerator::FunctionName(UnaryRValue* function) {
+    return function->type() == rv_fabs ? AbsName() : function->CFunctionName();
+}
+
+CEString MatlabCodeGenerator::ArrayAccessStartDelimiter() { return CEString("("); }
+CEString MatlabCodeGenerator::ArrayAccessEndDelimiter() { return CEString(")"); }
+int MatlabCodeGenerator::ArrayIndexStart() { return 1; }
+bool MatlabCodeGenerator::HandleArcHyperbolics() { return true; }
+
+CEString JavaCodeGenerator::Pi() { return CEString("Math.PI"); }
+CEString JavaCodeGenerator::PowerName() { return CEString(applet_style ? "safePow" : "Math.pow"); }
+CEString JavaCodeGenerator::AbsName() { return CEString("Math.abs"); }
+CEString JavaCodeGenerator::ATan2Name() { return CEString("Math.atan2"); }
+CEString JavaCodeGenerator::FunctionName(UnaryRValue* function) { return function->JavaFunctionName(); }
+bool JavaCodeGenerator::HandleHyperbolics() { return false; }
+CEString JavaCodeGenerator::ArrayType() { return CEString("double[] "); }
+void JavaCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
+
+CEString JavaScriptCodeGenerator::AnonymousFunctionDeclaration(CEString const& parameter) {
+    return CEString("function(") + parameter + CEString(") {return ");
+}
+CEString JavaScriptCodeGenerator::AnonymousFunctionEnd() { return CEString("}"); }
+CEString JavaScriptCodeGenerator::ScalarType() { return CEString(" "); }
+CEString JavaScriptCodeGenerator::ArrayType() { return CEString(" "); }
+
+CEString ActionScriptCodeGenerator::ScalarType() { return CEString(" "); }
+CEString ActionScriptCodeGenerator::ArrayType() { return CEString(" "); }
+
+CEString VBCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+CEString VBCodeGenerator::Pi() { return CEString("Math.Pi"); }
+CEString VBCodeGenerator::PowerName() { return CEString("Math.Pow"); }
+CEString VBCodeGenerator::AbsName() { return CEString("Math.Abs"); }
+CEString VBCodeGenerator::ATan2Name() { return CEString("Math.Atan2"); }
+CEString VBCodeGenerator::LogicalOrSymbol() { return CEString("Or"); }
+CEString VBCodeGenerator::LogicalAndSymbol() { return CEString("And"); }
+CEString VBCodeGenerator::LogicalNotSymbol() { return CEString("Not"); }
+
+CEString VBCodeGenerator::FunctionName(UnaryRValue* function) {
+    return function->VBFunctionName(static_cast<VBStyle>(0));
+}
+
+CEString VBCodeGenerator::ArrayAccessStartDelimiter() { return CEString("("); }
+CEString VBCodeGenerator::ArrayAccessEndDelimiter() { return CEString(")"); }
+void VBCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
+void VBCodeGenerator::AddFunctionBodyStartDelimeter(codefragment&) {}
+void VBCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) { Line(fragment, CEString("End Sub")); }
+
+CEString VBACodeGenerator::Pi() { return CEString("3.1415926535897932"); }
+CEString VBACodeGenerator::PowerName() { return CEString("pow"); }
+CEString VBACodeGenerator::AbsName() { return CEString("abs"); }
+CEString VBACodeGenerator::ATan2Name() { return CEString("atan2"); }
+
+CEString VBACodeGenerator::FunctionName(UnaryRValue* function) {
+    return function->VBFunctionName(static_cast<VBStyle>(1));
+}
+
+bool VBACodeGenerator::HandleHyperbolics() { return false; }
+bool VBACodeGenerator::HandleArcSin() { return false; }
+
+CEString VBACodeGenerator::Power(CEString const& base, CEString const& exponent) {
+    return CEString("(") + base + CEString(")^(") + exponent + CEString(")");
+}
+
+CEString VBACodeGenerator::ATan2(CEString const& y, CEString const& x) {
+    return CEString("Atn(") + y + CEString("/") + x + CEString(")");
+}
+
+CEString LuaCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+CEString LuaCodeGenerator::Pi() { return CEString("math.pi"); }
+CEString LuaCodeGenerator::PowerName() { return CEString(math_library ? "math.pow" : "pow"); }
+CEString LuaCodeGenerator::AbsName() { return CEString(math_library ? "math.abs" : "abs"); }
+CEString LuaCodeGenerator::ATan2Name() { return CEString(math_library ? "math.atan2" : "atan2"); }
+CEString LuaCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
+CEString LuaCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
+CEString LuaCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
+
+CEString LuaCodeGenerator::FunctionName(UnaryRValue* function) {
+    return math_library ? function->LuaFunctionName() : function->CFunctionName();
+}
+
+CEString LuaCodeGenerator::AnonymousFunctionDeclaration(CEString const& parameter) {
+    return CEString("function(") + parameter + CEString(") return ");
+}
+CEString LuaCodeGenerator::AnonymousFunctionEnd() { return CEString("end"); }
+int LuaCodeGenerator::ArrayIndexStart() { return 1; }
+CEString LuaCodeGenerator::ScalarType() { return CEString(" "); }
+CEString LuaCodeGenerator::ArrayType() { return CEString(" "); }
+void LuaCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
+void LuaCodeGenerator::AddFunctionBodyStartDelimeter(codefragment&) {}
+void LuaCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) { Line(fragment, CEString("end")); }

@@ -1,0 +1,369 @@
+#pragma once
+
+// Generated source text and the code generators. A generator is a strategy
+// with one virtual operation per decision that differs between target
+// notations; expression nodes print themselves by calling back into the
+// generator they are handed (RValue::AsCodeString). A generator lives for one
+// printing call: its auxiliary fragments, function counter and list of
+// defined functions start empty every time.
+
+#include <cstdint>
+
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+
+class FunctionApplication;
+class IntegralRValue;
+class ODEListRValue;
+class PiecewiseRValue;
+class RValue;
+class RVIntermediateVariable;
+class RVStringDimensionVariable;
+class RVVariable;
+class SCName;
+class SymScalar;
+class UnaryRValue;
+class UnevaluatedSumRValue;
+
+// A piece of generated text with an indentation state. Every generated line
+// goes through Add.
+class codefragment {
+public:
+    codefragment() = default;
+
+    // Appends the indent unit once per level (none at level 0 or below), the
+    // line and a newline.
+    void Add(CEString const& line);
+    // The text becomes the other fragment's text followed by this one's.
+    void Prepend(codefragment const& other);
+
+    CEString indent_unit = CEString("    ");
+    int32_t level = 0;
+    CEString text;
+};
+
+class CodeGenerator {
+public:
+    CodeGenerator();
+    CodeGenerator(CodeGenerator const&) = delete;
+    CodeGenerator& operator=(CodeGenerator const&) = delete;
+    virtual ~CodeGenerator();
+
+    // ---- virtual operations, in slot order ----
+    virtual bool ShouldUsePureFunction();
+    virtual CEString CreateList(SymScalarList& list);
+    virtual int GenerateFunction(CEString const& name, SymScalar& scalar, codefragment& fragment);
+    virtual CEString ArrayAccessStartDelimiter();
+    virtual CEString ArrayAccessEndDelimiter();
+    virtual int ArrayIndexStart();
+    virtual CEString ArrayAccess(CEString const& array, CEString const& index);
+    virtual void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment);
+    virtual void AddLocalDeclarations(SymScalarList& list, codefragment& fragment);
+    virtual void CreateProcedureHeader(CEString const& name, SymScalarList& outputs, SymScalarList& inputs,
+                                       SymScalarList& locals, codefragment& fragment);
+    virtual void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment);
+    virtual void CreateProcedureBody(SymScalarList& list, codefragment& fragment);
+    virtual void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) = 0;
+    virtual CEString AsCode(SymScalar scalar);
+    virtual void AddLocalDeclarationLine(RVIntermediateVariable* variable, codefragment& fragment);
+    virtual void AddLocalDeclarationLine(RVVariable* variable, codefragment& fragment);
+    virtual void AddLocalDeclarationLine(RVStringDimensionVariable* variable, codefragment& fragment);
+    virtual void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow);
+    virtual void AddOutputParameter(RValue* node, codefragment& fragment, bool last);
+    virtual void AddVectorOutputParameter(CEString const& result_name, codefragment& fragment);
+    virtual void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag);
+    virtual void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment);
+    virtual void CreateVectorFunctionHeader(CEString const& name, CEString const& result_name,
+                                            SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals,
+                                            codefragment& fragment);
+    virtual void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag);
+    virtual void AddVectorFunctionName(CEString const& name, codefragment& fragment, int no_parameters);
+    virtual void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment);
+    virtual void AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
+                                             codefragment& fragment);
+    virtual void CreateFunctionHeader(CEString const& name, SymScalarList& outputs, SymScalarList& inputs,
+                                      SymScalarList& locals, codefragment& fragment, bool flag);
+    virtual void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment);
+    virtual void CreateVectorFunctionFooter(CEString const& result_name, SymScalar& x, SymScalar& y,
+                                            codefragment& fragment);
+    virtual CEString GenerateDifferentialEquations(ODEListRValue* equations, CEString const& function_name,
+                                                   CEString const& state_name, CEString const& time_name);
+    virtual CEString AnonymousFunctionDeclaration(CEString const& parameter);
+    virtual CEString AnonymousFunctionEnd();
+    virtual wchar_t ListOpener();
+    virtual wchar_t ListCloser();
+    virtual CEString ParameterTerminator();
+    virtual CEString AssignmentOperator();
+    virtual CEString Pi();
+    virtual CEString LogicalOrSymbol();
+    virtual CEString LogicalAndSymbol();
+    virtual CEString LogicalNotSymbol();
+    virtual CEString ATan2Name();
+    virtual CEString PowerName();
+    virtual CEString AbsName();
+    virtual CEString Piece(CEString const& condition, CEString const& value);
+    virtual CEString FunctionName(UnaryRValue* function);
+    virtual CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise);
+    virtual bool HandleArcHyperbolics();
+    virtual bool HandleHyperbolics();
+    virtual bool HandleArcSin();
+    virtual CEString Signum(CEString const& argument);
+    virtual CEString Sum(UnevaluatedSumRValue* sum);
+    virtual CEString Integral(IntegralRValue* integral);
+    virtual CEString ApplyFunction(FunctionApplication* application);
+    virtual CEString ATan2(CEString const& y, CEString const& x);
+    virtual CEString Power(CEString const& base, CEString const& exponent);
+    virtual CEString Piecewise(PiecewiseRValue* piecewise);
+    virtual void GenerateFunctionClosureSingleVariable(CEString const& name, SymScalar& expression,
+                                                       SymScalar& variable, codefragment& fragment);
+
+    // ---- drivers ----
+    // The support code collected while printing, then either a function
+    // called name computing the scalar (when it holds intermediate variables)
+    // or the scalar as inline code.
+    CEString GenerateFunctionOrInline(CEString const& name, SymScalar& scalar);
+    int GenerateFunctionAndInputs(CEString const& name, SymScalar& scalar, SymScalarList& inputs,
+                                  codefragment& fragment);
+    // Free variables (canonically sorted) and intermediate variables (each
+    // after those its definition uses) of the outputs; always 0.
+    int GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals);
+    // "F__f" and the next value of the counter.
+    CEString NewFunctionName();
+
+    // Four blanks: the indentation that body lines carry in their own text.
+    static CEString const tab;
+
+    CEString parameter_indent;
+    SymScalarList defined_functions;
+    codefragment function_definitions;
+    codefragment forward_declarations;
+    int32_t function_count = 0;
+    int32_t number_digits = 15;
+};
+
+// ---- algebra systems ----
+
+class MapleCodeGenerator : public CodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+};
+
+class MupadCodeGenerator : public CodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+};
+
+class DeriveCodeGenerator : public CodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+};
+
+class NSpireCodeGenerator : public CodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+};
+
+class MaximaCodeGenerator : public CodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+};
+
+class MathematicaCodeGenerator : public CodeGenerator {
+public:
+    MathematicaCodeGenerator();
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+    wchar_t ListOpener() override;
+    wchar_t ListCloser() override;
+    CEString ParameterTerminator() override;
+    virtual void AddLocalParameter(RValue* node, codefragment& fragment, bool flag);
+
+    CEString body_indent;
+};
+
+class MathematicaDynamicModuleCodeGenerator : public MathematicaCodeGenerator {};
+
+// ---- the C family ----
+
+class CCodeGenerator : public CodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    CEString AsCode(SymScalar scalar) override;
+
+    // Operations the C family adds, in slot order.
+    virtual CEString OutputName(CEString& name);
+    virtual void AddCodeLine(CEString const& name, CEString const& value, codefragment& fragment);
+    virtual CEString FunctionInvocation(CEString const& function_name, SymScalarList& arguments);
+    virtual void AddForBegin(CEString const& variable, CEString const& first, CEString const& last,
+                             CEString const& step, codefragment& fragment);
+    virtual void AddForEnd(CEString const& variable, codefragment& fragment);
+    virtual void AddIfBegin(CEString const& condition, codefragment& fragment);
+    virtual void AddElse(codefragment& fragment);
+    virtual void AddIfEnd(codefragment& fragment);
+    virtual void AddLocalDeclarationLine(CEString const& name, codefragment& fragment);
+    virtual void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment);
+    virtual void AddForwardDeclaration(CEString name, CEString parameters);
+    virtual void CreateFunctionFooter(CEString const& name, CEString const& value, codefragment& fragment);
+    virtual CEString ArrayType();
+    virtual CEString ScalarType();
+    virtual void AddFunctionBodyStartDelimeter(codefragment& fragment);
+    virtual void AddFunctionBodyEndDelimeter(codefragment& fragment);
+
+    using CodeGenerator::AddLocalDeclarationLine;
+    using CodeGenerator::CreateFunctionFooter;
+
+    bool in_auxiliary_function = false;
+};
+
+class CppCodeGenerator : public CCodeGenerator {
+public:
+    CEString OutputName(CEString& name) override;
+};
+
+class CSharpCodeGenerator : public CCodeGenerator {
+public:
+    CEString OutputName(CEString& name) override;
+    CEString Pi() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    CEString ATan2Name() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    CEString ArrayType() override;
+    void AddForwardDeclaration(CEString name, CEString parameters) override;
+};
+
+class PythonCodeGenerator : public CCodeGenerator {
+public:
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    using CCodeGenerator::AddCodeLine;
+    bool ShouldUsePureFunction() override;
+    CEString OutputName(CEString& name) override;
+    CEString Pi() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    CEString ATan2Name() override;
+    CEString LogicalOrSymbol() override;
+    CEString LogicalAndSymbol() override;
+    CEString LogicalNotSymbol() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    CEString ScalarType() override;
+    CEString ArrayType() override;
+    void AddForwardDeclaration(CEString name, CEString parameters) override;
+    void AddFunctionBodyStartDelimeter(codefragment& fragment) override;
+    void AddFunctionBodyEndDelimeter(codefragment& fragment) override;
+};
+
+class MatlabCodeGenerator : public CCodeGenerator {
+public:
+    CEString OutputName(CEString& name) override;
+    CEString PowerName() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    CEString ArrayAccessStartDelimiter() override;
+    CEString ArrayAccessEndDelimiter() override;
+    int ArrayIndexStart() override;
+    bool HandleArcHyperbolics() override;
+};
+
+class JavaCodeGenerator : public CCodeGenerator {
+public:
+    CEString Pi() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    CEString ATan2Name() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    bool HandleHyperbolics() override;
+    CEString ArrayType() override;
+    void AddForwardDeclaration(CEString name, CEString parameters) override;
+
+    // Page code: "safePow" as the power function, empty procedure parameters.
+    bool applet_style = false;
+};
+
+class JavaScriptCodeGenerator : public JavaCodeGenerator {
+public:
+    CEString AnonymousFunctionDeclaration(CEString const& parameter) override;
+    CEString AnonymousFunctionEnd() override;
+    CEString ScalarType() override;
+    CEString ArrayType() override;
+
+    bool third_flag = false;
+};
+
+class JavaScriptAppletCodeGenerator : public JavaScriptCodeGenerator {};
+
+class ActionScriptCodeGenerator : public JavaCodeGenerator {
+public:
+    CEString ScalarType() override;
+    CEString ArrayType() override;
+};
+
+class JavaAppletCodeGenerator : public JavaCodeGenerator {};
+
+class VBCodeGenerator : public CCodeGenerator {
+public:
+    CEString OutputName(CEString& name) override;
+    CEString Pi() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    CEString ATan2Name() override;
+    CEString LogicalOrSymbol() override;
+    CEString LogicalAndSymbol() override;
+    CEString LogicalNotSymbol() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    CEString ArrayAccessStartDelimiter() override;
+    CEString ArrayAccessEndDelimiter() override;
+    void AddForwardDeclaration(CEString name, CEString parameters) override;
+    void AddFunctionBodyStartDelimeter(codefragment& fragment) override;
+    void AddFunctionBodyEndDelimeter(codefragment& fragment) override;
+};
+
+class VBACodeGenerator : public VBCodeGenerator {
+public:
+    CEString Pi() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    CEString ATan2Name() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    bool HandleHyperbolics() override;
+    bool HandleArcSin() override;
+    CEString Power(CEString const& base, CEString const& exponent) override;
+    CEString ATan2(CEString const& y, CEString const& x) override;
+};
+
+class LuaCodeGenerator : public CCodeGenerator {
+public:
+    CEString OutputName(CEString& name) override;
+    CEString Pi() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    CEString ATan2Name() override;
+    CEString LogicalOrSymbol() override;
+    CEString LogicalAndSymbol() override;
+    CEString LogicalNotSymbol() override;
+    CEString FunctionName(UnaryRValue* function) override;
+    CEString AnonymousFunctionDeclaration(CEString const& parameter) override;
+    CEString AnonymousFunctionEnd() override;
+    int ArrayIndexStart() override;
+    CEString ScalarType() override;
+    CEString ArrayType() override;
+    void AddForwardDeclaration(CEString name, CEString parameters) override;
+    void AddFunctionBodyStartDelimeter(codefragment& fragment) override;
+    void AddFunctionBodyEndDelimeter(codefragment& fragment) override;
+
+    // Names from Lua's "math" library; false gives bare names.
+    bool math_library = true;
+};
+
+class LuaAppletCodeGenerator : public LuaCodeGenerator {};
+
+// Every variable, dimension variable and intermediate variable of the tree
+// once, those inside intermediate-variable definitions included, each after
+// everything its definition uses (a post-order walk in operand order).
+void ListVariablesOf(SymScalar const& scalar, SymScalarList& out);
+// Whether an intermediate variable occurs anywhere in the tree.
+bool ContainsIntermediateVariable(SymScalar const& scalar);
