@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "algebra/RValueSorting.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -317,7 +318,7 @@ SymScalar NaryRValue::CoefficientOfLast() {
     return SymScalar(CreateSameType(rest));
 }
 
-void NaryRValue::Sort(SymScalarComparison const& comparison) { m_operands.Sort(comparison); }
+void NaryRValue::Sort(SymScalarComparison const& comparison) { SortOperandList(m_operands, comparison); }
 
 RValue* NaryRValue::Clone() {
     CloneScope scope(false);

@@ -2,12 +2,15 @@
 // member extraction, element-wise derivatives, the ordering that ignores
 // numbers, and the joined printers.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueBases.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueSorting.h"
 #include "base/CEString.h"
 
 NaryRValue::NaryRValue(CEString const& numbers) {
@@ -50,7 +53,10 @@ void NaryRValue::Flatten() {
 SymScalar NaryRValue::CombineNumerics() {
     if (Length() < 2) return SymScalar(CreateSameType(m_operands));
     SymScalar accumulator = UnitOperand();
-    SymScalarList others;
+    // The other operands go straight into the result node's list.
+    auto* node = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
+    SymScalar hold(node, SCReal(0));
+    SymScalarList& others = node->m_operands;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         if ((*operand)->IsNumericType())
@@ -67,7 +73,7 @@ SymScalar NaryRValue::CombineNumerics() {
             others.add(accumulator);
     }
     if (others.Count() == 1) return *others.first();
-    return SymScalar(CreateSameType(others));
+    return SymScalar(node);
 }
 
 namespace {
@@ -85,7 +91,9 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     changed = false;
     int n = Length();
     if (n == 0) return SymScalar(0);
-    SymScalarList result;
+    auto* node = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
+    SymScalar hold(node, SCReal(0));
+    SymScalarList& result = node->m_operands;
     if (n == 1) {
         result.add(*m_operands.first());
     } else {
@@ -122,7 +130,7 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     }
     if (result.Count() == 0) return SymScalar(0);
     if (result.Count() == 1) return *result.first();
-    return SymScalar(CreateSameType(result));
+    return SymScalar(node);
 }
 
 SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) {
@@ -352,4 +360,47 @@ SymScalar CollectDecomposer::Coefficient(SymScalar const& term, int& degree) {
     }
     degree = 0;
     return term;
+}
+
+// ---- sorting ----
+
+void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison) {
+    int n = list.Count();
+    if (n < 2 || list.IsSorted(comparison)) return;
+    std::vector<void*> items;
+    items.reserve(static_cast<size_t>(n));
+    slink* link = list.FirstLink();
+    for (int i = 0; i < n; ++i, link = link->m_next) items.push_back(link->m_item);
+    auto before = [&](void* a, void* b) {
+        return static_cast<SymScalar*>(a)->Compare(*static_cast<SymScalar*>(b), comparison) == 2;
+    };
+    // A natural merge sort: the ascending runs already present (a distributed
+    // sum is a concatenation of sorted sums) are merged pairwise.
+    std::vector<size_t> starts;
+    starts.push_back(0);
+    for (size_t i = 1; i < items.size(); ++i)
+        if (before(items[i], items[i - 1])) starts.push_back(i);
+    starts.push_back(items.size());
+    std::vector<void*> buffer(items.size());
+    while (starts.size() > 2) {
+        std::vector<size_t> merged;
+        size_t r = 0;
+        for (; r + 2 < starts.size(); r += 2) {
+            std::merge(items.begin() + static_cast<long>(starts[r]), items.begin() + static_cast<long>(starts[r + 1]),
+                       items.begin() + static_cast<long>(starts[r + 1]),
+                       items.begin() + static_cast<long>(starts[r + 2]),
+                       buffer.begin() + static_cast<long>(starts[r]), before);
+            merged.push_back(starts[r]);
+        }
+        if (r + 1 < starts.size()) {
+            std::copy(items.begin() + static_cast<long>(starts[r]), items.begin() + static_cast<long>(starts[r + 1]),
+                      buffer.begin() + static_cast<long>(starts[r]));
+            merged.push_back(starts[r]);
+        }
+        merged.push_back(items.size());
+        items.swap(buffer);
+        starts.swap(merged);
+    }
+    link = list.FirstLink();
+    for (int i = 0; i < n; ++i, link = link->m_next) link->m_item = items[static_cast<size_t>(i)];
 }

@@ -7,6 +7,7 @@
 #include "algebra/LongInteger.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueSorting.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
@@ -61,7 +62,7 @@ bool ProductRValue::IsNormalised() {
 #endif
 
 bool ProductRValue::IsInCanonicalOrder() { return m_operands.IsSorted(ReverseCanonicalComparison()); }
-void ProductRValue::PutInCanonicalOrder() { m_operands.Sort(ReverseCanonicalComparison()); }
+void ProductRValue::PutInCanonicalOrder() { SortOperandList(m_operands, ReverseCanonicalComparison()); }
 
 // ---- queries ----
 

@@ -6,6 +6,7 @@
 #include "algebra/LongInteger.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueSorting.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
@@ -76,7 +77,7 @@ bool SumRValue::HaveEvaluationTransform() {
 }
 
 bool SumRValue::IsInCanonicalOrder() { return m_operands.IsSorted(CanonicalComparison()); }
-void SumRValue::PutInCanonicalOrder() { m_operands.Sort(CanonicalComparison()); }
+void SumRValue::PutInCanonicalOrder() { SortOperandList(m_operands, CanonicalComparison()); }
 
 int SumRValue::LeadingCoefficientSign() { return Operand(0)->LeadingCoefficientSign(); }
 
