@@ -10,16 +10,40 @@
 
 namespace {
 
+bool NeedsExpansion(SymScalar const& h);
+
+}  // namespace
+
+bool HasUnexpandedProduct(SymScalar const& expression) { return NeedsExpansion(expression); }
+
+namespace {
+
+// Whether a product or power of sums is reachable through sums, products and
+// positive integer powers.
+bool NeedsExpansion(SymScalar const& h) {
+    int code = h.type();
+    if (code == rv_power) {
+        if (!h->IsPolynomialOperator()) return false;
+        return h->CanExpand() || NeedsExpansion(h->First());
+    }
+    if (code != rv_sum && code != rv_product) return false;
+    SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+    for (SymScalar* o = it.Head(); o; o = it.Next()) {
+        if (code == rv_product && o->type() == rv_sum) return true;
+        if (NeedsExpansion(*o)) return true;
+    }
+    return false;
+}
+
 // Multiplies out products and powers of sums, children first, through sums,
 // products and powers. Each node on the way is made private before its
 // operands are replaced, so trees that share it keep their own shape.
 class ExpandFunctional : public SymScalarFunctional {
 public:
     void ApplyRecursive(SymScalar& handle) override {
-        if (handle->IsPolynomialOperator()) {
-            handle.OwnContents();
-            WalkChildren(handle, this);
-        }
+        if (!handle->IsPolynomialOperator() || !NeedsExpansion(handle)) return;
+        handle.OwnContents();
+        WalkChildren(handle, this);
         Apply(handle);
     }
     void Apply(SymScalar& handle) override {

@@ -124,7 +124,8 @@ void CoefficientList::Clean() {
             dead = nullptr;
         }
         SymScalar c = t->m_coefficient->Evaluate();
-        c.ExpandTop();
+        // An evaluated coefficient with nothing to multiply out is final.
+        if (HasUnexpandedProduct(c)) c.ExpandTop();
         t->m_coefficient = c;
         if (c.IsZero()) dead = t;
     }
@@ -175,6 +176,7 @@ void CoefficientList::DivideIndicesBy(int n) {
 void CoefficientList::ExpandCoefficients() {
     CoefficientListIterator it(*this);
     for (PolynomialTerm* t = it.Head(); t; t = it.Next()) {
+        if (!HasUnexpandedProduct(t->m_coefficient)) continue;
         SymScalar c = t->m_coefficient;
         c.ExpandTop();
         t->m_coefficient = c;

@@ -78,6 +78,9 @@ void VisitIntegerCoefficients(SymScalar& expression, IntegerVisitor& visitor);
 // polynomial divisor, anything else by the divisor of their integer contents.
 SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b);
 
+// Whether ExpandTop would multiply anything out.
+bool HasUnexpandedProduct(SymScalar const& expression);
+
 // The terms, in strictly descending powers when built with add.
 class CoefficientList : public SCList {
 public:

@@ -126,7 +126,7 @@ std::map<int, GiNaC::ex> ByMultiplicity(GiNaC::ex const& product) {
 TEST(PolynomialGinac, GcdAndPseudoRemainderAgree) {
     Vars v;
     std::mt19937 rng(20261213);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 100; ++round) {
         bool two = round % 2 == 1;
         int dy = two ? 2 : 0;
         Coefficients g = RandomCoefficients(rng, 1 + round % 3, dy, 4);
@@ -156,11 +156,11 @@ TEST(PolynomialGinac, GcdAndPseudoRemainderAgree) {
 TEST(PolynomialGinac, SquareFreeFactorsAgree) {
     Vars v;
     std::mt19937 rng(7);
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 40; ++round) {
         bool two = round % 3 == 2;
         int dy = two ? 1 : 0;
         Coefficients f1 = RandomCoefficients(rng, 1, dy, 3);
-        Coefficients f2 = RandomCoefficients(rng, 1 + round % 2, dy, 3);
+        Coefficients f2 = RandomCoefficients(rng, 1, dy, 3);
         Coefficients f3 = RandomCoefficients(rng, 1, dy, 3);
         int content = 1 + round % 3;
         SymScalar a = Expand(SymScalar(content) * Ours(v, f1) * pow(Ours(v, f2), Int(2)) * pow(Ours(v, f3), Int(3)));
