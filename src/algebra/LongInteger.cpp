@@ -660,26 +660,23 @@ LongInteger& LongInteger::operator*=(const LongInteger& other) {
     return *this;
 }
 
-void LongInteger::UnsignedMultiplyShort(uint16_t m) { UnsignedMultiplyAddWord(m, 0); }
-
-// |this| := |this| * m + add.
-void LongInteger::UnsignedMultiplyAddWord(uint32_t m, uint32_t add) {
+// |this| := |this| * m; a carry past the largest digit count marks overflow.
+void LongInteger::UnsignedMultiplyShort(uint16_t m) {
     if (IsOverflow()) return;
     uint16_t* d = Digits();
-    uint64_t carry = add;
+    uint32_t carry = 0;
     for (unsigned i = 0; i < m_length; ++i) {
-        uint64_t t = uint64_t(d[i]) * m + carry;
+        const uint32_t t = uint32_t(d[i]) * m + carry;
         d[i] = uint16_t(t);
         carry = t >> 16;
     }
-    while (carry) {
+    if (carry) {
         if (m_length >= kMaxLength) {
             MarkOverflow();
             return;
         }
         SetLength(m_length + 1u);
         Digits()[m_length - 1] = uint16_t(carry);
-        carry >>= 16;
     }
     ReduceLengthForInitialZeros();
 }

@@ -72,9 +72,13 @@ public:
     LongInteger QuotientRemainder(const LongInteger& divisor, LongInteger& remainder) const;
     void Double();
     void Half();
+    // 0^0 = 1.
     LongInteger Power(unsigned short exponent) const;
+    // Receiver choose k; a receiver of more than one digit gives 1 marked overflow.
     LongInteger Binomial(unsigned short k) const;
+    // n! for 0 <= n <= 65535; otherwise 1 marked overflow.
     LongInteger Factorial() const;
+    // The residue in (-|m|/2, |m|/2] congruent to the receiver.
     LongInteger SymmetricModulo(const LongInteger& modulus) const;
 
     // Flips the sign unless the value is zero.
@@ -124,7 +128,6 @@ private:
     void UnsignedMultiply(const LongInteger& other);
     void MultiplyMagnitudes(const LongInteger& a, const LongInteger& b);
     void UnsignedMultiplyShort(uint16_t m);
-    void UnsignedMultiplyAddWord(uint32_t m, uint32_t add);
     uint16_t UnsignedQRByte(uint16_t d);
     void UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const;
     void SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits);

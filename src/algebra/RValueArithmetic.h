@@ -96,6 +96,7 @@ public:
     SymScalar CombineLikeTerms(bool& changed) override;
     SymScalar Distribute(SymScalar const& factor) override;
     SymScalar Collect(SymScalar const& x) override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     LongInteger NumericDenominatorLCM() override;
     LongInteger IntegerCoefficientGCD() override;
     bool IsPolynomialOperator() override { return true; }
@@ -159,6 +160,7 @@ public:
     SymScalar CombineLikeTerms(bool& changed) override;
     SymScalar Expand() override;
     SymScalar Collect(SymScalar const& x) override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     LongInteger NumericDenominatorLCM() override;
     LongInteger IntegerCoefficientGCD() override;
     bool IsPolynomialOperator() override { return true; }
@@ -263,6 +265,7 @@ public:
     SymScalar GetNumericPower() override;
     SymScalar Expand() override;
     SymScalar ExpandNumDen() override;
+    SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     bool IsPolynomialOperator() override;
     bool IsRationalOperator() override;
     bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
@@ -291,6 +294,9 @@ public:
     // The lowest 16-bit digit of the exponent's magnitude; the exponent is a
     // positive integer.
     unsigned short PolynomialIndex();
+    // RemoveGCD of a positive integer power: the base's divisor taken out
+    // once per step while one is left.
+    SymScalar RemoveGCDOfTerm(SymScalar& other, SymScalar& gcd, bool flag);
     // 0 when the two can merge as factors of a product.
     int CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison);
 

@@ -40,7 +40,7 @@ SymScalar FunctionApplication::Derivative(SymScalar& x) {
     SymFunction derivative = m_function ? m_function->Derivative() : SymFunction();
     SymScalar outer(new FunctionApplication(derivative, m_operand[0]));
     SymScalar inner = m_operand[0]->Derivative(x);
-    return MakeProduct(outer, inner);
+    return outer * inner;
 }
 
 bool FunctionApplication::Matches(SymScalar const& x) {

@@ -12,13 +12,6 @@ SymScalar MakeSum(SymScalar const& a, SymScalar const& b) { return a + b; }
 SymScalar MakeProduct(SymScalar const& a, SymScalar const& b) { return a * b; }
 SymScalar MakePower(SymScalar const& base, SymScalar const& exponent) { return pow(base, exponent); }
 
-SCReal Signum(SCReal const& a) {
-    if (a.IsIndeterminate()) return a;
-    if (a.IsNegative()) return SCReal(-1);
-    if (a.Kind() == nt_plus_infinity || a.AsDouble() > 0) return SCReal(1);
-    return SCReal(0);
-}
-
 // ---- members of kinds ----
 
 namespace {
@@ -26,16 +19,6 @@ void WriteFlag(SCWriteFile& file, bool flag) { file.WriteInt(flag ? 1 : 0); }
 // Only exactly 1 reads as true.
 bool ReadFlag(SCReadFile& file) { return file.ReadInt() == 1; }
 }  // namespace
-
-void TrigRValue::Write(SCWriteFile& file) {
-    UnaryRValue::Write(file);
-    WriteFlag(file, m_degrees);
-}
-
-void TrigRValue::Read(SCReadFile& file) {
-    UnaryRValue::Read(file);
-    m_degrees = ReadFlag(file);
-}
 
 void RVAssumption::Write(SCWriteFile& file) {
     UnaryRValue::Write(file);
@@ -158,9 +141,6 @@ SCReal IfZeroRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal c
 // ---- content-MathML element names ----
 
 CEString PiecewiseRValue::MathMLTag() { return CEString("piecewise"); }
-CEString SinRValue::MathMLTag() { return CEString("sin"); }
-CEString CosRValue::MathMLTag() { return CEString("cos"); }
-CEString TanRValue::MathMLTag() { return CEString("tan"); }
 CEString RVAssumption::MathMLTag() { return CEString("list"); }
 CEString RVExpressionWithAssumptions::MathMLTag() { return CEString("list"); }
 CEString EqualRValue::MathMLTag() { return CEString("eq"); }
@@ -173,27 +153,9 @@ CEString InequalityRValue::MathMLTag() {
     return m_relation >= 0 && m_relation < 4 ? CEString(names[m_relation]) : CEString();
 }
 
-CEString DegreeToRadianRValue::MathMLTag() { return CEString("degtorad"); }
-CEString LogRValue::MathMLTag() { return CEString("log"); }
-CEString ExpRValue::MathMLTag() { return CEString("exp"); }
-CEString SinhRValue::MathMLTag() { return CEString("sinh"); }
-CEString CoshRValue::MathMLTag() { return CEString("cosh"); }
-CEString TanhRValue::MathMLTag() { return CEString("tanh"); }
-CEString ASinRValue::MathMLTag() { return CEString("arcsin"); }
-CEString ACosRValue::MathMLTag() { return CEString("arccos"); }
-CEString ATanRValue::MathMLTag() { return CEString("arctan"); }
-CEString ASinhRValue::MathMLTag() { return CEString("arcsinh"); }
-CEString ACoshRValue::MathMLTag() { return CEString("arccosh"); }
-CEString ATanhRValue::MathMLTag() { return CEString("arctanh"); }
-CEString FabsRValue::MathMLTag() { return CEString("abs"); }
-CEString SignumRValue::MathMLTag() { return CEString("signum"); }
 CEString ExpandRValue::MathMLTag() { return CEString("expand"); }
-CEString SimplifyRValue::MathMLTag() { return CEString("simplify"); }
 CEString LogicalNotRValue::MathMLTag() { return CEString("not"); }
 CEString OtherwiseRValue::MathMLTag() { return CEString("otherwise"); }
-CEString FloorRValue::MathMLTag() { return CEString("floor"); }
-CEString CeilRValue::MathMLTag() { return CEString("ceiling"); }
-CEString GCDRValue::MathMLTag() { return CEString("gcd"); }
 CEString IndefiniteIntegralRValue::MathMLTag() { return CEString("int"); }
 CEString LogicalAndRValue::MathMLTag() { return CEString("and"); }
 CEString LogicalOrRValue::MathMLTag() { return CEString("or"); }

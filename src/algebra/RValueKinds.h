@@ -8,6 +8,7 @@
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueBases.h"
+#include "algebra/RValueFunctions.h"
 #include "base/SCFile.h"
 
 // The un-normalised builders a + b, a * b and base ^ exponent: the symbolic
@@ -15,10 +16,6 @@
 SymScalar MakeSum(SymScalar const& a, SymScalar const& b);
 SymScalar MakeProduct(SymScalar const& a, SymScalar const& b);
 SymScalar MakePower(SymScalar const& base, SymScalar const& exponent);
-
-// 1, 0 or -1 by the sign of the value, with zero derivatives; special values
-// keep their sign (indeterminate stays indeterminate).
-SCReal Signum(SCReal const& a);
 
 // ---- n-ary kinds ----
 
@@ -35,52 +32,6 @@ public:
 };
 
 // ---- one-operand kinds with members of their own ----
-
-// Sine, cosine and tangent take their argument in degrees when the flag is set.
-class TrigRValue : public UnaryRValue {
-public:
-    TrigRValue() = default;
-    explicit TrigRValue(SymScalar const& argument, bool degrees = false)
-        : UnaryRValue(argument), m_degrees(degrees) {}
-    int Precedence() const override { return 0; }
-    void Write(SCWriteFile& file) override;
-    void Read(SCReadFile& file) override;
-    bool InDegrees() const { return m_degrees; }
-
-protected:
-    SCReal Radians(SCReal const& a) const { return m_degrees ? degrees_to_radians(a) : a; }
-
-    bool m_degrees = false;
-};
-
-class SinRValue : public TrigRValue {
-public:
-    using TrigRValue::TrigRValue;
-    int type() const override { return rv_sin; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SinRValue(a, m_degrees); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return sin(Radians(a)); }
-    CEString MathMLTag() override;
-    // Known positive when the argument is known to lie strictly between 0 and pi.
-    bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
-};
-
-class CosRValue : public TrigRValue {
-public:
-    using TrigRValue::TrigRValue;
-    int type() const override { return rv_cos; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return cos(Radians(a)); }
-    CEString MathMLTag() override;
-};
-
-class TanRValue : public TrigRValue {
-public:
-    using TrigRValue::TrigRValue;
-    int type() const override { return rv_tan; }
-    RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return tan(Radians(a)); }
-    CEString MathMLTag() override;
-};
 
 // An assumption about its operand; the code says which.
 class RVAssumption : public UnaryRValue {
@@ -338,153 +289,6 @@ public:
 
 // ---- kinds without members of their own ----
 
-class DegreeToRadianRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_degree_to_radian; }
-    RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return degrees_to_radians(a); }
-    CEString MathMLTag() override;
-};
-
-class LogRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_log; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return log(a); }
-    CEString MathMLTag() override;
-};
-
-class ExpRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_exp; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ExpRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return exp(a); }
-    CEString MathMLTag() override;
-};
-
-class SinhRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_sinh; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return sinh(a); }
-    CEString MathMLTag() override;
-};
-
-class CoshRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_cosh; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return cosh(a); }
-    CEString MathMLTag() override;
-};
-
-class TanhRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_tanh; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return tanh(a); }
-    CEString MathMLTag() override;
-};
-
-class ASinRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_asin; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return asin(a); }
-    CEString MathMLTag() override;
-};
-
-class ACosRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_acos; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return acos(a); }
-    CEString MathMLTag() override;
-};
-
-class ATanRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_atan; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return atan(a); }
-    CEString MathMLTag() override;
-};
-
-class ASinhRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_asinh; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return asinh(a); }
-    CEString MathMLTag() override;
-};
-
-class ACoshRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_acosh; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return acosh(a); }
-    CEString MathMLTag() override;
-};
-
-class ATanhRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_atanh; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return atanh(a); }
-    CEString MathMLTag() override;
-};
-
-class FabsRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_fabs; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new FabsRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return fabs(a); }
-    CEString MathMLTag() override;
-};
-
-class SignumRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_signum; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SignumRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return Signum(a); }
-    CEString MathMLTag() override;
-};
-
-class SqrtRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_sqrt; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return sqrt(a); }
-};
-
 class InertRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
@@ -502,15 +306,6 @@ public:
     CEString MathMLTag() override;
 };
 
-class SimplifyRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_simplify; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
-    CEString MathMLTag() override;
-};
-
 class LogicalNotRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
@@ -524,26 +319,6 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
     RValue* CreateSameType(SymScalar const& a) override { return new OtherwiseRValue(a); }
-    CEString MathMLTag() override;
-};
-
-class FloorRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_floor; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new FloorRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return floor(a); }
-    CEString MathMLTag() override;
-};
-
-class CeilRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_ceil; }
-    int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CeilRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return ceil(a); }
     CEString MathMLTag() override;
 };
 
@@ -568,22 +343,6 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_evaluate_at; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EvaluateAtRValue(a, b); }
-};
-
-class ATan2RValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_atan2; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return atan2(a, b); }
-};
-
-class GCDRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_gcd; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
-    CEString MathMLTag() override;
 };
 
 class EitherOrRValue : public BinaryRValue {

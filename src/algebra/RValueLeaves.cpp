@@ -17,39 +17,6 @@ SymScalar Indeterminate() { return SymScalar(new RVIndeterminate()); }
 
 bool OneDigit(LongInteger const& value) { return value.GetLength() == 1; }
 
-// The stream form: the flags byte, the digit count as an int, then the
-// digits as two little-endian bytes each, least significant first.
-void WriteInteger(SCWriteFile& file, LongInteger const& value) {
-    file.WriteByte(static_cast<char>(value.GetFlags()));
-    unsigned n = value.GetLength();
-    file.WriteInt(static_cast<int>(n));
-    for (unsigned i = 0; i < n; ++i) {
-        unsigned short digit = value.GetDigit(i);
-        unsigned char bytes[2] = {static_cast<unsigned char>(digit & 0xFF), static_cast<unsigned char>(digit >> 8)};
-        file.WriteBytes(bytes, 2);
-    }
-}
-
-LongInteger ReadInteger(SCReadFile& file) {
-    unsigned flags = file.ReadByte();
-    int n = file.ReadInt() & 0xFFFF;
-    LongInteger value;
-    LongInteger const base(65536);
-    std::vector<unsigned short> digits(static_cast<size_t>(n));
-    for (int i = 0; i < n && !file.Failed(); ++i) {
-        unsigned char bytes[2] = {0, 0};
-        file.ReadBytes(bytes, 2);
-        digits[static_cast<size_t>(i)] = static_cast<unsigned short>(bytes[0] | (bytes[1] << 8));
-    }
-    if (file.Failed()) return value;
-    for (int i = n; i-- > 0;) {
-        value *= base;
-        value += LongInteger(static_cast<int>(digits[static_cast<size_t>(i)]));
-    }
-    if ((flags & LongInteger::kSignBit) != 0) value.Negate();
-    if ((flags & LongInteger::kStatusMask) != 0) value.MarkOverflow();
-    return value;
-}
 
 LongInteger Magnitude(LongInteger value) {
     value.ClearSign();
@@ -129,12 +96,12 @@ SymScalar RVNumeric::NumericPower(SymScalar const& exponent) { return MakePower(
 
 void RVInteger::Write(SCWriteFile& file) {
     RValue::Write(file);
-    WriteInteger(file, m_value);
+    m_value.Write(file);
 }
 
 void RVInteger::Read(SCReadFile& file) {
     RValue::Read(file);
-    m_value = ReadInteger(file);
+    m_value.Read(file);
 }
 
 SCReal RVInteger::AsSCReal() { return m_value.AsSCReal(); }
@@ -279,17 +246,14 @@ SymScalar RVRational::Simplify(Rational const& value) {
 
 void RVRational::Write(SCWriteFile& file) {
     RValue::Write(file);
-    WriteInteger(file, m_value.Numerator());
-    WriteInteger(file, m_value.Denominator());
+    m_value.Write(file);
 }
 
-// Read back as written; a foreign buffer cannot smuggle in a non-canonical
-// fraction.
+// Rational::Read makes the fraction canonical, so a foreign buffer cannot
+// smuggle in another form.
 void RVRational::Read(SCReadFile& file) {
     RValue::Read(file);
-    LongInteger numerator = ReadInteger(file);
-    LongInteger denominator = ReadInteger(file);
-    m_value = Rational(numerator, denominator);
+    m_value.Read(file);
 }
 
 SCReal RVRational::AsSCReal() { return m_value.Numerator().AsSCReal() * m_value.Denominator().AsSCReal().inverse(); }

@@ -234,3 +234,67 @@ SymScalar PowerRValue::ExpCombine() {
     if (b.type() != rv_exp) return SymScalar(this);
     return exp(b->First() * m_operand[1])->Evaluate();
 }
+
+// ---- common divisors ----
+
+SymScalar PowerRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
+    // An exponent of 65536 or more has no 16-bit step count: such a power is
+    // treated as one opaque factor.
+    if (IsPolynomialOperator() && IsSmallNonNegativeInteger(m_operand[1])) return RemoveGCDOfTerm(other, gcd, flag);
+    if (!flag && other.type() == rv_power) {
+        SymScalar const& b1 = m_operand[0];
+        SymScalar const& e1 = m_operand[1];
+        SymScalar b2 = other->First();
+        SymScalar e2 = other->Second();
+        CanonicalComparison canonical;
+        bool same_exponent = e1.Compare(e2, canonical) == 0;
+        bool same_base = b1.Compare(b2, canonical) == 0;
+        SCReal const zero(0);
+        if (same_exponent && !same_base && !b2.IsOne() && !b2->IsMinusOne() &&
+            (e1.type() == rv_integer || (zero < b1.RealValue() && zero < b2.RealValue()))) {
+            SymScalar g;
+            SymScalar b1_reduced = b1->RemoveGCD(b2, g, false);
+            if (b1_reduced.RealValue() < zero && b2.RealValue() < zero && g.RealValue() < zero) {
+                b1_reduced = -b1_reduced;
+                b2 = -b2;
+                g = -g;
+            }
+            gcd = pow(g, e1);
+            other = pow(b2, e1);
+            return pow(b1_reduced, e1);
+        }
+        if (!same_exponent && same_base && zero < b1.RealValue()) {
+            SymScalar k = (e2 - e1)->Evaluate();
+            if (k.type() == rv_integer) {
+                if (e1.RealValue() < e2.RealValue()) {
+                    gcd = pow(b1, e1);
+                    other = pow(b1, k);
+                    return SymScalar(1);
+                }
+                gcd = pow(b1, e2);
+                other = SymScalar(1);
+                return pow(b1, -k);
+            }
+        }
+    }
+    return RValue::RemoveGCD(other, gcd, flag);
+}
+
+SymScalar PowerRValue::RemoveGCDOfTerm(SymScalar& other, SymScalar& gcd, bool flag) {
+    gcd = SymScalar(1);
+    SymScalar result(1);
+    SymScalar const& base = m_operand[0];
+    for (unsigned k = PolynomialIndex(); k > 0; --k) {
+        SymScalar copy = base;
+        copy.OwnContents();
+        SymScalar g;
+        SymScalar reduced = copy->RemoveGCD(other, g, flag);
+        if (g.IsOne()) {
+            result = result * (k == 1 ? base : pow(base, SymScalar(static_cast<int>(k))));
+            break;
+        }
+        result = result * reduced;
+        gcd = gcd * g;
+    }
+    return result;
+}

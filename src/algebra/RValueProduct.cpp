@@ -269,3 +269,21 @@ SymScalar ProductRValue::SplitPositiveAndNegativeOperands(SymScalar& rest, int& 
     rest = rest->Evaluate();
     return known->Evaluate();
 }
+
+// ---- common divisors ----
+
+SymScalar ProductRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
+    gcd = SymScalar(1);
+    SymScalar quotient(1);
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
+        SymScalar c = *factor;
+        c.OwnContents();
+        SymScalar g;
+        other = other->RemoveGCD(c, g, flag);
+        quotient *= c;
+        gcd *= g;
+    }
+    gcd = gcd->Evaluate();
+    return quotient->Evaluate();
+}

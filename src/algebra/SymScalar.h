@@ -13,6 +13,7 @@
 class CEString;
 class MathDisplayStyle;
 class MathMLWriter;
+class OrderedSymScalarSet;
 class PRefCountObject;
 class SCMUIObject;
 class SCName;
@@ -178,6 +179,38 @@ public:
     // A sum with the common divisor of its terms taken out in front.
     SymScalar FactorContent() const;
     // ==== end of symbolic arithmetic members ====
+
+    // ==== polynomial algebra, queries and rewrites (members) ====
+    // Variables and containment; the receiver is not changed.
+    void VarList(OrderedSymScalarSet* set);
+    void PolyVarList(OrderedSymScalarSet* set);
+    void PolyVarListContaining(OrderedSymScalarSet* set, SymScalar const& x);
+    bool Contains(SymScalar const& x, bool into_intermediates = false);
+    bool PolyContains(SymScalar const& x);
+    bool Contains(rv_type code);
+    bool PolyContainsType(rv_type code);
+    // The first polynomial variable both share, or an error leaf.
+    SymScalar CommonVariable(SymScalar& other);
+    // In place: products and powers of sums multiplied out through sums,
+    // products and powers, then evaluated. Throws AlgebraException when the
+    // result has more than kMaxExpansionTerms terms.
+    SymScalar ExpandTop();
+    // In place: every node reached through sums, products and powers evaluated.
+    SymScalar EvaluatePolynomial();
+    // This becomes its primitive part in x; the result is the content.
+    SymScalar RemoveContent(SymScalar const& x);
+
+    // Polynomial divisors and quotients.
+    SymScalar PolynomialGCD(SymScalar& other);
+    SymScalar HeuristicPolynomialGCD(SymScalar& other, uint32_t& outcome);
+    SymScalar CommonVariableLeastDegree(SymScalar& other);
+    SymScalar ExactPolyQuotient(SymScalar& divisor);
+    SymScalar SquareFreeFactor(SymScalar x);
+
+    // Taylor approximation and degree tests.
+    bool IsLinear(SymScalar const& x);
+    bool IsPolynomialSpecificDegree(SymScalar const& x, unsigned short n);
+    // ==== end of polynomial algebra, queries and rewrites ====
 
 private:
     // The suggested range, kept out of line: few handles carry one, and every

@@ -2,6 +2,7 @@
 #include "mathlayout/MathUIObject.h"
 
 #include "mathlayout/MathUIObjectDisplaySystem.h"
+#include "base/SCNameConverters.h"
 
 namespace {
 
@@ -37,36 +38,12 @@ void AppendXmlChar(CEString& out, wchar_t c)
     }
 }
 
-// Capitals that look like Latin letters have no command in LaTeX and are
-// written as upright Latin letters, like the other capitals; so is omicron.
-constexpr wchar_t const* kGreekCapital[24] = {
-    L"\\mathrm{A}", L"\\mathrm{B}", L"\\Gamma",      L"\\Delta",   L"\\mathrm{E}", L"\\mathrm{Z}",
-    L"\\mathrm{H}", L"\\Theta",     L"\\mathrm{I}",  L"\\mathrm{K}", L"\\Lambda",  L"\\mathrm{M}",
-    L"\\mathrm{N}", L"\\Xi",        L"\\mathrm{O}",  L"\\Pi",       L"\\mathrm{P}", L"\\Sigma",
-    L"\\mathrm{T}", L"\\Upsilon",   L"\\Phi",        L"\\mathrm{X}", L"\\Psi",     L"\\Omega"};
-constexpr wchar_t const* kGreekSmall[24] = {
-    L"\\alpha", L"\\beta",    L"\\gamma", L"\\delta",   L"\\epsilon", L"\\zeta", L"\\eta",  L"\\theta",
-    L"\\iota",  L"\\kappa",   L"\\lambda", L"\\mu",     L"\\nu",      L"\\xi",   L"o",        L"\\pi",
-    L"\\rho",   L"\\sigma",   L"\\tau",   L"\\upsilon", L"\\phi",     L"\\chi",  L"\\psi",  L"\\omega"};
-
-// The TeX command of a Greek letter, or null. The letters run in code point
-// order with a hole at U+03A2 / U+03C2, which are written as sigma.
-wchar_t const* TexGreek(wchar_t c)
+// The TeX form of a Greek letter, or empty for any other character.
+CEString TexGreek(wchar_t c)
 {
-    const auto u = static_cast<uint32_t>(c);
-    if (u == 0x03A2) {
-        return L"\\Sigma";
-    }
-    if (u == 0x03C2) {
-        return L"\\sigma";
-    }
-    if (u >= 0x0391 && u <= 0x03A9) {
-        return kGreekCapital[u < 0x03A2 ? u - 0x0391 : u - 0x0392];
-    }
-    if (u >= 0x03B1 && u <= 0x03C9) {
-        return kGreekSmall[u < 0x03C2 ? u - 0x03B1 : u - 0x03B2];
-    }
-    return nullptr;
+    TexUnicodeConverter converter;
+    CEString form = converter.UnicodeToAlgebraSystem(c);
+    return form.size() == 1 && form[0] == c ? CEString() : form;
 }
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
@@ -216,7 +193,7 @@ void MUIString::Print(CEString& out, MUINotation notation)
     case MUINotation::Tex:
         for (size_t i = 0; i < n; ++i) {
             const wchar_t c = p[i];
-            if (wchar_t const* greek = TexGreek(c)) {
+            if (CEString greek = TexGreek(c); !greek.empty()) {
                 out += greek;
                 // A letter right after a control word would become part of it.
                 if (greek[0] == L'\\' && IsAsciiLetter(out.back()) && i + 1 < n && IsAsciiLetter(p[i + 1])) {

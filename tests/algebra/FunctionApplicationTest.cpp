@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ArithmeticTestSupport.h"
 #include "FunctionalTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -209,4 +210,16 @@ TEST(FunctionApplication, DefinitionStandsForItsLeftSideAndPrintsItsRightSide) {
     SymScalar with_body(new FunctionDefinition(Apply(Square("f"), x), right));
     EXPECT_DOUBLE_EQ(with_body.RealValue().AsDouble(), 5.0);
     EXPECT_EQ(Text(Differentiate(definition, x)), "f'(x)");
+}
+
+TEST(FunctionApplication, ChainRuleThroughASquare) {
+    SymScalar x = Var("x", 1.5);
+    SymFunction f = Square("f");
+    SymScalar derivative = Differentiate(Apply(f, pow(x, Int(2))), x);
+    ASSERT_EQ(derivative.type(), rv_product);
+    std::string shape = arithtest::Shape(derivative);
+    EXPECT_NE(shape.find("f'("), std::string::npos) << shape;
+    // f(t) = t^2 + 1, so d/dx f(x^2) = 2 x^2 * 2 x = 13.5 at x = 1.5.
+    EXPECT_NEAR(derivative.EvaluateAtReal(x, SCReal(1.5)).AsDouble(), 13.5, 1e-6);
+    EXPECT_TRUE(Differentiate(Apply(f, pow(Var("k"), Int(2))), x).IsZero());
 }

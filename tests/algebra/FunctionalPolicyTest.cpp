@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "FunctionalTestSupport.h"
+#include "algebra/RValueArithmetic.h"
 
 using namespace fntest;
 
@@ -227,4 +228,52 @@ TEST(FunctionalPolicy, RegisteredCancellerStopsWalkAtChildWalk) {
     EXPECT_THROW(walk.ApplyRecursive(deep), AlgebraCancel::Exception);
     AlgebraCancel::Destroy();
     EXPECT_NO_THROW(walk.ApplyRecursive(deep));
+}
+
+namespace {
+
+// Throws from its action at the first variable it meets.
+template <class Policy>
+class Thrower : public Policy {
+public:
+    void Apply(SymScalar& handle) override {
+        if (handle->IsVariable()) throw AlgebraException{7};
+    }
+};
+
+template <class Policy>
+class SearchThrower : public Policy {
+public:
+    bool Test(SymScalar& handle) override {
+        if (handle->IsVariable()) throw AlgebraException{7};
+        return Policy::m_result;  // keeps an and-search going, an or-search searching
+    }
+};
+
+template <class Walk>
+void ExpectPassesThrough(char const* name) {
+    Walk walk;
+    SymScalar e = PolySum({Sin(Var("x")), Var("y")});
+    try {
+        walk.ApplyRecursive(e);
+        ADD_FAILURE() << name << " swallowed the exception";
+    } catch (AlgebraException const& thrown) {
+        EXPECT_EQ(thrown.m_code, 7) << name;
+    }
+}
+
+}  // namespace
+
+TEST(FunctionalPolicy, EveryPolicyLetsExceptionsThroughUnchanged) {
+    ExpectPassesThrough<Thrower<RecurseFirstSymScalarFunctional>>("recurse first");
+    ExpectPassesThrough<Thrower<ConservativeRecurseFirstSymScalarFunctional>>("conservative");
+    ExpectPassesThrough<Thrower<OnceIntoEachIVRecurseFirstSymScalarFunctional>>("once into each IV");
+    ExpectPassesThrough<Thrower<RecurseLastSymScalarFunctional>>("recurse last");
+    ExpectPassesThrough<Thrower<PolyRecurseFirstSymScalarFunctional>>("poly first");
+    ExpectPassesThrough<Thrower<PolyRecurseLastSymScalarFunctional>>("poly last");
+    ExpectPassesThrough<Thrower<NonPolyRecurseFirstSymScalarFunctional>>("non-poly");
+    ExpectPassesThrough<SearchThrower<OrSymScalarFunctional>>("or");
+    ExpectPassesThrough<SearchThrower<PolyOrSymScalarFunctional>>("poly or");
+    ExpectPassesThrough<SearchThrower<AndSymScalarFunctional>>("and");
+    ExpectPassesThrough<SearchThrower<RecursiveOrSymScalarFunctional>>("recursive or");
 }

@@ -300,7 +300,8 @@ TEST(RValueKinds, NumericRulesAndSmallMembers) {
     EXPECT_EQ(SymScalar(new EqualRValue(two, Int(2)))->AsSCReal().AsDouble(), 1.0);
     EXPECT_EQ(SymScalar(new EqualRValue(two, three))->AsSCReal().AsDouble(), 0.0);
     EXPECT_NEAR(SymScalar(new ATan2RValue(Int(1), Int(0)))->AsSCReal().AsDouble(), M_PI / 2, 1e-15);
-    EXPECT_EQ(SymScalar(new FunctionDefinition(Var("f"), three))->AsSCReal().AsDouble(), 3.0);
+    // A definition takes the value of its left side.
+    EXPECT_EQ(SymScalar(new FunctionDefinition(two, three))->AsSCReal().AsDouble(), 2.0);
     EXPECT_NEAR(SymScalar(new ExpRValue(Int(1)))->AsSCReal().AsDouble(), M_E, 1e-15);
     EXPECT_EQ(SymScalar(new IfZeroRValue(Real(1e-9), two, three, false))->AsSCReal().AsDouble(), 2.0);
     EXPECT_EQ(SymScalar(new InequalityRValue(two, three, 0))->AsSCReal().AsDouble(), 1.0);

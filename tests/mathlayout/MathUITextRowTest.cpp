@@ -180,7 +180,7 @@ TEST(MathUIText, PrintsTokensAndSymbols)
         {"\xCF\x82\xCE\xA2", "<mrow><mi>\xCF\x82\xCE\xA2</mi></mrow>", "\\sigma\\Sigma"},
         {"\xCE\xB5\xCF\x89", "<mrow><mi>\xCE\xB5\xCF\x89</mi></mrow>", "\\epsilon\\omega"},
         {"\xCE\x91x\xCE\x9F\xCE\xBFk\xCE\x93", "<mrow><mi>\xCE\x91x\xCE\x9F\xCE\xBFk\xCE\x93</mi></mrow>",
-         "\\mathrm{A}x\\mathrm{O}ok\\Gamma"},
+         "AxOok\\Gamma"},
         {"50%#$", "<mrow><mn>50</mn><mi>%#$</mi></mrow>", "50\\%\\#\\$"},
     };
     for (PrintCase const& c : cases) {

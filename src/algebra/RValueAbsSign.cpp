@@ -1,0 +1,111 @@
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueFunctions.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
+#include "base/CEString.h"
+
+// ---- absolute value ----
+
+SymScalar FabsRValue::EvaluateNode() {
+    if (!CheckArguments()) return ArgumentError();
+    SymScalar const& u = m_operand[0];
+    if (u->IsPositive()) return u;
+    if (u->IsNegative()) {
+        SymScalar negated = u->Negative();
+        return negated->EvaluateNode();
+    }
+    return SymScalar(this);
+}
+
+// ---- sign ----
+
+SCReal SignumRValue::EvaluateNodeReal(SCReal const& a) {
+    // An undefined argument has no sign: it must not pass for positive.
+    if (a.IsIndeterminate()) return a;
+    return SCReal(a < SCReal(0) ? -1 : 1);
+}
+
+SymScalar SignumRValue::EvaluateNode() {
+    if (!CheckArguments()) return ArgumentError();
+    RValue* u = m_operand[0].GetRValue();
+    if (u->IsPositive()) return SymScalar(1);
+    if (u->IsNegative()) return SymScalar(-1);
+    return SymScalar(this);
+}
+
+namespace {
+// The conditional form shared by C, C# and Java; zero gives 1.
+CEString Conditional(CEString const& argument) {
+    return CEString("(") + argument + CEString("<0?-1:1)");
+}
+}  // namespace
+
+CEString SignumRValue::AsCString() { return Conditional(m_operand[0]->AsCString()); }
+CEString SignumRValue::AsCSharpString() { return Conditional(m_operand[0]->AsCSharpString()); }
+CEString SignumRValue::AsJavaString(bool index_form) { return Conditional(m_operand[0]->AsJavaString(index_form)); }
+
+CEString SignumRValue::AsVBString(VBStyle style) {
+    return CEString("sgn(") + m_operand[0]->AsVBString(style) + CEString(")");
+}
+
+// ---- floor and ceiling ----
+
+namespace {
+// The floor (or ceiling) of a number leaf or pi; false for any other argument.
+bool RoundNumber(SymScalar const& u, bool up, SymScalar& result) {
+    switch (u.type()) {
+    case rv_integer:
+        result = u;
+        return true;
+    case rv_rational: {
+        auto* fraction = static_cast<RVRational*>(u.GetRValue());
+        result = up ? fraction->ceil() : fraction->floor();
+        return true;
+    }
+    case rv_real: {
+        SCReal value = u->AsSCReal();
+        result = SymScalar(up ? ceil(value) : floor(value));
+        return true;
+    }
+    case rv_pi:
+        result = SymScalar(up ? 4 : 3);
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+SymScalar FloorRValue::EvaluateNode() {
+    if (!CheckArguments()) return ArgumentError();
+    SymScalar result;
+    return RoundNumber(m_operand[0], false, result) ? result : SymScalar(this);
+}
+
+SymScalar CeilRValue::EvaluateNode() {
+    if (!CheckArguments()) return ArgumentError();
+    SymScalar result;
+    return RoundNumber(m_operand[0], true, result) ? result : SymScalar(this);
+}
+
+SymScalar FabsRValue::Derivative(SymScalar& x) {
+    if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    return m_operand[0]->Derivative(x) * signum(m_operand[0]);
+}
+
+// ---- greatest common divisor ----
+
+namespace {
+// An operand multiplied out, within the expansion limit.
+SymScalar Expanded(SymScalar const& operand) {
+    SymScalar expanded = operand;
+    if (expanded->CanExpand()) expanded = expanded->Expand();
+    if (expanded->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    return expanded->Evaluate();
+}
+}  // namespace
+
+SymScalar GCDRValue::EvaluateNode() {
+    if (!CheckArguments()) return SymScalar(new RVError(99));
+    return GCD(Expanded(m_operand[0]), Expanded(m_operand[1]));
+}

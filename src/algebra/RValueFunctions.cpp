@@ -1,0 +1,162 @@
+#include "algebra/RValueFunctions.h"
+
+#include "algebra/RValueLeaves.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+
+// ---- the name table ----
+
+namespace {
+
+// The constant members of one function kind. A null name means the notation's
+// default, derived from the plain name by UnaryRValue.
+struct FunctionNames {
+    int type;
+    int precedence;
+    wchar_t const* name;
+    wchar_t const* mathml;
+    wchar_t const* c;
+    wchar_t const* csharp;
+    wchar_t const* java;
+    wchar_t const* python;
+    wchar_t const* lua;
+    wchar_t const* vb;
+    wchar_t const* vba;
+    wchar_t const* mathematica;
+    wchar_t const* maxima;
+    wchar_t const* mupad;
+    wchar_t const* derive;
+    wchar_t const* nspire;
+};
+
+// Maple has no column: it always writes the plain name. The natural logarithm
+// is "ln" in MuPAD and Derive, whose "log" takes a base.
+constexpr FunctionNames kFunctionNames[] = {
+    // type, prec, name, mathml, C, C#, Java, Python, Lua, VB, VBA, Mathematica, Maxima, MuPAD, Derive, NSpire
+    {rv_degree_to_radian, 10, L"degtorad", L"degtorad", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr},
+    {rv_log, 0, L"log", L"log", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ln",
+     L"ln", nullptr},
+    {rv_exp, 0, L"exp", L"exp", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_sin, 0, L"sin", L"sin", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_cos, 0, L"cos", L"cos", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_tan, 0, L"tan", L"tan", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_sinh, 0, L"sinh", L"sinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_cosh, 0, L"cosh", L"cosh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_tanh, 0, L"tanh", L"tanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_asin, 0, L"arcsin", L"arcsin", L"asin", nullptr, L"Math.asin", nullptr, L"math.asin", nullptr, nullptr,
+     L"ArcSin", L"asin", nullptr, nullptr, L"sin\uF005"},
+    {rv_acos, 0, L"arccos", L"arccos", L"acos", nullptr, L"Math.acos", nullptr, L"math.acos", nullptr, nullptr,
+     L"ArcCos", L"acos", nullptr, nullptr, L"cos\uF005"},
+    {rv_atan, 0, L"arctan", L"arctan", L"atan", nullptr, L"Math.atan", nullptr, L"math.atan", L"Math.atan", L"Atn",
+     L"ArcTan", L"atan", nullptr, nullptr, L"tan\uF005"},
+    {rv_asinh, 0, L"arcsinh", L"arcsinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     L"asinh", nullptr, nullptr, L"sinh\uF005"},
+    {rv_acosh, 0, L"arccosh", L"arccosh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     L"acosh", nullptr, nullptr, L"cosh\uF005"},
+    {rv_atanh, 0, L"arctanh", L"arctanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     L"atanh", nullptr, nullptr, L"tanh\uF005"},
+    {rv_fabs, 0, L"abs", L"abs", L"fabs", L"Math.Abs", L"Math.abs", L"math.fabs", nullptr, L"Math.Abs", L"Abs",
+     nullptr, nullptr, nullptr, nullptr, nullptr},
+    {rv_signum, 0, L"signum", L"signum", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"Sign",
+     nullptr, L"sign", L"sign", nullptr},
+    // The square root's MathML printer writes its own tag.
+    {rv_sqrt, 10, L"sqrt", L"", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr},
+    {rv_simplify, 10, L"simplify", L"simplify", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr},
+    {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor",
+     L"Floor", L"Floor", L"floor", nullptr, nullptr, nullptr},
+    {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", nullptr, L"Math.ceil", nullptr, L"math.ceil", L"Math.ceil", L"Ceil",
+     L"Ceil", L"ceil", nullptr, nullptr, nullptr},
+};
+
+// Every kind of this family has exactly one row.
+constexpr int kLargestFunctionType = rv_ceil;
+
+struct FunctionNameIndex {
+    FunctionNames const* rows[kLargestFunctionType + 1] = {};
+    constexpr FunctionNameIndex() {
+        for (FunctionNames const& row : kFunctionNames) rows[row.type] = &row;
+    }
+};
+
+constexpr FunctionNameIndex kFunctionNameIndex;
+
+FunctionNames const& NamesOf(int type) {
+    static constexpr FunctionNames kNone = {rv_none, 10, L"", L"", nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr};
+    FunctionNames const* row = type >= 0 && type <= kLargestFunctionType ? kFunctionNameIndex.rows[type] : nullptr;
+    return row ? *row : kNone;
+}
+
+CEString Text(wchar_t const* text) { return CEString(std::wstring(text)); }
+
+}  // namespace
+
+// ---- the common base ----
+
+int FunctionRValue::Precedence() const { return NamesOf(type()).precedence; }
+CEString FunctionRValue::FunctionName() { return Text(NamesOf(type()).name); }
+CEString FunctionRValue::MathMLTag() { return Text(NamesOf(type()).mathml); }
+
+// Each override answers from the table or falls back on the notation default.
+#define LUMBRA_NAME_FROM_TABLE(Function, Column)          \
+    CEString FunctionRValue::Function() {                 \
+        wchar_t const* name = NamesOf(type()).Column;     \
+        return name ? Text(name) : UnaryRValue::Function(); \
+    }
+
+LUMBRA_NAME_FROM_TABLE(MathematicaFunctionName, mathematica)
+LUMBRA_NAME_FROM_TABLE(CSharpFunctionName, csharp)
+LUMBRA_NAME_FROM_TABLE(JavaFunctionName, java)
+LUMBRA_NAME_FROM_TABLE(LuaFunctionName, lua)
+LUMBRA_NAME_FROM_TABLE(PythonFunctionName, python)
+LUMBRA_NAME_FROM_TABLE(CFunctionName, c)
+LUMBRA_NAME_FROM_TABLE(MupadFunctionName, mupad)
+LUMBRA_NAME_FROM_TABLE(DeriveFunctionName, derive)
+LUMBRA_NAME_FROM_TABLE(MaximaFunctionName, maxima)
+LUMBRA_NAME_FROM_TABLE(NSpireFunctionName, nspire)
+
+#undef LUMBRA_NAME_FROM_TABLE
+
+CEString FunctionRValue::MapleFunctionName() { return FunctionName(); }
+
+CEString FunctionRValue::VBFunctionName(VBStyle style) {
+    FunctionNames const& names = NamesOf(type());
+    wchar_t const* name = static_cast<int>(style) == 1 ? names.vba : names.vb;
+    return name ? Text(name) : UnaryRValue::VBFunctionName(style);
+}
+
+CEString FunctionRValue::AsMathML(MathMLWriter* writer) {
+    return CEString("<apply><") + MathMLTag() + CEString("/>") + m_operand[0].AsMathML(writer) +
+           CEString("</apply>");
+}
+
+SymScalar FunctionRValue::ArgumentError() { return SymScalar(new RVError(99)); }
+
+// ---- stream form of the degree flag ----
+
+void TrigRValue::Write(SCWriteFile& file) {
+    UnaryRValue::Write(file);
+    file.WriteInt(m_degrees ? 1 : 0);
+}
+
+void TrigRValue::Read(SCReadFile& file) {
+    UnaryRValue::Read(file);
+    // Only exactly 1 reads as degrees.
+    m_degrees = file.ReadInt() == 1;
+}
+
+// ---- greatest common divisor ----
+
+CEString GCDRValue::FunctionName() { return CEString("gcd"); }
+CEString GCDRValue::MathMLTag() { return CEString("gcd"); }

@@ -1,0 +1,376 @@
+#pragma once
+
+// The elementary-function nodes: logarithm, exponential, square root, degree
+// conversion, the trigonometric and hyperbolic functions and their inverses,
+// absolute value, sign, floor, ceiling, the simplify wrapper, the
+// two-argument arctangent and the greatest common divisor.
+//
+// Every one-operand function takes its names in all notations and its
+// content-MathML tag from one table keyed by its type code
+// (FunctionRValue); a class overrides a printer only where the shape of the
+// text differs, not just the name. Exact evaluation (EvaluateNode) never
+// changes the node: it returns the simplified replacement.
+
+#include "algebra/RValueBases.h"
+
+// The base of the one-operand function nodes: the name functions answer from
+// the name table, falling back on the notation defaults of UnaryRValue.
+class FunctionRValue : public UnaryRValue {
+public:
+    using UnaryRValue::UnaryRValue;
+
+    int Precedence() const override;
+    CEString FunctionName() override;
+    CEString MathematicaFunctionName() override;
+    CEString CSharpFunctionName() override;
+    CEString VBFunctionName(VBStyle style) override;
+    CEString JavaFunctionName() override;
+    CEString LuaFunctionName() override;
+    CEString PythonFunctionName() override;
+    CEString CFunctionName() override;
+    CEString MapleFunctionName() override;
+    CEString MupadFunctionName() override;
+    CEString DeriveFunctionName() override;
+    CEString MaximaFunctionName() override;
+    CEString NSpireFunctionName() override;
+    CEString MathMLTag() override;
+    CEString AsMathML(MathMLWriter* writer) override;
+
+protected:
+    // The node that the exact evaluation returns for a vector or error argument.
+    static SymScalar ArgumentError();
+};
+
+// ---- sine, cosine and tangent ----
+
+// Sine, cosine and tangent take their argument in degrees when the flag is set.
+// The flag is part of the stream form, so it survives storing and reading back.
+class TrigRValue : public FunctionRValue {
+public:
+    TrigRValue() = default;
+    explicit TrigRValue(SymScalar const& argument, bool degrees = false)
+        : FunctionRValue(argument), m_degrees(degrees) {}
+    void Write(SCWriteFile& file) override;
+    void Read(SCReadFile& file) override;
+    bool InDegrees() const { return m_degrees; }
+
+protected:
+    SCReal Radians(SCReal const& a) const { return m_degrees ? degrees_to_radians(a) : a; }
+    // The derivative of the argument in radians: a factor pi/180 in degree mode.
+    SymScalar RadianDerivative(SymScalar& x);
+
+    bool m_degrees = false;
+};
+
+class SinRValue : public TrigRValue {
+public:
+    using TrigRValue::TrigRValue;
+    int type() const override { return rv_sin; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SinRValue(a, m_degrees); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return sin(Radians(a)); }
+    // Known positive when the argument is known to lie strictly between 0 and pi.
+    bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+};
+
+class CosRValue : public TrigRValue {
+public:
+    using TrigRValue::TrigRValue;
+    int type() const override { return rv_cos; }
+    RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return cos(Radians(a)); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+};
+
+// No exact evaluation of its own: a tangent stays a tangent.
+class TanRValue : public TrigRValue {
+public:
+    using TrigRValue::TrigRValue;
+    int type() const override { return rv_tan; }
+    RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return tan(Radians(a)); }
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+};
+
+// ---- inverse trigonometric functions (results in radians) ----
+
+class ASinRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_asin; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return asin(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    CEString AsVBString(VBStyle style) override;
+    // The same value through the arctangent, fully evaluated.
+    SymScalar InTermsOfATan();
+};
+
+class ACosRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_acos; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return acos(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfATan();
+};
+
+class ATanRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_atan; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return atan(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    // atan(u) with a negative leading coefficient becomes -atan(-u).
+    SymScalar EasySimplify() override;
+};
+
+// ---- hyperbolic functions and their inverses ----
+
+class SinhRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_sinh; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return sinh(a); }
+    int Sign() override { return m_operand[0]->Sign(); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfExp();
+};
+
+class CoshRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_cosh; }
+    RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return cosh(a); }
+    int Sign() override { return rv_sign_positive; }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfExp();
+};
+
+class TanhRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_tanh; }
+    RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return tanh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfExp();
+};
+
+// The inverse hyperbolic functions print through logarithms in C, C#, Java and VB.
+class ASinhRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_asinh; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return asinh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfLog();
+};
+
+class ACoshRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_acosh; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return acosh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfLog();
+};
+
+class ATanhRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_atanh; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return atanh(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    SymScalar InTermsOfLog();
+};
+
+// ---- logarithm, exponential, square root, degree conversion ----
+
+// The natural logarithm.
+class LogRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_log; }
+    RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return log(a); }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+};
+
+class ExpRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_exp; }
+    RValue* CreateSameType(SymScalar const& a) override { return new ExpRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return exp(a); }
+    int Sign() override { return rv_sign_positive; }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+};
+
+// Made only to print a power with exponent one half, and when read back.
+class SqrtRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_sqrt; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return sqrt(a); }
+    SymScalar Derivative(SymScalar& x) override;
+    CEString AsString(int format) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+};
+
+// Marks a value measured in degrees; evaluation keeps the marker.
+class DegreeToRadianRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_degree_to_radian; }
+    RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return degrees_to_radians(a); }
+    bool IsPositive() override { return m_operand[0]->IsPositive(); }
+    SymScalar Derivative(SymScalar& x) override;
+};
+
+// ---- absolute value, sign, floor, ceiling ----
+
+class FabsRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_fabs; }
+    RValue* CreateSameType(SymScalar const& a) override { return new FabsRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return fabs(a); }
+    int Sign() override { return rv_sign_positive; }
+    SymScalar EvaluateNode() override;
+    SymScalar Derivative(SymScalar& x) override;
+};
+
+// -1 below zero, else 1: zero counts as positive here, in every printed form too.
+class SignumRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_signum; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SignumRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override;
+    SymScalar EvaluateNode() override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+};
+
+class FloorRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_floor; }
+    RValue* CreateSameType(SymScalar const& a) override { return new FloorRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return floor(a); }
+    SymScalar EvaluateNode() override;
+};
+
+class CeilRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_ceil; }
+    RValue* CreateSameType(SymScalar const& a) override { return new CeilRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return ceil(a); }
+    SymScalar EvaluateNode() override;
+};
+
+// The argument of the expression-language function "simplify"; its value is
+// the argument's.
+class SimplifyRValue : public FunctionRValue {
+public:
+    using FunctionRValue::FunctionRValue;
+    int type() const override { return rv_simplify; }
+    RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+};
+
+// ---- two operands ----
+
+// atan2(y, x): the first operand is y, the second x, as in the C library.
+class ATan2RValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_atan2; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return atan2(a, b); }
+    SymScalar EvaluateNode() override;
+    // atan(y / x) with the quadrant correction of the current values.
+    SymScalar EasySimplify() override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar DegreeTrigToRadianTrig() override;
+    SymScalar RadianTrigToDegreeTrig() override;
+    CEString AsString(int format) override;
+    CEString AsCString() override;
+    CEString AsCSharpString() override;
+    CEString AsJavaString(bool index_form) override;
+    CEString AsVBString(VBStyle style) override;
+    CEString AsMathML(MathMLWriter* writer) override;
+
+private:
+    // Steps shared by EvaluateNode and EasySimplify: the numeric case and the
+    // zero x; false when neither applies.
+    bool EvaluateSpecial(SymScalar& result);
+};
+
+// The greatest common divisor of two polynomial expressions; replaced
+// whenever it is evaluated. Its numeric value is the constant 1.
+class GCDRValue : public BinaryRValue {
+public:
+    using BinaryRValue::BinaryRValue;
+    int type() const override { return rv_gcd; }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
+    SCReal EvaluateNodeReal(SCReal const&, SCReal const&) override { return SCReal(1); }
+    // The gcd of the two operands expanded; AlgebraException passes through
+    // when an expansion grows too large.
+    SymScalar EvaluateNode() override;
+    CEString MathMLTag() override;
+    virtual CEString FunctionName();
+};

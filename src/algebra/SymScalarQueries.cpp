@@ -1,0 +1,117 @@
+// Variable lists, containment and the expansion rewrites of SymScalar.
+
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctional.h"
+#include "algebra/SymScalarFunctionalQuery.h"
+#include "algebra/SymScalarList.h"
+#include "algebra/polynomial.h"
+
+namespace {
+
+// Multiplies out products and powers of sums, children first, through sums,
+// products and powers. Each node on the way is made private before its
+// operands are replaced, so trees that share it keep their own shape.
+class ExpandFunctional : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        if (handle->IsPolynomialOperator()) {
+            handle.OwnContents();
+            WalkChildren(handle, this);
+        }
+        Apply(handle);
+    }
+    void Apply(SymScalar& handle) override {
+        if (handle->IsPolynomialOperator()) handle = handle->Expand();
+    }
+};
+
+// Evaluates every node reached through sums, products and powers, children
+// first, on private copies of those nodes.
+class PolyEvalFunctional : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        if (handle->IsPolynomialOperator()) {
+            handle.OwnContents();
+            WalkChildren(handle, this);
+        }
+        Apply(handle);
+    }
+    void Apply(SymScalar& handle) override { handle = handle->EvaluateNode(); }
+};
+
+}  // namespace
+
+void SymScalar::VarList(OrderedSymScalarSet* set) {
+    VarListFunctional f(set);
+    f.ApplyRecursive(*this);
+}
+
+void SymScalar::PolyVarList(OrderedSymScalarSet* set) {
+    PolyVarListFunctional f(set);
+    f.ApplyRecursive(*this);
+}
+
+void SymScalar::PolyVarListContaining(OrderedSymScalarSet* set, SymScalar const& x) {
+    PolyVarListContainingFunctional f(set, x);
+    f.ApplyRecursive(*this);
+}
+
+bool SymScalar::Contains(SymScalar const& x, bool into_intermediates) {
+    if (into_intermediates) {
+        RecursiveContainsFunctional f(x);
+        f.ApplyRecursive(*this);
+        return f.m_result;
+    }
+    ContainsFunctional f(x);
+    f.ApplyRecursive(*this);
+    return f.m_result;
+}
+
+bool SymScalar::PolyContains(SymScalar const& x) {
+    PolyContainsFunctional f(x);
+    f.ApplyRecursive(*this);
+    return f.m_result;
+}
+
+bool SymScalar::Contains(rv_type code) {
+    ContainsTypeFunctional f(code);
+    f.ApplyRecursive(*this);
+    return f.m_result;
+}
+
+bool SymScalar::PolyContainsType(rv_type code) {
+    PolyContainsTypeFunctional f(code);
+    f.ApplyRecursive(*this);
+    return f.m_result;
+}
+
+SymScalar SymScalar::CommonVariable(SymScalar& other) {
+    OrderedSymScalarSet a;
+    OrderedSymScalarSet b;
+    PolyVarList(&a);
+    other.PolyVarList(&b);
+    return a.CommonMember(b);
+}
+
+SymScalar SymScalar::EvaluatePolynomial() {
+    PolyEvalFunctional f;
+    f.ApplyRecursive(*this);
+    return *this;
+}
+
+SymScalar SymScalar::ExpandTop() {
+    ExpandFunctional f;
+    f.ApplyRecursive(*this);
+    if (m_rvalue->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    return EvaluatePolynomial();
+}
+
+SymScalar SymScalar::RemoveContent(SymScalar const& x) {
+    Polynomial p(*this, x);
+    p.OwnContents();
+    SymScalar content = p.RemoveContent();
+    *this = p.AsSymScalar();
+    return content;
+}

@@ -1,0 +1,186 @@
+// Polynomial GCD, pseudo-remainder and square-free factors checked against
+// GiNaC on random integer polynomials in one and two variables.
+
+#ifdef LUMBRA_HAVE_GINAC
+
+#include <gtest/gtest.h>
+#include <ginac/ginac.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "RValueTestSupport.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/polynomial.h"
+
+using namespace rvtest;
+
+namespace {
+
+struct Vars {
+    SymScalar x = Var("x");
+    SymScalar y = Var("y");
+    GiNaC::symbol gx{"x"};
+    GiNaC::symbol gy{"y"};
+};
+
+// Coefficients c[i][j] of x^i y^j.
+using Coefficients = std::vector<std::vector<int>>;
+
+Coefficients RandomCoefficients(std::mt19937& rng, int dx, int dy, int range) {
+    std::uniform_int_distribution<int> c(-range, range);
+    Coefficients k(dx + 1, std::vector<int>(dy + 1));
+    for (auto& row : k)
+        for (int& v : row) v = c(rng);
+    if (k[dx][0] == 0) k[dx][0] = 1;  // keeps the degree in x
+    return k;
+}
+
+SymScalar Ours(Vars const& v, Coefficients const& k) {
+    SymScalar e(0);
+    for (size_t i = 0; i < k.size(); ++i)
+        for (size_t j = 0; j < k[i].size(); ++j)
+            if (k[i][j] != 0)
+                e = e + SymScalar(k[i][j]) * pow(v.x, SymScalar(static_cast<int>(i))) *
+                            pow(v.y, SymScalar(static_cast<int>(j)));
+    e = e->Evaluate();
+    e.ExpandTop();
+    return e;
+}
+
+GiNaC::ex Theirs(Vars const& v, Coefficients const& k) {
+    GiNaC::ex e = 0;
+    for (size_t i = 0; i < k.size(); ++i)
+        for (size_t j = 0; j < k[i].size(); ++j) e += k[i][j] * GiNaC::pow(v.gx, i) * GiNaC::pow(v.gy, j);
+    return e.expand();
+}
+
+SymScalar Expand(SymScalar e) {
+    e = e->Evaluate();
+    e.ExpandTop();
+    return e;
+}
+
+// Our expression as a GiNaC expression; fails the test on a node kind that a
+// polynomial must not hold.
+GiNaC::ex ToGinac(Vars const& v, SymScalar const& e) {
+    switch (e.type()) {
+    case rv_integer:
+        return GiNaC::numeric(static_cast<RVInteger*>(e.GetRValue())->Value().AsStdString().c_str());
+    case rv_variable: {
+        std::string name = Text(e);
+        if (name == "x") return v.gx;
+        if (name == "y") return v.gy;
+        break;
+    }
+    case rv_sum:
+    case rv_product: {
+        GiNaC::ex r = e.type() == rv_sum ? GiNaC::ex(0) : GiNaC::ex(1);
+        SymScalarListIterator it(static_cast<NaryRValue*>(e.GetRValue())->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            if (e.type() == rv_sum)
+                r += ToGinac(v, *o);
+            else
+                r *= ToGinac(v, *o);
+        }
+        return r;
+    }
+    case rv_power:
+        return GiNaC::pow(ToGinac(v, e->First()), ToGinac(v, e->Second()));
+    default:
+        break;
+    }
+    ADD_FAILURE() << "unexpected node in " << Text(e);
+    return 0;
+}
+
+bool EqualUpToSign(GiNaC::ex const& a, GiNaC::ex const& b) {
+    return (a - b).expand().is_zero() || (a + b).expand().is_zero();
+}
+
+// Bases of a square-free decomposition by multiplicity (numbers left out).
+std::map<int, GiNaC::ex> ByMultiplicity(GiNaC::ex const& product) {
+    std::map<int, GiNaC::ex> parts;
+    auto enter = [&](GiNaC::ex const& f) {
+        if (GiNaC::is_a<GiNaC::numeric>(f)) return;
+        int k = 1;
+        GiNaC::ex base = f;
+        if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<GiNaC::numeric>(f.op(1))) {
+            k = GiNaC::ex_to<GiNaC::numeric>(f.op(1)).to_int();
+            base = f.op(0);
+        }
+        if (!parts.count(k)) parts[k] = 1;
+        parts[k] *= base;
+    };
+    if (GiNaC::is_a<GiNaC::mul>(product)) {
+        for (size_t i = 0; i < product.nops(); ++i) enter(product.op(i));
+    } else {
+        enter(product);
+    }
+    return parts;
+}
+
+}  // namespace
+
+TEST(PolynomialGinac, GcdAndPseudoRemainderAgree) {
+    Vars v;
+    std::mt19937 rng(20261213);
+    for (int round = 0; round < 200; ++round) {
+        bool two = round % 2 == 1;
+        int dy = two ? 2 : 0;
+        Coefficients g = RandomCoefficients(rng, 1 + round % 3, dy, 4);
+        Coefficients f1 = RandomCoefficients(rng, 1 + round % 4, dy, 5);
+        Coefficients f2 = RandomCoefficients(rng, 2, dy, 5);
+        SymScalar a = Expand(Ours(v, g) * Ours(v, f1));
+        SymScalar b = Expand(Ours(v, g) * Ours(v, f2));
+        GiNaC::ex ga = (Theirs(v, g) * Theirs(v, f1)).expand();
+        GiNaC::ex gb = (Theirs(v, g) * Theirs(v, f2)).expand();
+        ASSERT_TRUE((ToGinac(v, a) - ga).expand().is_zero()) << round;
+
+        SymScalar ours = a.PolynomialGCD(b);
+        GiNaC::ex theirs = GiNaC::gcd(ga, gb);
+        EXPECT_TRUE(EqualUpToSign(ToGinac(v, ours), theirs))
+            << round << ": gcd(" << Text(a) << ", " << Text(b) << ") = " << Text(ours) << ", GiNaC " << theirs;
+
+        Polynomial pa(a, v.x);
+        Polynomial pb(b, v.x);
+        Polynomial r(v.x);
+        pa.PseudoQR(pb, r);
+        GiNaC::ex prem = GiNaC::prem(ga, gb, v.gx);
+        EXPECT_TRUE((ToGinac(v, r.AsSymScalar()) - prem).expand().is_zero())
+            << round << ": prem = " << Text(r.AsSymScalar()) << ", GiNaC " << prem;
+    }
+}
+
+TEST(PolynomialGinac, SquareFreeFactorsAgree) {
+    Vars v;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 120; ++round) {
+        bool two = round % 3 == 2;
+        int dy = two ? 1 : 0;
+        Coefficients f1 = RandomCoefficients(rng, 1, dy, 3);
+        Coefficients f2 = RandomCoefficients(rng, 1 + round % 2, dy, 3);
+        Coefficients f3 = RandomCoefficients(rng, 1, dy, 3);
+        int content = 1 + round % 3;
+        SymScalar a = Expand(SymScalar(content) * Ours(v, f1) * pow(Ours(v, f2), Int(2)) * pow(Ours(v, f3), Int(3)));
+        GiNaC::ex ga = (content * Theirs(v, f1) * GiNaC::pow(Theirs(v, f2), 2) * GiNaC::pow(Theirs(v, f3), 3)).expand();
+        if (a.type() != rv_sum) continue;
+
+        SymScalar ours = a.SquareFreeFactor(v.x);
+        GiNaC::ex mine = ToGinac(v, ours);
+        ASSERT_TRUE((mine - ga).expand().is_zero()) << round << ": " << Text(ours);
+        GiNaC::ex theirs = GiNaC::sqrfree(ga, GiNaC::lst{v.gx});
+        std::map<int, GiNaC::ex> m = ByMultiplicity(mine);
+        std::map<int, GiNaC::ex> t = ByMultiplicity(theirs);
+        // Factors free of x may sit at multiplicity 1 in either form; what
+        // must agree are the repeated factors.
+        for (auto const& [k, base] : t) {
+            if (k < 2 || !base.has(v.gx)) continue;
+            ASSERT_TRUE(m.count(k)) << round << ": " << Text(ours) << " vs " << theirs;
+            EXPECT_TRUE(EqualUpToSign(m[k], base)) << round << ": " << Text(ours) << " vs " << theirs;
+        }
+    }
+}
+
+#endif

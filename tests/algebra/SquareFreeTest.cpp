@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "RValueTestSupport.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/polynomial.h"
+
+using namespace rvtest;
+
+namespace {
+
+SymScalar N(SymScalar const& e) { return e->Evaluate(); }
+
+SymScalar Expanded(SymScalar e) {
+    e = e->Evaluate();
+    e.ExpandTop();
+    return e;
+}
+
+}  // namespace
+
+TEST(SquareFree, FactorsRepeatedFactorsOfASum) {
+    SymScalar x = Var("x");
+    SymScalar a = N(x + Int(1));
+    SymScalar b = N(x + Int(2));
+    struct Row {
+        char const* name;
+        SymScalar input;
+        SymScalar expected;
+    };
+    Row rows[] = {
+        {"(x+1)^2 (x+2)^3", Expanded(pow(a, Int(2)) * pow(b, Int(3))), N(pow(a, Int(2)) * pow(b, Int(3)))},
+        {"x (x+1)^2", Expanded(x * pow(a, Int(2))), N(x * pow(a, Int(2)))},
+        // A numeric factor common to the sum and its derivative: the
+        // repetition ends once the divisor is free of x.
+        {"2 (x+1)^2", Expanded(Int(2) * pow(a, Int(2))), N(Int(2) * pow(a, Int(2)))},
+        {"6 (x+1)^3", Expanded(Int(6) * pow(a, Int(3))), N(Int(6) * pow(a, Int(3)))},
+        {"x^2 + 1 is square-free", Expanded(pow(x, Int(2)) + Int(1)), Expanded(pow(x, Int(2)) + Int(1))},
+        {"a product stays", N(x * a), N(x * a)},
+        {"a power stays", N(pow(a, Int(3))), N(pow(a, Int(3)))},
+    };
+    for (Row& r : rows) {
+        SymScalar f = r.input.SquareFreeFactor(x);
+        EXPECT_TRUE(SameTree(f, r.expected)) << r.name << ": " << Text(f);
+    }
+}
+
+TEST(SquareFree, FactorsInOneOfTwoVariables) {
+    SymScalar x = Var("x");
+    SymScalar y = Var("y");
+    // (x + y)^2 (x - y): repeated in x, coefficients in y.
+    SymScalar s = N(x + y);
+    SymScalar d = N(x - y);
+    SymScalar f = Expanded(pow(s, Int(2)) * d).SquareFreeFactor(x);
+    EXPECT_TRUE(SameTree(f, N(pow(s, Int(2)) * d))) << Text(f);
+}
