@@ -181,8 +181,6 @@ bool RationalMultipleOfPi(SymScalar& r, bool sine, SymScalar& value) {
     return false;
 }
 
-SymScalar RadiansToDegrees(SymScalar const& u) { return (Int(180) * u) / SymPi(); }
-
 }  // namespace
 
 // ---- exact evaluation ----
