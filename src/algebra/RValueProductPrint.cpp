@@ -3,35 +3,11 @@
 // the layout puts the numeric multiplier (stored last) in front.
 
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueJoinedPrinters.h"
 #include "algebra/RValueKinds.h"
 #include "mathlayout/MathUIObject.h"
 
-namespace {
-CEString const kOpen("(");
-CEString const kSeparator("*");
-CEString const kClose(")");
-}  // namespace
-
-CEString ProductRValue::AsString(int format) { return NaryRValue::AsString(format, kOpen, kSeparator, kClose); }
-CEString ProductRValue::AsCString() { return NaryRValue::AsCString(kOpen, kSeparator, kClose); }
-CEString ProductRValue::AsCSharpString() { return NaryRValue::AsCSharpString(kOpen, kSeparator, kClose); }
-
-CEString ProductRValue::AsCodeString(CodeGenerator& generator) {
-    return NaryRValue::AsCodeString(generator, kOpen, kSeparator, kClose);
-}
-
-CEString ProductRValue::AsVBString(VBStyle style) { return NaryRValue::AsVBString(style, kOpen, kSeparator, kClose); }
-
-#define LUMBRA_JOINED_FLAG_PRINTER(Name) \
-    CEString ProductRValue::Name(bool index_form) { return NaryRValue::Name(index_form, kOpen, kSeparator, kClose); }
-LUMBRA_JOINED_FLAG_PRINTER(AsMathematicaString)
-LUMBRA_JOINED_FLAG_PRINTER(AsJavaString)
-LUMBRA_JOINED_FLAG_PRINTER(AsMapleString)
-LUMBRA_JOINED_FLAG_PRINTER(AsMupadString)
-LUMBRA_JOINED_FLAG_PRINTER(AsDeriveString)
-LUMBRA_JOINED_FLAG_PRINTER(AsMaximaString)
-LUMBRA_JOINED_FLAG_PRINTER(AsNSpireString)
-#undef LUMBRA_JOINED_FLAG_PRINTER
+LUMBRA_JOINED_PRINTERS(ProductRValue, "(", "*", ")")
 
 CEString ProductRValue::AsMathML(MathMLWriter* writer) {
     SymScalar numerator;

@@ -2,35 +2,11 @@
 // notations; the layout turns negative terms into subtraction.
 
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueJoinedPrinters.h"
 #include "algebra/RValueKinds.h"
 #include "mathlayout/MathUIObject.h"
 
-namespace {
-CEString const kOpen("(");
-CEString const kSeparator("+");
-CEString const kClose(")");
-}  // namespace
-
-CEString SumRValue::AsString(int format) { return NaryRValue::AsString(format, kOpen, kSeparator, kClose); }
-CEString SumRValue::AsCString() { return NaryRValue::AsCString(kOpen, kSeparator, kClose); }
-CEString SumRValue::AsCSharpString() { return NaryRValue::AsCSharpString(kOpen, kSeparator, kClose); }
-
-CEString SumRValue::AsCodeString(CodeGenerator& generator) {
-    return NaryRValue::AsCodeString(generator, kOpen, kSeparator, kClose);
-}
-
-CEString SumRValue::AsVBString(VBStyle style) { return NaryRValue::AsVBString(style, kOpen, kSeparator, kClose); }
-
-#define LUMBRA_JOINED_FLAG_PRINTER(Name) \
-    CEString SumRValue::Name(bool index_form) { return NaryRValue::Name(index_form, kOpen, kSeparator, kClose); }
-LUMBRA_JOINED_FLAG_PRINTER(AsMathematicaString)
-LUMBRA_JOINED_FLAG_PRINTER(AsJavaString)
-LUMBRA_JOINED_FLAG_PRINTER(AsMapleString)
-LUMBRA_JOINED_FLAG_PRINTER(AsMupadString)
-LUMBRA_JOINED_FLAG_PRINTER(AsDeriveString)
-LUMBRA_JOINED_FLAG_PRINTER(AsMaximaString)
-LUMBRA_JOINED_FLAG_PRINTER(AsNSpireString)
-#undef LUMBRA_JOINED_FLAG_PRINTER
+LUMBRA_JOINED_PRINTERS(SumRValue, "(", "+", ")")
 
 SCMUIObject SumRValue::AsMUIObject(MathDisplayStyle const& style) {
     SymScalarListIterator it(m_operands);

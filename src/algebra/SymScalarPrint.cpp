@@ -6,7 +6,9 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/RValueFunctions.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
@@ -108,8 +110,38 @@ CEString SymScalar::AddMathMLForIVs(CEString& text, MathMLWriter* writer) {
     return text;
 }
 
+namespace {
+
+// Rewrites every sine, cosine and tangent of a radian argument, anywhere in a
+// private copy of the tree, into its degree form.
+class DegreeTrigRewriter : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        int code = node->type();
+        if (code != rv_variable && code != rv_string_dimension_variable) node->ApplyFunctionalToChildren(this);
+        Apply(handle);
+    }
+    void Apply(SymScalar& handle) override {
+        int code = handle.type();
+        if ((code == rv_sin || code == rv_cos || code == rv_tan) &&
+            !static_cast<TrigRValue*>(handle.GetRValue())->InDegrees())
+            handle = handle->RadianTrigToDegreeTrig();
+    }
+};
+
+SymScalar WithDegreeTrigs(SymScalar const& x) {
+    SymScalar copy = x;
+    copy.DeepOwnContents();
+    DegreeTrigRewriter rewriter;
+    rewriter.ApplyRecursive(copy);
+    return copy;
+}
+
+}  // namespace
+
 SCMUIObject SymScalar::AsMUIObject(MathDisplayStyle const& style) {
-    SymScalar shown = style.degrees ? m_rvalue->RadianTrigToDegreeTrig() : *this;
+    SymScalar shown = style.degrees ? WithDegreeTrigs(*this) : *this;
     if (style.show_intermediate_variables) return shown.AsMUIObjectWithIV(style);
     return shown->AsMUIObject(style);
 }

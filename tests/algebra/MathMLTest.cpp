@@ -73,6 +73,7 @@ TEST(ContentMathML, NodesWithOperands) {
         {"reciprocal", SymScalar(new PowerRValue(x, Int(-1))), "<apply><divide/>" + one + vx + "</apply>"},
         {"reciprocal square", SymScalar(new PowerRValue(x, Int(-2))),
          "<apply><divide/>" + one + "<apply><power/>" + vx + two + "</apply></apply>"},
+        {"square root", SymScalar(new PowerRValue(x, Frac(1, 2))), "<apply><root/>" + vx + "</apply>"},
         {"quotient", SymScalar(new DivideRValue(x, y)), "<apply><divide/>" + vx + vy + "</apply>"},
         {"less than", SymScalar(new InequalityRValue(x, y, 0)), "<apply><lt/>" + vx + vy + "</apply>"},
         {"unary minus", SymScalar(new UMinusRValue(x)), "<apply><minus/>" + vx + "</apply>"},

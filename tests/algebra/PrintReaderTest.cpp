@@ -83,7 +83,8 @@ struct Sample {
 };
 
 // Random sums of products of powers of x, y, z with integer and rational
-// coefficients and exponents from -3 to 3, brought to normal form.
+// coefficients, exponents from -3 to 3 and square roots, brought to normal
+// form.
 class ExpressionSource {
 public:
     explicit ExpressionSource(unsigned seed) : m_random(seed) {}
@@ -102,6 +103,11 @@ public:
                 int factors = Pick(0, 3);
                 for (int f = 0; f < factors; ++f) {
                     SymScalar base = vars[Pick(0, 2)];
+                    // Square roots (printed as roots in code) of positive variables only.
+                    if (Pick(0, 5) == 0) {
+                        term = term * pow(base, Frac(Pick(0, 1) ? 1 : -1, 2));
+                        continue;
+                    }
                     if (Pick(0, 4) == 0) base = base + Coefficient();
                     int exponent = Pick(-3, 3);
                     if (exponent == 0) exponent = 2;

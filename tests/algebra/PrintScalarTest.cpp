@@ -9,6 +9,7 @@
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueFunctions.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mathlayout/MathUIObject.h"
 
@@ -119,6 +120,26 @@ TEST(ScalarPrinting, LayoutWithIntermediateVariables) {
     EXPECT_EQ(Utf8(x.AsMUIObject(with_ivs)->AsString()), "x");
     SymScalarList none;
     EXPECT_EQ(Utf8(none.IVsAsMUIObjectArray(plain)->AsString()), "");
+}
+
+TEST(ScalarPrinting, LayoutInDegreesRewritesInnerTrigonometricFunctions) {
+    SymScalar x = Var("x", 0.3);
+    SymScalar t = Intermediate("t", x + Int(1));
+    SymScalar e = Int(2) * sin(x) + t;
+    MathDisplayStyle style;
+    style.degrees = true;
+    style.show_intermediate_variables = true;
+    SCMUIObject layout = e.AsMUIObject(style);
+    auto* grid = dynamic_cast<MUIArray*>(layout.get());
+    ASSERT_NE(grid, nullptr);
+    SymScalar expected = Int(2) * sin(x)->RadianTrigToDegreeTrig() + t;
+    EXPECT_EQ(Utf8(grid->Cell(0, 0)->AsString()), Utf8(expected->AsMUIObject(MathDisplayStyle())->AsString()));
+    EXPECT_NE(Utf8(grid->Cell(0, 0)->AsString()), Utf8(e->AsMUIObject(MathDisplayStyle())->AsString()));
+    // The receiver is left as it was.
+    EXPECT_EQ(Utf8(e.AsMUIObject(MathDisplayStyle())->AsString()), Utf8(e->AsMUIObject(MathDisplayStyle())->AsString()));
+    SymScalar sine = e->First()->Second();
+    ASSERT_EQ(sine.type(), rv_sin);
+    EXPECT_FALSE(static_cast<TrigRValue*>(sine.GetRValue())->InDegrees());
 }
 
 TEST(ScalarPrinting, RadiansToDegrees) {

@@ -115,6 +115,10 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
         {"quotient by nearly zero", Quotient(Int(1), Real(1e-9)), "(1.0)/(1e-09)", "(1.0)/(1e-09)",
          "(1.0)/(1e-09)"},
         {"negation", SymScalar(new UMinusRValue(x)), "-(x)", "-(x)", "-(x)"},
+        {"square root", Power(x, Frac(1, 2)), "sqrt(x)", "math.sqrt(x)", "Sqrt(x)"},
+        {"reciprocal square root", Power(x, Frac(-1, 2)), "(1.0)/(sqrt(x))", "(1.0)/(math.sqrt(x))", "(1.0)/(Sqrt(x))"},
+        {"cube root is a power", Power(x, Frac(1, 3)), "pow(x,0.333333333333333)", "math.pow(x,0.333333333333333)",
+         "(x)^(0.333333333333333)"},
         {"negative product exponent", Power(x, Product({y, Int(-3)})), "(1.0)/(pow(x,(y*3.0)))",
          "(1.0)/(math.pow(x,(y*3.0)))", "(1.0)/((x)^((y*3.0)))"},
     };
