@@ -6,6 +6,8 @@
 #include "base/CEString.h"
 #include "base/SCFile.h"
 #include "codegen/CodeGenerator.h"
+#include "mathlayout/MathDisplayStyle.h"
+#include "mathlayout/MathUIObject.h"
 
 // ---- function application ----
 
@@ -90,6 +92,13 @@ CEString FunctionApplication::MathematicaFunctionName() { return FunctionName();
 
 CEString FunctionApplication::MapleFunctionName() { return m_function ? m_function->AsMaple() : CEString(); }
 
+// name(parameters argument): only an interpolating function has parameters.
+SCMUIObject FunctionApplication::AsMUIObject(MathDisplayStyle const& style) {
+    CEString parameters = m_function ? m_function->ParameterString() : CEString();
+    SCMUIObject inside = SCMUIObject(parameters) + m_operand[0]->AsMUIObject(style);
+    return SCMUIObject(FunctionName()) + inside->Parenthesize();
+}
+
 void FunctionApplication::PrepareForWriting() { m_function.PrepareForWriting(); }
 
 // ---- interpolation ----
@@ -138,3 +147,7 @@ RValue* FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar cons
 }
 
 CEString FunctionDefinition::MathMLTag() { return CEString("eq"); }
+
+SCMUIObject FunctionDefinition::AsMUIObject(MathDisplayStyle const& style) {
+    return m_operand[0]->AsMUIObject(style) + SCMUIObject(CEString("=")) + m_operand[1]->AsMUIObject(style);
+}

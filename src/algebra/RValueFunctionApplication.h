@@ -24,6 +24,7 @@ public:
     CEString AsMathML(MathMLWriter* writer) override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
     int CanonicalCompareNodes(RValue* other) override;
     void SetDependsOn(SymScalar& x) override;
@@ -83,6 +84,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
     SymScalar EasySimplify() override { return m_operand[0]; }
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     RValue* CreateSameType(SymScalar const& left, SymScalar const& right) override;
     SCReal EvaluateNodeReal(SCReal const& left, SCReal const&) override { return left; }
     CEString MathMLTag() override;

@@ -7,6 +7,8 @@
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "base/SCFile.h"
 #include "codegen/CodeGenerator.h"
+#include "mathlayout/MathDisplayStyle.h"
+#include "mathlayout/MathUIObject.h"
 
 using namespace fntest;
 using rvtest::Text;
@@ -218,6 +220,10 @@ TEST(FunctionApplication, DefinitionStandsForItsLeftSideAndPrintsItsRightSide) {
     EXPECT_EQ(definition->EasySimplify().GetRValue(), left.GetRValue());
     EXPECT_EQ(definition->Evaluate().type(), rv_function_definition);
     EXPECT_TRUE(definition.RealValue().IsIndeterminate()) << "the value of f(x), f having no body";
+
+    MathDisplayStyle style;
+    EXPECT_EQ(Utf8(left->AsMUIObject(style)->AsString()), "f(x)");
+    EXPECT_EQ(Utf8(definition->AsMUIObject(style)->AsString()), "f(x)=" + Utf8(right->AsMUIObject(style)->AsString()));
 
     SymScalar with_body(new FunctionDefinition(Apply(Square("f"), x), right));
     EXPECT_DOUBLE_EQ(with_body.RealValue().AsDouble(), 5.0);
