@@ -2,6 +2,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
 
 namespace {
 
@@ -107,4 +108,11 @@ CEString ATan2RValue::AsVBString(VBStyle style) {
 CEString ATan2RValue::AsMathML(MathMLWriter* writer) {
     SymScalar quotient = atan(m_operand[0] / m_operand[1]);
     return quotient.AsMathML(writer);
+}
+
+// x's code is made first, then y's; the generator takes them as (y, x).
+CEString ATan2RValue::AsCodeString(CodeGenerator& generator) {
+    CEString x = m_operand[1]->AsCodeString(generator);
+    CEString y = m_operand[0]->AsCodeString(generator);
+    return generator.ATan2(y, x);
 }

@@ -3,6 +3,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
 
 // ---- absolute value ----
 
@@ -108,4 +109,8 @@ SymScalar Expanded(SymScalar const& operand) {
 SymScalar GCDRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(new RVError(99));
     return GCD(Expanded(m_operand[0]), Expanded(m_operand[1]));
+}
+
+CEString SignumRValue::AsCodeString(CodeGenerator& generator) {
+    return generator.Signum(m_operand[0]->AsCodeString(generator));
 }

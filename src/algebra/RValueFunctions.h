@@ -115,6 +115,7 @@ public:
     CEString AsVBString(VBStyle style) override;
     // The same value through the arctangent, fully evaluated.
     SymScalar InTermsOfATan();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class ACosRValue : public FunctionRValue {
@@ -129,6 +130,7 @@ public:
     SymScalar RadianTrigToDegreeTrig() override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfATan();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class ATanRValue : public FunctionRValue {
@@ -159,6 +161,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfExp();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class CoshRValue : public FunctionRValue {
@@ -173,6 +176,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfExp();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class TanhRValue : public FunctionRValue {
@@ -185,6 +189,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfExp();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 // The inverse hyperbolic functions print through logarithms in C, C#, Java and VB.
@@ -200,6 +205,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfLog();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class ACoshRValue : public FunctionRValue {
@@ -214,6 +220,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfLog();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class ATanhRValue : public FunctionRValue {
@@ -228,6 +235,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     SymScalar InTermsOfLog();
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 // ---- logarithm, exponential, square root, degree conversion ----
@@ -302,6 +310,7 @@ public:
     CEString AsCSharpString() override;
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
+    CEString AsCodeString(CodeGenerator& generator) override;
 };
 
 class FloorRValue : public FunctionRValue {
@@ -353,6 +362,7 @@ public:
     CEString AsJavaString(bool index_form) override;
     CEString AsVBString(VBStyle style) override;
     CEString AsMathML(MathMLWriter* writer) override;
+    CEString AsCodeString(CodeGenerator& generator) override;
 
 private:
     // Steps shared by EvaluateNode and EasySimplify: the numeric case and the

@@ -1,6 +1,7 @@
 #include "algebra/RValueFunctions.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
 
 namespace {
 
@@ -112,6 +113,10 @@ SymScalar ATanhRValue::InTermsOfLog() {
     CEString Class::AsVBString(VBStyle style) {                                               \
         if (IsVBA(style)) return Parenthesize(InTermsOfExp()->AsVBString(style));             \
         return UnaryRValue::AsVBString(style);                                                \
+    }                                                                                         \
+    CEString Class::AsCodeString(CodeGenerator& generator) {                                  \
+        if (generator.HandleHyperbolics()) return UnaryRValue::AsCodeString(generator);       \
+        return Parenthesize(InTermsOfExp()->AsCodeString(generator));                         \
     }
 
 LUMBRA_FORWARD_HYPERBOLIC_PRINTERS(SinhRValue)
@@ -125,7 +130,11 @@ LUMBRA_FORWARD_HYPERBOLIC_PRINTERS(TanhRValue)
     CEString Class::AsJavaString(bool index_form) {                                                    \
         return Parenthesize(InTermsOfLog()->AsJavaString(index_form));                                 \
     }                                                                                                  \
-    CEString Class::AsVBString(VBStyle style) { return Parenthesize(InTermsOfLog()->AsVBString(style)); }
+    CEString Class::AsVBString(VBStyle style) { return Parenthesize(InTermsOfLog()->AsVBString(style)); } \
+    CEString Class::AsCodeString(CodeGenerator& generator) {                                           \
+        if (generator.HandleArcHyperbolics()) return UnaryRValue::AsCodeString(generator);             \
+        return Parenthesize(InTermsOfLog()->AsCodeString(generator));                                  \
+    }
 
 LUMBRA_INVERSE_HYPERBOLIC_PRINTERS(ASinhRValue)
 LUMBRA_INVERSE_HYPERBOLIC_PRINTERS(ACoshRValue)

@@ -3,6 +3,7 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarLookup.h"
 #include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
 
 namespace {
 
@@ -121,3 +122,14 @@ SymScalar ATanRValue::DegreeTrigToRadianTrig() { return InDegrees(this); }
 SymScalar ASinRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
 SymScalar ACosRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
 SymScalar ATanRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
+
+// A generator without an arcsine (VBA) gets the arctangent form.
+CEString ASinRValue::AsCodeString(CodeGenerator& generator) {
+    if (generator.HandleArcSin()) return UnaryRValue::AsCodeString(generator);
+    return Parenthesize(InTermsOfATan()->AsCodeString(generator));
+}
+
+CEString ACosRValue::AsCodeString(CodeGenerator& generator) {
+    if (generator.HandleArcSin()) return UnaryRValue::AsCodeString(generator);
+    return Parenthesize(InTermsOfATan()->AsCodeString(generator));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
@@ -300,3 +301,44 @@ TEST(CodeGeneratorDrivers, InputsAndLocalsAreListedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Code(RValue* node, CodeGenerator& generator) {
+    SymScalar held(node);
+    return Narrow(held->AsCodeString(generator));
+}
+
+bool Has(std::string const& text, char const* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// Functions a language lacks are written through the ones it has.
+TEST(FunctionCode, MissingFunctionsAreRewrittenForTheGenerator) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0);
+    CCodeGenerator c;
+    JavaCodeGenerator java;
+    MatlabCodeGenerator matlab;
+    VBACodeGenerator vba;
+
+    std::string sinh_c = Code(new SinhRValue(x), c);
+    EXPECT_TRUE(Has(sinh_c, "sinh(")) << sinh_c;
+    std::string sinh_java = Code(new SinhRValue(x), java);
+    EXPECT_FALSE(Has(sinh_java, "sinh")) << sinh_java;
+    EXPECT_TRUE(Has(sinh_java, "exp")) << sinh_java;
+    EXPECT_EQ(sinh_java.front(), '(');
+
+    std::string asinh_c = Code(new ASinhRValue(x), c);
+    EXPECT_FALSE(Has(asinh_c, "asinh")) << asinh_c;
+    EXPECT_TRUE(Has(asinh_c, "log") && Has(asinh_c, "sqrt")) << asinh_c;
+    std::string asinh_matlab = Code(new ASinhRValue(x), matlab);
+    EXPECT_TRUE(Has(asinh_matlab, "sinh(x)") && !Has(asinh_matlab, "log")) << asinh_matlab;
+
+    EXPECT_TRUE(Has(Code(new ASinRValue(x), c), "asin(x)"));
+    std::string asin_vba = Code(new ASinRValue(x), vba);
+    EXPECT_FALSE(Has(asin_vba, "sin(")) << asin_vba;
+    EXPECT_EQ(asin_vba.front(), '(');
+
+    EXPECT_EQ(Code(new SignumRValue(x), c), "(x<0?-1:1)");
+    EXPECT_EQ(Code(new ATan2RValue(y, x), c), "atan2(y,x)");
+}
