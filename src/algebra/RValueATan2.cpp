@@ -3,6 +3,8 @@
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
+#include "mathlayout/MathDisplayStyle.h"
+#include "mathlayout/MathUIObject.h"
 
 namespace {
 
@@ -115,4 +117,10 @@ CEString ATan2RValue::AsCodeString(CodeGenerator& generator) {
     CEString x = m_operand[1]->AsCodeString(generator);
     CEString y = m_operand[0]->AsCodeString(generator);
     return generator.ATan2(y, x);
+}
+
+// arctan of the fraction y over x, in parentheses.
+SCMUIObject ATan2RValue::AsMUIObject(MathDisplayStyle const& style) {
+    SCMUIObject fraction(new MUIDivide(m_operand[0]->AsMUIObject(style), m_operand[1]->AsMUIObject(style)));
+    return SCMUIObject(CEString("arctan")) + fraction->Parenthesize();
 }

@@ -4,6 +4,8 @@
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
+#include "mathlayout/MathDisplayStyle.h"
+#include "mathlayout/MathUIObject.h"
 
 // ---- absolute value ----
 
@@ -113,4 +115,9 @@ SymScalar GCDRValue::EvaluateNode() {
 
 CEString SignumRValue::AsCodeString(CodeGenerator& generator) {
     return generator.Signum(m_operand[0]->AsCodeString(generator));
+}
+
+// Bars around the argument.
+SCMUIObject FabsRValue::AsMUIObject(MathDisplayStyle const& style) {
+    return SCMUIObject(new MUIAbs(m_operand[0]->AsMUIObject(style)));
 }

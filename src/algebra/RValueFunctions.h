@@ -296,6 +296,7 @@ public:
     int Sign() override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 };
 
 // -1 below zero, else 1: zero counts as positive here, in every printed form too.
@@ -363,6 +364,7 @@ public:
     CEString AsVBString(VBStyle style) override;
     CEString AsMathML(MathMLWriter* writer) override;
     CEString AsCodeString(CodeGenerator& generator) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
 private:
     // Steps shared by EvaluateNode and EasySimplify: the numeric case and the

@@ -5,6 +5,8 @@
 
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
+#include "mathlayout/MathDisplayStyle.h"
+#include "mathlayout/MathUIObject.h"
 
 using namespace rvtest;
 
@@ -179,6 +181,18 @@ TEST(FunctionNames, SignPrintsAsAConditional) {
     EXPECT_EQ(Utf8(sign.AsString(15)), "signum(x)");
     EXPECT_EQ(Utf8(sign->AsMupadString(false)), "sign(x)");
     EXPECT_EQ(Utf8(sign->AsMathematicaString(false)), "Sign[x]");
+}
+
+TEST(FunctionNames, LayoutsOfAbsoluteValueAndTwoArgumentArctangent) {
+    SymScalar x = Var("x", -1.0), y = Var("y", 2.0);
+    MathDisplayStyle style;
+    SCMUIObject bars = SymScalar(new FabsRValue(x))->AsMUIObject(style);
+    EXPECT_EQ(Utf8(bars->AsString()), "abs(x)");
+    EXPECT_NE(Utf8(bars->AsTex()).find("|x"), std::string::npos) << Utf8(bars->AsTex());
+    SCMUIObject arctan = SymScalar(new ATan2RValue(y, x))->AsMUIObject(style);
+    EXPECT_EQ(Utf8(arctan->AsString()), "arctan((y)/(x))");
+    EXPECT_EQ(Utf8(arctan->AsTex()).find("arctan"), 0u);
+    EXPECT_NE(Utf8(arctan->AsTex()).find("\\dfrac{y}{x}"), std::string::npos) << Utf8(arctan->AsTex());
 }
 
 }  // namespace
