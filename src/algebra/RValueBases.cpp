@@ -291,20 +291,23 @@ void NaryRValue::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) functional->ApplyRecursive(*operand);
 }
 
-int NaryRValue::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
-    auto* same = static_cast<NaryRValue*>(other);
-    SymScalarListIterator mine(m_operands);
-    SymScalarListIterator theirs(same->m_operands);
+int NaryRValue::CompareOperands(SymScalarListIterator& mine, SymScalarListIterator& theirs,
+                                SymScalarComparison const& comparison) {
     SymScalar* a = mine.Head();
     SymScalar* b = theirs.Head();
     for (; a && b; a = mine.Next(), b = theirs.Next()) {
         int answer = a->Compare(*b, comparison);
         if (answer != 0) return answer;
     }
-    // A list that is a proper prefix of the other sorts first.
     if (a) return 1;
     if (b) return 2;
     return 0;
+}
+
+int NaryRValue::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+    SymScalarListIterator mine(m_operands);
+    SymScalarListIterator theirs(static_cast<NaryRValue*>(other)->m_operands);
+    return CompareOperands(mine, theirs, comparison);
 }
 
 SymScalar NaryRValue::CoefficientOfLast() {

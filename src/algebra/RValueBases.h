@@ -185,6 +185,10 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     SymScalar PolynomialDerivative(SymScalar& x) override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
+    // Operands in step: the first unequal pair decides, and the sequence that
+    // ends first (a proper prefix) sorts first.
+    static int CompareOperands(SymScalarListIterator& mine, SymScalarListIterator& theirs,
+                               SymScalarComparison const& comparison);
     int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
     SymScalar First() override { return Operand(0); }
     SymScalar Second() override { return Operand(1); }

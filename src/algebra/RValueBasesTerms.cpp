@@ -189,28 +189,11 @@ SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
     return SymScalar(CreateSameType(derivatives));
 }
 
-namespace {
-// Walks two sequences in step; the first unequal pair decides, and the
-// sequence that ends first sorts first.
-int CompareSequences(SymScalarListIterator& mine, SymScalarListIterator& theirs,
-                     SymScalarComparison const& comparison) {
-    SymScalar* a = mine.Head();
-    SymScalar* b = theirs.Head();
-    for (; a && b; a = mine.Next(), b = theirs.Next()) {
-        int answer = a->Compare(*b, comparison);
-        if (answer != 0) return answer;
-    }
-    if (a) return 1;
-    if (b) return 2;
-    return 0;
-}
-}  // namespace
-
 int NaryRValue::CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison) {
     if (other->type() == type()) {
         IgnoreNumbersListIterator mine(m_operands);
         IgnoreNumbersListIterator theirs(static_cast<NaryRValue*>(other)->m_operands);
-        return CompareSequences(mine, theirs, comparison);
+        return CompareOperands(mine, theirs, comparison);
     }
     if (Length() == 2 && (*OperandPtr(1))->IsNumericType())
         return comparison.CompareNodes(OperandPtr(0)->GetRValue(), other);
