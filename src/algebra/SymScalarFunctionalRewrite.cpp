@@ -1,7 +1,6 @@
 #include "algebra/SymScalarFunctionalRewrite.h"
 
 #include "algebra/RValueFunctions.h"
-#include "algebra/RValueKinds.h"
 #include "algebra/SymScalar.h"
 
 namespace {
@@ -28,17 +27,6 @@ void RecursiveExpandFunctional::Apply(SymScalar& handle) {
 
 void ExpandNumDenFunctional::Apply(SymScalar& handle) { handle = handle->ExpandNumDen(); }
 
-void RationalSimplifyFunctional::ApplyRecursive(SymScalar& handle) {
-    if (handle.type() == rv_equal && !static_cast<EqualRValue*>(handle.GetRValue())->SecondFlag()) {
-        OwnIfShared(handle);
-        WalkChildren(handle, this);
-        return;
-    }
-    CopyOnWriteRecurseFirstSymScalarFunctional::ApplyRecursive(handle);
-}
-
-void RationalSimplifyFunctional::Apply(SymScalar& handle) { handle = handle.RationalSimplifyTop(); }
-
 void DegreeTrigsToRadianTrigsFunctional::Apply(SymScalar& handle) { handle = handle->DegreeTrigToRadianTrig(); }
 
 void RadianTrigsToDegreeTrigsFunctional::Apply(SymScalar& handle) { handle = handle->RadianTrigToDegreeTrig(); }
@@ -48,11 +36,15 @@ void RemoveDegreeToRadianFunctional::Apply(SymScalar& handle) {
     handle = handle->First() * SymPi() / SymScalar(180);
 }
 
-void TanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
+SpecificAngleTanHalfAngleSubstitutionFunctional::SpecificAngleTanHalfAngleSubstitutionFunctional(
+    SymScalar const& angle)
+    : m_angle(angle) {}
+
+void SpecificAngleTanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
     int code = handle.type();
     if (code != rv_sin && code != rv_cos && code != rv_sinh && code != rv_cosh) return;
     SymScalar u = handle->First();
-    if (!Substitutes(u)) return;
+    if (!u.Contains(m_angle, false)) return;
     bool hyperbolic = code == rv_sinh || code == rv_cosh;
     SymScalar half = u / SymScalar(2);
     SymScalar t = hyperbolic ? tanh(half) : tan(half, false);
@@ -66,14 +58,4 @@ void TanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
     default: replacement = (one + t2) / (one - t2); break;
     }
     handle = replacement->Evaluate();
-}
-
-bool TanHalfAngleSubstitutionFunctional::Substitutes(SymScalar&) { return true; }
-
-SpecificAngleTanHalfAngleSubstitutionFunctional::SpecificAngleTanHalfAngleSubstitutionFunctional(
-    SymScalar const& angle)
-    : m_angle(angle) {}
-
-bool SpecificAngleTanHalfAngleSubstitutionFunctional::Substitutes(SymScalar& argument) {
-    return argument.Contains(m_angle, false);
 }

@@ -2,13 +2,14 @@
 
 // Functionals that replace every node they reach by the result of one node
 // operation: expansion, expansion of numerators and denominators, rational
-// simplification, conversions between degree and radian trigonometric
-// functions, and the half-angle substitution of sines and cosines.
+// conversions between degree and radian trigonometric
+// functions, and the half-angle substitution of sines and cosines of one angle.
 //
 // They rewrite the handles they are applied to. A node held by more than one
 // handle is copied (OwnContents) before its operands are replaced, so trees
 // that share it keep their own shape.
 
+#include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
 
 // Children first over every node, intermediate variables not entered, copying
@@ -35,14 +36,6 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
-// Each node becomes its rational simplification. The two sides of an
-// equation that is not a whole equation are simplified apart, never together.
-class RationalSimplifyFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
-public:
-    void ApplyRecursive(SymScalar& handle) override;
-    void Apply(SymScalar& handle) override;
-};
-
 class DegreeTrigsToRadianTrigsFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
 public:
     void Apply(SymScalar& handle) override;
@@ -59,23 +52,13 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
-// sin u, cos u, sinh u and cosh u become rational functions of t = tan(u/2)
-// (tanh(u/2) for the hyperbolic ones); the argument is rewritten first.
-class TanHalfAngleSubstitutionFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
-public:
-    void Apply(SymScalar& handle) override;
-
-protected:
-    virtual bool Substitutes(SymScalar& argument);
-};
-
-// The same, only for functions whose argument contains the angle.
-class SpecificAngleTanHalfAngleSubstitutionFunctional : public TanHalfAngleSubstitutionFunctional {
+// sin u, cos u, sinh u and cosh u whose argument u contains the angle become
+// rational functions of t = tan(u/2) (tanh(u/2) for the hyperbolic ones); the
+// argument is rewritten first.
+class SpecificAngleTanHalfAngleSubstitutionFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
 public:
     explicit SpecificAngleTanHalfAngleSubstitutionFunctional(SymScalar const& angle);
-
-protected:
-    bool Substitutes(SymScalar& argument) override;
+    void Apply(SymScalar& handle) override;
 
 private:
     SymScalar m_angle;

@@ -107,6 +107,26 @@ void SymScalar::RecursiveExtractNumeratorDenominator(SymScalar& numerator, SymSc
     m_rvalue->ExtractNumeratorDenominator(numerator, denominator, true);
 }
 
+namespace {
+
+// Each node becomes its rational simplification, children first. The two
+// sides of an equation that is not a whole equation are simplified apart,
+// never together.
+class RationalSimplifyFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        if (handle.type() == rv_equal && !static_cast<EqualRValue*>(handle.GetRValue())->SecondFlag()) {
+            if (handle->ReferenceCount() > 1) handle.OwnContents();
+            WalkChildren(handle, this);
+            return;
+        }
+        CopyOnWriteRecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+    }
+    void Apply(SymScalar& handle) override { handle = handle.RationalSimplifyTop(); }
+};
+
+}  // namespace
+
 SymScalar SymScalar::CollectAndCombine(SymScalar const& x) {
     ExpandTop();
     Polynomial p(*this, x);
