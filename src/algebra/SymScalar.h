@@ -18,12 +18,14 @@ class PRefCountObject;
 class SCMUIObject;
 class SCName;
 class SCReadFile;
+class SCVariableInformation;
 class SCWriteFile;
 class SymScalar;
 class SymScalarComparison;
 class SymScalarFunctional;
 class SymExpression;
 class SymVector;
+class SymScalarList;
 
 // The interface shared by symbolic scalar, vector and point values: what a
 // SymExpression holds.
@@ -253,6 +255,72 @@ public:
     bool IsLinear(SymScalar const& x);
     bool IsPolynomialSpecificDegree(SymScalar const& x, unsigned short n);
     // ==== end of polynomial algebra, queries and rewrites ====
+
+    // ==== algebra services, further queries, rewrites and substitution ====
+    // Variable lists and sizes; the receiver is not changed.
+    void VarListContaining(OrderedSymScalarSet* set, SymScalar const& x);
+    void VarListExcept(OrderedSymScalarSet* set, SymScalar const& x);
+    void IntermediateVarList(SymScalarList* list);
+    void IntermediateVarListNoDups(SymScalarList* list);
+    // With the flag every kind of variable, else plain and dimension variables.
+    void DeepVarList(SymScalarList* list, bool every_kind);
+    void DeepVarListContaining(SymScalarList* list, SymScalar const& x);
+    int NodeCount() const;
+    int Complexity() const;
+    // The expression of an expression with assumptions (its assumptions added
+    // to the set), or this expression.
+    SymScalar RemoveAssumptions(OrderedSymScalarSet& assumptions);
+
+    // Rewrites. In place: they rewrite this handle's tree (every rewrite keeps
+    // the value). On a private copy: this handle keeps its structure.
+    SymScalar RecursiveExpandTop();                          // in place
+    SymScalar ExpandNumDenTop();                             // in place
+    SymScalar RationalSimplifyTop();                         // private copy
+    SymScalar DoTanHalfAngleSubstitution(SymScalar angle);  // in place
+    SymScalar SubstituteIntermediateVariables();             // in place
+    SymScalar SubstituteIntermediateVariablesContaining(SymScalar x);  // in place
+    void RecursiveExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator);
+    // Expanded (in place), collected in x, each coefficient rationally simplified.
+    SymScalar CollectAndCombine(SymScalar const& x);
+    SymScalar RemoveDegreeToRadianWrappers();                // private copy
+    SymScalar DegreeTrigsToRadianTrigs();                    // private copy
+    SymScalar RadianTrigsToDegreeTrigs();                    // private copy
+    // New heap copies owned by the caller.
+    SymExpressionObject* ConvertTrigsToRadians();
+    SymExpressionObject* ConvertTrigsToDegrees();
+
+    // Substitution: the expression with value put for the variable; nodes that
+    // do not depend on the variable stay shared. With the flag, intermediate
+    // variables that depend on it become new ones over substituted definitions.
+    SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
+    // Every variable equal to the instance becomes that very node (in place).
+    void UseVariableInstance(SymScalar const& instance);
+    // Gives the variables the values of the record by name (a later entry of
+    // the same name wins), refreshes the cached values, returns a copy.
+    SymScalar EvaluateAtVariables(SCVariableInformation& information, bool deep);
+
+    // Completing squares, tangents, derivatives at the top.
+    SymScalar CompleteSquare(SymScalar const& x);
+    SymScalar CompleteSquare(SymScalar const& x, SymScalar const& y);
+    SymScalar TryToMakeTan();
+    // Evaluated, with every intermediate variable's definition evaluated.
+    SymScalar Clean() const;
+    SymScalar DerivativeTop(SymScalar& variable);
+    // A derivative node that differentiates only when evaluated.
+    SymScalar DelayedDerivativeTop(SymScalar& variable);
+
+    // Taylor approximations about the current values of the variables.
+    // One first-order factor: factor becomes (x - x(p)) * factor, derivative
+    // the derivative of f in x; the result is factor * f_x(p).
+    SymScalar TaylorTerm(SymScalar const& f, SymScalar const& x, SymScalar& factor, SymScalar& derivative);
+    SymScalar Linearize();
+    SymScalar Quadraticize();
+    // 0: the value as a number; 1 and 2: Linearize, Quadraticize; else a copy.
+    SymScalar TaylorSeries(int order);
+
+    // The text of the layout object.
+    CEString AsOutputString(MathDisplayStyle const& style);
+    // ==== end of algebra services, further queries, rewrites and substitution ====
 
 private:
     // The suggested range, kept out of line: few handles carry one, and every
