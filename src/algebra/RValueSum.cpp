@@ -225,23 +225,3 @@ SymScalar SumRValue::RemovePi(remove_pi_result& removed) {
     if (kept.Count() == 1) return *kept.first();
     return SymScalar(new SumRValue(kept));
 }
-
-// ---- common divisors ----
-
-SymScalar SumRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
-    int code = other.type();
-    if (code == rv_product || (code == rv_power && other->IsPolynomialOperator())) {
-        SymScalar self(this, CachedValue());
-        other = other->RemoveGCD(self, gcd, flag);
-        return self;
-    }
-    // Two sums share a divisor here only when they are equal; the divisor of
-    // sums through their polynomials is not taken out.
-    if (Compare(other.GetRValue(), CanonicalComparison()) == 0) {
-        gcd = SymScalar(this, CachedValue());
-        other = SymScalar(1);
-        return SymScalar(1);
-    }
-    gcd = SymScalar(1);
-    return SymScalar(this, CachedValue());
-}

@@ -321,6 +321,23 @@ public:
     // The text of the layout object.
     CEString AsOutputString(MathDisplayStyle const& style);
     // ==== end of algebra services, further queries, rewrites and substitution ====
+    // ==== inert marking and square-free factoring of rational forms ====
+    // In place: the parts polynomial algorithms must not touch (non-polynomial
+    // powers, floating numbers, absolute values, indeterminate values) wrapped
+    // in inert nodes of a fresh pass; the result is the pass number.
+    int MakeInert();
+    // The same keeping integer powers of either sign visible: only
+    // non-integer powers and floating numbers are wrapped.
+    int MakeRationalInert();
+    // In place: the wrappers of that pass replaced by their contents.
+    void RemoveInert(unsigned int index);
+    void RemoveRationalInert(unsigned int index);
+    // A sum factored square-free. With in_own_variable false, numerator and
+    // denominator of its common-denominator form are factored apart; with it
+    // true, in the last of its polynomial variables, the content in that
+    // variable factored once more unless keep_content is set.
+    SymScalar SquareFreeFactor(bool in_own_variable, bool keep_content);
+    // ==== end of inert marking and square-free factoring ====
 
 private:
     // The suggested range, kept out of line: few handles carry one, and every
