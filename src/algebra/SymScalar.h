@@ -212,6 +212,12 @@ public:
     bool IsPolynomialSpecificDegree(SymScalar const& x, unsigned short n);
     // ==== end of polynomial algebra, queries and rewrites ====
 
+    // ==== trigonometric expansion ====
+    // In place: sines and cosines of sums and integer multiples expanded,
+    // children first, then evaluated; the result is a copy of the handle.
+    SymScalar TrigExpandTop();
+    // ==== end of trigonometric expansion ====
+
 private:
     // The suggested range, kept out of line: few handles carry one, and every
     // operand of every node is a handle.
