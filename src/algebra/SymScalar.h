@@ -338,6 +338,11 @@ public:
     // variable factored once more unless keep_content is set.
     SymScalar SquareFreeFactor(bool in_own_variable, bool keep_content);
     // ==== end of inert marking and square-free factoring ====
+    // ==== trigonometric expansion ====
+    // In place: sines and cosines of sums and integer multiples expanded,
+    // children first, then evaluated; the result is a copy of the handle.
+    SymScalar TrigExpandTop();
+    // ==== end of trigonometric expansion ====
 
 private:
     // The suggested range, kept out of line: few handles carry one, and every
