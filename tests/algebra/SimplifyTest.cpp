@@ -210,6 +210,68 @@ TEST(SimplifyPasses, SquareRemovalRewritesEvenPowersReachedThroughPolynomialOper
     }
 }
 
+TEST(SimplifyPasses, RadicalAndAbsoluteValueRewriters) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 2.0), z = Var("z", 3.0);
+    SymScalar n = Var("n", -2.0), m = Var("m", -3.0);
+    SymScalar half = Frac(1, 2), minus_half = Frac(-1, 2);
+    SymScalar x_plus_1 = Sum({x, Int(1)});
+    struct Case {
+        char const* name;
+        ExpressionMorpher* morpher;
+        SymScalar input;
+        SymScalar expected;
+    };
+    CombineSqrtMorpher combine_sqrt;
+    CombineAbsoluteValuesMorpher combine_abs;
+    CombineNegativeRootsMorpher combine_negative;
+    ExpandFractionalPowersMorpher fractional;
+    SqrtExpandMorpher denest;
+    Case cases[] = {
+        {"roots merge", &combine_sqrt, Prod({Pow(x, half), Pow(y, half), Pow(z, minus_half)}),
+         Pow(Prod({x, y, Pow(z, Int(-1))}), half)},
+        {"higher root power merges", &combine_sqrt, Prod({Pow(x, Frac(3, 2)), Pow(y, half)}),
+         Pow(Prod({Pow(x, Int(3)), y}), half)},
+        {"single root stays", &combine_sqrt, Prod({Pow(x, half), y}), Prod({Pow(x, half), y})},
+        {"absolute values merge", &combine_abs, Prod({Abs(x), Abs(y), Pow(Abs(z), Int(-1)), x}),
+         Prod({Abs(Prod({x, y, Pow(z, Int(-1))})), x})},
+        {"negative roots pair", &combine_negative, Prod({Pow(n, half), Pow(m, half)}),
+         Prod({Pow(Prod({n, Int(-1)}), half), Pow(Prod({m, Int(-1)}), half), Int(-1)})},
+        {"negative roots over each other", &combine_negative, Prod({Pow(n, half), Pow(m, minus_half)}),
+         Prod({Pow(Prod({n, Int(-1)}), half), Pow(Prod({m, Int(-1)}), minus_half)})},
+        {"three negative roots stay", &combine_negative, Prod({Pow(n, half), Pow(m, half), Pow(Sum({n, m}), half)}),
+         Prod({Pow(n, half), Pow(m, half), Pow(Sum({n, m}), half)})},
+        {"fractional power splits", &fractional, Pow(x_plus_1, Frac(5, 2)),
+         Sum({Prod({Pow(x_plus_1, half), Pow(x, Int(2))}), Prod({Pow(x_plus_1, half), x, Int(2)}), Pow(x_plus_1, half)})},
+        {"power below one stays", &fractional, Pow(x_plus_1, half), Pow(x_plus_1, half)},
+        {"negative power stays", &fractional, Pow(x_plus_1, Frac(-3, 2)), Pow(x_plus_1, Frac(-3, 2))},
+        {"base not a sum stays", &fractional, Pow(x, Frac(5, 2)), Pow(x, Frac(5, 2))},
+        {"nested root denests", &denest, Pow(Sum({Int(3), Prod({Pow(Int(2), half), Int(2)})}), half),
+         Sum({Pow(Int(2), half), Int(1)})},
+        {"root of a plain sum stays", &denest, Pow(Sum({x, y}), half), Pow(Sum({x, y}), half)},
+    };
+    for (Case const& c : cases) {
+        SymScalar got = c.morpher->Apply(c.input);
+        EXPECT_TRUE(Same(got, Eval(c.expected))) << c.name << ": " << Shape(got) << " instead of " << Shape(Eval(c.expected));
+        EXPECT_NEAR(got->AsSCReal().AsDouble(), Eval(c.expected)->AsSCReal().AsDouble(), 1e-12) << c.name;
+    }
+}
+
+TEST(SimplifyPasses, ExpansionPassWithoutItsFunctionsOnlyExpands) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 2.0);
+    SymScalar e = Prod({Sum({x, y}), Sum({x, Int(1)}), SymScalar(new ExpRValue(Pow(Sum({x, y}), Int(2))))});
+    SymScalar got = ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).Apply(e);
+    EXPECT_TRUE(Same(got, ExpandMorpher().Apply(Eval(e)))) << Shape(got);
+    // The argument of the exponential is not expanded.
+    EXPECT_TRUE(got.Contains(Eval(Pow(Sum({x, y}), Int(2)))));
+}
+
+TEST(SimplifyPasses, SimplifyNodeEvaluatesToItsSimplifiedArgument) {
+    SymScalar x = Var("x", 0.4);
+    SymScalar argument = Sum({Pow(Sum({x, Int(1)}), Int(2)), Prod({Pow(x, Int(2)), Int(-1)}), Prod({x, Int(-2)})});
+    SymScalar node(new SimplifyRValue(argument));
+    EXPECT_TRUE(Eval(node).IsOne()) << Shape(Eval(node));
+}
+
 TEST(SimplifyPasses, PhaseThreeRemovesEitherOrAndIfZeroNodes) {
     SymScalar x = Var("x", 0.4), y = Var("y", 2.0);
     SymScalar either(new EitherOrRValue(Sum({x, y, Int(3)}), Prod({x, y})));
