@@ -256,6 +256,18 @@ TEST(SimplifyPasses, RadicalAndAbsoluteValueRewriters) {
     }
 }
 
+TEST(SimplifyPasses, HalfAngleSubstitutionLeavesOnlyTangents) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 0.9);
+    SymScalar e = Sum({SymScalar(new SinRValue(Prod({x, Int(2)}))), SymScalar(new CosRValue(y)),
+                       SymScalar(new CoshRValue(x)), SymScalar(new TanRValue(y))});
+    SymScalar got = TanHalfAngleMorpher().Apply(Eval(e));
+    for (rv_type gone : {rv_sin, rv_cos, rv_cosh}) EXPECT_FALSE(got.Contains(gone)) << gone;
+    EXPECT_TRUE(got.Contains(rv_tan));
+    EXPECT_TRUE(got.Contains(rv_tanh));
+    EXPECT_TRUE(got.Contains(SymScalar(new TanRValue(x))));
+    EXPECT_NEAR(got->AsSCReal().AsDouble(), e->AsSCReal().AsDouble(), 1e-12);
+}
+
 TEST(SimplifyPasses, ExpansionPassWithoutItsFunctionsOnlyExpands) {
     SymScalar x = Var("x", 0.4), y = Var("y", 2.0);
     SymScalar e = Prod({Sum({x, y}), Sum({x, Int(1)}), SymScalar(new ExpRValue(Pow(Sum({x, y}), Int(2))))});
