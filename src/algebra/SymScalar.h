@@ -26,6 +26,8 @@ class SymScalarFunctional;
 class SymExpression;
 class SymVector;
 class SymScalarList;
+struct MathSimplifyProfile;
+enum SimplifyPhase : int;
 
 // The interface shared by symbolic scalar, vector and point values: what a
 // SymExpression holds.
@@ -78,6 +80,10 @@ public:
     virtual void Read(SCReadFile& file) = 0;
     virtual void Write(SCWriteFile& file) = 0;
     virtual void PrepareForWriting() {}
+    // ==== simplification ====
+    // A new heap object owned by the caller. Default: a copy.
+    virtual SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
+    // ==== end of simplification ====
 
 protected:
     SymExpressionObject() = default;
@@ -223,6 +229,12 @@ public:
     // A sum with the common divisor of its terms taken out in front.
     SymScalar FactorContent() const;
     // ==== end of symbolic arithmetic members ====
+
+    // ==== simplification ====
+    // A simplified copy under the profile and phase, on the heap, owned by the
+    // caller. Expansion past its term limit throws AlgebraException.
+    SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    // ==== end of simplification ====
 
     // ==== polynomial algebra, queries and rewrites (members) ====
     // Variables and containment; the receiver is not changed.
