@@ -2,6 +2,8 @@
 // sign and the removal of multiples of pi from angles.
 
 #include <cassert>
+#include <cstdint>
+#include <vector>
 
 #include "algebra/LongInteger.h"
 #include "algebra/RValueArithmetic.h"
@@ -16,6 +18,246 @@ namespace {
 constexpr long long kMaxDistributedProducts = 4000000;
 
 int TermCount(SymScalar const& x) { return x.type() == rv_sum ? x->Length() : 1; }
+
+// Products of two sums whose terms are all monomials: plain variables raised
+// to positive integer powers times a small integer. The products t·u are
+// gathered by monomial in a hash table first, so that the many like products
+// are summed before anything is sorted. Each monomial's term is then built
+// by the ordinary operations: a product met once is t.Distribute(u) itself,
+// one met several times is the sum of the coefficients times the common part
+// of such a product, evaluated, as the merging of a run of like terms makes
+// it. Coefficients are exact integers, so the order of summation is free.
+class MonomialProducts {
+public:
+    // Reads both term lists; false when some term is not such a monomial.
+    bool Read(SymScalarList const& left, SymScalarList const& right) {
+        if (!Scan(left) || !Scan(right)) return false;
+        m_width = m_variables.size();
+        return Fill(left, m_left) && Fill(right, m_right);
+    }
+
+    // The distinct products, in the order first met; `product` builds the
+    // ordinary product of a left and a right term.
+    template <class Product>
+    void Gather(SymScalarList const& left, SymScalarList const& right, SymScalarList& out, Product product) {
+        std::vector<SymScalar*> lefts = Items(left);
+        std::vector<SymScalar*> rights = Items(right);
+        size_t expected = lefts.size() + rights.size();
+        size_t capacity = 64;
+        while (capacity < 4 * expected) capacity <<= 1;
+        m_slots.assign(capacity, -1);
+        std::vector<uint32_t> key(m_width);
+        for (size_t i = 0; i < m_left.size(); ++i) {
+            for (size_t j = 0; j < m_right.size(); ++j) {
+                Term const& a = m_left[i];
+                Term const& b = m_right[j];
+                uint64_t hash = 1469598103934665603ull;
+                for (size_t k = 0; k < m_width; ++k) {
+                    key[k] = m_exponents[a.offset + k] + m_exponents[b.offset + k];
+                    hash = (hash ^ key[k]) * 1099511628211ull;
+                }
+                __int128 coefficient = static_cast<__int128>(a.coefficient) * b.coefficient;
+                int found = Find(key, hash);
+                if (found >= 0) {
+                    m_classes[static_cast<size_t>(found)].sum += coefficient;
+                    ++m_classes[static_cast<size_t>(found)].count;
+                } else {
+                    Insert(key, hash, Class{coefficient, 1, i, j, hash});
+                }
+            }
+        }
+        for (size_t c = 0; c < m_classes.size(); ++c) {
+            Class const& k = m_classes[c];
+            bool constant = true;
+            for (size_t v = 0; v < m_width && constant; ++v) constant = m_keys[c * m_width + v] == 0;
+            if (constant) {
+                if (k.sum != 0) out.add(Integer(k.sum));
+                continue;
+            }
+            if (k.count == 1) {
+                out.add(product(*lefts[k.left], *rights[k.right]));
+                continue;
+            }
+            if (k.sum == 0) continue;
+            SymScalar first = product(*lefts[k.left], *rights[k.right]);
+            SymScalar common;
+            NumberTimesExpressionDecomposer decomposer;
+            decomposer.SplitTerm(first, common);
+            SymScalar combined = Integer(k.sum) * common;
+            out.add(combined->Evaluate());
+        }
+    }
+
+private:
+    struct Term {
+        int64_t coefficient;
+        size_t offset;
+    };
+    struct Class {
+        __int128 sum;
+        size_t count;
+        size_t left;
+        size_t right;
+        uint64_t hash;
+    };
+
+    // Magnitudes below 2^48 keep every sum of products within 128 bits.
+    static bool SmallInteger(RValue* node, int64_t& value) {
+        LongInteger const& v = static_cast<RVInteger*>(node)->Value();
+        if (v.IsOverflow() || v.GetLength() > 3) return false;
+        int64_t magnitude = 0;
+        for (unsigned i = v.GetLength(); i-- > 0;) magnitude = (magnitude << 16) | v.GetDigit(i);
+        value = v.IsNegative() ? -magnitude : magnitude;
+        return true;
+    }
+
+    // A variable or a variable raised to an integer of at least 2.
+    static bool Atom(RValue* node, RValue*& variable, uint32_t& exponent) {
+        if (node->type() == rv_variable) {
+            variable = node;
+            exponent = 1;
+            return true;
+        }
+        if (node->type() != rv_power) return false;
+        auto* power = static_cast<PowerRValue*>(node);
+        SymScalar const& base = power->Operand(0);
+        SymScalar const& index = power->Operand(1);
+        if (base.type() != rv_variable || index.type() != rv_integer) return false;
+        LongInteger const& v = static_cast<RVInteger*>(index.GetRValue())->Value();
+        if (v.IsNegative() || v.IsOverflow() || v.GetLength() != 1 || v.GetDigit(0) < 2) return false;
+        variable = base.GetRValue();
+        exponent = v.GetDigit(0);
+        return true;
+    }
+
+    // Calls visit(variable, exponent) for each atom and multiplies the
+    // integers into coefficient; false for anything else.
+    template <class Visit>
+    static bool Parts(SymScalar const& term, int64_t& coefficient, Visit visit) {
+        coefficient = 1;
+        auto one = [&](RValue* node) {
+            if (node->type() == rv_integer) {
+                int64_t value = 0;
+                if (!SmallInteger(node, value) || value == 0) return false;
+                __int128 product = static_cast<__int128>(coefficient) * value;
+                if (product >= (static_cast<__int128>(1) << 48) || product <= -(static_cast<__int128>(1) << 48))
+                    return false;
+                coefficient = static_cast<int64_t>(product);
+                return true;
+            }
+            RValue* variable = nullptr;
+            uint32_t exponent = 0;
+            if (!Atom(node, variable, exponent)) return false;
+            visit(variable, exponent);
+            return true;
+        };
+        if (term.type() != rv_product) return one(term.GetRValue());
+        SymScalarListIterator it(static_cast<NaryRValue*>(term.GetRValue())->Operands());
+        for (SymScalar* factor = it.Head(); factor; factor = it.Next())
+            if (!one(factor->GetRValue())) return false;
+        return true;
+    }
+
+    // Collects the variables; two distinct variables that compare equal
+    // would be merged by the ordinary operations, so they refuse.
+    bool Scan(SymScalarList const& terms) {
+        SymScalarListIterator it(terms);
+        for (SymScalar* term = it.Head(); term; term = it.Next()) {
+            bool fine = true;
+            int64_t coefficient = 0;
+            bool ok = Parts(*term, coefficient, [&](RValue* variable, uint32_t) {
+                for (RValue* known : m_variables)
+                    if (known == variable) return;
+                for (RValue* known : m_variables)
+                    if (known->CanonicalCompareNodes(variable) == 0) fine = false;
+                m_variables.push_back(variable);
+            });
+            if (!ok || !fine || m_variables.size() > 64) return false;
+        }
+        return true;
+    }
+
+    bool Fill(SymScalarList const& terms, std::vector<Term>& out) {
+        SymScalarListIterator it(terms);
+        for (SymScalar* term = it.Head(); term; term = it.Next()) {
+            size_t offset = m_exponents.size();
+            m_exponents.resize(offset + m_width, 0);
+            Term t{0, offset};
+            bool ok = Parts(*term, t.coefficient, [&](RValue* variable, uint32_t exponent) {
+                for (size_t k = 0; k < m_width; ++k)
+                    if (m_variables[k] == variable) m_exponents[offset + k] += exponent;
+            });
+            if (!ok) return false;
+            out.push_back(t);
+        }
+        return true;
+    }
+
+    static std::vector<SymScalar*> Items(SymScalarList const& terms) {
+        std::vector<SymScalar*> items;
+        SymScalarListIterator it(terms);
+        for (SymScalar* term = it.Head(); term; term = it.Next()) items.push_back(term);
+        return items;
+    }
+
+    int Find(std::vector<uint32_t> const& key, uint64_t hash) const {
+        size_t mask = m_slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            int c = m_slots[s];
+            if (c < 0) return -1;
+            if (m_classes[static_cast<size_t>(c)].hash != hash) continue;
+            uint32_t const* stored = m_keys.data() + static_cast<size_t>(c) * m_width;
+            bool same = true;
+            for (size_t k = 0; k < m_width && same; ++k) same = stored[k] == key[k];
+            if (same) return c;
+        }
+    }
+
+    void Insert(std::vector<uint32_t> const& key, uint64_t hash, Class const& entry) {
+        if (2 * (m_classes.size() + 1) > m_slots.size()) Grow();
+        size_t mask = m_slots.size() - 1;
+        size_t s = hash & mask;
+        while (m_slots[s] >= 0) s = (s + 1) & mask;
+        m_slots[s] = static_cast<int>(m_classes.size());
+        m_classes.push_back(entry);
+        m_keys.insert(m_keys.end(), key.begin(), key.end());
+    }
+
+    void Grow() {
+        std::vector<int> slots(m_slots.size() * 2, -1);
+        size_t mask = slots.size() - 1;
+        for (size_t c = 0; c < m_classes.size(); ++c) {
+            size_t s = m_classes[c].hash & mask;
+            while (slots[s] >= 0) s = (s + 1) & mask;
+            slots[s] = static_cast<int>(c);
+        }
+        m_slots.swap(slots);
+    }
+
+    static SymScalar Integer(__int128 value) {
+        bool negative = value < 0;
+        unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : value;
+        auto part = [](uint64_t v) {
+            return LongInteger(static_cast<unsigned long>(v >> 32), static_cast<unsigned long>(v & 0xFFFFFFFFu), false);
+        };
+        LongInteger result = part(static_cast<uint64_t>(magnitude >> 64));
+        LongInteger shift = part(uint64_t(1) << 32);
+        result *= shift;
+        result *= shift;
+        result += part(static_cast<uint64_t>(magnitude));
+        if (negative) result.Negate();
+        return SymScalar(new RVInteger(result));
+    }
+
+    std::vector<RValue*> m_variables;
+    size_t m_width = 0;
+    std::vector<uint32_t> m_exponents;
+    std::vector<Term> m_left;
+    std::vector<Term> m_right;
+    std::vector<Class> m_classes;
+    std::vector<uint32_t> m_keys;
+    std::vector<int> m_slots;
+};
 }  // namespace
 
 CEString SumRValue::MathMLTag() { return CEString("plus"); }
@@ -126,6 +368,28 @@ SymScalar SumRValue::Distribute(SymScalar const& factor) {
         throw AlgebraException{0};
     // Replacing terms keeps their count, so the limit is checked before the work.
     if (copy->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    // The factor's own terms, flattened as its Distribute would take them.
+    SymScalar factor_terms = factor;
+    if (factor.type() == rv_sum) {
+        auto* flat = new SumRValue(static_cast<SumRValue*>(factor.GetRValue())->m_operands);
+        factor_terms = SymScalar(flat, factor.RealValue());
+        flat->Flatten();
+        if (flat->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    }
+    SymScalarList single;
+    if (factor.type() != rv_sum) single.add(factor);
+    SymScalarList const& rights =
+        factor.type() == rv_sum ? static_cast<SumRValue*>(factor_terms.GetRValue())->m_operands : single;
+    MonomialProducts products;
+    if (products.Read(copy->m_operands, rights)) {
+        SymScalarList gathered;
+        bool sum_factor = factor.type() == rv_sum;
+        products.Gather(copy->m_operands, rights, gathered, [&](SymScalar const& t, SymScalar const& u) {
+            return sum_factor ? t->Distribute(u) : u->Distribute(t);
+        });
+        copy->m_operands = gathered;
+        return copy->EvaluateNode();
+    }
     SymScalarListIterator it(copy->m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) *term = factor->Distribute(*term);
     return copy->EvaluateNode();
