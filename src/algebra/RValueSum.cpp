@@ -20,13 +20,14 @@ constexpr long long kMaxDistributedProducts = 4000000;
 int TermCount(SymScalar const& x) { return x.type() == rv_sum ? x->Length() : 1; }
 
 // Products of two sums whose terms are all monomials: plain variables raised
-// to positive integer powers times a small integer. The products t·u are
+// to positive integer powers times an integer. The products t·u are
 // gathered by monomial in a hash table first, so that the many like products
 // are summed before anything is sorted. Each monomial's term is then built
 // by the ordinary operations: a product met once is t.Distribute(u) itself,
 // one met several times is the sum of the coefficients times the common part
 // of such a product, evaluated, as the merging of a run of like terms makes
-// it. Coefficients are exact integers, so the order of summation is free.
+// it. Coefficients are exact integers (machine words while they are small),
+// so the order of summation is free.
 class MonomialProducts {
 public:
     // Reads both term lists; false when some term is not such a monomial.
@@ -36,13 +37,9 @@ public:
         return Fill(left, m_left) && Fill(right, m_right);
     }
 
-    // The distinct products, in the order first met; `product` builds the
-    // ordinary product of a left and a right term.
-    template <class Product>
-    void Gather(SymScalarList const& left, SymScalarList const& right, SymScalarList& out, Product product) {
-        std::vector<SymScalar*> lefts = Items(left);
-        std::vector<SymScalar*> rights = Items(right);
-        size_t expected = lefts.size() + rights.size();
+    // Sums the products by monomial; false when an integer overflowed.
+    bool Accumulate() {
+        size_t expected = m_left.size() + m_right.size();
         size_t capacity = 64;
         while (capacity < 4 * expected) capacity <<= 1;
         m_slots.assign(capacity, -1);
@@ -56,45 +53,73 @@ public:
                     key[k] = m_exponents[a.offset + k] + m_exponents[b.offset + k];
                     hash = (hash ^ key[k]) * 1099511628211ull;
                 }
-                __int128 coefficient = static_cast<__int128>(a.coefficient) * b.coefficient;
                 int found = Find(key, hash);
-                if (found >= 0) {
-                    m_classes[static_cast<size_t>(found)].sum += coefficient;
-                    ++m_classes[static_cast<size_t>(found)].count;
+                if (found < 0) {
+                    Insert(key, hash, Class{0, LongInteger(0), false, 0, i, j, hash});
+                    found = static_cast<int>(m_classes.size() - 1);
+                }
+                Class& k = m_classes[static_cast<size_t>(found)];
+                ++k.count;
+                if (a.small && b.small) {
+                    k.sum += static_cast<__int128>(a.coefficient) * b.coefficient;
                 } else {
-                    Insert(key, hash, Class{coefficient, 1, i, j, hash});
+                    LongInteger product = a.small ? LongInteger(static_cast<long>(a.coefficient)) : a.big;
+                    product *= b.small ? LongInteger(static_cast<long>(b.coefficient)) : b.big;
+                    k.big += product;
+                    k.has_big = true;
                 }
             }
         }
+        for (Class& k : m_classes) {
+            if (!k.has_big) continue;
+            k.big += Integer(k.sum);
+            if (k.big.IsOverflow()) return false;
+        }
+        return true;
+    }
+
+    // The terms of the distinct products, in the order first met; `product`
+    // builds the ordinary product of a left and a right term.
+    template <class Product>
+    void Gather(SymScalarList const& left, SymScalarList const& right, SymScalarList& out, Product product) {
+        std::vector<SymScalar*> lefts = Items(left);
+        std::vector<SymScalar*> rights = Items(right);
         for (size_t c = 0; c < m_classes.size(); ++c) {
             Class const& k = m_classes[c];
+            bool zero = k.has_big ? k.big.IsZero() : k.sum == 0;
             bool constant = true;
             for (size_t v = 0; v < m_width && constant; ++v) constant = m_keys[c * m_width + v] == 0;
             if (constant) {
-                if (k.sum != 0) out.add(Integer(k.sum));
+                if (!zero) out.add(Leaf(k));
                 continue;
             }
             if (k.count == 1) {
                 out.add(product(*lefts[k.left], *rights[k.right]));
                 continue;
             }
-            if (k.sum == 0) continue;
+            if (zero) continue;
             SymScalar first = product(*lefts[k.left], *rights[k.right]);
             SymScalar common;
             NumberTimesExpressionDecomposer decomposer;
             decomposer.SplitTerm(first, common);
-            SymScalar combined = Integer(k.sum) * common;
+            SymScalar combined = Leaf(k) * common;
             out.add(combined->Evaluate());
         }
     }
 
 private:
+    // The coefficient is in `coefficient` when small, else in `big`.
     struct Term {
-        int64_t coefficient;
-        size_t offset;
+        int64_t coefficient = 1;
+        bool small = true;
+        LongInteger big;
+        size_t offset = 0;
     };
+    // The sum of the small products, plus `big` once a large one came.
     struct Class {
         __int128 sum;
+        LongInteger big;
+        bool has_big;
         size_t count;
         size_t left;
         size_t right;
@@ -102,9 +127,8 @@ private:
     };
 
     // Magnitudes below 2^48 keep every sum of products within 128 bits.
-    static bool SmallInteger(RValue* node, int64_t& value) {
-        LongInteger const& v = static_cast<RVInteger*>(node)->Value();
-        if (v.IsOverflow() || v.GetLength() > 3) return false;
+    static bool SmallInteger(LongInteger const& v, int64_t& value) {
+        if (v.GetLength() > 3) return false;
         int64_t magnitude = 0;
         for (unsigned i = v.GetLength(); i-- > 0;) magnitude = (magnitude << 16) | v.GetDigit(i);
         value = v.IsNegative() ? -magnitude : magnitude;
@@ -131,19 +155,25 @@ private:
     }
 
     // Calls visit(variable, exponent) for each atom and multiplies the
-    // integers into coefficient; false for anything else.
+    // integers into the term's coefficient; false for anything else.
     template <class Visit>
-    static bool Parts(SymScalar const& term, int64_t& coefficient, Visit visit) {
-        coefficient = 1;
+    static bool Parts(SymScalar const& term, Term& coefficient, Visit visit) {
         auto one = [&](RValue* node) {
             if (node->type() == rv_integer) {
+                LongInteger const& v = static_cast<RVInteger*>(node)->Value();
+                if (v.IsOverflow() || v.IsZero()) return false;
                 int64_t value = 0;
-                if (!SmallInteger(node, value) || value == 0) return false;
-                __int128 product = static_cast<__int128>(coefficient) * value;
-                if (product >= (static_cast<__int128>(1) << 48) || product <= -(static_cast<__int128>(1) << 48))
-                    return false;
-                coefficient = static_cast<int64_t>(product);
-                return true;
+                if (coefficient.small && SmallInteger(v, value)) {
+                    __int128 product = static_cast<__int128>(coefficient.coefficient) * value;
+                    if (product < (static_cast<__int128>(1) << 48) && product > -(static_cast<__int128>(1) << 48)) {
+                        coefficient.coefficient = static_cast<int64_t>(product);
+                        return true;
+                    }
+                }
+                if (coefficient.small) coefficient.big = LongInteger(static_cast<long>(coefficient.coefficient));
+                coefficient.small = false;
+                coefficient.big *= v;
+                return !coefficient.big.IsOverflow();
             }
             RValue* variable = nullptr;
             uint32_t exponent = 0;
@@ -164,7 +194,7 @@ private:
         SymScalarListIterator it(terms);
         for (SymScalar* term = it.Head(); term; term = it.Next()) {
             bool fine = true;
-            int64_t coefficient = 0;
+            Term coefficient;
             bool ok = Parts(*term, coefficient, [&](RValue* variable, uint32_t) {
                 for (RValue* known : m_variables)
                     if (known == variable) return;
@@ -182,8 +212,9 @@ private:
         for (SymScalar* term = it.Head(); term; term = it.Next()) {
             size_t offset = m_exponents.size();
             m_exponents.resize(offset + m_width, 0);
-            Term t{0, offset};
-            bool ok = Parts(*term, t.coefficient, [&](RValue* variable, uint32_t exponent) {
+            Term t;
+            t.offset = offset;
+            bool ok = Parts(*term, t, [&](RValue* variable, uint32_t exponent) {
                 for (size_t k = 0; k < m_width; ++k)
                     if (m_variables[k] == variable) m_exponents[offset + k] += exponent;
             });
@@ -234,7 +265,9 @@ private:
         m_slots.swap(slots);
     }
 
-    static SymScalar Integer(__int128 value) {
+    static SymScalar Leaf(Class const& k) { return SymScalar(new RVInteger(k.has_big ? k.big : Integer(k.sum))); }
+
+    static LongInteger Integer(__int128 value) {
         bool negative = value < 0;
         unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : value;
         auto part = [](uint64_t v) {
@@ -246,7 +279,7 @@ private:
         result *= shift;
         result += part(static_cast<uint64_t>(magnitude));
         if (negative) result.Negate();
-        return SymScalar(new RVInteger(result));
+        return result;
     }
 
     std::vector<RValue*> m_variables;
@@ -381,7 +414,7 @@ SymScalar SumRValue::Distribute(SymScalar const& factor) {
     SymScalarList const& rights =
         factor.type() == rv_sum ? static_cast<SumRValue*>(factor_terms.GetRValue())->m_operands : single;
     MonomialProducts products;
-    if (products.Read(copy->m_operands, rights)) {
+    if (products.Read(copy->m_operands, rights) && products.Accumulate()) {
         SymScalarList gathered;
         bool sum_factor = factor.type() == rv_sum;
         products.Gather(copy->m_operands, rights, gathered, [&](SymScalar const& t, SymScalar const& u) {
