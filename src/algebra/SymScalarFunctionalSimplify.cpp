@@ -73,18 +73,11 @@ void FactorLiteFunctional::ApplyRecursive(SymScalar& handle) {
 }
 
 void FactorLiteFunctional::Apply(SymScalar& handle) {
-    if (handle.type() != rv_sum) return;
-    (void)handle;
+    if (handle.type() == rv_sum) handle = handle.SquareFreeFactor(false, false);
 }
 
-void RecursiveTrigCombineFunctional::Apply(SymScalar& handle) {
-    SymScalar expanded = handle->Expand();
-    handle = expanded->TrigCombine();
-}
-
-void RecursiveExpCombineFunctional::Apply(SymScalar& handle) {
-    SymScalar expanded = handle->Expand();
-    handle = expanded->ExpCombine();
+void CompleteSquaresFunctional::Apply(SymScalar& handle) {
+    if (handle.type() == rv_sum) handle = handle.CompleteSquare(m_x, m_y);
 }
 
 void ExpandFractionalPowersFunctional::Apply(SymScalar& handle) {
@@ -239,7 +232,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
             break;
         }
         case rv_atan: {
-            SymScalar t = handle->First();
+            SymScalar t = handle->First().TryToMakeTan();
             if (t.type() != rv_tan) break;
             SymScalar u = t->First();
             double v = u->AsSCReal().AsDouble();

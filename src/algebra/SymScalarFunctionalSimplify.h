@@ -60,16 +60,15 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
-// Every node expanded and its trigonometric products combined.
-class RecursiveTrigCombineFunctional : public RecurseFirstSymScalarFunctional {
+// Each sum replaced by its completed squares in the two variables.
+class CompleteSquaresFunctional : public RecurseFirstSymScalarFunctional {
 public:
+    CompleteSquaresFunctional(SymScalar const& x, SymScalar const& y) : m_x(x), m_y(y) {}
     void Apply(SymScalar& handle) override;
-};
 
-// Every node expanded and its exponentials combined.
-class RecursiveExpCombineFunctional : public RecurseFirstSymScalarFunctional {
-public:
-    void Apply(SymScalar& handle) override;
+private:
+    SymScalar m_x;
+    SymScalar m_y;
 };
 
 // A sum to a rational power p/q with p > q becomes the sum to the power

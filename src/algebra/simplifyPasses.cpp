@@ -2,6 +2,7 @@
 #include "algebra/polynomial.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
+#include "algebra/SymScalarFunctionalTrig.h"
 #include "algebra/simplify.h"
 #include "algebra/simplifySupport.h"
 #include "base/CEString.h"
@@ -220,6 +221,9 @@ SymScalar SqrtExpandMorpher::Apply(SymScalar const& x) {
     return RecursiveRationalSimplifyMorpher().Apply(copy);
 }
 
-SymScalar TrigExpandMorpher::Apply(SymScalar const& x) { return PrivateCopy(x); }
+SymScalar TrigExpandMorpher::Apply(SymScalar const& x) { return PrivateCopy(x).TrigExpandTop(); }
 
-SymScalar CompleteSquaresMorpher::Apply(SymScalar const& x) { return PrivateCopy(x); }
+SymScalar CompleteSquaresMorpher::Apply(SymScalar const& x) {
+    CompleteSquaresFunctional walk(m_x, m_y);
+    return WalkedAndEvaluated(walk, x);
+}

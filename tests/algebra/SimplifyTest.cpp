@@ -12,6 +12,7 @@
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/simplify.h"
 
@@ -621,4 +622,32 @@ TEST(SimplifyMetamorphic, SimplifiedExpressionsKeepTheirValue) {
         }
     }
     EXPECT_GT(compared, 100);
+}
+
+namespace {
+
+// A typed-in operation: doubles its operand when carried out.
+class PendingDoubleRValue : public InertRValue {
+public:
+    using InertRValue::InertRValue;
+    RValue* CreateSameType(SymScalar const& a) override { return new PendingDoubleRValue(a); }
+    bool HaveEvaluationTransform() override { return true; }
+    SymScalar DoEvaluation() override { return First() * SymScalar(2); }
+};
+
+}  // namespace
+
+TEST(SimplifyOperations, DoEvaluationsCarriesOutPendingOperationsOnACopy) {
+    SymScalar x = Var("x", 1), y = Var("y", 2), z = Var("z", 3);
+    SymScalar pending_y(new PendingDoubleRValue(y));
+    SymScalar v = IV("v", SymScalar(new PendingDoubleRValue(z)));
+    SymScalar e = Sum({x, pending_y, v});
+    SymExpression done = e.DoEvaluations();
+    SymScalar got = done.GetObject()->AsScalar();
+    EXPECT_FALSE(got.Contains(pending_y));
+    EXPECT_TRUE(got.Contains(Prod({y, Int(2)})));
+    EXPECT_TRUE(Same(static_cast<RVIntermediateVariable*>(v.GetRValue())->Definition(), Prod({z, Int(2)})));
+    // The receiver's own tree keeps its pending operation.
+    EXPECT_TRUE(e.Contains(pending_y));
+    EXPECT_EQ(e->Length(), 3);
 }
