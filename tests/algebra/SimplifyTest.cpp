@@ -337,6 +337,42 @@ TEST(SimplifyPasses, AssumptionsChooseBranchesByCurrentValues) {
     EXPECT_NE(got.type(), rv_expression_with_assumptions);
 }
 
+TEST(SimplifyPasses, ArctangentsOfTangentsFollowTheQuadrantOfTheAngle) {
+    struct Case {
+        double u;
+        int shift;  // multiples of pi added to u; 9 when the node stays
+        int assumptions;
+    } cases[] = {{2.0, -1, 2}, {5.0, 9, 0}, {-2.0, 1, 2}, {1.0, 0, 2}};
+    for (Case const& c : cases) {
+        SymScalar u = Var("u", c.u);
+        SymScalar tangent = SymScalar(new TanRValue(u));
+        for (SymScalar argument : {tangent, Prod({SymScalar(new SinRValue(u)), Pow(SymScalar(new CosRValue(u)), Int(-1))})}) {
+            SymScalar input(new ATanRValue(argument));
+            SimplifyWithAssumptionsMorpher morpher;
+            SymScalar got = morpher.Apply(input);
+            EXPECT_EQ(morpher.AttachedAssumptions(), c.assumptions > 0) << c.u;
+            SymScalar bare = got.type() == rv_expression_with_assumptions ? got->First() : got;
+            if (c.shift == 9) {
+                EXPECT_EQ(bare.type(), rv_atan) << c.u;
+                continue;
+            }
+            EXPECT_TRUE(Same(bare, Eval(Sum({u, Prod({SymPi(), Int(c.shift)})})))) << c.u << ": " << Shape(bare);
+            ASSERT_EQ(got.type(), rv_expression_with_assumptions) << c.u;
+            EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(got.GetRValue())->Assumptions().Count(), c.assumptions);
+        }
+    }
+}
+
+TEST(SimplifyOperations, IntegrandsHaveTheirExponentialsCombined) {
+    SymScalar x = Var("x", 0.5);
+    SymScalar integrand = Prod({SymScalar(new ExpRValue(x)), SymScalar(new ExpRValue(Prod({x, Int(2)})))});
+    SymScalar integral(new IntegralRValue(integrand, x, Int(0), Int(1)));
+    SymScalar got = DoIntegralMorpher().Apply(integral);
+    ASSERT_EQ(got.type(), rv_integral);
+    EXPECT_TRUE(Same(got->First(), Eval(SymScalar(new ExpRValue(Prod({x, Int(3)})))))) << Shape(got->First());
+    EXPECT_TRUE(Same(got->Second(), x));
+}
+
 // ==== phases and profiles ====
 
 namespace {
@@ -387,6 +423,17 @@ TEST(SimplifyPhases, PhasesAPipelineLacksLeaveTheExpressionUnchanged) {
         SymScalar got = Simplified(f.expression, c.profile, c.phase);
         EXPECT_EQ(got.GetRValue(), f.expression.GetRValue()) << c.name;
     }
+}
+
+TEST(SimplifyPhases, TaylorProfileLinearisesInPhaseOne) {
+    SymScalar x = Var("x", 3.0), y = Var("y", 0.5);
+    MathSimplifyProfile taylor = DEFAULT_SUBSTITUTE_MATH_PROFILE;
+    taylor.taylorApproximation = true;
+    SymScalar e = Prod({Pow(x, Int(2)), SymScalar(new SinRValue(y))});
+    SymScalar got = Simplified(e, taylor, 1);
+    EXPECT_TRUE(got.IsLinear(x)) << Text(got);
+    EXPECT_TRUE(got.IsLinear(y)) << Text(got);
+    EXPECT_NEAR(got->AsSCReal().AsDouble(), e->AsSCReal().AsDouble(), 1e-12);
 }
 
 TEST(SimplifyPhases, PartialProfilesSubstituteByTheirLimits) {
