@@ -80,8 +80,10 @@ void SelectivelySimplifyAndSubstituteIVFunctional::OnDidntSubstitute(RVIntermedi
 SymScalar SelectivelySimplifyAndSubstituteIntoIVFunctional::PerhapsSubstituteInto(SymScalar const& d) {
     SymScalar copy(d);
     if (!ShouldSubstituteInto(copy)) return copy;
-    // The one-level substitution rewrites handles in place: work on nodes of our own.
-    copy.DeepOwnContents();
+    // The one-level substitution rewrites handles in place: work on nodes of
+    // our own. Intermediate variables stay shared (a deep copy would make
+    // twins of the inner variables, with the same names).
+    copy.OwnContents();
     NonRecursiveSubstituteIVFunctional substitute;
     substitute.ApplyRecursive(copy);
     return m_morpher->Apply(copy);

@@ -94,5 +94,11 @@ SymExpression SymScalar::DoEvaluations() const {
 
 SymScalar SimplifyRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(this);
-    return FullSubstituteAndSimplifyMorpher().Apply(m_operand[0]);
+    // Evaluation has no way to report an expansion past its limit: the
+    // request stays unsimplified instead.
+    try {
+        return FullSubstituteAndSimplifyMorpher().Apply(m_operand[0]);
+    } catch (AlgebraException const&) {
+        return SymScalar(this);
+    }
 }

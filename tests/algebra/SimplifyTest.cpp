@@ -536,6 +536,27 @@ TEST(SimplifyIVs, SubstituteIntoRespectsTheNodeLimit) {
     EXPECT_TRUE(Same(SubstituteIntoMorpher(&quick, 1000).Apply(plain), plain));
 }
 
+TEST(SimplifyIVs, SubstitutingIntoKeepsInnerVariablesShared) {
+    SymScalar a = Var("a", 1), b = Var("b", 2);
+    SymScalar inner = IV("w", Sum({a, b}), 100);
+    SymScalar outer = IV("v", Sum({inner, Int(1)}));
+    QuickSimplifyMorpher quick;
+    SymScalar got = SubstituteIntoMorpher(&quick, 1000).Apply(Prod({outer, a}));
+    EXPECT_FALSE(got.Contains(outer));
+    // The very node of w, not a copy of the same name.
+    bool same_node = false;
+    class FindNode : public RecurseFirstSymScalarFunctional {
+    public:
+        FindNode(RValue* node, bool* found) : m_node(node), m_found(found) {}
+        void Apply(SymScalar& h) override { *m_found = *m_found || h.GetRValue() == m_node; }
+        RValue* m_node;
+        bool* m_found;
+    } find(inner.GetRValue(), &same_node);
+    SymScalar walked(got);
+    find.ApplyRecursive(walked);
+    EXPECT_TRUE(same_node);
+}
+
 // ==== operation morphers ====
 
 TEST(SimplifyOperations, EachMorpherActsOnItsOwnKindOnly) {
