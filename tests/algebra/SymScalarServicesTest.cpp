@@ -248,6 +248,11 @@ TEST(EvaluateAtVariables, TakesValuesByNameAndTheLaterEntryWins) {
         << "definitions are entered only when deep";
     EXPECT_DOUBLE_EQ(shallow.RealValue().AsDouble(), 5.0);
 
+    x.SetRealValue(SCReal(0.0));
+    SymScalar twice = Var("x", 0.0) + x;
+    EXPECT_DOUBLE_EQ(twice.EvaluateAtVariables(record, false).RealValue().AsDouble(), 10.0)
+        << "every node of the name takes the value";
+
     SymScalar deep = e.EvaluateAtVariables(record, true);
     EXPECT_DOUBLE_EQ(static_cast<RVVariable*>(z.GetRValue())->Value().AsDouble(), 2.0);
     EXPECT_DOUBLE_EQ(deep.RealValue().AsDouble(), 25.0);
