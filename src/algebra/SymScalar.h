@@ -288,6 +288,9 @@ public:
     SymScalar RecursiveExpandTop();                          // in place
     SymScalar ExpandNumDenTop();                             // in place
     SymScalar RationalSimplifyTop();                         // private copy
+    // Private copy: non-polynomial parts held inert while every node is
+    // rationally simplified.
+    SymScalar RecursiveRationalSimplify();
     SymScalar DoTanHalfAngleSubstitution(SymScalar angle);  // in place
     SymScalar SubstituteIntermediateVariables();             // in place
     SymScalar SubstituteIntermediateVariablesContaining(SymScalar x);  // in place
@@ -305,6 +308,8 @@ public:
     // do not depend on the variable stay shared. With the flag, intermediate
     // variables that depend on it become new ones over substituted definitions.
     SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
+    // The same on a copy, evaluated, as an expression.
+    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
     // Every variable equal to the instance becomes that very node (in place).
     void UseVariableInstance(SymScalar const& instance);
     // Gives the variables the values of the record by name (a later entry of

@@ -6,6 +6,7 @@
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -57,6 +58,12 @@ SymScalar SymScalar::EvaluateAt(SymScalar& variable, SymScalar& value, bool into
         clear.ApplyRecursive(c);
     }
     return result;
+}
+
+SymExpression SymScalar::EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) {
+    SymScalar copy = *this;
+    SymScalar substituted = copy.EvaluateAt(variable, value, into_intermediates);
+    return SymExpression(substituted->Evaluate());
 }
 
 void SymScalar::UseVariableInstance(SymScalar const& instance) {

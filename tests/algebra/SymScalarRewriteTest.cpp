@@ -124,6 +124,18 @@ TEST(SymScalarRewrites, RecursiveExpansionReachesArgumentsAndLeavesSharersAlone)
     EXPECT_TRUE(e.Contains(square)) << "a shared tree keeps its shape";
 }
 
+TEST(SymScalarRewrites, RecursiveRationalSimplificationReachesArgumentsOnACopy) {
+    SymScalar x = Var("x", 0.3);
+    SymScalar y = Var("y", 0.6);
+    SymScalar e = sin(SymScalar(1) / x + SymScalar(1) / y) + exp(x) / (exp(x) * y + y);
+    std::string before = Text(e);
+    SymScalar simplified = e.RecursiveRationalSimplify();
+    EXPECT_EQ(Text(e), before);
+    EXPECT_FALSE(simplified.Contains(rv_inert)) << "every inert wrapper of the pass is removed";
+    EXPECT_FALSE(SameTree(simplified, e->Evaluate())) << Text(simplified);
+    ExpectSameValues(simplified, e, {x, y}, "value kept");
+}
+
 TEST(SymScalarRewrites, IntermediateVariablesSubstituted) {
     SymScalar x = Var("x", 0.3);
     SymScalar y = Var("y", 0.6);
