@@ -50,10 +50,10 @@ SymScalar SymScalar::EvaluateAt(SymScalar& variable, SymScalar& value, bool into
         ClearDependenciesAndCorrespondinIVFunctional clear;
         clear.ApplyRecursive(result);
     }
-    // The substituted intermediate variables of this tree remember the ones
-    // made for them; forget them now, so that this tree does not keep the
-    // result alive (a cycle when the value holds such a variable).
-    {
+    // With the flag, the substituted intermediate variables of this tree
+    // remember the ones made for them; forget them now, so that this tree does
+    // not keep the result alive (a cycle when the value holds such a variable).
+    if (into_intermediates) {
         ClearDependenciesAndCorrespondinIVFunctional clear;
         clear.ApplyRecursive(c);
     }
