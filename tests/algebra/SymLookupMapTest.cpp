@@ -136,6 +136,54 @@ TEST(SymFunctionLookupMap, SetSketchesAndOtherKindsAreKeptAndListingFollowsCodeP
     EXPECT_EQ(map.Count(), 2);
 }
 
+TEST(SymFunctionLookupMap, ParametricProfileChoosesTheParametricSketch) {
+    SymFunctionLookupMap map;
+    map.Register(UserFunction("a"));
+    SymScalar use = Apply(UserFunction("p"), Var("t"));
+    FunctionProfile profile;
+    profile.kind = 2;
+    profile.x_range = SWInterval(SCReal(0), SCReal(4));
+    SymGenericFunction::PerhapsSetFunctionProfile(use, profile);
+    SymFunction p = FunctionOf(use);
+    map.Register(p);
+    SymFunction expected =
+        SymGenericFunction::CreateSketchForParametric(CEString("p"), 1, profile.x_range, profile.y_range);
+    for (double x : {-1.0, 0.5, 2.0}) EXPECT_DOUBLE_EQ(ValueAt(p, x), ValueAt(expected, x)) << x;
+
+    SymScalar not_an_application = Var("t");
+    SymGenericFunction::PerhapsSetFunctionProfile(not_an_application, profile);  // nothing to set
+    EXPECT_EQ(not_an_application.type(), rv_variable);
+}
+
+TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) {
+    SymScalar x = Var("x", 2.0);
+    SymFunction f = ParsedUserFunction("f");
+    auto* generic = static_cast<SymGenericFunction*>(f.Get());
+    FunctionProfile profile;
+    profile.kind = 2;
+    generic->SetProfile(profile);
+    generic->SetSketch(SymGenericFunction::CreateConstantFunction(SCReal(7)));
+    SymScalar e = Sum({Apply(f, x), Apply(f->Derivative(), x)});
+    SymScalar copy = e;
+    copy.DeepOwnContents();
+
+    SymFunction read = FunctionOf(copy->First());
+    ASSERT_EQ(read.type(), sym_function_generic);
+    ASSERT_NE(read.Get(), f.Get());
+    auto* read_generic = static_cast<SymGenericFunction*>(read.Get());
+    EXPECT_EQ(Text(Apply(read, x)), "f(x)");
+    EXPECT_TRUE(read_generic->SketchIsSet());
+    EXPECT_EQ(read_generic->SketchIndex(), 0);
+    EXPECT_EQ(read_generic->Profile().kind, 0);
+    EXPECT_DOUBLE_EQ(read_generic->Profile().x_range.Low().AsDouble(), -6.0);
+    EXPECT_DOUBLE_EQ(ValueAt(read, 1.0), 7.0);
+    SymFunction read_derivative = FunctionOf(copy->Second());
+    ASSERT_EQ(read_derivative.type(), sym_function_derivative);
+    EXPECT_DOUBLE_EQ(ValueAt(read_derivative, 1.0), 0.0);
+    EXPECT_NE(static_cast<SymDerivativeFunction*>(read_derivative.Get())->Of().Get(), read.Get())
+        << "every occurrence reads back as its own function until consolidated";
+}
+
 TEST(FunctionSketch, WorkedWindowValues) {
     SymFunction s0 = SymGenericFunction::CreateSketch(CEString("f"), 0, DefaultX(), DefaultY());
     auto p0 = SketchParameters(s0);
