@@ -104,7 +104,6 @@ public:
     void PutInCanonicalOrder() override;
     int Sign() override;
     int LeadingCoefficientSign() override;
-    SymScalar RemovePi(remove_pi_result& removed);
     CEString AsString(int format) override;
     CEString AsMathematicaString(bool index_form) override;
     CEString AsJavaString(bool index_form) override;
@@ -132,6 +131,27 @@ public:
     void SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus);
     // The common divisor of the terms through RemoveGCD, term by term.
     SymScalar GCDOfTerms();
+
+    // ---- rational forms ----
+    void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
+    SymScalar PutOverCommonDenominator() override;
+    void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
+    SymScalar RationalSimplify() override;
+    // The sum as numerator / denominator, each term simplified rationally
+    // and the denominators reduced by their common divisors on the way.
+    void PutOverCommonDenominator(SymScalar& numerator, SymScalar& denominator);
+    // The cheap divisor through the terms: their common divisor with other.
+    SymScalar RemoveEZGCD(SymScalar& other, SymScalar& gcd);
+    // The terms holding t under a square root or an absolute value go to
+    // with, the others to without.
+    void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t);
+    // ---- end of rational forms ----
+    // ---- angles and trigonometric/exponential combination ----
+    SymScalar RemovePi(remove_pi_result& removed) override;
+    SymScalar TrigExpand(TrigExpander& expander) override;
+    SymScalar TrigCombine() override;
+    SymScalar ExpCombine() override;
+    // ---- end of angles ----
 
 #ifndef NDEBUG
     // The normal form holds: see the file comment.
@@ -203,6 +223,23 @@ public:
     // The factors of known sign, with the sign of their product; the others
     // go to rest.
     SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign);
+
+    // ---- rational forms ----
+    void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
+    SymScalar ExpandNumDen() override;
+    SymScalar RationalSimplify() override;
+    // Some factor holds t and is a square root or an absolute value.
+    bool ContainsTermsSqrtT(SymScalar const& t);
+    // ---- end of rational forms ----
+    // ---- angles and trigonometric/exponential combination ----
+    SymScalar TrigExpand(TrigExpander& expander) override;
+    SymScalar TrigCombine() override;
+    SymScalar ExpCombine() override;
+    // Products of two sines or cosines as sums, evaluated; any other pair 0.
+    static SymScalar TrigCombine(SymScalar const& s, SymScalar const& t);
+    // exp(a) exp(b) as exp(a + b); any other pair as their product; evaluated.
+    static SymScalar ExpCombine(SymScalar const& s, SymScalar const& t);
+    // ---- end of angles ----
 
 #ifndef NDEBUG
     bool IsNormalised();
@@ -299,6 +336,17 @@ public:
     SymScalar RemoveGCDOfTerm(SymScalar& other, SymScalar& gcd, bool flag);
     // 0 when the two can merge as factors of a product.
     int CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison);
+
+    // ---- rational forms ----
+    SymScalar RationalSimplify() override;
+    // The base over its common divisor-free denominator: n' * d^-1, not
+    // evaluated.
+    SymScalar RationalSimplifyArgument();
+    // ---- end of rational forms ----
+    // ---- trigonometric combination ----
+    // sin^n and cos^n (2 <= |n| <= 9) by the double-angle identities.
+    SymScalar TrigCombine() override;
+    // ---- end of trigonometric combination ----
 
 #ifndef NDEBUG
     bool IsNormalised();
