@@ -28,6 +28,12 @@ TEST(GcdNode, ExactDivisors) {
         {"one absorbs", Int(1), x * x + Int(1), Int(1)},
         {"powers", Pow(x, Int(3)), Pow(x, Int(2)), Pow(x, Int(2))},
         {"monomials", Int(6) * x * y, Int(4) * x * z, Int(2) * x},
+        {"difference of squares and a square", x * x - Int(1), x * x + Int(2) * x + Int(1), x + Int(1)},
+        {"unexpanded products", (x + Int(1)) * (x - Int(2)), Pow(x + Int(1), Int(2)), x + Int(1)},
+        {"coprime", x * x + Int(1), x + Int(1), Int(1)},
+        {"content and common factor", Int(2) * x * x - Int(2), Int(4) * x - Int(4), Int(2) * x - Int(2)},
+        {"two variables", x * x - y * y, x * x + Int(2) * x * y + y * y, x + y},
+        {"cubic", Pow(x, Int(3)) - Int(1), x * x - Int(1), x - Int(1)},
         {"equal operands", x * y + Int(3), x * y + Int(3), x * y + Int(3)},
     };
     for (Row const& row : rows) {

@@ -13,6 +13,7 @@ using namespace fntest;
 using rvtest::Text;
 using arithtest::Pow;
 using arithtest::Positive;
+using rvtest::Utf8;
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST(SymFunctionLookupMap, RegistrationGivesDefaultSketchesByRegistrationCount) 
     EXPECT_TRUE(found);
     EXPECT_FALSE(map.Lookup(CEString("d"), found));
     EXPECT_FALSE(found);
+    EXPECT_FALSE(map.Register(SymFunction())) << "an empty handle is not stored";
+    EXPECT_EQ(map.Count(), 3);
 }
 
 TEST(SymFunctionLookupMap, SetSketchesAndOtherKindsAreKeptAndListingFollowsCodePoints) {
@@ -182,6 +185,45 @@ TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) 
     EXPECT_DOUBLE_EQ(ValueAt(read_derivative, 1.0), 0.0);
     EXPECT_NE(static_cast<SymDerivativeFunction*>(read_derivative.Get())->Of().Get(), read.Get())
         << "every occurrence reads back as its own function until consolidated";
+}
+
+TEST(SymFunctionNames, DerivativesInEveryForm) {
+    SymScalar x = Var("x");
+    SymFunction f = UserFunction("f");
+    SymFunction d1 = f->Derivative();
+    SymFunction d2 = d1->Derivative();
+    struct Row {
+        SymFunction g;
+        char const* plain;
+        char const* code;
+        char const* maple;
+        char const* maxima;
+    } rows[] = {
+        {f, "f", "f", "f", "f(x)"},
+        {d1, "f'", "D_f", "D(f)", "'diff(f(x),x)"},
+        {d2, "f''", "D_D_f", "D(D(f))", "'diff('diff(f(x),x),x)"},
+    };
+    for (Row const& row : rows) {
+        EXPECT_EQ(Utf8(row.g->Name().AsString()), row.plain);
+        EXPECT_EQ(Utf8(row.g->CName()), row.code);
+        EXPECT_EQ(Utf8(row.g->AsMaple()), row.maple);
+        EXPECT_EQ(Utf8(row.g->MaximaApplyFunctionTo(x, false)), row.maxima);
+    }
+    EXPECT_EQ(Utf8(d1->AsMathML(nullptr)), "<apply><diff/><fn><ci>f</ci></fn></apply>");
+    EXPECT_EQ(Utf8(static_cast<SymGenericFunction*>(f.Get())->CreateDerivativeName().AsString()), "f'");
+}
+
+TEST(SymFunctionNames, CanonicalOrderByKindThenContents) {
+    SymScalar s = Var("s"), t = Var("t");
+    SymFunction body_s(new SymFunctionBody(Pow(s, Int(2)), s));
+    SymFunction body_t(new SymFunctionBody(Pow(s, Int(2)), t));
+    SymFunction f = UserFunction("f"), g = UserFunction("g");
+    EXPECT_EQ(body_s->CanonicalCompare(body_t.Get()), 0) << "parameters are not compared";
+    EXPECT_EQ(body_s->CanonicalCompare(f.Get()), 2);
+    EXPECT_EQ(f->CanonicalCompare(g.Get()), 2);
+    EXPECT_EQ(g->CanonicalCompare(f.Get()), 1);
+    EXPECT_EQ(f->Derivative()->CanonicalCompare(g->Derivative().Get()), 2);
+    EXPECT_EQ(f->Derivative()->CanonicalCompare(g.Get()), 1);
 }
 
 TEST(FunctionSketch, WorkedWindowValues) {
