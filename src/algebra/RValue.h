@@ -27,10 +27,13 @@ class SymScalar;
 class SymScalarComparison;
 class SymScalarFunctional;
 class SymVector;
+class TrigExpander;
 class s_vector;
 
 // Visual Basic dialect of the printers: 0 VB, 1 VBA.
 enum VBStyle : int;
+// Which multiple of pi RemovePi took out of an angle (RValueArithmetic.h).
+enum remove_pi_result : int32_t;
 
 // Type codes of the node kinds. They order kinds canonically (smaller first)
 // and tag nodes in the byte stream.
@@ -261,6 +264,14 @@ public:
     virtual SymScalar RationalSimplify();
     virtual SymScalar TrigCombine();
     virtual SymScalar ExpCombine();
+    // ---- angles: removal of quarter turns and trigonometric expansion ----
+    // The angle without whole multiples of pi/2; the kind removed goes to removed.
+    virtual SymScalar RemovePi(remove_pi_result& removed);
+    // The expander's function of this node taken as an angle, expanded by the
+    // node's shape (a sum by the angle-sum rule, an integer multiple by the
+    // multiple-angle rule); the default does not expand.
+    virtual SymScalar TrigExpand(TrigExpander& expander);
+    // ---- end of angles ----
     virtual bool TermIsMinus(SymScalar& term);
     virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
     virtual bool IsNumeric();

@@ -104,7 +104,6 @@ public:
     void PutInCanonicalOrder() override;
     int Sign() override;
     int LeadingCoefficientSign() override;
-    SymScalar RemovePi(remove_pi_result& removed);
     CEString AsString(int format) override;
     CEString AsMathematicaString(bool index_form) override;
     CEString AsJavaString(bool index_form) override;
@@ -147,6 +146,12 @@ public:
     // with, the others to without.
     void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t);
     // ---- end of rational forms ----
+    // ---- angles and trigonometric/exponential combination ----
+    SymScalar RemovePi(remove_pi_result& removed) override;
+    SymScalar TrigExpand(TrigExpander& expander) override;
+    SymScalar TrigCombine() override;
+    SymScalar ExpCombine() override;
+    // ---- end of angles ----
 
 #ifndef NDEBUG
     // The normal form holds: see the file comment.
@@ -226,6 +231,15 @@ public:
     // Some factor holds t and is a square root or an absolute value.
     bool ContainsTermsSqrtT(SymScalar const& t);
     // ---- end of rational forms ----
+    // ---- angles and trigonometric/exponential combination ----
+    SymScalar TrigExpand(TrigExpander& expander) override;
+    SymScalar TrigCombine() override;
+    SymScalar ExpCombine() override;
+    // Products of two sines or cosines as sums, evaluated; any other pair 0.
+    static SymScalar TrigCombine(SymScalar const& s, SymScalar const& t);
+    // exp(a) exp(b) as exp(a + b); any other pair as their product; evaluated.
+    static SymScalar ExpCombine(SymScalar const& s, SymScalar const& t);
+    // ---- end of angles ----
 
 #ifndef NDEBUG
     bool IsNormalised();
@@ -329,6 +343,10 @@ public:
     // evaluated.
     SymScalar RationalSimplifyArgument();
     // ---- end of rational forms ----
+    // ---- trigonometric combination ----
+    // sin^n and cos^n (2 <= |n| <= 9) by the double-angle identities.
+    SymScalar TrigCombine() override;
+    // ---- end of trigonometric combination ----
 
 #ifndef NDEBUG
     bool IsNormalised();

@@ -239,6 +239,8 @@ public:
         return new DelayedEvaluationDerivativeRValue(a, b);
     }
     SymScalar EvaluateNode() override { return SymScalar(this); }
+    // Not entered: wrapped in an evaluate-at node at variable = value.
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
 };
 
 // A solve; its numeric evaluation reads the value stored by SetRealValue.
