@@ -343,6 +343,9 @@ public:
     // powers, floating numbers, absolute values, indeterminate values) wrapped
     // in inert nodes of a fresh pass; the result is the pass number.
     int MakeInert();
+    // Advances m_inertification_index and returns it; after the largest
+    // 32-bit value it starts again at 1 instead of overflowing.
+    static int32_t NextInertificationIndex();
     // The same keeping integer powers of either sign visible: only
     // non-integer powers and floating numbers are wrapped.
     int MakeRationalInert();
