@@ -1,15 +1,27 @@
 #pragma once
 
 // A simplification pass: Apply takes an expression and returns a new handle
-// holding the rewritten expression. The passes themselves belong to the
-// simplifier; the walks over intermediate variables only apply them.
+// holding the rewritten expression. Morphers are small stack objects; a trial
+// keeps the rewrite only when it makes the expression strictly less complex.
 
 class SymScalar;
 
 class ExpressionMorpher {
 public:
-    virtual ~ExpressionMorpher() = default;
     virtual SymScalar Apply(SymScalar const& expression) = 0;
+    // Whether a trial is worth making. Default: always.
     virtual bool IsApplicable(SymScalar const& expression);
     virtual bool ShouldSplitNumeratorDenominator();
+    // The measure a trial compares. Default: the expression's complexity.
+    virtual int ExpressionComplexity(SymScalar const& expression);
+    virtual ~ExpressionMorpher() = default;
+
+    // Replaces x by Apply(x) when that is strictly less complex; true when it
+    // did. An either-or node is tried alternative by alternative. An expansion
+    // past its term limit counts as no improvement.
+    bool TrySimplification(SymScalar& x);
+    // Tries the morpher on x and on every direct operand of its non-polynomial
+    // nodes, children first, keeping each improvement; definitions of
+    // intermediate variables are not entered.
+    void TrySimplificationRecursive(SymScalar& x);
 };

@@ -17,6 +17,7 @@
 
 class CEString;
 class CodeGenerator;
+class IntegerVisitor;
 class LongInteger;
 class MathDisplayStyle;
 class MathMLWriter;
@@ -238,6 +239,8 @@ public:
     virtual SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag);
     virtual LongInteger NumericDenominatorLCM();
     virtual LongInteger IntegerCoefficientGCD();
+    // Hands the node's integer coefficients to the visitor; the base has none.
+    virtual void VisitIntegerCoefficients(IntegerVisitor& visitor);
     virtual bool IsPolynomialOperator();
     virtual bool IsRationalOperator();
     virtual bool IsPositiveIntegerPowerOfX(SymScalar const& x);

@@ -132,6 +132,20 @@ public:
     // The common divisor of the terms through RemoveGCD, term by term.
     SymScalar GCDOfTerms();
 
+    // ---- rational forms ----
+    void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
+    SymScalar PutOverCommonDenominator() override;
+    void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
+    SymScalar RationalSimplify() override;
+    // The sum as numerator / denominator, each term simplified rationally
+    // and the denominators reduced by their common divisors on the way.
+    void PutOverCommonDenominator(SymScalar& numerator, SymScalar& denominator);
+    // The cheap divisor through the terms: their common divisor with other.
+    SymScalar RemoveEZGCD(SymScalar& other, SymScalar& gcd);
+    // The terms holding t under a square root or an absolute value go to
+    // with, the others to without.
+    void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t);
+    // ---- end of rational forms ----
     // ---- angles and trigonometric/exponential combination ----
     SymScalar RemovePi(remove_pi_result& removed) override;
     SymScalar TrigExpand(TrigExpander& expander) override;
@@ -210,6 +224,13 @@ public:
     // go to rest.
     SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign);
 
+    // ---- rational forms ----
+    void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
+    SymScalar ExpandNumDen() override;
+    SymScalar RationalSimplify() override;
+    // Some factor holds t and is a square root or an absolute value.
+    bool ContainsTermsSqrtT(SymScalar const& t);
+    // ---- end of rational forms ----
     // ---- angles and trigonometric/exponential combination ----
     SymScalar TrigExpand(TrigExpander& expander) override;
     SymScalar TrigCombine() override;
@@ -316,6 +337,12 @@ public:
     // 0 when the two can merge as factors of a product.
     int CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison);
 
+    // ---- rational forms ----
+    SymScalar RationalSimplify() override;
+    // The base over its common divisor-free denominator: n' * d^-1, not
+    // evaluated.
+    SymScalar RationalSimplifyArgument();
+    // ---- end of rational forms ----
     // ---- trigonometric combination ----
     // sin^n and cos^n (2 <= |n| <= 9) by the double-angle identities.
     SymScalar TrigCombine() override;

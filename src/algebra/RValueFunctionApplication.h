@@ -37,6 +37,8 @@ public:
     // Prepares the applied function for a write pass.
     void PrepareForWriting();
     SymFunction const& Function() const { return m_function; }
+    // Replaces the applied function (registry consolidation).
+    void SetFunction(SymFunction const& function) { m_function = function; }
     // x is an application of a function of the same name to a canonically
     // equal argument (the kinds of the functions are not compared).
     bool Matches(SymScalar const& x);

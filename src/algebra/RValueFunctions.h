@@ -340,6 +340,8 @@ public:
     int type() const override { return rv_simplify; }
     RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    // The argument fully simplified.
+    SymScalar EvaluateNode() override;
 };
 
 // ---- two operands ----

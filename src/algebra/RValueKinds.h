@@ -239,6 +239,8 @@ public:
         return new DelayedEvaluationDerivativeRValue(a, b);
     }
     SymScalar EvaluateNode() override { return SymScalar(this); }
+    // Not entered: wrapped in an evaluate-at node at variable = value.
+    SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
 };
 
 // A solve; its numeric evaluation reads the value stored by SetRealValue.
@@ -289,12 +291,22 @@ public:
 
 // ---- kinds without members of their own ----
 
+// An opaque wrapper that polynomial and rational algorithms see as one atom,
+// tagged with the number of the marking pass that made it. The pass number is
+// not written to the byte stream: wrappers live only between a marking pass
+// and its removal.
 class InertRValue : public UnaryRValue {
 public:
-    using UnaryRValue::UnaryRValue;
+    InertRValue() = default;
+    explicit InertRValue(SymScalar const& a, int32_t index = 0) : UnaryRValue(a), m_index(index) {}
     int type() const override { return rv_inert; }
-    RValue* CreateSameType(SymScalar const& a) override { return new InertRValue(a); }
+    RValue* CreateSameType(SymScalar const& a) override { return new InertRValue(a, m_index); }
     SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    CEString FunctionName() override;
+    int32_t Index() const { return m_index; }
+
+private:
+    int32_t m_index = 0;
 };
 
 class ExpandRValue : public UnaryRValue {

@@ -47,6 +47,8 @@ public:
     int CanonicalCompareNodes(RValue* other) override;
     SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
     LongInteger IntegerCoefficientGCD() override { return m_value; }
+    // Changes the value in place: the caller holds the leaf privately.
+    void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
     int Sign() override;
     bool IsShort() const override;
     int LeadingCoefficientSign() override;

@@ -2,6 +2,8 @@
 // sign and the removal of multiples of pi from angles.
 
 #include <cassert>
+#include <cstdint>
+#include <vector>
 
 #include "algebra/LongInteger.h"
 #include "algebra/RValueArithmetic.h"
@@ -16,6 +18,279 @@ namespace {
 constexpr long long kMaxDistributedProducts = 4000000;
 
 int TermCount(SymScalar const& x) { return x.type() == rv_sum ? x->Length() : 1; }
+
+// Products of two sums whose terms are all monomials: plain variables raised
+// to positive integer powers times an integer. The products t·u are
+// gathered by monomial in a hash table first, so that the many like products
+// are summed before anything is sorted. Each monomial's term is then built
+// by the ordinary operations: a product met once is t.Distribute(u) itself,
+// one met several times is the sum of the coefficients times the common part
+// of such a product, evaluated, as the merging of a run of like terms makes
+// it. Coefficients are exact integers (machine words while they are small),
+// so the order of summation is free.
+class MonomialProducts {
+public:
+    // Reads both term lists; false when some term is not such a monomial.
+    bool Read(SymScalarList const& left, SymScalarList const& right) {
+        if (!Scan(left) || !Scan(right)) return false;
+        m_width = m_variables.size();
+        return Fill(left, m_left) && Fill(right, m_right);
+    }
+
+    // Sums the products by monomial; false when an integer overflowed.
+    bool Accumulate() {
+        size_t expected = m_left.size() + m_right.size();
+        size_t capacity = 64;
+        while (capacity < 4 * expected) capacity <<= 1;
+        m_slots.assign(capacity, -1);
+        std::vector<uint32_t> key(m_width);
+        for (size_t i = 0; i < m_left.size(); ++i) {
+            for (size_t j = 0; j < m_right.size(); ++j) {
+                Term const& a = m_left[i];
+                Term const& b = m_right[j];
+                uint64_t hash = 1469598103934665603ull;
+                for (size_t k = 0; k < m_width; ++k) {
+                    key[k] = m_exponents[a.offset + k] + m_exponents[b.offset + k];
+                    hash = (hash ^ key[k]) * 1099511628211ull;
+                }
+                int found = Find(key, hash);
+                if (found < 0) {
+                    Insert(key, hash, Class{0, LongInteger(0), false, 0, i, j, hash});
+                    found = static_cast<int>(m_classes.size() - 1);
+                }
+                Class& k = m_classes[static_cast<size_t>(found)];
+                ++k.count;
+                if (a.small && b.small) {
+                    k.sum += static_cast<__int128>(a.coefficient) * b.coefficient;
+                } else {
+                    LongInteger product = a.small ? LongInteger(static_cast<long>(a.coefficient)) : a.big;
+                    product *= b.small ? LongInteger(static_cast<long>(b.coefficient)) : b.big;
+                    k.big += product;
+                    k.has_big = true;
+                }
+            }
+        }
+        for (Class& k : m_classes) {
+            if (!k.has_big) continue;
+            k.big += Integer(k.sum);
+            if (k.big.IsOverflow()) return false;
+        }
+        return true;
+    }
+
+    // The terms of the distinct products, in the order first met; `product`
+    // builds the ordinary product of a left and a right term.
+    template <class Product>
+    void Gather(SymScalarList const& left, SymScalarList const& right, SymScalarList& out, Product product) {
+        std::vector<SymScalar*> lefts = Items(left);
+        std::vector<SymScalar*> rights = Items(right);
+        for (size_t c = 0; c < m_classes.size(); ++c) {
+            Class const& k = m_classes[c];
+            bool zero = k.has_big ? k.big.IsZero() : k.sum == 0;
+            bool constant = true;
+            for (size_t v = 0; v < m_width && constant; ++v) constant = m_keys[c * m_width + v] == 0;
+            if (constant) {
+                if (!zero) out.add(Leaf(k));
+                continue;
+            }
+            if (k.count == 1) {
+                out.add(product(*lefts[k.left], *rights[k.right]));
+                continue;
+            }
+            if (zero) continue;
+            SymScalar first = product(*lefts[k.left], *rights[k.right]);
+            SymScalar common;
+            NumberTimesExpressionDecomposer decomposer;
+            decomposer.SplitTerm(first, common);
+            SymScalar combined = Leaf(k) * common;
+            out.add(combined->Evaluate());
+        }
+    }
+
+private:
+    // The coefficient is in `coefficient` when small, else in `big`.
+    struct Term {
+        int64_t coefficient = 1;
+        bool small = true;
+        LongInteger big;
+        size_t offset = 0;
+    };
+    // The sum of the small products, plus `big` once a large one came.
+    struct Class {
+        __int128 sum;
+        LongInteger big;
+        bool has_big;
+        size_t count;
+        size_t left;
+        size_t right;
+        uint64_t hash;
+    };
+
+    // Magnitudes below 2^48 keep every sum of products within 128 bits.
+    static bool SmallInteger(LongInteger const& v, int64_t& value) {
+        if (v.GetLength() > 3) return false;
+        int64_t magnitude = 0;
+        for (unsigned i = v.GetLength(); i-- > 0;) magnitude = (magnitude << 16) | v.GetDigit(i);
+        value = v.IsNegative() ? -magnitude : magnitude;
+        return true;
+    }
+
+    // A variable or a variable raised to an integer of at least 2.
+    static bool Atom(RValue* node, RValue*& variable, uint32_t& exponent) {
+        if (node->type() == rv_variable) {
+            variable = node;
+            exponent = 1;
+            return true;
+        }
+        if (node->type() != rv_power) return false;
+        auto* power = static_cast<PowerRValue*>(node);
+        SymScalar const& base = power->Operand(0);
+        SymScalar const& index = power->Operand(1);
+        if (base.type() != rv_variable || index.type() != rv_integer) return false;
+        LongInteger const& v = static_cast<RVInteger*>(index.GetRValue())->Value();
+        if (v.IsNegative() || v.IsOverflow() || v.GetLength() != 1 || v.GetDigit(0) < 2) return false;
+        variable = base.GetRValue();
+        exponent = v.GetDigit(0);
+        return true;
+    }
+
+    // Calls visit(variable, exponent) for each atom and multiplies the
+    // integers into the term's coefficient; false for anything else.
+    template <class Visit>
+    static bool Parts(SymScalar const& term, Term& coefficient, Visit visit) {
+        auto one = [&](RValue* node) {
+            if (node->type() == rv_integer) {
+                LongInteger const& v = static_cast<RVInteger*>(node)->Value();
+                if (v.IsOverflow() || v.IsZero()) return false;
+                int64_t value = 0;
+                if (coefficient.small && SmallInteger(v, value)) {
+                    __int128 product = static_cast<__int128>(coefficient.coefficient) * value;
+                    if (product < (static_cast<__int128>(1) << 48) && product > -(static_cast<__int128>(1) << 48)) {
+                        coefficient.coefficient = static_cast<int64_t>(product);
+                        return true;
+                    }
+                }
+                if (coefficient.small) coefficient.big = LongInteger(static_cast<long>(coefficient.coefficient));
+                coefficient.small = false;
+                coefficient.big *= v;
+                return !coefficient.big.IsOverflow();
+            }
+            RValue* variable = nullptr;
+            uint32_t exponent = 0;
+            if (!Atom(node, variable, exponent)) return false;
+            visit(variable, exponent);
+            return true;
+        };
+        if (term.type() != rv_product) return one(term.GetRValue());
+        SymScalarListIterator it(static_cast<NaryRValue*>(term.GetRValue())->Operands());
+        for (SymScalar* factor = it.Head(); factor; factor = it.Next())
+            if (!one(factor->GetRValue())) return false;
+        return true;
+    }
+
+    // Collects the variables; two distinct variables that compare equal
+    // would be merged by the ordinary operations, so they refuse.
+    bool Scan(SymScalarList const& terms) {
+        SymScalarListIterator it(terms);
+        for (SymScalar* term = it.Head(); term; term = it.Next()) {
+            bool fine = true;
+            Term coefficient;
+            bool ok = Parts(*term, coefficient, [&](RValue* variable, uint32_t) {
+                for (RValue* known : m_variables)
+                    if (known == variable) return;
+                for (RValue* known : m_variables)
+                    if (known->CanonicalCompareNodes(variable) == 0) fine = false;
+                m_variables.push_back(variable);
+            });
+            if (!ok || !fine || m_variables.size() > 64) return false;
+        }
+        return true;
+    }
+
+    bool Fill(SymScalarList const& terms, std::vector<Term>& out) {
+        SymScalarListIterator it(terms);
+        for (SymScalar* term = it.Head(); term; term = it.Next()) {
+            size_t offset = m_exponents.size();
+            m_exponents.resize(offset + m_width, 0);
+            Term t;
+            t.offset = offset;
+            bool ok = Parts(*term, t, [&](RValue* variable, uint32_t exponent) {
+                for (size_t k = 0; k < m_width; ++k)
+                    if (m_variables[k] == variable) m_exponents[offset + k] += exponent;
+            });
+            if (!ok) return false;
+            out.push_back(t);
+        }
+        return true;
+    }
+
+    static std::vector<SymScalar*> Items(SymScalarList const& terms) {
+        std::vector<SymScalar*> items;
+        SymScalarListIterator it(terms);
+        for (SymScalar* term = it.Head(); term; term = it.Next()) items.push_back(term);
+        return items;
+    }
+
+    int Find(std::vector<uint32_t> const& key, uint64_t hash) const {
+        size_t mask = m_slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            int c = m_slots[s];
+            if (c < 0) return -1;
+            if (m_classes[static_cast<size_t>(c)].hash != hash) continue;
+            uint32_t const* stored = m_keys.data() + static_cast<size_t>(c) * m_width;
+            bool same = true;
+            for (size_t k = 0; k < m_width && same; ++k) same = stored[k] == key[k];
+            if (same) return c;
+        }
+    }
+
+    void Insert(std::vector<uint32_t> const& key, uint64_t hash, Class const& entry) {
+        if (2 * (m_classes.size() + 1) > m_slots.size()) Grow();
+        size_t mask = m_slots.size() - 1;
+        size_t s = hash & mask;
+        while (m_slots[s] >= 0) s = (s + 1) & mask;
+        m_slots[s] = static_cast<int>(m_classes.size());
+        m_classes.push_back(entry);
+        m_keys.insert(m_keys.end(), key.begin(), key.end());
+    }
+
+    void Grow() {
+        std::vector<int> slots(m_slots.size() * 2, -1);
+        size_t mask = slots.size() - 1;
+        for (size_t c = 0; c < m_classes.size(); ++c) {
+            size_t s = m_classes[c].hash & mask;
+            while (slots[s] >= 0) s = (s + 1) & mask;
+            slots[s] = static_cast<int>(c);
+        }
+        m_slots.swap(slots);
+    }
+
+    static SymScalar Leaf(Class const& k) { return SymScalar(new RVInteger(k.has_big ? k.big : Integer(k.sum))); }
+
+    static LongInteger Integer(__int128 value) {
+        bool negative = value < 0;
+        unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : value;
+        auto part = [](uint64_t v) {
+            return LongInteger(static_cast<unsigned long>(v >> 32), static_cast<unsigned long>(v & 0xFFFFFFFFu), false);
+        };
+        LongInteger result = part(static_cast<uint64_t>(magnitude >> 64));
+        LongInteger shift = part(uint64_t(1) << 32);
+        result *= shift;
+        result *= shift;
+        result += part(static_cast<uint64_t>(magnitude));
+        if (negative) result.Negate();
+        return result;
+    }
+
+    std::vector<RValue*> m_variables;
+    size_t m_width = 0;
+    std::vector<uint32_t> m_exponents;
+    std::vector<Term> m_left;
+    std::vector<Term> m_right;
+    std::vector<Class> m_classes;
+    std::vector<uint32_t> m_keys;
+    std::vector<int> m_slots;
+};
 }  // namespace
 
 CEString SumRValue::MathMLTag() { return CEString("plus"); }
@@ -126,6 +401,28 @@ SymScalar SumRValue::Distribute(SymScalar const& factor) {
         throw AlgebraException{0};
     // Replacing terms keeps their count, so the limit is checked before the work.
     if (copy->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    // The factor's own terms, flattened as its Distribute would take them.
+    SymScalar factor_terms = factor;
+    if (factor.type() == rv_sum) {
+        auto* flat = new SumRValue(static_cast<SumRValue*>(factor.GetRValue())->m_operands);
+        factor_terms = SymScalar(flat, factor.RealValue());
+        flat->Flatten();
+        if (flat->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    }
+    SymScalarList single;
+    if (factor.type() != rv_sum) single.add(factor);
+    SymScalarList const& rights =
+        factor.type() == rv_sum ? static_cast<SumRValue*>(factor_terms.GetRValue())->m_operands : single;
+    MonomialProducts products;
+    if (products.Read(copy->m_operands, rights) && products.Accumulate()) {
+        SymScalarList gathered;
+        bool sum_factor = factor.type() == rv_sum;
+        products.Gather(copy->m_operands, rights, gathered, [&](SymScalar const& t, SymScalar const& u) {
+            return sum_factor ? t->Distribute(u) : u->Distribute(t);
+        });
+        copy->m_operands = gathered;
+        return copy->EvaluateNode();
+    }
     SymScalarListIterator it(copy->m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) *term = factor->Distribute(*term);
     return copy->EvaluateNode();
@@ -224,24 +521,4 @@ SymScalar SumRValue::RemovePi(remove_pi_result& removed) {
     if (kept.Count() == 0) return SymScalar(0);
     if (kept.Count() == 1) return *kept.first();
     return SymScalar(new SumRValue(kept));
-}
-
-// ---- common divisors ----
-
-SymScalar SumRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
-    int code = other.type();
-    if (code == rv_product || (code == rv_power && other->IsPolynomialOperator())) {
-        SymScalar self(this, CachedValue());
-        other = other->RemoveGCD(self, gcd, flag);
-        return self;
-    }
-    // Two sums share a divisor here only when they are equal; the divisor of
-    // sums through their polynomials is not taken out.
-    if (Compare(other.GetRValue(), CanonicalComparison()) == 0) {
-        gcd = SymScalar(this, CachedValue());
-        other = SymScalar(1);
-        return SymScalar(1);
-    }
-    gcd = SymScalar(1);
-    return SymScalar(this, CachedValue());
 }

@@ -1,12 +1,12 @@
 #include "algebra/SymFunction.h"
 
-#include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/SymLookupMap.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
@@ -36,7 +36,8 @@ private:
     std::unordered_set<RValue const*> m_seen;
 };
 
-// Marks a function busy for the life of the guard; false when it already was.
+// Marks a function busy for the life of the guard; Entered() is false when it
+// already was, which breaks the cycle of a function defined through itself.
 class BusyGuard {
 public:
     explicit BusyGuard(bool& busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
@@ -56,9 +57,15 @@ private:
 
 // ---- base ----
 
+SCName SymBaseFunction::Name() const { return SCName(); }
+
+CEString SymBaseFunction::CName() const { return Name().AsString(); }
+
 void SymBaseFunction::VarList(OrderedSymScalarSet*) {}
 
 CEString SymBaseFunction::ParameterString() { return CEString(); }
+
+CEString SymBaseFunction::AsString() { return CEString(); }
 
 CEString SymBaseFunction::AsMathML(MathMLWriter*) {
     return CEString("<ci>") + Name().GetAbstractName()->AsMathML() + CEString("</ci>");
@@ -83,6 +90,10 @@ int SymBaseFunction::CanonicalCompare(SymBaseFunction* other) {
     return Name().Compare(other->Name());
 }
 
+SymFunction SymBaseFunction::Sketch() { return SymFunction(this); }
+
+SymFunction SymBaseFunction::Consolidate(SymFunctionLookupMap*) { return SymFunction(this); }
+
 void SymBaseFunction::PrepareForWriting() {}
 
 // ---- handle ----
@@ -97,8 +108,8 @@ void SymFunction::Write(SCWriteFile& file) const {
 }
 
 bool SymFunction::Read(SCReadFile& file) {
-    // Derivative functions nest their function in the stream; bound the depth
-    // so that a damaged stream cannot exhaust the stack.
+    // Functions nest functions in the stream (sketches, sources); bound the
+    // depth so that a damaged stream cannot exhaust the stack.
     static int depth = 0;
     constexpr int max_depth = 256;
     struct DepthGuard {
@@ -108,6 +119,7 @@ bool SymFunction::Read(SCReadFile& file) {
     SymBaseFunction* function = nullptr;
     int kind = depth > max_depth ? 0 : file.ReadInt();
     switch (kind) {
+        case sym_function_body: function = new SymFunctionBody(); break;
         case sym_function_generic: function = new SymGenericFunction(); break;
         case sym_function_derivative: function = new SymDerivativeFunction(); break;
         default: m_function = PRefCountObject(); return false;
@@ -117,70 +129,159 @@ bool SymFunction::Read(SCReadFile& file) {
     return true;
 }
 
-// ---- generic user function ----
+// ---- explicit body ----
 
-void SymGenericFunction::SetBody(SymScalar const& parameter, SymScalar const& body) {
-    m_parameter = parameter;
-    m_body = body;
-    m_has_body = true;
-}
+CEString SymFunctionBody::AsString() { return m_body.AsString(15); }
 
-void SymGenericFunction::RemoveBody() {
-    m_parameter = SymScalar();
-    m_body = SymScalar();
-    m_has_body = false;
-}
-
-void SymGenericFunction::VarList(OrderedSymScalarSet* set) {
+void SymFunctionBody::VarList(OrderedSymScalarSet* set) {
     BusyGuard guard(m_busy);
-    if (!m_has_body || !guard.Entered()) return;
+    if (!guard.Entered()) return;
     VarListExceptFunctional variables(set, m_parameter);
     SymScalar body(m_body);
     variables.ApplyRecursive(body);
 }
 
+SCReal SymFunctionBody::EvaluateAtReal(SCReal const& x) {
+    BusyGuard guard(m_busy);
+    if (!guard.Entered()) return SCReal(nt_indeterminate);
+    return m_body->EvaluateAtReal(m_parameter, x);
+}
+
+SymFunction SymFunctionBody::Derivative() {
+    BusyGuard guard(m_busy);
+    // A body that reaches itself through a function it applies has no
+    // derivative to offer there.
+    if (!guard.Entered()) return SymFunction();
+    SymScalar body = m_body;
+    SymScalar parameter = m_parameter;
+    ClearDependenciesFunctional clear;
+    clear.ApplyRecursive(body);
+    body->SetDependsOn(parameter);
+    SymScalar derivative = body->Derivative(parameter);
+    derivative = derivative->Evaluate();
+    return SymFunction(new SymFunctionBody(derivative, m_parameter));
+}
+
+int SymFunctionBody::CanonicalCompare(SymBaseFunction* other) {
+    if (other->type() != type()) return SymBaseFunction::CanonicalCompare(other);
+    return m_body.Compare(static_cast<SymFunctionBody*>(other)->m_body, CanonicalComparison());
+}
+
+void SymFunctionBody::PrepareForWriting() {
+    BusyGuard guard(m_busy);
+    if (!guard.Entered()) return;
+    ClearIndexesWalk walk;
+    walk.ApplyRecursive(m_body);
+    walk.ApplyRecursive(m_parameter);
+}
+
+void SymFunctionBody::Write(SCWriteFile& file) {
+    m_body.Write(file);
+    m_parameter.Write(file);
+}
+
+void SymFunctionBody::Read(SCReadFile& file) {
+    m_body.Read(file);
+    m_parameter.Read(file);
+    // A damaged stream can leave a hole; a held expression is never null.
+    if (!m_body.GetRValue() || !m_parameter.GetRValue() || m_parameter.type() != rv_variable) {
+        m_body = SymScalar();
+        m_parameter = SymScalar(CEString("X"), SCReal(0), false);
+    }
+}
+
+// ---- generic user function ----
+
+SymGenericFunction::SymGenericFunction(SCName const& name, SymScalar const& parameter, SymScalar const& body)
+    : m_name(name), m_sketch(new SymFunctionBody(body, parameter)), m_sketch_set(true) {}
+
+CEString SymGenericFunction::AsString() { return m_name.AsString(); }
+
+CEString SymGenericFunction::AsMathML(MathMLWriter*) {
+    return CEString("<fn><ci>") + m_name.GetAbstractName()->AsMathML() + CEString("</ci></fn>");
+}
+
+void SymGenericFunction::SetSketch(SymFunction const& sketch) {
+    m_sketch = sketch;
+    ++m_sketch_index;
+    m_sketch_set = true;
+}
+
+void SymGenericFunction::SetBody(SymScalar const& parameter, SymScalar const& body) {
+    SetSketch(SymFunction(new SymFunctionBody(body, parameter)));
+}
+
+void SymGenericFunction::RemoveBody() {
+    m_sketch = SymFunction();
+    m_sketch_set = false;
+}
+
+SCName SymGenericFunction::CreateDerivativeName() const { return SCName(m_name.AsString() + CEString("'")); }
+
+void SymGenericFunction::PerhapsSetFunctionProfile(SymScalar& s, FunctionProfile const& profile) {
+    if (s.type() != rv_function_application) return;
+    SymFunction const& f = static_cast<FunctionApplication*>(s.GetRValue())->Function();
+    if (f.type() == sym_function_generic) static_cast<SymGenericFunction*>(f.Get())->SetProfile(profile);
+}
+
+void SymGenericFunction::VarList(OrderedSymScalarSet* set) {
+    BusyGuard guard(m_busy);
+    if (m_sketch && guard.Entered()) m_sketch->VarList(set);
+}
+
 SCReal SymGenericFunction::EvaluateAtReal(SCReal const& x) {
     BusyGuard guard(m_busy);
     // A function defined through itself has no value.
-    if (!m_has_body || !guard.Entered()) return SCReal(nt_indeterminate);
-    return m_body->EvaluateAtReal(m_parameter, x);
+    if (!m_sketch || !guard.Entered()) return SCReal(nt_indeterminate);
+    return m_sketch->EvaluateAtReal(x);
+}
+
+SymFunction SymGenericFunction::Consolidate(SymFunctionLookupMap* map) {
+    CEString key = m_name.AsString();
+    bool found = false;
+    SymFunction registered = map->Lookup(key, found);
+    if (found) return registered;
+    SymFunction self(this);
+    map->Register(self);
+    return self;
 }
 
 void SymGenericFunction::PrepareForWriting() {
     BusyGuard guard(m_busy);
-    if (!m_has_body || !guard.Entered()) return;
-    ClearIndexesWalk walk;
-    walk.ApplyRecursive(m_parameter);
-    walk.ApplyRecursive(m_body);
+    if (m_sketch && guard.Entered()) m_sketch->PrepareForWriting();
 }
 
 void SymGenericFunction::Write(SCWriteFile& file) {
     m_name.Write(file);
-    file.WriteInt(m_has_body ? 1 : 0);
-    if (!m_has_body) return;
-    m_parameter.Write(file);
-    m_body.Write(file);
+    m_sketch.Write(file);
+    file.WriteInt(m_sketch_set ? 1 : 0);
 }
 
 void SymGenericFunction::Read(SCReadFile& file) {
     m_name.Read(file);
-    m_has_body = file.ReadInt() != 0;
-    if (!m_has_body) return;
-    m_parameter.Read(file);
-    m_body.Read(file);
-    // A damaged stream can leave a hole; a held expression is never null.
-    if (!m_parameter.GetRValue() || !m_body.GetRValue() || m_parameter.type() != rv_variable) {
-        m_has_body = false;
-        m_parameter = SymScalar();
-        m_body = SymScalar();
-    }
+    m_sketch.Read(file);
+    m_sketch_set = file.ReadInt() != 0;
 }
 
 // ---- derivative function ----
 
+SymDerivativeFunction::SymDerivativeFunction(SymFunction const& of) : m_of(of) {
+    if (!m_of) return;
+    SymFunction sketch = m_of->Sketch();
+    if (sketch) m_sketch_derivative = sketch->Derivative();
+    m_index_seen = m_of->SketchIndex();
+}
+
 SCName SymDerivativeFunction::Name() const {
     CEString base = m_of ? m_of->Name().AsString() : CEString();
     return SCName(base + CEString("'"));
+}
+
+CEString SymDerivativeFunction::CName() const { return CEString("D_") + (m_of ? m_of->CName() : CEString()); }
+
+CEString SymDerivativeFunction::AsMathML(MathMLWriter* writer) {
+    CEString source = m_of ? m_of->AsMathML(writer) : CEString();
+    return CEString("<apply><diff/>") + source + CEString("</apply>");
 }
 
 void SymDerivativeFunction::VarList(OrderedSymScalarSet* set) {
@@ -191,11 +292,28 @@ CEString SymDerivativeFunction::AsMaple() {
     return CEString("D(") + (m_of ? m_of->AsMaple() : CEString()) + CEString(")");
 }
 
+CEString SymDerivativeFunction::MaximaApplyFunctionTo(SymScalar const& argument, bool index_form) {
+    CEString inner = m_of ? m_of->MaximaApplyFunctionTo(argument, index_form) : CEString();
+    return CEString("'diff(") + inner + CEString(",") + argument->AsMaximaString(index_form) + CEString(")");
+}
+
+SymFunction SymDerivativeFunction::Sketch() {
+    BusyGuard guard(m_busy);
+    if (!m_of || !guard.Entered()) return m_sketch_derivative;
+    SymFunction sketch = m_of->Sketch();
+    int index = m_of->SketchIndex();
+    if (index != m_index_seen || !m_sketch_derivative) {
+        m_sketch_derivative = sketch ? sketch->Derivative() : SymFunction();
+        m_index_seen = index;
+    }
+    return m_sketch_derivative;
+}
+
 SCReal SymDerivativeFunction::EvaluateAtReal(SCReal const& x) {
-    if (!m_of) return SCReal(nt_indeterminate);
-    double step = 1e-5 * std::max(1.0, std::fabs(x.AsDouble()));
-    SCReal h(step);
-    return (m_of->EvaluateAtReal(x + h) - m_of->EvaluateAtReal(x - h)) / SCReal(2 * step);
+    SymFunction sketch = Sketch();
+    BusyGuard guard(m_busy);
+    if (!sketch || !guard.Entered() || sketch.Get() == this) return SCReal(nt_indeterminate);
+    return sketch->EvaluateAtReal(x);
 }
 
 int SymDerivativeFunction::CanonicalCompare(SymBaseFunction* other) {
@@ -205,8 +323,20 @@ int SymDerivativeFunction::CanonicalCompare(SymBaseFunction* other) {
     return m_of->CanonicalCompare(derivative->m_of.Get());
 }
 
+SymFunction SymDerivativeFunction::Consolidate(SymFunctionLookupMap* map) {
+    if (!m_of) return SymFunction(this);
+    return SymFunction(new SymDerivativeFunction(m_of->Consolidate(map)));
+}
+
 void SymDerivativeFunction::PrepareForWriting() { m_of.PrepareForWriting(); }
 
 void SymDerivativeFunction::Write(SCWriteFile& file) { m_of.Write(file); }
 
-void SymDerivativeFunction::Read(SCReadFile& file) { m_of.Read(file); }
+void SymDerivativeFunction::Read(SCReadFile& file) {
+    m_of.Read(file);
+    m_sketch_derivative = SymFunction();
+    m_index_seen = 0;
+    if (!m_of) return;
+    SymFunction sketch = m_of->Sketch();
+    if (sketch) m_sketch_derivative = sketch->Derivative();
+}

@@ -325,6 +325,11 @@ private:
 
 }  // namespace
 
+void SymScalar::RepairAfterRead() {
+    RepairWalk repair;
+    repair.ApplyRecursive(*this);
+}
+
 void SymScalar::FromSerialization(unsigned char* data) {
     RValueFactory factory;
     SCMemReadFile file(data, &factory);

@@ -18,20 +18,60 @@ class PRefCountObject;
 class SCMUIObject;
 class SCName;
 class SCReadFile;
+class SCVariableInformation;
 class SCWriteFile;
 class SymScalar;
 class SymScalarComparison;
 class SymScalarFunctional;
+class SymExpression;
+class SymVector;
+class SymScalarList;
+struct MathSimplifyProfile;
+enum SimplifyPhase : int;
 
-// The interface shared by symbolic scalar and vector values.
+// The interface shared by symbolic scalar, vector and point values: what a
+// SymExpression holds.
 class SymExpressionObject {
 public:
     virtual CEString AsMathML(MathMLWriter* writer) = 0;
-    // Kind of value: 1 for a scalar.
+    // Algebra-system input.
+    virtual CEString AsMathematica() = 0;
+    virtual CEString AsMaple() = 0;
+    virtual CEString AsMupad() = 0;
+    virtual CEString AsDerive() = 0;
+    virtual CEString AsMaxima() = 0;
+    virtual CEString AsNSpire() = 0;
+    // Source code; the forms without a name use the empty name.
+    virtual CEString AsCString() = 0;
+    virtual CEString AsJavaString() = 0;
+    virtual CEString AsCString(CEString const& name) = 0;
+    virtual CEString AsCppString(CEString const& name) = 0;
+    virtual CEString AsJavaString(CEString const& name) = 0;
+    virtual CEString AsCSharpString(CEString const& name) = 0;
+    virtual CEString AsLuaString(CEString const& name) = 0;
+    virtual CEString AsVBString(CEString const& name, VBStyle style) = 0;
+    virtual CEString AsJavaScriptString(CEString const& name) = 0;
+    virtual CEString AsPythonString(CEString const& name) = 0;
+    virtual CEString AsActionScriptString(CEString const& name) = 0;
+    virtual CEString AsMatlabString(CEString const& name) = 0;
+    // The text with the definitions of the intermediate variables added;
+    // the base adds none.
+    virtual CEString AddMathMLForIVs(CEString& text, MathMLWriter* writer);
+    virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style) = 0;
+    // Kind of value: 1 scalar, 2 vector, 5 point.
     virtual int ExpressionType() const = 0;
+    // An evaluated copy.
+    virtual SymExpression EvaluateAsExpression() = 0;
+    virtual void VarList(OrderedSymScalarSet* set) = 0;
+    // The numeric counterpart from the cached values as they are.
+    virtual SymExpression RealExpression() = 0;
+    // The numeric counterpart after refreshing the cached values.
+    virtual SymExpression DoEvaluationsNumeric() = 0;
     virtual void ApplyFunctional(SymScalarFunctional& functional) = 0;
     virtual void RefreshRealValue() {}
+    // A value of another kind answers 0, respectively the vector (0, 0).
     virtual SymScalar AsScalar() const;
+    virtual SymVector AsVector() const;
     virtual CEString AsString(int format) const = 0;
     // A new heap copy owned by the caller.
     virtual SymExpressionObject* Clone() const = 0;
@@ -40,6 +80,10 @@ public:
     virtual void Read(SCReadFile& file) = 0;
     virtual void Write(SCWriteFile& file) = 0;
     virtual void PrepareForWriting() {}
+    // ==== simplification ====
+    // A new heap object owned by the caller. Default: a copy.
+    virtual SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
+    // ==== end of simplification ====
 
 protected:
     SymExpressionObject() = default;
@@ -91,6 +135,12 @@ public:
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
     void PrepareForWriting() override;
+    SymExpression EvaluateAsExpression() override;
+    SymExpression RealExpression() override;
+    SymExpression DoEvaluationsNumeric() override;
+    // Makes a tree read from an untrusted buffer safe to use and to free:
+    // missing operands and cycles become error nodes.
+    void RepairAfterRead();
     // Replaces the node by a copy made through the byte stream: every node is
     // new, and sharing inside the tree is kept.
     virtual void DeepOwnContents();
@@ -126,30 +176,30 @@ public:
     // ---- printing in every output notation ----
     // Algebra systems: one expression, or with intermediate variables the
     // system's function of an empty name computing it.
-    virtual CEString AsMathematica();
-    virtual CEString AsMaple();
-    virtual CEString AsMupad();
-    virtual CEString AsDerive();
-    virtual CEString AsMaxima();
-    virtual CEString AsNSpire();
+    CEString AsMathematica() override;
+    CEString AsMaple() override;
+    CEString AsMupad() override;
+    CEString AsDerive() override;
+    CEString AsMaxima() override;
+    CEString AsNSpire() override;
     // Source languages: support code, then a function called name (with
     // intermediate variables) or the inline expression.
-    virtual CEString AsCString(CEString const& name);
-    virtual CEString AsCString();
-    virtual CEString AsCppString(CEString const& name);
-    virtual CEString AsJavaString(CEString const& name);
-    virtual CEString AsJavaString();
-    virtual CEString AsVBString(CEString const& name, VBStyle style);
-    virtual CEString AsMatlabString(CEString const& name);
-    virtual CEString AsPythonString(CEString const& name);
-    virtual CEString AsCSharpString(CEString const& name);
-    virtual CEString AsLuaString(CEString const& name);
-    virtual CEString AsActionScriptString(CEString const& name);
-    virtual CEString AsJavaScriptString(CEString const& name);
+    CEString AsCString(CEString const& name) override;
+    CEString AsCString() override;
+    CEString AsCppString(CEString const& name) override;
+    CEString AsJavaString(CEString const& name) override;
+    CEString AsJavaString() override;
+    CEString AsVBString(CEString const& name, VBStyle style) override;
+    CEString AsMatlabString(CEString const& name) override;
+    CEString AsPythonString(CEString const& name) override;
+    CEString AsCSharpString(CEString const& name) override;
+    CEString AsLuaString(CEString const& name) override;
+    CEString AsActionScriptString(CEString const& name) override;
+    CEString AsJavaScriptString(CEString const& name) override;
     // Appends one equation per intermediate variable and wraps text in a
     // list element; text is changed too. Unchanged without them.
-    virtual CEString AddMathMLForIVs(CEString& text, MathMLWriter* writer);
-    virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
+    CEString AddMathMLForIVs(CEString& text, MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     virtual SCMUIObject AsMUIObjectWithIV(MathDisplayStyle const& style);
     // ---- end of printing ----
 
@@ -180,9 +230,15 @@ public:
     SymScalar FactorContent() const;
     // ==== end of symbolic arithmetic members ====
 
+    // ==== simplification ====
+    // A simplified copy under the profile and phase, on the heap, owned by the
+    // caller. Expansion past its term limit throws AlgebraException.
+    SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    // ==== end of simplification ====
+
     // ==== polynomial algebra, queries and rewrites (members) ====
     // Variables and containment; the receiver is not changed.
-    void VarList(OrderedSymScalarSet* set);
+    void VarList(OrderedSymScalarSet* set) override;
     void PolyVarList(OrderedSymScalarSet* set);
     void PolyVarListContaining(OrderedSymScalarSet* set, SymScalar const& x);
     bool Contains(SymScalar const& x, bool into_intermediates = false);
@@ -212,6 +268,88 @@ public:
     bool IsPolynomialSpecificDegree(SymScalar const& x, unsigned short n);
     // ==== end of polynomial algebra, queries and rewrites ====
 
+    // ==== algebra services, further queries, rewrites and substitution ====
+    // Variable lists and sizes; the receiver is not changed.
+    void VarListContaining(OrderedSymScalarSet* set, SymScalar const& x);
+    void VarListExcept(OrderedSymScalarSet* set, SymScalar const& x);
+    void IntermediateVarList(SymScalarList* list);
+    void IntermediateVarListNoDups(SymScalarList* list);
+    // With the flag every kind of variable, else plain and dimension variables.
+    void DeepVarList(SymScalarList* list, bool every_kind);
+    void DeepVarListContaining(SymScalarList* list, SymScalar const& x);
+    int NodeCount() const;
+    int Complexity() const;
+    // The expression of an expression with assumptions (its assumptions added
+    // to the set), or this expression.
+    SymScalar RemoveAssumptions(OrderedSymScalarSet& assumptions);
+
+    // Rewrites. In place: they rewrite this handle's tree (every rewrite keeps
+    // the value). On a private copy: this handle keeps its structure.
+    SymScalar RecursiveExpandTop();                          // in place
+    SymScalar ExpandNumDenTop();                             // in place
+    SymScalar RationalSimplifyTop();                         // private copy
+    SymScalar DoTanHalfAngleSubstitution(SymScalar angle);  // in place
+    SymScalar SubstituteIntermediateVariables();             // in place
+    SymScalar SubstituteIntermediateVariablesContaining(SymScalar x);  // in place
+    void RecursiveExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator);
+    // Expanded (in place), collected in x, each coefficient rationally simplified.
+    SymScalar CollectAndCombine(SymScalar const& x);
+    SymScalar RemoveDegreeToRadianWrappers();                // private copy
+    SymScalar DegreeTrigsToRadianTrigs();                    // private copy
+    SymScalar RadianTrigsToDegreeTrigs();                    // private copy
+    // New heap copies owned by the caller.
+    SymExpressionObject* ConvertTrigsToRadians();
+    SymExpressionObject* ConvertTrigsToDegrees();
+
+    // Substitution: the expression with value put for the variable; nodes that
+    // do not depend on the variable stay shared. With the flag, intermediate
+    // variables that depend on it become new ones over substituted definitions.
+    SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
+    // Every variable equal to the instance becomes that very node (in place).
+    void UseVariableInstance(SymScalar const& instance);
+    // Gives the variables the values of the record by name (a later entry of
+    // the same name wins), refreshes the cached values, returns a copy.
+    SymScalar EvaluateAtVariables(SCVariableInformation& information, bool deep);
+
+    // Completing squares, tangents, derivatives at the top.
+    SymScalar CompleteSquare(SymScalar const& x);
+    SymScalar CompleteSquare(SymScalar const& x, SymScalar const& y);
+    SymScalar TryToMakeTan();
+    // Evaluated, with every intermediate variable's definition evaluated.
+    SymScalar Clean() const;
+    SymScalar DerivativeTop(SymScalar& variable);
+    // A derivative node that differentiates only when evaluated.
+    SymScalar DelayedDerivativeTop(SymScalar& variable);
+
+    // Taylor approximations about the current values of the variables.
+    // One first-order factor: factor becomes (x - x(p)) * factor, derivative
+    // the derivative of f in x; the result is factor * f_x(p).
+    SymScalar TaylorTerm(SymScalar const& f, SymScalar const& x, SymScalar& factor, SymScalar& derivative);
+    SymScalar Linearize();
+    SymScalar Quadraticize();
+    // 0: the value as a number; 1 and 2: Linearize, Quadraticize; else a copy.
+    SymScalar TaylorSeries(int order);
+
+    // The text of the layout object.
+    CEString AsOutputString(MathDisplayStyle const& style);
+    // ==== end of algebra services, further queries, rewrites and substitution ====
+    // ==== inert marking and square-free factoring of rational forms ====
+    // In place: the parts polynomial algorithms must not touch (non-polynomial
+    // powers, floating numbers, absolute values, indeterminate values) wrapped
+    // in inert nodes of a fresh pass; the result is the pass number.
+    int MakeInert();
+    // The same keeping integer powers of either sign visible: only
+    // non-integer powers and floating numbers are wrapped.
+    int MakeRationalInert();
+    // In place: the wrappers of that pass replaced by their contents.
+    void RemoveInert(unsigned int index);
+    void RemoveRationalInert(unsigned int index);
+    // A sum factored square-free. With in_own_variable false, numerator and
+    // denominator of its common-denominator form are factored apart; with it
+    // true, in the last of its polynomial variables, the content in that
+    // variable factored once more unless keep_content is set.
+    SymScalar SquareFreeFactor(bool in_own_variable, bool keep_content);
+    // ==== end of inert marking and square-free factoring ====
     // ==== trigonometric expansion ====
     // In place: sines and cosines of sums and integer multiples expanded,
     // children first, then evaluated; the result is a copy of the handle.

@@ -1,6 +1,7 @@
 #include "base/namegen.h"
 
 #include "algebra/RValue.h"
+#include "algebra/SymLookupMap.h"
 
 #include <cwctype>
 #include <string>
@@ -396,4 +397,17 @@ void NameSpaceArray::Clear() {
 
 void NameSpaceArray::Clear(void* owner) {
     for (int32_t i = 0; i < m_count; ++i) m_members[i]->Clear(owner);
+}
+
+// ---- registry views ------------------------------------------------------------------------------
+
+bool SymScalarLookupMapNameSpace::HasName(SCName const& name) {
+    return m_map != nullptr && m_map->Has(name.AsString());
+}
+
+bool SymFunctionLookupMapNameSpace::HasName(SCName const& name) {
+    if (m_map == nullptr) return false;
+    bool found = false;
+    m_map->Lookup(name.AsString(), found);
+    return found;
 }

@@ -269,6 +269,32 @@ private:
     std::map<CEString, int32_t> m_counts;
 };
 
+// ---- read-only views of the symbolic registries ----
+
+class SymScalarLookupMap;
+class SymFunctionLookupMap;
+
+// A name is taken when the variable registry holds its display text. Nothing
+// is registered or released through the view.
+class SymScalarLookupMapNameSpace : public NameSpace {
+public:
+    explicit SymScalarLookupMapNameSpace(SymScalarLookupMap* map) : m_map(map) {}
+    bool HasName(SCName const& name) override;
+
+private:
+    SymScalarLookupMap* m_map;
+};
+
+// A name is taken when the function registry holds its display text.
+class SymFunctionLookupMapNameSpace : public NameSpace {
+public:
+    explicit SymFunctionLookupMapNameSpace(SymFunctionLookupMap* map) : m_map(map) {}
+    bool HasName(SCName const& name) override;
+
+private:
+    SymFunctionLookupMap* m_map;
+};
+
 // Asks all its members; owns them.
 class NameSpaceArray : public NameSpace {
 public:

@@ -8,6 +8,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymLookupMap.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
@@ -322,8 +323,12 @@ int CodeGenerator::GenerateFunctionAndInputs(CEString const& name, SymScalar& sc
 }
 
 int CodeGenerator::GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals) {
+    // Variables of the same name share one node before they are listed.
+    SymScalarLookupMap same_names;
     SymScalarListIterator out(outputs);
     for (SymScalar* output = out.Head(); output; output = out.Next()) {
+        VariableConsolidationFunctional consolidate(&same_names);
+        consolidate.ApplyRecursive(*output);
         SymScalarList listed;
         ListVariablesOf(*output, listed);
         SymScalarListIterator it(listed);

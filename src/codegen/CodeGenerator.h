@@ -22,6 +22,7 @@ class RVStringDimensionVariable;
 class RVVariable;
 class SCName;
 class SymScalar;
+class SymVector;
 class UnaryRValue;
 class UnevaluatedSumRValue;
 
@@ -129,6 +130,22 @@ public:
     int GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals);
     // "F__f" and the next value of the counter.
     CEString NewFunctionName();
+
+    // ---- vectors ----
+    // A procedure computing the vector (outputs name + "_x" and name + "_y"),
+    // or a pure function where the language prefers one.
+    virtual int GenerateFunction(CEString const& name, SymVector& vector, codefragment& fragment);
+    // Two assignments, to name + "_x" and name + "_y"; no frame.
+    virtual void GenerateInlineCode(CEString const& name, SymVector& vector, codefragment& fragment);
+    virtual void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment);
+    // The support code collected while printing, then the vector's function
+    // (when a component uses intermediate variables) or its inline code.
+    CEString GenerateFunctionOrInline(CEString const& name, SymVector& vector);
+    // A function that writes the vector into its result parameter name + "_v".
+    int GeneratePureFunction(CEString const& name, SymVector& vector, codefragment& fragment);
+    // Declarations of the inputs and code lines of the locals, without a frame.
+    int GenerateInlineCode(SymScalarList& outputs, codefragment& fragment);
+    void AddProcedureParametersNoOutputs(SymScalarList& inputs, codefragment& fragment);
 
     // Four blanks: the indentation that body lines carry in their own text.
     static CEString const tab;

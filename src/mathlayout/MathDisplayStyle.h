@@ -15,4 +15,6 @@ public:
     int32_t format = 15;
     // Variables carry their current value in content MathML.
     bool variable_values = false;
+    // Lay a vector out as a column instead of a row.
+    bool vectors_as_columns = false;
 };

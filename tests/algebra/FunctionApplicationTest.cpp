@@ -79,7 +79,9 @@ TEST(FunctionApplication, PrintsWithTheFunctionsNames) {
     EXPECT_EQ(Text(fx), "f(x)");
     EXPECT_EQ(Utf8(fx->AsMathematicaString(false)), "f[x]");
     EXPECT_EQ(Utf8(fx->AsMaximaString(false)), "f(x)");
-    EXPECT_EQ(Utf8(fx->AsMathML(&writer)), "<apply><ci>f</ci>" + Utf8(x->AsMathML(&writer)) + "</apply>");
+    EXPECT_EQ(Utf8(fx->AsMathML(&writer)), "<apply><fn><ci>f</ci></fn>" + Utf8(x->AsMathML(&writer)) + "</apply>");
+    EXPECT_EQ(Utf8(dfx->AsMathML(&writer)),
+              "<apply><apply><diff/><fn><ci>f</ci></fn></apply>" + Utf8(x->AsMathML(&writer)) + "</apply>");
     EXPECT_EQ(Text(dfx), "f'(x)");
     class CallRecorder : public CCodeGenerator {
     public:

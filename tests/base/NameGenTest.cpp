@@ -1,6 +1,7 @@
 #include "base/namegen.h"
 
 #include "algebra/RValue.h"
+#include "algebra/SymLookupMap.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,41 @@ TEST(NameSpaces, ArrayAsksAllMembers) {
     EXPECT_FALSE(array.HasName(SCName(W("p"))));
     array.Clear(&b);
     EXPECT_FALSE(array.HasName(SCName(W("q"))));
+}
+
+TEST(NameSpaces, RegistryViewsAnswerFromTheRegistriesAndChangeNothing) {
+    SymScalarLookupMap variables;
+    SymFunctionLookupMap functions;
+    for (char const* name : {"L0", "L2"}) variables.Register(SymScalar(W(name), SCReal(0), false));
+    variables.Register(SymScalar(SCName(W("f"), W("a")), SCReal(0), false));
+    functions.Register(SymFunction(new SymGenericFunction(SCName(W("L3")))));
+
+    NameSpaceArray array(3);
+    int owner = 0;
+    array.AddNameSpace(new SymScalarLookupMapNameSpace(&variables));
+    array.AddNameSpace(new SymFunctionLookupMapNameSpace(&functions));
+    array.AddNameSpace(new SimpleNameSpace(&owner));
+    EXPECT_TRUE(array.HasName(SCName(W("f"), W("a")))) << "display text f[a]";
+    EXPECT_FALSE(array.HasName(SCName(W("f"))));
+
+    SimpleNameGenerator g(&array, W("L"));
+    EXPECT_EQ(Draw(g, 2), (Names{"L1", "L4"}));
+
+    SymScalarLookupMapNameSpace view(&variables);
+    SymFunctionLookupMapNameSpace function_view(&functions);
+    for (NameSpace* space : std::initializer_list<NameSpace*>{&view, &function_view}) {
+        space->RegisterName(SCName(W("L9")), &owner);
+        EXPECT_FALSE(space->ForceRegisterName(SCName(W("L9")), &owner));
+        EXPECT_FALSE(space->HasName(SCName(W("L9"))));
+        space->ReleaseName(SCName(W("L0")), &owner);
+        space->ReleaseName(SCName(W("L3")), &owner);
+        space->Clear();
+    }
+    EXPECT_EQ(variables.Count(), 3);
+    EXPECT_EQ(functions.Count(), 1);
+    EXPECT_TRUE(view.HasName(SCName(W("L0"))));
+    EXPECT_TRUE(function_view.HasName(SCName(W("L3"))));
+    EXPECT_FALSE(SymScalarLookupMapNameSpace(nullptr).HasName(SCName(W("L0"))));
 }
 
 TEST(NameGenerators, GeometryKinds) {

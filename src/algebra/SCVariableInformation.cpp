@@ -1,0 +1,61 @@
+#include "algebra/SCVariableInformation.h"
+
+#include <cassert>
+
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalar.h"
+#include "base/SCName.h"
+
+namespace {
+
+RVVariable* VariableNode(SymScalar const& handle) {
+    assert(handle->IsNonIntermediateVariable());
+    return static_cast<RVVariable*>(handle.GetRValue());
+}
+
+}  // namespace
+
+SCVariableInformation::SCVariableInformation(int n) { SetN(n); }
+
+SCVariableInformation::~SCVariableInformation() = default;
+
+void SCVariableInformation::SetN(int n) {
+    m_variables.reset();
+    m_locked.reset();
+    m_count = n > 0 ? n : 0;
+    m_variables = std::make_unique<SymScalar[]>(m_count);
+    m_locked = std::make_unique<uint8_t[]>(m_count);
+}
+
+SymScalar& SCVariableInformation::Variable(int i) {
+    assert(i >= 0 && i < m_count);
+    return m_variables[i];
+}
+
+SCName SCVariableInformation::Name(int i) const {
+    assert(i >= 0 && i < m_count);
+    return VariableNode(m_variables[i])->Name();
+}
+
+SCReal SCVariableInformation::Value(int i) { return Variable(i)->AsSCReal(); }
+
+bool SCVariableInformation::GetRange(int i, SCReal& low, SCReal& high) const {
+    assert(i >= 0 && i < m_count);
+    return VariableNode(m_variables[i])->GetRange(low, high);
+}
+
+void SCVariableInformation::SetRange(int i, SCReal low, SCReal high) { VariableNode(Variable(i))->SetRange(low, high); }
+
+void SCVariableInformation::SetValue(int i, SCReal value) { Variable(i).SetRealValue(value); }
+
+bool SCVariableInformation::IsPositive(int i) { return Variable(i)->IsPositive(); }
+
+bool SCVariableInformation::IsConstant(int i) const {
+    assert(i >= 0 && i < m_count);
+    return VariableNode(m_variables[i])->ConstantParameter();
+}
+
+bool SCVariableInformation::IsGlobalVariable(int i) const {
+    assert(i >= 0 && i < m_count);
+    return VariableNode(m_variables[i])->IsGlobal();
+}

@@ -1,0 +1,199 @@
+#include "algebra/SymExpression.h"
+
+#include <utility>
+
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+#include "base/SCFile.h"
+#include "symgeometry/SymCoregeom.h"
+
+// ---- defaults of the expression-object interface ----
+
+CEString SymExpressionObject::AddMathMLForIVs(CEString& text, MathMLWriter*) { return text; }
+
+SymVector SymExpressionObject::AsVector() const { return SymVector(SymScalar(0), SymScalar(0), false); }
+
+// ---- construction, copying, destruction ----
+
+SymExpression::SymExpression(SymScalar const& scalar) : m_object(scalar.Clone()) {}
+
+SymExpression::SymExpression(SymVector const& vector) : m_object(vector.Clone()) {}
+
+SymExpression::SymExpression(SymExpression const& other)
+    : m_object(other.m_object ? other.m_object->Clone() : nullptr) {}
+
+SymExpression::SymExpression(SymExpression&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+
+SymExpression& SymExpression::operator=(SymExpression const& other) {
+    if (this == &other) return *this;
+    // Cloned before the own object goes: other's object may belong to it.
+    SymExpressionObject* copy = other.m_object ? other.m_object->Clone() : nullptr;
+    delete m_object;
+    m_object = copy;
+    return *this;
+}
+
+SymExpression& SymExpression::operator=(SymExpression&& other) noexcept {
+    if (this == &other) return *this;
+    delete m_object;
+    m_object = std::exchange(other.m_object, nullptr);
+    return *this;
+}
+
+SymExpression::~SymExpression() { DeleteObject(); }
+
+void SymExpression::DeleteObject() {
+    delete m_object;
+    m_object = nullptr;
+}
+
+int SymExpression::ExpressionType() const { return m_object ? m_object->ExpressionType() : 0; }
+
+CEString SymExpression::AsString(int format) const { return m_object ? m_object->AsString(format) : CEString(); }
+
+void SymExpression::ApplyFunctional(SymScalarFunctional& functional) {
+    if (m_object) m_object->ApplyFunctional(functional);
+}
+
+// ---- arithmetic ----
+
+namespace {
+
+bool IsScalar(SymExpression const& e) { return e.ExpressionType() == 1; }
+
+template <class Operation>
+SymExpression Combine(SymExpression const& a, SymExpression const& b, Operation operation) {
+    if (!IsScalar(a) || !IsScalar(b)) return a;
+    return SymExpression(operation(a.GetObject()->AsScalar(), b.GetObject()->AsScalar()));
+}
+
+bool IsListNode(SymScalar const& s) {
+    int code = s.type();
+    return code == rv_list || code == rv_ode_list;
+}
+
+}  // namespace
+
+SymExpression operator+(SymExpression const& a, SymExpression const& b) {
+    return Combine(a, b, [](SymScalar const& x, SymScalar const& y) { return x + y; });
+}
+
+SymExpression operator-(SymExpression const& a, SymExpression const& b) {
+    return Combine(a, b, [](SymScalar const& x, SymScalar const& y) { return x - y; });
+}
+
+SymExpression operator*(SymExpression const& a, SymExpression const& b) {
+    return Combine(a, b, [](SymScalar const& x, SymScalar const& y) { return x * y; });
+}
+
+SymExpression operator/(SymExpression const& a, SymExpression const& b) {
+    return Combine(a, b, [](SymScalar const& x, SymScalar const& y) { return x / y; });
+}
+
+SymExpression pow(SymExpression const& base, SymExpression const& exponent) {
+    return Combine(base, exponent, [](SymScalar const& x, SymScalar const& y) { return pow(x, y); });
+}
+
+SymExpression CreateVector(SymExpression const& x, SymExpression const& y) {
+    if (!IsScalar(x) || !IsScalar(y)) return x;
+    return SymExpression(SymVector(x.GetObject()->AsScalar(), y.GetObject()->AsScalar(), false));
+}
+
+SymExpression operator-(SymExpression const& a) {
+    if (!IsScalar(a)) return a;
+    return SymExpression(-a.GetObject()->AsScalar());
+}
+
+// ---- lists ----
+
+SymExpression SymExpression::MakeList() const {
+    if (!IsScalar(*this)) return *this;
+    SymScalarList elements;
+    elements.add(m_object->AsScalar());
+    return SymExpression(SymScalar(new ListRValue(elements)));
+}
+
+SymExpression SymExpression::AppendToList(SymExpression const& item) {
+    if (IsScalar(*this) && IsScalar(item)) {
+        SymScalar list = m_object->AsScalar();
+        if (IsListNode(list)) static_cast<ListRValue*>(list.GetRValue())->Append(item.GetObject()->AsScalar());
+    }
+    return *this;
+}
+
+// ---- byte streams ----
+
+void SymExpression::Write(SCWriteFile& file) {
+    if (!m_object) {
+        file.WriteInt(0);
+        return;
+    }
+    file.WriteInt(m_object->ExpressionType());
+    // Numbering of shared nodes starts afresh in every pass.
+    m_object->PrepareForWriting();
+    m_object->Write(file);
+}
+
+void SymExpression::Read(SCReadFile& file) {
+    int kind = file.ReadInt();
+    DeleteObject();
+    switch (kind) {
+    case 1:
+        m_object = new SymScalar(0);
+        break;
+    case 2:
+        m_object = new SymVector(SymScalar(0), SymScalar(0), false);
+        break;
+    case 5:
+        m_object = new SymPoint(SymScalar(0), SymScalar(0));
+        break;
+    default:
+        return;
+    }
+    m_object->Read(file);
+}
+
+PRefCountObject SymExpression::Serialize() {
+    SCMemWriteFile file;
+    // The counting pass sizes the buffer; the second pass fills it exactly.
+    Write(file);
+    file.Realize();
+    Write(file);
+    return file.Buffer();
+}
+
+namespace {
+
+// Makes every scalar of a value read from a buffer safe to use and free.
+class RepairFunctional : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override { handle.RepairAfterRead(); }
+    void Apply(SymScalar&) override {}
+};
+
+}  // namespace
+
+void SymExpression::FromSerialization(unsigned char const* data) {
+    RValueFactory factory;
+    SCMemReadFile file(data, &factory);
+    Read(file);
+    RepairFunctional repair;
+    ApplyFunctional(repair);
+}
+
+bool SymExpression::FromSerialization(unsigned char const* data, int64_t size) {
+    RValueFactory factory;
+    SCMemReadFile file(data, size, &factory);
+    SymExpression read;
+    read.Read(file);
+    RepairFunctional repair;
+    read.ApplyFunctional(repair);
+    if (file.Failed()) return false;
+    *this = std::move(read);
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "algebra/SymScalarFunctionalRewrite.h"
+
+#include "algebra/RValueFunctions.h"
+#include "algebra/SymScalar.h"
+
+namespace {
+
+void OwnIfShared(SymScalar& handle) {
+    if (handle->ReferenceCount() > 1) handle.OwnContents();
+}
+
+}  // namespace
+
+void CopyOnWriteRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    OwnIfShared(handle);
+    RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+}
+
+void CopyOnWritePolyRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
+    if (handle->IsPolynomialOperator()) OwnIfShared(handle);
+    PolyRecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+}
+
+void RecursiveExpandFunctional::Apply(SymScalar& handle) {
+    if (handle->IsPolynomialOperator()) handle = handle->Expand();
+}
+
+void ExpandNumDenFunctional::Apply(SymScalar& handle) { handle = handle->ExpandNumDen(); }
+
+void DegreeTrigsToRadianTrigsFunctional::Apply(SymScalar& handle) { handle = handle->DegreeTrigToRadianTrig(); }
+
+void RadianTrigsToDegreeTrigsFunctional::Apply(SymScalar& handle) { handle = handle->RadianTrigToDegreeTrig(); }
+
+void RemoveDegreeToRadianFunctional::Apply(SymScalar& handle) {
+    if (handle.type() != rv_degree_to_radian) return;
+    handle = handle->First() * SymPi() / SymScalar(180);
+}
+
+SpecificAngleTanHalfAngleSubstitutionFunctional::SpecificAngleTanHalfAngleSubstitutionFunctional(
+    SymScalar const& angle)
+    : m_angle(angle) {}
+
+void SpecificAngleTanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
+    int code = handle.type();
+    if (code != rv_sin && code != rv_cos && code != rv_sinh && code != rv_cosh) return;
+    SymScalar u = handle->First();
+    if (!u.Contains(m_angle, false)) return;
+    bool hyperbolic = code == rv_sinh || code == rv_cosh;
+    SymScalar half = u / SymScalar(2);
+    SymScalar t = hyperbolic ? tanh(half) : tan(half, false);
+    SymScalar t2 = pow(t, SymScalar(2));
+    SymScalar one(1);
+    SymScalar replacement;
+    switch (code) {
+    case rv_sin: replacement = SymScalar(2) * t / (one + t2); break;
+    case rv_cos: replacement = (one - t2) / (one + t2); break;
+    case rv_sinh: replacement = SymScalar(2) * t / (one - t2); break;
+    default: replacement = (one + t2) / (one - t2); break;
+    }
+    handle = replacement->Evaluate();
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+// Functionals through which the simplifier lifts a node-level rewrite or a
+// morpher to a whole tree, and the substitution tests of its
+// intermediate-variable morphers. The caller hands them private trees: they
+// replace operand handles in place.
+
+#include <unordered_set>
+
+#include "algebra/SymScalarFunctional.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
+#include "algebra/SymScalarList.h"
+
+class ExpressionMorpher;
+class RValue;
+class RVIntermediateVariable;
+
+// Replaces every node, children first, by the morpher's Apply of it. With the
+// flag it also rewrites the definition of each intermediate variable met, once
+// per variable and walk, on a private copy of the definition.
+class RecursiveApplyMorpherFunctional : public SymScalarFunctional {
+public:
+    RecursiveApplyMorpherFunctional(ExpressionMorpher* morpher, bool into_intermediates)
+        : m_morpher(morpher), m_into_intermediates(into_intermediates) {}
+    bool RecurseIntoIntermediateVariables() override { return m_into_intermediates; }
+    void ApplyRecursive(SymScalar& handle) override;
+    void Apply(SymScalar& handle) override;
+
+private:
+    ExpressionMorpher* m_morpher;
+    bool m_into_intermediates;
+    // Handles keep the entered variables alive, so addresses are not reused.
+    SymScalarList m_entered_list;
+    std::unordered_set<RValue const*> m_entered;
+};
+
+// Runs the morpher's trial on each direct operand of a non-polynomial node.
+class RecursiveTrySimplificationFunctional : public NonPolyRecurseFirstSymScalarFunctional {
+public:
+    explicit RecursiveTrySimplificationFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
+    void Apply(SymScalar& handle) override;
+
+private:
+    ExpressionMorpher* m_morpher;
+};
+
+// Each node replaced by its rational simplification; an equation without its
+// whole-equation flag has only its two sides simplified.
+class RationalSimplifyFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override;
+    void Apply(SymScalar& handle) override;
+};
+
+// Each sum replaced by its square-free factorisation; an equation without its
+// whole-equation flag has only its two sides factored.
+class FactorLiteFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override;
+    void Apply(SymScalar& handle) override;
+};
+
+// Every node expanded and its trigonometric products combined.
+class RecursiveTrigCombineFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Every node expanded and its exponentials combined.
+class RecursiveExpCombineFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// A sum to a rational power p/q with p > q becomes the sum to the power
+// p mod q over q times the expanded sum to the integer part.
+class ExpandFractionalPowersFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Even integer powers of one function rewritten through its partner; reaches
+// only powers met through sums, products and positive integer powers.
+class SinSquaredRemovalFunctional : public PolyRecurseFirstSymScalarFunctional {
+public:
+    explicit SinSquaredRemovalFunctional(int function) : m_function(function) {}
+    void Apply(SymScalar& handle) override;
+
+private:
+    int m_function;
+};
+
+// Denesting of square roots sqrt(x + y) where y holds a root.
+namespace SqrtExpander {
+// A root, or a product with a root factor.
+bool isSqrtTerm(SymScalar const& h);
+// The first root term of a sum as root, the other terms summed as rest.
+bool splitSum(SymScalar const& s, SymScalar& rest, SymScalar& root);
+SymScalar rewrite(SymScalar x, SymScalar y);
+// A square root (or its reciprocal) of a two-term sum with a root term,
+// denested into out.
+bool perhapsExpand(SymScalar const& h, SymScalar& out);
+}  // namespace SqrtExpander
+
+// Denests square roots; once one changed, every node visited afterwards is
+// expanded again.
+class SqrtExpandFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+
+    bool m_changed = false;
+};
+
+// Root factors of a product merged under one root.
+class CombineSqrtFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Absolute-value factors of a product (and their reciprocals) merged.
+class CombineAbsoluteValuesFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// An even number of square roots of negative quantities in a product combined
+// into real roots, with the sign of the powers of i.
+class CombineNegativeRootsFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// sin, cos by t = tan(u/2); sinh, cosh by t = tanh(u/2).
+class TanHalfAngleSubstitutionFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Each if-zero node replaced by its value for a non-zero test.
+class RemoveIfZeroFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Each either-or node replaced by its alternative with fewer nodes.
+class RemoveEitherOrFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Each expression with assumptions replaced by its bare expression.
+class StripAssumptionsFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
+// Chooses, by the current numeric values, the branch of each absolute value,
+// sign, power of zero and arctangent of a tangent, recording the assumption
+// under which it holds. Integrals are neither entered nor rewritten.
+class SimplifyWithAssumptionsFunctional : public ConservativeRecurseFirstSymScalarFunctional {
+public:
+    bool KeepRecursing(SymScalar& handle) override;
+    void Apply(SymScalar& handle) override;
+
+    // Assumption nodes and conditions, in the order recorded.
+    SymScalarList m_assumptions;
+
+private:
+    // Records e > 0 (sense 0) or e < 0 (sense 1).
+    void Record(SymScalar const& e, int sense);
+};
+
+// ---- substitution tests of the intermediate-variable morphers ----
+
+// The two substitutions below replace every arrival at a selected variable,
+// not only the first: a shared variable node occurs once per use.
+
+// Substitutes the variables whose definition has at most the limit of nodes.
+class SubstituteSimpleIVFunctional : public SubstituteIVFunctional {
+public:
+    explicit SubstituteSimpleIVFunctional(int limit) : m_limit(limit) {}
+    bool ShouldSubstitute(RVIntermediateVariable* iv) override;
+    void VisitedAgain(SymScalar& handle) override { Apply(handle); }
+
+private:
+    int m_limit;
+};
+
+// Substitutes the listed variables (the same nodes); the list is not owned.
+class SubstituteIVListFunctional : public SubstituteIVFunctional {
+public:
+    explicit SubstituteIVListFunctional(OrderedSymScalarSet* list) : m_list(list) {}
+    bool ShouldSubstitute(RVIntermediateVariable* iv) override;
+    void VisitedAgain(SymScalar& handle) override { Apply(handle); }
+
+private:
+    OrderedSymScalarSet* m_list;
+};
+
+// Substitutes the one variable canonically equal to the given one.
+class SimplifyAndSubstituteSpecificIVFunctional : public SelectivelySimplifyAndSubstituteIVFunctional {
+public:
+    SimplifyAndSubstituteSpecificIVFunctional(ExpressionMorpher* morpher, SymScalar const& variable)
+        : SelectivelySimplifyAndSubstituteIVFunctional(morpher), m_variable(variable) {}
+    bool ShouldSubstitute(RVIntermediateVariable* iv) override;
+
+private:
+    SymScalar m_variable;
+};
+
+// Substitutes the variables whose stickiness has run out; every other
+// variable passed by loses one point of stickiness and is counted.
+class StickinessBasedSimplifyAndSubstituteIVFunctional : public SelectivelySimplifyAndSubstituteIVFunctional {
+public:
+    using SelectivelySimplifyAndSubstituteIVFunctional::SelectivelySimplifyAndSubstituteIVFunctional;
+    bool ShouldSubstitute(RVIntermediateVariable* iv) override;
+    void OnDidntSubstitute(RVIntermediateVariable* iv) override;
+
+    int m_counter = 0;
+};

@@ -1,0 +1,119 @@
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/simplify.h"
+#include "algebra/simplifySupport.h"
+
+using namespace simplify_support;
+
+namespace {
+
+// The integrand (first operand) of an integral node rewritten with the
+// trigonometric and exponential combinations; the other operands kept.
+SymScalar WithCombinedIntegrand(SymScalar const& node) {
+    SymScalar integrand = node->First();
+    integrand = TrigCombineMorpher().Apply(integrand);
+    integrand = ExpCombineMorpher().Apply(integrand);
+    if (node.type() == rv_integral)
+        return SymScalar(new IntegralRValue(integrand, node->Second(), node->Third(), node->Fourth()));
+    return SymScalar(new IndefiniteIntegralRValue(integrand, node->Second()));
+}
+
+// Expands each handle it is given (no recursion of its own).
+class ExpandOperandFunctional : public SymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override { handle = ExpandedTop(handle); }
+};
+
+}  // namespace
+
+SymScalar DoSimplifyMorpher::Apply(SymScalar const& x) { return x->EasySimplify(); }
+
+SymScalar DoEvaluationMorpher::Apply(SymScalar const& x) { return x->DoEvaluation(); }
+
+bool DoEvaluationMorpher::IsApplicable(SymScalar const& x) { return x->HaveEvaluationTransform(); }
+
+SymScalar DoIntegralMorpher::Apply(SymScalar const& x) {
+    switch (x.type()) {
+        case rv_integral:
+        case rv_indefinite_integral: {
+            // Without an antiderivative the integral stays, its integrand
+            // combined.
+            SymScalar copy = PrivateCopy(x);
+            return WithCombinedIntegrand(copy);
+        }
+        case rv_unevaluated_sum:
+            return PrivateCopy(x);
+        default:
+            return x;
+    }
+}
+
+bool DoIntegralMorpher::IsApplicable(SymScalar const& x) {
+    int code = x.type();
+    return code == rv_integral || code == rv_indefinite_integral || code == rv_unevaluated_sum;
+}
+
+SymScalar DoDerivativeMorpher::Apply(SymScalar const& x) {
+    if (x.type() != rv_delayed_derivative) return x;
+    SymScalar copy = PrivateCopy(x);
+    SymScalar variable = copy->Second();
+    SymScalar derivative = copy->First()->Derivative(variable);
+    return Evaluated(derivative);
+}
+
+bool DoDerivativeMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_delayed_derivative; }
+
+SymScalar DoEvaluateAtMorpher::Apply(SymScalar const& x) {
+    if (x.type() != rv_evaluate_at) return x;
+    SymScalar copy = PrivateCopy(x);
+    SymScalar equation = copy->Second();
+    if (equation.type() != rv_equal) return copy;
+    SymScalar variable = equation->First();
+    SymScalar value = equation->Second();
+    SymScalar expression = copy->First();
+    return expression->EvaluateAt(variable, value, true);
+}
+
+bool DoEvaluateAtMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_evaluate_at; }
+
+SymScalar SimplifyEquationMorpher::Apply(SymScalar const& x0) {
+    if (x0.type() != rv_equal) return x0;
+    SymScalar x = PrivateCopy(x0);
+    if (!x->Second().IsZero()) return x;
+    SymScalar left = x->First().FactorContent();
+    if (left.type() != rv_product) return x;
+    SymScalar product(1);
+    SymScalarListIterator it(static_cast<ProductRValue*>(left.GetRValue())->Operands());
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next())
+        if (!(*factor)->IsNumeric()) product = product * *factor;
+    return SymScalar(new EqualRValue(product, SymScalar(0), false, true));
+}
+
+bool SimplifyEquationMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_equal; }
+
+SymScalar PerformSolveMorpher::Apply(SymScalar const& x) {
+    // No exact solver yet: the node stays and is solved numerically.
+    return x;
+}
+
+bool PerformSolveMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_solve; }
+
+SymScalar PerformImplicitizationMorpher::Apply(SymScalar const& x) {
+    // No parametric curves yet: the node stays, as when implicitization fails.
+    (void)m_assumptions;
+    return x;
+}
+
+bool PerformImplicitizationMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_implicitize; }
+
+SymScalar EvaluateSumsMorpher::Apply(SymScalar const& x) {
+    if (x.type() != rv_unevaluated_sum) return x;
+    SymScalar copy = PrivateCopy(x);
+    ExpandOperandFunctional expand;
+    copy->ApplyFunctionalToChildren(&expand);
+    SymScalar result = Evaluated(copy->Expand());
+    if (ContainsKind(result, rv_unevaluated_sum)) return x;
+    return result;
+}
+
+bool EvaluateSumsMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_unevaluated_sum; }

@@ -1,0 +1,102 @@
+// The drivers that write a vector: its two components become intermediate
+// variables named after the function, which are the outputs.
+
+#include "algebra/RValue.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "codegen/CodeGenerator.h"
+#include "symgeometry/SymCoregeom.h"
+
+namespace {
+
+// The vector's components, or their right-hand sides when both are
+// equations; then as the variables name + "_x" and name + "_y".
+struct ComponentOutputs {
+    ComponentOutputs(CEString const& name, SymVector const& vector) {
+        SymScalar x = vector.x();
+        SymScalar y = vector.y();
+        if (x.type() == rv_equal && y.type() == rv_equal) {
+            x = x->Second();
+            y = y->Second();
+        }
+        x_variable = SymScalar(new RVIntermediateVariable(name + CEString("_x"), x));
+        y_variable = SymScalar(new RVIntermediateVariable(name + CEString("_y"), y));
+        outputs.add(x_variable);
+        outputs.add(y_variable);
+    }
+
+    SymScalar x_variable;
+    SymScalar y_variable;
+    SymScalarList outputs;
+};
+
+bool UsesIntermediateVariables(SymVector const& vector) {
+    return vector.x().Contains(rv_intermediate_variable) || vector.y().Contains(rv_intermediate_variable);
+}
+
+}  // namespace
+
+CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymVector& vector) {
+    codefragment fragment;
+    if (UsesIntermediateVariables(vector))
+        GenerateFunction(name, vector, fragment);
+    else
+        GenerateInlineCode(name, vector, fragment);
+    function_definitions.Prepend(forward_declarations);
+    return function_definitions.text + fragment.text;
+}
+
+int CodeGenerator::GenerateFunction(CEString const& name, SymVector& vector, codefragment& fragment) {
+    if (ShouldUsePureFunction()) return GeneratePureFunction(name, vector, fragment);
+    parameter_indent = CEString("     ");
+    ComponentOutputs components(name, vector);
+    SymScalarList inputs;
+    SymScalarList locals;
+    GetInputsAndLocals(components.outputs, inputs, locals);
+    CreateProcedureHeader(name, components.outputs, inputs, locals, fragment);
+    CreateProcedureBody(locals, fragment);
+    CreateProcedureBody(components.outputs, fragment);
+    CreateProcedureFooter(name, components.outputs, fragment);
+    return 0;
+}
+
+int CodeGenerator::GeneratePureFunction(CEString const& name, SymVector& vector, codefragment& fragment) {
+    ComponentOutputs components(name, vector);
+    SymScalarList inputs;
+    SymScalarList locals;
+    GetInputsAndLocals(components.outputs, inputs, locals);
+    CEString result_name = name + CEString("_v");
+    CreateVectorFunctionHeader(name, result_name, components.outputs, inputs, locals, fragment);
+    CreateProcedureBody(locals, fragment);
+    CreateProcedureBody(components.outputs, fragment);
+    CreateVectorFunctionFooter(result_name, components.x_variable, components.y_variable, fragment);
+    return 0;
+}
+
+void CodeGenerator::GenerateInlineCode(CEString const& name, SymVector& vector, codefragment& fragment) {
+    ComponentOutputs components(name, vector);
+    AddCodeLine(static_cast<RVIntermediateVariable*>(components.x_variable.GetRValue()), fragment);
+    AddCodeLine(static_cast<RVIntermediateVariable*>(components.y_variable.GetRValue()), fragment);
+}
+
+void CodeGenerator::CreateFunctionFooter(CEString const&, SymVector&, codefragment&) {}
+
+int CodeGenerator::GenerateInlineCode(SymScalarList& outputs, codefragment& fragment) {
+    SymScalarList inputs;
+    SymScalarList locals;
+    GetInputsAndLocals(outputs, inputs, locals);
+    AddLocalDeclarations(inputs, fragment);
+    CreateProcedureBody(locals, fragment);
+    return 0;
+}
+
+void CodeGenerator::AddProcedureParametersNoOutputs(SymScalarList& inputs, codefragment& fragment) {
+    // More parameters always follow: the vector result.
+    int count = inputs.Count();
+    SymScalarListIterator it(inputs);
+    int i = 0;
+    for (SymScalar* input = it.Head(); input; input = it.Next(), ++i)
+        AddInputParameter(input->GetRValue(), fragment, i == count - 1, true);
+}

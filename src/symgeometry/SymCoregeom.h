@@ -1,0 +1,276 @@
+#pragma once
+
+// Symbolic geometric values: plane vectors and points whose components are
+// symbolic scalars. A vector owns one representation (cartesian, unit or
+// polar) and never shares it; the representation's scalars share their
+// expression nodes by reference count.
+
+#include "algebra/SymScalar.h"
+
+class OrderedSymScalarSet;
+class SymGeometryConstructor;
+class SymVector;
+class s_point;
+
+// The base of every symbolic geometric value.
+class SymGeometry {
+public:
+    SymGeometry() = default;
+    // A copy is not made by the constructor that made the original.
+    SymGeometry(SymGeometry const&) {}
+    SymGeometry& operator=(SymGeometry const&) { return *this; }
+    virtual ~SymGeometry() = default;
+
+    // The construction that made the value; not owned, null when none.
+    SymGeometryConstructor* constructor = nullptr;
+};
+
+// The two stored components of a vector and what they compute.
+class SymBaseVector {
+public:
+    virtual ~SymBaseVector() = default;
+
+    virtual void OwnContents() = 0;
+    virtual void DeepOwnContents() = 0;
+    virtual void ApplyFunctional(SymScalarFunctional& functional) = 0;
+    virtual SymScalar x() const = 0;
+    virtual SymScalar y() const = 0;
+    virtual SymScalar length() const = 0;
+    virtual SymScalar length_squared() const = 0;
+    virtual SymScalar angle() const = 0;
+    // In place: length 1.
+    virtual void normalise() = 0;
+    // The quarter turn anticlockwise, and the opposite vector.
+    virtual SymVector perpendicular() const = 0;
+    virtual SymVector negative() const = 0;
+    // A new representation of the same class sharing the components' nodes.
+    virtual SymBaseVector* clone() const = 0;
+    // In place: turned anticlockwise by the angle in radians.
+    virtual void rotate(SymScalar const& angle) = 0;
+    // The two stored components into components[0] and [1], the type code
+    // into form.
+    virtual void GetBasicGeomObj(SymScalar* components, int& form) const = 0;
+    // 0 cartesian, 1 unit, 2 polar.
+    virtual int type() const = 0;
+    // Each stored component becomes its evaluated form.
+    virtual void EvaluateSelf() = 0;
+    virtual void VarList(OrderedSymScalarSet* set) = 0;
+    // Recomputes the cached values of both stored components.
+    virtual void DoEvaluationsNumericInSelf() = 0;
+    virtual void Read(SCReadFile& file) = 0;
+    virtual void Write(SCWriteFile& file) = 0;
+    virtual void PrepareForWriting() = 0;
+    // Sets the cached values from the numeric cartesian vector (x, y).
+    virtual void setrealxy(SCReal const& x, SCReal const& y) = 0;
+
+protected:
+    SymBaseVector() = default;
+    SymBaseVector(SymBaseVector const&) = default;
+    SymBaseVector& operator=(SymBaseVector const&) = default;
+};
+
+class SymCartesianVector : public SymBaseVector {
+public:
+    SymCartesianVector() = default;
+    SymCartesianVector(SymScalar const& x, SymScalar const& y) : x_component(x), y_component(y) {}
+
+    void OwnContents() override;
+    void DeepOwnContents() override;
+    void ApplyFunctional(SymScalarFunctional& functional) override;
+    SymScalar x() const override { return x_component; }
+    SymScalar y() const override { return y_component; }
+    SymScalar length() const override;
+    SymScalar length_squared() const override;
+    SymScalar angle() const override;
+    void normalise() override;
+    SymVector perpendicular() const override;
+    SymVector negative() const override;
+    SymBaseVector* clone() const override;
+    void rotate(SymScalar const& angle) override;
+    void GetBasicGeomObj(SymScalar* components, int& form) const override;
+    int type() const override { return 0; }
+    void EvaluateSelf() override;
+    void VarList(OrderedSymScalarSet* set) override;
+    void DoEvaluationsNumericInSelf() override;
+    void Read(SCReadFile& file) override;
+    void Write(SCWriteFile& file) override;
+    void PrepareForWriting() override;
+    void setrealxy(SCReal const& x, SCReal const& y) override;
+
+    SymScalar x_component;
+    SymScalar y_component;
+};
+
+// Cartesian components asserted, not made, to have length 1.
+class SymUnitVector : public SymCartesianVector {
+public:
+    using SymCartesianVector::SymCartesianVector;
+
+    SymScalar length() const override { return SymScalar(1); }
+    SymScalar length_squared() const override { return SymScalar(1); }
+    void normalise() override {}
+    SymBaseVector* clone() const override;
+    int type() const override { return 1; }
+};
+
+// Length and direction angle in radians (not reduced to any range).
+class SymPolarVector : public SymBaseVector {
+public:
+    SymPolarVector() = default;
+    SymPolarVector(SymScalar const& r, SymScalar const& theta) : magnitude(r), polar_angle(theta) {}
+
+    void OwnContents() override;
+    void DeepOwnContents() override;
+    void ApplyFunctional(SymScalarFunctional& functional) override;
+    SymScalar x() const override;
+    SymScalar y() const override;
+    SymScalar length() const override { return magnitude; }
+    SymScalar length_squared() const override;
+    SymScalar angle() const override { return polar_angle; }
+    void normalise() override;
+    SymVector perpendicular() const override;
+    SymVector negative() const override;
+    SymBaseVector* clone() const override;
+    void rotate(SymScalar const& angle) override;
+    void GetBasicGeomObj(SymScalar* components, int& form) const override;
+    int type() const override { return 2; }
+    void EvaluateSelf() override;
+    void VarList(OrderedSymScalarSet* set) override;
+    void DoEvaluationsNumericInSelf() override;
+    void Read(SCReadFile& file) override;
+    void Write(SCWriteFile& file) override;
+    void PrepareForWriting() override;
+    void setrealxy(SCReal const& x, SCReal const& y) override;
+
+    SymScalar magnitude;
+    SymScalar polar_angle;
+};
+
+class SymVector : public SymGeometry, public SymExpressionObject {
+public:
+    // Takes over the representation.
+    explicit SymVector(SymBaseVector* representation);
+    // Cartesian, or with unit set a unit vector; nothing is normalised.
+    SymVector(SymScalar const& x, SymScalar const& y, bool unit);
+    SymVector(SymVector const& other);
+    SymVector& operator=(SymVector const& other);
+    ~SymVector() override;
+
+    SymBaseVector* representation() const { return m_representation; }
+    SymScalar x() const { return m_representation->x(); }
+    SymScalar y() const { return m_representation->y(); }
+
+    // ---- components and geometry ----
+    // x for 0, y for 1, the exact 0 for any other index.
+    SymScalar component(int index) const;
+    // The quarter turn anticlockwise, of length 1.
+    SymVector perpendicular() const;
+    SymVector normalvector() const;
+    // By the cached values: 1 when |y| < |x| (respectively |y| > |x|), else 0.
+    int mincomponent() const;
+    int maxcomponent() const;
+    // |x|, or |y| when its value is larger.
+    SymScalar infinitynorm() const;
+    // Replace the representation by a cartesian one.
+    void setxy(SymScalar const& x, SymScalar const& y);
+    void Offset(SymVector const& v);
+    SymVector operator-() const;
+    // Sets the cached values of the stored components from numbers.
+    void setrealxy(SCReal const& x, SCReal const& y) { m_representation->setrealxy(x, y); }
+
+    // ---- the expression-object interface ----
+    CEString AsMathML(MathMLWriter* writer) override;
+    CEString AsMathematica() override;
+    CEString AsMaple() override;
+    CEString AsMupad() override;
+    CEString AsDerive() override;
+    CEString AsMaxima() override;
+    CEString AsNSpire() override;
+    CEString AsCString() override;
+    CEString AsJavaString() override;
+    CEString AsCString(CEString const& name) override;
+    CEString AsCppString(CEString const& name) override;
+    CEString AsJavaString(CEString const& name) override;
+    CEString AsCSharpString(CEString const& name) override;
+    CEString AsLuaString(CEString const& name) override;
+    CEString AsVBString(CEString const& name, VBStyle style) override;
+    CEString AsJavaScriptString(CEString const& name) override;
+    CEString AsPythonString(CEString const& name) override;
+    CEString AsActionScriptString(CEString const& name) override;
+    CEString AsMatlabString(CEString const& name) override;
+    CEString AddMathMLForIVs(CEString& text, MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    int ExpressionType() const override { return 2; }
+    SymExpression EvaluateAsExpression() override;
+    void VarList(OrderedSymScalarSet* set) override;
+    SymExpression RealExpression() override;
+    SymExpression DoEvaluationsNumeric() override;
+    void ApplyFunctional(SymScalarFunctional& functional) override;
+    SymVector AsVector() const override;
+    CEString AsString(int format) const override;
+    SymExpressionObject* Clone() const override;
+    void OwnContents() override;
+    void Read(SCReadFile& file) override;
+    void Write(SCWriteFile& file) override;
+    void PrepareForWriting() override;
+
+    virtual void DeepOwnContents();
+    // New heap values of the same kind (vector or point), owned by the caller.
+    virtual SymVector* CreateSameType(SymScalar const& x, SymScalar const& y) const;
+    // Takes over the representation.
+    virtual SymVector* CreateSameType(SymBaseVector* representation) const;
+
+    // ---- printing ----
+    // "{x,y}" or "[x,y]"; the flag selects the systems' subscript form.
+    CEString AsMathematicaString(bool index_form) const;
+    CEString AsMapleString(bool index_form) const;
+    CEString AsMupadString(bool index_form) const;
+    CEString AsDeriveString(bool index_form) const;
+    CEString AsMaximaString(bool index_form) const;
+    CEString AsNSpireString(bool index_form) const;
+    // The layout with the equations of the intermediate variables below it.
+    SCMUIObject AddIVsToMUIObject(SCMUIObject const& object, MathDisplayStyle const& style) const;
+    // "(x,y)" in the number format.
+    CEString as_string(int format) const;
+
+protected:
+    // The layout of the components, with the flag as a column.
+    SCMUIObject ComponentsAsMUIObject(MathDisplayStyle const& style, bool as_column) const;
+
+private:
+    SymBaseVector* m_representation;
+};
+
+class SymPoint : public SymVector {
+public:
+    SymPoint(SymScalar const& x, SymScalar const& y);
+    // Clones the vector's representation, whatever its class.
+    explicit SymPoint(SymVector const& vector);
+
+    // The numeric point of the cached values.
+    s_point RealPoint() const;
+
+    CEString AsMathML(MathMLWriter* writer) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    int ExpressionType() const override { return 5; }
+    SymExpressionObject* Clone() const override;
+    SymVector* CreateSameType(SymScalar const& x, SymScalar const& y) const override;
+    SymVector* CreateSameType(SymBaseVector* representation) const override;
+};
+
+// Vector arithmetic; every result is a plain cartesian vector.
+SymVector operator+(SymVector const& a, SymVector const& b);
+SymVector operator-(SymVector const& a, SymVector const& b);
+SymVector operator*(SymScalar const& k, SymVector const& v);
+// k * v as well: the scalar stays on the left.
+SymVector operator*(SymVector const& v, SymScalar const& k);
+SymVector operator/(SymVector const& v, SymScalar const& k);
+// Dot and cross products; of two polar vectors from lengths and angles.
+SymScalar operator*(SymVector const& a, SymVector const& b);
+SymScalar operator^(SymVector const& a, SymVector const& b);
+int operator+=(SymVector& a, SymVector const& b);
+int operator-=(SymVector& a, SymVector const& b);
+// a becomes (x·k, y·k), the scalar on the right.
+int operator*=(SymVector& a, SymScalar const& k);
+// The cached values compared exactly, without their time derivatives.
+bool operator==(SymVector const& a, SymVector const& b);

@@ -1,0 +1,624 @@
+// The simplifier: trials, the phases of both pipelines, the rewriting,
+// operation and intermediate-variable morphers, and a metamorphic check that
+// simplification keeps the value of random expressions.
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ArithmeticTestSupport.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/SymScalarFunctionalQuery.h"
+#include "algebra/simplify.h"
+
+using namespace arithtest;
+
+namespace {
+
+bool Same(SymScalar const& a, SymScalar const& b) { return a.Compare(b, CanonicalComparison()) == 0; }
+
+SymScalar IV(char const* name, SymScalar const& definition, int stickiness = 0) {
+    SymScalar name_variable = Var(name, definition.RealValue().AsDouble());
+    return SymScalar(new RVIntermediateVariable(name_variable, definition, stickiness));
+}
+
+bool HasIV(SymScalar const& x) {
+    SymScalar walked(x);
+    return walked.Contains(rv_intermediate_variable);
+}
+
+SymScalar Simplified(SymScalar const& x, MathSimplifyProfile profile, int phase) {
+    std::unique_ptr<SymExpressionObject> result(SymScalar(x).Simplify(profile, static_cast<SimplifyPhase>(phase)));
+    return result->AsScalar();
+}
+
+// Records every expression it is applied to; its rewrite is given by a rule.
+class RecordingMorpher : public ExpressionMorpher {
+public:
+    explicit RecordingMorpher(SymScalar (*rule)(SymScalar const&)) : m_rule(rule) {}
+    SymScalar Apply(SymScalar const& x) override {
+        m_seen.push_back(Shape(x));
+        return m_rule(x);
+    }
+    std::vector<std::string> m_seen;
+
+private:
+    SymScalar (*m_rule)(SymScalar const&);
+};
+
+SymScalar Unchanged(SymScalar const& x) { return x; }
+SymScalar ToOne(SymScalar const&) { return SymScalar(1); }
+// Same number of nodes: a sum's terms in reverse order.
+SymScalar Reversed(SymScalar const& x) {
+    if (x.type() != rv_sum) return x;
+    return SymScalar(new SumRValue(ListOf({x->Last(), x->First()})));
+}
+SymScalar Overflowing(SymScalar const&) { throw AlgebraException{}; }
+
+}  // namespace
+
+// ==== trials ====
+
+TEST(SimplifyTrial, KeepsOnlyStrictlySimplerRewrites) {
+    SymScalar x = Var("x", 1), y = Var("y", 2);
+    struct Case {
+        char const* name;
+        SymScalar (*rule)(SymScalar const&);
+        bool improves;
+    } cases[] = {
+        {"equal complexity", Reversed, false},
+        {"simpler", ToOne, true},
+        {"expansion overflow", Overflowing, false},
+    };
+    for (Case const& c : cases) {
+        SymScalar e = Sum({x, y});
+        SymScalar before = e;
+        RecordingMorpher morpher(c.rule);
+        EXPECT_EQ(morpher.TrySimplification(e), c.improves) << c.name;
+        if (c.improves) {
+            EXPECT_TRUE(e.IsOne()) << c.name;
+        } else {
+            EXPECT_EQ(e.GetRValue(), before.GetRValue()) << c.name;
+        }
+    }
+}
+
+TEST(SimplifyTrial, EitherOrTriesSecondAlternativeOnlyWhenFirstFails) {
+    SymScalar x = Var("x", 1), y = Var("y", 2);
+    // ToOne improves any sum: the first alternative improves, the second is never tried.
+    SymScalar e(new EitherOrRValue(Sum({x, y}), Sum({y, x, Int(3)})));
+    RValue* old_node = e.GetRValue();
+    RecordingMorpher improving(ToOne);
+    EXPECT_TRUE(improving.TrySimplification(e));
+    ASSERT_EQ(e.type(), rv_either_or);
+    EXPECT_NE(e.GetRValue(), old_node);
+    EXPECT_TRUE(e->First().IsOne());
+    EXPECT_EQ(e->Second().type(), rv_sum);
+    EXPECT_EQ(improving.m_seen.size(), 1u);
+
+    // Nothing improves: both are tried, the result is false, and the node is new all the same.
+    old_node = e.GetRValue();
+    RecordingMorpher idle(Unchanged);
+    EXPECT_FALSE(idle.TrySimplification(e));
+    EXPECT_EQ(idle.m_seen.size(), 2u);
+    ASSERT_EQ(e.type(), rv_either_or);
+    EXPECT_NE(e.GetRValue(), old_node);
+}
+
+TEST(SimplifyTrial, RecursiveTrialReachesArgumentsOfNonPolynomialNodesOnly) {
+    SymScalar a = Var("a", 1), b = Var("b", 2), c = Var("c", 3);
+    SymScalar e = Sum({SymScalar(new SinRValue(Sum({a, b}))), c});
+    RecordingMorpher morpher(Unchanged);
+    morpher.TrySimplificationRecursive(e);
+    // A variable's only child is its constant value (0): tried, harmlessly.
+    std::vector<std::string> tried;
+    for (std::string const& seen : morpher.m_seen)
+        if (seen != "0") tried.push_back(seen);
+    EXPECT_EQ(tried, (std::vector<std::string>{"(+ a b)", Shape(e)}));
+}
+
+TEST(SimplifyTrial, RecursiveTrialSkipsInapplicableExpressions) {
+    // Applicable to anything but a sum: the sine's argument would qualify.
+    class NotSums : public RecordingMorpher {
+    public:
+        NotSums() : RecordingMorpher(ToOne) {}
+        bool IsApplicable(SymScalar const& x) override { return x.type() != rv_sum; }
+    } morpher;
+    SymScalar x = Var("x", 1);
+    SymScalar e = Sum({SymScalar(new SinRValue(Prod({x, Int(2)}))), x});
+    SymScalar before = e;
+    morpher.TrySimplificationRecursive(e);
+    EXPECT_TRUE(morpher.m_seen.empty());
+    EXPECT_EQ(e.GetRValue(), before.GetRValue());
+}
+
+TEST(SimplifyTrial, TrigMorphersNeedASineOrCosine) {
+    SymScalar x = Var("x", 0.3);
+    struct Case {
+        char const* name;
+        SymScalar expression;
+        bool trig;
+    } cases[] = {
+        {"polynomial", Sum({x, Int(1)}), false},
+        {"tangent alone", SymScalar(new TanRValue(x)), false},
+        {"cosine deep inside", Sum({Pow(SymScalar(new CosRValue(x)), Int(2)), x}), true},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(TrigSimplifyMorpher().IsApplicable(c.expression), c.trig) << c.name;
+        EXPECT_EQ(TrigCombineMorpher().IsApplicable(c.expression), c.trig) << c.name;
+    }
+    EXPECT_FALSE(SinSquaredRemovalMorpher(rv_sin).IsApplicable(cases[2].expression));
+    EXPECT_TRUE(SinSquaredRemovalMorpher(rv_cos).IsApplicable(cases[2].expression));
+}
+
+TEST(SimplifyTrial, AreSameComparesNumbersAndSimplifiedDifferences) {
+    SymScalar x = Var("x", 0.7), y = Var("y", 1.1);
+    SimplifyExpressionComparison same;
+    EXPECT_TRUE(same.AreSame(Real(2.0), Real(2.0 + 1e-7)));
+    EXPECT_FALSE(same.AreSame(Real(2.0), Real(2.001)));
+    // (x + y)^2 and x^2 + 2xy + y^2 differ by something that expands to 0.
+    EXPECT_TRUE(same.AreSame(Pow(Sum({x, y}), Int(2)), Sum({Pow(x, Int(2)), Prod({x, y, Int(2)}), Pow(y, Int(2))})));
+    EXPECT_FALSE(same.AreSame(Pow(Sum({x, y}), Int(2)), Sum({Pow(x, Int(2)), Pow(y, Int(2))})));
+}
+
+// ==== rewriting passes ====
+
+TEST(SimplifyPasses, FullPassFindsSimplerForms) {
+    SymScalar x = Var("x", 0.4), y = Var("y", -1.3);
+    struct Case {
+        char const* name;
+        SymScalar input;
+        SymScalar expected;
+    } cases[] = {
+        {"expansion cancels", Sum({Pow(Sum({x, Int(1)}), Int(2)), Prod({Pow(x, Int(2)), Int(-1)}), Prod({x, Int(-2)})}),
+         Int(1)},
+        {"sine squared plus cosine squared",
+         Sum({Pow(SymScalar(new SinRValue(x)), Int(2)), Pow(SymScalar(new CosRValue(x)), Int(2))}), Int(1)},
+        {"already simple", Sum({x, y}), Sum({x, y})},
+    };
+    for (Case const& c : cases) {
+        SymScalar got = FullSimplifyMorpher().Apply(Eval(c.input));
+        EXPECT_TRUE(Same(got, Eval(c.expected))) << c.name << ": " << Shape(got);
+    }
+}
+
+TEST(SimplifyPasses, SquareRemovalRewritesEvenPowersReachedThroughPolynomialOperators) {
+    SymScalar x = Var("x", 0.4);
+    SymScalar s = SymScalar(new SinRValue(x));
+    SymScalar c = SymScalar(new CosRValue(x));
+    SymScalar one_minus_cos2 = Sum({Int(1), Prod({Pow(c, Int(2)), Int(-1)})});
+    struct Case {
+        char const* name;
+        SymScalar input;
+        SymScalar expected;
+    } cases[] = {
+        {"square", Pow(s, Int(2)), one_minus_cos2},
+        {"cube", Pow(s, Int(3)), Prod({one_minus_cos2, s})},
+        {"fourth", Pow(s, Int(4)), Pow(one_minus_cos2, Int(2))},
+        {"reciprocal square", Pow(s, Int(-2)), Pow(one_minus_cos2, Int(-1))},
+        {"first power", s, s},
+        {"cosine squared", Pow(c, Int(2)), Pow(c, Int(2))},
+        {"inside a function", SymScalar(new ExpRValue(Pow(s, Int(2)))), SymScalar(new ExpRValue(Pow(s, Int(2))))},
+    };
+    for (Case const& k : cases) {
+        SymScalar got = SinSquaredRemovalMorpher(rv_sin).Apply(k.input);
+        EXPECT_TRUE(Same(got, Eval(k.expected))) << k.name << ": " << Shape(got);
+    }
+}
+
+TEST(SimplifyPasses, RadicalAndAbsoluteValueRewriters) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 2.0), z = Var("z", 3.0);
+    SymScalar n = Var("n", -2.0), m = Var("m", -3.0);
+    SymScalar half = Frac(1, 2), minus_half = Frac(-1, 2);
+    SymScalar x_plus_1 = Sum({x, Int(1)});
+    struct Case {
+        char const* name;
+        ExpressionMorpher* morpher;
+        SymScalar input;
+        SymScalar expected;
+    };
+    CombineSqrtMorpher combine_sqrt;
+    CombineAbsoluteValuesMorpher combine_abs;
+    CombineNegativeRootsMorpher combine_negative;
+    ExpandFractionalPowersMorpher fractional;
+    SqrtExpandMorpher denest;
+    Case cases[] = {
+        {"roots merge", &combine_sqrt, Prod({Pow(x, half), Pow(y, half), Pow(z, minus_half)}),
+         Pow(Prod({x, y, Pow(z, Int(-1))}), half)},
+        {"higher root power merges", &combine_sqrt, Prod({Pow(x, Frac(3, 2)), Pow(y, half)}),
+         Pow(Prod({Pow(x, Int(3)), y}), half)},
+        {"single root stays", &combine_sqrt, Prod({Pow(x, half), y}), Prod({Pow(x, half), y})},
+        {"absolute values merge", &combine_abs, Prod({Abs(x), Abs(y), Pow(Abs(z), Int(-1)), x}),
+         Prod({Abs(Prod({x, y, Pow(z, Int(-1))})), x})},
+        {"negative roots pair", &combine_negative, Prod({Pow(n, half), Pow(m, half)}),
+         Prod({Pow(Prod({n, Int(-1)}), half), Pow(Prod({m, Int(-1)}), half), Int(-1)})},
+        {"negative roots over each other", &combine_negative, Prod({Pow(n, half), Pow(m, minus_half)}),
+         Prod({Pow(Prod({n, Int(-1)}), half), Pow(Prod({m, Int(-1)}), minus_half)})},
+        {"three negative roots stay", &combine_negative, Prod({Pow(n, half), Pow(m, half), Pow(Sum({n, m}), half)}),
+         Prod({Pow(n, half), Pow(m, half), Pow(Sum({n, m}), half)})},
+        {"fractional power splits", &fractional, Pow(x_plus_1, Frac(5, 2)),
+         Sum({Prod({Pow(x_plus_1, half), Pow(x, Int(2))}), Prod({Pow(x_plus_1, half), x, Int(2)}), Pow(x_plus_1, half)})},
+        {"power below one stays", &fractional, Pow(x_plus_1, half), Pow(x_plus_1, half)},
+        {"negative power stays", &fractional, Pow(x_plus_1, Frac(-3, 2)), Pow(x_plus_1, Frac(-3, 2))},
+        {"base not a sum stays", &fractional, Pow(x, Frac(5, 2)), Pow(x, Frac(5, 2))},
+        {"nested root denests", &denest, Pow(Sum({Int(3), Prod({Pow(Int(2), half), Int(2)})}), half),
+         Sum({Pow(Int(2), half), Int(1)})},
+        {"root of a plain sum stays", &denest, Pow(Sum({x, y}), half), Pow(Sum({x, y}), half)},
+    };
+    for (Case const& c : cases) {
+        SymScalar got = c.morpher->Apply(c.input);
+        EXPECT_TRUE(Same(got, Eval(c.expected))) << c.name << ": " << Shape(got) << " instead of " << Shape(Eval(c.expected));
+        EXPECT_NEAR(got->AsSCReal().AsDouble(), Eval(c.expected)->AsSCReal().AsDouble(), 1e-12) << c.name;
+    }
+}
+
+TEST(SimplifyPasses, HalfAngleSubstitutionLeavesOnlyTangents) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 0.9);
+    SymScalar e = Sum({SymScalar(new SinRValue(Prod({x, Int(2)}))), SymScalar(new CosRValue(y)),
+                       SymScalar(new CoshRValue(x)), SymScalar(new TanRValue(y))});
+    SymScalar got = TanHalfAngleMorpher().Apply(Eval(e));
+    for (rv_type gone : {rv_sin, rv_cos, rv_cosh}) EXPECT_FALSE(got.Contains(gone)) << gone;
+    EXPECT_TRUE(got.Contains(rv_tan));
+    EXPECT_TRUE(got.Contains(rv_tanh));
+    EXPECT_TRUE(got.Contains(SymScalar(new TanRValue(x))));
+    EXPECT_NEAR(got->AsSCReal().AsDouble(), e->AsSCReal().AsDouble(), 1e-12);
+}
+
+TEST(SimplifyPasses, ExpansionPassWithoutItsFunctionsOnlyExpands) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 2.0);
+    SymScalar e = Prod({Sum({x, y}), Sum({x, Int(1)}), SymScalar(new ExpRValue(Pow(Sum({x, y}), Int(2))))});
+    SymScalar got = ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).Apply(e);
+    EXPECT_TRUE(Same(got, ExpandMorpher().Apply(Eval(e)))) << Shape(got);
+    // The argument of the exponential is not expanded.
+    EXPECT_TRUE(got.Contains(Eval(Pow(Sum({x, y}), Int(2)))));
+}
+
+TEST(SimplifyPasses, SimplifyNodeEvaluatesToItsSimplifiedArgument) {
+    SymScalar x = Var("x", 0.4);
+    SymScalar argument = Sum({Pow(Sum({x, Int(1)}), Int(2)), Prod({Pow(x, Int(2)), Int(-1)}), Prod({x, Int(-2)})});
+    SymScalar node(new SimplifyRValue(argument));
+    EXPECT_TRUE(Eval(node).IsOne()) << Shape(Eval(node));
+}
+
+TEST(SimplifyPasses, PhaseThreeRemovesEitherOrAndIfZeroNodes) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 2.0);
+    SymScalar either(new EitherOrRValue(Sum({x, y, Int(3)}), Prod({x, y})));
+    SymScalar if_zero(new IfZeroRValue(x, y, Sum({x, Int(5)}), true));
+    SymScalar got = FullSimplifyMorpher().ApplyPhase3(Sum({either, if_zero}));
+    EXPECT_FALSE(got.Contains(rv_either_or));
+    EXPECT_FALSE(got.Contains(rv_if_zero));
+    EXPECT_TRUE(Same(got, Eval(Sum({Prod({x, y}), x, Int(5)})))) << Shape(got);
+}
+
+TEST(SimplifyPasses, BivariateStepCollectsOnlyEquationsInXAndY) {
+    SymScalar X = Var("X", 0.5), Y = Var("Y", 0.25), u = Var("u", 1), v = Var("v", 2);
+    // (X + Y)^2 - 1 = 0 collected by powers of X and Y; the same in u, v untouched.
+    SymScalar in_xy(new EqualRValue(Sum({Pow(Sum({X, Y}), Int(2)), Int(-1)}), Int(0), false, false));
+    SymScalar got = BivariatePolynomialMorpher(X, Y).Apply(in_xy);
+    ASSERT_EQ(got.type(), rv_equal);
+    EXPECT_TRUE(static_cast<EqualRValue*>(got.GetRValue())->SecondFlag());
+    EXPECT_TRUE(got->Second().IsZero());
+    EXPECT_FALSE(got->First().Contains(Sum({X, Y})));
+    SymScalar in_uv(new EqualRValue(Sum({Pow(Sum({u, v}), Int(2)), Int(-1)}), Int(0), false, false));
+    EXPECT_EQ(BivariatePolynomialMorpher(X, Y).Apply(in_uv).GetRValue(), in_uv.GetRValue());
+    SymScalar nonzero_right(new EqualRValue(Pow(Sum({X, Y}), Int(2)), Int(1)));
+    EXPECT_EQ(BivariatePolynomialMorpher(X, Y).Apply(nonzero_right).GetRValue(), nonzero_right.GetRValue());
+}
+
+TEST(SimplifyPasses, AssumptionsChooseBranchesByCurrentValues) {
+    SymScalar u = Var("u", -2.0), w = Var("w", 3.0);
+    SimplifyWithAssumptionsMorpher morpher;
+    SymScalar got = morpher.Apply(Abs(u));
+    EXPECT_TRUE(morpher.AttachedAssumptions());
+    ASSERT_EQ(got.type(), rv_expression_with_assumptions);
+    EXPECT_TRUE(Same(got->First(), Eval(-u)));
+    auto* wrapped = static_cast<RVExpressionWithAssumptions*>(got.GetRValue());
+    ASSERT_EQ(wrapped->Assumptions().Count(), 1);
+    SymScalar assumption = wrapped->Assumptions().Element(0);
+    ASSERT_EQ(assumption.type(), rv_assumption);
+    EXPECT_EQ(static_cast<RVAssumption*>(assumption.GetRValue())->Code(), 1);
+
+    // sign(w - 1) with w = 3: 1, assuming w - 1 > 0.
+    got = morpher.Apply(Prod({SymScalar(new SignumRValue(Eval(Sum({w, Int(-1)})))), w}));
+    EXPECT_TRUE(morpher.AttachedAssumptions());
+    EXPECT_TRUE(Same(got->First(), w));
+
+    // Nothing to decide, or only numbers to decide on: no wrapper, flag clear.
+    got = morpher.Apply(Sum({u, w}));
+    EXPECT_FALSE(morpher.AttachedAssumptions());
+    EXPECT_EQ(got.type(), rv_sum);
+    got = morpher.Apply(Sum({SymScalar(new FabsRValue(Int(-3))), u}));
+    EXPECT_FALSE(morpher.AttachedAssumptions());
+    EXPECT_NE(got.type(), rv_expression_with_assumptions);
+}
+
+// ==== phases and profiles ====
+
+namespace {
+
+// v (stickiness 0, three-node definition a + b) and k (stickiness 100,
+// single-node definition 5): phase 0 writes out k only, phase 1 v only.
+struct PhaseFixture {
+    SymScalar a = Var("a", 1.5);
+    SymScalar b = Var("b", 2.5);
+    SymScalar v = IV("v", Eval(Sum({a, b})), 0);
+    SymScalar k = IV("k", Int(5), 100);
+    SymScalar expression = Prod({v, k});
+
+    bool Holds(SymScalar const& x, SymScalar const& iv) { return SymScalar(x).Contains(iv); }
+};
+
+}  // namespace
+
+TEST(SimplifyPhases, AllPhasesRunOneToFourButNotZero) {
+    for (int phase : {-1, 0, 1}) {
+        PhaseFixture f;
+        SymScalar got = FullSubstituteAndSimplifyMorpher().ApplyPhased(f.expression, false, static_cast<SimplifyPhase>(phase));
+        bool simple_written_out = phase == 0;
+        EXPECT_EQ(f.Holds(got, f.k), !simple_written_out) << "phase " << phase;
+        EXPECT_EQ(f.Holds(got, f.v), simple_written_out) << "phase " << phase;
+    }
+}
+
+TEST(SimplifyPhases, PhasesAPipelineLacksLeaveTheExpressionUnchanged) {
+    PhaseFixture f;
+    MathSimplifyProfile taylor = DEFAULT_SUBSTITUTE_MATH_PROFILE;
+    taylor.taylorApproximation = true;
+    struct Case {
+        char const* name;
+        MathSimplifyProfile profile;
+        int phase;
+    } cases[] = {
+        {"full, phase 2", DEFAULT_SUBSTITUTE_MATH_PROFILE, 2},
+        {"full, phase 5", DEFAULT_SUBSTITUTE_MATH_PROFILE, 5},
+        {"partial, phase 0", DEFAULT_UNSUBSTITUTE_MATH_PROFILE, 0},
+        {"partial, phase 2", DEFAULT_UNSUBSTITUTE_MATH_PROFILE, 2},
+        {"partial, phase 4", DEFAULT_UNSUBSTITUTE_MATH_PROFILE, 4},
+        {"partial, phase 5", DEFAULT_UNSUBSTITUTE_MATH_PROFILE, 5},
+        {"taylor, phase 3", taylor, 3},
+        {"taylor, all phases", taylor, -1},
+    };
+    for (Case const& c : cases) {
+        SymScalar got = Simplified(f.expression, c.profile, c.phase);
+        EXPECT_EQ(got.GetRValue(), f.expression.GetRValue()) << c.name;
+    }
+}
+
+TEST(SimplifyPhases, PartialProfilesSubstituteByTheirLimits) {
+    // A definition a*b + c used three times: smaller than 30 nodes for the
+    // default profile; the minimal one (2, 2) keeps it (uses x size >= 2).
+    for (bool minimal : {true, false}) {
+        SymScalar a = Var("a", 1.5), b = Var("b", 2.5), c = Var("c", -0.5);
+        SymScalar v = IV("v", Sum({Prod({a, b}), c}), 0);
+        int size = NodeCountOf(static_cast<RVIntermediateVariable*>(v.GetRValue())->Definition());
+        ASSERT_TRUE(size >= 2 && size < 30) << size;
+        SymScalar e = Sum({v, SymScalar(new SinRValue(v)), Pow(v, Int(3))});
+        MathSimplifyProfile profile = minimal ? MINIMAL_UNSUBSTITUTE_MATH_PROFILE : DEFAULT_UNSUBSTITUTE_MATH_PROFILE;
+        PartialSubstituteAndSimplifyMorpher partial(profile.substituteSizeLimit, profile.substituteCostLimit, false);
+        QuickSimplifyMorpher quick;
+        SymScalar got = partial.SubstituteIVs(e, &quick);
+        EXPECT_EQ(HasIV(got), minimal) << (minimal ? "minimal" : "default");
+        EXPECT_NEAR(got->AsSCReal().AsDouble(), e->AsSCReal().AsDouble(), 1e-12);
+    }
+    // Without intermediate variables nothing changes.
+    SymScalar plain = Sum({Var("x", 1), Int(2)});
+    QuickSimplifyMorpher quick;
+    EXPECT_EQ(PartialSubstituteAndSimplifyMorpher(30, 250, false).SubstituteIVs(plain, &quick).GetRValue(),
+              plain.GetRValue());
+}
+
+TEST(SimplifyPhases, AssumptionLoopEndsWhenAbsoluteValuesCannotBeRemoved) {
+    // |x| under an integral stays; the loop must still end, and |y| outside goes.
+    SymScalar x = Var("x", 0.5), y = Var("y", -1.5);
+    SymScalar integral(new IntegralRValue(Abs(x), x, Int(0), Int(1)));
+    SymScalar got = FullSubstituteAndSimplifyMorpher().ApplyPhase4(Sum({integral, Abs(y)}), true);
+    ASSERT_EQ(got.type(), rv_expression_with_assumptions);
+    SymScalar inner = got->First();
+    EXPECT_TRUE(inner.Contains(rv_integral));
+    EXPECT_TRUE(inner.Contains(Abs(x)));
+    EXPECT_FALSE(inner.Contains(Abs(y)));
+}
+
+// ==== intermediate-variable morphers ====
+
+TEST(SimplifyIVs, SimpleVariablesAreWrittenOut) {
+    SymScalar a = Var("a", 1), b = Var("b", 2);
+    SymScalar number = IV("n", Int(5));
+    SymScalar alias = IV("m", a);
+    SymScalar sum = IV("s", Sum({a, b}));
+    SymScalar got = SubstituteSimpleIVMorpher().Apply(Prod({number, alias, sum, alias}));
+    EXPECT_FALSE(got.Contains(number));
+    EXPECT_FALSE(got.Contains(alias));
+    EXPECT_TRUE(got.Contains(sum));
+    EXPECT_TRUE(Same(got, Eval(Prod({Int(5), Pow(a, Int(2)), sum}))));
+}
+
+TEST(SimplifyIVs, StickinessDecidesWhatSimplifyAndSubstituteWritesOut) {
+    SymScalar a = Var("a", 1), b = Var("b", 2);
+    SymScalar kept = IV("k", Sum({a, b}), 100);
+    SymScalar written = IV("w", Prod({kept, Int(3)}), 99);
+    SymScalar e = Sum({written, SymScalar(new SinRValue(written)), Pow(written, Int(2))});
+    SymScalar got = SimplifyAndSubstituteMorpher().Apply(e);
+    EXPECT_FALSE(got.Contains(written));
+    EXPECT_TRUE(got.Contains(kept));
+    EXPECT_NEAR(got->AsSCReal().AsDouble(), e->AsSCReal().AsDouble(), 1e-12);
+}
+
+TEST(SimplifyIVs, ConsolidationKeepsTheFirstOfEqualDefinitions) {
+    SymScalar a = Var("a", 1), b = Var("b", 2);
+    SymScalar first = IV("p", Sum({a, b}));
+    SymScalar second = IV("q", Sum({a, b}));
+    SymScalar e = Sum({Prod({first, second}), SymScalar(new SinRValue(second))});
+    SymScalar got = ConsolidateEquivalentIVMorpher().Apply(e);
+    EXPECT_TRUE(got.Contains(first));
+    EXPECT_FALSE(got.Contains(second));
+    EXPECT_EQ(static_cast<RVIntermediateVariable*>(second.GetRValue())->Definition().GetRValue(),
+              static_cast<RVIntermediateVariable*>(first.GetRValue())->Definition().GetRValue());
+
+    // Without duplicates the private copy comes back as it was.
+    SymScalar single = Prod({first, Int(2)});
+    SymScalar copy = ConsolidateEquivalentIVMorpher().Apply(single);
+    EXPECT_TRUE(Same(copy, single));
+}
+
+TEST(SimplifyIVs, GradualSubstitutionWaitsForStickinessToRunOut) {
+    SymScalar a = Var("a", 1), b = Var("b", 2);
+    SymScalar v = IV("v", Sum({a, b}), 2);
+    SymScalar e = SymScalar(new SinRValue(v));
+    SymScalar got = GraduallySimplifyAndSubstituteMorpher().Apply(e);
+    EXPECT_FALSE(got.Contains(v));
+    EXPECT_EQ(static_cast<RVIntermediateVariable*>(v.GetRValue())->Stickiness(), 0);
+    EXPECT_TRUE(Same(got, Eval(SymScalar(new SinRValue(Sum({a, b}))))));
+}
+
+TEST(SimplifyIVs, SubstituteIntoRespectsTheNodeLimit) {
+    SymScalar a = Var("a", 1), b = Var("b", 2);
+    SymScalar v = IV("v", Sum({a, b}));
+    QuickSimplifyMorpher quick;
+    // Small: written out one level.
+    SymScalar small = Prod({v, a});
+    EXPECT_FALSE(SubstituteIntoMorpher(&quick, 1000).Apply(small).Contains(v));
+    // At the limit or without variables: unchanged.
+    EXPECT_TRUE(SubstituteIntoMorpher(&quick, 3).Apply(small).Contains(v));
+    SymScalar plain = Prod({a, b});
+    EXPECT_TRUE(Same(SubstituteIntoMorpher(&quick, 1000).Apply(plain), plain));
+}
+
+// ==== operation morphers ====
+
+TEST(SimplifyOperations, EachMorpherActsOnItsOwnKindOnly) {
+    SymScalar x = Var("x", 2), y = Var("y", 3);
+    SymScalar other = Sum({x, y});
+    ExpressionMorpher* morphers[] = {new DoIntegralMorpher, new DoDerivativeMorpher, new DoEvaluateAtMorpher,
+                                     new SimplifyEquationMorpher, new PerformSolveMorpher,
+                                     new PerformImplicitizationMorpher(false), new EvaluateSumsMorpher};
+    for (ExpressionMorpher* m : morphers) {
+        EXPECT_FALSE(m->IsApplicable(other));
+        EXPECT_EQ(m->Apply(other).GetRValue(), other.GetRValue());
+        delete m;
+    }
+}
+
+TEST(SimplifyOperations, EquationsLoseTheirNumericFactors) {
+    SymScalar x = Var("x", 2), y = Var("y", 3);
+    SimplifyEquationMorpher morpher;
+    SymScalar three_xy(new EqualRValue(Eval(Prod({x, y, Int(3)})), Int(0), false, false));
+    SymScalar got = morpher.Apply(three_xy);
+    ASSERT_EQ(got.type(), rv_equal);
+    EXPECT_TRUE(Same(got->First(), Eval(Prod({x, y}))));
+    EXPECT_TRUE(static_cast<EqualRValue*>(got.GetRValue())->SecondFlag());
+    SymScalar sum_zero(new EqualRValue(Eval(Sum({x, Int(1)})), Int(0)));
+    EXPECT_TRUE(Same(morpher.Apply(sum_zero), sum_zero));
+    SymScalar x_one(new EqualRValue(x, Int(1)));
+    EXPECT_TRUE(Same(morpher.Apply(x_one), x_one));
+}
+
+TEST(SimplifyOperations, DelayedDerivativesAndEvaluateAtAreCarriedOut) {
+    SymScalar x = Var("x", 2), t = Var("t", 0.5);
+    SymScalar derivative(new DelayedEvaluationDerivativeRValue(Pow(x, Int(3)), x));
+    EXPECT_TRUE(Same(DoDerivativeMorpher().Apply(derivative), Eval(Prod({Pow(x, Int(2)), Int(3)}))));
+    SymScalar at(new EvaluateAtRValue(Sum({Pow(x, Int(2)), t}), SymScalar(new EqualRValue(x, Int(3)))));
+    EXPECT_TRUE(Same(Eval(DoEvaluateAtMorpher().Apply(at)), Eval(Sum({Int(9), t}))));
+}
+
+// ==== metamorphic: simplification keeps the value ====
+
+namespace {
+
+class RandomExpressions {
+public:
+    RandomExpressions(unsigned seed, std::vector<SymScalar> const& variables) : m_random(seed), m_variables(variables) {}
+
+    SymScalar Make(int depth) {
+        if (depth == 0 || Draw(5) == 0) return Leaf();
+        SymScalar a = Make(depth - 1);
+        switch (Draw(11)) {
+            case 0: return a + Make(depth - 1);
+            case 1: return a - Make(depth - 1);
+            case 2: return a * Make(depth - 1);
+            case 3: return a / Make(depth - 1);
+            case 4: return pow(a, SymScalar(Draw(5) - 1));
+            case 5: return sin(a);
+            case 6: return cos(a);
+            case 7: return exp(a);
+            case 8: return sqrt(a * a + SymScalar(1));
+            case 9: return fabs(a);
+            default: {
+                SymScalar definition = a->Evaluate();
+                std::string name = "v" + std::to_string(m_names++);
+                SymScalar iv(new RVIntermediateVariable(Var(name.c_str(), definition.RealValue().AsDouble()),
+                                                        definition, Draw(3) == 0 ? 100 : 0));
+                return iv * Make(depth - 1) + iv;
+            }
+        }
+    }
+
+private:
+    int Draw(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+
+    SymScalar Leaf() {
+        if (Draw(3) == 0) return SymScalar(Draw(7) - 3);
+        return m_variables[static_cast<size_t>(Draw(static_cast<int>(m_variables.size())))];
+    }
+
+    std::mt19937 m_random;
+    std::vector<SymScalar> m_variables;
+    int m_names = 0;
+};
+
+bool Usable(SCReal const& value) {
+    return value.Kind() == nt_finite && std::isfinite(value.AsDouble()) && std::fabs(value.AsDouble()) < 1e6;
+}
+
+bool Close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b))); }
+
+}  // namespace
+
+TEST(SimplifyMetamorphic, SimplifiedExpressionsKeepTheirValue) {
+    std::vector<SymScalar> variables = {Var("x", 0.7), Var("y", -1.3), Var("z", 2.1)};
+    MathSimplifyProfile with_assumptions = DEFAULT_SUBSTITUTE_MATH_PROFILE;
+    with_assumptions.useAssumptions = true;
+    struct Setting {
+        char const* name;
+        MathSimplifyProfile profile;
+        // Assumptions hold only at the current values.
+        bool anywhere;
+    } settings[] = {
+        {"full", DEFAULT_SUBSTITUTE_MATH_PROFILE, true},
+        {"partial", DEFAULT_UNSUBSTITUTE_MATH_PROFILE, true},
+        {"minimal", MINIMAL_UNSUBSTITUTE_MATH_PROFILE, true},
+        {"full with assumptions", with_assumptions, false},
+    };
+    std::mt19937 points(20261213);
+    std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        for (Setting const& setting : settings) {
+            RandomExpressions maker(seed, variables);
+            SymScalar input = maker.Make(3);
+            SymScalar result = Simplified(input, setting.profile, -1);
+            SCReal want = input->AsSCReal();
+            SCReal got = result->AsSCReal();
+            if (Usable(want)) {
+                ++compared;
+                EXPECT_TRUE(Close(want.AsDouble(), got.AsDouble()))
+                    << setting.name << ", tree " << seed << ": " << Text(input) << " -> " << Text(result);
+            }
+            if (!setting.anywhere) continue;
+            for (int sample = 0; sample < 3; ++sample) {
+                SCReal values[3] = {SCReal(coordinate(points)), SCReal(coordinate(points)), SCReal(coordinate(points))};
+                SCReal at_input = input.EvaluateAtReals(variables.data(), values, 3);
+                if (!Usable(at_input)) continue;
+                SCReal at_result = result.EvaluateAtReals(variables.data(), values, 3);
+                EXPECT_TRUE(Close(at_input.AsDouble(), at_result.AsDouble()))
+                    << setting.name << ", tree " << seed << " at a random point: " << Text(input) << " -> "
+                    << Text(result);
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
