@@ -11,6 +11,7 @@
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/RValueFunctions.h"
+#include "algebra/simplify.h"
 #include "algebra/SymScalarFunctionalTrig.h"
 #include "algebra/TrigExpansion.h"
 
@@ -342,25 +343,10 @@ TEST(TrigMetamorphic, ExpansionAndCombinationKeepTheValue) {
         {"TrigExpandTop", [](SymScalar e) { return e.TrigExpandTop(); }},
         {"TrigCombine", [](SymScalar e) { return e->TrigCombine(); }},
         {"ExpCombine", [](SymScalar e) { return e->ExpCombine(); }},
-        {"recursive trig combine",
-         [](SymScalar e) {
-             RecursiveTrigCombineFunctional f;
-             f.ApplyRecursive(e);
-             return e->Evaluate();
-         }},
-        {"recursive exp combine",
-         [](SymScalar e) {
-             RecursiveExpCombineFunctional f;
-             f.ApplyRecursive(e);
-             return e->Evaluate();
-         }},
-        {"expand then combine",
-         [](SymScalar e) {
-             e = e.TrigExpandTop();
-             RecursiveTrigCombineFunctional f;
-             f.ApplyRecursive(e);
-             return e->Evaluate();
-         }},
+        {"trig combine morpher", [](SymScalar e) { return TrigCombineMorpher().Apply(e); }},
+        {"exp combine morpher", [](SymScalar e) { return ExpCombineMorpher().Apply(e); }},
+        {"expand then combine", [](SymScalar e) { return TrigCombineMorpher().Apply(e.TrigExpandTop()); }},
+        {"trig simplify morpher", [](SymScalar e) { return TrigSimplifyMorpher().Apply(e); }},
     };
     int compared = 0;
     int changed = 0;
