@@ -59,5 +59,17 @@ void TrigExpandFunctional::Apply(SymScalar& handle) {
 void TrigCombineFunctional::ApplyRecursive(SymScalar& handle) { PolyWalk(this, handle); }
 void TrigCombineFunctional::Apply(SymScalar& handle) { CombineTrigs(handle); }
 
+void RecursiveTrigCombineFunctional::ApplyRecursive(SymScalar& handle) {
+    MakePrivate(handle);
+    RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+}
+void RecursiveTrigCombineFunctional::Apply(SymScalar& handle) { CombineTrigs(handle); }
+
 void ExpCombineFunctional::ApplyRecursive(SymScalar& handle) { PolyWalk(this, handle); }
 void ExpCombineFunctional::Apply(SymScalar& handle) { CombineExps(handle); }
+
+void RecursiveExpCombineFunctional::ApplyRecursive(SymScalar& handle) {
+    MakePrivate(handle);
+    RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
+}
+void RecursiveExpCombineFunctional::Apply(SymScalar& handle) { CombineExps(handle); }

@@ -1,8 +1,7 @@
 #pragma once
 
 // Rewriting functionals of trigonometric expansion and of trigonometric and
-// exponential combination (the forms over every node are with the
-// simplifier's functionals). Each replaces the handles it reaches by the
+// exponential combination. Each replaces the handles it reaches by the
 // result of a node operation; a node whose operands it rewrites is made
 // private first, so trees sharing it keep their own shape.
 
@@ -26,9 +25,23 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
+// The same action on every node, children first.
+class RecursiveTrigCombineFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override;
+    void Apply(SymScalar& handle) override;
+};
+
 // Through sums, products and positive integer powers, children first: each
 // node reached becomes the ExpCombine of its Expand.
 class ExpCombineFunctional : public PolyRecurseFirstSymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override;
+    void Apply(SymScalar& handle) override;
+};
+
+// The same action on every node, children first.
+class RecursiveExpCombineFunctional : public RecurseFirstSymScalarFunctional {
 public:
     void ApplyRecursive(SymScalar& handle) override;
     void Apply(SymScalar& handle) override;
