@@ -222,6 +222,25 @@ TEST(SymExpressionStream, BoundedReadRefusesATruncatedBlob) {
     EXPECT_EQ(Text(target), "5");
     EXPECT_TRUE(target.FromSerialization(bytes.data(), static_cast<int64_t>(bytes.size())));
     EXPECT_EQ(Text(target), Text(e));
+
+    // Every shorter prefix is refused, and damaged bytes never make an
+    // expression that cannot be printed or freed.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        SymExpression prefix(Int(5));
+        EXPECT_FALSE(prefix.FromSerialization(bytes.data(), static_cast<int64_t>(n))) << n;
+        EXPECT_EQ(Text(prefix), "5") << n;
+    }
+    for (size_t i = 12; i < bytes.size(); ++i) {
+        std::vector<unsigned char> damaged = bytes;
+        damaged[i] ^= 0x5A;
+        SymExpression read;
+        if (!read.FromSerialization(damaged.data(), static_cast<int64_t>(damaged.size()))) continue;
+        int kind = read.ExpressionType();
+        EXPECT_TRUE(kind == 0 || kind == 1 || kind == 2 || kind == 5) << i;
+        if (kind != 0) {
+            EXPECT_FALSE(read.AsString(15).empty()) << i;
+        }
+    }
 }
 
 TEST(SymExpressionObjects, NumericAndEvaluatedForms) {
