@@ -74,17 +74,7 @@ void FactorLiteFunctional::ApplyRecursive(SymScalar& handle) {
 
 void FactorLiteFunctional::Apply(SymScalar& handle) {
     if (handle.type() != rv_sum) return;
-    (void)handle;
-}
-
-void RecursiveTrigCombineFunctional::Apply(SymScalar& handle) {
-    SymScalar expanded = handle->Expand();
-    handle = expanded->TrigCombine();
-}
-
-void RecursiveExpCombineFunctional::Apply(SymScalar& handle) {
-    SymScalar expanded = handle->Expand();
-    handle = expanded->ExpCombine();
+    handle = handle.SquareFreeFactor(false, false);
 }
 
 void ExpandFractionalPowersFunctional::Apply(SymScalar& handle) {

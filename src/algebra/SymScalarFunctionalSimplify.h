@@ -60,18 +60,6 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
-// Every node expanded and its trigonometric products combined.
-class RecursiveTrigCombineFunctional : public RecurseFirstSymScalarFunctional {
-public:
-    void Apply(SymScalar& handle) override;
-};
-
-// Every node expanded and its exponentials combined.
-class RecursiveExpCombineFunctional : public RecurseFirstSymScalarFunctional {
-public:
-    void Apply(SymScalar& handle) override;
-};
-
 // A sum to a rational power p/q with p > q becomes the sum to the power
 // p mod q over q times the expanded sum to the integer part.
 class ExpandFractionalPowersFunctional : public RecurseFirstSymScalarFunctional {

@@ -2,6 +2,7 @@
 #include "algebra/polynomial.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
+#include "algebra/SymScalarFunctionalTrig.h"
 #include "algebra/simplify.h"
 #include "algebra/simplifySupport.h"
 #include "base/CEString.h"
