@@ -65,6 +65,11 @@ public:
     virtual void VarList(OrderedSymScalarSet* set) = 0;
     // The numeric counterpart from the cached values as they are.
     virtual SymExpression RealExpression() = 0;
+    // An evaluated copy with the value put for the variable (the flag makes
+    // dependent intermediate variables new ones).
+    virtual SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) = 0;
+    // A copy with the operations written into the expression carried out.
+    virtual SymExpression DoEvaluations() = 0;
     // The numeric counterpart after refreshing the cached values.
     virtual SymExpression DoEvaluationsNumeric() = 0;
     virtual void ApplyFunctional(SymScalarFunctional& functional) = 0;
@@ -76,6 +81,12 @@ public:
     // A new heap copy owned by the caller.
     virtual SymExpressionObject* Clone() const = 0;
     virtual void OwnContents() = 0;
+    // New heap copies with the trigonometric functions taking degree,
+    // respectively radian, arguments; the base gives a plain copy.
+    virtual SymExpressionObject* ConvertTrigsToDegrees();
+    virtual SymExpressionObject* ConvertTrigsToRadians();
+    // Every variable equal to the instance becomes that very node.
+    virtual void UseVariableInstance(SymScalar const& instance) = 0;
     virtual ~SymExpressionObject() = default;
     virtual void Read(SCReadFile& file) = 0;
     virtual void Write(SCWriteFile& file) = 0;
@@ -138,6 +149,8 @@ public:
     SymExpression EvaluateAsExpression() override;
     SymExpression RealExpression() override;
     SymExpression DoEvaluationsNumeric() override;
+    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) override;
+    SymExpression DoEvaluations() override;
     // Makes a tree read from an untrusted buffer safe to use and to free:
     // missing operands and cycles become error nodes.
     void RepairAfterRead();
