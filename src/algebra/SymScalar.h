@@ -247,6 +247,9 @@ public:
     // A simplified copy under the profile and phase, on the heap, owned by the
     // caller. Expansion past its term limit throws AlgebraException.
     SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    // A copy with the pending typed-in operations of every node carried out,
+    // definitions of intermediate variables included.
+    SymExpression DoEvaluations() const;
     // ==== end of simplification ====
 
     // ==== polynomial algebra, queries and rewrites (members) ====

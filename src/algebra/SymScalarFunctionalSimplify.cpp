@@ -73,8 +73,11 @@ void FactorLiteFunctional::ApplyRecursive(SymScalar& handle) {
 }
 
 void FactorLiteFunctional::Apply(SymScalar& handle) {
-    if (handle.type() != rv_sum) return;
-    handle = handle.SquareFreeFactor(false, false);
+    if (handle.type() == rv_sum) handle = handle.SquareFreeFactor(false, false);
+}
+
+void CompleteSquaresFunctional::Apply(SymScalar& handle) {
+    if (handle.type() == rv_sum) handle = handle.CompleteSquare(m_x, m_y);
 }
 
 void ExpandFractionalPowersFunctional::Apply(SymScalar& handle) {
@@ -229,7 +232,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
             break;
         }
         case rv_atan: {
-            SymScalar t = handle->First();
+            SymScalar t = handle->First().TryToMakeTan();
             if (t.type() != rv_tan) break;
             SymScalar u = t->First();
             double v = u->AsSCReal().AsDouble();

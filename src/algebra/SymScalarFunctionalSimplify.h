@@ -60,6 +60,17 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
+// Each sum replaced by its completed squares in the two variables.
+class CompleteSquaresFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    CompleteSquaresFunctional(SymScalar const& x, SymScalar const& y) : m_x(x), m_y(y) {}
+    void Apply(SymScalar& handle) override;
+
+private:
+    SymScalar m_x;
+    SymScalar m_y;
+};
+
 // A sum to a rational power p/q with p > q becomes the sum to the power
 // p mod q over q times the expanded sum to the integer part.
 class ExpandFractionalPowersFunctional : public RecurseFirstSymScalarFunctional {

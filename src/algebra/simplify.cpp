@@ -4,18 +4,14 @@
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
 #include "symgeometry/SymCoregeom.h"
 
 // ---- trials ----
 
-int ExpressionMorpher::ExpressionComplexity(SymScalar const& expression) {
-    ComputeComplexityFunctional complexity;
-    SymScalar walked(expression);
-    complexity.ApplyRecursive(walked);
-    return complexity.Count();
-}
+int ExpressionMorpher::ExpressionComplexity(SymScalar const& expression) { return expression.Complexity(); }
 
 bool ExpressionMorpher::TrySimplification(SymScalar& x) {
     try {
@@ -80,7 +76,7 @@ SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPh
     SymScalar s(*this);
     if (profile.taylorApproximation) {
         if (phase == simplify_phase_1) {
-            // Awaits the Taylor series of the scalar: phase 1 runs on the expression itself.
+            s = s.TaylorSeries(profile.taylorOrder);
             s = FullSubstituteAndSimplifyMorpher().ApplyPhase1(s, profile.useAssumptions);
         }
     } else if (profile.fullSubstitution) {
@@ -91,6 +87,16 @@ SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPh
         s = partial.ApplyPhased(s, phase);
     }
     return new SymScalar(s);
+}
+
+SymExpression SymScalar::DoEvaluations() const {
+    // Made private first: the walk replaces operands in place.
+    SymScalar copy(*this);
+    copy.OwnContents();
+    DoEvaluationMorpher evaluation;
+    RecursiveApplyMorpherFunctional walk(&evaluation, true);
+    walk.ApplyRecursive(copy);
+    return SymExpression(copy);
 }
 
 SymScalar SimplifyRValue::EvaluateNode() {

@@ -71,7 +71,7 @@ SymScalar DoEvaluateAtMorpher::Apply(SymScalar const& x) {
     SymScalar variable = equation->First();
     SymScalar value = equation->Second();
     SymScalar expression = copy->First();
-    return expression->EvaluateAt(variable, value, true);
+    return expression.EvaluateAt(variable, value, true);
 }
 
 bool DoEvaluateAtMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_evaluate_at; }

@@ -221,6 +221,9 @@ SymScalar SqrtExpandMorpher::Apply(SymScalar const& x) {
     return RecursiveRationalSimplifyMorpher().Apply(copy);
 }
 
-SymScalar TrigExpandMorpher::Apply(SymScalar const& x) { return PrivateCopy(x); }
+SymScalar TrigExpandMorpher::Apply(SymScalar const& x) { return PrivateCopy(x).TrigExpandTop(); }
 
-SymScalar CompleteSquaresMorpher::Apply(SymScalar const& x) { return PrivateCopy(x); }
+SymScalar CompleteSquaresMorpher::Apply(SymScalar const& x) {
+    CompleteSquaresFunctional walk(m_x, m_y);
+    return WalkedAndEvaluated(walk, x);
+}

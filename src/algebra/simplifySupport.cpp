@@ -8,15 +8,6 @@
 
 namespace simplify_support {
 
-namespace {
-
-class ExpandNumDenFunctional : public PolyRecurseFirstSymScalarFunctional {
-public:
-    void Apply(SymScalar& handle) override { handle = handle->ExpandNumDen(); }
-};
-
-}  // namespace
-
 SymScalar PrivateCopy(SymScalar const& x) {
     SymScalar copy(x);
     copy.OwnContents();
@@ -49,7 +40,7 @@ bool ContainsKind(SymScalar const& x, rv_type code) {
     return walked.Contains(code);
 }
 
-int NodeCount(SymScalar const& x) { return NodeCountOf(x); }
+int NodeCount(SymScalar const& x) { return x.NodeCount(); }
 
 SymScalar ExpandedTop(SymScalar const& x) {
     SymScalar copy = PrivateCopy(x);
@@ -57,16 +48,11 @@ SymScalar ExpandedTop(SymScalar const& x) {
 }
 
 SymScalar ExpandedNumDenTop(SymScalar const& x) {
-    SymScalar copy = PrivateCopy(x);
-    ExpandNumDenFunctional walk;
-    walk.ApplyRecursive(copy);
-    return copy->Evaluate();
+    return PrivateCopy(x).ExpandNumDenTop();
 }
 
 SymScalar RationalSimplifiedTop(SymScalar const& x) {
-    SymScalar copy = PrivateCopy(x);
-    SymScalar simplified = copy->RationalSimplify();
-    return simplified->Evaluate();
+    return SymScalar(x).RationalSimplifyTop();
 }
 
 }  // namespace simplify_support

@@ -12,6 +12,7 @@
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/simplify.h"
 
@@ -336,6 +337,42 @@ TEST(SimplifyPasses, AssumptionsChooseBranchesByCurrentValues) {
     EXPECT_NE(got.type(), rv_expression_with_assumptions);
 }
 
+TEST(SimplifyPasses, ArctangentsOfTangentsFollowTheQuadrantOfTheAngle) {
+    struct Case {
+        double u;
+        int shift;  // multiples of pi added to u; 9 when the node stays
+        int assumptions;
+    } cases[] = {{2.0, -1, 2}, {5.0, 9, 0}, {-2.0, 1, 2}, {1.0, 0, 2}};
+    for (Case const& c : cases) {
+        SymScalar u = Var("u", c.u);
+        SymScalar tangent = SymScalar(new TanRValue(u));
+        for (SymScalar argument : {tangent, Prod({SymScalar(new SinRValue(u)), Pow(SymScalar(new CosRValue(u)), Int(-1))})}) {
+            SymScalar input(new ATanRValue(argument));
+            SimplifyWithAssumptionsMorpher morpher;
+            SymScalar got = morpher.Apply(input);
+            EXPECT_EQ(morpher.AttachedAssumptions(), c.assumptions > 0) << c.u;
+            SymScalar bare = got.type() == rv_expression_with_assumptions ? got->First() : got;
+            if (c.shift == 9) {
+                EXPECT_EQ(bare.type(), rv_atan) << c.u;
+                continue;
+            }
+            EXPECT_TRUE(Same(bare, Eval(Sum({u, Prod({SymPi(), Int(c.shift)})})))) << c.u << ": " << Shape(bare);
+            ASSERT_EQ(got.type(), rv_expression_with_assumptions) << c.u;
+            EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(got.GetRValue())->Assumptions().Count(), c.assumptions);
+        }
+    }
+}
+
+TEST(SimplifyOperations, IntegrandsHaveTheirExponentialsCombined) {
+    SymScalar x = Var("x", 0.5);
+    SymScalar integrand = Prod({SymScalar(new ExpRValue(x)), SymScalar(new ExpRValue(Prod({x, Int(2)})))});
+    SymScalar integral(new IntegralRValue(integrand, x, Int(0), Int(1)));
+    SymScalar got = DoIntegralMorpher().Apply(integral);
+    ASSERT_EQ(got.type(), rv_integral);
+    EXPECT_TRUE(Same(got->First(), Eval(SymScalar(new ExpRValue(Prod({x, Int(3)})))))) << Shape(got->First());
+    EXPECT_TRUE(Same(got->Second(), x));
+}
+
 // ==== phases and profiles ====
 
 namespace {
@@ -386,6 +423,17 @@ TEST(SimplifyPhases, PhasesAPipelineLacksLeaveTheExpressionUnchanged) {
         SymScalar got = Simplified(f.expression, c.profile, c.phase);
         EXPECT_EQ(got.GetRValue(), f.expression.GetRValue()) << c.name;
     }
+}
+
+TEST(SimplifyPhases, TaylorProfileLinearisesInPhaseOne) {
+    SymScalar x = Var("x", 3.0), y = Var("y", 0.5);
+    MathSimplifyProfile taylor = DEFAULT_SUBSTITUTE_MATH_PROFILE;
+    taylor.taylorApproximation = true;
+    SymScalar e = Prod({Pow(x, Int(2)), SymScalar(new SinRValue(y))});
+    SymScalar got = Simplified(e, taylor, 1);
+    EXPECT_TRUE(got.IsLinear(x)) << Text(got);
+    EXPECT_TRUE(got.IsLinear(y)) << Text(got);
+    EXPECT_NEAR(got->AsSCReal().AsDouble(), e->AsSCReal().AsDouble(), 1e-12);
 }
 
 TEST(SimplifyPhases, PartialProfilesSubstituteByTheirLimits) {
@@ -621,4 +669,32 @@ TEST(SimplifyMetamorphic, SimplifiedExpressionsKeepTheirValue) {
         }
     }
     EXPECT_GT(compared, 100);
+}
+
+namespace {
+
+// A typed-in operation: doubles its operand when carried out.
+class PendingDoubleRValue : public InertRValue {
+public:
+    using InertRValue::InertRValue;
+    RValue* CreateSameType(SymScalar const& a) override { return new PendingDoubleRValue(a); }
+    bool HaveEvaluationTransform() override { return true; }
+    SymScalar DoEvaluation() override { return First() * SymScalar(2); }
+};
+
+}  // namespace
+
+TEST(SimplifyOperations, DoEvaluationsCarriesOutPendingOperationsOnACopy) {
+    SymScalar x = Var("x", 1), y = Var("y", 2), z = Var("z", 3);
+    SymScalar pending_y(new PendingDoubleRValue(y));
+    SymScalar v = IV("v", SymScalar(new PendingDoubleRValue(z)));
+    SymScalar e = Sum({x, pending_y, v});
+    SymExpression done = e.DoEvaluations();
+    SymScalar got = done.GetObject()->AsScalar();
+    EXPECT_FALSE(got.Contains(pending_y));
+    EXPECT_TRUE(got.Contains(Prod({y, Int(2)})));
+    EXPECT_TRUE(Same(static_cast<RVIntermediateVariable*>(v.GetRValue())->Definition(), Prod({z, Int(2)})));
+    // The receiver's own tree keeps its pending operation.
+    EXPECT_TRUE(e.Contains(pending_y));
+    EXPECT_EQ(e->Length(), 3);
 }
