@@ -123,9 +123,12 @@ void CoefficientList::Clean() {
             delete dead;
             dead = nullptr;
         }
-        SymScalar c = t->m_coefficient->Evaluate();
-        // An evaluated coefficient with nothing to multiply out is final.
-        if (HasUnexpandedProduct(c)) c.ExpandTop();
+        SymScalar c;
+        if (!ExpandIntegerPolynomial(t->m_coefficient, c)) {
+            c = t->m_coefficient->Evaluate();
+            // An evaluated coefficient with nothing to multiply out is final.
+            if (HasUnexpandedProduct(c)) c.ExpandTop();
+        }
         t->m_coefficient = c;
         if (c.IsZero()) dead = t;
     }

@@ -81,6 +81,11 @@ SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b);
 // Whether ExpandTop would multiply anything out.
 bool HasUnexpandedProduct(SymScalar const& expression);
 
+// The expression evaluated and multiplied out, when it is an integer
+// polynomial over plain variables (integers, variables, sums, products and
+// positive integer powers); false, and nothing stored, for anything else.
+bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded);
+
 // The terms, in strictly descending powers when built with add.
 class CoefficientList : public SCList {
 public:

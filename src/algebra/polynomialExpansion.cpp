@@ -1,0 +1,221 @@
+// Integer polynomials over plain variables multiplied out on sparse term
+// vectors, so that the expanded normal form is built once at the end instead
+// of through every intermediate sum and product node.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalarList.h"
+#include "algebra/polynomial.h"
+
+namespace {
+
+constexpr size_t kMaxVariables = 8;
+// More pairs than a distribution may multiply, or more terms than an
+// expansion may keep, go to the ordinary route, which refuses them.
+constexpr size_t kMaxPairs = 4000000;
+
+using Exponents = std::array<uint32_t, kMaxVariables>;
+
+struct Term {
+    Exponents key;
+    LongInteger coefficient;
+};
+
+// Terms in ascending key order, no key twice, no zero coefficient.
+using Sparse = std::vector<Term>;
+
+class Expander {
+public:
+    bool Run(SymScalar const& expression, Sparse& out) { return Node(expression, out); }
+
+    // The normal form of the sum of the terms.
+    SymScalar Build(Sparse const& terms) const {
+        if (terms.empty()) return SymScalar(0);
+        SymScalarList list;
+        for (Term const& t : terms) list.add(Monomial(t));
+        auto* sum = new SumRValue(list);
+        SymScalar hold(sum);
+        return sum->EvaluateNode();
+    }
+
+private:
+    // Each variable once, raised to its exponent when above 1, in the
+    // product's order, the integer last unless it is 1.
+    SymScalar Monomial(Term const& t) const {
+        std::vector<SymScalar> atoms;
+        for (size_t v = 0; v < m_variables.size(); ++v) {
+            uint32_t e = t.key[v];
+            if (e == 1)
+                atoms.push_back(m_variables[v]);
+            else if (e > 1)
+                atoms.push_back(SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e)))));
+        }
+        SymScalar number(new RVInteger(t.coefficient));
+        if (atoms.empty()) return number;
+        ReverseCanonicalComparison order;
+        std::stable_sort(atoms.begin(), atoms.end(),
+                         [&](SymScalar const& a, SymScalar const& b) { return a.Compare(b, order) == 2; });
+        bool unit = t.coefficient.IsOne();
+        if (atoms.size() == 1 && unit) return atoms[0];
+        SymScalarList factors;
+        for (SymScalar const& atom : atoms) factors.add(atom);
+        if (!unit) factors.add(number);
+        return SymScalar(new ProductRValue(factors));
+    }
+
+    bool Variable(RValue* node, size_t& index) {
+        for (index = 0; index < m_variables.size(); ++index)
+            if (m_variables[index].GetRValue() == node) return true;
+        if (static_cast<RVVariable*>(node)->IsConstant() || m_variables.size() == kMaxVariables) return false;
+        // Two variables that compare equal would be merged by the ordinary
+        // operations.
+        for (SymScalar const& known : m_variables)
+            if (known->CanonicalCompareNodes(node) == 0) return false;
+        m_variables.push_back(SymScalar(node));
+        return true;
+    }
+
+    // Sorts by key and merges equal keys, dropping zero sums.
+    static bool Combine(Sparse& products, Sparse& out) {
+        out.clear();
+        std::sort(products.begin(), products.end(), [](Term const& x, Term const& y) { return x.key < y.key; });
+        for (Term& p : products) {
+            if (!out.empty() && out.back().key == p.key) {
+                out.back().coefficient += p.coefficient;
+                if (out.back().coefficient.IsOverflow()) return false;
+            } else {
+                if (!out.empty() && out.back().coefficient.IsZero()) out.pop_back();
+                out.push_back(std::move(p));
+            }
+        }
+        if (!out.empty() && out.back().coefficient.IsZero()) out.pop_back();
+        return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
+    }
+
+    // In place by one term: adding a key keeps the order of the keys.
+    static bool Scale(Sparse& a, Term const& t) {
+        for (Term& s : a) {
+            for (size_t v = 0; v < kMaxVariables; ++v) s.key[v] += t.key[v];
+            if (!t.coefficient.IsOne()) s.coefficient *= t.coefficient;
+            if (s.coefficient.IsOverflow()) return false;
+        }
+        return true;
+    }
+
+    static bool Multiply(Sparse const& a, Sparse const& b, Sparse& out) {
+        out.clear();
+        if (a.size() == 1 || b.size() == 1) {
+            out = a.size() == 1 ? b : a;
+            return Scale(out, a.size() == 1 ? a[0] : b[0]);
+        }
+        if (a.size() * b.size() > kMaxPairs) return false;
+        Sparse products;
+        products.reserve(a.size() * b.size());
+        for (Term const& s : a) {
+            for (Term const& t : b) {
+                Term p{s.key, s.coefficient};
+                for (size_t v = 0; v < kMaxVariables; ++v) p.key[v] += t.key[v];
+                p.coefficient *= t.coefficient;
+                if (p.coefficient.IsOverflow()) return false;
+                products.push_back(std::move(p));
+            }
+        }
+        return Combine(products, out);
+    }
+
+    bool Node(SymScalar const& h, Sparse& out) {
+        out.clear();
+        switch (h.type()) {
+        case rv_integer: {
+            LongInteger const& v = static_cast<RVInteger*>(h.GetRValue())->Value();
+            if (v.IsOverflow()) return false;
+            if (!v.IsZero()) out.push_back(Term{Exponents{}, v});
+            return true;
+        }
+        case rv_variable: {
+            size_t index = 0;
+            if (!Variable(h.GetRValue(), index)) return false;
+            Term t{Exponents{}, LongInteger(1)};
+            t.key[index] = 1;
+            out.push_back(t);
+            return true;
+        }
+        case rv_sum: {
+            Sparse all;
+            Sparse operand;
+            SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            for (SymScalar* o = it.Head(); o; o = it.Next()) {
+                if (!Node(*o, operand)) return false;
+                if (all.size() + operand.size() > kMaxPairs) return false;
+                for (Term& t : operand) all.push_back(std::move(t));
+            }
+            return Combine(all, out);
+        }
+        case rv_product: {
+            out.push_back(Term{Exponents{}, LongInteger(1)});
+            Sparse operand;
+            Sparse next;
+            SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            for (SymScalar* o = it.Head(); o; o = it.Next()) {
+                if (!Node(*o, operand)) return false;
+                if (operand.empty()) {
+                    out.clear();
+                    return true;
+                }
+                if (operand.size() == 1) {
+                    if (!Scale(out, operand[0])) return false;
+                    continue;
+                }
+                if (!Multiply(out, operand, next)) return false;
+                out.swap(next);
+            }
+            return true;
+        }
+        case rv_power: {
+            auto* power = static_cast<PowerRValue*>(h.GetRValue());
+            SymScalar const& index = power->Operand(1);
+            if (index.type() != rv_integer) return false;
+            LongInteger const& n = static_cast<RVInteger*>(index.GetRValue())->Value();
+            // Exponents the expansion does not multiply out stay as they are.
+            if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
+            Sparse base;
+            if (!Node(power->Operand(0), base)) return false;
+            if (base.size() == 1) {
+                Term t = base[0];
+                for (size_t v = 0; v < kMaxVariables; ++v) t.key[v] *= n.GetDigit(0);
+                t.coefficient = t.coefficient.Power(n.GetDigit(0));
+                if (t.coefficient.IsOverflow()) return false;
+                out.push_back(std::move(t));
+                return true;
+            }
+            out = base;
+            Sparse next;
+            for (unsigned k = 1; k < n.GetDigit(0); ++k) {
+                if (!Multiply(out, base, next)) return false;
+                out.swap(next);
+            }
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    std::vector<SymScalar> m_variables;
+};
+
+}  // namespace
+
+bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded) {
+    Expander expander;
+    Sparse terms;
+    if (!expander.Run(expression, terms)) return false;
+    expanded = expander.Build(terms);
+    return true;
+}

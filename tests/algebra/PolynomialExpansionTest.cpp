@@ -1,0 +1,83 @@
+// Integer polynomials multiplied out directly must give exactly the tree that
+// evaluating and then expanding gives, and must refuse what they cannot take.
+
+#include <cmath>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "ArithmeticTestSupport.h"
+#include "algebra/LongInteger.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/polynomial.h"
+
+using namespace arithtest;
+
+namespace {
+
+SymScalar EvaluatedAndExpanded(SymScalar const& e) {
+    SymScalar c = e->Evaluate();
+    if (HasUnexpandedProduct(c)) c.ExpandTop();
+    return c;
+}
+
+TEST(PolynomialExpansion, MatchesEvaluateThenExpand) {
+    SymScalar x = Var("x", 0.75), y = Var("y", -1.5), z = Var("z", 2.0);
+    SymScalar big(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))));
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"integer", Int(7)},
+        {"zero", Int(0)},
+        {"variable", x},
+        {"raw sum of like terms", Sum({x, x, Prod({x, Int(-2)})})},
+        {"everything cancels", Sum({Prod({Sum({x, y}), Sum({x, Prod({y, Int(-1)})})}), Prod({y, y}),
+                                    Prod({Pow(x, Int(2)), Int(-1)})})},
+        {"product of sums", Prod({Sum({x, Int(1)}), Sum({x, Int(-1)}), Sum({y, z, Int(2)})})},
+        {"power of a sum", Pow(Sum({x, Prod({y, Int(-2)}), Int(3)}), Int(5))},
+        {"power of a monomial", Pow(Prod({x, Pow(y, Int(3)), Int(-2)}), Int(3))},
+        {"power one", Pow(Sum({x, y}), Int(1))},
+        {"big coefficients", Prod({Sum({Prod({x, big}), Prod({y, big})}), Sum({x, Prod({y, Int(-1)})})})},
+        {"negated sum", -Eval(x + y - Int(3))},
+        {"zero factor", Prod({Sum({x, y}), Int(0)})},
+        {"monomial with unit coefficient", Prod({Sum({x, Int(1)}), Int(1), Sum({x, Int(-1)}), Int(-1)})},
+    };
+    for (Case const& c : cases) {
+        SymScalar expected = EvaluatedAndExpanded(c.expression);
+        SymScalar got;
+        ASSERT_TRUE(ExpandIntegerPolynomial(c.expression, got)) << c.name;
+        EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+        EXPECT_NEAR(got.RealValue().AsDouble(), expected.RealValue().AsDouble(),
+                    1e-9 * (1 + std::abs(expected.RealValue().AsDouble())))
+            << c.name;
+    }
+}
+
+TEST(PolynomialExpansion, RefusesWhatIsNotAnIntegerPolynomial) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0);
+    SymScalar other_x = Var("x", 3.0);
+    SymScalar constant = Var("c", 1.0);
+    constant->MakeConstant(Int(4));
+    SymScalar untouched = Int(99);
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"rational coefficient", Sum({x, Frac(1, 2)})},
+        {"real coefficient", Prod({x, Real(0.5)})},
+        {"negative power", Pow(Sum({x, y}), Int(-1))},
+        {"zero power", Pow(Sum({x, y}), Int(0))},
+        {"power beyond one digit", Pow(x, SymScalar(new RVInteger(LongInteger(70000))))},
+        {"function", Sum({sin(x), y})},
+        {"variable standing for a constant", Prod({Sum({constant, x}), y})},
+        {"two variables of one name", Sum({x, other_x})},
+    };
+    for (Case const& c : cases) {
+        SymScalar out = untouched;
+        EXPECT_FALSE(ExpandIntegerPolynomial(c.expression, out)) << c.name;
+        EXPECT_EQ(Shape(out), "99") << c.name;
+    }
+}
+
+}  // namespace
