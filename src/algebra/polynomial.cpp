@@ -296,9 +296,12 @@ Polynomial::Polynomial(SymScalar const& variable) : m_variable(variable), m_scal
 
 Polynomial::Polynomial(SymScalar const& expression, SymScalar const& variable)
     : m_variable(variable), m_scale_factor(1) {
-    SymScalar e = expression;
-    e.OwnContents();
-    e.ExpandTop();
+    SymScalar e;
+    if (!ExpandIntegerPolynomial(expression, e)) {
+        e = expression;
+        e.OwnContents();
+        e.ExpandTop();
+    }
     LongInteger l = e->NumericDenominatorLCM();
     l.ClearSign();
     if (!l.IsOne() && !l.IsZero()) {

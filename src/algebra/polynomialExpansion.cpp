@@ -38,6 +38,8 @@ public:
     // The normal form of the sum of the terms.
     SymScalar Build(Sparse const& terms) const {
         if (terms.empty()) return SymScalar(0);
+        // A sum of one term normalises to that term.
+        if (terms.size() == 1) return Monomial(terms[0]);
         SymScalarList list;
         for (Term const& t : terms) list.add(Monomial(t));
         auto* sum = new SumRValue(list);
@@ -130,6 +132,47 @@ private:
         return Combine(products, out);
     }
 
+    // A variable, or one raised to a positive single-digit integer, into t.
+    bool Atom(SymScalar const& h, Term& t) {
+        size_t index = 0;
+        if (h.type() == rv_variable) {
+            if (!Variable(h.GetRValue(), index)) return false;
+            t.key[index] += 1;
+            return true;
+        }
+        if (h.type() != rv_power) return false;
+        auto* power = static_cast<PowerRValue*>(h.GetRValue());
+        SymScalar const& base = power->Operand(0);
+        SymScalar const& exponent = power->Operand(1);
+        if (base.type() != rv_variable || exponent.type() != rv_integer) return false;
+        LongInteger const& n = static_cast<RVInteger*>(exponent.GetRValue())->Value();
+        if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
+        if (!Variable(base.GetRValue(), index)) return false;
+        t.key[index] += n.GetDigit(0);
+        return true;
+    }
+
+    // A term of a sum read in one step: an atom, or a product of atoms and
+    // at most one integer. False leaves the general route to decide.
+    bool ReadMonomial(SymScalar const& h, Term& t) {
+        t.key = Exponents{};
+        t.coefficient = LongInteger(1);
+        if (h.type() != rv_product) return Atom(h, t);
+        bool number = false;
+        SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            if (o->type() == rv_integer && !number) {
+                LongInteger const& v = static_cast<RVInteger*>(o->GetRValue())->Value();
+                if (v.IsOverflow() || v.IsZero()) return false;
+                t.coefficient = v;
+                number = true;
+            } else if (!Atom(*o, t)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool Node(SymScalar const& h, Sparse& out) {
         out.clear();
         switch (h.type()) {
@@ -151,7 +194,12 @@ private:
             Sparse all;
             Sparse operand;
             SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            Term single;
             for (SymScalar* o = it.Head(); o; o = it.Next()) {
+                if (o->type() != rv_sum && ReadMonomial(*o, single)) {
+                    all.push_back(single);
+                    continue;
+                }
                 if (!Node(*o, operand)) return false;
                 if (all.size() + operand.size() > kMaxPairs) return false;
                 for (Term& t : operand) all.push_back(std::move(t));
@@ -207,8 +255,19 @@ private:
         }
     }
 
+public:
+    size_t VariableCount() const { return m_variables.size(); }
+
+private:
     std::vector<SymScalar> m_variables;
 };
+
+// Coefficients by power of the one variable, lowest first.
+std::vector<LongInteger> Dense(Sparse const& terms) {
+    std::vector<LongInteger> dense(terms.back().key[0] + 1, LongInteger(0));
+    for (Term const& t : terms) dense[t.key[0]] = t.coefficient;
+    return dense;
+}
 
 }  // namespace
 
@@ -217,5 +276,47 @@ bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded) {
     Sparse terms;
     if (!expander.Run(expression, terms)) return false;
     expanded = expander.Build(terms);
+    return true;
+}
+
+bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& divisor, SymScalar& quotient) {
+    Expander expander;
+    Sparse a;
+    Sparse b;
+    if (!expander.Run(dividend, a) || !expander.Run(divisor, b)) return false;
+    // One variable, present in both; both sides non-zero.
+    if (expander.VariableCount() != 1 || a.empty() || b.empty() || a.back().key[0] == 0 || b.back().key[0] == 0)
+        return false;
+    std::vector<LongInteger> r = Dense(a);
+    std::vector<LongInteger> d = Dense(b);
+    size_t m = d.size() - 1;
+    if (r.size() - 1 < m) return false;
+    std::vector<LongInteger> q(r.size() - m, LongInteger(0));
+    for (size_t k = r.size() - 1 - m + 1; k-- > 0;) {
+        LongInteger const& lead = r[k + m];
+        if (lead.IsZero()) continue;
+        LongInteger remainder;
+        LongInteger t = lead.QuotientRemainder(d[m], remainder);
+        // Only division without remainder over the integers is taken here.
+        if (!remainder.IsZero() || t.IsOverflow()) return false;
+        for (size_t i = 0; i <= m; ++i) {
+            if (d[i].IsZero()) continue;
+            LongInteger product = t;
+            product *= d[i];
+            r[k + i] -= product;
+            if (r[k + i].IsOverflow()) return false;
+        }
+        q[k] = t;
+    }
+    for (LongInteger const& left : r)
+        if (!left.IsZero()) return false;
+    Sparse terms;
+    for (size_t k = 0; k < q.size(); ++k) {
+        if (q[k].IsZero()) continue;
+        Term t{Exponents{}, q[k]};
+        t.key[0] = static_cast<uint32_t>(k);
+        terms.push_back(t);
+    }
+    quotient = expander.Build(terms);
     return true;
 }

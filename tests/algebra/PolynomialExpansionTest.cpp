@@ -48,6 +48,11 @@ TEST(PolynomialExpansion, MatchesEvaluateThenExpand) {
         SymScalar got;
         ASSERT_TRUE(ExpandIntegerPolynomial(c.expression, got)) << c.name;
         EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+        // Multiplying out alone, without evaluating first, ends in the same tree.
+        SymScalar expanded_only = c.expression;
+        expanded_only.OwnContents();
+        expanded_only.ExpandTop();
+        EXPECT_EQ(Shape(got), Shape(expanded_only)) << c.name;
         EXPECT_NEAR(got.RealValue().AsDouble(), expected.RealValue().AsDouble(),
                     1e-9 * (1 + std::abs(expected.RealValue().AsDouble())))
             << c.name;
@@ -76,6 +81,67 @@ TEST(PolynomialExpansion, RefusesWhatIsNotAnIntegerPolynomial) {
     for (Case const& c : cases) {
         SymScalar out = untouched;
         EXPECT_FALSE(ExpandIntegerPolynomial(c.expression, out)) << c.name;
+        EXPECT_EQ(Shape(out), "99") << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The quotient as polynomial division in the shared variable gives it.
+SymScalar DividedAsPolynomials(SymScalar const& a, SymScalar const& b, SymScalar const& x, bool& remainder_left) {
+    Polynomial p(a, x);
+    Polynomial d(b, x);
+    SymScalar q = p.Quotient(d, remainder_left).AsSymScalar();
+    q.ExpandTop();
+    return q;
+}
+
+TEST(PolynomialExpansion, ExactQuotientMatchesPolynomialDivision) {
+    SymScalar x = Var("x", 0.25);
+    SymScalar big(new RVInteger(LongInteger(std::string_view("-98765432109876543210987"))));
+    SymScalar g = Eval(Int(3) * x * x - Int(7) * x + Int(2));
+    struct Case {
+        char const* name;
+        SymScalar dividend, divisor;
+    } cases[] = {
+        {"difference of squares", Eval(x * x - Int(1)), Eval(x + Int(1))},
+        {"product divided by a factor", Eval(pow(Eval(x - Int(2)), Int(3))->Expand() * g)->Expand(), g},
+        {"large coefficients", Eval(Eval(big * x + Int(5)) * Eval(x * x - Int(3) * x))->Expand(),
+         Eval(big * x + Int(5))},
+        {"negative leading coefficients", Eval(Int(-4) * pow(x, Int(4)) + Int(4)), Eval(Int(-2) * x * x + Int(2))},
+        {"sparse powers", Eval(pow(x, Int(9)) - Int(1)), Eval(pow(x, Int(3)) - Int(1))},
+    };
+    for (Case const& c : cases) {
+        SymScalar dividend = c.dividend;
+        dividend.ExpandTop();
+        bool remainder_left = true;
+        SymScalar expected = DividedAsPolynomials(dividend, c.divisor, x, remainder_left);
+        ASSERT_FALSE(remainder_left) << c.name;
+        SymScalar got;
+        ASSERT_TRUE(ExactIntegerPolynomialQuotient(dividend, c.divisor, got)) << c.name;
+        EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+    }
+}
+
+TEST(PolynomialExpansion, ExactQuotientRefusesAllButIntegerDivision) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0);
+    SymScalar untouched = Int(99);
+    struct Case {
+        char const* name;
+        SymScalar dividend, divisor;
+    } cases[] = {
+        {"exact only over the rationals", Eval(Int(2) * x + Int(2)), Eval(Int(4) * x + Int(4))},
+        {"remainder left", Eval(x * x + Int(1)), Eval(x + Int(1))},
+        {"divisor of higher degree", Eval(x + Int(1)), Eval(x * x - Int(1))},
+        {"two variables", Eval(x * y + x), Eval(y + Int(1))},
+        {"different variables", Eval(x * x - Int(1)), Eval(y + Int(1))},
+        {"number dividend", Int(6), Eval(x + Int(1))},
+    };
+    for (Case const& c : cases) {
+        SymScalar out = untouched;
+        EXPECT_FALSE(ExactIntegerPolynomialQuotient(c.dividend, c.divisor, out)) << c.name;
         EXPECT_EQ(Shape(out), "99") << c.name;
     }
 }
