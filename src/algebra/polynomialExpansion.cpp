@@ -85,8 +85,9 @@ private:
     }
 
     // Sorts by key and merges equal keys, dropping zero sums.
-    static bool Combine(Sparse& products, Sparse& out) {
+    bool Combine(Sparse& products, Sparse& out) const {
         out.clear();
+        if (m_variables.size() <= 1) return CombineByDegree(products, out);
         std::sort(products.begin(), products.end(), [](Term const& x, Term const& y) { return x.key < y.key; });
         for (Term& p : products) {
             if (!out.empty() && out.back().key == p.key) {
@@ -111,13 +112,47 @@ private:
         return true;
     }
 
-    static bool Multiply(Sparse const& a, Sparse const& b, Sparse& out) {
+    // One variable: the terms summed into a slot per power of it.
+    static bool CombineByDegree(Sparse& terms, Sparse& out) {
+        uint32_t top = 0;
+        for (Term const& t : terms) top = std::max(top, t.key[0]);
+        std::vector<LongInteger> slots(static_cast<size_t>(top) + 1, LongInteger(0));
+        for (Term const& t : terms) slots[t.key[0]] += t.coefficient;
+        return FromSlots(slots, out);
+    }
+
+    static bool FromSlots(std::vector<LongInteger>& slots, Sparse& out) {
+        out.clear();
+        for (size_t k = 0; k < slots.size(); ++k) {
+            if (slots[k].IsOverflow()) return false;
+            if (slots[k].IsZero()) continue;
+            Term t{Exponents{}, std::move(slots[k])};
+            t.key[0] = static_cast<uint32_t>(k);
+            out.push_back(std::move(t));
+        }
+        return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
+    }
+
+    bool Multiply(Sparse const& a, Sparse const& b, Sparse& out) const {
         out.clear();
         if (a.size() == 1 || b.size() == 1) {
             out = a.size() == 1 ? b : a;
             return Scale(out, a.size() == 1 ? a[0] : b[0]);
         }
         if (a.size() * b.size() > kMaxPairs) return false;
+        if (m_variables.size() <= 1) {
+            std::vector<LongInteger> slots(static_cast<size_t>(a.back().key[0]) + b.back().key[0] + 1,
+                                           LongInteger(0));
+            LongInteger product;
+            for (Term const& s : a) {
+                for (Term const& t : b) {
+                    product = s.coefficient;
+                    product *= t.coefficient;
+                    slots[s.key[0] + t.key[0]] += product;
+                }
+            }
+            return FromSlots(slots, out);
+        }
         Sparse products;
         products.reserve(a.size() * b.size());
         for (Term const& s : a) {
