@@ -147,3 +147,25 @@ TEST(PolynomialExpansion, ExactQuotientRefusesAllButIntegerDivision) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PolynomialExpansion, ExactQuotientOfIntegersIsTheEvaluatedDivision) {
+    SymScalar big(new RVInteger(LongInteger(std::string_view("-340282366920938463463374607431768211456"))));
+    struct Case {
+        SymScalar dividend, divisor;
+    } cases[] = {
+        {Int(12), Int(4)},   {Int(-12), Int(4)}, {Int(12), Int(-4)}, {Int(0), Int(7)},
+        {Int(7), Int(-1)},   {big, Int(-256)},   {Int(7), Int(2)},   {Int(-9), Int(6)},
+    };
+    for (Case const& c : cases) {
+        SymScalar expected = (c.dividend / c.divisor)->Evaluate();
+        SymScalar dividend = c.dividend;
+        SymScalar divisor = c.divisor;
+        SymScalar got = dividend.ExactPolyQuotient(divisor);
+        EXPECT_EQ(Shape(got), Shape(expected)) << Text(c.dividend) << " / " << Text(c.divisor);
+        EXPECT_EQ(got.type(), expected.type()) << Text(c.dividend) << " / " << Text(c.divisor);
+    }
+}
+
+}  // namespace
