@@ -284,7 +284,18 @@ void SCoefficientList::OwnContents() {
     auto* copy = new CoefficientList;
     if (m_list) {
         CoefficientListIterator it(*m_list);
-        for (PolynomialTerm* t = it.Head(); t; t = it.Next()) copy->add(t->m_coefficient, t->m_power);
+        // Terms in strictly descending powers are appended as they come;
+        // anything else is added in its place.
+        bool descending = true;
+        int last = 0x10000;
+        for (PolynomialTerm* t = it.Head(); t; t = it.Next()) {
+            descending = descending && t->m_power < last;
+            if (descending)
+                copy->append(t->m_coefficient, t->m_power);
+            else
+                copy->add(t->m_coefficient, t->m_power);
+            last = t->m_power;
+        }
     }
     DeleteCoefficientList();
     m_list = copy;

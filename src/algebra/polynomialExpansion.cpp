@@ -226,6 +226,8 @@ private:
             return true;
         }
         case rv_sum: {
+            // As many terms as a distribution refuses: the ordinary route.
+            if (h->Length() > kMaxExpansionTerms) return false;
             Sparse all;
             Sparse operand;
             SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
