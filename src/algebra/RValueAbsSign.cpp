@@ -99,12 +99,10 @@ SymScalar FabsRValue::Derivative(SymScalar& x) {
 // ---- greatest common divisor ----
 
 namespace {
-// An operand multiplied out, within the expansion limit.
+// An operand multiplied out at the top; AlgebraException beyond the term limit.
 SymScalar Expanded(SymScalar const& operand) {
     SymScalar expanded = operand;
-    if (expanded->CanExpand()) expanded = expanded->Expand();
-    if (expanded->Length() > kMaxExpansionTerms) throw AlgebraException{0};
-    return expanded->Evaluate();
+    return expanded.ExpandTop();
 }
 }  // namespace
 

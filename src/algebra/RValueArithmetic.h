@@ -145,6 +145,8 @@ public:
     // The terms holding t under a square root or an absolute value go to
     // with, the others to without.
     void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t);
+    // A sum of vectors as one cartesian vector node; otherwise the node.
+    SymScalar DoEvaluation() override;
     // ---- end of rational forms ----
     // ---- angles and trigonometric/exponential combination ----
     SymScalar RemovePi(remove_pi_result& removed) override;
@@ -230,6 +232,9 @@ public:
     SymScalar RationalSimplify() override;
     // Some factor holds t and is a square root or an absolute value.
     bool ContainsTermsSqrtT(SymScalar const& t);
+    // A product of one vector with scalars as one cartesian vector node.
+    SymScalar DoEvaluation() override;
+    SymScalar DoEvaluationOneVector();
     // ---- end of rational forms ----
     // ---- angles and trigonometric/exponential combination ----
     SymScalar TrigExpand(TrigExpander& expander) override;

@@ -52,6 +52,22 @@ void NaryRValue::Flatten() {
 
 SymScalar NaryRValue::CombineNumerics() {
     if (Length() < 2) return SymScalar(CreateSameType(m_operands));
+    // Nothing to fold: no number, or one integer already in its place that
+    // neither absorbs the node nor is its unit. The result would have the
+    // receiver's operands.
+    int numbers = 0;
+    SymScalar* number = nullptr;
+    SymScalarListIterator probe(m_operands);
+    for (SymScalar* operand = probe.Head(); operand && numbers < 2; operand = probe.Next()) {
+        if ((*operand)->IsNumericType()) {
+            ++numbers;
+            number = operand;
+        }
+    }
+    if (numbers == 0) return SymScalar(this);
+    if (numbers == 1 && number->type() == rv_integer && !IsZeroOperand(*number) && !IsUnitOperand(*number) &&
+        number == (NumbersInFront() ? m_operands.first() : LastPtr()))
+        return SymScalar(this);
     SymScalar accumulator = UnitOperand();
     // The other operands go straight into the result node's list.
     auto* node = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
@@ -91,43 +107,52 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     changed = false;
     int n = Length();
     if (n == 0) return SymScalar(0);
+    if (n == 1) return *m_operands.first();
+    // Up to the first pair of like neighbours nothing merges; without such a
+    // pair the result has exactly the receiver's operands.
+    SymScalarListIterator it(m_operands);
+    SymScalar* previous = it.Head();
+    SymScalar* next = it.Next();
+    for (; next; next = it.Next()) {
+        if (decomposer->CanCombineTerms(*previous, *next)) break;
+        previous = next;
+    }
+    if (!next) return SymScalar(this);
     auto* node = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
     SymScalar hold(node, SCReal(0));
     SymScalarList& result = node->m_operands;
-    if (n == 1) {
-        result.add(*m_operands.first());
-    } else {
-        SymScalar accumulator(0);
-        SymScalar common(0);
-        bool open = false;
-        bool last_alike = false;
-        auto close_run = [&] {
-            SymScalar combined = MakeCombinedTerm(accumulator, common);
-            combined = combined->Evaluate();
-            changed = true;
-            if (!combined.IsZero()) result.add(combined);
-            open = false;
-        };
-        SymScalarListIterator it(m_operands);
-        SymScalar* previous = it.Head();
-        for (SymScalar* next = it.Next(); next; next = it.Next()) {
-            last_alike = decomposer->CanCombineTerms(*previous, *next);
-            if (last_alike) {
-                if (!open) accumulator = decomposer->SplitTerm(*previous, common);
-                accumulator = AddParts(accumulator, decomposer->GetVariablePart(*next));
-                open = true;
-            } else if (open) {
-                close_run();
-            } else {
-                result.add(*previous);
-            }
-            previous = next;
-        }
-        if (last_alike)
+    SymScalarListIterator before(m_operands);
+    for (SymScalar* operand = before.Head(); operand != previous; operand = before.Next()) result.add(*operand);
+    SymScalar accumulator(0);
+    SymScalar common(0);
+    bool open = false;
+    bool last_alike = true;
+    auto close_run = [&] {
+        SymScalar combined = MakeCombinedTerm(accumulator, common);
+        combined = combined->Evaluate();
+        changed = true;
+        if (!combined.IsZero()) result.add(combined);
+        open = false;
+    };
+    // previous and next are alike: the walk goes on from that pair.
+    while (next) {
+        if (last_alike) {
+            if (!open) accumulator = decomposer->SplitTerm(*previous, common);
+            accumulator = AddParts(accumulator, decomposer->GetVariablePart(*next));
+            open = true;
+        } else if (open) {
             close_run();
-        else
+        } else {
             result.add(*previous);
+        }
+        previous = next;
+        next = it.Next();
+        if (next) last_alike = decomposer->CanCombineTerms(*previous, *next);
     }
+    if (last_alike)
+        close_run();
+    else
+        result.add(*previous);
     if (result.Count() == 0) return SymScalar(0);
     if (result.Count() == 1) return *result.first();
     return SymScalar(node);

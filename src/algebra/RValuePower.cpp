@@ -8,6 +8,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalarList.h"
+#include "algebra/polynomial.h"
 #include "base/CEString.h"
 
 namespace {
@@ -192,6 +193,10 @@ SymScalar PowerRValue::Expand() {
     if (!IsSmallNonNegativeInteger(m_operand[1])) return SymScalar(this);
     if (b.type() == rv_sum) {
         unsigned n = PolynomialIndex();
+        // An integer polynomial raised as a whole ends in the same normal
+        // form as the repeated distribution below.
+        SymScalar direct;
+        if (n >= 2 && ExpandIntegerPolynomial(SymScalar(this, CachedValue()), direct)) return direct;
         SymScalar c = b;
         c.OwnContents();
         for (unsigned i = 1; i < n; ++i) c = c->Distribute(b);

@@ -9,6 +9,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
 #include "algebra/SymScalarList.h"
+#include "algebra/polynomial.h"
 #include "base/CEString.h"
 
 CEString ProductRValue::MathMLTag() { return CEString("times"); }
@@ -211,6 +212,10 @@ SymScalar ProductRValue::Expand() {
     SymScalarListIterator it(m_operands);
     SymScalar* factor = it.Head();
     if (!factor) return SymScalar(1);
+    // An integer polynomial multiplied out as a whole ends in the same normal
+    // form as the distributions one factor at a time below.
+    SymScalar direct;
+    if (Length() >= 2 && ExpandIntegerPolynomial(SymScalar(this, CachedValue()), direct)) return direct;
     SymScalar r = *factor;
     for (factor = it.Next(); factor; factor = it.Next()) r = r->Distribute(*factor);
     return r;

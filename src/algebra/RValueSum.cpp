@@ -2,6 +2,7 @@
 // sign and the removal of multiples of pi from angles.
 
 #include <cassert>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
@@ -93,11 +95,15 @@ public:
                 if (!zero) out.add(Leaf(k));
                 continue;
             }
+            if (zero && k.count > 1) continue;
+            if (m_plain && !zero) {
+                out.add(Monomial(c, k));
+                continue;
+            }
             if (k.count == 1) {
                 out.add(product(*lefts[k.left], *rights[k.right]));
                 continue;
             }
-            if (zero) continue;
             SymScalar first = product(*lefts[k.left], *rights[k.right]);
             SymScalar common;
             NumberTimesExpressionDecomposer decomposer;
@@ -136,20 +142,20 @@ private:
     }
 
     // A variable or a variable raised to an integer of at least 2.
-    static bool Atom(RValue* node, RValue*& variable, uint32_t& exponent) {
-        if (node->type() == rv_variable) {
-            variable = node;
+    static bool Atom(SymScalar const& node, SymScalar const*& variable, uint32_t& exponent) {
+        if (node.type() == rv_variable) {
+            variable = &node;
             exponent = 1;
             return true;
         }
         if (node->type() != rv_power) return false;
-        auto* power = static_cast<PowerRValue*>(node);
+        auto* power = static_cast<PowerRValue*>(node.GetRValue());
         SymScalar const& base = power->Operand(0);
         SymScalar const& index = power->Operand(1);
         if (base.type() != rv_variable || index.type() != rv_integer) return false;
         LongInteger const& v = static_cast<RVInteger*>(index.GetRValue())->Value();
         if (v.IsNegative() || v.IsOverflow() || v.GetLength() != 1 || v.GetDigit(0) < 2) return false;
-        variable = base.GetRValue();
+        variable = &base;
         exponent = v.GetDigit(0);
         return true;
     }
@@ -158,9 +164,9 @@ private:
     // integers into the term's coefficient; false for anything else.
     template <class Visit>
     static bool Parts(SymScalar const& term, Term& coefficient, Visit visit) {
-        auto one = [&](RValue* node) {
-            if (node->type() == rv_integer) {
-                LongInteger const& v = static_cast<RVInteger*>(node)->Value();
+        auto one = [&](SymScalar const& node) {
+            if (node.type() == rv_integer) {
+                LongInteger const& v = static_cast<RVInteger*>(node.GetRValue())->Value();
                 if (v.IsOverflow() || v.IsZero()) return false;
                 int64_t value = 0;
                 if (coefficient.small && SmallInteger(v, value)) {
@@ -175,16 +181,16 @@ private:
                 coefficient.big *= v;
                 return !coefficient.big.IsOverflow();
             }
-            RValue* variable = nullptr;
+            SymScalar const* variable = nullptr;
             uint32_t exponent = 0;
             if (!Atom(node, variable, exponent)) return false;
             visit(variable, exponent);
             return true;
         };
-        if (term.type() != rv_product) return one(term.GetRValue());
+        if (term.type() != rv_product) return one(term);
         SymScalarListIterator it(static_cast<NaryRValue*>(term.GetRValue())->Operands());
         for (SymScalar* factor = it.Head(); factor; factor = it.Next())
-            if (!one(factor->GetRValue())) return false;
+            if (!one(*factor)) return false;
         return true;
     }
 
@@ -195,12 +201,15 @@ private:
         for (SymScalar* term = it.Head(); term; term = it.Next()) {
             bool fine = true;
             Term coefficient;
-            bool ok = Parts(*term, coefficient, [&](RValue* variable, uint32_t) {
+            bool ok = Parts(*term, coefficient, [&](SymScalar const* handle, uint32_t) {
+                RValue* variable = handle->GetRValue();
                 for (RValue* known : m_variables)
                     if (known == variable) return;
                 for (RValue* known : m_variables)
                     if (known->CanonicalCompareNodes(variable) == 0) fine = false;
+                if (static_cast<RVVariable*>(variable)->IsConstant()) m_plain = false;
                 m_variables.push_back(variable);
+                m_handles.push_back(*handle);
             });
             if (!ok || !fine || m_variables.size() > 64) return false;
         }
@@ -214,9 +223,9 @@ private:
             m_exponents.resize(offset + m_width, 0);
             Term t;
             t.offset = offset;
-            bool ok = Parts(*term, t, [&](RValue* variable, uint32_t exponent) {
+            bool ok = Parts(*term, t, [&](SymScalar const* handle, uint32_t exponent) {
                 for (size_t k = 0; k < m_width; ++k)
-                    if (m_variables[k] == variable) m_exponents[offset + k] += exponent;
+                    if (m_variables[k] == handle->GetRValue()) m_exponents[offset + k] += exponent;
             });
             if (!ok) return false;
             out.push_back(t);
@@ -265,6 +274,30 @@ private:
         m_slots.swap(slots);
     }
 
+    // The normal form of coefficient × monomial over plain variables, as the
+    // product's own normalisation gives it: each variable once, raised to
+    // its exponent when above 1, in the product's order, the integer last
+    // unless it is 1.
+    SymScalar Monomial(size_t c, Class const& k) const {
+        std::vector<SymScalar> atoms;
+        for (size_t v = 0; v < m_width; ++v) {
+            uint32_t e = m_keys[c * m_width + v];
+            if (e == 1)
+                atoms.push_back(m_handles[v]);
+            else if (e > 1)
+                atoms.push_back(SymScalar(new PowerRValue(m_handles[v], SymScalar(static_cast<int>(e)))));
+        }
+        ReverseCanonicalComparison order;
+        std::stable_sort(atoms.begin(), atoms.end(),
+                         [&](SymScalar const& a, SymScalar const& b) { return a.Compare(b, order) == 2; });
+        bool unit = k.has_big ? k.big.IsOne() : k.sum == 1;
+        if (atoms.size() == 1 && unit) return atoms[0];
+        SymScalarList factors;
+        for (SymScalar const& atom : atoms) factors.add(atom);
+        if (!unit) factors.add(Leaf(k));
+        return SymScalar(new ProductRValue(factors));
+    }
+
     static SymScalar Leaf(Class const& k) { return SymScalar(new RVInteger(k.has_big ? k.big : Integer(k.sum))); }
 
     static LongInteger Integer(__int128 value) {
@@ -283,6 +316,9 @@ private:
     }
 
     std::vector<RValue*> m_variables;
+    std::vector<SymScalar> m_handles;
+    // No variable stands for a constant: evaluation leaves atoms alone.
+    bool m_plain = true;
     size_t m_width = 0;
     std::vector<uint32_t> m_exponents;
     std::vector<Term> m_left;

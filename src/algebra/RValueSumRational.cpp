@@ -44,10 +44,16 @@ SymScalar SumRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
         return self;
     }
     if (code != rv_sum || self.CommonVariable(other).type() == rv_error) return RemoveEZGCD(other, gcd);
+    // Equal sums: the divisor is the sum itself, without polynomial work.
+    if (Compare(other.GetRValue(), CanonicalComparison()) == 0) {
+        gcd = self;
+        other = SymScalar(1);
+        return SymScalar(1);
+    }
 
     // Two sums sharing a variable: their polynomial divisor, with the parts
     // that are not polynomial wrapped as atoms. The marking works on copies.
-    int32_t index = ++SymScalar::m_inertification_index;
+    int32_t index = SymScalar::NextInertificationIndex();
     SymScalar a = self;
     SymScalar b = other;
     MakeInertFunctional mark(index);
@@ -69,7 +75,7 @@ SymScalar SumRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
 }
 
 SymScalar SumRValue::RemoveEZGCD(SymScalar& other, SymScalar& gcd) {
-    int32_t index = ++SymScalar::m_inertification_index;
+    int32_t index = SymScalar::NextInertificationIndex();
     SymScalar self(this, CachedValue());
     SymScalar marked = self;
     MakeInertFunctional mark(index);

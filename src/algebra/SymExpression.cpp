@@ -7,6 +7,8 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
+#include "algebra/simplify.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -17,6 +19,10 @@
 CEString SymExpressionObject::AddMathMLForIVs(CEString& text, MathMLWriter*) { return text; }
 
 SymVector SymExpressionObject::AsVector() const { return SymVector(SymScalar(0), SymScalar(0), false); }
+
+// A copy rather than the object itself: the caller owns what it receives.
+SymExpressionObject* SymExpressionObject::ConvertTrigsToDegrees() { return Clone(); }
+SymExpressionObject* SymExpressionObject::ConvertTrigsToRadians() { return Clone(); }
 
 // ---- construction, copying, destruction ----
 
@@ -58,6 +64,41 @@ CEString SymExpression::AsString(int format) const { return m_object ? m_object-
 
 void SymExpression::ApplyFunctional(SymScalarFunctional& functional) {
     if (m_object) m_object->ApplyFunctional(functional);
+}
+
+// ---- simplification and assumptions ----
+
+SymExpression SymExpression::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) const {
+    if (!m_object) return SymExpression();
+    try {
+        return SymExpression(m_object->Simplify(profile, phase));
+    } catch (AlgebraException const&) {
+        return *this;
+    }
+}
+
+namespace {
+
+// Strips the assumptions of every scalar it is applied to. A tree holding
+// any is first made private: its nodes may be shared with other expressions.
+class RecursiveStripAssumptionsFunctional : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        if (!handle.Contains(rv_expression_with_assumptions)) return;
+        handle.DeepOwnContents();
+        m_strip.ApplyRecursive(handle);
+    }
+    void Apply(SymScalar&) override {}
+
+private:
+    StripAssumptionsFunctional m_strip;
+};
+
+}  // namespace
+
+void SymExpression::StripAssumptions() {
+    RecursiveStripAssumptionsFunctional strip;
+    ApplyFunctional(strip);
 }
 
 // ---- arithmetic ----

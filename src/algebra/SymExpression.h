@@ -14,6 +14,8 @@ class SymExpressionObject;
 class SymScalar;
 class SymScalarFunctional;
 class SymVector;
+struct MathSimplifyProfile;
+enum SimplifyPhase : int;
 
 class SymExpression {
 public:
@@ -45,6 +47,13 @@ public:
     CEString AsString(int format) const;
 
     void ApplyFunctional(SymScalarFunctional& functional);
+
+    // A new expression holding the held object's simplified copy; an
+    // expansion past its term limit gives an unchanged copy instead.
+    SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase) const;
+    // In place: every expression with assumptions becomes its bare
+    // expression. Trees shared with other expressions are not changed.
+    void StripAssumptions();
 
     // A list (a scalar whose node is a new list node) of this scalar alone;
     // a copy for any other kind.

@@ -5,6 +5,7 @@
 // ---- function registry ----
 
 bool SymFunctionLookupMap::Register(SymFunction const& f) {
+    if (!f) return false;
     OnAddFunction(f);
     CEString key = f->Name().AsString();
     return m_map.emplace(key, f).second;

@@ -65,6 +65,11 @@ public:
     virtual void VarList(OrderedSymScalarSet* set) = 0;
     // The numeric counterpart from the cached values as they are.
     virtual SymExpression RealExpression() = 0;
+    // An evaluated copy with the value put for the variable (the flag makes
+    // dependent intermediate variables new ones).
+    virtual SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) = 0;
+    // A copy with the operations written into the expression carried out.
+    virtual SymExpression DoEvaluations() = 0;
     // The numeric counterpart after refreshing the cached values.
     virtual SymExpression DoEvaluationsNumeric() = 0;
     virtual void ApplyFunctional(SymScalarFunctional& functional) = 0;
@@ -76,6 +81,12 @@ public:
     // A new heap copy owned by the caller.
     virtual SymExpressionObject* Clone() const = 0;
     virtual void OwnContents() = 0;
+    // New heap copies with the trigonometric functions taking degree,
+    // respectively radian, arguments; the base gives a plain copy.
+    virtual SymExpressionObject* ConvertTrigsToDegrees();
+    virtual SymExpressionObject* ConvertTrigsToRadians();
+    // Every variable equal to the instance becomes that very node.
+    virtual void UseVariableInstance(SymScalar const& instance) = 0;
     virtual ~SymExpressionObject() = default;
     virtual void Read(SCReadFile& file) = 0;
     virtual void Write(SCWriteFile& file) = 0;
@@ -138,6 +149,8 @@ public:
     SymExpression EvaluateAsExpression() override;
     SymExpression RealExpression() override;
     SymExpression DoEvaluationsNumeric() override;
+    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) override;
+    SymExpression DoEvaluations() override;
     // Makes a tree read from an untrusted buffer safe to use and to free:
     // missing operands and cycles become error nodes.
     void RepairAfterRead();
@@ -291,6 +304,9 @@ public:
     SymScalar RecursiveExpandTop();                          // in place
     SymScalar ExpandNumDenTop();                             // in place
     SymScalar RationalSimplifyTop();                         // private copy
+    // Private copy: non-polynomial parts held inert while every node is
+    // rationally simplified.
+    SymScalar RecursiveRationalSimplify();
     SymScalar DoTanHalfAngleSubstitution(SymScalar angle);  // in place
     SymScalar SubstituteIntermediateVariables();             // in place
     SymScalar SubstituteIntermediateVariablesContaining(SymScalar x);  // in place
@@ -308,6 +324,8 @@ public:
     // do not depend on the variable stay shared. With the flag, intermediate
     // variables that depend on it become new ones over substituted definitions.
     SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
+    // The same on a copy, evaluated, as an expression.
+    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
     // Every variable equal to the instance becomes that very node (in place).
     void UseVariableInstance(SymScalar const& instance);
     // Gives the variables the values of the record by name (a later entry of
@@ -341,6 +359,9 @@ public:
     // powers, floating numbers, absolute values, indeterminate values) wrapped
     // in inert nodes of a fresh pass; the result is the pass number.
     int MakeInert();
+    // Advances m_inertification_index and returns it; after the largest
+    // 32-bit value it starts again at 1 instead of overflowing.
+    static int32_t NextInertificationIndex();
     // The same keeping integer powers of either sign visible: only
     // non-integer powers and floating numbers are wrapped.
     int MakeRationalInert();

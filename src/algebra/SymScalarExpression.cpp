@@ -2,6 +2,8 @@
 // counterparts wrapped as expressions.
 
 #include "algebra/RValue.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
+#include "algebra/simplify.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "geometry/coregeom.h"
@@ -21,4 +23,20 @@ SymExpression SymScalar::RealExpression() {
 SymExpression SymScalar::DoEvaluationsNumeric() {
     RefreshRealValue();
     return SymExpression(SymScalar(m_value));
+}
+
+SymExpression SymScalar::EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) {
+    SymScalar copy(*this);
+    SymScalar substituted = copy.EvaluateAt(variable, value, into_intermediates);
+    return SymExpression(substituted->Evaluate());
+}
+
+SymExpression SymScalar::DoEvaluations() {
+    // The copy shares the tree: the pending operations are carried out in
+    // the shared nodes, as every holder of them expects.
+    SymScalar copy(*this);
+    DoEvaluationMorpher morpher;
+    RecursiveApplyMorpherFunctional walk(&morpher, true);
+    walk.ApplyRecursive(copy);
+    return SymExpression(copy);
 }

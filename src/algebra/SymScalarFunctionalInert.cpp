@@ -2,6 +2,8 @@
 
 #include "algebra/SymScalarFunctionalInert.h"
 
+#include <cstdint>
+
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
@@ -146,15 +148,20 @@ bool RemoveRationalInertFunctional::Enters(SymScalar const& handle) { return han
 
 // ---- services of SymScalar ----
 
+int32_t SymScalar::NextInertificationIndex() {
+    m_inertification_index = m_inertification_index == INT32_MAX ? 1 : m_inertification_index + 1;
+    return m_inertification_index;
+}
+
 int SymScalar::MakeInert() {
-    int32_t index = ++m_inertification_index;
+    int32_t index = NextInertificationIndex();
     MakeInertFunctional functional(index);
     ApplyFunctional(functional);
     return index;
 }
 
 int SymScalar::MakeRationalInert() {
-    int32_t index = ++m_inertification_index;
+    int32_t index = NextInertificationIndex();
     MakeRationalInertFunctional functional(index);
     ApplyFunctional(functional);
     return index;

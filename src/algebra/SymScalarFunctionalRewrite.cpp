@@ -43,19 +43,6 @@ SpecificAngleTanHalfAngleSubstitutionFunctional::SpecificAngleTanHalfAngleSubsti
 void SpecificAngleTanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
     int code = handle.type();
     if (code != rv_sin && code != rv_cos && code != rv_sinh && code != rv_cosh) return;
-    SymScalar u = handle->First();
-    if (!u.Contains(m_angle, false)) return;
-    bool hyperbolic = code == rv_sinh || code == rv_cosh;
-    SymScalar half = u / SymScalar(2);
-    SymScalar t = hyperbolic ? tanh(half) : tan(half, false);
-    SymScalar t2 = pow(t, SymScalar(2));
-    SymScalar one(1);
-    SymScalar replacement;
-    switch (code) {
-    case rv_sin: replacement = SymScalar(2) * t / (one + t2); break;
-    case rv_cos: replacement = (one - t2) / (one + t2); break;
-    case rv_sinh: replacement = SymScalar(2) * t / (one - t2); break;
-    default: replacement = (one + t2) / (one - t2); break;
-    }
-    handle = replacement->Evaluate();
+    SymScalar argument = handle->First();
+    if (argument.Contains(m_angle, false)) TanHalfAngleSubstitutionFunctional::Apply(handle);
 }

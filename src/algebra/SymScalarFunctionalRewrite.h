@@ -1,16 +1,18 @@
 #pragma once
 
 // Functionals that replace every node they reach by the result of one node
-// operation: expansion, expansion of numerators and denominators, rational
-// conversions between degree and radian trigonometric
-// functions, and the half-angle substitution of sines and cosines of one angle.
+// operation: expansion, expansion of numerators and denominators, conversions
+// between degree and radian trigonometric functions, and the half-angle
+// substitution of sines and cosines of one angle.
 //
-// They rewrite the handles they are applied to. A node held by more than one
-// handle is copied (OwnContents) before its operands are replaced, so trees
-// that share it keep their own shape.
+// They rewrite the handles they are applied to. Except for the half-angle
+// walk, which rewrites in place, a node held by more than one handle is
+// copied (OwnContents) before its operands are replaced, so trees that share
+// it keep their own shape.
 
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
 
 // Children first over every node, intermediate variables not entered, copying
 // shared nodes before their operands are rewritten.
@@ -52,10 +54,9 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
-// sin u, cos u, sinh u and cosh u whose argument u contains the angle become
-// rational functions of t = tan(u/2) (tanh(u/2) for the hyperbolic ones); the
-// argument is rewritten first.
-class SpecificAngleTanHalfAngleSubstitutionFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
+// The half-angle substitution (t = tan(u/2), tanh(u/2) for the hyperbolic
+// functions) of the sines and cosines whose argument u contains the angle.
+class SpecificAngleTanHalfAngleSubstitutionFunctional : public TanHalfAngleSubstitutionFunctional {
 public:
     explicit SpecificAngleTanHalfAngleSubstitutionFunctional(SymScalar const& angle);
     void Apply(SymScalar& handle) override;

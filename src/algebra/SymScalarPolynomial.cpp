@@ -92,7 +92,16 @@ SymScalar SymScalar::HeuristicPolynomialGCD(SymScalar& other, uint32_t& outcome)
 SymScalar SymScalar::ExactPolyQuotient(SymScalar& divisor) {
     if (CanonicallyEqual(*this, divisor)) return SymScalar(1);
     if (divisor.IsOne()) return *this;
+    if (type() == rv_integer && divisor.type() == rv_integer && !divisor.IsZero()) {
+        // A whole quotient of integers is what the division evaluates to.
+        LongInteger remainder;
+        LongInteger q = static_cast<RVInteger*>(m_rvalue)->Value().QuotientRemainder(
+            static_cast<RVInteger*>(divisor.GetRValue())->Value(), remainder);
+        if (remainder.IsZero() && !q.IsOverflow() && !remainder.IsOverflow()) return SymScalar(new RVInteger(q));
+    }
     if (divisor->IsNumericType()) return (*this / divisor)->Evaluate();
+    SymScalar exact;
+    if (ExactIntegerPolynomialQuotient(*this, divisor, exact)) return exact;
     SymScalar x = CommonVariableLeastDegree(divisor);
     // Nothing shared to divide by: the plain quotient.
     if (x.type() == rv_error) return (*this / divisor)->Evaluate();
@@ -100,7 +109,13 @@ SymScalar SymScalar::ExactPolyQuotient(SymScalar& divisor) {
     Polynomial d(divisor, x);
     bool remainder_left = false;
     SymScalar q = p.Quotient(d, remainder_left).AsSymScalar();
-    if (!remainder_left) q.ExpandTop();
+    if (!remainder_left) {
+        SymScalar expanded;
+        if (ExpandIntegerPolynomial(q, expanded))
+            q = expanded;
+        else
+            q.ExpandTop();
+    }
     return q;
 }
 

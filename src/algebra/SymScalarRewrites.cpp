@@ -6,7 +6,9 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
+#include "algebra/SymScalarFunctionalInert.h"
 #include "algebra/SymScalarFunctionalRewrite.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
 #include "algebra/SymScalarList.h"
 #include "algebra/polynomial.h"
 #include "mathlayout/MathUIObject.h"
@@ -85,6 +87,19 @@ SymScalar SymScalar::RationalSimplifyTop() {
     return copy->RationalSimplify()->Evaluate();
 }
 
+SymScalar SymScalar::RecursiveRationalSimplify() {
+    SymScalar copy = *this;
+    copy.OwnContents();
+    int32_t index = ++m_inertification_index;
+    MakeInertFunctional inert(index);
+    inert.ApplyRecursive(copy);
+    RationalSimplifyFunctional simplify;
+    simplify.ApplyRecursive(copy);
+    RemoveInertFunctional restore(index);
+    restore.ApplyRecursive(copy);
+    return copy->Evaluate();
+}
+
 SymScalar SymScalar::DoTanHalfAngleSubstitution(SymScalar angle) {
     SpecificAngleTanHalfAngleSubstitutionFunctional f(angle);
     f.ApplyRecursive(*this);
@@ -106,26 +121,6 @@ SymScalar SymScalar::SubstituteIntermediateVariablesContaining(SymScalar x) {
 void SymScalar::RecursiveExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator) {
     m_rvalue->ExtractNumeratorDenominator(numerator, denominator, true);
 }
-
-namespace {
-
-// Each node becomes its rational simplification, children first. The two
-// sides of an equation that is not a whole equation are simplified apart,
-// never together.
-class RationalSimplifyFunctional : public CopyOnWriteRecurseFirstSymScalarFunctional {
-public:
-    void ApplyRecursive(SymScalar& handle) override {
-        if (handle.type() == rv_equal && !static_cast<EqualRValue*>(handle.GetRValue())->SecondFlag()) {
-            if (handle->ReferenceCount() > 1) handle.OwnContents();
-            WalkChildren(handle, this);
-            return;
-        }
-        CopyOnWriteRecurseFirstSymScalarFunctional::ApplyRecursive(handle);
-    }
-    void Apply(SymScalar& handle) override { handle = handle.RationalSimplifyTop(); }
-};
-
-}  // namespace
 
 SymScalar SymScalar::CollectAndCombine(SymScalar const& x) {
     ExpandTop();

@@ -123,9 +123,12 @@ void CoefficientList::Clean() {
             delete dead;
             dead = nullptr;
         }
-        SymScalar c = t->m_coefficient->Evaluate();
-        // An evaluated coefficient with nothing to multiply out is final.
-        if (HasUnexpandedProduct(c)) c.ExpandTop();
+        SymScalar c;
+        if (!ExpandIntegerPolynomial(t->m_coefficient, c)) {
+            c = t->m_coefficient->Evaluate();
+            // An evaluated coefficient with nothing to multiply out is final.
+            if (HasUnexpandedProduct(c)) c.ExpandTop();
+        }
         t->m_coefficient = c;
         if (c.IsZero()) dead = t;
     }
@@ -281,7 +284,18 @@ void SCoefficientList::OwnContents() {
     auto* copy = new CoefficientList;
     if (m_list) {
         CoefficientListIterator it(*m_list);
-        for (PolynomialTerm* t = it.Head(); t; t = it.Next()) copy->add(t->m_coefficient, t->m_power);
+        // Terms in strictly descending powers are appended as they come;
+        // anything else is added in its place.
+        bool descending = true;
+        int last = 0x10000;
+        for (PolynomialTerm* t = it.Head(); t; t = it.Next()) {
+            descending = descending && t->m_power < last;
+            if (descending)
+                copy->append(t->m_coefficient, t->m_power);
+            else
+                copy->add(t->m_coefficient, t->m_power);
+            last = t->m_power;
+        }
     }
     DeleteCoefficientList();
     m_list = copy;
@@ -293,9 +307,12 @@ Polynomial::Polynomial(SymScalar const& variable) : m_variable(variable), m_scal
 
 Polynomial::Polynomial(SymScalar const& expression, SymScalar const& variable)
     : m_variable(variable), m_scale_factor(1) {
-    SymScalar e = expression;
-    e.OwnContents();
-    e.ExpandTop();
+    SymScalar e;
+    if (!ExpandIntegerPolynomial(expression, e)) {
+        e = expression;
+        e.OwnContents();
+        e.ExpandTop();
+    }
     LongInteger l = e->NumericDenominatorLCM();
     l.ClearSign();
     if (!l.IsOne() && !l.IsZero()) {

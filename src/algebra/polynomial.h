@@ -81,6 +81,14 @@ SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b);
 // Whether ExpandTop would multiply anything out.
 bool HasUnexpandedProduct(SymScalar const& expression);
 
+// The expression evaluated and multiplied out, when it is an integer
+// polynomial over plain variables (integers, variables, sums, products and
+// positive integer powers); false, and nothing stored, for anything else.
+bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded);
+// The exact quotient of two integer polynomials in one and the same variable,
+// multiplied out, when it has integer coefficients; false otherwise.
+bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& divisor, SymScalar& quotient);
+
 // The terms, in strictly descending powers when built with add.
 class CoefficientList : public SCList {
 public:

@@ -29,6 +29,54 @@ void NormaliseSign(Polynomial& p) {
     }
 }
 
+bool IsIntegerList(CoefficientList const& list) {
+    CoefficientListIterator it(list);
+    for (PolynomialTerm* t = it.Head(); t; t = it.Next())
+        if (t->m_coefficient.type() != rv_integer) return false;
+    return true;
+}
+
+LongInteger const& IntegerOf(SymScalar const& x) { return static_cast<RVInteger*>(x.GetRValue())->Value(); }
+
+// r·l − c·d·x^k on integer coefficients, in place: what multiplying, then
+// subtracting and cleaning the list give, without the intermediate nodes.
+// False, with r unchanged, when some coefficient is not an integer.
+bool IntegerRemainderStep(CoefficientList& r, CoefficientList const& d, SymScalar const& l, SymScalar const& c,
+                          uint16_t k) {
+    if (l.type() != rv_integer || c.type() != rv_integer || !IsIntegerList(r) || !IsIntegerList(d)) return false;
+    LongInteger const& lead = IntegerOf(l);
+    LongInteger const& scale = IntegerOf(c);
+    CoefficientList result;
+    CoefficientListIterator mine(r);
+    CoefficientListIterator theirs(d);
+    PolynomialTerm* a = mine.Head();
+    PolynomialTerm* b = theirs.Head();
+    // Both lists run in descending powers; so does the merge.
+    while (a || b) {
+        int pa = a ? a->m_power : -1;
+        int pb = b ? b->m_power + k : -1;
+        int power = std::max(pa, pb);
+        LongInteger value(0);
+        if (pa == power) {
+            value = IntegerOf(a->m_coefficient);
+            value *= lead;
+            a = mine.Next();
+        }
+        if (pb == power) {
+            LongInteger product = IntegerOf(b->m_coefficient);
+            product *= scale;
+            value -= product;
+            b = theirs.Next();
+        }
+        if (value.IsOverflow()) return false;
+        if (!value.IsZero()) result.append(IntegerLeaf(value), power);
+    }
+    r.clear();
+    CoefficientListIterator it(result);
+    for (PolynomialTerm* t = it.Head(); t; t = it.Next()) r.append(t->m_coefficient, t->m_power);
+    return true;
+}
+
 }  // namespace
 
 Polynomial Polynomial::Quotient(Polynomial const& divisor, bool& remainder_left) const {
@@ -123,8 +171,26 @@ LongInteger Polynomial::RemoveIntegerContent() {
 bool Polynomial::PrimitiveGCDStep(Polynomial& b, SymScalar& g, SymScalar& h) {
     AlgebraCancel::Check();
     int delta = Degree() - b.Degree();
-    Polynomial r(m_variable);
-    PseudoQR(b, r);
+    // On integer coefficients the pseudo-remainder alone: the quotient is
+    // not needed here. Otherwise the full pseudo-division, whose quotient
+    // refuses expansions beyond the term limit as any expansion does.
+    Polynomial r(*this);
+    r.OwnContents();
+    int n = Degree() - b.Degree();
+    if (!IsIntegerList(*m_list) || !IsIntegerList(*b.m_list)) {
+        PseudoQR(b, r);
+    } else if (n >= 0 && !IsEmpty()) {
+        int m = b.Degree();
+        SymScalar l = b.LeadingCoefficient();
+        for (int k = n; k >= 0; --k) {
+            AlgebraCancel::Check();
+            SymScalar c = (!r.IsEmpty() && r.Degree() >= m + k) ? r.LeadingCoefficient() : SymScalar(0);
+            if (r.ShareCount() > 1) r.OwnContents();
+            if (IntegerRemainderStep(*r.m_list, *b.m_list, l, c, static_cast<uint16_t>(k))) continue;
+            *r.m_list *= l;
+            *r.m_list -= ShiftedTimes(b, k, c).List();
+        }
+    }
     if (r.IsEmpty()) return true;
     if (r.Degree() == 0) {
         b = Polynomial(m_variable);

@@ -7,6 +7,7 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
+#include "symgeometry/SymCoregeom.h"
 
 // ---- trials ----
 
@@ -66,6 +67,12 @@ bool SimplifyExpressionComparison::AreSame(SymScalar const& a, SymScalar const& 
 SymExpressionObject* SymExpressionObject::Simplify(MathSimplifyProfile, SimplifyPhase) { return Clone(); }
 
 SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) {
+    if (m_rvalue->IsVector()) {
+        // A vector-valued node is simplified as the vector of its components.
+        SymVector vector(SymScalar(0), SymScalar(0), false);
+        m_rvalue->MakeVector(vector);
+        return vector.Simplify(profile, phase);
+    }
     SymScalar s(*this);
     if (profile.taylorApproximation) {
         if (phase == simplify_phase_1) {

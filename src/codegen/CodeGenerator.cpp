@@ -182,12 +182,7 @@ void CodeGenerator::CreateVectorFunctionHeader(CEString const& name, CEString co
                                                SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals,
                                                codefragment& fragment) {
     AddVectorFunctionName(name, fragment, 0);
-    // More parameters always follow the inputs: the vector result.
-    int count = inputs.Count();
-    SymScalarListIterator in(inputs);
-    int i = 0;
-    for (SymScalar* input = in.Head(); input; input = in.Next(), ++i)
-        AddInputParameter(input->GetRValue(), fragment, i == count - 1, true);
+    AddProcedureParametersNoOutputs(inputs, fragment);
     AddVectorOutputParameter(result_name, fragment);
     AddVectorFunctionBodyHeader(outputs, locals, fragment);
 }

@@ -54,9 +54,17 @@ public:
     virtual int type() const = 0;
     // Each stored component becomes its evaluated form.
     virtual void EvaluateSelf() = 0;
+    // Each stored component becomes a private, evaluated copy.
+    virtual void Clean() = 0;
     virtual void VarList(OrderedSymScalarSet* set) = 0;
+    // Each stored component with the value put for the variable.
+    virtual void EvaluateSelfAt(SymScalar& variable, SymScalar& value, bool into_intermediates) = 0;
+    // Carries out the operations written into the stored components; shared
+    // nodes are rewritten in place.
+    virtual void DoEvaluationsInSelf() = 0;
     // Recomputes the cached values of both stored components.
     virtual void DoEvaluationsNumericInSelf() = 0;
+    virtual void UseVariableInstance(SymScalar const& instance) = 0;
     virtual void Read(SCReadFile& file) = 0;
     virtual void Write(SCWriteFile& file) = 0;
     virtual void PrepareForWriting() = 0;
@@ -90,8 +98,12 @@ public:
     void GetBasicGeomObj(SymScalar* components, int& form) const override;
     int type() const override { return 0; }
     void EvaluateSelf() override;
+    void Clean() override;
     void VarList(OrderedSymScalarSet* set) override;
+    void EvaluateSelfAt(SymScalar& variable, SymScalar& value, bool into_intermediates) override;
+    void DoEvaluationsInSelf() override;
     void DoEvaluationsNumericInSelf() override;
+    void UseVariableInstance(SymScalar const& instance) override;
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
     void PrepareForWriting() override;
@@ -135,8 +147,12 @@ public:
     void GetBasicGeomObj(SymScalar* components, int& form) const override;
     int type() const override { return 2; }
     void EvaluateSelf() override;
+    void Clean() override;
     void VarList(OrderedSymScalarSet* set) override;
+    void EvaluateSelfAt(SymScalar& variable, SymScalar& value, bool into_intermediates) override;
+    void DoEvaluationsInSelf() override;
     void DoEvaluationsNumericInSelf() override;
+    void UseVariableInstance(SymScalar const& instance) override;
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
     void PrepareForWriting() override;
@@ -205,11 +221,19 @@ public:
     void VarList(OrderedSymScalarSet* set) override;
     SymExpression RealExpression() override;
     SymExpression DoEvaluationsNumeric() override;
+    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) override;
+    SymExpression DoEvaluations() override;
     void ApplyFunctional(SymScalarFunctional& functional) override;
     SymVector AsVector() const override;
     CEString AsString(int format) const override;
     SymExpressionObject* Clone() const override;
     void OwnContents() override;
+    // Component by component, x first; the results are cartesian, of the
+    // same kind (vector or point).
+    SymExpressionObject* ConvertTrigsToDegrees() override;
+    SymExpressionObject* ConvertTrigsToRadians() override;
+    SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    void UseVariableInstance(SymScalar const& instance) override;
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
     void PrepareForWriting() override;

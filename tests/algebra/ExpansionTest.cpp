@@ -92,3 +92,46 @@ TEST(Expansion, MultinomialCoefficientsOfAPowerOfASum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Expansion, PowersAndProductsExpandAsRepeatedDistribution) {
+    SymScalar x = Var("x", 0.5), y = Var("y", -1.25), z = Var("z", 2.0);
+    SymScalar big = Big(1L << 45);
+    struct PowerCase {
+        char const* name;
+        SymScalar base;
+        int n;
+    } powers[] = {
+        {"trinomial to the fifth", Eval(x + Int(2) * y - Int(3)), 5},
+        {"large coefficients squared and cubed", Eval(big * x - y + Int(1)), 3},
+        {"square of a difference", Eval(x - y), 2},
+        {"non-polynomial term", Eval(sin(x) + y), 3},
+    };
+    for (PowerCase const& c : powers) {
+        SymScalar expected = c.base;
+        for (int i = 1; i < c.n; ++i) expected = expected->Distribute(c.base);
+        SymScalar got = Pow(c.base, Int(c.n))->Expand();
+        EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+    }
+    struct ProductCase {
+        char const* name;
+        SymScalar product;
+    } products[] = {
+        {"three sums", Prod({Eval(x + y), Eval(x - Int(2) * z), Eval(y * z + Int(4))})},
+        {"sum, monomial and number", Prod({Eval(x + Int(1)), Eval(Int(3) * y * y), Int(-2)})},
+        {"no sum at all", Prod({x, y, Int(5)})},
+        {"sum with a function", Prod({Eval(sin(y) + x), Eval(x - Int(1))})},
+    };
+    for (ProductCase const& c : products) {
+        std::vector<SymScalar> factors;
+        for (int i = 0; i < c.product->Length(); ++i)
+            factors.push_back(
+                *static_cast<SymScalar*>(static_cast<NaryRValue*>(c.product.GetRValue())->Operands()[i]));
+        SymScalar expected = factors[0];
+        for (size_t i = 1; i < factors.size(); ++i) expected = expected->Distribute(factors[i]);
+        EXPECT_EQ(Shape(c.product->Expand()), Shape(expected)) << c.name;
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -145,4 +146,18 @@ TEST(Inert, NothingToWrapLeavesTheNodeShared) {
     SymScalar copy = poly;
     copy.MakeInert();
     EXPECT_EQ(copy.GetRValue(), poly.GetRValue());
+}
+
+TEST(Inert, PassNumbersWrapInsteadOfOverflowing) {
+    int32_t saved = SymScalar::m_inertification_index;
+    SymScalar::m_inertification_index = INT32_MAX - 1;
+    SymScalar e = Eval(sqrt(Var("x", 2.0)) + Int(1));
+    int last = e.MakeInert();
+    EXPECT_EQ(last, INT32_MAX);
+    SymScalar f = e;
+    int next = f.MakeInert();
+    EXPECT_EQ(next, 1);
+    e.RemoveInert(static_cast<unsigned>(last));
+    EXPECT_FALSE(e.Contains(rv_inert));
+    SymScalar::m_inertification_index = saved;
 }

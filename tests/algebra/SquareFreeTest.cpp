@@ -53,3 +53,36 @@ TEST(SquareFree, FactorsInOneOfTwoVariables) {
     SymScalar f = Expanded(pow(s, Int(2)) * d).SquareFreeFactor(x);
     EXPECT_TRUE(SameTree(f, N(pow(s, Int(2)) * d))) << Text(f);
 }
+
+TEST(SquareFree, FactorsRationalFormsInTheirOwnVariable) {
+    SymScalar x = Var("x", 0.3);
+    SymScalar y = Var("y", 1.7);
+    SymScalar one = Int(1);
+    SymScalar a = N(x + one);
+    SymScalar b = N(x - y);
+    struct Row {
+        char const* name;
+        SymScalar input;
+        bool in_own_variable;
+        SymScalar expected;
+    };
+    Row rows[] = {
+        {"own variable", Expanded(pow(a, Int(2)) * b), true, N(pow(a, Int(2)) * b)},
+        // Numerator and denominator factored apart.
+        {"fractions", N(x / pow(b, Int(2)) + one / pow(b, Int(2))), false, N(a / pow(b, Int(2)))},
+        // A root coefficient is held inert through the factoring.
+        {"root coefficient", Expanded(sqrt(y) * pow(a, Int(2))), true, N(sqrt(y) * pow(a, Int(2)))},
+        {"not a sum", N(pow(a, Int(2))), true, N(pow(a, Int(2)))},
+        {"square-free", N(pow(x, Int(2)) + one), false, N(pow(x, Int(2)) + one)},
+    };
+    for (Row& r : rows) {
+        SymScalar f = r.input.SquareFreeFactor(r.in_own_variable, false);
+        EXPECT_TRUE(SameTree(f, r.expected)) << r.name << ": " << Text(f);
+        EXPECT_FALSE(f.Contains(rv_inert)) << r.name;
+    }
+    // Factored in y, the last variable: the content in y, (x + 1)^2, is
+    // factored once more only when asked to.
+    SymScalar input = Expanded(pow(a, Int(2)) * b);
+    SymScalar kept = input.SquareFreeFactor(true, true);
+    EXPECT_TRUE(SameTree(kept, N(b * Expanded(pow(a, Int(2)))))) << Text(kept);
+}

@@ -7,6 +7,7 @@
 #include "RValueTestSupport.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/SymExpression.h"
+#include "algebra/simplify.h"
 #include "base/SCFile.h"
 #include "symgeometry/SymCoregeom.h"
 
@@ -221,6 +222,25 @@ TEST(SymExpressionStream, BoundedReadRefusesATruncatedBlob) {
     EXPECT_EQ(Text(target), "5");
     EXPECT_TRUE(target.FromSerialization(bytes.data(), static_cast<int64_t>(bytes.size())));
     EXPECT_EQ(Text(target), Text(e));
+
+    // Every shorter prefix is refused, and damaged bytes never make an
+    // expression that cannot be printed or freed.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        SymExpression prefix(Int(5));
+        EXPECT_FALSE(prefix.FromSerialization(bytes.data(), static_cast<int64_t>(n))) << n;
+        EXPECT_EQ(Text(prefix), "5") << n;
+    }
+    for (size_t i = 12; i < bytes.size(); ++i) {
+        std::vector<unsigned char> damaged = bytes;
+        damaged[i] ^= 0x5A;
+        SymExpression read;
+        if (!read.FromSerialization(damaged.data(), static_cast<int64_t>(damaged.size()))) continue;
+        int kind = read.ExpressionType();
+        EXPECT_TRUE(kind == 0 || kind == 1 || kind == 2 || kind == 5) << i;
+        if (kind != 0) {
+            EXPECT_FALSE(read.AsString(15).empty()) << i;
+        }
+    }
 }
 
 TEST(SymExpressionObjects, NumericAndEvaluatedForms) {
@@ -245,6 +265,74 @@ TEST(SymExpressionObjects, NumericAndEvaluatedForms) {
     SymVector zero = static_cast<SymExpressionObject const&>(Int(4)).AsVector();
     EXPECT_TRUE(zero.x().IsZero());
     EXPECT_TRUE(zero.y().IsZero());
+}
+
+}  // namespace
+
+namespace {
+
+// A scalar whose simplification always runs past the expansion limit.
+class ExplodingScalar : public SymScalar {
+public:
+    explicit ExplodingScalar(SymScalar const& value) : SymScalar(value) {}
+    SymExpressionObject* Simplify(MathSimplifyProfile, SimplifyPhase) override { throw AlgebraException{}; }
+};
+
+// A node whose pending operation doubles its operand.
+class PendingDouble : public ImplicitEquationRValue {
+public:
+    using ImplicitEquationRValue::ImplicitEquationRValue;
+    SymScalar DoEvaluation() override { return First() * Int(2); }
+};
+
+TEST(SymExpressionServices, SimplifyGivesANewExpressionAndSurvivesTheTermLimit) {
+    SymScalar x = Var("x", 1.5);
+    SymExpression e(x + x);
+    SymExpression simplified = e.Simplify(DEFAULT_UNSUBSTITUTE_MATH_PROFILE, simplify_all_phases);
+    ASSERT_EQ(simplified.ExpressionType(), 1);
+    EXPECT_TRUE(SameTree(ScalarOf(simplified), (Int(2) * x)->Evaluate())) << Text(simplified);
+    EXPECT_TRUE(SameTree(ScalarOf(e), x + x));
+
+    SymExpression exploding(new ExplodingScalar(x * Int(3)));
+    SymExpression unchanged = exploding.Simplify(DEFAULT_UNSUBSTITUTE_MATH_PROFILE, simplify_all_phases);
+    ASSERT_EQ(unchanged.ExpressionType(), 1);
+    EXPECT_TRUE(SameTree(ScalarOf(unchanged), x * Int(3)));
+    EXPECT_TRUE(SymExpression().Simplify(DEFAULT_UNSUBSTITUTE_MATH_PROFILE, simplify_all_phases).IsEmpty());
+}
+
+TEST(SymExpressionServices, StripAssumptionsLeavesSharersAlone) {
+    SymScalar x = Var("x", 2.0);
+    SymScalarList assumptions;
+    assumptions.add(x);
+    SymScalar wrapped(new RVExpressionWithAssumptions(x * x, assumptions));
+    SymScalar tree = wrapped + Int(1);
+    SymExpression e(tree);
+    e.StripAssumptions();
+    EXPECT_FALSE(ScalarOf(e).Contains(rv_expression_with_assumptions)) << Text(e);
+    EXPECT_EQ(ScalarOf(e).RealValue().AsDouble(), 5.0);
+    // The tree the expression was made from still holds its assumptions.
+    EXPECT_TRUE(tree.Contains(rv_expression_with_assumptions));
+
+    SymExpression v(SymVector(wrapped, Int(3), false));
+    v.StripAssumptions();
+    EXPECT_FALSE(static_cast<SymVector*>(v.GetObject())->x().Contains(rv_expression_with_assumptions));
+}
+
+TEST(SymExpressionServices, SubstitutionAndPendingOperations) {
+    SymScalar x = Var("x", 1.0);
+    SymScalar y = Var("y", 2.0);
+    SymScalar value = Int(3);
+    SymScalar product = x * y;
+    SymExpression at = product.EvaluateAsExpressionAt(x, value, false);
+    ASSERT_EQ(at.ExpressionType(), 1);
+    EXPECT_TRUE(SameTree(ScalarOf(at), (Int(3) * y)->Evaluate())) << Text(at);
+    EXPECT_TRUE(SameTree(product, x * y));
+
+    SymScalar pending(new PendingDouble(x));
+    SymScalar tree = pending + y;
+    SymExpression done = tree.DoEvaluations();
+    EXPECT_FALSE(ScalarOf(done).Contains(rv_implicit_equation)) << Text(done);
+    EXPECT_DOUBLE_EQ(ScalarOf(done).RealValue().AsDouble(), 4.0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ using namespace fntest;
 using rvtest::Text;
 using arithtest::Pow;
 using arithtest::Positive;
+using rvtest::Utf8;
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST(SymFunctionLookupMap, RegistrationGivesDefaultSketchesByRegistrationCount) 
     EXPECT_TRUE(found);
     EXPECT_FALSE(map.Lookup(CEString("d"), found));
     EXPECT_FALSE(found);
+    EXPECT_FALSE(map.Register(SymFunction())) << "an empty handle is not stored";
+    EXPECT_EQ(map.Count(), 3);
 }
 
 TEST(SymFunctionLookupMap, SetSketchesAndOtherKindsAreKeptAndListingFollowsCodePoints) {
@@ -134,6 +137,93 @@ TEST(SymFunctionLookupMap, SetSketchesAndOtherKindsAreKeptAndListingFollowsCodeP
 
     EXPECT_TRUE(map.Drop(CEString("f")));
     EXPECT_EQ(map.Count(), 2);
+}
+
+TEST(SymFunctionLookupMap, ParametricProfileChoosesTheParametricSketch) {
+    SymFunctionLookupMap map;
+    map.Register(UserFunction("a"));
+    SymScalar use = Apply(UserFunction("p"), Var("t"));
+    FunctionProfile profile;
+    profile.kind = 2;
+    profile.x_range = SWInterval(SCReal(0), SCReal(4));
+    SymGenericFunction::PerhapsSetFunctionProfile(use, profile);
+    SymFunction p = FunctionOf(use);
+    map.Register(p);
+    SymFunction expected =
+        SymGenericFunction::CreateSketchForParametric(CEString("p"), 1, profile.x_range, profile.y_range);
+    for (double x : {-1.0, 0.5, 2.0}) EXPECT_DOUBLE_EQ(ValueAt(p, x), ValueAt(expected, x)) << x;
+
+    SymScalar not_an_application = Var("t");
+    SymGenericFunction::PerhapsSetFunctionProfile(not_an_application, profile);  // nothing to set
+    EXPECT_EQ(not_an_application.type(), rv_variable);
+}
+
+TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) {
+    SymScalar x = Var("x", 2.0);
+    SymFunction f = ParsedUserFunction("f");
+    auto* generic = static_cast<SymGenericFunction*>(f.Get());
+    FunctionProfile profile;
+    profile.kind = 2;
+    generic->SetProfile(profile);
+    generic->SetSketch(SymGenericFunction::CreateConstantFunction(SCReal(7)));
+    SymScalar e = Sum({Apply(f, x), Apply(f->Derivative(), x)});
+    SymScalar copy = e;
+    copy.DeepOwnContents();
+
+    SymFunction read = FunctionOf(copy->First());
+    ASSERT_EQ(read.type(), sym_function_generic);
+    ASSERT_NE(read.Get(), f.Get());
+    auto* read_generic = static_cast<SymGenericFunction*>(read.Get());
+    EXPECT_EQ(Text(Apply(read, x)), "f(x)");
+    EXPECT_TRUE(read_generic->SketchIsSet());
+    EXPECT_EQ(read_generic->SketchIndex(), 0);
+    EXPECT_EQ(read_generic->Profile().kind, 0);
+    EXPECT_DOUBLE_EQ(read_generic->Profile().x_range.Low().AsDouble(), -6.0);
+    EXPECT_DOUBLE_EQ(ValueAt(read, 1.0), 7.0);
+    SymFunction read_derivative = FunctionOf(copy->Second());
+    ASSERT_EQ(read_derivative.type(), sym_function_derivative);
+    EXPECT_DOUBLE_EQ(ValueAt(read_derivative, 1.0), 0.0);
+    EXPECT_NE(static_cast<SymDerivativeFunction*>(read_derivative.Get())->Of().Get(), read.Get())
+        << "every occurrence reads back as its own function until consolidated";
+}
+
+TEST(SymFunctionNames, DerivativesInEveryForm) {
+    SymScalar x = Var("x");
+    SymFunction f = UserFunction("f");
+    SymFunction d1 = f->Derivative();
+    SymFunction d2 = d1->Derivative();
+    struct Row {
+        SymFunction g;
+        char const* plain;
+        char const* code;
+        char const* maple;
+        char const* maxima;
+    } rows[] = {
+        {f, "f", "f", "f", "f(x)"},
+        {d1, "f'", "D_f", "D(f)", "'diff(f(x),x)"},
+        {d2, "f''", "D_D_f", "D(D(f))", "'diff('diff(f(x),x),x)"},
+    };
+    for (Row const& row : rows) {
+        EXPECT_EQ(Utf8(row.g->Name().AsString()), row.plain);
+        EXPECT_EQ(Utf8(row.g->CName()), row.code);
+        EXPECT_EQ(Utf8(row.g->AsMaple()), row.maple);
+        EXPECT_EQ(Utf8(row.g->MaximaApplyFunctionTo(x, false)), row.maxima);
+    }
+    EXPECT_EQ(Utf8(d1->AsMathML(nullptr)), "<apply><diff/><fn><ci>f</ci></fn></apply>");
+    EXPECT_EQ(Utf8(static_cast<SymGenericFunction*>(f.Get())->CreateDerivativeName().AsString()), "f'");
+}
+
+TEST(SymFunctionNames, CanonicalOrderByKindThenContents) {
+    SymScalar s = Var("s"), t = Var("t");
+    SymFunction body_s(new SymFunctionBody(Pow(s, Int(2)), s));
+    SymFunction body_t(new SymFunctionBody(Pow(s, Int(2)), t));
+    SymFunction f = UserFunction("f"), g = UserFunction("g");
+    EXPECT_EQ(body_s->CanonicalCompare(body_t.Get()), 0) << "parameters are not compared";
+    EXPECT_EQ(body_s->CanonicalCompare(f.Get()), 2);
+    EXPECT_EQ(f->CanonicalCompare(g.Get()), 2);
+    EXPECT_EQ(g->CanonicalCompare(f.Get()), 1);
+    EXPECT_EQ(f->Derivative()->CanonicalCompare(g->Derivative().Get()), 2);
+    EXPECT_EQ(f->Derivative()->CanonicalCompare(g.Get()), 1);
 }
 
 TEST(FunctionSketch, WorkedWindowValues) {

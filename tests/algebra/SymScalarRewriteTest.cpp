@@ -124,6 +124,42 @@ TEST(SymScalarRewrites, RecursiveExpansionReachesArgumentsAndLeavesSharersAlone)
     EXPECT_TRUE(e.Contains(square)) << "a shared tree keeps its shape";
 }
 
+TEST(SymScalarRewrites, TopLevelRationalForms) {
+    SymScalar x = Var("x", 0.3);
+    SymScalar y = Var("y", 0.6);
+    std::vector<SymScalar> vars = {x, y};
+
+    SymScalar sum = (SymScalar(1) / x + SymScalar(1) / y)->Evaluate();
+    std::string before = Text(sum);
+    SymScalar one_fraction = sum.RationalSimplifyTop();
+    EXPECT_EQ(Text(sum), before) << "works on a private copy";
+    SymScalar numerator, denominator;
+    one_fraction.RecursiveExtractNumeratorDenominator(numerator, denominator);
+    EXPECT_TRUE(SameTree(numerator, (x + y)->Evaluate())) << Text(one_fraction);
+    EXPECT_TRUE(SameTree(denominator, (x * y)->Evaluate())) << Text(one_fraction);
+    ExpectSameValues(one_fraction, sum, vars, "1/x + 1/y");
+
+    SymScalar squares = (pow(x + SymScalar(1), SymScalar(2)) / pow(y + SymScalar(1), SymScalar(2)))->Evaluate();
+    SymScalar original = squares;
+    original.OwnContents();
+    SymScalar expanded = squares.ExpandNumDenTop();
+    EXPECT_FALSE(expanded.Contains(pow(x + SymScalar(1), SymScalar(2))->Evaluate())) << Text(expanded);
+    EXPECT_FALSE(expanded.Contains(pow(y + SymScalar(1), SymScalar(2))->Evaluate())) << Text(expanded);
+    ExpectSameValues(expanded, original, vars, "numerator and denominator expanded");
+}
+
+TEST(SymScalarRewrites, RecursiveRationalSimplificationReachesArgumentsOnACopy) {
+    SymScalar x = Var("x", 0.3);
+    SymScalar y = Var("y", 0.6);
+    SymScalar e = sin(SymScalar(1) / x + SymScalar(1) / y) + exp(x) / (exp(x) * y + y);
+    std::string before = Text(e);
+    SymScalar simplified = e.RecursiveRationalSimplify();
+    EXPECT_EQ(Text(e), before);
+    EXPECT_FALSE(simplified.Contains(rv_inert)) << "every inert wrapper of the pass is removed";
+    EXPECT_FALSE(SameTree(simplified, e->Evaluate())) << Text(simplified);
+    ExpectSameValues(simplified, e, {x, y}, "value kept");
+}
+
 TEST(SymScalarRewrites, IntermediateVariablesSubstituted) {
     SymScalar x = Var("x", 0.3);
     SymScalar y = Var("y", 0.6);

@@ -6,6 +6,7 @@
 #include "RValueTestSupport.h"
 #include "algebra/RValueFunctions.h"
 #include "algebra/SCVariableInformation.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarList.h"
 #include "base/SCName.h"
 
@@ -187,6 +188,35 @@ TEST(CompleteSquare, InTwoVariables) {
     ExpectSameValues(in_y, only_y, vars, "y alone");
 }
 
+// ---- tangents ----
+
+TEST(TryToMakeTan, QuotientsOfSineAndCosineOfOneArgument) {
+    SymScalar a = Var("a", 0.4);
+    SymScalar b = Var("b", 1.1);
+    struct Row {
+        char const* what;
+        SymScalar quotient;
+        SymScalar expected;  // null node: the input comes back
+    } rows[] = {
+        {"sin/cos", sin(a) / cos(a), tan(a)},
+        {"-sin/cos", (sin(a) * SymScalar(-1)) / cos(a), tan(-a)},
+        {"cos/sin", cos(a) / sin(a), tan(SymPi() / SymScalar(2) - a)},
+        {"other argument", sin(a) / cos(b), SymScalar(nullptr)},
+        {"no quotient", sin(a) * cos(a), SymScalar(nullptr)},
+    };
+    for (Row& row : rows) {
+        SymScalar q = row.quotient->Evaluate();
+        SymScalar t = q.TryToMakeTan();
+        if (!row.expected.GetRValue()) {
+            EXPECT_EQ(t.GetRValue(), q.GetRValue()) << row.what;
+            continue;
+        }
+        EXPECT_EQ(t.type(), rv_tan) << row.what;
+        EXPECT_TRUE(SameNormalForm(t, row.expected)) << row.what << ": " << Text(t);
+        ExpectSameValues(t, q, {a}, row.what);
+    }
+}
+
 // ---- substitution ----
 
 TEST(EvaluateAt, BuildsANewTreeAndSharesWhatDoesNotDepend) {
@@ -230,6 +260,17 @@ TEST(EvaluateAt, IntermediateVariablesAreRenewedOnlyWithTheFlag) {
     ExpectSameValues(again, v * v + SymScalar(1), {x}, "x := v");
 }
 
+TEST(EvaluateAt, AsAnEvaluatedExpression) {
+    SymScalar x = Var("x", 0.5);
+    SymScalar y = Var("y", 0.25);
+    SymScalar e = x * y + x;
+    SymScalar three(3);
+    SymExpression result = e.EvaluateAsExpressionAt(x, three, false);
+    ASSERT_EQ(result.ExpressionType(), 1);
+    EXPECT_TRUE(SameTree(result.GetObject()->AsScalar(), (three * y + three)->Evaluate()));
+    EXPECT_TRUE(e.Contains(x)) << "the receiver keeps its variable";
+}
+
 TEST(EvaluateAtVariables, TakesValuesByNameAndTheLaterEntryWins) {
     SymScalar x = Var("x", 0.0);
     SymScalar y = Var("y", 0.0);
@@ -247,6 +288,11 @@ TEST(EvaluateAtVariables, TakesValuesByNameAndTheLaterEntryWins) {
     EXPECT_DOUBLE_EQ(static_cast<RVVariable*>(z.GetRValue())->Value().AsDouble(), 0.0)
         << "definitions are entered only when deep";
     EXPECT_DOUBLE_EQ(shallow.RealValue().AsDouble(), 5.0);
+
+    x.SetRealValue(SCReal(0.0));
+    SymScalar twice = Var("x", 0.0) + x;
+    EXPECT_DOUBLE_EQ(twice.EvaluateAtVariables(record, false).RealValue().AsDouble(), 10.0)
+        << "every node of the name takes the value";
 
     SymScalar deep = e.EvaluateAtVariables(record, true);
     EXPECT_DOUBLE_EQ(static_cast<RVVariable*>(z.GetRValue())->Value().AsDouble(), 2.0);

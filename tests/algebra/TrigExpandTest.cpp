@@ -11,6 +11,7 @@
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/RValueFunctions.h"
+#include "algebra/simplify.h"
 #include "algebra/SymScalarFunctionalTrig.h"
 #include "algebra/TrigExpansion.h"
 
@@ -217,6 +218,27 @@ TEST(TrigCombine, ProductsAndPowers) {
     EXPECT_TRUE(got.Contains((Cos(a - b - x))->Evaluate())) << Text(got);
 }
 
+TEST(TrigCombine, PairsInEitherOrder) {
+    SymScalar a = Var("a"), b = Var("b");
+    std::vector<SymScalar> variables = {a, b};
+    using Maker = SymScalar (*)(SymScalar const&);
+    Maker makers[] = {Sin, Cos};
+    for (Maker first : makers) {
+        for (Maker second : makers) {
+            SymScalar s = first(a), t = second(b);
+            SymScalar pair = ProductRValue::TrigCombine(s, t);
+            SymScalar product = s * t;
+            EXPECT_FALSE(pair.Contains(s) || pair.Contains(t)) << Text(pair);
+            for (double at : {0.4, -2.2}) {
+                EXPECT_TRUE(Close(ValueAt(pair, variables, {at, 1.3}), ValueAt(product, variables, {at, 1.3})))
+                    << Text(product) << " -> " << Text(pair);
+            }
+        }
+    }
+    EXPECT_TRUE(ProductRValue::TrigCombine(Sin(a), exp(b)).IsZero());
+    EXPECT_TRUE(SameTree(ProductRValue::ExpCombine(exp(a), Sin(b)), (exp(a) * Sin(b))->Evaluate()));
+}
+
 TEST(TrigCombine, LeavesWhatItCannotCombine) {
     SymScalar x = Var("x"), a = Var("a");
     SymScalar cases[] = {
@@ -321,27 +343,14 @@ TEST(TrigMetamorphic, ExpansionAndCombinationKeepTheValue) {
         {"TrigExpandTop", [](SymScalar e) { return e.TrigExpandTop(); }},
         {"TrigCombine", [](SymScalar e) { return e->TrigCombine(); }},
         {"ExpCombine", [](SymScalar e) { return e->ExpCombine(); }},
-        {"recursive trig combine",
-         [](SymScalar e) {
-             RecursiveTrigCombineFunctional f;
-             f.ApplyRecursive(e);
-             return e->Evaluate();
-         }},
-        {"recursive exp combine",
-         [](SymScalar e) {
-             RecursiveExpCombineFunctional f;
-             f.ApplyRecursive(e);
-             return e->Evaluate();
-         }},
-        {"expand then combine",
-         [](SymScalar e) {
-             e = e.TrigExpandTop();
-             RecursiveTrigCombineFunctional f;
-             f.ApplyRecursive(e);
-             return e->Evaluate();
-         }},
+        {"trig combine morpher", [](SymScalar e) { return TrigCombineMorpher().Apply(e); }},
+        {"exp combine morpher", [](SymScalar e) { return ExpCombineMorpher().Apply(e); }},
+        {"expand then combine", [](SymScalar e) { return TrigCombineMorpher().Apply(e.TrigExpandTop()); }},
+        {"trig simplify morpher", [](SymScalar e) { return TrigSimplifyMorpher().Apply(e); }},
     };
-    for (unsigned seed = 1; seed <= 120; ++seed) {
+    int compared = 0;
+    int changed = 0;
+    for (unsigned seed = 1; seed <= 80; ++seed) {
         TrigTreeMaker maker(seed, variables);
         SymScalar input = maker.Make(3)->Evaluate();
         for (auto& [name, rewrite] : rewrites) {
@@ -351,15 +360,21 @@ TEST(TrigMetamorphic, ExpansionAndCombinationKeepTheValue) {
             } catch (AlgebraException const&) {
                 continue;  // over the term limit: nothing to compare
             }
+            if (!SameTree(got, input)) ++changed;
             for (int sample = 0; sample < 3; ++sample) {
                 std::vector<double> at = {coordinate(points), coordinate(points), coordinate(points)};
                 double want = ValueAt(input, variables, at);
                 if (!std::isfinite(want) || std::fabs(want) > 1e6) continue;
                 EXPECT_TRUE(Close(ValueAt(got, variables, at), want))
                     << "tree " << seed << " " << name << ": " << Text(input) << " -> " << Text(got);
+                ++compared;
             }
         }
     }
+    // The check proves little unless most samples are usable and most
+    // rewrites do change the tree.
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(changed, 150);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
+#include "algebra/simplify.h"
 #include "base/CEString.h"
 #include "geometry/coregeom.h"
 #include "symgeometry/SymCoregeom.h"
@@ -267,6 +270,110 @@ TEST(SymVectorExpressions, KindsOfTheDerivedExpressions) {
     // A scalar node that is a vector still answers the zero vector when asked.
     SymVector zero = SymScalar(5).AsVector();
     EXPECT_TRUE(zero.x().IsZero());
+}
+
+}  // namespace
+
+namespace {
+
+class PendingDouble : public ImplicitEquationRValue {
+public:
+    using ImplicitEquationRValue::ImplicitEquationRValue;
+    SymScalar DoEvaluation() override { return First() * SymScalar(2); }
+};
+
+// A two-component node, as the vector node of the expression language is.
+class PairNode : public EqualRValue {
+public:
+    using EqualRValue::EqualRValue;
+    bool IsVector() override { return true; }
+    void MakeVector(SymVector& vector) override { vector.setxy(First(), Second()); }
+};
+
+SymScalar SimplifiedScalar(SymScalar x, MathSimplifyProfile profile, SimplifyPhase phase) {
+    std::unique_ptr<SymExpressionObject> s(x.Simplify(profile, phase));
+    return s->AsScalar();
+}
+
+TEST(SymVectorServices, SimplifyAndTrigConversionGiveCartesianValuesOfTheSameKind) {
+    SymScalar r = Var("r", 2.0);
+    SymScalar t = Var("t", 0.5);
+    MathSimplifyProfile profile = DEFAULT_UNSUBSTITUTE_MATH_PROFILE;
+    struct Case {
+        char const* name;
+        std::unique_ptr<SymVector> value;
+        int kind;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"polar vector", std::make_unique<SymVector>(new SymPolarVector(r + r, t)), 2});
+    cases.push_back({"unit point", std::make_unique<SymPoint>(SymVector(r - r + t, t * t, true)), 5});
+    for (Case& c : cases) {
+        std::unique_ptr<SymExpressionObject> simplified(c.value->Simplify(profile, simplify_all_phases));
+        auto* v = static_cast<SymVector*>(simplified.get());
+        EXPECT_EQ(v->ExpressionType(), c.kind) << c.name;
+        EXPECT_EQ(Kind(*v), 0) << c.name;
+        EXPECT_TRUE(Same(v->x(), SimplifiedScalar(c.value->x(), profile, simplify_all_phases))) << c.name;
+        EXPECT_TRUE(Same(v->y(), SimplifiedScalar(c.value->y(), profile, simplify_all_phases))) << c.name;
+
+        std::unique_ptr<SymExpressionObject> degrees(c.value->ConvertTrigsToDegrees());
+        auto* d = static_cast<SymVector*>(degrees.get());
+        EXPECT_EQ(d->ExpressionType(), c.kind) << c.name;
+        EXPECT_EQ(Kind(*d), 0) << c.name;
+        EXPECT_TRUE(Same(d->x(), c.value->x().RadianTrigsToDegreeTrigs())) << c.name;
+        std::unique_ptr<SymExpressionObject> radians(d->ConvertTrigsToRadians());
+        EXPECT_EQ(radians->ExpressionType(), c.kind) << c.name;
+        EXPECT_NEAR(Value(static_cast<SymVector*>(radians.get())->y()), Value(c.value->y()), 1e-12) << c.name;
+    }
+
+    // The Taylor profile works in phase 1 only: other phases give a copy.
+    MathSimplifyProfile taylor = profile;
+    taylor.taylorApproximation = true;
+    SymVector polar(new SymPolarVector(r + r, t));
+    std::unique_ptr<SymExpressionObject> kept(polar.Simplify(taylor, simplify_phase_2));
+    auto* k = static_cast<SymVector*>(kept.get());
+    EXPECT_EQ(Kind(*k), 0);
+    EXPECT_TRUE(Same(k->x(), polar.x()));
+    EXPECT_TRUE(Same(k->y(), polar.y()));
+
+    // A scalar whose node is vector-valued simplifies to a vector.
+    SymScalar pair(new PairNode(r + r, t * SymScalar(1)));
+    std::unique_ptr<SymExpressionObject> from_scalar(pair.Simplify(profile, simplify_all_phases));
+    ASSERT_EQ(from_scalar->ExpressionType(), 2);
+    auto* fv = static_cast<SymVector*>(from_scalar.get());
+    EXPECT_TRUE(Same(fv->x(), SimplifiedScalar(r + r, profile, simplify_all_phases)));
+    EXPECT_TRUE(Same(fv->y(), SimplifiedScalar(t * SymScalar(1), profile, simplify_all_phases)));
+}
+
+TEST(SymVectorServices, SubstitutionPendingOperationsAndVariableInstances) {
+    SymScalar x = Var("x", 1.0);
+    SymScalar y = Var("y", 2.0);
+    SymScalar three = SymScalar(3);
+    SymPoint p(x * y, x);
+    SymExpression at = p.EvaluateAsExpressionAt(x, three, false);
+    ASSERT_EQ(at.ExpressionType(), 5);
+    auto* q = static_cast<SymVector*>(at.GetObject());
+    EXPECT_DOUBLE_EQ(Value(q->x()), 6.0);
+    EXPECT_FALSE(q->x().Contains(x));
+    EXPECT_TRUE(p.x().Contains(x));
+
+    SymVector polar(new SymPolarVector(x * SymScalar(2), y));
+    SymExpression polar_at = polar.EvaluateAsExpressionAt(x, three, false);
+    EXPECT_EQ(Kind(*static_cast<SymVector*>(polar_at.GetObject())), 2);
+
+    SymScalar pending(new PendingDouble(x));
+    SymVector v(pending + y, SymScalar(1), true);
+    SymExpression done = v.DoEvaluations();
+    ASSERT_EQ(done.ExpressionType(), 2);
+    auto* w = static_cast<SymVector*>(done.GetObject());
+    EXPECT_EQ(Kind(*w), 1);
+    EXPECT_FALSE(w->x().Contains(rv_implicit_equation)) << Text(*w);
+
+    SymScalar other_x = Var("x", 1.0);
+    SymVector u(other_x + y, other_x, false);
+    ASSERT_NE(u.y().GetRValue(), x.GetRValue());
+    u.UseVariableInstance(x);
+    EXPECT_EQ(u.y().GetRValue(), x.GetRValue());
+    EXPECT_TRUE(u.x().Contains(x));
 }
 
 }  // namespace

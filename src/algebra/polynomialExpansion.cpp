@@ -1,0 +1,359 @@
+// Integer polynomials over plain variables multiplied out on sparse term
+// vectors, so that the expanded normal form is built once at the end instead
+// of through every intermediate sum and product node.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalarList.h"
+#include "algebra/polynomial.h"
+
+namespace {
+
+constexpr size_t kMaxVariables = 8;
+// More pairs than a distribution may multiply, or more terms than an
+// expansion may keep, go to the ordinary route, which refuses them.
+constexpr size_t kMaxPairs = 4000000;
+
+using Exponents = std::array<uint32_t, kMaxVariables>;
+
+struct Term {
+    Exponents key;
+    LongInteger coefficient;
+};
+
+// Terms in ascending key order, no key twice, no zero coefficient.
+using Sparse = std::vector<Term>;
+
+class Expander {
+public:
+    bool Run(SymScalar const& expression, Sparse& out) { return Node(expression, out); }
+
+    // The normal form of the sum of the terms.
+    SymScalar Build(Sparse const& terms) const {
+        if (terms.empty()) return SymScalar(0);
+        // A sum of one term normalises to that term.
+        if (terms.size() == 1) return Monomial(terms[0]);
+        SymScalarList list;
+        for (Term const& t : terms) list.add(Monomial(t));
+        auto* sum = new SumRValue(list);
+        SymScalar hold(sum);
+        return sum->EvaluateNode();
+    }
+
+private:
+    // Each variable once, raised to its exponent when above 1, in the
+    // product's order, the integer last unless it is 1.
+    SymScalar Monomial(Term const& t) const {
+        std::vector<SymScalar> atoms;
+        for (size_t v = 0; v < m_variables.size(); ++v) {
+            uint32_t e = t.key[v];
+            if (e == 1)
+                atoms.push_back(m_variables[v]);
+            else if (e > 1)
+                atoms.push_back(SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e)))));
+        }
+        SymScalar number(new RVInteger(t.coefficient));
+        if (atoms.empty()) return number;
+        ReverseCanonicalComparison order;
+        std::stable_sort(atoms.begin(), atoms.end(),
+                         [&](SymScalar const& a, SymScalar const& b) { return a.Compare(b, order) == 2; });
+        bool unit = t.coefficient.IsOne();
+        if (atoms.size() == 1 && unit) return atoms[0];
+        SymScalarList factors;
+        for (SymScalar const& atom : atoms) factors.add(atom);
+        if (!unit) factors.add(number);
+        return SymScalar(new ProductRValue(factors));
+    }
+
+    bool Variable(RValue* node, size_t& index) {
+        for (index = 0; index < m_variables.size(); ++index)
+            if (m_variables[index].GetRValue() == node) return true;
+        if (static_cast<RVVariable*>(node)->IsConstant() || m_variables.size() == kMaxVariables) return false;
+        // Two variables that compare equal would be merged by the ordinary
+        // operations.
+        for (SymScalar const& known : m_variables)
+            if (known->CanonicalCompareNodes(node) == 0) return false;
+        m_variables.push_back(SymScalar(node));
+        return true;
+    }
+
+    // Sorts by key and merges equal keys, dropping zero sums.
+    bool Combine(Sparse& products, Sparse& out) const {
+        out.clear();
+        if (m_variables.size() <= 1) return CombineByDegree(products, out);
+        std::sort(products.begin(), products.end(), [](Term const& x, Term const& y) { return x.key < y.key; });
+        for (Term& p : products) {
+            if (!out.empty() && out.back().key == p.key) {
+                out.back().coefficient += p.coefficient;
+                if (out.back().coefficient.IsOverflow()) return false;
+            } else {
+                if (!out.empty() && out.back().coefficient.IsZero()) out.pop_back();
+                out.push_back(std::move(p));
+            }
+        }
+        if (!out.empty() && out.back().coefficient.IsZero()) out.pop_back();
+        return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
+    }
+
+    // In place by one term: adding a key keeps the order of the keys.
+    static bool Scale(Sparse& a, Term const& t) {
+        for (Term& s : a) {
+            for (size_t v = 0; v < kMaxVariables; ++v) s.key[v] += t.key[v];
+            if (!t.coefficient.IsOne()) s.coefficient *= t.coefficient;
+            if (s.coefficient.IsOverflow()) return false;
+        }
+        return true;
+    }
+
+    // One variable: the terms summed into a slot per power of it.
+    static bool CombineByDegree(Sparse& terms, Sparse& out) {
+        uint32_t top = 0;
+        for (Term const& t : terms) top = std::max(top, t.key[0]);
+        std::vector<LongInteger> slots(static_cast<size_t>(top) + 1, LongInteger(0));
+        for (Term const& t : terms) slots[t.key[0]] += t.coefficient;
+        return FromSlots(slots, out);
+    }
+
+    static bool FromSlots(std::vector<LongInteger>& slots, Sparse& out) {
+        out.clear();
+        for (size_t k = 0; k < slots.size(); ++k) {
+            if (slots[k].IsOverflow()) return false;
+            if (slots[k].IsZero()) continue;
+            Term t{Exponents{}, std::move(slots[k])};
+            t.key[0] = static_cast<uint32_t>(k);
+            out.push_back(std::move(t));
+        }
+        return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
+    }
+
+    bool Multiply(Sparse const& a, Sparse const& b, Sparse& out) const {
+        out.clear();
+        if (a.size() == 1 || b.size() == 1) {
+            out = a.size() == 1 ? b : a;
+            return Scale(out, a.size() == 1 ? a[0] : b[0]);
+        }
+        if (a.size() * b.size() > kMaxPairs) return false;
+        if (m_variables.size() <= 1) {
+            std::vector<LongInteger> slots(static_cast<size_t>(a.back().key[0]) + b.back().key[0] + 1,
+                                           LongInteger(0));
+            LongInteger product;
+            for (Term const& s : a) {
+                for (Term const& t : b) {
+                    product = s.coefficient;
+                    product *= t.coefficient;
+                    slots[s.key[0] + t.key[0]] += product;
+                }
+            }
+            return FromSlots(slots, out);
+        }
+        Sparse products;
+        products.reserve(a.size() * b.size());
+        for (Term const& s : a) {
+            for (Term const& t : b) {
+                Term p{s.key, s.coefficient};
+                for (size_t v = 0; v < kMaxVariables; ++v) p.key[v] += t.key[v];
+                p.coefficient *= t.coefficient;
+                if (p.coefficient.IsOverflow()) return false;
+                products.push_back(std::move(p));
+            }
+        }
+        return Combine(products, out);
+    }
+
+    // A variable, or one raised to a positive single-digit integer, into t.
+    bool Atom(SymScalar const& h, Term& t) {
+        size_t index = 0;
+        if (h.type() == rv_variable) {
+            if (!Variable(h.GetRValue(), index)) return false;
+            t.key[index] += 1;
+            return true;
+        }
+        if (h.type() != rv_power) return false;
+        auto* power = static_cast<PowerRValue*>(h.GetRValue());
+        SymScalar const& base = power->Operand(0);
+        SymScalar const& exponent = power->Operand(1);
+        if (base.type() != rv_variable || exponent.type() != rv_integer) return false;
+        LongInteger const& n = static_cast<RVInteger*>(exponent.GetRValue())->Value();
+        if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
+        if (!Variable(base.GetRValue(), index)) return false;
+        t.key[index] += n.GetDigit(0);
+        return true;
+    }
+
+    // A term of a sum read in one step: an atom, or a product of atoms and
+    // at most one integer. False leaves the general route to decide.
+    bool ReadMonomial(SymScalar const& h, Term& t) {
+        t.key = Exponents{};
+        t.coefficient = LongInteger(1);
+        if (h.type() != rv_product) return Atom(h, t);
+        bool number = false;
+        SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            if (o->type() == rv_integer && !number) {
+                LongInteger const& v = static_cast<RVInteger*>(o->GetRValue())->Value();
+                if (v.IsOverflow() || v.IsZero()) return false;
+                t.coefficient = v;
+                number = true;
+            } else if (!Atom(*o, t)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Node(SymScalar const& h, Sparse& out) {
+        out.clear();
+        switch (h.type()) {
+        case rv_integer: {
+            LongInteger const& v = static_cast<RVInteger*>(h.GetRValue())->Value();
+            if (v.IsOverflow()) return false;
+            if (!v.IsZero()) out.push_back(Term{Exponents{}, v});
+            return true;
+        }
+        case rv_variable: {
+            size_t index = 0;
+            if (!Variable(h.GetRValue(), index)) return false;
+            Term t{Exponents{}, LongInteger(1)};
+            t.key[index] = 1;
+            out.push_back(t);
+            return true;
+        }
+        case rv_sum: {
+            // As many terms as a distribution refuses: the ordinary route.
+            if (h->Length() > kMaxExpansionTerms) return false;
+            Sparse all;
+            Sparse operand;
+            SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            Term single;
+            for (SymScalar* o = it.Head(); o; o = it.Next()) {
+                if (o->type() != rv_sum && ReadMonomial(*o, single)) {
+                    all.push_back(single);
+                    continue;
+                }
+                if (!Node(*o, operand)) return false;
+                if (all.size() + operand.size() > kMaxPairs) return false;
+                for (Term& t : operand) all.push_back(std::move(t));
+            }
+            return Combine(all, out);
+        }
+        case rv_product: {
+            out.push_back(Term{Exponents{}, LongInteger(1)});
+            Sparse operand;
+            Sparse next;
+            SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            for (SymScalar* o = it.Head(); o; o = it.Next()) {
+                if (!Node(*o, operand)) return false;
+                if (operand.empty()) {
+                    out.clear();
+                    return true;
+                }
+                if (operand.size() == 1) {
+                    if (!Scale(out, operand[0])) return false;
+                    continue;
+                }
+                if (!Multiply(out, operand, next)) return false;
+                out.swap(next);
+            }
+            return true;
+        }
+        case rv_power: {
+            auto* power = static_cast<PowerRValue*>(h.GetRValue());
+            SymScalar const& index = power->Operand(1);
+            if (index.type() != rv_integer) return false;
+            LongInteger const& n = static_cast<RVInteger*>(index.GetRValue())->Value();
+            // Exponents the expansion does not multiply out stay as they are.
+            if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
+            Sparse base;
+            if (!Node(power->Operand(0), base)) return false;
+            if (base.size() == 1) {
+                Term t = base[0];
+                for (size_t v = 0; v < kMaxVariables; ++v) t.key[v] *= n.GetDigit(0);
+                t.coefficient = t.coefficient.Power(n.GetDigit(0));
+                if (t.coefficient.IsOverflow()) return false;
+                out.push_back(std::move(t));
+                return true;
+            }
+            out = base;
+            Sparse next;
+            for (unsigned k = 1; k < n.GetDigit(0); ++k) {
+                if (!Multiply(out, base, next)) return false;
+                out.swap(next);
+            }
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+public:
+    size_t VariableCount() const { return m_variables.size(); }
+
+private:
+    std::vector<SymScalar> m_variables;
+};
+
+// Coefficients by power of the one variable, lowest first.
+std::vector<LongInteger> Dense(Sparse const& terms) {
+    std::vector<LongInteger> dense(terms.back().key[0] + 1, LongInteger(0));
+    for (Term const& t : terms) dense[t.key[0]] = t.coefficient;
+    return dense;
+}
+
+}  // namespace
+
+bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded) {
+    Expander expander;
+    Sparse terms;
+    if (!expander.Run(expression, terms)) return false;
+    expanded = expander.Build(terms);
+    return true;
+}
+
+bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& divisor, SymScalar& quotient) {
+    Expander expander;
+    Sparse a;
+    Sparse b;
+    if (!expander.Run(dividend, a) || !expander.Run(divisor, b)) return false;
+    // One variable, present in both; both sides non-zero.
+    if (expander.VariableCount() != 1 || a.empty() || b.empty() || a.back().key[0] == 0 || b.back().key[0] == 0)
+        return false;
+    std::vector<LongInteger> r = Dense(a);
+    std::vector<LongInteger> d = Dense(b);
+    size_t m = d.size() - 1;
+    if (r.size() - 1 < m) return false;
+    std::vector<LongInteger> q(r.size() - m, LongInteger(0));
+    for (size_t k = r.size() - 1 - m + 1; k-- > 0;) {
+        LongInteger const& lead = r[k + m];
+        if (lead.IsZero()) continue;
+        LongInteger remainder;
+        LongInteger t = lead.QuotientRemainder(d[m], remainder);
+        // Only division without remainder over the integers is taken here.
+        if (!remainder.IsZero() || t.IsOverflow()) return false;
+        for (size_t i = 0; i <= m; ++i) {
+            if (d[i].IsZero()) continue;
+            LongInteger product = t;
+            product *= d[i];
+            r[k + i] -= product;
+            if (r[k + i].IsOverflow()) return false;
+        }
+        q[k] = t;
+    }
+    for (LongInteger const& left : r)
+        if (!left.IsZero()) return false;
+    Sparse terms;
+    for (size_t k = 0; k < q.size(); ++k) {
+        if (q[k].IsZero()) continue;
+        Term t{Exponents{}, q[k]};
+        t.key[0] = static_cast<uint32_t>(k);
+        terms.push_back(t);
+    }
+    quotient = expander.Build(terms);
+    return true;
+}

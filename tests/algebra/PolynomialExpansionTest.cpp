@@ -1,0 +1,171 @@
+// Integer polynomials multiplied out directly must give exactly the tree that
+// evaluating and then expanding gives, and must refuse what they cannot take.
+
+#include <cmath>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "ArithmeticTestSupport.h"
+#include "algebra/LongInteger.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/polynomial.h"
+
+using namespace arithtest;
+
+namespace {
+
+SymScalar EvaluatedAndExpanded(SymScalar const& e) {
+    SymScalar c = e->Evaluate();
+    if (HasUnexpandedProduct(c)) c.ExpandTop();
+    return c;
+}
+
+TEST(PolynomialExpansion, MatchesEvaluateThenExpand) {
+    SymScalar x = Var("x", 0.75), y = Var("y", -1.5), z = Var("z", 2.0);
+    SymScalar big(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))));
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"integer", Int(7)},
+        {"zero", Int(0)},
+        {"variable", x},
+        {"raw sum of like terms", Sum({x, x, Prod({x, Int(-2)})})},
+        {"everything cancels", Sum({Prod({Sum({x, y}), Sum({x, Prod({y, Int(-1)})})}), Prod({y, y}),
+                                    Prod({Pow(x, Int(2)), Int(-1)})})},
+        {"product of sums", Prod({Sum({x, Int(1)}), Sum({x, Int(-1)}), Sum({y, z, Int(2)})})},
+        {"power of a sum", Pow(Sum({x, Prod({y, Int(-2)}), Int(3)}), Int(5))},
+        {"power of a monomial", Pow(Prod({x, Pow(y, Int(3)), Int(-2)}), Int(3))},
+        {"power one", Pow(Sum({x, y}), Int(1))},
+        {"big coefficients", Prod({Sum({Prod({x, big}), Prod({y, big})}), Sum({x, Prod({y, Int(-1)})})})},
+        {"negated sum", -Eval(x + y - Int(3))},
+        {"zero factor", Prod({Sum({x, y}), Int(0)})},
+        {"monomial with unit coefficient", Prod({Sum({x, Int(1)}), Int(1), Sum({x, Int(-1)}), Int(-1)})},
+    };
+    for (Case const& c : cases) {
+        SymScalar expected = EvaluatedAndExpanded(c.expression);
+        SymScalar got;
+        ASSERT_TRUE(ExpandIntegerPolynomial(c.expression, got)) << c.name;
+        EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+        // Multiplying out alone, without evaluating first, ends in the same tree.
+        SymScalar expanded_only = c.expression;
+        expanded_only.OwnContents();
+        expanded_only.ExpandTop();
+        EXPECT_EQ(Shape(got), Shape(expanded_only)) << c.name;
+        EXPECT_NEAR(got.RealValue().AsDouble(), expected.RealValue().AsDouble(),
+                    1e-9 * (1 + std::abs(expected.RealValue().AsDouble())))
+            << c.name;
+    }
+}
+
+TEST(PolynomialExpansion, RefusesWhatIsNotAnIntegerPolynomial) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0);
+    SymScalar other_x = Var("x", 3.0);
+    SymScalar constant = Var("c", 1.0);
+    constant->MakeConstant(Int(4));
+    SymScalar untouched = Int(99);
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"rational coefficient", Sum({x, Frac(1, 2)})},
+        {"real coefficient", Prod({x, Real(0.5)})},
+        {"negative power", Pow(Sum({x, y}), Int(-1))},
+        {"zero power", Pow(Sum({x, y}), Int(0))},
+        {"power beyond one digit", Pow(x, SymScalar(new RVInteger(LongInteger(70000))))},
+        {"function", Sum({sin(x), y})},
+        {"variable standing for a constant", Prod({Sum({constant, x}), y})},
+        {"two variables of one name", Sum({x, other_x})},
+    };
+    for (Case const& c : cases) {
+        SymScalar out = untouched;
+        EXPECT_FALSE(ExpandIntegerPolynomial(c.expression, out)) << c.name;
+        EXPECT_EQ(Shape(out), "99") << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The quotient as polynomial division in the shared variable gives it.
+SymScalar DividedAsPolynomials(SymScalar const& a, SymScalar const& b, SymScalar const& x, bool& remainder_left) {
+    Polynomial p(a, x);
+    Polynomial d(b, x);
+    SymScalar q = p.Quotient(d, remainder_left).AsSymScalar();
+    q.ExpandTop();
+    return q;
+}
+
+TEST(PolynomialExpansion, ExactQuotientMatchesPolynomialDivision) {
+    SymScalar x = Var("x", 0.25);
+    SymScalar big(new RVInteger(LongInteger(std::string_view("-98765432109876543210987"))));
+    SymScalar g = Eval(Int(3) * x * x - Int(7) * x + Int(2));
+    struct Case {
+        char const* name;
+        SymScalar dividend, divisor;
+    } cases[] = {
+        {"difference of squares", Eval(x * x - Int(1)), Eval(x + Int(1))},
+        {"product divided by a factor", Eval(pow(Eval(x - Int(2)), Int(3))->Expand() * g)->Expand(), g},
+        {"large coefficients", Eval(Eval(big * x + Int(5)) * Eval(x * x - Int(3) * x))->Expand(),
+         Eval(big * x + Int(5))},
+        {"negative leading coefficients", Eval(Int(-4) * pow(x, Int(4)) + Int(4)), Eval(Int(-2) * x * x + Int(2))},
+        {"sparse powers", Eval(pow(x, Int(9)) - Int(1)), Eval(pow(x, Int(3)) - Int(1))},
+    };
+    for (Case const& c : cases) {
+        SymScalar dividend = c.dividend;
+        dividend.ExpandTop();
+        bool remainder_left = true;
+        SymScalar expected = DividedAsPolynomials(dividend, c.divisor, x, remainder_left);
+        ASSERT_FALSE(remainder_left) << c.name;
+        SymScalar got;
+        ASSERT_TRUE(ExactIntegerPolynomialQuotient(dividend, c.divisor, got)) << c.name;
+        EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+    }
+}
+
+TEST(PolynomialExpansion, ExactQuotientRefusesAllButIntegerDivision) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0);
+    SymScalar untouched = Int(99);
+    struct Case {
+        char const* name;
+        SymScalar dividend, divisor;
+    } cases[] = {
+        {"exact only over the rationals", Eval(Int(2) * x + Int(2)), Eval(Int(4) * x + Int(4))},
+        {"remainder left", Eval(x * x + Int(1)), Eval(x + Int(1))},
+        {"divisor of higher degree", Eval(x + Int(1)), Eval(x * x - Int(1))},
+        {"two variables", Eval(x * y + x), Eval(y + Int(1))},
+        {"different variables", Eval(x * x - Int(1)), Eval(y + Int(1))},
+        {"number dividend", Int(6), Eval(x + Int(1))},
+    };
+    for (Case const& c : cases) {
+        SymScalar out = untouched;
+        EXPECT_FALSE(ExactIntegerPolynomialQuotient(c.dividend, c.divisor, out)) << c.name;
+        EXPECT_EQ(Shape(out), "99") << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PolynomialExpansion, ExactQuotientOfIntegersIsTheEvaluatedDivision) {
+    SymScalar big(new RVInteger(LongInteger(std::string_view("-340282366920938463463374607431768211456"))));
+    struct Case {
+        SymScalar dividend, divisor;
+    } cases[] = {
+        {Int(12), Int(4)},   {Int(-12), Int(4)}, {Int(12), Int(-4)}, {Int(0), Int(7)},
+        {Int(7), Int(-1)},   {big, Int(-256)},   {Int(7), Int(2)},   {Int(-9), Int(6)},
+    };
+    for (Case const& c : cases) {
+        SymScalar expected = (c.dividend / c.divisor)->Evaluate();
+        SymScalar dividend = c.dividend;
+        SymScalar divisor = c.divisor;
+        SymScalar got = dividend.ExactPolyQuotient(divisor);
+        EXPECT_EQ(Shape(got), Shape(expected)) << Text(c.dividend) << " / " << Text(c.divisor);
+        EXPECT_EQ(got.type(), expected.type()) << Text(c.dividend) << " / " << Text(c.divisor);
+    }
+}
+
+}  // namespace
