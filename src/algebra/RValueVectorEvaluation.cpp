@@ -12,7 +12,7 @@ SymScalar SumRValue::DoEvaluation() {
     SymScalar y(0);
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
-        if (!(*term)->IsVector()) return SymScalar(this, CachedValue());
+        if (!(*term)->IsVector()) return SymScalar(this);
         SymVector v(SymScalar(0), SymScalar(0), false);
         (*term)->MakeVector(v);
         x = x + v.x();
@@ -22,7 +22,7 @@ SymScalar SumRValue::DoEvaluation() {
 }
 
 SymScalar ProductRValue::DoEvaluation() {
-    if (!HaveEvaluationTransform()) return SymScalar(this, CachedValue());
+    if (!HaveEvaluationTransform()) return SymScalar(this);
     return DoEvaluationOneVector();
 }
 

@@ -247,9 +247,6 @@ public:
     // A simplified copy under the profile and phase, on the heap, owned by the
     // caller. Expansion past its term limit throws AlgebraException.
     SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
-    // A copy with the pending typed-in operations of every node carried out,
-    // definitions of intermediate variables included.
-    SymExpression DoEvaluations() const;
     // ==== end of simplification ====
 
     // ==== polynomial algebra, queries and rewrites (members) ====
@@ -324,8 +321,6 @@ public:
     // do not depend on the variable stay shared. With the flag, intermediate
     // variables that depend on it become new ones over substituted definitions.
     SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
-    // The same on a copy, evaluated, as an expression.
-    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
     // Every variable equal to the instance becomes that very node (in place).
     void UseVariableInstance(SymScalar const& instance);
     // Gives the variables the values of the record by name (a later entry of

@@ -32,9 +32,11 @@ SymExpression SymScalar::EvaluateAsExpressionAt(SymScalar& variable, SymScalar& 
 }
 
 SymExpression SymScalar::DoEvaluations() {
-    // The copy shares the tree: the pending operations are carried out in
-    // the shared nodes, as every holder of them expects.
+    // The walk replaces operands in place: on a shared tree it would carry
+    // out the operations below the receiver's top node but not at it, leaving
+    // the receiver half rewritten. It works on a private copy.
     SymScalar copy(*this);
+    copy.OwnContents();
     DoEvaluationMorpher morpher;
     RecursiveApplyMorpherFunctional walk(&morpher, true);
     walk.ApplyRecursive(copy);

@@ -89,16 +89,6 @@ SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPh
     return new SymScalar(s);
 }
 
-SymExpression SymScalar::DoEvaluations() const {
-    // Made private first: the walk replaces operands in place.
-    SymScalar copy(*this);
-    copy.OwnContents();
-    DoEvaluationMorpher evaluation;
-    RecursiveApplyMorpherFunctional walk(&evaluation, true);
-    walk.ApplyRecursive(copy);
-    return SymExpression(copy);
-}
-
 SymScalar SimplifyRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(this);
     // Evaluation has no way to report an expansion past its limit: the

@@ -714,6 +714,7 @@ TEST(SimplifyOperations, DoEvaluationsCarriesOutPendingOperationsOnACopy) {
     SymScalar got = done.GetObject()->AsScalar();
     EXPECT_FALSE(got.Contains(pending_y));
     EXPECT_TRUE(got.Contains(Prod({y, Int(2)})));
+    EXPECT_DOUBLE_EQ(got.RealValue().AsDouble(), 1 + 4 + 6);
     EXPECT_TRUE(Same(static_cast<RVIntermediateVariable*>(v.GetRValue())->Definition(), Prod({z, Int(2)})));
     // The receiver's own tree keeps its pending operation.
     EXPECT_TRUE(e.Contains(pending_y));

@@ -282,6 +282,7 @@ public:
 class PendingDouble : public ImplicitEquationRValue {
 public:
     using ImplicitEquationRValue::ImplicitEquationRValue;
+    RValue* CreateSameType(SymScalar const& a) override { return new PendingDouble(a); }
     SymScalar DoEvaluation() override { return First() * Int(2); }
 };
 
