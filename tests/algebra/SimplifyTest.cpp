@@ -187,6 +187,20 @@ TEST(SimplifyPasses, FullPassFindsSimplerForms) {
     }
 }
 
+TEST(SimplifyPasses, TrigSimplifyExpandsThenCombines) {
+    SymScalar x = Var("x", 0.4), y = Var("y", 1.1);
+    // sin(x + y) - sin(x) cos(y) - cos(x) sin(y) vanishes once expanded.
+    SymScalar e = Sum({SymScalar(new SinRValue(Sum({x, y}))),
+                       Prod({SymScalar(new SinRValue(x)), SymScalar(new CosRValue(y)), Int(-1)}),
+                       Prod({SymScalar(new CosRValue(x)), SymScalar(new SinRValue(y)), Int(-1)})});
+    EXPECT_TRUE(TrigSimplifyMorpher().Apply(Eval(e)).IsZero());
+    // A trial keeps cos(2x) rather than its longer expansion.
+    SymScalar c = Eval(SymScalar(new CosRValue(Prod({x, Int(2)}))));
+    SymScalar kept = c;
+    EXPECT_FALSE(TrigSimplifyMorpher().TrySimplification(kept));
+    EXPECT_EQ(kept.GetRValue(), c.GetRValue());
+}
+
 TEST(SimplifyPasses, SquareRemovalRewritesEvenPowersReachedThroughPolynomialOperators) {
     SymScalar x = Var("x", 0.4);
     SymScalar s = SymScalar(new SinRValue(x));

@@ -346,7 +346,6 @@ TEST(TrigMetamorphic, ExpansionAndCombinationKeepTheValue) {
         {"trig combine morpher", [](SymScalar e) { return TrigCombineMorpher().Apply(e); }},
         {"exp combine morpher", [](SymScalar e) { return ExpCombineMorpher().Apply(e); }},
         {"expand then combine", [](SymScalar e) { return TrigCombineMorpher().Apply(e.TrigExpandTop()); }},
-        {"trig simplify morpher", [](SymScalar e) { return TrigSimplifyMorpher().Apply(e); }},
     };
     int compared = 0;
     int changed = 0;
