@@ -324,8 +324,6 @@ public:
     // do not depend on the variable stay shared. With the flag, intermediate
     // variables that depend on it become new ones over substituted definitions.
     SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
-    // The same on a copy, evaluated, as an expression.
-    SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
     // Every variable equal to the instance becomes that very node (in place).
     void UseVariableInstance(SymScalar const& instance);
     // Gives the variables the values of the record by name (a later entry of

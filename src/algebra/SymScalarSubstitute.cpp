@@ -60,12 +60,6 @@ SymScalar SymScalar::EvaluateAt(SymScalar& variable, SymScalar& value, bool into
     return result;
 }
 
-SymExpression SymScalar::EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) {
-    SymScalar copy = *this;
-    SymScalar substituted = copy.EvaluateAt(variable, value, into_intermediates);
-    return SymExpression(substituted->Evaluate());
-}
-
 void SymScalar::UseVariableInstance(SymScalar const& instance) {
     if (Compare(instance, CanonicalComparison()) == 0) {
         *this = instance;
