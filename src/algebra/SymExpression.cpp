@@ -1,5 +1,6 @@
 #include "algebra/SymExpression.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "algebra/RValueArithmetic.h"
@@ -159,10 +160,46 @@ SymExpression SymExpression::MakeList() const {
     return SymExpression(SymScalar(new ListRValue(elements)));
 }
 
+namespace {
+
+// Whether the tree reaches the node (definitions of intermediate variables
+// included).
+class ReachesNode : public SymScalarFunctional {
+public:
+    explicit ReachesNode(RValue* target) : m_target(target) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (m_found || !node || !m_visited.insert(node).second) return;
+        if (node == m_target) {
+            m_found = true;
+            return;
+        }
+        node->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar&) override {}
+
+    bool m_found = false;
+
+private:
+    RValue* m_target;
+    // Identity only, never iterated.
+    std::unordered_set<RValue*> m_visited;
+};
+
+}  // namespace
+
 SymExpression SymExpression::AppendToList(SymExpression const& item) {
     if (IsScalar(*this) && IsScalar(item)) {
         SymScalar list = m_object->AsScalar();
-        if (IsListNode(list)) static_cast<ListRValue*>(list.GetRValue())->Append(item.GetObject()->AsScalar());
+        if (IsListNode(list)) {
+            // An element reaching the list itself would close a cycle of
+            // shared nodes that is never freed and never finishes printing.
+            SymScalar element = item.GetObject()->AsScalar();
+            ReachesNode search(list.GetRValue());
+            search.ApplyRecursive(element);
+            if (!search.m_found) static_cast<ListRValue*>(list.GetRValue())->Append(element);
+        }
     }
     return *this;
 }

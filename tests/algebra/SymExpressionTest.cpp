@@ -136,10 +136,19 @@ TEST(SymExpressionLists, AppendingChangesTheSharedListNode) {
     EXPECT_EQ(Text(unchanged), "4");
     EXPECT_EQ(ScalarOf(plain).type(), ScalarOf(SymExpression(Int(4))).type());
 
+    // A list never becomes an element of itself, directly or inside an item.
+    list.AppendToList(list);
+    list.AppendToList(list + SymExpression(Int(1)));
+    EXPECT_EQ(ScalarOf(list)->Length(), 2);
+    SymExpression other = SymExpression(Int(8)).MakeList();
+    list.AppendToList(other);
+    EXPECT_EQ(ScalarOf(list)->Length(), 3);
+
     // A list is a scalar to the operators: nothing is done element by element.
     SymExpression sum = list + SymExpression(Int(1));
     EXPECT_EQ(sum.ExpressionType(), 1);
     EXPECT_EQ(ScalarOf(sum)->Length(), 2);
+    EXPECT_TRUE(ScalarOf(sum)->First().type() == rv_list || ScalarOf(sum)->Second().type() == rv_list);
 }
 
 TEST(SymExpressionStream, BlobHeaderAndSharedSubexpressionsSurviveTheRoundTrip) {
