@@ -29,10 +29,14 @@ void NormaliseSign(Polynomial& p) {
     }
 }
 
+// Integer coefficients in strictly descending powers.
 bool IsIntegerList(CoefficientList const& list) {
     CoefficientListIterator it(list);
-    for (PolynomialTerm* t = it.Head(); t; t = it.Next())
-        if (t->m_coefficient.type() != rv_integer) return false;
+    int last = 0x10000;
+    for (PolynomialTerm* t = it.Head(); t; t = it.Next()) {
+        if (t->m_coefficient.type() != rv_integer || t->m_power >= last) return false;
+        last = t->m_power;
+    }
     return true;
 }
 

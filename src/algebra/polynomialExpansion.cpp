@@ -40,8 +40,25 @@ public:
         if (terms.empty()) return SymScalar(0);
         // A sum of one term normalises to that term.
         if (terms.size() == 1) return Monomial(terms[0]);
+        // The sum sorts its terms itself; handing them over in the order
+        // monomials usually take (by the exponent of the last variable in
+        // canonical order first) only spares it the work.
+        std::vector<size_t> variables(m_variables.size());
+        for (size_t v = 0; v < variables.size(); ++v) variables[v] = v;
+        CanonicalComparison canonical;
+        std::sort(variables.begin(), variables.end(), [&](size_t a, size_t b) {
+            return m_variables[a].Compare(m_variables[b], canonical) == 1;
+        });
+        std::vector<Term const*> order;
+        order.reserve(terms.size());
+        for (Term const& t : terms) order.push_back(&t);
+        std::stable_sort(order.begin(), order.end(), [&](Term const* a, Term const* b) {
+            for (size_t v : variables)
+                if (a->key[v] != b->key[v]) return a->key[v] < b->key[v];
+            return false;
+        });
         SymScalarList list;
-        for (Term const& t : terms) list.add(Monomial(t));
+        for (Term const* t : order) list.add(Monomial(*t));
         auto* sum = new SumRValue(list);
         SymScalar hold(sum);
         return sum->EvaluateNode();
