@@ -90,7 +90,7 @@ SymScalar SymScalar::RationalSimplifyTop() {
 SymScalar SymScalar::RecursiveRationalSimplify() {
     SymScalar copy = *this;
     copy.OwnContents();
-    int32_t index = ++m_inertification_index;
+    int32_t index = NextInertificationIndex();
     MakeInertFunctional inert(index);
     inert.ApplyRecursive(copy);
     RationalSimplifyFunctional simplify;
