@@ -12,6 +12,17 @@ namespace {
 SymScalar Int(int value) { return SymScalar(value); }
 SymScalar Pow(SymScalar const& x, int n) { return pow(x, Int(n)); }
 
+// The expanded sines and cosines of the two parts of an angle sum.
+struct SumParts {
+    SymScalar sa, ca, sb, cb;
+};
+
+SumParts ExpandParts(SymScalar const& a, SymScalar const& b) {
+    SinTrigExpander sine;
+    CosTrigExpander cosine;
+    return {a->TrigExpand(sine), a->TrigExpand(cosine), b->TrigExpand(sine), b->TrigExpand(cosine)};
+}
+
 }  // namespace
 
 // ---- node defaults ----
@@ -28,13 +39,8 @@ SymScalar RValue::TrigExpand(TrigExpander& expander) { return expander.ApplyToAn
 SymScalar SinTrigExpander::ApplyToAngle(SymScalar const& x) { return sin(x, false); }
 
 SymScalar SinTrigExpander::ApplyToAngleSum(SymScalar const& a, SymScalar const& b) {
-    SinTrigExpander sine;
-    CosTrigExpander cosine;
-    SymScalar sa = a->TrigExpand(sine);
-    SymScalar ca = a->TrigExpand(cosine);
-    SymScalar sb = b->TrigExpand(sine);
-    SymScalar cb = b->TrigExpand(cosine);
-    return (sa * cb) + (ca * sb);
+    SumParts p = ExpandParts(a, b);
+    return (p.sa * p.cb) + (p.ca * p.sb);
 }
 
 SymScalar SinTrigExpander::ApplyToAngleMultiple(SymScalar const& x, int n) {
@@ -56,13 +62,8 @@ SymScalar SinTrigExpander::ApplyToAngleMultiple(SymScalar const& x, int n) {
 SymScalar CosTrigExpander::ApplyToAngle(SymScalar const& x) { return cos(x, false); }
 
 SymScalar CosTrigExpander::ApplyToAngleSum(SymScalar const& a, SymScalar const& b) {
-    SinTrigExpander sine;
-    CosTrigExpander cosine;
-    SymScalar sa = a->TrigExpand(sine);
-    SymScalar ca = a->TrigExpand(cosine);
-    SymScalar sb = b->TrigExpand(sine);
-    SymScalar cb = b->TrigExpand(cosine);
-    return (ca * cb) - (sa * sb);
+    SumParts p = ExpandParts(a, b);
+    return (p.ca * p.cb) - (p.sa * p.sb);
 }
 
 SymScalar CosTrigExpander::ApplyToAngleMultiple(SymScalar const& x, int n) {

@@ -135,6 +135,9 @@ struct TextHelperCase {
     char const* expected;
 };
 
+// Named by content, so test names do not depend on addresses.
+void PrintTo(TextHelperCase const& c, std::ostream* os) { *os << c.helper << " '" << c.input << "'"; }
+
 class MathUITextHelpers : public testing::TestWithParam<TextHelperCase> {};
 
 TEST_P(MathUITextHelpers, RewriteText)
