@@ -20,7 +20,9 @@ RValue::~RValue() = default;
 
 void DestroyRValue(RValue* node) {
     // Single-threaded: one drain loop at a time, entered by the outermost release.
-    static std::vector<RValue*> pending;
+    // The stack is never destroyed: handles with static storage release their
+    // last nodes during exit, possibly after any function-local object is gone.
+    static std::vector<RValue*>& pending = *new std::vector<RValue*>;
     static bool draining = false;
     pending.push_back(node);
     if (draining) return;

@@ -128,8 +128,10 @@ SymScalar SymScalar::SquareFreeFactor(SymScalar x) {
     SymScalar r(1);
     int i = 1;
     // Once g is free of x the remaining repetitions change nothing: stop there
-    // and keep g as the numeric or x-free factor of the product.
-    while (!g.IsOne() && !g->IsMinusOne() && g.Contains(x)) {
+    // and keep g as the numeric or x-free factor of the product. Free means of
+    // degree 0: g = sin(x) never divides out. A w of degree 0 takes nothing
+    // more out of g either. r g w^i stays the input at every step.
+    while (g->PolynomialDegree(x) > 0 && w->PolynomialDegree(x) > 0) {
         SymScalar y = PolynomialCoefficientGCD(w, g);
         SymScalar z = w.ExactPolyQuotient(y);
         if (!z.IsOne()) r = r * pow(z, SymScalar(i));

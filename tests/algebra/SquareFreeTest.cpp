@@ -86,3 +86,25 @@ TEST(SquareFree, FactorsRationalFormsInTheirOwnVariable) {
     SymScalar kept = input.SquareFreeFactor(true, true);
     EXPECT_TRUE(SameTree(kept, N(b * Expanded(pow(a, Int(2)))))) << Text(kept);
 }
+
+TEST(SquareFree, EndsWhenWhatRepeatsHoldsXOnlyInsideAFunction) {
+    // sin(x) is a coefficient here: it never divides out in x, so the
+    // repetition must end once the rest is free of x as a polynomial.
+    SymScalar x = Var("x", 0.3);
+    SymScalar a = N(x + Int(1));
+    SymScalar s = sin(x);
+    struct Row {
+        char const* name;
+        SymScalar input;
+        SymScalar expected;
+    };
+    Row rows[] = {
+        {"sin(x) (x+1)^2", Expanded(s * pow(a, Int(2))), N(s * pow(a, Int(2)))},
+        {"sin(x)^2 (x+1)", Expanded(pow(s, Int(2)) * a), N(pow(s, Int(2)) * a)},
+        {"sin(x)^2 (x+1)^3", Expanded(pow(s, Int(2)) * pow(a, Int(3))), N(pow(s, Int(2)) * pow(a, Int(3)))},
+    };
+    for (Row& r : rows) {
+        SymScalar f = r.input.SquareFreeFactor(x);
+        EXPECT_TRUE(SameTree(f, r.expected)) << r.name << ": " << Text(f);
+    }
+}
