@@ -226,6 +226,20 @@ public:
     virtual SymScalar UnitOperand() = 0;
 
     SymScalarList const& Operands() const { return m_operands; }
+    // Appends an operand to a node being built, before any other handle holds it.
+    void AppendOperand(SymScalar const& operand) { m_operands.add(operand); }
+    // True when EvaluateNode leaves this node's own operand list as it is, so
+    // that a node whose operands evaluate to themselves may be evaluated in
+    // place. The kinds whose normal form only flattens and sorts answer
+    // FlatAndInCanonicalOrder().
+    virtual bool NormalFormKeepsOperands();
+    bool FlatAndInCanonicalOrder();
+    // EvaluateNode of a node that is already flat and in canonical order.
+    virtual SymScalar EvaluateOrderedNode();
+    // Evaluates the operands in order. When every evaluated handle is the
+    // stored one, kept is set and nothing is made; otherwise the result is a
+    // new node of this kind on the evaluated operands.
+    SymScalar EvaluateOperands(bool& kept);
 
     // ---- term combining ----
     // In place: operands of the receiver's own kind are replaced by their
@@ -281,18 +295,6 @@ protected:
     // The operand at a 0-based index, or the integer 0 past the end.
     SymScalar Operand(int index);
     SymScalar* OperandPtr(int index);
-    // True when EvaluateNode leaves this node's own operand list as it is, so
-    // that a node whose operands evaluate to themselves may be evaluated in
-    // place. The kinds whose normal form only flattens and sorts answer
-    // FlatAndInCanonicalOrder().
-    virtual bool NormalFormKeepsOperands();
-    bool FlatAndInCanonicalOrder();
-    // EvaluateNode of a node that is already flat and in canonical order.
-    virtual SymScalar EvaluateOrderedNode();
-    // Evaluates the operands in order. When every evaluated handle is the
-    // stored one, kept is set and nothing is made; otherwise the result is a
-    // new node of this kind on the evaluated operands.
-    SymScalar EvaluateOperands(bool& kept);
     // Folds the operand handles' cached values into start with
     // ApplyOperatorToReals (start is the value of the unit operand).
     SCReal FoldOperandValues(SCReal start);

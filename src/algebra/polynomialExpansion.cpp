@@ -57,36 +57,54 @@ public:
                 if (a->key[v] != b->key[v]) return a->key[v] < b->key[v];
             return false;
         });
-        SymScalarList list;
-        for (Term const* t : order) list.add(Monomial(*t));
-        auto* sum = new SumRValue(list);
-        SymScalar hold(sum);
-        return sum->EvaluateNode();
+        auto* sum = new SumRValue();
+        SymScalar hold(sum, SCReal(0));
+        for (Term const* t : order) sum->AppendOperand(Monomial(*t));
+        return SymScalar(sum)->EvaluateNode();
     }
 
 private:
     // Each variable once, raised to its exponent when above 1, in the
     // product's order, the integer last unless it is 1.
     SymScalar Monomial(Term const& t) const {
-        std::vector<SymScalar> atoms;
-        for (size_t v = 0; v < m_variables.size(); ++v) {
-            uint32_t e = t.key[v];
-            if (e == 1)
-                atoms.push_back(m_variables[v]);
-            else if (e > 1)
-                atoms.push_back(SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e)))));
-        }
         SymScalar number(new RVInteger(t.coefficient));
-        if (atoms.empty()) return number;
-        ReverseCanonicalComparison order;
-        std::stable_sort(atoms.begin(), atoms.end(),
-                         [&](SymScalar const& a, SymScalar const& b) { return a.Compare(b, order) == 2; });
+        size_t count = 0;
+        size_t only = 0;
+        for (size_t v = 0; v < m_variables.size(); ++v)
+            if (t.key[v] > 0) {
+                ++count;
+                only = v;
+            }
+        if (count == 0) return number;
         bool unit = t.coefficient.IsOne();
-        if (atoms.size() == 1 && unit) return atoms[0];
-        SymScalarList factors;
-        for (SymScalar const& atom : atoms) factors.add(atom);
-        if (!unit) factors.add(number);
-        return SymScalar(new ProductRValue(factors));
+        if (count == 1 && unit) return Atom(only, t.key[only]);
+        auto* product = new ProductRValue();
+        SymScalar hold(product, SCReal(0));
+        for (size_t v : ProductOrder())
+            if (t.key[v] > 0) product->AppendOperand(Atom(v, t.key[v]));
+        if (!unit) product->AppendOperand(number);
+        return SymScalar(product);
+    }
+
+    // A variable raised to a positive exponent.
+    SymScalar Atom(size_t v, uint32_t e) const {
+        if (e == 1) return m_variables[v];
+        return SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e))));
+    }
+
+    // The variable indexes in the order of a product's factors. The factors of
+    // a monomial are distinct variables or powers of them, which a product
+    // orders by their variables alone.
+    std::vector<size_t> const& ProductOrder() const {
+        if (m_product_order.size() != m_variables.size()) {
+            m_product_order.resize(m_variables.size());
+            for (size_t v = 0; v < m_product_order.size(); ++v) m_product_order[v] = v;
+            ReverseCanonicalComparison order;
+            std::stable_sort(m_product_order.begin(), m_product_order.end(), [&](size_t a, size_t b) {
+                return m_variables[a].Compare(m_variables[b], order) == 2;
+            });
+        }
+        return m_product_order;
     }
 
     bool Variable(RValue* node, size_t& index) {
@@ -365,6 +383,7 @@ public:
 
 private:
     std::vector<SymScalar> m_variables;
+    mutable std::vector<size_t> m_product_order;
 };
 
 // Coefficients by power of the one variable, lowest first.
