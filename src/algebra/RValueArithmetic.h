@@ -102,6 +102,8 @@ public:
     bool IsPolynomialOperator() override { return true; }
     bool IsInCanonicalOrder() override;
     void PutInCanonicalOrder() override;
+    bool NormalFormKeepsOperands() override { return FlatAndInCanonicalOrder(); }
+    SymScalar EvaluateOrderedNode() override;
     int Sign() override;
     int LeadingCoefficientSign() override;
     CEString AsString(int format) override;
@@ -188,6 +190,8 @@ public:
     bool IsPolynomialOperator() override { return true; }
     bool IsInCanonicalOrder() override;
     void PutInCanonicalOrder() override;
+    bool NormalFormKeepsOperands() override { return FlatAndInCanonicalOrder(); }
+    SymScalar EvaluateOrderedNode() override;
     bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
     int Sign() override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;

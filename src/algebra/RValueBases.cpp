@@ -1,6 +1,10 @@
 #include "algebra/RValueBases.h"
 
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "algebra/RValueSorting.h"
 #include "algebra/SymScalarFunctionalBase.h"
@@ -8,6 +12,23 @@
 #include "base/SCFile.h"
 
 // ---- fixed-arity machinery ----
+
+namespace {
+bool SameBits(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
+    return a.Kind() == b.Kind() && std::bit_cast<uint64_t>(a.Value()) == std::bit_cast<uint64_t>(b.Value());
+}
+
+// An evaluated operand that is the very handle the node holds: same node,
+// same cached value, no range of its own on the stored handle. Keeping the
+// stored handle then gives exactly what a rebuilt node would hold.
+bool SameHandle(SymScalar const& evaluated, SymScalar const& stored) {
+    if (evaluated.GetRValue() != stored.GetRValue() || stored.HasOwnRange()) return false;
+    SCReal const& a = evaluated.RealValue();
+    SCReal const& b = stored.RealValue();
+    return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
+           SameBits(a.SecondDerivative(), b.SecondDerivative());
+}
+}  // namespace
 
 template <int N>
 void FixedArityRValue<N>::Write(SCWriteFile& file) {
@@ -55,10 +76,37 @@ SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) {
 }
 
 template <int N>
+RValue* FixedArityRValue<N>::EvaluateOperands(bool& kept) {
+    std::optional<SymScalar> evaluated[N];
+    kept = true;
+    for (int i = 0; i < N; ++i) {
+        evaluated[i].emplace(m_operand[i]->Evaluate());
+        kept = kept && SameHandle(*evaluated[i], m_operand[i]);
+    }
+    if (kept) return nullptr;
+    auto build = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        SymScalar operands[N] = {std::move(*evaluated[I])...};
+        return CreateFromOperands(operands);
+    };
+    return build(std::make_index_sequence<N>());
+}
+
+// No fixed-arity normal form changes its own node, so an unchanged node is
+// evaluated in place.
+template <int N>
 SymScalar FixedArityRValue<N>::EvaluateChildren() {
-    SymScalar evaluated[N];
-    for (int i = 0; i < N; ++i) evaluated[i] = m_operand[i]->Evaluate();
-    return SymScalar(CreateFromOperands(evaluated));
+    bool kept = false;
+    RValue* fresh = EvaluateOperands(kept);
+    return SymScalar(kept ? this : fresh);
+}
+
+template <int N>
+SymScalar FixedArityRValue<N>::Evaluate() {
+    bool kept = false;
+    RValue* fresh = EvaluateOperands(kept);
+    if (kept) return EvaluateNode();
+    SymScalar children(fresh);
+    return children->EvaluateNode();
 }
 
 template <int N>
@@ -279,11 +327,55 @@ SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) {
     return result;
 }
 
-SymScalar NaryRValue::EvaluateChildren() {
-    SymScalarList evaluated;
+SymScalar NaryRValue::EvaluateOperands(bool& kept) {
+    // A new node is made only from the first operand whose evaluated handle
+    // differs; the operands before it are the stored handles.
+    NaryRValue* fresh = nullptr;
+    std::optional<SymScalar> hold;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) evaluated.add((*operand)->Evaluate());
-    return SymScalar(CreateSameType(evaluated));
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        SymScalar evaluated = (*operand)->Evaluate();
+        if (!fresh) {
+            if (SameHandle(evaluated, *operand)) continue;
+            fresh = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
+            hold.emplace(fresh, SCReal(0));
+            SymScalarListIterator before(m_operands);
+            for (SymScalar* kept_operand = before.Head(); kept_operand != operand; kept_operand = before.Next())
+                fresh->m_operands.add(*kept_operand);
+        }
+        fresh->m_operands.add(evaluated);
+    }
+    kept = fresh == nullptr;
+    return SymScalar(kept ? nullptr : static_cast<RValue*>(fresh));
+}
+
+SymScalar NaryRValue::EvaluateChildren() {
+    bool kept = false;
+    SymScalar children = EvaluateOperands(kept);
+    if (!kept) return children;
+    if (NormalFormKeepsOperands()) return SymScalar(this);
+    return SymScalar(CreateSameType(m_operands));
+}
+
+SymScalar NaryRValue::Evaluate() {
+    bool kept = false;
+    SymScalar children = EvaluateOperands(kept);
+    if (!kept) return children->EvaluateNode();
+    // Already flat and in order: the normal form starts after the sort.
+    if (NormalFormKeepsOperands()) return EvaluateOrderedNode();
+    return SymScalar(CreateSameType(m_operands))->EvaluateNode();
+}
+
+SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
+
+bool NaryRValue::NormalFormKeepsOperands() { return false; }
+
+bool NaryRValue::FlatAndInCanonicalOrder() {
+    int own = type();
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        if (operand->type() == own) return false;
+    return IsInCanonicalOrder();
 }
 
 void NaryRValue::ApplyFunctionalToChildren(SymScalarFunctional* functional) {

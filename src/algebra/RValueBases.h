@@ -23,6 +23,7 @@ public:
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
     SymScalar EvaluateChildren() override;
+    SymScalar Evaluate() override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
     int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
     SymScalar First() override { return m_operand[0]; }
@@ -47,6 +48,10 @@ protected:
     virtual SCReal EvaluateFromValues(SCReal const* values) = 0;
     // Calls the kind's CreateSameType with the N operands in operand order.
     virtual RValue* CreateFromOperands(SymScalar const* operands) = 0;
+    // Evaluates the operands. When every evaluated handle is the stored one,
+    // kept is set and null is answered; otherwise a new node of this kind on
+    // the evaluated operands.
+    RValue* EvaluateOperands(bool& kept);
 
     // Destroyed last operand first, as array members are.
     SymScalar m_operand[N];
@@ -182,6 +187,7 @@ public:
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
     SymScalar EvaluateChildren() override;
+    SymScalar Evaluate() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar PolynomialDerivative(SymScalar& x) override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
@@ -220,6 +226,20 @@ public:
     virtual SymScalar UnitOperand() = 0;
 
     SymScalarList const& Operands() const { return m_operands; }
+    // Appends an operand to a node being built, before any other handle holds it.
+    void AppendOperand(SymScalar const& operand) { m_operands.add(operand); }
+    // True when EvaluateNode leaves this node's own operand list as it is, so
+    // that a node whose operands evaluate to themselves may be evaluated in
+    // place. The kinds whose normal form only flattens and sorts answer
+    // FlatAndInCanonicalOrder().
+    virtual bool NormalFormKeepsOperands();
+    bool FlatAndInCanonicalOrder();
+    // EvaluateNode of a node that is already flat and in canonical order.
+    virtual SymScalar EvaluateOrderedNode();
+    // Evaluates the operands in order. When every evaluated handle is the
+    // stored one, kept is set and nothing is made; otherwise the result is a
+    // new node of this kind on the evaluated operands.
+    SymScalar EvaluateOperands(bool& kept);
 
     // ---- term combining ----
     // In place: operands of the receiver's own kind are replaced by their

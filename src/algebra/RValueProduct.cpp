@@ -25,6 +25,10 @@ SymScalar ProductRValue::MakeCombinedTerm(SymScalar& exponent, SymScalar& base) 
 SymScalar ProductRValue::EvaluateNode() {
     Flatten();
     Sort(ReverseCanonicalComparison());
+    return EvaluateOrderedNode();
+}
+
+SymScalar ProductRValue::EvaluateOrderedNode() {
     SymScalar folded = CombineNumerics();
     folded->PutInCanonicalOrder();
     bool changed = false;

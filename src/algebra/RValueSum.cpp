@@ -397,6 +397,10 @@ int SumRValue::LeadingCoefficientSign() { return Operand(0)->LeadingCoefficientS
 SymScalar SumRValue::EvaluateNode() {
     Flatten();
     Sort(CanonicalComparison());
+    return EvaluateOrderedNode();
+}
+
+SymScalar SumRValue::EvaluateOrderedNode() {
     SymScalar folded = CombineNumerics();
     bool changed = false;
     SymScalar combined = folded->CombineLikeTerms(changed);

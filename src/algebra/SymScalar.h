@@ -167,6 +167,8 @@ public:
     SCReal EvaluateAtRealPreservingVelocity(SymScalar const& variable, SCReal value);
     void SuggestRealRange(SCReal low, SCReal high);
     bool SuggestedRealRange(SCReal& low, SCReal& high) const;
+    // The handle carries a suggested range of its own (not the variable's).
+    bool HasOwnRange() const { return m_range != nullptr; }
 
     // ---- delegating queries ----
     bool IsZero() const { return m_rvalue->IsZero(); }

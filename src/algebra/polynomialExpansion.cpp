@@ -57,36 +57,54 @@ public:
                 if (a->key[v] != b->key[v]) return a->key[v] < b->key[v];
             return false;
         });
-        SymScalarList list;
-        for (Term const* t : order) list.add(Monomial(*t));
-        auto* sum = new SumRValue(list);
-        SymScalar hold(sum);
-        return sum->EvaluateNode();
+        auto* sum = new SumRValue();
+        SymScalar hold(sum, SCReal(0));
+        for (Term const* t : order) sum->AppendOperand(Monomial(*t));
+        return SymScalar(sum)->EvaluateNode();
     }
 
 private:
     // Each variable once, raised to its exponent when above 1, in the
     // product's order, the integer last unless it is 1.
     SymScalar Monomial(Term const& t) const {
-        std::vector<SymScalar> atoms;
-        for (size_t v = 0; v < m_variables.size(); ++v) {
-            uint32_t e = t.key[v];
-            if (e == 1)
-                atoms.push_back(m_variables[v]);
-            else if (e > 1)
-                atoms.push_back(SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e)))));
-        }
         SymScalar number(new RVInteger(t.coefficient));
-        if (atoms.empty()) return number;
-        ReverseCanonicalComparison order;
-        std::stable_sort(atoms.begin(), atoms.end(),
-                         [&](SymScalar const& a, SymScalar const& b) { return a.Compare(b, order) == 2; });
+        size_t count = 0;
+        size_t only = 0;
+        for (size_t v = 0; v < m_variables.size(); ++v)
+            if (t.key[v] > 0) {
+                ++count;
+                only = v;
+            }
+        if (count == 0) return number;
         bool unit = t.coefficient.IsOne();
-        if (atoms.size() == 1 && unit) return atoms[0];
-        SymScalarList factors;
-        for (SymScalar const& atom : atoms) factors.add(atom);
-        if (!unit) factors.add(number);
-        return SymScalar(new ProductRValue(factors));
+        if (count == 1 && unit) return Atom(only, t.key[only]);
+        auto* product = new ProductRValue();
+        SymScalar hold(product, SCReal(0));
+        for (size_t v : ProductOrder())
+            if (t.key[v] > 0) product->AppendOperand(Atom(v, t.key[v]));
+        if (!unit) product->AppendOperand(number);
+        return SymScalar(product);
+    }
+
+    // A variable raised to a positive exponent.
+    SymScalar Atom(size_t v, uint32_t e) const {
+        if (e == 1) return m_variables[v];
+        return SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e))));
+    }
+
+    // The variable indexes in the order of a product's factors. The factors of
+    // a monomial are distinct variables or powers of them, which a product
+    // orders by their variables alone.
+    std::vector<size_t> const& ProductOrder() const {
+        if (m_product_order.size() != m_variables.size()) {
+            m_product_order.resize(m_variables.size());
+            for (size_t v = 0; v < m_product_order.size(); ++v) m_product_order[v] = v;
+            ReverseCanonicalComparison order;
+            std::stable_sort(m_product_order.begin(), m_product_order.end(), [&](size_t a, size_t b) {
+                return m_variables[a].Compare(m_variables[b], order) == 2;
+            });
+        }
+        return m_product_order;
     }
 
     bool Variable(RValue* node, size_t& index) {
@@ -101,21 +119,71 @@ private:
         return true;
     }
 
+    // Sums terms by key: an open-addressed table of indexes into the distinct
+    // terms, so that only the distinct keys are sorted at the end.
+    class Accumulator {
+    public:
+        explicit Accumulator(Sparse& out) : m_out(out) {
+            m_out.clear();
+            m_slots.assign(64, kEmpty);
+        }
+
+        // False when a sum overflows.
+        bool Add(Exponents const& key, LongInteger const& coefficient) {
+            size_t mask = m_slots.size() - 1;
+            for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+                uint32_t& slot = m_slots[i];
+                if (slot == kEmpty) {
+                    slot = static_cast<uint32_t>(m_out.size());
+                    m_out.push_back(Term{key, coefficient});
+                    if (m_out.size() * 2 > m_slots.size()) Grow();
+                    return true;
+                }
+                Term& known = m_out[slot];
+                if (known.key == key) {
+                    known.coefficient += coefficient;
+                    return !known.coefficient.IsOverflow();
+                }
+            }
+        }
+
+        // Drops zero sums and sorts by key.
+        void Finish() {
+            std::erase_if(m_out, [](Term const& t) { return t.coefficient.IsZero(); });
+            std::sort(m_out.begin(), m_out.end(), [](Term const& x, Term const& y) { return x.key < y.key; });
+        }
+
+    private:
+        static constexpr uint32_t kEmpty = UINT32_MAX;
+
+        static size_t Hash(Exponents const& key) {
+            uint64_t h = 0;
+            for (uint32_t e : key) h = (h ^ e) * 0x9E3779B97F4A7C15ull;
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+
+        void Grow() {
+            m_slots.assign(m_slots.size() * 2, kEmpty);
+            size_t mask = m_slots.size() - 1;
+            for (size_t k = 0; k < m_out.size(); ++k) {
+                size_t i = Hash(m_out[k].key) & mask;
+                while (m_slots[i] != kEmpty) i = (i + 1) & mask;
+                m_slots[i] = static_cast<uint32_t>(k);
+            }
+        }
+
+        Sparse& m_out;
+        std::vector<uint32_t> m_slots;
+    };
+
     // Sorts by key and merges equal keys, dropping zero sums.
     bool Combine(Sparse& products, Sparse& out) const {
         out.clear();
         if (m_variables.size() <= 1) return CombineByDegree(products, out);
-        std::sort(products.begin(), products.end(), [](Term const& x, Term const& y) { return x.key < y.key; });
-        for (Term& p : products) {
-            if (!out.empty() && out.back().key == p.key) {
-                out.back().coefficient += p.coefficient;
-                if (out.back().coefficient.IsOverflow()) return false;
-            } else {
-                if (!out.empty() && out.back().coefficient.IsZero()) out.pop_back();
-                out.push_back(std::move(p));
-            }
-        }
-        if (!out.empty() && out.back().coefficient.IsZero()) out.pop_back();
+        Accumulator sums(out);
+        for (Term const& p : products)
+            if (!sums.Add(p.key, p.coefficient)) return false;
+        sums.Finish();
         return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
     }
 
@@ -170,18 +238,19 @@ private:
             }
             return FromSlots(slots, out);
         }
-        Sparse products;
-        products.reserve(a.size() * b.size());
+        Accumulator sums(out);
+        Exponents key;
+        LongInteger product;
         for (Term const& s : a) {
             for (Term const& t : b) {
-                Term p{s.key, s.coefficient};
-                for (size_t v = 0; v < kMaxVariables; ++v) p.key[v] += t.key[v];
-                p.coefficient *= t.coefficient;
-                if (p.coefficient.IsOverflow()) return false;
-                products.push_back(std::move(p));
+                for (size_t v = 0; v < kMaxVariables; ++v) key[v] = s.key[v] + t.key[v];
+                product = s.coefficient;
+                product *= t.coefficient;
+                if (product.IsOverflow() || !sums.Add(key, product)) return false;
             }
         }
-        return Combine(products, out);
+        sums.Finish();
+        return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
     }
 
     // A variable, or one raised to a positive single-digit integer, into t.
@@ -314,6 +383,7 @@ public:
 
 private:
     std::vector<SymScalar> m_variables;
+    mutable std::vector<size_t> m_product_order;
 };
 
 // Coefficients by power of the one variable, lowest first.
