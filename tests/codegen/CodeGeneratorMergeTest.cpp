@@ -10,10 +10,11 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
+#include "CodeGenTestSupport.h"
 
 namespace {
 
-SymScalar Var(char const* name, double value = 0.0) { return SymScalar(CEString(name), SCReal(value), false); }
+using codegen_test::Var;
 
 TEST(CodeGeneratorMerge, SameNamedVariablesOfAllOutputsShareTheFirstInstance) {
     SymScalar x1 = Var("x", 1.0), x2 = Var("x", 2.0), x3 = Var("x", 3.0);

@@ -13,21 +13,12 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
+#include "CodeGenTestSupport.h"
 #include "symgeometry/SymCoregeom.h"
 
 namespace {
 
-std::string Narrow(CEString const& text) {
-    std::string out;
-    for (wchar_t c : text) out += static_cast<char>(c < 0x80 ? c : '?');
-    return out;
-}
-
-SymScalar Var(char const* name, double value = 0.0) { return SymScalar(CEString(name), SCReal(value), false); }
-
-SymScalar Intermediate(char const* name, SymScalar const& definition) {
-    return SymScalar(new RVIntermediateVariable(CEString(name), definition));
-}
+using namespace codegen_test;
 
 SymScalar Equation(SymScalar const& left, SymScalar const& right) { return SymScalar(new EqualRValue(left, right)); }
 
