@@ -319,7 +319,7 @@ public:
 #endif
 };
 
-// a / b: made only by printers (for a moment) and by the stream reader.
+// a / b: made only by the layout (for a moment) and by the stream reader.
 class DivideRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
