@@ -19,7 +19,7 @@ void RVVariable::Print(PrintContext const& context) const {
         if (m_constant)
             m_constant_value->Print(context);
         else
-            out += m_name.AsString();
+            name->AppendString(out);
         return;
     case Notation::Mathematica: out += name->AsMathematicaString(context.index_form); return;
     case Notation::Java:
@@ -27,12 +27,12 @@ void RVVariable::Print(PrintContext const& context) const {
             out += L"this.";
             out += name->AsJavaString();
         } else {
-            out += name->AsCString();
+            name->AppendCString(out);
         }
         return;
     case Notation::C:
         if (m_use_this) out += L"this.";
-        out += name->AsCString();
+        name->AppendCString(out);
         return;
     case Notation::Maple: out += name->AsMapleString(context.index_form); return;
     case Notation::Mupad: out += name->AsMupadString(context.index_form); return;
