@@ -52,46 +52,11 @@ int RValue::Precedence() const { return 10; }
 
 // ---- numeric ----
 
-SCReal RValue::AsSCReal() { return SCReal(0); }
+SCReal RValue::AsSCReal() const { return SCReal(0); }
 void RValue::ComputeTempReal() { m_temp_real = AsSCReal(); }
 void RValue::SetRealValue(SCReal const&) {}
 void RValue::SetRealValueOnDrag(SCReal const&) {}
 void RValue::RefreshRealValue() {}
-
-// ---- printing ----
-
-CEString RValue::AsString(int) { return CEString(); }
-CEString RValue::AsMathematicaString(bool) { return AsString(15); }
-CEString RValue::AsJavaString(bool) { return AsString(18); }
-CEString RValue::AsCString() { return AsString(15); }
-CEString RValue::AsCodeString(CodeGenerator&) { return AsCString(); }
-CEString RValue::AsCSharpString() { return AsCString(); }
-CEString RValue::AsVBString(VBStyle) { return AsCString(); }
-CEString RValue::AsMapleString(bool) { return AsString(15); }
-
-CEString RValue::AsMupadString(bool) {
-    SCReal value = AsSCReal();
-    if (value.Kind() == nt_plus_infinity) return CEString("infinity");
-    if (value.Kind() == nt_minus_infinity) return CEString("-infinity");
-    return AsString(15);
-}
-
-CEString RValue::AsDeriveString(bool) {
-    SCReal value = AsSCReal();
-    if (value.Kind() == nt_plus_infinity) return CEString("inf");
-    if (value.Kind() == nt_minus_infinity) return CEString("-inf");
-    return AsString(15);
-}
-
-CEString RValue::AsMaximaString(bool index_form) { return AsDeriveString(index_form); }
-CEString RValue::AsNSpireString(bool) { return AsString(15); }
-CEString RValue::AsMathML(MathMLWriter*) { return CEString(); }
-
-CEString RValue::AsC() { return CEString("/*") + AsString(15) + CEString("*/"); }
-CEString RValue::AsBasic() { return AsString(15); }
-CEString RValue::AsJava() { return CEString("/*") + AsString(15) + CEString("*/"); }
-
-CEString RValue::Parenthesize(CEString const& text) { return CEString("(") + text + CEString(")"); }
 
 // ---- algebra ----
 

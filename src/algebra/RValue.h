@@ -22,6 +22,7 @@ class LongInteger;
 class MathDisplayStyle;
 class MathMLWriter;
 class NameGeneratorSlot;
+struct PrintContext;
 class SCMUIObject;
 class SymScalar;
 class SymScalarComparison;
@@ -155,25 +156,16 @@ public:
     virtual int type() const;
     virtual int Precedence() const;
 
-    virtual SCReal AsSCReal();
+    virtual SCReal AsSCReal() const;
     virtual void ComputeTempReal();
     virtual void SetRealValue(SCReal const& value);
     virtual void SetRealValueOnDrag(SCReal const& value);
     virtual void RefreshRealValue();
 
-    virtual CEString AsString(int format);
-    virtual CEString AsMathematicaString(bool index_form);
-    virtual CEString AsJavaString(bool index_form);
-    virtual CEString AsCString();
-    virtual CEString AsCodeString(CodeGenerator& generator);
-    virtual CEString AsCSharpString();
-    virtual CEString AsVBString(VBStyle style);
-    virtual CEString AsMapleString(bool index_form);
-    virtual CEString AsMupadString(bool index_form);
-    virtual CEString AsDeriveString(bool index_form);
-    virtual CEString AsMaximaString(bool index_form);
-    virtual CEString AsNSpireString(bool index_form);
-    virtual CEString AsMathML(MathMLWriter* writer);
+    // Appends the node to the context's buffer in the context's notation.
+    // The base prints nothing as plain text or MathML and otherwise prints as
+    // the notation's fallback (WordsOf) does.
+    virtual void Print(PrintContext const& context) const;
 
     virtual SymScalar Negative();
     virtual SymScalar Derivative(SymScalar& x);
@@ -277,11 +269,27 @@ public:
     virtual bool IsNumeric();
     virtual bool IsInfiniteNumber();
     virtual void SetDependsOn(SymScalar& x);
-    virtual CEString AsC();
-    virtual CEString AsBasic();
-    virtual CEString AsJava();
     virtual bool CheckArguments();
     virtual void UseThisOnName(bool flag);
+
+    // ---- printing: the named notations of Print ----
+    CEString AsString(int format) const;
+    CEString AsMathematicaString(bool index_form) const;
+    CEString AsJavaString(bool index_form) const;
+    CEString AsCString() const;
+    CEString AsCodeString(CodeGenerator& generator) const;
+    CEString AsCSharpString() const;
+    CEString AsVBString(VBStyle style) const;
+    CEString AsMapleString(bool index_form) const;
+    CEString AsMupadString(bool index_form) const;
+    CEString AsDeriveString(bool index_form) const;
+    CEString AsMaximaString(bool index_form) const;
+    CEString AsNSpireString(bool index_form) const;
+    CEString AsMathML(MathMLWriter* writer) const;
+    // The plain text as a C or Java comment, and as Basic.
+    CEString AsC() const;
+    CEString AsBasic() const;
+    CEString AsJava() const;
 
     // ---- class functions ----
     static CEString Parenthesize(CEString const& text);

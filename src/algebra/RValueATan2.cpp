@@ -2,7 +2,6 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
-#include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mathlayout/MathUIObject.h"
 
@@ -80,44 +79,7 @@ SymScalar ATan2RValue::Derivative(SymScalar& v) {
 SymScalar ATan2RValue::DegreeTrigToRadianTrig() { return (Int(180) * SymScalar(this)) / SymPi(); }
 SymScalar ATan2RValue::RadianTrigToDegreeTrig() { return (SymPi() * SymScalar(this)) / Int(180); }
 
-// ---- printers ----
-
-CEString ATan2RValue::AsString(int format) {
-    return CEString("arctan((") + m_operand[0].AsString(format) + CEString(")/(") + m_operand[1].AsString(format) +
-           CEString("))");
-}
-
-CEString ATan2RValue::AsCString() {
-    return CEString("atan2(") + m_operand[0]->AsCString() + CEString(",") + m_operand[1]->AsCString() +
-           CEString(")");
-}
-
-CEString ATan2RValue::AsCSharpString() {
-    return CEString("Math.Atan2(") + m_operand[0]->AsCSharpString() + CEString(",") +
-           m_operand[1]->AsCSharpString() + CEString(")");
-}
-
-CEString ATan2RValue::AsJavaString(bool index_form) {
-    return CEString("Math.atan2(") + m_operand[0]->AsJavaString(index_form) + CEString(",") +
-           m_operand[1]->AsJavaString(index_form) + CEString(")");
-}
-
-CEString ATan2RValue::AsVBString(VBStyle style) {
-    return CEString("atn((") + m_operand[0]->AsVBString(style) + CEString(")/(") + m_operand[1]->AsVBString(style) +
-           CEString("))");
-}
-
-CEString ATan2RValue::AsMathML(MathMLWriter* writer) {
-    SymScalar quotient = atan(m_operand[0] / m_operand[1]);
-    return quotient.AsMathML(writer);
-}
-
-// x's code is made first, then y's; the generator takes them as (y, x).
-CEString ATan2RValue::AsCodeString(CodeGenerator& generator) {
-    CEString x = m_operand[1]->AsCodeString(generator);
-    CEString y = m_operand[0]->AsCodeString(generator);
-    return generator.ATan2(y, x);
-}
+// ---- layout ----
 
 // arctan of the fraction y over x, in parentheses.
 SCMUIObject ATan2RValue::AsMUIObject(MathDisplayStyle const& style) {

@@ -3,7 +3,6 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
-#include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mathlayout/MathUIObject.h"
 
@@ -22,7 +21,7 @@ SymScalar FabsRValue::EvaluateNode() {
 
 // ---- sign ----
 
-SCReal SignumRValue::EvaluateNodeReal(SCReal const& a) {
+SCReal SignumRValue::EvaluateNodeReal(SCReal const& a) const {
     // An undefined argument has no sign: it must not pass for positive.
     if (a.IsIndeterminate()) return a;
     return SCReal(a < SCReal(0) ? -1 : 1);
@@ -34,21 +33,6 @@ SymScalar SignumRValue::EvaluateNode() {
     if (u->IsPositive()) return SymScalar(1);
     if (u->IsNegative()) return SymScalar(-1);
     return SymScalar(this);
-}
-
-namespace {
-// The conditional form shared by C, C# and Java; zero gives 1.
-CEString Conditional(CEString const& argument) {
-    return CEString("(") + argument + CEString("<0?-1:1)");
-}
-}  // namespace
-
-CEString SignumRValue::AsCString() { return Conditional(m_operand[0]->AsCString()); }
-CEString SignumRValue::AsCSharpString() { return Conditional(m_operand[0]->AsCSharpString()); }
-CEString SignumRValue::AsJavaString(bool index_form) { return Conditional(m_operand[0]->AsJavaString(index_form)); }
-
-CEString SignumRValue::AsVBString(VBStyle style) {
-    return CEString("sgn(") + m_operand[0]->AsVBString(style) + CEString(")");
 }
 
 // ---- floor and ceiling ----
@@ -109,10 +93,6 @@ SymScalar Expanded(SymScalar const& operand) {
 SymScalar GCDRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(new RVError(99));
     return GCD(Expanded(m_operand[0]), Expanded(m_operand[1]));
-}
-
-CEString SignumRValue::AsCodeString(CodeGenerator& generator) {
-    return generator.Signum(m_operand[0]->AsCodeString(generator));
 }
 
 // Bars around the argument.

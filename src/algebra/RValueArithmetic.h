@@ -85,7 +85,7 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_sum; }
     int Precedence() const override { return 4; }
-    SCReal AsSCReal() override { return FoldOperandValues(SCReal(0)); }
+    SCReal AsSCReal() const override { return FoldOperandValues(SCReal(0)); }
     void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
     SymScalar Negative() override;
     unsigned short PolynomialDegree(SymScalar const& x) override;
@@ -106,26 +106,15 @@ public:
     SymScalar EvaluateOrderedNode() override;
     int Sign() override;
     int LeadingCoefficientSign() override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
+    void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override { return true; }
 
-    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a + b; }
+    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a + b; }
     RValue* CreateSameType(SymScalarList const& operands) override { return new SumRValue(operands); }
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) override;
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
     bool IsUnitOperand(SymScalar const& operand) override { return operand.IsZero(); }
     SymScalar UnitOperand() override { return SymScalar(0); }
 
@@ -168,7 +157,7 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_product; }
     int Precedence() const override { return 3; }
-    SCReal AsSCReal() override { return FoldOperandValues(SCReal(1)); }
+    SCReal AsSCReal() const override { return FoldOperandValues(SCReal(1)); }
     void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar PolynomialDerivative(SymScalar& x) override;
@@ -195,29 +184,20 @@ public:
     bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
     int Sign() override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
+    // The numerator and denominator of a product of the factors, each evaluated.
+    static void NumeratorDenominatorOf(SymScalarList const& factors, SymScalar& numerator, SymScalar& denominator,
+                                       bool flag);
     int LeadingCoefficientSign() override;
     bool TermIsMinus(SymScalar& negated) override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override { return true; }
 
-    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) override { return a * b; }
+    SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a * b; }
     RValue* CreateSameType(SymScalarList const& operands) override { return new ProductRValue(operands); }
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& exponent, SymScalar& base) override;
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
     bool IsUnitOperand(SymScalar const& operand) override { return operand.IsOne(); }
     bool IsZeroOperand(SymScalar const& operand) override { return operand.IsZero(); }
     bool NumbersInFront() override { return false; }
@@ -262,20 +242,9 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_list; }
     int Precedence() const override { return 0; }
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
+    void Print(PrintContext const& context) const override;
     RValue* CreateSameType(SymScalarList const& operands) override { return new ListRValue(operands); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
     SymScalar UnitOperand() override { return SymScalar(0); }
 
     // Adds the handle as a new last element, in place: every handle sharing
@@ -289,7 +258,7 @@ public:
     using ListRValue::ListRValue;
     int type() const override { return rv_ode_list; }
     RValue* CreateSameType(SymScalarList const& operands) override { return new ODEListRValue(operands); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 // ---- two-operand kinds ----
@@ -318,24 +287,12 @@ public:
     int Sign() override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     SymScalar ExpCombine() override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return pow(a, b); }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return pow(a, b); }
+    CEString MathMLTag() const override;
 
     // The lowest 16-bit digit of the exponent's magnitude; the exponent is a
     // positive integer.
@@ -362,19 +319,18 @@ public:
 #endif
 };
 
-// a / b: made only by printers (for a moment) and by the stream reader.
+// a / b: made only by the layout (for a moment) and by the stream reader.
 class DivideRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_divide; }
     int Precedence() const override { return 3; }
-    CEString AsString(int format) override;
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b.inverse(); }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b.inverse(); }
+    CEString MathMLTag() const override;
 };
 
 // -x: made only by the stream reader.
@@ -382,20 +338,19 @@ class UMinusRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_uminus; }
-    CEString AsString(int format) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Negative() override { return m_operand[0]; }
     SymScalar Derivative(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return -a; }
-    CEString AsMathematicaString(bool index_form) override;
-    CEString FunctionName() override;
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return -a; }
+    CEString FunctionName() const override;
     // A minus sign takes no library prefix in any notation.
-    CEString CSharpFunctionName() override;
-    CEString VBFunctionName(VBStyle style) override;
-    CEString JavaFunctionName() override;
-    CEString LuaFunctionName() override;
-    CEString PythonFunctionName() override;
-    CEString MathMLTag() override;
+    CEString CSharpFunctionName() const override;
+    CEString VBFunctionName(VBStyle style) const override;
+    CEString JavaFunctionName() const override;
+    CEString LuaFunctionName() const override;
+    CEString PythonFunctionName() const override;
+    CEString MathMLTag() const override;
 };
 
 // The two-operand arithmetic kinds of stored trees; held as they are.
@@ -404,11 +359,11 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_difference; }
     int Precedence() const override { return 4; }
-    CEString AsString(int format) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DifferenceRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a - b; }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a - b; }
+    CEString MathMLTag() const override;
 };
 
 class BinarySumRValue : public BinaryRValue {
@@ -416,10 +371,10 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_binary_sum; }
     int Precedence() const override { return 4; }
-    CEString AsString(int format) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinarySumRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a + b; }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a + b; }
 };
 
 class BinaryProductRValue : public BinaryRValue {
@@ -427,8 +382,8 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_binary_product; }
     int Precedence() const override { return 3; }
-    CEString AsString(int format) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinaryProductRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return a * b; }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b; }
 };

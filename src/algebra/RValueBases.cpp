@@ -1,7 +1,6 @@
 #include "algebra/RValueBases.h"
 
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -43,7 +42,7 @@ void FixedArityRValue<N>::Read(SCReadFile& file) {
 }
 
 template <int N>
-SCReal FixedArityRValue<N>::AsSCReal() {
+SCReal FixedArityRValue<N>::AsSCReal() const {
     SCReal values[N];
     for (int i = 0; i < N; ++i) values[i] = m_operand[i].RealValue();
     return EvaluateFromValues(values);
@@ -185,94 +184,22 @@ bool UnaryRValue::CheckArguments() {
     return !argument->IsVector() && argument->type() != rv_error;
 }
 
-namespace {
-CEString Call(CEString const& name, CEString const& argument) {
-    return name + CEString("(") + argument + CEString(")");
-}
-
-CEString UpperFirst(CEString const& text) {
-    CEString result = text;
-    if (!result.empty()) {
-        wchar_t c = result[0];
-        if (c < 128) result.SetChar(0, static_cast<wchar_t>(std::toupper(static_cast<int>(c))));
-    }
-    return result;
-}
-}  // namespace
-
-CEString UnaryRValue::AsString(int format) { return Call(FunctionName(), m_operand[0].AsString(format)); }
-
-CEString UnaryRValue::AsMathematicaString(bool index_form) {
-    return MathematicaFunctionName() + CEString("[") + m_operand[0]->AsMathematicaString(index_form) +
-           CEString("]");
-}
-
-CEString UnaryRValue::AsJavaString(bool index_form) {
-    return Call(JavaFunctionName(), m_operand[0]->AsJavaString(index_form));
-}
-
-CEString UnaryRValue::AsCString() { return Call(CFunctionName(), m_operand[0]->AsCString()); }
-CEString UnaryRValue::AsCSharpString() { return Call(CSharpFunctionName(), m_operand[0]->AsCSharpString()); }
-
-CEString UnaryRValue::AsVBString(VBStyle style) {
-    return Call(VBFunctionName(style), m_operand[0]->AsVBString(style));
-}
-
-CEString UnaryRValue::AsMapleString(bool index_form) {
-    return Call(MapleFunctionName(), m_operand[0]->AsMapleString(index_form));
-}
-
-CEString UnaryRValue::AsMupadString(bool index_form) {
-    return Call(MupadFunctionName(), m_operand[0]->AsMupadString(index_form));
-}
-
-CEString UnaryRValue::AsDeriveString(bool index_form) {
-    return Call(DeriveFunctionName(), m_operand[0]->AsDeriveString(index_form));
-}
-
-CEString UnaryRValue::AsMaximaString(bool index_form) {
-    return Call(MaximaFunctionName(), m_operand[0]->AsMaximaString(index_form));
-}
-
-CEString UnaryRValue::AsNSpireString(bool index_form) {
-    return Call(NSpireFunctionName(), m_operand[0]->AsNSpireString(index_form));
-}
-
-CEString UnaryRValue::FunctionName() { return CEString(); }
-CEString UnaryRValue::MathematicaFunctionName() { return UpperFirst(FunctionName()); }
-CEString UnaryRValue::CSharpFunctionName() { return CEString("Math.") + UpperFirst(CFunctionName()); }
-
-CEString UnaryRValue::VBFunctionName(VBStyle style) {
-    CEString name = UpperFirst(CFunctionName());
-    return static_cast<int>(style) == 1 ? name : CEString("Math.") + name;
-}
-
-CEString UnaryRValue::JavaFunctionName() { return CEString("Math.") + FunctionName(); }
-CEString UnaryRValue::LuaFunctionName() { return CEString("math.") + FunctionName(); }
-CEString UnaryRValue::PythonFunctionName() { return CEString("math.") + FunctionName(); }
-CEString UnaryRValue::CFunctionName() { return FunctionName(); }
-CEString UnaryRValue::MapleFunctionName() { return FunctionName(); }
-CEString UnaryRValue::MupadFunctionName() { return FunctionName(); }
-CEString UnaryRValue::DeriveFunctionName() { return FunctionName(); }
-CEString UnaryRValue::MaximaFunctionName() { return FunctionName(); }
-CEString UnaryRValue::NSpireFunctionName() { return FunctionName(); }
-CEString UnaryRValue::MathMLTag() { return CEString(); }
-SCReal UnaryRValue::EvaluateNodeReal(SCReal const&) { return SCReal(nt_indeterminate); }
+SCReal UnaryRValue::EvaluateNodeReal(SCReal const&) const { return SCReal(nt_indeterminate); }
 
 // ---- two to four operands ----
 
 BinaryRValue::BinaryRValue(SymScalar const& first, SymScalar const& second)
     : FixedArityRValue<2>(first, second) {}
 
-CEString BinaryRValue::MathMLTag() { return CEString(); }
-SCReal BinaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&) { return SCReal(nt_indeterminate); }
+CEString BinaryRValue::MathMLTag() const { return CEString(); }
+SCReal BinaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&) const { return SCReal(nt_indeterminate); }
 
 TernaryRValue::TernaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third)
     : FixedArityRValue<3>(first, second, third) {}
 
-CEString TernaryRValue::MathMLTag() { return CEString(); }
+CEString TernaryRValue::MathMLTag() const { return CEString(); }
 
-SCReal TernaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&, SCReal const&) {
+SCReal TernaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&, SCReal const&) const {
     return SCReal(nt_indeterminate);
 }
 
@@ -280,9 +207,9 @@ QuaternaryRValue::QuaternaryRValue(SymScalar const& first, SymScalar const& seco
                                    SymScalar const& fourth)
     : FixedArityRValue<4>(first, second, third, fourth) {}
 
-CEString QuaternaryRValue::MathMLTag() { return CEString(); }
+CEString QuaternaryRValue::MathMLTag() const { return CEString(); }
 
-SCReal QuaternaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&, SCReal const&, SCReal const&) {
+SCReal QuaternaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&, SCReal const&, SCReal const&) const {
     return SCReal(nt_indeterminate);
 }
 
@@ -451,13 +378,13 @@ void NaryRValue::SetDependsOn(SymScalar& x) {
     SetDependsOnMark(mark);
 }
 
-SCReal NaryRValue::ApplyOperatorToReals(SCReal const&, SCReal const&) { return SCReal(0); }
-CEString NaryRValue::MathMLTag() { return CEString(); }
+SCReal NaryRValue::ApplyOperatorToReals(SCReal const&, SCReal const&) const { return SCReal(0); }
+CEString NaryRValue::MathMLTag() const { return CEString(); }
 bool NaryRValue::IsUnitOperand(SymScalar const&) { return false; }
 bool NaryRValue::IsZeroOperand(SymScalar const&) { return false; }
 bool NaryRValue::NumbersInFront() { return true; }
 
-SCReal NaryRValue::FoldOperandValues(SCReal result) {
+SCReal NaryRValue::FoldOperandValues(SCReal result) const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         result = ApplyOperatorToReals(result, operand->RealValue());

@@ -7,6 +7,7 @@
 // EvaluateNodeReal, plus whatever algebra and printing it overrides.
 
 #include "algebra/RValue.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 
@@ -18,7 +19,7 @@ class FixedArityRValue : public RValue {
 public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SCReal AsSCReal() override;
+    SCReal AsSCReal() const override;
     void ComputeTempReal() override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
@@ -45,7 +46,7 @@ protected:
     template <class... Operands>
     explicit FixedArityRValue(Operands const&... operands) : m_operand{operands...} {}
     // Calls the kind's EvaluateNodeReal with the N values in operand order.
-    virtual SCReal EvaluateFromValues(SCReal const* values) = 0;
+    virtual SCReal EvaluateFromValues(SCReal const* values) const = 0;
     // Calls the kind's CreateSameType with the N operands in operand order.
     virtual RValue* CreateFromOperands(SymScalar const* operands) = 0;
     // Evaluates the operands. When every evaluated handle is the stored one,
@@ -69,43 +70,39 @@ public:
     UnaryRValue() = default;
     explicit UnaryRValue(SymScalar const& argument);
 
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() override;
 
     virtual RValue* CreateSameType(SymScalar const& argument) = 0;
     // The kind's function of a number; indeterminate for a kind without a
     // numeric rule.
-    virtual SCReal EvaluateNodeReal(SCReal const& argument);
-    virtual CEString FunctionName();
-    virtual CEString MathematicaFunctionName();
-    virtual CEString CSharpFunctionName();
-    virtual CEString VBFunctionName(VBStyle style);
-    virtual CEString JavaFunctionName();
-    virtual CEString LuaFunctionName();
-    virtual CEString PythonFunctionName();
-    virtual CEString CFunctionName();
-    virtual CEString MapleFunctionName();
-    virtual CEString MupadFunctionName();
-    virtual CEString DeriveFunctionName();
-    virtual CEString MaximaFunctionName();
-    virtual CEString NSpireFunctionName();
-    virtual CEString MathMLTag();
+    virtual SCReal EvaluateNodeReal(SCReal const& argument) const;
+    // The function's name in each notation; the defaults derive from the
+    // plain name (C#, VB and VBA from the C name).
+    virtual CEString FunctionName() const;
+    virtual CEString MathematicaFunctionName() const;
+    virtual CEString CSharpFunctionName() const;
+    virtual CEString VBFunctionName(VBStyle style) const;
+    virtual CEString JavaFunctionName() const;
+    virtual CEString LuaFunctionName() const;
+    virtual CEString PythonFunctionName() const;
+    virtual CEString CFunctionName() const;
+    virtual CEString MapleFunctionName() const;
+    virtual CEString MupadFunctionName() const;
+    virtual CEString DeriveFunctionName() const;
+    virtual CEString MaximaFunctionName() const;
+    virtual CEString NSpireFunctionName() const;
+    virtual CEString MathMLTag() const;
+    // The name of the column's notation, through the functions above.
+    CEString FunctionNameIn(FunctionNameColumn column) const;
+    // The default name of a column from the plain name, or from the C name
+    // for the columns that derive from it (UsesCName).
+    static CEString DerivedName(FunctionNameColumn column, CEString const& base);
+    static bool UsesCName(FunctionNameColumn column);
 
 protected:
-    SCReal EvaluateFromValues(SCReal const* values) override { return EvaluateNodeReal(values[0]); }
+    SCReal EvaluateFromValues(SCReal const* values) const override { return EvaluateNodeReal(values[0]); }
     RValue* CreateFromOperands(SymScalar const* operands) override { return CreateSameType(operands[0]); }
 };
 
@@ -114,16 +111,16 @@ public:
     BinaryRValue() = default;
     BinaryRValue(SymScalar const& first, SymScalar const& second);
 
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
 
     SymScalar Second() override { return m_operand[1]; }
 
     virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second) = 0;
-    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second);
-    virtual CEString MathMLTag();
+    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second) const;
+    virtual CEString MathMLTag() const;
 
 protected:
-    SCReal EvaluateFromValues(SCReal const* v) override { return EvaluateNodeReal(v[0], v[1]); }
+    SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1]); }
     RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1]); }
 };
 
@@ -132,18 +129,18 @@ public:
     TernaryRValue() = default;
     TernaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third);
 
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
 
     SymScalar Second() override { return m_operand[1]; }
     SymScalar Third() override { return m_operand[2]; }
 
     virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second,
                                    SymScalar const& third) = 0;
-    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third);
-    virtual CEString MathMLTag();
+    virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third) const;
+    virtual CEString MathMLTag() const;
 
 protected:
-    SCReal EvaluateFromValues(SCReal const* v) override { return EvaluateNodeReal(v[0], v[1], v[2]); }
+    SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2]); }
     RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1], o[2]); }
 };
 
@@ -153,7 +150,7 @@ public:
     QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third,
                      SymScalar const& fourth);
 
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Second() override { return m_operand[1]; }
     SymScalar Third() override { return m_operand[2]; }
     SymScalar Fourth() override { return m_operand[3]; }
@@ -161,11 +158,11 @@ public:
     virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third,
                                    SymScalar const& fourth) = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third,
-                                    SCReal const& fourth);
-    virtual CEString MathMLTag();
+                                    SCReal const& fourth) const;
+    virtual CEString MathMLTag() const;
 
 protected:
-    SCReal EvaluateFromValues(SCReal const* v) override { return EvaluateNodeReal(v[0], v[1], v[2], v[3]); }
+    SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2], v[3]); }
     RValue* CreateFromOperands(SymScalar const* o) override {
         return CreateSameType(o[0], o[1], o[2], o[3]);
     }
@@ -180,7 +177,7 @@ public:
     // Real number leaves from a comma-separated text of numbers, in text order.
     explicit NaryRValue(CEString const& numbers);
 
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
 
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
@@ -213,13 +210,13 @@ public:
     void SetDependsOn(SymScalar& x) override;
     bool CheckArguments() override { return true; }
 
-    virtual SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b);
+    virtual SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const;
     virtual RValue* CreateSameType(SymScalarList const& operands) = 0;
     // Two numeric operands folded exactly (the base leaves a unchanged).
     virtual SymScalar NumericCombine(SymScalar const& a, SymScalar const& b);
     // One operand from a merged coefficient and the common part of a run.
     virtual SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common);
-    virtual CEString MathMLTag();
+    virtual CEString MathMLTag() const;
     virtual bool IsUnitOperand(SymScalar const& operand);
     virtual bool IsZeroOperand(SymScalar const& operand);
     virtual bool NumbersInFront();
@@ -261,35 +258,10 @@ public:
     // skipped when both nodes are of one kind: 2*x*y equals 3*x*y.
     int CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison);
 
-    // ---- joined printers: open, the operands with the separator between, close ----
-    using RValue::AsCodeString;
-    using RValue::AsCSharpString;
-    using RValue::AsCString;
-    using RValue::AsDeriveString;
-    using RValue::AsJavaString;
-    using RValue::AsMapleString;
-    using RValue::AsMathematicaString;
-    using RValue::AsMaximaString;
-    using RValue::AsMupadString;
-    using RValue::AsNSpireString;
-    using RValue::AsString;
-    using RValue::AsVBString;
-    CEString AsString(int format, CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsMathematicaString(bool index_form, CEString const& open, CEString const& separator,
-                                 CEString const& close);
-    CEString AsJavaString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsCString(CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsCodeString(CodeGenerator& generator, CEString const& open, CEString const& separator,
-                          CEString const& close);
-    CEString AsCSharpString(CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsVBString(VBStyle style, CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsMapleString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsMupadString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsDeriveString(bool index_form, CEString const& open, CEString const& separator, CEString const& close);
-    CEString AsMaximaString(bool index_form, CEString const& open, CEString const& separator,
-                            CEString const& close);
-    CEString AsNSpireString(bool index_form, CEString const& open, CEString const& separator,
-                            CEString const& close);
+    // open, the operands in the context's notation with the separator
+    // between, close.
+    void PrintJoined(PrintContext const& context, wchar_t const* open, wchar_t const* separator,
+                     wchar_t const* close) const;
 
 protected:
     // The operand at a 0-based index, or the integer 0 past the end.
@@ -297,7 +269,7 @@ protected:
     SymScalar* OperandPtr(int index);
     // Folds the operand handles' cached values into start with
     // ApplyOperatorToReals (start is the value of the unit operand).
-    SCReal FoldOperandValues(SCReal start);
+    SCReal FoldOperandValues(SCReal start) const;
     // Refreshes stale operands, then folds their nodes' cached values.
     SCReal FoldRefreshedOperands(SCReal start);
 

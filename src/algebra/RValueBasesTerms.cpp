@@ -1,6 +1,6 @@
 // The n-ary base: flattening, folding of numbers, merging of like operands,
 // member extraction, element-wise derivatives, the ordering that ignores
-// numbers, and the joined printers.
+// numbers.
 
 #include <algorithm>
 #include <cstdlib>
@@ -223,82 +223,6 @@ int NaryRValue::CompareIgnoringNumbers(RValue* other, SymScalarComparison const&
     if (Length() == 2 && (*OperandPtr(1))->IsNumericType())
         return comparison.CompareNodes(OperandPtr(0)->GetRValue(), other);
     return comparison.CompareNodes(this, other);
-}
-
-// ---- joined printers ----
-
-namespace {
-template <class Print>
-CEString Joined(SymScalarList const& operands, CEString const& open, CEString const& separator,
-                CEString const& close, Print print) {
-    CEString text = open;
-    SymScalarListIterator it(operands);
-    bool first = true;
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
-        if (!first) text += separator;
-        text += print(operand->GetRValue());
-        first = false;
-    }
-    text += close;
-    return text;
-}
-}  // namespace
-
-CEString NaryRValue::AsString(int format, CEString const& open, CEString const& separator, CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsString(format); });
-}
-
-CEString NaryRValue::AsMathematicaString(bool index_form, CEString const& open, CEString const& separator,
-                                         CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMathematicaString(index_form); });
-}
-
-CEString NaryRValue::AsJavaString(bool index_form, CEString const& open, CEString const& separator,
-                                  CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsJavaString(index_form); });
-}
-
-CEString NaryRValue::AsCString(CEString const& open, CEString const& separator, CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsCString(); });
-}
-
-CEString NaryRValue::AsCodeString(CodeGenerator& generator, CEString const& open, CEString const& separator,
-                                  CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsCodeString(generator); });
-}
-
-CEString NaryRValue::AsCSharpString(CEString const& open, CEString const& separator, CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsCSharpString(); });
-}
-
-CEString NaryRValue::AsVBString(VBStyle style, CEString const& open, CEString const& separator,
-                                CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsVBString(style); });
-}
-
-CEString NaryRValue::AsMapleString(bool index_form, CEString const& open, CEString const& separator,
-                                   CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMapleString(index_form); });
-}
-
-CEString NaryRValue::AsMupadString(bool index_form, CEString const& open, CEString const& separator,
-                                   CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMupadString(index_form); });
-}
-
-CEString NaryRValue::AsDeriveString(bool index_form, CEString const& open, CEString const& separator,
-                                    CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsDeriveString(index_form); });
-}
-
-CEString NaryRValue::AsMaximaString(bool index_form, CEString const& open, CEString const& separator,
-                                    CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsMaximaString(index_form); });
-}
-
-CEString NaryRValue::AsNSpireString(bool index_form, CEString const& open, CEString const& separator,
-                                    CEString const& close) {
-    return Joined(m_operands, open, separator, close, [&](RValue* r) { return r->AsNSpireString(index_form); });
 }
 
 // ---- decomposers ----

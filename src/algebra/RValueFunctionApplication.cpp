@@ -1,11 +1,9 @@
 #include "algebra/RValueFunctionApplication.h"
 
-#include "algebra/MathMLWriter.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
-#include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mathlayout/MathUIObject.h"
 
@@ -26,19 +24,6 @@ void FunctionApplication::Read(SCReadFile& file) {
     // An unknown kind leaves no function: the node then has an empty name and
     // an indeterminate value.
     m_function.Read(file);
-}
-
-// The generator decides how a generated program calls the function.
-CEString FunctionApplication::AsCodeString(CodeGenerator& generator) { return generator.ApplyFunction(this); }
-
-CEString FunctionApplication::AsMaximaString(bool index_form) {
-    if (!m_function) return UnaryRValue::AsMaximaString(index_form);
-    return m_function->MaximaApplyFunctionTo(m_operand[0], index_form);
-}
-
-CEString FunctionApplication::AsMathML(MathMLWriter* writer) {
-    CEString function = m_function ? m_function->AsMathML(writer) : CEString();
-    return CEString("<apply>") + function + m_operand[0]->AsMathML(writer) + CEString("</apply>");
 }
 
 SymScalar FunctionApplication::Derivative(SymScalar& x) {
@@ -82,15 +67,15 @@ RValue* FunctionApplication::CreateSameType(SymScalar const& argument) {
     return new FunctionApplication(m_function, argument);
 }
 
-SCReal FunctionApplication::EvaluateNodeReal(SCReal const& argument) {
+SCReal FunctionApplication::EvaluateNodeReal(SCReal const& argument) const {
     return m_function ? m_function->EvaluateAtReal(argument) : SCReal(nt_indeterminate);
 }
 
-CEString FunctionApplication::FunctionName() { return m_function ? m_function->Name().AsString() : CEString(); }
+CEString FunctionApplication::FunctionName() const { return m_function ? m_function->Name().AsString() : CEString(); }
 
-CEString FunctionApplication::MathematicaFunctionName() { return FunctionName(); }
+CEString FunctionApplication::MathematicaFunctionName() const { return FunctionName(); }
 
-CEString FunctionApplication::MapleFunctionName() { return m_function ? m_function->AsMaple() : CEString(); }
+CEString FunctionApplication::MapleFunctionName() const { return m_function ? m_function->AsMaple() : CEString(); }
 
 // name(parameters argument): only an interpolating function has parameters.
 SCMUIObject FunctionApplication::AsMUIObject(MathDisplayStyle const& style) {
@@ -105,40 +90,15 @@ void FunctionApplication::PrepareForWriting() { m_function.PrepareForWriting(); 
 
 InterpolationFunction::~InterpolationFunction() = default;
 
-CEString InterpolationFunction::AsString(int format) {
-    CEString data = m_function ? m_function->ParameterString() : CEString();
-    return CEString("interpolate(") + data + m_operand[0].AsString(format) + CEString(")");
-}
-
-CEString InterpolationFunction::AsMathML(MathMLWriter* writer) { return FunctionApplication::AsMathML(writer); }
-
 RValue* InterpolationFunction::CreateSameType(SymScalar const& argument) {
     return new InterpolationFunction(m_function, argument);
 }
 
-CEString InterpolationFunction::MathMLTag() { return CEString("interpolate"); }
+CEString InterpolationFunction::MathMLTag() const { return CEString("interpolate"); }
 
 // ---- definition ----
 
 FunctionDefinition::~FunctionDefinition() = default;
-
-CEString FunctionDefinition::AsString(int format) {
-    return m_operand[0].AsString(format) + CEString(" = ") + m_operand[1].AsString(format);
-}
-
-CEString FunctionDefinition::AsMathematicaString(bool index_form) {
-    return m_operand[1]->AsMathematicaString(index_form);
-}
-CEString FunctionDefinition::AsJavaString(bool index_form) { return m_operand[1]->AsJavaString(index_form); }
-CEString FunctionDefinition::AsCString() { return m_operand[1]->AsCString(); }
-CEString FunctionDefinition::AsCodeString(CodeGenerator& generator) { return m_operand[1]->AsCodeString(generator); }
-CEString FunctionDefinition::AsCSharpString() { return m_operand[1]->AsCSharpString(); }
-CEString FunctionDefinition::AsVBString(VBStyle style) { return m_operand[1]->AsVBString(style); }
-CEString FunctionDefinition::AsMapleString(bool index_form) { return m_operand[1]->AsMapleString(index_form); }
-CEString FunctionDefinition::AsMupadString(bool index_form) { return m_operand[1]->AsMupadString(index_form); }
-CEString FunctionDefinition::AsDeriveString(bool index_form) { return m_operand[1]->AsDeriveString(index_form); }
-CEString FunctionDefinition::AsMaximaString(bool index_form) { return m_operand[1]->AsMaximaString(index_form); }
-CEString FunctionDefinition::AsNSpireString(bool index_form) { return m_operand[1]->AsNSpireString(index_form); }
 
 SymScalar FunctionDefinition::Derivative(SymScalar& x) { return m_operand[0]->Derivative(x); }
 
@@ -146,7 +106,7 @@ RValue* FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar cons
     return new FunctionDefinition(left, right);
 }
 
-CEString FunctionDefinition::MathMLTag() { return CEString("eq"); }
+CEString FunctionDefinition::MathMLTag() const { return CEString("eq"); }
 
 SCMUIObject FunctionDefinition::AsMUIObject(MathDisplayStyle const& style) {
     return m_operand[0]->AsMUIObject(style) + SCMUIObject(CEString("=")) + m_operand[1]->AsMUIObject(style);

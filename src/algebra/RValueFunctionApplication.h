@@ -19,9 +19,7 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_function_application; }
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
@@ -29,10 +27,10 @@ public:
     int CanonicalCompareNodes(RValue* other) override;
     void SetDependsOn(SymScalar& x) override;
     RValue* CreateSameType(SymScalar const& argument) override;
-    SCReal EvaluateNodeReal(SCReal const& argument) override;
-    CEString FunctionName() override;
-    CEString MathematicaFunctionName() override;
-    CEString MapleFunctionName() override;
+    SCReal EvaluateNodeReal(SCReal const& argument) const override;
+    CEString FunctionName() const override;
+    CEString MathematicaFunctionName() const override;
+    CEString MapleFunctionName() const override;
 
     // Prepares the applied function for a write pass.
     void PrepareForWriting();
@@ -57,10 +55,9 @@ public:
     ~InterpolationFunction() override;
 
     int type() const override { return rv_interpolation_function; }
-    CEString AsString(int format) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     RValue* CreateSameType(SymScalar const& argument) override;
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 // A definition left = right of a user function. It stands for its left side
@@ -71,23 +68,12 @@ public:
     ~FunctionDefinition() override;
 
     int type() const override { return rv_function_definition; }
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
     SymScalar EasySimplify() override { return m_operand[0]; }
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     RValue* CreateSameType(SymScalar const& left, SymScalar const& right) override;
-    SCReal EvaluateNodeReal(SCReal const& left, SCReal const&) override { return left; }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& left, SCReal const&) const override { return left; }
+    CEString MathMLTag() const override;
 };

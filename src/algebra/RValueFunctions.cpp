@@ -100,45 +100,54 @@ FunctionNames const& NamesOf(int type) {
 
 CEString Text(wchar_t const* text) { return CEString(std::wstring(text)); }
 
+
+wchar_t const* Entry(FunctionNames const& row, FunctionNameColumn column) {
+    switch (column) {
+    case FunctionNameColumn::Mathematica: return row.mathematica;
+    case FunctionNameColumn::CSharp: return row.csharp;
+    case FunctionNameColumn::VB: return row.vb;
+    case FunctionNameColumn::VBA: return row.vba;
+    case FunctionNameColumn::Java: return row.java;
+    case FunctionNameColumn::Lua: return row.lua;
+    case FunctionNameColumn::Python: return row.python;
+    case FunctionNameColumn::C: return row.c;
+    case FunctionNameColumn::Mupad: return row.mupad;
+    case FunctionNameColumn::Derive: return row.derive;
+    case FunctionNameColumn::Maxima: return row.maxima;
+    case FunctionNameColumn::NSpire: return row.nspire;
+    case FunctionNameColumn::Plain:
+    case FunctionNameColumn::Maple: return row.name;
+    }
+    return row.name;
+}
+
 }  // namespace
 
 // ---- the common base ----
 
-int FunctionRValue::Precedence() const { return NamesOf(type()).precedence; }
-CEString FunctionRValue::FunctionName() { return Text(NamesOf(type()).name); }
-CEString FunctionRValue::MathMLTag() { return Text(NamesOf(type()).mathml); }
-
-// Each override answers from the table or falls back on the notation default.
-#define LUMBRA_NAME_FROM_TABLE(Function, Column)          \
-    CEString FunctionRValue::Function() {                 \
-        wchar_t const* name = NamesOf(type()).Column;     \
-        return name ? Text(name) : UnaryRValue::Function(); \
-    }
-
-LUMBRA_NAME_FROM_TABLE(MathematicaFunctionName, mathematica)
-LUMBRA_NAME_FROM_TABLE(CSharpFunctionName, csharp)
-LUMBRA_NAME_FROM_TABLE(JavaFunctionName, java)
-LUMBRA_NAME_FROM_TABLE(LuaFunctionName, lua)
-LUMBRA_NAME_FROM_TABLE(PythonFunctionName, python)
-LUMBRA_NAME_FROM_TABLE(CFunctionName, c)
-LUMBRA_NAME_FROM_TABLE(MupadFunctionName, mupad)
-LUMBRA_NAME_FROM_TABLE(DeriveFunctionName, derive)
-LUMBRA_NAME_FROM_TABLE(MaximaFunctionName, maxima)
-LUMBRA_NAME_FROM_TABLE(NSpireFunctionName, nspire)
-
-#undef LUMBRA_NAME_FROM_TABLE
-
-CEString FunctionRValue::MapleFunctionName() { return FunctionName(); }
-
-CEString FunctionRValue::VBFunctionName(VBStyle style) {
-    FunctionNames const& names = NamesOf(type());
-    wchar_t const* name = static_cast<int>(style) == 1 ? names.vba : names.vb;
-    return name ? Text(name) : UnaryRValue::VBFunctionName(style);
+CEString FunctionRValue::KindName(int type, FunctionNameColumn column) {
+    FunctionNames const& row = NamesOf(type);
+    if (wchar_t const* name = Entry(row, column)) return Text(name);
+    return DerivedName(column, UsesCName(column) ? KindName(type, FunctionNameColumn::C) : Text(row.name));
 }
 
-CEString FunctionRValue::AsMathML(MathMLWriter* writer) {
-    return CEString("<apply><") + MathMLTag() + CEString("/>") + m_operand[0].AsMathML(writer) +
-           CEString("</apply>");
+int FunctionRValue::Precedence() const { return NamesOf(type()).precedence; }
+CEString FunctionRValue::FunctionName() const { return KindName(type(), FunctionNameColumn::Plain); }
+CEString FunctionRValue::MathMLTag() const { return Text(NamesOf(type()).mathml); }
+CEString FunctionRValue::MathematicaFunctionName() const { return KindName(type(), FunctionNameColumn::Mathematica); }
+CEString FunctionRValue::CSharpFunctionName() const { return KindName(type(), FunctionNameColumn::CSharp); }
+CEString FunctionRValue::JavaFunctionName() const { return KindName(type(), FunctionNameColumn::Java); }
+CEString FunctionRValue::LuaFunctionName() const { return KindName(type(), FunctionNameColumn::Lua); }
+CEString FunctionRValue::PythonFunctionName() const { return KindName(type(), FunctionNameColumn::Python); }
+CEString FunctionRValue::CFunctionName() const { return KindName(type(), FunctionNameColumn::C); }
+CEString FunctionRValue::MapleFunctionName() const { return KindName(type(), FunctionNameColumn::Maple); }
+CEString FunctionRValue::MupadFunctionName() const { return KindName(type(), FunctionNameColumn::Mupad); }
+CEString FunctionRValue::DeriveFunctionName() const { return KindName(type(), FunctionNameColumn::Derive); }
+CEString FunctionRValue::MaximaFunctionName() const { return KindName(type(), FunctionNameColumn::Maxima); }
+CEString FunctionRValue::NSpireFunctionName() const { return KindName(type(), FunctionNameColumn::NSpire); }
+
+CEString FunctionRValue::VBFunctionName(VBStyle style) const {
+    return KindName(type(), static_cast<int>(style) == 1 ? FunctionNameColumn::VBA : FunctionNameColumn::VB);
 }
 
 SymScalar FunctionRValue::ArgumentError() { return SymScalar(new RVError(99)); }
@@ -158,5 +167,5 @@ void TrigRValue::Read(SCReadFile& file) {
 
 // ---- greatest common divisor ----
 
-CEString GCDRValue::FunctionName() { return CEString("gcd"); }
-CEString GCDRValue::MathMLTag() { return CEString("gcd"); }
+CEString GCDRValue::FunctionName() const { return CEString("gcd"); }
+CEString GCDRValue::MathMLTag() const { return CEString("gcd"); }

@@ -20,21 +20,24 @@ public:
     using UnaryRValue::UnaryRValue;
 
     int Precedence() const override;
-    CEString FunctionName() override;
-    CEString MathematicaFunctionName() override;
-    CEString CSharpFunctionName() override;
-    CEString VBFunctionName(VBStyle style) override;
-    CEString JavaFunctionName() override;
-    CEString LuaFunctionName() override;
-    CEString PythonFunctionName() override;
-    CEString CFunctionName() override;
-    CEString MapleFunctionName() override;
-    CEString MupadFunctionName() override;
-    CEString DeriveFunctionName() override;
-    CEString MaximaFunctionName() override;
-    CEString NSpireFunctionName() override;
-    CEString MathMLTag() override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    CEString FunctionName() const override;
+    CEString MathematicaFunctionName() const override;
+    CEString CSharpFunctionName() const override;
+    CEString VBFunctionName(VBStyle style) const override;
+    CEString JavaFunctionName() const override;
+    CEString LuaFunctionName() const override;
+    CEString PythonFunctionName() const override;
+    CEString CFunctionName() const override;
+    CEString MapleFunctionName() const override;
+    CEString MupadFunctionName() const override;
+    CEString DeriveFunctionName() const override;
+    CEString MaximaFunctionName() const override;
+    CEString NSpireFunctionName() const override;
+    CEString MathMLTag() const override;
+    void Print(PrintContext const& context) const override;
+    // A kind's name in a column: its row of the name table, or the column's
+    // default derived from the plain (or C) name.
+    static CEString KindName(int type, FunctionNameColumn column);
 
 protected:
     // The node that the exact evaluation returns for a vector or error argument.
@@ -67,7 +70,7 @@ public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_sin; }
     RValue* CreateSameType(SymScalar const& a) override { return new SinRValue(a, m_degrees); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return sin(Radians(a)); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return sin(Radians(a)); }
     // Known positive when the argument is known to lie strictly between 0 and pi.
     bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
     SymScalar EvaluateNode() override;
@@ -81,7 +84,7 @@ public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_cos; }
     RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return cos(Radians(a)); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return cos(Radians(a)); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -94,7 +97,7 @@ public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_tan; }
     RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return tan(Radians(a)); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return tan(Radians(a)); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
@@ -107,15 +110,14 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asin; }
     RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return asin(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return asin(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
-    CEString AsVBString(VBStyle style) override;
+    void Print(PrintContext const& context) const override;
     // The same value through the arctangent, fully evaluated.
-    SymScalar InTermsOfATan();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    SymScalar InTermsOfATan() const;
 };
 
 class ACosRValue : public FunctionRValue {
@@ -123,14 +125,13 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acos; }
     RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return acos(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return acos(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfATan();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfATan() const;
 };
 
 class ATanRValue : public FunctionRValue {
@@ -138,7 +139,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atan; }
     RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return atan(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return atan(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -154,14 +155,12 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sinh; }
     RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return sinh(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return sinh(a); }
     int Sign() override { return m_operand[0]->Sign(); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfExp();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfExp() const;
 };
 
 class CoshRValue : public FunctionRValue {
@@ -169,14 +168,12 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_cosh; }
     RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return cosh(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return cosh(a); }
     int Sign() override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfExp();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfExp() const;
 };
 
 class TanhRValue : public FunctionRValue {
@@ -184,12 +181,10 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_tanh; }
     RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return tanh(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return tanh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfExp();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfExp() const;
 };
 
 // The inverse hyperbolic functions print through logarithms in C, C#, Java and VB.
@@ -198,14 +193,10 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asinh; }
     RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return asinh(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return asinh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfLog();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfLog() const;
 };
 
 class ACoshRValue : public FunctionRValue {
@@ -213,14 +204,10 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acosh; }
     RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return acosh(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return acosh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfLog();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfLog() const;
 };
 
 class ATanhRValue : public FunctionRValue {
@@ -228,14 +215,10 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atanh; }
     RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return atanh(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return atanh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    SymScalar InTermsOfLog();
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
+    SymScalar InTermsOfLog() const;
 };
 
 // ---- logarithm, exponential, square root, degree conversion ----
@@ -246,7 +229,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_log; }
     RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return log(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return log(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
 };
@@ -256,7 +239,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_exp; }
     RValue* CreateSameType(SymScalar const& a) override { return new ExpRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return exp(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return exp(a); }
     int Sign() override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -268,10 +251,9 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sqrt; }
     RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return sqrt(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return sqrt(a); }
     SymScalar Derivative(SymScalar& x) override;
-    CEString AsString(int format) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
 };
 
 // Marks a value measured in degrees; evaluation keeps the marker.
@@ -280,7 +262,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_degree_to_radian; }
     RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return degrees_to_radians(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return degrees_to_radians(a); }
     bool IsPositive() override { return m_operand[0]->IsPositive(); }
     SymScalar Derivative(SymScalar& x) override;
 };
@@ -292,7 +274,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_fabs; }
     RValue* CreateSameType(SymScalar const& a) override { return new FabsRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return fabs(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return fabs(a); }
     int Sign() override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -305,13 +287,9 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_signum; }
     RValue* CreateSameType(SymScalar const& a) override { return new SignumRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override;
+    SCReal EvaluateNodeReal(SCReal const& a) const override;
     SymScalar EvaluateNode() override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
 };
 
 class FloorRValue : public FunctionRValue {
@@ -319,7 +297,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_floor; }
     RValue* CreateSameType(SymScalar const& a) override { return new FloorRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return floor(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return floor(a); }
     SymScalar EvaluateNode() override;
 };
 
@@ -328,7 +306,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_ceil; }
     RValue* CreateSameType(SymScalar const& a) override { return new CeilRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return ceil(a); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return ceil(a); }
     SymScalar EvaluateNode() override;
 };
 
@@ -339,7 +317,7 @@ public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_simplify; }
     RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // The argument fully simplified.
     SymScalar EvaluateNode() override;
 };
@@ -352,20 +330,14 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_atan2; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return atan2(a, b); }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return atan2(a, b); }
     SymScalar EvaluateNode() override;
     // atan(y / x) with the quadrant correction of the current values.
     SymScalar EasySimplify() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
-    CEString AsString(int format) override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMathML(MathMLWriter* writer) override;
-    CEString AsCodeString(CodeGenerator& generator) override;
+    void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
 private:
@@ -381,10 +353,10 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_gcd; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
-    SCReal EvaluateNodeReal(SCReal const&, SCReal const&) override { return SCReal(1); }
+    SCReal EvaluateNodeReal(SCReal const&, SCReal const&) const override { return SCReal(1); }
     // The gcd of the two operands expanded; AlgebraException passes through
     // when an expansion grows too large.
     SymScalar EvaluateNode() override;
-    CEString MathMLTag() override;
-    virtual CEString FunctionName();
+    CEString MathMLTag() const override;
+    virtual CEString FunctionName() const;
 };

@@ -1,14 +1,12 @@
 #include "algebra/RValueFunctions.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
-#include "codegen/CodeGenerator.h"
 
 namespace {
 
 SymScalar Int(int value) { return SymScalar(value); }
 SymScalar EN(SymScalar const& h) { return h->EvaluateNode(); }
 SymScalar Squared(SymScalar const& u) { return pow(u, Int(2)); }
-bool IsVBA(VBStyle style) { return static_cast<int>(style) == 1; }
 
 }  // namespace
 
@@ -74,68 +72,32 @@ SymScalar ATanhRValue::Derivative(SymScalar& x) {
 
 // ---- through exponentials and logarithms, for targets without them ----
 
-SymScalar SinhRValue::InTermsOfExp() {
+SymScalar SinhRValue::InTermsOfExp() const {
     SymScalar const& u = m_operand[0];
     return ((exp(u) - exp(-u)) / Int(2))->Evaluate();
 }
 
-SymScalar CoshRValue::InTermsOfExp() {
+SymScalar CoshRValue::InTermsOfExp() const {
     SymScalar const& u = m_operand[0];
     return ((exp(u) + exp(-u)) / Int(2))->Evaluate();
 }
 
-SymScalar TanhRValue::InTermsOfExp() {
+SymScalar TanhRValue::InTermsOfExp() const {
     SymScalar const& u = m_operand[0];
     return (Int(2) / (Int(1) + exp((-Int(2)) * u)) - Int(1))->Evaluate();
 }
 
-SymScalar ASinhRValue::InTermsOfLog() {
+SymScalar ASinhRValue::InTermsOfLog() const {
     SymScalar const& u = m_operand[0];
     return log(u + sqrt(Int(1) + u * u))->Evaluate();
 }
 
-SymScalar ACoshRValue::InTermsOfLog() {
+SymScalar ACoshRValue::InTermsOfLog() const {
     SymScalar const& u = m_operand[0];
     return log(u + sqrt(u * u - Int(1)))->Evaluate();
 }
 
-SymScalar ATanhRValue::InTermsOfLog() {
+SymScalar ATanhRValue::InTermsOfLog() const {
     SymScalar const& u = m_operand[0];
     return log(sqrt((Int(1) + u) / (Int(1) - u)))->Evaluate();
 }
-
-// ---- printers: Java and VBA lack the hyperbolic functions ----
-
-#define LUMBRA_FORWARD_HYPERBOLIC_PRINTERS(Class)                                              \
-    CEString Class::AsJavaString(bool index_form) {                                           \
-        return Parenthesize(InTermsOfExp()->AsJavaString(index_form));                        \
-    }                                                                                         \
-    CEString Class::AsVBString(VBStyle style) {                                               \
-        if (IsVBA(style)) return Parenthesize(InTermsOfExp()->AsVBString(style));             \
-        return UnaryRValue::AsVBString(style);                                                \
-    }                                                                                         \
-    CEString Class::AsCodeString(CodeGenerator& generator) {                                  \
-        if (generator.HandleHyperbolics()) return UnaryRValue::AsCodeString(generator);       \
-        return Parenthesize(InTermsOfExp()->AsCodeString(generator));                         \
-    }
-
-LUMBRA_FORWARD_HYPERBOLIC_PRINTERS(SinhRValue)
-LUMBRA_FORWARD_HYPERBOLIC_PRINTERS(CoshRValue)
-LUMBRA_FORWARD_HYPERBOLIC_PRINTERS(TanhRValue)
-
-// C, C#, Java and both Visual Basic dialects lack the inverse hyperbolic functions.
-#define LUMBRA_INVERSE_HYPERBOLIC_PRINTERS(Class)                                                       \
-    CEString Class::AsCString() { return Parenthesize(InTermsOfLog()->AsCString()); }                   \
-    CEString Class::AsCSharpString() { return Parenthesize(InTermsOfLog()->AsCSharpString()); }         \
-    CEString Class::AsJavaString(bool index_form) {                                                    \
-        return Parenthesize(InTermsOfLog()->AsJavaString(index_form));                                 \
-    }                                                                                                  \
-    CEString Class::AsVBString(VBStyle style) { return Parenthesize(InTermsOfLog()->AsVBString(style)); } \
-    CEString Class::AsCodeString(CodeGenerator& generator) {                                           \
-        if (generator.HandleArcHyperbolics()) return UnaryRValue::AsCodeString(generator);             \
-        return Parenthesize(InTermsOfLog()->AsCodeString(generator));                                  \
-    }
-
-LUMBRA_INVERSE_HYPERBOLIC_PRINTERS(ASinhRValue)
-LUMBRA_INVERSE_HYPERBOLIC_PRINTERS(ACoshRValue)
-LUMBRA_INVERSE_HYPERBOLIC_PRINTERS(ATanhRValue)

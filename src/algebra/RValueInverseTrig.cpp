@@ -3,7 +3,6 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarLookup.h"
 #include "base/CEString.h"
-#include "codegen/CodeGenerator.h"
 
 namespace {
 
@@ -93,25 +92,14 @@ SymScalar ATanRValue::Derivative(SymScalar& x) {
 
 // ---- through the arctangent, for targets without arcsine and arccosine ----
 
-SymScalar ASinRValue::InTermsOfATan() {
+SymScalar ASinRValue::InTermsOfATan() const {
     SymScalar const& u = m_operand[0];
     return atan(u / sqrt(Int(1) - u * u))->Evaluate();
 }
 
-SymScalar ACosRValue::InTermsOfATan() {
+SymScalar ACosRValue::InTermsOfATan() const {
     SymScalar const& u = m_operand[0];
     return (atan((-u) / sqrt(Int(1) - u * u)) + PiOver(2))->Evaluate();
-}
-
-// VBA has no arcsine or arccosine.
-CEString ASinRValue::AsVBString(VBStyle style) {
-    if (static_cast<int>(style) == 1) return Parenthesize(InTermsOfATan()->AsVBString(style));
-    return UnaryRValue::AsVBString(style);
-}
-
-CEString ACosRValue::AsVBString(VBStyle style) {
-    if (static_cast<int>(style) == 1) return Parenthesize(InTermsOfATan()->AsVBString(style));
-    return UnaryRValue::AsVBString(style);
 }
 
 // ---- conversion of the result between degrees and radians ----
@@ -122,14 +110,3 @@ SymScalar ATanRValue::DegreeTrigToRadianTrig() { return InDegrees(this); }
 SymScalar ASinRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
 SymScalar ACosRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
 SymScalar ATanRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
-
-// A generator without an arcsine (VBA) gets the arctangent form.
-CEString ASinRValue::AsCodeString(CodeGenerator& generator) {
-    if (generator.HandleArcSin()) return UnaryRValue::AsCodeString(generator);
-    return Parenthesize(InTermsOfATan()->AsCodeString(generator));
-}
-
-CEString ACosRValue::AsCodeString(CodeGenerator& generator) {
-    if (generator.HandleArcSin()) return UnaryRValue::AsCodeString(generator);
-    return Parenthesize(InTermsOfATan()->AsCodeString(generator));
-}

@@ -65,7 +65,12 @@ void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional*
         functional->ApplyRecursive(*assumption);
 }
 
-CEString RVScalarPlusCount::AsString(int format) { return m_operand[0].AsString(format); }
+void RVScalarPlusCount::Print(PrintContext const& context) const {
+    if (context.notation == Notation::Text)
+        m_operand[0]->Print(context);
+    else
+        UnaryRValue::Print(context);
+}
 
 void RVScalarPlusCount::Write(SCWriteFile& file) {
     UnaryRValue::Write(file);
@@ -115,7 +120,7 @@ void InequalityRValue::Read(SCReadFile& file) {
     m_relation = file.ReadInt();
 }
 
-SCReal InequalityRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b) {
+SCReal InequalityRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b) const {
     bool holds;
     switch (m_relation) {
     case 0: holds = a < b; break;
@@ -137,35 +142,35 @@ void IfZeroRValue::Read(SCReadFile& file) {
     m_exact = ReadFlag(file);
 }
 
-SCReal IfZeroRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) {
+SCReal IfZeroRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const {
     return fabs(a) < SCReal(1e-8) ? b : c;
 }
 
 // ---- content-MathML element names ----
 
-CEString PiecewiseRValue::MathMLTag() { return CEString("piecewise"); }
-CEString RVAssumption::MathMLTag() { return CEString("list"); }
-CEString RVExpressionWithAssumptions::MathMLTag() { return CEString("list"); }
-CEString EqualRValue::MathMLTag() { return CEString("eq"); }
-CEString DerivativeRValue::MathMLTag() { return CEString("diff"); }
-CEString SolveRValue::MathMLTag() { return CEString("Solve"); }
-CEString IfZeroRValue::MathMLTag() { return CEString("IfZero"); }
+CEString PiecewiseRValue::MathMLTag() const { return CEString("piecewise"); }
+CEString RVAssumption::MathMLTag() const { return CEString("list"); }
+CEString RVExpressionWithAssumptions::MathMLTag() const { return CEString("list"); }
+CEString EqualRValue::MathMLTag() const { return CEString("eq"); }
+CEString DerivativeRValue::MathMLTag() const { return CEString("diff"); }
+CEString SolveRValue::MathMLTag() const { return CEString("Solve"); }
+CEString IfZeroRValue::MathMLTag() const { return CEString("IfZero"); }
 
-CEString InequalityRValue::MathMLTag() {
+CEString InequalityRValue::MathMLTag() const {
     static char const* const names[] = {"lt", "leq", "geq", "gt"};
     return m_relation >= 0 && m_relation < 4 ? CEString(names[m_relation]) : CEString();
 }
 
-CEString ExpandRValue::MathMLTag() { return CEString("expand"); }
-CEString LogicalNotRValue::MathMLTag() { return CEString("not"); }
-CEString OtherwiseRValue::MathMLTag() { return CEString("otherwise"); }
-CEString IndefiniteIntegralRValue::MathMLTag() { return CEString("int"); }
-CEString LogicalAndRValue::MathMLTag() { return CEString("and"); }
-CEString LogicalOrRValue::MathMLTag() { return CEString("or"); }
-CEString PieceRValue::MathMLTag() { return CEString("piece"); }
-CEString ImplicitizeRValue::MathMLTag() { return CEString("Implicitize"); }
-CEString UnevaluatedSumRValue::MathMLTag() { return CEString("sum"); }
-CEString IntegralRValue::MathMLTag() { return CEString("int"); }
+CEString ExpandRValue::MathMLTag() const { return CEString("expand"); }
+CEString LogicalNotRValue::MathMLTag() const { return CEString("not"); }
+CEString OtherwiseRValue::MathMLTag() const { return CEString("otherwise"); }
+CEString IndefiniteIntegralRValue::MathMLTag() const { return CEString("int"); }
+CEString LogicalAndRValue::MathMLTag() const { return CEString("and"); }
+CEString LogicalOrRValue::MathMLTag() const { return CEString("or"); }
+CEString PieceRValue::MathMLTag() const { return CEString("piece"); }
+CEString ImplicitizeRValue::MathMLTag() const { return CEString("Implicitize"); }
+CEString UnevaluatedSumRValue::MathMLTag() const { return CEString("sum"); }
+CEString IntegralRValue::MathMLTag() const { return CEString("int"); }
 
 // ---- factory ----
 

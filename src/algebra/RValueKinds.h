@@ -25,7 +25,7 @@ public:
     int type() const override { return rv_piecewise; }
     int Precedence() const override { return 0; }
     RValue* CreateSameType(SymScalarList const& operands) override { return new PiecewiseRValue(operands); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
     SymScalar UnitOperand() override { return SymScalar(0); }
     SymScalar CoefficientOfLast() override { return SymScalar(1); }
     SymScalar PolynomialDerivative(SymScalar& x) override { return RValue::PolynomialDerivative(x); }
@@ -42,7 +42,7 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     RValue* CreateSameType(SymScalar const& a) override { return new RVAssumption(a, m_code); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
     int CanonicalCompareNodes(RValue* other) override;
     int Code() const { return m_code; }
 
@@ -60,8 +60,8 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     RValue* CreateSameType(SymScalar const& a) override { return new RVExpressionWithAssumptions(a, m_assumptions); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
+    CEString MathMLTag() const override;
     RValue* Clone() override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
     SymScalarList const& Assumptions() const { return m_assumptions; }
@@ -79,9 +79,9 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     RValue* CreateSameType(SymScalar const& a) override { return new RVScalarPlusCount(a, m_count); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // No function name and no brackets: its text is its operand's.
-    CEString AsString(int format) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
     SymScalar Negative() override { return m_operand[0]->Negative(); }
     int Count() const { return m_count; }
@@ -183,8 +183,8 @@ public:
         return new EqualRValue(a, b, m_first_flag, m_second_flag);
     }
     // 1 when the two values are equal, else 0 (no derivatives).
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override { return SCReal(a == b ? 1.0 : 0.0); }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return SCReal(a == b ? 1.0 : 0.0); }
+    CEString MathMLTag() const override;
     bool FirstFlag() const { return m_first_flag; }
     bool SecondFlag() const { return m_second_flag; }
 
@@ -205,8 +205,8 @@ public:
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
         return new InequalityRValue(a, b, m_relation);
     }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) override;
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
+    CEString MathMLTag() const override;
     int Relation() const { return m_relation; }
 
 private:
@@ -218,7 +218,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_derivative; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DerivativeRValue(a, b); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 // Written as, and read back as, a plain derivative.
@@ -250,7 +250,7 @@ public:
     int type() const override { return rv_solve; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new SolveRValue(a, b); }
     void SetRealValue(SCReal const& value) override { m_value = value; }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
     SCReal const& StoredValue() const { return m_value; }
 
 private:
@@ -271,8 +271,8 @@ public:
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
         return new IfZeroRValue(a, b, c, m_exact);
     }
-    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) override;
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
+    CEString MathMLTag() const override;
     bool Exact() const { return m_exact; }
 
 private:
@@ -301,8 +301,8 @@ public:
     explicit InertRValue(SymScalar const& a, int32_t index = 0) : UnaryRValue(a), m_index(index) {}
     int type() const override { return rv_inert; }
     RValue* CreateSameType(SymScalar const& a) override { return new InertRValue(a, m_index); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
-    CEString FunctionName() override;
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
+    CEString FunctionName() const override;
     int32_t Index() const { return m_index; }
 
 private:
@@ -314,8 +314,8 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_expand; }
     RValue* CreateSameType(SymScalar const& a) override { return new ExpandRValue(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a; }
-    CEString MathMLTag() override;
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
+    CEString MathMLTag() const override;
 };
 
 class LogicalNotRValue : public UnaryRValue {
@@ -323,7 +323,7 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_logical_not; }
     RValue* CreateSameType(SymScalar const& a) override { return new LogicalNotRValue(a); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class OtherwiseRValue : public UnaryRValue {
@@ -331,7 +331,7 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
     RValue* CreateSameType(SymScalar const& a) override { return new OtherwiseRValue(a); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class ParametricEquationsRValue : public UnaryRValue {
@@ -369,7 +369,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_indefinite_integral; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new IndefiniteIntegralRValue(a, b); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class LogicalAndRValue : public BinaryRValue {
@@ -377,7 +377,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_and; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalAndRValue(a, b); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class LogicalOrRValue : public BinaryRValue {
@@ -385,7 +385,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_or; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalOrRValue(a, b); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class PieceRValue : public BinaryRValue {
@@ -393,7 +393,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_piece; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PieceRValue(a, b); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class CartesianVectorRValue : public BinaryRValue {
@@ -409,7 +409,7 @@ public:
     int type() const override { return rv_implicitize; }
     int Precedence() const override { return 0; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override { return new ImplicitizeRValue(a, b, c); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class UnevaluatedSumRValue : public QuaternaryRValue {
@@ -418,7 +418,7 @@ public:
     int type() const override { return rv_unevaluated_sum; }
     int Precedence() const override { return 0; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override { return new UnevaluatedSumRValue(a, b, c, d); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };
 
 class IntegralRValue : public QuaternaryRValue {
@@ -427,5 +427,5 @@ public:
     int type() const override { return rv_integral; }
     int Precedence() const override { return 0; }
     RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override { return new IntegralRValue(a, b, c, d); }
-    CEString MathMLTag() override;
+    CEString MathMLTag() const override;
 };

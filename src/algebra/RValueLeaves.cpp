@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "algebra/MathMLWriter.h"
 #include "algebra/RValueKinds.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -104,23 +103,7 @@ void RVInteger::Read(SCReadFile& file) {
     m_value.Read(file);
 }
 
-SCReal RVInteger::AsSCReal() { return m_value.AsSCReal(); }
-
-CEString RVInteger::AsString(int) {
-    CEString text = m_value.AsString();
-    return m_value.IsNegative() ? Parenthesize(text) : text;
-}
-
-CEString RVInteger::AsJavaString(bool) { return AsSCReal().AsString(15); }
-
-CEString RVInteger::AsCString() {
-    CEString text = m_value.AsString() + CEString(".0");
-    return m_value.IsNegative() ? Parenthesize(text) : text;
-}
-
-CEString RVInteger::AsMathML(MathMLWriter* writer) {
-    return CEString("<cn type = 'integer'>") + AsString(writer ? writer->Format() : 15) + CEString("</cn>");
-}
+SCReal RVInteger::AsSCReal() const { return m_value.AsSCReal(); }
 
 SymScalar RVInteger::Negative() {
     LongInteger negated = m_value;
@@ -256,19 +239,10 @@ void RVRational::Read(SCReadFile& file) {
     m_value.Read(file);
 }
 
-SCReal RVRational::AsSCReal() { return m_value.Numerator().AsSCReal() * m_value.Denominator().AsSCReal().inverse(); }
+SCReal RVRational::AsSCReal() const { return ValueOf(m_value); }
 
-CEString RVRational::AsString(int) {
-    CEString text = m_value.Numerator().AsString() + CEString("/") + m_value.Denominator().AsString();
-    return m_value.Numerator().IsNegative() ? Parenthesize(text) : text;
-}
-
-CEString RVRational::AsJavaString(bool) { return AsSCReal().AsString(18); }
-CEString RVRational::AsCString() { return AsSCReal().AsString(15); }
-
-CEString RVRational::AsMathML(MathMLWriter*) {
-    return CEString("<cn type = 'rational'>") + m_value.Numerator().AsString() + CEString("<sep/>") +
-           m_value.Denominator().AsString() + CEString("</cn>");
+SCReal RVRational::ValueOf(Rational const& value) {
+    return value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse();
 }
 
 SymScalar RVRational::Negative() {
@@ -388,15 +362,6 @@ void RVReal::Read(SCReadFile& file) {
     m_value.Read(file);
 }
 
-CEString RVReal::AsString(int format) {
-    CEString text = m_value.AsString(format);
-    return m_value.IsNegative() ? Parenthesize(text) : text;
-}
-
-CEString RVReal::AsMathML(MathMLWriter* writer) {
-    return CEString("<cn type = 'real'>") + AsString(writer ? writer->Format() : 15) + CEString("</cn>");
-}
-
 SymScalar RVReal::Negative() { return SymScalar(new RVReal(-m_value)); }
 
 // Tolerant tests on the value; a special value is neither zero nor one.
@@ -427,23 +392,7 @@ SymScalar RVReal::NumericPower(SymScalar const& exponent) {
 
 // ---- pi ----
 
-SCReal RVPi::AsSCReal() { return SCReal(3.141592653589793); }
-CEString RVPi::AsString(int) { return CEString(L"\u03C0"); }
-CEString RVPi::AsMathematicaString(bool) { return CEString("Pi"); }
-CEString RVPi::AsJavaString(bool) { return CEString("Math.PI"); }
-CEString RVPi::AsCString() { return CEString("3.1415926535897932"); }
-CEString RVPi::AsCSharpString() { return CEString("Math.PI"); }
-
-CEString RVPi::AsVBString(VBStyle style) {
-    return static_cast<int>(style) == 1 ? AsCString() : CEString("Math.PI");
-}
-
-CEString RVPi::AsMapleString(bool) { return CEString("Pi"); }
-CEString RVPi::AsMupadString(bool) { return CEString("PI"); }
-CEString RVPi::AsDeriveString(bool) { return CEString("PI"); }
-CEString RVPi::AsMaximaString(bool) { return CEString("%pi"); }
-CEString RVPi::AsNSpireString(bool) { return CEString("pi"); }
-CEString RVPi::AsMathML(MathMLWriter*) { return CEString("<cn type = 'constant'>&pi;</cn>"); }
+SCReal RVPi::AsSCReal() const { return SCReal(3.141592653589793); }
 
 bool RVPi::IsRationalMultipleOfPi(short& numerator, short& denominator) {
     numerator = 1;
@@ -463,14 +412,7 @@ void RVInfiniteNumber::Read(SCReadFile& file) {
     m_infinity_sign = file.ReadInt();
 }
 
-SCReal RVInfiniteNumber::AsSCReal() { return SCReal(IsPlus() ? nt_plus_infinity : nt_minus_infinity); }
-CEString RVInfiniteNumber::AsString(int) { return CEString(L"\u221E"); }
-CEString RVInfiniteNumber::AsCString() { return CEString(IsPlus() ? "1e99" : "-1e99"); }
-CEString RVInfiniteNumber::AsMupadString(bool) { return CEString("infinity"); }
-CEString RVInfiniteNumber::AsDeriveString(bool) { return CEString("inf"); }
-CEString RVInfiniteNumber::AsMaximaString(bool) { return CEString("inf"); }
-CEString RVInfiniteNumber::AsNSpireString(bool) { return CEString("infinity"); }
-CEString RVInfiniteNumber::AsMathML(MathMLWriter*) { return CEString("<cn type = 'constant'>&infin;</cn>"); }
+SCReal RVInfiniteNumber::AsSCReal() const { return SCReal(IsPlus() ? nt_plus_infinity : nt_minus_infinity); }
 
 SymScalar RVInfiniteNumber::Negative() { return SymScalar(new RVInfiniteNumber(IsPlus() ? -1 : 1)); }
 int RVInfiniteNumber::Sign() { return IsPlus() ? rv_sign_positive : rv_sign_negative; }
@@ -500,8 +442,7 @@ SymScalar RVInfiniteNumber::NumericPower(SymScalar const& exponent) {
 
 // ---- indeterminate and error ----
 
-SCReal RVIndeterminate::AsSCReal() { return SCReal(nt_indeterminate); }
-CEString RVIndeterminate::AsString(int) { return CEString("indeterminate"); }
+SCReal RVIndeterminate::AsSCReal() const { return SCReal(nt_indeterminate); }
 
 void RVError::Write(SCWriteFile& file) {
     RValue::Write(file);
@@ -513,5 +454,4 @@ void RVError::Read(SCReadFile& file) {
     m_code = file.ReadInt();
 }
 
-SCReal RVError::AsSCReal() { return SCReal(nt_indeterminate); }
-CEString RVError::AsString(int) { return CEString("error"); }
+SCReal RVError::AsSCReal() const { return SCReal(nt_indeterminate); }

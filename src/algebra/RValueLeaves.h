@@ -35,11 +35,8 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_integer; }
-    SCReal AsSCReal() override;
-    CEString AsString(int format) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    SCReal AsSCReal() const override;
+    void Print(PrintContext const& context) const override;
     SymScalar Negative() override;
     bool IsMinusOne() override;
     bool IsOne() override;
@@ -60,6 +57,10 @@ public:
     SymScalar NumericPowerInteger(LongInteger const& exponent);
     SymScalar NumericPowerRational(Rational const& exponent);
 
+    // What a leaf of this value prints: also the negation of a leaf, printed
+    // without making its node.
+    static void PrintValue(PrintContext const& context, LongInteger const& value);
+
     LongInteger const& Value() const { return m_value; }
 
 private:
@@ -79,11 +80,8 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_rational; }
-    SCReal AsSCReal() override;
-    CEString AsString(int format) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    SCReal AsSCReal() const override;
+    void Print(PrintContext const& context) const override;
     SymScalar Negative() override;
     bool IsHalf() override;
     bool IsMinusHalf() override;
@@ -103,6 +101,10 @@ public:
     SymScalar floor();
     SymScalar ceil();
 
+    static void PrintValue(PrintContext const& context, Rational const& value);
+    // The number of a fraction leaf.
+    static SCReal ValueOf(Rational const& value);
+
     Rational const& Value() const { return m_value; }
 
 private:
@@ -120,10 +122,8 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_real; }
-    SCReal AsSCReal() override { return m_value; }
-    CEString AsString(int format) override;
-    CEString AsCodeString(CodeGenerator& generator) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    SCReal AsSCReal() const override { return m_value; }
+    void Print(PrintContext const& context) const override;
     SymScalar Negative() override;
     bool IsOne() override;
     bool IsZero() override;
@@ -135,6 +135,7 @@ public:
     SymScalar NumericPower(SymScalar const& exponent) override;
 
     SCReal const& Value() const { return m_value; }
+    static void PrintValue(PrintContext const& context, SCReal const& value);
 
 private:
     SCReal m_value;
@@ -145,19 +146,8 @@ class RVPi : public RValue {
 public:
     int type() const override { return rv_pi; }
     int Precedence() const override { return 0; }
-    SCReal AsSCReal() override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsCSharpString() override;
-    CEString AsVBString(VBStyle style) override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    SCReal AsSCReal() const override;
+    void Print(PrintContext const& context) const override;
     bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
     int Sign() override { return rv_sign_positive; }
     bool IsNumeric() override { return true; }
@@ -172,14 +162,8 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_infinity; }
-    SCReal AsSCReal() override;
-    CEString AsString(int format) override;
-    CEString AsCString() override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    SCReal AsSCReal() const override;
+    void Print(PrintContext const& context) const override;
     SymScalar Negative() override;
     bool IsNumericType() override { return true; }
     int Sign() override;
@@ -188,8 +172,10 @@ public:
     SymScalar NumericPlus(SymScalar const& other) override;
     SymScalar NumericPower(SymScalar const& exponent) override;
 
-private:
     bool IsPlus() const { return m_infinity_sign > 0; }
+    static void PrintValue(PrintContext const& context, bool plus);
+
+private:
 
     int m_infinity_sign;
 };
@@ -198,8 +184,8 @@ private:
 class RVIndeterminate : public RVNumeric {
 public:
     int type() const override { return rv_indeterminate; }
-    SCReal AsSCReal() override;
-    CEString AsString(int format) override;
+    SCReal AsSCReal() const override;
+    void Print(PrintContext const& context) const override;
     SymScalar Negative() override { return SymScalar(this, AsSCReal()); }
     SymScalar NumericTimes(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
     SymScalar NumericPlus(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
@@ -215,8 +201,8 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_error; }
-    SCReal AsSCReal() override;
-    CEString AsString(int format) override;
+    SCReal AsSCReal() const override;
+    void Print(PrintContext const& context) const override;
 
     int Code() const { return m_code; }
 

@@ -21,17 +21,6 @@ SymScalar ExpRValue::EvaluateNode() {
     return SymScalar(new ExpRValue(u), exp(u.RealValue()));
 }
 
-// ---- square root printers ----
-
-// Always bracketed, whatever the argument's precedence.
-CEString SqrtRValue::AsString(int format) {
-    return CEString("(") + m_operand[0].AsString(format) + CEString(")^(1/2)");
-}
-
-CEString SqrtRValue::AsMathML(MathMLWriter* writer) {
-    return CEString("<apply><root/>") + m_operand[0].AsMathML(writer) + CEString("</apply>");
-}
-
 // ---- derivatives ----
 
 namespace {

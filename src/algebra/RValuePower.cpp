@@ -47,7 +47,7 @@ ProductRValue* RaiseFactors(SymScalar const& product, SymScalar const& e, SymSca
 }
 }  // namespace
 
-CEString PowerRValue::MathMLTag() { return CEString("power"); }
+CEString PowerRValue::MathMLTag() const { return CEString("power"); }
 
 // ---- tests and term splitting ----
 

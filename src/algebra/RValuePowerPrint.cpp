@@ -1,34 +1,209 @@
-// Printing of powers. The algebra-system and direct C, C# and Java printers
-// use one fixed form; code, content MathML and the layout recognise
-// reciprocals (negative exponents), square roots (exponent 1/2) and, in code,
-// small integer powers of a variable.
+// Printing of powers. The text notations write one form, "(b)^(e)" or the
+// notation's power function, from the table of notation words; code and
+// content MathML recognise reciprocals (negative exponents), square roots
+// (exponent 1/2) and, in code, small integer powers of a variable. Those
+// shapes are printed directly: the denominator of 1/b^m is printed from b and
+// m, and m itself, for a negative number exponent, is printed from the
+// number's negated value without a node of its own.
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValuePrint.h"
+#include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathUIObject.h"
 
 namespace {
 
-CEString OperatorForm(CEString const& base, CEString const& exponent) {
-    return CEString("(") + base + CEString(")^(") + exponent + CEString(")");
+// The exponent of a power as printed: a node, or the negation of a negative
+// number leaf (the exponent m of the denominator of 1/b^m).
+class Exponent {
+public:
+    explicit Exponent(SymScalar const& handle) : m_handle(&handle), m_negated(false) {}
+    static Exponent Negation(SymScalar const& number) { return Exponent(number, true); }
+
+    RValue* Node() const { return m_handle->GetRValue(); }
+    SymScalar const& Handle() const { return *m_handle; }
+    bool IsNegation() const { return m_negated; }
+
+    bool IsOne() const {
+        if (!m_negated) return m_handle->IsOne();
+        switch (Node()->type()) {
+        case rv_integer: return Integer().Compare(static_cast<short>(-1)) == 0;
+        case rv_real: {
+            SCReal value = -Real();
+            return value.IsFinite() && value.AsDouble() - 1.0 < 1e-8 && value.AsDouble() - 1.0 > -1e-8;
+        }
+        default: return false;
+        }
+    }
+
+    bool IsHalf() const {
+        if (!m_negated) return Node()->IsHalf();
+        return Node()->type() == rv_rational && Node()->IsMinusHalf();
+    }
+
+    bool IsNumeric() const { return m_negated || Node()->IsNumeric(); }
+
+    // An integer that fits 16 bits, with its value.
+    bool ShortInteger(long& value) const {
+        if (Node()->type() != rv_integer) return false;
+        LongInteger integer = Integer();
+        if (m_negated) integer.Negate();
+        if (!integer.IsShort()) return false;
+        value = integer.AsLong();
+        return true;
+    }
+
+    // The value the exponent's handle carries.
+    SCReal Value() const {
+        if (!m_negated) return m_handle->RealValue();
+        switch (Node()->type()) {
+        case rv_integer: return Negated(Integer()).AsSCReal();
+        case rv_rational: return RVRational::ValueOf(NegatedFraction());
+        case rv_real: return -Real();
+        default: return SCReal(static_cast<RVInfiniteNumber*>(Node())->IsPlus() ? nt_minus_infinity : nt_plus_infinity);
+        }
+    }
+
+    void Print(PrintContext const& context) const {
+        if (!m_negated) {
+            Node()->Print(context);
+            return;
+        }
+        switch (Node()->type()) {
+        case rv_integer: RVInteger::PrintValue(context, Negated(Integer())); return;
+        case rv_rational: RVRational::PrintValue(context, NegatedFraction()); return;
+        case rv_real: RVReal::PrintValue(context, -Real()); return;
+        default: RVInfiniteNumber::PrintValue(context, !static_cast<RVInfiniteNumber*>(Node())->IsPlus()); return;
+        }
+    }
+
+private:
+    Exponent(SymScalar const& handle, bool negated) : m_handle(&handle), m_negated(negated) {}
+
+    LongInteger const& Integer() const { return static_cast<RVInteger*>(Node())->Value(); }
+    SCReal const& Real() const { return static_cast<RVReal*>(Node())->Value(); }
+
+    static LongInteger Negated(LongInteger value) {
+        value.Negate();
+        return value;
+    }
+
+    Rational NegatedFraction() const {
+        Rational const& value = static_cast<RVRational*>(Node())->Value();
+        return Rational(Negated(value.Numerator()), value.Denominator());
+    }
+
+    SymScalar const* m_handle;
+    bool m_negated;
+};
+
+// Whether the exponent is negative, -m; m goes to minus. A negative number
+// is negated without a node; another exponent through TermIsMinus, whose
+// result held keeps.
+bool Reciprocal(Exponent const& exponent, SymScalar& held, Exponent& minus) {
+    // The negation of a negative number is not negative.
+    if (exponent.IsNegation()) return false;
+    RValue* node = exponent.Node();
+    switch (node->type()) {
+    case rv_integer:
+    case rv_rational:
+    case rv_real:
+    case rv_infinity:
+        if (!node->IsNegative()) return false;
+        minus = Exponent::Negation(exponent.Handle());
+        return true;
+    default:
+        if (!node->TermIsMinus(held)) return false;
+        minus = Exponent(held);
+        return true;
+    }
 }
 
-CEString FunctionForm(char const* name, CEString const& base, CEString const& exponent) {
-    return CEString(name) + base + CEString(",") + exponent + CEString(")");
+void PrintPowerCode(PrintContext const& context, SymScalar const& base, Exponent const& exponent);
+
+// 1/(base^m) as code: the number when the denominator is numeric and not
+// near zero, else "(1.0)/(denominator)".
+void PrintReciprocalCode(PrintContext const& context, SymScalar const& base, Exponent const& m) {
+    bool whole_base = m.IsOne();
+    if (base->IsNumeric() && (whole_base || m.IsNumeric())) {
+        SCReal denominator = whole_base ? base->AsSCReal() : pow(base.RealValue(), m.Value());
+        // A denominator near zero is left to the generated code.
+        if (!(fabs(denominator) < SCReal(1e-8))) {
+            context.out += (LongInteger(1).AsSCReal() * denominator.inverse()).AsString(15);
+            return;
+        }
+    }
+    context.out += L'(';
+    RVInteger::PrintValue(context, LongInteger(1));
+    context.out += L")/(";
+    if (whole_base)
+        base->Print(context);
+    else
+        PrintPowerCode(context, base, m);
+    context.out += L')';
 }
 
-// With a negative exponent -m, the denominator of 1 / base^m: the base itself
-// when m is 1, else a power node made directly (no normal form).
-bool Reciprocal(SymScalar const& base, SymScalar const& exponent, SymScalar& denominator) {
-    SymScalar m;
-    if (!exponent->TermIsMinus(m)) return false;
-    denominator = m.IsOne() ? base : SymScalar(new PowerRValue(base, m));
-    return true;
+void PrintPowerCode(PrintContext const& context, SymScalar const& base, Exponent const& exponent) {
+    SymScalar held;
+    Exponent m = exponent;
+    if (Reciprocal(exponent, held, m)) {
+        PrintReciprocalCode(context, base, m);
+        return;
+    }
+    CodeGenerator& generator = *context.generator;
+    if (exponent.IsHalf()) {
+        context.out += generator.FunctionName(rv_sqrt);
+        context.out += L'(';
+        base->Print(context);
+        context.out += L')';
+        return;
+    }
+    long count = 0;
+    // x^0 is 1, not x: only positive counts become products.
+    if (base->IsVariable() && exponent.ShortInteger(count) && count >= 1 && count <= 5) {
+        base->Print(context);
+        for (long i = 1; i < count; ++i) {
+            context.out += L'*';
+            base->Print(context);
+        }
+        return;
+    }
+    CodeGenerator::CodeForm form = generator.PowerForm();
+    context.out += form.open;
+    base->Print(context);
+    context.out += form.middle;
+    exponent.Print(context);
+    context.out += form.close;
 }
 
-SymScalar OneOver(SymScalar const& denominator) { return SymScalar(new DivideRValue(SymScalar(1), denominator)); }
+void PrintPowerMathML(PrintContext const& context, SymScalar const& base, Exponent const& exponent) {
+    SymScalar held;
+    Exponent m = exponent;
+    CEString& out = context.out;
+    if (Reciprocal(exponent, held, m)) {
+        out += L"<apply><divide/>";
+        RVInteger::PrintValue(context, LongInteger(1));
+        if (m.IsOne())
+            base->Print(context);
+        else
+            PrintPowerMathML(context, base, m);
+        out += L"</apply>";
+        return;
+    }
+    if (exponent.IsHalf()) {
+        out += L"<apply><root/>";
+        base->Print(context);
+        out += L"</apply>";
+        return;
+    }
+    out += L"<apply><power/>";
+    base->Print(context);
+    exponent.Print(context);
+    out += L"</apply>";
+}
 
 // The base needs brackets in the layout when it is compound, or when a
 // superscript on it would read as applying to part of it: a negative number
@@ -51,72 +226,37 @@ bool LayoutBaseNeedsParentheses(SymScalar const& base) {
     }
 }
 
+// With a negative exponent -m, the denominator of 1 / base^m: the base itself
+// when m is 1, else a power node made directly (no normal form).
+bool LayoutReciprocal(SymScalar const& base, SymScalar const& exponent, SymScalar& denominator) {
+    SymScalar m;
+    if (!exponent->TermIsMinus(m)) return false;
+    denominator = m.IsOne() ? base : SymScalar(new PowerRValue(base, m));
+    return true;
+}
+
 }  // namespace
 
-CEString PowerRValue::AsString(int format) {
-    return OperatorForm(m_operand[0].AsString(format), m_operand[1].AsString(format));
-}
-
-#define LUMBRA_POWER_FLAG_PRINTER(Name)                                                         \
-    CEString PowerRValue::Name(bool index_form) {                                               \
-        return OperatorForm(m_operand[0]->Name(index_form), m_operand[1]->Name(index_form));    \
-    }
-LUMBRA_POWER_FLAG_PRINTER(AsMathematicaString)
-LUMBRA_POWER_FLAG_PRINTER(AsMapleString)
-LUMBRA_POWER_FLAG_PRINTER(AsMupadString)
-LUMBRA_POWER_FLAG_PRINTER(AsDeriveString)
-LUMBRA_POWER_FLAG_PRINTER(AsMaximaString)
-LUMBRA_POWER_FLAG_PRINTER(AsNSpireString)
-#undef LUMBRA_POWER_FLAG_PRINTER
-
-CEString PowerRValue::AsVBString(VBStyle style) {
-    return OperatorForm(m_operand[0]->AsVBString(style), m_operand[1]->AsVBString(style));
-}
-
-CEString PowerRValue::AsCString() {
-    return FunctionForm("pow(", m_operand[0]->AsCString(), m_operand[1]->AsCString());
-}
-
-CEString PowerRValue::AsCSharpString() {
-    return FunctionForm("Math.Pow(", m_operand[0]->AsCSharpString(), m_operand[1]->AsCSharpString());
-}
-
-CEString PowerRValue::AsJavaString(bool index_form) {
-    return FunctionForm(index_form ? "safePow(" : "Math.pow(", m_operand[0]->AsJavaString(index_form),
-                        m_operand[1]->AsJavaString(index_form));
-}
-
-CEString PowerRValue::AsCodeString(CodeGenerator& generator) {
+void PowerRValue::Print(PrintContext const& context) const {
     SymScalar const& base = m_operand[0];
-    SymScalar const& exponent = m_operand[1];
-    SymScalar denominator;
-    if (Reciprocal(base, exponent, denominator)) return OneOver(denominator)->AsCodeString(generator);
-    if (exponent->IsHalf()) return SymScalar(new SqrtRValue(base))->AsCodeString(generator);
-    if (exponent.type() == rv_integer && base->IsVariable() && exponent->IsShort()) {
-        long count = static_cast<RVInteger*>(exponent.GetRValue())->Value().AsLong();
-        // x^0 is 1, not x: only positive counts become products.
-        if (count >= 1 && count <= 5) {
-            CEString factor = base->AsCodeString(generator);
-            CEString text = factor;
-            for (long i = 1; i < count; ++i) text += CEString("*") + factor;
-            return text;
-        }
+    switch (context.notation) {
+    case Notation::Code: PrintPowerCode(context, base, Exponent(m_operand[1])); return;
+    case Notation::MathML: PrintPowerMathML(context, base, Exponent(m_operand[1])); return;
+    default: break;
     }
-    return generator.Power(base->AsCodeString(generator), exponent->AsCodeString(generator));
-}
-
-CEString PowerRValue::AsMathML(MathMLWriter* writer) {
-    SymScalar const& base = m_operand[0];
-    SymScalar denominator;
-    if (Reciprocal(base, m_operand[1], denominator)) return OneOver(denominator)->AsMathML(writer);
-    if (m_operand[1]->IsHalf()) return SymScalar(new SqrtRValue(base))->AsMathML(writer);
-    return BinaryRValue::AsMathML(writer);
+    NotationWords const& words = WordsOf(context.notation);
+    context.out += context.index_form && words.power_index_open ? words.power_index_open : words.power_open;
+    base->Print(context);
+    context.out += words.power_middle;
+    m_operand[1]->Print(context);
+    context.out += words.power_close;
 }
 
 SCMUIObject PowerRValue::AsMUIObject(MathDisplayStyle const& style) {
     SymScalar const& base = m_operand[0];
     SymScalar denominator;
-    if (Reciprocal(base, m_operand[1], denominator)) return OneOver(denominator)->AsMUIObject(style);
+    if (LayoutReciprocal(base, m_operand[1], denominator))
+        return SymScalar(new DivideRValue(SymScalar(1), denominator))->AsMUIObject(style);
     if (m_operand[1]->IsHalf()) return SCMUIObject(new MUISqrt(base->AsMUIObject(style)));
     SCMUIObject base_layout = base->AsMUIObject(style);
     if (LayoutBaseNeedsParentheses(base)) base_layout = base_layout->Parenthesize();

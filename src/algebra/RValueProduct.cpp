@@ -12,7 +12,7 @@
 #include "algebra/polynomial.h"
 #include "base/CEString.h"
 
-CEString ProductRValue::MathMLTag() { return CEString("times"); }
+CEString ProductRValue::MathMLTag() const { return CEString("times"); }
 
 SymScalar ProductRValue::NumericCombine(SymScalar const& a, SymScalar const& b) {
     return static_cast<RVNumeric*>(b.GetRValue())->NumericTimes(a);
@@ -226,9 +226,14 @@ SymScalar ProductRValue::Expand() {
 }
 
 void ProductRValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) {
+    NumeratorDenominatorOf(m_operands, numerator, denominator, flag);
+}
+
+void ProductRValue::NumeratorDenominatorOf(SymScalarList const& factors, SymScalar& numerator,
+                                           SymScalar& denominator, bool flag) {
     numerator = SymScalar(1);
     denominator = SymScalar(1);
-    SymScalarListIterator it(m_operands);
+    SymScalarListIterator it(factors);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
         SymScalar n;
         SymScalar d;

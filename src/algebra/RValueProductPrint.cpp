@@ -3,19 +3,25 @@
 // the layout puts the numeric multiplier (stored last) in front.
 
 #include "algebra/RValueArithmetic.h"
-#include "algebra/RValueJoinedPrinters.h"
 #include "algebra/RValueKinds.h"
 #include "mathlayout/MathUIObject.h"
 
-LUMBRA_JOINED_PRINTERS(ProductRValue, "(", "*", ")")
-
-CEString ProductRValue::AsMathML(MathMLWriter* writer) {
+void ProductRValue::Print(PrintContext const& context) const {
+    if (context.notation != Notation::MathML) {
+        PrintJoined(context, L"(", L"*", L")");
+        return;
+    }
     SymScalar numerator;
     SymScalar denominator;
-    ExtractNumeratorDenominator(numerator, denominator, false);
-    if (denominator.IsOne()) return NaryRValue::AsMathML(writer);
-    SymScalar quotient(new DivideRValue(numerator, denominator));
-    return quotient->AsMathML(writer);
+    NumeratorDenominatorOf(m_operands, numerator, denominator, false);
+    if (denominator.IsOne()) {
+        NaryRValue::Print(context);
+        return;
+    }
+    context.out += L"<apply><divide/>";
+    numerator->Print(context);
+    denominator->Print(context);
+    context.out += L"</apply>";
 }
 
 SCMUIObject ProductRValue::AsMUIObject(MathDisplayStyle const& style) {

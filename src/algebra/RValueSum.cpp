@@ -329,7 +329,7 @@ private:
 };
 }  // namespace
 
-CEString SumRValue::MathMLTag() { return CEString("plus"); }
+CEString SumRValue::MathMLTag() const { return CEString("plus"); }
 
 SymScalar SumRValue::NumericCombine(SymScalar const& a, SymScalar const& b) {
     return static_cast<RVNumeric*>(b.GetRValue())->NumericPlus(a);

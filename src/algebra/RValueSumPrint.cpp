@@ -2,11 +2,15 @@
 // notations; the layout turns negative terms into subtraction.
 
 #include "algebra/RValueArithmetic.h"
-#include "algebra/RValueJoinedPrinters.h"
 #include "algebra/RValueKinds.h"
 #include "mathlayout/MathUIObject.h"
 
-LUMBRA_JOINED_PRINTERS(SumRValue, "(", "+", ")")
+void SumRValue::Print(PrintContext const& context) const {
+    if (context.notation == Notation::MathML)
+        NaryRValue::Print(context);
+    else
+        PrintJoined(context, L"(", L"+", L")");
+}
 
 SCMUIObject SumRValue::AsMUIObject(MathDisplayStyle const& style) {
     SymScalarListIterator it(m_operands);

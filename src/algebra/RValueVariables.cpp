@@ -65,7 +65,7 @@ void RVVariable::Read(SCReadFile& file) {
     m_value.Read(file);
 }
 
-SCReal RVVariable::AsSCReal() { return m_constant ? m_constant_value->AsSCReal() : m_value; }
+SCReal RVVariable::AsSCReal() const { return m_constant ? m_constant_value->AsSCReal() : m_value; }
 
 void RVVariable::ComputeTempReal() {
     if (m_constant)
@@ -76,38 +76,6 @@ void RVVariable::ComputeTempReal() {
 
 void RVVariable::SetRealValueOnDrag(SCReal const& value) {
     if (!m_drag_locked) m_value = value;
-}
-
-CEString RVVariable::AsString(int format) {
-    return m_constant ? m_constant_value.AsString(format) : m_name.AsString();
-}
-
-CEString RVVariable::AsMathematicaString(bool index_form) { return m_name.GetAbstractName()->AsMathematicaString(index_form); }
-
-CEString RVVariable::AsJavaString(bool) {
-    if (m_use_this) return CEString("this.") + m_name.GetAbstractName()->AsJavaString();
-    return m_name.GetAbstractName()->AsCString();
-}
-
-CEString RVVariable::AsCString() {
-    CEString text = m_name.GetAbstractName()->AsCString();
-    return m_use_this ? CEString("this.") + text : text;
-}
-
-CEString RVVariable::AsMapleString(bool index_form) { return m_name.GetAbstractName()->AsMapleString(index_form); }
-CEString RVVariable::AsMupadString(bool index_form) { return m_name.GetAbstractName()->AsMupadString(index_form); }
-CEString RVVariable::AsDeriveString(bool index_form) { return m_name.GetAbstractName()->AsDeriveString(index_form); }
-CEString RVVariable::AsMaximaString(bool index_form) { return m_name.GetAbstractName()->AsMaximaString(index_form); }
-CEString RVVariable::AsNSpireString(bool index_form) { return m_name.GetAbstractName()->AsNSpireString(index_form); }
-
-CEString RVVariable::AsMathML(MathMLWriter* writer) {
-    CEString text("<ci");
-    if (writer && writer->VariableValues())
-        text += CEString(" variable-value = \"") + AsSCReal().AsString(15) + CEString("\">");
-    else
-        text += CEString(">");
-    // The name's MathML escapes the markup characters of the text.
-    return text + m_name.GetAbstractName()->AsMathML() + CEString("</ci>");
 }
 
 bool RVVariable::IsSameAs(RValue* x) {
@@ -234,7 +202,7 @@ void RVIntermediateVariable::Read(SCReadFile& file) {
     m_constant_value.Read(file);
 }
 
-SCReal RVIntermediateVariable::AsSCReal() {
+SCReal RVIntermediateVariable::AsSCReal() const {
     return m_constant ? m_constant_value->AsSCReal() : m_definition.RealValue();
 }
 
@@ -247,29 +215,6 @@ void RVIntermediateVariable::ComputeTempReal() {
     definition->Refresh();
     SetCachedValue(definition->CachedValue());
 }
-
-CEString RVIntermediateVariable::AsString(int format) {
-    return m_constant ? m_constant_value.AsString(format) : m_name_variable.AsString(format);
-}
-
-CEString RVIntermediateVariable::AsMathematicaString(bool index_form) {
-    return m_name_variable->AsMathematicaString(index_form);
-}
-
-CEString RVIntermediateVariable::AsJavaString(bool index_form) { return m_name_variable->AsJavaString(index_form); }
-CEString RVIntermediateVariable::AsCString() { return m_name_variable->AsCString(); }
-CEString RVIntermediateVariable::AsMapleString(bool index_form) { return m_name_variable->AsMapleString(index_form); }
-CEString RVIntermediateVariable::AsMupadString(bool index_form) { return m_name_variable->AsMupadString(index_form); }
-CEString RVIntermediateVariable::AsDeriveString(bool index_form) { return m_name_variable->AsDeriveString(index_form); }
-
-CEString RVIntermediateVariable::AsMaximaString(bool index_form) {
-    return m_name_variable->AsMaximaString(index_form);
-}
-
-CEString RVIntermediateVariable::AsNSpireString(bool index_form) { return m_name_variable->AsNSpireString(index_form); }
-
-// One element: the name variable's own <ci>.
-CEString RVIntermediateVariable::AsMathML(MathMLWriter* writer) { return m_name_variable->AsMathML(writer); }
 
 SCName RVIntermediateVariable::OwnName() const {
     if (m_name_variable->IsNonIntermediateVariable()) return static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
@@ -382,44 +327,6 @@ void RVIntermediateVariable::SetDependsOn(SymScalar& x) {
 void RVIntermediateVariable::ClearCorrespondingVariable() {
     m_corresponding = SymScalar(0);
     m_has_corresponding = false;
-}
-
-CEString RVIntermediateVariable::EquationAsMaple() {
-    return AsMapleString(false) + CEString(" := ") + m_definition->AsMapleString(false);
-}
-
-CEString RVIntermediateVariable::EquationAsMathematica() {
-    return AsMathematicaString(false) + CEString(" = ") + m_definition->AsMathematicaString(false);
-}
-
-CEString RVIntermediateVariable::EquationAsMupad() {
-    return AsMupadString(false) + CEString(" := ") + m_definition->AsMupadString(false);
-}
-
-CEString RVIntermediateVariable::EquationAsDerive() {
-    return AsDeriveString(false) + CEString(" := ") + m_definition->AsDeriveString(false);
-}
-
-CEString RVIntermediateVariable::EquationAsMaxima() {
-    return AsMaximaString(false) + CEString(" : ") + m_definition->AsMaximaString(false);
-}
-
-CEString RVIntermediateVariable::EquationAsNSpire() {
-    return AsNSpireString(false) + CEString(" := ") + m_definition->AsNSpireString(false);
-}
-
-CEString RVIntermediateVariable::EquationAsJava(bool index_form) {
-    return AsJavaString(index_form) + CEString(" = ") + m_definition->AsJavaString(index_form);
-}
-
-CEString RVIntermediateVariable::EquationAsC() { return AsCString() + CEString(" = ") + m_definition->AsCString(); }
-
-CEString RVIntermediateVariable::EquationAsCSharp() {
-    return AsCSharpString() + CEString(" = ") + m_definition->AsCSharpString();
-}
-
-CEString RVIntermediateVariable::EquationAsVB(VBStyle style) {
-    return AsVBString(style) + CEString(" = ") + m_definition->AsVBString(style);
 }
 
 // ---- function-export intermediate variables ----

@@ -20,20 +20,11 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_variable; }
     int Precedence() const override { return 0; }
-    SCReal AsSCReal() override;
+    SCReal AsSCReal() const override;
     void ComputeTempReal() override;
     void SetRealValue(SCReal const& value) override { m_value = value; }
     void SetRealValueOnDrag(SCReal const& value) override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
@@ -130,18 +121,9 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_intermediate_variable; }
     int Precedence() const override { return 0; }
-    SCReal AsSCReal() override;
+    SCReal AsSCReal() const override;
     void ComputeTempReal() override;
-    CEString AsString(int format) override;
-    CEString AsMathematicaString(bool index_form) override;
-    CEString AsJavaString(bool index_form) override;
-    CEString AsCString() override;
-    CEString AsMapleString(bool index_form) override;
-    CEString AsMupadString(bool index_form) override;
-    CEString AsDeriveString(bool index_form) override;
-    CEString AsMaximaString(bool index_form) override;
-    CEString AsNSpireString(bool index_form) override;
-    CEString AsMathML(MathMLWriter* writer) override;
+    void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
@@ -159,7 +141,7 @@ public:
     void UseThisOnName(bool flag) override { m_name_variable->UseThisOnName(flag); }
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     // "name = definition" in code, with the generator's assignment operator.
-    virtual CEString EquationAsCode(CodeGenerator& generator);
+    virtual CEString EquationAsCode(CodeGenerator& generator) const;
     // The layout row: name, "=", definition.
     virtual SCMUIObject DefinitionAsMUIObject(MathDisplayStyle const& style);
 
@@ -177,16 +159,18 @@ public:
     void ClearCorrespondingVariable();
 
     // The equation "name separator definition" in each notation.
-    CEString EquationAsMaple();
-    CEString EquationAsMathematica();
-    CEString EquationAsMupad();
-    CEString EquationAsDerive();
-    CEString EquationAsMaxima();
-    CEString EquationAsNSpire();
-    CEString EquationAsJava(bool index_form);
-    CEString EquationAsC();
-    CEString EquationAsCSharp();
-    CEString EquationAsVB(VBStyle style);
+    CEString EquationAsMaple() const;
+    CEString EquationAsMathematica() const;
+    CEString EquationAsMupad() const;
+    CEString EquationAsDerive() const;
+    CEString EquationAsMaxima() const;
+    CEString EquationAsNSpire() const;
+    CEString EquationAsJava(bool index_form) const;
+    CEString EquationAsC() const;
+    CEString EquationAsCSharp() const;
+    CEString EquationAsVB(VBStyle style) const;
+    // The equation in the context's notation, appended to its buffer.
+    void PrintEquation(PrintContext const& context) const;
 
 private:
     bool IsSameAs(SymScalar const& x) const { return x.GetRValue() == this; }

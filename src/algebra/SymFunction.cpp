@@ -5,6 +5,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
@@ -73,8 +74,17 @@ CEString SymBaseFunction::AsMathML(MathMLWriter*) {
 
 CEString SymBaseFunction::AsMaple() { return Name().AsString(); }
 
+void SymBaseFunction::PrintMaximaApplication(PrintContext const& context, SymScalar const& argument) {
+    context.out += Name().AsString();
+    context.out += L'(';
+    argument->Print(context);
+    context.out += L')';
+}
+
 CEString SymBaseFunction::MaximaApplyFunctionTo(SymScalar const& argument, bool index_form) {
-    return Name().AsString() + CEString("(") + argument->AsMaximaString(index_form) + CEString(")");
+    CEString out;
+    PrintMaximaApplication({out, Notation::Maxima, 15, index_form}, argument);
+    return out;
 }
 
 SCReal SymBaseFunction::EvaluateAtReal(SCReal const&) { return SCReal(nt_indeterminate); }
@@ -292,9 +302,12 @@ CEString SymDerivativeFunction::AsMaple() {
     return CEString("D(") + (m_of ? m_of->AsMaple() : CEString()) + CEString(")");
 }
 
-CEString SymDerivativeFunction::MaximaApplyFunctionTo(SymScalar const& argument, bool index_form) {
-    CEString inner = m_of ? m_of->MaximaApplyFunctionTo(argument, index_form) : CEString();
-    return CEString("'diff(") + inner + CEString(",") + argument->AsMaximaString(index_form) + CEString(")");
+void SymDerivativeFunction::PrintMaximaApplication(PrintContext const& context, SymScalar const& argument) {
+    context.out += L"'diff(";
+    if (m_of) m_of->PrintMaximaApplication(context, argument);
+    context.out += L',';
+    argument->Print(context);
+    context.out += L')';
 }
 
 SymFunction SymDerivativeFunction::Sketch() {

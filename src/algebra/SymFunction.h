@@ -19,6 +19,7 @@ class SCReadFile;
 class SCWriteFile;
 class SymFunction;
 class SymFunctionLookupMap;
+struct PrintContext;
 
 // Kind codes of functions, written before a function in the byte stream.
 enum : int { sym_function_body = 1, sym_function_generic = 3, sym_function_derivative = 4 };
@@ -36,8 +37,10 @@ public:
     virtual CEString AsString();
     virtual CEString AsMathML(MathMLWriter* writer);
     virtual CEString AsMaple();
-    // The whole application to the argument in Maxima notation.
-    virtual CEString MaximaApplyFunctionTo(SymScalar const& argument, bool index_form);
+    // The whole application to the argument in Maxima notation, appended to
+    // the context's buffer.
+    virtual void PrintMaximaApplication(PrintContext const& context, SymScalar const& argument);
+    CEString MaximaApplyFunctionTo(SymScalar const& argument, bool index_form);
     // The value at x with time derivatives; indeterminate without a rule.
     virtual SCReal EvaluateAtReal(SCReal const& x);
     // The derivative function.
@@ -180,7 +183,7 @@ public:
     CEString AsMathML(MathMLWriter* writer) override;
     void VarList(OrderedSymScalarSet* set) override;
     CEString AsMaple() override;
-    CEString MaximaApplyFunctionTo(SymScalar const& argument, bool index_form) override;
+    void PrintMaximaApplication(PrintContext const& context, SymScalar const& argument) override;
     SCReal EvaluateAtReal(SCReal const& x) override;
     int CanonicalCompare(SymBaseFunction* other) override;
     // The derivative of the source's sketch, made again whenever the source's

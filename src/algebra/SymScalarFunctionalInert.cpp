@@ -11,7 +11,7 @@
 #include "algebra/SymScalarFunctional.h"
 #include "base/CEString.h"
 
-CEString InertRValue::FunctionName() { return CEString("inert"); }
+CEString InertRValue::FunctionName() const { return CEString("inert"); }
 
 namespace {
 

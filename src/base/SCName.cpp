@@ -68,6 +68,8 @@ CEString AbstractName::AsMaximaString(bool) const { return Maxima(AsString()); }
 CEString AbstractName::AsNSpireString(bool) const { return AsString(); }
 CEString AbstractName::AsJavaString() const { return AsMapleString(false); }
 CEString AbstractName::AsCString() const { return AsMapleString(false); }
+void AbstractName::AppendString(CEString& out) const { out += AsString(); }
+void AbstractName::AppendCString(CEString& out) const { out += AsCString(); }
 CEString AbstractName::AsMatlabString() const { return AsMapleString(false); }
 CEString AbstractName::AsMangledString() const { return AsString(); }
 CEString AbstractName::AsMathML() const { return EscapeMathML(AsString()); }
@@ -95,6 +97,7 @@ CEString StringName::AsMaximaString(bool) const { return Maxima(m_text); }
 CEString StringName::AsNSpireString(bool) const { return m_text; }
 CEString StringName::AsJavaString() const { return Maple(m_text); }
 CEString StringName::AsCString() const { return Maple(m_text); }
+void StringName::AppendCString(CEString& out) const { MapleUnicodeConverter().AppendUnicodeToAlgebraSystem(out, m_text); }
 CEString StringName::AsMatlabString() const { return Maple(m_text); }
 CEString StringName::AsMathML() const { return EscapeMathML(m_text); }
 

@@ -23,6 +23,9 @@ public:
     virtual ~AbstractName() = default;
 
     virtual CEString AsString() const = 0;
+    // AsString and AsCString appended to out.
+    virtual void AppendString(CEString& out) const;
+    virtual void AppendCString(CEString& out) const;
     // Algebra-system forms; index_form selects x[1] style subscripts over the
     // flat identifier x_1 style.
     virtual CEString AsMapleString(bool index_form) const;
@@ -69,6 +72,8 @@ public:
     explicit StringName(CEString const& text) : m_text(text) {}
 
     CEString AsString() const override { return m_text; }
+    void AppendString(CEString& out) const override { out += m_text; }
+    void AppendCString(CEString& out) const override;
     CEString AsMapleString(bool index_form) const override;
     CEString AsMathematicaString(bool index_form) const override;
     CEString AsMupadString(bool index_form) const override;
@@ -96,6 +101,9 @@ public:
     SubscriptName(CEString const& base, CEString const& subscript) : StringName(base), m_subscript(subscript) {}
 
     CEString AsString() const override;
+    // Through AsString and AsCString, not the plain name's text.
+    void AppendString(CEString& out) const override { AbstractName::AppendString(out); }
+    void AppendCString(CEString& out) const override { AbstractName::AppendCString(out); }
     CEString AsMapleString(bool index_form) const override;
     CEString AsMathematicaString(bool index_form) const override;
     CEString AsMupadString(bool index_form) const override;

@@ -1,5 +1,6 @@
 #include "base/SCNameConverters.h"
 
+#include <cwchar>
 #include <functional>
 
 namespace {
@@ -61,18 +62,29 @@ CEString AlgebraSystemUnicodeConverter::UnicodeToAlgebraSystem(wchar_t c) {
 }
 
 CEString AlgebraSystemUnicodeConverter::UnicodeToAlgebraSystem(CEString const& text) {
-    EnsureInit();
-    auto const& table = GetUnicodeToStringMap();
     CEString out;
     out.reserve(text.size());
+    AppendUnicodeToAlgebraSystem(out, text);
+    return out;
+}
+
+void AlgebraSystemUnicodeConverter::AppendUnicodeToAlgebraSystem(CEString& out, CEString const& text) {
+    EnsureInit();
+    auto const& table = GetUnicodeToStringMap();
+    // Characters below the smallest listed one (plain ASCII names) are kept
+    // without a look-up.
+    wchar_t const smallest = table.empty() ? WCHAR_MAX : table.begin()->first;
     for (wchar_t c : text) {
+        if (c < smallest) {
+            out.push_back(c);
+            continue;
+        }
         auto it = table.find(c);
         if (it != table.end())
             out += it->second;
         else
             out.push_back(c);
     }
-    return out;
 }
 
 // ---- the five notations ------------------------------------------------------------

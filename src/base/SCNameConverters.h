@@ -25,6 +25,8 @@ public:
     CEString UnicodeToAlgebraSystem(wchar_t c);
     // Every character converted, the pieces joined without separator.
     CEString UnicodeToAlgebraSystem(CEString const& text);
+    // The same, appended to out.
+    void AppendUnicodeToAlgebraSystem(CEString& out, CEString const& text);
 
 protected:
     ~AlgebraSystemUnicodeConverter() = default;

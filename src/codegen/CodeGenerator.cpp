@@ -4,9 +4,11 @@
 
 #include "algebra/RValue.h"
 #include "algebra/RValueBases.h"
+#include "algebra/RValueFunctions.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalar.h"
@@ -83,12 +85,13 @@ bool CodeGenerator::ShouldUsePureFunction() { return false; }
 
 CEString CodeGenerator::CreateList(SymScalarList& list) {
     CEString text(1, ListOpener());
+    PrintContext context{text, Notation::Text, 15};
     SymScalarListIterator it(list);
     bool first = true;
     for (SymScalar* item = it.Head(); item; item = it.Next()) {
-        if (!first) text += CEString(", ");
+        if (!first) text += L", ";
         first = false;
-        text += item->AsString(15);
+        (*item)->Print(context);
     }
     text += ListCloser();
     return text;
@@ -241,7 +244,13 @@ CEString CodeGenerator::Piece(CEString const& condition, CEString const& value) 
     return condition + CEString("?") + value + CEString(":");
 }
 
-CEString CodeGenerator::FunctionName(UnaryRValue* function) { return function->CFunctionName(); }
+FunctionNameColumn CodeGenerator::FunctionNames(int) { return FunctionNameColumn::C; }
+
+CEString CodeGenerator::FunctionName(UnaryRValue const* function) {
+    return function->FunctionNameIn(FunctionNames(function->type()));
+}
+
+CEString CodeGenerator::FunctionName(int kind) { return FunctionRValue::KindName(kind, FunctionNames(kind)); }
 
 CEString CodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
     return AbsName() + CEString("(") + test + CEString(")<1.0e-7 ? ") + value_if_zero + CEString(" : ") + otherwise;
@@ -251,40 +260,46 @@ bool CodeGenerator::HandleArcHyperbolics() { return false; }
 bool CodeGenerator::HandleHyperbolics() { return true; }
 bool CodeGenerator::HandleArcSin() { return true; }
 
-CEString CodeGenerator::Signum(CEString const& argument) {
-    return CEString("(") + argument + CEString("<0?-1:1") + CEString(")");
-}
+CodeGenerator::CodeForm CodeGenerator::SignumForm() { return {CEString("("), CEString(), CEString("<0?-1:1)")}; }
+CodeGenerator::CodeForm CodeGenerator::ATan2Form() { return {ATan2Name() + CEString("("), CEString(","), CEString(")")}; }
+CodeGenerator::CodeForm CodeGenerator::PowerForm() { return {PowerName() + CEString("("), CEString(","), CEString(")")}; }
 
-CEString CodeGenerator::Sum(UnevaluatedSumRValue* sum) {
-    return sum->AsString(4);
+namespace {
+CEString Filled(CodeGenerator::CodeForm const& form, CEString const& first, CEString const& second = CEString()) {
+    return form.open + first + form.middle + second + form.close;
 }
+}  // namespace
 
-CEString CodeGenerator::Integral(IntegralRValue* integral) {
-    return integral->AsString(4);
-}
-
-CEString CodeGenerator::ApplyFunction(FunctionApplication* application) { return application->AsString(4); }
-
-CEString CodeGenerator::ATan2(CEString const& y, CEString const& x) {
-    return ATan2Name() + CEString("(") + y + CEString(",") + x + CEString(")");
-}
+CEString CodeGenerator::Signum(CEString const& argument) { return Filled(SignumForm(), argument); }
+CEString CodeGenerator::ATan2(CEString const& y, CEString const& x) { return Filled(ATan2Form(), y, x); }
 
 CEString CodeGenerator::Power(CEString const& base, CEString const& exponent) {
-    return PowerName() + CEString("(") + base + CEString(",") + exponent + CEString(")");
+    return Filled(PowerForm(), base, exponent);
 }
 
-CEString CodeGenerator::Piecewise(PiecewiseRValue* piecewise) {
+// The unevaluated sum, the integral and the applied function as plain text.
+void CodeGenerator::Sum(PrintContext const& context, UnevaluatedSumRValue const& sum) { sum.Print(context.AsText(4)); }
+
+void CodeGenerator::Integral(PrintContext const& context, IntegralRValue const& integral) {
+    integral.Print(context.AsText(4));
+}
+
+void CodeGenerator::ApplyFunction(PrintContext const& context, FunctionApplication const& application) {
+    application.Print(context.AsText(4));
+}
+
+void CodeGenerator::Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) {
     // Pieces print through this generator; a trailing conditional piece is
     // completed by the value 0.
-    CEString text("(");
-    SymScalarListIterator it(piecewise->Operands());
+    context.out += L'(';
+    SymScalarListIterator it(piecewise.Operands());
     SymScalar* last = nullptr;
     for (SymScalar* piece = it.Head(); piece; piece = it.Next()) {
-        text += piece->GetRValue()->AsCodeString(*this);
+        (*piece)->Print(context);
         last = piece;
     }
-    if (last && last->type() == rv_piece) text += CEString("0");
-    return text + CEString(")");
+    if (last && last->type() == rv_piece) context.out += L'0';
+    context.out += L')';
 }
 
 void CodeGenerator::GenerateFunctionClosureSingleVariable(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
@@ -420,14 +435,16 @@ void CCodeGenerator::AddCodeLine(CEString const& name, CEString const& value, co
 
 CEString CCodeGenerator::FunctionInvocation(CEString const& function_name, SymScalarList& arguments) {
     CEString text = function_name + CEString("(");
+    PrintContext context{text, Notation::Code, 15, false, this};
     SymScalarListIterator it(arguments);
     bool first = true;
     for (SymScalar* argument = it.Head(); argument; argument = it.Next()) {
-        if (!first) text += CEString(",");
+        if (!first) text += L',';
         first = false;
-        text += argument->GetRValue()->AsCodeString(*this);
+        (*argument)->Print(context);
     }
-    return text + CEString(")");
+    text += L')';
+    return text;
 }
 
 void CCodeGenerator::AddForBegin(CEString const& variable, CEString const& first, CEString const& last,
@@ -492,7 +509,7 @@ CEString CSharpCodeGenerator::Pi() { return CEString("Math.PI"); }
 CEString CSharpCodeGenerator::PowerName() { return CEString("Math.Pow"); }
 CEString CSharpCodeGenerator::AbsName() { return CEString("Math.Abs"); }
 CEString CSharpCodeGenerator::ATan2Name() { return CEString("Math.Atan2"); }
-CEString CSharpCodeGenerator::FunctionName(UnaryRValue* function) { return function->CSharpFunctionName(); }
+FunctionNameColumn CSharpCodeGenerator::FunctionNames(int) { return FunctionNameColumn::CSharp; }
 CEString CSharpCodeGenerator::ArrayType() { return CEString("double[] "); }
 void CSharpCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
 
@@ -509,7 +526,7 @@ CEString PythonCodeGenerator::ATan2Name() { return CEString("math.atan2"); }
 CEString PythonCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
 CEString PythonCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
 CEString PythonCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
-CEString PythonCodeGenerator::FunctionName(UnaryRValue* function) { return function->PythonFunctionName(); }
+FunctionNameColumn PythonCodeGenerator::FunctionNames(int) { return FunctionNameColumn::Python; }
 CEString PythonCodeGenerator::ScalarType() { return CEString(); }
 CEString PythonCodeGenerator::ArrayType() { return CEString(); }
 void PythonCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
@@ -522,8 +539,9 @@ void PythonCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) {
 CEString MatlabCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 CEString MatlabCodeGenerator::PowerName() { return CEString("power"); }
 
-CEString MatlabCodeGenerator::FunctionName(UnaryRValue* function) {
-    return function->type() == rv_fabs ? AbsName() : function->CFunctionName();
+// Matlab's abs is the plain name of the absolute value.
+FunctionNameColumn MatlabCodeGenerator::FunctionNames(int kind) {
+    return kind == rv_fabs ? FunctionNameColumn::Plain : FunctionNameColumn::C;
 }
 
 CEString MatlabCodeGenerator::ArrayAccessStartDelimiter() { return CEString("("); }
@@ -535,7 +553,7 @@ CEString JavaCodeGenerator::Pi() { return CEString("Math.PI"); }
 CEString JavaCodeGenerator::PowerName() { return CEString(applet_style ? "safePow" : "Math.pow"); }
 CEString JavaCodeGenerator::AbsName() { return CEString("Math.abs"); }
 CEString JavaCodeGenerator::ATan2Name() { return CEString("Math.atan2"); }
-CEString JavaCodeGenerator::FunctionName(UnaryRValue* function) { return function->JavaFunctionName(); }
+FunctionNameColumn JavaCodeGenerator::FunctionNames(int) { return FunctionNameColumn::Java; }
 bool JavaCodeGenerator::HandleHyperbolics() { return false; }
 CEString JavaCodeGenerator::ArrayType() { return CEString("double[] "); }
 void JavaCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
@@ -559,9 +577,7 @@ CEString VBCodeGenerator::LogicalOrSymbol() { return CEString("Or"); }
 CEString VBCodeGenerator::LogicalAndSymbol() { return CEString("And"); }
 CEString VBCodeGenerator::LogicalNotSymbol() { return CEString("Not"); }
 
-CEString VBCodeGenerator::FunctionName(UnaryRValue* function) {
-    return function->VBFunctionName(static_cast<VBStyle>(0));
-}
+FunctionNameColumn VBCodeGenerator::FunctionNames(int) { return FunctionNameColumn::VB; }
 
 CEString VBCodeGenerator::ArrayAccessStartDelimiter() { return CEString("("); }
 CEString VBCodeGenerator::ArrayAccessEndDelimiter() { return CEString(")"); }
@@ -574,20 +590,13 @@ CEString VBACodeGenerator::PowerName() { return CEString("pow"); }
 CEString VBACodeGenerator::AbsName() { return CEString("abs"); }
 CEString VBACodeGenerator::ATan2Name() { return CEString("atan2"); }
 
-CEString VBACodeGenerator::FunctionName(UnaryRValue* function) {
-    return function->VBFunctionName(static_cast<VBStyle>(1));
-}
+FunctionNameColumn VBACodeGenerator::FunctionNames(int) { return FunctionNameColumn::VBA; }
 
 bool VBACodeGenerator::HandleHyperbolics() { return false; }
 bool VBACodeGenerator::HandleArcSin() { return false; }
 
-CEString VBACodeGenerator::Power(CEString const& base, CEString const& exponent) {
-    return CEString("(") + base + CEString(")^(") + exponent + CEString(")");
-}
-
-CEString VBACodeGenerator::ATan2(CEString const& y, CEString const& x) {
-    return CEString("Atn(") + y + CEString("/") + x + CEString(")");
-}
+CodeGenerator::CodeForm VBACodeGenerator::PowerForm() { return {CEString("("), CEString(")^("), CEString(")")}; }
+CodeGenerator::CodeForm VBACodeGenerator::ATan2Form() { return {CEString("Atn("), CEString("/"), CEString(")")}; }
 
 CEString LuaCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 CEString LuaCodeGenerator::Pi() { return CEString("math.pi"); }
@@ -598,8 +607,8 @@ CEString LuaCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
 CEString LuaCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
 CEString LuaCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
 
-CEString LuaCodeGenerator::FunctionName(UnaryRValue* function) {
-    return math_library ? function->LuaFunctionName() : function->CFunctionName();
+FunctionNameColumn LuaCodeGenerator::FunctionNames(int) {
+    return math_library ? FunctionNameColumn::Lua : FunctionNameColumn::C;
 }
 
 CEString LuaCodeGenerator::AnonymousFunctionDeclaration(CEString const& parameter) {

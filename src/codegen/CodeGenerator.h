@@ -3,7 +3,7 @@
 // Generated source text and the code generators. A generator is a strategy
 // with one virtual operation per decision that differs between target
 // notations; expression nodes print themselves by calling back into the
-// generator they are handed (RValue::AsCodeString). A generator lives for one
+// generator of their print context (RValue::Print in code). A generator lives for one
 // printing call: its auxiliary fragments, function counter and list of
 // defined functions start empty every time.
 
@@ -25,6 +25,8 @@ class SymScalar;
 class SymVector;
 class UnaryRValue;
 class UnevaluatedSumRValue;
+enum class FunctionNameColumn : uint8_t;
+struct PrintContext;
 
 // A piece of generated text with an indentation state. Every generated line
 // goes through Add.
@@ -103,18 +105,28 @@ public:
     virtual CEString PowerName();
     virtual CEString AbsName();
     virtual CEString Piece(CEString const& condition, CEString const& value);
-    virtual CEString FunctionName(UnaryRValue* function);
+    // The column of the function-name table that names a one-operand kind in
+    // the language.
+    virtual FunctionNameColumn FunctionNames(int kind);
     virtual CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise);
     virtual bool HandleArcHyperbolics();
     virtual bool HandleHyperbolics();
     virtual bool HandleArcSin();
-    virtual CEString Signum(CEString const& argument);
-    virtual CEString Sum(UnevaluatedSumRValue* sum);
-    virtual CEString Integral(IntegralRValue* integral);
-    virtual CEString ApplyFunction(FunctionApplication* application);
-    virtual CEString ATan2(CEString const& y, CEString const& x);
-    virtual CEString Power(CEString const& base, CEString const& exponent);
-    virtual CEString Piecewise(PiecewiseRValue* piecewise);
+    // The words of the forms the nodes print their operands into: open,
+    // first operand, middle, second operand, close.
+    struct CodeForm {
+        CEString open;
+        CEString middle;
+        CEString close;
+    };
+    virtual CodeForm SignumForm();
+    virtual CodeForm ATan2Form();
+    virtual CodeForm PowerForm();
+    // The nodes the language writes its own way, appended to the context's buffer.
+    virtual void Sum(PrintContext const& context, UnevaluatedSumRValue const& sum);
+    virtual void Integral(PrintContext const& context, IntegralRValue const& integral);
+    virtual void ApplyFunction(PrintContext const& context, FunctionApplication const& application);
+    virtual void Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise);
     virtual void GenerateFunctionClosureSingleVariable(CEString const& name, SymScalar& expression,
                                                        SymScalar& variable, codefragment& fragment);
 
@@ -130,6 +142,15 @@ public:
     int GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals);
     // "F__f" and the next value of the counter.
     CEString NewFunctionName();
+
+    // The name of a one-operand function, or of a function kind, in the
+    // language (FunctionNames).
+    CEString FunctionName(UnaryRValue const* function);
+    CEString FunctionName(int kind);
+    // The forms filled with operand texts.
+    CEString Signum(CEString const& argument);
+    CEString ATan2(CEString const& y, CEString const& x);
+    CEString Power(CEString const& base, CEString const& exponent);
 
     // ---- vectors ----
     // A procedure computing the vector (outputs name + "_x" and name + "_y"),
@@ -249,7 +270,7 @@ public:
     CEString PowerName() override;
     CEString AbsName() override;
     CEString ATan2Name() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     CEString ArrayType() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
 };
@@ -267,7 +288,7 @@ public:
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     CEString ScalarType() override;
     CEString ArrayType() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
@@ -279,7 +300,7 @@ class MatlabCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
     CEString PowerName() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     CEString ArrayAccessStartDelimiter() override;
     CEString ArrayAccessEndDelimiter() override;
     int ArrayIndexStart() override;
@@ -292,7 +313,7 @@ public:
     CEString PowerName() override;
     CEString AbsName() override;
     CEString ATan2Name() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     bool HandleHyperbolics() override;
     CEString ArrayType() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
@@ -331,7 +352,7 @@ public:
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     CEString ArrayAccessStartDelimiter() override;
     CEString ArrayAccessEndDelimiter() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
@@ -345,11 +366,11 @@ public:
     CEString PowerName() override;
     CEString AbsName() override;
     CEString ATan2Name() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     bool HandleHyperbolics() override;
     bool HandleArcSin() override;
-    CEString Power(CEString const& base, CEString const& exponent) override;
-    CEString ATan2(CEString const& y, CEString const& x) override;
+    CodeForm ATan2Form() override;
+    CodeForm PowerForm() override;
 };
 
 class LuaCodeGenerator : public CCodeGenerator {
@@ -362,7 +383,7 @@ public:
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
-    CEString FunctionName(UnaryRValue* function) override;
+    FunctionNameColumn FunctionNames(int kind) override;
     CEString AnonymousFunctionDeclaration(CEString const& parameter) override;
     CEString AnonymousFunctionEnd() override;
     int ArrayIndexStart() override;

@@ -5,6 +5,7 @@
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
@@ -27,9 +28,29 @@ SymScalar ComponentList(SymVector const& v) {
     return SymScalar(new ListRValue(elements));
 }
 
-template <class NodePrinter>
-CEString Bracketed(SymVector const& v, char const* open, char const* close, NodePrinter print) {
-    return CEString(open) + print(v.x().GetRValue()) + CEString(",") + print(v.y().GetRValue()) + CEString(close);
+// open x separator y close, both components printed into one buffer with
+// the notation and options of the context made for it.
+struct ComponentsForm {
+    wchar_t const* open;
+    wchar_t const* separator;
+    wchar_t const* close;
+};
+
+template <class MakeContext>
+CEString Components(SymVector const& v, ComponentsForm const& form, MakeContext make_context) {
+    CEString out(form.open);
+    PrintContext context = make_context(out);
+    v.x()->Print(context);
+    out += form.separator;
+    v.y()->Print(context);
+    out += form.close;
+    return out;
+}
+
+CEString Bracketed(SymVector const& v, wchar_t const* open, wchar_t const* close, Notation notation,
+                   bool index_form) {
+    return Components(v, {open, L",", close},
+                      [&](CEString& out) { return PrintContext{out, notation, 15, index_form}; });
 }
 
 template <class Generator>
@@ -52,27 +73,27 @@ CEString SourceText(SymVector& v, CEString const& name) {
 // ---- algebra systems ----
 
 CEString SymVector::AsMathematicaString(bool index_form) const {
-    return Bracketed(*this, "{", "}", [=](RValue* n) { return n->AsMathematicaString(index_form); });
+    return Bracketed(*this, L"{", L"}", Notation::Mathematica, index_form);
 }
 
 CEString SymVector::AsMapleString(bool index_form) const {
-    return Bracketed(*this, "[", "]", [=](RValue* n) { return n->AsMapleString(index_form); });
+    return Bracketed(*this, L"[", L"]", Notation::Maple, index_form);
 }
 
 CEString SymVector::AsMupadString(bool index_form) const {
-    return Bracketed(*this, "[", "]", [=](RValue* n) { return n->AsMupadString(index_form); });
+    return Bracketed(*this, L"[", L"]", Notation::Mupad, index_form);
 }
 
 CEString SymVector::AsDeriveString(bool index_form) const {
-    return Bracketed(*this, "[", "]", [=](RValue* n) { return n->AsDeriveString(index_form); });
+    return Bracketed(*this, L"[", L"]", Notation::Derive, index_form);
 }
 
 CEString SymVector::AsMaximaString(bool index_form) const {
-    return Bracketed(*this, "[", "]", [=](RValue* n) { return n->AsMaximaString(index_form); });
+    return Bracketed(*this, L"[", L"]", Notation::Maxima, index_form);
 }
 
 CEString SymVector::AsNSpireString(bool index_form) const {
-    return Bracketed(*this, "[", "]", [=](RValue* n) { return n->AsNSpireString(index_form); });
+    return Bracketed(*this, L"[", L"]", Notation::NSpire, index_form);
 }
 
 CEString SymVector::AsMathematica() {
@@ -120,12 +141,13 @@ CEString SymVector::AsMatlabString(CEString const& name) { return SourceText<Mat
 // ---- content MathML ----
 
 CEString SymVector::AsMathML(MathMLWriter* writer) {
-    return CEString("<vector>") + x()->AsMathML(writer) + y()->AsMathML(writer) + CEString("</vector>");
+    return Components(*this, {L"<vector>", L"", L"</vector>"},
+                      [&](CEString& out) { return PrintContext{out, Notation::MathML, 15, false, nullptr, writer}; });
 }
 
 CEString SymPoint::AsMathML(MathMLWriter* writer) {
-    return CEString("<matrix><matrixrow>") + x()->AsMathML(writer) + y()->AsMathML(writer) +
-           CEString("</matrixrow></matrix>");
+    return Components(*this, {L"<matrix><matrixrow>", L"", L"</matrixrow></matrix>"},
+                      [&](CEString& out) { return PrintContext{out, Notation::MathML, 15, false, nullptr, writer}; });
 }
 
 CEString SymVector::AddMathMLForIVs(CEString& text, MathMLWriter* writer) {
@@ -175,7 +197,8 @@ SCMUIObject SymPoint::AsMUIObject(MathDisplayStyle const& style) { return Compon
 // ---- plain text ----
 
 CEString SymVector::as_string(int format) const {
-    return CEString("(") + x().AsString(format) + CEString(",") + y().AsString(format) + CEString(")");
+    return Components(*this, {L"(", L",", L")"},
+                      [&](CEString& out) { return PrintContext{out, Notation::Text, format}; });
 }
 
 CEString SymVector::AsString(int format) const { return as_string(format); }

@@ -5,6 +5,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
+#include "algebra/RValuePrint.h"
 #include "base/SCFile.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
@@ -85,11 +86,11 @@ TEST(FunctionApplication, PrintsWithTheFunctionsNames) {
     EXPECT_EQ(Text(dfx), "f'(x)");
     class CallRecorder : public CCodeGenerator {
     public:
-        CEString ApplyFunction(FunctionApplication* application) override {
-            applied = application;
-            return CEString("call");
+        void ApplyFunction(PrintContext const& context, FunctionApplication const& application) override {
+            applied = &application;
+            context.out += L"call";
         }
-        FunctionApplication* applied = nullptr;
+        FunctionApplication const* applied = nullptr;
     } generator;
     EXPECT_EQ(Utf8(fx->AsCodeString(generator)), "call");
     EXPECT_EQ(generator.applied, fx.GetRValue());

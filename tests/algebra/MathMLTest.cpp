@@ -74,6 +74,10 @@ TEST(ContentMathML, NodesWithOperands) {
         {"reciprocal square", SymScalar(new PowerRValue(x, Int(-2))),
          "<apply><divide/>" + one + "<apply><power/>" + vx + two + "</apply></apply>"},
         {"square root", SymScalar(new PowerRValue(x, Frac(1, 2))), "<apply><root/>" + vx + "</apply>"},
+        {"reciprocal square root", SymScalar(new PowerRValue(x, Frac(-1, 2))),
+         "<apply><divide/>" + one + "<apply><root/>" + vx + "</apply></apply>"},
+        {"reciprocal real power", SymScalar(new PowerRValue(x, Real(-2.5))),
+         "<apply><divide/>" + one + "<apply><power/>" + vx + "<cn type = 'real'>2.5</cn></apply></apply>"},
         {"quotient", SymScalar(new DivideRValue(x, y)), "<apply><divide/>" + vx + vy + "</apply>"},
         {"less than", SymScalar(new InequalityRValue(x, y, 0)), "<apply><lt/>" + vx + vy + "</apply>"},
         {"unary minus", SymScalar(new UMinusRValue(x)), "<apply><minus/>" + vx + "</apply>"},
@@ -100,6 +104,9 @@ TEST(ContentMathML, NodesWithOperands) {
         document += "<math>" + text + "</math>\n";
     }
     document += "</root>\n";
+    // Outside the checked document: the infinity's entity is an HTML one.
+    EXPECT_EQ(ML(SymScalar(new PowerRValue(x, Infinity(-1)))),
+              "<apply><divide/>" + one + "<apply><power/>" + vx + "<cn type = 'constant'>&infin;</cn></apply></apply>");
     std::string path = std::string(LUMBRA_TEST_TMPDIR) + "/content_mathml.xml";
     std::ofstream(path) << document;
     EXPECT_EQ(XmlLint(path), 0) << document;

@@ -9,6 +9,7 @@
 
 #include "RValueTestSupport.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueFunctions.h"
 #include "algebra/MathMLWriter.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
@@ -121,12 +122,44 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
          "(x)^(0.333333333333333)"},
         {"negative product exponent", Power(x, Product({y, Int(-3)})), "(1.0)/(pow(x,(y*3.0)))",
          "(1.0)/(math.pow(x,(y*3.0)))", "(1.0)/((x)^((y*3.0)))"},
+        // A negative number exponent prints its magnitude in the denominator.
+        {"reciprocal cube", Power(x, Int(-3)), "(1.0)/(x*x*x)", "(1.0)/(x*x*x)", "(1.0)/(x*x*x)"},
+        {"numeric reciprocal folds", Power(Int(2), Int(-2)), "0.25", "0.25", "0.25"},
+        {"real minus one", Power(x, Real(-1.0)), "(1.0)/(x)", "(1.0)/(x)", "(1.0)/(x)"},
+        {"real negative exponent", Power(x, Real(-2.5)), "(1.0)/(pow(x,2.5))", "(1.0)/(math.pow(x,2.5))",
+         "(1.0)/((x)^(2.5))"},
+        {"fraction negative exponent", Power(x, Frac(-3, 2)), "(1.0)/(pow(x,1.5))", "(1.0)/(math.pow(x,1.5))",
+         "(1.0)/((x)^(1.5))"},
     };
     for (Row const& row : rows) {
         EXPECT_EQ(Code(row.expression, CCodeGenerator()), row.c) << row.name;
         EXPECT_EQ(Code(row.expression, PythonCodeGenerator()), row.python) << row.name;
         EXPECT_EQ(Code(row.expression, VBACodeGenerator()), row.vba) << row.name;
     }
+}
+
+// Printing appends to one buffer: a deep chain and a wide sum come out
+// whole, in every bracket style.
+TEST(ArithmeticPrinting, DeepAndWideTreesPrintWhole) {
+    int const depth = 3000;
+    SymScalar nested = Var("x");
+    for (int i = 0; i < depth; ++i) nested = SymScalar(new SinRValue(nested));
+    auto repeated = [](std::string const& piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    EXPECT_EQ(Text(nested), repeated("sin(", depth) + "x" + repeated(")", depth));
+    EXPECT_EQ(Utf8(nested->AsMathematicaString(false)), repeated("Sin[", depth) + "x" + repeated("]", depth));
+    EXPECT_EQ(Code(nested, JavaCodeGenerator()), repeated("Math.sin(", depth) + "x" + repeated(")", depth));
+    std::vector<SymScalar> terms;
+    std::string expected = "(";
+    for (int i = 0; i < 2000; ++i) {
+        std::string name = "x" + std::to_string(i);
+        terms.push_back(Var(name.c_str()));
+        expected += (i ? "+" : "") + name;
+    }
+    EXPECT_EQ(Utf8(Sum(terms)->AsCString()), expected + ")");
 }
 
 TEST(ArithmeticPrinting, QuotientAndNegationText) {

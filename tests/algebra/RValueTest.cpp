@@ -8,6 +8,7 @@
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/SCFile.h"
 
@@ -18,14 +19,19 @@ namespace {
 // A leaf kind that supplies only its plain text.
 class TextOnly : public RValue {
 public:
-    CEString AsString(int format) override { return CEString(format == 15 ? "p15" : format == 18 ? "p18" : "p?"); }
+    void Print(PrintContext const& context) const override {
+        if (context.notation == Notation::Text)
+            context.out += context.format == 15 ? L"p15" : context.format == 18 ? L"p18" : L"p?";
+        else
+            RValue::Print(context);
+    }
 };
 
 // A leaf that counts how often its value is computed.
 class CountingLeaf : public RValue {
 public:
     explicit CountingLeaf(int* count) : m_count(count) {}
-    SCReal AsSCReal() override { return SCReal(2.0); }
+    SCReal AsSCReal() const override { return SCReal(2.0); }
     void ComputeTempReal() override {
         ++*m_count;
         RValue::ComputeTempReal();
@@ -40,8 +46,8 @@ class NamedFunction : public UnaryRValue {
 public:
     NamedFunction(SymScalar const& a, char const* name) : UnaryRValue(a), m_name(name) {}
     RValue* CreateSameType(SymScalar const& a) override { return new NamedFunction(a, m_name); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a * a; }
-    CEString FunctionName() override { return CEString(m_name); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
+    CEString FunctionName() const override { return CEString(m_name); }
 
 private:
     char const* m_name;

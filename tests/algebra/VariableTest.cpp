@@ -16,8 +16,8 @@ class Square : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     RValue* CreateSameType(SymScalar const& a) override { return new Square(a); }
-    SCReal EvaluateNodeReal(SCReal const& a) override { return a * a; }
-    CEString FunctionName() override { return CEString("sq"); }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
+    CEString FunctionName() const override { return CEString("sq"); }
 };
 
 RVVariable* AsVariable(SymScalar const& x) { return static_cast<RVVariable*>(x.GetRValue()); }

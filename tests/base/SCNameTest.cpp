@@ -72,6 +72,7 @@ TEST(SCName, Renderings) {
     const SCName ddd = Derivative(dd, SCName(W("t")));
     const SCName da = Derivative(a, SCName(W("t")));
     const SCName ix = Indexed(SCName(W("x")), -2);
+    const SCName mixed(W("p") + alpha + W("q"));
 
     using Fn = std::function<CEString(AbstractName const*)>;
     struct Row {
@@ -132,8 +133,17 @@ TEST(SCName, Renderings) {
         {"derivative mathml default", d, mathml, W("D_x_1_t")},
         {"indexed text", ix, text, W("x_-2")},
         {"indexed C", ix, c, W("x_-2")},
+        {"letters around alpha C", mixed, c, W("palphaq")},
     };
     for (auto const& r : rows) EXPECT_EQ(r.render(r.name.GetAbstractName()), r.expected) << r.what;
+    // The appending forms give the same texts, after what the buffer holds.
+    for (SCName const* name : {&x1, &a, &a1, &d, &dd, &ix, &mixed}) {
+        AbstractName const* n = name->GetAbstractName();
+        CEString out = W("> ");
+        n->AppendString(out);
+        n->AppendCString(out);
+        EXPECT_EQ(out, W("> ") + n->AsString() + n->AsCString()) << name->AsString().size();
+    }
     EXPECT_EQ(dd.GetAbstractName()->Type(), 3);
     EXPECT_EQ(ddd.GetAbstractName()->Type(), 2);
     EXPECT_EQ(ix.GetAbstractName()->Type(), 4);

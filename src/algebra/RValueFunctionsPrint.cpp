@@ -1,0 +1,149 @@
+// Printing of the function kinds whose text is not just their name and
+// argument: the square root, the sign, the two-argument arctangent, and the
+// forms for targets that lack a function (the hyperbolic functions through
+// exponentials, their inverses through logarithms, arcsine and arccosine
+// through the arctangent), bracketed.
+
+#include "algebra/RValueFunctions.h"
+#include "algebra/RValuePrint.h"
+#include "algebra/SymScalar.h"
+#include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
+
+namespace {
+
+void PrintBracketed(PrintContext const& context, SymScalar const& expression) {
+    context.out += L'(';
+    expression->Print(context);
+    context.out += L')';
+}
+
+// Java and VBA lack the hyperbolic functions; a generator may too.
+template <class Hyperbolic>
+void PrintHyperbolic(Hyperbolic const& node, PrintContext const& context) {
+    switch (context.notation) {
+    case Notation::Java:
+    case Notation::VBA: PrintBracketed(context, node.InTermsOfExp()); return;
+    case Notation::Code:
+        if (!context.generator->HandleHyperbolics()) {
+            PrintBracketed(context, node.InTermsOfExp());
+            return;
+        }
+        break;
+    default: break;
+    }
+    node.FunctionRValue::Print(context);
+}
+
+// C, C#, Java and both Visual Basic dialects lack the inverse hyperbolic
+// functions; most generators too.
+template <class InverseHyperbolic>
+void PrintInverseHyperbolic(InverseHyperbolic const& node, PrintContext const& context) {
+    switch (context.notation) {
+    case Notation::C:
+    case Notation::CSharp:
+    case Notation::Java:
+    case Notation::VB:
+    case Notation::VBA: PrintBracketed(context, node.InTermsOfLog()); return;
+    case Notation::Code:
+        if (!context.generator->HandleArcHyperbolics()) {
+            PrintBracketed(context, node.InTermsOfLog());
+            return;
+        }
+        break;
+    default: break;
+    }
+    node.FunctionRValue::Print(context);
+}
+
+// VBA has no arcsine or arccosine, and neither has a generator without them.
+template <class InverseSine>
+void PrintInverseSine(InverseSine const& node, PrintContext const& context) {
+    if (context.notation == Notation::VBA ||
+        (context.notation == Notation::Code && !context.generator->HandleArcSin()))
+        PrintBracketed(context, node.InTermsOfATan());
+    else
+        node.FunctionRValue::Print(context);
+}
+
+}  // namespace
+
+void FunctionRValue::Print(PrintContext const& context) const {
+    if (context.notation != Notation::MathML) {
+        UnaryRValue::Print(context);
+        return;
+    }
+    context.out += L"<apply><";
+    context.out += MathMLTag();
+    context.out += L"/>";
+    m_operand[0]->Print(context);
+    context.out += L"</apply>";
+}
+
+// Always bracketed, whatever the argument's precedence.
+void SqrtRValue::Print(PrintContext const& context) const {
+    switch (context.notation) {
+    case Notation::Text:
+        context.out += L'(';
+        m_operand[0]->Print(context);
+        context.out += L")^(1/2)";
+        return;
+    case Notation::MathML:
+        context.out += L"<apply><root/>";
+        m_operand[0]->Print(context);
+        context.out += L"</apply>";
+        return;
+    default: FunctionRValue::Print(context);
+    }
+}
+
+void SinhRValue::Print(PrintContext const& context) const { PrintHyperbolic(*this, context); }
+void CoshRValue::Print(PrintContext const& context) const { PrintHyperbolic(*this, context); }
+void TanhRValue::Print(PrintContext const& context) const { PrintHyperbolic(*this, context); }
+void ASinhRValue::Print(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
+void ACoshRValue::Print(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
+void ATanhRValue::Print(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
+void ASinRValue::Print(PrintContext const& context) const { PrintInverseSine(*this, context); }
+void ACosRValue::Print(PrintContext const& context) const { PrintInverseSine(*this, context); }
+
+// C, C# and Java write a conditional (zero gives 1), Visual Basic its sgn.
+void SignumRValue::Print(PrintContext const& context) const {
+    NotationWords const& words = WordsOf(context.notation);
+    if (words.signum_open) {
+        context.out += words.signum_open;
+        m_operand[0]->Print(context);
+        context.out += words.signum_close;
+    } else if (context.notation == Notation::Code) {
+        CodeGenerator::CodeForm form = context.generator->SignumForm();
+        context.out += form.open;
+        m_operand[0]->Print(context);
+        context.out += form.close;
+    } else {
+        FunctionRValue::Print(context);
+    }
+}
+
+// y first, then x, as in the C library; plain text and Visual Basic write
+// the arctangent of the quotient.
+void ATan2RValue::Print(PrintContext const& context) const {
+    NotationWords const& words = WordsOf(context.notation);
+    if (words.atan2_open) {
+        context.out += words.atan2_open;
+        m_operand[0]->Print(context);
+        context.out += words.atan2_middle;
+        m_operand[1]->Print(context);
+        context.out += words.atan2_close;
+    } else if (context.notation == Notation::Code) {
+        CodeGenerator::CodeForm form = context.generator->ATan2Form();
+        context.out += form.open;
+        m_operand[0]->Print(context);
+        context.out += form.middle;
+        m_operand[1]->Print(context);
+        context.out += form.close;
+    } else if (context.notation == Notation::MathML) {
+        // Content MathML has no two-argument arctangent: the quotient's.
+        atan(m_operand[0] / m_operand[1])->Print(context);
+    } else {
+        BinaryRValue::Print(context);
+    }
+}

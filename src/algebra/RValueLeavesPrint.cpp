@@ -1,0 +1,148 @@
+// Printing of the number leaves, pi and the error leaves. A negative number
+// is bracketed in plain text, C and code; Java writes every exact number as
+// a decimal.
+
+#include "algebra/MathMLWriter.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/RValuePrint.h"
+#include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
+
+namespace {
+
+// text, in brackets when negative.
+void AppendSigned(CEString& out, CEString const& text, bool negative) {
+    if (negative) out += L'(';
+    out += text;
+    if (negative) out += L')';
+}
+
+int MathMLFormat(PrintContext const& context) { return context.writer ? context.writer->Format() : 15; }
+
+}  // namespace
+
+// ---- integers ----
+
+void RVInteger::Print(PrintContext const& context) const { PrintValue(context, m_value); }
+
+void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value) {
+    CEString& out = context.out;
+    switch (context.notation) {
+    case Notation::Text: AppendSigned(out, value.AsString(), value.IsNegative()); return;
+    case Notation::Java: out += value.AsSCReal().AsString(15); return;
+    case Notation::C:
+        if (value.IsNegative()) out += L'(';
+        out += value.AsString();
+        out += L".0";
+        if (value.IsNegative()) out += L')';
+        return;
+    case Notation::MathML:
+        out += L"<cn type = 'integer'>";
+        PrintValue(context.AsText(MathMLFormat(context)), value);
+        out += L"</cn>";
+        return;
+    default:
+        PrintAsFallback(context, [&] { return value.AsSCReal(); },
+                        [&](PrintContext const& in) { PrintValue(in, value); });
+    }
+}
+
+// ---- fractions ----
+
+void RVRational::Print(PrintContext const& context) const { PrintValue(context, m_value); }
+
+void RVRational::PrintValue(PrintContext const& context, Rational const& value) {
+    CEString& out = context.out;
+    switch (context.notation) {
+    case Notation::Text: {
+        bool negative = value.Numerator().IsNegative();
+        if (negative) out += L'(';
+        out += value.Numerator().AsString();
+        out += L'/';
+        out += value.Denominator().AsString();
+        if (negative) out += L')';
+        return;
+    }
+    case Notation::Java: out += ValueOf(value).AsString(18); return;
+    case Notation::C: out += ValueOf(value).AsString(15); return;
+    case Notation::MathML:
+        out += L"<cn type = 'rational'>";
+        out += value.Numerator().AsString();
+        out += L"<sep/>";
+        out += value.Denominator().AsString();
+        out += L"</cn>";
+        return;
+    default:
+        PrintAsFallback(context, [&] { return ValueOf(value); },
+                        [&](PrintContext const& in) { PrintValue(in, value); });
+    }
+}
+
+// ---- reals ----
+
+void RVReal::Print(PrintContext const& context) const { PrintValue(context, m_value); }
+
+void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
+    CEString& out = context.out;
+    switch (context.notation) {
+    case Notation::Text: AppendSigned(out, value.AsString(context.format), value.IsNegative()); return;
+    case Notation::Code:
+        AppendSigned(out, value.AsString(context.generator->number_digits), value.IsNegative());
+        return;
+    case Notation::MathML:
+        out += L"<cn type = 'real'>";
+        PrintValue(context.AsText(MathMLFormat(context)), value);
+        out += L"</cn>";
+        return;
+    default:
+        PrintAsFallback(context, [&] { return value; }, [&](PrintContext const& in) { PrintValue(in, value); });
+    }
+}
+
+// ---- pi ----
+
+void RVPi::Print(PrintContext const& context) const {
+    if (context.notation == Notation::MathML) {
+        context.out += L"<cn type = 'constant'>&pi;</cn>";
+        return;
+    }
+    wchar_t const* word = WordsOf(context.notation).pi;
+    if (word)
+        context.out += word;
+    else
+        RValue::Print(context);
+}
+
+// ---- infinities ----
+
+void RVInfiniteNumber::Print(PrintContext const& context) const { PrintValue(context, IsPlus()); }
+
+void RVInfiniteNumber::PrintValue(PrintContext const& context, bool plus) {
+    if (context.notation == Notation::MathML) {
+        context.out += L"<cn type = 'constant'>&infin;</cn>";
+        return;
+    }
+    NotationWords const& words = WordsOf(context.notation);
+    if (words.infinity) {
+        context.out += plus ? words.infinity : words.minus_infinity;
+        return;
+    }
+    PrintAsFallback(context, [&] { return SCReal(plus ? nt_plus_infinity : nt_minus_infinity); },
+                    [&](PrintContext const& in) { PrintValue(in, plus); });
+}
+
+// ---- indeterminate and error ----
+
+void RVIndeterminate::Print(PrintContext const& context) const {
+    if (context.notation == Notation::Text)
+        context.out += L"indeterminate";
+    else
+        RValue::Print(context);
+}
+
+void RVError::Print(PrintContext const& context) const {
+    if (context.notation == Notation::Text)
+        context.out += L"error";
+    else
+        RValue::Print(context);
+}

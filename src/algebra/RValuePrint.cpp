@@ -1,0 +1,172 @@
+// The table of notation words, the base node's printer and the named
+// printers, which set up one context and return its buffer.
+
+#include "algebra/RValuePrint.h"
+
+#include "algebra/MathMLWriter.h"
+#include "algebra/RValue.h"
+#include "base/CEString.h"
+
+namespace {
+
+// Rows in the order of Notation. The operator form of powers, "(b)^(e)", is
+// shared by plain text, Visual Basic and the algebra systems.
+constexpr NotationWords kNotationWords[] = {
+    // Text
+    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::Plain, L"(", L")", L"{", L"}", L"(", nullptr,
+     L")^(", L")", L"arctan((", L")/(", L"))", nullptr, nullptr, L"\u03C0", L"\u221E", L"\u221E", nullptr},
+    // Mathematica
+    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::Mathematica, L"[", L"]", L"{", L"}", L"(", nullptr,
+     L")^(", L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"Pi", nullptr, nullptr, L" = "},
+    // Java
+    {Notation::Text, 18, nullptr, nullptr, FunctionNameColumn::Java, L"(", L")", L"{", L"}", L"Math.pow(",
+     L"safePow(", L",", L")", L"Math.atan2(", L",", L")", L"(", L"<0?-1:1)", L"Math.PI", nullptr, nullptr, L" = "},
+    // C
+    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::C, L"(", L")", L"{", L"}", L"pow(", nullptr, L",",
+     L")", L"atan2(", L",", L")", L"(", L"<0?-1:1)", L"3.1415926535897932", L"1e99", L"-1e99", L" = "},
+    // CSharp
+    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::CSharp, L"(", L")", L"{", L"}", L"Math.Pow(", nullptr,
+     L",", L")", L"Math.Atan2(", L",", L")", L"(", L"<0?-1:1)", L"Math.PI", nullptr, nullptr, L" = "},
+    // VB
+    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::VB, L"(", L")", L"{", L"}", L"(", nullptr, L")^(", L")",
+     L"atn((", L")/(", L"))", L"sgn(", L")", L"Math.PI", nullptr, nullptr, L" = "},
+    // VBA
+    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::VBA, L"(", L")", L"{", L"}", L"(", nullptr, L")^(",
+     L")", L"atn((", L")/(", L"))", L"sgn(", L")", L"3.1415926535897932", nullptr, nullptr, L" = "},
+    // Maple
+    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::Maple, L"(", L")", L"[", L"]", L"(", nullptr, L")^(",
+     L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"Pi", nullptr, nullptr, L" := "},
+    // Mupad
+    {Notation::Text, 15, L"infinity", L"-infinity", FunctionNameColumn::Mupad, L"(", L")", L"{", L"}", L"(", nullptr,
+     L")^(", L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"PI", L"infinity", L"infinity", L" := "},
+    // Derive
+    {Notation::Text, 15, L"inf", L"-inf", FunctionNameColumn::Derive, L"(", L")", L"[", L"]", L"(", nullptr, L")^(",
+     L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"PI", L"inf", L"inf", L" := "},
+    // Maxima
+    {Notation::Derive, 15, nullptr, nullptr, FunctionNameColumn::Maxima, L"(", L")", L"[", L"]", L"(", nullptr,
+     L")^(", L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"%pi", L"inf", L"inf", L" : "},
+    // NSpire
+    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::NSpire, L"(", L")", L"{", L"}", L"(", nullptr, L")^(",
+     L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"pi", L"infinity", L"infinity", L" := "},
+    // Code: powers, arctangents, signs and function names come from the generator.
+    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::C, L"(", L")", L"(", L")", nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    // MathML: every kind with a MathML form writes its own elements.
+    {Notation::MathML, 15, nullptr, nullptr, FunctionNameColumn::Plain, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static_assert(sizeof(kNotationWords) / sizeof(kNotationWords[0]) == static_cast<size_t>(Notation::MathML) + 1,
+              "one row of words per notation");
+
+}  // namespace
+
+NotationWords const& WordsOf(Notation notation) { return kNotationWords[static_cast<int>(notation)]; }
+
+bool AppendInfiniteValueWord(PrintContext const& context, int kind) {
+    NotationWords const& words = WordsOf(context.notation);
+    if (kind == nt_plus_infinity) {
+        context.out += words.infinite_value;
+        return true;
+    }
+    if (kind == nt_minus_infinity) {
+        context.out += words.minus_infinite_value;
+        return true;
+    }
+    return false;
+}
+
+void RValue::Print(PrintContext const& context) const {
+    PrintAsFallback(context, [this] { return AsSCReal(); }, [this](PrintContext const& in) { Print(in); });
+}
+
+CEString RValue::AsString(int format) const {
+    CEString out;
+    Print({out, Notation::Text, format});
+    return out;
+}
+
+CEString RValue::AsMathematicaString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::Mathematica, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsJavaString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::Java, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsCString() const {
+    CEString out;
+    Print({out, Notation::C});
+    return out;
+}
+
+CEString RValue::AsCodeString(CodeGenerator& generator) const {
+    CEString out;
+    Print({out, Notation::Code, 15, false, &generator});
+    return out;
+}
+
+CEString RValue::AsCSharpString() const {
+    CEString out;
+    Print({out, Notation::CSharp});
+    return out;
+}
+
+CEString RValue::AsVBString(VBStyle style) const {
+    CEString out;
+    Print({out, static_cast<int>(style) == 1 ? Notation::VBA : Notation::VB});
+    return out;
+}
+
+CEString RValue::AsMapleString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::Maple, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsMupadString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::Mupad, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsDeriveString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::Derive, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsMaximaString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::Maxima, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsNSpireString(bool index_form) const {
+    CEString out;
+    Print({out, Notation::NSpire, 15, index_form});
+    return out;
+}
+
+CEString RValue::AsMathML(MathMLWriter* writer) const {
+    CEString out;
+    Print({out, Notation::MathML, 15, false, nullptr, writer});
+    return out;
+}
+
+CEString RValue::AsC() const {
+    CEString out(L"/*");
+    Print({out, Notation::Text, 15});
+    out += L"*/";
+    return out;
+}
+
+CEString RValue::AsBasic() const { return AsString(15); }
+
+CEString RValue::AsJava() const { return AsC(); }
+
+CEString RValue::Parenthesize(CEString const& text) { return CEString("(") + text + CEString(")"); }
