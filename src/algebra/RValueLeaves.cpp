@@ -1,5 +1,6 @@
 #include "algebra/RValueLeaves.h"
 
+#include <numbers>
 #include <vector>
 
 #include "algebra/MathMLWriter.h"
@@ -427,7 +428,7 @@ SymScalar RVReal::NumericPower(SymScalar const& exponent) {
 
 // ---- pi ----
 
-SCReal RVPi::AsSCReal() { return SCReal(3.141592653589793); }
+SCReal RVPi::AsSCReal() { return SCReal(std::numbers::pi); }
 CEString RVPi::AsString(int) { return CEString(L"\u03C0"); }
 CEString RVPi::AsMathematicaString(bool) { return CEString("Pi"); }
 CEString RVPi::AsJavaString(bool) { return CEString("Math.PI"); }

@@ -1,5 +1,7 @@
 #include "algebra/SymScalarFunctionalSimplify.h"
 
+#include <numbers>
+
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/LongInteger.h"
 #include "algebra/RValue.h"
@@ -236,7 +238,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
             if (t.type() != rv_tan) break;
             SymScalar u = t->First();
             double v = u->AsSCReal().AsDouble();
-            double const half_pi = 1.5707963267948966;
+            double const half_pi = std::numbers::pi / 2;
             SymScalar pi_half = SymPi() / SymScalar(2);
             SymScalar three_pi_half = SymScalar(3) * SymPi() / SymScalar(2);
             if (v > half_pi) {
