@@ -11,6 +11,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
+#include "base/SCFile.h"
 
 namespace {
 
@@ -108,16 +109,11 @@ void SymFunction::Write(SCWriteFile& file) const {
 }
 
 bool SymFunction::Read(SCReadFile& file) {
-    // Functions nest functions in the stream (sketches, sources); bound the
-    // depth so that a damaged stream cannot exhaust the stack.
-    static int depth = 0;
-    constexpr int max_depth = 256;
-    struct DepthGuard {
-        DepthGuard() { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard;
+    // Functions nest functions in the stream (sketches, sources); too deep a
+    // nesting reads as no function.
+    SCReadDepthGuard guard(file, SCReadFile::nesting_function);
     SymBaseFunction* function = nullptr;
-    int kind = depth > max_depth ? 0 : file.ReadInt();
+    int kind = guard.Entered() ? file.ReadInt() : 0;
     switch (kind) {
         case sym_function_body: function = new SymFunctionBody(); break;
         case sym_function_generic: function = new SymGenericFunction(); break;
