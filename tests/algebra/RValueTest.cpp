@@ -415,7 +415,8 @@ TEST(RValueKindList, CodesFactoryAndNamesAgree) {
         SCSequenceableObject* made = factory.CreateObjectOfType(row.code);
         ASSERT_NE(made, nullptr) << row.name;
         SymScalar node(static_cast<RValue*>(made));
-        EXPECT_TRUE(typeid(*node.GetRValue()) == row.type) << row.name;
+        RValue& made_node = *node.GetRValue();
+        EXPECT_TRUE(typeid(made_node) == row.type) << row.name;
         EXPECT_EQ(node.type(), row.code == rv_minus_infinity ? rv_infinity : row.code) << row.name;
     }
     for (int code = -3; code <= 130; ++code) {

@@ -263,7 +263,8 @@ TEST(CEStringList, OwnsAndCopiesItsStrings)
     assigned.head();
     assigned = list;
     EXPECT_EQ(Contents(assigned), (std::vector<std::wstring>{L"a", L"B"}));
-    assigned = assigned;
+    CEStringList const& same = assigned;  // a reference, so the deliberate self-assignment draws no warning
+    assigned = same;
     EXPECT_EQ(Contents(assigned), (std::vector<std::wstring>{L"a", L"B"}));
 
     assigned.clear();
