@@ -29,7 +29,7 @@ public:
     void Apply(SymScalar& handle) override {
         handle->ResetStreamIndex();
         if (handle.type() == rv_function_application)
-            static_cast<FunctionApplication*>(handle.GetRValue())->PrepareForWriting();
+            As<FunctionApplication>(handle.GetRValue())->PrepareForWriting();
     }
 
 private:
@@ -216,7 +216,7 @@ SCName SymGenericFunction::CreateDerivativeName() const { return SCName(m_name.A
 
 void SymGenericFunction::PerhapsSetFunctionProfile(SymScalar& s, FunctionProfile const& profile) {
     if (s.type() != rv_function_application) return;
-    SymFunction const& f = static_cast<FunctionApplication*>(s.GetRValue())->Function();
+    SymFunction const& f = As<FunctionApplication>(s.GetRValue())->Function();
     if (f.type() == sym_function_generic) static_cast<SymGenericFunction*>(f.Get())->SetProfile(profile);
 }
 

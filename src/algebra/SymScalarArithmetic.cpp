@@ -184,7 +184,7 @@ void SymScalar::MakeAngleSimple() { m_rvalue->MakeConstant(SimpleAngle(m_value))
 
 SymScalar SymScalar::FactorContent() const {
     if (type() != rv_sum) return *this;
-    SymScalar g = static_cast<SumRValue*>(m_rvalue)->GCDOfTerms();
+    SymScalar g = As<SumRValue>(m_rvalue)->GCDOfTerms();
     if (g.IsOne() || g->IsMinusOne()) return *this;
     SymScalar s = *this / g;
     s = s->Expand();
