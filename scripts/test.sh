@@ -2,6 +2,8 @@
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+trap 'echo "test.sh: $((SECONDS - started)) s in all"' EXIT
 bash scripts/install-deps.sh
 build=${LUMBRA_TEST_BUILD_DIR:-build-test}
 # At most four jobs unless asked otherwise: the build machine is often shared.

@@ -7,12 +7,13 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
+#include "base/namegen.h"
 
 #include <unordered_map>
 #include <vector>
 
 int64_t RValue::m_current_evaluation = 0;
-NameGenerator* RValue::m_name_generator = nullptr;
+constinit NameGeneratorSlot RValue::m_name_generator;
 
 RValue::RValue() : m_evaluation(m_current_evaluation - 1) {}
 

@@ -21,7 +21,7 @@ class IntegerVisitor;
 class LongInteger;
 class MathDisplayStyle;
 class MathMLWriter;
-class NameGenerator;
+class NameGeneratorSlot;
 class SCMUIObject;
 class SymScalar;
 class SymScalarComparison;
@@ -240,7 +240,8 @@ public:
     // 64 bits so that it never wraps.
     static int64_t m_current_evaluation;
     // Names fresh intermediate variables; installed by the geometry engine.
-    static NameGenerator* m_name_generator;
+    // Empties itself when the generator is destroyed.
+    static NameGeneratorSlot m_name_generator;
 
 protected:
     // Answers 3 - the other node's answer about this one, keeping 0.

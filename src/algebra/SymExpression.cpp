@@ -13,13 +13,10 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
-#include "symgeometry/SymCoregeom.h"
 
 // ---- defaults of the expression-object interface ----
 
 CEString SymExpressionObject::AddMathMLForIVs(CEString& text, MathMLWriter*) { return text; }
-
-SymVector SymExpressionObject::AsVector() const { return SymVector(SymScalar(0), SymScalar(0), false); }
 
 // A copy rather than the object itself: the caller owns what it receives.
 SymExpressionObject* SymExpressionObject::ConvertTrigsToDegrees() { return Clone(); }
@@ -28,8 +25,6 @@ SymExpressionObject* SymExpressionObject::ConvertTrigsToRadians() { return Clone
 // ---- construction, copying, destruction ----
 
 SymExpression::SymExpression(SymScalar const& scalar) : m_object(scalar.Clone()) {}
-
-SymExpression::SymExpression(SymVector const& vector) : m_object(vector.Clone()) {}
 
 SymExpression::SymExpression(SymExpression const& other)
     : m_object(other.m_object ? other.m_object->Clone() : nullptr) {}
@@ -141,11 +136,6 @@ SymExpression pow(SymExpression const& base, SymExpression const& exponent) {
     return Combine(base, exponent, [](SymScalar const& x, SymScalar const& y) { return pow(x, y); });
 }
 
-SymExpression CreateVector(SymExpression const& x, SymExpression const& y) {
-    if (!IsScalar(x) || !IsScalar(y)) return x;
-    return SymExpression(SymVector(x.GetObject()->AsScalar(), y.GetObject()->AsScalar(), false));
-}
-
 SymExpression operator-(SymExpression const& a) {
     if (!IsScalar(a)) return a;
     return SymExpression(-a.GetObject()->AsScalar());
@@ -225,10 +215,8 @@ void SymExpression::Read(SCReadFile& file) {
         m_object = new SymScalar(0);
         break;
     case 2:
-        m_object = new SymVector(SymScalar(0), SymScalar(0), false);
-        break;
     case 5:
-        m_object = new SymPoint(SymScalar(0), SymScalar(0));
+        m_object = NewVectorObject(kind);
         break;
     default:
         return;

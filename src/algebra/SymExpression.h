@@ -91,3 +91,9 @@ SymExpression pow(SymExpression const& base, SymExpression const& exponent);
 SymExpression CreateVector(SymExpression const& x, SymExpression const& y);
 // The negated scalar; a copy for any other kind.
 SymExpression operator-(SymExpression const& a);
+
+// The parts that need the vector types are defined with them, in the
+// symbolic geometry layer: the constructor from a vector, CreateVector, the
+// default SymExpressionObject::AsVector, and this factory for Read: a new
+// zero vector (kind 2) or point (kind 5) to read into.
+SymExpressionObject* NewVectorObject(int kind);

@@ -6,19 +6,11 @@
 #include "algebra/simplify.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
-#include "geometry/coregeom.h"
-#include "symgeometry/SymCoregeom.h"
 
 SymExpression SymScalar::EvaluateAsExpression() { return SymExpression(m_rvalue->Evaluate()); }
 
-SymExpression SymScalar::RealExpression() {
-    if (m_rvalue->IsVector()) {
-        s_vector value;
-        m_rvalue->MakeRealVector(value);
-        return SymExpression(SymVector(new SymCartesianVector(SymScalar(value.x), SymScalar(value.y))));
-    }
-    return SymExpression(SymScalar(m_rvalue->AsSCReal()));
-}
+// RealExpression makes a vector for a vector-valued node: it is defined with
+// the vector types (symgeometry/SymCoregeomExpression.cpp).
 
 SymExpression SymScalar::DoEvaluationsNumeric() {
     RefreshRealValue();

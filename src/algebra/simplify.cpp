@@ -7,7 +7,6 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
-#include "symgeometry/SymCoregeom.h"
 
 // ---- trials ----
 
@@ -65,29 +64,8 @@ bool SimplifyExpressionComparison::AreSame(SymScalar const& a, SymScalar const& 
 // ---- entry points ----
 
 SymExpressionObject* SymExpressionObject::Simplify(MathSimplifyProfile, SimplifyPhase) { return Clone(); }
-
-SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) {
-    if (m_rvalue->IsVector()) {
-        // A vector-valued node is simplified as the vector of its components.
-        SymVector vector(SymScalar(0), SymScalar(0), false);
-        m_rvalue->MakeVector(vector);
-        return vector.Simplify(profile, phase);
-    }
-    SymScalar s(*this);
-    if (profile.taylorApproximation) {
-        if (phase == simplify_phase_1) {
-            s = s.TaylorSeries(profile.taylorOrder);
-            s = FullSubstituteAndSimplifyMorpher().ApplyPhase1(s, profile.useAssumptions);
-        }
-    } else if (profile.fullSubstitution) {
-        s = FullSubstituteAndSimplifyMorpher().ApplyPhased(s, profile.useAssumptions, phase);
-    } else {
-        PartialSubstituteAndSimplifyMorpher partial(profile.substituteSizeLimit, profile.substituteCostLimit,
-                                                    profile.useAssumptions);
-        s = partial.ApplyPhased(s, phase);
-    }
-    return new SymScalar(s);
-}
+// SymScalar::Simplify takes vector-valued nodes too: it is defined with the
+// vector types (symgeometry/SymCoregeomExpression.cpp).
 
 SymScalar SimplifyRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(this);

@@ -1,8 +1,5 @@
 #include "base/namegen.h"
 
-#include "algebra/RValue.h"
-#include "algebra/SymLookupMap.h"
-
 #include <cwctype>
 #include <string>
 
@@ -30,12 +27,37 @@ bool ReadLeadingInt(CEString const& text, int64_t& out) {
     return true;
 }
 
+// Zero-initialised: usable by slots assigned during static initialisation.
+NameGeneratorSlot* g_assigned_slots = nullptr;
+
 }  // namespace
+
+// ---- NameGeneratorSlot -----------------------------------------------------------------
+
+NameGeneratorSlot& NameGeneratorSlot::operator=(NameGenerator* generator) {
+    if (!m_linked) {
+        m_next = g_assigned_slots;
+        g_assigned_slots = this;
+        m_linked = true;
+    }
+    m_generator = generator;
+    return *this;
+}
+
+NameGeneratorSlot::~NameGeneratorSlot() {
+    for (NameGeneratorSlot** link = &g_assigned_slots; *link != nullptr; link = &(*link)->m_next) {
+        if (*link == this) {
+            *link = m_next;
+            break;
+        }
+    }
+}
 
 // ---- NameGenerator -------------------------------------------------------------------
 
 NameGenerator::~NameGenerator() {
-    if (RValue::m_name_generator == this) RValue::m_name_generator = nullptr;
+    for (NameGeneratorSlot* slot = g_assigned_slots; slot != nullptr; slot = slot->m_next)
+        if (slot->m_generator == this) slot->m_generator = nullptr;
 }
 
 SCName NameGenerator::CreateName() { return NewName(); }
@@ -397,17 +419,4 @@ void NameSpaceArray::Clear() {
 
 void NameSpaceArray::Clear(void* owner) {
     for (int32_t i = 0; i < m_count; ++i) m_members[i]->Clear(owner);
-}
-
-// ---- registry views ------------------------------------------------------------------------------
-
-bool SymScalarLookupMapNameSpace::HasName(SCName const& name) {
-    return m_map != nullptr && m_map->Has(name.AsString());
-}
-
-bool SymFunctionLookupMapNameSpace::HasName(SCName const& name) {
-    if (m_map == nullptr) return false;
-    bool found = false;
-    m_map->Lookup(name.AsString(), found);
-    return found;
 }

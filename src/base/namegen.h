@@ -35,8 +35,7 @@ public:
     virtual bool ForceRegisterName(SCName const& name);
     virtual void ReleaseName(SCName const& name);
     virtual void Reset() {}
-    // Detaches the generator from the expression nodes when they name their
-    // new variables with it.
+    // Empties every NameGeneratorSlot that holds the generator.
     ~NameGenerator() override;
     virtual void SetNameStem(CEString const&) {}
 
@@ -48,6 +47,30 @@ public:
 
 protected:
     NameSpace* m_name_space;
+};
+
+// A pointer to a generator that becomes null when the generator is destroyed,
+// for holders that outlive the generators they are handed (the expression
+// nodes' generator of new variable names). An empty slot is constant
+// initialised, so a slot with static storage works before any constructor ran.
+class NameGeneratorSlot {
+public:
+    constexpr NameGeneratorSlot() = default;
+    NameGeneratorSlot(NameGeneratorSlot const&) = delete;
+    NameGeneratorSlot& operator=(NameGeneratorSlot const&) = delete;
+    ~NameGeneratorSlot();
+
+    NameGeneratorSlot& operator=(NameGenerator* generator);
+    operator NameGenerator*() const { return m_generator; }
+    NameGenerator* operator->() const { return m_generator; }
+
+private:
+    friend class NameGenerator;
+
+    NameGenerator* m_generator = nullptr;
+    // The slots that were ever assigned, linked for the generators' destructor.
+    NameGeneratorSlot* m_next = nullptr;
+    bool m_linked = false;
 };
 
 // stem0, stem1, ...
@@ -267,32 +290,6 @@ public:
 
 private:
     std::map<CEString, int32_t> m_counts;
-};
-
-// ---- read-only views of the symbolic registries ----
-
-class SymScalarLookupMap;
-class SymFunctionLookupMap;
-
-// A name is taken when the variable registry holds its display text. Nothing
-// is registered or released through the view.
-class SymScalarLookupMapNameSpace : public NameSpace {
-public:
-    explicit SymScalarLookupMapNameSpace(SymScalarLookupMap* map) : m_map(map) {}
-    bool HasName(SCName const& name) override;
-
-private:
-    SymScalarLookupMap* m_map;
-};
-
-// A name is taken when the function registry holds its display text.
-class SymFunctionLookupMapNameSpace : public NameSpace {
-public:
-    explicit SymFunctionLookupMapNameSpace(SymFunctionLookupMap* map) : m_map(map) {}
-    bool HasName(SCName const& name) override;
-
-private:
-    SymFunctionLookupMap* m_map;
 };
 
 // Asks all its members; owns them.

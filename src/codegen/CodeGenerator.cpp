@@ -215,6 +215,7 @@ void CodeGenerator::CreateFunctionHeader(CEString const& name, SymScalarList& ou
 }
 
 void CodeGenerator::CreateFunctionFooter(CEString const&, SymScalar&, codefragment&) {}
+void CodeGenerator::CreateFunctionFooter(CEString const&, SymVector&, codefragment&) {}
 void CodeGenerator::CreateVectorFunctionFooter(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
 
 CEString CodeGenerator::GenerateDifferentialEquations(ODEListRValue*, CEString const&, CEString const&,
@@ -345,6 +346,24 @@ CEString CodeGenerator::NewFunctionName() {
     CEString name = CEString("F__f") + CEString(std::to_string(function_count));
     ++function_count;
     return name;
+}
+
+int CodeGenerator::GenerateInlineCode(SymScalarList& outputs, codefragment& fragment) {
+    SymScalarList inputs;
+    SymScalarList locals;
+    GetInputsAndLocals(outputs, inputs, locals);
+    AddLocalDeclarations(inputs, fragment);
+    CreateProcedureBody(locals, fragment);
+    return 0;
+}
+
+void CodeGenerator::AddProcedureParametersNoOutputs(SymScalarList& inputs, codefragment& fragment) {
+    // More parameters always follow: the vector result.
+    int count = inputs.Count();
+    SymScalarListIterator it(inputs);
+    int i = 0;
+    for (SymScalar* input = it.Head(); input; input = it.Next(), ++i)
+        AddInputParameter(input->GetRValue(), fragment, i == count - 1, true);
 }
 
 // ---- algebra systems ----

@@ -1,10 +1,8 @@
 #include "base/namegen.h"
 
-#include "algebra/RValue.h"
-#include "algebra/SymLookupMap.h"
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,41 +224,6 @@ TEST(NameSpaces, ArrayAsksAllMembers) {
     EXPECT_FALSE(array.HasName(SCName(W("q"))));
 }
 
-TEST(NameSpaces, RegistryViewsAnswerFromTheRegistriesAndChangeNothing) {
-    SymScalarLookupMap variables;
-    SymFunctionLookupMap functions;
-    for (char const* name : {"L0", "L2"}) variables.Register(SymScalar(W(name), SCReal(0), false));
-    variables.Register(SymScalar(SCName(W("f"), W("a")), SCReal(0), false));
-    functions.Register(SymFunction(new SymGenericFunction(SCName(W("L3")))));
-
-    NameSpaceArray array(3);
-    int owner = 0;
-    array.AddNameSpace(new SymScalarLookupMapNameSpace(&variables));
-    array.AddNameSpace(new SymFunctionLookupMapNameSpace(&functions));
-    array.AddNameSpace(new SimpleNameSpace(&owner));
-    EXPECT_TRUE(array.HasName(SCName(W("f"), W("a")))) << "display text f[a]";
-    EXPECT_FALSE(array.HasName(SCName(W("f"))));
-
-    SimpleNameGenerator g(&array, W("L"));
-    EXPECT_EQ(Draw(g, 2), (Names{"L1", "L4"}));
-
-    SymScalarLookupMapNameSpace view(&variables);
-    SymFunctionLookupMapNameSpace function_view(&functions);
-    for (NameSpace* space : std::initializer_list<NameSpace*>{&view, &function_view}) {
-        space->RegisterName(SCName(W("L9")), &owner);
-        EXPECT_FALSE(space->ForceRegisterName(SCName(W("L9")), &owner));
-        EXPECT_FALSE(space->HasName(SCName(W("L9"))));
-        space->ReleaseName(SCName(W("L0")), &owner);
-        space->ReleaseName(SCName(W("L3")), &owner);
-        space->Clear();
-    }
-    EXPECT_EQ(variables.Count(), 3);
-    EXPECT_EQ(functions.Count(), 1);
-    EXPECT_TRUE(view.HasName(SCName(W("L0"))));
-    EXPECT_TRUE(function_view.HasName(SCName(W("L3"))));
-    EXPECT_FALSE(SymScalarLookupMapNameSpace(nullptr).HasName(SCName(W("L0"))));
-}
-
 TEST(NameGenerators, GeometryKinds) {
     NameSpaceArray array(11);
     GeometryNameGenerator g(&array);
@@ -337,20 +300,39 @@ TEST(NameGenerators, ArrayGenerators) {
     EXPECT_EQ(none.Count(), 0);
 }
 
-TEST(NameGenerators, DestroyedGeneratorNoLongerNamesExpressionVariables) {
-    NameGenerator* before = RValue::m_name_generator;
+TEST(NameGeneratorSlots, EmptyWhenTheirGeneratorIsDestroyed) {
     SimpleNameGenerator other(nullptr, W("w"));
+    NameGeneratorSlot first, second, third;
+    EXPECT_EQ(static_cast<NameGenerator*>(first), nullptr);
     {
         SimpleNameGenerator g(nullptr, W("u"));
-        RValue::m_name_generator = &g;
+        first = &g;
+        second = &g;
+        third = &other;
+        EXPECT_EQ(Narrow(first->NewName().AsString()), "u0");
     }
-    EXPECT_EQ(RValue::m_name_generator, nullptr);
-    {
-        SimpleNameGenerator g(nullptr, W("u"));
-        RValue::m_name_generator = &other;
-    }
-    EXPECT_EQ(RValue::m_name_generator, &other);  // another generator's end leaves it alone
-    RValue::m_name_generator = before;
+    EXPECT_EQ(static_cast<NameGenerator*>(first), nullptr);
+    EXPECT_EQ(static_cast<NameGenerator*>(second), nullptr);
+    EXPECT_EQ(static_cast<NameGenerator*>(third), &other);  // another generator's end leaves it alone
+    second = &other;
+    second = nullptr;
+    EXPECT_EQ(static_cast<NameGenerator*>(second), nullptr);
+
+    // A slot that ends before its generator (here one inside the chain of
+    // slots) leaves nothing behind for the generator's destructor to touch;
+    // the head of the chain ends cleanly too.
+    auto g = std::make_unique<SimpleNameGenerator>(nullptr, W("v"));
+    auto inner = std::make_unique<NameGeneratorSlot>();
+    *inner = g.get();
+    auto head = std::make_unique<NameGeneratorSlot>();
+    *head = g.get();
+    first = g.get();
+    inner.reset();
+    g.reset();
+    EXPECT_EQ(static_cast<NameGenerator*>(*head), nullptr);
+    head.reset();
+    EXPECT_EQ(static_cast<NameGenerator*>(first), nullptr);
+    EXPECT_EQ(static_cast<NameGenerator*>(third), &other);
 }
 
 }  // namespace

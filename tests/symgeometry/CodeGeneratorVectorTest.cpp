@@ -13,7 +13,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
-#include "CodeGenTestSupport.h"
+#include "../codegen/CodeGenTestSupport.h"
 #include "symgeometry/SymCoregeom.h"
 
 namespace {

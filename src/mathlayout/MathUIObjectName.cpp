@@ -1,3 +1,6 @@
+// The layout of names. The names sit below the layout tree and only declare
+// these; the definitions live here, with the nodes they build.
+
 #include "base/SCName.h"
 #include "mathlayout/MathUIObject.h"
 

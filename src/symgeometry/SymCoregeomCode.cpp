@@ -1,5 +1,6 @@
-// The drivers that write a vector: its two components become intermediate
-// variables named after the function, which are the outputs.
+// The code generator's drivers that write a vector: its two components become
+// intermediate variables named after the function, which are the outputs.
+// Members of the code generator, defined here with the vector types they use.
 
 #include "algebra/RValue.h"
 #include "algebra/RValueKinds.h"
@@ -79,24 +80,4 @@ void CodeGenerator::GenerateInlineCode(CEString const& name, SymVector& vector, 
     ComponentOutputs components(name, vector);
     AddCodeLine(static_cast<RVIntermediateVariable*>(components.x_variable.GetRValue()), fragment);
     AddCodeLine(static_cast<RVIntermediateVariable*>(components.y_variable.GetRValue()), fragment);
-}
-
-void CodeGenerator::CreateFunctionFooter(CEString const&, SymVector&, codefragment&) {}
-
-int CodeGenerator::GenerateInlineCode(SymScalarList& outputs, codefragment& fragment) {
-    SymScalarList inputs;
-    SymScalarList locals;
-    GetInputsAndLocals(outputs, inputs, locals);
-    AddLocalDeclarations(inputs, fragment);
-    CreateProcedureBody(locals, fragment);
-    return 0;
-}
-
-void CodeGenerator::AddProcedureParametersNoOutputs(SymScalarList& inputs, codefragment& fragment) {
-    // More parameters always follow: the vector result.
-    int count = inputs.Count();
-    SymScalarListIterator it(inputs);
-    int i = 0;
-    for (SymScalar* input = it.Head(); input; input = it.Next(), ++i)
-        AddInputParameter(input->GetRValue(), fragment, i == count - 1, true);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ArithmeticTestSupport.h"
+#include "../algebra/ArithmeticTestSupport.h"
 #include "symgeometry/SymCoregeom.h"
 
 using namespace arithtest;

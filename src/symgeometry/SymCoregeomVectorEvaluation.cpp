@@ -1,5 +1,6 @@
 // Evaluation transforms of sums and products of vectors: the vector sum, and a
-// vector scaled by the other factors, as one cartesian vector node.
+// vector scaled by the other factors, as one cartesian vector node. Members of
+// the arithmetic nodes, defined here with the vector types they use.
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"

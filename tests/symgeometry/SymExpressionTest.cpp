@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "RValueTestSupport.h"
+#include "../algebra/RValueTestSupport.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/SymExpression.h"
 #include "algebra/simplify.h"
