@@ -40,102 +40,14 @@ enum remove_pi_result : int32_t;
 // and tag nodes in the byte stream.
 enum rv_type : int {
     rv_none = 0,
-    rv_integer = 1,
-    rv_rational = 2,
-    rv_real = 3,
-    rv_pi = 4,
-    rv_infinity = 5,
-    rv_minus_infinity = 6,  // stream only: the factory's minus-infinity leaf
-    rv_indeterminate = 7,
-    rv_variable = 8,
-    rv_intermediate_variable = 10,
-    rv_degree_to_radian = 11,
-    rv_sum = 12,
-    rv_product = 13,
-    rv_list = 14,
-    rv_ode_list = 15,
-    rv_difference = 16,
-    rv_power = 17,
-    rv_divide = 18,
-    rv_binary_sum = 19,
-    rv_binary_product = 20,
-    rv_equal = 21,
-    rv_inequality = 22,
-    rv_evaluate_at = 23,
-    rv_derivative = 24,
-    rv_delayed_derivative = 25,
-    rv_uminus = 26,
-    rv_log = 27,
-    rv_exp = 28,
-    rv_sin = 29,
-    rv_cos = 30,
-    rv_tan = 31,
-    rv_sinh = 32,
-    rv_cosh = 33,
-    rv_tanh = 34,
-    rv_asin = 35,
-    rv_acos = 36,
-    rv_atan = 37,
-    rv_asinh = 38,
-    rv_acosh = 39,
-    rv_atanh = 40,
-    rv_fabs = 41,
-    rv_signum = 42,
-    rv_sqrt = 43,
-    rv_atan2 = 44,
-    rv_inert = 45,
-    rv_error = 46,
-    rv_assumption = 47,
-    rv_expression_with_assumptions = 48,
-    rv_expand = 49,
-    rv_simplify = 50,
-    rv_gcd = 51,
-    rv_string_dimension_variable = 52,
-    rv_scalar_plus_count = 53,
-    rv_either_or = 54,
-    rv_implicitize = 55,
-    rv_if_zero = 56,
-    rv_function_application = 57,
-    rv_function_definition = 58,
-    rv_solve = 59,
-    rv_unevaluated_sum = 60,
-    rv_integral = 61,
-    rv_indefinite_integral = 62,
-    rv_logical_and = 63,
-    rv_logical_or = 64,
-    rv_logical_not = 65,
-    rv_otherwise = 66,
-    rv_piecewise = 67,
-    rv_piece = 68,
-    rv_floor = 69,
-    rv_ceil = 70,
-    rv_interpolation_function = 72,
-    rv_distance = 73,
-    rv_binary_slope = 74,
-    rv_binary_direction = 75,
-    rv_binary_angle = 76,
-    rv_ternary_angle = 77,
-    rv_unary_slope = 78,
-    rv_unary_direction = 79,
-    rv_length = 80,
-    rv_radius = 81,
-    rv_area = 82,
-    rv_perimeter = 83,
-    rv_coordinates = 84,
-    rv_coefficients = 85,
-    rv_parametric_equations = 86,
-    rv_implicit_equation = 87,
-    rv_cartesian_vector = 88,
-    rv_moment = 89,
-    rv_centroid = 90,
-    rv_velocity = 91,
-    rv_angular_velocity = 92,
-    rv_acceleration = 93,  // its own code, so that velocity and acceleration never compare equal
-    rv_angular_acceleration = 94,
-    rv_reaction_force = 95,
-    rv_resultant_acceleration = 96,
-    rv_force_on_pin = 97,
+#define LUMBRA_RV_KIND(code, name, Class) rv_##name = code,
+#include "algebra/RValueKindList.h"
+#undef LUMBRA_RV_KIND
 };
+
+// The name of the kind with that code ("sum", "minus_infinity"), or null for
+// a code without a kind.
+char const* RValueKindName(int code);
 
 // Sign codes of a node.
 enum : int { rv_sign_unknown = 0, rv_sign_positive = 1, rv_sign_negative = 2, rv_sign_angle_0_pi = 3 };
@@ -375,4 +287,21 @@ void DestroyRValue(RValue* node);
 // Releases a node held by a handle: deletes it at the last reference.
 inline void ReleaseRValue(RValue* node) {
     if (node && node->DropReference()) DestroyRValue(node);
+}
+
+// Checked downcast of a node: debug builds assert that the node (unless null)
+// really is a T before the static_cast, so a kind mix-up fails at the cast and
+// not somewhere in the wrong class's members. The name is parenthesised in
+// the declarations because CLN (GiNaC's number library) defines a
+// function-like macro As; calls As<T>(node) are not affected.
+template <class T>
+T* (As)(RValue* node) {
+    assert(!node || dynamic_cast<T*>(node));
+    return static_cast<T*>(node);
+}
+
+template <class T>
+T const* (As)(RValue const* node) {
+    assert(!node || dynamic_cast<T const*>(node));
+    return static_cast<T const*>(node);
 }

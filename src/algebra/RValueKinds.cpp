@@ -1,5 +1,8 @@
 #include "algebra/RValueKinds.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
@@ -32,7 +35,7 @@ void RVAssumption::Read(SCReadFile& file) {
 
 int RVAssumption::CanonicalCompareNodes(RValue* other) {
     if (other->type() != rv_assumption) return RValue::CanonicalCompareNodes(other);
-    int theirs = static_cast<RVAssumption*>(other)->m_code;
+    int theirs = As<RVAssumption>(other)->m_code;
     if (m_code < theirs) return 2;
     if (m_code > theirs) return 1;
     return 0;
@@ -172,105 +175,55 @@ CEString ImplicitizeRValue::MathMLTag() const { return CEString("Implicitize"); 
 CEString UnevaluatedSumRValue::MathMLTag() const { return CEString("sum"); }
 CEString IntegralRValue::MathMLTag() const { return CEString("int"); }
 
-// ---- factory ----
+// ---- factory and kind names ----
+
+namespace {
+
+// Codes must be listed once each, in ascending order: a repeated code would
+// give two kinds one stream tag.
+constexpr int kKindCodes[] = {
+#define LUMBRA_RV_KIND(code, name, Class) code,
+#include "algebra/RValueKindList.h"
+#undef LUMBRA_RV_KIND
+};
+
+constexpr bool CodesAscend() {
+    for (std::size_t i = 1; i < std::size(kKindCodes); ++i)
+        if (kKindCodes[i - 1] >= kKindCodes[i]) return false;
+    return kKindCodes[0] > rv_none;
+}
+static_assert(CodesAscend(), "kind codes are listed once each, in ascending order");
+
+// An empty node of the kind; the stream reader fills it.
+template <class Kind>
+RValue* NewKind(int) {
+    return new Kind();
+}
+
+// Codes 5 and 6 share the class: 6 is the minus-infinity leaf.
+template <>
+RValue* NewKind<RVInfiniteNumber>(int code) {
+    return new RVInfiniteNumber(code == rv_minus_infinity ? -1 : 1);
+}
+
+}  // namespace
 
 SCSequenceableObject* RValueFactory::CreateObjectOfType(int code) {
     switch (code) {
-    case rv_integer: return new RVInteger(0);
-    case rv_rational: return new RVRational();
-    case rv_real: return new RVReal();
-    case rv_pi: return new RVPi();
-    case rv_infinity: return new RVInfiniteNumber(1);
-    case rv_minus_infinity: return new RVInfiniteNumber(-1);
-    case rv_indeterminate: return new RVIndeterminate();
-    case rv_variable: return new RVVariable();
-    case rv_intermediate_variable: return new RVIntermediateVariable();
-    case rv_degree_to_radian: return new DegreeToRadianRValue();
-    case rv_sum: return new SumRValue();
-    case rv_product: return new ProductRValue();
-    case rv_list: return new ListRValue();
-    case rv_ode_list: return new ODEListRValue();
-    case rv_difference: return new DifferenceRValue();
-    case rv_power: return new PowerRValue();
-    case rv_divide: return new DivideRValue();
-    case rv_binary_sum: return new BinarySumRValue();
-    case rv_binary_product: return new BinaryProductRValue();
-    case rv_equal: return new EqualRValue();
-    case rv_inequality: return new InequalityRValue();
-    case rv_evaluate_at: return new EvaluateAtRValue();
-    case rv_derivative: return new DerivativeRValue();
-    case rv_delayed_derivative: return new DelayedEvaluationDerivativeRValue();
-    case rv_uminus: return new UMinusRValue();
-    case rv_log: return new LogRValue();
-    case rv_exp: return new ExpRValue();
-    case rv_sin: return new SinRValue();
-    case rv_cos: return new CosRValue();
-    case rv_tan: return new TanRValue();
-    case rv_sinh: return new SinhRValue();
-    case rv_cosh: return new CoshRValue();
-    case rv_tanh: return new TanhRValue();
-    case rv_asin: return new ASinRValue();
-    case rv_acos: return new ACosRValue();
-    case rv_atan: return new ATanRValue();
-    case rv_asinh: return new ASinhRValue();
-    case rv_acosh: return new ACoshRValue();
-    case rv_atanh: return new ATanhRValue();
-    case rv_fabs: return new FabsRValue();
-    case rv_signum: return new SignumRValue();
-    case rv_sqrt: return new SqrtRValue();
-    case rv_atan2: return new ATan2RValue();
-    case rv_inert: return new InertRValue();
-    case rv_error: return new RVError(0);
-    case rv_assumption: return new RVAssumption();
-    case rv_expression_with_assumptions: return new RVExpressionWithAssumptions();
-    case rv_expand: return new ExpandRValue();
-    case rv_simplify: return new SimplifyRValue();
-    case rv_gcd: return new GCDRValue();
-    case rv_string_dimension_variable: return new RVStringDimensionVariable();
-    case rv_scalar_plus_count: return new RVScalarPlusCount();
-    case rv_either_or: return new EitherOrRValue();
-    case rv_implicitize: return new ImplicitizeRValue();
-    case rv_if_zero: return new IfZeroRValue();
-    case rv_function_application: return new FunctionApplication();
-    case rv_function_definition: return new FunctionDefinition();
-    case rv_interpolation_function: return new InterpolationFunction();
-    case rv_solve: return new SolveRValue();
-    case rv_unevaluated_sum: return new UnevaluatedSumRValue();
-    case rv_integral: return new IntegralRValue();
-    case rv_indefinite_integral: return new IndefiniteIntegralRValue();
-    case rv_logical_and: return new LogicalAndRValue();
-    case rv_logical_or: return new LogicalOrRValue();
-    case rv_logical_not: return new LogicalNotRValue();
-    case rv_otherwise: return new OtherwiseRValue();
-    case rv_piecewise: return new PiecewiseRValue();
-    case rv_piece: return new PieceRValue();
-    case rv_floor: return new FloorRValue();
-    case rv_ceil: return new CeilRValue();
-    case rv_distance: return new DistanceRValue();
-    case rv_binary_slope: return new BinarySlopeRValue();
-    case rv_binary_direction: return new BinaryDirectionRValue();
-    case rv_binary_angle: return new BinaryAngleRValue();
-    case rv_ternary_angle: return new TernaryAngleRValue();
-    case rv_unary_slope: return new UnarySlopeRValue();
-    case rv_unary_direction: return new UnaryDirectionRValue();
-    case rv_length: return new LengthRValue();
-    case rv_radius: return new RadiusRValue();
-    case rv_area: return new AreaRValue();
-    case rv_perimeter: return new PerimeterRValue();
-    case rv_coordinates: return new CoordinatesRValue();
-    case rv_coefficients: return new CoefficientsRValue();
-    case rv_parametric_equations: return new ParametricEquationsRValue();
-    case rv_implicit_equation: return new ImplicitEquationRValue();
-    case rv_cartesian_vector: return new CartesianVectorRValue();
-    case rv_moment: return new MomentRValue();
-    case rv_centroid: return new CentroidRValue();
-    case rv_velocity: return new VelocityRValue();
-    case rv_angular_velocity: return new AngularVelocityRValue();
-    case rv_acceleration: return new AccelerationRValue();
-    case rv_angular_acceleration: return new AngularAccelerationRValue();
-    case rv_reaction_force: return new ReactionForceRValue();
-    case rv_resultant_acceleration: return new ResultantAccelerationRValue();
-    case rv_force_on_pin: return new ForceOnPinRValue();
+#define LUMBRA_RV_KIND(code, name, Class) \
+    case code: return NewKind<Class>(code);
+#include "algebra/RValueKindList.h"
+#undef LUMBRA_RV_KIND
+    default: return nullptr;
+    }
+}
+
+char const* RValueKindName(int code) {
+    switch (code) {
+#define LUMBRA_RV_KIND(code, name, Class) \
+    case code: return #name;
+#include "algebra/RValueKindList.h"
+#undef LUMBRA_RV_KIND
     default: return nullptr;
     }
 }

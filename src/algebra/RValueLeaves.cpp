@@ -1,5 +1,6 @@
 #include "algebra/RValueLeaves.h"
 
+#include <numbers>
 #include <vector>
 
 #include "algebra/RValueKinds.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-RVNumeric* AsNumeric(SymScalar const& leaf) { return static_cast<RVNumeric*>(leaf.GetRValue()); }
+RVNumeric* AsNumeric(SymScalar const& leaf) { return As<RVNumeric>(leaf.GetRValue()); }
 
 SymScalar Integer(LongInteger const& value) { return SymScalar(new RVInteger(value)); }
 
@@ -116,19 +117,19 @@ bool RVInteger::IsOne() { return m_value.IsOne(); }
 bool RVInteger::IsZero() { return m_value.IsZero(); }
 
 int RVInteger::CanonicalCompareNodes(RValue* other) {
-    if (other->type() == rv_integer) return m_value.Compare(static_cast<RVInteger*>(other)->m_value);
+    if (other->type() == rv_integer) return m_value.Compare(As<RVInteger>(other)->m_value);
     return RValue::CanonicalCompareNodes(other);
 }
 
 SymScalar RVInteger::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
     if (other.type() != rv_integer) return RValue::RemoveGCD(other, gcd, flag);
-    LongInteger g = GCD(m_value, static_cast<RVInteger*>(other.GetRValue())->m_value);
+    LongInteger g = GCD(m_value, As<RVInteger>(other.GetRValue())->m_value);
     if (g.IsZero()) {
         // Both are zero: any divisor works, and 1 keeps the division defined.
         gcd = SymScalar(1);
         return SymScalar(this);
     }
-    LongInteger other_value = static_cast<RVInteger*>(other.GetRValue())->m_value;
+    LongInteger other_value = As<RVInteger>(other.GetRValue())->m_value;
     other = Integer(other_value / g);
     gcd = Integer(g);
     return Integer(m_value / g);
@@ -139,12 +140,12 @@ bool RVInteger::IsShort() const { return m_value.IsShort(); }
 int RVInteger::LeadingCoefficientSign() { return m_value.IsNegative() ? -1 : 1; }
 
 SymScalar RVInteger::NumericTimes(SymScalar const& other) {
-    if (other.type() == rv_integer) return Integer(m_value * static_cast<RVInteger*>(other.GetRValue())->m_value);
+    if (other.type() == rv_integer) return Integer(m_value * As<RVInteger>(other.GetRValue())->m_value);
     return AsNumeric(other)->NumericTimes(SymScalar(this));
 }
 
 SymScalar RVInteger::NumericPlus(SymScalar const& other) {
-    if (other.type() == rv_integer) return Integer(m_value + static_cast<RVInteger*>(other.GetRValue())->m_value);
+    if (other.type() == rv_integer) return Integer(m_value + As<RVInteger>(other.GetRValue())->m_value);
     return AsNumeric(other)->NumericPlus(SymScalar(this));
 }
 
@@ -155,8 +156,8 @@ SymScalar RVInteger::NumericPower(SymScalar const& exponent) {
         return exponent;
     }
     switch (exponent.type()) {
-    case rv_integer: return NumericPowerInteger(static_cast<RVInteger*>(exponent.GetRValue())->m_value);
-    case rv_rational: return NumericPowerRational(static_cast<RVRational*>(exponent.GetRValue())->Value());
+    case rv_integer: return NumericPowerInteger(As<RVInteger>(exponent.GetRValue())->m_value);
+    case rv_rational: return NumericPowerRational(As<RVRational>(exponent.GetRValue())->Value());
     default: return MakePower(SymScalar(this), exponent);
     }
 }
@@ -261,7 +262,7 @@ bool RVRational::IsMinusHalf() {
 }
 
 int RVRational::CanonicalCompareNodes(RValue* other) {
-    if (other->type() == rv_rational) return m_value.Compare(static_cast<RVRational*>(other)->m_value);
+    if (other->type() == rv_rational) return m_value.Compare(As<RVRational>(other)->m_value);
     return RValue::CanonicalCompareNodes(other);
 }
 
@@ -300,8 +301,8 @@ SymScalar RVRational::ceil() {
 SymScalar RVRational::NumericTimes(SymScalar const& other) {
     switch (other.type()) {
     case rv_integer:
-        return Simplify(Rational(static_cast<RVInteger*>(other.GetRValue())->Value()) * m_value);
-    case rv_rational: return Simplify(m_value * static_cast<RVRational*>(other.GetRValue())->m_value);
+        return Simplify(Rational(As<RVInteger>(other.GetRValue())->Value()) * m_value);
+    case rv_rational: return Simplify(m_value * As<RVRational>(other.GetRValue())->m_value);
     case rv_infinity: return m_value.Numerator().IsNegative() ? other->Negative() : other;
     default: return AsNumeric(other)->NumericTimes(SymScalar(this));
     }
@@ -311,10 +312,10 @@ SymScalar RVRational::NumericPlus(SymScalar const& other) {
     switch (other.type()) {
     case rv_integer: {
         Rational sum = m_value;
-        sum.AddInteger(static_cast<RVInteger*>(other.GetRValue())->Value());
+        sum.AddInteger(As<RVInteger>(other.GetRValue())->Value());
         return Simplify(sum);
     }
-    case rv_rational: return Simplify(m_value + static_cast<RVRational*>(other.GetRValue())->m_value);
+    case rv_rational: return Simplify(m_value + As<RVRational>(other.GetRValue())->m_value);
     default: return AsNumeric(other)->NumericPlus(SymScalar(this));
     }
 }
@@ -322,8 +323,8 @@ SymScalar RVRational::NumericPlus(SymScalar const& other) {
 SymScalar RVRational::NumericPower(SymScalar const& exponent) {
     if (exponent->IsInfiniteNumber()) return m_value.Numerator().IsNegative() ? Indeterminate() : exponent;
     switch (exponent.type()) {
-    case rv_integer: return NumericPowerInteger(static_cast<RVInteger*>(exponent.GetRValue())->Value());
-    case rv_rational: return NumericPowerRational(static_cast<RVRational*>(exponent.GetRValue())->m_value);
+    case rv_integer: return NumericPowerInteger(As<RVInteger>(exponent.GetRValue())->Value());
+    case rv_rational: return NumericPowerRational(As<RVRational>(exponent.GetRValue())->m_value);
     default: return MakePower(SymScalar(this), exponent);
     }
 }
@@ -373,7 +374,7 @@ bool RVReal::IsZero() { return m_value.IsFinite() && m_value.AsDouble() < 1e-8 &
 
 int RVReal::CanonicalCompareNodes(RValue* other) {
     if (other->type() != rv_real) return RValue::CanonicalCompareNodes(other);
-    SCReal const& theirs = static_cast<RVReal*>(other)->m_value;
+    SCReal const& theirs = As<RVReal>(other)->m_value;
     if (m_value == theirs) return 0;
     return theirs > m_value ? 2 : 1;
 }
@@ -392,7 +393,7 @@ SymScalar RVReal::NumericPower(SymScalar const& exponent) {
 
 // ---- pi ----
 
-SCReal RVPi::AsSCReal() const { return SCReal(3.141592653589793); }
+SCReal RVPi::AsSCReal() const { return SCReal(std::numbers::pi); }
 
 bool RVPi::IsRationalMultipleOfPi(short& numerator, short& denominator) {
     numerator = 1;
@@ -434,7 +435,7 @@ SymScalar RVInfiniteNumber::NumericPower(SymScalar const& exponent) {
     if (exponent->IsZero()) return SymScalar(1);
     if (IsPlus()) return SymScalar(this);
     if (exponent.type() == rv_integer && exponent->IsShort()) {
-        bool odd = static_cast<RVInteger*>(exponent.GetRValue())->Value().IsOdd();
+        bool odd = As<RVInteger>(exponent.GetRValue())->Value().IsOdd();
         return SymScalar(new RVInfiniteNumber(odd ? -1 : 1));
     }
     return Indeterminate();

@@ -6,6 +6,8 @@
 // first and second time derivative. Both are plain trivially copyable values
 // that never allocate: they sit on the innermost loop of every evaluation.
 
+#include <numbers>
+
 class CEString;
 class SCWriteFile;
 class SCReadFile;
@@ -24,9 +26,9 @@ public:
     static constexpr double zero_tolerance = 1e-12;
     static constexpr double angle_tolerance = 1e-8;
     static constexpr double acceptable_magnitude = 10000000.0;
-    static constexpr double pi = 3.141592653589793;
-    static constexpr double half_pi = 1.5707963267948966;
-    static constexpr double two_pi = 6.283185307179586;
+    static constexpr double pi = std::numbers::pi;
+    static constexpr double half_pi = std::numbers::pi / 2;
+    static constexpr double two_pi = 2 * std::numbers::pi;
     static constexpr double inverse_trig_guard_low = 0.999999999999;
     static constexpr double inverse_trig_guard_high = 1.000000000001;
 

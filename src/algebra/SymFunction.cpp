@@ -12,6 +12,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
+#include "base/SCFile.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
     void Apply(SymScalar& handle) override {
         handle->ResetStreamIndex();
         if (handle.type() == rv_function_application)
-            static_cast<FunctionApplication*>(handle.GetRValue())->PrepareForWriting();
+            As<FunctionApplication>(handle.GetRValue())->PrepareForWriting();
     }
 
 private:
@@ -118,16 +119,11 @@ void SymFunction::Write(SCWriteFile& file) const {
 }
 
 bool SymFunction::Read(SCReadFile& file) {
-    // Functions nest functions in the stream (sketches, sources); bound the
-    // depth so that a damaged stream cannot exhaust the stack.
-    static int depth = 0;
-    constexpr int max_depth = 256;
-    struct DepthGuard {
-        DepthGuard() { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard;
+    // Functions nest functions in the stream (sketches, sources); too deep a
+    // nesting reads as no function.
+    SCReadDepthGuard guard(file, SCReadFile::nesting_function);
     SymBaseFunction* function = nullptr;
-    int kind = depth > max_depth ? 0 : file.ReadInt();
+    int kind = guard.Entered() ? file.ReadInt() : 0;
     switch (kind) {
         case sym_function_body: function = new SymFunctionBody(); break;
         case sym_function_generic: function = new SymGenericFunction(); break;
@@ -230,7 +226,7 @@ SCName SymGenericFunction::CreateDerivativeName() const { return SCName(m_name.A
 
 void SymGenericFunction::PerhapsSetFunctionProfile(SymScalar& s, FunctionProfile const& profile) {
     if (s.type() != rv_function_application) return;
-    SymFunction const& f = static_cast<FunctionApplication*>(s.GetRValue())->Function();
+    SymFunction const& f = As<FunctionApplication>(s.GetRValue())->Function();
     if (f.type() == sym_function_generic) static_cast<SymGenericFunction*>(f.Get())->SetProfile(profile);
 }
 

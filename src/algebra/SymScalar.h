@@ -316,15 +316,15 @@ public:
     SymScalar DegreeTrigsToRadianTrigs();                    // private copy
     SymScalar RadianTrigsToDegreeTrigs();                    // private copy
     // New heap copies owned by the caller.
-    SymExpressionObject* ConvertTrigsToRadians();
-    SymExpressionObject* ConvertTrigsToDegrees();
+    SymExpressionObject* ConvertTrigsToRadians() override;
+    SymExpressionObject* ConvertTrigsToDegrees() override;
 
     // Substitution: the expression with value put for the variable; nodes that
     // do not depend on the variable stay shared. With the flag, intermediate
     // variables that depend on it become new ones over substituted definitions.
     SymScalar EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates);
     // Every variable equal to the instance becomes that very node (in place).
-    void UseVariableInstance(SymScalar const& instance);
+    void UseVariableInstance(SymScalar const& instance) override;
     // Gives the variables the values of the record by name (a later entry of
     // the same name wins), refreshes the cached values, returns a copy.
     SymScalar EvaluateAtVariables(SCVariableInformation& information, bool deep);

@@ -1,8 +1,6 @@
 #include "algebra/SymScalarAngle.h"
 
-namespace {
-double const kPi = 3.141592653589793;
-}  // namespace
+#include <numbers>
 
 SymScalar SymScalarAngle::DisplayAsRadian() const {
     if (m_degrees) return (m_value * SymPi()) / SymScalar(180);
@@ -26,8 +24,8 @@ SymScalar SymScalarAngle::AsDegree() const {
 
 SCReal SymScalarAngle::RealValue() const {
     SCReal r = m_value.RealValue();
-    if (m_degrees) r = (r * SCReal(kPi)) * SCReal(180).inverse();
-    if (m_supplement) r = SCReal(kPi) - r;
+    if (m_degrees) r = (r * SCReal(std::numbers::pi)) * SCReal(180).inverse();
+    if (m_supplement) r = SCReal(std::numbers::pi) - r;
     return r;
 }
 

@@ -2,6 +2,7 @@
 // new node over the arguments' nodes and caches its value from theirs.
 
 #include <cmath>
+#include <numbers>
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
@@ -10,8 +11,6 @@
 #include "algebra/SymScalarList.h"
 
 namespace {
-double const kPi = 3.141592653589793;
-
 SymScalarList Pair(SymScalar const& a, SymScalar const& b) {
     SymScalarList operands;
     operands.add(a);
@@ -115,7 +114,7 @@ namespace {
 // (v * pi) * (1 / 180), as the node itself evaluates it.
 SCReal TrigArgument(SymScalar const& x, bool degrees) {
     if (!degrees) return x.RealValue();
-    return (x.RealValue() * SCReal(kPi)) * SCReal(180).inverse();
+    return (x.RealValue() * SCReal(std::numbers::pi)) * SCReal(180).inverse();
 }
 }  // namespace
 
@@ -168,15 +167,15 @@ SymScalar SymScalar::SimpleAngle(SCReal angle) {
     double x = angle.AsDouble();
     // An infinite or undefined angle has no nearest multiple.
     if (!(x == x) || x - x != 0) return SymScalar(0);
-    double const two_pi = 2 * kPi;
+    double const two_pi = 2 * std::numbers::pi;
     // Far angles are brought near in one step so that the loops stay short.
     if (std::fabs(x) > 1e6 * two_pi) x -= two_pi * std::floor(x / two_pi);
     while (x < 0) x += two_pi;
     while (x > two_pi) x -= two_pi;
-    if (x < 7 * kPi / 4) {
-        if (x > 5 * kPi / 4) return SymScalar(3) * SymPi() / SymScalar(2);
-        if (x > 3 * kPi / 4) return SymPi();
-        if (x > kPi / 4) return SymPi() / SymScalar(2);
+    if (x < 7 * std::numbers::pi / 4) {
+        if (x > 5 * std::numbers::pi / 4) return SymScalar(3) * SymPi() / SymScalar(2);
+        if (x > 3 * std::numbers::pi / 4) return SymPi();
+        if (x > std::numbers::pi / 4) return SymPi() / SymScalar(2);
     }
     return SymScalar(0);
 }
@@ -185,7 +184,7 @@ void SymScalar::MakeAngleSimple() { m_rvalue->MakeConstant(SimpleAngle(m_value))
 
 SymScalar SymScalar::FactorContent() const {
     if (type() != rv_sum) return *this;
-    SymScalar g = static_cast<SumRValue*>(m_rvalue)->GCDOfTerms();
+    SymScalar g = As<SumRValue>(m_rvalue)->GCDOfTerms();
     if (g.IsOne() || g->IsMinusOne()) return *this;
     SymScalar s = *this / g;
     s = s->Expand();

@@ -1,5 +1,7 @@
 #include "algebra/SymScalarFunctionalSimplify.h"
 
+#include <numbers>
+
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/LongInteger.h"
 #include "algebra/RValue.h"
@@ -13,12 +15,12 @@ namespace {
 
 RVIntermediateVariable* AsIV(SymScalar const& handle) {
     if (handle.type() != rv_intermediate_variable) return nullptr;
-    return static_cast<RVIntermediateVariable*>(handle.GetRValue());
+    return As<RVIntermediateVariable>(handle.GetRValue());
 }
 
 // An equation whose sides are simplified apart, never as a whole.
 bool IsSideBySideEquation(SymScalar const& handle) {
-    return handle.type() == rv_equal && !static_cast<EqualRValue*>(handle.GetRValue())->SecondFlag();
+    return handle.type() == rv_equal && !As<EqualRValue>(handle.GetRValue())->SecondFlag();
 }
 
 void WalkSides(SymScalar& handle, SymScalarFunctional* functional) {
@@ -85,7 +87,7 @@ void ExpandFractionalPowersFunctional::Apply(SymScalar& handle) {
     SymScalar base = handle->First();
     SymScalar exponent = handle->Second();
     if (base.type() != rv_sum || exponent.type() != rv_rational) return;
-    Rational const& r = static_cast<RVRational*>(exponent.GetRValue())->Value();
+    Rational const& r = As<RVRational>(exponent.GetRValue())->Value();
     if (!r.Numerator().IsShort() || !r.Denominator().IsShort()) return;
     int p = r.Numerator().AsShort();
     int q = r.Denominator().AsShort();
@@ -103,7 +105,7 @@ void SinSquaredRemovalFunctional::Apply(SymScalar& handle) {
     SymScalar b = handle->First();
     SymScalar k = handle->Second();
     if (b.type() != m_function || k.type() != rv_integer) return;
-    LongInteger const& exponent = static_cast<RVInteger*>(k.GetRValue())->Value();
+    LongInteger const& exponent = As<RVInteger>(k.GetRValue())->Value();
     if (!exponent.IsShort()) return;
     int power = exponent.AsShort();
     int n = power < 0 ? -power : power;
@@ -203,7 +205,7 @@ void SimplifyWithAssumptionsFunctional::Record(SymScalar const& e, int sense) {
 
 void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
     if (handle.type() == rv_expression_with_assumptions) {
-        auto* wrapped = static_cast<RVExpressionWithAssumptions*>(handle.GetRValue());
+        auto* wrapped = As<RVExpressionWithAssumptions>(handle.GetRValue());
         SymScalarListIterator it(wrapped->Assumptions());
         for (SymScalar* a = it.Head(); a; a = it.Next()) m_assumptions.add(*a);
         handle = handle->First();
@@ -236,7 +238,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
             if (t.type() != rv_tan) break;
             SymScalar u = t->First();
             double v = u->AsSCReal().AsDouble();
-            double const half_pi = 1.5707963267948966;
+            double const half_pi = std::numbers::pi / 2;
             SymScalar pi_half = SymPi() / SymScalar(2);
             SymScalar three_pi_half = SymScalar(3) * SymPi() / SymScalar(2);
             if (v > half_pi) {

@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cwchar>
-#include <regex>
 #include <vector>
 
 namespace {
@@ -277,16 +276,6 @@ void CEString::ReduceLength(int n)
         clear();
     else
         resize(size() - static_cast<size_type>(n));
-}
-
-bool CEString::replace(const std::wregex& pattern, const CEString& format)
-{
-    if (!std::regex_search(static_cast<const std::wstring&>(*this), pattern))
-        return false;
-    const std::wstring fmt(format.c_str());
-    std::wstring result = std::regex_replace(static_cast<const std::wstring&>(*this), pattern, fmt);
-    assign(std::move(result));
-    return true;
 }
 
 CEString operator+(const CEString& a, const CEString& b)

@@ -4,17 +4,9 @@
 
 #include "base/SCList.h"
 
-// Forward declaration so that this widely included header does not pull in <regex>.
-#if defined(__GLIBCXX__)
-namespace std {
-_GLIBCXX_BEGIN_NAMESPACE_CXX11
-template <typename> class regex_traits;
-template <typename, typename> class basic_regex;
-_GLIBCXX_END_NAMESPACE_CXX11
-}  // namespace std
-#else
-#include <regex>
-#endif
+// Defined in base/CEStringRegex.h, so that this widely included header does
+// not pull in <regex>.
+class CEStringRegex;
 
 static_assert(sizeof(wchar_t) == 4, "CEString holds one code point per wchar_t");
 
@@ -55,8 +47,9 @@ public:
     static CEString CleanForWeb(CEString& text);
     void ReduceLength(int n);
     using std::wstring::replace;
-    bool replace(const std::basic_regex<wchar_t, std::regex_traits<wchar_t>>& pattern,
-                 const CEString& format);
+    // Rewrites every match of the pattern by the format ($1, $2, ... for the
+    // groups); true when the pattern matched somewhere.
+    bool replace(const CEStringRegex& pattern, const CEString& format);
 };
 
 // CEString is an ordered-map key already; this lets it key hash maps too.

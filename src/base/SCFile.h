@@ -141,6 +141,10 @@ public:
     // contents no writer produces.
     void Fail() { m_failed = true; }
 
+    // Records that nest records of their own kind, each counting its nesting
+    // depth separately (SCReadDepthGuard).
+    enum Nesting : int { nesting_name, nesting_function, nesting_kinds };
+
 protected:
     // Bytes still readable; readers without a bound answer a large number.
     virtual int64_t Remaining() const { return INT64_MAX; }
@@ -150,6 +154,29 @@ protected:
     SCObjectFactory* m_factory = nullptr;
     int64_t m_bytes_read = 0;
     bool m_failed = false;
+
+private:
+    friend class SCReadDepthGuard;
+    int32_t m_depth[nesting_kinds] = {};
+};
+
+// One level of a nested record being read, counted on the stream while the
+// guard lives. No writer nests deeper than kMaxReadDepth: beyond it Entered()
+// is false and the reader must stop, so that a damaged stream cannot exhaust
+// the stack.
+class SCReadDepthGuard {
+public:
+    static constexpr int32_t kMaxReadDepth = 256;
+
+    SCReadDepthGuard(SCReadFile& file, SCReadFile::Nesting nesting) : m_depth(file.m_depth[nesting]) { ++m_depth; }
+    ~SCReadDepthGuard() { --m_depth; }
+    SCReadDepthGuard(SCReadDepthGuard const&) = delete;
+    SCReadDepthGuard& operator=(SCReadDepthGuard const&) = delete;
+
+    bool Entered() const { return m_depth <= kMaxReadDepth; }
+
+private:
+    int32_t& m_depth;
 };
 
 class SCMemReadFile : public SCReadFile {

@@ -41,17 +41,12 @@ CEString Unquoted(CEString const& text) {
     return t;
 }
 
-// Composite names are nested at most this deep when read from a stream; a
-// deeper nesting only comes from a malformed buffer.
-constexpr int kMaxReadDepth = 256;
-int g_read_depth = 0;
-
-struct ReadDepthGuard {
-    explicit ReadDepthGuard(SCReadFile& file) : ok(++g_read_depth <= kMaxReadDepth) {
-        if (!ok) file.Fail();
+// A composite name nested deeper than any writer nests them only comes from
+// a malformed buffer: it fails the stream.
+struct ReadDepthGuard : SCReadDepthGuard {
+    explicit ReadDepthGuard(SCReadFile& file) : SCReadDepthGuard(file, SCReadFile::nesting_name) {
+        if (!Entered()) file.Fail();
     }
-    ~ReadDepthGuard() { --g_read_depth; }
-    bool ok;
 };
 
 CEString FromInt(int32_t i) { return CEString(std::to_wstring(i)); }
@@ -194,7 +189,7 @@ AbstractName* DerivativeName::CreateTransformedName() const { return new StringN
 
 void DerivativeName::Read(SCReadFile& file) {
     ReadDepthGuard guard(file);
-    if (!guard.ok) return;
+    if (!guard.Entered()) return;
     m_name.Read(file);
     m_variable.Read(file);
 }
@@ -240,7 +235,7 @@ AbstractName* SecondDerivativeName::CreateTransformedName() const {
 
 void SecondDerivativeName::Read(SCReadFile& file) {
     ReadDepthGuard guard(file);
-    if (!guard.ok) return;
+    if (!guard.Entered()) return;
     m_name.Read(file);
     m_variable1.Read(file);
     m_variable2.Read(file);
@@ -281,7 +276,7 @@ AbstractName* IndexedName::CreateTransformedName() const { return new StringName
 
 void IndexedName::Read(SCReadFile& file) {
     ReadDepthGuard guard(file);
-    if (!guard.ok) return;
+    if (!guard.Entered()) return;
     m_name.Read(file);
     m_index = file.ReadInt();
 }

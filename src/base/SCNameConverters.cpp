@@ -28,13 +28,20 @@ CEString LetterName(int i, bool capital) {
 
 using Form = std::function<CEString(int letter, bool capital)>;
 
-// Fills both tables: the 48 letters text-to-character in list order, the
-// reverse from that table, then the two characters that are written only.
-void Fill(AlgebraSystemUnicodeConverter::StringToUnicodeMap& to_unicode,
-          AlgebraSystemUnicodeConverter::UnicodeToStringMap& from_unicode, Form const& form) {
+// The two tables of one notation.
+struct Tables {
+    AlgebraSystemUnicodeConverter::StringToUnicodeMap to_unicode;
+    AlgebraSystemUnicodeConverter::UnicodeToStringMap from_unicode;
+};
+
+// Both tables: the 48 letters text-to-character in list order, the reverse
+// from that table; the caller adds the characters that are written only.
+Tables Fill(Form const& form) {
+    Tables tables;
     for (bool capital : {true, false})
-        for (int i = 0; i < 24; ++i) to_unicode[form(i, capital)] = LetterCode(i, capital);
-    for (auto const& [text, c] : to_unicode) from_unicode[c] = text;
+        for (int i = 0; i < 24; ++i) tables.to_unicode[form(i, capital)] = LetterCode(i, capital);
+    for (auto const& [text, c] : tables.to_unicode) tables.from_unicode[c] = text;
+    return tables;
 }
 
 }  // namespace
@@ -42,7 +49,6 @@ void Fill(AlgebraSystemUnicodeConverter::StringToUnicodeMap& to_unicode,
 // ---- base operations -------------------------------------------------------------
 
 CEString AlgebraSystemUnicodeConverter::AlgebraSystemToUnicode(CEString const& text) {
-    EnsureInit();
     auto const& table = GetStringToUnicodeMap();
     auto it = table.find(text);
     if (it == table.end()) return text;
@@ -52,7 +58,6 @@ CEString AlgebraSystemUnicodeConverter::AlgebraSystemToUnicode(CEString const& t
 }
 
 CEString AlgebraSystemUnicodeConverter::UnicodeToAlgebraSystem(wchar_t c) {
-    EnsureInit();
     auto const& table = GetUnicodeToStringMap();
     auto it = table.find(c);
     if (it != table.end()) return it->second;
@@ -69,7 +74,6 @@ CEString AlgebraSystemUnicodeConverter::UnicodeToAlgebraSystem(CEString const& t
 }
 
 void AlgebraSystemUnicodeConverter::AppendUnicodeToAlgebraSystem(CEString& out, CEString const& text) {
-    EnsureInit();
     auto const& table = GetUnicodeToStringMap();
     // Characters below the smallest listed one (plain ASCII names) are kept
     // without a look-up.
@@ -89,55 +93,38 @@ void AlgebraSystemUnicodeConverter::AppendUnicodeToAlgebraSystem(CEString& out, 
 
 // ---- the five notations ------------------------------------------------------------
 
-#define LUMBRA_DEFINE_CONVERTER_TABLES(Class, ToUnicode, FromUnicode) \
-    bool Class::m_mapsInit = false;                                    \
-    Class::StringToUnicodeMap Class::ToUnicode;                        \
-    Class::UnicodeToStringMap Class::FromUnicode
+namespace {
 
-LUMBRA_DEFINE_CONVERTER_TABLES(MapleUnicodeConverter, m_mapleToUnicode, m_unicodeToMaple);
-LUMBRA_DEFINE_CONVERTER_TABLES(MupadUnicodeConverter, m_mupadToUnicode, m_unicodeToMupad);
-LUMBRA_DEFINE_CONVERTER_TABLES(DeriveUnicodeConverter, m_deriveToUnicode, m_unicodeToDerive);
-LUMBRA_DEFINE_CONVERTER_TABLES(MaximaUnicodeConverter, m_maximaToUnicode, m_unicodeToMaxima);
-LUMBRA_DEFINE_CONVERTER_TABLES(TexUnicodeConverter, m_texToUnicode, m_unicodeToTex);
-
-#undef LUMBRA_DEFINE_CONVERTER_TABLES
-
-void MapleUnicodeConverter::InitMaps() {
-    if (IsInit()) return;
-    Fill(m_mapleToUnicode, m_unicodeToMaple, [](int i, bool capital) {
+Tables BuildMaple() {
+    Tables tables = Fill([](int i, bool capital) {
         CEString name = LetterName(i, capital);
         if (name == CEString("Pi")) return CEString("pi");
         if (name == CEString("pi")) return CEString("Pi");
         if (name == CEString("Chi")) return CEString("CHI");
         return name;
     });
-    m_unicodeToMaple[kCapitalFinalSigmaSlot] = CEString("Sigma");
-    m_unicodeToMaple[kFinalSigma] = CEString("sigma");
-    m_mapsInit = true;
+    tables.from_unicode[kCapitalFinalSigmaSlot] = CEString("Sigma");
+    tables.from_unicode[kFinalSigma] = CEString("sigma");
+    return tables;
 }
 
-void DeriveUnicodeConverter::InitMaps() {
-    if (IsInit()) return;
+Tables BuildDerive() {
     // Capital and small pi share the form "Pi"; the small letter, listed later, wins.
-    Fill(m_deriveToUnicode, m_unicodeToDerive, [](int i, bool capital) {
+    Tables tables = Fill([](int i, bool capital) {
         CEString name = LetterName(i, capital);
         return name == CEString("pi") ? CEString("Pi") : name;
     });
-    m_unicodeToDerive[kCapitalFinalSigmaSlot] = CEString("Sigma");
-    m_unicodeToDerive[kFinalSigma] = CEString("sigma");
-    m_mapsInit = true;
+    tables.from_unicode[kCapitalFinalSigmaSlot] = CEString("Sigma");
+    tables.from_unicode[kFinalSigma] = CEString("sigma");
+    return tables;
 }
 
-void MaximaUnicodeConverter::InitMaps() {
-    if (IsInit()) return;
-    Fill(m_maximaToUnicode, m_unicodeToMaxima,
-         [](int i, bool capital) { return CEString("%") + LetterName(i, capital); });
-    m_unicodeToMaxima[kCapitalFinalSigmaSlot] = CEString("%Sigma");
-    m_unicodeToMaxima[kFinalSigma] = CEString("%sigma");
-    m_mapsInit = true;
+Tables BuildMaxima() {
+    Tables tables = Fill([](int i, bool capital) { return CEString("%") + LetterName(i, capital); });
+    tables.from_unicode[kCapitalFinalSigmaSlot] = CEString("%Sigma");
+    tables.from_unicode[kFinalSigma] = CEString("%sigma");
+    return tables;
 }
-
-namespace {
 
 CEString MupadEntity(CEString const& entity_name) { return CEString("`&") + entity_name + CEString(";`"); }
 
@@ -149,37 +136,57 @@ bool MupadPlainCapital(int i) {
     return plain[i];
 }
 
+Tables BuildMupad() {
+    Tables tables = Fill([](int i, bool capital) {
+        if (capital && MupadPlainCapital(i)) return LetterName(i, true);
+        CEString name = LetterName(i, capital);
+        if (name == CEString("epsilon")) name = CEString("epsiv");
+        return MupadEntity(name);
+    });
+    tables.from_unicode[kCapitalFinalSigmaSlot] = MupadEntity(CEString("Sigma"));
+    tables.from_unicode[kFinalSigma] = MupadEntity(CEString("sigmav"));
+    return tables;
+}
+
 // Capitals that standard LaTeX has no command for, and the Latin letter that
 // looks the same.
 const wchar_t kTexLatinCapital[24] = {L'A', L'B', 0, 0, L'E', L'Z', L'H', 0, L'I', L'K', 0, L'M',
                                       L'N', 0,    L'O', 0, L'P', 0, L'T', 0, 0, L'X', 0, 0};
 constexpr int kOmicron = 14;
 
-}  // namespace
-
-void MupadUnicodeConverter::InitMaps() {
-    if (IsInit()) return;
-    Fill(m_mupadToUnicode, m_unicodeToMupad, [](int i, bool capital) {
-        if (capital && MupadPlainCapital(i)) return LetterName(i, true);
-        CEString name = LetterName(i, capital);
-        if (name == CEString("epsilon")) name = CEString("epsiv");
-        return MupadEntity(name);
-    });
-    m_unicodeToMupad[kCapitalFinalSigmaSlot] = MupadEntity(CEString("Sigma"));
-    m_unicodeToMupad[kFinalSigma] = MupadEntity(CEString("sigmav"));
-    m_mapsInit = true;
-}
-
-void TexUnicodeConverter::InitMaps() {
-    if (IsInit()) return;
-    Fill(m_texToUnicode, m_unicodeToTex,
-         [](int i, bool capital) { return CEString("\\") + LetterName(i, capital); });
+Tables BuildTex() {
+    Tables tables = Fill([](int i, bool capital) { return CEString("\\") + LetterName(i, capital); });
     // LaTeX defines no \Alpha, \Beta, ... or \omicron: write the Latin letter.
     // Reading the command names back still gives the Greek letter.
     for (int i = 0; i < 24; ++i)
-        if (kTexLatinCapital[i] != 0) m_unicodeToTex[LetterCode(i, true)] = CEString(1, kTexLatinCapital[i]);
-    m_unicodeToTex[LetterCode(kOmicron, false)] = CEString("o");
-    m_unicodeToTex[kCapitalFinalSigmaSlot] = CEString("\\Sigma");
-    m_unicodeToTex[kFinalSigma] = CEString("\\sigma");
-    m_mapsInit = true;
+        if (kTexLatinCapital[i] != 0) tables.from_unicode[LetterCode(i, true)] = CEString(1, kTexLatinCapital[i]);
+    tables.from_unicode[LetterCode(kOmicron, false)] = CEString("o");
+    tables.from_unicode[kCapitalFinalSigmaSlot] = CEString("\\Sigma");
+    tables.from_unicode[kFinalSigma] = CEString("\\sigma");
+    return tables;
 }
+
+}  // namespace
+
+// Each class's tables: built by the first call, constant afterwards.
+#define LUMBRA_DEFINE_CONVERTER_TABLES(Class, Build)                                           \
+    namespace {                                                                                \
+    Tables const& Class##Tables() {                                                            \
+        static Tables const tables = Build();                                                  \
+        return tables;                                                                         \
+    }                                                                                          \
+    }                                                                                          \
+    AlgebraSystemUnicodeConverter::StringToUnicodeMap const& Class::GetStringToUnicodeMap() { \
+        return Class##Tables().to_unicode;                                                     \
+    }                                                                                          \
+    AlgebraSystemUnicodeConverter::UnicodeToStringMap const& Class::GetUnicodeToStringMap() { \
+        return Class##Tables().from_unicode;                                                   \
+    }
+
+LUMBRA_DEFINE_CONVERTER_TABLES(MapleUnicodeConverter, BuildMaple)
+LUMBRA_DEFINE_CONVERTER_TABLES(MupadUnicodeConverter, BuildMupad)
+LUMBRA_DEFINE_CONVERTER_TABLES(DeriveUnicodeConverter, BuildDerive)
+LUMBRA_DEFINE_CONVERTER_TABLES(MaximaUnicodeConverter, BuildMaxima)
+LUMBRA_DEFINE_CONVERTER_TABLES(TexUnicodeConverter, BuildTex)
+
+#undef LUMBRA_DEFINE_CONVERTER_TABLES

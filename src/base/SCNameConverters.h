@@ -1,9 +1,9 @@
 #pragma once
 
 // Character converters between Unicode Greek letters and the forms each
-// algebra system (and TeX) writes them in. Each class fills its two tables on
-// first use; the objects themselves carry no state, so callers make one per
-// call.
+// algebra system (and TeX) writes them in. Each class's two tables are
+// function-local constants, built once on first use; the objects themselves
+// carry no state, so callers make one per call.
 
 #include <map>
 
@@ -14,10 +14,8 @@ public:
     using StringToUnicodeMap = std::map<CEString, wchar_t>;
     using UnicodeToStringMap = std::map<wchar_t, CEString>;
 
-    virtual void InitMaps() = 0;
-    virtual bool IsInit() = 0;
-    virtual StringToUnicodeMap& GetStringToUnicodeMap() = 0;
-    virtual UnicodeToStringMap& GetUnicodeToStringMap() = 0;
+    virtual StringToUnicodeMap const& GetStringToUnicodeMap() = 0;
+    virtual UnicodeToStringMap const& GetUnicodeToStringMap() = 0;
 
     // The character of a whole listed form, else the text unchanged.
     CEString AlgebraSystemToUnicode(CEString const& text);
@@ -30,28 +28,19 @@ public:
 
 protected:
     ~AlgebraSystemUnicodeConverter() = default;
-    void EnsureInit() {
-        if (!IsInit()) InitMaps();
-    }
 };
 
-#define LUMBRA_DECLARE_UNICODE_CONVERTER(Class, ToUnicode, FromUnicode)     \
+#define LUMBRA_DECLARE_UNICODE_CONVERTER(Class)                               \
     class Class final : public AlgebraSystemUnicodeConverter {                \
     public:                                                                  \
-        void InitMaps() override;                                            \
-        bool IsInit() override { return m_mapsInit; }                        \
-        StringToUnicodeMap& GetStringToUnicodeMap() override { return ToUnicode; } \
-        UnicodeToStringMap& GetUnicodeToStringMap() override { return FromUnicode; } \
-                                                                             \
-        static bool m_mapsInit;                                              \
-        static StringToUnicodeMap ToUnicode;                                 \
-        static UnicodeToStringMap FromUnicode;                               \
+        StringToUnicodeMap const& GetStringToUnicodeMap() override;          \
+        UnicodeToStringMap const& GetUnicodeToStringMap() override;          \
     }
 
-LUMBRA_DECLARE_UNICODE_CONVERTER(MapleUnicodeConverter, m_mapleToUnicode, m_unicodeToMaple);
-LUMBRA_DECLARE_UNICODE_CONVERTER(MupadUnicodeConverter, m_mupadToUnicode, m_unicodeToMupad);
-LUMBRA_DECLARE_UNICODE_CONVERTER(DeriveUnicodeConverter, m_deriveToUnicode, m_unicodeToDerive);
-LUMBRA_DECLARE_UNICODE_CONVERTER(MaximaUnicodeConverter, m_maximaToUnicode, m_unicodeToMaxima);
-LUMBRA_DECLARE_UNICODE_CONVERTER(TexUnicodeConverter, m_texToUnicode, m_unicodeToTex);
+LUMBRA_DECLARE_UNICODE_CONVERTER(MapleUnicodeConverter);
+LUMBRA_DECLARE_UNICODE_CONVERTER(MupadUnicodeConverter);
+LUMBRA_DECLARE_UNICODE_CONVERTER(DeriveUnicodeConverter);
+LUMBRA_DECLARE_UNICODE_CONVERTER(MaximaUnicodeConverter);
+LUMBRA_DECLARE_UNICODE_CONVERTER(TexUnicodeConverter);
 
 #undef LUMBRA_DECLARE_UNICODE_CONVERTER

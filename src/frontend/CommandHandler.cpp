@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "LumbraVersion.h"
 #include "base/CFError.h"
 #include "base/Utility.h"
 #include "frontend/CommandParser.h"
@@ -38,7 +39,7 @@ CEString CommandHandler::WrapUp(std::uint32_t /*outputFlags*/, std::int32_t seed
     std::setlocale(LC_NUMERIC, "C");
 
     std::vector<CEString> items;
-    items.push_back(quoteField(CEString(L"version"), CEString(L"0.3.2")));
+    items.push_back(quoteField(CEString(L"version"), CEString(LUMBRA_VERSION)));
     items.push_back(intField(CEString(L"seed"), seed));
     // "errors" is filled last so that diagnostics raised while the members are produced count.
     const std::size_t errorsItem = items.size();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "LumbraVersion.h"
 #include "base/CEString.h"
 #include "base/Utility.h"
 #include "base/WideError.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const char* const kHelpText =
-    "Lumbra 0.3.2\n"
+    "Lumbra " LUMBRA_VERSION "\n"
     "\n"
     "Usage: lumbra [options]\n"
     "\n"
@@ -124,7 +125,7 @@ ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostrea
     if (arg == "test") {
         s.testOnly = true;
     } else if (arg == "version") {
-        out << "0.3.2\n";
+        out << LUMBRA_VERSION "\n";
         out.flush();
         return ArgAction::Exit;
     } else if (arg == "testsvg") {

@@ -36,13 +36,14 @@ public:
 private:
     int m_time_budget;
     double m_scale;
-    double m_model_size;
-    double m_preferred_separation;
-    double m_quarter_separation;
-    double m_spare1;
-    double m_half_separation;
-    double m_pair_weight;
-    double m_spare2;
+    // Tuning values of the layout fitting, kept for it; nothing reads them yet.
+    [[maybe_unused]] double m_model_size;
+    [[maybe_unused]] double m_preferred_separation;
+    [[maybe_unused]] double m_quarter_separation;
+    [[maybe_unused]] double m_spare1;
+    [[maybe_unused]] double m_half_separation;
+    [[maybe_unused]] double m_pair_weight;
+    [[maybe_unused]] double m_spare2;
 
     std::vector<std::unique_ptr<CFErrorBase>> m_current_errors;
     std::vector<std::unique_ptr<CFErrorWithContext>> m_errors;

@@ -88,7 +88,8 @@ TEST(LongInteger, CarryRunsThroughWholeDigits) {
     LongInteger self = L("65535");
     self += self;
     EXPECT_EQ(S(self), "131070");
-    self -= self;
+    LongInteger const& same = self;  // a reference, so the deliberate self-subtraction draws no warning
+    self -= same;
     EXPECT_TRUE(self.IsZero());
 }
 
@@ -514,7 +515,8 @@ TEST(LongInteger, CopiesAreDeep) {
     a = c;
     c = LongInteger(short(4));
     EXPECT_EQ(S(a), "123456789012345678901234567891");
-    a = a;
+    LongInteger const& same = a;  // a reference, so the deliberate self-assignment draws no warning
+    a = same;
     EXPECT_EQ(S(a), "123456789012345678901234567891");
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
+#include <set>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "RValueTestSupport.h"
@@ -390,6 +393,70 @@ TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
     SymScalar minus_inf(static_cast<RValue*>(factory.CreateObjectOfType(rv_minus_infinity)));
     EXPECT_EQ(minus_inf->Sign(), rv_sign_negative);
 }
+
+// The kind list is the one source of the codes, the factory and the names:
+// every row's code makes a node of exactly the row's class answering that
+// code, its name reads back, and codes outside the list make nothing.
+TEST(RValueKindList, CodesFactoryAndNamesAgree) {
+    struct Row {
+        int code;
+        int enumerator;
+        char const* name;
+        std::type_info const& type;
+    };
+    Row const rows[] = {
+#define LUMBRA_RV_KIND(code, name, Class) {code, rv_##name, #name, typeid(Class)},
+#include "algebra/RValueKindList.h"
+#undef LUMBRA_RV_KIND
+    };
+    RValueFactory factory;
+    std::set<std::string> names;
+    std::set<int> codes;
+    for (Row const& row : rows) {
+        EXPECT_EQ(row.enumerator, row.code) << row.name;
+        EXPECT_TRUE(names.insert(row.name).second) << "name listed twice: " << row.name;
+        EXPECT_TRUE(codes.insert(row.code).second) << "code listed twice: " << row.code;
+        ASSERT_NE(RValueKindName(row.code), nullptr) << row.code;
+        EXPECT_STREQ(RValueKindName(row.code), row.name);
+        SCSequenceableObject* made = factory.CreateObjectOfType(row.code);
+        ASSERT_NE(made, nullptr) << row.name;
+        SymScalar node(static_cast<RValue*>(made));
+        RValue& made_node = *node.GetRValue();
+        EXPECT_TRUE(typeid(made_node) == row.type) << row.name;
+        EXPECT_EQ(node.type(), row.code == rv_minus_infinity ? rv_infinity : row.code) << row.name;
+    }
+    for (int code = -3; code <= 130; ++code) {
+        if (codes.count(code)) continue;
+        EXPECT_EQ(RValueKindName(code), nullptr) << code;
+        EXPECT_EQ(factory.CreateObjectOfType(code), nullptr) << code;
+    }
+}
+
+// As<T> accepts a node of class T or of a class derived from it, and null.
+TEST(RValueDowncast, AcceptsTheClassAndItsDerivedClasses) {
+    SymScalar x = Var("x");
+    SymScalar delayed(new DelayedEvaluationDerivativeRValue(x, x));
+    RValue* node = delayed.GetRValue();
+    EXPECT_EQ(As<DelayedEvaluationDerivativeRValue>(node), node);
+    EXPECT_EQ(As<DerivativeRValue>(node), node);
+    EXPECT_EQ(As<BinaryRValue>(node), node);
+    RValue const* constant = node;
+    EXPECT_EQ(As<DerivativeRValue>(constant), constant);
+    EXPECT_EQ(As<RVVariable>(x.GetRValue())->type(), rv_variable);
+    EXPECT_EQ(As<SumRValue>(static_cast<RValue*>(nullptr)), nullptr);
+}
+
+#ifndef NDEBUG
+TEST(RValueDowncastDeathTest, WrongClassAssertsInDebugBuilds) {
+    SymScalar x = Var("x");
+    SymScalar derivative(new DerivativeRValue(x, x));
+    // A plain derivative is not a delayed one, though both are derivatives.
+    EXPECT_DEATH(As<DelayedEvaluationDerivativeRValue>(derivative.GetRValue()), "dynamic_cast");
+    EXPECT_DEATH(As<UnaryRValue>(derivative.GetRValue()), "dynamic_cast");
+    RValue const* variable = x.GetRValue();
+    EXPECT_DEATH(As<RVStringDimensionVariable>(variable), "dynamic_cast");
+}
+#endif
 
 TEST(RValueStream, MembersOfKindsSurvive) {
     SymScalar x = Var("x", 90.0);

@@ -8,6 +8,7 @@
 #include "FunctionalTestSupport.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalarList.h"
+#include "base/SCFile.h"
 
 using namespace fntest;
 using rvtest::Text;
@@ -185,6 +186,32 @@ TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) 
     EXPECT_DOUBLE_EQ(ValueAt(read_derivative, 1.0), 0.0);
     EXPECT_NE(static_cast<SymDerivativeFunction*>(read_derivative.Get())->Of().Get(), read.Get())
         << "every occurrence reads back as its own function until consolidated";
+}
+
+// Functions nest in the stream (a derivative holds the function it is of);
+// 256 levels are read, a deeper level reads as no function without
+// consuming its code, so what follows the record is misread.
+TEST(SymFunctionStream, NestingLimitOfAStream) {
+    struct Row {
+        int derivatives;
+        int after;  // the int read once the function is read
+    };
+    for (Row row : {Row{255, 77}, Row{256, 0}, Row{255, 77}}) {
+        auto write = [&](SCWriteFile& f) {
+            for (int i = 0; i < row.derivatives; ++i) f.WriteInt(sym_function_derivative);
+            f.WriteInt(0);
+            f.WriteInt(77);
+        };
+        SCMemWriteFile f;
+        write(f);
+        f.Realize();
+        write(f);
+        SCMemReadFile reader(f.BufferObject()->m_data, nullptr);
+        SymFunction read;
+        EXPECT_TRUE(read.Read(reader)) << row.derivatives;
+        EXPECT_EQ(read.type(), sym_function_derivative) << row.derivatives;
+        EXPECT_EQ(reader.ReadInt(), row.after) << row.derivatives;
+    }
 }
 
 TEST(SymFunctionNames, DerivativesInEveryForm) {

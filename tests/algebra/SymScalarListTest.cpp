@@ -57,7 +57,8 @@ TEST(SymScalarList, CopiesShareNodesAndOwnTheirHandles) {
     b += a;
     EXPECT_EQ(b.Count(), 4);
     EXPECT_EQ(b.first()->GetRValue(), x.GetRValue());
-    a = a;
+    SymScalarList const& same = a;  // a reference, so the deliberate self-assignment draws no warning
+    a = same;
     EXPECT_EQ(a.Count(), 2);
     a = b;
     EXPECT_EQ(a.Count(), 4);

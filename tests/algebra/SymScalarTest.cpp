@@ -82,7 +82,8 @@ TEST(SymScalarHandle, LastHandleFreesTheNodeAndItsUnsharedOperands) {
 TEST(SymScalarHandle, AssignmentFromInsideItsOwnTreeIsSafe) {
     bool operand_gone = false;
     SymScalar x = MakeSum(SymScalar(new ProbeLeaf(5, &operand_gone)), Var("y"));
-    x = x;
+    SymScalar const& same = x;  // a reference, so the deliberate self-assignment draws no warning
+    x = same;
     EXPECT_EQ(x.type(), rv_sum);
     // The first operand is held only by the sum: assigning it to the handle
     // that holds the sum must keep it alive.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/CEString.h"
+#include "base/CEStringRegex.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST(CEStringOperators, ConcatenationAndComparisonWithWideText)
 TEST(CEStringReplace, RegexRewrite)
 {
     CEString s(L"2x+3x");
-    EXPECT_TRUE(s.replace(std::wregex(L"(\\d)x"), CEString(L"$1*x")));
+    EXPECT_TRUE(s.replace(CEStringRegex(L"(\\d)x"), CEString(L"$1*x")));
     EXPECT_EQ(s, CEString(L"2*x+3*x"));
 
     CEString t(L"abc");
@@ -262,7 +263,8 @@ TEST(CEStringList, OwnsAndCopiesItsStrings)
     assigned.head();
     assigned = list;
     EXPECT_EQ(Contents(assigned), (std::vector<std::wstring>{L"a", L"B"}));
-    assigned = assigned;
+    CEStringList const& same = assigned;  // a reference, so the deliberate self-assignment draws no warning
+    assigned = same;
     EXPECT_EQ(Contents(assigned), (std::vector<std::wstring>{L"a", L"B"}));
 
     assigned.clear();

@@ -46,10 +46,11 @@ TEST(PRefCountObject, AssignmentCountsUpBeforeReleasing)
     PRefCountObject ha(x);
     PRefCountObject hb(y);
 
-    ha = ha;
+    PRefCountObject const& alias = ha;  // a reference, so the deliberate self-assignment draws no warning
+    ha = alias;
     EXPECT_EQ(x->m_count, 1);
     PRefCountObject same(ha);
-    ha = same;
+    ha = alias;
     EXPECT_EQ(x->m_count, 2);
     same = PRefCountObject();
     EXPECT_EQ(x->m_count, 1);

@@ -262,6 +262,28 @@ TEST(SCFile, MalformedBuffersFailCleanly) {
     EXPECT_EQ(tiny.ReadInt(), 0);
 }
 
+// Read depth is counted per stream and per kind of nested record, and comes
+// back down as the guards go.
+TEST(SCFile, ReadDepthIsCountedPerStreamAndPerNesting) {
+    Bytes bytes = Serialize([](SCWriteFile& f) { f.WriteInt(1); });
+    SCMemReadFile a(bytes.data(), static_cast<int64_t>(bytes.size()), nullptr);
+    SCMemReadFile b(bytes.data(), static_cast<int64_t>(bytes.size()), nullptr);
+    {
+        std::vector<std::unique_ptr<SCReadDepthGuard>> levels;
+        for (int i = 0; i < SCReadDepthGuard::kMaxReadDepth; ++i) {
+            levels.push_back(std::make_unique<SCReadDepthGuard>(a, SCReadFile::nesting_name));
+            ASSERT_TRUE(levels.back()->Entered()) << i;
+        }
+        SCReadDepthGuard too_deep(a, SCReadFile::nesting_name);
+        EXPECT_FALSE(too_deep.Entered());
+        EXPECT_TRUE(SCReadDepthGuard(a, SCReadFile::nesting_function).Entered());
+        EXPECT_TRUE(SCReadDepthGuard(b, SCReadFile::nesting_name).Entered());
+    }
+    // The guard itself never fails the stream: its reader decides.
+    EXPECT_FALSE(a.Failed());
+    EXPECT_TRUE(SCReadDepthGuard(a, SCReadFile::nesting_name).Entered());
+}
+
 TEST(SCFile, FactoryReadsTheCodeFirst) {
     Bytes bytes = Serialize([](SCWriteFile& f) { f.WriteInt(Node::kCode); });
     NodeFactory factory;

@@ -89,18 +89,17 @@ TEST_F(UnicodeConverters, TextToCharacterTakesWholeTextsOnly) {
     for (auto const& r : rows) EXPECT_EQ(r.conv->AlgebraSystemToUnicode(r.in), r.out) << r.what;
 }
 
-TEST_F(UnicodeConverters, TablesAreFilledOnFirstUseAndPerClass) {
+TEST_F(UnicodeConverters, TablesAreBuiltOncePerClass) {
     // Derive lists "Pi" for both pis; the later small pi wins, so one text fewer.
-    derive.UnicodeToAlgebraSystem(L'x');
-    EXPECT_TRUE(derive.IsInit());
     EXPECT_EQ(derive.GetStringToUnicodeMap().size(), 47u);
     EXPECT_EQ(derive.GetUnicodeToStringMap().count(kCapitalPi), 0u);
-    maxima.AlgebraSystemToUnicode(W("x"));
     EXPECT_EQ(maxima.GetStringToUnicodeMap().size(), 48u);
     EXPECT_EQ(maxima.GetUnicodeToStringMap().size(), 50u);
-    auto before = maxima.GetUnicodeToStringMap().size();
-    maxima.InitMaps();  // filled once; a second call changes nothing
-    EXPECT_EQ(maxima.GetUnicodeToStringMap().size(), before);
+    // Every object of a class shares the one pair of tables.
+    MaximaUnicodeConverter other;
+    EXPECT_EQ(&other.GetUnicodeToStringMap(), &maxima.GetUnicodeToStringMap());
+    EXPECT_EQ(&other.GetStringToUnicodeMap(), &maxima.GetStringToUnicodeMap());
+    EXPECT_NE(&maple.GetUnicodeToStringMap(), &maxima.GetUnicodeToStringMap());
 }
 
 }  // namespace

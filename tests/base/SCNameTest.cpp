@@ -302,4 +302,24 @@ TEST(SCName, AbsurdlyDeepNestingInAStreamFails) {
     EXPECT_TRUE(reader.Failed());
 }
 
+// Derivative names nested as deep as any writer goes read back; one level
+// more fails the stream, and the next stream starts from depth 0 again.
+TEST(SCName, NestingLimitOfAStream) {
+    for (int levels : {256, 257, 256}) {
+        SCName name(W("x"));
+        for (int i = 0; i < levels; ++i) name = SCName(new DerivativeName(name, SCName(W("t"))));
+        SCMemWriteFile f;
+        name.Write(f);
+        f.Realize();
+        name.Write(f);
+        SCMemReadFile reader(f.BufferObject()->m_data, nullptr);
+        SCName back;
+        back.Read(reader);
+        EXPECT_EQ(reader.Failed(), levels > 256) << levels;
+        if (levels <= 256) {
+            EXPECT_EQ(back.AsString(), name.AsString()) << levels;
+        }
+    }
+}
+
 }  // namespace

@@ -30,7 +30,8 @@ TEST(MathUIHandle, CountsReferencesAndDeletesWithTheLastHandle)
             SCMUIObject b(a);
             SCMUIObject c = b;
             EXPECT_EQ(object->referenceCount, 3);
-            a = a;  // self-assignment
+            SCMUIObject const& same = a;  // a reference, so the deliberate self-assignment draws no warning
+            a = same;
             b = c;  // another handle on the same object
             EXPECT_EQ(object->referenceCount, 3);
         }

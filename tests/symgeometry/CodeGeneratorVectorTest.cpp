@@ -32,6 +32,7 @@ std::string DefinitionOf(SymScalar const& variable) {
 template <class Base>
 class Recorder : public Base {
 public:
+    using Base::AddLocalDeclarationLine;
     void AddProcedureName(CEString const& name, codefragment&, int no_parameters, bool) override {
         calls.push_back("name " + Narrow(name) + " " + std::to_string(no_parameters));
     }
