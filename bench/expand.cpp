@@ -75,7 +75,7 @@ void CheckTermCounts() {
 #endif
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(Expand<LumbraFirst>)->Name("Lumbra/FirstProduct")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<LumbraSecond>)->Name("Lumbra/PowerTwenty")->Unit(benchmark::kMillisecond);

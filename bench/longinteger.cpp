@@ -28,7 +28,7 @@ std::vector<uint64_t> RandomWords(unsigned bits, uint64_t seed) {
 }
 
 LongInteger ToLongInteger(const std::vector<uint64_t>& words) {
-    const LongInteger shift = LongInteger(1UL, 0UL, false) * LongInteger(1UL, 0UL, false);  // 2^64
+    const LongInteger shift = LongInteger(1UL, 0UL, false) * LongInteger(1UL, 0UL, false); // 2^64
     LongInteger x;
     for (uint64_t w : words) {
         x *= shift;

@@ -99,6 +99,6 @@ BENCHMARK(BM_PolyGCD_GiNaC)->Args({10, 0})->Args({20, 0})->Args({40, 0})->Args({
 
 BENCHMARK(BM_PolyGCD_Lumbra)->Args({10, 0})->Args({20, 0})->Args({40, 0})->Args({10, 1})->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -102,10 +102,8 @@ GiNaC::ex GinacWideSum(int terms) {
 
 std::string GinacPrint(GiNaC::ex const& e, bool c_source) {
     std::ostringstream out;
-    if (c_source)
-        e.print(GiNaC::print_csrc_double(out));
-    else
-        out << e;
+    if (c_source) e.print(GiNaC::print_csrc_double(out));
+    else out << e;
     return out.str();
 }
 
@@ -144,7 +142,7 @@ void WideSizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(LumbraDeep<Form::Text>)->Name("Lumbra/DeepSin/Text")->Apply(DeepSizes);
 BENCHMARK(LumbraDeep<Form::C>)->Name("Lumbra/DeepSin/C")->Apply(DeepSizes);

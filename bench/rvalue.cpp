@@ -89,6 +89,6 @@ void BM_DeepCopySharedDag(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepCopySharedDag)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

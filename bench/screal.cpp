@@ -21,9 +21,13 @@ std::vector<T> Inputs(double start) {
 
 // SCPrimitiveReal has no division; its callers multiply by the inverse.
 template <class T>
-T Divide(T const& a, T const& b) { return a / b; }
+T Divide(T const& a, T const& b) {
+    return a / b;
+}
 template <>
-SCPrimitiveReal Divide(SCPrimitiveReal const& a, SCPrimitiveReal const& b) { return a * b.inverse(); }
+SCPrimitiveReal Divide(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
+    return a * b.inverse();
+}
 
 // A polynomial-and-quotient kernel: sums, products and one division per element.
 template <class T>
@@ -65,7 +69,7 @@ void BM_Functions_double(benchmark::State& s) { Functions<double>(s); }
 void BM_Functions_SCPrimitiveReal(benchmark::State& s) { Functions<SCPrimitiveReal>(s); }
 void BM_Functions_SCReal(benchmark::State& s) { Functions<SCReal>(s); }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Arithmetic_double);
 BENCHMARK(BM_Arithmetic_SCPrimitiveReal);

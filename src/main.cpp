@@ -1,6 +1,3 @@
 #include "frontend/ConsoleQZ.h"
 
-int main(int argc, char* argv[])
-{
-    return ConsoleQZMain(argc, argv);
-}
+int main(int argc, char* argv[]) { return ConsoleQZMain(argc, argv); }

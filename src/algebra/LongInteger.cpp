@@ -5,8 +5,8 @@
 #include "base/SCFile.h"
 
 #include <algorithm>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <memory>

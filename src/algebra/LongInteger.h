@@ -116,8 +116,8 @@ private:
         m_flags = static_cast<unsigned char>((m_flags & ~kStatusMask) | ((status << 1) & kStatusMask));
     }
     void SetNegative(bool negative) {
-        m_flags = negative ? static_cast<unsigned char>(m_flags | kSignBit)
-                           : static_cast<unsigned char>(m_flags & ~kSignBit);
+        m_flags =
+            negative ? static_cast<unsigned char>(m_flags | kSignBit) : static_cast<unsigned char>(m_flags & ~kSignBit);
     }
     void SetLength(unsigned n);
     void ReduceLengthForInitialZeros();

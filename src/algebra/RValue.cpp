@@ -218,7 +218,7 @@ struct CloneMemo {
     int depth = 0;
 };
 CloneMemo g_clone_memo[2];
-}  // namespace
+} // namespace
 
 RValue::CloneScope::CloneScope(bool deep) : m_deep(deep) { ++g_clone_memo[deep].depth; }
 

@@ -295,13 +295,13 @@ inline void ReleaseRValue(RValue* node) {
 // the declarations because CLN (GiNaC's number library) defines a
 // function-like macro As; calls As<T>(node) are not affected.
 template <class T>
-T* (As)(RValue* node) {
+T*(As)(RValue* node) {
     assert(!node || dynamic_cast<T*>(node));
     return static_cast<T*>(node);
 }
 
 template <class T>
-T const* (As)(RValue const* node) {
+T const*(As)(RValue const* node) {
     assert(!node || dynamic_cast<T const*>(node));
     return static_cast<T const*>(node);
 }

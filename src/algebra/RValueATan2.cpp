@@ -18,7 +18,7 @@ SymScalar Refreshed(SymScalar const& operand) {
     return fresh;
 }
 
-}  // namespace
+} // namespace
 
 bool ATan2RValue::EvaluateSpecial(SymScalar& result) {
     SymScalar const& y = m_operand[0];

@@ -41,9 +41,7 @@ namespace {
 // The floor (or ceiling) of a number leaf or pi; false for any other argument.
 bool RoundNumber(SymScalar const& u, bool up, SymScalar& result) {
     switch (u.type()) {
-    case rv_integer:
-        result = u;
-        return true;
+    case rv_integer: result = u; return true;
     case rv_rational: {
         auto* fraction = static_cast<RVRational*>(u.GetRValue());
         result = up ? fraction->ceil() : fraction->floor();
@@ -54,14 +52,11 @@ bool RoundNumber(SymScalar const& u, bool up, SymScalar& result) {
         result = SymScalar(up ? ceil(value) : floor(value));
         return true;
     }
-    case rv_pi:
-        result = SymScalar(up ? 4 : 3);
-        return true;
-    default:
-        return false;
+    case rv_pi: result = SymScalar(up ? 4 : 3); return true;
+    default: return false;
     }
 }
-}  // namespace
+} // namespace
 
 SymScalar FloorRValue::EvaluateNode() {
     if (!CheckArguments()) return ArgumentError();
@@ -88,7 +83,7 @@ SymScalar Expanded(SymScalar const& operand) {
     SymScalar expanded = operand;
     return expanded.ExpandTop();
 }
-}  // namespace
+} // namespace
 
 SymScalar GCDRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(new RVError(99));

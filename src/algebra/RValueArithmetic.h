@@ -24,10 +24,10 @@ inline constexpr int kMaxExpansionTerms = 20000;
 // Which multiple of pi RemovePi took out of an angle.
 enum remove_pi_result : int32_t {
     remove_pi_none = 0,
-    remove_pi_even = 1,         // a multiple of 2 pi
-    remove_pi_odd = 2,          // an odd multiple of pi
-    remove_pi_half = 3,         // pi/2 modulo 2 pi
-    remove_pi_three_halves = 4  // 3 pi/2 modulo 2 pi
+    remove_pi_even = 1,        // a multiple of 2 pi
+    remove_pi_odd = 2,         // an odd multiple of pi
+    remove_pi_half = 3,        // pi/2 modulo 2 pi
+    remove_pi_three_halves = 4 // 3 pi/2 modulo 2 pi
 };
 
 // The policy with which an n-ary node merges like operands: the merged

@@ -27,7 +27,7 @@ bool SameHandle(SymScalar const& evaluated, SymScalar const& stored) {
     return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
            SameBits(a.SecondDerivative(), b.SecondDerivative());
 }
-}  // namespace
+} // namespace
 
 template <int N>
 void FixedArityRValue<N>::Write(SCWriteFile& file) {
@@ -133,7 +133,8 @@ template <int N>
 RValue* FixedArityRValue<N>::Clone() {
     CloneScope scope(false);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i) copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), false), m_operand[i].RealValue());
+    for (int i = 0; i < N; ++i)
+        copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), false), m_operand[i].RealValue());
     return CreateFromOperands(copies);
 }
 
@@ -141,7 +142,8 @@ template <int N>
 RValue* FixedArityRValue<N>::DeepClone() {
     CloneScope scope(true);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i) copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), true), m_operand[i].RealValue());
+    for (int i = 0; i < N; ++i)
+        copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), true), m_operand[i].RealValue());
     return CreateFromOperands(copies);
 }
 
@@ -188,8 +190,7 @@ SCReal UnaryRValue::EvaluateNodeReal(SCReal const&) const { return SCReal(nt_ind
 
 // ---- two to four operands ----
 
-BinaryRValue::BinaryRValue(SymScalar const& first, SymScalar const& second)
-    : FixedArityRValue<2>(first, second) {}
+BinaryRValue::BinaryRValue(SymScalar const& first, SymScalar const& second) : FixedArityRValue<2>(first, second) {}
 
 CEString BinaryRValue::MathMLTag() const { return CEString(); }
 SCReal BinaryRValue::EvaluateNodeReal(SCReal const&, SCReal const&) const { return SCReal(nt_indeterminate); }

@@ -134,8 +134,7 @@ public:
     SymScalar Second() override { return m_operand[1]; }
     SymScalar Third() override { return m_operand[2]; }
 
-    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second,
-                                   SymScalar const& third) = 0;
+    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third) = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third) const;
     virtual CEString MathMLTag() const;
 
@@ -147,8 +146,7 @@ protected:
 class QuaternaryRValue : public FixedArityRValue<4> {
 public:
     QuaternaryRValue() = default;
-    QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third,
-                     SymScalar const& fourth);
+    QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third, SymScalar const& fourth);
 
     void Print(PrintContext const& context) const override;
     SymScalar Second() override { return m_operand[1]; }
@@ -163,9 +161,7 @@ public:
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2], v[3]); }
-    RValue* CreateFromOperands(SymScalar const* o) override {
-        return CreateSameType(o[0], o[1], o[2], o[3]);
-    }
+    RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1], o[2], o[3]); }
 };
 
 // Any number of operands, held in an owned operand list: sums, products,

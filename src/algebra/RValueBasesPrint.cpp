@@ -95,7 +95,7 @@ CEString UpperFirst(CEString const& text) {
     return result;
 }
 
-}  // namespace
+} // namespace
 
 // ---- one operand ----
 
@@ -105,10 +105,8 @@ void UnaryRValue::Print(PrintContext const& context) const {
         return;
     }
     NotationWords const& words = WordsOf(context.notation);
-    if (context.notation == Notation::Code)
-        context.out += context.generator->FunctionName(this);
-    else
-        context.out += FunctionNameIn(words.names);
+    if (context.notation == Notation::Code) context.out += context.generator->FunctionName(this);
+    else context.out += FunctionNameIn(words.names);
     context.out += words.call_open;
     m_operand[0]->Print(context);
     context.out += words.call_close;
@@ -179,24 +177,18 @@ CEString UnaryRValue::MathMLTag() const { return CEString(); }
 // ---- two to four operands: only content MathML of their own ----
 
 void BinaryRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::MathML)
-        PrintFixedMathML(context, *this, MathMLTag());
-    else
-        RValue::Print(context);
+    if (context.notation == Notation::MathML) PrintFixedMathML(context, *this, MathMLTag());
+    else RValue::Print(context);
 }
 
 void TernaryRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::MathML)
-        PrintFixedMathML(context, *this, MathMLTag());
-    else
-        RValue::Print(context);
+    if (context.notation == Notation::MathML) PrintFixedMathML(context, *this, MathMLTag());
+    else RValue::Print(context);
 }
 
 void QuaternaryRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::MathML)
-        PrintFixedMathML(context, *this, MathMLTag());
-    else
-        RValue::Print(context);
+    if (context.notation == Notation::MathML) PrintFixedMathML(context, *this, MathMLTag());
+    else RValue::Print(context);
 }
 
 // ---- any number of operands ----

@@ -20,10 +20,8 @@ NaryRValue::NaryRValue(CEString const& numbers) {
         piece.clear();
     };
     for (wchar_t c : numbers) {
-        if (c == L',')
-            flush();
-        else if (c > 0 && c < 128)
-            piece += static_cast<char>(c);
+        if (c == L',') flush();
+        else if (c > 0 && c < 128) piece += static_cast<char>(c);
     }
     flush();
 }
@@ -41,10 +39,8 @@ void NaryRValue::Flatten() {
     SymScalarList spliced;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
-        if (operand->type() == own)
-            spliced += static_cast<NaryRValue*>(operand->GetRValue())->m_operands;
-        else
-            kept.add(*operand);
+        if (operand->type() == own) spliced += static_cast<NaryRValue*>(operand->GetRValue())->m_operands;
+        else kept.add(*operand);
     }
     kept += spliced;
     m_operands = kept;
@@ -75,18 +71,14 @@ SymScalar NaryRValue::CombineNumerics() {
     SymScalarList& others = node->m_operands;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
-        if ((*operand)->IsNumericType())
-            accumulator = NumericCombine(accumulator, *operand);
-        else
-            others.add(*operand);
+        if ((*operand)->IsNumericType()) accumulator = NumericCombine(accumulator, *operand);
+        else others.add(*operand);
     }
     if (IsZeroOperand(accumulator)) return SymScalar(0);
     if (accumulator->IsInfiniteNumber() || others.Count() == 0) return accumulator;
     if (!IsUnitOperand(accumulator)) {
-        if (NumbersInFront())
-            others.Insert(new SymScalar(accumulator));
-        else
-            others.add(accumulator);
+        if (NumbersInFront()) others.Insert(new SymScalar(accumulator));
+        else others.add(accumulator);
     }
     if (others.Count() == 1) return *others.first();
     return SymScalar(node);
@@ -100,7 +92,7 @@ SymScalar AddParts(SymScalar const& accumulator, SymScalar const& part) {
         return static_cast<RVNumeric*>(part.GetRValue())->NumericPlus(accumulator);
     return accumulator + part;
 }
-}  // namespace
+} // namespace
 
 SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     if (m_operands.ContainsType(rv_error)) return SymScalar(new RVError());
@@ -149,10 +141,8 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
         next = it.Next();
         if (next) last_alike = decomposer->CanCombineTerms(*previous, *next);
     }
-    if (last_alike)
-        close_run();
-    else
-        result.add(*previous);
+    if (last_alike) close_run();
+    else result.add(*previous);
     if (result.Count() == 0) return SymScalar(0);
     if (result.Count() == 1) return *result.first();
     return SymScalar(node);
@@ -320,8 +310,8 @@ void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison)
         for (; r + 2 < starts.size(); r += 2) {
             std::merge(items.begin() + static_cast<long>(starts[r]), items.begin() + static_cast<long>(starts[r + 1]),
                        items.begin() + static_cast<long>(starts[r + 1]),
-                       items.begin() + static_cast<long>(starts[r + 2]),
-                       buffer.begin() + static_cast<long>(starts[r]), before);
+                       items.begin() + static_cast<long>(starts[r + 2]), buffer.begin() + static_cast<long>(starts[r]),
+                       before);
             merged.push_back(starts[r]);
         }
         if (r + 1 < starts.size()) {

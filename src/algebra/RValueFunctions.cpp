@@ -63,17 +63,17 @@ constexpr FunctionNames kFunctionNames[] = {
      L"acosh", nullptr, nullptr, L"cosh\uF005"},
     {rv_atanh, 0, L"arctanh", L"arctanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      L"atanh", nullptr, nullptr, L"tanh\uF005"},
-    {rv_fabs, 0, L"abs", L"abs", L"fabs", L"Math.Abs", L"Math.abs", L"math.fabs", nullptr, L"Math.Abs", L"Abs",
-     nullptr, nullptr, nullptr, nullptr, nullptr},
+    {rv_fabs, 0, L"abs", L"abs", L"fabs", L"Math.Abs", L"Math.abs", L"math.fabs", nullptr, L"Math.Abs", L"Abs", nullptr,
+     nullptr, nullptr, nullptr, nullptr},
     {rv_signum, 0, L"signum", L"signum", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"Sign",
      nullptr, L"sign", L"sign", nullptr},
     // The square root's MathML printer writes its own tag.
     {rv_sqrt, 10, L"sqrt", L"", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr},
-    {rv_simplify, 10, L"simplify", L"simplify", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr},
-    {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor",
-     L"Floor", L"Floor", L"floor", nullptr, nullptr, nullptr},
+    {rv_simplify, 10, L"simplify", L"simplify", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr},
+    {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor", L"Floor",
+     L"Floor", L"floor", nullptr, nullptr, nullptr},
     {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", nullptr, L"Math.ceil", nullptr, L"math.ceil", L"Math.ceil", L"Ceil",
      L"Ceil", L"ceil", nullptr, nullptr, nullptr},
 };
@@ -91,15 +91,13 @@ struct FunctionNameIndex {
 constexpr FunctionNameIndex kFunctionNameIndex;
 
 FunctionNames const& NamesOf(int type) {
-    static constexpr FunctionNames kNone = {rv_none, 10, L"", L"", nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr};
+    static constexpr FunctionNames kNone = {rv_none, 10,      L"",     L"",     nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     FunctionNames const* row = type >= 0 && type <= kLargestFunctionType ? kFunctionNameIndex.rows[type] : nullptr;
     return row ? *row : kNone;
 }
 
 CEString Text(wchar_t const* text) { return CEString(std::wstring(text)); }
-
 
 wchar_t const* Entry(FunctionNames const& row, FunctionNameColumn column) {
     switch (column) {
@@ -121,7 +119,7 @@ wchar_t const* Entry(FunctionNames const& row, FunctionNameColumn column) {
     return row.name;
 }
 
-}  // namespace
+} // namespace
 
 // ---- the common base ----
 

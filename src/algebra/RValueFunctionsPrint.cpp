@@ -59,14 +59,12 @@ void PrintInverseHyperbolic(InverseHyperbolic const& node, PrintContext const& c
 // VBA has no arcsine or arccosine, and neither has a generator without them.
 template <class InverseSine>
 void PrintInverseSine(InverseSine const& node, PrintContext const& context) {
-    if (context.notation == Notation::VBA ||
-        (context.notation == Notation::Code && !context.generator->HandleArcSin()))
+    if (context.notation == Notation::VBA || (context.notation == Notation::Code && !context.generator->HandleArcSin()))
         PrintBracketed(context, node.InTermsOfATan());
-    else
-        node.FunctionRValue::Print(context);
+    else node.FunctionRValue::Print(context);
 }
 
-}  // namespace
+} // namespace
 
 void FunctionRValue::Print(PrintContext const& context) const {
     if (context.notation != Notation::MathML) {

@@ -8,7 +8,7 @@ SymScalar Int(int value) { return SymScalar(value); }
 SymScalar EN(SymScalar const& h) { return h->EvaluateNode(); }
 SymScalar Squared(SymScalar const& u) { return pow(u, Int(2)); }
 
-}  // namespace
+} // namespace
 
 // ---- exact evaluation ----
 

@@ -17,7 +17,7 @@ SymScalar InRadians(RValue* node) { return (SymPi() * SymScalar(node)) / Int(180
 
 bool IsReal(SymScalar const& u) { return u.type() == rv_real; }
 
-}  // namespace
+} // namespace
 
 // ---- exact evaluation ----
 
@@ -54,8 +54,7 @@ SymScalar ATanRValue::EvaluateNode() {
     if (!CheckArguments()) return ArgumentError();
     SymScalar const& u = m_operand[0];
     if (IsReal(u)) return SymScalar(atan(u->AsSCReal()));
-    if (u->IsInfiniteNumber() || u.type() == rv_indeterminate)
-        return u->IsNegative() ? (-SymPi()) / Int(2) : PiOver(2);
+    if (u->IsInfiniteNumber() || u.type() == rv_indeterminate) return u->IsNegative() ? (-SymPi()) / Int(2) : PiOver(2);
     if (u->IsNegative()) return EN(EN(atan(EN(u->Negative())))->Negative());
     if (u.IsZero()) return Int(0);
     if (u.IsOne()) return PiOver(4);

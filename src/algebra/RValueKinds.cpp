@@ -21,7 +21,7 @@ namespace {
 void WriteFlag(SCWriteFile& file, bool flag) { file.WriteInt(flag ? 1 : 0); }
 // Only exactly 1 reads as true.
 bool ReadFlag(SCReadFile& file) { return file.ReadInt() == 1; }
-}  // namespace
+} // namespace
 
 void RVAssumption::Write(SCWriteFile& file) {
     UnaryRValue::Write(file);
@@ -64,15 +64,12 @@ RValue* RVExpressionWithAssumptions::Clone() {
 void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
     functional->ApplyRecursive(m_operand[0]);
     SymScalarListIterator it(m_assumptions);
-    for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next())
-        functional->ApplyRecursive(*assumption);
+    for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next()) functional->ApplyRecursive(*assumption);
 }
 
 void RVScalarPlusCount::Print(PrintContext const& context) const {
-    if (context.notation == Notation::Text)
-        m_operand[0]->Print(context);
-    else
-        UnaryRValue::Print(context);
+    if (context.notation == Notation::Text) m_operand[0]->Print(context);
+    else UnaryRValue::Print(context);
 }
 
 void RVScalarPlusCount::Write(SCWriteFile& file) {
@@ -206,12 +203,13 @@ RValue* NewKind<RVInfiniteNumber>(int code) {
     return new RVInfiniteNumber(code == rv_minus_infinity ? -1 : 1);
 }
 
-}  // namespace
+} // namespace
 
 SCSequenceableObject* RValueFactory::CreateObjectOfType(int code) {
     switch (code) {
 #define LUMBRA_RV_KIND(code, name, Class) \
-    case code: return NewKind<Class>(code);
+    case code:                            \
+        return NewKind<Class>(code);
 #include "algebra/RValueKindList.h"
 #undef LUMBRA_RV_KIND
     default: return nullptr;
@@ -221,7 +219,8 @@ SCSequenceableObject* RValueFactory::CreateObjectOfType(int code) {
 char const* RValueKindName(int code) {
     switch (code) {
 #define LUMBRA_RV_KIND(code, name, Class) \
-    case code: return #name;
+    case code:                            \
+        return #name;
 #include "algebra/RValueKindList.h"
 #undef LUMBRA_RV_KIND
     default: return nullptr;

@@ -112,22 +112,22 @@ protected:
     SCReal m_measured[Values];
 };
 
-#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                                      \
-    class Class : public MeasurementRValue<Base, Values> {                                    \
-    public:                                                                                   \
-        using MeasurementRValue<Base, Values>::MeasurementRValue;                             \
-        int type() const override { return Code; }                                            \
-        RValue* CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) override {                   \
-            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);                           \
-            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];             \
-            return node;                                                                      \
-        }                                                                                     \
+#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                        \
+    class Class : public MeasurementRValue<Base, Values> {                        \
+    public:                                                                       \
+        using MeasurementRValue<Base, Values>::MeasurementRValue;                 \
+        int type() const override { return Code; }                                \
+        RValue* CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) override {       \
+            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);               \
+            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i]; \
+            return node;                                                          \
+        }                                                                         \
     }
 #define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
 #define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
-#define LUMBRA_MEASUREMENT_PARAMS_BinaryRValue SymScalar const& a, SymScalar const& b
+#define LUMBRA_MEASUREMENT_PARAMS_BinaryRValue SymScalar const &a, SymScalar const &b
 #define LUMBRA_MEASUREMENT_ARGS_BinaryRValue a, b
-#define LUMBRA_MEASUREMENT_PARAMS_TernaryRValue SymScalar const& a, SymScalar const& b, SymScalar const& c
+#define LUMBRA_MEASUREMENT_PARAMS_TernaryRValue SymScalar const &a, SymScalar const &b, SymScalar const &c
 #define LUMBRA_MEASUREMENT_ARGS_TernaryRValue a, b, c
 
 LUMBRA_MEASUREMENT_KIND(DistanceRValue, BinaryRValue, 1, rv_distance);
@@ -225,9 +225,7 @@ public:
 class InertDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new InertDerivativeRValue(a, b);
-    }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new InertDerivativeRValue(a, b); }
 };
 
 // Stays unevaluated until DoEvaluation.
@@ -368,7 +366,9 @@ class IndefiniteIntegralRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_indefinite_integral; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new IndefiniteIntegralRValue(a, b); }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
+        return new IndefiniteIntegralRValue(a, b);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -408,7 +408,9 @@ public:
     using TernaryRValue::TernaryRValue;
     int type() const override { return rv_implicitize; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override { return new ImplicitizeRValue(a, b, c); }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
+        return new ImplicitizeRValue(a, b, c);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -417,7 +419,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_unevaluated_sum; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override { return new UnevaluatedSumRValue(a, b, c, d); }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override {
+        return new UnevaluatedSumRValue(a, b, c, d);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -426,6 +430,8 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_integral; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override { return new IntegralRValue(a, b, c, d); }
+    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override {
+        return new IntegralRValue(a, b, c, d);
+    }
     CEString MathMLTag() const override;
 };

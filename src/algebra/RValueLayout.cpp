@@ -10,7 +10,7 @@
 
 namespace {
 CEString Decimal(LongInteger const& value) { return CEString(value.AsStdString()); }
-}  // namespace
+} // namespace
 
 SCMUIObject RValue::AsMUIObject(MathDisplayStyle const& style) { return SCMUIObject(AsString(style.format)); }
 
@@ -22,8 +22,8 @@ SCMUIObject UnaryRValue::AsMUIObject(MathDisplayStyle const& style) {
 SCMUIObject RVInteger::AsMUIObject(MathDisplayStyle const&) { return SCMUIObject(Decimal(m_value)); }
 
 SCMUIObject RVRational::AsMUIObject(MathDisplayStyle const&) {
-    return SCMUIObject(new MUIDivide(SCMUIObject(Decimal(m_value.Numerator())),
-                                     SCMUIObject(Decimal(m_value.Denominator()))));
+    return SCMUIObject(
+        new MUIDivide(SCMUIObject(Decimal(m_value.Numerator())), SCMUIObject(Decimal(m_value.Denominator()))));
 }
 
 SCMUIObject RVReal::AsMUIObject(MathDisplayStyle const& style) { return SCMUIObject(m_value.AsString(style.format)); }

@@ -17,7 +17,6 @@ SymScalar Indeterminate() { return SymScalar(new RVIndeterminate()); }
 
 bool OneDigit(LongInteger const& value) { return value.GetLength() == 1; }
 
-
 LongInteger Magnitude(LongInteger value) {
     value.ClearSign();
     return value;
@@ -29,12 +28,11 @@ class FactorList {
 public:
     explicit FactorList(LongInteger n) {
         static const unsigned short primes[100] = {
-            2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,  59,
-            61,  67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131, 137, 139,
-            149, 151, 157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233,
-            239, 241, 251, 257, 263, 269, 271, 277, 281, 283, 293, 307, 311, 313, 317, 331, 337,
-            347, 349, 353, 359, 367, 373, 379, 383, 389, 397, 401, 409, 419, 421, 431, 433, 439,
-            443, 449, 457, 461, 463, 467, 479, 487, 491, 499, 503, 509, 521, 523, 541};
+            2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71,
+            73,  79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173,
+            179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251, 257, 263, 269, 271, 277, 281,
+            283, 293, 307, 311, 313, 317, 331, 337, 347, 349, 353, 359, 367, 373, 379, 383, 389, 397, 401, 409,
+            419, 421, 431, 433, 439, 443, 449, 457, 461, 463, 467, 479, 487, 491, 499, 503, 509, 521, 523, 541};
         for (unsigned short p : primes) {
             LongInteger prime(static_cast<int>(p));
             if ((prime * prime).Compare(n) == 1) break;
@@ -57,10 +55,10 @@ public:
         for (Factor const& factor : m_factors) {
             int numerator = r * factor.exponent;
             SymScalar base = Integer(factor.prime);
-            SymScalar power = numerator % q == 0
-                                  ? MakePower(base, SymScalar(numerator / q))
-                                  : MakePower(base, RVRational::Simplify(Rational(LongInteger(numerator),
-                                                                                  LongInteger(q))));
+            SymScalar power =
+                numerator % q == 0
+                    ? MakePower(base, SymScalar(numerator / q))
+                    : MakePower(base, RVRational::Simplify(Rational(LongInteger(numerator), LongInteger(q))));
             product = MakeProduct(product, power);
         }
         if (product.type() == rv_product) product = product->EvaluateNode();
@@ -75,7 +73,7 @@ private:
     std::vector<Factor> m_factors;
 };
 
-}  // namespace
+} // namespace
 
 // ---- protocol base ----
 
@@ -300,8 +298,7 @@ SymScalar RVRational::ceil() {
 
 SymScalar RVRational::NumericTimes(SymScalar const& other) {
     switch (other.type()) {
-    case rv_integer:
-        return Simplify(Rational(As<RVInteger>(other.GetRValue())->Value()) * m_value);
+    case rv_integer: return Simplify(Rational(As<RVInteger>(other.GetRValue())->Value()) * m_value);
     case rv_rational: return Simplify(m_value * As<RVRational>(other.GetRValue())->m_value);
     case rv_infinity: return m_value.Numerator().IsNegative() ? other->Negative() : other;
     default: return AsNumeric(other)->NumericTimes(SymScalar(this));
@@ -381,9 +378,7 @@ int RVReal::CanonicalCompareNodes(RValue* other) {
 
 int RVReal::Sign() { return m_value < SCReal(0) ? rv_sign_negative : rv_sign_positive; }
 
-SymScalar RVReal::NumericTimes(SymScalar const& other) {
-    return SymScalar(new RVReal(other->AsSCReal() * m_value));
-}
+SymScalar RVReal::NumericTimes(SymScalar const& other) { return SymScalar(new RVReal(other->AsSCReal() * m_value)); }
 
 SymScalar RVReal::NumericPlus(SymScalar const& other) { return SymScalar(new RVReal(other->AsSCReal() + m_value)); }
 

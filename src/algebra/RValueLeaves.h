@@ -176,7 +176,6 @@ public:
     static void PrintValue(PrintContext const& context, bool plus);
 
 private:
-
     int m_infinity_sign;
 };
 

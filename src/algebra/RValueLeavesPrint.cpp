@@ -19,7 +19,7 @@ void AppendSigned(CEString& out, CEString const& text, bool negative) {
 
 int MathMLFormat(PrintContext const& context) { return context.writer ? context.writer->Format() : 15; }
 
-}  // namespace
+} // namespace
 
 // ---- integers ----
 
@@ -42,8 +42,8 @@ void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value
         out += L"</cn>";
         return;
     default:
-        PrintAsFallback(context, [&] { return value.AsSCReal(); },
-                        [&](PrintContext const& in) { PrintValue(in, value); });
+        PrintAsFallback(
+            context, [&] { return value.AsSCReal(); }, [&](PrintContext const& in) { PrintValue(in, value); });
     }
 }
 
@@ -73,8 +73,8 @@ void RVRational::PrintValue(PrintContext const& context, Rational const& value) 
         out += L"</cn>";
         return;
     default:
-        PrintAsFallback(context, [&] { return ValueOf(value); },
-                        [&](PrintContext const& in) { PrintValue(in, value); });
+        PrintAsFallback(
+            context, [&] { return ValueOf(value); }, [&](PrintContext const& in) { PrintValue(in, value); });
     }
 }
 
@@ -95,7 +95,8 @@ void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
         out += L"</cn>";
         return;
     default:
-        PrintAsFallback(context, [&] { return value; }, [&](PrintContext const& in) { PrintValue(in, value); });
+        PrintAsFallback(
+            context, [&] { return value; }, [&](PrintContext const& in) { PrintValue(in, value); });
     }
 }
 
@@ -107,10 +108,8 @@ void RVPi::Print(PrintContext const& context) const {
         return;
     }
     wchar_t const* word = WordsOf(context.notation).pi;
-    if (word)
-        context.out += word;
-    else
-        RValue::Print(context);
+    if (word) context.out += word;
+    else RValue::Print(context);
 }
 
 // ---- infinities ----
@@ -127,22 +126,19 @@ void RVInfiniteNumber::PrintValue(PrintContext const& context, bool plus) {
         context.out += plus ? words.infinity : words.minus_infinity;
         return;
     }
-    PrintAsFallback(context, [&] { return SCReal(plus ? nt_plus_infinity : nt_minus_infinity); },
-                    [&](PrintContext const& in) { PrintValue(in, plus); });
+    PrintAsFallback(
+        context, [&] { return SCReal(plus ? nt_plus_infinity : nt_minus_infinity); },
+        [&](PrintContext const& in) { PrintValue(in, plus); });
 }
 
 // ---- indeterminate and error ----
 
 void RVIndeterminate::Print(PrintContext const& context) const {
-    if (context.notation == Notation::Text)
-        context.out += L"indeterminate";
-    else
-        RValue::Print(context);
+    if (context.notation == Notation::Text) context.out += L"indeterminate";
+    else RValue::Print(context);
 }
 
 void RVError::Print(PrintContext const& context) const {
-    if (context.notation == Notation::Text)
-        context.out += L"error";
-    else
-        RValue::Print(context);
+    if (context.notation == Notation::Text) context.out += L"error";
+    else RValue::Print(context);
 }

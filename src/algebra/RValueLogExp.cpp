@@ -25,7 +25,7 @@ SymScalar ExpRValue::EvaluateNode() {
 
 namespace {
 SymScalar Int(int value) { return SymScalar(value); }
-}  // namespace
+} // namespace
 
 SymScalar LogRValue::Derivative(SymScalar& x) {
     if (DependsOnMark() == rv_depends_no) return Int(0);

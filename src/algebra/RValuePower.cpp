@@ -45,7 +45,7 @@ ProductRValue* RaiseFactors(SymScalar const& product, SymScalar const& e, SymSca
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) *factor = pow(*factor, e)->EvaluateNode();
     return copy;
 }
-}  // namespace
+} // namespace
 
 CEString PowerRValue::MathMLTag() const { return CEString("power"); }
 
@@ -141,10 +141,8 @@ SymScalar PowerRValue::EvaluateNode() {
         SymScalar rest;
         SymScalar positive = static_cast<ProductRValue*>(b.GetRValue())->SplitPositiveOperands(rest);
         if (positive.IsOne() || (!rest.IsOne() && rest->IsNumeric())) break;
-        if (positive.type() == rv_product)
-            positive = SymScalar(RaiseFactors(positive, e, hold));
-        else
-            positive = pow(positive, e);
+        if (positive.type() == rv_product) positive = SymScalar(RaiseFactors(positive, e, hold));
+        else positive = pow(positive, e);
         if (rest.IsOne()) return positive->Evaluate();
         return (positive * pow(rest, e))->Evaluate();
     }
@@ -157,9 +155,7 @@ SymScalar PowerRValue::EvaluateNode() {
 }
 
 #ifndef NDEBUG
-bool PowerRValue::IsNormalised() {
-    return !m_operand[0].IsOne() && !m_operand[1].IsZero() && !m_operand[1].IsOne();
-}
+bool PowerRValue::IsNormalised() { return !m_operand[0].IsOne() && !m_operand[1].IsZero() && !m_operand[1].IsOne(); }
 #endif
 
 // ---- derivatives ----

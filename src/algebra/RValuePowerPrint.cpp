@@ -139,10 +139,8 @@ void PrintReciprocalCode(PrintContext const& context, SymScalar const& base, Exp
     context.out += L'(';
     RVInteger::PrintValue(context, LongInteger(1));
     context.out += L")/(";
-    if (whole_base)
-        base->Print(context);
-    else
-        PrintPowerCode(context, base, m);
+    if (whole_base) base->Print(context);
+    else PrintPowerCode(context, base, m);
     context.out += L')';
 }
 
@@ -186,10 +184,8 @@ void PrintPowerMathML(PrintContext const& context, SymScalar const& base, Expone
     if (Reciprocal(exponent, held, m)) {
         out += L"<apply><divide/>";
         RVInteger::PrintValue(context, LongInteger(1));
-        if (m.IsOne())
-            base->Print(context);
-        else
-            PrintPowerMathML(context, base, m);
+        if (m.IsOne()) base->Print(context);
+        else PrintPowerMathML(context, base, m);
         out += L"</apply>";
         return;
     }
@@ -215,14 +211,11 @@ bool LayoutBaseNeedsParentheses(SymScalar const& base) {
     case rv_power:
     case rv_divide:
     case rv_rational:
-    case rv_uminus:
-        return true;
+    case rv_uminus: return true;
     case rv_integer:
     case rv_real:
-    case rv_infinity:
-        return base->Sign() == rv_sign_negative;
-    default:
-        return false;
+    case rv_infinity: return base->Sign() == rv_sign_negative;
+    default: return false;
     }
 }
 
@@ -235,7 +228,7 @@ bool LayoutReciprocal(SymScalar const& base, SymScalar const& exponent, SymScala
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void PowerRValue::Print(PrintContext const& context) const {
     SymScalar const& base = m_operand[0];

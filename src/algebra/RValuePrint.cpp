@@ -13,53 +13,144 @@ namespace {
 // shared by plain text, Visual Basic and the algebra systems.
 constexpr NotationWords kNotationWords[] = {
     // Text
-    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::Plain, L"(", L")", L"{", L"}", L"(", nullptr,
-     L")^(", L")", L"arctan((", L")/(", L"))", nullptr, nullptr, L"\u03C0", L"\u221E", L"\u221E", nullptr},
+    {Notation::Text, 15,      nullptr, nullptr,     FunctionNameColumn::Plain,
+     L"(",           L")",    L"{",    L"}",        L"(",
+     nullptr,        L")^(",  L")",    L"arctan((", L")/(",
+     L"))",          nullptr, nullptr, L"\u03C0",   L"\u221E",
+     L"\u221E",      nullptr},
     // Mathematica
-    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::Mathematica, L"[", L"]", L"{", L"}", L"(", nullptr,
-     L")^(", L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"Pi", nullptr, nullptr, L" = "},
+    {Notation::Text, 15,      nullptr, nullptr, FunctionNameColumn::Mathematica,
+     L"[",           L"]",    L"{",    L"}",    L"(",
+     nullptr,        L")^(",  L")",    nullptr, nullptr,
+     nullptr,        nullptr, nullptr, L"Pi",   nullptr,
+     nullptr,        L" = "},
     // Java
-    {Notation::Text, 18, nullptr, nullptr, FunctionNameColumn::Java, L"(", L")", L"{", L"}", L"Math.pow(",
-     L"safePow(", L",", L")", L"Math.atan2(", L",", L")", L"(", L"<0?-1:1)", L"Math.PI", nullptr, nullptr, L" = "},
+    {Notation::Text, 18,          nullptr, nullptr, FunctionNameColumn::Java, L"(", L")", L"{", L"}",
+     L"Math.pow(",   L"safePow(", L",",    L")",    L"Math.atan2(",           L",", L")", L"(", L"<0?-1:1)",
+     L"Math.PI",     nullptr,     nullptr, L" = "},
     // C
-    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::C, L"(", L")", L"{", L"}", L"pow(", nullptr, L",",
-     L")", L"atan2(", L",", L")", L"(", L"<0?-1:1)", L"3.1415926535897932", L"1e99", L"-1e99", L" = "},
+    {Notation::Text,
+     15,
+     nullptr,
+     nullptr,
+     FunctionNameColumn::C,
+     L"(",
+     L")",
+     L"{",
+     L"}",
+     L"pow(",
+     nullptr,
+     L",",
+     L")",
+     L"atan2(",
+     L",",
+     L")",
+     L"(",
+     L"<0?-1:1)",
+     L"3.1415926535897932",
+     L"1e99",
+     L"-1e99",
+     L" = "},
     // CSharp
-    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::CSharp, L"(", L")", L"{", L"}", L"Math.Pow(", nullptr,
-     L",", L")", L"Math.Atan2(", L",", L")", L"(", L"<0?-1:1)", L"Math.PI", nullptr, nullptr, L" = "},
+    {Notation::C, 15,    nullptr,     nullptr,        FunctionNameColumn::CSharp,
+     L"(",        L")",  L"{",        L"}",           L"Math.Pow(",
+     nullptr,     L",",  L")",        L"Math.Atan2(", L",",
+     L")",        L"(",  L"<0?-1:1)", L"Math.PI",     nullptr,
+     nullptr,     L" = "},
     // VB
-    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::VB, L"(", L")", L"{", L"}", L"(", nullptr, L")^(", L")",
-     L"atn((", L")/(", L"))", L"sgn(", L")", L"Math.PI", nullptr, nullptr, L" = "},
+    {Notation::C, 15,      nullptr, nullptr,    FunctionNameColumn::VB,
+     L"(",        L")",    L"{",    L"}",       L"(",
+     nullptr,     L")^(",  L")",    L"atn((",   L")/(",
+     L"))",       L"sgn(", L")",    L"Math.PI", nullptr,
+     nullptr,     L" = "},
     // VBA
-    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::VBA, L"(", L")", L"{", L"}", L"(", nullptr, L")^(",
-     L")", L"atn((", L")/(", L"))", L"sgn(", L")", L"3.1415926535897932", nullptr, nullptr, L" = "},
+    {Notation::C,
+     15,
+     nullptr,
+     nullptr,
+     FunctionNameColumn::VBA,
+     L"(",
+     L")",
+     L"{",
+     L"}",
+     L"(",
+     nullptr,
+     L")^(",
+     L")",
+     L"atn((",
+     L")/(",
+     L"))",
+     L"sgn(",
+     L")",
+     L"3.1415926535897932",
+     nullptr,
+     nullptr,
+     L" = "},
     // Maple
-    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::Maple, L"(", L")", L"[", L"]", L"(", nullptr, L")^(",
-     L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"Pi", nullptr, nullptr, L" := "},
+    {Notation::Text, 15,      nullptr, nullptr, FunctionNameColumn::Maple,
+     L"(",           L")",    L"[",    L"]",    L"(",
+     nullptr,        L")^(",  L")",    nullptr, nullptr,
+     nullptr,        nullptr, nullptr, L"Pi",   nullptr,
+     nullptr,        L" := "},
     // Mupad
-    {Notation::Text, 15, L"infinity", L"-infinity", FunctionNameColumn::Mupad, L"(", L")", L"{", L"}", L"(", nullptr,
-     L")^(", L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"PI", L"infinity", L"infinity", L" := "},
+    {Notation::Text, 15,      L"infinity", L"-infinity", FunctionNameColumn::Mupad,
+     L"(",           L")",    L"{",        L"}",         L"(",
+     nullptr,        L")^(",  L")",        nullptr,      nullptr,
+     nullptr,        nullptr, nullptr,     L"PI",        L"infinity",
+     L"infinity",    L" := "},
     // Derive
-    {Notation::Text, 15, L"inf", L"-inf", FunctionNameColumn::Derive, L"(", L")", L"[", L"]", L"(", nullptr, L")^(",
-     L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"PI", L"inf", L"inf", L" := "},
+    {Notation::Text, 15,      L"inf",  L"-inf", FunctionNameColumn::Derive,
+     L"(",           L")",    L"[",    L"]",    L"(",
+     nullptr,        L")^(",  L")",    nullptr, nullptr,
+     nullptr,        nullptr, nullptr, L"PI",   L"inf",
+     L"inf",         L" := "},
     // Maxima
-    {Notation::Derive, 15, nullptr, nullptr, FunctionNameColumn::Maxima, L"(", L")", L"[", L"]", L"(", nullptr,
-     L")^(", L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"%pi", L"inf", L"inf", L" : "},
+    {Notation::Derive,
+     15,
+     nullptr,
+     nullptr,
+     FunctionNameColumn::Maxima,
+     L"(",
+     L")",
+     L"[",
+     L"]",
+     L"(",
+     nullptr,
+     L")^(",
+     L")",
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     L"%pi",
+     L"inf",
+     L"inf",
+     L" : "},
     // NSpire
-    {Notation::Text, 15, nullptr, nullptr, FunctionNameColumn::NSpire, L"(", L")", L"{", L"}", L"(", nullptr, L")^(",
-     L")", nullptr, nullptr, nullptr, nullptr, nullptr, L"pi", L"infinity", L"infinity", L" := "},
+    {Notation::Text, 15,      nullptr, nullptr, FunctionNameColumn::NSpire,
+     L"(",           L")",    L"{",    L"}",    L"(",
+     nullptr,        L")^(",  L")",    nullptr, nullptr,
+     nullptr,        nullptr, nullptr, L"pi",   L"infinity",
+     L"infinity",    L" := "},
     // Code: powers, arctangents, signs and function names come from the generator.
-    {Notation::C, 15, nullptr, nullptr, FunctionNameColumn::C, L"(", L")", L"(", L")", nullptr, nullptr, nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {Notation::C, 15,      nullptr, nullptr, FunctionNameColumn::C,
+     L"(",        L")",    L"(",    L")",    nullptr,
+     nullptr,     nullptr, nullptr, nullptr, nullptr,
+     nullptr,     nullptr, nullptr, nullptr, nullptr,
+     nullptr,     nullptr},
     // MathML: every kind with a MathML form writes its own elements.
-    {Notation::MathML, 15, nullptr, nullptr, FunctionNameColumn::Plain, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {Notation::MathML, 15,      nullptr, nullptr, FunctionNameColumn::Plain,
+     nullptr,          nullptr, nullptr, nullptr, nullptr,
+     nullptr,          nullptr, nullptr, nullptr, nullptr,
+     nullptr,          nullptr, nullptr, nullptr, nullptr,
+     nullptr,          nullptr},
 };
 
 static_assert(sizeof(kNotationWords) / sizeof(kNotationWords[0]) == static_cast<size_t>(Notation::MathML) + 1,
               "one row of words per notation");
 
-}  // namespace
+} // namespace
 
 NotationWords const& WordsOf(Notation notation) { return kNotationWords[static_cast<int>(notation)]; }
 
@@ -77,7 +168,8 @@ bool AppendInfiniteValueWord(PrintContext const& context, int kind) {
 }
 
 void RValue::Print(PrintContext const& context) const {
-    PrintAsFallback(context, [this] { return AsSCReal(); }, [this](PrintContext const& in) { Print(in); });
+    PrintAsFallback(
+        context, [this] { return AsSCReal(); }, [this](PrintContext const& in) { Print(in); });
 }
 
 CEString RValue::AsString(int format) const {

@@ -229,8 +229,8 @@ void ProductRValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar&
     NumeratorDenominatorOf(m_operands, numerator, denominator, flag);
 }
 
-void ProductRValue::NumeratorDenominatorOf(SymScalarList const& factors, SymScalar& numerator,
-                                           SymScalar& denominator, bool flag) {
+void ProductRValue::NumeratorDenominatorOf(SymScalarList const& factors, SymScalar& numerator, SymScalar& denominator,
+                                           bool flag) {
     numerator = SymScalar(1);
     denominator = SymScalar(1);
     SymScalarListIterator it(factors);
@@ -257,10 +257,8 @@ SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) {
     rest = SymScalar(1);
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
-        if ((*factor)->IsPositive())
-            positive *= *factor;
-        else
-            rest *= *factor;
+        if ((*factor)->IsPositive()) positive *= *factor;
+        else rest *= *factor;
     }
     rest = rest->Evaluate();
     return positive->Evaluate();

@@ -63,7 +63,7 @@ SymScalar CombineFactors(ProductRValue* product, Combination const& how) {
 SymScalar PairTrigs(SymScalar const& s, SymScalar const& t) { return ProductRValue::TrigCombine(s, t); }
 SymScalar PairExps(SymScalar const& s, SymScalar const& t) { return ProductRValue::ExpCombine(s, t); }
 
-}  // namespace
+} // namespace
 
 SymScalar ProductRValue::TrigExpand(TrigExpander& expander) {
     if (Length() > 0) {
@@ -95,14 +95,10 @@ SymScalar ProductRValue::TrigCombine(SymScalar const& s, SymScalar const& t) {
     }
     SymScalar two(2);
     SymScalar combined;
-    if (s.type() == rv_sin && t.type() == rv_sin)
-        combined = cos(a - b, degrees) / two - cos(a + b, degrees) / two;
-    else if (s.type() == rv_sin)
-        combined = sin(a + b, degrees) / two + sin(a - b, degrees) / two;
-    else if (t.type() == rv_sin)
-        combined = sin(b + a, degrees) / two + sin(b - a, degrees) / two;
-    else
-        combined = cos(a - b, degrees) / two + cos(a + b, degrees) / two;
+    if (s.type() == rv_sin && t.type() == rv_sin) combined = cos(a - b, degrees) / two - cos(a + b, degrees) / two;
+    else if (s.type() == rv_sin) combined = sin(a + b, degrees) / two + sin(a - b, degrees) / two;
+    else if (t.type() == rv_sin) combined = sin(b + a, degrees) / two + sin(b - a, degrees) / two;
+    else combined = cos(a - b, degrees) / two + cos(a + b, degrees) / two;
     return combined->Evaluate();
 }
 

@@ -18,7 +18,7 @@ void PrintBetween(PrintContext const& context, SymScalar const& a, SymScalar con
     context.out += close;
 }
 
-}  // namespace
+} // namespace
 
 SCMUIObject DivideRValue::AsMUIObject(MathDisplayStyle const& style) {
     return SCMUIObject(new MUIDivide(m_operand[0]->AsMUIObject(style), m_operand[1]->AsMUIObject(style)));
@@ -64,22 +64,16 @@ CEString UMinusRValue::PythonFunctionName() const { return FunctionName(); }
 CEString UMinusRValue::MathMLTag() const { return CEString("minus"); }
 
 void DifferenceRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::Text)
-        PrintBetween(context, m_operand[0], m_operand[1], L"(", L")-(", L")");
-    else
-        BinaryRValue::Print(context);
+    if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"(", L")-(", L")");
+    else BinaryRValue::Print(context);
 }
 
 void BinarySumRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::Text)
-        PrintBetween(context, m_operand[0], m_operand[1], L"", L"+", L"");
-    else
-        BinaryRValue::Print(context);
+    if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"", L"+", L"");
+    else BinaryRValue::Print(context);
 }
 
 void BinaryProductRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::Text)
-        PrintBetween(context, m_operand[0], m_operand[1], L"(", L")*(", L")");
-    else
-        BinaryRValue::Print(context);
+    if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"(", L")*(", L")");
+    else BinaryRValue::Print(context);
 }

@@ -1,8 +1,8 @@
 // The sum node: its normal form, distribution, collection, coefficients,
 // sign and the removal of multiples of pi from angles.
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -282,10 +282,8 @@ private:
         std::vector<SymScalar> atoms;
         for (size_t v = 0; v < m_width; ++v) {
             uint32_t e = m_keys[c * m_width + v];
-            if (e == 1)
-                atoms.push_back(m_handles[v]);
-            else if (e > 1)
-                atoms.push_back(SymScalar(new PowerRValue(m_handles[v], SymScalar(static_cast<int>(e)))));
+            if (e == 1) atoms.push_back(m_handles[v]);
+            else if (e > 1) atoms.push_back(SymScalar(new PowerRValue(m_handles[v], SymScalar(static_cast<int>(e)))));
         }
         ReverseCanonicalComparison order;
         std::stable_sort(atoms.begin(), atoms.end(),
@@ -327,7 +325,7 @@ private:
     std::vector<uint32_t> m_keys;
     std::vector<int> m_slots;
 };
-}  // namespace
+} // namespace
 
 CEString SumRValue::MathMLTag() const { return CEString("plus"); }
 
@@ -360,12 +358,9 @@ int SumRValue::Sign() {
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
         int sign = (*term)->Sign();
-        if (sign == rv_sign_positive)
-            positive = true;
-        else if (sign == rv_sign_negative)
-            negative = true;
-        else
-            return rv_sign_unknown;
+        if (sign == rv_sign_positive) positive = true;
+        else if (sign == rv_sign_negative) negative = true;
+        else return rv_sign_unknown;
     }
     if (positive && negative) return rv_sign_unknown;
     return negative ? rv_sign_negative : rv_sign_positive;
@@ -437,8 +432,7 @@ SymScalar SumRValue::Distribute(SymScalar const& factor) {
     SymScalar hold(copy, CachedValue());
     copy->Flatten();
     copy->Sort(CanonicalComparison());
-    if (static_cast<long long>(copy->Length()) * TermCount(factor) > kMaxDistributedProducts)
-        throw AlgebraException{0};
+    if (static_cast<long long>(copy->Length()) * TermCount(factor) > kMaxDistributedProducts) throw AlgebraException{0};
     // Replacing terms keeps their count, so the limit is checked before the work.
     if (copy->Length() > kMaxExpansionTerms) throw AlgebraException{0};
     // The factor's own terms, flattened as its Distribute would take them.
@@ -520,10 +514,8 @@ void SumRValue::SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) {
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
         SymScalar negated;
-        if ((*term)->TermIsMinus(negated))
-            minus += negated;
-        else
-            plus += *term;
+        if ((*term)->TermIsMinus(negated)) minus += negated;
+        else plus += *term;
     }
     plus = plus->Evaluate();
     minus = minus->Evaluate();
@@ -541,14 +533,10 @@ SymScalar SumRValue::RemovePi(remove_pi_result& removed) {
         short d = 0;
         remove_pi_result kind = remove_pi_none;
         if ((*term)->IsRationalMultipleOfPi(n, d)) {
-            if (n == 0 && d == 1)
-                kind = remove_pi_even;
-            else if (n == 1 && d == 1)
-                kind = remove_pi_odd;
-            else if (n == 1 && d == 2)
-                kind = remove_pi_half;
-            else if (n == 3 && d == 2)
-                kind = remove_pi_three_halves;
+            if (n == 0 && d == 1) kind = remove_pi_even;
+            else if (n == 1 && d == 1) kind = remove_pi_odd;
+            else if (n == 1 && d == 2) kind = remove_pi_half;
+            else if (n == 3 && d == 2) kind = remove_pi_three_halves;
         }
         if (kind == remove_pi_none) {
             kept.add(*term);

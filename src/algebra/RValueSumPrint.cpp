@@ -6,10 +6,8 @@
 #include "mathlayout/MathUIObject.h"
 
 void SumRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::MathML)
-        NaryRValue::Print(context);
-    else
-        PrintJoined(context, L"(", L"+", L")");
+    if (context.notation == Notation::MathML) NaryRValue::Print(context);
+    else PrintJoined(context, L"(", L"+", L")");
 }
 
 SCMUIObject SumRValue::AsMUIObject(MathDisplayStyle const& style) {

@@ -32,7 +32,7 @@ void MakePrivateForVisit(SymScalar& operand) {
     if (operand->ReferenceCount() > 1) operand.OwnContents();
 }
 
-}  // namespace
+} // namespace
 
 // ---- common divisors ----
 
@@ -174,10 +174,8 @@ void SumRValue::SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar c
         int code = term->type();
         bool root = (code == rv_power && (*term)->IsSqrt()) || code == rv_fabs ||
                     (code == rv_product && static_cast<ProductRValue*>(term->GetRValue())->ContainsTermsSqrtT(t));
-        if (root && term->Contains(t))
-            with += *term;
-        else
-            without += *term;
+        if (root && term->Contains(t)) with += *term;
+        else without += *term;
     }
     with = with->Evaluate();
     without = without->Evaluate();

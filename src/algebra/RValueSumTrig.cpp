@@ -17,8 +17,7 @@ int CountAngleTerms(SymScalarList const& terms, int limit) {
     for (SymScalar* term = it.Head(); term && count <= limit; term = it.Next()) {
         if (term->type() == rv_sum)
             count += CountAngleTerms(static_cast<SumRValue*>(term->GetRValue())->Operands(), limit - count);
-        else
-            ++count;
+        else ++count;
     }
     return count;
 }
@@ -39,7 +38,7 @@ SymScalar CombineEachTerm(SymScalarList const& terms) {
     return SymScalar(new SumRValue(combined))->Evaluate();
 }
 
-}  // namespace
+} // namespace
 
 SymScalar SumRValue::TrigExpand(TrigExpander& expander) {
     int n = Length();

@@ -15,61 +15,81 @@ enum ExactForm {
     form_minus_one,
     form_half,
     form_minus_half,
-    form_sqrt3_over_2,       // sqrt(3) / 2
-    form_sqrt2_over_2,       // sqrt(2) / 2
-    form_fifth_minus,        // sqrt(2 (5 - sqrt(5))) / 4
-    form_fifth_plus,         // sqrt(2 (5 + sqrt(5))) / 4
-    form_eighth_minus,       // sqrt(2 - sqrt(2)) / 2
-    form_eighth_plus,        // sqrt(2 + sqrt(2)) / 2
-    form_tenth_minus,        // (sqrt(5) - 1) / 4
-    form_tenth_plus,         // (sqrt(5) + 1) / 4
-    form_twelfth_minus,      // (sqrt(2) (sqrt(3) - 1)) / 4
-    form_twelfth_plus,       // (sqrt(2) (sqrt(3) + 1)) / 4
+    form_sqrt3_over_2,  // sqrt(3) / 2
+    form_sqrt2_over_2,  // sqrt(2) / 2
+    form_fifth_minus,   // sqrt(2 (5 - sqrt(5))) / 4
+    form_fifth_plus,    // sqrt(2 (5 + sqrt(5))) / 4
+    form_eighth_minus,  // sqrt(2 - sqrt(2)) / 2
+    form_eighth_plus,   // sqrt(2 + sqrt(2)) / 2
+    form_tenth_minus,   // (sqrt(5) - 1) / 4
+    form_tenth_plus,    // (sqrt(5) + 1) / 4
+    form_twelfth_minus, // (sqrt(2) (sqrt(3) - 1)) / 4
+    form_twelfth_plus,  // (sqrt(2) (sqrt(3) + 1)) / 4
 };
 
 struct ExactRow {
     short denominator;
     short first;
-    short second;  // -1: the row has one numerator
+    short second; // -1: the row has one numerator
     ExactForm form;
     bool negative;
 };
 
 constexpr ExactRow kSine[] = {
-    {1, 0, 1, form_zero, false},          {2, 1, -1, form_one, false},
-    {2, 3, -1, form_minus_one, false},    {3, 1, 2, form_sqrt3_over_2, false},
-    {3, 4, 5, form_sqrt3_over_2, true},   {4, 1, 3, form_sqrt2_over_2, false},
-    {4, 5, 7, form_sqrt2_over_2, true},   {5, 1, 4, form_fifth_minus, false},
-    {5, 2, 3, form_fifth_plus, false},    {5, 6, 9, form_fifth_minus, true},
-    {5, 7, 8, form_fifth_plus, true},     {6, 1, 5, form_half, false},
-    {6, 7, 11, form_minus_half, false},   {8, 1, 7, form_eighth_minus, false},
-    {8, 3, 5, form_eighth_plus, false},   {8, 9, 15, form_eighth_minus, true},
-    {8, 11, 13, form_eighth_plus, true},  {10, 1, 9, form_tenth_minus, false},
-    {10, 3, 7, form_tenth_plus, false},   {10, 11, 19, form_tenth_minus, true},
-    {10, 13, 17, form_tenth_plus, true},  {12, 1, 11, form_twelfth_minus, false},
-    {12, 5, 7, form_twelfth_plus, false}, {12, 13, 23, form_twelfth_minus, true},
+    {1, 0, 1, form_zero, false},           {2, 1, -1, form_one, false},
+    {2, 3, -1, form_minus_one, false},     {3, 1, 2, form_sqrt3_over_2, false},
+    {3, 4, 5, form_sqrt3_over_2, true},    {4, 1, 3, form_sqrt2_over_2, false},
+    {4, 5, 7, form_sqrt2_over_2, true},    {5, 1, 4, form_fifth_minus, false},
+    {5, 2, 3, form_fifth_plus, false},     {5, 6, 9, form_fifth_minus, true},
+    {5, 7, 8, form_fifth_plus, true},      {6, 1, 5, form_half, false},
+    {6, 7, 11, form_minus_half, false},    {8, 1, 7, form_eighth_minus, false},
+    {8, 3, 5, form_eighth_plus, false},    {8, 9, 15, form_eighth_minus, true},
+    {8, 11, 13, form_eighth_plus, true},   {10, 1, 9, form_tenth_minus, false},
+    {10, 3, 7, form_tenth_plus, false},    {10, 11, 19, form_tenth_minus, true},
+    {10, 13, 17, form_tenth_plus, true},   {12, 1, 11, form_twelfth_minus, false},
+    {12, 5, 7, form_twelfth_plus, false},  {12, 13, 23, form_twelfth_minus, true},
     {12, 17, 19, form_twelfth_plus, true},
 };
 
 constexpr ExactRow kCosine[] = {
-    {1, 0, -1, form_one, false},           {1, 1, -1, form_minus_one, false},
-    {2, 1, 3, form_zero, false},           {3, 1, 5, form_half, false},
-    {3, 2, 4, form_minus_half, false},     {4, 1, 7, form_sqrt2_over_2, false},
-    {4, 3, 5, form_sqrt2_over_2, true},    {5, 1, 9, form_tenth_plus, false},
-    {5, 2, 8, form_tenth_minus, false},    {5, 3, 7, form_tenth_minus, true},
-    {5, 4, 6, form_tenth_plus, true},      {6, 1, 11, form_sqrt3_over_2, false},
-    {6, 5, 7, form_sqrt3_over_2, true},    {8, 1, 15, form_eighth_plus, false},
-    {8, 3, 13, form_eighth_minus, false},  {8, 5, 11, form_eighth_minus, true},
-    {8, 7, 9, form_eighth_plus, true},     {10, 1, 19, form_fifth_plus, false},
-    {10, 3, 17, form_fifth_minus, false},  {10, 7, 13, form_fifth_minus, true},
-    {10, 9, 11, form_fifth_plus, true},    {12, 1, 23, form_twelfth_plus, false},
-    {12, 5, 19, form_twelfth_minus, false}, {12, 7, 17, form_twelfth_minus, true},
+    {1, 0, -1, form_one, false},
+    {1, 1, -1, form_minus_one, false},
+    {2, 1, 3, form_zero, false},
+    {3, 1, 5, form_half, false},
+    {3, 2, 4, form_minus_half, false},
+    {4, 1, 7, form_sqrt2_over_2, false},
+    {4, 3, 5, form_sqrt2_over_2, true},
+    {5, 1, 9, form_tenth_plus, false},
+    {5, 2, 8, form_tenth_minus, false},
+    {5, 3, 7, form_tenth_minus, true},
+    {5, 4, 6, form_tenth_plus, true},
+    {6, 1, 11, form_sqrt3_over_2, false},
+    {6, 5, 7, form_sqrt3_over_2, true},
+    {8, 1, 15, form_eighth_plus, false},
+    {8, 3, 13, form_eighth_minus, false},
+    {8, 5, 11, form_eighth_minus, true},
+    {8, 7, 9, form_eighth_plus, true},
+    {10, 1, 19, form_fifth_plus, false},
+    {10, 3, 17, form_fifth_minus, false},
+    {10, 7, 13, form_fifth_minus, true},
+    {10, 9, 11, form_fifth_plus, true},
+    {12, 1, 23, form_twelfth_plus, false},
+    {12, 5, 19, form_twelfth_minus, false},
+    {12, 7, 17, form_twelfth_minus, true},
     {12, 11, 13, form_twelfth_plus, true},
 };
 
 bool IsTableDenominator(short d) {
     switch (d) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 12: return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 10:
+    case 12: return true;
     default: return false;
     }
 }
@@ -87,12 +107,24 @@ SymScalar BuildForm(ExactForm form, bool negative) {
     case form_minus_half: return SymScalar(new RVRational(-1, 2));
     case form_sqrt3_over_2: numerator = sqrt(Int(3)); break;
     case form_sqrt2_over_2: numerator = sqrt(Int(2)); break;
-    case form_fifth_minus: numerator = sqrt(Int(2) * (Int(5) - sqrt(Int(5)))); denominator = 4; break;
-    case form_fifth_plus: numerator = sqrt(Int(2) * (Int(5) + sqrt(Int(5)))); denominator = 4; break;
+    case form_fifth_minus:
+        numerator = sqrt(Int(2) * (Int(5) - sqrt(Int(5))));
+        denominator = 4;
+        break;
+    case form_fifth_plus:
+        numerator = sqrt(Int(2) * (Int(5) + sqrt(Int(5))));
+        denominator = 4;
+        break;
     case form_eighth_minus: numerator = sqrt(Int(2) - sqrt(Int(2))); break;
     case form_eighth_plus: numerator = sqrt(Int(2) + sqrt(Int(2))); break;
-    case form_tenth_minus: numerator = sqrt(Int(5)) - Int(1); denominator = 4; break;
-    case form_tenth_plus: numerator = sqrt(Int(5)) + Int(1); denominator = 4; break;
+    case form_tenth_minus:
+        numerator = sqrt(Int(5)) - Int(1);
+        denominator = 4;
+        break;
+    case form_tenth_plus:
+        numerator = sqrt(Int(5)) + Int(1);
+        denominator = 4;
+        break;
     case form_twelfth_minus:
     case form_twelfth_plus: {
         // The minus sign goes on the first factor.
@@ -155,8 +187,7 @@ bool OfArgumentKind(SymScalar const& a, bool sine, bool degrees, SymScalar& resu
         result = Full((sine ? y : x) / root);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -183,7 +214,7 @@ bool RationalMultipleOfPi(SymScalar& r, bool sine, SymScalar& value) {
 
 SymScalar ToDegrees(SymScalar const& u) { return (Int(180) * u) / SymPi(); }
 
-}  // namespace
+} // namespace
 
 // ---- exact evaluation ----
 

@@ -11,7 +11,7 @@ namespace {
 void WriteFlag(SCWriteFile& file, bool flag) { file.WriteInt(flag ? 1 : 0); }
 // Any nonzero value reads as true.
 bool ReadFlag(SCReadFile& file) { return file.ReadInt() != 0; }
-}  // namespace
+} // namespace
 
 // ---- variables ----
 
@@ -68,10 +68,8 @@ void RVVariable::Read(SCReadFile& file) {
 SCReal RVVariable::AsSCReal() const { return m_constant ? m_constant_value->AsSCReal() : m_value; }
 
 void RVVariable::ComputeTempReal() {
-    if (m_constant)
-        SetCachedValue(m_constant_value->AsSCReal());
-    else if (m_cache_refresh)
-        SetCachedValue(m_value);
+    if (m_constant) SetCachedValue(m_constant_value->AsSCReal());
+    else if (m_cache_refresh) SetCachedValue(m_value);
 }
 
 void RVVariable::SetRealValueOnDrag(SCReal const& value) {
@@ -84,9 +82,7 @@ bool RVVariable::IsSameAs(RValue* x) {
 
 bool RVVariable::SameVariable(RVVariable* other) { return m_name == other->m_name; }
 
-SymScalar RVVariable::Derivative(SymScalar& x) {
-    return SymScalar(!m_constant && IsSameAs(x.GetRValue()) ? 1 : 0);
-}
+SymScalar RVVariable::Derivative(SymScalar& x) { return SymScalar(!m_constant && IsSameAs(x.GetRValue()) ? 1 : 0); }
 
 SymScalar RVVariable::EvaluateAt(SymScalar& x, SymScalar& value, bool) {
     if (m_constant) return m_constant_value;
@@ -152,8 +148,7 @@ void RVVariable::SetRange(SCReal const& low, SCReal const& high) {
 
 // ---- dimension variables ----
 
-RVStringDimensionVariable::RVStringDimensionVariable(SCName const& name, SCReal const& value,
-                                                     CEString const& dimension)
+RVStringDimensionVariable::RVStringDimensionVariable(SCName const& name, SCReal const& value, CEString const& dimension)
     : RVVariable(name, value), m_dimension(dimension) {}
 
 void RVStringDimensionVariable::Write(SCWriteFile& file) {
@@ -217,7 +212,8 @@ void RVIntermediateVariable::ComputeTempReal() {
 }
 
 SCName RVIntermediateVariable::OwnName() const {
-    if (m_name_variable->IsNonIntermediateVariable()) return static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    if (m_name_variable->IsNonIntermediateVariable())
+        return static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
     // Only a damaged stream leaves something else in place of the name.
     return SCName(m_name_variable.AsString(15));
 }
@@ -230,7 +226,8 @@ SCName RVIntermediateVariable::FreshName(SymScalar const* x, SymScalar const* va
         SCName const& to = static_cast<RVVariable*>(value->GetRValue())->Name();
         if (renamed.GetAbstractName()->ReplaceName(from, to)) return renamed;
     }
-    SCName fresh = m_name_generator ? m_name_generator->CreateName() : SCName(new IndexedName(own, m_substitution_count));
+    SCName fresh =
+        m_name_generator ? m_name_generator->CreateName() : SCName(new IndexedName(own, m_substitution_count));
     ++m_substitution_count;
     return fresh;
 }
@@ -242,8 +239,8 @@ SymScalar RVIntermediateVariable::Derivative(SymScalar& x) {
     if (!x->IsNonIntermediateVariable()) return derivative;
     SCName own = OwnName();
     SCName const& by = static_cast<RVVariable*>(x.GetRValue())->Name();
-    SCName name = m_name_generator ? m_name_generator->CreateName()
-                                   : SCName(own.GetAbstractName()->CreateDerivativeName(by));
+    SCName name =
+        m_name_generator ? m_name_generator->CreateName() : SCName(own.GetAbstractName()->CreateDerivativeName(by));
     SymScalar name_variable(name, SCReal(0), false);
     return SymScalar(new RVIntermediateVariable(name_variable, derivative, 0));
 }

@@ -16,10 +16,8 @@ void RVVariable::Print(PrintContext const& context) const {
     CEString& out = context.out;
     switch (context.notation) {
     case Notation::Text:
-        if (m_constant)
-            m_constant_value->Print(context);
-        else
-            name->AppendString(out);
+        if (m_constant) m_constant_value->Print(context);
+        else name->AppendString(out);
         return;
     case Notation::Mathematica: out += name->AsMathematicaString(context.index_form); return;
     case Notation::Java:
@@ -60,9 +58,7 @@ void RVVariable::Print(PrintContext const& context) const {
 
 void RVIntermediateVariable::Print(PrintContext const& context) const {
     switch (context.notation) {
-    case Notation::Text:
-        (m_constant ? m_constant_value : m_name_variable)->Print(context);
-        return;
+    case Notation::Text: (m_constant ? m_constant_value : m_name_variable)->Print(context); return;
     case Notation::Mathematica:
     case Notation::Java:
     case Notation::C:
@@ -94,7 +90,7 @@ CEString Equation(RVIntermediateVariable const& variable, Notation notation, boo
     variable.PrintEquation({out, notation, 15, index_form});
     return out;
 }
-}  // namespace
+} // namespace
 
 CEString RVIntermediateVariable::EquationAsMaple() const { return Equation(*this, Notation::Maple); }
 CEString RVIntermediateVariable::EquationAsMathematica() const { return Equation(*this, Notation::Mathematica); }

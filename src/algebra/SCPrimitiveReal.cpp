@@ -61,7 +61,7 @@ T Cardano(T const& a, T const& b, T const& c, T const& d) {
            ((T(-0.6666666666666666) * ((n3 * a) * c - b * b)) * ia * K.inverse() - (b * ia) * n3.inverse());
 }
 
-}  // namespace
+} // namespace
 
 // ---- SCPrimitiveReal functions ---------------------------------------------------
 
@@ -86,40 +86,52 @@ SCPrimitiveReal sqrt(SCPrimitiveReal a) {
 }
 
 SCPrimitiveReal exp(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::exp(x); }, kPlusInf, P(0.0));
+    return Apply(
+        a, [](double x) { return std::exp(x); }, kPlusInf, P(0.0));
 }
 SCPrimitiveReal sinh(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::sinh(x); }, kPlusInf, kMinusInf);
+    return Apply(
+        a, [](double x) { return std::sinh(x); }, kPlusInf, kMinusInf);
 }
 SCPrimitiveReal cosh(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::cosh(x); }, kPlusInf, kPlusInf);
+    return Apply(
+        a, [](double x) { return std::cosh(x); }, kPlusInf, kPlusInf);
 }
 SCPrimitiveReal asinh(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::asinh(x); }, kPlusInf, kMinusInf);
+    return Apply(
+        a, [](double x) { return std::asinh(x); }, kPlusInf, kMinusInf);
 }
 SCPrimitiveReal acosh(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::acosh(x); }, kPlusInf, kIndet);
+    return Apply(
+        a, [](double x) { return std::acosh(x); }, kPlusInf, kIndet);
 }
 SCPrimitiveReal atanh(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::atanh(x); }, kIndet, kIndet);
+    return Apply(
+        a, [](double x) { return std::atanh(x); }, kIndet, kIndet);
 }
 SCPrimitiveReal ceil(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::ceil(x); }, kPlusInf, kMinusInf);
+    return Apply(
+        a, [](double x) { return std::ceil(x); }, kPlusInf, kMinusInf);
 }
 SCPrimitiveReal floor(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::floor(x); }, kPlusInf, kMinusInf);
+    return Apply(
+        a, [](double x) { return std::floor(x); }, kPlusInf, kMinusInf);
 }
 SCPrimitiveReal sin(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::sin(x); }, kIndet, kIndet);
+    return Apply(
+        a, [](double x) { return std::sin(x); }, kIndet, kIndet);
 }
 SCPrimitiveReal cos(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::cos(x); }, kIndet, kIndet);
+    return Apply(
+        a, [](double x) { return std::cos(x); }, kIndet, kIndet);
 }
 SCPrimitiveReal tanh(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::tanh(x); }, P(1.0), P(-1.0));
+    return Apply(
+        a, [](double x) { return std::tanh(x); }, P(1.0), P(-1.0));
 }
 SCPrimitiveReal atan(SCPrimitiveReal a) {
-    return Apply(a, [](double x) { return std::atan(x); }, P(kHalfPi), P(-kHalfPi));
+    return Apply(
+        a, [](double x) { return std::atan(x); }, P(kHalfPi), P(-kHalfPi));
 }
 
 SCPrimitiveReal tan(SCPrimitiveReal a) {
@@ -192,7 +204,7 @@ namespace {
 const P kOne(1.0);
 const P kTwo(2.0);
 const P kFour(4.0);
-}  // namespace
+} // namespace
 
 SCReal fabs(SCReal const& u) {
     if (!u.IsNegative()) return u;
@@ -322,9 +334,7 @@ SCReal pow(SCReal const& base, SCReal const& exponent) {
     return SCReal(p, p * l, p * l1 + (p * l) * l);
 }
 
-SCReal angle_2pi(SCReal const& a) {
-    return SCReal(angle_2pi(a.Value()), a.FirstDerivative(), a.SecondDerivative());
-}
+SCReal angle_2pi(SCReal const& a) { return SCReal(angle_2pi(a.Value()), a.FirstDerivative(), a.SecondDerivative()); }
 
 SCReal angle_plus_minus_pi(SCReal const& a) {
     return SCReal(angle_plus_minus_pi(a.Value()), a.FirstDerivative(), a.SecondDerivative());

@@ -12,12 +12,7 @@ class CEString;
 class SCWriteFile;
 class SCReadFile;
 
-enum number_type : int {
-    nt_finite = 0,
-    nt_plus_infinity = 1,
-    nt_minus_infinity = 2,
-    nt_indeterminate = 3
-};
+enum number_type : int { nt_finite = 0, nt_plus_infinity = 1, nt_minus_infinity = 2, nt_indeterminate = 3 };
 
 class SCPrimitiveReal {
 public:
@@ -40,7 +35,9 @@ public:
     // the comparisons that look at the stored double rely on this.
     constexpr SCPrimitiveReal(number_type kind)
         : m_kind(kind),
-          m_value(kind == nt_plus_infinity ? 1.0 : kind == nt_minus_infinity ? -1.0 : 0.0) {}
+          m_value(kind == nt_plus_infinity    ? 1.0
+                  : kind == nt_minus_infinity ? -1.0
+                                              : 0.0) {}
     explicit SCPrimitiveReal(CEString const& text);
 
     constexpr number_type Kind() const { return m_kind; }
@@ -48,14 +45,10 @@ public:
     constexpr bool IsFinite() const { return m_kind == nt_finite; }
     constexpr bool IsTiny() const { return m_value < zero_tolerance && m_value > -zero_tolerance; }
 
-    constexpr bool IsNegative() const {
-        return m_kind == nt_minus_infinity || (m_kind == nt_finite && m_value < 0);
-    }
+    constexpr bool IsNegative() const { return m_kind == nt_minus_infinity || (m_kind == nt_finite && m_value < 0); }
     constexpr bool IsNotANumber() const { return m_kind == nt_indeterminate; }
     constexpr bool IsIndeterminate() const { return m_kind == nt_indeterminate; }
-    constexpr bool IsInfinite() const {
-        return m_kind == nt_plus_infinity || m_kind == nt_minus_infinity;
-    }
+    constexpr bool IsInfinite() const { return m_kind == nt_plus_infinity || m_kind == nt_minus_infinity; }
     constexpr bool IsAcceptableNumber() const {
         return m_kind == nt_finite && !(m_value > acceptable_magnitude || m_value < -acceptable_magnitude);
     }
@@ -84,25 +77,18 @@ constexpr bool operator>=(SCPrimitiveReal a, SCPrimitiveReal b) { return a.Value
 
 constexpr bool operator<(SCPrimitiveReal a, SCPrimitiveReal b) {
     switch (a.Kind()) {
-    case nt_finite:
-        return b.Kind() == nt_finite ? a.Value() < b.Value() : b.Kind() == nt_plus_infinity;
-    case nt_minus_infinity:
-        return b.Kind() == nt_finite || b.Kind() == nt_plus_infinity;
-    default:
-        return false;
+    case nt_finite: return b.Kind() == nt_finite ? a.Value() < b.Value() : b.Kind() == nt_plus_infinity;
+    case nt_minus_infinity: return b.Kind() == nt_finite || b.Kind() == nt_plus_infinity;
+    default: return false;
     }
 }
 
 constexpr bool operator<=(SCPrimitiveReal a, SCPrimitiveReal b) {
     switch (a.Kind()) {
-    case nt_finite:
-        return b.Kind() == nt_finite ? a.Value() <= b.Value() : b.Kind() == nt_plus_infinity;
-    case nt_plus_infinity:
-        return b.Kind() == nt_plus_infinity;
-    case nt_minus_infinity:
-        return b.Kind() != nt_indeterminate;
-    default:
-        return false;
+    case nt_finite: return b.Kind() == nt_finite ? a.Value() <= b.Value() : b.Kind() == nt_plus_infinity;
+    case nt_plus_infinity: return b.Kind() == nt_plus_infinity;
+    case nt_minus_infinity: return b.Kind() != nt_indeterminate;
+    default: return false;
     }
 }
 
@@ -122,15 +108,16 @@ constexpr SCPrimitiveReal operator+(SCPrimitiveReal a, SCPrimitiveReal b) {
     if (a.Kind() == nt_indeterminate || b.Kind() == nt_indeterminate) return SCPrimitiveReal(nt_indeterminate);
     if (a.Kind() == nt_finite) return SCPrimitiveReal(b.Kind());
     if (b.Kind() == nt_finite || a.Kind() == b.Kind()) return SCPrimitiveReal(a.Kind());
-    return SCPrimitiveReal(nt_indeterminate);  // +inf + -inf
+    return SCPrimitiveReal(nt_indeterminate); // +inf + -inf
 }
 
 constexpr SCPrimitiveReal operator-(SCPrimitiveReal a, SCPrimitiveReal b) {
     if (a.Kind() == nt_finite && b.Kind() == nt_finite) return SCPrimitiveReal(a.Value() - b.Value());
     if (a.Kind() == nt_indeterminate || b.Kind() == nt_indeterminate) return SCPrimitiveReal(nt_indeterminate);
-    if (a.Kind() == nt_finite) return SCPrimitiveReal(b.Kind() == nt_plus_infinity ? nt_minus_infinity : nt_plus_infinity);
+    if (a.Kind() == nt_finite)
+        return SCPrimitiveReal(b.Kind() == nt_plus_infinity ? nt_minus_infinity : nt_plus_infinity);
     if (b.Kind() == nt_finite || a.Kind() != b.Kind()) return SCPrimitiveReal(a.Kind());
-    return SCPrimitiveReal(nt_indeterminate);  // inf - inf of the same sign
+    return SCPrimitiveReal(nt_indeterminate); // inf - inf of the same sign
 }
 
 namespace sc_real_detail {
@@ -142,7 +129,7 @@ constexpr SCPrimitiveReal ScaleInfinity(double factor, number_type infinity) {
     bool positive = (infinity == nt_plus_infinity) != (factor < 0);
     return SCPrimitiveReal(positive ? nt_plus_infinity : nt_minus_infinity);
 }
-}  // namespace sc_real_detail
+} // namespace sc_real_detail
 
 constexpr SCPrimitiveReal operator*(SCPrimitiveReal a, SCPrimitiveReal b) {
     if (a.Kind() == nt_finite && b.Kind() == nt_finite) return SCPrimitiveReal(a.Value() * b.Value());
@@ -158,10 +145,8 @@ constexpr SCPrimitiveReal SCPrimitiveReal::inverse() const {
         if (IsTiny()) return SCPrimitiveReal(m_value < 0 ? nt_minus_infinity : nt_plus_infinity);
         return SCPrimitiveReal(1.0 / m_value);
     case nt_plus_infinity:
-    case nt_minus_infinity:
-        return SCPrimitiveReal(0.0);
-    default:
-        return SCPrimitiveReal(nt_indeterminate);
+    case nt_minus_infinity: return SCPrimitiveReal(0.0);
+    default: return SCPrimitiveReal(nt_indeterminate);
     }
 }
 
@@ -233,9 +218,7 @@ public:
     constexpr double AsDouble() const { return m_value.Value(); }
     constexpr number_type Kind() const { return m_value.Kind(); }
     constexpr bool IsFinite() const { return m_value.IsFinite(); }
-    constexpr bool AllFinite() const {
-        return (m_value.Kind() | m_first.Kind() | m_second.Kind()) == nt_finite;
-    }
+    constexpr bool AllFinite() const { return (m_value.Kind() | m_first.Kind() | m_second.Kind()) == nt_finite; }
 
     constexpr bool IsNegative() const { return m_value.IsNegative(); }
     constexpr bool IsNotANumber() const { return m_value.IsNotANumber(); }

@@ -72,7 +72,7 @@ SCPrimitiveReal ReadComponent(SCReadFile& file) {
     return SCPrimitiveReal(value, static_cast<number_type>(kind));
 }
 
-}  // namespace
+} // namespace
 
 void SCReal::Write(SCWriteFile& file) const {
     WriteComponent(file, m_value);

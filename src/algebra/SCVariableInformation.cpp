@@ -13,7 +13,7 @@ RVVariable* VariableNode(SymScalar const& handle) {
     return static_cast<RVVariable*>(handle.GetRValue());
 }
 
-}  // namespace
+} // namespace
 
 SCVariableInformation::SCVariableInformation(int n) { SetN(n); }
 

@@ -9,8 +9,8 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
-#include "algebra/simplify.h"
 #include "algebra/SymScalarList.h"
+#include "algebra/simplify.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
 
@@ -90,7 +90,7 @@ private:
     StripAssumptionsFunctional m_strip;
 };
 
-}  // namespace
+} // namespace
 
 void SymExpression::StripAssumptions() {
     RecursiveStripAssumptionsFunctional strip;
@@ -114,7 +114,7 @@ bool IsListNode(SymScalar const& s) {
     return code == rv_list || code == rv_ode_list;
 }
 
-}  // namespace
+} // namespace
 
 SymExpression operator+(SymExpression const& a, SymExpression const& b) {
     return Combine(a, b, [](SymScalar const& x, SymScalar const& y) { return x + y; });
@@ -177,7 +177,7 @@ private:
     std::unordered_set<RValue*> m_visited;
 };
 
-}  // namespace
+} // namespace
 
 SymExpression SymExpression::AppendToList(SymExpression const& item) {
     if (IsScalar(*this) && IsScalar(item)) {
@@ -211,15 +211,10 @@ void SymExpression::Read(SCReadFile& file) {
     int kind = file.ReadInt();
     DeleteObject();
     switch (kind) {
-    case 1:
-        m_object = new SymScalar(0);
-        break;
+    case 1: m_object = new SymScalar(0); break;
     case 2:
-    case 5:
-        m_object = NewVectorObject(kind);
-        break;
-    default:
-        return;
+    case 5: m_object = NewVectorObject(kind); break;
+    default: return;
     }
     m_object->Read(file);
 }
@@ -242,7 +237,7 @@ public:
     void Apply(SymScalar&) override {}
 };
 
-}  // namespace
+} // namespace
 
 void SymExpression::FromSerialization(unsigned char const* data) {
     RValueFactory factory;

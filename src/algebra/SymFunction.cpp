@@ -12,7 +12,6 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
-#include "base/SCFile.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ public:
     }
     void Apply(SymScalar& handle) override {
         handle->ResetStreamIndex();
-        if (handle.type() == rv_function_application)
-            As<FunctionApplication>(handle.GetRValue())->PrepareForWriting();
+        if (handle.type() == rv_function_application) As<FunctionApplication>(handle.GetRValue())->PrepareForWriting();
     }
 
 private:
@@ -55,7 +53,7 @@ private:
     bool m_entered;
 };
 
-}  // namespace
+} // namespace
 
 // ---- base ----
 
@@ -125,10 +123,10 @@ bool SymFunction::Read(SCReadFile& file) {
     SymBaseFunction* function = nullptr;
     int kind = guard.Entered() ? file.ReadInt() : 0;
     switch (kind) {
-        case sym_function_body: function = new SymFunctionBody(); break;
-        case sym_function_generic: function = new SymGenericFunction(); break;
-        case sym_function_derivative: function = new SymDerivativeFunction(); break;
-        default: m_function = PRefCountObject(); return false;
+    case sym_function_body: function = new SymFunctionBody(); break;
+    case sym_function_generic: function = new SymGenericFunction(); break;
+    case sym_function_derivative: function = new SymDerivativeFunction(); break;
+    default: m_function = PRefCountObject(); return false;
     }
     m_function = PRefCountObject(function);
     function->Read(file);

@@ -26,7 +26,7 @@ struct SketchWindow {
           cx(SCReal(0.5) * (x_range.High() + x_range.Low())) {}
 };
 
-}  // namespace
+} // namespace
 
 SymFunction SymGenericFunction::CreateSketch(CEString const& name, int shape, SWInterval const& x_range,
                                              SWInterval const& y_range) {
@@ -49,8 +49,8 @@ SymFunction SymGenericFunction::CreateSketch(CEString const& name, int shape, SW
     return SymFunction(new SymFunctionBody(body, x));
 }
 
-SymFunction SymGenericFunction::CreateSketchForParametric(CEString const& name, int shape,
-                                                          SWInterval const& x_range, SWInterval const& y_range) {
+SymFunction SymGenericFunction::CreateSketchForParametric(CEString const& name, int shape, SWInterval const& x_range,
+                                                          SWInterval const& y_range) {
     SketchWindow s(shape, x_range, y_range);
     SymScalar a = SketchParameter(name, L'a', s.h * (SCReal(0.25) * cos(s.r) + SCReal(0.75)));
     SymScalar b = SketchParameter(name, L'b', (sin(s.t) + SCReal(2)) * s.w.inverse());

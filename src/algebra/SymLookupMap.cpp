@@ -18,10 +18,9 @@ void SymFunctionLookupMap::OnAddFunction(SymFunction const& f) {
     int shape = Count();
     CEString name = generic->Name().AsString();
     FunctionProfile const& profile = generic->Profile();
-    SymFunction sketch = profile.kind == 2
-                             ? SymGenericFunction::CreateSketchForParametric(name, shape, profile.x_range,
-                                                                              profile.y_range)
-                             : SymGenericFunction::CreateSketch(name, shape, profile.x_range, profile.y_range);
+    SymFunction sketch =
+        profile.kind == 2 ? SymGenericFunction::CreateSketchForParametric(name, shape, profile.x_range, profile.y_range)
+                          : SymGenericFunction::CreateSketch(name, shape, profile.x_range, profile.y_range);
     generic->SetSketch(sketch);
 }
 
@@ -39,9 +38,7 @@ void SymFunctionLookupMap::GetGenericFunctions(SymFunction* out) const {
 
 // ---- variable registry ----
 
-bool SymScalarLookupMap::Register(SymScalar const& s) {
-    return m_map.emplace(s->AsString(15), s).second;
-}
+bool SymScalarLookupMap::Register(SymScalar const& s) { return m_map.emplace(s->AsString(15), s).second; }
 
 SymScalar SymScalarLookupMap::Lookup(CEString const& name, bool& found) const {
     auto it = m_map.find(name);

@@ -24,9 +24,7 @@ SymScalar::SymScalar() : SymScalar(0) {}
 
 SymScalar::SymScalar(int value) : m_rvalue(new RVInteger(value)), m_value(value) { m_rvalue->AddReference(); }
 
-SymScalar::SymScalar(SCReal const& value) : m_rvalue(new RVReal(value)), m_value(value) {
-    m_rvalue->AddReference();
-}
+SymScalar::SymScalar(SCReal const& value) : m_rvalue(new RVReal(value)), m_value(value) { m_rvalue->AddReference(); }
 
 SymScalar::SymScalar(CEString const& name, SCReal value, bool model_parameter)
     : SymScalar(SCName(name), value, model_parameter) {}
@@ -215,7 +213,7 @@ private:
     std::unordered_set<RValue*> m_entered;
 };
 
-}  // namespace
+} // namespace
 
 void SymScalar::RefreshRealValue() {
     ReevaluateWalk walk;
@@ -323,7 +321,7 @@ private:
     std::unordered_set<RValue*> m_done;
 };
 
-}  // namespace
+} // namespace
 
 void SymScalar::RepairAfterRead() {
     RepairWalk repair;

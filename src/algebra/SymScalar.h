@@ -300,21 +300,21 @@ public:
 
     // Rewrites. In place: they rewrite this handle's tree (every rewrite keeps
     // the value). On a private copy: this handle keeps its structure.
-    SymScalar RecursiveExpandTop();                          // in place
-    SymScalar ExpandNumDenTop();                             // in place
-    SymScalar RationalSimplifyTop();                         // private copy
+    SymScalar RecursiveExpandTop();  // in place
+    SymScalar ExpandNumDenTop();     // in place
+    SymScalar RationalSimplifyTop(); // private copy
     // Private copy: non-polynomial parts held inert while every node is
     // rationally simplified.
     SymScalar RecursiveRationalSimplify();
-    SymScalar DoTanHalfAngleSubstitution(SymScalar angle);  // in place
-    SymScalar SubstituteIntermediateVariables();             // in place
-    SymScalar SubstituteIntermediateVariablesContaining(SymScalar x);  // in place
+    SymScalar DoTanHalfAngleSubstitution(SymScalar angle);            // in place
+    SymScalar SubstituteIntermediateVariables();                      // in place
+    SymScalar SubstituteIntermediateVariablesContaining(SymScalar x); // in place
     void RecursiveExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator);
     // Expanded (in place), collected in x, each coefficient rationally simplified.
     SymScalar CollectAndCombine(SymScalar const& x);
-    SymScalar RemoveDegreeToRadianWrappers();                // private copy
-    SymScalar DegreeTrigsToRadianTrigs();                    // private copy
-    SymScalar RadianTrigsToDegreeTrigs();                    // private copy
+    SymScalar RemoveDegreeToRadianWrappers(); // private copy
+    SymScalar DegreeTrigsToRadianTrigs();     // private copy
+    SymScalar RadianTrigsToDegreeTrigs();     // private copy
     // New heap copies owned by the caller.
     SymExpressionObject* ConvertTrigsToRadians() override;
     SymExpressionObject* ConvertTrigsToDegrees() override;
@@ -401,7 +401,12 @@ private:
 // value computed from the arguments' cached values.
 
 // The comparison of ifcondition: 0 "<", 1 "<=", 2 ">=", 3 ">".
-enum condition_type : int { condition_less = 0, condition_less_equal = 1, condition_greater_equal = 2, condition_greater = 3 };
+enum condition_type : int {
+    condition_less = 0,
+    condition_less_equal = 1,
+    condition_greater_equal = 2,
+    condition_greater = 3
+};
 
 SymScalar operator+(SymScalar const& a, SymScalar const& b);
 SymScalar operator-(SymScalar const& a, SymScalar const& b);
@@ -436,8 +441,8 @@ SymScalar GCD(SymScalar const& a, SymScalar const& b);
 // The cached value is below 1e-8 in magnitude.
 bool istiny(SymScalar const& x);
 // then_value where "a comparison b" holds, else else_value.
-SymScalar ifcondition(SymScalar const& a, SymScalar const& b, SymScalar const& then_value,
-                      SymScalar const& else_value, condition_type comparison);
+SymScalar ifcondition(SymScalar const& a, SymScalar const& b, SymScalar const& then_value, SymScalar const& else_value,
+                      condition_type comparison);
 SymScalar DegreesToRadians(SymScalar const& x);
 // ==== end of symbolic arithmetic and elementary functions ====
 

@@ -16,7 +16,7 @@ bool IsPolynomialInOnly(SymScalar& e, SymScalar const& x, DegreeTest accept) {
     return accept(e->PolynomialDegree(x));
 }
 
-}  // namespace
+} // namespace
 
 bool SymScalar::IsLinear(SymScalar const& x) {
     return IsPolynomialInOnly(*this, x, [](unsigned short d) { return d == 1; });

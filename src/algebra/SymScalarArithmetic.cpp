@@ -30,7 +30,7 @@ template <class Kind>
 SymScalar Unary(SymScalar const& x, SCReal const& value) {
     return SymScalar(new Kind(x), value);
 }
-}  // namespace
+} // namespace
 
 // ---- operators ----
 
@@ -116,7 +116,7 @@ SCReal TrigArgument(SymScalar const& x, bool degrees) {
     if (!degrees) return x.RealValue();
     return (x.RealValue() * SCReal(std::numbers::pi)) * SCReal(180).inverse();
 }
-}  // namespace
+} // namespace
 
 SymScalar sin(SymScalar const& x, bool degrees) {
     return SymScalar(new SinRValue(x, degrees), sin(TrigArgument(x, degrees)));
@@ -151,8 +151,8 @@ SymScalar GCD(SymScalar const& a, SymScalar const& b) {
 
 bool istiny(SymScalar const& x) { return fabs(x.RealValue()) < SCReal(1e-8); }
 
-SymScalar ifcondition(SymScalar const& a, SymScalar const& b, SymScalar const& then_value,
-                      SymScalar const& else_value, condition_type comparison) {
+SymScalar ifcondition(SymScalar const& a, SymScalar const& b, SymScalar const& then_value, SymScalar const& else_value,
+                      condition_type comparison) {
     SymScalar inequality(new InequalityRValue(a, b, comparison));
     SymScalar piece(new PieceRValue(then_value, inequality));
     SymScalar otherwise(new OtherwiseRValue(else_value));

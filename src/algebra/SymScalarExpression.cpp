@@ -2,10 +2,10 @@
 // counterparts wrapped as expressions.
 
 #include "algebra/RValue.h"
-#include "algebra/SymScalarFunctionalSimplify.h"
-#include "algebra/simplify.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
+#include "algebra/simplify.h"
 
 SymExpression SymScalar::EvaluateAsExpression() { return SymExpression(m_rvalue->Evaluate()); }
 

@@ -15,7 +15,7 @@ RVIntermediateVariable* EnteredIV(SymScalar const& handle, SymScalarFunctional* 
     return static_cast<RVIntermediateVariable*>(node);
 }
 
-}  // namespace
+} // namespace
 
 void WalkChildren(SymScalar& handle, SymScalarFunctional* functional) {
     AlgebraCancel::Check();

@@ -43,7 +43,7 @@ private:
     bool& m_flag;
 };
 
-}  // namespace
+} // namespace
 
 // ---- marking ----
 

@@ -22,7 +22,7 @@ void SimplifyDefinition(RVIntermediateVariable* iv, ExpressionMorpher* morpher) 
     iv->SetDefinition(morpher->Apply(iv->Definition()));
 }
 
-}  // namespace
+} // namespace
 
 // ---- substitution ----
 
@@ -52,9 +52,7 @@ void SimplifyAndSubstituteIVFunctional::Apply(SymScalar& handle) {
     handle = definition;
 }
 
-bool SimplifyAndSubstituteIVFunctional::ShouldSubstitute(RVIntermediateVariable* iv) {
-    return iv->Stickiness() <= 99;
-}
+bool SimplifyAndSubstituteIVFunctional::ShouldSubstitute(RVIntermediateVariable* iv) { return iv->Stickiness() <= 99; }
 
 void SelectivelySimplifyAndSubstituteIVFunctional::Apply(SymScalar& handle) {
     RVIntermediateVariable* iv = AsIV(handle);

@@ -21,7 +21,7 @@ int Cost(int uses, int size) {
     return product > INT_MAX ? INT_MAX : static_cast<int>(product);
 }
 
-}  // namespace
+} // namespace
 
 int NodeCountOf(SymScalar const& expression) {
     NodeCountFunctional count;
@@ -52,22 +52,20 @@ void NodeCountFunctional::ApplyRecursive(SymScalar& handle) {
     }
     int64_t before = m_count;
     switch (handle.type()) {
-        case rv_expression_with_assumptions: {
-            SymScalar expression = handle->First();
-            m_count = AddCounts(before, SubtreeCount(expression));
-            break;
-        }
-        case rv_either_or: {
-            SymScalar first = handle->First();
-            SymScalar second = handle->Second();
-            int64_t a = SubtreeCount(first);
-            int64_t b = SubtreeCount(second);
-            m_count = AddCounts(before, std::min(a, b));
-            break;
-        }
-        default:
-            RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
-            break;
+    case rv_expression_with_assumptions: {
+        SymScalar expression = handle->First();
+        m_count = AddCounts(before, SubtreeCount(expression));
+        break;
+    }
+    case rv_either_or: {
+        SymScalar first = handle->First();
+        SymScalar second = handle->Second();
+        int64_t a = SubtreeCount(first);
+        int64_t b = SubtreeCount(second);
+        m_count = AddCounts(before, std::min(a, b));
+        break;
+    }
+    default: RecurseFirstSymScalarFunctional::ApplyRecursive(handle); break;
     }
     m_totals.Record(handle, m_count - before);
 }
@@ -194,7 +192,8 @@ void PolyVarListContainingFunctional::Apply(SymScalar& handle) {
 
 void DeepVarListFunctional::Apply(SymScalar& handle) {
     int code = handle.type();
-    bool candidate = code == rv_variable || code == rv_string_dimension_variable || (m_every_kind && handle->IsVariable());
+    bool candidate =
+        code == rv_variable || code == rv_string_dimension_variable || (m_every_kind && handle->IsVariable());
     if (candidate && !m_list->contains(handle)) m_list->add(handle);
 }
 

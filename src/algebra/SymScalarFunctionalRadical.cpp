@@ -20,7 +20,7 @@ std::vector<SymScalar> Factors(SymScalar const& product) {
     return factors;
 }
 
-}  // namespace
+} // namespace
 
 namespace SqrtExpander {
 
@@ -78,7 +78,7 @@ bool perhapsExpand(SymScalar const& h, SymScalar& out) {
     return true;
 }
 
-}  // namespace SqrtExpander
+} // namespace SqrtExpander
 
 void SqrtExpandFunctional::Apply(SymScalar& handle) {
     SymScalar result;

@@ -9,7 +9,7 @@ void OwnIfShared(SymScalar& handle) {
     if (handle->ReferenceCount() > 1) handle.OwnContents();
 }
 
-}  // namespace
+} // namespace
 
 void CopyOnWriteRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& handle) {
     OwnIfShared(handle);
@@ -36,8 +36,7 @@ void RemoveDegreeToRadianFunctional::Apply(SymScalar& handle) {
     handle = handle->First() * SymPi() / SymScalar(180);
 }
 
-SpecificAngleTanHalfAngleSubstitutionFunctional::SpecificAngleTanHalfAngleSubstitutionFunctional(
-    SymScalar const& angle)
+SpecificAngleTanHalfAngleSubstitutionFunctional::SpecificAngleTanHalfAngleSubstitutionFunctional(SymScalar const& angle)
     : m_angle(angle) {}
 
 void SpecificAngleTanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {

@@ -29,7 +29,7 @@ void WalkSides(SymScalar& handle, SymScalarFunctional* functional) {
     functional->ApplyRecursive(*handle->SecondPtr());
 }
 
-}  // namespace
+} // namespace
 
 // ---- morphers over trees ----
 
@@ -94,7 +94,8 @@ void ExpandFractionalPowersFunctional::Apply(SymScalar& handle) {
     if (p <= q) return;
     SymScalar fraction_base(base);
     fraction_base.OwnContents();
-    SymScalar fraction = pow(fraction_base, SymScalar(new RVRational(static_cast<short>(p % q), static_cast<short>(q))));
+    SymScalar fraction =
+        pow(fraction_base, SymScalar(new RVRational(static_cast<short>(p % q), static_cast<short>(q))));
     SymScalar whole = pow(base, SymScalar(p / q));
     SymScalar expanded = whole->Expand();
     handle = expanded->Distribute(fraction);
@@ -115,11 +116,11 @@ void SinSquaredRemovalFunctional::Apply(SymScalar& handle) {
     SymScalar two(2);
     SymScalar r;
     switch (m_function) {
-        case rv_sin: r = SymScalar(1) - pow(cos(u), two); break;
-        case rv_cos: r = SymScalar(1) - pow(sin(u), two); break;
-        case rv_sinh: r = pow(cosh(u), two) - SymScalar(1); break;
-        case rv_cosh: r = SymScalar(1) + pow(sinh(u), two); break;
-        default: return;
+    case rv_sin: r = SymScalar(1) - pow(cos(u), two); break;
+    case rv_cos: r = SymScalar(1) - pow(sin(u), two); break;
+    case rv_sinh: r = pow(cosh(u), two) - SymScalar(1); break;
+    case rv_cosh: r = SymScalar(1) + pow(sinh(u), two); break;
+    default: return;
     }
     if (n > 3) r = pow(r, SymScalar(half));
     if (n % 2 == 1) r = r * b;
@@ -137,10 +138,10 @@ void TanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
     SymScalar one(1);
     SymScalar r;
     switch (code) {
-        case rv_sin: r = SymScalar(2) * t / (one + t2); break;
-        case rv_cos: r = (one - t2) / (one + t2); break;
-        case rv_sinh: r = SymScalar(2) * t / (one - t2); break;
-        default: r = (one + t2) / (one - t2); break;
+    case rv_sin: r = SymScalar(2) * t / (one + t2); break;
+    case rv_cos: r = (one - t2) / (one + t2); break;
+    case rv_sinh: r = SymScalar(2) * t / (one - t2); break;
+    default: r = (one + t2) / (one - t2); break;
     }
     handle = r->Evaluate();
 }
@@ -211,54 +212,53 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
         handle = handle->First();
     }
     switch (handle.type()) {
-        case rv_fabs: {
-            SymScalar u = handle->First();
-            bool negative = u->AsSCReal().AsDouble() < 0;
-            Record(u, negative ? 1 : 0);
-            handle = negative ? (-u)->Evaluate() : u->Evaluate();
-            break;
+    case rv_fabs: {
+        SymScalar u = handle->First();
+        bool negative = u->AsSCReal().AsDouble() < 0;
+        Record(u, negative ? 1 : 0);
+        handle = negative ? (-u)->Evaluate() : u->Evaluate();
+        break;
+    }
+    case rv_signum: {
+        SymScalar u = handle->First();
+        bool negative = u->AsSCReal().AsDouble() < 0;
+        Record(u, negative ? 1 : 0);
+        handle = SymScalar(negative ? -1 : 1);
+        break;
+    }
+    case rv_power: {
+        SymScalar e = handle->Second();
+        if (handle->First().IsZero() && e->AsSCReal().AsDouble() > 0) {
+            Record(e, 0);
+            handle = SymScalar(0);
         }
-        case rv_signum: {
-            SymScalar u = handle->First();
-            bool negative = u->AsSCReal().AsDouble() < 0;
-            Record(u, negative ? 1 : 0);
-            handle = SymScalar(negative ? -1 : 1);
-            break;
+        break;
+    }
+    case rv_atan: {
+        SymScalar t = handle->First().TryToMakeTan();
+        if (t.type() != rv_tan) break;
+        SymScalar u = t->First();
+        double v = u->AsSCReal().AsDouble();
+        double const half_pi = std::numbers::pi / 2;
+        SymScalar pi_half = SymPi() / SymScalar(2);
+        SymScalar three_pi_half = SymScalar(3) * SymPi() / SymScalar(2);
+        if (v > half_pi) {
+            if (v >= 3 * half_pi) break;
+            Record((u - pi_half)->Evaluate(), 0);
+            Record((three_pi_half - u)->Evaluate(), 0);
+            handle = (u - SymPi())->Evaluate();
+        } else if (v < -half_pi) {
+            if (v <= -3 * half_pi) break;
+            Record((u + three_pi_half)->Evaluate(), 0);
+            Record((-SymPi() / SymScalar(2) - u)->Evaluate(), 0);
+            handle = (u + SymPi())->Evaluate();
+        } else {
+            Record((u + pi_half)->Evaluate(), 0);
+            Record((pi_half - u)->Evaluate(), 0);
+            handle = u->Evaluate();
         }
-        case rv_power: {
-            SymScalar e = handle->Second();
-            if (handle->First().IsZero() && e->AsSCReal().AsDouble() > 0) {
-                Record(e, 0);
-                handle = SymScalar(0);
-            }
-            break;
-        }
-        case rv_atan: {
-            SymScalar t = handle->First().TryToMakeTan();
-            if (t.type() != rv_tan) break;
-            SymScalar u = t->First();
-            double v = u->AsSCReal().AsDouble();
-            double const half_pi = std::numbers::pi / 2;
-            SymScalar pi_half = SymPi() / SymScalar(2);
-            SymScalar three_pi_half = SymScalar(3) * SymPi() / SymScalar(2);
-            if (v > half_pi) {
-                if (v >= 3 * half_pi) break;
-                Record((u - pi_half)->Evaluate(), 0);
-                Record((three_pi_half - u)->Evaluate(), 0);
-                handle = (u - SymPi())->Evaluate();
-            } else if (v < -half_pi) {
-                if (v <= -3 * half_pi) break;
-                Record((u + three_pi_half)->Evaluate(), 0);
-                Record((-SymPi() / SymScalar(2) - u)->Evaluate(), 0);
-                handle = (u + SymPi())->Evaluate();
-            } else {
-                Record((u + pi_half)->Evaluate(), 0);
-                Record((pi_half - u)->Evaluate(), 0);
-                handle = u->Evaluate();
-            }
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
 }

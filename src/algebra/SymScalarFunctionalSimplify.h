@@ -99,7 +99,7 @@ SymScalar rewrite(SymScalar x, SymScalar y);
 // A square root (or its reciprocal) of a two-term sum with a root term,
 // denested into out.
 bool perhapsExpand(SymScalar const& h, SymScalar& out);
-}  // namespace SqrtExpander
+} // namespace SqrtExpander
 
 // Denests square roots; once one changed, every node visited afterwards is
 // expanded again.

@@ -37,7 +37,7 @@ void PolyWalk(Functional* functional, SymScalar& handle) {
     functional->Apply(handle);
 }
 
-}  // namespace
+} // namespace
 
 void TrigExpandFunctional::ApplyRecursive(SymScalar& handle) {
     MakePrivate(handle);

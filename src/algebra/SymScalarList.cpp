@@ -15,7 +15,7 @@ bool IsProductOrPower(RValue* node) {
     int code = node->type();
     return code == rv_product || code == rv_power;
 }
-}  // namespace
+} // namespace
 
 int CanonicalComparison::CompareNodes(RValue* a, RValue* b) const {
     int k = a->CanonicalCompareNodes(b);
@@ -398,10 +398,8 @@ SymScalar OrderedSymScalarSet::CommonMember(OrderedSymScalarSet& other) {
     while (a && b) {
         int answer = a->Compare(*b, *m_comparison);
         if (answer == 0) return *a;
-        if (answer == 1)
-            b = theirs.Next();
-        else
-            a = mine.Next();
+        if (answer == 1) b = theirs.Next();
+        else a = mine.Next();
     }
     return SymScalar(new RVError());
 }

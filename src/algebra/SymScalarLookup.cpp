@@ -3,7 +3,7 @@
 namespace {
 SymScalar Int(int value) { return SymScalar(value); }
 SymScalar PiOver(int d) { return SymPi() / Int(d); }
-}  // namespace
+} // namespace
 
 void SymScalarLookup::Add(SymScalar const& input, SymScalar const& output) {
     SymScalar negated = (-input)->Evaluate();

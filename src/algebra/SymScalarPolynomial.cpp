@@ -12,15 +12,15 @@ bool CanonicallyEqual(SymScalar const& a, SymScalar const& b) { return a.Compare
 
 SymScalar ErrorLeaf() { return SymScalar(new RVError(0)); }
 
-}  // namespace
+} // namespace
 
 SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b) {
     if (a.IsOne() || b.IsOne()) return SymScalar(1);
     if (a.IsZero()) return b;
     if (b.IsZero()) return a;
     if (a.type() == rv_integer && b.type() == rv_integer)
-        return SymScalar(new RVInteger(::GCD(static_cast<RVInteger*>(a.GetRValue())->Value(),
-                                             static_cast<RVInteger*>(b.GetRValue())->Value())));
+        return SymScalar(new RVInteger(
+            ::GCD(static_cast<RVInteger*>(a.GetRValue())->Value(), static_cast<RVInteger*>(b.GetRValue())->Value())));
     if (a->IsNumericType() && b->IsNumericType()) return ::GCD(a, b);
     SymScalar p = a;
     SymScalar q = b;
@@ -67,8 +67,8 @@ SymScalar SymScalar::PolynomialGCD(SymScalar& other) {
 
 SymScalar SymScalar::HeuristicPolynomialGCD(SymScalar& other, uint32_t& outcome) {
     if (type() == rv_integer && other.type() == rv_integer)
-        return SymScalar(new RVInteger(::GCD(static_cast<RVInteger*>(m_rvalue)->Value(),
-                                             static_cast<RVInteger*>(other.GetRValue())->Value())));
+        return SymScalar(new RVInteger(
+            ::GCD(static_cast<RVInteger*>(m_rvalue)->Value(), static_cast<RVInteger*>(other.GetRValue())->Value())));
     SymScalar g(1);
     OrderedSymScalarSet vars;
     PolyVarList(&vars);
@@ -111,10 +111,8 @@ SymScalar SymScalar::ExactPolyQuotient(SymScalar& divisor) {
     SymScalar q = p.Quotient(d, remainder_left).AsSymScalar();
     if (!remainder_left) {
         SymScalar expanded;
-        if (ExpandIntegerPolynomial(q, expanded))
-            q = expanded;
-        else
-            q.ExpandTop();
+        if (ExpandIntegerPolynomial(q, expanded)) q = expanded;
+        else q.ExpandTop();
     }
     return q;
 }

@@ -3,10 +3,10 @@
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
-#include "algebra/RValueFunctions.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
@@ -45,7 +45,7 @@ CEString SourceText(SymScalar& x, CEString const& name) {
     return generator.GenerateFunctionOrInline(name, x);
 }
 
-}  // namespace
+} // namespace
 
 CEString SymScalar::AsMathematica() {
     return AlgebraSystemText<MathematicaCodeGenerator>(*this, [](RValue* n) { return n->AsMathematicaString(true); });
@@ -138,7 +138,7 @@ SymScalar WithDegreeTrigs(SymScalar const& x) {
     return copy;
 }
 
-}  // namespace
+} // namespace
 
 SCMUIObject SymScalar::AsMUIObject(MathDisplayStyle const& style) {
     SymScalar shown = style.degrees ? WithDegreeTrigs(*this) : *this;
@@ -167,15 +167,14 @@ SCMUIObject SymScalarList::IVsAsMUIObjectArray(MathDisplayStyle const& style) {
         // Only intermediate variables have an equation to show.
         if (item->type() == rv_intermediate_variable)
             grid->Cell(row, 0) = static_cast<RVIntermediateVariable*>(item->GetRValue())->DefinitionAsMUIObject(style);
-        else
-            grid->Cell(row, 0) = (*item)->AsMUIObject(style);
+        else grid->Cell(row, 0) = (*item)->AsMUIObject(style);
     }
     return handle;
 }
 
 namespace {
 SymScalar ToDegrees(SymScalar const& x) { return SymScalar(180) * x / SymPi(); }
-}  // namespace
+} // namespace
 
 SymScalar RadiansToDegrees(SymScalar const& x) {
     if (x.type() == rv_expression_with_assumptions) {

@@ -12,7 +12,7 @@ namespace {
 
 bool NeedsExpansion(SymScalar const& h);
 
-}  // namespace
+} // namespace
 
 bool HasUnexpandedProduct(SymScalar const& expression) { return NeedsExpansion(expression); }
 
@@ -65,7 +65,7 @@ public:
     void Apply(SymScalar& handle) override { handle = handle->EvaluateNode(); }
 };
 
-}  // namespace
+} // namespace
 
 void SymScalar::VarList(OrderedSymScalarSet* set) {
     VarListFunctional f(set);

@@ -4,9 +4,9 @@
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalInert.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
-#include "algebra/SymScalarFunctionalInert.h"
 #include "algebra/SymScalarFunctionalRewrite.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
 #include "algebra/SymScalarList.h"
@@ -142,7 +142,7 @@ SymScalar RewrittenCopy(SymScalar const& e, Functional& f) {
     return copy->Evaluate();
 }
 
-}  // namespace
+} // namespace
 
 SymScalar SymScalar::RemoveDegreeToRadianWrappers() {
     RemoveDegreeToRadianFunctional f;

@@ -35,7 +35,7 @@ private:
     std::unordered_set<RValue const*> m_listed;
 };
 
-}  // namespace
+} // namespace
 
 SymScalar SymScalar::EvaluateAt(SymScalar& variable, SymScalar& value, bool into_intermediates) {
     SymScalar c = *this;

@@ -27,7 +27,7 @@ SCReal CurrentValue(SymScalar& e) {
     return e.RealValue();
 }
 
-}  // namespace
+} // namespace
 
 SymScalar SymScalar::Clean() const {
     SymScalar r = m_rvalue->Evaluate();

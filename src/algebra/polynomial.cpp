@@ -51,7 +51,7 @@ SymScalar VisitIntegers(SymScalar const& handle, IntegerVisitor& visitor) {
     return SymScalar(node->CreateSameType(operands));
 }
 
-}  // namespace
+} // namespace
 
 void VisitIntegerCoefficients(SymScalar& expression, IntegerVisitor& visitor) {
     expression = VisitIntegers(expression, visitor);
@@ -273,10 +273,8 @@ SCoefficientList::~SCoefficientList() { DeleteCoefficientList(); }
 
 void SCoefficientList::DeleteCoefficientList() {
     if (!m_list) return;
-    if (m_list->m_share_count < 2)
-        delete m_list;
-    else
-        --m_list->m_share_count;
+    if (m_list->m_share_count < 2) delete m_list;
+    else --m_list->m_share_count;
     m_list = nullptr;
 }
 
@@ -290,10 +288,8 @@ void SCoefficientList::OwnContents() {
         int last = 0x10000;
         for (PolynomialTerm* t = it.Head(); t; t = it.Next()) {
             descending = descending && t->m_power < last;
-            if (descending)
-                copy->append(t->m_coefficient, t->m_power);
-            else
-                copy->add(t->m_coefficient, t->m_power);
+            if (descending) copy->append(t->m_coefficient, t->m_power);
+            else copy->add(t->m_coefficient, t->m_power);
             last = t->m_power;
         }
     }
@@ -414,12 +410,9 @@ Polynomial Polynomial::operator*(Polynomial const& other) const {
             result.m_list->add(p->m_coefficient * q->m_coefficient, p->m_power + q->m_power);
     }
     result.m_list->Clean();
-    if (m_scale_factor.IsOne())
-        result.m_scale_factor = other.m_scale_factor;
-    else if (other.m_scale_factor.IsOne())
-        result.m_scale_factor = m_scale_factor;
-    else
-        result.m_scale_factor = (m_scale_factor * other.m_scale_factor)->Evaluate();
+    if (m_scale_factor.IsOne()) result.m_scale_factor = other.m_scale_factor;
+    else if (other.m_scale_factor.IsOne()) result.m_scale_factor = m_scale_factor;
+    else result.m_scale_factor = (m_scale_factor * other.m_scale_factor)->Evaluate();
     return result;
 }
 
@@ -437,12 +430,9 @@ SymScalar Polynomial::EvaluateIntegerPolynomialAtNoEvaluate(SymScalar const& x) 
     SymScalar sum(0);
     CoefficientListIterator it(*m_list);
     for (PolynomialTerm* t = it.Head(); t; t = it.Next()) {
-        if (t->m_power == 0)
-            sum += t->m_coefficient;
-        else if (t->m_power == 1)
-            sum += t->m_coefficient * x;
-        else
-            sum += t->m_coefficient * pow(x, SymScalar(static_cast<int>(t->m_power)));
+        if (t->m_power == 0) sum += t->m_coefficient;
+        else if (t->m_power == 1) sum += t->m_coefficient * x;
+        else sum += t->m_coefficient * pow(x, SymScalar(static_cast<int>(t->m_power)));
     }
     return sum;
 }

@@ -57,14 +57,10 @@ SymScalar BivariatePolynomial::EvaluateAt(SymScalar const& a, SymScalar const& b
         uint16_t j = 0;
         ExponentsFromIndex(t->m_power, i, j);
         SymScalar v = t->m_coefficient;
-        if (i == 1)
-            v = v * a;
-        else if (i > 1)
-            v = v * pow(a, SymScalar(static_cast<int>(i)));
-        if (j == 1)
-            v = v * b;
-        else if (j > 1)
-            v = v * pow(b, SymScalar(static_cast<int>(j)));
+        if (i == 1) v = v * a;
+        else if (i > 1) v = v * pow(a, SymScalar(static_cast<int>(i)));
+        if (j == 1) v = v * b;
+        else if (j > 1) v = v * pow(b, SymScalar(static_cast<int>(j)));
         sum += v;
     }
     return sum->Evaluate();

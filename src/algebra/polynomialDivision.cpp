@@ -81,7 +81,7 @@ bool IntegerRemainderStep(CoefficientList& r, CoefficientList const& d, SymScala
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Polynomial Polynomial::Quotient(Polynomial const& divisor, bool& remainder_left) const {
     AlgebraCancel::Check();
@@ -137,10 +137,8 @@ void Polynomial::PseudoQRStep(Polynomial const& divisor, Polynomial& quotient, u
     int m = divisor.Degree();
     SymScalar c = (!IsEmpty() && Degree() >= m + k) ? LeadingCoefficient() : SymScalar(0);
     SymScalar l = divisor.LeadingCoefficient();
-    if (k == 0)
-        quotient.m_list->add(c, 0);
-    else
-        quotient.m_list->add(c * pow(l, SymScalar(static_cast<int>(k))), k);
+    if (k == 0) quotient.m_list->add(c, 0);
+    else quotient.m_list->add(c * pow(l, SymScalar(static_cast<int>(k))), k);
     OwnContents();
     *m_list *= l;
     *m_list -= ShiftedTimes(divisor, k, c).List();

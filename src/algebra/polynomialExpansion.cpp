@@ -46,9 +46,8 @@ public:
         std::vector<size_t> variables(m_variables.size());
         for (size_t v = 0; v < variables.size(); ++v) variables[v] = v;
         CanonicalComparison canonical;
-        std::sort(variables.begin(), variables.end(), [&](size_t a, size_t b) {
-            return m_variables[a].Compare(m_variables[b], canonical) == 1;
-        });
+        std::sort(variables.begin(), variables.end(),
+                  [&](size_t a, size_t b) { return m_variables[a].Compare(m_variables[b], canonical) == 1; });
         std::vector<Term const*> order;
         order.reserve(terms.size());
         for (Term const& t : terms) order.push_back(&t);
@@ -100,9 +99,8 @@ private:
             m_product_order.resize(m_variables.size());
             for (size_t v = 0; v < m_product_order.size(); ++v) m_product_order[v] = v;
             ReverseCanonicalComparison order;
-            std::stable_sort(m_product_order.begin(), m_product_order.end(), [&](size_t a, size_t b) {
-                return m_variables[a].Compare(m_variables[b], order) == 2;
-            });
+            std::stable_sort(m_product_order.begin(), m_product_order.end(),
+                             [&](size_t a, size_t b) { return m_variables[a].Compare(m_variables[b], order) == 2; });
         }
         return m_product_order;
     }
@@ -226,8 +224,7 @@ private:
         }
         if (a.size() * b.size() > kMaxPairs) return false;
         if (m_variables.size() <= 1) {
-            std::vector<LongInteger> slots(static_cast<size_t>(a.back().key[0]) + b.back().key[0] + 1,
-                                           LongInteger(0));
+            std::vector<LongInteger> slots(static_cast<size_t>(a.back().key[0]) + b.back().key[0] + 1, LongInteger(0));
             LongInteger product;
             for (Term const& s : a) {
                 for (Term const& t : b) {
@@ -393,7 +390,7 @@ std::vector<LongInteger> Dense(Sparse const& terms) {
     return dense;
 }
 
-}  // namespace
+} // namespace
 
 bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded) {
     Expander expander;

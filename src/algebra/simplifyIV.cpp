@@ -17,7 +17,7 @@ public:
 // keeps a huge stickiness from running for ever.
 constexpr int kMaxGradualWalks = 256;
 
-}  // namespace
+} // namespace
 
 SymScalar SubstituteSimpleIVMorpher::Apply(SymScalar const& x0) {
     SymScalar x = PrivateCopy(x0);

@@ -24,7 +24,7 @@ public:
     void Apply(SymScalar& handle) override { handle = ExpandedTop(handle); }
 };
 
-}  // namespace
+} // namespace
 
 SymScalar DoSimplifyMorpher::Apply(SymScalar const& x) { return x->EasySimplify(); }
 
@@ -34,17 +34,15 @@ bool DoEvaluationMorpher::IsApplicable(SymScalar const& x) { return x->HaveEvalu
 
 SymScalar DoIntegralMorpher::Apply(SymScalar const& x) {
     switch (x.type()) {
-        case rv_integral:
-        case rv_indefinite_integral: {
-            // Without an antiderivative the integral stays, its integrand
-            // combined.
-            SymScalar copy = PrivateCopy(x);
-            return WithCombinedIntegrand(copy);
-        }
-        case rv_unevaluated_sum:
-            return PrivateCopy(x);
-        default:
-            return x;
+    case rv_integral:
+    case rv_indefinite_integral: {
+        // Without an antiderivative the integral stays, its integrand
+        // combined.
+        SymScalar copy = PrivateCopy(x);
+        return WithCombinedIntegrand(copy);
+    }
+    case rv_unevaluated_sum: return PrivateCopy(x);
+    default: return x;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "algebra/RValueKinds.h"
-#include "algebra/polynomial.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
 #include "algebra/SymScalarFunctionalTrig.h"
+#include "algebra/polynomial.h"
 #include "algebra/simplify.h"
 #include "algebra/simplifySupport.h"
 #include "base/CEString.h"
@@ -25,7 +25,7 @@ SymScalar WalkedAndEvaluated(SymScalarFunctional& functional, SymScalar const& x
     return Evaluated(copy);
 }
 
-}  // namespace
+} // namespace
 
 // ---- composite passes ----
 
@@ -172,7 +172,8 @@ SymScalar BivariatePolynomialMorpher::Apply(SymScalar const& x0) {
     if (x.type() != rv_equal) return BivariatePolynomialOf(x, m_x, m_y);
     auto* equation = static_cast<EqualRValue*>(x.GetRValue());
     if (!x->Second().IsZero()) return x;
-    return SymScalar(new EqualRValue(BivariatePolynomialOf(x->First(), m_x, m_y), SymScalar(0), equation->FirstFlag(), true));
+    return SymScalar(
+        new EqualRValue(BivariatePolynomialOf(x->First(), m_x, m_y), SymScalar(0), equation->FirstFlag(), true));
 }
 
 SymScalar SimplifyWithAssumptionsMorpher::Apply(SymScalar const& x0) {

@@ -10,17 +10,17 @@ using namespace simplify_support;
 
 SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhased(SymScalar const& x, bool assumptions, SimplifyPhase phase) {
     switch (phase) {
-        case simplify_all_phases: {
-            SymScalar s = ApplyPhase1(x, assumptions);
-            s = ApplyPhase2(s, assumptions);
-            s = ApplyPhase3(s, assumptions);
-            return ApplyPhase4(s, assumptions);
-        }
-        case simplify_phase_0: return ApplyPhase0(x, assumptions);
-        case simplify_phase_1: return ApplyPhase1(x, assumptions);
-        case simplify_phase_2: return ApplyPhase2(x, assumptions);
-        case simplify_phase_3: return ApplyPhase3(x, assumptions);
-        case simplify_phase_4: return ApplyPhase4(x, assumptions);
+    case simplify_all_phases: {
+        SymScalar s = ApplyPhase1(x, assumptions);
+        s = ApplyPhase2(s, assumptions);
+        s = ApplyPhase3(s, assumptions);
+        return ApplyPhase4(s, assumptions);
+    }
+    case simplify_phase_0: return ApplyPhase0(x, assumptions);
+    case simplify_phase_1: return ApplyPhase1(x, assumptions);
+    case simplify_phase_2: return ApplyPhase2(x, assumptions);
+    case simplify_phase_3: return ApplyPhase3(x, assumptions);
+    case simplify_phase_4: return ApplyPhase4(x, assumptions);
     }
     return x;
 }
@@ -72,7 +72,7 @@ bool NeedsAssumptionIteration(SymScalar const& x, bool first) {
     return first && (ContainsKind(x, rv_atan) || ContainsKind(x, rv_piecewise));
 }
 
-}  // namespace
+} // namespace
 
 SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase4(SymScalar const& x0, bool assumptions) {
     SymScalar x(x0);
@@ -93,15 +93,15 @@ SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase4(SymScalar const& x0, boo
 
 SymScalar PartialSubstituteAndSimplifyMorpher::ApplyPhased(SymScalar const& x, SimplifyPhase phase) {
     switch (phase) {
-        case simplify_all_phases: {
-            SymScalar s = ApplyPhase1(x);
-            s = ApplyPhase2(s);
-            return ApplyPhase3(s);
-        }
-        case simplify_phase_1: return ApplyPhase1(x);
-        case simplify_phase_2: return ApplyPhase2(x);
-        case simplify_phase_3: return ApplyPhase3(x);
-        default: return x;
+    case simplify_all_phases: {
+        SymScalar s = ApplyPhase1(x);
+        s = ApplyPhase2(s);
+        return ApplyPhase3(s);
+    }
+    case simplify_phase_1: return ApplyPhase1(x);
+    case simplify_phase_2: return ApplyPhase2(x);
+    case simplify_phase_3: return ApplyPhase3(x);
+    default: return x;
     }
 }
 

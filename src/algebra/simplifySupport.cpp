@@ -47,12 +47,8 @@ SymScalar ExpandedTop(SymScalar const& x) {
     return copy.ExpandTop();
 }
 
-SymScalar ExpandedNumDenTop(SymScalar const& x) {
-    return PrivateCopy(x).ExpandNumDenTop();
-}
+SymScalar ExpandedNumDenTop(SymScalar const& x) { return PrivateCopy(x).ExpandNumDenTop(); }
 
-SymScalar RationalSimplifiedTop(SymScalar const& x) {
-    return SymScalar(x).RationalSimplifyTop();
-}
+SymScalar RationalSimplifiedTop(SymScalar const& x) { return SymScalar(x).RationalSimplifyTop(); }
 
-}  // namespace simplify_support
+} // namespace simplify_support

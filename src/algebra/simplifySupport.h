@@ -30,4 +30,4 @@ SymScalar ExpandedNumDenTop(SymScalar const& x);
 // The top node's rational simplification, evaluated.
 SymScalar RationalSimplifiedTop(SymScalar const& x);
 
-}  // namespace simplify_support
+} // namespace simplify_support

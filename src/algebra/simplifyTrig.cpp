@@ -23,7 +23,7 @@ SumParts ExpandParts(SymScalar const& a, SymScalar const& b) {
     return {a->TrigExpand(sine), a->TrigExpand(cosine), b->TrigExpand(sine), b->TrigExpand(cosine)};
 }
 
-}  // namespace
+} // namespace
 
 // ---- node defaults ----
 

@@ -7,14 +7,11 @@ CFErrorBase::~CFErrorBase() = default;
 // ---- ParseError ----
 
 ParseError::ParseError(std::int32_t kind, CEString text)
-    : CFErrorBase(kParseError), targetKind(kind), received(std::move(text))
-{
-}
+    : CFErrorBase(kParseError), targetKind(kind), received(std::move(text)) {}
 
 ParseError::~ParseError() = default;
 
-CEString ParseError::KindName(std::int32_t kind)
-{
+CEString ParseError::KindName(std::int32_t kind) {
     switch (kind) {
     case 0: return CEString(L"Scalar Expression");
     case 1: return CEString(L"Double");
@@ -25,153 +22,99 @@ CEString ParseError::KindName(std::int32_t kind)
     }
 }
 
-CEString ParseError::Message() const
-{
+CEString ParseError::Message() const {
     return received + CEString(L" could not be parsed as ") + KindName(targetKind) + CEString(L".");
 }
 
 // ---- model diagnostics ----
 
 InvalidNameError::InvalidNameError(CEString name, geometry_type type)
-    : CFErrorBase(kInvalidNameError), identifier(std::move(name)), targetType(type)
-{
-}
+    : CFErrorBase(kInvalidNameError), identifier(std::move(name)), targetType(type) {}
 
-CEString InvalidNameError::Message() const
-{
+CEString InvalidNameError::Message() const {
     return identifier + CEString(L" is not a valid ") + GetTypeString(targetType) + CEString(L" identifier.");
 }
 
-DuplicateNameError::DuplicateNameError(CEString name)
-    : CFErrorBase(kDuplicateNameError), identifier(std::move(name))
-{
-}
+DuplicateNameError::DuplicateNameError(CEString name) : CFErrorBase(kDuplicateNameError), identifier(std::move(name)) {}
 
-CEString DuplicateNameError::Message() const
-{
+CEString DuplicateNameError::Message() const {
     return identifier + CEString(L" has already been declared, and is not a legal redeclaration.");
 }
 
 DuplicateNameInConstructionError::DuplicateNameInConstructionError(CEString name, CEString where)
-    : CFErrorBase(kDuplicateNameInConstructionError), identifier(std::move(name)), construction(std::move(where))
-{
-}
+    : CFErrorBase(kDuplicateNameInConstructionError), identifier(std::move(name)), construction(std::move(where)) {}
 
-CEString DuplicateNameInConstructionError::Message() const
-{
+CEString DuplicateNameInConstructionError::Message() const {
     return CEString(L"Duplicate name ") + identifier + CEString(L" in ") + construction + CEString(L".");
 }
 
-NonexistentError::NonexistentError(CEString name)
-    : CFErrorBase(kNonexistentError), identifier(std::move(name))
-{
-}
+NonexistentError::NonexistentError(CEString name) : CFErrorBase(kNonexistentError), identifier(std::move(name)) {}
 
-CEString NonexistentError::Message() const
-{
-    return identifier + CEString(L" does not exist.");
-}
+CEString NonexistentError::Message() const { return identifier + CEString(L" does not exist."); }
 
 TypeError::TypeError(CEString name, geometry_type received, geometry_type valid)
-    : CFErrorBase(kTypeError), identifier(std::move(name)), validTypes{valid}, receivedType(received)
-{
-}
+    : CFErrorBase(kTypeError), identifier(std::move(name)), validTypes{valid}, receivedType(received) {}
 
 TypeError::TypeError(CEString name, geometry_type received, std::vector<geometry_type> valid)
-    : CFErrorBase(kTypeError), identifier(std::move(name)), validTypes(std::move(valid)), receivedType(received)
-{
-}
+    : CFErrorBase(kTypeError), identifier(std::move(name)), validTypes(std::move(valid)), receivedType(received) {}
 
-CEString TypeError::Message() const
-{
+CEString TypeError::Message() const {
     CEString out = identifier + CEString(L" is a ") + GetTypeString(receivedType) + CEString(L". Valid types: ");
     for (std::size_t k = 0; k < validTypes.size(); ++k) {
-        if (k)
-            out += L", ";
+        if (k) out += L", ";
         out += GetTypeString(validTypes[k]);
     }
     out += L".";
     return out;
 }
 
-InvalidAngleError::InvalidAngleError(CEString name)
-    : CFErrorBase(kInvalidAngleError), identifier(std::move(name))
-{
-}
+InvalidAngleError::InvalidAngleError(CEString name) : CFErrorBase(kInvalidAngleError), identifier(std::move(name)) {}
 
-CEString InvalidAngleError::Message() const
-{
-    return identifier + CEString(L" appears twice in angle name.");
-}
+CEString InvalidAngleError::Message() const { return identifier + CEString(L" appears twice in angle name."); }
 
 InvalidGeometryCategoryError::InvalidGeometryCategoryError(CEString name)
-    : CFErrorBase(kInvalidGeometryCategoryError), identifier(std::move(name))
-{
-}
+    : CFErrorBase(kInvalidGeometryCategoryError), identifier(std::move(name)) {}
 
-CEString InvalidGeometryCategoryError::Message() const
-{
+CEString InvalidGeometryCategoryError::Message() const {
     return identifier + CEString(L" is not a recognized geometry category.");
 }
 
 ConstraintError::ConstraintError(CEString eq, CEString label)
-    : CFErrorBase(kConstraintError), equation(std::move(eq)), constraint(std::move(label))
-{
-}
+    : CFErrorBase(kConstraintError), equation(std::move(eq)), constraint(std::move(label)) {}
 
-CEString ConstraintError::Message() const
-{
-    return constraint + CEString(L" causes an overconstraint.");
-}
+CEString ConstraintError::Message() const { return constraint + CEString(L" causes an overconstraint."); }
 
 DuplicateAnimationError::DuplicateAnimationError() : CFErrorBase(kDuplicateAnimationError) {}
 
-CEString DuplicateAnimationError::Message() const
-{
-    return CEString(L"Only one variable can be animated at a time.");
-}
+CEString DuplicateAnimationError::Message() const { return CEString(L"Only one variable can be animated at a time."); }
 
 // ---- command diagnostics ----
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
-    : CFErrorBase(kInvalidValueError), receivedValue(std::move(value)), validValues(std::move(valid))
-{
-}
+    : CFErrorBase(kInvalidValueError), receivedValue(std::move(value)), validValues(std::move(valid)) {}
 
-CEString InvalidValueError::Message() const
-{
-    return receivedValue + CEString(L" is not a valid value. Valid values: ") +
-           implode(validValues, CEString(L", ")) + CEString(L".");
+CEString InvalidValueError::Message() const {
+    return receivedValue + CEString(L" is not a valid value. Valid values: ") + implode(validValues, CEString(L", ")) +
+           CEString(L".");
 }
 
 InsufficientArgsError::InsufficientArgsError(std::int32_t expected, std::int32_t received)
-    : CFErrorBase(kInsufficientArgsError), expectedArgs(expected), receivedArgs(received)
-{
-}
+    : CFErrorBase(kInsufficientArgsError), expectedArgs(expected), receivedArgs(received) {}
 
-CEString InsufficientArgsError::Message() const
-{
+CEString InsufficientArgsError::Message() const {
     return CEString(L" Expected ") + CEString::FromInt(expectedArgs) + CEString(L" arguments, got ") +
            CEString::FromInt(receivedArgs) + CEString(L" .");
 }
 
 UnknownCommandError::UnknownCommandError(CEString word)
-    : CFErrorBase(kUnknownCommandError), commandWord(std::move(word))
-{
-}
+    : CFErrorBase(kUnknownCommandError), commandWord(std::move(word)) {}
 
-CEString UnknownCommandError::Message() const
-{
-    return commandWord + CEString(L" does not match any known commands.");
-}
+CEString UnknownCommandError::Message() const { return commandWord + CEString(L" does not match any known commands."); }
 
 TooManyArgsError::TooManyArgsError(std::int32_t expected, std::int32_t received, CEString advice)
-    : CFErrorBase(kTooManyArgsError), expectedArgs(expected), receivedArgs(received), hint(std::move(advice))
-{
-}
+    : CFErrorBase(kTooManyArgsError), expectedArgs(expected), receivedArgs(received), hint(std::move(advice)) {}
 
-CEString TooManyArgsError::Message() const
-{
+CEString TooManyArgsError::Message() const {
     CEString out = CEString(L"Expected ") + CEString::FromInt(expectedArgs);
     out += expectedArgs == 1 ? L" argument, got " : L" arguments, got ";
     out += CEString::FromInt(receivedArgs);
@@ -186,21 +129,17 @@ CEString TooManyArgsError::Message() const
 // ---- CFErrorWithContext ----
 
 CFErrorWithContext::CFErrorWithContext(std::unique_ptr<CFErrorBase> e, std::int32_t lineNumber, CEString text)
-    : error(std::move(e)), line(lineNumber), command(std::move(text))
-{
-}
+    : error(std::move(e)), line(lineNumber), command(std::move(text)) {}
 
 namespace {
 
 // "  \"key\": [\"a\", \"b\"]" with every element escaped like any other JSON string.
-CEString ArrayField(const wchar_t* key, const std::vector<CEString>& items)
-{
+CEString ArrayField(const wchar_t* key, const std::vector<CEString>& items) {
     CEString out(L"  \"");
     out += key;
     out += L"\": [";
     for (std::size_t k = 0; k < items.size(); ++k) {
-        if (k)
-            out += L", ";
+        if (k) out += L", ";
         out += L"\"";
         out += jsonEscape(items[k]);
         out += L"\"";
@@ -210,8 +149,7 @@ CEString ArrayField(const wchar_t* key, const std::vector<CEString>& items)
 }
 
 template <class T>
-const T* As(const CFErrorBase* e)
-{
+const T* As(const CFErrorBase* e) {
     return dynamic_cast<const T*>(e);
 }
 
@@ -232,20 +170,13 @@ const wchar_t* const kTypeNames[] = {
     L"duplicate_animation_error",
 };
 
-CEString Quote(const wchar_t* key, const CEString& value)
-{
-    return quoteField(CEString(key), value);
-}
+CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
 
-CEString Int(const wchar_t* key, std::int32_t value)
-{
-    return intField(CEString(key), value);
-}
+CEString Int(const wchar_t* key, std::int32_t value) { return intField(CEString(key), value); }
 
 // The members after "message" for the class of the diagnostic. The type code names the
 // class; a diagnostic whose class does not match its code gets no members.
-std::vector<CEString> ClassMembers(const CFErrorBase* error)
-{
+std::vector<CEString> ClassMembers(const CFErrorBase* error) {
     switch (error->typeCode) {
     case kParseError:
         if (auto* e = As<ParseError>(error))
@@ -260,42 +191,36 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error)
             return {Quote(L"received", e->receivedValue), ArrayField(L"valid_values", e->validValues)};
         break;
     case kDuplicateNameError:
-        if (auto* e = As<DuplicateNameError>(error))
-            return {Quote(L"identifier", e->identifier)};
+        if (auto* e = As<DuplicateNameError>(error)) return {Quote(L"identifier", e->identifier)};
         break;
     case kDuplicateNameInConstructionError:
         if (auto* e = As<DuplicateNameInConstructionError>(error))
             return {Quote(L"identifier", e->identifier), Quote(L"construction", e->construction)};
         break;
     case kNonexistentError:
-        if (auto* e = As<NonexistentError>(error))
-            return {Quote(L"identifier", e->identifier)};
+        if (auto* e = As<NonexistentError>(error)) return {Quote(L"identifier", e->identifier)};
         break;
     case kTypeError:
         if (auto* e = As<TypeError>(error)) {
             std::vector<CEString> names;
             names.reserve(e->validTypes.size());
-            for (geometry_type t : e->validTypes)
-                names.push_back(GetTypeString(t));
+            for (geometry_type t : e->validTypes) names.push_back(GetTypeString(t));
             return {Quote(L"identifier", e->identifier), Quote(L"received_type", GetTypeString(e->receivedType)),
                     ArrayField(L"valid_types", names)};
         }
         break;
     case kInvalidAngleError:
-        if (auto* e = As<InvalidAngleError>(error))
-            return {Quote(L"identifier", e->identifier)};
+        if (auto* e = As<InvalidAngleError>(error)) return {Quote(L"identifier", e->identifier)};
         break;
     case kInvalidGeometryCategoryError:
-        if (auto* e = As<InvalidGeometryCategoryError>(error))
-            return {Quote(L"identifier", e->identifier)};
+        if (auto* e = As<InvalidGeometryCategoryError>(error)) return {Quote(L"identifier", e->identifier)};
         break;
     case kInsufficientArgsError:
         if (auto* e = As<InsufficientArgsError>(error))
             return {Int(L"expected_args", e->expectedArgs), Int(L"received_args", e->receivedArgs)};
         break;
     case kUnknownCommandError:
-        if (auto* e = As<UnknownCommandError>(error))
-            return {Quote(L"command_word", e->commandWord)};
+        if (auto* e = As<UnknownCommandError>(error)) return {Quote(L"command_word", e->commandWord)};
         break;
     case kTooManyArgsError:
         if (auto* e = As<TooManyArgsError>(error))
@@ -305,16 +230,14 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error)
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
         break;
-    default:
-        break;
+    default: break;
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
-CEString CFErrorWithContext::toJSON() const
-{
+CEString CFErrorWithContext::toJSON() const {
     const std::int32_t code = error ? error->typeCode : -1;
     const bool known = code >= 0 && code <= kDuplicateAnimationError;
     const CEString sep(L",\n");
@@ -330,8 +253,7 @@ CEString CFErrorWithContext::toJSON() const
         out += implode(members, sep);
     }
     // A parse diagnostic closes its object right after "target_type".
-    if (!(code == kParseError && !members.empty()))
-        out += L"\n";
+    if (!(code == kParseError && !members.empty())) out += L"\n";
     out += L"}";
     return out;
 }

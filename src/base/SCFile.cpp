@@ -225,8 +225,6 @@ int SCMemReadFile::ReadData(void* data, int n) {
 
 // ---- SCObjectFactory ---------------------------------------------------------------
 
-SCSequenceableObject* SCObjectFactory::CreateObject(SCReadFile& stream) {
-    return CreateObjectOfType(stream.ReadInt());
-}
+SCSequenceableObject* SCObjectFactory::CreateObject(SCReadFile& stream) { return CreateObjectOfType(stream.ReadInt()); }
 
 SCSequenceableObject* SCObjectFactory::CreateObjectOfType(int) { return nullptr; }

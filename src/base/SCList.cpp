@@ -3,8 +3,7 @@
 #include <cassert>
 #include <utility>
 
-slink* SCList::NewLink(void* item)
-{
+slink* SCList::NewLink(void* item) {
     slink* link = new slink;
     link->m_item = item;
     link->m_next = link;
@@ -13,29 +12,22 @@ slink* SCList::NewLink(void* item)
 }
 
 // Unlinks and frees the link after prev; prev must be in the list.
-void SCList::RemoveAfter(slink* prev)
-{
+void SCList::RemoveAfter(slink* prev) {
     slink* victim = prev->m_next;
     if (victim == prev) {
         m_tail = nullptr;
     } else {
         prev->m_next = victim->m_next;
-        if (victim == m_tail)
-            m_tail = prev;
+        if (victim == m_tail) m_tail = prev;
     }
     delete victim;
     --m_count;
 }
 
-SCList::~SCList()
-{
-    Clear();
-}
+SCList::~SCList() { Clear(); }
 
-void SCList::Insert(void* item)
-{
-    if (!item)
-        return;
+void SCList::Insert(void* item) {
+    if (!item) return;
     slink* link = NewLink(item);
     if (!m_tail) {
         m_tail = link;
@@ -45,10 +37,8 @@ void SCList::Insert(void* item)
     }
 }
 
-void SCList::Append(void* item)
-{
-    if (!item)
-        return;
+void SCList::Append(void* item) {
+    if (!item) return;
     slink* link = NewLink(item);
     if (m_tail) {
         link->m_next = m_tail->m_next;
@@ -57,10 +47,8 @@ void SCList::Append(void* item)
     m_tail = link;
 }
 
-void SCList::InsertBefore(void* existing, void* item)
-{
-    if (!item)
-        return;
+void SCList::InsertBefore(void* existing, void* item) {
+    if (!item) return;
     if (!existing) {
         Append(item);
         return;
@@ -80,10 +68,8 @@ void SCList::InsertBefore(void* existing, void* item)
     Insert(item);
 }
 
-bool SCList::InsertAfter(void* existing, void* item)
-{
-    if (!item)
-        return false;
+bool SCList::InsertAfter(void* existing, void* item) {
+    if (!item) return false;
     if (!existing) {
         Insert(item);
         return false;
@@ -96,8 +82,7 @@ bool SCList::InsertAfter(void* existing, void* item)
                 InsertAfter(at, item);
                 return was_tail;
             }
-            if (at == m_tail)
-                break;
+            if (at == m_tail) break;
             at = at->m_next;
         }
     }
@@ -105,10 +90,8 @@ bool SCList::InsertAfter(void* existing, void* item)
     return true;
 }
 
-void SCList::InsertAfter(slink* link, void* item)
-{
-    if (!item)
-        return;
+void SCList::InsertAfter(slink* link, void* item) {
+    if (!item) return;
     if (!link || !m_tail) {
         Append(item);
         return;
@@ -116,14 +99,11 @@ void SCList::InsertAfter(slink* link, void* item)
     slink* fresh = NewLink(item);
     fresh->m_next = link->m_next;
     link->m_next = fresh;
-    if (link == m_tail)
-        m_tail = fresh;
+    if (link == m_tail) m_tail = fresh;
 }
 
-void SCList::InsertAfterCircular(slink* link, void* item)
-{
-    if (!item)
-        return;
+void SCList::InsertAfterCircular(slink* link, void* item) {
+    if (!item) return;
     if (!link || !m_tail) {
         Append(item);
         return;
@@ -133,38 +113,26 @@ void SCList::InsertAfterCircular(slink* link, void* item)
     link->m_next = fresh;
 }
 
-void* SCList::Head() const
-{
-    return m_tail ? m_tail->m_next->m_item : nullptr;
-}
+void* SCList::Head() const { return m_tail ? m_tail->m_next->m_item : nullptr; }
 
-void* SCList::Tail() const
-{
-    return m_tail ? m_tail->m_item : nullptr;
-}
+void* SCList::Tail() const { return m_tail ? m_tail->m_item : nullptr; }
 
-void* SCList::Get()
-{
-    if (!m_tail)
-        return nullptr;
+void* SCList::Get() {
+    if (!m_tail) return nullptr;
     void* item = m_tail->m_next->m_item;
     RemoveAfter(m_tail);
     return item;
 }
 
-void* SCList::Pop()
-{
-    if (!m_tail)
-        return nullptr;
+void* SCList::Pop() {
+    if (!m_tail) return nullptr;
     void* item = m_tail->m_item;
     Remove(item);
     return item;
 }
 
-void SCList::Remove(void* item)
-{
-    if (!m_tail)
-        return;
+void SCList::Remove(void* item) {
+    if (!m_tail) return;
     slink* prev = m_tail;
     do {
         if (prev->m_next->m_item == item) {
@@ -175,8 +143,7 @@ void SCList::Remove(void* item)
     } while (prev != m_tail);
 }
 
-void SCList::Clear()
-{
+void SCList::Clear() {
     if (m_tail) {
         slink* link = m_tail->m_next;
         m_tail->m_next = nullptr;
@@ -190,10 +157,8 @@ void SCList::Clear()
     m_count = 0;
 }
 
-bool SCList::Replace(void* old_item, void* replacement)
-{
-    if (!old_item || !replacement || !m_tail)
-        return false;
+bool SCList::Replace(void* old_item, void* replacement) {
+    if (!old_item || !replacement || !m_tail) return false;
     if (m_tail->m_item == old_item) {
         m_tail->m_item = replacement;
         return true;
@@ -207,25 +172,19 @@ bool SCList::Replace(void* old_item, void* replacement)
     return false;
 }
 
-void SCList::SwapLocations(int i, int j)
-{
-    if (!m_tail || i == j)
-        return;
-    if (i > j)
-        std::swap(i, j);
-    if (i < 0 || j >= m_count)
-        return;
+void SCList::SwapLocations(int i, int j) {
+    if (!m_tail || i == j) return;
+    if (i > j) std::swap(i, j);
+    if (i < 0 || j >= m_count) return;
     if (m_count == 2) {
         m_tail = m_tail->m_next;
         return;
     }
     slink* prev_i = m_tail;
-    for (int k = 0; k < i; ++k)
-        prev_i = prev_i->m_next;
+    for (int k = 0; k < i; ++k) prev_i = prev_i->m_next;
     slink* link_i = prev_i->m_next;
     slink* prev_j = link_i;
-    for (int k = i + 1; k < j; ++k)
-        prev_j = prev_j->m_next;
+    for (int k = i + 1; k < j; ++k) prev_j = prev_j->m_next;
     slink* link_j = prev_j->m_next;
     const bool j_was_tail = (link_j == m_tail);
 
@@ -244,40 +203,30 @@ void SCList::SwapLocations(int i, int j)
         prev_j->m_next = link_i;
         std::swap(link_i->m_next, link_j->m_next);
     }
-    if (j_was_tail)
-        m_tail = link_i;
+    if (j_was_tail) m_tail = link_i;
 }
 
-void* SCList::operator[](int i) const
-{
-    if (!m_tail)
-        return nullptr;
+void* SCList::operator[](int i) const {
+    if (!m_tail) return nullptr;
     slink* at = m_tail->m_next;
-    if (i <= 0)
-        return at->m_item;
+    if (i <= 0) return at->m_item;
     // Walking i steps around a circle of m_count links.
-    for (int k = i % m_count; k > 0; --k)
-        at = at->m_next;
+    for (int k = i % m_count; k > 0; --k) at = at->m_next;
     return at->m_item;
 }
 
-bool SCList::Contains(void* item) const
-{
-    if (!m_tail)
-        return false;
+bool SCList::Contains(void* item) const {
+    if (!m_tail) return false;
     slink* at = m_tail;
     do {
-        if (at->m_item == item)
-            return true;
+        if (at->m_item == item) return true;
         at = at->m_next;
     } while (at != m_tail);
     return false;
 }
 
-void SCList::Sort(EntityComparison* cmp)
-{
-    if (m_count < 2 || !cmp)
-        return;
+void SCList::Sort(EntityComparison* cmp) {
+    if (m_count < 2 || !cmp) return;
     slink* first = m_tail->m_next;
     slink* last = m_tail;
     QuickSort(first, last, m_count, cmp);
@@ -285,59 +234,43 @@ void SCList::Sort(EntityComparison* cmp)
     last->m_next = first;
 }
 
-bool SCList::IsSorted(slink* first, slink* last, EntityComparison* cmp)
-{
-    if (!last || first == last)
-        return true;
+bool SCList::IsSorted(slink* first, slink* last, EntityComparison* cmp) {
+    if (!last || first == last) return true;
     for (slink* at = first; at && at != last; at = at->m_next) {
-        if (cmp->Compare(at->m_item, at->m_next->m_item) == 1)
-            return false;
+        if (cmp->Compare(at->m_item, at->m_next->m_item) == 1) return false;
     }
     return true;
 }
 
-bool SCList::AllCompareCorrectly(slink* first, slink* last, void* pivot, EntityComparison* cmp,
-                                 int expected)
-{
-    if (!last)
-        return true;
+bool SCList::AllCompareCorrectly(slink* first, slink* last, void* pivot, EntityComparison* cmp, int expected) {
+    if (!last) return true;
     for (slink* at = first; at; at = at->m_next) {
         const int c = cmp->Compare(at->m_item, pivot);
-        if (c != 0 && c != expected)
-            return false;
-        if (at == last)
-            break;
+        if (c != 0 && c != expected) return false;
+        if (at == last) break;
     }
     return true;
 }
 
-slink* SCList::GetLinkOffset(slink*& link, int n)
-{
-    if (n < 0)
-        return nullptr;
+slink* SCList::GetLinkOffset(slink*& link, int n) {
+    if (n < 0) return nullptr;
     slink* at = link;
-    for (int k = 0; k < n && at; ++k)
-        at = at->m_next;
+    for (int k = 0; k < n && at; ++k) at = at->m_next;
     return at;
 }
 
-slink* SCList::FindFirstWhichCompares(void* pivot, slink*& start, slink*& end,
-                                      EntityComparison* cmp, int wanted, slink*& previous)
-{
-    if (!start || !end)
-        return nullptr;
+slink* SCList::FindFirstWhichCompares(void* pivot, slink*& start, slink*& end, EntityComparison* cmp, int wanted,
+                                      slink*& previous) {
+    if (!start || !end) return nullptr;
     for (slink* at = start; at; at = at->m_next) {
-        if (cmp->Compare(at->m_item, pivot) == wanted)
-            return at;
-        if (at == end)
-            return nullptr;
+        if (cmp->Compare(at->m_item, pivot) == wanted) return at;
+        if (at == end) return nullptr;
         previous = at;
     }
     return nullptr;
 }
 
-bool SCList::SingleBubblePass(slink*& first, slink*& last, int n, EntityComparison* cmp)
-{
+bool SCList::SingleBubblePass(slink*& first, slink*& last, int n, EntityComparison* cmp) {
     bool exchanged = false;
     slink* at = first;
     for (int k = 0; k < n && at && at != last; ++k) {
@@ -351,25 +284,19 @@ bool SCList::SingleBubblePass(slink*& first, slink*& last, int n, EntityComparis
     return exchanged;
 }
 
-void SCList::BubbleSort(slink*& first, slink*& last, int n, EntityComparison* cmp)
-{
-    if (!first || !last || first == last)
-        return;
+void SCList::BubbleSort(slink*& first, slink*& last, int n, EntityComparison* cmp) {
+    if (!first || !last || first == last) return;
     if (last == first->m_next) {
-        if (cmp->Compare(first->m_item, last->m_item) == 1)
-            std::swap(first->m_item, last->m_item);
+        if (cmp->Compare(first->m_item, last->m_item) == 1) std::swap(first->m_item, last->m_item);
         return;
     }
     for (int k = n - 1; k >= 1; --k) {
-        if (!SingleBubblePass(first, last, k, cmp))
-            break;
+        if (!SingleBubblePass(first, last, k, cmp)) break;
     }
 }
 
-void SCList::QuickSort(slink*& first, slink*& last, int n, EntityComparison* cmp)
-{
-    if (n <= 1)
-        return;
+void SCList::QuickSort(slink*& first, slink*& last, int n, EntityComparison* cmp) {
+    if (n <= 1) return;
     if (n < 150) {
         BubbleSort(first, last, n, cmp);
         return;
@@ -425,10 +352,8 @@ void SCList::QuickSort(slink*& first, slink*& last, int n, EntityComparison* cmp
             slink* next = (at == end) ? nullptr : at->m_next;
             if (cmp->Compare(at->m_item, pivot) == 2) {
                 prev->m_next = at->m_next;
-                if (at == r_first)
-                    r_first = at->m_next;
-                if (at == r_last)
-                    r_last = prev;
+                if (at == r_first) r_first = at->m_next;
+                if (at == r_last) r_last = prev;
                 at->m_next = l_first;
                 l_first = at;
                 ++left_count;
@@ -450,12 +375,9 @@ void SCList::QuickSort(slink*& first, slink*& last, int n, EntityComparison* cmp
         while (at) {
             slink* next = (at == end) ? nullptr : at->m_next;
             if (cmp->Compare(at->m_item, pivot) == 1) {
-                if (prev)
-                    prev->m_next = at->m_next;
-                if (at == l_first)
-                    l_first = at->m_next;
-                if (at == l_last)
-                    l_last = prev;
+                if (prev) prev->m_next = at->m_next;
+                if (at == l_first) l_first = at->m_next;
+                if (at == l_last) l_last = prev;
                 r_last->m_next = at;
                 r_last = at;
                 ++right_count;
@@ -471,40 +393,31 @@ void SCList::QuickSort(slink*& first, slink*& last, int n, EntityComparison* cmp
         }
     }
 
-    if (left_count > 0)
-        QuickSort(l_first, l_last, left_count, cmp);
-    if (right_count > 0)
-        QuickSort(r_first, r_last, right_count, cmp);
+    if (left_count > 0) QuickSort(l_first, l_last, left_count, cmp);
+    if (right_count > 0) QuickSort(r_first, r_last, right_count, cmp);
 
-    if (left_count > 0)
-        l_last->m_next = pivot_link;
+    if (left_count > 0) l_last->m_next = pivot_link;
     pivot_link->m_next = (right_count > 0) ? r_first : pivot_link;
     first = (left_count > 0) ? l_first : pivot_link;
     last = (right_count > 0) ? r_last : pivot_link;
 }
 
-void* SCListIterator::Head()
-{
-    if (!m_current)
-        return nullptr;
+void* SCListIterator::Head() {
+    if (!m_current) return nullptr;
     if (!m_list || !m_list->m_tail) {
         m_current = nullptr;
         return nullptr;
     }
     m_current = m_list->m_tail->m_next;
     void* item = m_current->m_item;
-    if (m_current == m_list->m_tail)
-        m_current = nullptr;
+    if (m_current == m_list->m_tail) m_current = nullptr;
     return item;
 }
 
-void* SCListIterator::Next()
-{
-    if (!m_current || !m_list || !m_list->m_tail)
-        return nullptr;
+void* SCListIterator::Next() {
+    if (!m_current || !m_list || !m_list->m_tail) return nullptr;
     m_current = m_current->m_next;
     void* item = m_current->m_item;
-    if (m_current == m_list->m_tail)
-        m_current = nullptr;
+    if (m_current == m_list->m_tail) m_current = nullptr;
     return item;
 }

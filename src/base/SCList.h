@@ -53,16 +53,15 @@ public:
 
     void Sort(EntityComparison* cmp);
     bool IsSorted(slink* first, slink* last, EntityComparison* cmp);
-    bool AllCompareCorrectly(slink* first, slink* last, void* pivot, EntityComparison* cmp,
-                             int expected);
+    bool AllCompareCorrectly(slink* first, slink* last, void* pivot, EntityComparison* cmp, int expected);
 
     // Sorting steps on a run of n links from first to last.
     void QuickSort(slink*& first, slink*& last, int n, EntityComparison* cmp);
     void BubbleSort(slink*& first, slink*& last, int n, EntityComparison* cmp);
     bool SingleBubblePass(slink*& first, slink*& last, int n, EntityComparison* cmp);
     slink* GetLinkOffset(slink*& link, int n);
-    slink* FindFirstWhichCompares(void* pivot, slink*& start, slink*& end, EntityComparison* cmp,
-                                  int wanted, slink*& previous);
+    slink* FindFirstWhichCompares(void* pivot, slink*& start, slink*& end, EntityComparison* cmp, int wanted,
+                                  slink*& previous);
 
 protected:
     slink* m_tail = nullptr;
@@ -77,8 +76,7 @@ private:
 class SCListIterator {
 public:
     explicit SCListIterator(const SCList& list) : m_current(list.m_tail), m_list(&list) {}
-    explicit SCListIterator(const SCList* list)
-        : m_current(list ? list->m_tail : nullptr), m_list(list) {}
+    explicit SCListIterator(const SCList* list) : m_current(list ? list->m_tail : nullptr), m_list(list) {}
 
     void* Head();
     void* Next();

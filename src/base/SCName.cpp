@@ -51,7 +51,7 @@ struct ReadDepthGuard : SCReadDepthGuard {
 
 CEString FromInt(int32_t i) { return CEString(std::to_wstring(i)); }
 
-}  // namespace
+} // namespace
 
 // ---- AbstractName defaults --------------------------------------------------------
 
@@ -92,7 +92,9 @@ CEString StringName::AsMaximaString(bool) const { return Maxima(m_text); }
 CEString StringName::AsNSpireString(bool) const { return m_text; }
 CEString StringName::AsJavaString() const { return Maple(m_text); }
 CEString StringName::AsCString() const { return Maple(m_text); }
-void StringName::AppendCString(CEString& out) const { MapleUnicodeConverter().AppendUnicodeToAlgebraSystem(out, m_text); }
+void StringName::AppendCString(CEString& out) const {
+    MapleUnicodeConverter().AppendUnicodeToAlgebraSystem(out, m_text);
+}
 CEString StringName::AsMatlabString() const { return Maple(m_text); }
 CEString StringName::AsMathML() const { return EscapeMathML(m_text); }
 
@@ -229,9 +231,7 @@ CEString SecondDerivativeName::AsString() const {
            m_variable2.GetAbstractName()->AsMangledString();
 }
 
-AbstractName* SecondDerivativeName::CreateTransformedName() const {
-    return new StringName(AsString() + CEString("'"));
-}
+AbstractName* SecondDerivativeName::CreateTransformedName() const { return new StringName(AsString() + CEString("'")); }
 
 void SecondDerivativeName::Read(SCReadFile& file) {
     ReadDepthGuard guard(file);
@@ -299,14 +299,11 @@ SCName::SCName() : m_abstractName(new StringName()) {}
 
 SCName::SCName(CEString const& text) : m_abstractName(nullptr) {
     CEString base, subscript;
-    if (ShouldCreateSubscript(text, base, subscript))
-        m_abstractName = new SubscriptName(base, subscript);
-    else
-        m_abstractName = new StringName(text);
+    if (ShouldCreateSubscript(text, base, subscript)) m_abstractName = new SubscriptName(base, subscript);
+    else m_abstractName = new StringName(text);
 }
 
-SCName::SCName(CEString const& base, CEString const& subscript)
-    : m_abstractName(new SubscriptName(base, subscript)) {}
+SCName::SCName(CEString const& base, CEString const& subscript) : m_abstractName(new SubscriptName(base, subscript)) {}
 
 SCName::SCName(SCName const& other) : m_abstractName(other.m_abstractName->Clone()) {}
 

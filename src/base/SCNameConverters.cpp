@@ -7,10 +7,9 @@ namespace {
 
 // The Greek alphabet in code point order; capitals are U+0391.., small
 // letters U+03B1.., both skipping the unassigned / final-sigma slot 0x..2.
-const char* const kLetterNames[24] = {"Alpha", "Beta",    "Gamma", "Delta", "Epsilon", "Zeta",
-                                      "Eta",   "Theta",   "Iota",  "Kappa", "Lambda",  "Mu",
-                                      "Nu",    "Xi",      "Omicron", "Pi",  "Rho",     "Sigma",
-                                      "Tau",   "Upsilon", "Phi",   "Chi",   "Psi",     "Omega"};
+const char* const kLetterNames[24] = {"Alpha", "Beta",  "Gamma",  "Delta",   "Epsilon", "Zeta", "Eta",     "Theta",
+                                      "Iota",  "Kappa", "Lambda", "Mu",      "Nu",      "Xi",   "Omicron", "Pi",
+                                      "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",     "Chi",  "Psi",     "Omega"};
 
 constexpr wchar_t kCapitalFinalSigmaSlot = 0x03A2;
 constexpr wchar_t kFinalSigma = 0x03C2;
@@ -44,7 +43,7 @@ Tables Fill(Form const& form) {
     return tables;
 }
 
-}  // namespace
+} // namespace
 
 // ---- base operations -------------------------------------------------------------
 
@@ -84,10 +83,8 @@ void AlgebraSystemUnicodeConverter::AppendUnicodeToAlgebraSystem(CEString& out, 
             continue;
         }
         auto it = table.find(c);
-        if (it != table.end())
-            out += it->second;
-        else
-            out.push_back(c);
+        if (it != table.end()) out += it->second;
+        else out.push_back(c);
     }
 }
 
@@ -130,9 +127,8 @@ CEString MupadEntity(CEString const& entity_name) { return CEString("`&") + enti
 
 // Capitals MuPAD writes as a plain name; these coincide with Latin letters.
 bool MupadPlainCapital(int i) {
-    static const bool plain[24] = {true,  true,  false, false, true,  true,  true,  false,
-                                   true,  true,  false, true,  true,  false, true,  false,
-                                   true,  false, true,  false, false, true,  false, false};
+    static const bool plain[24] = {true, true,  false, false, true, true,  true, false, true,  true, false, true,
+                                   true, false, true,  false, true, false, true, false, false, true, false, false};
     return plain[i];
 }
 
@@ -150,8 +146,8 @@ Tables BuildMupad() {
 
 // Capitals that standard LaTeX has no command for, and the Latin letter that
 // looks the same.
-const wchar_t kTexLatinCapital[24] = {L'A', L'B', 0, 0, L'E', L'Z', L'H', 0, L'I', L'K', 0, L'M',
-                                      L'N', 0,    L'O', 0, L'P', 0, L'T', 0, 0, L'X', 0, 0};
+const wchar_t kTexLatinCapital[24] = {L'A', L'B', 0,    0, L'E', L'Z', L'H', 0, L'I', L'K', 0, L'M',
+                                      L'N', 0,    L'O', 0, L'P', 0,    L'T', 0, 0,    L'X', 0, 0};
 constexpr int kOmicron = 14;
 
 Tables BuildTex() {
@@ -166,21 +162,21 @@ Tables BuildTex() {
     return tables;
 }
 
-}  // namespace
+} // namespace
 
 // Each class's tables: built by the first call, constant afterwards.
-#define LUMBRA_DEFINE_CONVERTER_TABLES(Class, Build)                                           \
-    namespace {                                                                                \
-    Tables const& Class##Tables() {                                                            \
-        static Tables const tables = Build();                                                  \
-        return tables;                                                                         \
-    }                                                                                          \
-    }                                                                                          \
+#define LUMBRA_DEFINE_CONVERTER_TABLES(Class, Build)                                          \
+    namespace {                                                                               \
+    Tables const& Class##Tables() {                                                           \
+        static Tables const tables = Build();                                                 \
+        return tables;                                                                        \
+    }                                                                                         \
+    }                                                                                         \
     AlgebraSystemUnicodeConverter::StringToUnicodeMap const& Class::GetStringToUnicodeMap() { \
-        return Class##Tables().to_unicode;                                                     \
-    }                                                                                          \
+        return Class##Tables().to_unicode;                                                    \
+    }                                                                                         \
     AlgebraSystemUnicodeConverter::UnicodeToStringMap const& Class::GetUnicodeToStringMap() { \
-        return Class##Tables().from_unicode;                                                   \
+        return Class##Tables().from_unicode;                                                  \
     }
 
 LUMBRA_DEFINE_CONVERTER_TABLES(MapleUnicodeConverter, BuildMaple)

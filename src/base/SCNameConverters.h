@@ -30,11 +30,11 @@ protected:
     ~AlgebraSystemUnicodeConverter() = default;
 };
 
-#define LUMBRA_DECLARE_UNICODE_CONVERTER(Class)                               \
-    class Class final : public AlgebraSystemUnicodeConverter {                \
-    public:                                                                  \
-        StringToUnicodeMap const& GetStringToUnicodeMap() override;          \
-        UnicodeToStringMap const& GetUnicodeToStringMap() override;          \
+#define LUMBRA_DECLARE_UNICODE_CONVERTER(Class)                     \
+    class Class final : public AlgebraSystemUnicodeConverter {      \
+    public:                                                         \
+        StringToUnicodeMap const& GetStringToUnicodeMap() override; \
+        UnicodeToStringMap const& GetUnicodeToStringMap() override; \
     }
 
 LUMBRA_DECLARE_UNICODE_CONVERTER(MapleUnicodeConverter);

@@ -4,12 +4,10 @@
 
 namespace {
 
-void AppendUTF8(std::string& out, std::uint32_t cp)
-{
+void AppendUTF8(std::string& out, std::uint32_t cp) {
     // Surrogates and values beyond U+10FFFF have no UTF-8 form: write U+FFFD so that the
     // output stays valid UTF-8.
-    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        cp = 0xFFFD;
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -28,22 +26,20 @@ void AppendUTF8(std::string& out, std::uint32_t cp)
 }
 
 const char* const kGreekNames[25] = {
-    "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta", "Iota",
-    "Kappa", "Lambda", "Mu", "Nu", "Xi", "Omicron", "Pi", "Rho", nullptr /* U+03A2 */,
-    "Sigma", "Tau", "Upsilon", "Phi", "Chi", "Psi", "Omega",
+    "Alpha", "Beta",   "Gamma",   "Delta", "Epsilon", "Zeta",    "Eta",   "Theta", "Iota",
+    "Kappa", "Lambda", "Mu",      "Nu",    "Xi",      "Omicron", "Pi",    "Rho",   nullptr /* U+03A2 */,
+    "Sigma", "Tau",    "Upsilon", "Phi",   "Chi",     "Psi",     "Omega",
 };
 
 // ASCII spelling of a Greek or letter-like character, or null to copy it.
-std::string GreekName(wchar_t c)
-{
+std::string GreekName(wchar_t c) {
     if (c >= 0x391 && c <= 0x3A9) {
         const char* name = kGreekNames[c - 0x391];
         return name ? std::string(name) : std::string();
     }
     if (c >= 0x3B1 && c <= 0x3C9) {
         const char* name = kGreekNames[c - 0x3B1];
-        if (!name)
-            name = "Sigma";  // final sigma U+03C2
+        if (!name) name = "Sigma"; // final sigma U+03C2
         std::string lower(name);
         lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
         return lower;
@@ -62,61 +58,48 @@ std::string GreekName(wchar_t c)
     }
 }
 
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-}  // namespace
+} // namespace
 
-std::string toUTF8(const std::wstring& text)
-{
+std::string toUTF8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
-    for (wchar_t c : text)
-        AppendUTF8(out, static_cast<std::uint32_t>(c));
+    for (wchar_t c : text) AppendUTF8(out, static_cast<std::uint32_t>(c));
     return out;
 }
 
-std::string expressionToUTF8(const std::wstring& text)
-{
+std::string expressionToUTF8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t c : text) {
         const std::string name = GreekName(c);
-        if (!name.empty())
-            out += name;
-        else
-            AppendUTF8(out, static_cast<std::uint32_t>(c));
+        if (!name.empty()) out += name;
+        else AppendUTF8(out, static_cast<std::uint32_t>(c));
     }
     return out;
 }
 
-CEString implode(const std::vector<CEString>& items, const CEString& separator)
-{
+CEString implode(const std::vector<CEString>& items, const CEString& separator) {
     CEString out;
     for (std::size_t k = 0; k < items.size(); ++k) {
-        if (k)
-            out += separator;
+        if (k) out += separator;
         out += items[k];
     }
     return out;
 }
 
-CEString implode(const CEStringList& items, const CEString& separator)
-{
+CEString implode(const CEStringList& items, const CEString& separator) {
     CEString out;
     slink* at = items.FirstLink();
     for (int k = 0; k < items.Count(); ++k, at = at->m_next) {
-        if (k)
-            out += separator;
+        if (k) out += separator;
         out += *static_cast<CEString*>(at->m_item);
     }
     return out;
 }
 
-CEString GetTypeString(geometry_type type)
-{
+CEString GetTypeString(geometry_type type) {
     switch (type) {
     case 0: return CEString(L"Unused Symbol");
     case 6: return CEString(L"Circle");
@@ -142,8 +125,7 @@ CEString GetTypeString(geometry_type type)
     }
 }
 
-CEString jsonEscape(const CEString& text)
-{
+CEString jsonEscape(const CEString& text) {
     CEString out;
     out.reserve(text.size() + 8);
     for (wchar_t c : text) {
@@ -156,17 +138,14 @@ CEString jsonEscape(const CEString& text)
         case 0x0C: out += L"\\f"; break;
         case 0x0D: out += L"\\r"; break;
         default:
-            if (static_cast<std::uint32_t>(c) < 0x20)
-                out.push_back(L'?');
-            else
-                out.push_back(c);
+            if (static_cast<std::uint32_t>(c) < 0x20) out.push_back(L'?');
+            else out.push_back(c);
         }
     }
     return out;
 }
 
-CEString quoteField(const CEString& key, const CEString& value)
-{
+CEString quoteField(const CEString& key, const CEString& value) {
     CEString out(L"  \"");
     out += key;
     out += L"\": \"";
@@ -175,8 +154,7 @@ CEString quoteField(const CEString& key, const CEString& value)
     return out;
 }
 
-CEString intField(const CEString& key, std::int32_t value)
-{
+CEString intField(const CEString& key, std::int32_t value) {
     CEString out(L"  \"");
     out += key;
     out += L"\": ";
@@ -184,8 +162,7 @@ CEString intField(const CEString& key, std::int32_t value)
     return out;
 }
 
-CEString xmlEscape(const CEString& text)
-{
+CEString xmlEscape(const CEString& text) {
     CEString out;
     out.reserve(text.size() + 8);
     for (wchar_t c : text) {
@@ -196,39 +173,27 @@ CEString xmlEscape(const CEString& text)
         case L'<': out += L"&lt;"; break;
         case L'>': out += L"&gt;"; break;
         default:
-            if (static_cast<std::uint32_t>(c) < 0x20)
-                out.push_back(L' ');
-            else
-                out.push_back(c);
+            if (static_cast<std::uint32_t>(c) < 0x20) out.push_back(L' ');
+            else out.push_back(c);
         }
     }
     return out;
 }
 
-bool CFIsUppercaseLetter(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') || (c >= 0x391 && c <= 0x3A9);
-}
+bool CFIsUppercaseLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= 0x391 && c <= 0x3A9); }
 
 // Lower-case letters as the "C" locale classifies them: a to z only.
-bool CFIsAllowedTrailingChar(wchar_t c)
-{
-    return IsDigit(c) || (c >= L'a' && c <= L'z') || c == L'_';
-}
+bool CFIsAllowedTrailingChar(wchar_t c) { return IsDigit(c) || (c >= L'a' && c <= L'z') || c == L'_'; }
 
-bool CFIsValidPointNameFormat(const CEString& text)
-{
-    if (text.empty() || !CFIsUppercaseLetter(text.front()))
-        return false;
+bool CFIsValidPointNameFormat(const CEString& text) {
+    if (text.empty() || !CFIsUppercaseLetter(text.front())) return false;
     for (std::size_t k = 1; k < text.size(); ++k) {
-        if (!CFIsAllowedTrailingChar(text.at(k)))
-            return false;
+        if (!CFIsAllowedTrailingChar(text.at(k))) return false;
     }
     return true;
 }
 
-bool CFIsValidSegmentNameFormat(const CEString& text, CEString& first, CEString& second)
-{
+bool CFIsValidSegmentNameFormat(const CEString& text, CEString& first, CEString& second) {
     const int n = static_cast<int>(text.size());
     for (int i = 1; i < n; ++i) {
         CEString head = text.Left(i);
@@ -242,11 +207,9 @@ bool CFIsValidSegmentNameFormat(const CEString& text, CEString& first, CEString&
     return false;
 }
 
-void splitPointName(const CEString& name, CEString& letters, int& number)
-{
+void splitPointName(const CEString& name, CEString& letters, int& number) {
     std::size_t k = 0;
-    while (k < name.size() && !IsDigit(name.at(k)))
-        ++k;
+    while (k < name.size() && !IsDigit(name.at(k))) ++k;
     letters = name.Left(static_cast<int>(k));
     // Unsigned arithmetic: a long digit run wraps instead of overflowing.
     std::uint32_t value = 0;
@@ -255,33 +218,26 @@ void splitPointName(const CEString& name, CEString& letters, int& number)
     number = static_cast<int>(value);
 }
 
-CEString CFnormalizeSegmentName(const CEString& text)
-{
+CEString CFnormalizeSegmentName(const CEString& text) {
     CEString first, second;
-    if (!CFIsValidSegmentNameFormat(text, first, second))
-        return text;
+    if (!CFIsValidSegmentNameFormat(text, first, second)) return text;
     CEString letters1, letters2;
     int number1 = 0, number2 = 0;
     splitPointName(first, letters1, number1);
     splitPointName(second, letters2, number2);
     // Plain code-point order with a proper prefix first: the wide string comparison.
     const int order = static_cast<const std::wstring&>(letters1).compare(letters2);
-    if (order < 0)
-        return first + second;
-    if (order > 0)
-        return second + first;
+    if (order < 0) return first + second;
+    if (order > 0) return second + first;
     return number1 < number2 ? first + second : second + first;
 }
 
-bool CFIsValidCircleNameFormat(const CEString& text)
-{
-    if (text.size() < 2 || text.front() != L'C')
-        return false;
+bool CFIsValidCircleNameFormat(const CEString& text) {
+    if (text.size() < 2 || text.front() != L'C') return false;
     const CEString rest = text.Mid(1);
     // Read as a decimal int: leading white space and a sign allowed, trailing text ignored.
     std::size_t k = 0;
-    while (k < rest.size() && (rest.at(k) == L' ' || (rest.at(k) >= 0x09 && rest.at(k) <= 0x0D)))
-        ++k;
+    while (k < rest.size() && (rest.at(k) == L' ' || (rest.at(k) >= 0x09 && rest.at(k) <= 0x0D))) ++k;
     bool negative = false;
     if (k < rest.size() && (rest.at(k) == L'+' || rest.at(k) == L'-')) {
         negative = rest.at(k) == L'-';
@@ -292,13 +248,10 @@ bool CFIsValidCircleNameFormat(const CEString& text)
     for (; k < rest.size() && IsDigit(rest.at(k)); ++k) {
         digits = true;
         magnitude = magnitude * 10 + (rest.at(k) - L'0');
-        if (magnitude > 2147483648LL)
-            return false;
+        if (magnitude > 2147483648LL) return false;
     }
-    if (!digits)
-        return false;
+    if (!digits) return false;
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > 2147483647LL)
-        return false;
+    if (value > 2147483647LL) return false;
     return CEString::FromInt(static_cast<int>(value)) == rest;
 }

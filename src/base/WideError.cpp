@@ -2,7 +2,4 @@
 
 WideError::~WideError() = default;
 
-const char* WideError::what() const noexcept
-{
-    return "WideError";
-}
+const char* WideError::what() const noexcept { return "WideError"; }

@@ -30,7 +30,7 @@ bool ReadLeadingInt(CEString const& text, int64_t& out) {
 // Zero-initialised: usable by slots assigned during static initialisation.
 NameGeneratorSlot* g_assigned_slots = nullptr;
 
-}  // namespace
+} // namespace
 
 // ---- NameGeneratorSlot -----------------------------------------------------------------
 
@@ -208,7 +208,7 @@ NameGenerator* MakeSubGenerator(int kind, NameSpace* space) {
     }
 }
 
-}  // namespace
+} // namespace
 
 GeometryNameGenerator::GeometryNameGenerator(NameSpaceArray* array) : NameGenerator(nullptr) {
     for (int kind = 0; kind < kKinds; ++kind) m_generators[kSlotOfKind[kind]] = MakeSubGenerator(kind, array);
@@ -258,7 +258,7 @@ GeometryNameType RegistrationKind(GeometryNameType kind) {
     default: return gnt_default;
     }
 }
-}  // namespace
+} // namespace
 
 void GeometryNameGenerator::RegisterName(GeometryNameType kind, SCName const& name) {
     if (NameGenerator* g = SubGenerator(RegistrationKind(kind))) g->RegisterName(name);
@@ -283,7 +283,8 @@ void GeometryNameGenerator::Reset() {
 SubscriptNameArrayGenerator::SubscriptNameArrayGenerator(CEString const& stems, NameSpace* name_space)
     : m_count(static_cast<int32_t>(stems.size())), m_name_space(name_space) {
     m_generators = new SimpleNameGenerator*[static_cast<size_t>(m_count)];
-    for (int32_t j = 0; j < m_count; ++j) m_generators[j] = new SubscriptNameGenerator(name_space, CEString(1, stems[j]));
+    for (int32_t j = 0; j < m_count; ++j)
+        m_generators[j] = new SubscriptNameGenerator(name_space, CEString(1, stems[j]));
 }
 
 IndexedNameArrayGenerator::IndexedNameArrayGenerator(CEString const& stems, NameSpace* name_space)

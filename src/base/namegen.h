@@ -76,8 +76,7 @@ private:
 // stem0, stem1, ...
 class SimpleNameGenerator : public NameGenerator {
 public:
-    SimpleNameGenerator(NameSpace* name_space, CEString const& stem)
-        : NameGenerator(name_space), m_stem(stem) {}
+    SimpleNameGenerator(NameSpace* name_space, CEString const& stem) : NameGenerator(name_space), m_stem(stem) {}
 
     SCName NewNameCandidate() override;
     void ReleaseName(SCName const& name) override;

@@ -3,10 +3,10 @@
 #include <unordered_set>
 
 #include "algebra/RValue.h"
-#include "algebra/RValueBases.h"
-#include "algebra/RValueFunctions.h"
-#include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueBases.h"
+#include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValuePrint.h"
 #include "algebra/RValueVariables.h"
@@ -48,7 +48,7 @@ private:
 
 void Line(codefragment& fragment, CEString const& text) { fragment.Add(text); }
 
-}  // namespace
+} // namespace
 
 void ListVariablesOf(SymScalar const& scalar, SymScalarList& out) {
     VariableLister lister(out);
@@ -133,14 +133,11 @@ void CodeGenerator::AddLocalDeclarations(SymScalarList& list, codefragment& frag
         case rv_intermediate_variable:
             AddLocalDeclarationLine(static_cast<RVIntermediateVariable*>(node), fragment);
             break;
-        case rv_variable:
-            AddLocalDeclarationLine(static_cast<RVVariable*>(node), fragment);
-            break;
+        case rv_variable: AddLocalDeclarationLine(static_cast<RVVariable*>(node), fragment); break;
         case rv_string_dimension_variable:
             AddLocalDeclarationLine(static_cast<RVStringDimensionVariable*>(node), fragment);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -203,8 +200,7 @@ void CodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList&
     AddLocalDeclarations(locals, fragment);
 }
 
-void CodeGenerator::AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                                codefragment& fragment) {
+void CodeGenerator::AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
     AddFunctionBodyHeader(outputs, locals, fragment);
 }
 
@@ -261,14 +257,18 @@ bool CodeGenerator::HandleHyperbolics() { return true; }
 bool CodeGenerator::HandleArcSin() { return true; }
 
 CodeGenerator::CodeForm CodeGenerator::SignumForm() { return {CEString("("), CEString(), CEString("<0?-1:1)")}; }
-CodeGenerator::CodeForm CodeGenerator::ATan2Form() { return {ATan2Name() + CEString("("), CEString(","), CEString(")")}; }
-CodeGenerator::CodeForm CodeGenerator::PowerForm() { return {PowerName() + CEString("("), CEString(","), CEString(")")}; }
+CodeGenerator::CodeForm CodeGenerator::ATan2Form() {
+    return {ATan2Name() + CEString("("), CEString(","), CEString(")")};
+}
+CodeGenerator::CodeForm CodeGenerator::PowerForm() {
+    return {PowerName() + CEString("("), CEString(","), CEString(")")};
+}
 
 namespace {
 CEString Filled(CodeGenerator::CodeForm const& form, CEString const& first, CEString const& second = CEString()) {
     return form.open + first + form.middle + second + form.close;
 }
-}  // namespace
+} // namespace
 
 CEString CodeGenerator::Signum(CEString const& argument) { return Filled(SignumForm(), argument); }
 CEString CodeGenerator::ATan2(CEString const& y, CEString const& x) { return Filled(ATan2Form(), y, x); }
@@ -449,8 +449,8 @@ CEString CCodeGenerator::FunctionInvocation(CEString const& function_name, SymSc
 
 void CCodeGenerator::AddForBegin(CEString const& variable, CEString const& first, CEString const& last,
                                  CEString const& step, codefragment& fragment) {
-    Line(fragment, CEString("for(") + variable + CEString(" = ") + first + CEString(";") + variable +
-                       CEString("<=") + last + CEString(";") + variable + CEString("+= ") + step + CEString(")"));
+    Line(fragment, CEString("for(") + variable + CEString(" = ") + first + CEString(";") + variable + CEString("<=") +
+                       last + CEString(";") + variable + CEString("+= ") + step + CEString(")"));
     Line(fragment, CEString("{"));
     ++fragment.level;
 }

@@ -76,14 +76,12 @@ public:
     virtual void AddVectorOutputParameter(CEString const& result_name, codefragment& fragment);
     virtual void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag);
     virtual void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment);
-    virtual void CreateVectorFunctionHeader(CEString const& name, CEString const& result_name,
-                                            SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals,
-                                            codefragment& fragment);
+    virtual void CreateVectorFunctionHeader(CEString const& name, CEString const& result_name, SymScalarList& outputs,
+                                            SymScalarList& inputs, SymScalarList& locals, codefragment& fragment);
     virtual void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag);
     virtual void AddVectorFunctionName(CEString const& name, codefragment& fragment, int no_parameters);
     virtual void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment);
-    virtual void AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                             codefragment& fragment);
+    virtual void AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment);
     virtual void CreateFunctionHeader(CEString const& name, SymScalarList& outputs, SymScalarList& inputs,
                                       SymScalarList& locals, codefragment& fragment, bool flag);
     virtual void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment);
@@ -127,8 +125,8 @@ public:
     virtual void Integral(PrintContext const& context, IntegralRValue const& integral);
     virtual void ApplyFunction(PrintContext const& context, FunctionApplication const& application);
     virtual void Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise);
-    virtual void GenerateFunctionClosureSingleVariable(CEString const& name, SymScalar& expression,
-                                                       SymScalar& variable, codefragment& fragment);
+    virtual void GenerateFunctionClosureSingleVariable(CEString const& name, SymScalar& expression, SymScalar& variable,
+                                                       codefragment& fragment);
 
     // ---- drivers ----
     // The support code collected while printing, then either a function

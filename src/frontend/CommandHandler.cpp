@@ -12,29 +12,24 @@ CommandHandler::CommandHandler() : model(std::make_unique<CFModel>(10.0, 1.0, 0.
 
 CommandHandler::~CommandHandler() = default;
 
-void CommandHandler::registerCommands(CommandParser& parser)
-{
+void CommandHandler::registerCommands(CommandParser& parser) {
     parser.registerCommand("invalidcommand", [this](const ParsedCommand& c) { InvalidCommand(c); });
 }
 
-void CommandHandler::dispatch(std::int32_t line, const std::string& text, const ParsedCommand& command)
-{
+void CommandHandler::dispatch(std::int32_t line, const std::string& text, const ParsedCommand& command) {
     auto name = command.options.find("name");
     const CEString nameText = name == command.options.end() ? CEString() : CEString(name->second);
     model->UpdateNewConstructions(line, CEString(text), nameText);
 }
 
-void CommandHandler::InvalidCommand(const ParsedCommand& command)
-{
-    if (command.args.empty())
-        return;
+void CommandHandler::InvalidCommand(const ParsedCommand& command) {
+    if (command.args.empty()) return;
     model->AddError(new UnknownCommandError(CEString(command.args.front())));
 }
 
 CEString CommandHandler::WrapUp(std::uint32_t /*outputFlags*/, std::int32_t seed, std::int32_t timeBudget,
                                 std::vector<std::string>& /*equationFormats*/, bool /*noOptimize*/,
-                                std::int32_t /*maxIterations*/, bool /*noResolve*/)
-{
+                                std::int32_t /*maxIterations*/, bool /*noResolve*/) {
     model->SetTimeBudget(timeBudget);
     std::setlocale(LC_NUMERIC, "C");
 
@@ -49,16 +44,13 @@ CEString CommandHandler::WrapUp(std::uint32_t /*outputFlags*/, std::int32_t seed
     return CEString(L"{\n") + implode(items, CEString(L",\n")) + CEString(L"\n}");
 }
 
-CEString CommandHandler::CollectErrorJson() const
-{
+CEString CommandHandler::CollectErrorJson() const {
     const auto& errors = model->GetErrors();
-    if (errors.empty())
-        return CEString(L"[]");
+    if (errors.empty()) return CEString(L"[]");
     CEString out(L"[\n");
     bool first = true;
     for (const auto& entry : errors) {
-        if (!first)
-            out += L",\n";
+        if (!first) out += L",\n";
         first = false;
         out += entry->toJSON();
     }

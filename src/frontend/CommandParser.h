@@ -11,9 +11,9 @@
 
 // One parsed input line.
 struct ParsedCommand {
-    std::vector<std::string> args;               // positional arguments in input order
-    std::map<std::string, std::string> options;  // keys lower-cased, values as written
-    CEString command;                            // the command word, lower-cased
+    std::vector<std::string> args;              // positional arguments in input order
+    std::map<std::string, std::string> options; // keys lower-cased, values as written
+    CEString command;                           // the command word, lower-cased
 };
 
 // Registry of command words and the tokenizer of one input line.

@@ -20,72 +20,62 @@
 
 namespace {
 
-const char* const kHelpText =
-    "Lumbra " LUMBRA_VERSION "\n"
-    "\n"
-    "Usage: lumbra [options]\n"
-    "\n"
-    "Reads a Lumbra language program from standard input, solves the geometry,\n"
-    "and writes the result to standard output as a JSON object with \"version\",\n"
-    "\"seed\", \"errors\", and one field per selected output format.\n"
-    "\n"
-    "Options are case-insensitive and leading dashes are optional, so\n"
-    "--svg, -svg and SVG are equivalent.\n"
-    "\n"
-    "Output formats (default is xml):\n"
-    "  xml                    QZWeb model (\"xml\" field)\n"
-    "  svg                    SVG drawing (\"svg\" field)\n"
-    "  dxf                    DXF drawing (\"dxf\" field)\n"
-    "  app                    Applet code (\"app\" field)\n"
-    "  all                    Every output above\n"
-    "  equationformats=F,...  Measurement equations in the listed formats\n"
-    "                         (\"equations\" field). Formats: actionscript, c,\n"
-    "                         contentmathml, cpp, csharp, derive, displaymathml,\n"
-    "                         java, javascript, lua, maple, mathematica, matlab,\n"
-    "                         maxima, mupad, nspire, python, string, svg, tex, vb\n"
-    "  allformats             Measurement equations in every format\n"
-    "\n"
-    "Solver options:\n"
-    "  seed=N                 Random seed. Output is randomized unless set.\n"
-    "  maxiterations=N        Maximum fitting iterations (default 100)\n"
-    "  timeout=N              Time budget in seconds for simplifying\n"
-    "                         measurement equations (default 180)\n"
-    "  nooptimize             Skip fitting; use the first feasible solution\n"
-    "\n"
-    "Other:\n"
-    "  help, h                Show this help and exit\n"
-    "  version                Print the version and exit\n"
-    "\n"
-    "Example:\n"
-    "  lumbra svg xml seed=1 < program.txt > result.json\n"
-    "\n"
-    "Lumbra language reference: https://lumbra.example/language.html\n";
+const char* const kHelpText = "Lumbra " LUMBRA_VERSION
+                              "\n"
+                              "\n"
+                              "Usage: lumbra [options]\n"
+                              "\n"
+                              "Reads a Lumbra language program from standard input, solves the geometry,\n"
+                              "and writes the result to standard output as a JSON object with \"version\",\n"
+                              "\"seed\", \"errors\", and one field per selected output format.\n"
+                              "\n"
+                              "Options are case-insensitive and leading dashes are optional, so\n"
+                              "--svg, -svg and SVG are equivalent.\n"
+                              "\n"
+                              "Output formats (default is xml):\n"
+                              "  xml                    QZWeb model (\"xml\" field)\n"
+                              "  svg                    SVG drawing (\"svg\" field)\n"
+                              "  dxf                    DXF drawing (\"dxf\" field)\n"
+                              "  app                    Applet code (\"app\" field)\n"
+                              "  all                    Every output above\n"
+                              "  equationformats=F,...  Measurement equations in the listed formats\n"
+                              "                         (\"equations\" field). Formats: actionscript, c,\n"
+                              "                         contentmathml, cpp, csharp, derive, displaymathml,\n"
+                              "                         java, javascript, lua, maple, mathematica, matlab,\n"
+                              "                         maxima, mupad, nspire, python, string, svg, tex, vb\n"
+                              "  allformats             Measurement equations in every format\n"
+                              "\n"
+                              "Solver options:\n"
+                              "  seed=N                 Random seed. Output is randomized unless set.\n"
+                              "  maxiterations=N        Maximum fitting iterations (default 100)\n"
+                              "  timeout=N              Time budget in seconds for simplifying\n"
+                              "                         measurement equations (default 180)\n"
+                              "  nooptimize             Skip fitting; use the first feasible solution\n"
+                              "\n"
+                              "Other:\n"
+                              "  help, h                Show this help and exit\n"
+                              "  version                Print the version and exit\n"
+                              "\n"
+                              "Example:\n"
+                              "  lumbra svg xml seed=1 < program.txt > result.json\n"
+                              "\n"
+                              "Lumbra language reference: https://lumbra.example/language.html\n";
 
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::string Normalise(const std::string& arg)
-{
+std::string Normalise(const std::string& arg) {
     std::size_t k = 0;
-    while (k < arg.size() && (arg[k] == '-' || IsCSpace(arg[k])))
-        ++k;
+    while (k < arg.size() && (arg[k] == '-' || IsCSpace(arg[k]))) ++k;
     return CommandParser::toLower(arg.substr(k));
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Reads a decimal integer the way std::stoll does (leading white space, a sign, trailing
 // text ignored) without exceptions. False without digits or outside [lo, hi].
-bool ReadInteger(const std::string& text, long long lo, long long hi, long long& value)
-{
+bool ReadInteger(const std::string& text, long long lo, long long hi, long long& value) {
     std::size_t k = 0;
-    while (k < text.size() && IsCSpace(text[k]))
-        ++k;
+    while (k < text.size() && IsCSpace(text[k])) ++k;
     bool negative = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) {
         negative = text[k] == '-';
@@ -99,23 +89,18 @@ bool ReadInteger(const std::string& text, long long lo, long long hi, long long&
     for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
         digits = true;
         const unsigned d = static_cast<unsigned>(text[k] - '0');
-        if (magnitude > (limit - d) / 10ULL)
-            return false;
+        if (magnitude > (limit - d) / 10ULL) return false;
         magnitude = magnitude * 10ULL + d;
     }
-    if (!digits)
-        return false;
-    if (negative)
-        value = magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
-    else
-        value = static_cast<long long>(magnitude);
+    if (!digits) return false;
+    if (negative) value = magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
+    else value = static_cast<long long>(magnitude);
     return true;
 }
 
 enum class ArgAction { Continue, Exit };
 
-ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostream& out, std::ostream& err)
-{
+ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostream& out, std::ostream& err) {
     const std::string arg = Normalise(original);
     if (arg == "h" || arg == "help") {
         out << kHelpText;
@@ -176,10 +161,8 @@ ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostrea
         std::size_t start = 0;
         while (start <= value.size()) {
             std::size_t comma = value.find(',', start);
-            if (comma == std::string::npos)
-                comma = value.size();
-            if (comma > start)
-                s.equationFormats.push_back(value.substr(start, comma - start));
+            if (comma == std::string::npos) comma = value.size();
+            if (comma > start) s.equationFormats.push_back(value.substr(start, comma - start));
             start = comma + 1;
         }
     } else if (StartsWith(arg, "timeout=")) {
@@ -187,8 +170,7 @@ ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostrea
         long long v = 0;
         if (ReadInteger(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v))
             s.timeBudget = static_cast<std::int32_t>(v);
-        else
-            err << "Warning: invalid timeout value '" << value << "'\n";
+        else err << "Warning: invalid timeout value '" << value << "'\n";
     } else if (!arg.empty()) {
         err << "Warning: ignoring unrecognized argument '" << original << "'. Run lumbra --help for usage.\n";
     }
@@ -196,27 +178,20 @@ ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostrea
 }
 
 // Reads one line without its newline and drops one trailing carriage return.
-bool ReadLine(std::istream& in, std::string& line)
-{
+bool ReadLine(std::istream& in, std::string& line) {
     line.clear();
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool ReadArguments(const std::vector<std::string>& args, RunSettings& settings, std::ostream& out,
-                   std::ostream& err)
-{
+bool ReadArguments(const std::vector<std::string>& args, RunSettings& settings, std::ostream& out, std::ostream& err) {
     for (const std::string& arg : args) {
-        if (ApplyArgument(arg, settings, out, err) == ArgAction::Exit)
-            return false;
+        if (ApplyArgument(arg, settings, out, err) == ArgAction::Exit) return false;
     }
-    if (settings.outputSelection == 0 && settings.equationFormats.empty())
-        settings.outputSelection = 0x1;
+    if (settings.outputSelection == 0 && settings.equationFormats.empty()) settings.outputSelection = 0x1;
     if (!settings.seedGiven) {
         settings.seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::time(nullptr)));
         seedRand(static_cast<unsigned int>(settings.seed));
@@ -225,8 +200,7 @@ bool ReadArguments(const std::vector<std::string>& args, RunSettings& settings, 
 }
 
 int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, std::ostream& err,
-             CommandHandler& handler, CommandParser& parser, MacroLibrary& macros)
-{
+             CommandHandler& handler, CommandParser& parser, MacroLibrary& macros) {
     std::string buffer;
     std::int32_t lineCounter = 1;
     std::int32_t currentLine = 1;
@@ -253,17 +227,14 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
             } else if (macros.isStructuralCall(buffer)) {
                 ExpansionContext context;
                 context.line = currentLine;
-                for (const std::string& produced : macros.expandStructural(buffer, context))
-                    handleLine(produced);
+                for (const std::string& produced : macros.expandStructural(buffer, context)) handleLine(produced);
             } else if (MacroExpander::isMacro(buffer)) {
-                for (const std::string& produced : MacroExpander::expandMacro(buffer))
-                    handleLine(produced);
+                for (const std::string& produced : MacroExpander::expandMacro(buffer)) handleLine(produced);
             } else {
                 handleLine(buffer);
             }
             // Saturates instead of overflowing on absurdly long input.
-            if (lineCounter < std::numeric_limits<std::int32_t>::max())
-                ++lineCounter;
+            if (lineCounter < std::numeric_limits<std::int32_t>::max()) ++lineCounter;
         }
         std::vector<std::string> formats = settings.equationFormats;
         const CEString result = handler.WrapUp(settings.outputSelection, settings.seed, settings.timeBudget, formats,
@@ -282,13 +253,10 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
     return 0;
 }
 
-int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
-{
+int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     RunSettings settings;
-    if (!ReadArguments(args, settings, out, err))
-        return 0;
-    if (settings.testOnly)
-        return 0;
+    if (!ReadArguments(args, settings, out, err)) return 0;
+    if (settings.testOnly) return 0;
 
     auto handler = std::make_unique<CommandHandler>();
     auto parser = std::make_unique<CommandParser>();
@@ -306,12 +274,10 @@ int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostre
     return status;
 }
 
-int ConsoleQZMain(int argc, char* argv[])
-{
+int ConsoleQZMain(int argc, char* argv[]) {
     std::setlocale(LC_ALL, ".UTF8");
     std::ios_base::sync_with_stdio(false);
     std::vector<std::string> args;
-    for (int k = 1; k < argc; ++k)
-        args.emplace_back(argv[k] ? argv[k] : "");
+    for (int k = 1; k < argc; ++k) args.emplace_back(argv[k] ? argv[k] : "");
     return RunLumbra(args, std::cin, std::cout, std::cerr);
 }

@@ -24,8 +24,7 @@ class MacroLibrary;
 
 // Applies the arguments in order, then the defaults that depend on them (output selection,
 // clock seed). Returns false when the run ends here ("help", "version"); exit status 0.
-bool ReadArguments(const std::vector<std::string>& args, RunSettings& settings, std::ostream& out,
-                   std::ostream& err);
+bool ReadArguments(const std::vector<std::string>& args, RunSettings& settings, std::ostream& out, std::ostream& err);
 
 // The line loop and the wrap-up over wired objects. Reports a fatal error on err and
 // returns 1, otherwise writes the result to out and returns 0.

@@ -6,8 +6,7 @@
 #include "frontend/MacroLibraryText.h"
 
 const char* const MacroExpander::MH_TEMPLATE = "({h0}+({h1}-{h0})*((1-cos(pi*({t})/({D})))/2))";
-const char* const MacroExpander::CYC_TEMPLATE =
-    "({h0}+({h1}-{h0})*(({t})/({D})-(sin(2*pi*({t})/({D})))/(2*pi)))";
+const char* const MacroExpander::CYC_TEMPLATE = "({h0}+({h1}-{h0})*(({t})/({D})-(sin(2*pi*({t})/({D})))/(2*pi)))";
 const char* const MacroExpander::P345_TEMPLATE =
     "({h0}+({h1}-{h0})*(10*pow(({t})/({D}),3)-15*pow(({t})/({D}),4)+6*pow(({t})/({D}),5)))";
 const char* const MacroExpander::P4567_TEMPLATE =
@@ -49,7 +48,7 @@ void replaceAll(std::string& text, std::string_view placeholder, const std::stri
     text.swap(out);
 }
 
-}  // namespace
+} // namespace
 
 // Both rewrites below copy the text into a new buffer instead of replacing in
 // place, so a line with many calls costs linear time. Resuming the search
@@ -84,14 +83,14 @@ std::string MacroExpander::expandDisplacementPrimitive(const std::string& text, 
     const std::string pattern = name + "(";
     const std::string_view src(text);
     std::string out;
-    std::size_t copied = 0;  // text before this index is already in out
+    std::size_t copied = 0; // text before this index is already in out
     std::size_t pos = 0;
     std::vector<std::string> pieces;
     for (;;) {
         const std::size_t call = text.find(pattern, pos);
         if (call == npos) break;
         if (call > 0 && macrotext::isIdentChar(text[call - 1])) {
-            pos = call + 1;  // tail of a longer word
+            pos = call + 1; // tail of a longer word
             continue;
         }
         const std::size_t argStart = call + pattern.size();

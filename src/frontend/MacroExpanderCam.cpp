@@ -102,7 +102,7 @@ std::vector<std::string> recipFrame(double baseRadius, double offset, bool showB
             "segment B C"};
 }
 
-}  // namespace
+} // namespace
 
 bool MacroExpander::startsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -138,70 +138,45 @@ OscFlatArgs MacroExpander::parseOscFlatArgs(const std::string& line) {
 
 OscRollerArgs MacroExpander::parseOscRollerArgs(const std::string& line) {
     CamArgs a = readCamArgs(line, kOscRoller, 7, 4);
-    return {a.numbers[0],         a.numbers[1],         a.numbers[2],        a.numbers[3],
+    return {a.numbers[0],          a.numbers[1],          a.numbers[2],         a.numbers[3],
             std::move(a.texts[0]), std::move(a.texts[1]), std::move(a.texts[2])};
 }
 
 std::vector<std::string> MacroExpander::expandRecipFlat(const RecipFlatArgs& args) {
     std::vector<std::string> lines = recipFrame(args.baseRadius, args.offset, false);
     const std::string base = formatFixed(args.baseRadius);
-    lines.insert(lines.end(), {"distance B C " + base + "/2",
-                               "incident C AB",
-                               "point E visible=false",
-                               "point F visible=false",
-                               "segment E F",
-                               "incident B EF",
-                               "between B E F",
-                               "distance B E " + base + "/2",
-                               "distance E F " + base,
-                               "perpendicular EF AB",
-                               "envelope cam EF theta 0 6.2832 position=negative",
-                               "value theta 1.5708"});
+    lines.insert(lines.end(), {"distance B C " + base + "/2", "incident C AB", "point E visible=false",
+                               "point F visible=false", "segment E F", "incident B EF", "between B E F",
+                               "distance B E " + base + "/2", "distance E F " + base, "perpendicular EF AB",
+                               "envelope cam EF theta 0 6.2832 position=negative", "value theta 1.5708"});
     return lines;
 }
 
 std::vector<std::string> MacroExpander::expandRecipRoller(const RecipRollerArgs& args) {
     std::vector<std::string> lines = recipFrame(args.baseRadius, args.offset, true);
-    lines.insert(lines.end(), {"distance B C  " + formatFixed(args.baseRadius),
-                               "incident C AB",
-                               "circle roll B",
-                               "radius roll " + formatFixed(args.rollerRadius),
-                               envelopeOfRoll(args.side),
-                               "value theta 1.5708"});
+    lines.insert(lines.end(),
+                 {"distance B C  " + formatFixed(args.baseRadius), "incident C AB", "circle roll B",
+                  "radius roll " + formatFixed(args.rollerRadius), envelopeOfRoll(args.side), "value theta 1.5708"});
     return lines;
 }
 
 std::vector<std::string> MacroExpander::expandOscFlat(const OscFlatArgs& args) {
     const double baseRadius = std::sin(args.armAngle) * args.centreDistance - args.faceOffset;
     const std::string d = formatFixed(args.centreDistance);
-    return {"point A visible=false",
-            "point B visible=false",
-            "point C visible=false",
-            "point D visible=false",
-            "point E visible=false",
-            "point F visible=false",
-            "coordinates A 0 0",
-            "distance A B " + d,
-            "distance B C " + d,
-            "segment A B",
-            "segment B C",
-            "direction AB theta",
-            "circle base A",
-            "radius base " + formatFixed(baseRadius),
-            "segment C D",
-            "segment D E",
-            "segment E F",
-            "midpoint F B C",
-            "parallel EF CD",
-            "distance CB DE " + formatFixed(args.faceOffset),
-            "segment C D",
-            "segment D E",
-            "segment E F",
-            "perpendicular BC CD",
-            "clockwise A B C",
-            "clockwise B C D",
-            "clockwise C D E",
-            "envelope cam DE theta 0 6.2832",
+    return {"point A visible=false", "point B visible=false",
+            "point C visible=false", "point D visible=false",
+            "point E visible=false", "point F visible=false",
+            "coordinates A 0 0",     "distance A B " + d,
+            "distance B C " + d,     "segment A B",
+            "segment B C",           "direction AB theta",
+            "circle base A",         "radius base " + formatFixed(baseRadius),
+            "segment C D",           "segment D E",
+            "segment E F",           "midpoint F B C",
+            "parallel EF CD",        "distance CB DE " + formatFixed(args.faceOffset),
+            "segment C D",           "segment D E",
+            "segment E F",           "perpendicular BC CD",
+            "clockwise A B C",       "clockwise B C D",
+            "clockwise C D E",       "envelope cam DE theta 0 6.2832",
             "value theta 0"};
 }
 

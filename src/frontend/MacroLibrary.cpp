@@ -20,7 +20,7 @@ bool isCamMacroName(std::string_view name) {
 
 std::string locationSuffix(int line) { return " (line " + std::to_string(line) + ")"; }
 
-}  // namespace
+} // namespace
 
 MacroLibrary::MacroLibrary() = default;
 
@@ -180,8 +180,7 @@ void MacroLibrary::checkCallsAreDefined(const MacroDef& def) const {
         }
         if (target->functional) {
             fail("@macro " + name + " invokes '@" + callee +
-                 "', which is a functional macro. Use it inside an expression rather than on a line of its own." +
-                 loc);
+                 "', which is a functional macro. Use it inside an expression rather than on a line of its own." + loc);
         }
     }
 }

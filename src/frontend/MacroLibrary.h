@@ -19,8 +19,8 @@ struct MacroDef {
     bool functional = false;
     std::string expression;
     std::vector<std::string> body;
-    std::set<std::string, std::less<>> locals;  // names suffixed per expansion
-    int line = 0;                               // the "@macro" line
+    std::set<std::string, std::less<>> locals; // names suffixed per expansion
+    int line = 0;                              // the "@macro" line
 };
 
 // Where a structural expansion stands: the outermost call line and the chain
@@ -66,8 +66,7 @@ public:
     std::string expandFunctional(const std::string& text, int depth, bool inString) const;
     std::string substituteFunctional(const MacroDef& def, const std::vector<std::string>& args) const;
 
-    std::string rewriteBodyLine(const MacroDef& def, const Binding& binding, int index,
-                                const std::string& line) const;
+    std::string rewriteBodyLine(const MacroDef& def, const Binding& binding, int index, const std::string& line) const;
     std::string rewriteName(const MacroDef& def, const Binding& binding, int index, const std::string& name) const;
     bool isKnownName(const MacroDef& def, const Binding& binding, const std::string& name) const;
     bool evalCondition(const MacroDef& def, const Binding& binding, const std::string& condition,

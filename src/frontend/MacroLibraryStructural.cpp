@@ -28,7 +28,7 @@ std::string quoteToken(const std::string& text) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string ExpansionContext::describe() const {
     std::string out = "line " + std::to_string(line);

@@ -1,7 +1,7 @@
 #include "frontend/MacroLibraryText.h"
 
-#include <cstdlib>
 #include <locale.h>
+#include <cstdlib>
 
 #include "base/CEString.h"
 #include "base/WideError.h"
@@ -42,7 +42,7 @@ std::size_t copyString(std::string& out, std::string_view text, std::size_t open
     return stop - 1;
 }
 
-}  // namespace
+} // namespace
 
 std::size_t matchParen(std::string_view text, std::size_t open) {
     int depth = 0;
@@ -103,7 +103,7 @@ std::vector<Token> tokenize(std::string_view line) {
                     ++i;
                 }
             }
-            if (i < n) ++i;  // the closing quote
+            if (i < n) ++i; // the closing quote
         } else {
             const std::size_t start = i;
             while (i < n && !isSpace(line[i])) ++i;
@@ -177,11 +177,11 @@ void checkGrowth(std::size_t produced, std::size_t original) {
 
 const std::set<std::string, std::less<>>& algebraBuiltins() {
     static const std::set<std::string, std::less<>> names = {
-        "cos",     "sin",     "tan",         "arccos", "arcsin",    "arctan", "cosh",     "sinh",  "tanh",
-        "arccosh", "arcsinh", "arctanh",     "sqrt",   "pow",       "abs",    "signum",   "floor", "ceil",
-        "exp",     "log",     "ln",          "expand", "gcd",       "simplify", "diff",   "implicitize",
-        "solve",   "piecewise", "integrate", "sum",    "taylor",    "interpolate", "pi",  "e"};
+        "cos",       "sin",       "tan",     "arccos", "arcsin",      "arctan",   "cosh",   "sinh",        "tanh",
+        "arccosh",   "arcsinh",   "arctanh", "sqrt",   "pow",         "abs",      "signum", "floor",       "ceil",
+        "exp",       "log",       "ln",      "expand", "gcd",         "simplify", "diff",   "implicitize", "solve",
+        "piecewise", "integrate", "sum",     "taylor", "interpolate", "pi",       "e"};
     return names;
 }
 
-}  // namespace macrotext
+} // namespace macrotext

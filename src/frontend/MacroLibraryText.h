@@ -105,7 +105,7 @@ std::string rewriteIdentifiers(std::string_view text, Fn&& fn) {
     return out;
 }
 
-}  // namespace macrotext
+} // namespace macrotext
 
 struct ExpansionBudget {
     std::size_t spent = 0;

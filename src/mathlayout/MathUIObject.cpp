@@ -23,8 +23,7 @@ public:
 
 } // namespace
 
-MathDisplaySystem& MUIObject::DisplaySystem()
-{
+MathDisplaySystem& MUIObject::DisplaySystem() {
     static NullDisplaySystem fallback;
     return m_display_system != nullptr ? *m_display_system : fallback;
 }
@@ -37,8 +36,7 @@ void MUIObject::ComputeLocation(int) {}
 
 void MUIObject::ComputeDisplayedLocation(int, int, int) {}
 
-void MUIObject::PlaceDisplayed(int parentX, int parentY, int& ax, int& ay)
-{
+void MUIObject::PlaceDisplayed(int parentX, int parentY, int& ax, int& ay) {
     ax = parentX + location.x;
     ay = parentY + location.y;
     location.displayedX = ax;
@@ -49,8 +47,7 @@ SCMUIObject MUIObject::AppendString(MUIString* text) { return AppendObject(text)
 
 SCMUIObject MUIObject::PrependString(MUIString* text) { return PrependObject(text); }
 
-SCMUIObject MUIObject::AppendObject(MUIObject* other)
-{
+SCMUIObject MUIObject::AppendObject(MUIObject* other) {
     if (other->Type() == 8) {
         return other->PrependObject(this);
     }
@@ -60,8 +57,7 @@ SCMUIObject MUIObject::AppendObject(MUIObject* other)
     return SCMUIObject(row);
 }
 
-SCMUIObject MUIObject::PrependObject(MUIObject* other)
-{
+SCMUIObject MUIObject::PrependObject(MUIObject* other) {
     if (other->Type() == 8) {
         return other->AppendObject(this);
     }
@@ -77,8 +73,7 @@ void MUIObject::ApplyFunctionalToChildren(MUIFunctional&) {}
 
 int MUIObject::Length() { return 1; }
 
-SCMUIObject MUIObject::MergeObject(SCMUIObject const& other)
-{
+SCMUIObject MUIObject::MergeObject(SCMUIObject const& other) {
     if (other.IsNull() || other->IsEmpty()) {
         return SCMUIObject(this);
     }
@@ -88,16 +83,14 @@ SCMUIObject MUIObject::MergeObject(SCMUIObject const& other)
     return row->MergeObject(other);
 }
 
-SCMUIObject MUIObject::Left(int n)
-{
+SCMUIObject MUIObject::Left(int n) {
     if (n <= 0) {
         return SCMUIObject();
     }
     return SCMUIObject(this);
 }
 
-SCMUIObject MUIObject::Mid(int n)
-{
+SCMUIObject MUIObject::Mid(int n) {
     if (n <= 0) {
         return SCMUIObject(this);
     }
@@ -108,22 +101,19 @@ bool MUIObject::IsEmpty() { return false; }
 
 void MUIObject::Print(CEString&, MUINotation) {}
 
-CEString MUIObject::AsString()
-{
+CEString MUIObject::AsString() {
     CEString out;
     Print(out, MUINotation::Text);
     return out;
 }
 
-CEString MUIObject::AsMathML()
-{
+CEString MUIObject::AsMathML() {
     CEString out;
     Print(out, MUINotation::MathML);
     return out;
 }
 
-CEString MUIObject::AsTex()
-{
+CEString MUIObject::AsTex() {
     CEString out;
     Print(out, MUINotation::Tex);
     return out;
@@ -131,32 +121,23 @@ CEString MUIObject::AsTex()
 
 // ------------------------------------------------------------------ handle
 
-SCMUIObject::SCMUIObject() : m_object(new MUIString(CEString()))
-{
-    ++m_object->referenceCount;
-}
+SCMUIObject::SCMUIObject() : m_object(new MUIString(CEString())) { ++m_object->referenceCount; }
 
-SCMUIObject::SCMUIObject(CEString const& text) : m_object(new MUIString(text))
-{
-    ++m_object->referenceCount;
-}
+SCMUIObject::SCMUIObject(CEString const& text) : m_object(new MUIString(text)) { ++m_object->referenceCount; }
 
-SCMUIObject::SCMUIObject(MUIObject* object) : m_object(object)
-{
+SCMUIObject::SCMUIObject(MUIObject* object) : m_object(object) {
     if (m_object != nullptr) {
         ++m_object->referenceCount;
     }
 }
 
-SCMUIObject::SCMUIObject(SCMUIObject const& other) : m_object(other.m_object)
-{
+SCMUIObject::SCMUIObject(SCMUIObject const& other) : m_object(other.m_object) {
     if (m_object != nullptr) {
         ++m_object->referenceCount;
     }
 }
 
-SCMUIObject& SCMUIObject::operator=(SCMUIObject const& other)
-{
+SCMUIObject& SCMUIObject::operator=(SCMUIObject const& other) {
     // The other handle may live inside the object released below.
     MUIObject* incoming = other.m_object;
     if (incoming == m_object) {
@@ -172,8 +153,7 @@ SCMUIObject& SCMUIObject::operator=(SCMUIObject const& other)
 
 SCMUIObject::~SCMUIObject() { DeleteObject(); }
 
-void SCMUIObject::DeleteObject()
-{
+void SCMUIObject::DeleteObject() {
     if (m_object == nullptr) {
         return;
     }
@@ -184,59 +164,38 @@ void SCMUIObject::DeleteObject()
     }
 }
 
-SCMUIObject SCMUIObject::operator+(SCMUIObject const& other) const
-{
+SCMUIObject SCMUIObject::operator+(SCMUIObject const& other) const {
     if (m_object == nullptr) {
         return other;
     }
     return m_object->MergeObject(other);
 }
 
-SCMUIObject& SCMUIObject::operator+=(SCMUIObject const& other)
-{
+SCMUIObject& SCMUIObject::operator+=(SCMUIObject const& other) {
     SCMUIObject joined = *this + other;
     *this = joined;
     return *this;
 }
 
-SCMUIObject SCMUIObject::Left(int n) const
-{
-    return m_object != nullptr ? m_object->Left(n) : SCMUIObject();
-}
+SCMUIObject SCMUIObject::Left(int n) const { return m_object != nullptr ? m_object->Left(n) : SCMUIObject(); }
 
-SCMUIObject SCMUIObject::Mid(int n) const
-{
-    return m_object != nullptr ? m_object->Mid(n) : SCMUIObject();
-}
+SCMUIObject SCMUIObject::Mid(int n) const { return m_object != nullptr ? m_object->Mid(n) : SCMUIObject(); }
 
-SCMUIObject SCMUIObject::Mid(int start, int end) const
-{
-    return Mid(start).Left(end - start);
-}
+SCMUIObject SCMUIObject::Mid(int start, int end) const { return Mid(start).Left(end - start); }
 
-SCMUIObject SCMUIObject::Right(int n) const
-{
-    return Mid(Length() - n);
-}
+SCMUIObject SCMUIObject::Right(int n) const { return Mid(Length() - n); }
 
-int SCMUIObject::Length() const
-{
-    return m_object != nullptr ? m_object->Length() : 0;
-}
+int SCMUIObject::Length() const { return m_object != nullptr ? m_object->Length() : 0; }
 
 // ------------------------------------------------------------ text helpers
 
 namespace {
 
-bool IsBlank(wchar_t c)
-{
-    return c <= 0x7E && std::iswspace(static_cast<wint_t>(c));
-}
+bool IsBlank(wchar_t c) { return c <= 0x7E && std::iswspace(static_cast<wint_t>(c)); }
 
 } // namespace
 
-void SCMUIObject::BalanceParentheses(CEString& text)
-{
+void SCMUIObject::BalanceParentheses(CEString& text) {
     if (text.empty()) {
         return;
     }
@@ -255,8 +214,7 @@ void SCMUIObject::BalanceParentheses(CEString& text)
     }
 }
 
-void SCMUIObject::StripOverallParentheses(CEString& text)
-{
+void SCMUIObject::StripOverallParentheses(CEString& text) {
     const size_t n = text.size();
     const wchar_t* p = text.c_str();
     // Positions just after each "(" of the leading run.
@@ -289,8 +247,7 @@ void SCMUIObject::StripOverallParentheses(CEString& text)
     text = CEString(text.substr(start, end - start));
 }
 
-void SCMUIObject::EnforceOverallParentheses(CEString& text)
-{
+void SCMUIObject::EnforceOverallParentheses(CEString& text) {
     if (text.empty()) {
         text = CEString(L"()");
         return;
@@ -314,8 +271,7 @@ void SCMUIObject::EnforceOverallParentheses(CEString& text)
     text.push_back(L')');
 }
 
-void SCMUIObject::CleanupCoordinates(CEString& text)
-{
+void SCMUIObject::CleanupCoordinates(CEString& text) {
     BalanceParentheses(text);
     StripOverallParentheses(text);
     int depth = 0;
@@ -352,13 +308,9 @@ void SCMUIObject::CleanupCoordinates(CEString& text)
 
 // -------------------------------------------------------------------- list
 
-SCMUIObjectList::SCMUIObjectList(SCMUIObjectList const& other) : SCList()
-{
-    *this += other;
-}
+SCMUIObjectList::SCMUIObjectList(SCMUIObjectList const& other) : SCList() { *this += other; }
 
-SCMUIObjectList& SCMUIObjectList::operator=(SCMUIObjectList const& other)
-{
+SCMUIObjectList& SCMUIObjectList::operator=(SCMUIObjectList const& other) {
     if (this == &other) {
         return *this;
     }
@@ -369,31 +321,22 @@ SCMUIObjectList& SCMUIObjectList::operator=(SCMUIObjectList const& other)
     return *this;
 }
 
-SCMUIObjectList::~SCMUIObjectList()
-{
+SCMUIObjectList::~SCMUIObjectList() {
     delete m_cursor;
     clear();
 }
 
-void SCMUIObjectList::AppendHandle(SCMUIObject const& handle)
-{
-    Append(new SCMUIObject(handle));
-}
+void SCMUIObjectList::AppendHandle(SCMUIObject const& handle) { Append(new SCMUIObject(handle)); }
 
-void SCMUIObjectList::InsertHandle(SCMUIObject const& handle)
-{
-    SCList::Insert(new SCMUIObject(handle));
-}
+void SCMUIObjectList::InsertHandle(SCMUIObject const& handle) { SCList::Insert(new SCMUIObject(handle)); }
 
-SCMUIObject* SCMUIObjectList::head()
-{
+SCMUIObject* SCMUIObjectList::head() {
     delete m_cursor;
     m_cursor = new SCMUIObjectListIterator(*this);
     return m_cursor->Head();
 }
 
-SCMUIObject* SCMUIObjectList::next()
-{
+SCMUIObject* SCMUIObjectList::next() {
     if (m_cursor == nullptr) {
         return nullptr;
     }
@@ -402,8 +345,7 @@ SCMUIObject* SCMUIObjectList::next()
 
 SCMUIObject* SCMUIObjectList::tail() { return static_cast<SCMUIObject*>(Tail()); }
 
-bool SCMUIObjectList::pop(SCMUIObject& out)
-{
+bool SCMUIObjectList::pop(SCMUIObject& out) {
     auto* last = static_cast<SCMUIObject*>(Pop());
     if (last == nullptr) {
         return false;
@@ -413,15 +355,13 @@ bool SCMUIObjectList::pop(SCMUIObject& out)
     return true;
 }
 
-void SCMUIObjectList::clear()
-{
+void SCMUIObjectList::clear() {
     while (auto* item = static_cast<SCMUIObject*>(Get())) {
         delete item;
     }
 }
 
-SCMUIObjectList& SCMUIObjectList::operator+=(SCMUIObjectList const& other)
-{
+SCMUIObjectList& SCMUIObjectList::operator+=(SCMUIObjectList const& other) {
     SCMUIObjectListIterator it(other);
     for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
         AppendHandle(*h);
@@ -429,8 +369,7 @@ SCMUIObjectList& SCMUIObjectList::operator+=(SCMUIObjectList const& other)
     return *this;
 }
 
-int SCMUIObjectList::MinimumY0()
-{
+int SCMUIObjectList::MinimumY0() {
     SCMUIObjectListIterator it(*this);
     SCMUIObject* h = it.Head();
     if (h == nullptr) {
@@ -443,8 +382,7 @@ int SCMUIObjectList::MinimumY0()
     return minimum;
 }
 
-void SCMUIObjectList::Offset(int dx, int dy)
-{
+void SCMUIObjectList::Offset(int dx, int dy) {
     SCMUIObjectListIterator it(*this);
     for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
         (*h)->location.x += dx;

@@ -6,17 +6,15 @@
 #include <algorithm>
 
 MUIArray::MUIArray(int rows, int columns)
-    : rows(std::max(rows, 0)), columns(std::max(columns, 0)),
-      cells(static_cast<size_t>(this->rows) * static_cast<size_t>(this->columns))
-{
-}
+    : rows(std::max(rows, 0)),
+      columns(std::max(columns, 0)),
+      cells(static_cast<size_t>(this->rows) * static_cast<size_t>(this->columns)) {}
 
 MUIArray::~MUIArray() = default;
 
 int MUIArray::Type() const { return 7; }
 
-void MUIArray::ReSize(int newRows, int newColumns)
-{
+void MUIArray::ReSize(int newRows, int newColumns) {
     newRows = std::max(newRows, 0);
     newColumns = std::max(newColumns, 0);
     std::vector<SCMUIObject> resized(static_cast<size_t>(newRows) * static_cast<size_t>(newColumns));
@@ -32,8 +30,7 @@ void MUIArray::ReSize(int newRows, int newColumns)
     columns = newColumns;
 }
 
-int MUIArray::MinimumY0InRow(int row)
-{
+int MUIArray::MinimumY0InRow(int row) {
     int minimum = Cell(row, 0)->location.y;
     for (int j = 1; j < columns; ++j) {
         minimum = std::min(minimum, Cell(row, j)->location.y);
@@ -41,8 +38,7 @@ int MUIArray::MinimumY0InRow(int row)
     return minimum;
 }
 
-int MUIArray::MaximumWidthInColumn(int column)
-{
+int MUIArray::MaximumWidthInColumn(int column) {
     int maximum = Cell(0, column)->location.width;
     for (int i = 1; i < rows; ++i) {
         maximum = std::max(maximum, Cell(i, column)->location.width);
@@ -50,24 +46,21 @@ int MUIArray::MaximumWidthInColumn(int column)
     return maximum;
 }
 
-void MUIArray::OffsetRow(int row, int dx, int dy)
-{
+void MUIArray::OffsetRow(int row, int dx, int dy) {
     for (int j = 0; j < columns; ++j) {
         Cell(row, j)->location.x += dx;
         Cell(row, j)->location.y += dy;
     }
 }
 
-void MUIArray::OffsetColumn(int column, int dx, int dy)
-{
+void MUIArray::OffsetColumn(int column, int dx, int dy) {
     for (int i = 0; i < rows; ++i) {
         Cell(i, column)->location.x += dx;
         Cell(i, column)->location.y += dy;
     }
 }
 
-void MUIArray::ComputeLocation(int level)
-{
+void MUIArray::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     if (rows == 0 || columns == 0) {
@@ -83,8 +76,7 @@ void MUIArray::ComputeLocation(int level)
     AlignColumns(level);
 }
 
-void MUIArray::AlignRows(int level)
-{
+void MUIArray::AlignRows(int level) {
     const int gap = DisplaySystem().ArrayVerticalGap(level);
     int top = 0;
     ForwardHorizontalCenterlineAligner axis;
@@ -106,8 +98,7 @@ void MUIArray::AlignRows(int level)
     location.height = top - gap;
 }
 
-void MUIArray::AlignColumns(int level)
-{
+void MUIArray::AlignColumns(int level) {
     const int gap = DisplaySystem().ArrayHorizontalGap(level);
     int left = 0;
     for (int j = 0; j < columns; ++j) {
@@ -119,8 +110,7 @@ void MUIArray::AlignColumns(int level)
     location.width = left - gap;
 }
 
-void MUIArray::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUIArray::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     for (SCMUIObject& cell : cells) {
@@ -129,8 +119,7 @@ void MUIArray::ComputeDisplayedLocation(int level, int parentX, int parentY)
     this->level = level;
 }
 
-void MUIArray::Display(int level, int parentX, int parentY)
-{
+void MUIArray::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     for (SCMUIObject& cell : cells) {
@@ -138,15 +127,13 @@ void MUIArray::Display(int level, int parentX, int parentY)
     }
 }
 
-void MUIArray::ApplyFunctionalToChildren(MUIFunctional& functional)
-{
+void MUIArray::ApplyFunctionalToChildren(MUIFunctional& functional) {
     for (SCMUIObject& cell : cells) {
         functional.ApplyRecursive(cell);
     }
 }
 
-void MUIArray::Print(CEString& out, MUINotation notation)
-{
+void MUIArray::Print(CEString& out, MUINotation notation) {
     switch (notation) {
     case MUINotation::MathML:
         out += L"<mtable>";
@@ -178,8 +165,7 @@ void MUIArray::Print(CEString& out, MUINotation notation)
         }
         out += L"\\end{array}";
         return;
-    case MUINotation::Text:
-        break;
+    case MUINotation::Text: break;
     }
 
     CEString cellText;

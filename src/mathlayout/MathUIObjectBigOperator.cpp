@@ -22,17 +22,19 @@ struct BigOperatorForms {
 };
 
 constexpr BigOperatorForms kSummationForms{
-    L"sum(",
-    L"<mrow><munderover><mo>&sum;</mo> ", L"", L"</munderover> ", L"</mrow>",
-    L"\\sum_{", L"}^{", L"}", L""};
-constexpr BigOperatorForms kIntegrationForms{
-    L"integrate(",
-    L"<mrow><munderover><mo>&int;</mo>", L"", L" </munderover> ", L"</mrow>",
-    L"\\int\\limits_{", L"}^{", L"}", L""};
+    L"sum(", L"<mrow><munderover><mo>&sum;</mo> ", L"", L"</munderover> ", L"</mrow>", L"\\sum_{", L"}^{", L"}", L""};
+constexpr BigOperatorForms kIntegrationForms{L"integrate(",
+                                             L"<mrow><munderover><mo>&int;</mo>",
+                                             L"",
+                                             L" </munderover> ",
+                                             L"</mrow>",
+                                             L"\\int\\limits_{",
+                                             L"}^{",
+                                             L"}",
+                                             L""};
 
 void PrintBigOperator(CEString& out, MUINotation notation, BigOperatorForms const& forms, MUIObject& upper,
-                      MUIObject& lower, MUIObject& body)
-{
+                      MUIObject& lower, MUIObject& body) {
     switch (notation) {
     case MUINotation::Text:
         out += forms.textOpen;
@@ -69,16 +71,13 @@ void PrintBigOperator(CEString& out, MUINotation notation, BigOperatorForms cons
 // --------------------------------------------------------------- MUISummation
 
 MUISummation::MUISummation(SCMUIObject const& upper, SCMUIObject const& lower, SCMUIObject const& body)
-    : MUITernaryObject(upper, lower, body)
-{
-}
+    : MUITernaryObject(upper, lower, body) {}
 
 MUISummation::~MUISummation() = default;
 
 int MUISummation::Type() const { return 10; }
 
-void MUISummation::ComputeLocation(int level)
-{
+void MUISummation::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     first->ComputeLocation(level + 1);
@@ -122,8 +121,7 @@ void MUISummation::ComputeLocation(int level)
     location.height -= m;
 }
 
-void MUISummation::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUISummation::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->ComputeDisplayedLocation(level + 1, ax, ay);
@@ -132,8 +130,7 @@ void MUISummation::ComputeDisplayedLocation(int level, int parentX, int parentY)
     this->level = level;
 }
 
-void MUISummation::Display(int level, int parentX, int parentY)
-{
+void MUISummation::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->Display(level + 1, ax, ay);
@@ -143,8 +140,7 @@ void MUISummation::Display(int level, int parentX, int parentY)
     this->level = level;
 }
 
-void MUISummation::Print(CEString& out, MUINotation notation)
-{
+void MUISummation::Print(CEString& out, MUINotation notation) {
     PrintBigOperator(out, notation, kSummationForms, *first, *second, *third);
 }
 
@@ -155,16 +151,13 @@ void MUISummation::DisplaySymbol(int level, int x, int y) { DisplaySystem().Disp
 // ------------------------------------------------------------- MUIIntegration
 
 MUIIntegration::MUIIntegration(SCMUIObject const& upper, SCMUIObject const& lower, SCMUIObject const& body)
-    : MUISummation(upper, lower, body)
-{
-}
+    : MUISummation(upper, lower, body) {}
 
 MUIIntegration::~MUIIntegration() = default;
 
 int MUIIntegration::Type() const { return 11; }
 
-void MUIIntegration::Print(CEString& out, MUINotation notation)
-{
+void MUIIntegration::Print(CEString& out, MUINotation notation) {
     PrintBigOperator(out, notation, kIntegrationForms, *first, *second, *third);
 }
 
@@ -172,15 +165,13 @@ int MUIIntegration::SymbolGap(int level) { return DisplaySystem().IntegrationGap
 
 void MUIIntegration::DisplaySymbol(int level, int x, int y) { DisplaySystem().DisplayIntegrationSymbol(level, x, y); }
 
-CEString MUIIntegration::AsString(CEString const& variable)
-{
+CEString MUIIntegration::AsString(CEString const& variable) {
     CEString out;
     PrintWithVariable(out, variable);
     return out;
 }
 
-void MUIIntegration::PrintWithVariable(CEString& out, CEString const& variable)
-{
+void MUIIntegration::PrintWithVariable(CEString& out, CEString const& variable) {
     out += L"integrate(";
     third->Print(out, MUINotation::Text);
     out += L",";
@@ -195,9 +186,7 @@ void MUIIntegration::PrintWithVariable(CEString& out, CEString const& variable)
 // --------------------------------------------------- MUIIndefiniteIntegration
 
 MUIIndefiniteIntegration::MUIIndefiniteIntegration(SCMUIObject const& integrand, SCMUIObject const& other)
-    : MUIBinaryObject(integrand, other)
-{
-}
+    : MUIBinaryObject(integrand, other) {}
 
 MUIIndefiniteIntegration::~MUIIndefiniteIntegration() = default;
 
@@ -207,8 +196,7 @@ void MUIIndefiniteIntegration::ComputeLocation(int) {}
 
 void MUIIndefiniteIntegration::Display(int, int, int) {}
 
-void MUIIndefiniteIntegration::Print(CEString& out, MUINotation notation)
-{
+void MUIIndefiniteIntegration::Print(CEString& out, MUINotation notation) {
     switch (notation) {
     case MUINotation::Text:
         out += L"integrate(";
@@ -231,13 +219,11 @@ void MUIIndefiniteIntegration::Print(CEString& out, MUINotation notation)
 
 int MUIIndefiniteIntegration::SymbolGap(int level) { return DisplaySystem().IntegrationGap(level); }
 
-void MUIIndefiniteIntegration::DisplaySymbol(int level, int x, int y)
-{
+void MUIIndefiniteIntegration::DisplaySymbol(int level, int x, int y) {
     DisplaySystem().DisplayIntegrationSymbol(level, x, y);
 }
 
-CEString MUIIndefiniteIntegration::AsString(CEString const& variable)
-{
+CEString MUIIndefiniteIntegration::AsString(CEString const& variable) {
     CEString out(L"integrate(");
     first->Print(out, MUINotation::Text);
     out += L",";

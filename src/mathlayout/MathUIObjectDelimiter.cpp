@@ -15,13 +15,12 @@ struct DelimiterForms {
 };
 
 constexpr DelimiterForms kParenthesesForms{L"(", L")", L"<mfenced>", L"</mfenced>", L"\\left (", L"\\right )"};
-constexpr DelimiterForms kAbsForms{L"abs(", L")", L"<mfenced open = '|' close = '|'>", L"</mfenced>",
-                                   L"\\left |", L"\\right |"};
-constexpr DelimiterForms kPiecewiseForms{L"piecewise(", L")", L"<mfenced open = '{'>", L"</mfenced>",
-                                         L"\\left\\{", L"\\right."};
+constexpr DelimiterForms kAbsForms{L"abs(",       L")",        L"<mfenced open = '|' close = '|'>",
+                                   L"</mfenced>", L"\\left |", L"\\right |"};
+constexpr DelimiterForms kPiecewiseForms{L"piecewise(", L")",         L"<mfenced open = '{'>",
+                                         L"</mfenced>", L"\\left\\{", L"\\right."};
 
-void PrintDelimited(CEString& out, MUINotation notation, DelimiterForms const& forms, MUIObject& content)
-{
+void PrintDelimited(CEString& out, MUINotation notation, DelimiterForms const& forms, MUIObject& content) {
     wchar_t const* open = forms.textOpen;
     wchar_t const* close = forms.textClose;
     if (notation == MUINotation::MathML) {
@@ -46,8 +45,7 @@ MUIParentheses::~MUIParentheses() = default;
 
 int MUIParentheses::Type() const { return 6; }
 
-void MUIParentheses::ComputeLocation(int level)
-{
+void MUIParentheses::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     leftParenthesis.x = 0;
@@ -74,8 +72,7 @@ void MUIParentheses::ComputeLocation(int level)
     }
 }
 
-void MUIParentheses::Display(int level, int parentX, int parentY)
-{
+void MUIParentheses::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     DrawLeftParenthesis(level, ax + leftParenthesis.x, ay + leftParenthesis.y, leftParenthesis.width,
@@ -87,23 +84,19 @@ void MUIParentheses::Display(int level, int parentX, int parentY)
     }
 }
 
-void MUIParentheses::Print(CEString& out, MUINotation notation)
-{
+void MUIParentheses::Print(CEString& out, MUINotation notation) {
     PrintDelimited(out, notation, kParenthesesForms, *first);
 }
 
-void MUIParentheses::ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height)
-{
+void MUIParentheses::ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) {
     DisplaySystem().ParenthesisSize(level, contentWidth, contentHeight, width, height);
 }
 
-void MUIParentheses::DrawLeftParenthesis(int level, int x, int y, int width, int height)
-{
+void MUIParentheses::DrawLeftParenthesis(int level, int x, int y, int width, int height) {
     DisplaySystem().DrawLeftParenthesis(level, x, y, width, height);
 }
 
-void MUIParentheses::DrawRightParenthesis(int level, int x, int y, int width, int height)
-{
+void MUIParentheses::DrawRightParenthesis(int level, int x, int y, int width, int height) {
     DisplaySystem().DrawRightParenthesis(level, x, y, width, height);
 }
 
@@ -119,19 +112,16 @@ int MUIAbs::Type() const { return 9; }
 
 void MUIAbs::Print(CEString& out, MUINotation notation) { PrintDelimited(out, notation, kAbsForms, *first); }
 
-void MUIAbs::ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height)
-{
+void MUIAbs::ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) {
     DisplaySystem().AbsSize(level, contentWidth, contentHeight, width, height);
 }
 
 // Each bar is one stroke at the middle of its box.
-void MUIAbs::DrawLeftParenthesis(int level, int x, int y, int width, int height)
-{
+void MUIAbs::DrawLeftParenthesis(int level, int x, int y, int width, int height) {
     DisplaySystem().DrawAbs(level, x + width / 2, y, height);
 }
 
-void MUIAbs::DrawRightParenthesis(int level, int x, int y, int width, int height)
-{
+void MUIAbs::DrawRightParenthesis(int level, int x, int y, int width, int height) {
     DisplaySystem().DrawAbs(level, x + width - width / 2, y, height);
 }
 
@@ -143,25 +133,21 @@ MUIPiecewise::~MUIPiecewise() = default;
 
 int MUIPiecewise::Type() const { return 13; }
 
-void MUIPiecewise::Print(CEString& out, MUINotation notation)
-{
+void MUIPiecewise::Print(CEString& out, MUINotation notation) {
     PrintDelimited(out, notation, kPiecewiseForms, *first);
 }
 
-void MUIPiecewise::ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height)
-{
+void MUIPiecewise::ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) {
     DisplaySystem().CurlyBracketSize(level, contentWidth, contentHeight, width, height);
 }
 
-void MUIPiecewise::DrawLeftParenthesis(int level, int x, int y, int width, int height)
-{
+void MUIPiecewise::DrawLeftParenthesis(int level, int x, int y, int width, int height) {
     DisplaySystem().DrawLeftCurlyBracket(level, x, y, width, height);
 }
 
 bool MUIPiecewise::HaveRightParenthesis() { return false; }
 
-void MUIPiecewise::AddRow()
-{
+void MUIPiecewise::AddRow() {
     if (first->Type() != 7) {
         return;
     }

@@ -8,8 +8,7 @@
 
 void MathDisplaySystem::ComputeTextSize(wchar_t const*, int, int&, int&) {}
 
-void MathDisplaySystem::ComputeTextSize(wchar_t const* text, int count, int level, int& width, int& height)
-{
+void MathDisplaySystem::ComputeTextSize(wchar_t const* text, int count, int level, int& width, int& height) {
     std::wstring prefix;
     if (text != nullptr && count > 0) {
         size_t length = std::wcslen(text);
@@ -30,25 +29,20 @@ void MathDisplaySystem::SummationSize(int, int&, int&) {}
 void MathDisplaySystem::SqrtSize(int, int, int, int&, int&, int&, int&) {}
 void MathDisplaySystem::ParenthesisSize(int, int, int, int&, int&) {}
 
-void MathDisplaySystem::CurlyBracketSize(int level, int contentWidth, int contentHeight, int& width, int& height)
-{
+void MathDisplaySystem::CurlyBracketSize(int level, int contentWidth, int contentHeight, int& width, int& height) {
     ParenthesisSize(level, contentWidth, contentHeight, width, height);
 }
 
 void MathDisplaySystem::AbsSize(int, int, int, int&, int&) {}
 
-void MathDisplaySystem::EmptySize(int level, int& width, int& height)
-{
-    ComputeTextSize(L"a", level, width, height);
-}
+void MathDisplaySystem::EmptySize(int level, int& width, int& height) { ComputeTextSize(L"a", level, width, height); }
 
 void MathDisplaySystem::DisplayText(wchar_t const*, int, int, int) {}
 void MathDisplaySystem::DisplayDivide(int, int, int, int) {}
 void MathDisplaySystem::DrawLeftParenthesis(int, int, int, int, int) {}
 void MathDisplaySystem::DrawRightParenthesis(int, int, int, int, int) {}
 
-void MathDisplaySystem::DrawLeftCurlyBracket(int level, int x, int y, int width, int height)
-{
+void MathDisplaySystem::DrawLeftCurlyBracket(int level, int x, int y, int width, int height) {
     DrawLeftParenthesis(level, x, y, width, height);
 }
 
@@ -58,15 +52,13 @@ void MathDisplaySystem::DrawEmpty(int, int, int, int) {}
 void MathDisplaySystem::DisplaySummationSymbol(int, int, int) {}
 void MathDisplaySystem::DisplayIntegrationSymbol(int, int, int) {}
 
-void MathDisplaySystem::MoveCursor(int oldX, int oldTop, int oldBottom, int newX, int newTop, int newBottom)
-{
+void MathDisplaySystem::MoveCursor(int oldX, int oldTop, int oldBottom, int newX, int newTop, int newBottom) {
     UndisplayCursor(oldX, oldTop, oldBottom);
     DisplayCursor(newX, newTop, newBottom);
 }
 
 void MathDisplaySystem::MoveSelection(int oldLeft, int oldTop, int oldRight, int oldBottom, int newLeft, int newTop,
-                                      int newRight, int newBottom)
-{
+                                      int newRight, int newBottom) {
     UndisplaySelection(oldLeft, oldTop, oldRight, oldBottom);
     DisplaySelection(newLeft, newTop, newRight, newBottom);
 }
@@ -74,8 +66,7 @@ void MathDisplaySystem::MoveSelection(int oldLeft, int oldTop, int oldRight, int
 // The aligners read every input before writing, so that the result may be
 // one of the two boxes.
 
-void HorizontalCenterlineAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void HorizontalCenterlineAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     const int32_t depth = std::max(first.height - first.centerline, second.height - second.centerline);
     int32_t centerline;
     if (second.centerline >= first.centerline) {
@@ -92,8 +83,7 @@ void HorizontalCenterlineAligner::Align(MUILocation& first, MUILocation& second,
     result.height = centerline + depth;
 }
 
-void ForwardHorizontalCenterlineAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void ForwardHorizontalCenterlineAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     const int32_t firstY = first.y;
     const int32_t firstCenterline = first.centerline;
     const int32_t firstBottom = first.y + first.height;
@@ -104,8 +94,7 @@ void ForwardHorizontalCenterlineAligner::Align(MUILocation& first, MUILocation& 
     result.height = std::max(firstBottom, secondBottom);
 }
 
-void HorizontalCenteredAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void HorizontalCenteredAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     if (first.height < second.height) {
         const int32_t height = second.height;
         first.y = (second.height - first.height) / 2;
@@ -123,8 +112,7 @@ void HorizontalCenteredAligner::Align(MUILocation& first, MUILocation& second, M
     }
 }
 
-void VerticalCenteredAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void VerticalCenteredAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     if (first.width > second.width) {
         const int32_t width = first.width;
         second.x = (first.width - second.width) / 2;
@@ -138,8 +126,7 @@ void VerticalCenteredAligner::Align(MUILocation& first, MUILocation& second, MUI
     }
 }
 
-void SuperscriptAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void SuperscriptAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     second.y = 0;
     first.y = second.height - overlap;
     const int32_t centerline = first.centerline + first.y;
@@ -149,8 +136,7 @@ void SuperscriptAligner::Align(MUILocation& first, MUILocation& second, MUILocat
     result.height = height;
 }
 
-void SubscriptAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void SubscriptAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     first.y = 0;
     second.y = first.height - overlap;
     const int32_t centerline = first.centerline;
@@ -160,16 +146,14 @@ void SubscriptAligner::Align(MUILocation& first, MUILocation& second, MUILocatio
     result.height = height;
 }
 
-void RowAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void RowAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     const int32_t width = first.width + second.width + gap;
     second.x = first.x + first.width + gap;
     result.x = 0;
     result.width = width;
 }
 
-void ColumnAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result)
-{
+void ColumnAligner::Align(MUILocation& first, MUILocation& second, MUILocation& result) {
     const int32_t height = first.height + second.height + gap;
     const int32_t centerline = first.height + gap / 2;
     second.y = first.y + first.height + gap;

@@ -25,8 +25,8 @@ public:
     virtual int IntegrationGap(int level);
     virtual void SummationSize(int level, int& width, int& height);
     virtual void IntegrationSize(int level, int& width, int& height) = 0;
-    virtual void SqrtSize(int level, int contentWidth, int contentHeight, int& contentX, int& contentY,
-                          int& width, int& height);
+    virtual void SqrtSize(int level, int contentWidth, int contentHeight, int& contentX, int& contentY, int& width,
+                          int& height);
     virtual void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height);
     virtual void CurlyBracketSize(int level, int contentWidth, int contentHeight, int& width, int& height);
     virtual void AbsSize(int level, int contentWidth, int contentHeight, int& width, int& height);

@@ -17,31 +17,22 @@ struct TwoChildForms {
     TwoChildForm mathml;
     TwoChildForm tex;
 
-    TwoChildForm const& For(MUINotation notation) const
-    {
+    TwoChildForm const& For(MUINotation notation) const {
         switch (notation) {
-        case MUINotation::MathML:
-            return mathml;
-        case MUINotation::Tex:
-            return tex;
-        case MUINotation::Text:
-            break;
+        case MUINotation::MathML: return mathml;
+        case MUINotation::Tex: return tex;
+        case MUINotation::Text: break;
         }
         return text;
     }
 };
 
-constexpr TwoChildForms kDivideForms{
-    {L"(", L")/(", L")"}, {L"<mfrac>", L"", L"</mfrac>"}, {L"\\dfrac{", L"}{", L"}"}};
-constexpr TwoChildForms kSuperscriptForms{
-    {L"", L"^(", L")"}, {L"<msup> ", L"", L"</msup>"}, {L"", L"^{", L"}"}};
-constexpr TwoChildForms kSubscriptForms{
-    {L"", L"[", L"]"}, {L"<msub> ", L"", L"</msub>"}, {L"", L"_{", L"}"}};
-constexpr TwoChildForms kSqrtForms{
-    {L"sqrt(", L"", L")"}, {L"<msqrt>", L"", L"</msqrt>"}, {L"\\sqrt{", L"", L"}"}};
+constexpr TwoChildForms kDivideForms{{L"(", L")/(", L")"}, {L"<mfrac>", L"", L"</mfrac>"}, {L"\\dfrac{", L"}{", L"}"}};
+constexpr TwoChildForms kSuperscriptForms{{L"", L"^(", L")"}, {L"<msup> ", L"", L"</msup>"}, {L"", L"^{", L"}"}};
+constexpr TwoChildForms kSubscriptForms{{L"", L"[", L"]"}, {L"<msub> ", L"", L"</msub>"}, {L"", L"_{", L"}"}};
+constexpr TwoChildForms kSqrtForms{{L"sqrt(", L"", L")"}, {L"<msqrt>", L"", L"</msqrt>"}, {L"\\sqrt{", L"", L"}"}};
 
-void PrintTwoChildren(CEString& out, MUINotation notation, TwoChildForms const& forms, MUIObject& a, MUIObject& b)
-{
+void PrintTwoChildren(CEString& out, MUINotation notation, TwoChildForms const& forms, MUIObject& a, MUIObject& b) {
     TwoChildForm const& form = forms.For(notation);
     out += form.open;
     a.Print(out, notation);
@@ -52,29 +43,23 @@ void PrintTwoChildren(CEString& out, MUINotation notation, TwoChildForms const& 
 
 // Whether the TeX of an object ends in a script of the given kind (4 or 5),
 // so that one more script of that kind would be a double script.
-bool EndsWithScript(MUIObject& object, int kind)
-{
+bool EndsWithScript(MUIObject& object, int kind) {
     switch (object.Type()) {
     case 4:
-    case 5:
-        return object.Type() == kind;
+    case 5: return object.Type() == kind;
     case 8: {
         SCMUIObject* last = static_cast<MUILinearObject&>(object).children.tail();
         return last != nullptr && EndsWithScript(**last, kind);
     }
     case 10:
-    case 11:
-        return EndsWithScript(*static_cast<MUISummation&>(object).third, kind);
-    case 12:
-        return EndsWithScript(*static_cast<MUIIndefiniteIntegration&>(object).first, kind);
-    default:
-        return false;
+    case 11: return EndsWithScript(*static_cast<MUISummation&>(object).third, kind);
+    case 12: return EndsWithScript(*static_cast<MUIIndefiniteIntegration&>(object).first, kind);
+    default: return false;
     }
 }
 
 void PrintScript(CEString& out, MUINotation notation, TwoChildForms const& forms, int kind, MUIObject& base,
-                 MUIObject& script)
-{
+                 MUIObject& script) {
     if (notation == MUINotation::Tex && EndsWithScript(base, kind)) {
         // x^{2}^{3} is an error in TeX; the braces make the base one group.
         out += L"{";
@@ -93,16 +78,13 @@ void PrintScript(CEString& out, MUINotation notation, TwoChildForms const& forms
 // ------------------------------------------------------------------ MUIDivide
 
 MUIDivide::MUIDivide(SCMUIObject const& numerator, SCMUIObject const& denominator)
-    : MUIBinaryObject(numerator, denominator)
-{
-}
+    : MUIBinaryObject(numerator, denominator) {}
 
 MUIDivide::~MUIDivide() = default;
 
 int MUIDivide::Type() const { return 3; }
 
-void MUIDivide::ComputeLocation(int level)
-{
+void MUIDivide::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     first->ComputeLocation(level);
@@ -117,8 +99,7 @@ void MUIDivide::ComputeLocation(int level)
     location.width += 2 * overlap;
 }
 
-void MUIDivide::Display(int level, int parentX, int parentY)
-{
+void MUIDivide::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->Display(level, ax, ay);
@@ -127,8 +108,7 @@ void MUIDivide::Display(int level, int parentX, int parentY)
     this->level = level;
 }
 
-void MUIDivide::Print(CEString& out, MUINotation notation)
-{
+void MUIDivide::Print(CEString& out, MUINotation notation) {
     PrintTwoChildren(out, notation, kDivideForms, *first, *second);
 }
 
@@ -140,29 +120,25 @@ MUISqrt::~MUISqrt() = default;
 
 int MUISqrt::Type() const { return 2; }
 
-void MUISqrt::ComputeLocation(int level)
-{
+void MUISqrt::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     first->ComputeLocation(level);
     MUILocation& radicand = first->location;
-    DisplaySystem().SqrtSize(level, radicand.width, radicand.height, childX, childY, location.width,
-                             location.height);
+    DisplaySystem().SqrtSize(level, radicand.width, radicand.height, childX, childY, location.width, location.height);
     radicand.x = childX;
     radicand.y = childY;
     location.centerline = childY + radicand.centerline;
 }
 
-void MUISqrt::Display(int level, int parentX, int parentY)
-{
+void MUISqrt::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     DisplaySystem().DrawSqrt(level, ax, ay, location.width, location.height);
     first->Display(level, ax, ay);
 }
 
-void MUISqrt::Print(CEString& out, MUINotation notation)
-{
+void MUISqrt::Print(CEString& out, MUINotation notation) {
     TwoChildForm const& form = kSqrtForms.For(notation);
     out += form.open;
     first->Print(out, notation);
@@ -171,16 +147,13 @@ void MUISqrt::Print(CEString& out, MUINotation notation)
 
 // ------------------------------------------------------------- MUISuperscript
 
-MUISuperscript::MUISuperscript(SCMUIObject const& base, SCMUIObject const& script) : MUIBinaryObject(base, script)
-{
-}
+MUISuperscript::MUISuperscript(SCMUIObject const& base, SCMUIObject const& script) : MUIBinaryObject(base, script) {}
 
 MUISuperscript::~MUISuperscript() = default;
 
 int MUISuperscript::Type() const { return 4; }
 
-void MUISuperscript::ComputeLocation(int level)
-{
+void MUISuperscript::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     first->ComputeLocation(level);
@@ -189,8 +162,7 @@ void MUISuperscript::ComputeLocation(int level)
     SuperscriptAligner(DisplaySystem().SuperscriptOverlap(level)).Align(first->location, second->location, location);
 }
 
-void MUISuperscript::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUISuperscript::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->ComputeDisplayedLocation(level, ax, ay);
@@ -198,16 +170,14 @@ void MUISuperscript::ComputeDisplayedLocation(int level, int parentX, int parent
     this->level = level;
 }
 
-void MUISuperscript::Display(int level, int parentX, int parentY)
-{
+void MUISuperscript::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->Display(level, ax, ay);
     second->Display(level + 1, ax, ay);
 }
 
-void MUISuperscript::Print(CEString& out, MUINotation notation)
-{
+void MUISuperscript::Print(CEString& out, MUINotation notation) {
     PrintScript(out, notation, kSuperscriptForms, 4, *first, *second);
 }
 
@@ -219,8 +189,7 @@ MUISubscript::~MUISubscript() = default;
 
 int MUISubscript::Type() const { return 5; }
 
-void MUISubscript::ComputeLocation(int level)
-{
+void MUISubscript::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     first->ComputeLocation(level);
@@ -229,7 +198,6 @@ void MUISubscript::ComputeLocation(int level)
     SubscriptAligner(DisplaySystem().SuperscriptOverlap(level)).Align(first->location, second->location, location);
 }
 
-void MUISubscript::Print(CEString& out, MUINotation notation)
-{
+void MUISubscript::Print(CEString& out, MUINotation notation) {
     PrintScript(out, notation, kSubscriptForms, 5, *first, *second);
 }

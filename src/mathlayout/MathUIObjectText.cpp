@@ -1,19 +1,25 @@
 // Texts, rows and the arity bases.
 #include "mathlayout/MathUIObject.h"
 
-#include "mathlayout/MathUIObjectDisplaySystem.h"
 #include "base/SCNameConverters.h"
+#include "mathlayout/MathUIObjectDisplaySystem.h"
 
 namespace {
 
-bool IsMathMLOperator(wchar_t c)
-{
+bool IsMathMLOperator(wchar_t c) {
     switch (c) {
-    case L'&': case L'(': case L')': case L'*': case L'+': case L'-':
-    case L'/': case L'<': case L'>': case L'|': case 0x00B7:
-        return true;
-    default:
-        return false;
+    case L'&':
+    case L'(':
+    case L')':
+    case L'*':
+    case L'+':
+    case L'-':
+    case L'/':
+    case L'<':
+    case L'>':
+    case L'|':
+    case 0x00B7: return true;
+    default: return false;
     }
 }
 
@@ -21,8 +27,7 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Appends one character as XML character data: markup characters become
 // references, and characters XML cannot carry at all become U+FFFD.
-void AppendXmlChar(CEString& out, wchar_t c)
-{
+void AppendXmlChar(CEString& out, wchar_t c) {
     const auto u = static_cast<uint32_t>(c);
     if (c == L'&') {
         out += L"&amp;";
@@ -30,8 +35,8 @@ void AppendXmlChar(CEString& out, wchar_t c)
         out += L"&lt;";
     } else if (c == L'>') {
         out += L"&gt;";
-    } else if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && u <= 0xDFFF) ||
-               u == 0xFFFE || u == 0xFFFF || u > 0x10FFFF) {
+    } else if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFE ||
+               u == 0xFFFF || u > 0x10FFFF) {
         out.push_back(static_cast<wchar_t>(0xFFFD));
     } else {
         out.push_back(c);
@@ -39,8 +44,7 @@ void AppendXmlChar(CEString& out, wchar_t c)
 }
 
 // The TeX form of a Greek letter, or empty for any other character.
-CEString TexGreek(wchar_t c)
-{
+CEString TexGreek(wchar_t c) {
     TexUnicodeConverter converter;
     CEString form = converter.UnicodeToAlgebraSystem(c);
     return form.size() == 1 && form[0] == c ? CEString() : form;
@@ -58,8 +62,7 @@ MUIString::~MUIString() = default;
 
 int MUIString::Type() const { return 1; }
 
-void MUIString::ComputeLocation(int level)
-{
+void MUIString::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     if (text.empty()) {
@@ -70,15 +73,13 @@ void MUIString::ComputeLocation(int level)
     location.centerline = location.height / 2;
 }
 
-void MUIString::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUIString::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     this->level = level;
 }
 
-void MUIString::Display(int level, int parentX, int parentY)
-{
+void MUIString::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     if (text.empty()) {
@@ -88,22 +89,19 @@ void MUIString::Display(int level, int parentX, int parentY)
     }
 }
 
-SCMUIObject MUIString::AppendString(MUIString* other)
-{
+SCMUIObject MUIString::AppendString(MUIString* other) {
     CEString joined(text);
     joined += other->text;
     return SCMUIObject(new MUIString(std::move(joined)));
 }
 
-SCMUIObject MUIString::PrependString(MUIString* other)
-{
+SCMUIObject MUIString::PrependString(MUIString* other) {
     CEString joined(other->text);
     joined += text;
     return SCMUIObject(new MUIString(std::move(joined)));
 }
 
-SCMUIObject MUIString::Parenthesize()
-{
+SCMUIObject MUIString::Parenthesize() {
     CEString wrapped(L"(");
     wrapped += text;
     wrapped += L")";
@@ -112,8 +110,7 @@ SCMUIObject MUIString::Parenthesize()
 
 int MUIString::Length() { return static_cast<int>(text.size()); }
 
-SCMUIObject MUIString::MergeObject(SCMUIObject const& other)
-{
+SCMUIObject MUIString::MergeObject(SCMUIObject const& other) {
     if (text.empty()) {
         return other;
     }
@@ -129,8 +126,7 @@ SCMUIObject MUIString::MergeObject(SCMUIObject const& other)
     return row->MergeObject(other);
 }
 
-SCMUIObject MUIString::Left(int n)
-{
+SCMUIObject MUIString::Left(int n) {
     if (n <= 0) {
         return SCMUIObject();
     }
@@ -140,8 +136,7 @@ SCMUIObject MUIString::Left(int n)
     return SCMUIObject(new MUIString(CEString(text.substr(0, static_cast<size_t>(n)))));
 }
 
-SCMUIObject MUIString::Mid(int n)
-{
+SCMUIObject MUIString::Mid(int n) {
     if (n <= 0) {
         return SCMUIObject(this);
     }
@@ -153,14 +148,11 @@ SCMUIObject MUIString::Mid(int n)
 
 bool MUIString::IsEmpty() { return Length() == 0; }
 
-void MUIString::Print(CEString& out, MUINotation notation)
-{
+void MUIString::Print(CEString& out, MUINotation notation) {
     const wchar_t* p = text.c_str();
     const size_t n = text.size();
     switch (notation) {
-    case MUINotation::Text:
-        out += text;
-        break;
+    case MUINotation::Text: out += text; break;
     case MUINotation::MathML: {
         out += L"<mrow>";
         if (n == 0) {
@@ -218,8 +210,7 @@ MUILinearObject::~MUILinearObject() = default;
 
 int MUILinearObject::Type() const { return 8; }
 
-void MUILinearObject::ComputeLocation(int level)
-{
+void MUILinearObject::ComputeLocation(int level) {
     location.x = 0;
     location.y = 0;
     SCMUIObjectListIterator it(children);
@@ -248,8 +239,7 @@ void MUILinearObject::ComputeLocation(int level)
     ComputeLength();
 }
 
-void MUILinearObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUILinearObject::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     SCMUIObjectListIterator it(children);
@@ -259,8 +249,7 @@ void MUILinearObject::ComputeDisplayedLocation(int level, int parentX, int paren
     this->level = level;
 }
 
-void MUILinearObject::Display(int level, int parentX, int parentY)
-{
+void MUILinearObject::Display(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     SCMUIObjectListIterator it(children);
@@ -269,8 +258,7 @@ void MUILinearObject::Display(int level, int parentX, int parentY)
     }
 }
 
-SCMUIObject MUILinearObject::AppendString(MUIString* text)
-{
+SCMUIObject MUILinearObject::AppendString(MUIString* text) {
     auto* row = new MUILinearObject();
     SCMUIObject result(row);
     SCMUIObjectListIterator it(children);
@@ -292,8 +280,7 @@ SCMUIObject MUILinearObject::AppendString(MUIString* text)
     return result;
 }
 
-SCMUIObject MUILinearObject::PrependString(MUIString* text)
-{
+SCMUIObject MUILinearObject::PrependString(MUIString* text) {
     auto* row = new MUILinearObject();
     SCMUIObject result(row);
     SCMUIObjectListIterator it(children);
@@ -314,24 +301,21 @@ SCMUIObject MUILinearObject::PrependString(MUIString* text)
     return result;
 }
 
-SCMUIObject MUILinearObject::AppendObject(MUIObject* other)
-{
+SCMUIObject MUILinearObject::AppendObject(MUIObject* other) {
     MUILinearObject* row = shallow_clone();
     SCMUIObject result(row);
     row->Append(SCMUIObject(other));
     return result;
 }
 
-SCMUIObject MUILinearObject::PrependObject(MUIObject* other)
-{
+SCMUIObject MUILinearObject::PrependObject(MUIObject* other) {
     MUILinearObject* row = shallow_clone();
     SCMUIObject result(row);
     row->Insert(SCMUIObject(other));
     return result;
 }
 
-void MUILinearObject::ApplyFunctionalToChildren(MUIFunctional& functional)
-{
+void MUILinearObject::ApplyFunctionalToChildren(MUIFunctional& functional) {
     SCMUIObjectListIterator it(children);
     for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
         functional.ApplyRecursive(*h);
@@ -340,31 +324,25 @@ void MUILinearObject::ApplyFunctionalToChildren(MUIFunctional& functional)
     lengthIsStale = true;
 }
 
-int MUILinearObject::Length()
-{
+int MUILinearObject::Length() {
     if (lengthIsStale) {
         ComputeLength();
     }
     return cachedLength;
 }
 
-SCMUIObject MUILinearObject::MergeObject(SCMUIObject const& other)
-{
+SCMUIObject MUILinearObject::MergeObject(SCMUIObject const& other) {
     if (other.IsNull() || other->IsEmpty()) {
         return SCMUIObject(this);
     }
     switch (other->Type()) {
-    case 1:
-        return AppendString(static_cast<MUIString*>(other.get()));
-    case 8:
-        return AppendLinearObject(static_cast<MUILinearObject*>(other.get()));
-    default:
-        return AppendObject(other.get());
+    case 1: return AppendString(static_cast<MUIString*>(other.get()));
+    case 8: return AppendLinearObject(static_cast<MUILinearObject*>(other.get()));
+    default: return AppendObject(other.get());
     }
 }
 
-SCMUIObject MUILinearObject::Left(int n)
-{
+SCMUIObject MUILinearObject::Left(int n) {
     if (n < 1) {
         return SCMUIObject();
     }
@@ -386,8 +364,7 @@ SCMUIObject MUILinearObject::Left(int n)
     return result;
 }
 
-SCMUIObject MUILinearObject::Mid(int n)
-{
+SCMUIObject MUILinearObject::Mid(int n) {
     if (n < 1) {
         return SCMUIObject(this);
     }
@@ -416,8 +393,7 @@ SCMUIObject MUILinearObject::Mid(int n)
     return result;
 }
 
-void MUILinearObject::Print(CEString& out, MUINotation notation)
-{
+void MUILinearObject::Print(CEString& out, MUINotation notation) {
     SCMUIObjectListIterator it(children);
     switch (notation) {
     case MUINotation::Text: {
@@ -454,35 +430,30 @@ void MUILinearObject::Print(CEString& out, MUINotation notation)
     }
 }
 
-void MUILinearObject::Append(SCMUIObject const& element)
-{
+void MUILinearObject::Append(SCMUIObject const& element) {
     children.AppendHandle(element);
     lengthIsStale = true;
 }
 
-void MUILinearObject::Insert(SCMUIObject const& element)
-{
+void MUILinearObject::Insert(SCMUIObject const& element) {
     children.InsertHandle(element);
     lengthIsStale = true;
 }
 
-MUILinearObject* MUILinearObject::shallow_clone()
-{
+MUILinearObject* MUILinearObject::shallow_clone() {
     auto* row = new MUILinearObject();
     row->children += children;
     return row;
 }
 
-SCMUIObject MUILinearObject::AppendLinearObject(MUILinearObject* other)
-{
+SCMUIObject MUILinearObject::AppendLinearObject(MUILinearObject* other) {
     MUILinearObject* row = shallow_clone();
     SCMUIObject result(row);
     row->children += other->children;
     return result;
 }
 
-void MUILinearObject::ComputeLength()
-{
+void MUILinearObject::ComputeLength() {
     int length = 1;
     SCMUIObjectListIterator it(children);
     for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
@@ -492,8 +463,7 @@ void MUILinearObject::ComputeLength()
     lengthIsStale = false;
 }
 
-SCMUIObject MUILinearObject::flattened_version()
-{
+SCMUIObject MUILinearObject::flattened_version() {
     SCMUIObjectListIterator it(children);
     SCMUIObject* h = it.Head();
     if (h == nullptr) {
@@ -518,8 +488,7 @@ SCMUIObject MUILinearObject::flattened_version()
 
 MUIUnaryObject::MUIUnaryObject(SCMUIObject const& a) : first(a) {}
 
-void MUIUnaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUIUnaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->ComputeDisplayedLocation(level, ax, ay);
@@ -530,8 +499,7 @@ void MUIUnaryObject::ApplyFunctionalToChildren(MUIFunctional& functional) { func
 
 MUIBinaryObject::MUIBinaryObject(SCMUIObject const& a, SCMUIObject const& b) : first(a), second(b) {}
 
-void MUIBinaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUIBinaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->ComputeDisplayedLocation(level, ax, ay);
@@ -539,19 +507,15 @@ void MUIBinaryObject::ComputeDisplayedLocation(int level, int parentX, int paren
     this->level = level;
 }
 
-void MUIBinaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
-{
+void MUIBinaryObject::ApplyFunctionalToChildren(MUIFunctional& functional) {
     functional.ApplyRecursive(first);
     functional.ApplyRecursive(second);
 }
 
 MUITernaryObject::MUITernaryObject(SCMUIObject const& a, SCMUIObject const& b, SCMUIObject const& c)
-    : first(a), second(b), third(c)
-{
-}
+    : first(a), second(b), third(c) {}
 
-void MUITernaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUITernaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->ComputeDisplayedLocation(level, ax, ay);
@@ -560,8 +524,7 @@ void MUITernaryObject::ComputeDisplayedLocation(int level, int parentX, int pare
     this->level = level;
 }
 
-void MUITernaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
-{
+void MUITernaryObject::ApplyFunctionalToChildren(MUIFunctional& functional) {
     functional.ApplyRecursive(first);
     functional.ApplyRecursive(second);
     functional.ApplyRecursive(third);
@@ -569,12 +532,9 @@ void MUITernaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
 
 MUIQuaternaryObject::MUIQuaternaryObject(SCMUIObject const& a, SCMUIObject const& b, SCMUIObject const& c,
                                          SCMUIObject const& d)
-    : first(a), second(b), third(c), fourth(d)
-{
-}
+    : first(a), second(b), third(c), fourth(d) {}
 
-void MUIQuaternaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY)
-{
+void MUIQuaternaryObject::ComputeDisplayedLocation(int level, int parentX, int parentY) {
     int ax, ay;
     PlaceDisplayed(parentX, parentY, ax, ay);
     first->ComputeDisplayedLocation(level, ax, ay);
@@ -584,8 +544,7 @@ void MUIQuaternaryObject::ComputeDisplayedLocation(int level, int parentX, int p
     this->level = level;
 }
 
-void MUIQuaternaryObject::ApplyFunctionalToChildren(MUIFunctional& functional)
-{
+void MUIQuaternaryObject::ApplyFunctionalToChildren(MUIFunctional& functional) {
     functional.ApplyRecursive(first);
     functional.ApplyRecursive(second);
     functional.ApplyRecursive(third);

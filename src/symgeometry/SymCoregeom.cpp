@@ -19,7 +19,7 @@ void ReadComponents(SCReadFile& file, SymScalar& first, SymScalar& second) {
     second.Read(file);
 }
 
-}  // namespace
+} // namespace
 
 // ---- cartesian and unit representations ----
 
@@ -209,13 +209,9 @@ SymVector SymVector::normalvector() const {
     return result;
 }
 
-int SymVector::mincomponent() const {
-    return fabs(y().RealValue()) < fabs(x().RealValue()) ? 1 : 0;
-}
+int SymVector::mincomponent() const { return fabs(y().RealValue()) < fabs(x().RealValue()) ? 1 : 0; }
 
-int SymVector::maxcomponent() const {
-    return fabs(y().RealValue()) > fabs(x().RealValue()) ? 1 : 0;
-}
+int SymVector::maxcomponent() const { return fabs(y().RealValue()) > fabs(x().RealValue()) ? 1 : 0; }
 
 SymScalar SymVector::infinitynorm() const {
     SymScalar abs_x = fabs(x());
@@ -270,15 +266,9 @@ void SymVector::Write(SCWriteFile& file) {
 void SymVector::Read(SCReadFile& file) {
     SymBaseVector* replacement = nullptr;
     switch (file.ReadInt()) {
-    case 0:
-        replacement = new SymCartesianVector();
-        break;
-    case 1:
-        replacement = new SymUnitVector();
-        break;
-    case 2:
-        replacement = new SymPolarVector();
-        break;
+    case 0: replacement = new SymCartesianVector(); break;
+    case 1: replacement = new SymUnitVector(); break;
+    case 2: replacement = new SymPolarVector(); break;
     default:
         // An unknown code reads into the current representation.
         break;
@@ -323,7 +313,7 @@ bool BothPolar(SymVector const& a, SymVector const& b) {
     return a.representation()->type() == 2 && b.representation()->type() == 2;
 }
 
-}  // namespace
+} // namespace
 
 SymVector operator+(SymVector const& a, SymVector const& b) { return SymVector(a.x() + b.x(), a.y() + b.y(), false); }
 SymVector operator-(SymVector const& a, SymVector const& b) { return SymVector(a.x() - b.x(), a.y() - b.y(), false); }

@@ -37,14 +37,12 @@ bool UsesIntermediateVariables(SymVector const& vector) {
     return vector.x().Contains(rv_intermediate_variable) || vector.y().Contains(rv_intermediate_variable);
 }
 
-}  // namespace
+} // namespace
 
 CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymVector& vector) {
     codefragment fragment;
-    if (UsesIntermediateVariables(vector))
-        GenerateFunction(name, vector, fragment);
-    else
-        GenerateInlineCode(name, vector, fragment);
+    if (UsesIntermediateVariables(vector)) GenerateFunction(name, vector, fragment);
+    else GenerateInlineCode(name, vector, fragment);
     function_definitions.Prepend(forward_declarations);
     return function_definitions.text + fragment.text;
 }

@@ -30,7 +30,7 @@ SymScalar SimplifyComponent(SymScalar const& component, MathSimplifyProfile prof
     return simplified->AsScalar();
 }
 
-}  // namespace
+} // namespace
 
 // ---- representations ----
 

@@ -55,4 +55,3 @@ SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPh
     }
     return new SymScalar(s);
 }
-

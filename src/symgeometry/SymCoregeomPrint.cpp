@@ -47,10 +47,10 @@ CEString Components(SymVector const& v, ComponentsForm const& form, MakeContext 
     return out;
 }
 
-CEString Bracketed(SymVector const& v, wchar_t const* open, wchar_t const* close, Notation notation,
-                   bool index_form) {
-    return Components(v, {open, L",", close},
-                      [&](CEString& out) { return PrintContext{out, notation, 15, index_form}; });
+CEString Bracketed(SymVector const& v, wchar_t const* open, wchar_t const* close, Notation notation, bool index_form) {
+    return Components(v, {open, L",", close}, [&](CEString& out) {
+        return PrintContext{out, notation, 15, index_form};
+    });
 }
 
 template <class Generator>
@@ -68,7 +68,7 @@ CEString SourceText(SymVector& v, CEString const& name) {
     return generator.GenerateFunctionOrInline(name, v);
 }
 
-}  // namespace
+} // namespace
 
 // ---- algebra systems ----
 
@@ -197,8 +197,9 @@ SCMUIObject SymPoint::AsMUIObject(MathDisplayStyle const& style) { return Compon
 // ---- plain text ----
 
 CEString SymVector::as_string(int format) const {
-    return Components(*this, {L"(", L",", L")"},
-                      [&](CEString& out) { return PrintContext{out, Notation::Text, format}; });
+    return Components(*this, {L"(", L",", L")"}, [&](CEString& out) {
+        return PrintContext{out, Notation::Text, format};
+    });
 }
 
 CEString SymVector::AsString(int format) const { return as_string(format); }

@@ -32,10 +32,8 @@ SymScalar ProductRValue::DoEvaluationOneVector() {
     SymVector v(SymScalar(0), SymScalar(0), false);
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
-        if ((*factor)->IsVector())
-            (*factor)->MakeVector(v);
-        else
-            k = k * *factor;
+        if ((*factor)->IsVector()) (*factor)->MakeVector(v);
+        else k = k * *factor;
     }
     return SymScalar(new CartesianVectorRValue(k * v.x(), k * v.y()));
 }

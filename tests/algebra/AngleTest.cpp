@@ -50,4 +50,4 @@ TEST(SymScalarAngle, CopyCarriesBothBitsAndDerivatives) {
     EXPECT_NEAR(angle.RealValue().FirstDerivative().Value(), -3.141592653589793, 1e-15);
 }
 
-}  // namespace
+} // namespace

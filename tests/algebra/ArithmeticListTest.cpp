@@ -18,7 +18,7 @@ TEST(ListNode, PrintsWithTheNotationsBrackets) {
     EXPECT_EQ(Utf8(list->AsDeriveString(false)), "[x,2]");
     EXPECT_EQ(Utf8(list->AsMaximaString(false)), "[x,2]");
     EXPECT_EQ(Utf8(list->AsMathematicaString(false)), "{x,2}");
-    EXPECT_EQ(Utf8(list->AsCString()), "{x,2.0}");  // C code writes doubles
+    EXPECT_EQ(Utf8(list->AsCString()), "{x,2.0}"); // C code writes doubles
     EXPECT_EQ(Text(List({})), "{}");
 }
 
@@ -58,4 +58,4 @@ TEST(ListNode, NumbersFromText) {
     EXPECT_DOUBLE_EQ(parsed->Third()->AsSCReal().AsDouble(), 300.0);
 }
 
-}  // namespace
+} // namespace

@@ -55,7 +55,9 @@ bool ValueAt(SymScalar& e, SymScalar* variables, SCReal* values, int count, doub
     return value.Kind() == nt_finite && std::isfinite(out) && std::fabs(out) < 1e6;
 }
 
-bool Close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b))); }
+bool Close(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+}
 
 TEST(ArithmeticMetamorphic, NormalFormAndExpansionKeepTheValue) {
     SymScalar variables[3] = {Var("x", 0.5), Var("y", 1.5), Var("z", -0.75)};
@@ -86,4 +88,4 @@ TEST(ArithmeticMetamorphic, NormalFormAndExpansionKeepTheValue) {
     EXPECT_GT(compared, 800);
 }
 
-}  // namespace
+} // namespace

@@ -60,4 +60,4 @@ inline std::string Shape(SymScalar const& x) {
     }
 }
 
-}  // namespace arithtest
+} // namespace arithtest

@@ -91,7 +91,7 @@ TEST(Expansion, MultinomialCoefficientsOfAPowerOfASum) {
     EXPECT_EQ(checked, 84);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -126,12 +126,11 @@ TEST(Expansion, PowersAndProductsExpandAsRepeatedDistribution) {
     for (ProductCase const& c : products) {
         std::vector<SymScalar> factors;
         for (int i = 0; i < c.product->Length(); ++i)
-            factors.push_back(
-                *static_cast<SymScalar*>(static_cast<NaryRValue*>(c.product.GetRValue())->Operands()[i]));
+            factors.push_back(*static_cast<SymScalar*>(static_cast<NaryRValue*>(c.product.GetRValue())->Operands()[i]));
         SymScalar expected = factors[0];
         for (size_t i = 1; i < factors.size(); ++i) expected = expected->Distribute(factors[i]);
         EXPECT_EQ(Shape(c.product->Expand()), Shape(expected)) << c.name;
     }
 }
 
-}  // namespace
+} // namespace

@@ -3,9 +3,9 @@
 #include "ArithmeticTestSupport.h"
 #include "FunctionalTestSupport.h"
 #include "algebra/MathMLWriter.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
-#include "algebra/RValuePrint.h"
 #include "base/SCFile.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
@@ -58,7 +58,7 @@ private:
     SCName m_name;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FunctionApplication, SymbolicEvaluationKeepsTheApplicationAndNumbersAskTheFunction) {
     SymScalar x = Var("x", 3.0);
@@ -259,7 +259,7 @@ TEST(FunctionApplication, FunctionDefinedThroughItselfHasNoValueInsteadOfEndless
     EXPECT_EQ(variables.Count(), 0);
     ZeroIndexesFunctional zero;
     zero.ApplyRecursive(fx);
-    raw->RemoveBody();  // breaks the ownership cycle
+    raw->RemoveBody(); // breaks the ownership cycle
 }
 
 TEST(FunctionApplication, DeeplyNestedDerivativeKindsInAStreamAreRefused) {

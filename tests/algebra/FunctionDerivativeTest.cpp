@@ -14,8 +14,8 @@ constexpr double kPi = 3.141592653589793;
 
 struct DerivativeCase {
     char const* label;
-    std::function<SymScalar(SymScalar const&)> make;  // applied to the inner argument 2x + 1/2
-    std::function<double(double)> reference;          // of the inner argument's value
+    std::function<SymScalar(SymScalar const&)> make; // applied to the inner argument 2x + 1/2
+    std::function<double(double)> reference;         // of the inner argument's value
     std::vector<double> points;
 };
 
@@ -25,12 +25,18 @@ std::vector<DerivativeCase> const& Cases() {
         {"sin", [](SymScalar const& u) { return sin(u); }, [](double u) { return std::sin(u); }, {-1.0, 0.4}},
         {"cos", [](SymScalar const& u) { return cos(u); }, [](double u) { return std::cos(u); }, {-1.0, 0.4}},
         {"tan", [](SymScalar const& u) { return tan(u); }, [](double u) { return std::tan(u); }, {-0.5, 0.2}},
-        {"sin degrees", [](SymScalar const& u) { return sin(u, true); },
-         [=](double u) { return std::sin(deg(u)); }, {10.0, 80.0}},
-        {"cos degrees", [](SymScalar const& u) { return cos(u, true); },
-         [=](double u) { return std::cos(deg(u)); }, {10.0, 80.0}},
-        {"tan degrees", [](SymScalar const& u) { return tan(u, true); },
-         [=](double u) { return std::tan(deg(u)); }, {10.0, 30.0}},
+        {"sin degrees",
+         [](SymScalar const& u) { return sin(u, true); },
+         [=](double u) { return std::sin(deg(u)); },
+         {10.0, 80.0}},
+        {"cos degrees",
+         [](SymScalar const& u) { return cos(u, true); },
+         [=](double u) { return std::cos(deg(u)); },
+         {10.0, 80.0}},
+        {"tan degrees",
+         [](SymScalar const& u) { return tan(u, true); },
+         [=](double u) { return std::tan(deg(u)); },
+         {10.0, 30.0}},
         {"asin", [](SymScalar const& u) { return asin(u); }, [](double u) { return std::asin(u); }, {-0.6, 0.1}},
         {"acos", [](SymScalar const& u) { return acos(u); }, [](double u) { return std::acos(u); }, {-0.6, 0.1}},
         {"atan", [](SymScalar const& u) { return atan(u); }, [](double u) { return std::atan(u); }, {-2.0, 0.7}},
@@ -42,15 +48,23 @@ std::vector<DerivativeCase> const& Cases() {
         {"atanh", [](SymScalar const& u) { return atanh(u); }, [](double u) { return std::atanh(u); }, {-0.6, 0.1}},
         {"log", [](SymScalar const& u) { return log(u); }, [](double u) { return std::log(u); }, {0.3, 2.0}},
         {"exp", [](SymScalar const& u) { return exp(u); }, [](double u) { return std::exp(u); }, {-1.0, 0.7}},
-        {"sqrt node", [](SymScalar const& u) { return SymScalar(new SqrtRValue(u)); },
-         [](double u) { return std::sqrt(u); }, {0.3, 2.0}},
+        {"sqrt node",
+         [](SymScalar const& u) { return SymScalar(new SqrtRValue(u)); },
+         [](double u) { return std::sqrt(u); },
+         {0.3, 2.0}},
         {"abs", [](SymScalar const& u) { return fabs(u); }, [](double u) { return std::fabs(u); }, {-2.0, 0.7}},
-        {"degtorad", [](SymScalar const& u) { return SymScalar(new DegreeToRadianRValue(u)); },
-         [=](double u) { return deg(u); }, {-2.0, 45.0}},
-        {"atan2(u, 3 - u)", [](SymScalar const& u) { return atan2(u, SymScalar(3) - u); },
-         [](double u) { return std::atan2(u, 3 - u); }, {-2.0, 0.7, 5.0}},
-        {"atan2(-1, u)", [](SymScalar const& u) { return atan2(SymScalar(-1), u); },
-         [](double u) { return std::atan2(-1.0, u); }, {-2.0, 0.7}},
+        {"degtorad",
+         [](SymScalar const& u) { return SymScalar(new DegreeToRadianRValue(u)); },
+         [=](double u) { return deg(u); },
+         {-2.0, 45.0}},
+        {"atan2(u, 3 - u)",
+         [](SymScalar const& u) { return atan2(u, SymScalar(3) - u); },
+         [](double u) { return std::atan2(u, 3 - u); },
+         {-2.0, 0.7, 5.0}},
+        {"atan2(-1, u)",
+         [](SymScalar const& u) { return atan2(SymScalar(-1), u); },
+         [](double u) { return std::atan2(-1.0, u); },
+         {-2.0, 0.7}},
     };
     return cases;
 }
@@ -110,4 +124,4 @@ TEST(FunctionDerivative, DegreeModeCarriesTheChainRuleFactor) {
     EXPECT_NEAR(factor.RealValue().AsDouble(), kPi / 180, 1e-17);
 }
 
-}  // namespace
+} // namespace

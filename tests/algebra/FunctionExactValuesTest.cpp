@@ -66,7 +66,7 @@ TEST(FunctionExactValues, InverseTrigonometric) {
 TEST(FunctionExactValues, ArctangentSignNormalisation) {
     SymScalar x = Var("x", 0.7);
     SymScalar minus = Full(atan(-x));
-    ASSERT_EQ(minus.type(), rv_atan);  // no known sign: stays
+    ASSERT_EQ(minus.type(), rv_atan); // no known sign: stays
     SymScalar normalised = minus->EasySimplify();
     EXPECT_NE(normalised.type(), rv_atan);
     EXPECT_TRUE(SameTree(normalised, Full(-atan(x))));
@@ -88,7 +88,7 @@ TEST(FunctionExactValues, LogarithmAndExponential) {
 }
 
 TEST(FunctionExactValues, AbsoluteValueSignFloorCeiling) {
-    SymScalar x = Var("x", -1.5);  // no sign determined
+    SymScalar x = Var("x", -1.5); // no sign determined
     SymScalar p = Var("p", 2.0);
     p->SetSignCode(rv_sign_positive);
     struct Case {
@@ -96,12 +96,18 @@ TEST(FunctionExactValues, AbsoluteValueSignFloorCeiling) {
         SymScalar result;
         char const* text;
     } const cases[] = {
-        {"abs(-3)", Full(fabs(Int(-3))), "3"},        {"abs(0)", Full(fabs(Int(0))), "0"},
-        {"abs(p)", Full(fabs(p)), "p"},               {"signum(-2)", Full(signum(Int(-2))), "(-1)"},
-        {"signum(0)", Full(signum(Int(0))), "1"},     {"signum(5)", Full(signum(Int(5))), "1"},
-        {"floor(7/2)", Full(floor(Frac(7, 2))), "3"}, {"ceil(7/2)", Full(ceil(Frac(7, 2))), "4"},
-        {"floor(-7/2)", Full(floor(Frac(-7, 2))), "(-4)"}, {"ceil(-7/2)", Full(ceil(Frac(-7, 2))), "(-3)"},
-        {"floor(pi)", Full(floor(SymPi())), "3"},     {"ceil(pi)", Full(ceil(SymPi())), "4"},
+        {"abs(-3)", Full(fabs(Int(-3))), "3"},
+        {"abs(0)", Full(fabs(Int(0))), "0"},
+        {"abs(p)", Full(fabs(p)), "p"},
+        {"signum(-2)", Full(signum(Int(-2))), "(-1)"},
+        {"signum(0)", Full(signum(Int(0))), "1"},
+        {"signum(5)", Full(signum(Int(5))), "1"},
+        {"floor(7/2)", Full(floor(Frac(7, 2))), "3"},
+        {"ceil(7/2)", Full(ceil(Frac(7, 2))), "4"},
+        {"floor(-7/2)", Full(floor(Frac(-7, 2))), "(-4)"},
+        {"ceil(-7/2)", Full(ceil(Frac(-7, 2))), "(-3)"},
+        {"floor(pi)", Full(floor(SymPi())), "3"},
+        {"ceil(pi)", Full(ceil(SymPi())), "4"},
         {"floor(5)", Full(floor(Int(5))), "5"},
     };
     for (auto const& c : cases) {
@@ -120,7 +126,7 @@ TEST(FunctionExactValues, AbsoluteValueSignFloorCeiling) {
 
 TEST(FunctionExactValues, Hyperbolic) {
     SymScalar x = Var("x", 0.8);
-    SymScalar v = Var("v", 0.2);  // below 1: cosh(arccosh(v)) is still v
+    SymScalar v = Var("v", 0.2); // below 1: cosh(arccosh(v)) is still v
     EXPECT_EQ(Text(Full(sinh(Int(0)))), "0");
     EXPECT_EQ(Text(Full(cosh(Int(0)))), "1");
     EXPECT_TRUE(SameTree(Full(sinh(asinh(v))), v));
@@ -154,9 +160,9 @@ TEST(FunctionExactValues, TwoArgumentArctangent) {
 TEST(FunctionExactValues, TwoArgumentArctangentQuadrants) {
     struct Case {
         double y, x;
-        int kind;  // the kind of the result's node
+        int kind; // the kind of the result's node
     } const cases[] = {
-        {1.0, 2.0, rv_atan}, {1.0, -1.0, rv_sum}, {-1.0, -1.0, rv_sum}, {0.0, -1.0, rv_sum},
+        {1.0, 2.0, rv_atan}, {1.0, -1.0, rv_sum},  {-1.0, -1.0, rv_sum},    {0.0, -1.0, rv_sum},
         {2.0, 1e-9, rv_sum}, {-2.0, 1e-9, rv_sum}, {-1.0, 3.0, rv_product},
     };
     for (auto const& c : cases) {
@@ -184,4 +190,4 @@ TEST(FunctionExactValues, GreatestCommonDivisor) {
     }
 }
 
-}  // namespace
+} // namespace

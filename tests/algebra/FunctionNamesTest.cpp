@@ -195,4 +195,4 @@ TEST(FunctionNames, LayoutsOfAbsoluteValueAndTwoArgumentArctangent) {
     EXPECT_NE(Utf8(arctan->AsTex()).find("\\dfrac{y}{x}"), std::string::npos) << Utf8(arctan->AsTex());
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,7 @@ private:
     int* m_evaluations;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FunctionalMaintenance, SubstitutionReplacesFirstArrivalAtSharedVariableToFullDepth) {
     SymScalar x = Var("x");
@@ -41,7 +41,7 @@ TEST(FunctionalMaintenance, SubstitutionReplacesFirstArrivalAtSharedVariableToFu
     SymScalar e = Sum({Sin(v), Cos(v)});
     SubstituteIVFunctional substitute;
     substitute.ApplyRecursive(e);
-    EXPECT_EQ(substitute.m_count, 2);  // u inside v's definition, then the first v
+    EXPECT_EQ(substitute.m_count, 2); // u inside v's definition, then the first v
     SymScalar first_argument = e->First()->First();
     SymScalar second_argument = e->Second()->First();
     EXPECT_EQ(first_argument.type(), rv_sum);
@@ -169,7 +169,7 @@ TEST(FunctionalMaintenance, ZeroIndexesClearsEveryWrittenNodeIncludingFunctionBo
 TEST(FunctionalMaintenance, VariableInstanceReplacesEqualVariablesButNotNames) {
     SymScalar instance = Var("x", 1.0);
     SymScalar other_x = Var("x", 2.0);
-    SymScalar v = IV("x", Sum({other_x, Int(1)}));  // its name variable is also called x
+    SymScalar v = IV("x", Sum({other_x, Int(1)})); // its name variable is also called x
     SymScalar name = AsIV(v)->NameVariable();
     SymScalar e = Sum({Var("x"), v, Var("y")});
     UseVariableInstanceFunctional use(instance);
@@ -255,7 +255,7 @@ public:
     int calls = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FunctionalMaintenance, SimplifyAndSubstituteSimplifiesEachDefinitionOnceAndReplacesEveryArrival) {
     SymScalar x = Var("x");
@@ -289,7 +289,7 @@ TEST(FunctionalMaintenance, SelectiveSubstitutionWalksSubstitutedDefinitionsAndR
     WrappingMorpher morpher;
     ByName substitute(&morpher);
     substitute.ApplyRecursive(e);
-    EXPECT_EQ(morpher.calls, 2);  // a1 and a2, once each
+    EXPECT_EQ(morpher.calls, 2); // a1 and a2, once each
     ASSERT_EQ(e->First().type(), rv_inert);
     SymScalar a1_definition = e->First()->First();
     EXPECT_EQ(a1_definition->First().type(), rv_inert) << "a2 inside the substituted definition";
@@ -301,9 +301,9 @@ TEST(FunctionalMaintenance, SelectiveSubstitutionWalksSubstitutedDefinitionsAndR
 TEST(FunctionalMaintenance, SubstituteIntoTooSimpleRewritesOnlySmallDefinitionsThatUseVariables) {
     SymScalar x = Var("x");
     SymScalar v = IV("v", Sum({x, Int(3)}));
-    SymScalar small = IV("small", Sum({v, Int(1)}));           // 3 nodes, uses v
-    SymScalar plain = IV("plain", Int(7));                       // no intermediate variable
-    SymScalar at_limit = IV("limit", Sum({v, Int(1), Int(2)}));  // 4 nodes
+    SymScalar small = IV("small", Sum({v, Int(1)}));            // 3 nodes, uses v
+    SymScalar plain = IV("plain", Int(7));                      // no intermediate variable
+    SymScalar at_limit = IV("limit", Sum({v, Int(1), Int(2)})); // 4 nodes
     SymScalar e = Sum({small, plain, at_limit});
     WrappingMorpher morpher;
     SubstituteIntoTooSimpleIVFunctional into(&morpher, 4);

@@ -27,7 +27,7 @@ public:
     std::vector<RValue*> again;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FunctionalPolicy, SharedOperandIsAppliedOnceByConservativeWalkAndAtEveryArrivalOtherwise) {
     SymScalar x = Var("x");
@@ -36,7 +36,7 @@ TEST(FunctionalPolicy, SharedOperandIsAppliedOnceByConservativeWalkAndAtEveryArr
     Recorder<RecurseFirstSymScalarFunctional> every;
     every.ApplyRecursive(sum);
     EXPECT_EQ(every.Applied(x), 2);
-    EXPECT_EQ(every.applied.back(), sum.GetRValue());  // children first
+    EXPECT_EQ(every.applied.back(), sum.GetRValue()); // children first
 
     ConservativeRecorder once;
     once.ApplyRecursive(sum);
@@ -124,7 +124,7 @@ TEST(FunctionalPolicy, OnceIntoEachIVEntersSharedVariableOnceAndReportsLaterArri
     SymScalar sum = Sum({v, v});
     walk.ApplyRecursive(sum);
     EXPECT_EQ(walk.Applied(v), 1);
-    EXPECT_EQ(walk.Applied(y), 2);  // in place and as the written-back copy
+    EXPECT_EQ(walk.Applied(y), 2); // in place and as the written-back copy
     ASSERT_EQ(walk.old.size(), 1u);
     EXPECT_EQ(walk.old[0], v.GetRValue());
 }
@@ -195,7 +195,7 @@ TEST(FunctionalPolicy, SearchesStopAtTheDecidingNode) {
     SymScalar later = Sum({x, Int(1), Int(2)});
     and_search.ApplyRecursive(later);
     EXPECT_FALSE(and_search.m_result);
-    EXPECT_EQ(and_search.tests, 2);  // the sum, then x fails
+    EXPECT_EQ(and_search.tests, 2); // the sum, then x fails
 }
 
 TEST(FunctionalPolicy, ExceptionsPassThroughAndKeepRewritesAlreadyMade) {
@@ -246,7 +246,7 @@ class SearchThrower : public Policy {
 public:
     bool Test(SymScalar& handle) override {
         if (handle->IsVariable()) throw AlgebraException{7};
-        return Policy::m_result;  // keeps an and-search going, an or-search searching
+        return Policy::m_result; // keeps an and-search going, an or-search searching
     }
 };
 
@@ -262,7 +262,7 @@ void ExpectPassesThrough(char const* name) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(FunctionalPolicy, EveryPolicyLetsExceptionsThroughUnchanged) {
     ExpectPassesThrough<Thrower<RecurseFirstSymScalarFunctional>>("recurse first");

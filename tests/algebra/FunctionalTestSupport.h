@@ -39,7 +39,9 @@ inline RVIntermediateVariable* AsIV(SymScalar const& handle) {
     return static_cast<RVIntermediateVariable*>(handle.GetRValue());
 }
 
-inline SymFunction UserFunction(char const* name) { return SymFunction(new SymGenericFunction(SCName(CEString(name)))); }
+inline SymFunction UserFunction(char const* name) {
+    return SymFunction(new SymGenericFunction(SCName(CEString(name))));
+}
 
 inline SymScalar Apply(SymFunction const& f, SymScalar const& argument) {
     return SymScalar(new FunctionApplication(f, argument));
@@ -71,4 +73,4 @@ public:
     std::vector<RValue*> applied;
 };
 
-}  // namespace fntest
+} // namespace fntest

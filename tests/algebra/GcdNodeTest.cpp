@@ -43,4 +43,4 @@ TEST(GcdNode, ExactDivisors) {
     }
 }
 
-}  // namespace
+} // namespace

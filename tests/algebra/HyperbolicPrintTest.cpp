@@ -40,8 +40,8 @@ TEST(HyperbolicPrint, ForwardFunctions) {
         char const* label;
         SymScalar node;
         char const* vb_name;
-    } const cases[] = {{"sinh", sinh(x), "Math.Sinh(x)"}, {"cosh", cosh(x), "Math.Cosh(x)"},
-                       {"tanh", tanh(x), "Math.Tanh(x)"}};
+    } const cases[] = {
+        {"sinh", sinh(x), "Math.Sinh(x)"}, {"cosh", cosh(x), "Math.Cosh(x)"}, {"tanh", tanh(x), "Math.Tanh(x)"}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.label);
         SymScalar rewritten = c.label[0] == 's'   ? static_cast<SinhRValue*>(c.node.GetRValue())->InTermsOfExp()
@@ -72,9 +72,9 @@ TEST(HyperbolicPrint, InverseFunctionsThroughLogarithms) {
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.label);
-        for (std::string text : {Utf8(c.node->AsCString()), Utf8(c.node->AsCSharpString()),
-                                 Utf8(c.node->AsJavaString(false)), Utf8(c.node->AsVBString(VB())),
-                                 Utf8(c.node->AsVBString(VBA()))}) {
+        for (std::string text :
+             {Utf8(c.node->AsCString()), Utf8(c.node->AsCSharpString()), Utf8(c.node->AsJavaString(false)),
+              Utf8(c.node->AsVBString(VB())), Utf8(c.node->AsVBString(VBA()))}) {
             EXPECT_EQ(text.front(), '(');
             EXPECT_TRUE(Contains(text, "og(")) << text;
             EXPECT_FALSE(Contains(text, c.label + 3)) << text;
@@ -112,4 +112,4 @@ TEST(ATan2Print, EveryNotation) {
     EXPECT_EQ(Utf8(node.AsMathML(nullptr)).find("<apply><arctan/>"), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -50,7 +50,7 @@ std::vector<std::string> Wrappers(SymScalar const& x) {
 
 std::string Tagged(int index, SymScalar const& x) { return std::to_string(index) + ":" + Text(x); }
 
-}  // namespace
+} // namespace
 
 TEST(Inert, MarkingWrapsTheNonPolynomialPartsAndRemovalRestores) {
     SymScalar x = Var("x", 0.5);

@@ -306,4 +306,4 @@ TEST(Leaf, CanonicalOrderOfNumbers) {
     EXPECT_EQ(Real(0.5).Compare(Frac(1, 2), canonical), 1);
 }
 
-}  // namespace
+} // namespace

@@ -22,11 +22,11 @@ public:
         const unsigned bits = 1 + unsigned(m_engine() % m_max_bits);
         mpz_class x;
         switch (m_engine() % 8) {
-        case 0:  // 2^bits - 1
+        case 0: // 2^bits - 1
             mpz_ui_pow_ui(x.get_mpz_t(), 2, bits);
             x -= 1;
             break;
-        case 1:  // 2^bits +- small
+        case 1: // 2^bits +- small
             mpz_ui_pow_ui(x.get_mpz_t(), 2, bits);
             x += long(m_engine() % 5) - 2;
             break;
@@ -50,7 +50,9 @@ public:
         switch (m_engine() % 4) {
         case 0: b = long(m_engine() % 65535) + 1; break;
         case 1: b >>= unsigned(m_engine() % m_max_bits); break;
-        case 2: if (abits > 1) b = a / (long(m_engine() % 1000) + 2) + long(m_engine() % 3); break;
+        case 2:
+            if (abits > 1) b = a / (long(m_engine() % 1000) + 2) + long(m_engine() % 3);
+            break;
         default: break;
         }
         if (b == 0) b = 1;
@@ -126,7 +128,7 @@ TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {
     OperandSource source(7);
     for (int i = 0; i < 500; ++i) {
         mpz_class a = source.Next();
-        a >>= unsigned(mpz_sizeinbase(a.get_mpz_t(), 2) * 7 / 8);  // keep powers small
+        a >>= unsigned(mpz_sizeinbase(a.get_mpz_t(), 2) * 7 / 8); // keep powers small
         const unsigned e = unsigned(i % 13);
         mpz_class p;
         mpz_pow_ui(p.get_mpz_t(), a.get_mpz_t(), e);
@@ -139,7 +141,7 @@ TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {
         LongInteger h = la;
         h.Half();
         h.RemoveMinusZero();
-        EXPECT_EQ(Text(h), mpz_class(a / 2).get_str());  // truncation toward zero
+        EXPECT_EQ(Text(h), mpz_class(a / 2).get_str()); // truncation toward zero
     }
 }
 

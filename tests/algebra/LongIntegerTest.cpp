@@ -88,7 +88,7 @@ TEST(LongInteger, CarryRunsThroughWholeDigits) {
     LongInteger self = L("65535");
     self += self;
     EXPECT_EQ(S(self), "131070");
-    LongInteger const& same = self;  // a reference, so the deliberate self-subtraction draws no warning
+    LongInteger const& same = self; // a reference, so the deliberate self-subtraction draws no warning
     self -= same;
     EXPECT_TRUE(self.IsZero());
 }
@@ -163,7 +163,8 @@ TEST(LongInteger, DivisionSignsAndQuotients) {
          "3138550867693340381917894711603833208051177722232017256449", "18446744073709551614",
          "3138550867693340381917894711603833208032730978158307704834"},
         {"-340282366920938463463374607431768211456", "65537", "-5192217631581220737344928932233215", "-1"},
-        {"123456789012345678901234567890123456789", "-98765432109876543210", "-1249999988609375000", "-15297067891529706789"},
+        {"123456789012345678901234567890123456789", "-98765432109876543210", "-1249999988609375000",
+         "-15297067891529706789"},
     };
     for (const Case& c : cases) {
         LongInteger r;
@@ -179,8 +180,10 @@ TEST(LongInteger, DivisionSignsAndQuotients) {
 
 // The remainder argument may be the dividend or the divisor itself.
 TEST(LongInteger, RemainderMayAliasAnOperand) {
-    const char* dividends[] = {"-7", "123456789", "340282366920938463463374607431768211457", "-98765432109876543210987654321"};
-    const char* divisors[] = {"2", "-65537", "4294967311", "-18446744073709551629", "1000000000000000000000000000000007"};
+    const char* dividends[] = {"-7", "123456789", "340282366920938463463374607431768211457",
+                               "-98765432109876543210987654321"};
+    const char* divisors[] = {"2", "-65537", "4294967311", "-18446744073709551629",
+                              "1000000000000000000000000000000007"};
     for (const char* a : dividends) {
         for (const char* b : divisors) {
             LongInteger expected_r;
@@ -234,9 +237,11 @@ TEST(LongInteger, GcdAndLcm) {
 
 TEST(LongInteger, ExtendedGcdGivesBezoutCoefficients) {
     const char* pairs[][2] = {
-        {"240", "46"}, {"-240", "46"}, {"17", "5"}, {"5", "17"}, {"12", "18"},
-        {"1024", "96"}, {"7", "1"}, {"1", "7"}, {"0", "9"},
-        {"123456789012345678901234567890", "9876543210987654321"},
+        {"240", "46"}, {"-240", "46"},
+        {"17", "5"},   {"5", "17"},
+        {"12", "18"},  {"1024", "96"},
+        {"7", "1"},    {"1", "7"},
+        {"0", "9"},    {"123456789012345678901234567890", "9876543210987654321"},
     };
     for (auto& p : pairs) {
         LongInteger x, y;
@@ -290,7 +295,7 @@ TEST(LongInteger, SymmetricModuloIsCongruentAndCentred) {
     };
     const Case cases[] = {
         {"7", "5", "2"}, {"9", "5", "-1"}, {"8", "5", "-2"}, {"-9", "5", "1"}, {"-7", "5", "-2"},
-        {"6", "4", "2"}, {"7", "4", "-1"}, {"-6", "4", "2"}, {"5", "1", "0"}, {"9", "-5", "-1"},
+        {"6", "4", "2"}, {"7", "4", "-1"}, {"-6", "4", "2"}, {"5", "1", "0"},  {"9", "-5", "-1"},
     };
     for (const Case& c : cases) EXPECT_EQ(S(L(c.x).SymmetricModulo(L(c.m))), c.r) << c.x << " mod " << c.m;
 }
@@ -303,7 +308,7 @@ TEST(LongInteger, ShortAndBitQueries) {
     EXPECT_EQ(LongInteger(short(-32767)).AsShort(), -32767);
     EXPECT_EQ(L("-4294967295").AsLong(), -4294967295L);
     EXPECT_EQ(L("65537").AsLong(), 65537L);
-    LongInteger x = L("65538");  // digits 2, 1
+    LongInteger x = L("65538"); // digits 2, 1
     EXPECT_EQ(x.GetBit(0), 0);
     EXPECT_EQ(x.GetBit(1), 1);
     EXPECT_EQ(x.GetBit(16), 1);
@@ -321,9 +326,9 @@ TEST(LongInteger, DoubleAndHalf) {
     EXPECT_EQ(x.GetLength(), 1u);
     LongInteger m = L("-3");
     m.Half();
-    EXPECT_EQ(S(m), "-1");  // magnitude shifted, sign kept
+    EXPECT_EQ(S(m), "-1"); // magnitude shifted, sign kept
     m.Half();
-    EXPECT_TRUE(m.IsNegative());  // halving leaves the sign bit of a zero alone
+    EXPECT_TRUE(m.IsNegative()); // halving leaves the sign bit of a zero alone
     m.RemoveMinusZero();
     EXPECT_EQ(S(m), "0");
     EXPECT_FALSE(m.IsNegative());
@@ -406,11 +411,11 @@ TEST(LongInteger, OverflowMarkIsCarriedAndNeverPrintedAsDigits) {
 // The digit count is 16 bits: results that would need a 65536th digit are
 // marked instead of wrapping the count.
 TEST(LongInteger, DigitCountLimitMarksOverflow) {
-    const LongInteger base = L("65536").Power(32766);  // 32767 digits
-    LongInteger x = base * base;                         // 65536^65532: 65533 digits
+    const LongInteger base = L("65536").Power(32766); // 32767 digits
+    LongInteger x = base * base;                      // 65536^65532: 65533 digits
     ASSERT_FALSE(x.IsOverflow());
     ASSERT_EQ(x.GetLength(), 65533u);
-    for (int i = 0; i < 47; ++i) x.Double();  // 2^15 * 65536^65534: 65535 digits, top digit 32768
+    for (int i = 0; i < 47; ++i) x.Double(); // 2^15 * 65536^65534: 65535 digits, top digit 32768
     ASSERT_FALSE(x.IsOverflow());
     ASSERT_EQ(x.GetLength(), 65535u);
     EXPECT_EQ(x.GetDigit(65534), 32768);
@@ -422,7 +427,7 @@ TEST(LongInteger, DigitCountLimitMarksOverflow) {
     sum += x;
     EXPECT_TRUE(sum.IsOverflow());
     EXPECT_EQ(S(sum), "indeterminate");
-    EXPECT_TRUE((base * L("65536").Power(32767)).IsOverflow());  // 32767 + 32768 digits
+    EXPECT_TRUE((base * L("65536").Power(32767)).IsOverflow()); // 32767 + 32768 digits
     EXPECT_TRUE((x * LongInteger(short(1))).IsOverflow());
     LongInteger fits = x - LongInteger(short(1));
     EXPECT_FALSE(fits.IsOverflow());
@@ -515,7 +520,7 @@ TEST(LongInteger, CopiesAreDeep) {
     a = c;
     c = LongInteger(short(4));
     EXPECT_EQ(S(a), "123456789012345678901234567891");
-    LongInteger const& same = a;  // a reference, so the deliberate self-assignment draws no warning
+    LongInteger const& same = a; // a reference, so the deliberate self-assignment draws no warning
     a = same;
     EXPECT_EQ(S(a), "123456789012345678901234567891");
 }

@@ -92,8 +92,7 @@ TEST(ContentMathML, NodesWithOperands) {
         {"inert", SymScalar(new InertRValue(x)), "<apply><csymbol>inert</csymbol>" + vx + "</apply>"},
         {"vector", SymScalar(new CartesianVectorRValue(x, y)),
          "<apply><csymbol>vector</csymbol>" + vx + vy + "</apply>"},
-        {"distance", SymScalar(new DistanceRValue(x, y)),
-         "<apply><csymbol>distance</csymbol>" + vx + vy + "</apply>"},
+        {"distance", SymScalar(new DistanceRValue(x, y)), "<apply><csymbol>distance</csymbol>" + vx + vy + "</apply>"},
         {"area", SymScalar(new AreaRValue(x)), "<apply><csymbol>area</csymbol>" + vx + "</apply>"},
     };
     std::string document = "<root xmlns=\"http://www.w3.org/1998/Math/MathML\">\n";
@@ -112,8 +111,6 @@ TEST(ContentMathML, NodesWithOperands) {
     EXPECT_EQ(XmlLint(path), 0) << document;
 }
 
-TEST(ContentMathML, SingleTag) {
-    EXPECT_EQ(Utf8(MathMLWriter::SingleTag(CEString("eq"))), "<eq/>");
-}
+TEST(ContentMathML, SingleTag) { EXPECT_EQ(Utf8(MathMLWriter::SingleTag(CEString("eq"))), "<eq/>"); }
 
-}  // namespace
+} // namespace

@@ -76,8 +76,8 @@ TEST(NameGenerators, DestroyedGeneratorNoLongerNamesExpressionVariables) {
         SimpleNameGenerator g(nullptr, W("u"));
         RValue::m_name_generator = &other;
     }
-    EXPECT_EQ(RValue::m_name_generator, &other);  // another generator's end leaves it alone
+    EXPECT_EQ(RValue::m_name_generator, &other); // another generator's end leaves it alone
     RValue::m_name_generator = before;
 }
 
-}  // namespace
+} // namespace

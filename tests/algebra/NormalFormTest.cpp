@@ -33,32 +33,104 @@ SymScalar X() { return Var("x", 0.7); }
 SymScalar Y() { return Var("y", 1.3); }
 
 std::vector<NormalFormCase> const kSums = {
-    {"NumbersFoldToTheFront", [] { return Sum({Int(3), X(), Int(2)}); }, "(+ 5 x)"},
+    {"NumbersFoldToTheFront",
+     [] {
+         return Sum({Int(3), X(), Int(2)});
+     },
+     "(+ 5 x)"},
     {"DifferenceWithANumber", [] { return X() - Int(2); }, "(+ (-2) x)"},
-    {"NumbersCancelLeavingOneTerm", [] { return Sum({Int(2), Int(-2), X()}); }, "x"},
+    {"NumbersCancelLeavingOneTerm",
+     [] {
+         return Sum({Int(2), Int(-2), X()});
+     },
+     "x"},
     {"TermAndItsNegationVanish", [] { return X() + (-X()); }, "0"},
-    {"LikeTermsMerge", [] { return Sum({Prod({Int(2), X()}), Prod({Int(3), X()})}); }, "(* x 5)"},
-    {"RepeatedTermAmongOthers", [] { return Sum({X(), Y(), X()}); }, "(+ (* x 2) y)"},
-    {"TermsSortCanonically", [] { return Sum({Y(), Int(1), X()}); }, "(+ 1 x y)"},
-    {"PlusInfinityAbsorbs", [] { return Sum({X(), Infinity(1), Int(4)}); }, "\xE2\x88\x9E"},
+    {"LikeTermsMerge",
+     [] {
+         return Sum({Prod({Int(2), X()}), Prod({Int(3), X()})});
+     },
+     "(* x 5)"},
+    {"RepeatedTermAmongOthers",
+     [] {
+         return Sum({X(), Y(), X()});
+     },
+     "(+ (* x 2) y)"},
+    {"TermsSortCanonically",
+     [] {
+         return Sum({Y(), Int(1), X()});
+     },
+     "(+ 1 x y)"},
+    {"PlusInfinityAbsorbs",
+     [] {
+         return Sum({X(), Infinity(1), Int(4)});
+     },
+     "\xE2\x88\x9E"},
     {"OneTermSumIsItsTerm", [] { return Sum({X()}); }, "x"},
     {"EmptySumIsZero", [] { return Sum({}); }, "0"},
-    {"NestedSumsFlatten", [] { return Sum({Sum({X(), Int(1)}), Sum({Y(), Int(2)})}); }, "(+ 3 x y)"},
-    {"ErrorTermGivesError", [] { return Sum({X(), SymScalar(new RVError()), Int(1)}); }, "error"},
-    {"RationalCoefficientsMerge", [] { return Sum({Prod({Frac(1, 2), X()}), Prod({Frac(1, 2), X()})}); }, "x"},
+    {"NestedSumsFlatten",
+     [] {
+         return Sum({Sum({X(), Int(1)}), Sum({Y(), Int(2)})});
+     },
+     "(+ 3 x y)"},
+    {"ErrorTermGivesError",
+     [] {
+         return Sum({X(), SymScalar(new RVError()), Int(1)});
+     },
+     "error"},
+    {"RationalCoefficientsMerge",
+     [] {
+         return Sum({Prod({Frac(1, 2), X()}), Prod({Frac(1, 2), X()})});
+     },
+     "x"},
 };
 
 std::vector<NormalFormCase> const kProducts = {
-    {"MultiplierGoesLast", [] { return Prod({Int(2), X(), Int(3)}); }, "(* x 6)"},
-    {"MultiplierOfOneDisappears", [] { return Prod({Int(2), X(), Frac(1, 2)}); }, "x"},
-    {"ZeroFactorAnnihilates", [] { return Prod({Int(0), X()}); }, "0"},
-    {"LikeFactorsMergeIntoAPower", [] { return Prod({X(), Pow(X(), Int(2))}); }, "(^ x 3)"},
-    {"FactorAndReciprocalCancel", [] { return Prod({X(), Pow(X(), Int(-1))}); }, "1"},
-    {"CancellationLeavesTheNumber", [] { return Prod({Int(2), X(), Pow(X(), Int(-1))}); }, "2"},
-    {"FactorsInReverseCanonicalOrder", [] { return Prod({X(), Int(3), Y()}); }, "(* y x 3)"},
+    {"MultiplierGoesLast",
+     [] {
+         return Prod({Int(2), X(), Int(3)});
+     },
+     "(* x 6)"},
+    {"MultiplierOfOneDisappears",
+     [] {
+         return Prod({Int(2), X(), Frac(1, 2)});
+     },
+     "x"},
+    {"ZeroFactorAnnihilates",
+     [] {
+         return Prod({Int(0), X()});
+     },
+     "0"},
+    {"LikeFactorsMergeIntoAPower",
+     [] {
+         return Prod({X(), Pow(X(), Int(2))});
+     },
+     "(^ x 3)"},
+    {"FactorAndReciprocalCancel",
+     [] {
+         return Prod({X(), Pow(X(), Int(-1))});
+     },
+     "1"},
+    {"CancellationLeavesTheNumber",
+     [] {
+         return Prod({Int(2), X(), Pow(X(), Int(-1))});
+     },
+     "2"},
+    {"FactorsInReverseCanonicalOrder",
+     [] {
+         return Prod({X(), Int(3), Y()});
+     },
+     "(* y x 3)"},
     {"OneFactorProductIsItsFactor", [] { return Prod({Y()}); }, "y"},
-    {"ErrorFactorGivesError", [] { return Prod({X(), SymScalar(new RVError())}); }, "error"},
-    {"PowerIsNotMergedWithAnInteger", [] { return Prod({Pow(X(), Int(2)), Int(2)}); }, "(* (^ x 2) 2)"},
+    {"ErrorFactorGivesError",
+     [] {
+         return Prod({X(), SymScalar(new RVError())});
+     },
+     "error"},
+    {"PowerIsNotMergedWithAnInteger",
+     [] {
+         return Prod({Pow(X(), Int(2)), Int(2)});
+     },
+     "(* (^ x 2) 2)"},
     {"QuotientOfEqualTermsIsOne", [] { return (X() * Y()) / (Y() * X()); }, "1"},
 };
 
@@ -82,14 +154,30 @@ std::vector<NormalFormCase> const kPowers = {
     {"RootOfReciprocal", [] { return Pow(Pow(X(), Int(-1)), Frac(1, 2)); }, "(^ x (-1/2))"},
     {"EvenPowerOfAbsoluteValue", [] { return Pow(Abs(X()), Int(4)); }, "(^ x 4)"},
     {"OddPowerOfAbsoluteValueStays", [] { return Pow(Abs(X()), Int(3)); }, "(^ |x| 3)"},
-    {"CubeOfProduct", [] { return Pow(Prod({Int(2), X()}), Int(3)); }, "(* (^ x 3) 8)"},
-    {"ReciprocalOfProduct", [] { return Pow(Prod({Int(2), X()}), Int(-1)); }, "(* (^ x (-1)) 1/2)"},
+    {"CubeOfProduct",
+     [] {
+         return Pow(Prod({Int(2), X()}), Int(3));
+     },
+     "(* (^ x 3) 8)"},
+    {"ReciprocalOfProduct",
+     [] {
+         return Pow(Prod({Int(2), X()}), Int(-1));
+     },
+     "(* (^ x (-1)) 1/2)"},
     {"RootSplitsOffThePositiveFactor",
-     [] { return Pow(Prod({Positive("a"), Var("b")}), Frac(1, 2)); },
+     [] {
+         return Pow(Prod({Positive("a"), Var("b")}), Frac(1, 2));
+     },
      "(* (^ b 1/2) (^ a 1/2))"},
-    {"RootOfProductOfUnknownsStays", [] { return Pow(Prod({Var("a"), Var("b")}), Frac(1, 2)); }, "(^ (* b a) 1/2)"},
+    {"RootOfProductOfUnknownsStays",
+     [] {
+         return Pow(Prod({Var("a"), Var("b")}), Frac(1, 2));
+     },
+     "(^ (* b a) 1/2)"},
     {"RootKeepsANegativeNumberInside",
-     [] { return Pow(Prod({Int(-2), Positive("a")}), Frac(1, 2)); },
+     [] {
+         return Pow(Prod({Int(-2), Positive("a")}), Frac(1, 2));
+     },
      "(^ (* a (-2)) 1/2)"},
     {"ErrorBaseGivesError", [] { return Pow(SymScalar(new RVError()), Int(2)); }, "error"},
 };
@@ -116,4 +204,4 @@ TEST(NormalFormInvariants, EvaluationLeavesTheInputUnchanged) {
     EXPECT_EQ(Shape(input), before);
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,8 @@ TEST(PolynomialExpansion, MatchesEvaluateThenExpand) {
         {"zero", Int(0)},
         {"variable", x},
         {"raw sum of like terms", Sum({x, x, Prod({x, Int(-2)})})},
-        {"everything cancels", Sum({Prod({Sum({x, y}), Sum({x, Prod({y, Int(-1)})})}), Prod({y, y}),
-                                    Prod({Pow(x, Int(2)), Int(-1)})})},
+        {"everything cancels",
+         Sum({Prod({Sum({x, y}), Sum({x, Prod({y, Int(-1)})})}), Prod({y, y}), Prod({Pow(x, Int(2)), Int(-1)})})},
         {"product of sums", Prod({Sum({x, Int(1)}), Sum({x, Int(-1)}), Sum({y, z, Int(2)})})},
         {"power of a sum", Pow(Sum({x, Prod({y, Int(-2)}), Int(3)}), Int(5))},
         {"power of a monomial", Pow(Prod({x, Pow(y, Int(3)), Int(-2)}), Int(3))},
@@ -85,7 +85,7 @@ TEST(PolynomialExpansion, RefusesWhatIsNotAnIntegerPolynomial) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST(PolynomialExpansion, ExactQuotientRefusesAllButIntegerDivision) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -155,8 +155,8 @@ TEST(PolynomialExpansion, ExactQuotientOfIntegersIsTheEvaluatedDivision) {
     struct Case {
         SymScalar dividend, divisor;
     } cases[] = {
-        {Int(12), Int(4)},   {Int(-12), Int(4)}, {Int(12), Int(-4)}, {Int(0), Int(7)},
-        {Int(7), Int(-1)},   {big, Int(-256)},   {Int(7), Int(2)},   {Int(-9), Int(6)},
+        {Int(12), Int(4)}, {Int(-12), Int(4)}, {Int(12), Int(-4)}, {Int(0), Int(7)},
+        {Int(7), Int(-1)}, {big, Int(-256)},   {Int(7), Int(2)},   {Int(-9), Int(6)},
     };
     for (Case const& c : cases) {
         SymScalar expected = (c.dividend / c.divisor)->Evaluate();
@@ -168,4 +168,4 @@ TEST(PolynomialExpansion, ExactQuotientOfIntegersIsTheEvaluatedDivision) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -37,7 +37,7 @@ SymScalar Item(SymScalarList const& list, int i) {
 
 bool Same(Polynomial const& p, SymScalar const& e) { return SameTree(p.AsSymScalar(), Expanded(e)); }
 
-}  // namespace
+} // namespace
 
 TEST(PolynomialDivision, QuotientReportsRemainder) {
     struct Row {
@@ -45,9 +45,9 @@ TEST(PolynomialDivision, QuotientReportsRemainder) {
         bool remainder;
     };
     Row rows[] = {
-        {{1, 0, -1}, {1, -1}, {1, 1}, false},     // x^2 - 1 = (x - 1)(x + 1)
-        {{1, 0, 1}, {1, -1}, {1, 1}, true},       // x^2 + 1 leaves 2
-        {{1, 2}, {1, 0, 0}, {0}, true},           // divisor of higher degree
+        {{1, 0, -1}, {1, -1}, {1, 1}, false}, // x^2 - 1 = (x - 1)(x + 1)
+        {{1, 0, 1}, {1, -1}, {1, 1}, true},   // x^2 + 1 leaves 2
+        {{1, 2}, {1, 0, 0}, {0}, true},       // divisor of higher degree
         {{2, 4, 2}, {1, 1}, {2, 2}, false},
     };
     for (Row const& r : rows) {
@@ -80,12 +80,12 @@ TEST(PolynomialGcd, SubresultantGcd) {
         std::vector<int> a, b, g;
     };
     Row rows[] = {
-        {{2, 0, -2}, {4, 4}, {2, 2}},                  // content 2 times x + 1
-        {{1, 0, 1}, {1, -1}, {1}},                     // coprime
-        {{-1, 1}, {1, 0, -1}, {1, -1}},                // leading coefficient made positive
-        {{1, 0, 0, -1}, {1, 0, -1}, {1, -1}},          // x^3 - 1, x^2 - 1
-        {{1, 2, 1}, {1, 3, 3, 1}, {1, 2, 1}},          // (x+1)^2, (x+1)^3
-        {{1, -3, 3, -1, 0, 0}, {0}, {1, -3, 3, -1, 0, 0}},  // gcd with zero
+        {{2, 0, -2}, {4, 4}, {2, 2}},                      // content 2 times x + 1
+        {{1, 0, 1}, {1, -1}, {1}},                         // coprime
+        {{-1, 1}, {1, 0, -1}, {1, -1}},                    // leading coefficient made positive
+        {{1, 0, 0, -1}, {1, 0, -1}, {1, -1}},              // x^3 - 1, x^2 - 1
+        {{1, 2, 1}, {1, 3, 3, 1}, {1, 2, 1}},              // (x+1)^2, (x+1)^3
+        {{1, -3, 3, -1, 0, 0}, {0}, {1, -3, 3, -1, 0, 0}}, // gcd with zero
         {{6}, {4}, {2}},
     };
     for (Row const& r : rows) {

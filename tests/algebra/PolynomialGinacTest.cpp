@@ -3,8 +3,8 @@
 
 #ifdef LUMBRA_HAVE_GINAC
 
-#include <gtest/gtest.h>
 #include <ginac/ginac.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <random>
@@ -33,7 +33,7 @@ Coefficients RandomCoefficients(std::mt19937& rng, int dx, int dy, int range) {
     Coefficients k(dx + 1, std::vector<int>(dy + 1));
     for (auto& row : k)
         for (int& v : row) v = c(rng);
-    if (k[dx][0] == 0) k[dx][0] = 1;  // keeps the degree in x
+    if (k[dx][0] == 0) k[dx][0] = 1; // keeps the degree in x
     return k;
 }
 
@@ -66,8 +66,7 @@ SymScalar Expand(SymScalar e) {
 // polynomial must not hold.
 GiNaC::ex ToGinac(Vars const& v, SymScalar const& e) {
     switch (e.type()) {
-    case rv_integer:
-        return GiNaC::numeric(static_cast<RVInteger*>(e.GetRValue())->Value().AsStdString().c_str());
+    case rv_integer: return GiNaC::numeric(static_cast<RVInteger*>(e.GetRValue())->Value().AsStdString().c_str());
     case rv_variable: {
         std::string name = Text(e);
         if (name == "x") return v.gx;
@@ -79,17 +78,13 @@ GiNaC::ex ToGinac(Vars const& v, SymScalar const& e) {
         GiNaC::ex r = e.type() == rv_sum ? GiNaC::ex(0) : GiNaC::ex(1);
         SymScalarListIterator it(static_cast<NaryRValue*>(e.GetRValue())->Operands());
         for (SymScalar* o = it.Head(); o; o = it.Next()) {
-            if (e.type() == rv_sum)
-                r += ToGinac(v, *o);
-            else
-                r *= ToGinac(v, *o);
+            if (e.type() == rv_sum) r += ToGinac(v, *o);
+            else r *= ToGinac(v, *o);
         }
         return r;
     }
-    case rv_power:
-        return GiNaC::pow(ToGinac(v, e->First()), ToGinac(v, e->Second()));
-    default:
-        break;
+    case rv_power: return GiNaC::pow(ToGinac(v, e->First()), ToGinac(v, e->Second()));
+    default: break;
     }
     ADD_FAILURE() << "unexpected node in " << Text(e);
     return 0;
@@ -121,7 +116,7 @@ std::map<int, GiNaC::ex> ByMultiplicity(GiNaC::ex const& product) {
     return parts;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PolynomialGinac, GcdAndPseudoRemainderAgree) {
     Vars v;

@@ -25,7 +25,7 @@ Polynomial FromCoefficients(SymScalar const& x, std::vector<int> const& c) {
     return Polynomial(N(e), x);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Polynomial, ConstructionScalesOutDenominatorsAndPrints) {
     SymScalar x = Var("x");
@@ -93,10 +93,10 @@ TEST(Polynomial, IndexAndIntegerGcdOfLists) {
         int integer_gcd;
     };
     Row rows[] = {
-        {{1, 0, 0, 0, 3, 0, 1}, 2, 1},  // x^6 + 3x^2 + 1
-        {{1, 0, 1, 0}, 1, 1},           // x^3 + x
-        {{5}, 0, 5},                    // the constant 5
-        {{6, 0, -4, 0, 0}, 2, 2},       // 6x^4 - 4x^2
+        {{1, 0, 0, 0, 3, 0, 1}, 2, 1}, // x^6 + 3x^2 + 1
+        {{1, 0, 1, 0}, 1, 1},          // x^3 + x
+        {{5}, 0, 5},                   // the constant 5
+        {{6, 0, -4, 0, 0}, 2, 2},      // 6x^4 - 4x^2
         {{-9, 3}, 1, 3},
     };
     for (Row const& r : rows) {

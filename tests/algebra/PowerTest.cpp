@@ -17,10 +17,10 @@ TEST(PowerQueries, SquareRootsAndPolynomialOperators) {
         SymScalar exponent;
         bool sqrt, polynomial, rational;
     } rows[] = {
-        {Frac(1, 2), true, false, false},  {Frac(-1, 2), true, false, false}, {Frac(3, 2), true, false, false},
-        {Frac(1, 4), true, false, false},  {Frac(5, 6), true, false, false},  {Frac(1, 3), false, false, false},
-        {Real(0.5), false, false, false},  {Int(0), false, false, true},      {Int(3), false, true, true},
-        {Int(-2), false, false, true},     {Var("n"), false, false, false},
+        {Frac(1, 2), true, false, false}, {Frac(-1, 2), true, false, false}, {Frac(3, 2), true, false, false},
+        {Frac(1, 4), true, false, false}, {Frac(5, 6), true, false, false},  {Frac(1, 3), false, false, false},
+        {Real(0.5), false, false, false}, {Int(0), false, false, true},      {Int(3), false, true, true},
+        {Int(-2), false, false, true},    {Var("n"), false, false, false},
     };
     for (Row const& row : rows) {
         SymScalar power = Pow(x, row.exponent);
@@ -137,4 +137,4 @@ TEST(PowerExpCombine, PowerOfExponential) {
     EXPECT_EQ(plain->ExpCombine().GetRValue(), plain.GetRValue());
 }
 
-}  // namespace
+} // namespace

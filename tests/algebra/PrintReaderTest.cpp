@@ -48,9 +48,7 @@ int RunProgram(std::vector<std::string> const& args, std::string const& out_path
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool Available(char const* program) {
-    return RunProgram({program, "--version"}, kTmp + "/reader_probe.txt") == 0;
-}
+bool Available(char const* program) { return RunProgram({program, "--version"}, kTmp + "/reader_probe.txt") == 0; }
 
 std::string ReadFile(std::string const& path) {
     std::ifstream in(path);
@@ -79,7 +77,7 @@ struct Sample {
     double x;
     double y;
     double z;
-    double value;  // our own evaluation
+    double value; // our own evaluation
 };
 
 // Random sums of products of powers of x, y, z with integer and rational
@@ -176,7 +174,8 @@ TEST(PrintReaders, PythonEvaluatesThePythonNotation) {
     }
     std::string path = kTmp + "/print_reader.py";
     WriteFile(path, script);
-    ASSERT_EQ(RunProgram({"python3", path}, kTmp + "/print_reader_py.txt"), 0) << ReadFile(kTmp + "/print_reader_py.txt");
+    ASSERT_EQ(RunProgram({"python3", path}, kTmp + "/print_reader_py.txt"), 0)
+        << ReadFile(kTmp + "/print_reader_py.txt");
     ExpectSameValues(samples, MarkedValues(ReadFile(kTmp + "/print_reader_py.txt"), "R "), texts, "python");
 }
 
@@ -210,8 +209,7 @@ TEST(PrintReaders, MaximaEvaluatesTheMaximaNotation) {
     for (Sample& s : samples) {
         std::string text = Utf8(s.expression.AsMaxima());
         texts.push_back(text);
-        batch += "print(\"R\", float(ev(" + text + ", x=" + Num(s.x) + ", y=" + Num(s.y) + ", z=" + Num(s.z) +
-                 ")))$\n";
+        batch += "print(\"R\", float(ev(" + text + ", x=" + Num(s.x) + ", y=" + Num(s.y) + ", z=" + Num(s.z) + ")))$\n";
     }
     std::string path = kTmp + "/print_reader.mac";
     WriteFile(path, batch);
@@ -220,4 +218,4 @@ TEST(PrintReaders, MaximaEvaluatesTheMaximaNotation) {
     ExpectSameValues(samples, MarkedValues(ReadFile(kTmp + "/print_reader_mx.txt"), "R "), texts, "maxima");
 }
 
-}  // namespace
+} // namespace

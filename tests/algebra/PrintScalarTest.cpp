@@ -136,7 +136,8 @@ TEST(ScalarPrinting, LayoutInDegreesRewritesInnerTrigonometricFunctions) {
     EXPECT_EQ(Utf8(grid->Cell(0, 0)->AsString()), Utf8(expected->AsMUIObject(MathDisplayStyle())->AsString()));
     EXPECT_NE(Utf8(grid->Cell(0, 0)->AsString()), Utf8(e->AsMUIObject(MathDisplayStyle())->AsString()));
     // The receiver is left as it was.
-    EXPECT_EQ(Utf8(e.AsMUIObject(MathDisplayStyle())->AsString()), Utf8(e->AsMUIObject(MathDisplayStyle())->AsString()));
+    EXPECT_EQ(Utf8(e.AsMUIObject(MathDisplayStyle())->AsString()),
+              Utf8(e->AsMUIObject(MathDisplayStyle())->AsString()));
     SymScalar sine = e->First()->Second();
     ASSERT_EQ(sine.type(), rv_sin);
     EXPECT_FALSE(static_cast<TrigRValue*>(sine.GetRValue())->InDegrees());
@@ -159,4 +160,4 @@ TEST(ScalarPrinting, RadiansToDegrees) {
     EXPECT_TRUE(SameTree(*node->Assumptions().first(), *assumptions.first()));
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "RValueTestSupport.h"
+#include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctions.h"
-#include "algebra/MathMLWriter.h"
 #include "codegen/CodeGenerator.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mathlayout/MathUIObject.h"
@@ -19,9 +19,7 @@ using namespace rvtest;
 
 namespace {
 
-SymScalar Power(SymScalar const& base, SymScalar const& exponent) {
-    return SymScalar(new PowerRValue(base, exponent));
-}
+SymScalar Power(SymScalar const& base, SymScalar const& exponent) { return SymScalar(new PowerRValue(base, exponent)); }
 
 SymScalar Sum(std::vector<SymScalar> const& terms) {
     SymScalarList list;
@@ -44,11 +42,11 @@ std::string Layout(SymScalar const& x) { return Utf8(x->AsMUIObject(MathDisplayS
 struct NotationRow {
     char const* name;
     SymScalar expression;
-    char const* plain;    // AsString(15)
-    char const* algebra;  // Mathematica, Maple, MuPAD, Derive, Maxima, TI-Nspire with the index form
+    char const* plain;   // AsString(15)
+    char const* algebra; // Mathematica, Maple, MuPAD, Derive, Maxima, TI-Nspire with the index form
     char const* c;
     char const* csharp;
-    char const* java;     // flag false
+    char const* java; // flag false
     char const* vb;
 };
 
@@ -59,17 +57,16 @@ TEST(ArithmeticPrinting, DirectNotations) {
     std::vector<NotationRow> rows = {
         {"x squared", Power(x, Int(2)), "(x)^(2)", "(x)^(2)", "pow(x,2.0)", "Math.Pow(x,2.0)", "Math.pow(x,2)",
          "(x)^(2.0)"},
-        {"x to the minus one", Power(x, Int(-1)), "(x)^((-1))", "(x)^((-1))", "pow(x,(-1.0))",
-         "Math.Pow(x,(-1.0))", "Math.pow(x,-1)", "(x)^((-1.0))"},
-        {"square root stays a power", Power(x, Frac(1, 2)), "(x)^(1/2)", "(x)^(1/2)", "pow(x,0.5)",
-         "Math.Pow(x,0.5)", "Math.pow(x,0.5)", "(x)^(0.5)"},
+        {"x to the minus one", Power(x, Int(-1)), "(x)^((-1))", "(x)^((-1))", "pow(x,(-1.0))", "Math.Pow(x,(-1.0))",
+         "Math.pow(x,-1)", "(x)^((-1.0))"},
+        {"square root stays a power", Power(x, Frac(1, 2)), "(x)^(1/2)", "(x)^(1/2)", "pow(x,0.5)", "Math.Pow(x,0.5)",
+         "Math.pow(x,0.5)", "(x)^(0.5)"},
         {"sum of 2 and x", Sum({Int(2), x}), "(2+x)", "(2+x)", "(2.0+x)", "(2.0+x)", "(2+x)", "(2.0+x)"},
-        {"x minus 2", Sum({Int(-2), x}), "((-2)+x)", "((-2)+x)", "((-2.0)+x)", "((-2.0)+x)", "(-2+x)",
-         "((-2.0)+x)"},
+        {"x minus 2", Sum({Int(-2), x}), "((-2)+x)", "((-2)+x)", "((-2.0)+x)", "((-2.0)+x)", "(-2+x)", "((-2.0)+x)"},
         {"product x y 2", Product({x, y, Int(2)}), "(x*y*2)", "(x*y*2)", "(x*y*2.0)", "(x*y*2.0)", "(x*y*2)",
          "(x*y*2.0)"},
-        {"y times minus one", Product({y, Int(-1)}), "(y*(-1))", "(y*(-1))", "(y*(-1.0))", "(y*(-1.0))",
-         "(y*-1)", "(y*(-1.0))"},
+        {"y times minus one", Product({y, Int(-1)}), "(y*(-1))", "(y*(-1))", "(y*(-1.0))", "(y*(-1.0))", "(y*-1)",
+         "(y*(-1.0))"},
         {"quotient as product", Product({x, Power(y, Int(-1))}), "(x*(y)^((-1)))", "(x*(y)^((-1)))",
          "(x*pow(y,(-1.0)))", "(x*Math.Pow(y,(-1.0)))", "(x*Math.pow(y,-1))", "(x*(y)^((-1.0)))"},
         {"power of a sum", Power(Sum({Int(1), x}), y), "((1+x))^(y)", "((1+x))^(y)", "pow((1.0+x),y)",
@@ -109,12 +106,11 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
         {"x to the zero is not x", Power(x, Int(0)), "pow(x,0.0)", "math.pow(x,0.0)", "(x)^(0.0)"},
         {"reciprocal", Power(x, Int(-1)), "(1.0)/(x)", "(1.0)/(x)", "(1.0)/(x)"},
         {"reciprocal square", Power(x, Int(-2)), "(1.0)/(x*x)", "(1.0)/(x*x)", "(1.0)/(x*x)"},
-        {"sum of powers", Sum({Power(x, Int(3)), Product({y, Int(-2)})}), "(x*x*x+(y*(-2.0)))",
-         "(x*x*x+(y*(-2.0)))", "(x*x*x+(y*(-2.0)))"},
+        {"sum of powers", Sum({Power(x, Int(3)), Product({y, Int(-2)})}), "(x*x*x+(y*(-2.0)))", "(x*x*x+(y*(-2.0)))",
+         "(x*x*x+(y*(-2.0)))"},
         {"numeric quotient folds", Quotient(Int(1), Int(4)), "0.25", "0.25", "0.25"},
         {"quotient by a variable", Quotient(Int(1), x), "(1.0)/(x)", "(1.0)/(x)", "(1.0)/(x)"},
-        {"quotient by nearly zero", Quotient(Int(1), Real(1e-9)), "(1.0)/(1e-09)", "(1.0)/(1e-09)",
-         "(1.0)/(1e-09)"},
+        {"quotient by nearly zero", Quotient(Int(1), Real(1e-9)), "(1.0)/(1e-09)", "(1.0)/(1e-09)", "(1.0)/(1e-09)"},
         {"negation", SymScalar(new UMinusRValue(x)), "-(x)", "-(x)", "-(x)"},
         {"square root", Power(x, Frac(1, 2)), "sqrt(x)", "math.sqrt(x)", "Sqrt(x)"},
         {"reciprocal square root", Power(x, Frac(-1, 2)), "(1.0)/(sqrt(x))", "(1.0)/(math.sqrt(x))", "(1.0)/(Sqrt(x))"},
@@ -218,4 +214,4 @@ TEST(ArithmeticPrinting, Layout) {
     for (Row const& row : rows) EXPECT_EQ(Layout(row.expression), row.text) << row.name;
 }
 
-}  // namespace
+} // namespace

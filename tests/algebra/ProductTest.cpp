@@ -138,4 +138,4 @@ TEST(ProductSplit, PositiveAndNegativeFactors) {
     EXPECT_EQ(Shape(rest), "x");
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ int Complexity(SymScalar e) {
     return count.Count();
 }
 
-}  // namespace
+} // namespace
 
 TEST(QueryFunctional, NodeCountCountsEveryArrivalWithSpecialNodesCountedByTheirContents) {
     SymScalar x = Var("x");
@@ -95,14 +95,14 @@ TEST(QueryFunctional, VariableListsInTheirSeveralSenses) {
     OrderedSymScalarSet vars;
     VarListFunctional var_list(&vars);
     var_list.ApplyRecursive(e);
-    EXPECT_EQ(vars.Count(), 3);  // x, y and v as a whole
+    EXPECT_EQ(vars.Count(), 3); // x, y and v as a whole
     EXPECT_TRUE(vars.contains_identical_entity(y));
     EXPECT_TRUE(vars.contains(v));
 
     OrderedSymScalarSet atoms;
     PolyVarListFunctional poly_list(&atoms);
     poly_list.ApplyRecursive(e);
-    EXPECT_EQ(atoms.Count(), 3);  // x, y^(-1), sin(v)
+    EXPECT_EQ(atoms.Count(), 3); // x, y^(-1), sin(v)
     EXPECT_TRUE(atoms.contains(reciprocal));
     EXPECT_FALSE(atoms.contains_identical_entity(y));
 
@@ -190,7 +190,7 @@ TEST(QueryFunctional, UseCountsCountEveryArrivalButWalkSharedDefinitionsOnce) {
     EXPECT_EQ(uses.m_uses.count(w), 2);
     EXPECT_EQ(uses.m_uses.count(v), 1);
 
-    SymScalar u = IV("u", v);  // the definition is v itself
+    SymScalar u = IV("u", v); // the definition is v itself
     IVUseCountFunctional direct;
     direct.ApplyRecursive(u);
     EXPECT_EQ(direct.m_uses.count(v), 2);
@@ -204,8 +204,8 @@ TEST(QueryFunctional, BestSubstitutionCandidateWeighsUsesBySize) {
     EXPECT_EQ(cost, -1);
 
     SymScalar x = Var("x");
-    SymScalar big = IV("big", Sum({x, Int(1), Int(2)}));  // definition of 5 nodes
-    SymScalar tiny = IV("tiny", Int(3));                  // 1 node
+    SymScalar big = IV("big", Sum({x, Int(1), Int(2)})); // definition of 5 nodes
+    SymScalar tiny = IV("tiny", Int(3));                 // 1 node
     SymScalar e = Sum({big, tiny, tiny, tiny, tiny, tiny, tiny, tiny});
     IVUseCountFunctional uses;
     uses.ApplyRecursive(e);

@@ -85,4 +85,4 @@ TEST(BinaryArithmeticNodes, TextDerivativesAndStability) {
     EXPECT_EQ(rebuilt.type(), rv_difference);
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -25,8 +25,7 @@ public:
     void Print(PrintContext const& context) const override {
         if (context.notation == Notation::Text)
             context.out += context.format == 15 ? L"p15" : context.format == 18 ? L"p18" : L"p?";
-        else
-            RValue::Print(context);
+        else RValue::Print(context);
     }
 };
 
@@ -111,8 +110,8 @@ TEST(RValueDefaults, SignCodes) {
         int sign;
         bool positive, negative, angle;
     };
-    Case const cases[] = {{0, false, false, false}, {1, true, false, false}, {2, false, true, false},
-                          {3, true, false, true}};
+    Case const cases[] = {
+        {0, false, false, false}, {1, true, false, false}, {2, false, true, false}, {3, true, false, true}};
     for (Case const& c : cases) {
         SymScalar t(new TextOnly);
         t->SetSignCode(c.sign);
@@ -241,7 +240,7 @@ TEST(FixedArityRValue, SubstitutionKeepsSubtreesFreeOfTheVariable) {
     EXPECT_EQ(result->First().GetRValue(), free_of_x.GetRValue());
     EXPECT_EQ(result->Second().GetRValue(), three.GetRValue());
     EXPECT_EQ(free_of_x->EvaluateAt(x, three, false).GetRValue(), free_of_x.GetRValue());
-    EXPECT_EQ(root->EvaluateAtReal(x, SCReal(5.0)).Kind(), nt_indeterminate);  // implicitize has no number
+    EXPECT_EQ(root->EvaluateAtReal(x, SCReal(5.0)).Kind(), nt_indeterminate); // implicitize has no number
     SymScalar plain(new DifferenceRValue(y, x));
     EXPECT_EQ(plain->EvaluateAtReal(x, SCReal(5.0)).AsDouble(), -5.0);
 }
@@ -264,7 +263,7 @@ TEST(FixedArityRValue, CanonicalOrderByKindThenOperands) {
 TEST(NaryRValue, OperandAccessAndNumbers) {
     SymScalar x = Var("x", 2.0);
     SymScalar sum = MakeSum(x, MakeSum(Int(3), Var("y", 4.0)));
-    EXPECT_EQ(sum->Length(), 3);  // nested sums are merged
+    EXPECT_EQ(sum->Length(), 3); // nested sums are merged
     EXPECT_EQ(Text(sum->Last()), "y");
     EXPECT_TRUE(sum->Fourth().IsZero());
     EXPECT_EQ(sum->LastPtr(), static_cast<NaryRValue*>(sum.GetRValue())->Operands().tail());
@@ -360,13 +359,33 @@ std::vector<unsigned char> Bytes(SymScalar x) {
 int ExpectedPrecedence(int code) {
     switch (code) {
     case 17: return 2;
-    case 13: case 18: case 20: return 3;
-    case 12: case 16: case 19: return 4;
+    case 13:
+    case 18:
+    case 20: return 3;
+    case 12:
+    case 16:
+    case 19: return 4;
     case 22: return 5;
     case 21: return 6;
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 14: case 15: case 52: case 55:
-    case 56: case 60: case 61: case 67: case 69: case 70:
-        return 0;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 14:
+    case 15:
+    case 52:
+    case 55:
+    case 56:
+    case 60:
+    case 61:
+    case 67:
+    case 69:
+    case 70: return 0;
     default: return code >= 27 && code <= 42 ? 0 : 10;
     }
 }
@@ -508,7 +527,7 @@ TEST(RValueStream, FlagsOtherThanOneReadAsFalse) {
     auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
     int32_t flag;
     std::memcpy(&flag, bytes->m_data + bytes->m_size - 4, 4);
-    ASSERT_EQ(flag, 1);  // the flag is the last field written
+    ASSERT_EQ(flag, 1); // the flag is the last field written
     flag = 2;
     std::memcpy(bytes->m_data + bytes->m_size - 4, &flag, 4);
     SymScalar read;
@@ -536,4 +555,4 @@ TEST(RValueStream, SignCodeAndSharingSurvive) {
     EXPECT_EQ(copy->First()->SignCode(), rv_sign_angle_0_pi);
 }
 
-}  // namespace
+} // namespace

@@ -17,9 +17,7 @@ inline SymScalar Var(char const* name, double value = 0.0) { return SymScalar(CE
 
 inline SymScalar Int(int value) { return SymScalar(value); }
 
-inline SymScalar Frac(short numerator, short denominator) {
-    return SymScalar(new RVRational(numerator, denominator));
-}
+inline SymScalar Frac(short numerator, short denominator) { return SymScalar(new RVRational(numerator, denominator)); }
 
 inline SymScalar Real(double value) { return SymScalar(SCReal(value)); }
 
@@ -47,4 +45,4 @@ inline std::string Text(SymScalar const& x) { return Utf8(x.AsString(15)); }
 
 inline bool SameTree(SymScalar const& a, SymScalar const& b) { return a.Compare(b, CanonicalComparison()) == 0; }
 
-}  // namespace rvtest
+} // namespace rvtest

@@ -27,11 +27,9 @@ SymScalar Expanded(SymScalar e) {
 }
 
 // a equals b or -b.
-bool SameUpToSign(SymScalar const& a, SymScalar const& b) {
-    return SameTree(a, b) || SameTree(a, Eval(-b));
-}
+bool SameUpToSign(SymScalar const& a, SymScalar const& b) { return SameTree(a, b) || SameTree(a, Eval(-b)); }
 
-}  // namespace
+} // namespace
 
 TEST(RationalForm, RemoveGCDOfSumsDividesBothByTheirPolynomialDivisor) {
     SymScalar x = Var("x", 0.3);
@@ -116,8 +114,7 @@ TEST(RationalForm, CommonDenominatorOfSums) {
         {"1/x + 1/y", Eval(one / x + one / y), Eval(x + y), Eval(x * y)},
         {"x/2 + 1/3", Eval(x / Int(2) + Frac(1, 3)), Eval(Int(3) * x + Int(2)), Int(6)},
         // The common factor x + 1 of the denominators is taken once.
-        {"1/(x^2-1) + 1/(x+1)", Eval(one / (pow(x, Int(2)) - one) + one / (x + one)), x,
-         Eval((x - one) * (x + one))},
+        {"1/(x^2-1) + 1/(x+1)", Eval(one / (pow(x, Int(2)) - one) + one / (x + one)), x, Eval((x - one) * (x + one))},
         {"x/(x+1) + 1/(x+1)", Eval(x / (x + one) + one / (x + one)), Eval(x + one), Eval(x + one)},
         {"polynomial", Eval(pow(x, Int(2)) + y), Eval(pow(x, Int(2)) + y), one},
     };
@@ -219,7 +216,7 @@ public:
     std::string m_text;
 };
 
-}  // namespace
+} // namespace
 
 TEST(RationalForm, IntegerCoefficientsAreVisitedAndReplacedOnPrivateNodes) {
     SymScalar x = Var("x", 0.3);
@@ -299,9 +296,11 @@ bool ValueAt(SymScalar e, SymScalar* variables, SCReal* values, double& out) {
     return value.Kind() == nt_finite && std::isfinite(out) && std::fabs(out) < 1e6;
 }
 
-bool Close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b))); }
+bool Close(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+}
 
-}  // namespace
+} // namespace
 
 TEST(RationalFormMetamorphic, RationalRewritesKeepTheValue) {
     SymScalar variables[2] = {Var("x", 0.4), Var("y", 1.3)};
@@ -342,9 +341,8 @@ TEST(RationalFormMetamorphic, RationalRewritesKeepTheValue) {
                 double got = 0;
                 if (!ValueAt(r.original, variables, values, want)) continue;
                 if (!ValueAt(r.result, variables, values, got)) continue;
-                EXPECT_TRUE(Close(want, got)) << "seed " << seed << " " << r.name << ": " << Shape(r.original)
-                                              << " -> " << Shape(r.result) << " gives " << got << " instead of "
-                                              << want;
+                EXPECT_TRUE(Close(want, got)) << "seed " << seed << " " << r.name << ": " << Shape(r.original) << " -> "
+                                              << Shape(r.result) << " gives " << got << " instead of " << want;
                 ++compared;
             }
         }

@@ -14,7 +14,7 @@ namespace {
 // on its first release.
 SymScalar held_until_exit;
 
-}  // namespace
+} // namespace
 
 TEST(ReleaseAtExitDeathTest, StaticHandleReleasesItsLastNodesDuringExit) {
     EXPECT_EXIT(

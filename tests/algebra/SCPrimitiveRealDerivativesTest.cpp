@@ -68,7 +68,7 @@ TEST(SCReal, ConstructionAndPredicates) {
     EXPECT_TRUE(SCReal(nt_indeterminate).IsIndeterminate());
     EXPECT_TRUE(SCReal(nt_indeterminate).IsNotANumber());
     EXPECT_TRUE(SCReal(nt_plus_infinity).IsInfinite());
-    EXPECT_FALSE(SCReal(P(1.0), IND, IND).IsIndeterminate());  // predicates see the value only
+    EXPECT_FALSE(SCReal(P(1.0), IND, IND).IsIndeterminate()); // predicates see the value only
     EXPECT_TRUE(SCReal(10000000.0).IsAcceptableNumber());
     EXPECT_FALSE(SCReal(10000000.5).IsAcceptableNumber());
 }
@@ -114,54 +114,41 @@ TEST(SCReal, DerivativesThroughEveryFunction) {
         const char* name;
         std::function<SCReal(SCReal const&)> f;
         double u;
-        std::function<double(double)> f0, f1, f2;  // value, first and second derivative in u
+        std::function<double(double)> f0, f1, f2; // value, first and second derivative in u
     };
     const std::vector<Row> rows = {
-        {"exp", [](SCReal const& u) { return exp(u); }, 0.3,
-         [](double x) { return std::exp(x); }, [](double x) { return std::exp(x); },
-         [](double x) { return std::exp(x); }},
-        {"log", [](SCReal const& u) { return log(u); }, 1.7,
-         [](double x) { return std::log(x); }, [](double x) { return 1 / x; },
-         [](double x) { return -1 / (x * x); }},
-        {"sin", [](SCReal const& u) { return sin(u); }, 0.4,
-         [](double x) { return std::sin(x); }, [](double x) { return std::cos(x); },
-         [](double x) { return -std::sin(x); }},
-        {"cos", [](SCReal const& u) { return cos(u); }, 0.4,
-         [](double x) { return std::cos(x); }, [](double x) { return -std::sin(x); },
-         [](double x) { return -std::cos(x); }},
-        {"tan", [](SCReal const& u) { return tan(u); }, 0.4,
-         [](double x) { return std::tan(x); }, [](double x) { return 1 + std::tan(x) * std::tan(x); },
+        {"exp", [](SCReal const& u) { return exp(u); }, 0.3, [](double x) { return std::exp(x); },
+         [](double x) { return std::exp(x); }, [](double x) { return std::exp(x); }},
+        {"log", [](SCReal const& u) { return log(u); }, 1.7, [](double x) { return std::log(x); },
+         [](double x) { return 1 / x; }, [](double x) { return -1 / (x * x); }},
+        {"sin", [](SCReal const& u) { return sin(u); }, 0.4, [](double x) { return std::sin(x); },
+         [](double x) { return std::cos(x); }, [](double x) { return -std::sin(x); }},
+        {"cos", [](SCReal const& u) { return cos(u); }, 0.4, [](double x) { return std::cos(x); },
+         [](double x) { return -std::sin(x); }, [](double x) { return -std::cos(x); }},
+        {"tan", [](SCReal const& u) { return tan(u); }, 0.4, [](double x) { return std::tan(x); },
+         [](double x) { return 1 + std::tan(x) * std::tan(x); },
          [](double x) { return 2 * std::tan(x) * (1 + std::tan(x) * std::tan(x)); }},
-        {"sinh", [](SCReal const& u) { return sinh(u); }, 0.6,
-         [](double x) { return std::sinh(x); }, [](double x) { return std::cosh(x); },
-         [](double x) { return std::sinh(x); }},
-        {"cosh", [](SCReal const& u) { return cosh(u); }, 0.6,
-         [](double x) { return std::cosh(x); }, [](double x) { return std::sinh(x); },
-         [](double x) { return std::cosh(x); }},
-        {"tanh", [](SCReal const& u) { return tanh(u); }, 0.6,
-         [](double x) { return std::tanh(x); }, [](double x) { return 1 - std::tanh(x) * std::tanh(x); },
+        {"sinh", [](SCReal const& u) { return sinh(u); }, 0.6, [](double x) { return std::sinh(x); },
+         [](double x) { return std::cosh(x); }, [](double x) { return std::sinh(x); }},
+        {"cosh", [](SCReal const& u) { return cosh(u); }, 0.6, [](double x) { return std::cosh(x); },
+         [](double x) { return std::sinh(x); }, [](double x) { return std::cosh(x); }},
+        {"tanh", [](SCReal const& u) { return tanh(u); }, 0.6, [](double x) { return std::tanh(x); },
+         [](double x) { return 1 - std::tanh(x) * std::tanh(x); },
          [](double x) { return -2 * std::tanh(x) * (1 - std::tanh(x) * std::tanh(x)); }},
-        {"asin", [](SCReal const& u) { return asin(u); }, 0.3,
-         [](double x) { return std::asin(x); }, [](double x) { return 1 / std::sqrt(1 - x * x); },
-         [](double x) { return x / std::pow(1 - x * x, 1.5); }},
-        {"acos", [](SCReal const& u) { return acos(u); }, 0.3,
-         [](double x) { return std::acos(x); }, [](double x) { return -1 / std::sqrt(1 - x * x); },
-         [](double x) { return -x / std::pow(1 - x * x, 1.5); }},
-        {"atan", [](SCReal const& u) { return atan(u); }, 0.8,
-         [](double x) { return std::atan(x); }, [](double x) { return 1 / (1 + x * x); },
-         [](double x) { return -2 * x / ((1 + x * x) * (1 + x * x)); }},
-        {"asinh", [](SCReal const& u) { return asinh(u); }, 0.8,
-         [](double x) { return std::asinh(x); }, [](double x) { return 1 / std::sqrt(x * x + 1); },
-         [](double x) { return -x / std::pow(x * x + 1, 1.5); }},
-        {"acosh", [](SCReal const& u) { return acosh(u); }, 1.8,
-         [](double x) { return std::acosh(x); }, [](double x) { return 1 / std::sqrt(x * x - 1); },
-         [](double x) { return -x / std::pow(x * x - 1, 1.5); }},
-        {"atanh", [](SCReal const& u) { return atanh(u); }, 0.3,
-         [](double x) { return std::atanh(x); }, [](double x) { return 1 / (1 - x * x); },
-         [](double x) { return 2 * x / ((1 - x * x) * (1 - x * x)); }},
-        {"sqrt", [](SCReal const& u) { return sqrt(u); }, 2.5,
-         [](double x) { return std::sqrt(x); }, [](double x) { return 0.5 / std::sqrt(x); },
-         [](double x) { return -0.25 / (x * std::sqrt(x)); }},
+        {"asin", [](SCReal const& u) { return asin(u); }, 0.3, [](double x) { return std::asin(x); },
+         [](double x) { return 1 / std::sqrt(1 - x * x); }, [](double x) { return x / std::pow(1 - x * x, 1.5); }},
+        {"acos", [](SCReal const& u) { return acos(u); }, 0.3, [](double x) { return std::acos(x); },
+         [](double x) { return -1 / std::sqrt(1 - x * x); }, [](double x) { return -x / std::pow(1 - x * x, 1.5); }},
+        {"atan", [](SCReal const& u) { return atan(u); }, 0.8, [](double x) { return std::atan(x); },
+         [](double x) { return 1 / (1 + x * x); }, [](double x) { return -2 * x / ((1 + x * x) * (1 + x * x)); }},
+        {"asinh", [](SCReal const& u) { return asinh(u); }, 0.8, [](double x) { return std::asinh(x); },
+         [](double x) { return 1 / std::sqrt(x * x + 1); }, [](double x) { return -x / std::pow(x * x + 1, 1.5); }},
+        {"acosh", [](SCReal const& u) { return acosh(u); }, 1.8, [](double x) { return std::acosh(x); },
+         [](double x) { return 1 / std::sqrt(x * x - 1); }, [](double x) { return -x / std::pow(x * x - 1, 1.5); }},
+        {"atanh", [](SCReal const& u) { return atanh(u); }, 0.3, [](double x) { return std::atanh(x); },
+         [](double x) { return 1 / (1 - x * x); }, [](double x) { return 2 * x / ((1 - x * x) * (1 - x * x)); }},
+        {"sqrt", [](SCReal const& u) { return sqrt(u); }, 2.5, [](double x) { return std::sqrt(x); },
+         [](double x) { return 0.5 / std::sqrt(x); }, [](double x) { return -0.25 / (x * std::sqrt(x)); }},
     };
     const double v = 0.7, a = -1.3;
     for (auto const& r : rows) {
@@ -208,8 +195,7 @@ TEST(SCReal, SpecialValuesTravelPerComponent) {
 TEST(SCReal, Angles) {
     CheckAll({
         {"2pi keeps derivatives", angle_2pi(R(-1.5707963267948966, 2, 3)), R(4.71238898038469, 2, 3)},
-        {"pm pi keeps derivatives", angle_plus_minus_pi(R(3 * 1.5707963267948966, 2, 3)),
-         R(-1.5707963267948966, 2, 3)},
+        {"pm pi keeps derivatives", angle_plus_minus_pi(R(3 * 1.5707963267948966, 2, 3)), R(-1.5707963267948966, 2, 3)},
         {"infinite angle", angle_2pi(SCReal(PINF, P(1.0), P(0.0))), SCReal(IND, P(1.0), P(0.0))},
     });
     EXPECT_EQ(angle_compare(R(0.1, 5, 5), R(0.1 + 5e-9, 0, 0)), 0);
@@ -233,4 +219,4 @@ TEST(SCReal, CubicCarriesDerivatives) {
     EXPECT_NEAR(root.SecondDerivative().Value(), -6 * x * x1 * x1 * x1, 1e-9);
 }
 
-}  // namespace
+} // namespace

@@ -38,8 +38,7 @@ testing::AssertionResult Same(P actual, P expected) {
     bool both_nan = std::isnan(actual.Value()) && std::isnan(expected.Value());
     bool same_value = both_nan || (actual.Value() == expected.Value() &&
                                    std::signbit(actual.Value()) == std::signbit(expected.Value()));
-    if (actual.Kind() == expected.Kind() && same_value)
-        return testing::AssertionSuccess();
+    if (actual.Kind() == expected.Kind() && same_value) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "got " << Show(actual) << ", expected " << Show(expected);
 }
 
@@ -73,7 +72,7 @@ TEST(SCPrimitiveReal, Predicates) {
     EXPECT_FALSE(IND.IsNegative());
     EXPECT_TRUE(IND.IsNotANumber());
     EXPECT_TRUE(IND.IsIndeterminate());
-    EXPECT_FALSE(P(std::nan("")).IsIndeterminate());  // a bare NaN keeps kind finite
+    EXPECT_FALSE(P(std::nan("")).IsIndeterminate()); // a bare NaN keeps kind finite
     EXPECT_TRUE(PINF.IsInfinite());
     EXPECT_TRUE(MINF.IsInfinite());
     EXPECT_FALSE(IND.IsInfinite());
@@ -164,12 +163,11 @@ TEST(SCPrimitiveReal, Comparisons) {
         bool less_equal;
     };
     const Row rows[] = {
-        {P(1), P(2), true, true},     {P(2), P(2), false, true},    {P(3), P(2), false, false},
-        {P(1), PINF, true, true},     {P(1), MINF, false, false},   {P(1), IND, false, false},
-        {PINF, P(1), false, false},   {PINF, PINF, false, true},    {PINF, MINF, false, false},
-        {PINF, IND, false, false},    {MINF, P(1), true, true},     {MINF, PINF, true, true},
-        {MINF, MINF, false, true},    {MINF, IND, false, false},    {IND, P(1), false, false},
-        {IND, PINF, false, false},    {IND, MINF, false, false},    {IND, IND, false, false},
+        {P(1), P(2), true, true},   {P(2), P(2), false, true}, {P(3), P(2), false, false}, {P(1), PINF, true, true},
+        {P(1), MINF, false, false}, {P(1), IND, false, false}, {PINF, P(1), false, false}, {PINF, PINF, false, true},
+        {PINF, MINF, false, false}, {PINF, IND, false, false}, {MINF, P(1), true, true},   {MINF, PINF, true, true},
+        {MINF, MINF, false, true},  {MINF, IND, false, false}, {IND, P(1), false, false},  {IND, PINF, false, false},
+        {IND, MINF, false, false},  {IND, IND, false, false},
     };
     for (auto const& r : rows) {
         EXPECT_EQ(r.a < r.b, r.less) << Show(r.a) << " < " << Show(r.b);
@@ -297,7 +295,7 @@ TEST(SCPrimitiveReal, AngleCompareAndBetween) {
                                           {3.0, -3.0, -1},
                                           {-3.0, 3.0, 1}})
         EXPECT_EQ(angle_compare(P(c.a), P(c.b)), c.expected) << c.a << " vs " << c.b;
-    EXPECT_EQ(angle_compare(PINF, F0), -1);  // terminates; no direction to report
+    EXPECT_EQ(angle_compare(PINF, F0), -1); // terminates; no direction to report
 
     struct Btw {
         double x, a, b;
@@ -310,8 +308,7 @@ TEST(SCPrimitiveReal, AngleCompareAndBetween) {
                                           {1, 0, 1, true},
                                           {0.5, 1, 0, true},
                                           {-0.1, 0.2, -0.4, true}})
-        EXPECT_EQ(angle_is_between(P(c.x), P(c.a), P(c.b)), c.expected)
-            << c.x << " between " << c.a << " and " << c.b;
+        EXPECT_EQ(angle_is_between(P(c.x), P(c.a), P(c.b)), c.expected) << c.x << " between " << c.a << " and " << c.b;
 }
 
 TEST(SCPrimitiveReal, CubicSolution) {
@@ -356,10 +353,10 @@ TEST(SCPrimitiveReal, Text) {
         const char* text;
         SCPrimitiveReal::Sign sign;
     };
-    for (auto const& r : {Signed{P(-2.5), "2.5", SCPrimitiveReal::negative},
-                          Signed{P(2.5), "2.5", SCPrimitiveReal::not_negative},
-                          Signed{MINF, "infinity", SCPrimitiveReal::negative},
-                          Signed{IND, "indeterminate", SCPrimitiveReal::not_negative}}) {
+    for (auto const& r :
+         {Signed{P(-2.5), "2.5", SCPrimitiveReal::negative}, Signed{P(2.5), "2.5", SCPrimitiveReal::not_negative},
+          Signed{MINF, "infinity", SCPrimitiveReal::negative},
+          Signed{IND, "indeterminate", SCPrimitiveReal::not_negative}}) {
         SCPrimitiveReal::Sign sign = SCPrimitiveReal::negative;
         if (r.sign == SCPrimitiveReal::negative) sign = SCPrimitiveReal::not_negative;
         EXPECT_EQ(r.value.AsString(sign, 15), CEString(r.text)) << r.text;
@@ -379,8 +376,8 @@ TEST(SCPrimitiveReal, ParsingTakesTheNumericPrefix) {
         const char* text;
         double value;
     };
-    for (auto const& r : {Row{"2.5", 2.5}, Row{"  -3e2xyz", -300.0}, Row{"abc", 0.0}, Row{"", 0.0},
-                          Row{"0x10", 16.0}, Row{".5.5", 0.5}}) {
+    for (auto const& r : {Row{"2.5", 2.5}, Row{"  -3e2xyz", -300.0}, Row{"abc", 0.0}, Row{"", 0.0}, Row{"0x10", 16.0},
+                          Row{".5.5", 0.5}}) {
         EXPECT_TRUE(Same(P(CEString(r.text)), P(r.value))) << r.text;
         SCReal full{CEString(r.text)};
         EXPECT_TRUE(Same(full.Value(), P(r.value))) << r.text;
@@ -394,4 +391,4 @@ TEST(SCPrimitiveReal, ParsingTakesTheNumericPrefix) {
     EXPECT_EQ(P(CEString("1e999")).Kind(), nt_finite);
 }
 
-}  // namespace
+} // namespace

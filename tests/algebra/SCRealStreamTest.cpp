@@ -37,7 +37,7 @@ TEST(SCFile, SCRealRoundTripsAllSixFields) {
         SCReal(SCPrimitiveReal(1.25), SCPrimitiveReal(-2.5), SCPrimitiveReal(1e300)),
         SCReal(SCPrimitiveReal(nt_plus_infinity), SCPrimitiveReal(nt_minus_infinity),
                SCPrimitiveReal(nt_indeterminate)),
-        SCReal(SCPrimitiveReal(7.0, nt_plus_infinity)),  // a special kind with an unusual double
+        SCReal(SCPrimitiveReal(7.0, nt_plus_infinity)), // a special kind with an unusual double
     };
     for (SCReal const& v : values) {
         Bytes bytes = Serialize([&](SCWriteFile& f) { v.Write(f); });
@@ -69,4 +69,4 @@ TEST(SCFile, SCRealRoundTripsAllSixFields) {
     EXPECT_TRUE(reader.Failed());
 }
 
-}  // namespace
+} // namespace

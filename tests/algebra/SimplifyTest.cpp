@@ -60,7 +60,7 @@ SymScalar Reversed(SymScalar const& x) {
 }
 SymScalar Overflowing(SymScalar const&) { throw AlgebraException{}; }
 
-}  // namespace
+} // namespace
 
 // ==== trials ====
 
@@ -256,7 +256,8 @@ TEST(SimplifyPasses, RadicalAndAbsoluteValueRewriters) {
         {"three negative roots stay", &combine_negative, Prod({Pow(n, half), Pow(m, half), Pow(Sum({n, m}), half)}),
          Prod({Pow(n, half), Pow(m, half), Pow(Sum({n, m}), half)})},
         {"fractional power splits", &fractional, Pow(x_plus_1, Frac(5, 2)),
-         Sum({Prod({Pow(x_plus_1, half), Pow(x, Int(2))}), Prod({Pow(x_plus_1, half), x, Int(2)}), Pow(x_plus_1, half)})},
+         Sum({Prod({Pow(x_plus_1, half), Pow(x, Int(2))}), Prod({Pow(x_plus_1, half), x, Int(2)}),
+              Pow(x_plus_1, half)})},
         {"power below one stays", &fractional, Pow(x_plus_1, half), Pow(x_plus_1, half)},
         {"negative power stays", &fractional, Pow(x_plus_1, Frac(-3, 2)), Pow(x_plus_1, Frac(-3, 2))},
         {"base not a sum stays", &fractional, Pow(x, Frac(5, 2)), Pow(x, Frac(5, 2))},
@@ -266,7 +267,8 @@ TEST(SimplifyPasses, RadicalAndAbsoluteValueRewriters) {
     };
     for (Case const& c : cases) {
         SymScalar got = c.morpher->Apply(c.input);
-        EXPECT_TRUE(Same(got, Eval(c.expected))) << c.name << ": " << Shape(got) << " instead of " << Shape(Eval(c.expected));
+        EXPECT_TRUE(Same(got, Eval(c.expected)))
+            << c.name << ": " << Shape(got) << " instead of " << Shape(Eval(c.expected));
         EXPECT_NEAR(got->AsSCReal().AsDouble(), Eval(c.expected)->AsSCReal().AsDouble(), 1e-12) << c.name;
     }
 }
@@ -354,13 +356,14 @@ TEST(SimplifyPasses, AssumptionsChooseBranchesByCurrentValues) {
 TEST(SimplifyPasses, ArctangentsOfTangentsFollowTheQuadrantOfTheAngle) {
     struct Case {
         double u;
-        int shift;  // multiples of pi added to u; 9 when the node stays
+        int shift; // multiples of pi added to u; 9 when the node stays
         int assumptions;
     } cases[] = {{2.0, -1, 2}, {5.0, 9, 0}, {-2.0, 1, 2}, {1.0, 0, 2}};
     for (Case const& c : cases) {
         SymScalar u = Var("u", c.u);
         SymScalar tangent = SymScalar(new TanRValue(u));
-        for (SymScalar argument : {tangent, Prod({SymScalar(new SinRValue(u)), Pow(SymScalar(new CosRValue(u)), Int(-1))})}) {
+        for (SymScalar argument :
+             {tangent, Prod({SymScalar(new SinRValue(u)), Pow(SymScalar(new CosRValue(u)), Int(-1))})}) {
             SymScalar input(new ATanRValue(argument));
             SimplifyWithAssumptionsMorpher morpher;
             SymScalar got = morpher.Apply(input);
@@ -403,12 +406,13 @@ struct PhaseFixture {
     bool Holds(SymScalar const& x, SymScalar const& iv) { return SymScalar(x).Contains(iv); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(SimplifyPhases, AllPhasesRunOneToFourButNotZero) {
     for (int phase : {-1, 0, 1}) {
         PhaseFixture f;
-        SymScalar got = FullSubstituteAndSimplifyMorpher().ApplyPhased(f.expression, false, static_cast<SimplifyPhase>(phase));
+        SymScalar got =
+            FullSubstituteAndSimplifyMorpher().ApplyPhased(f.expression, false, static_cast<SimplifyPhase>(phase));
         bool simple_written_out = phase == 0;
         EXPECT_EQ(f.Holds(got, f.k), !simple_written_out) << "phase " << phase;
         EXPECT_EQ(f.Holds(got, f.v), simple_written_out) << "phase " << phase;
@@ -576,9 +580,10 @@ TEST(SimplifyIVs, SubstitutingIntoKeepsInnerVariablesShared) {
 TEST(SimplifyOperations, EachMorpherActsOnItsOwnKindOnly) {
     SymScalar x = Var("x", 2), y = Var("y", 3);
     SymScalar other = Sum({x, y});
-    ExpressionMorpher* morphers[] = {new DoIntegralMorpher, new DoDerivativeMorpher, new DoEvaluateAtMorpher,
-                                     new SimplifyEquationMorpher, new PerformSolveMorpher,
-                                     new PerformImplicitizationMorpher(false), new EvaluateSumsMorpher};
+    ExpressionMorpher* morphers[] = {new DoIntegralMorpher,   new DoDerivativeMorpher,
+                                     new DoEvaluateAtMorpher, new SimplifyEquationMorpher,
+                                     new PerformSolveMorpher, new PerformImplicitizationMorpher(false),
+                                     new EvaluateSumsMorpher};
     for (ExpressionMorpher* m : morphers) {
         EXPECT_FALSE(m->IsApplicable(other));
         EXPECT_EQ(m->Apply(other).GetRValue(), other.GetRValue());
@@ -614,29 +619,30 @@ namespace {
 
 class RandomExpressions {
 public:
-    RandomExpressions(unsigned seed, std::vector<SymScalar> const& variables) : m_random(seed), m_variables(variables) {}
+    RandomExpressions(unsigned seed, std::vector<SymScalar> const& variables)
+        : m_random(seed), m_variables(variables) {}
 
     SymScalar Make(int depth) {
         if (depth == 0 || Draw(5) == 0) return Leaf();
         SymScalar a = Make(depth - 1);
         switch (Draw(11)) {
-            case 0: return a + Make(depth - 1);
-            case 1: return a - Make(depth - 1);
-            case 2: return a * Make(depth - 1);
-            case 3: return a / Make(depth - 1);
-            case 4: return pow(a, SymScalar(Draw(5) - 1));
-            case 5: return sin(a);
-            case 6: return cos(a);
-            case 7: return exp(a);
-            case 8: return sqrt(a * a + SymScalar(1));
-            case 9: return fabs(a);
-            default: {
-                SymScalar definition = a->Evaluate();
-                std::string name = "v" + std::to_string(m_names++);
-                SymScalar iv(new RVIntermediateVariable(Var(name.c_str(), definition.RealValue().AsDouble()),
-                                                        definition, Draw(3) == 0 ? 100 : 0));
-                return iv * Make(depth - 1) + iv;
-            }
+        case 0: return a + Make(depth - 1);
+        case 1: return a - Make(depth - 1);
+        case 2: return a * Make(depth - 1);
+        case 3: return a / Make(depth - 1);
+        case 4: return pow(a, SymScalar(Draw(5) - 1));
+        case 5: return sin(a);
+        case 6: return cos(a);
+        case 7: return exp(a);
+        case 8: return sqrt(a * a + SymScalar(1));
+        case 9: return fabs(a);
+        default: {
+            SymScalar definition = a->Evaluate();
+            std::string name = "v" + std::to_string(m_names++);
+            SymScalar iv(new RVIntermediateVariable(Var(name.c_str(), definition.RealValue().AsDouble()), definition,
+                                                    Draw(3) == 0 ? 100 : 0));
+            return iv * Make(depth - 1) + iv;
+        }
         }
     }
 
@@ -657,9 +663,11 @@ bool Usable(SCReal const& value) {
     return value.Kind() == nt_finite && std::isfinite(value.AsDouble()) && std::fabs(value.AsDouble()) < 1e6;
 }
 
-bool Close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b))); }
+bool Close(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+}
 
-}  // namespace
+} // namespace
 
 TEST(SimplifyMetamorphic, SimplifiedExpressionsKeepTheirValue) {
     std::vector<SymScalar> variables = {Var("x", 0.7), Var("y", -1.3), Var("z", 2.1)};
@@ -717,7 +725,7 @@ public:
     SymScalar DoEvaluation() override { return First() * SymScalar(2); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(SimplifyOperations, DoEvaluationsCarriesOutPendingOperationsOnACopy) {
     SymScalar x = Var("x", 1), y = Var("y", 2), z = Var("z", 3);

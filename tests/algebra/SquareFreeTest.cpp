@@ -16,7 +16,7 @@ SymScalar Expanded(SymScalar e) {
     return e;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SquareFree, FactorsRepeatedFactorsOfASum) {
     SymScalar x = Var("x");

@@ -52,12 +52,9 @@ TEST(CombineNumerics, FoldsNumbersToTheKindsEnd) {
         SymScalar node;
         char const* shape;
     } rows[] = {
-        {Prod({Int(2), x, Int(0)}), "0"},
-        {Sum({Int(1), x, Int(-1)}), "x"},
-        {Prod({Int(2), x, Int(3)}), "(* x 6)"},
-        {Sum({Int(2), x, Frac(1, 2)}), "(+ 5/2 x)"},
-        {Sum({x, Infinity(-1)}), "\xE2\x88\x9E"},
-        {Sum({x}), "(+ x)"},
+        {Prod({Int(2), x, Int(0)}), "0"},         {Sum({Int(1), x, Int(-1)}), "x"},
+        {Prod({Int(2), x, Int(3)}), "(* x 6)"},   {Sum({Int(2), x, Frac(1, 2)}), "(+ 5/2 x)"},
+        {Sum({x, Infinity(-1)}), "\xE2\x88\x9E"}, {Sum({x}), "(+ x)"},
     };
     for (Row const& row : rows)
         EXPECT_EQ(Shape(static_cast<NaryRValue*>(row.node.GetRValue())->CombineNumerics()), row.shape)
@@ -103,7 +100,7 @@ TEST(SumDistribute, MultipliesTermByTermAndExpands) {
     SymScalar sum = Eval(x + Int(1));
     EXPECT_EQ(Shape(sum->Distribute(y)), "(+ y (* y x))");
     EXPECT_EQ(Shape(sum->Distribute(Eval(x - Int(1)))), "(+ (-1) (^ x 2))");
-    EXPECT_EQ(Shape(sum), "(+ 1 x)");  // the receiver is untouched
+    EXPECT_EQ(Shape(sum), "(+ 1 x)"); // the receiver is untouched
 }
 
 // A sum of n distinct terms a_1 + ... + a_n.
@@ -204,4 +201,4 @@ TEST(SumDerivative, SumRuleAndIndependence) {
     EXPECT_TRUE(independent->Derivative(x).IsZero());
 }
 
-}  // namespace
+} // namespace

@@ -11,9 +11,9 @@
 #include "base/SCFile.h"
 
 using namespace fntest;
-using rvtest::Text;
-using arithtest::Pow;
 using arithtest::Positive;
+using arithtest::Pow;
+using rvtest::Text;
 using rvtest::Utf8;
 
 namespace {
@@ -62,7 +62,7 @@ void Consolidate(SymScalar& e, SymScalarLookupMap& variables, SymFunctionLookupM
     FunctionDefinitionConsolidationFunctional(&functions).ApplyRecursive(e);
 }
 
-}  // namespace
+} // namespace
 
 TEST(SymScalarLookupMap, FirstRegistrationOfANameStaysAndAbsentNamesGiveZero) {
     SymScalarLookupMap map;
@@ -155,7 +155,7 @@ TEST(SymFunctionLookupMap, ParametricProfileChoosesTheParametricSketch) {
     for (double x : {-1.0, 0.5, 2.0}) EXPECT_DOUBLE_EQ(ValueAt(p, x), ValueAt(expected, x)) << x;
 
     SymScalar not_an_application = Var("t");
-    SymGenericFunction::PerhapsSetFunctionProfile(not_an_application, profile);  // nothing to set
+    SymGenericFunction::PerhapsSetFunctionProfile(not_an_application, profile); // nothing to set
     EXPECT_EQ(not_an_application.type(), rv_variable);
 }
 
@@ -194,7 +194,7 @@ TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) 
 TEST(SymFunctionStream, NestingLimitOfAStream) {
     struct Row {
         int derivatives;
-        int after;  // the int read once the function is read
+        int after; // the int read once the function is read
     };
     for (Row row : {Row{255, 77}, Row{256, 0}, Row{255, 77}}) {
         auto write = [&](SCWriteFile& f) {
@@ -283,8 +283,8 @@ TEST(FunctionSketch, WorkedWindowValues) {
 
     SWInterval flat(SCReal(2), SCReal(2));
     EXPECT_FALSE(SketchReal(SymGenericFunction::CreateSketch(CEString("f"), 0, flat, DefaultY()), "f[k]").IsFinite());
-    EXPECT_FALSE(
-        SketchReal(SymGenericFunction::CreateSketchForParametric(CEString("f"), 0, flat, DefaultY()), "f[b]").IsFinite());
+    EXPECT_FALSE(SketchReal(SymGenericFunction::CreateSketchForParametric(CEString("f"), 0, flat, DefaultY()), "f[b]")
+                     .IsFinite());
 
     SymFunction three = SymGenericFunction::CreateConstantFunction(SCReal(3));
     EXPECT_DOUBLE_EQ(ValueAt(three, -7.0), 3.0);
@@ -316,7 +316,8 @@ TEST(Consolidation, DerivativeOfADefinedFunctionFollowsTheRegisteredDefinition) 
     // f(x) = x^2 as the parser builds it: the body is the sketch, set.
     SymScalar x = Var("x", 1.0);
     SymScalar square = Pow(x, Int(2));
-    SymFunction defined(new SymGenericFunction(SCName(CEString("f")), SymFunction(new SymFunctionBody(square, x)), true));
+    SymFunction defined(
+        new SymGenericFunction(SCName(CEString("f")), SymFunction(new SymFunctionBody(square, x)), true));
     SymScalar definition(new FunctionDefinition(Apply(defined, x), square));
     Consolidate(definition, variables, functions);
     bool found = false;
@@ -339,7 +340,8 @@ TEST(Consolidation, DerivativeOfADefinedFunctionFollowsTheRegisteredDefinition) 
     // on its left side, so f keeps its sketch, set once more.
     SymScalar z = Var("z", 0.0);
     SymScalar cube = Pow(z, Int(3));
-    SymFunction redefined(new SymGenericFunction(SCName(CEString("f")), SymFunction(new SymFunctionBody(cube, z)), true));
+    SymFunction redefined(
+        new SymGenericFunction(SCName(CEString("f")), SymFunction(new SymFunctionBody(cube, z)), true));
     SymScalar second(new FunctionDefinition(Apply(redefined, z), cube));
     Consolidate(second, variables, functions);
     EXPECT_EQ(FunctionOf(second->First()).Get(), defined.Get());

@@ -23,7 +23,7 @@ SymScalar SumOfVariables(char const* prefix, int n) {
     return N(s);
 }
 
-}  // namespace
+} // namespace
 
 TEST(SymScalarQueries, VariableListsAndContainment) {
     SymScalar x = Var("x");

@@ -96,7 +96,7 @@ TEST(SymScalarFunctions, DegreeFlagOfTrigonometry) {
     EXPECT_TRUE(static_cast<TrigRValue*>(in_degrees.GetRValue())->InDegrees());
     EXPECT_NEAR(sin(ninety, false).RealValue().AsDouble(), std::sin(90.0), 1e-15);
     EXPECT_NEAR(cos(Var("u", 180.0), true).RealValue().AsDouble(), -1.0, 1e-15);
-    EXPECT_EQ(log(Int(1)).type(), rv_log);  // no short-cut for functions
+    EXPECT_EQ(log(Int(1)).type(), rv_log); // no short-cut for functions
 }
 
 TEST(SymScalarFunctions, ElementaryFunctionsBuildTheirKinds) {
@@ -105,11 +105,26 @@ TEST(SymScalarFunctions, ElementaryFunctionsBuildTheirKinds) {
         SymScalar built;
         int kind;
     } rows[] = {
-        {log(x), rv_log},     {exp(x), rv_exp},     {sin(x), rv_sin},     {cos(x), rv_cos},
-        {tan(x), rv_tan},     {sinh(x), rv_sinh},   {cosh(x), rv_cosh},   {tanh(x), rv_tanh},
-        {asin(x), rv_asin},   {acos(x), rv_acos},   {atan(x), rv_atan},   {asinh(x), rv_asinh},
-        {acosh(x + Int(1)), rv_acosh}, {atanh(x), rv_atanh}, {fabs(x), rv_fabs}, {signum(x), rv_signum},
-        {floor(x), rv_floor}, {ceil(x), rv_ceil},   {atan2(x, x), rv_atan2}, {SymPi(), rv_pi},
+        {log(x), rv_log},
+        {exp(x), rv_exp},
+        {sin(x), rv_sin},
+        {cos(x), rv_cos},
+        {tan(x), rv_tan},
+        {sinh(x), rv_sinh},
+        {cosh(x), rv_cosh},
+        {tanh(x), rv_tanh},
+        {asin(x), rv_asin},
+        {acos(x), rv_acos},
+        {atan(x), rv_atan},
+        {asinh(x), rv_asinh},
+        {acosh(x + Int(1)), rv_acosh},
+        {atanh(x), rv_atanh},
+        {fabs(x), rv_fabs},
+        {signum(x), rv_signum},
+        {floor(x), rv_floor},
+        {ceil(x), rv_ceil},
+        {atan2(x, x), rv_atan2},
+        {SymPi(), rv_pi},
     };
     for (Row const& row : rows) {
         EXPECT_EQ(row.built.type(), row.kind);
@@ -152,15 +167,9 @@ TEST(SymScalarAngles, SimpleAngleIsTheNearestMultipleOfHalfPi) {
         double angle;
         char const* shape;
     } rows[] = {
-        {-0.1, "0"},
-        {3.0, "pi"},
-        {4.0, "(* (* 3 pi) (^ 2 (-1)))"},
-        {3 * pi / 4, "(* pi (^ 2 (-1)))"},
-        {7 * pi / 4, "0"},
-        {7.0, "0"},
-        {1.0, "(* pi (^ 2 (-1)))"},
-        {-1.0, "(* (* 3 pi) (^ 2 (-1)))"},
-        {1e300, "0"},  // far angles end quickly
+        {-0.1, "0"},       {3.0, "pi"}, {4.0, "(* (* 3 pi) (^ 2 (-1)))"}, {3 * pi / 4, "(* pi (^ 2 (-1)))"},
+        {7 * pi / 4, "0"}, {7.0, "0"},  {1.0, "(* pi (^ 2 (-1)))"},       {-1.0, "(* (* 3 pi) (^ 2 (-1)))"},
+        {1e300, "0"}, // far angles end quickly
     };
     for (Row const& row : rows) EXPECT_EQ(Shape(SymScalar::SimpleAngle(SCReal(row.angle))), row.shape) << row.angle;
 }
@@ -187,4 +196,4 @@ TEST(SymScalarContent, FactorContentTakesOutTheCommonDivisor) {
     EXPECT_DOUBLE_EQ(factored->AsSCReal().AsDouble(), 16.0);
 }
 
-}  // namespace
+} // namespace

@@ -36,12 +36,12 @@ TEST(SymScalarList, TextAndAccess) {
 
     SymScalarList list = ListOf({Var("x"), Int(2)});
     EXPECT_EQ(Utf8(list.AsString(15)), "{x,2}");
-    EXPECT_EQ(Text(*list.third()), "x");  // circular
+    EXPECT_EQ(Text(*list.third()), "x"); // circular
     EXPECT_EQ(Text(*list.tail()), "2");
     EXPECT_EQ(Text(list.Element(3)), "2");
 
     SymScalarList three = ListOf({Int(1), Int(2), Int(3)});
-    EXPECT_EQ(Text(three.ExtractElement(5)), "3");  // 5 counted circularly is position 2
+    EXPECT_EQ(Text(three.ExtractElement(5)), "3"); // 5 counted circularly is position 2
     EXPECT_EQ(Texts(three), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(three.pop(out));
     EXPECT_EQ(Text(out), "2");
@@ -57,13 +57,13 @@ TEST(SymScalarList, CopiesShareNodesAndOwnTheirHandles) {
     b += a;
     EXPECT_EQ(b.Count(), 4);
     EXPECT_EQ(b.first()->GetRValue(), x.GetRValue());
-    SymScalarList const& same = a;  // a reference, so the deliberate self-assignment draws no warning
+    SymScalarList const& same = a; // a reference, so the deliberate self-assignment draws no warning
     a = same;
     EXPECT_EQ(a.Count(), 2);
     a = b;
     EXPECT_EQ(a.Count(), 4);
     a.head();
-    a = ListOf({Int(5)});  // drops the traversal in progress
+    a = ListOf({Int(5)}); // drops the traversal in progress
     EXPECT_EQ(Texts(a), (std::vector<std::string>{"5"}));
     // x is held by x itself and by the two items of b.
     EXPECT_EQ(x->ReferenceCount(), 3);
@@ -98,7 +98,7 @@ TEST(SymScalarList, SortsStablyByTheComparison) {
     SymScalar* first_x = list.third();
     list.BubbleSort(canonical);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"1", "3", "x", "x", "y"}));
-    EXPECT_EQ(list.third(), first_x);  // equal items keep their order
+    EXPECT_EQ(list.third(), first_x); // equal items keep their order
     EXPECT_TRUE(list.IsSorted(canonical));
 
     SymScalarList other = ListOf({Var("b"), Var("a"), Int(2)});
@@ -187,7 +187,7 @@ TEST(SymScalarComparisons, CanonicalPlacesPowersByTheirBase) {
     CanonicalComparison canonical;
     SymScalar x = Var("x");
     SymScalar x2 = MakePower(x, Int(2));
-    EXPECT_EQ(x.Compare(x2, canonical), 2);   // x before x^2
+    EXPECT_EQ(x.Compare(x2, canonical), 2); // x before x^2
     EXPECT_EQ(x2.Compare(x, canonical), 1);
     EXPECT_EQ(Int(5).Compare(x2, canonical), 2);
     EXPECT_EQ(Var("a").Compare(x2, canonical), 2);
@@ -231,7 +231,7 @@ TEST(SymScalarListWithUseCounts, CountsByIdentity) {
     counts.add(x);
     counts.add(y);
     counts.add(x);
-    counts.add(Var("x"));  // a different node of the same name
+    counts.add(Var("x")); // a different node of the same name
     EXPECT_EQ(counts.count(x), 2);
     EXPECT_EQ(counts.count(y), 1);
     EXPECT_EQ(counts.count(Int(3)), 0);
@@ -246,4 +246,4 @@ TEST(SymScalarListWithUseCounts, CountsByIdentity) {
     EXPECT_FALSE(counts.next(item, n));
 }
 
-}  // namespace
+} // namespace

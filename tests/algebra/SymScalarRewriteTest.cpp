@@ -46,7 +46,7 @@ std::vector<std::string> Texts(SymScalarList const& list) {
     return texts;
 }
 
-}  // namespace
+} // namespace
 
 // ---- variable lists and sizes ----
 
@@ -59,7 +59,8 @@ TEST(SymScalarQueries, VariableListsWithAndWithoutDefinitions) {
 
     OrderedSymScalarSet top;
     e.VarList(&top);
-    EXPECT_EQ(Texts(top), (std::vector<std::string>{"z", "v"})) << "canonical order: variables before intermediate ones";
+    EXPECT_EQ(Texts(top), (std::vector<std::string>{"z", "v"}))
+        << "canonical order: variables before intermediate ones";
 
     SymScalarList deep;
     e.DeepVarList(&deep, false);

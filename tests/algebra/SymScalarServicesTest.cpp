@@ -37,7 +37,7 @@ void ExpectSameValues(SymScalar const& a, SymScalar const& b, std::vector<SymSca
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- Taylor approximations ----
 
@@ -196,7 +196,7 @@ TEST(TryToMakeTan, QuotientsOfSineAndCosineOfOneArgument) {
     struct Row {
         char const* what;
         SymScalar quotient;
-        SymScalar expected;  // null node: the input comes back
+        SymScalar expected; // null node: the input comes back
     } rows[] = {
         {"sin/cos", sin(a) / cos(a), tan(a)},
         {"-sin/cos", (sin(a) * SymScalar(-1)) / cos(a), tan(-a)},

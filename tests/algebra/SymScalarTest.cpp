@@ -74,7 +74,7 @@ TEST(SymScalarHandle, LastHandleFreesTheNodeAndItsUnsharedOperands) {
         EXPECT_EQ(sum.type(), rv_sum);
     }
     EXPECT_TRUE(left_gone);
-    EXPECT_FALSE(right_gone);  // still held here
+    EXPECT_FALSE(right_gone); // still held here
     right = SymScalar(0);
     EXPECT_TRUE(right_gone);
 }
@@ -82,7 +82,7 @@ TEST(SymScalarHandle, LastHandleFreesTheNodeAndItsUnsharedOperands) {
 TEST(SymScalarHandle, AssignmentFromInsideItsOwnTreeIsSafe) {
     bool operand_gone = false;
     SymScalar x = MakeSum(SymScalar(new ProbeLeaf(5, &operand_gone)), Var("y"));
-    SymScalar const& same = x;  // a reference, so the deliberate self-assignment draws no warning
+    SymScalar const& same = x; // a reference, so the deliberate self-assignment draws no warning
     x = same;
     EXPECT_EQ(x.type(), rv_sum);
     // The first operand is held only by the sum: assigning it to the handle
@@ -153,7 +153,7 @@ TEST(SymScalarHandle, CopiesOfSharedGraphsAreLinearAndKeepSharing) {
             copy = copy->First();
             original = original->First();
         }
-        EXPECT_EQ(copy.GetRValue() == x.GetRValue(), !deep);  // a leaf is shared, deep copies renew it
+        EXPECT_EQ(copy.GetRValue() == x.GetRValue(), !deep); // a leaf is shared, deep copies renew it
     }
     // A private copy made after a shallow copy still leaves the original alone.
     SymScalar copy = node;
@@ -172,8 +172,8 @@ TEST(SymScalarHandle, DeepOwnContentsCopiesEveryNodeAndKeepsSharing) {
     ASSERT_EQ(copy.type(), rv_sum);
     RValue* a = copy->First().GetRValue();
     RValue* b = copy->Second().GetRValue();
-    EXPECT_EQ(a, b);                   // one shared variable node in the copy
-    EXPECT_NE(a, x.GetRValue());       // and a new one
+    EXPECT_EQ(a, b);             // one shared variable node in the copy
+    EXPECT_NE(a, x.GetRValue()); // and a new one
     EXPECT_NE(copy.GetRValue(), twice.GetRValue());
     EXPECT_TRUE(SameTree(copy, twice));
     EXPECT_EQ(copy.RealValue().AsDouble(), twice.RealValue().AsDouble());
@@ -189,7 +189,7 @@ TEST(SymScalarHandle, SerializedBufferLayout) {
     int64_t total;
     std::memcpy(&total, a.data(), 8);
     EXPECT_EQ(total, static_cast<int64_t>(a.size()));
-    EXPECT_EQ(ReadInt32(a.data(), 48), 1);  // the root is the first object
+    EXPECT_EQ(ReadInt32(a.data(), 48), 1); // the root is the first object
     EXPECT_EQ(ReadInt32(b.data(), 48), 1);
     // The shared variable (and the constant value it holds) is written once.
     EXPECT_LT(a.size(), b.size());
@@ -234,7 +234,7 @@ TEST(SymScalarHandle, RefreshRealValuePushesValuesThroughTheTree) {
     SymScalar x = Var("x", 1.0);
     SymScalar iv(new RVIntermediateVariable(CEString("a"), MakeProduct(x, Int(2))));
     SymScalar e = MakeSum(iv, x);
-    x.SetRealValue(SCReal(5.0));  // the shared variable node now holds 5
+    x.SetRealValue(SCReal(5.0)); // the shared variable node now holds 5
     e.RefreshRealValue();
     EXPECT_EQ(e.RealValue().AsDouble(), 15.0);
     EXPECT_EQ(e->First().RealValue().AsDouble(), 10.0);
@@ -305,4 +305,4 @@ TEST(SymScalarHandle, ForeignBuffersAreRejectedOrRepaired) {
     EXPECT_EQ(loop->First().type(), rv_error);
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,7 @@ double DoubleAt(SCBufObject const* bytes, int offset) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TermAccessor, RealLeafWritesHeaderThenThreeKindedPairsAndReadsThemBack) {
     struct Row {
@@ -41,7 +41,8 @@ TEST(TermAccessor, RealLeafWritesHeaderThenThreeKindedPairsAndReadsThemBack) {
         SCReal value;
         int32_t kinds[3];
     } rows[] = {
-        {"plus infinity", SCReal(SCPrimitiveReal(nt_plus_infinity), SCPrimitiveReal(2.5), SCPrimitiveReal(-1.0)),
+        {"plus infinity",
+         SCReal(SCPrimitiveReal(nt_plus_infinity), SCPrimitiveReal(2.5), SCPrimitiveReal(-1.0)),
          {1, 0, 0}},
         {"minus infinity", SCReal(nt_minus_infinity), {2, 0, 0}},
         {"indeterminate", SCReal(nt_indeterminate), {3, 0, 0}},
@@ -130,7 +131,8 @@ TEST(TermAccessor, NumericOperandsFoldFromTheUnitInListOrder) {
 TEST(TermAccessor, ProductsMergePowersOfOneBaseByTheirNumericExponents) {
     SymScalar x = Var("x");
     SymScalar y = Var("y");
-    SymScalar merged = Product({SymScalar(new PowerRValue(x, Int(2))), SymScalar(new PowerRValue(x, Int(3)))})->Evaluate();
+    SymScalar merged =
+        Product({SymScalar(new PowerRValue(x, Int(2))), SymScalar(new PowerRValue(x, Int(3)))})->Evaluate();
     ASSERT_EQ(merged.type(), rv_power);
     EXPECT_EQ(merged->First().GetRValue(), x.GetRValue());
     EXPECT_EQ(rvtest::Text(merged->Second()), "5");

@@ -83,7 +83,7 @@ TEST(TrigExactValues, QuarterTurnsAndSymmetry) {
 }
 
 TEST(TrigExactValues, InverseFunctionsInside) {
-    SymScalar u = Var("u", 2.5);  // also beyond [-1, 1]
+    SymScalar u = Var("u", 2.5); // also beyond [-1, 1]
     EXPECT_TRUE(SameTree(Full(sin(asin(u))), u));
     EXPECT_TRUE(SameTree(Full(cos(acos(u))), u));
     SymScalar v = Var("v", 0.4);
@@ -148,4 +148,4 @@ TEST(TrigExactValues, VectorOrErrorArgument) {
     }
 }
 
-}  // namespace
+} // namespace

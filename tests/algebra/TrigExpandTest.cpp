@@ -11,9 +11,9 @@
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/RValueFunctions.h"
-#include "algebra/simplify.h"
 #include "algebra/SymScalarFunctionalTrig.h"
 #include "algebra/TrigExpansion.h"
+#include "algebra/simplify.h"
 
 using namespace arithtest;
 
@@ -33,7 +33,9 @@ double ValueAt(SymScalar& e, std::vector<SymScalar>& variables, std::vector<doub
     return e.EvaluateAtReals(variables.data(), values.data(), static_cast<int>(variables.size())).AsDouble();
 }
 
-bool Close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b))); }
+bool Close(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+}
 
 // An expander that records how the nodes call it.
 class RecordingExpander : public TrigExpander {
@@ -76,7 +78,8 @@ TEST(TrigExpand, ExactIdentities) {
         {"cos(a-b)", Cos(a - b), Cos(a) * Cos(-b) - Sin(a) * Sin(-b)},
         {"sin(-2x)", Sin(Int(-2) * x), (Int(2) * Sin(-x)) * Cos(-x)},
         {"sin(2(a+b)) keeps the inner angle", Sin(Int(2) * (a + b)), (Int(2) * Sin(a + b)) * Cos(a + b)},
-        {"sin(a+2b)", Sin(a + Int(2) * b), Sin(a) * (Int(2) * pow(Cos(b), Int(2)) - Int(1)) + Cos(a) * (Int(2) * Sin(b) * Cos(b))},
+        {"sin(a+2b)", Sin(a + Int(2) * b),
+         Sin(a) * (Int(2) * pow(Cos(b), Int(2)) - Int(1)) + Cos(a) * (Int(2) * Sin(b) * Cos(b))},
         {"sin 7x stays", Sin(Int(7) * x), Sin(Int(7) * x)},
         {"sin x/2 stays", Sin(x / Int(2)), Sin(x / Int(2))},
         {"tan(a+b) stays", tan(a + b), tan(a + b)},
@@ -89,7 +92,8 @@ TEST(TrigExpand, ExactIdentities) {
         SymScalar got = Expanded(row.input);
         SymScalar want = row.expected->Evaluate();
         EXPECT_TRUE(SameTree(got, want)) << row.name << ": got " << Text(got) << ", want " << Text(want);
-        EXPECT_TRUE(Close(ValueAt(got, variables, {0.3, 0.7, -1.1, 0.2}), ValueAt(row.input, variables, {0.3, 0.7, -1.1, 0.2})))
+        EXPECT_TRUE(
+            Close(ValueAt(got, variables, {0.3, 0.7, -1.1, 0.2}), ValueAt(row.input, variables, {0.3, 0.7, -1.1, 0.2})))
             << row.name;
     }
 }
@@ -357,7 +361,7 @@ TEST(TrigMetamorphic, ExpansionAndCombinationKeepTheValue) {
             try {
                 got = rewrite(input);
             } catch (AlgebraException const&) {
-                continue;  // over the term limit: nothing to compare
+                continue; // over the term limit: nothing to compare
             }
             if (!SameTree(got, input)) ++changed;
             for (int sample = 0; sample < 3; ++sample) {
@@ -376,4 +380,4 @@ TEST(TrigMetamorphic, ExpansionAndCombinationKeepTheValue) {
     EXPECT_GT(changed, 150);
 }
 
-}  // namespace
+} // namespace

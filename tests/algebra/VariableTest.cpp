@@ -68,7 +68,7 @@ TEST(Variable, DerivativeAndSubstitution) {
     EXPECT_EQ(Text(x->EvaluateAt(same_name, three, false)), "5");
     EXPECT_EQ(x->AsSCReal().AsDouble(), 5.0);
     EXPECT_EQ(Text(x), "5");
-    EXPECT_EQ(Utf8(x->AsMapleString(false)), "x");  // other notations keep the name
+    EXPECT_EQ(Utf8(x->AsMapleString(false)), "x"); // other notations keep the name
     x.UndoMakeConstant();
     EXPECT_EQ(x->AsSCReal().AsDouble(), 2.0);
     EXPECT_EQ(x->CachedValue().AsDouble(), 2.0);
@@ -258,4 +258,4 @@ TEST(IntermediateVariable, CopiesAndExportVariables) {
     EXPECT_EQ(Text(copy), "p");
 }
 
-}  // namespace
+} // namespace

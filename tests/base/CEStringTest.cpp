@@ -15,8 +15,7 @@ struct DecodeCase {
     std::wstring expected;
 };
 
-TEST(CEStringDecode, ValidAndInvalidSequences)
-{
+TEST(CEStringDecode, ValidAndInvalidSequences) {
     const std::vector<DecodeCase> cases = {
         {"ascii", "abc", L"abc"},
         {"two-byte", "caf\xC3\xA9", L"caf\u00E9"},
@@ -43,16 +42,14 @@ TEST(CEStringDecode, ValidAndInvalidSequences)
     }
 }
 
-TEST(CEStringDecode, NullAndEmptyInputsGiveEmptyString)
-{
+TEST(CEStringDecode, NullAndEmptyInputsGiveEmptyString) {
     EXPECT_TRUE(CEString(static_cast<const char*>(nullptr)).empty());
     EXPECT_TRUE(CEString("").empty());
     EXPECT_TRUE(CEString(static_cast<const unsigned short*>(nullptr)).empty());
     EXPECT_EQ(CEString::UShortStrlen(nullptr), 0);
 }
 
-TEST(CEStringDecode, SixteenBitUnitsAreKeptOneToOne)
-{
+TEST(CEStringDecode, SixteenBitUnitsAreKeptOneToOne) {
     const unsigned short units[] = {0x41, 0xD83D, 0xDE00, 0x42, 0};
     CEString s(units);
     EXPECT_EQ(CEString::UShortStrlen(units), 4);
@@ -61,8 +58,7 @@ TEST(CEStringDecode, SixteenBitUnitsAreKeptOneToOne)
     EXPECT_EQ(s[2], static_cast<wchar_t>(0xDE00));
 }
 
-TEST(CEStringAccess, IndexClampsAndSetCharIgnoresOutOfRange)
-{
+TEST(CEStringAccess, IndexClampsAndSetCharIgnoresOutOfRange) {
     EXPECT_EQ(CEString()[0], 0);
     CEString abc(L"abc");
     EXPECT_EQ(abc[-1], L'a');
@@ -75,8 +71,7 @@ TEST(CEStringAccess, IndexClampsAndSetCharIgnoresOutOfRange)
     EXPECT_EQ(abc, CEString(L"aXc"));
 }
 
-TEST(CEStringSlicing, LeftMidReduceLength)
-{
+TEST(CEStringSlicing, LeftMidReduceLength) {
     const CEString s(L"abcd");
     EXPECT_EQ(s.Left(0), CEString());
     EXPECT_EQ(s.Left(-1), CEString());
@@ -94,8 +89,7 @@ TEST(CEStringSlicing, LeftMidReduceLength)
     EXPECT_TRUE(r.empty());
 }
 
-TEST(CEStringSearch, FindBreakPop)
-{
+TEST(CEStringSearch, FindBreakPop) {
     CEString s(L"a=b=c");
     EXPECT_EQ(s.FindFirstCharPos(L'='), 1);
     EXPECT_EQ(s.FindLastCharPos(L'='), 3);
@@ -128,9 +122,10 @@ TEST(CEStringSearch, FindBreakPop)
     EXPECT_TRUE(empty.empty());
 }
 
-TEST(CEStringTransform, CaseDigitsInvertWeb)
-{
-    CEString s("a\xC3\xA9" "1z");
+TEST(CEStringTransform, CaseDigitsInvertWeb) {
+    CEString s(
+        "a\xC3\xA9"
+        "1z");
     s.ToUpper();
     EXPECT_EQ(s, CEString(L"A\u00E91Z"));
     s.ToLower();
@@ -156,8 +151,7 @@ TEST(CEStringTransform, CaseDigitsInvertWeb)
     EXPECT_EQ(CEString::ReplaceCharacterForWeb(L'x'), CEString(L"x"));
 }
 
-TEST(CEStringConvert, FromIntAndNarrowCopies)
-{
+TEST(CEStringConvert, FromIntAndNarrowCopies) {
     EXPECT_EQ(CEString::FromInt(0), CEString(L"0"));
     EXPECT_EQ(CEString::FromInt(-42), CEString(L"-42"));
     EXPECT_EQ(CEString::FromInt(-2147483647 - 1), CEString(L"-2147483648"));
@@ -179,8 +173,7 @@ TEST(CEStringConvert, FromIntAndNarrowCopies)
     EXPECT_EQ(units[4], 0);
 }
 
-TEST(CEStringFormat, QuickFormatReplacesContentAndStaysBounded)
-{
+TEST(CEStringFormat, QuickFormatReplacesContentAndStaysBounded) {
     CEString s(L"old");
     s.quickFormat(L"%d-%ls", 42, L"x");
     EXPECT_EQ(s, CEString(L"42-x"));
@@ -192,8 +185,7 @@ TEST(CEStringFormat, QuickFormatReplacesContentAndStaysBounded)
     EXPECT_EQ(s, CEString(std::wstring(254, L'y')));
 }
 
-TEST(CEStringOperators, ConcatenationAndComparisonWithWideText)
-{
+TEST(CEStringOperators, ConcatenationAndComparisonWithWideText) {
     EXPECT_EQ(CEString(L"ab") + CEString(L"cd"), CEString(L"abcd"));
     EXPECT_TRUE(L"abc" == CEString(L"abc"));
     EXPECT_FALSE(L"ab" == CEString(L"abc"));
@@ -201,8 +193,7 @@ TEST(CEStringOperators, ConcatenationAndComparisonWithWideText)
     EXPECT_FALSE(static_cast<const wchar_t*>(nullptr) == CEString(L"a"));
 }
 
-TEST(CEStringReplace, RegexRewrite)
-{
+TEST(CEStringReplace, RegexRewrite) {
     CEString s(L"2x+3x");
     EXPECT_TRUE(s.replace(CEStringRegex(L"(\\d)x"), CEString(L"$1*x")));
     EXPECT_EQ(s, CEString(L"2*x+3*x"));
@@ -217,18 +208,15 @@ TEST(CEStringReplace, RegexRewrite)
     EXPECT_EQ(std::hash<CEString>()(t), std::hash<std::wstring>()(L"aXYc"));
 }
 
-std::vector<std::wstring> Contents(CEStringList& list)
-{
+std::vector<std::wstring> Contents(CEStringList& list) {
     std::vector<std::wstring> out;
-    for (CEString* s = list.head(); s; s = list.next())
-        out.push_back(*s);
+    for (CEString* s = list.head(); s; s = list.next()) out.push_back(*s);
     return out;
 }
 
-TEST(CEStringList, OwnsAndCopiesItsStrings)
-{
+TEST(CEStringList, OwnsAndCopiesItsStrings) {
     CEStringList list;
-    EXPECT_EQ(list.next(), nullptr);  // before any head
+    EXPECT_EQ(list.next(), nullptr); // before any head
     CEString out(L"untouched");
     EXPECT_FALSE(list.pop(out));
     EXPECT_EQ(out, CEString(L"untouched"));
@@ -263,7 +251,7 @@ TEST(CEStringList, OwnsAndCopiesItsStrings)
     assigned.head();
     assigned = list;
     EXPECT_EQ(Contents(assigned), (std::vector<std::wstring>{L"a", L"B"}));
-    CEStringList const& same = assigned;  // a reference, so the deliberate self-assignment draws no warning
+    CEStringList const& same = assigned; // a reference, so the deliberate self-assignment draws no warning
     assigned = same;
     EXPECT_EQ(Contents(assigned), (std::vector<std::wstring>{L"a", L"B"}));
 
@@ -271,8 +259,7 @@ TEST(CEStringList, OwnsAndCopiesItsStrings)
     EXPECT_EQ(assigned.Count(), 0);
 }
 
-TEST(CEStringList, IteratorVisitsEachStringOnce)
-{
+TEST(CEStringList, IteratorVisitsEachStringOnce) {
     CEStringList list;
     CEStringListIterator none(list);
     EXPECT_EQ(none.Head(), nullptr);
@@ -287,9 +274,8 @@ TEST(CEStringList, IteratorVisitsEachStringOnce)
     list.Append(new CEString(L"z"));
     CEStringListIterator it(list);
     std::wstring seen;
-    for (CEString* s = it.Head(); s; s = it.Next())
-        seen += *s;
+    for (CEString* s = it.Head(); s; s = it.Next()) seen += *s;
     EXPECT_EQ(seen, L"xyz");
 }
 
-}  // namespace
+} // namespace

@@ -8,20 +8,17 @@
 
 namespace {
 
-std::string Json(CFErrorBase* error, int line = 4, const wchar_t* command = L"segment A")
-{
+std::string Json(CFErrorBase* error, int line = 4, const wchar_t* command = L"segment A") {
     CFErrorWithContext entry(std::unique_ptr<CFErrorBase>(error), line, CEString(command));
     return toUTF8(entry.toJSON());
 }
 
-std::string Head(int line, const std::string& command, const std::string& type, const std::string& message)
-{
-    return "{\n  \"line\": " + std::to_string(line) + ",\n  \"command\": \"" + command + "\",\n  \"type\": \"" +
-           type + "\",\n  \"message\": \"" + message + "\"";
+std::string Head(int line, const std::string& command, const std::string& type, const std::string& message) {
+    return "{\n  \"line\": " + std::to_string(line) + ",\n  \"command\": \"" + command + "\",\n  \"type\": \"" + type +
+           "\",\n  \"message\": \"" + message + "\"";
 }
 
-TEST(Diagnostics, MessagesAndJsonOfEveryClass)
-{
+TEST(Diagnostics, MessagesAndJsonOfEveryClass) {
     const std::string h = ",\n";
     const struct {
         CFErrorBase* error;
@@ -37,9 +34,8 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass)
          Head(4, "segment A", "too_many_arguments_error",
               "Expected 1 argument, got 3. Quote text that contains spaces.") +
              h + "  \"expected_args\": 1,\n  \"received_args\": 3\n}"},
-        {new TooManyArgsError(2, 3),
-         Head(4, "segment A", "too_many_arguments_error", "Expected 2 arguments, got 3.") + h +
-             "  \"expected_args\": 2,\n  \"received_args\": 3\n}"},
+        {new TooManyArgsError(2, 3), Head(4, "segment A", "too_many_arguments_error", "Expected 2 arguments, got 3.") +
+                                         h + "  \"expected_args\": 2,\n  \"received_args\": 3\n}"},
         {new UnknownCommandError(CEString(L"frob")),
          Head(4, "segment A", "unknown_command_error", "frob does not match any known commands.") + h +
              "  \"command_word\": \"frob\"\n}"},
@@ -60,11 +56,11 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass)
          Head(4, "segment A", "duplicate_name_in_construction_error", "Duplicate name A in polygon.") + h +
              "  \"identifier\": \"A\",\n  \"construction\": \"polygon\"\n}"},
         {new NonexistentError(CEString(L"P")),
-         Head(4, "segment A", "nonexistent_identifier_error", "P does not exist.") + h +
-             "  \"identifier\": \"P\"\n}"},
+         Head(4, "segment A", "nonexistent_identifier_error", "P does not exist.") + h + "  \"identifier\": \"P\"\n}"},
         {new TypeError(CEString(L"k"), 7, std::vector<geometry_type>{8, 12}),
          Head(4, "segment A", "type_error", "k is a Point. Valid types: Line, Segment.") + h +
-             "  \"identifier\": \"k\",\n  \"received_type\": \"Point\",\n  \"valid_types\": [\"Line\", \"Segment\"]\n}"},
+             "  \"identifier\": \"k\",\n  \"received_type\": \"Point\",\n  \"valid_types\": [\"Line\", "
+             "\"Segment\"]\n}"},
         {new TypeError(CEString(L"A"), 7, 8),
          Head(4, "segment A", "type_error", "A is a Point. Valid types: Line.") + h +
              "  \"identifier\": \"A\",\n  \"received_type\": \"Point\",\n  \"valid_types\": [\"Line\"]\n}"},
@@ -75,17 +71,16 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass)
          Head(4, "segment A", "invalid_angle_error", "A appears twice in angle name.") + h +
              "  \"identifier\": \"A\"\n}"},
         {new InvalidGeometryCategoryError(CEString(L"blob")),
-         Head(4, "segment A", "invalid_geometry_category_error", "blob is not a recognized geometry category.") +
-             h + "  \"identifier\": \"blob\"\n}"},
+         Head(4, "segment A", "invalid_geometry_category_error", "blob is not a recognized geometry category.") + h +
+             "  \"identifier\": \"blob\"\n}"},
         {new ConstraintError(CEString(L"x=1"), CEString(L"c1")),
          Head(4, "segment A", "overconstraint_error", "c1 causes an overconstraint.") + h +
              "  \"constraint\": \"c1\",\n  \"equation\": \"x=1\"\n}"},
         {new DuplicateAnimationError(),
-         Head(4, "segment A", "duplicate_animation_error", "Only one variable can be animated at a time.") +
-             "\n}"},
+         Head(4, "segment A", "duplicate_animation_error", "Only one variable can be animated at a time.") + "\n}"},
         {new InvalidValueError(CEString(L"grad"), {CEString(L"degree"), CEString(L"radian")}),
-         Head(4, "segment A", "invalid_value_error", "grad is not a valid value. Valid values: degree, radian.") +
-             h + "  \"received\": \"grad\",\n  \"valid_values\": [\"degree\", \"radian\"]\n}"},
+         Head(4, "segment A", "invalid_value_error", "grad is not a valid value. Valid values: degree, radian.") + h +
+             "  \"received\": \"grad\",\n  \"valid_values\": [\"degree\", \"radian\"]\n}"},
     };
     for (const auto& c : cases) {
         const int code = c.error->typeCode;
@@ -93,19 +88,17 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass)
     }
 }
 
-TEST(Diagnostics, TextsAreJsonEscaped)
-{
+TEST(Diagnostics, TextsAreJsonEscaped) {
     // Message, command and list elements are all escaped; an unescaped quote inside
     // "valid_values" would break the JSON of the whole result.
-    const std::string json = Json(new InvalidValueError(CEString(L"a\"b"), {CEString(L"x\"y"), CEString(L"p\\q\n")}),
-                                  7, L"anglemode \"a\\\"b\"");
+    const std::string json = Json(new InvalidValueError(CEString(L"a\"b"), {CEString(L"x\"y"), CEString(L"p\\q\n")}), 7,
+                                  L"anglemode \"a\\\"b\"");
     EXPECT_EQ(json, Head(7, "anglemode \\\"a\\\\\\\"b\\\"", "invalid_value_error",
                          "a\\\"b is not a valid value. Valid values: x\\\"y, p\\\\q\\n.") +
                         ",\n  \"received\": \"a\\\"b\",\n  \"valid_values\": [\"x\\\"y\", \"p\\\\q\\n\"]\n}");
 }
 
-TEST(Diagnostics, WrappedErrorIsOwnedByItsContext)
-{
+TEST(Diagnostics, WrappedErrorIsOwnedByItsContext) {
     auto entry = std::make_unique<CFErrorWithContext>(std::make_unique<NonexistentError>(CEString(L"P")), 3,
                                                       CEString(L"incident P l"));
     EXPECT_EQ(entry->line, 3);
@@ -113,4 +106,4 @@ TEST(Diagnostics, WrappedErrorIsOwnedByItsContext)
     EXPECT_EQ(entry->error->Message(), CEString(L"P does not exist."));
 }
 
-}  // namespace
+} // namespace

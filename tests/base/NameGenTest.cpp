@@ -93,7 +93,7 @@ TEST(NameGenerators, SkipTakenNamesRegisterAndStepBack) {
     EXPECT_EQ(Draw(o.gen, 1), (Names{"L1"}));
     EXPECT_TRUE(o.space.HasName(SCName(W("L1"))));
     EXPECT_EQ(Draw(o.gen, 1), (Names{"L3"}));
-    EXPECT_EQ(o.gen.Index(), 4);  // L0 and L2 were drawn and passed over too
+    EXPECT_EQ(o.gen.Index(), 4); // L0 and L2 were drawn and passed over too
 
     // Releasing the name issued last makes it come again; an older one does not move the counter.
     o.gen.ReleaseName(SCName(W("L3")));
@@ -126,14 +126,14 @@ TEST(NameGenerators, ReleaseNumberNeedsTheLastNumber) {
         int64_t index_after;
     };
     // Not the stem, not a number, not the last number: nothing moves.
-    for (auto const& r : {Row{"K2", 3}, Row{"Lx", 3}, Row{"L1", 3}, Row{"L", 3}, Row{"L99999999999", 3},
-                          Row{"L2", 2}, Row{"L1", 1}, Row{"L0", 0}, Row{"L0", 0}}) {
+    for (auto const& r : {Row{"K2", 3}, Row{"Lx", 3}, Row{"L1", 3}, Row{"L", 3}, Row{"L99999999999", 3}, Row{"L2", 2},
+                          Row{"L1", 1}, Row{"L0", 0}, Row{"L0", 0}}) {
         g.ReleaseName(SCName(W(r.released)));
         EXPECT_EQ(g.Index(), r.index_after) << r.released;
     }
     SubscriptNameGenerator s(nullptr, W("t"));
     Draw(s, 2);
-    s.ReleaseName(SCName(W("q[1]")));  // any base: the subscript decides
+    s.ReleaseName(SCName(W("q[1]"))); // any base: the subscript decides
     EXPECT_EQ(s.Index(), 1);
     s.ReleaseName(SCName(W("t1")));
     EXPECT_EQ(s.Index(), 1);
@@ -150,7 +150,7 @@ TEST(NameGenerators, AlphabetStepsBackOverFreeNames) {
 
     // The step-back stops at the first taken name.
     Owned<AlphabetNameGenerator> p('A', 26);
-    Draw(p.gen, 4);  // A B C D
+    Draw(p.gen, 4); // A B C D
     p.gen.ReleaseName(SCName(W("C")));
     p.gen.ReleaseName(SCName(W("D")));
     EXPECT_EQ(p.gen.Index(), 1);
@@ -207,7 +207,7 @@ TEST(NameSpaces, ArrayAsksAllMembers) {
     EXPECT_TRUE(array.AddNameSpace(first));
     EXPECT_TRUE(array.AddNameSpace(second));
     SimpleNameSpace extra(&a);
-    EXPECT_FALSE(array.AddNameSpace(&extra));  // no room: not stored, still the caller's
+    EXPECT_FALSE(array.AddNameSpace(&extra)); // no room: not stored, still the caller's
     EXPECT_EQ(array.Count(), 2);
 
     array.RegisterName(SCName(W("p")), &a);
@@ -233,10 +233,10 @@ TEST(NameGenerators, GeometryKinds) {
         const char* first;
         const char* second;
     };
-    for (auto const& r : {Row{gnt_default, "v0", "v1"}, Row{gnt_vector, "r", "s"}, Row{gnt_point, "A", "B"},
-                          Row{gnt_line, "L0", "L1"}, Row{gnt_circle, "C0", "C1"}, Row{gnt_object, "OB0", "OB1"},
-                          Row{gnt_x, "x0", "x1"}, Row{gnt_y, "y0", "y1"}, Row{gnt_polygon, "A0", "A1"},
-                          Row{gnt_conic, "K0", "K1"}, Row{gnt_function, "F0", "F1"}}) {
+    for (auto const& r :
+         {Row{gnt_default, "v0", "v1"}, Row{gnt_vector, "r", "s"}, Row{gnt_point, "A", "B"}, Row{gnt_line, "L0", "L1"},
+          Row{gnt_circle, "C0", "C1"}, Row{gnt_object, "OB0", "OB1"}, Row{gnt_x, "x0", "x1"}, Row{gnt_y, "y0", "y1"},
+          Row{gnt_polygon, "A0", "A1"}, Row{gnt_conic, "K0", "K1"}, Row{gnt_function, "F0", "F1"}}) {
         EXPECT_EQ(Narrow(g.NewName(r.kind).AsString()), r.first) << r.kind;
         EXPECT_EQ(Narrow(g.NewName(r.kind).AsString()), r.second) << r.kind;
     }
@@ -258,7 +258,7 @@ TEST(NameGenerators, GeometryKinds) {
     EXPECT_EQ(Narrow(g.NewName(gnt_circle).AsString()), "C3");
 
     g.Reset();
-    EXPECT_EQ(Narrow(g.NewName(gnt_line).AsString()), "L2");  // L0 and L1 are still taken
+    EXPECT_EQ(Narrow(g.NewName(gnt_line).AsString()), "L2"); // L0 and L1 are still taken
 
     GeometryNameGenerator loose(nullptr);
     EXPECT_EQ(Narrow(loose.NewName(gnt_point).AsString()), "A");
@@ -278,7 +278,7 @@ TEST(NameGenerators, ArrayGenerators) {
     subs.NewNames(out);
     EXPECT_EQ(Narrow(out[0].AsString()), "x[0]");
     EXPECT_EQ(Narrow(out[1].AsString()), "y[0]");
-    EXPECT_FALSE(space.HasName(out[0]));  // not registered
+    EXPECT_FALSE(space.HasName(out[0])); // not registered
 
     subs.Reset();
     space.RegisterName(SCName(W("y[0]")), &owner);
@@ -296,7 +296,7 @@ TEST(NameGenerators, ArrayGenerators) {
     EXPECT_EQ(Narrow(out[1].AsString()), "b1");
 
     SubscriptNameArrayGenerator none(W(""), &space);
-    none.NewNames(nullptr);  // no stems: returns at once
+    none.NewNames(nullptr); // no stems: returns at once
     EXPECT_EQ(none.Count(), 0);
 }
 
@@ -313,7 +313,7 @@ TEST(NameGeneratorSlots, EmptyWhenTheirGeneratorIsDestroyed) {
     }
     EXPECT_EQ(static_cast<NameGenerator*>(first), nullptr);
     EXPECT_EQ(static_cast<NameGenerator*>(second), nullptr);
-    EXPECT_EQ(static_cast<NameGenerator*>(third), &other);  // another generator's end leaves it alone
+    EXPECT_EQ(static_cast<NameGenerator*>(third), &other); // another generator's end leaves it alone
     second = &other;
     second = nullptr;
     EXPECT_EQ(static_cast<NameGenerator*>(second), nullptr);
@@ -335,4 +335,4 @@ TEST(NameGeneratorSlots, EmptyWhenTheirGeneratorIsDestroyed) {
     EXPECT_EQ(static_cast<NameGenerator*>(third), &other);
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,7 @@ private:
     int* m_deletions;
 };
 
-TEST(PRefCountObject, CountsHandlesAndDeletesWithTheLast)
-{
+TEST(PRefCountObject, CountsHandlesAndDeletesWithTheLast) {
     int deleted = 0;
     auto* obj = new Tracked(&deleted);
     EXPECT_EQ(obj->m_count, 0);
@@ -38,15 +37,14 @@ TEST(PRefCountObject, CountsHandlesAndDeletesWithTheLast)
     EXPECT_EQ(deleted, 1);
 }
 
-TEST(PRefCountObject, AssignmentCountsUpBeforeReleasing)
-{
+TEST(PRefCountObject, AssignmentCountsUpBeforeReleasing) {
     int deleted_x = 0, deleted_y = 0;
     auto* x = new Tracked(&deleted_x);
     auto* y = new Tracked(&deleted_y);
     PRefCountObject ha(x);
     PRefCountObject hb(y);
 
-    PRefCountObject const& alias = ha;  // a reference, so the deliberate self-assignment draws no warning
+    PRefCountObject const& alias = ha; // a reference, so the deliberate self-assignment draws no warning
     ha = alias;
     EXPECT_EQ(x->m_count, 1);
     PRefCountObject same(ha);
@@ -66,8 +64,7 @@ TEST(PRefCountObject, AssignmentCountsUpBeforeReleasing)
     EXPECT_EQ(deleted_y, 0);
 }
 
-TEST(PRefCountObject, EmptyHandlesAreHarmless)
-{
+TEST(PRefCountObject, EmptyHandlesAreHarmless) {
     PRefCountObject empty;
     PRefCountObject copy(empty);
     PRefCountObject other;
@@ -77,8 +74,7 @@ TEST(PRefCountObject, EmptyHandlesAreHarmless)
     EXPECT_FALSE(fromNull);
 }
 
-TEST(PRefCountObject, ManyHandlesDoNotWrapTheCount)
-{
+TEST(PRefCountObject, ManyHandlesDoNotWrapTheCount) {
     int deleted = 0;
     auto* obj = new Tracked(&deleted);
     PRefCountObject keeper(obj);
@@ -91,8 +87,7 @@ TEST(PRefCountObject, ManyHandlesDoNotWrapTheCount)
     EXPECT_EQ(obj->m_count, 1);
 }
 
-TEST(WideError, CarriesTheWideMessage)
-{
+TEST(WideError, CarriesTheWideMessage) {
     try {
         throw WideError(L"bad \u00E9 macro");
     } catch (const std::exception& e) {
@@ -104,4 +99,4 @@ TEST(WideError, CarriesTheWideMessage)
     EXPECT_STREQ(WideError(L"").what(), "WideError");
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,7 @@ struct Node : SCSequenceableObject {
 };
 
 struct NodeFactory : SCObjectFactory {
-    std::vector<std::unique_ptr<Node>> made;  // owns whatever a read creates
+    std::vector<std::unique_ptr<Node>> made; // owns whatever a read creates
     SCSequenceableObject* CreateObjectOfType(int code) override {
         if (code != Node::kCode) return nullptr;
         made.push_back(std::make_unique<Node>());
@@ -81,7 +81,7 @@ TEST(SCFile, EmptyBufferIsTheHeaderAlone) {
     NodeFactory factory;
     SCMemReadFile reader(bytes.data(), &factory);
     EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(reader.ReadObject(), nullptr);  // nothing left to read
+    EXPECT_EQ(reader.ReadObject(), nullptr); // nothing left to read
     EXPECT_TRUE(reader.Failed());
 }
 
@@ -107,7 +107,7 @@ TEST(SCFile, ValuesAreWrittenByteExact) {
 TEST(SCFile, BytesWordsAndStrings) {
     CEString greek;
     greek.push_back(0x03B1);
-    greek.push_back(0x1F600);  // outside the 16-bit range
+    greek.push_back(0x1F600); // outside the 16-bit range
     Bytes bytes = Serialize([&](SCWriteFile& f) {
         f.WriteByte('\xFE');
         f.WriteWord(0xBEEF);
@@ -134,8 +134,8 @@ TEST(SCFile, SharedObjectsAreWrittenOnceAndReadBackShared) {
     auto write = [&](SCWriteFile& f) { f.WriteObject(&root); };
     Bytes bytes = Serialize(write, graph);
     // root: index 1, code, value, left = new index 2 (code, value, nulls), right = index 2 only.
-    EXPECT_EQ(bytes, Cat({Header(12 + 4 * 9, 3), Le32(1), Le32(7), Le32(1), Le32(2), Le32(7), Le32(42),
-                          Le32(0), Le32(0), Le32(2)}));
+    EXPECT_EQ(bytes, Cat({Header(12 + 4 * 9, 3), Le32(1), Le32(7), Le32(1), Le32(2), Le32(7), Le32(42), Le32(0),
+                          Le32(0), Le32(2)}));
 
     NodeFactory factory;
     SCMemReadFile reader(bytes.data(), &factory);
@@ -176,7 +176,7 @@ TEST(SCFile, WriterCountsThenRealizesOnce) {
     SCBufObject* first = file.BufferObject();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(file.BytesWritten(), 12);
-    file.Realize();  // a second Realize changes nothing
+    file.Realize(); // a second Realize changes nothing
     EXPECT_EQ(file.BufferObject(), first);
     EXPECT_EQ(file.BytesWritten(), 12);
     file.WriteInt(3);
@@ -216,10 +216,12 @@ TEST(SCFile, BufferOutlivesTheWriterAndCopiesOnRequest) {
 TEST(SCFile, MalformedBuffersFailCleanly) {
     Node leaf;
     leaf.value = 3;
-    Bytes good = Serialize([&](SCWriteFile& f) {
-        f.WriteObject(&leaf);
-        f.WriteString(CEString("xyz"));
-    }, {&leaf});
+    Bytes good = Serialize(
+        [&](SCWriteFile& f) {
+            f.WriteObject(&leaf);
+            f.WriteString(CEString("xyz"));
+        },
+        {&leaf});
 
     struct Damage {
         const char* what;
@@ -232,8 +234,18 @@ TEST(SCFile, MalformedBuffersFailCleanly) {
         {"unknown type code", [](Bytes& b) { std::memcpy(&b[16], Le32(99).data(), 4); }, false},
         {"negative string length", [](Bytes& b) { std::memcpy(&b[32], Le32(-4).data(), 4); }, true},
         {"string longer than the buffer", [](Bytes& b) { std::memcpy(&b[32], Le32(1 << 30).data(), 4); }, true},
-        {"header shorter than the data", [](Bytes& b) { int64_t t = 34; std::memcpy(&b[0], &t, 8); }, true},
-        {"header shorter than itself", [](Bytes& b) { int64_t t = 4; std::memcpy(&b[0], &t, 8); }, false},
+        {"header shorter than the data",
+         [](Bytes& b) {
+             int64_t t = 34;
+             std::memcpy(&b[0], &t, 8);
+         },
+         true},
+        {"header shorter than itself",
+         [](Bytes& b) {
+             int64_t t = 4;
+             std::memcpy(&b[0], &t, 8);
+         },
+         false},
         {"huge table size", [](Bytes& b) { std::memcpy(&b[8], Le32(0x7FFFFFFF).data(), 4); }, false},
     };
     for (auto const& d : damages) {
@@ -293,4 +305,4 @@ TEST(SCFile, FactoryReadsTheCodeFirst) {
     EXPECT_EQ(base.CreateObjectOfType(Node::kCode), nullptr);
 }
 
-}  // namespace
+} // namespace

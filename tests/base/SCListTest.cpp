@@ -17,8 +17,7 @@ struct Item {
 // Orders items by key; items with equal keys compare 0.
 class KeyComparison : public EntityComparison {
 public:
-    int Compare(void* a, void* b) override
-    {
+    int Compare(void* a, void* b) override {
         ++calls;
         const int ka = static_cast<Item*>(a)->key;
         const int kb = static_cast<Item*>(b)->key;
@@ -33,12 +32,10 @@ public:
 };
 
 // Walks the circle from the first link and checks count and closure.
-std::vector<void*> Items(const SCList& list)
-{
+std::vector<void*> Items(const SCList& list) {
     std::vector<void*> out;
     slink* first = list.FirstLink();
-    if (!first)
-        return out;
+    if (!first) return out;
     slink* at = first;
     do {
         out.push_back(at->m_item);
@@ -47,8 +44,7 @@ std::vector<void*> Items(const SCList& list)
     return out;
 }
 
-void ExpectList(const SCList& list, const std::vector<void*>& expected)
-{
+void ExpectList(const SCList& list, const std::vector<void*>& expected) {
     EXPECT_EQ(list.Count(), static_cast<int>(expected.size()));
     EXPECT_EQ(Items(list), expected);
     if (!expected.empty()) {
@@ -61,8 +57,7 @@ void ExpectList(const SCList& list, const std::vector<void*>& expected)
 
 int a, b, c, d, e;
 
-TEST(SCList, InsertionAtBothEndsAndNullItems)
-{
+TEST(SCList, InsertionAtBothEndsAndNullItems) {
     SCList list;
     list.Insert(nullptr);
     list.Append(nullptr);
@@ -79,47 +74,44 @@ TEST(SCList, InsertionAtBothEndsAndNullItems)
     ExpectList(list, {&c, &a, &b});
 }
 
-TEST(SCList, InsertBeforeAndAfterRules)
-{
+TEST(SCList, InsertBeforeAndAfterRules) {
     SCList list;
     list.Append(&a);
     list.Append(&b);
-    list.InsertBefore(&a, &c);       // before the first link: new first
-    list.InsertBefore(&b, &d);       // in the middle
-    list.InsertBefore(nullptr, &e);  // null existing appends
+    list.InsertBefore(&a, &c);      // before the first link: new first
+    list.InsertBefore(&b, &d);      // in the middle
+    list.InsertBefore(nullptr, &e); // null existing appends
     ExpectList(list, {&c, &a, &d, &b, &e});
 
     SCList other;
     other.Append(&a);
-    other.InsertBefore(&e, &b);  // absent: inserted at the front
+    other.InsertBefore(&e, &b); // absent: inserted at the front
     ExpectList(other, {&b, &a});
 
     SCList after;
     after.Append(&a);
     after.Append(&b);
-    EXPECT_TRUE(after.InsertAfter(&b, &c));    // after the tail: new tail
-    EXPECT_FALSE(after.InsertAfter(&a, &d));   // middle
-    EXPECT_TRUE(after.InsertAfter(&e, &e));    // absent: appended
-    EXPECT_FALSE(after.InsertAfter(static_cast<void*>(nullptr), &e));  // null existing: front
+    EXPECT_TRUE(after.InsertAfter(&b, &c));                           // after the tail: new tail
+    EXPECT_FALSE(after.InsertAfter(&a, &d));                          // middle
+    EXPECT_TRUE(after.InsertAfter(&e, &e));                           // absent: appended
+    EXPECT_FALSE(after.InsertAfter(static_cast<void*>(nullptr), &e)); // null existing: front
     ExpectList(after, {&e, &a, &d, &b, &c, &e});
 }
 
-TEST(SCList, InsertAfterLinkAndCircular)
-{
+TEST(SCList, InsertAfterLinkAndCircular) {
     SCList list;
-    list.InsertAfter(static_cast<slink*>(nullptr), &a);  // empty: appended
+    list.InsertAfter(static_cast<slink*>(nullptr), &a); // empty: appended
     list.Append(&b);
     list.InsertAfter(list.TailLink(), &c);
     ExpectList(list, {&a, &b, &c});
 
-    list.InsertAfterCircular(list.TailLink(), &d);  // tail stays, d becomes first
+    list.InsertAfterCircular(list.TailLink(), &d); // tail stays, d becomes first
     ExpectList(list, {&d, &a, &b, &c});
     list.InsertAfterCircular(list.FirstLink(), &e);
     ExpectList(list, {&d, &e, &a, &b, &c});
 }
 
-TEST(SCList, RemovalGetPopReplace)
-{
+TEST(SCList, RemovalGetPopReplace) {
     SCList list;
     EXPECT_EQ(list.Get(), nullptr);
     EXPECT_EQ(list.Pop(), nullptr);
@@ -129,13 +121,13 @@ TEST(SCList, RemovalGetPopReplace)
     list.Append(&a);
     list.Append(&b);
     list.Append(&a);
-    EXPECT_EQ(list.Pop(), &a);  // removes the first link holding a
+    EXPECT_EQ(list.Pop(), &a); // removes the first link holding a
     ExpectList(list, {&b, &a});
 
     list.Append(&c);
     list.Remove(&d);
     ExpectList(list, {&b, &a, &c});
-    list.Remove(&c);  // removing the tail moves it back
+    list.Remove(&c); // removing the tail moves it back
     ExpectList(list, {&b, &a});
     EXPECT_EQ(list.Get(), &b);
     ExpectList(list, {&a});
@@ -147,7 +139,7 @@ TEST(SCList, RemovalGetPopReplace)
     list.Append(&a);
     EXPECT_FALSE(list.Replace(nullptr, &c));
     EXPECT_FALSE(list.Replace(&a, nullptr));
-    EXPECT_TRUE(list.Replace(&a, &c));  // the tail is looked at first
+    EXPECT_TRUE(list.Replace(&a, &c)); // the tail is looked at first
     ExpectList(list, {&a, &b, &c});
     EXPECT_TRUE(list.Replace(&a, &d));
     ExpectList(list, {&d, &b, &c});
@@ -159,8 +151,7 @@ TEST(SCList, RemovalGetPopReplace)
     ExpectList(list, {});
 }
 
-TEST(SCList, IndexWrapsAroundTheCircle)
-{
+TEST(SCList, IndexWrapsAroundTheCircle) {
     SCList list;
     EXPECT_EQ(list[0], nullptr);
     list.Append(&a);
@@ -173,8 +164,7 @@ TEST(SCList, IndexWrapsAroundTheCircle)
     EXPECT_EQ(list[4], &b);
 }
 
-TEST(SCList, SwapLocationsRelinks)
-{
+TEST(SCList, SwapLocationsRelinks) {
     SCList two;
     two.Append(&a);
     two.Append(&b);
@@ -186,21 +176,13 @@ TEST(SCList, SwapLocationsRelinks)
         std::vector<void*> expected;
     };
     const std::vector<Case> cases = {
-        {0, 3, {&d, &b, &c, &a}},
-        {3, 0, {&d, &b, &c, &a}},
-        {1, 3, {&a, &d, &c, &b}},
-        {3, 1, {&a, &d, &c, &b}},
-        {0, 1, {&b, &a, &c, &d}},
-        {1, 2, {&a, &c, &b, &d}},
-        {2, 3, {&a, &b, &d, &c}},
-        {0, 2, {&c, &b, &a, &d}},
-        {2, 2, {&a, &b, &c, &d}},
-        {1, 9, {&a, &b, &c, &d}},  // out of range: no change
+        {0, 3, {&d, &b, &c, &a}}, {3, 0, {&d, &b, &c, &a}}, {1, 3, {&a, &d, &c, &b}}, {3, 1, {&a, &d, &c, &b}},
+        {0, 1, {&b, &a, &c, &d}}, {1, 2, {&a, &c, &b, &d}}, {2, 3, {&a, &b, &d, &c}}, {0, 2, {&c, &b, &a, &d}},
+        {2, 2, {&a, &b, &c, &d}}, {1, 9, {&a, &b, &c, &d}}, // out of range: no change
     };
     for (const auto& cs : cases) {
         SCList list;
-        for (void* p : {&a, &b, &c, &d})
-            list.Append(p);
+        for (void* p : {&a, &b, &c, &d}) list.Append(p);
         slink* link_of_a = list.FirstLink();
         list.SwapLocations(cs.i, cs.j);
         SCOPED_TRACE(::testing::Message() << cs.i << "," << cs.j);
@@ -211,13 +193,12 @@ TEST(SCList, SwapLocationsRelinks)
     }
 }
 
-TEST(SCList, IteratorWalksFrontToBack)
-{
+TEST(SCList, IteratorWalksFrontToBack) {
     SCList list;
     SCListIterator empty(list);
     EXPECT_EQ(empty.Head(), nullptr);
     list.Append(&a);
-    EXPECT_EQ(empty.Head(), nullptr);  // made while empty: stays ended
+    EXPECT_EQ(empty.Head(), nullptr); // made while empty: stays ended
 
     SCListIterator one(list);
     EXPECT_EQ(one.Head(), &a);
@@ -228,13 +209,11 @@ TEST(SCList, IteratorWalksFrontToBack)
     list.Append(&c);
     SCListIterator it(list);
     std::vector<void*> seen;
-    for (void* p = it.Head(); p; p = it.Next())
-        seen.push_back(p);
+    for (void* p = it.Head(); p; p = it.Next()) seen.push_back(p);
     EXPECT_EQ(seen, (std::vector<void*>{&a, &b, &c}));
 }
 
-std::vector<Item> MakeItems(int n, int distinct_keys, std::uint32_t seed)
-{
+std::vector<Item> MakeItems(int n, int distinct_keys, std::uint32_t seed) {
     std::mt19937 gen(seed);
     std::vector<Item> items(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
@@ -243,23 +222,21 @@ std::vector<Item> MakeItems(int n, int distinct_keys, std::uint32_t seed)
 }
 
 // Sorting results: ascending, a permutation of the input, circle closed; stable below 150.
-TEST(SCListSort, SortsRunsOfEverySize)
-{
+TEST(SCListSort, SortsRunsOfEverySize) {
     struct Case {
         int n;
         int distinct;
         bool stable_expected;
     };
     const std::vector<Case> cases = {
-        {2, 2, true}, {3, 3, true}, {17, 5, true}, {149, 10, true}, {150, 10, false},
+        {2, 2, true},       {3, 3, true},    {17, 5, true},         {149, 10, true},  {150, 10, false},
         {151, 1000, false}, {600, 7, false}, {2000, 100000, false}, {1000, 1, false},
     };
     for (const auto& cs : cases) {
         SCOPED_TRACE(cs.n);
         std::vector<Item> items = MakeItems(cs.n, cs.distinct, static_cast<std::uint32_t>(cs.n));
         SCList list;
-        for (auto& it : items)
-            list.Append(&it);
+        for (auto& it : items) list.Append(&it);
         KeyComparison cmp;
         list.Sort(&cmp);
         std::vector<void*> got = Items(list);
@@ -268,31 +245,27 @@ TEST(SCListSort, SortsRunsOfEverySize)
         EXPECT_TRUE(list.IsSorted(list.FirstLink(), list.TailLink(), &cmp));
 
         std::vector<Item*> expected;
-        for (auto& it : items)
-            expected.push_back(&it);
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](Item* x, Item* y) { return x->key < y->key; });
+        for (auto& it : items) expected.push_back(&it);
+        std::stable_sort(expected.begin(), expected.end(), [](Item* x, Item* y) { return x->key < y->key; });
         std::vector<int> got_keys, want_keys;
         std::vector<Item*> got_items;
         for (void* p : got) {
             got_items.push_back(static_cast<Item*>(p));
             got_keys.push_back(static_cast<Item*>(p)->key);
         }
-        for (Item* p : expected)
-            want_keys.push_back(p->key);
+        for (Item* p : expected) want_keys.push_back(p->key);
         EXPECT_EQ(got_keys, want_keys);
         std::vector<Item*> sorted_got = got_items, sorted_want = expected;
         std::sort(sorted_got.begin(), sorted_got.end());
         std::sort(sorted_want.begin(), sorted_want.end());
-        EXPECT_EQ(sorted_got, sorted_want);  // every item once
+        EXPECT_EQ(sorted_got, sorted_want); // every item once
         if (cs.stable_expected) {
             EXPECT_EQ(got_items, expected);
         }
     }
 }
 
-TEST(SCListSort, ComparisonWithoutOrderChangesNothing)
-{
+TEST(SCListSort, ComparisonWithoutOrderChangesNothing) {
     for (int n : {2, 149, 150, 500}) {
         std::vector<Item> items = MakeItems(n, 50, 7);
         SCList list;
@@ -307,31 +280,26 @@ TEST(SCListSort, ComparisonWithoutOrderChangesNothing)
     }
 }
 
-TEST(SCListSort, SortedAndReversedInputs)
-{
+TEST(SCListSort, SortedAndReversedInputs) {
     for (int n : {149, 150, 1001}) {
         std::vector<Item> items(static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k)
-            items[static_cast<size_t>(k)] = {n - k, k};
+        for (int k = 0; k < n; ++k) items[static_cast<size_t>(k)] = {n - k, k};
         SCList list;
-        for (auto& it : items)
-            list.Append(&it);
+        for (auto& it : items) list.Append(&it);
         KeyComparison cmp;
         list.Sort(&cmp);
         EXPECT_TRUE(list.IsSorted(list.FirstLink(), list.TailLink(), &cmp)) << n;
         EXPECT_EQ(static_cast<Item*>(list.Head())->key, 1);
         EXPECT_EQ(static_cast<Item*>(list.Tail())->key, n);
-        list.Sort(&cmp);  // already sorted
+        list.Sort(&cmp); // already sorted
         EXPECT_TRUE(list.IsSorted(list.FirstLink(), list.TailLink(), &cmp)) << n;
     }
 }
 
-TEST(SCListSort, HelperSteps)
-{
+TEST(SCListSort, HelperSteps) {
     std::vector<Item> items = {{3, 0}, {1, 1}, {2, 2}, {5, 3}};
     SCList list;
-    for (auto& it : items)
-        list.Append(&it);
+    for (auto& it : items) list.Append(&it);
     KeyComparison cmp;
     slink* first = list.FirstLink();
     slink* last = list.TailLink();
@@ -365,4 +333,4 @@ TEST(SCListSort, HelperSteps)
     EXPECT_FALSE(list.SingleBubblePass(first, last, 3, &cmp));
 }
 
-}  // namespace
+} // namespace

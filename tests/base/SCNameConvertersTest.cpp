@@ -9,10 +9,10 @@ namespace {
 CEString W(const char* utf8) { return CEString(utf8); }
 CEString Ch(wchar_t c) { return CEString(1, c); }
 
-constexpr wchar_t kCapitalPi = 0x03A0, kCapitalChi = 0x03A7, kSmallPi = 0x03C0, kAlpha = 0x03B1,
-                  kBeta = 0x03B2, kEpsilon = 0x03B5, kCapitalAlpha = 0x0391, kCapitalGamma = 0x0393,
-                  kSigma = 0x03C3, kFinalSigma = 0x03C2, kCapitalSigma = 0x03A3, kSlot = 0x03A2,
-                  kOmicron = 0x03BF, kCapitalEta = 0x0397, kOmega = 0x03C9;
+constexpr wchar_t kCapitalPi = 0x03A0, kCapitalChi = 0x03A7, kSmallPi = 0x03C0, kAlpha = 0x03B1, kBeta = 0x03B2,
+                  kEpsilon = 0x03B5, kCapitalAlpha = 0x0391, kCapitalGamma = 0x0393, kSigma = 0x03C3,
+                  kFinalSigma = 0x03C2, kCapitalSigma = 0x03A3, kSlot = 0x03A2, kOmicron = 0x03BF, kCapitalEta = 0x0397,
+                  kOmega = 0x03C9;
 
 class UnicodeConverters : public testing::Test {
 protected:
@@ -102,4 +102,4 @@ TEST_F(UnicodeConverters, TablesAreBuiltOncePerClass) {
     EXPECT_NE(&maple.GetUnicodeToStringMap(), &maxima.GetUnicodeToStringMap());
 }
 
-}  // namespace
+} // namespace

@@ -27,15 +27,9 @@ TEST(SCName, TextConstructorSplitsSubscripts) {
         const char* subscript;
     };
     const Row rows[] = {
-        {"x[1]", 1, "x", "1"},
-        {"[1]", 0, "[1]", ""},
-        {"x[]", 0, "x[]", ""},
-        {"x]y[", 0, "x]y[", ""},
-        {"x", 0, "x", ""},
-        {"", 0, "", ""},
-        {"x[1]'", 1, "x", "1"},
-        {"x[1]y", 1, "x", "1"},
-        {"x[a[1]]", 1, "x", "a[1]"},
+        {"x[1]", 1, "x", "1"},       {"[1]", 0, "[1]", ""},  {"x[]", 0, "x[]", ""},
+        {"x]y[", 0, "x]y[", ""},     {"x", 0, "x", ""},      {"", 0, "", ""},
+        {"x[1]'", 1, "x", "1"},      {"x[1]y", 1, "x", "1"}, {"x[a[1]]", 1, "x", "a[1]"},
         {"x[1][2]", 1, "x", "1][2"},
     };
     for (auto const& r : rows) {
@@ -322,4 +316,4 @@ TEST(SCName, NestingLimitOfAStream) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(Utf8Encoding, EncodesEveryLength)
-{
+TEST(Utf8Encoding, EncodesEveryLength) {
     EXPECT_EQ(toUTF8(L""), "");
     EXPECT_EQ(toUTF8(L"A"), "A");
     EXPECT_EQ(toUTF8(L"\u00E9"), "\xC3\xA9");
@@ -25,18 +24,16 @@ TEST(Utf8Encoding, EncodesEveryLength)
     EXPECT_EQ(toUTF8(CEString(text)), text);
 }
 
-TEST(Utf8Encoding, ExpressionSpellsOutGreek)
-{
+TEST(Utf8Encoding, ExpressionSpellsOutGreek) {
     EXPECT_EQ(expressionToUTF8(L"2\u03B1+\u0394x"), "2alpha+Deltax");
     EXPECT_EQ(expressionToUTF8(L"\u03C2\u03C3\u03A9\u03C9"), "sigmasigmaOmegaomega");
     EXPECT_EQ(expressionToUTF8(L"\u03D1\u03D2\u03D5\u03D6\u03F0\u03F1\u03F5"), "thetaUpsilonphipikapparhoepsilon");
     EXPECT_EQ(expressionToUTF8(L"\u00B5\u2126"), "muOmega");
-    EXPECT_EQ(expressionToUTF8(L"\u03A2"), "\xCE\xA2");  // no letter there: copied
+    EXPECT_EQ(expressionToUTF8(L"\u03A2"), "\xCE\xA2"); // no letter there: copied
     EXPECT_EQ(expressionToUTF8(L"\u00E9"), "\xC3\xA9");
 }
 
-TEST(TextHelpers, JsonEscape)
-{
+TEST(TextHelpers, JsonEscape) {
     const struct {
         std::wstring in;
         std::wstring out;
@@ -47,12 +44,10 @@ TEST(TextHelpers, JsonEscape)
         {std::wstring(L"a") + L'\x07' + L'\x0B' + L'\x1F' + L'\x00' + L"z", L"a????z"},
         {L"\u00E9\x7F", L"\u00E9\x7F"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(static_cast<std::wstring>(jsonEscape(CEString(c.in))), c.out);
+    for (const auto& c : cases) EXPECT_EQ(static_cast<std::wstring>(jsonEscape(CEString(c.in))), c.out);
 }
 
-TEST(TextHelpers, XmlEscapeAndFields)
-{
+TEST(TextHelpers, XmlEscapeAndFields) {
     EXPECT_EQ(xmlEscape(CEString(L"a<b & c")), CEString(L"a&lt;b &amp; c"));
     EXPECT_EQ(xmlEscape(CEString(L"\"'>\n\t\r")), CEString(L"&quot;&apos;&gt;   "));
     EXPECT_EQ(quoteField(CEString(L"line"), CEString(L"5")), CEString(L"  \"line\": \"5\""));
@@ -69,26 +64,39 @@ TEST(TextHelpers, XmlEscapeAndFields)
     EXPECT_EQ(implode(list, CEString(L"+")), CEString(L"x+y+z"));
 }
 
-TEST(TextHelpers, TypeStrings)
-{
+TEST(TextHelpers, TypeStrings) {
     const struct {
         geometry_type code;
         const wchar_t* name;
     } cases[] = {
-        {0, L"Unused Symbol"}, {6, L"Circle"}, {7, L"Point"}, {8, L"Line"}, {12, L"Segment"},
-        {15, L"Vector"}, {19, L"Function"}, {20, L"Polar Function"}, {23, L"Locus"},
-        {24, L"Envelope"}, {25, L"Circle Envelope"}, {26, L"Parametric Curve"},
-        {28, L"Central Conic"}, {29, L"Parabola"}, {32, L"Translation Transform"},
-        {33, L"Reflection Transform"}, {34, L"Rotation Transform"}, {35, L"Dilation Transform"},
-        {42, L"Constraint"}, {85, L"Variable"}, {13, L"Unknown Type"}, {86, L"Unknown Type"},
+        {0, L"Unused Symbol"},
+        {6, L"Circle"},
+        {7, L"Point"},
+        {8, L"Line"},
+        {12, L"Segment"},
+        {15, L"Vector"},
+        {19, L"Function"},
+        {20, L"Polar Function"},
+        {23, L"Locus"},
+        {24, L"Envelope"},
+        {25, L"Circle Envelope"},
+        {26, L"Parametric Curve"},
+        {28, L"Central Conic"},
+        {29, L"Parabola"},
+        {32, L"Translation Transform"},
+        {33, L"Reflection Transform"},
+        {34, L"Rotation Transform"},
+        {35, L"Dilation Transform"},
+        {42, L"Constraint"},
+        {85, L"Variable"},
+        {13, L"Unknown Type"},
+        {86, L"Unknown Type"},
         {-1, L"Unknown Type"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetTypeString(c.code), CEString(c.name)) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(GetTypeString(c.code), CEString(c.name)) << c.code;
 }
 
-TEST(NameFormats, PointNames)
-{
+TEST(NameFormats, PointNames) {
     for (const wchar_t* ok : {L"A", L"Z9", L"Ab_3", L"\u03A9", L"Pa_2"})
         EXPECT_TRUE(CFIsValidPointNameFormat(CEString(ok))) << CEString(ok).size();
     for (const wchar_t* bad : {L"", L"a", L"1A", L"A-B", L"AB", L"A\u00E9", L"\u03C9"})
@@ -99,17 +107,16 @@ TEST(NameFormats, PointNames)
     EXPECT_FALSE(CFIsAllowedTrailingChar(L'B'));
 }
 
-TEST(NameFormats, SegmentNames)
-{
+TEST(NameFormats, SegmentNames) {
     const struct {
         const wchar_t* text;
         bool valid;
         const wchar_t* first;
         const wchar_t* second;
     } cases[] = {
-        {L"AB", true, L"A", L"B"},        {L"A1B2", true, L"A1", L"B2"}, {L"A1B", true, L"A1", L"B"},
-        {L"PaQb", true, L"Pa", L"Qb"},    {L"ABC", false, L"", L""},     {L"AA", false, L"", L""},
-        {L"B2B2", false, L"", L""},       {L"A", false, L"", L""},       {L"", false, L"", L""},
+        {L"AB", true, L"A", L"B"},     {L"A1B2", true, L"A1", L"B2"}, {L"A1B", true, L"A1", L"B"},
+        {L"PaQb", true, L"Pa", L"Qb"}, {L"ABC", false, L"", L""},     {L"AA", false, L"", L""},
+        {L"B2B2", false, L"", L""},    {L"A", false, L"", L""},       {L"", false, L"", L""},
     };
     for (const auto& c : cases) {
         CEString first(L"keep"), second(L"keep");
@@ -119,8 +126,7 @@ TEST(NameFormats, SegmentNames)
     }
 }
 
-TEST(NameFormats, SplitAndNormalise)
-{
+TEST(NameFormats, SplitAndNormalise) {
     CEString letters;
     int number = -1;
     splitPointName(CEString(L"Pa_12x"), letters, number);
@@ -138,21 +144,19 @@ TEST(NameFormats, SplitAndNormalise)
         const wchar_t* in;
         const wchar_t* out;
     } cases[] = {
-        {L"BA", L"AB"},     {L"AB", L"AB"},     {L"B1A1", L"A1B1"}, {L"A10A2", L"A2A10"},
-        {L"A2A10", L"A2A10"}, {L"CAb", L"AbC"}, {L"ABC", L"ABC"},   {L"xy", L"xy"},
-        {L"A99999999999B", L"A99999999999B"},
+        {L"BA", L"AB"},       {L"AB", L"AB"},       {L"B1A1", L"A1B1"},
+        {L"A10A2", L"A2A10"}, {L"A2A10", L"A2A10"}, {L"CAb", L"AbC"},
+        {L"ABC", L"ABC"},     {L"xy", L"xy"},       {L"A99999999999B", L"A99999999999B"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CFnormalizeSegmentName(CEString(c.in)), CEString(c.out)) << toUTF8(c.in);
+    for (const auto& c : cases) EXPECT_EQ(CFnormalizeSegmentName(CEString(c.in)), CEString(c.out)) << toUTF8(c.in);
 }
 
-TEST(NameFormats, CircleNames)
-{
+TEST(NameFormats, CircleNames) {
     for (const wchar_t* ok : {L"C5", L"C0", L"C-5", L"C2147483647", L"C-2147483648"})
         EXPECT_TRUE(CFIsValidCircleNameFormat(CEString(ok))) << toUTF8(ok);
-    for (const wchar_t* bad : {L"C", L"C05", L"C+5", L"C5a", L"Ca", L"C2147483648", L"C-0", L"C 1",
-                               L"D5", L"", L"C99999999999999999999"})
+    for (const wchar_t* bad :
+         {L"C", L"C05", L"C+5", L"C5a", L"Ca", L"C2147483648", L"C-0", L"C 1", L"D5", L"", L"C99999999999999999999"})
         EXPECT_FALSE(CFIsValidCircleNameFormat(CEString(bad))) << toUTF8(bad);
 }
 
-}  // namespace
+} // namespace

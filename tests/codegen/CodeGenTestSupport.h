@@ -16,12 +16,10 @@ inline std::string Narrow(CEString const& text) {
     return out;
 }
 
-inline SymScalar Var(char const* name, double value = 0.0) {
-    return SymScalar(CEString(name), SCReal(value), false);
-}
+inline SymScalar Var(char const* name, double value = 0.0) { return SymScalar(CEString(name), SCReal(value), false); }
 
 inline SymScalar Intermediate(char const* name, SymScalar const& definition) {
     return SymScalar(new RVIntermediateVariable(CEString(name), definition));
 }
 
-}  // namespace codegen_test
+} // namespace codegen_test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CodeGenTestSupport.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
@@ -10,7 +11,6 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
-#include "CodeGenTestSupport.h"
 
 namespace {
 
@@ -42,4 +42,4 @@ TEST(CodeGeneratorMerge, SameNamedVariablesOfAllOutputsShareTheFirstInstance) {
     EXPECT_EQ(x2->ReferenceCount(), 1) << "the other instances are no longer in any output";
 }
 
-}  // namespace
+} // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CodeGenTestSupport.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
@@ -16,7 +17,6 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
-#include "CodeGenTestSupport.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ TEST(CodeFragment, AddIndentsByLevelAndEndsEveryLine) {
         char const* line;
         char const* expected;
     };
-    for (Case const& c : {Case{0, "x = 1;", "x = 1;\n"}, Case{2, "", "        \n"}, Case{1, "y", "    y\n"},
-                          Case{-1, "z", "z\n"}}) {
+    for (Case const& c :
+         {Case{0, "x = 1;", "x = 1;\n"}, Case{2, "", "        \n"}, Case{1, "y", "    y\n"}, Case{-1, "z", "z\n"}}) {
         codefragment fragment;
         fragment.level = c.level;
         fragment.Add(CEString(c.line));
@@ -99,7 +99,7 @@ TEST(CodeGeneratorVocabulary, NamesPerGenerator) {
         char const* power;
         char const* abs;
         char const* atan2;
-        char const* logical;  // not, and, or joined by blanks
+        char const* logical; // not, and, or joined by blanks
     };
     auto lua_bare = std::make_shared<LuaCodeGenerator>();
     lua_bare->math_library = false;
@@ -109,22 +109,20 @@ TEST(CodeGeneratorVocabulary, NamesPerGenerator) {
         {"maple", std::make_shared<MapleCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||"},
         {"c", std::make_shared<CCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||"},
         {"cpp", std::make_shared<CppCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||"},
-        {"csharp", std::make_shared<CSharpCodeGenerator>(), "Math.PI", "Math.Pow", "Math.Abs", "Math.Atan2",
-         "! && ||"},
+        {"csharp", std::make_shared<CSharpCodeGenerator>(), "Math.PI", "Math.Pow", "Math.Abs", "Math.Atan2", "! && ||"},
         {"java", std::make_shared<JavaCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2", "! && ||"},
         {"java applet", java_applet, "Math.PI", "safePow", "Math.abs", "Math.atan2", "! && ||"},
         {"javascript", std::make_shared<JavaScriptCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2",
          "! && ||"},
-        {"actionscript", std::make_shared<ActionScriptCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs",
-         "Math.atan2", "! && ||"},
+        {"actionscript", std::make_shared<ActionScriptCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2",
+         "! && ||"},
         {"python", std::make_shared<PythonCodeGenerator>(), "math.pi", "math.pow", "math.fabs", "math.atan2",
          "not and or"},
         {"vb", std::make_shared<VBCodeGenerator>(), "Math.Pi", "Math.Pow", "Math.Abs", "Math.Atan2", "Not And Or"},
         {"vba", std::make_shared<VBACodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "Not And Or"},
         {"lua", std::make_shared<LuaCodeGenerator>(), "math.pi", "math.pow", "math.abs", "math.atan2", "not and or"},
         {"lua bare", lua_bare, "math.pi", "pow", "abs", "atan2", "not and or"},
-        {"matlab", std::make_shared<MatlabCodeGenerator>(), "3.1415926535897932", "power", "abs", "atan2",
-         "! && ||"},
+        {"matlab", std::make_shared<MatlabCodeGenerator>(), "3.1415926535897932", "power", "abs", "atan2", "! && ||"},
     };
     for (Row const& row : rows) {
         CodeGenerator& g = *row.generator;
@@ -132,9 +130,9 @@ TEST(CodeGeneratorVocabulary, NamesPerGenerator) {
         EXPECT_EQ(Narrow(g.PowerName()), row.power) << row.label;
         EXPECT_EQ(Narrow(g.AbsName()), row.abs) << row.label;
         EXPECT_EQ(Narrow(g.ATan2Name()), row.atan2) << row.label;
-        EXPECT_EQ(Narrow(g.LogicalNotSymbol() + CEString(" ") + g.LogicalAndSymbol() + CEString(" ") +
-                         g.LogicalOrSymbol()),
-                  row.logical)
+        EXPECT_EQ(
+            Narrow(g.LogicalNotSymbol() + CEString(" ") + g.LogicalAndSymbol() + CEString(" ") + g.LogicalOrSymbol()),
+            row.logical)
             << row.label;
         EXPECT_EQ(Narrow(g.AssignmentOperator()), "=") << row.label;
     }
@@ -207,7 +205,7 @@ TEST(CodeGeneratorStatements, CBlocksKeepTheirIndentation) {
     c.AddElse(f);
     c.AddLocalDeclarationLine(CEString("v"), CEString("1"), f);
     c.AddIfEnd(f);
-    c.AddIfEnd(f);  // never below level 0
+    c.AddIfEnd(f); // never below level 0
     EXPECT_EQ(Narrow(f.text),
               "for(i = a;i<=b;i+= h)\n{\n        s = s+1;\n}\n"
               "if (d<0)\n{\n        double u;\n}\nelse\n{\n        double v = 1;\n}\n}\n");
@@ -291,7 +289,7 @@ TEST(CodeGeneratorDrivers, InputsAndLocalsAreListedOnce) {
     EXPECT_EQ(locals.first()->GetRValue(), t.GetRValue());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -302,7 +300,7 @@ std::string Code(RValue* node, CodeGenerator& generator) {
 
 bool Has(std::string const& text, char const* part) { return text.find(part) != std::string::npos; }
 
-}  // namespace
+} // namespace
 
 // Functions a language lacks are written through the ones it has.
 TEST(FunctionCode, MissingFunctionsAreRewrittenForTheGenerator) {

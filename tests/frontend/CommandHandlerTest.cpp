@@ -17,15 +17,14 @@ struct Session {
     void Line(int number, const std::string& text) { handler.dispatch(number, text, parser.parseLine(text)); }
 };
 
-TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine)
-{
+TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine) {
     Session run;
     run.Line(1, "frob X Y");
     run.Line(2, "");
     run.Line(3, "# comment");
     run.Line(4, "frob X");
     run.Line(5, "invalidcommand");       // no argument: nothing
-    run.Line(6, "invalidcommand Zap q");  // reports its first argument
+    run.Line(6, "invalidcommand Zap q"); // reports its first argument
     run.Line(7, "Frob");
 
     const auto& errors = run.handler.GetModel().GetErrors();
@@ -34,7 +33,9 @@ TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine)
         int line;
         const wchar_t* command;
         const wchar_t* word;
-    } expected[] = {{1, L"frob X Y", L"frob"}, {4, L"frob X", L"frob"}, {6, L"invalidcommand Zap q", L"Zap"},
+    } expected[] = {{1, L"frob X Y", L"frob"},
+                    {4, L"frob X", L"frob"},
+                    {6, L"invalidcommand Zap q", L"Zap"},
                     {7, L"Frob", L"frob"}};
     for (std::size_t k = 0; k < errors.size(); ++k) {
         EXPECT_EQ(errors[k]->line, expected[k].line);
@@ -44,8 +45,7 @@ TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine)
     }
 }
 
-TEST(CommandHandler, ErrorArrayAndResultFrame)
-{
+TEST(CommandHandler, ErrorArrayAndResultFrame) {
     Session run;
     EXPECT_EQ(run.handler.CollectErrorJson(), CEString(L"[]"));
     std::vector<std::string> formats;
@@ -56,8 +56,9 @@ TEST(CommandHandler, ErrorArrayAndResultFrame)
     Session bad;
     bad.Line(2, "a");
     bad.Line(3, "b \"\\q\"");
-    const std::string first = "{\n  \"line\": 2,\n  \"command\": \"a\",\n  \"type\": \"unknown_command_error\",\n"
-                              "  \"message\": \"a does not match any known commands.\",\n  \"command_word\": \"a\"\n}";
+    const std::string first =
+        "{\n  \"line\": 2,\n  \"command\": \"a\",\n  \"type\": \"unknown_command_error\",\n"
+        "  \"message\": \"a does not match any known commands.\",\n  \"command_word\": \"a\"\n}";
     const std::string second =
         "{\n  \"line\": 3,\n  \"command\": \"b \\\"\\\\q\\\"\",\n  \"type\": \"unknown_command_error\",\n"
         "  \"message\": \"b does not match any known commands.\",\n  \"command_word\": \"b\"\n}";
@@ -67,4 +68,4 @@ TEST(CommandHandler, ErrorArrayAndResultFrame)
     EXPECT_EQ(bad.handler.GetModel().GetTimeBudget(), 30);
 }
 
-}  // namespace
+} // namespace

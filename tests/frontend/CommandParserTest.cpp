@@ -10,28 +10,27 @@
 namespace {
 
 struct Recorder {
-    std::vector<std::string> calls;  // "<handler>:<word>"
+    std::vector<std::string> calls; // "<handler>:<word>"
 };
 
-CommandParser MakeParser(Recorder& rec)
-{
+CommandParser MakeParser(Recorder& rec) {
     CommandParser parser;
-    parser.registerCommand("point", [&rec](const ParsedCommand& c) { rec.calls.push_back("point:" + toUTF8(c.command)); });
+    parser.registerCommand("point",
+                           [&rec](const ParsedCommand& c) { rec.calls.push_back("point:" + toUTF8(c.command)); });
     parser.registerCommand("invalidcommand",
                            [&rec](const ParsedCommand& c) { rec.calls.push_back("invalid:" + toUTF8(c.command)); });
     parser.registerMetaCommand("anglemode", [&rec](const ParsedCommand&) { rec.calls.push_back("anglemode"); });
     return parser;
 }
 
-TEST(CommandParser, LinesSplitIntoWordArgumentsAndOptions)
-{
+TEST(CommandParser, LinesSplitIntoWordArgumentsAndOptions) {
     using Options = std::map<std::string, std::string>;
     const struct {
         std::string line;
         std::string word;
         std::vector<std::string> args;
         Options options;
-        std::string handler;  // empty: no handler ran
+        std::string handler; // empty: no handler ran
     } cases[] = {
         {"", "", {}, {}, ""},
         {" \t ", "", {}, {}, ""},
@@ -79,8 +78,7 @@ TEST(CommandParser, LinesSplitIntoWordArgumentsAndOptions)
     }
 }
 
-TEST(CommandParser, RegistryLookupsIgnoreLetterCase)
-{
+TEST(CommandParser, RegistryLookupsIgnoreLetterCase) {
     Recorder rec;
     CommandParser parser = MakeParser(rec);
     EXPECT_TRUE(parser.isCommand("Point"));
@@ -98,8 +96,7 @@ TEST(CommandParser, RegistryLookupsIgnoreLetterCase)
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"second", "invalid:line"}));
 }
 
-TEST(CommandParser, HandlerExceptionsPassThrough)
-{
+TEST(CommandParser, HandlerExceptionsPassThrough) {
     CommandParser parser;
     parser.registerCommand("boom", [](const ParsedCommand&) { throw std::runtime_error("boom"); });
     EXPECT_THROW(parser.parseLine("boom"), std::runtime_error);
@@ -108,4 +105,4 @@ TEST(CommandParser, HandlerExceptionsPassThrough)
     EXPECT_EQ(parsed.args, (std::vector<std::string>{"frob", "1"}));
 }
 
-}  // namespace
+} // namespace

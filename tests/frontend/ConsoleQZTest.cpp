@@ -19,15 +19,16 @@ struct ArgsCase {
     std::vector<std::string> formats;
 };
 
-TEST(ReadArguments, OutputSelectionRules)
-{
+TEST(ReadArguments, OutputSelectionRules) {
     const ArgsCase cases[] = {
         {{}, 0x1, {}},
         {{"equationformats=tex"}, 0x0, {"tex"}},
         {{"equationformats=tex", "xml"}, 0x1, {"tex"}},
         {{"testsvg", "all"}, 0xFFFFFFEFu, {}},
         {{"all", "testsvg"}, 0xFFFFFFFFu, {}},
-        {{"svg", "--APP", "dxf", "smoketest", "allformats", "lumbra_export_test"}, 0x2 | 0x4 | 0x40 | 0x8 | 0x20 | 0x80, {}},
+        {{"svg", "--APP", "dxf", "smoketest", "allformats", "lumbra_export_test"},
+         0x2 | 0x4 | 0x40 | 0x8 | 0x20 | 0x80,
+         {}},
         {{"EquationFormats=C,,Tex,"}, 0x0, {"c", "tex"}},
         {{"equationformats=a,b", "equationformats=c"}, 0x0, {"c"}},
         {{"equationformats="}, 0x1, {}},
@@ -44,12 +45,11 @@ TEST(ReadArguments, OutputSelectionRules)
     }
 }
 
-TEST(ReadArguments, SolverSettings)
-{
+TEST(ReadArguments, SolverSettings) {
     RunSettings s;
     std::ostringstream out, err;
-    ASSERT_TRUE(ReadArguments({"nooptimize", "-NoResolve", "test", "timeout=7", "maxiterations=-2", "seed=9"}, s,
-                              out, err));
+    ASSERT_TRUE(
+        ReadArguments({"nooptimize", "-NoResolve", "test", "timeout=7", "maxiterations=-2", "seed=9"}, s, out, err));
     EXPECT_TRUE(s.noOptimize);
     EXPECT_TRUE(s.noResolve);
     EXPECT_TRUE(s.testOnly);
@@ -81,8 +81,7 @@ struct FatalCase {
     std::string expectedErr;
 };
 
-TEST(RunLines, FatalErrorsAreReportedWithTheLine)
-{
+TEST(RunLines, FatalErrorsAreReportedWithTheLine) {
     const FatalCase cases[] = {
         {"wide error", [] { throw WideError(L"Reflection impossible \u00E9"); },
          "Error:\n(Line 3) boom X \"q\": Reflection impossible \xC3\xA9\n"},
@@ -104,4 +103,4 @@ TEST(RunLines, FatalErrorsAreReportedWithTheLine)
     }
 }
 
-}  // namespace
+} // namespace

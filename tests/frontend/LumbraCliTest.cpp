@@ -54,30 +54,26 @@ const char* const kHelp =
     "\n"
     "Lumbra language reference: https://lumbra.example/language.html\n";
 
-ProcessResult Lumbra(const std::vector<std::string>& args, const std::string& input = "", bool keepStdinOpen = false)
-{
+ProcessResult Lumbra(const std::vector<std::string>& args, const std::string& input = "", bool keepStdinOpen = false) {
     return RunProcess(LUMBRA_BIN, args, input, keepStdinOpen);
 }
 
-std::string Frame(long long seed, const std::string& errors = "[]")
-{
-    return "{\n  \"version\": \"0.3.2\",\n  \"seed\": " + std::to_string(seed) + ",\n  \"errors\": " + errors +
-           "\n}\n";
+std::string Frame(long long seed, const std::string& errors = "[]") {
+    return "{\n  \"version\": \"0.3.2\",\n  \"seed\": " + std::to_string(seed) + ",\n  \"errors\": " + errors + "\n}\n";
 }
 
-std::string Unknown(int line, const std::string& command, const std::string& word)
-{
+std::string Unknown(int line, const std::string& command, const std::string& word) {
     return "{\n  \"line\": " + std::to_string(line) + ",\n  \"command\": \"" + command +
            "\",\n  \"type\": \"unknown_command_error\",\n  \"message\": \"" + word +
            " does not match any known commands.\",\n  \"command_word\": \"" + word + "\"\n}";
 }
 
 // The seed taken from the clock: the run's time in whole seconds, cut to 32 bits.
-void ExpectClockSeeded(const ProcessResult& r, std::time_t before)
-{
+void ExpectClockSeeded(const ProcessResult& r, std::time_t before) {
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.out, m, std::regex("\\{\n  \"version\": \"0.3.2\",\n  \"seed\": (-?[0-9]+),\n"
-                                                      "  \"errors\": \\[\\]\n\\}\n")))
+    ASSERT_TRUE(std::regex_match(r.out, m,
+                                 std::regex("\\{\n  \"version\": \"0.3.2\",\n  \"seed\": (-?[0-9]+),\n"
+                                            "  \"errors\": \\[\\]\n\\}\n")))
         << r.out;
     const long long seed = std::stoll(m[1].str());
     const long long low = static_cast<std::int32_t>(static_cast<std::uint32_t>(before));
@@ -86,8 +82,7 @@ void ExpectClockSeeded(const ProcessResult& r, std::time_t before)
     EXPECT_LE(seed, high);
 }
 
-TEST(LumbraCli, HelpAndVersionExitAtOnceWithoutReadingInput)
-{
+TEST(LumbraCli, HelpAndVersionExitAtOnceWithoutReadingInput) {
     struct Case {
         std::vector<std::string> args;
         std::string out;
@@ -100,7 +95,8 @@ TEST(LumbraCli, HelpAndVersionExitAtOnceWithoutReadingInput)
         {{"svg", "help", "seed=x"}, kHelp, ""},
         {{"seed=x", "help"}, kHelp, "Warning: invalid seed value 'x'\n"},
         {{"version"}, "0.3.2\n", ""},
-        {{"frob", "--VERSION", "help"}, "0.3.2\n",
+        {{"frob", "--VERSION", "help"},
+         "0.3.2\n",
          "Warning: ignoring unrecognized argument 'frob'. Run lumbra --help for usage.\n"},
         {{"test"}, "", ""},
         {{"test", "seed=3", "xml"}, "", ""},
@@ -115,8 +111,7 @@ TEST(LumbraCli, HelpAndVersionExitAtOnceWithoutReadingInput)
     }
 }
 
-TEST(LumbraCli, SeedOption)
-{
+TEST(LumbraCli, SeedOption) {
     struct Case {
         std::vector<std::string> args;
         long long seed;
@@ -125,7 +120,7 @@ TEST(LumbraCli, SeedOption)
     const Case cases[] = {
         {{"seed=42"}, 42, ""},
         {{"seed=-5"}, -5, ""},
-        {{"seed=4294967297"}, 1, ""},       // 2^32 + 1: low 32 bits
+        {{"seed=4294967297"}, 1, ""}, // 2^32 + 1: low 32 bits
         {{"seed=2147483648"}, -2147483648LL, ""},
         {{"seed=12abc"}, 12, ""},
         {{"SEED=  +7"}, 7, ""},
@@ -142,8 +137,7 @@ TEST(LumbraCli, SeedOption)
     }
 }
 
-TEST(LumbraCli, InvalidSeedFallsBackToTheClock)
-{
+TEST(LumbraCli, InvalidSeedFallsBackToTheClock) {
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -163,8 +157,7 @@ TEST(LumbraCli, InvalidSeedFallsBackToTheClock)
     }
 }
 
-TEST(LumbraCli, NumericOptionsAndWarnings)
-{
+TEST(LumbraCli, NumericOptionsAndWarnings) {
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -194,8 +187,7 @@ TEST(LumbraCli, NumericOptionsAndWarnings)
     }
 }
 
-TEST(LumbraCli, UnknownCommandsAreReportedPerLine)
-{
+TEST(LumbraCli, UnknownCommandsAreReportedPerLine) {
     const std::string input =
         "frob A B\r\n"      // line 1, CRLF
         "\r\n"              // line 2, blank
@@ -213,8 +205,7 @@ TEST(LumbraCli, UnknownCommandsAreReportedPerLine)
     EXPECT_EQ(r.out, Frame(3, errors));
 }
 
-TEST(LumbraCli, EmptyAndBlankInputs)
-{
+TEST(LumbraCli, EmptyAndBlankInputs) {
     for (const std::string input : {"", "\n", "\r\n", "\n\n\n", "# only a comment"}) {
         const ProcessResult r = Lumbra({"seed=0"}, input);
         EXPECT_EQ(r.exitStatus, 0);
@@ -223,8 +214,7 @@ TEST(LumbraCli, EmptyAndBlankInputs)
     }
 }
 
-TEST(LumbraCli, LongAndBinaryInputNeverCrashes)
-{
+TEST(LumbraCli, LongAndBinaryInputNeverCrashes) {
     std::string input(200000, 'x');
     input += "\n";
     input += std::string("a\0b\n", 4);
@@ -237,6 +227,6 @@ TEST(LumbraCli, LongAndBinaryInputNeverCrashes)
     EXPECT_NE(r.out.find("\"line\": 5,"), std::string::npos);
 }
 
-}  // namespace
+} // namespace
 
-#endif  // LUMBRA_BIN
+#endif // LUMBRA_BIN

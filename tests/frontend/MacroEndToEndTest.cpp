@@ -205,4 +205,4 @@ TEST_F(MacroEndToEnd, RunawayExpansionIsAFatalError) {
     EXPECT_EQ(run.err, "Error:\n(Line 42) xv d40(a): macro expansion makes the line longer than 1048576 bytes\n");
 }
 
-}  // namespace
+} // namespace

@@ -19,14 +19,13 @@ struct Rewrite {
 TEST(MacroExpanderPhase, RewritesEveryClosedCall) {
     const Rewrite cases[] = {
         {"y=@phase(theta)+1", "y=((theta)-2*pi*floor((theta)/(2*pi)))+1"},
-        {"@phase(a(b)c) and @phase(d)",
-         "((a(b)c)-2*pi*floor((a(b)c)/(2*pi))) and ((d)-2*pi*floor((d)/(2*pi)))"},
+        {"@phase(a(b)c) and @phase(d)", "((a(b)c)-2*pi*floor((a(b)c)/(2*pi))) and ((d)-2*pi*floor((d)/(2*pi)))"},
         {"@phase(@phase(a))", "((@phase(a))-2*pi*floor((@phase(a))/(2*pi)))"},
         {"@phase()", "(()-2*pi*floor(()/(2*pi)))"},
         {"@phase(a) @phase(b", "((a)-2*pi*floor((a)/(2*pi))) @phase(b"},
         {"@phase(unclosed @phase(x)", "@phase(unclosed @phase(x)"},
         {"a @phase(", "a @phase("},
-        {"x@phase(\"q)\")", "x((\"q)-2*pi*floor((\"q)/(2*pi)))\")"},  // quotes mean nothing
+        {"x@phase(\"q)\")", "x((\"q)-2*pi*floor((\"q)/(2*pi)))\")"}, // quotes mean nothing
         {"@PHASE(a) phase(a)", "@PHASE(a) phase(a)"},
         {"", ""},
     };
@@ -37,8 +36,7 @@ TEST(MacroExpanderLaws, ExpandsCallsWithFourArguments) {
     const std::string mh0123 = "(0+(1-0)*((1-cos(pi*(3)/(2)))/2))";
     const Rewrite cases[] = {
         {"y = mh(0, 10, pi, theta)", "y = (0+(10-0)*((1-cos(pi*(theta)/(pi)))/2))"},
-        {"p345( a , b , len , x )",
-         "(a+(b-a)*(10*pow((x)/(len),3)-15*pow((x)/(len),4)+6*pow((x)/(len),5)))"},
+        {"p345( a , b , len , x )", "(a+(b-a)*(10*pow((x)/(len),3)-15*pow((x)/(len),4)+6*pow((x)/(len),5)))"},
         {"mh(,,,)", "(+(-)*((1-cos(pi*()/()))/2))"},
         {"mh(0,1,2)", "mh(0,1,2)"},
         {"MH(0,1,2,3)", "MH(0,1,2,3)"},
@@ -47,14 +45,14 @@ TEST(MacroExpanderLaws, ExpandsCallsWithFourArguments) {
         {"_mh(0,1,2,3)", "_mh(0,1,2,3)"},
         {"2mh(0,1,2,3)", "2mh(0,1,2,3)"},
         {"mh(a,b,c,d", "mh(a,b,c,d"},
-        {"+mh(0,1,2,3)", "+" "(0+(1-0)*((1-cos(pi*(3)/(2)))/2))"},
-        {"mh(0,1,2,3) mh(0,1,2,3)",
-         "(0+(1-0)*((1-cos(pi*(3)/(2)))/2)) (0+(1-0)*((1-cos(pi*(3)/(2)))/2))"},
+        {"+mh(0,1,2,3)",
+         "+"
+         "(0+(1-0)*((1-cos(pi*(3)/(2)))/2))"},
+        {"mh(0,1,2,3) mh(0,1,2,3)", "(0+(1-0)*((1-cos(pi*(3)/(2)))/2)) (0+(1-0)*((1-cos(pi*(3)/(2)))/2))"},
         {"mh(0,1,pi,cyc(0,1,2,t))", "mh(0,1,pi,(0+(1-0)*((t)/(2)-(sin(2*pi*(t)/(2)))/(2*pi))))"},
         {"mh(0,1,2,mh(0,1,2,3))", "mh(0,1,2,mh(0,1,2,3))"},
         {"mh(0,1,2,3,4) cyc(0,1,2,3)", "mh(0,1,2,3,4) (0+(1-0)*((3)/(2)-(sin(2*pi*(3)/(2)))/(2*pi)))"},
-        {"p4567(0,1,2,3)",
-         "(0+(1-0)*(35*pow((3)/(2),4)-84*pow((3)/(2),5)+70*pow((3)/(2),6)-20*pow((3)/(2),7)))"},
+        {"p4567(0,1,2,3)", "(0+(1-0)*(35*pow((3)/(2),4)-84*pow((3)/(2),5)+70*pow((3)/(2),6)-20*pow((3)/(2),7)))"},
         {"mh(", "mh("},
     };
     for (const Rewrite& c : cases) EXPECT_EQ(MacroExpander::expandDisplacementMacros(c.input), c.expected) << c.input;
@@ -63,8 +61,8 @@ TEST(MacroExpanderLaws, ExpandsCallsWithFourArguments) {
 TEST(MacroExpanderLaws, EarlierLawNestsInsideLaterOne) {
     const std::string inner =
         MacroExpander::expandDisplacementPrimitive("mh(0,1,2,3)", "mh", MacroExpander::MH_TEMPLATE);
-    const std::string outer = MacroExpander::expandDisplacementPrimitive("p345(0,1,2," + inner + ")", "p345",
-                                                                         MacroExpander::P345_TEMPLATE);
+    const std::string outer =
+        MacroExpander::expandDisplacementPrimitive("p345(0,1,2," + inner + ")", "p345", MacroExpander::P345_TEMPLATE);
     EXPECT_EQ(MacroExpander::expandDisplacementMacros("p345(0,1,2,mh(0,1,2,3))"), outer);
     EXPECT_EQ(outer.find("mh("), std::string::npos);
     EXPECT_EQ(outer.find("p345("), std::string::npos);
@@ -94,10 +92,12 @@ TEST(MacroExpanderCam, RecognisesLinesByPrefix) {
         bool isMacro;
     };
     const Case cases[] = {
-        {"@osc_flat", true},           {"@recip_roller", true},        {"@osc_roller(", true},
-        {"@osc_flatten(1,2,3,4,5)", true}, {"@recip_flat(1,2,x)", true}, {"@osc_fla", false},
-        {"@recip_rolle", false},       {" @osc_flat(1)", false},       {"@OSC_FLAT(1)", false},
-        {"", false},                   {"recip_flat(1,2,x)", false},
+        {"@osc_flat", true},          {"@recip_roller", true},
+        {"@osc_roller(", true},       {"@osc_flatten(1,2,3,4,5)", true},
+        {"@recip_flat(1,2,x)", true}, {"@osc_fla", false},
+        {"@recip_rolle", false},      {" @osc_flat(1)", false},
+        {"@OSC_FLAT(1)", false},      {"", false},
+        {"recip_flat(1,2,x)", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MacroExpander::isMacro(c.line), c.isMacro) << c.line;
     EXPECT_TRUE(MacroExpander::startsWith("abc", ""));
@@ -105,13 +105,21 @@ TEST(MacroExpanderCam, RecognisesLinesByPrefix) {
 }
 
 TEST(MacroExpanderCam, OscRollerWritesItsFifteenLines) {
-    const std::vector<std::string> expected = {
-        "point A visible=false", "point B visible=false", "point C visible=false",
-        "coordinates A 0 0",     "distance A B 10.000000", "distance B C 20.000000",
-        "segment A B",           "segment B C",            "direction AB theta",
-        "circle base A ",        "radius base 9.205203",   "circle roll C",
-        "radius roll 3.000000",  "envelope cam roll theta 0 6.2832 position=negative",
-        "value theta 0"};
+    const std::vector<std::string> expected = {"point A visible=false",
+                                               "point B visible=false",
+                                               "point C visible=false",
+                                               "coordinates A 0 0",
+                                               "distance A B 10.000000",
+                                               "distance B C 20.000000",
+                                               "segment A B",
+                                               "segment B C",
+                                               "direction AB theta",
+                                               "circle base A ",
+                                               "radius base 9.205203",
+                                               "circle roll C",
+                                               "radius roll 3.000000",
+                                               "envelope cam roll theta 0 6.2832 position=negative",
+                                               "value theta 0"};
     EXPECT_EQ(MacroExpander::expandMacro("@osc_roller(0.5, 10, 20, 3, a, b, outside)"), expected);
     const auto inside = MacroExpander::expandMacro("@osc_roller(0.5, 10, 20, 3, a, b, inside)");
     EXPECT_EQ(inside[13], "envelope cam roll theta 0 6.2832 position=positive");
@@ -119,50 +127,69 @@ TEST(MacroExpanderCam, OscRollerWritesItsFifteenLines) {
 
 TEST(MacroExpanderCam, OscFlatWritesItsTwentyNineLines) {
     const std::vector<std::string> lines = MacroExpander::expandMacro("@osc_flat(1.2, 50, 8, a, b)");
-    const std::vector<std::string> expected = {
-        "point A visible=false", "point B visible=false", "point C visible=false", "point D visible=false",
-        "point E visible=false", "point F visible=false", "coordinates A 0 0",     "distance A B 50.000000",
-        "distance B C 50.000000", "segment A B",          "segment B C",           "direction AB theta",
-        "circle base A",          "radius base 38.601954", "segment C D",          "segment D E",
-        "segment E F",            "midpoint F B C",        "parallel EF CD",       "distance CB DE 8.000000",
-        "segment C D",            "segment D E",           "segment E F",          "perpendicular BC CD",
-        "clockwise A B C",        "clockwise B C D",       "clockwise C D E",      "envelope cam DE theta 0 6.2832",
-        "value theta 0"};
+    const std::vector<std::string> expected = {"point A visible=false",
+                                               "point B visible=false",
+                                               "point C visible=false",
+                                               "point D visible=false",
+                                               "point E visible=false",
+                                               "point F visible=false",
+                                               "coordinates A 0 0",
+                                               "distance A B 50.000000",
+                                               "distance B C 50.000000",
+                                               "segment A B",
+                                               "segment B C",
+                                               "direction AB theta",
+                                               "circle base A",
+                                               "radius base 38.601954",
+                                               "segment C D",
+                                               "segment D E",
+                                               "segment E F",
+                                               "midpoint F B C",
+                                               "parallel EF CD",
+                                               "distance CB DE 8.000000",
+                                               "segment C D",
+                                               "segment D E",
+                                               "segment E F",
+                                               "perpendicular BC CD",
+                                               "clockwise A B C",
+                                               "clockwise B C D",
+                                               "clockwise C D E",
+                                               "envelope cam DE theta 0 6.2832",
+                                               "value theta 0"};
     EXPECT_EQ(lines, expected);
 }
 
 TEST(MacroExpanderCam, RecipFlatWritesItsThirtyLines) {
-    const std::vector<std::string> expected = {
-        "point O",
-        "coordinates O 0 0",
-        "line ln visible=false",
-        "incident O ln",
-        "direction ln theta",
-        "line perp visible=false",
-        "perpendicular perp ln",
-        "incident O perp",
-        "point A visible=false",
-        "distance A ln 4.000000",
-        "incident A perp",
-        "point B visible=false",
-        "segment A B visible=false",
-        "direction AB theta",
-        "circle base O",
-        "radius base 25.000000",
-        "point C visible=false",
-        "segment B C",
-        "distance B C 25.000000/2",
-        "incident C AB",
-        "point E visible=false",
-        "point F visible=false",
-        "segment E F",
-        "incident B EF",
-        "between B E F",
-        "distance B E 25.000000/2",
-        "distance E F 25.000000",
-        "perpendicular EF AB",
-        "envelope cam EF theta 0 6.2832 position=negative",
-        "value theta 1.5708"};
+    const std::vector<std::string> expected = {"point O",
+                                               "coordinates O 0 0",
+                                               "line ln visible=false",
+                                               "incident O ln",
+                                               "direction ln theta",
+                                               "line perp visible=false",
+                                               "perpendicular perp ln",
+                                               "incident O perp",
+                                               "point A visible=false",
+                                               "distance A ln 4.000000",
+                                               "incident A perp",
+                                               "point B visible=false",
+                                               "segment A B visible=false",
+                                               "direction AB theta",
+                                               "circle base O",
+                                               "radius base 25.000000",
+                                               "point C visible=false",
+                                               "segment B C",
+                                               "distance B C 25.000000/2",
+                                               "incident C AB",
+                                               "point E visible=false",
+                                               "point F visible=false",
+                                               "segment E F",
+                                               "incident B EF",
+                                               "between B E F",
+                                               "distance B E 25.000000/2",
+                                               "distance E F 25.000000",
+                                               "perpendicular EF AB",
+                                               "envelope cam EF theta 0 6.2832 position=negative",
+                                               "value theta 1.5708"};
     EXPECT_EQ(MacroExpander::expandMacro("@recip_flat(25, 4, x)"), expected);
     // Text between the name and "(" and after the last ")" is ignored.
     EXPECT_EQ(MacroExpander::expandMacro("@recip_flat (25, 4, x) trailing"), expected);
@@ -178,7 +205,9 @@ TEST(MacroExpanderCam, RecipRollerSharesTheFrameAndShowsB) {
     }
     EXPECT_EQ(roller[11], "point B");
     const std::vector<std::string> tail(roller.begin() + 18, roller.end());
-    const std::vector<std::string> expectedTail = {"distance B C  20.000000", "incident C AB", "circle roll B",
+    const std::vector<std::string> expectedTail = {"distance B C  20.000000",
+                                                   "incident C AB",
+                                                   "circle roll B",
                                                    "radius roll 5.000000",
                                                    "envelope cam roll theta 0 6.2832 position=negative",
                                                    "value theta 1.5708"};
@@ -260,4 +289,4 @@ TEST(MacroExpanderCam, RefusesMalformedCalls) {
     EXPECT_EQ(MacroExpander::parseRecipFlatArgs("@recip_flat(1e-999, 1, x)").baseRadius, 0.0);
 }
 
-}  // namespace
+} // namespace

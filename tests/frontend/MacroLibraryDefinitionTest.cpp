@@ -43,9 +43,15 @@ TEST(MacroDefinition, RecognisesDefinitionStarts) {
         const char* line;
         bool start;
     } cases[] = {
-        {"@macro", true},        {"  @macro f(x) = x", true}, {"@macro(x) = x", true},
-        {"@macro\tf", true},     {"@macros f(x) = x", false}, {"@Macro f(x) = x", false},
-        {"# @macro f(x)", false}, {"", false},                {"@macr", false},
+        {"@macro", true},
+        {"  @macro f(x) = x", true},
+        {"@macro(x) = x", true},
+        {"@macro\tf", true},
+        {"@macros f(x) = x", false},
+        {"@Macro f(x) = x", false},
+        {"# @macro f(x)", false},
+        {"", false},
+        {"@macr", false},
     };
     for (const auto& c : cases) EXPECT_EQ(lib.isDefinitionStart(c.line), c.start) << c.line;
 }
@@ -64,15 +70,16 @@ TEST(MacroDefinition, StoresFunctionalAndStructuralRecords) {
     EXPECT_TRUE(f->params[2].hasDefault);
     EXPECT_EQ(f->params[2].defaultValue, "");
 
-    EXPECT_EQ(define(lib, {"@macro box(A, B=1) {", "point P", "  segment AP  ", "circle c P B name=c",
-                           "point R color=P", "  }  "},
-                     7),
-              12);
+    EXPECT_EQ(
+        define(lib,
+               {"@macro box(A, B=1) {", "point P", "  segment AP  ", "circle c P B name=c", "point R color=P", "  }  "},
+               7),
+        12);
     const MacroDef* box = lib.find("box");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->functional);
-    EXPECT_EQ(box->body, (std::vector<std::string>{"point P", "  segment AP  ", "circle c P B name=c",
-                                                   "point R color=P"}));
+    EXPECT_EQ(box->body,
+              (std::vector<std::string>{"point P", "  segment AP  ", "circle c P B name=c", "point R color=P"}));
     // AP is rewritten point by point; color=P does not make a local.
     EXPECT_EQ(box->locals, (std::set<std::string, std::less<>>{"P", "R", "c"}));
     EXPECT_EQ(box->line, 7);
@@ -148,8 +155,7 @@ TEST(MacroDefinition, RefusesMalformedDefinitions) {
         {{"@macro macro(x) = x"}, "'macro' is a macro directive and cannot be used as a macro name (line 5)"},
         {{"@macro circle(x) = x"}, "macro 'circle' would shadow the command of the same name (line 5)"},
         {{"@macro sqrt(x) = x"}, "macro 'sqrt' would shadow the built-in function of the same name (line 5)"},
-        {{"@macro phase(x) = x"},
-         "macro 'phase' would shadow the built-in expression macro of the same name (line 5)"},
+        {{"@macro phase(x) = x"}, "macro 'phase' would shadow the built-in expression macro of the same name (line 5)"},
         {{"@macro osc_flat(x) = x"}, "macro 'osc_flat' would shadow the built-in cam macro of the same name (line 5)"},
         {{"@macro f(x) = 2*f(x)"}, "@macro f may not invoke itself (line 5)"},
         {{"@macro f(x) = 1+@f (x)"}, "@macro f may not invoke itself (line 5)"},
@@ -214,4 +220,4 @@ TEST(MacroDefinition, DuplicateIsFoundAfterTheSecondBody) {
     EXPECT_EQ(lib.find("s")->body, (std::vector<std::string>{"point P"}));
 }
 
-}  // namespace
+} // namespace

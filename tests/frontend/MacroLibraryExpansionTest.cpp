@@ -56,8 +56,7 @@ TEST(MacroFunctional, ExpandsCallsAnywhereInTheLine) {
         {"xsq(2) sq_2(3) sq", "xsq(2) sq_2(3) sq"},
         {"@ sq", "@ sq"},
         {"a \"open sq(1)", "a \"open (1*1)"},
-        {"y = mh(0, sq(2), pi, @phase(t))",
-         "y = (0+((2*2)-0)*((1-cos(pi*(((t)-2*pi*floor((t)/(2*pi))))/(pi)))/2))"},
+        {"y = mh(0, sq(2), pi, @phase(t))", "y = (0+((2*2)-0)*((1-cos(pi*(((t)-2*pi*floor((t)/(2*pi))))/(pi)))/2))"},
     };
     for (const Rewrite& c : cases) EXPECT_EQ(lib.expandExpressions(c.input), c.expected) << c.input;
 }
@@ -136,4 +135,4 @@ TEST(MacroFunctional, ExponentialWorkWithSmallOutputIsStopped) {
               "macro expansion of the line does too much work (more than 67108864 steps and bytes)");
 }
 
-}  // namespace
+} // namespace

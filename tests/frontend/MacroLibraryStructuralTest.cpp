@@ -45,9 +45,8 @@ TEST(MacroStructural, RecognisesCallLines) {
         const char* line;
         bool call;
     } cases[] = {
-        {"@box(Q)", true},   {"  @box \t (Q) # x", true}, {"@box", false},   {"@box Q", false},
-        {"@sq(2)", false},   {"@nobox(Q)", false},        {"box(Q)", false}, {"@", false},
-        {"@1box(Q)", false}, {"", false},
+        {"@box(Q)", true},    {"  @box \t (Q) # x", true}, {"@box", false}, {"@box Q", false},   {"@sq(2)", false},
+        {"@nobox(Q)", false}, {"box(Q)", false},           {"@", false},    {"@1box(Q)", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(lib.isStructuralCall(c.line), c.call) << c.line;
 }
@@ -65,34 +64,48 @@ TEST(MacroStructural, RewritesParametersLocalsAndTwoPointNames) {
 TEST(MacroStructural, BodyLineRewriting) {
     MacroLibrary lib;
     define(lib, "@macro m(point, v) {",
-           {"point point v", "  label  L   \"say \\\"v\\\" \\\\ \\t\"  trailing ", "value x name=v other=v+L",
-            "   ", "  # keep v", "line K NAME=K", "value 2x 1e5 v.w", "line A1B2"});
-    EXPECT_EQ(expand(lib, "@m(7, q + r)"),
-              (Lines{"point 7 (q+r)",
-                     // The command word keeps its text; a quoted token is written back escaped.
-                     "  label  L_m1   \"say \\\"(q+r)\\\" \\\\ t\"  trailing_m1 ",
-                     "value x_m1 name=(q+r) other=(q+r)+L",
-                     "   ",
-                     "  # keep v",
-                     "line K_m1 NAME=K_m1",
-                     "value 2x 1e5 (q+r).w",
-                     "line A1B2_m1"}));
+           {"point point v", "  label  L   \"say \\\"v\\\" \\\\ \\t\"  trailing ", "value x name=v other=v+L", "   ",
+            "  # keep v", "line K NAME=K", "value 2x 1e5 v.w", "line A1B2"});
+    EXPECT_EQ(
+        expand(lib, "@m(7, q + r)"),
+        (Lines{"point 7 (q+r)",
+               // The command word keeps its text; a quoted token is written back escaped.
+               "  label  L_m1   \"say \\\"(q+r)\\\" \\\\ t\"  trailing_m1 ", "value x_m1 name=(q+r) other=(q+r)+L",
+               "   ", "  # keep v", "line K_m1 NAME=K_m1", "value 2x 1e5 (q+r).w", "line A1B2_m1"}));
 }
 
 TEST(MacroStructural, NestedCallsRewriteTheirArguments) {
     MacroLibrary lib;
     define(lib, "@macro seg(X, Y) {", {"segment X Y", "point M"});
     define(lib, "@macro tri(A) {", {"point P", "@seg(A, P)", "@seg (P,  Q) # dropped", "point Q"});
-    EXPECT_EQ(expand(lib, "@tri(Z)"), (Lines{"point P_m1", "segment Z P_m1", "point M_m2", "segment P_m1 Q_m1",
-                                             "point M_m3", "point Q_m1"}));
+    EXPECT_EQ(expand(lib, "@tri(Z)"),
+              (Lines{"point P_m1", "segment Z P_m1", "point M_m2", "segment P_m1 Q_m1", "point M_m3", "point Q_m1"}));
 }
 
 TEST(MacroStructural, ConditionsSelectLines) {
     MacroLibrary lib;
     define(lib, "@macro c(n, s=\"a b\") {",
-           {"@if n == 2", "two", "@if s == \"a b\"", "ab", "@else", "notab", "@endif", "@else extra words",
-            "   ", "# other", "nottwo", "@endif trailing",
-            "@if \"n\" == n", "quoted", "@endif", "@if n >= 1e0", "big", "@endif", "@if n != nan", "nan", "@endif"});
+           {"@if n == 2",
+            "two",
+            "@if s == \"a b\"",
+            "ab",
+            "@else",
+            "notab",
+            "@endif",
+            "@else extra words",
+            "   ",
+            "# other",
+            "nottwo",
+            "@endif trailing",
+            "@if \"n\" == n",
+            "quoted",
+            "@endif",
+            "@if n >= 1e0",
+            "big",
+            "@endif",
+            "@if n != nan",
+            "nan",
+            "@endif"});
     EXPECT_EQ(expand(lib, "@c(2.0)"), (Lines{"two", "ab", "big", "nan"}));
     EXPECT_EQ(expand(lib, "@c(2, x)"), (Lines{"two", "notab", "big", "nan"}));
     EXPECT_EQ(expand(lib, "@c(0.5)"), (Lines{"   ", "# other", "nottwo", "nan"}));
@@ -273,4 +286,4 @@ TEST(MacroStructural, ExponentialWorkWithoutOutputIsStopped) {
               "in expansion of @e2, in expansion of @e1)");
 }
 
-}  // namespace
+} // namespace

@@ -18,14 +18,11 @@ TEST(MacroText, MatchParenSkipsStrings) {
         std::size_t expected;
     };
     const Case cases[] = {
-        {"(a)", 0, 2},
-        {"f(a(b)c)d", 1, 7},
-        {"(\")\")", 0, 4},          // a ")" inside a string does not close
-        {"(\"a\\\"\")", 0, 6},      // an escaped quote does not end the string
-        {"(\"open)", 0, npos},      // a string that never ends
-        {"((a)", 0, npos},
-        {"(\"a\\", 0, npos},        // a backslash at the end
-        {"x(a)", 0, 3},             // scanning starts at the given index
+        {"(a)", 0, 2},         {"f(a(b)c)d", 1, 7}, {"(\")\")", 0, 4}, // a ")" inside a string does not close
+        {"(\"a\\\"\")", 0, 6},                                         // an escaped quote does not end the string
+        {"(\"open)", 0, npos},                                         // a string that never ends
+        {"((a)", 0, npos},     {"(\"a\\", 0, npos},                    // a backslash at the end
+        {"x(a)", 0, 3},                                                // scanning starts at the given index
     };
     for (const Case& c : cases) EXPECT_EQ(matchParen(c.text, c.open), c.expected) << c.text;
 }
@@ -45,7 +42,7 @@ TEST(MacroText, SplitTopLevel) {
         {"\"a\\\",b\",c", {"\"a\\\",b\"", "c"}},
         {"a,", {"a", ""}},
         {",", {"", ""}},
-        {"a),b", {"a),b"}},  // below depth zero a comma does not split
+        {"a),b", {"a),b"}}, // below depth zero a comma does not split
         {"a),(b,c", {"a),(b", "c"}},
         {"\"open, string", {"\"open, string"}},
     };
@@ -89,7 +86,7 @@ TEST(MacroText, SqueezeTrimAndIdentifiers) {
     EXPECT_EQ(squeezeSpaces(" a + b\t* \"c d\\\" e\" f"), "a+b*\"c d\\\" e\"f");
     EXPECT_EQ(squeezeSpaces("x \"open  str"), "x\"open  str");
     EXPECT_EQ(trim(" \t\r\na b\n"), "a b");
-    EXPECT_EQ(trim("\va\f"), "\va\f");  // only space, tab, CR and LF are trimmed
+    EXPECT_EQ(trim("\va\f"), "\va\f"); // only space, tab, CR and LF are trimmed
     EXPECT_TRUE(isIdentifier("_a1"));
     EXPECT_FALSE(isIdentifier("1a"));
     EXPECT_FALSE(isIdentifier(""));
@@ -106,10 +103,7 @@ TEST(MacroText, RewriteIdentifiersSkipsNumberTails) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"a+b1*_c", "A+B1*_C"},
-        {"1e5+2x", "1e5+2x"},
-        {"a.b", "A.b"},
-        {"\"q\"", "\"Q\""},  // quotes have no meaning here
+        {"a+b1*_c", "A+B1*_C"}, {"1e5+2x", "1e5+2x"}, {"a.b", "A.b"}, {"\"q\"", "\"Q\""}, // quotes have no meaning here
         {"é+x", "é+X"},
     };
     for (const auto& c : cases) EXPECT_EQ(rewriteIdentifiers(c.text, upper), c.expected) << c.text;
@@ -120,9 +114,19 @@ TEST(MacroText, SubstituteArgWrapsCompoundText) {
         const char* arg;
         const char* expected;
     } cases[] = {
-        {"a", "a"},           {" 2.5 ", "2.5"},    {"-2", "-2"},      {"1e-3", "1e-3"},   {"0x1F", "0x1F"},
-        {"inf", "inf"},       {"(a)", "(a)"},      {"( a + b )", "(a+b)"}, {"(a)+(b)", "((a)+(b))"},
-        {"a + 1", "(a+1)"},   {"", "()"},          {"2x", "(2x)"},    {"\"s t\"", "(\"s t\")"},
+        {"a", "a"},
+        {" 2.5 ", "2.5"},
+        {"-2", "-2"},
+        {"1e-3", "1e-3"},
+        {"0x1F", "0x1F"},
+        {"inf", "inf"},
+        {"(a)", "(a)"},
+        {"( a + b )", "(a+b)"},
+        {"(a)+(b)", "((a)+(b))"},
+        {"a + 1", "(a+1)"},
+        {"", "()"},
+        {"2x", "(2x)"},
+        {"\"s t\"", "(\"s t\")"},
     };
     for (const auto& c : cases) EXPECT_EQ(substituteArg(c.arg), c.expected) << c.arg;
 }
@@ -131,7 +135,7 @@ TEST(MacroText, NumbersAreReadWhole) {
     double v = 0;
     EXPECT_TRUE(readsWholeAsNumber("2.0", &v));
     EXPECT_EQ(v, 2.0);
-    EXPECT_TRUE(readsWholeAsNumber(" 7", &v));  // strtod skips leading white space
+    EXPECT_TRUE(readsWholeAsNumber(" 7", &v)); // strtod skips leading white space
     EXPECT_FALSE(readsWholeAsNumber("2 ", &v));
     EXPECT_FALSE(readsWholeAsNumber("2a", &v));
     EXPECT_FALSE(readsWholeAsNumber("", &v));
@@ -139,8 +143,8 @@ TEST(MacroText, NumbersAreReadWhole) {
 }
 
 TEST(MacroText, SegmentSplitAgreesWithTheNameFormat) {
-    const char* names[] = {"AB",  "A1B2", "PaQb", "A1B",  "ABC", "AA",  "B2B2", "A",    "",     "aB",
-                           "Ab",  "A_B_", "AbC1", "Q_m1P", "A1b", "_AB", "A9Z9z", "ABb", "AaB1b", "Z0A"};
+    const char* names[] = {"AB", "A1B2", "PaQb", "A1B",   "ABC", "AA",  "B2B2",  "A",   "",      "aB",
+                           "Ab", "A_B_", "AbC1", "Q_m1P", "A1b", "_AB", "A9Z9z", "ABb", "AaB1b", "Z0A"};
     for (const char* name : names) {
         std::string first, second;
         CEString wideFirst, wideSecond;
@@ -159,4 +163,4 @@ TEST(MacroText, SegmentSplitAgreesWithTheNameFormat) {
     EXPECT_EQ(second.size(), 200001u);
 }
 
-}  // namespace
+} // namespace

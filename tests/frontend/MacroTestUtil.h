@@ -33,4 +33,4 @@ struct LineFeed {
     }
 };
 
-}  // namespace macrotest
+} // namespace macrotest

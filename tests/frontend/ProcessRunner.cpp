@@ -16,19 +16,17 @@ extern char** environ;
 
 namespace {
 
-void ClosePipe(int& fd)
-{
+void ClosePipe(int& fd) {
     if (fd >= 0) {
         close(fd);
         fd = -1;
     }
 }
 
-}  // namespace
+} // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                         bool keepStdinOpen)
-{
+                         bool keepStdinOpen) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -43,8 +41,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     argvStore.push_back(program);
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argvStore)
-        argv.push_back(a.data());
+    for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;
@@ -53,14 +50,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
-    if (rc != 0)
-        throw std::runtime_error(std::string("posix_spawn failed: ") + std::strerror(rc));
+    if (rc != 0) throw std::runtime_error(std::string("posix_spawn failed: ") + std::strerror(rc));
 
     int inFd = inPipe[1], outFd = outPipe[0], errFd = errPipe[0];
     fcntl(inFd, F_SETFL, O_NONBLOCK);
     std::size_t written = 0;
-    if (input.empty() && !keepStdinOpen)
-        ClosePipe(inFd);
+    if (input.empty() && !keepStdinOpen) ClosePipe(inFd);
 
     ProcessResult result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -69,30 +64,22 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         pollfd fds[3];
         int n = 0;
         const bool feeding = inFd >= 0 && written < input.size();
-        if (feeding)
-            fds[n++] = {inFd, POLLOUT, 0};
-        if (outFd >= 0)
-            fds[n++] = {outFd, POLLIN, 0};
-        if (errFd >= 0)
-            fds[n++] = {errFd, POLLIN, 0};
+        if (feeding) fds[n++] = {inFd, POLLOUT, 0};
+        if (outFd >= 0) fds[n++] = {outFd, POLLIN, 0};
+        if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             result.timedOut = true;
             break;
         }
-        if (poll(fds, static_cast<nfds_t>(n), 200) < 0 && errno != EINTR)
-            break;
+        if (poll(fds, static_cast<nfds_t>(n), 200) < 0 && errno != EINTR) break;
         for (int k = 0; k < n; ++k) {
-            if (!fds[k].revents)
-                continue;
+            if (!fds[k].revents) continue;
             if (fds[k].fd == inFd) {
                 const ssize_t w = write(inFd, input.data() + written, input.size() - written);
-                if (w > 0)
-                    written += static_cast<std::size_t>(w);
-                if (w < 0 && errno != EAGAIN)
-                    ClosePipe(inFd);  // the child closed its input
-                else if (written == input.size() && !keepStdinOpen)
-                    ClosePipe(inFd);
+                if (w > 0) written += static_cast<std::size_t>(w);
+                if (w < 0 && errno != EAGAIN) ClosePipe(inFd); // the child closed its input
+                else if (written == input.size() && !keepStdinOpen) ClosePipe(inFd);
             } else {
                 char buf[65536];
                 const ssize_t r = read(fds[k].fd, buf, sizeof buf);
@@ -100,10 +87,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                 if (r > 0) {
                     sink.append(buf, static_cast<std::size_t>(r));
                 } else if (r == 0 || errno != EAGAIN) {
-                    if (fds[k].fd == outFd)
-                        ClosePipe(outFd);
-                    else
-                        ClosePipe(errFd);
+                    if (fds[k].fd == outFd) ClosePipe(outFd);
+                    else ClosePipe(errFd);
                 }
             }
         }

@@ -4,7 +4,7 @@
 #include <vector>
 
 struct ProcessResult {
-    int exitStatus = -1;  // exit code, or -1 when the process did not exit normally
+    int exitStatus = -1; // exit code, or -1 when the process did not exit normally
     bool timedOut = false;
     std::string out;
     std::string err;

@@ -5,8 +5,7 @@ using namespace mui_test;
 
 namespace {
 
-MUILocation Make(int x, int y, int width, int height, int centerline)
-{
+MUILocation Make(int x, int y, int width, int height, int centerline) {
     MUILocation l;
     l.x = x;
     l.y = y;
@@ -24,20 +23,17 @@ Placement Of(MUILocation const& l) { return {l.x, l.y, l.width, l.height, l.cent
 // parenthesis of fixed size; logs the calls it receives.
 class MinimalSystem : public MathDisplaySystem {
 public:
-    void ComputeTextSize(wchar_t const* text, int level, int& width, int& height) override
-    {
+    void ComputeTextSize(wchar_t const* text, int level, int& width, int& height) override {
         measured.push_back(Utf8(text));
         width = 10 * static_cast<int>(std::wcslen(text)) + level;
         height = 12;
     }
     using MathDisplaySystem::ComputeTextSize;
-    void ParenthesisSize(int, int w, int h, int& width, int& height) override
-    {
+    void ParenthesisSize(int, int w, int h, int& width, int& height) override {
         width = w / 10 + 3;
         height = h + 2;
     }
-    void DrawLeftParenthesis(int level, int x, int y, int w, int h) override
-    {
+    void DrawLeftParenthesis(int level, int x, int y, int w, int h) override {
         calls.push_back("left " + std::to_string(level) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                         std::to_string(w) + " " + std::to_string(h));
     }
@@ -46,13 +42,9 @@ public:
     void DisplayCursor(int x, int t, int b) override { calls.push_back("cursor " + Join({x, t, b})); }
     void DisplaySelection(int l, int t, int r, int b) override { calls.push_back("select " + Join({l, t, r, b})); }
     void UndisplayCursor(int x, int t, int b) override { calls.push_back("uncursor " + Join({x, t, b})); }
-    void UndisplaySelection(int l, int t, int r, int b) override
-    {
-        calls.push_back("unselect " + Join({l, t, r, b}));
-    }
+    void UndisplaySelection(int l, int t, int r, int b) override { calls.push_back("unselect " + Join({l, t, r, b})); }
 
-    static std::string Join(std::vector<int> const& v)
-    {
+    static std::string Join(std::vector<int> const& v) {
         std::string s;
         for (int n : v) {
             s += (s.empty() ? "" : " ") + std::to_string(n);
@@ -66,8 +58,7 @@ public:
 
 } // namespace
 
-TEST(MathUIDisplaySystem, DefaultMetrics)
-{
+TEST(MathUIDisplaySystem, DefaultMetrics) {
     MinimalSystem system;
     EXPECT_EQ(system.DivideGap(0), 3);
     EXPECT_EQ(system.DivideOverlap(1), 3);
@@ -88,8 +79,7 @@ TEST(MathUIDisplaySystem, DefaultMetrics)
     EXPECT_EQ(cy, -1);
 }
 
-TEST(MathUIDisplaySystem, DefaultsExpressedThroughOtherOperations)
-{
+TEST(MathUIDisplaySystem, DefaultsExpressedThroughOtherOperations) {
     MinimalSystem system;
     int w = 0, h = 0;
     system.EmptySize(2, w, h);
@@ -126,8 +116,7 @@ TEST(MathUIDisplaySystem, DefaultsExpressedThroughOtherOperations)
               (std::vector<std::string>{"uncursor 1 2 3", "cursor 4 5 6", "unselect 1 2 3 4", "select 5 6 7 8"}));
 }
 
-TEST(MathUIAligner, HorizontalCenterline)
-{
+TEST(MathUIAligner, HorizontalCenterline) {
     MUILocation a = Make(0, 0, 4, 10, 5);
     MUILocation b = Make(0, 0, 4, 30, 20);
     MUILocation r = Make(9, 9, 9, 9, 9);
@@ -152,8 +141,7 @@ TEST(MathUIAligner, HorizontalCenterline)
     EXPECT_EQ(r.height, 10);
 }
 
-TEST(MathUIAligner, ForwardHorizontalCenterlineKeepsTheFirstBox)
-{
+TEST(MathUIAligner, ForwardHorizontalCenterlineKeepsTheFirstBox) {
     MUILocation a = Make(0, 2, 4, 10, 5);
     MUILocation b = Make(0, 0, 4, 30, 20);
     MUILocation r;
@@ -162,7 +150,7 @@ TEST(MathUIAligner, ForwardHorizontalCenterlineKeepsTheFirstBox)
     EXPECT_EQ(b.y, -15);
     EXPECT_EQ(r.y, 2);
     EXPECT_EQ(r.centerline, 5);
-    EXPECT_EQ(r.height, 15);  // the first box's bottom at 12, the second's at 15
+    EXPECT_EQ(r.height, 15); // the first box's bottom at 12, the second's at 15
 
     // The result may be the first box itself.
     MUILocation acc = Make(0, 0, 4, 10, 5);
@@ -172,14 +160,13 @@ TEST(MathUIAligner, ForwardHorizontalCenterlineKeepsTheFirstBox)
     EXPECT_EQ(Of(acc), (Placement{0, 0, 4, 24, 5}));
 }
 
-TEST(MathUIAligner, HorizontalCentered)
-{
+TEST(MathUIAligner, HorizontalCentered) {
     MUILocation shortBox = Make(0, 7, 4, 10, 3);
     MUILocation tall = Make(0, 5, 4, 25, 12);
     MUILocation r;
     HorizontalCenteredAligner().Align(shortBox, tall, r);
-    EXPECT_EQ(shortBox.y, 7);  // (25 - 10) / 2
-    EXPECT_EQ(tall.y, 5);      // kept
+    EXPECT_EQ(shortBox.y, 7); // (25 - 10) / 2
+    EXPECT_EQ(tall.y, 5);     // kept
     EXPECT_EQ(Of(r), (Placement{0, 0, 0, 25, 10}));
 
     MUILocation big = Make(0, 4, 4, 21, 9);
@@ -190,8 +177,7 @@ TEST(MathUIAligner, HorizontalCentered)
     EXPECT_EQ(Of(r), (Placement{0, 0, 0, 21, 9}));
 }
 
-TEST(MathUIAligner, VerticalCentered)
-{
+TEST(MathUIAligner, VerticalCentered) {
     MUILocation wide = Make(5, 0, 7, 1, 0);
     MUILocation narrow = Make(0, 0, 4, 1, 0);
     MUILocation r = Make(9, 9, 9, 9, 9);
@@ -208,8 +194,7 @@ TEST(MathUIAligner, VerticalCentered)
     EXPECT_EQ(r.width, 6);
 }
 
-TEST(MathUIAligner, Scripts)
-{
+TEST(MathUIAligner, Scripts) {
     MUILocation base = Make(0, 0, 4, 10, 5);
     MUILocation script = Make(0, 9, 4, 3, 1);
     MUILocation r;
@@ -218,7 +203,7 @@ TEST(MathUIAligner, Scripts)
     EXPECT_EQ(base.y, -2);
     EXPECT_EQ(r.y, 0);
     EXPECT_EQ(r.centerline, 3);
-    EXPECT_EQ(r.height, 8);  // shorter than the base
+    EXPECT_EQ(r.height, 8); // shorter than the base
 
     MUILocation base2 = Make(0, 4, 4, 10, 5);
     MUILocation index = Make(0, 0, 4, 7, 3);
@@ -229,8 +214,7 @@ TEST(MathUIAligner, Scripts)
     EXPECT_EQ(r.height, 12);
 }
 
-TEST(MathUIAligner, RowAndColumn)
-{
+TEST(MathUIAligner, RowAndColumn) {
     MUILocation a = Make(2, 0, 10, 20, 0);
     MUILocation b = Make(0, 0, 5, 10, 0);
     MUILocation r = Make(9, 9, 9, 9, 9);

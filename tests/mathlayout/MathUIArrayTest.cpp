@@ -7,8 +7,7 @@ namespace {
 
 MUIArray* Grid(SCMUIObject const& h) { return static_cast<MUIArray*>(h.get()); }
 
-SCMUIObject Filled(int rows, int columns, std::vector<char const*> const& texts)
-{
+SCMUIObject Filled(int rows, int columns, std::vector<char const*> const& texts) {
     auto* grid = new MUIArray(rows, columns);
     for (size_t k = 0; k < texts.size(); ++k) {
         grid->cells[k] = T(texts[k]);
@@ -18,9 +17,8 @@ SCMUIObject Filled(int rows, int columns, std::vector<char const*> const& texts)
 
 } // namespace
 
-TEST(MathUIArray, TwoByTwoLayout)
-{
-    RecordingDisplaySystem system;  // default gaps of 10
+TEST(MathUIArray, TwoByTwoLayout) {
+    RecordingDisplaySystem system; // default gaps of 10
     ScopedDisplaySystem installed(&system);
     SCMUIObject grid(new MUIArray(2, 2));
     SCMUIObject c00 = Box(10, 8, 5);
@@ -46,11 +44,10 @@ TEST(MathUIArray, TwoByTwoLayout)
     EXPECT_EQ(c11->level, 1);
     grid->Display(1, 100, 200);
     EXPECT_EQ(static_cast<FixedBox*>(c10.get())->displayedAt, 1);
-    EXPECT_TRUE(system.log.empty());  // a grid draws nothing of its own
+    EXPECT_TRUE(system.log.empty()); // a grid draws nothing of its own
 }
 
-TEST(MathUIArray, SingleRowAndSingleColumn)
-{
+TEST(MathUIArray, SingleRowAndSingleColumn) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject row(new MUIArray(1, 3));
@@ -69,8 +66,7 @@ TEST(MathUIArray, SingleRowAndSingleColumn)
     EXPECT_EQ(BoxOf(Grid(column)->Cell(2, 0)), (Placement{0, 40, 9, 10, 5}));
 }
 
-TEST(MathUIArray, EmptyGridLaysOutAsNothing)
-{
+TEST(MathUIArray, EmptyGridLaysOutAsNothing) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject grid(new MUIArray(0, 3));
@@ -83,8 +79,7 @@ TEST(MathUIArray, EmptyGridLaysOutAsNothing)
     EXPECT_EQ(Text(negative), "");
 }
 
-TEST(MathUIArray, ReSizeKeepsCellsInPlace)
-{
+TEST(MathUIArray, ReSizeKeepsCellsInPlace) {
     SCMUIObject grid = Filled(2, 2, {"a", "b", "c", "d"});
     Grid(grid)->ReSize(3, 3);
     EXPECT_EQ(Grid(grid)->cells.size(), 9u);
@@ -98,13 +93,13 @@ TEST(MathUIArray, ReSizeKeepsCellsInPlace)
     EXPECT_EQ(Text(grid), "{a,b}");
 }
 
-TEST(MathUIArray, TexAndMathML)
-{
+TEST(MathUIArray, TexAndMathML) {
     SCMUIObject grid = Filled(2, 2, {"a", "b", "c", "d"});
     EXPECT_EQ(Tex(grid), "\\begin{array}{ll}a & b\\\\c & d\\end{array}");
-    EXPECT_EQ(MathML(grid), "<mtable><mtr><mtd><mrow><mi>a</mi></mrow></mtd><mtd><mrow><mi>b</mi></mrow></mtd></mtr>"
-                            "<mtr><mtd><mrow><mi>c</mi></mrow></mtd><mtd><mrow><mi>d</mi></mrow></mtd></mtr>"
-                            "</mtable>");
+    EXPECT_EQ(MathML(grid),
+              "<mtable><mtr><mtd><mrow><mi>a</mi></mrow></mtd><mtd><mrow><mi>b</mi></mrow></mtd></mtr>"
+              "<mtr><mtd><mrow><mi>c</mi></mrow></mtd><mtd><mrow><mi>d</mi></mrow></mtd></mtr>"
+              "</mtable>");
     SCMUIObject column = Filled(3, 1, {"x", "", "z"});
     EXPECT_EQ(Tex(column), "\\begin{array}{l}x\\\\\\\\z\\end{array}");
 }
@@ -116,8 +111,7 @@ struct ArrayTextCase {
     char const* expected;
 };
 
-TEST(MathUIArray, PlainText)
-{
+TEST(MathUIArray, PlainText) {
     const ArrayTextCase cases[] = {
         {2, 2, {"a", "b", "c", "d"}, "{a,b},{c,d}"},
         {2, 2, {"", "b", "c", "d"}, "{,b},{c,d}"},

@@ -17,9 +17,8 @@ public:
 
 } // namespace
 
-TEST(MathUISummation, LayoutOfLimitsSignAndBody)
-{
-    RecordingDisplaySystem system;  // summation sign 12 x 20
+TEST(MathUISummation, LayoutOfLimitsSignAndBody) {
+    RecordingDisplaySystem system; // summation sign 12 x 20
     ScopedDisplaySystem installed(&system);
     SCMUIObject upper = Box(6, 8, 4);
     SCMUIObject lower = Box(20, 8, 4);
@@ -46,8 +45,7 @@ TEST(MathUISummation, LayoutOfLimitsSignAndBody)
     EXPECT_EQ(BoxOf(tallBody).y, 0);
 }
 
-TEST(MathUISummation, NarrowLowerLimitIsCentredUnderTheSign)
-{
+TEST(MathUISummation, NarrowLowerLimitIsCentredUnderTheSign) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject upper = Box(17, 8, 4);
@@ -62,9 +60,8 @@ TEST(MathUISummation, NarrowLowerLimitIsCentredUnderTheSign)
     EXPECT_EQ(BoxOf(sum), (Placement{0, 0, 27, 36, 18}));
 }
 
-TEST(MathUISummation, EmptyLimitsTakeTheEmptyTextSizeOneLevelUp)
-{
-    RecordingDisplaySystem system;  // "a" is 6 x 7 at script levels
+TEST(MathUISummation, EmptyLimitsTakeTheEmptyTextSizeOneLevelUp) {
+    RecordingDisplaySystem system; // "a" is 6 x 7 at script levels
     ScopedDisplaySystem installed(&system);
     SCMUIObject upper;
     SCMUIObject lower;
@@ -76,8 +73,7 @@ TEST(MathUISummation, EmptyLimitsTakeTheEmptyTextSizeOneLevelUp)
     EXPECT_EQ(Of(static_cast<MUISummation*>(sum.get())->symbol), (Placement{0, 7, 12, 20, 0}));
 }
 
-TEST(MathUISummation, DisplayDrawsTheSignAtItsBox)
-{
+TEST(MathUISummation, DisplayDrawsTheSignAtItsBox) {
     GapSystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject upper = Box(6, 8, 4);
@@ -108,8 +104,7 @@ TEST(MathUISummation, DisplayDrawsTheSignAtItsBox)
     EXPECT_EQ(system.log.back(), "int 0 5 6");
 }
 
-TEST(MathUIIndefiniteIntegration, TakesNoRoomAndDrawsNothing)
-{
+TEST(MathUIIndefiniteIntegration, TakesNoRoomAndDrawsNothing) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject integrand = Box(10, 10, 5);
@@ -122,19 +117,20 @@ TEST(MathUIIndefiniteIntegration, TakesNoRoomAndDrawsNothing)
     EXPECT_TRUE(system.log.empty());
 }
 
-TEST(MathUIBigOperator, TextForms)
-{
+TEST(MathUIBigOperator, TextForms) {
     SCMUIObject sum(new MUISummation(T("n"), T("i") + T("=") + T("1"), T("i")->Parenthesize()));
     EXPECT_EQ(Text(sum), "sum((i),i=1,n)");
-    EXPECT_EQ(MathML(sum), "<mrow><munderover><mo>&sum;</mo> <mrow><mi>i=1</mi></mrow><mrow><mi>n</mi></mrow>"
-                           "</munderover> <mrow><mo>(</mo><mi>i</mi><mo>)</mo></mrow></mrow>");
+    EXPECT_EQ(MathML(sum),
+              "<mrow><munderover><mo>&sum;</mo> <mrow><mi>i=1</mi></mrow><mrow><mi>n</mi></mrow>"
+              "</munderover> <mrow><mo>(</mo><mi>i</mi><mo>)</mo></mrow></mrow>");
     EXPECT_EQ(Tex(sum), "\\sum_{i=1}^{n}(i)");
 
     SCMUIObject integral(new MUIIntegration(T("b"), T("a"), T("f")));
     EXPECT_EQ(Text(integral), "integrate(f,a,b)");
     EXPECT_EQ(Utf8(static_cast<MUIIntegration*>(integral.get())->AsString(CEString("t"))), "integrate(f,t,a,b)");
-    EXPECT_EQ(MathML(integral), "<mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow>"
-                                " </munderover> <mrow><mi>f</mi></mrow></mrow>");
+    EXPECT_EQ(MathML(integral),
+              "<mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow>"
+              " </munderover> <mrow><mi>f</mi></mrow></mrow>");
     EXPECT_EQ(Tex(integral), "\\int\\limits_{a}^{b}f");
 
     SCMUIObject indefinite(new MUIIndefiniteIntegration(T("f"), T("x")));

@@ -19,8 +19,7 @@ private:
 
 } // namespace
 
-TEST(MathUIHandle, CountsReferencesAndDeletesWithTheLastHandle)
-{
+TEST(MathUIHandle, CountsReferencesAndDeletesWithTheLastHandle) {
     int deleted = 0;
     auto* object = new Tracked(&deleted);
     {
@@ -30,9 +29,9 @@ TEST(MathUIHandle, CountsReferencesAndDeletesWithTheLastHandle)
             SCMUIObject b(a);
             SCMUIObject c = b;
             EXPECT_EQ(object->referenceCount, 3);
-            SCMUIObject const& same = a;  // a reference, so the deliberate self-assignment draws no warning
+            SCMUIObject const& same = a; // a reference, so the deliberate self-assignment draws no warning
             a = same;
-            b = c;  // another handle on the same object
+            b = c; // another handle on the same object
             EXPECT_EQ(object->referenceCount, 3);
         }
         EXPECT_EQ(object->referenceCount, 1);
@@ -41,8 +40,7 @@ TEST(MathUIHandle, CountsReferencesAndDeletesWithTheLastHandle)
     EXPECT_EQ(deleted, 1);
 }
 
-TEST(MathUIHandle, AssignmentTakesTheNewObjectBeforeReleasingTheOld)
-{
+TEST(MathUIHandle, AssignmentTakesTheNewObjectBeforeReleasingTheOld) {
     int deletedX = 0;
     int deletedY = 0;
     SCMUIObject a(new Tracked(&deletedX));
@@ -61,8 +59,7 @@ TEST(MathUIHandle, AssignmentTakesTheNewObjectBeforeReleasingTheOld)
     EXPECT_EQ(Text(parent), "q");
 }
 
-TEST(MathUIHandle, NullHandlesAreHarmless)
-{
+TEST(MathUIHandle, NullHandlesAreHarmless) {
     SCMUIObject null(nullptr);
     EXPECT_TRUE(null.IsNull());
     SCMUIObject copy(null);
@@ -74,8 +71,7 @@ TEST(MathUIHandle, NullHandlesAreHarmless)
     EXPECT_TRUE(x.IsNull());
 }
 
-TEST(MathUIHandle, DefaultHandleIsAnEmptyTextThatVanishesWhenJoined)
-{
+TEST(MathUIHandle, DefaultHandleIsAnEmptyTextThatVanishesWhenJoined) {
     SCMUIObject empty;
     ASSERT_EQ(empty->Type(), 1);
     EXPECT_TRUE(empty->IsEmpty());
@@ -85,8 +81,7 @@ TEST(MathUIHandle, DefaultHandleIsAnEmptyTextThatVanishesWhenJoined)
     EXPECT_EQ((x + empty).get(), x.get());
 }
 
-TEST(MathUIHandle, IndivisibleObjectsCutAsOneUnit)
-{
+TEST(MathUIHandle, IndivisibleObjectsCutAsOneUnit) {
     SCMUIObject fraction(new MUIDivide(T("a"), T("b")));
     EXPECT_EQ(fraction.Length(), 1);
     EXPECT_TRUE(fraction.Left(0)->IsEmpty());
@@ -97,16 +92,14 @@ TEST(MathUIHandle, IndivisibleObjectsCutAsOneUnit)
     EXPECT_FALSE(fraction->IsEmpty());
 }
 
-TEST(MathUIHandle, MidWithStartAndEndAndRightOnTexts)
-{
+TEST(MathUIHandle, MidWithStartAndEndAndRightOnTexts) {
     SCMUIObject text = T("abcdef");
     EXPECT_EQ(Text(text.Mid(1, 4)), "bcd");
     EXPECT_EQ(Text(text.Right(2)), "ef");
     EXPECT_EQ(Text(text.Right(0)), "");
 }
 
-TEST(MathUIHandle, BaseObjectsJoinIntoRowsAndParenthesize)
-{
+TEST(MathUIHandle, BaseObjectsJoinIntoRowsAndParenthesize) {
     SCMUIObject fraction(new MUIDivide(T("a"), T("b")));
     SCMUIObject joined = fraction + T("x");
     ASSERT_EQ(joined->Type(), 8);
@@ -141,8 +134,7 @@ void PrintTo(TextHelperCase const& c, std::ostream* os) { *os << c.helper << " '
 
 class MathUITextHelpers : public testing::TestWithParam<TextHelperCase> {};
 
-TEST_P(MathUITextHelpers, RewriteText)
-{
+TEST_P(MathUITextHelpers, RewriteText) {
     TextHelperCase const& c = GetParam();
     CEString text(c.input);
     std::string helper = c.helper;
@@ -162,21 +154,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MathUITextHelpers,
     testing::Values(TextHelperCase{"balance", "(a", "(a)"}, TextHelperCase{"balance", "a)", "(a)"},
                     TextHelperCase{"balance", ")a(", ")a("}, TextHelperCase{"balance", "", ""},
-                    TextHelperCase{"balance", "((a", "((a))"},
-                    TextHelperCase{"enforce", "a", "(a)"}, TextHelperCase{"enforce", "(a)", "(a)"},
-                    TextHelperCase{"enforce", "(a)+(b)", "(a)+(b)"}, TextHelperCase{"enforce", "a)", "(a))"},
-                    TextHelperCase{"enforce", "", "()"}, TextHelperCase{"enforce", "  ", "  "},
-                    TextHelperCase{"enforce", " (a) ", " (a) "},
+                    TextHelperCase{"balance", "((a", "((a))"}, TextHelperCase{"enforce", "a", "(a)"},
+                    TextHelperCase{"enforce", "(a)", "(a)"}, TextHelperCase{"enforce", "(a)+(b)", "(a)+(b)"},
+                    TextHelperCase{"enforce", "a)", "(a))"}, TextHelperCase{"enforce", "", "()"},
+                    TextHelperCase{"enforce", "  ", "  "}, TextHelperCase{"enforce", " (a) ", " (a) "},
                     TextHelperCase{"strip", "(a)", "a"}, TextHelperCase{"strip", "()", ""},
                     TextHelperCase{"strip", "(a)+(b)", "a)+(b"}, TextHelperCase{"strip", " ( (a) ) ", "a"},
-                    TextHelperCase{"strip", "((a) )", "a"}, TextHelperCase{"strip", "( a )", " a "}, TextHelperCase{"strip", "((a)", "(a"},
-                    TextHelperCase{"strip", "a", "a"}, TextHelperCase{"strip", ")(", ")("},
-                    TextHelperCase{"cleanup", "1,2", "(1,2)"}, TextHelperCase{"cleanup", "((1,2))", "(1,2)"},
-                    TextHelperCase{"cleanup", "f(1,2)", "(f(1,2))"}, TextHelperCase{"cleanup", "1,2,3", "(1,2,3)"},
-                    TextHelperCase{"cleanup", "(1,2", "(1,2)"}, TextHelperCase{"cleanup", "x", "(x)"}));
+                    TextHelperCase{"strip", "((a) )", "a"}, TextHelperCase{"strip", "( a )", " a "},
+                    TextHelperCase{"strip", "((a)", "(a"}, TextHelperCase{"strip", "a", "a"},
+                    TextHelperCase{"strip", ")(", ")("}, TextHelperCase{"cleanup", "1,2", "(1,2)"},
+                    TextHelperCase{"cleanup", "((1,2))", "(1,2)"}, TextHelperCase{"cleanup", "f(1,2)", "(f(1,2))"},
+                    TextHelperCase{"cleanup", "1,2,3", "(1,2,3)"}, TextHelperCase{"cleanup", "(1,2", "(1,2)"},
+                    TextHelperCase{"cleanup", "x", "(x)"}));
 
-TEST(MathUIObjectList, OwnsHandlesAndSharesObjects)
-{
+TEST(MathUIObjectList, OwnsHandlesAndSharesObjects) {
     SCMUIObject a = T("a");
     SCMUIObject b = T("b");
     SCMUIObjectList list;
@@ -208,11 +199,10 @@ TEST(MathUIObjectList, OwnsHandlesAndSharesObjects)
     EXPECT_EQ(copy.Count(), 2);
     copy.clear();
     EXPECT_EQ(copy.Count(), 0);
-    EXPECT_EQ(b->referenceCount, 6);  // b, out, two in list, two in assigned
+    EXPECT_EQ(b->referenceCount, 6); // b, out, two in list, two in assigned
 }
 
-TEST(MathUIObjectList, IteratorsWalkIndependently)
-{
+TEST(MathUIObjectList, IteratorsWalkIndependently) {
     SCMUIObjectList list;
     list.AppendHandle(T("a"));
     list.AppendHandle(T("b"));
@@ -229,8 +219,7 @@ TEST(MathUIObjectList, IteratorsWalkIndependently)
     EXPECT_EQ(none.Next(), nullptr);
 }
 
-TEST(MathUIObjectList, LayoutHelpers)
-{
+TEST(MathUIObjectList, LayoutHelpers) {
     SCMUIObjectList list;
     EXPECT_EQ(list.MinimumY0(), 0);
     SCMUIObject a = T("a");
@@ -246,8 +235,7 @@ TEST(MathUIObjectList, LayoutHelpers)
     EXPECT_EQ(BoxOf(b).y, 0);
 }
 
-TEST(MathUIDisplaySystemPointer, LayoutWithoutADisplaySystemUsesTheDefaults)
-{
+TEST(MathUIDisplaySystemPointer, LayoutWithoutADisplaySystemUsesTheDefaults) {
     ScopedDisplaySystem none(nullptr);
     SCMUIObject fraction(new MUIDivide(Box(10, 8, 4), Box(4, 8, 4)));
     fraction->ComputeLocation(0);
@@ -260,8 +248,7 @@ TEST(MathUIDisplaySystemPointer, LayoutWithoutADisplaySystemUsesTheDefaults)
     EXPECT_EQ(BoxOf(text), (Placement{0, 0, 0, 0, 0}));
 }
 
-TEST(MathUIDisplaySystemPointer, ScopedInstallRestoresThePrevious)
-{
+TEST(MathUIDisplaySystemPointer, ScopedInstallRestoresThePrevious) {
     RecordingDisplaySystem outer;
     RecordingDisplaySystem inner;
     ScopedDisplaySystem first(&outer);
@@ -277,13 +264,11 @@ namespace {
 // Replaces every text by its upper-case twin; counts the handles seen.
 class UpperCaseTexts : public MUIFunctional {
 public:
-    void ApplyRecursive(SCMUIObject& handle) override
-    {
+    void ApplyRecursive(SCMUIObject& handle) override {
         handle->ApplyFunctionalToChildren(*this);
         Apply(handle);
     }
-    void Apply(SCMUIObject& handle) override
-    {
+    void Apply(SCMUIObject& handle) override {
         ++seen;
         if (handle->Type() == 1) {
             std::wstring text = static_cast<MUIString*>(handle.get())->text;
@@ -298,8 +283,7 @@ public:
 
 } // namespace
 
-TEST(MathUIFunctional, ReachesEveryChildAndMayReplaceIt)
-{
+TEST(MathUIFunctional, ReachesEveryChildAndMayReplaceIt) {
     auto* array = new MUIArray(1, 2);
     array->Cell(0, 0) = T("p");
     array->Cell(0, 1) = SCMUIObject(new MUISummation(T("n"), T("i"), T("k")));

@@ -11,9 +11,8 @@ MUIParentheses* Paren(SCMUIObject const& h) { return static_cast<MUIParentheses*
 
 } // namespace
 
-TEST(MathUIParentheses, DelimitersTallerThanTheContent)
-{
-    RecordingDisplaySystem system;  // parenthesis 6 x 24
+TEST(MathUIParentheses, DelimitersTallerThanTheContent) {
+    RecordingDisplaySystem system; // parenthesis 6 x 24
     ScopedDisplaySystem installed(&system);
     SCMUIObject content = Box(30, 20, 12);
     SCMUIObject paren(new MUIParentheses(content));
@@ -29,8 +28,7 @@ TEST(MathUIParentheses, DelimitersTallerThanTheContent)
     EXPECT_EQ(content->location.displayedY, 22);
 }
 
-TEST(MathUIParentheses, ContentTallerThanTheDelimiters)
-{
+TEST(MathUIParentheses, ContentTallerThanTheDelimiters) {
     RecordingDisplaySystem system;
     system.parenthesis = {5, 9};
     ScopedDisplaySystem installed(&system);
@@ -48,8 +46,7 @@ TEST(MathUIParentheses, ContentTallerThanTheDelimiters)
     EXPECT_EQ(BoxOf(content), (Placement{5, 0, 30, 20, 12}));
 }
 
-TEST(MathUIParentheses, WithoutDelimiterSizesTheNodeIsItsContent)
-{
+TEST(MathUIParentheses, WithoutDelimiterSizesTheNodeIsItsContent) {
     RecordingDisplaySystem system;
     system.supplyParenthesis = false;
     ScopedDisplaySystem installed(&system);
@@ -60,8 +57,7 @@ TEST(MathUIParentheses, WithoutDelimiterSizesTheNodeIsItsContent)
     EXPECT_EQ(BoxOf(content), (Placement{0, 0, 30, 20, 12}));
 }
 
-TEST(MathUIAbs, BarsAreStrokesAtTheMiddleOfTheirBoxes)
-{
+TEST(MathUIAbs, BarsAreStrokesAtTheMiddleOfTheirBoxes) {
     RecordingDisplaySystem system;
     system.abs = {5, 24};
     ScopedDisplaySystem installed(&system);
@@ -75,8 +71,7 @@ TEST(MathUIAbs, BarsAreStrokesAtTheMiddleOfTheirBoxes)
     EXPECT_EQ(system.log, (std::vector<std::string>{"abs 0 102 0 24", "abs 0 138 0 24"}));
 }
 
-TEST(MathUIPiecewise, LeftBraceOnlyAndCurlyBracketsFallBackToParentheses)
-{
+TEST(MathUIPiecewise, LeftBraceOnlyAndCurlyBracketsFallBackToParentheses) {
     // The recording system supplies only parenthesis sizes and drawing.
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
@@ -89,8 +84,7 @@ TEST(MathUIPiecewise, LeftBraceOnlyAndCurlyBracketsFallBackToParentheses)
     EXPECT_EQ(system.log, std::vector<std::string>{"lparen 0 0 0 6 24"});
 }
 
-TEST(MathUIPiecewise, AddRowGrowsTheTableOfCases)
-{
+TEST(MathUIPiecewise, AddRowGrowsTheTableOfCases) {
     auto* cases = new MUIArray(1, 2);
     SCMUIObject value = T("x");
     cases->Cell(0, 0) = value;
@@ -111,8 +105,7 @@ TEST(MathUIPiecewise, AddRowGrowsTheTableOfCases)
     EXPECT_EQ(Text(onText), "piecewise(x)");
 }
 
-TEST(MathUIDelimiters, TextForms)
-{
+TEST(MathUIDelimiters, TextForms) {
     SCMUIObject content = T("x") + SCMUIObject(new MUISqrt(T("y")));
     SCMUIObject paren(new MUIParentheses(content));
     SCMUIObject abs(new MUIAbs(content));

@@ -10,8 +10,7 @@ FixedBox* Fixed(SCMUIObject const& h) { return static_cast<FixedBox*>(h.get()); 
 // Puts the radicand 5 right and 4 down, and adds 9 and 6 to its size.
 class RadicalSystem : public RecordingDisplaySystem {
 public:
-    void SqrtSize(int, int w, int h, int& cx, int& cy, int& width, int& height) override
-    {
+    void SqrtSize(int, int w, int h, int& cx, int& cy, int& width, int& height) override {
         cx = 5;
         cy = 4;
         width = w + 9;
@@ -21,8 +20,7 @@ public:
 
 } // namespace
 
-TEST(MathUIFraction, LayoutWithTheDefaultGaps)
-{
+TEST(MathUIFraction, LayoutWithTheDefaultGaps) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject numerator = Box(10, 8, 4);
@@ -49,14 +47,13 @@ TEST(MathUIFraction, LayoutWithTheDefaultGaps)
     EXPECT_EQ(BoxOf(b).x, 3);
 }
 
-TEST(MathUIFraction, DisplayDrawsTheBarAcrossTheWholeBox)
-{
+TEST(MathUIFraction, DisplayDrawsTheBarAcrossTheWholeBox) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject numerator = Box(10, 8, 4);
     SCMUIObject denominator = Box(4, 8, 4);
     SCMUIObject fraction(new MUIDivide(numerator, denominator));
-    fraction->location.x = 7;  // as a parent would place it
+    fraction->location.x = 7; // as a parent would place it
     fraction->ComputeLocation(1);
     fraction->location.x = 7;
     fraction->location.y = 2;
@@ -74,8 +71,7 @@ TEST(MathUIFraction, DisplayDrawsTheBarAcrossTheWholeBox)
     EXPECT_EQ(fraction->level, 1);
 }
 
-TEST(MathUISqrt, TakesItsGeometryFromTheDisplaySystem)
-{
+TEST(MathUISqrt, TakesItsGeometryFromTheDisplaySystem) {
     RadicalSystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject radicand = Box(20, 10, 6);
@@ -93,8 +89,7 @@ TEST(MathUISqrt, TakesItsGeometryFromTheDisplaySystem)
     EXPECT_EQ(radicand->location.displayedY, 24);
 }
 
-TEST(MathUISqrt, WithoutSqrtSizeTheBoxKeepsItsSize)
-{
+TEST(MathUISqrt, WithoutSqrtSizeTheBoxKeepsItsSize) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject radicand = Box(20, 10, 6);
@@ -104,8 +99,7 @@ TEST(MathUISqrt, WithoutSqrtSizeTheBoxKeepsItsSize)
     EXPECT_EQ(BoxOf(radicand), (Placement{0, 0, 20, 10, 6}));
 }
 
-TEST(MathUIScripts, SuperscriptLayout)
-{
+TEST(MathUIScripts, SuperscriptLayout) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject base = Box(10, 12, 6);
@@ -128,8 +122,7 @@ TEST(MathUIScripts, SuperscriptLayout)
     EXPECT_EQ(BoxOf(flat), (Placement{0, 0, 14, 10, 4}));
 }
 
-TEST(MathUIScripts, NestedExponentsClimbLevels)
-{
+TEST(MathUIScripts, NestedExponentsClimbLevels) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject base = Box(10, 12, 6);
@@ -152,8 +145,7 @@ TEST(MathUIScripts, NestedExponentsClimbLevels)
     EXPECT_EQ(innermost->location.displayedX, 16);
 }
 
-TEST(MathUIScripts, SubscriptLayout)
-{
+TEST(MathUIScripts, SubscriptLayout) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject base = Box(10, 12, 6);
@@ -178,12 +170,10 @@ struct FormCase {
     char const* tex;
 };
 
-TEST(MathUIFraction, TextForms)
-{
+TEST(MathUIFraction, TextForms) {
     SCMUIObject ab(new MUIDivide(T("a"), T("b")));
     const FormCase cases[] = {
-        {"fraction", ab, "(a)/(b)", "<mfrac><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow></mfrac>",
-         "\\dfrac{a}{b}"},
+        {"fraction", ab, "(a)/(b)", "<mfrac><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow></mfrac>", "\\dfrac{a}{b}"},
         {"root", SCMUIObject(new MUISqrt(T("2"))), "sqrt(2)", "<msqrt><mrow><mn>2</mn></mrow></msqrt>", "\\sqrt{2}"},
         {"power", SCMUIObject(new MUISuperscript(T("x"), T("2"))), "x^(2)",
          "<msup> <mrow><mi>x</mi></mrow><mrow><mn>2</mn></mrow></msup>", "x^{2}"},
@@ -199,8 +189,8 @@ TEST(MathUIFraction, TextForms)
          "x^(2)^(3)",
          "<msup> <msup> <mrow><mi>x</mi></mrow><mrow><mn>2</mn></mrow></msup><mrow><mn>3</mn></mrow></msup>",
          "{x^{2}}^{3}"},
-        {"index of index", SCMUIObject(new MUISubscript(T("y") + SCMUIObject(new MUISubscript(T("x"), T("1"))), T("2"))),
-         "yx[1][2]",
+        {"index of index",
+         SCMUIObject(new MUISubscript(T("y") + SCMUIObject(new MUISubscript(T("x"), T("1"))), T("2"))), "yx[1][2]",
          "<msub> <mrow> <mrow><mi>y</mi></mrow><msub> <mrow><mi>x</mi></mrow><mrow><mn>1</mn></mrow></msub></mrow>"
          "<mrow><mn>2</mn></mrow></msub>",
          "{yx_{1}}_{2}"},

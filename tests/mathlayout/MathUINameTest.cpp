@@ -38,4 +38,4 @@ TEST(SCName, Layout) {
               SCMUIObject(new MUISubscript(SCMUIObject(W("q")), SCMUIObject(W("2"))))->AsTex());
 }
 
-}  // namespace
+} // namespace

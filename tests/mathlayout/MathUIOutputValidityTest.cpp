@@ -10,8 +10,7 @@ SCMUIObject Fraction(SCMUIObject const& a, SCMUIObject const& b) { return SCMUIO
 SCMUIObject Power(SCMUIObject const& a, SCMUIObject const& b) { return SCMUIObject(new MUISuperscript(a, b)); }
 SCMUIObject Index(SCMUIObject const& a, SCMUIObject const& b) { return SCMUIObject(new MUISubscript(a, b)); }
 
-std::vector<SCMUIObject> Gallery()
-{
+std::vector<SCMUIObject> Gallery() {
     std::vector<SCMUIObject> all;
     all.push_back(SCMUIObject());
     all.push_back(T("2x+1"));
@@ -34,8 +33,8 @@ std::vector<SCMUIObject> Gallery()
     all.push_back(Power(Power(T("x"), T("2")), T("3")));
     all.push_back(Index(T("a") + Index(T("x"), T("1")), T("2")));
     all.push_back(Power(Index(T("x"), T("i")), T("2")));
-    all.push_back(SCMUIObject(new MUISummation(T("n"), T("k") + T("=") + T("1"),
-                                               Power(T("k"), T("2"))->Parenthesize())));
+    all.push_back(
+        SCMUIObject(new MUISummation(T("n"), T("k") + T("=") + T("1"), Power(T("k"), T("2"))->Parenthesize())));
     SCMUIObject integral(new MUIIntegration(T("1"), T("0"), Power(T("x"), T("2"))));
     all.push_back(integral + T("dx"));
     all.push_back(SCMUIObject(new MUIIndefiniteIntegration(T("f"), T("x"))));
@@ -57,8 +56,7 @@ std::vector<SCMUIObject> Gallery()
 
 } // namespace
 
-TEST(MathUIOutputValidity, MathMLIsWellFormed)
-{
+TEST(MathUIOutputValidity, MathMLIsWellFormed) {
     std::vector<std::string> pieces;
     for (SCMUIObject const& layout : Gallery()) {
         pieces.push_back(MathML(layout));
@@ -66,8 +64,7 @@ TEST(MathUIOutputValidity, MathMLIsWellFormed)
     ExpectWellFormedMathML(pieces, "gallery");
 }
 
-TEST(MathUIOutputValidity, MathMLRejectsWhatIsNotWellFormed)
-{
+TEST(MathUIOutputValidity, MathMLRejectsWhatIsNotWellFormed) {
     // The check itself must fail on broken markup, or it proves nothing.
     ASSERT_TRUE(HaveProgram("xmllint"));
     std::filesystem::path dir = TempDir("mathml-broken");
@@ -80,8 +77,7 @@ TEST(MathUIOutputValidity, MathMLRejectsWhatIsNotWellFormed)
     EXPECT_NE(r.status, 0);
 }
 
-TEST(MathUIOutputValidity, TexCompiles)
-{
+TEST(MathUIOutputValidity, TexCompiles) {
     std::vector<std::string> formulas;
     for (SCMUIObject const& layout : Gallery()) {
         formulas.push_back(Tex(layout));
@@ -89,8 +85,7 @@ TEST(MathUIOutputValidity, TexCompiles)
     ExpectTexCompiles(formulas, "gallery");
 }
 
-TEST(MathUIOutputValidity, TexCheckRejectsBrokenTex)
-{
+TEST(MathUIOutputValidity, TexCheckRejectsBrokenTex) {
     if (!HaveProgram("pdflatex")) {
         GTEST_SKIP() << "pdflatex is not installed";
     }

@@ -25,8 +25,7 @@ extern char** environ;
 
 namespace mui_test {
 
-inline std::string Utf8(std::wstring const& text)
-{
+inline std::string Utf8(std::wstring const& text) {
     std::string out;
     for (wchar_t wc : text) {
         auto c = static_cast<uint32_t>(wc);
@@ -49,8 +48,7 @@ inline std::string Utf8(std::wstring const& text)
     return out;
 }
 
-inline std::string Utf8(MUIObject& object, MUINotation notation)
-{
+inline std::string Utf8(MUIObject& object, MUINotation notation) {
     CEString out;
     object.Print(out, notation);
     return Utf8(out);
@@ -80,8 +78,7 @@ public:
     bool supplyParenthesis = true;
     bool supplyAbs = true;
 
-    void ComputeTextSize(wchar_t const* text, int level, int& width, int& height) override
-    {
+    void ComputeTextSize(wchar_t const* text, int level, int& width, int& height) override {
         auto found = textSizes.find(text);
         if (found != textSizes.end()) {
             width = found->second.width;
@@ -93,48 +90,36 @@ public:
     }
     using MathDisplaySystem::ComputeTextSize;
 
-    void SummationSize(int, int& width, int& height) override
-    {
+    void SummationSize(int, int& width, int& height) override {
         if (supplySummation) {
             width = summation.width;
             height = summation.height;
         }
     }
-    void IntegrationSize(int, int& width, int& height) override
-    {
+    void IntegrationSize(int, int& width, int& height) override {
         // Deliberately different: the integral must not use it.
         width = 99;
         height = 99;
     }
-    void ParenthesisSize(int, int, int, int& width, int& height) override
-    {
+    void ParenthesisSize(int, int, int, int& width, int& height) override {
         if (supplyParenthesis) {
             width = parenthesis.width;
             height = parenthesis.height;
         }
     }
-    void AbsSize(int, int, int, int& width, int& height) override
-    {
+    void AbsSize(int, int, int, int& width, int& height) override {
         if (supplyAbs) {
             width = abs.width;
             height = abs.height;
         }
     }
-    void DisplayText(wchar_t const* text, int level, int x, int y) override
-    {
-        Log("text", Utf8(text), {level, x, y});
-    }
+    void DisplayText(wchar_t const* text, int level, int x, int y) override { Log("text", Utf8(text), {level, x, y}); }
     void DisplayDivide(int level, int x1, int x2, int y) override { Log("divide", "", {level, x1, x2, y}); }
-    void DrawLeftParenthesis(int level, int x, int y, int w, int h) override
-    {
-        Log("lparen", "", {level, x, y, w, h});
-    }
-    void DrawRightParenthesis(int level, int x, int y, int w, int h) override
-    {
+    void DrawLeftParenthesis(int level, int x, int y, int w, int h) override { Log("lparen", "", {level, x, y, w, h}); }
+    void DrawRightParenthesis(int level, int x, int y, int w, int h) override {
         Log("rparen", "", {level, x, y, w, h});
     }
-    void DrawRightCurlyBracket(int level, int x, int y, int w, int h) override
-    {
+    void DrawRightCurlyBracket(int level, int x, int y, int w, int h) override {
         Log("rcurly", "", {level, x, y, w, h});
     }
     void DrawAbs(int level, int x, int y, int h) override { Log("abs", "", {level, x, y, h}); }
@@ -147,8 +132,7 @@ public:
     void UndisplayCursor(int, int, int) override {}
     void UndisplaySelection(int, int, int, int) override {}
 
-    void Log(char const* what, std::string const& text, std::vector<int> const& numbers)
-    {
+    void Log(char const* what, std::string const& text, std::vector<int> const& numbers) {
         std::ostringstream s;
         s << what;
         if (!text.empty()) {
@@ -165,8 +149,7 @@ public:
 // previous one back, as a renderer does.
 class ScopedDisplaySystem {
 public:
-    explicit ScopedDisplaySystem(MathDisplaySystem* system) : m_previous(MUIObject::m_display_system)
-    {
+    explicit ScopedDisplaySystem(MathDisplaySystem* system) : m_previous(MUIObject::m_display_system) {
         MUIObject::m_display_system = system;
     }
     ~ScopedDisplaySystem() { MUIObject::m_display_system = m_previous; }
@@ -179,8 +162,7 @@ private:
 class FixedBox : public MUIObject {
 public:
     FixedBox(int width, int height, int centerline) : m_width(width), m_height(height), m_centerline(centerline) {}
-    void ComputeLocation(int level) override
-    {
+    void ComputeLocation(int level) override {
         location.x = 0;
         location.y = 0;
         location.width = m_width;
@@ -188,14 +170,12 @@ public:
         location.centerline = m_centerline;
         laidOutAt = level;
     }
-    void ComputeDisplayedLocation(int level, int parentX, int parentY) override
-    {
+    void ComputeDisplayedLocation(int level, int parentX, int parentY) override {
         int ax, ay;
         PlaceDisplayed(parentX, parentY, ax, ay);
         this->level = level;
     }
-    void Display(int level, int parentX, int parentY) override
-    {
+    void Display(int level, int parentX, int parentY) override {
         int ax, ay;
         PlaceDisplayed(parentX, parentY, ax, ay);
         displayedAt = level;
@@ -211,21 +191,21 @@ private:
     int m_centerline;
 };
 
-inline SCMUIObject Box(int width, int height, int centerline) { return SCMUIObject(new FixedBox(width, height, centerline)); }
+inline SCMUIObject Box(int width, int height, int centerline) {
+    return SCMUIObject(new FixedBox(width, height, centerline));
+}
 
 struct Placement {
     int x, y, width, height, centerline;
     bool operator==(Placement const&) const = default;
 };
 
-inline Placement BoxOf(SCMUIObject const& h)
-{
+inline Placement BoxOf(SCMUIObject const& h) {
     MUILocation const& l = h->location;
     return {l.x, l.y, l.width, l.height, l.centerline};
 }
 
-inline std::ostream& operator<<(std::ostream& s, Placement const& p)
-{
+inline std::ostream& operator<<(std::ostream& s, Placement const& p) {
     return s << "(x " << p.x << ", y " << p.y << ", w " << p.width << ", h " << p.height << ", c " << p.centerline
              << ")";
 }
@@ -237,16 +217,14 @@ struct ToolResult {
     std::string output;
 };
 
-inline std::filesystem::path TempDir(std::string const& name)
-{
+inline std::filesystem::path TempDir(std::string const& name) {
     std::filesystem::path dir = std::filesystem::path(LUMBRA_TEST_TMPDIR) / name;
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 // Runs a program with a fixed argument list, output captured in a file.
-inline ToolResult RunTool(std::vector<std::string> const& args, std::filesystem::path const& workdir)
-{
+inline ToolResult RunTool(std::vector<std::string> const& args, std::filesystem::path const& workdir) {
     std::filesystem::path outputFile = workdir / "tool-output.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -272,8 +250,7 @@ inline ToolResult RunTool(std::vector<std::string> const& args, std::filesystem:
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
-inline bool HaveProgram(char const* name)
-{
+inline bool HaveProgram(char const* name) {
     char const* path = std::getenv("PATH");
     std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
     std::string dir;
@@ -288,8 +265,7 @@ inline bool HaveProgram(char const* name)
 // Parses each MathML piece inside a "math" element with xmllint. The layout
 // leaves the two operator entities for the top-level printer to convert, so
 // the document declares them.
-inline void ExpectWellFormedMathML(std::vector<std::string> const& pieces, std::string const& name)
-{
+inline void ExpectWellFormedMathML(std::vector<std::string> const& pieces, std::string const& name) {
     ASSERT_TRUE(HaveProgram("xmllint")) << "xmllint (libxml2-utils) is required";
     std::filesystem::path dir = TempDir("mathml-" + name);
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -306,8 +282,7 @@ inline void ExpectWellFormedMathML(std::vector<std::string> const& pieces, std::
 }
 
 // Compiles all formulas in one minimal LaTeX document, each in display math.
-inline ToolResult CompileTex(std::vector<std::string> const& formulas, std::string const& name)
-{
+inline ToolResult CompileTex(std::vector<std::string> const& formulas, std::string const& name) {
     std::filesystem::path dir = TempDir("tex-" + name);
     std::filesystem::path file = dir / "formulas.tex";
     {
@@ -324,8 +299,7 @@ inline ToolResult CompileTex(std::vector<std::string> const& formulas, std::stri
                    dir);
 }
 
-inline void ExpectTexCompiles(std::vector<std::string> const& formulas, std::string const& name)
-{
+inline void ExpectTexCompiles(std::vector<std::string> const& formulas, std::string const& name) {
     if (!HaveProgram("pdflatex")) {
         GTEST_SKIP() << "pdflatex is not installed";
     }

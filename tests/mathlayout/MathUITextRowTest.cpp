@@ -5,15 +5,13 @@ using namespace mui_test;
 
 namespace {
 
-MUILinearObject* Row(SCMUIObject const& h)
-{
+MUILinearObject* Row(SCMUIObject const& h) {
     EXPECT_EQ(h->Type(), 8);
     return static_cast<MUILinearObject*>(h.get());
 }
 
 // The element types of a row, as a string of codes.
-std::string Shape(SCMUIObject const& h)
-{
+std::string Shape(SCMUIObject const& h) {
     std::string shape;
     for (SCMUIObject* e = Row(h)->children.head(); e != nullptr; e = Row(h)->children.next()) {
         shape += std::to_string((*e)->Type()) + ":" + Text(*e) + " ";
@@ -25,8 +23,7 @@ SCMUIObject Fraction(char const* a, char const* b) { return SCMUIObject(new MUID
 
 } // namespace
 
-TEST(MathUIJoin, TextsFuseRowsSpliceEmptiesVanish)
-{
+TEST(MathUIJoin, TextsFuseRowsSpliceEmptiesVanish) {
     SCMUIObject sum = T("1") + T("+") + T("x");
     ASSERT_EQ(sum->Type(), 1);
     EXPECT_EQ(Text(sum), "1+x");
@@ -55,8 +52,7 @@ TEST(MathUIJoin, TextsFuseRowsSpliceEmptiesVanish)
     EXPECT_EQ((r + T("")).get(), r.get());
 }
 
-TEST(MathUIJoin, AppendAndPrependStringOnRows)
-{
+TEST(MathUIJoin, AppendAndPrependStringOnRows) {
     SCMUIObject endsInText = Fraction("a", "b") + T("y");
     SCMUIObject endsInObject = T("y") + Fraction("a", "b");
     SCMUIObject bang = T("!");
@@ -77,8 +73,7 @@ TEST(MathUIJoin, AppendAndPrependStringOnRows)
     EXPECT_EQ(Text(ab), "ab");
 }
 
-TEST(MathUIJoin, Parenthesize)
-{
+TEST(MathUIJoin, Parenthesize) {
     SCMUIObject text = T("ab");
     SCMUIObject wrapped = text->Parenthesize();
     ASSERT_EQ(wrapped->Type(), 1);
@@ -90,8 +85,7 @@ TEST(MathUIJoin, Parenthesize)
     EXPECT_EQ(Text(paren), "(a(b)/(c))");
 }
 
-TEST(MathUIRow, LengthCountsEveryElementPlusOne)
-{
+TEST(MathUIRow, LengthCountsEveryElementPlusOne) {
     EXPECT_EQ((T("ab") + Fraction("x", "y")).Length(), 4);
     EXPECT_EQ(SCMUIObject(new MUILinearObject()).Length(), 1);
     EXPECT_EQ(T("hello").Length(), 5);
@@ -106,8 +100,7 @@ struct CutCase {
     char const* mid;
 };
 
-TEST(MathUIRow, LeftAndMidCutAcrossElements)
-{
+TEST(MathUIRow, LeftAndMidCutAcrossElements) {
     // "ab", a fraction, "cd": five positions, and a row counts one more.
     SCMUIObject row = T("ab") + Fraction("x", "y") + T("cd");
     ASSERT_EQ(row.Length(), 6);
@@ -127,8 +120,7 @@ TEST(MathUIRow, LeftAndMidCutAcrossElements)
     EXPECT_TRUE(text.Left(0)->IsEmpty());
 }
 
-TEST(MathUIRow, FlattenedVersion)
-{
+TEST(MathUIRow, FlattenedVersion) {
     SCMUIObject single(new MUILinearObject());
     SCMUIObject fraction = Fraction("a", "b");
     Row(single)->Append(fraction);
@@ -161,8 +153,7 @@ struct PrintCase {
     char const* tex;
 };
 
-TEST(MathUIText, PrintsTokensAndSymbols)
-{
+TEST(MathUIText, PrintsTokensAndSymbols) {
     const PrintCase cases[] = {
         {"", "<mrow><mi></mi></mrow>", ""},
         {"2x+1", "<mrow><mn>2</mn><mi>x</mi><mo>+</mo><mn>1</mn></mrow>", "2x+1"},
@@ -191,8 +182,7 @@ TEST(MathUIText, PrintsTokensAndSymbols)
     }
 }
 
-TEST(MathUIText, MathMLNeverCarriesCharactersXmlCannotHold)
-{
+TEST(MathUIText, MathMLNeverCarriesCharactersXmlCannotHold) {
     CEString text(L"a");
     text.push_back(static_cast<wchar_t>(0x01));
     text.push_back(static_cast<wchar_t>(0xFFFE));
@@ -201,12 +191,12 @@ TEST(MathUIText, MathMLNeverCarriesCharactersXmlCannotHold)
     EXPECT_EQ(MathML(h), "<mrow><mi>a\xEF\xBF\xBD\xEF\xBF\xBD\t</mi></mrow>");
 }
 
-TEST(MathUIRow, PrintsElementsWithoutSeparators)
-{
+TEST(MathUIRow, PrintsElementsWithoutSeparators) {
     SCMUIObject row = T("a+") + Fraction("1", "x");
     EXPECT_EQ(Text(row), "a+(1)/(x)");
-    EXPECT_EQ(MathML(row), "<mrow> <mrow><mi>a</mi><mo>+</mo></mrow><mfrac><mrow><mn>1</mn></mrow>"
-                           "<mrow><mi>x</mi></mrow></mfrac></mrow>");
+    EXPECT_EQ(MathML(row),
+              "<mrow> <mrow><mi>a</mi><mo>+</mo></mrow><mfrac><mrow><mn>1</mn></mrow>"
+              "<mrow><mi>x</mi></mrow></mfrac></mrow>");
     EXPECT_EQ(Tex(row), "a+\\dfrac{1}{x}");
 
     SCMUIObject empty(new MUILinearObject());
@@ -215,8 +205,7 @@ TEST(MathUIRow, PrintsElementsWithoutSeparators)
     EXPECT_EQ(Tex(empty), "");
 }
 
-TEST(MathUIRow, IntegralFollowedByItsDifferentialPrintsTheVariable)
-{
+TEST(MathUIRow, IntegralFollowedByItsDifferentialPrintsTheVariable) {
     SCMUIObject integral(new MUIIntegration(T("1"), T("0"), T("x^2")));
     SCMUIObject row = T("2*") + integral + T("dx");
     EXPECT_EQ(Text(row), "2*integrate(x^2,x,0,1)");
@@ -226,8 +215,7 @@ TEST(MathUIRow, IntegralFollowedByItsDifferentialPrintsTheVariable)
     // prints its three-argument form.
     EXPECT_EQ(Text(T("2*") + integral), "2*integrate(x^2,0,1)");
     EXPECT_EQ(Text(integral + T("+x")), "integrate(x^2,0,1)+x");
-    EXPECT_EQ(Text(integral + SCMUIObject(new MUISqrt(T("d"))) + T("dy")),
-              "integrate(x^2,0,1)sqrt(d)dy");
+    EXPECT_EQ(Text(integral + SCMUIObject(new MUISqrt(T("d"))) + T("dy")), "integrate(x^2,0,1)sqrt(d)dy");
     // Only the text form reads the differential.
     EXPECT_EQ(Tex(integral + T("dx")), "\\int\\limits_{0}^{1}x^2dx");
     // A summation is not an integral.
@@ -235,8 +223,7 @@ TEST(MathUIRow, IntegralFollowedByItsDifferentialPrintsTheVariable)
     EXPECT_EQ(Text(sum + T("dx")), "sum(i,i=1,n)dx");
 }
 
-TEST(MathUIRow, LayoutPutsElementsOnTheFirstAxis)
-{
+TEST(MathUIRow, LayoutPutsElementsOnTheFirstAxis) {
     RecordingDisplaySystem system;
     ScopedDisplaySystem installed(&system);
     SCMUIObject a = Box(7, 10, 5);
@@ -268,8 +255,7 @@ TEST(MathUIRow, LayoutPutsElementsOnTheFirstAxis)
     EXPECT_EQ(BoxOf(none), (Placement{0, 0, 0, 0, 0}));
 }
 
-TEST(MathUIText, LayoutMeasuresTextsAndEmptyTexts)
-{
+TEST(MathUIText, LayoutMeasuresTextsAndEmptyTexts) {
     RecordingDisplaySystem system;
     system.textSizes[L"a"] = {5, 9};
     system.textSizes[L"xy"] = {14, 11};

@@ -45,13 +45,12 @@ TEST(SWInterval, FindMember) {
         double member;
     };
     const Case cases[] = {
-        {0, 10, 1, true, 6},        // ten members, the upper middle
-        {3.2, 3.7, 0.5, true, 3.5},  // a single member
-        {1, 1.5, 1, false, 0},      // 1 equals the low end and does not count
-        {0.2, 0.8, 1, false, 0},
-        {0, 3, 1, true, 2},         // three members, the middle one
-        {-7, -1, 2, true, -4},      // -6, -4, -2
-        {5, 1, 1, false, 0},        // swapped ends hold nothing
+        {0, 10, 1, true, 6},                            // ten members, the upper middle
+        {3.2, 3.7, 0.5, true, 3.5},                     // a single member
+        {1, 1.5, 1, false, 0},                          // 1 equals the low end and does not count
+        {0.2, 0.8, 1, false, 0},    {0, 3, 1, true, 2}, // three members, the middle one
+        {-7, -1, 2, true, -4},                          // -6, -4, -2
+        {5, 1, 1, false, 0},                            // swapped ends hold nothing
     };
     for (const Case& c : cases) {
         SCReal member(-99.0);

@@ -5,13 +5,9 @@
 
 namespace {
 
-CFModel MakeModel()
-{
-    return CFModel(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
-}
+CFModel MakeModel() { return CFModel(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180); }
 
-TEST(CFModelDiagnostics, PendingErrorsAreWrappedPerLineInOrder)
-{
+TEST(CFModelDiagnostics, PendingErrorsAreWrappedPerLineInOrder) {
     CFModel model(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
     EXPECT_EQ(model.GetTimeBudget(), 180);
     EXPECT_FALSE(model.HasCurrentErrors());
@@ -19,7 +15,7 @@ TEST(CFModelDiagnostics, PendingErrorsAreWrappedPerLineInOrder)
     model.AddError(new NonexistentError(CEString(L"P")));
     model.AddError(new UnknownCommandError(CEString(L"frob")));
     EXPECT_TRUE(model.HasCurrentErrors());
-    EXPECT_TRUE(model.GetErrors().empty());  // nothing listed before the line ends
+    EXPECT_TRUE(model.GetErrors().empty()); // nothing listed before the line ends
 
     model.UpdateNewConstructions(3, CEString(L"frob P"), CEString());
     EXPECT_FALSE(model.HasCurrentErrors());
@@ -29,12 +25,11 @@ TEST(CFModelDiagnostics, PendingErrorsAreWrappedPerLineInOrder)
     EXPECT_EQ(model.GetErrors()[0]->error->typeCode, kNonexistentError);
     EXPECT_EQ(model.GetErrors()[1]->error->typeCode, kUnknownCommandError);
 
-    model.UpdateNewConstructions(4, CEString(L""), CEString());  // a clean line adds nothing
+    model.UpdateNewConstructions(4, CEString(L""), CEString()); // a clean line adds nothing
     EXPECT_EQ(model.GetErrors().size(), 2u);
 }
 
-TEST(CFModelDiagnostics, EqualMessagesAreDroppedWithinOneLineOnly)
-{
+TEST(CFModelDiagnostics, EqualMessagesAreDroppedWithinOneLineOnly) {
     CFModel model = MakeModel();
     model.AddError(new NonexistentError(CEString(L"P")));
     model.AddError(new NonexistentError(CEString(L"P")));
@@ -52,8 +47,7 @@ TEST(CFModelDiagnostics, EqualMessagesAreDroppedWithinOneLineOnly)
     EXPECT_EQ(errors[2]->line, 2);
 }
 
-TEST(CFModelDiagnostics, ComparisonIsByMessageText)
-{
+TEST(CFModelDiagnostics, ComparisonIsByMessageText) {
     CFModel model = MakeModel();
     model.AddError(new InsufficientArgsError(2, 1));
     model.AddError(new InsufficientArgsError(2, 1));
@@ -62,4 +56,4 @@ TEST(CFModelDiagnostics, ComparisonIsByMessageText)
     EXPECT_EQ(model.GetErrors().size(), 2u);
 }
 
-}  // namespace
+} // namespace

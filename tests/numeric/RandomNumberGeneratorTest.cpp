@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(ProgramWideGenerator, ReferenceValuesAndReseeding)
-{
+TEST(ProgramWideGenerator, ReferenceValuesAndReseeding) {
     seedRand(5489);
     EXPECT_EQ(randEquivalent(), 15196);
     EXPECT_EQ(randEquivalent(), 7926);
@@ -16,11 +15,10 @@ TEST(ProgramWideGenerator, ReferenceValuesAndReseeding)
 
     seedRand(12345);
     std::vector<int> first;
-    for (int k = 0; k < 700; ++k)  // past one regeneration of the state
+    for (int k = 0; k < 700; ++k) // past one regeneration of the state
         first.push_back(randEquivalent());
     seedRand(12345);
-    for (int k = 0; k < 700; ++k)
-        ASSERT_EQ(randEquivalent(), first[static_cast<size_t>(k)]) << k;
+    for (int k = 0; k < 700; ++k) ASSERT_EQ(randEquivalent(), first[static_cast<size_t>(k)]) << k;
     for (int v : first) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 32767);
@@ -29,8 +27,7 @@ TEST(ProgramWideGenerator, ReferenceValuesAndReseeding)
     EXPECT_NE(randEquivalent(), first[0]);
 }
 
-TEST(RandomNumberGenerator, ReferenceSequence)
-{
+TEST(RandomNumberGenerator, ReferenceSequence) {
     random_number_generator g;
     EXPECT_EQ(g.state, 30000);
     EXPECT_EQ(g.rand(), 98005);
@@ -38,14 +35,13 @@ TEST(RandomNumberGenerator, ReferenceSequence)
     EXPECT_EQ(g.rand(), 875586702);
 
     random_number_generator h;
-    h.state = -1;  // any stored value seeds it; arithmetic wraps modulo 2^64
+    h.state = -1; // any stored value seeds it; arithmetic wraps modulo 2^64
     const int r = h.rand();
     EXPECT_GE(r, 0);
     EXPECT_EQ(h.state, static_cast<std::int64_t>(0xFFFFFFFFFFFFFFFFull * 214013u + 2531011u));
 }
 
-TEST(RandomNumberGenerator, RangeDraws)
-{
+TEST(RandomNumberGenerator, RangeDraws) {
     random_number_generator g;
     const auto before = g.state;
     EXPECT_EQ(g.random(4, 4), 4);
@@ -74,8 +70,7 @@ TEST(RandomNumberGenerator, RangeDraws)
     EXPECT_EQ(g.random_forbidden_number(5, 2, 5), 5);
 }
 
-TEST(RandomNumberGenerator, DistinctValues)
-{
+TEST(RandomNumberGenerator, DistinctValues) {
     random_number_generator g;
     const std::vector<int> v = g.random_distinct(3, 10, 19);
     ASSERT_EQ(v.size(), 3u);
@@ -90,4 +85,4 @@ TEST(RandomNumberGenerator, DistinctValues)
     EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), 10u);
 }
 
-}  // namespace
+} // namespace

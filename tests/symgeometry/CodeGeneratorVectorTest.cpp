@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../codegen/CodeGenTestSupport.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
-#include "../codegen/CodeGenTestSupport.h"
 #include "symgeometry/SymCoregeom.h"
 
 namespace {
@@ -82,7 +82,8 @@ TEST(VectorDrivers, InlineAssignmentsPerLanguage) {
         {"matlab", std::make_unique<MatlabCodeGenerator>(), "    _x=a;\n    _y=2.0;\n"},
         {"python", std::make_unique<PythonCodeGenerator>(), "_x=a\n_y=2.0\n"},
     };
-    for (Case& c : cases) EXPECT_EQ(Narrow(c.generator->GenerateFunctionOrInline(CEString(), v)), c.unnamed) << c.language;
+    for (Case& c : cases)
+        EXPECT_EQ(Narrow(c.generator->GenerateFunctionOrInline(CEString(), v)), c.unnamed) << c.language;
 
     CCodeGenerator named;
     EXPECT_EQ(Narrow(named.GenerateFunctionOrInline(CEString("P"), v)), "    P_x=a;\n    P_y=2.0;\n");
@@ -118,10 +119,18 @@ TEST(VectorDrivers, AnIntermediateVariableInEitherComponentMakesAProcedure) {
         CEString text = g.GenerateFunctionOrInline(CEString("P"), c.vector);
         std::string x_line = std::string("line P_x = ") + Narrow(c.vector.x().AsString(15));
         std::string y_line = std::string("line P_y = ") + Narrow(c.vector.y().AsString(15));
-        std::vector<std::string> expected = {
-            "name P 0",    "in a more",   "in b last more", "out P_x", "out P_y last",
-            "local s",     "local t",     "line s = " + DefinitionOf(s),
-            "line t = " + DefinitionOf(t), x_line, y_line, "footer P 2"};
+        std::vector<std::string> expected = {"name P 0",
+                                             "in a more",
+                                             "in b last more",
+                                             "out P_x",
+                                             "out P_y last",
+                                             "local s",
+                                             "local t",
+                                             "line s = " + DefinitionOf(s),
+                                             "line t = " + DefinitionOf(t),
+                                             x_line,
+                                             y_line,
+                                             "footer P 2"};
         EXPECT_EQ(g.calls, expected) << c.name;
         EXPECT_EQ(Narrow(text), "code\ncode\ncode\ncode\n") << c.name;
         EXPECT_EQ(Narrow(g.parameter_indent), "     ") << c.name;
@@ -135,9 +144,16 @@ TEST(VectorDrivers, PythonWritesAPureFunctionWithAResultParameter) {
     Recorder<PythonCodeGenerator> g;
     g.GenerateFunctionOrInline(CEString(), v);
     // The body header declares the outputs, then the locals.
-    std::vector<std::string> expected = {"vector name ", "in a last more", "result _v", "local _x", "local _y",
-                                         "local t", "line t = " + DefinitionOf(t),
-                                         "line _x = a",   "line _y = t",            "vector footer _v _x _y"};
+    std::vector<std::string> expected = {"vector name ",
+                                         "in a last more",
+                                         "result _v",
+                                         "local _x",
+                                         "local _y",
+                                         "local t",
+                                         "line t = " + DefinitionOf(t),
+                                         "line _x = a",
+                                         "line _y = t",
+                                         "vector footer _v _x _y"};
     EXPECT_EQ(g.calls, expected);
     // The pure function leaves the parameter indentation alone.
     EXPECT_EQ(Narrow(g.parameter_indent), "");
@@ -179,4 +195,4 @@ TEST(VectorDrivers, InlineCodeOfAListDeclaresInputsAndWritesLocals) {
     EXPECT_EQ(g.calls, expected);
 }
 
-}  // namespace
+} // namespace

@@ -276,7 +276,7 @@ TEST(SymExpressionObjects, NumericAndEvaluatedForms) {
     EXPECT_TRUE(zero.y().IsZero());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -345,4 +345,4 @@ TEST(SymExpressionServices, SubstitutionAndPendingOperations) {
     EXPECT_DOUBLE_EQ(ScalarOf(done).RealValue().AsDouble(), 4.0);
 }
 
-}  // namespace
+} // namespace

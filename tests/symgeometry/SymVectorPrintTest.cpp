@@ -56,7 +56,8 @@ std::vector<std::pair<char const*, Printer>> AllNotations() {
         {"derive", [](SymVector& v) { return v.AsDerive(); }},
         {"maxima", [](SymVector& v) { return v.AsMaxima(); }},
         {"nspire", [](SymVector& v) { return v.AsNSpire(); }},
-        {"mathml", [](SymVector& v) {
+        {"mathml",
+         [](SymVector& v) {
              MathMLWriter writer;
              return v.AsMathML(&writer);
          }},
@@ -82,9 +83,8 @@ TEST(SymVectorPrinting, BracketFormsAndPlainText) {
 
     // Fixed-point notation reaches the real constants of both components.
     SymVector reals(SymScalar(SCReal(0.5)), SymScalar(SCReal(-2.25)), false);
-    EXPECT_EQ(Utf8(reals.AsString(0x20 | 3)),
-              "(" + Utf8(SymScalar(SCReal(0.5)).AsString(0x20 | 3)) + "," +
-                  Utf8(SymScalar(SCReal(-2.25)).AsString(0x20 | 3)) + ")");
+    EXPECT_EQ(Utf8(reals.AsString(0x20 | 3)), "(" + Utf8(SymScalar(SCReal(0.5)).AsString(0x20 | 3)) + "," +
+                                                  Utf8(SymScalar(SCReal(-2.25)).AsString(0x20 | 3)) + ")");
     EXPECT_NE(reals.AsString(0x20 | 3), reals.AsString(3));
 
     // Without intermediate variables the form without argument is the bracket
@@ -141,7 +141,8 @@ TEST(SymVectorPrinting, IntermediateVariablesTurnAlgebraFormsIntoProcedures) {
         char const* name;
         SymVector vector;
     };
-    Case cases[] = {{"in y only", SymVector(Var("b", 1.0), t, false)}, {"in x only", SymVector(t, Var("b", 1.0), false)}};
+    Case cases[] = {{"in y only", SymVector(Var("b", 1.0), t, false)},
+                    {"in x only", SymVector(t, Var("b", 1.0), false)}};
     for (Case& c : cases) {
         std::string maple = Utf8(c.vector.AsMaple());
         EXPECT_NE(maple, Utf8(c.vector.AsMapleString(true))) << c.name;
@@ -239,4 +240,4 @@ TEST(SymVectorPrinting, LayoutRowsColumnsAndIntermediateVariables) {
     EXPECT_EQ(Count(with, equation), 1u) << with;
 }
 
-}  // namespace
+} // namespace

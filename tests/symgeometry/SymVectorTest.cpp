@@ -42,7 +42,8 @@ TEST(SymVectorRepresentations, LengthsAnglesAndNormalisationPerClass) {
 
     SymVector cartesian(SymScalar(3), SymScalar(4), false);
     EXPECT_DOUBLE_EQ(Value(cartesian.representation()->length()), 5.0);
-    EXPECT_TRUE(Same(cartesian.representation()->length_squared(), SymScalar(3) * SymScalar(3) + SymScalar(4) * SymScalar(4)));
+    EXPECT_TRUE(
+        Same(cartesian.representation()->length_squared(), SymScalar(3) * SymScalar(3) + SymScalar(4) * SymScalar(4)));
     EXPECT_DOUBLE_EQ(Value(cartesian.representation()->angle()), std::atan2(4.0, 3.0));
 
     SymScalar r = Var("r", 2.0);
@@ -106,7 +107,7 @@ TEST(SymVectorRepresentations, NumericValuesPushedIntoTheComponents) {
     SymVector polar = Polar(r, theta);
     polar.setrealxy(SCReal(0.0), SCReal(-1.0));
     EXPECT_DOUBLE_EQ(Value(polar.representation()->length()), 1.0);
-    EXPECT_DOUBLE_EQ(r->AsSCReal().AsDouble(), 1.0);  // the shared variable node takes it too
+    EXPECT_DOUBLE_EQ(r->AsSCReal().AsDouble(), 1.0); // the shared variable node takes it too
     EXPECT_NEAR(Value(polar.representation()->angle()), 1.5 * M_PI, 1e-15);
     polar.setrealxy(SCReal(0.0), SCReal(0.0));
     EXPECT_EQ(Value(polar.representation()->length()), 0.0);
@@ -152,9 +153,15 @@ TEST(SymVectorOperations, ComponentsAndTheRepresentationOfResults) {
         char const* name;
         SymVector result;
     };
-    Case cases[] = {{"sum", unit + unit},   {"difference", unit - unit}, {"left multiple", k * unit},
-                    {"quotient", unit / k}, {"+=", grown},              {"-=", shrunk},
-                    {"Offset", moved},      {"setxy", reset},           {"*=", multiplied}};
+    Case cases[] = {{"sum", unit + unit},
+                    {"difference", unit - unit},
+                    {"left multiple", k * unit},
+                    {"quotient", unit / k},
+                    {"+=", grown},
+                    {"-=", shrunk},
+                    {"Offset", moved},
+                    {"setxy", reset},
+                    {"*=", multiplied}};
     for (Case const& c : cases) EXPECT_EQ(Kind(c.result), 0) << c.name;
     EXPECT_NEAR(Value(grown.x()), 2 * std::cos(0.5) + 0.6, 1e-12);
     EXPECT_NEAR(Value(moved.y()), 2 * std::sin(0.5) + 0.8, 1e-12);
@@ -272,7 +279,7 @@ TEST(SymVectorExpressions, KindsOfTheDerivedExpressions) {
     EXPECT_TRUE(zero.x().IsZero());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -376,4 +383,4 @@ TEST(SymVectorServices, SubstitutionPendingOperationsAndVariableInstances) {
     EXPECT_TRUE(u.x().Contains(x));
 }
 
-}  // namespace
+} // namespace

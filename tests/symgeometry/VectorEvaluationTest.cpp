@@ -25,7 +25,7 @@ void ExpectVector(SymScalar const& result, SymScalar const& x, SymScalar const& 
     EXPECT_TRUE(SameTree(Eval(result->Second()), Eval(y))) << name << ": y " << Shape(result->Second());
 }
 
-}  // namespace
+} // namespace
 
 TEST(VectorEvaluation, SumsAndScaledVectorsBecomeOneVector) {
     SymScalar a = Var("a", 1.5);
