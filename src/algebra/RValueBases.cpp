@@ -265,7 +265,7 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
         SymScalar evaluated = (*operand)->Evaluate();
         if (!fresh) {
             if (SameHandle(evaluated, *operand)) continue;
-            fresh = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
+            fresh = As<NaryRValue>(CreateSameType(SymScalarList()));
             hold.emplace(fresh, SCReal(0));
             SymScalarListIterator before(m_operands);
             for (SymScalar* kept_operand = before.Head(); kept_operand != operand; kept_operand = before.Next())
@@ -274,7 +274,7 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
         fresh->m_operands.add(evaluated);
     }
     kept = fresh == nullptr;
-    return SymScalar(kept ? nullptr : static_cast<RValue*>(fresh));
+    return SymScalar(kept ? nullptr : fresh);
 }
 
 SymScalar NaryRValue::EvaluateChildren() {
@@ -326,7 +326,7 @@ int NaryRValue::CompareOperands(SymScalarListIterator& mine, SymScalarListIterat
 
 int NaryRValue::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
     SymScalarListIterator mine(m_operands);
-    SymScalarListIterator theirs(static_cast<NaryRValue*>(other)->m_operands);
+    SymScalarListIterator theirs(As<NaryRValue>(other)->m_operands);
     return CompareOperands(mine, theirs, comparison);
 }
 

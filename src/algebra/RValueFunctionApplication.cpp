@@ -36,7 +36,7 @@ SymScalar FunctionApplication::Derivative(SymScalar& x) {
 
 bool FunctionApplication::Matches(SymScalar const& x) {
     if (x.type() != rv_function_application) return false;
-    auto* other = static_cast<FunctionApplication*>(x.GetRValue());
+    auto* other = As<FunctionApplication>(x.GetRValue());
     if (other->FunctionName() != FunctionName()) return false;
     return other->m_operand[0].Compare(m_operand[0], CanonicalComparison()) == 0;
 }
@@ -49,7 +49,7 @@ SymScalar FunctionApplication::EvaluateAt(SymScalar& x, SymScalar& value, bool i
 
 int FunctionApplication::CanonicalCompareNodes(RValue* other) {
     if (other->type() != type()) return UnaryRValue::CanonicalCompareNodes(other);
-    SymFunction const& theirs = static_cast<FunctionApplication*>(other)->m_function;
+    SymFunction const& theirs = As<FunctionApplication>(other)->m_function;
     if (!m_function || !theirs) return m_function ? 1 : theirs ? 2 : 0;
     return m_function->CanonicalCompare(theirs.Get());
 }

@@ -76,9 +76,7 @@ void RVVariable::SetRealValueOnDrag(SCReal const& value) {
     if (!m_drag_locked) m_value = value;
 }
 
-bool RVVariable::IsSameAs(RValue* x) {
-    return x->IsNonIntermediateVariable() && SameVariable(static_cast<RVVariable*>(x));
-}
+bool RVVariable::IsSameAs(RValue* x) { return x->IsNonIntermediateVariable() && SameVariable(As<RVVariable>(x)); }
 
 bool RVVariable::SameVariable(RVVariable* other) { return m_name == other->m_name; }
 
@@ -117,7 +115,7 @@ void RVVariable::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
 int RVVariable::CanonicalCompareNodes(RValue* other) {
     int code = other->type();
     if (code == rv_variable || code == rv_string_dimension_variable)
-        return m_name.Compare(static_cast<RVVariable*>(other)->m_name);
+        return m_name.Compare(As<RVVariable>(other)->m_name);
     return RValue::CanonicalCompareNodes(other);
 }
 
@@ -212,8 +210,7 @@ void RVIntermediateVariable::ComputeTempReal() {
 }
 
 SCName RVIntermediateVariable::OwnName() const {
-    if (m_name_variable->IsNonIntermediateVariable())
-        return static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    if (m_name_variable->IsNonIntermediateVariable()) return As<RVVariable>(m_name_variable.GetRValue())->Name();
     // Only a damaged stream leaves something else in place of the name.
     return SCName(m_name_variable.AsString(15));
 }
@@ -222,8 +219,8 @@ SCName RVIntermediateVariable::FreshName(SymScalar const* x, SymScalar const* va
     SCName own = OwnName();
     if (x && value && x->type() == rv_variable && value->type() == rv_variable) {
         SCName renamed(own);
-        SCName const& from = static_cast<RVVariable*>(x->GetRValue())->Name();
-        SCName const& to = static_cast<RVVariable*>(value->GetRValue())->Name();
+        SCName const& from = As<RVVariable>(x->GetRValue())->Name();
+        SCName const& to = As<RVVariable>(value->GetRValue())->Name();
         if (renamed.GetAbstractName()->ReplaceName(from, to)) return renamed;
     }
     SCName fresh =
@@ -238,7 +235,7 @@ SymScalar RVIntermediateVariable::Derivative(SymScalar& x) {
     SymScalar derivative = m_definition->Derivative(x);
     if (!x->IsNonIntermediateVariable()) return derivative;
     SCName own = OwnName();
-    SCName const& by = static_cast<RVVariable*>(x.GetRValue())->Name();
+    SCName const& by = As<RVVariable>(x.GetRValue())->Name();
     SCName name =
         m_name_generator ? m_name_generator->CreateName() : SCName(own.GetAbstractName()->CreateDerivativeName(by));
     SymScalar name_variable(name, SCReal(0), false);
@@ -290,8 +287,7 @@ int RVIntermediateVariable::CanonicalCompareNodes(RValue* other) {
     int code = other->type();
     if (code == rv_product || code == rv_power) return ReverseCompareAgainst(other);
     if (code == rv_intermediate_variable)
-        return m_name_variable.Compare(static_cast<RVIntermediateVariable*>(other)->m_name_variable,
-                                       CanonicalComparison());
+        return m_name_variable.Compare(As<RVIntermediateVariable>(other)->m_name_variable, CanonicalComparison());
     return RValue::CanonicalCompareNodes(other);
 }
 
