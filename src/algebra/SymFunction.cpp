@@ -6,6 +6,7 @@
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/SymInterpolateFunction.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
@@ -126,6 +127,7 @@ bool SymFunction::Read(SCReadFile& file) {
     case sym_function_body: function = new SymFunctionBody(); break;
     case sym_function_generic: function = new SymGenericFunction(); break;
     case sym_function_derivative: function = new SymDerivativeFunction(); break;
+    case sym_function_interpolate: function = new SymInterpolateFunction(); break;
     default: m_function = PRefCountObject(); return false;
     }
     m_function = PRefCountObject(function);

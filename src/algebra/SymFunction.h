@@ -22,7 +22,12 @@ class SymFunctionLookupMap;
 struct PrintContext;
 
 // Kind codes of functions, written before a function in the byte stream.
-enum : int { sym_function_body = 1, sym_function_generic = 3, sym_function_derivative = 4 };
+enum : int {
+    sym_function_body = 1,
+    sym_function_generic = 3,
+    sym_function_derivative = 4,
+    sym_function_interpolate = 5
+};
 
 class SymBaseFunction : public RefCountObject {
 public:
