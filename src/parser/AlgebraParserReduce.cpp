@@ -186,15 +186,16 @@ AlgebraParserStackElement AlgebraParserYaccClass::Operand(bool allow_tuple, Leve
         if (allow_tuple && m_lexer.Token() == tok_comma) {
             Element comma = Shift();
             Element second = Expression(nullptr);
+            level = Level::tuple;
             if (m_lexer.Token() == tok_comma) {
                 Element comma2 = Shift();
                 Element third = Expression(nullptr);
-                Expect(tok_close);
-                // A third component has no vector to go into.
-                ActionFailed();
+                Element close = Expect(tok_close);
+                Element e[] = {std::move(open),   std::move(inner), std::move(comma), std::move(second),
+                               std::move(comma2), std::move(third), std::move(close)};
+                return reduce(6, e, 7);
             }
             Element close = Expect(tok_close);
-            level = Level::tuple;
             return Reduce(5, std::move(open), std::move(inner), std::move(comma), std::move(second), std::move(close));
         }
         Element close = Expect(tok_close);
@@ -437,7 +438,8 @@ AlgebraParserStackElement AlgebraParserYaccClass::Arguments() {
     while (m_lexer.Token() == tok_comma) {
         Element comma = Shift();
         item = Item(false, level);
-        arguments = Reduce(level == Level::condition ? 51 : 49, std::move(arguments), std::move(comma), std::move(item));
+        arguments =
+            Reduce(level == Level::condition ? 51 : 49, std::move(arguments), std::move(comma), std::move(item));
     }
     return arguments;
 }
@@ -455,13 +457,12 @@ AlgebraParserStackElement AlgebraParserYaccClass::Reduce(int production, Element
     Element e[] = {std::move(a), std::move(b), std::move(c)};
     return reduce(production, e, 3);
 }
-AlgebraParserStackElement AlgebraParserYaccClass::Reduce(int production, Element a, Element b, Element c,
-                                                         Element d) {
+AlgebraParserStackElement AlgebraParserYaccClass::Reduce(int production, Element a, Element b, Element c, Element d) {
     Element e[] = {std::move(a), std::move(b), std::move(c), std::move(d)};
     return reduce(production, e, 4);
 }
-AlgebraParserStackElement AlgebraParserYaccClass::Reduce(int production, Element a, Element b, Element c,
-                                                         Element d, Element f) {
+AlgebraParserStackElement AlgebraParserYaccClass::Reduce(int production, Element a, Element b, Element c, Element d,
+                                                         Element f) {
     Element e[] = {std::move(a), std::move(b), std::move(c), std::move(d), std::move(f)};
     return reduce(production, e, 5);
 }
@@ -488,19 +489,22 @@ AlgebraParserStackElement AlgebraParserYaccClass::reduce(int production, Element
     case 28:
     case 30: return std::move(e[0]);
     case 5: result.value = CreateVector(e[1].value, e[3].value); break;
+    // A third component has no vector to go into.
     case 6: ActionFailed();
     case 9: result.value = Wrap(new LogicalOrRValue(ScalarOf(e[0].value), ScalarOf(e[2].value))); break;
     case 11: result.value = Wrap(new LogicalAndRValue(ScalarOf(e[0].value), ScalarOf(e[2].value))); break;
     case 13: result.value = Wrap(new LogicalNotRValue(ScalarOf(e[1].value))); break;
     case 14: result.value = Wrap(new EqualRValue(ScalarOf(e[0].value), ScalarOf(e[2].value), false, true)); break;
     case 15:
-        result.value = Wrap(
-            new InequalityRValue(ScalarOf(e[0].value), ScalarOf(e[2].value), InequalityRValue::InequalityType(TextOf(e[1]))));
+        result.value = Wrap(new InequalityRValue(ScalarOf(e[0].value), ScalarOf(e[2].value),
+                                                 InequalityRValue::InequalityType(TextOf(e[1]))));
         break;
     case 16: {
         SymScalar middle = ScalarOf(e[2].value);
-        SymScalar first(new InequalityRValue(ScalarOf(e[0].value), middle, InequalityRValue::InequalityType(TextOf(e[1]))));
-        SymScalar second(new InequalityRValue(middle, ScalarOf(e[4].value), InequalityRValue::InequalityType(TextOf(e[3]))));
+        SymScalar first(
+            new InequalityRValue(ScalarOf(e[0].value), middle, InequalityRValue::InequalityType(TextOf(e[1]))));
+        SymScalar second(
+            new InequalityRValue(middle, ScalarOf(e[4].value), InequalityRValue::InequalityType(TextOf(e[3]))));
         result.value = Wrap(new LogicalAndRValue(first, second));
         ++result.depth;
         break;

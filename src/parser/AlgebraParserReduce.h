@@ -87,8 +87,8 @@ class AlgebraParserYaccClass {
 public:
     // Deepest nesting of brackets, braces and calls, and deepest expression
     // tree, that a text may give; deeper ones are syntax errors.
-    static constexpr int kMaxNesting = 200;
-    static constexpr int kMaxDepth = 1000;
+    static constexpr int kMaxNesting = 500;
+    static constexpr int kMaxDepth = 2000;
 
     AlgebraParserYaccClass(AlgebraParserLexClass& lexer, MathParser& parser) : m_lexer(lexer), m_parser(parser) {}
     virtual ~AlgebraParserYaccClass() = default;

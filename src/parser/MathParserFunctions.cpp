@@ -134,12 +134,9 @@ constexpr NameEntry kGeometryNames[] = {
 };
 
 constexpr NameEntry kMechanicsNames[] = {
-    {L"velocity", fn_velocity},
-    {L"angularvelocity", fn_angularvelocity},
-    {L"acceleration", fn_acceleration},
-    {L"angularacceleration", fn_angularacceleration},
-    {L"reactionforce", fn_reactionforce},
-    {L"resultantacceleration", fn_resultantacceleration},
+    {L"velocity", fn_velocity},           {L"angularvelocity", fn_angularvelocity},
+    {L"acceleration", fn_acceleration},   {L"angularacceleration", fn_angularacceleration},
+    {L"reactionforce", fn_reactionforce}, {L"resultantacceleration", fn_resultantacceleration},
 };
 
 template <size_t N>

@@ -55,9 +55,7 @@ CEString JoinClosingParentheses(CEString const& text) {
 
 class WordScanner {
 public:
-    explicit WordScanner(CEString const& text) : m_text(text), m_n(text.size()) {
-        m_out.reserve(m_n + m_n / 2);
-    }
+    explicit WordScanner(CEString const& text) : m_text(text), m_n(text.size()) { m_out.reserve(m_n + m_n / 2); }
 
     CEString Run() {
         size_t i = 0;

@@ -48,9 +48,12 @@ TEST(AlgebraParserLexer, LongestMatchGivesTheseTokens) {
         {L"x2\u03B1_y", {tok_ident}, {L"x2\u03B1_y"}},
         {L"\u03B1\u03B2", {tok_ident, tok_ident}, {L"\u03B1", L"\u03B2"}},
         {L"and AND And andy", {tok_and, tok_and, tok_ident, tok_ident}, {L"and", L"AND", L"And", L"andy"}},
-        {L"or OR not NOT order", {tok_or, tok_or, tok_not, tok_not, tok_ident}, {L"or", L"OR", L"not", L"NOT", L"order"}},
-        {L"a<=b>=c<d>e", {tok_ident, tok_inequality, tok_ident, tok_inequality, tok_ident, tok_inequality, tok_ident,
-                          tok_inequality, tok_ident},
+        {L"or OR not NOT order",
+         {tok_or, tok_or, tok_not, tok_not, tok_ident},
+         {L"or", L"OR", L"not", L"NOT", L"order"}},
+        {L"a<=b>=c<d>e",
+         {tok_ident, tok_inequality, tok_ident, tok_inequality, tok_ident, tok_inequality, tok_ident, tok_inequality,
+          tok_ident},
          {L"a", L"<=", L"b", L">=", L"c", L"<", L"d", L">", L"e"}},
         {L"\u2264\u2265\u2212\u00B7", {tok_inequality, tok_inequality, tok_minus, tok_times}, {}},
         {L"\uF005\u221A\uF03F\uF008", {tok_inverse, tok_sqrt, tok_exp, tok_diff}, {}},
@@ -72,7 +75,8 @@ TEST(AlgebraParserLexer, LongestMatchGivesTheseTokens) {
 }
 
 TEST(AlgebraParserLexer, CharactersThatStartNoTokenAreCode5) {
-    for (wchar_t const* text : {L".", L"x.", L"!", L"x\r", L"#", L"\u00E9", L"\U0001F005", L"\U0001D6FC", L"a\u00A0b"}) {
+    for (wchar_t const* text :
+         {L".", L"x.", L"!", L"x\r", L"#", L"\u00E9", L"\U0001F005", L"\U0001D6FC", L"a\u00A0b"}) {
         EXPECT_EQ(Lex(CEString(text)).error, 5);
     }
 }

@@ -75,8 +75,7 @@ TEST(ImplicitProducts, WorkedExamples) {
         {L"0(  \u03B1x", L"0*(\u03B1*x"},
     };
     for (auto const& c : cases) {
-        EXPECT_EQ(MathParser::InsertImplicitProducts(CEString(c.text)), std::wstring(c.rewritten))
-            << Shown(c.text);
+        EXPECT_EQ(MathParser::InsertImplicitProducts(CEString(c.text)), std::wstring(c.rewritten)) << Shown(c.text);
         EXPECT_EQ(ByRegularExpressions(c.text), std::wstring(c.rewritten)) << Shown(c.text);
     }
 }
