@@ -106,8 +106,8 @@ TEST(ParserLimits, LongFlatTextsParse) {
 
 // A sum of varied terms of about the given size.
 std::string Generated(size_t size) {
-    static char const* const terms[] = {"3x^2", "-sin(2y)", "x*y/(z+1)", "\xCE\xB1\xCE\xB2",
-                                        "-sqrt(x+2)", "2(a-b)", "f(x)^2", "-x[1]*y[2]"};
+    static char const* const terms[] = {"3x^2",       "-sin(2y)", "x*y/(z+1)", "\xCE\xB1\xCE\xB2",
+                                        "-sqrt(x+2)", "2(a-b)",   "f(x)^2",    "-x[1]*y[2]"};
     std::string text = "1";
     for (size_t i = 0; text.size() < size; ++i) {
         text += '+';
