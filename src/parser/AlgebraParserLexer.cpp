@@ -50,8 +50,8 @@ int SingleCharacter(wchar_t c) {
 } // namespace
 
 void AlgebraParserLexClass::Next() {
-    CEString const& t = m_text;
-    size_t const n = t.size();
+    wchar_t const* const t = m_text.data();
+    size_t const n = m_text.size();
     size_t i = m_position;
     while (i < n && (t[i] == L' ' || t[i] == L'\t' || t[i] == L'\n')) ++i;
     m_start = i;
@@ -66,7 +66,7 @@ void AlgebraParserLexClass::Next() {
     int token = 0;
     if (IsLatin(c) || c == L'_') {
         while (j < n && (IsLatin(t[j]) || IsDigit(t[j]) || t[j] == L'_' || IsGreek(t[j]))) ++j;
-        token = Keyword(std::wstring_view(t).substr(i, j - i));
+        token = Keyword(std::wstring_view(t + i, j - i));
     } else if (IsGreek(c)) {
         token = tok_ident;
     } else if (IsDigit(c) || (c == L'.' && j < n && IsDigit(t[j]))) {

@@ -75,26 +75,47 @@ CEString IdentifierName(AlgebraParserStackElement const& e) {
     return DeriveUnicodeConverter().AlgebraSystemToUnicode(TextOf(e));
 }
 
-// a + b (or a * b) when a holds a sum (a product) that nothing else shares:
-// the operand goes into that node, as the flattening of the new node of
-// SymScalar's operator would place it (a non-sum first, a sum's operands
-// last), so that a long chain costs linear time. False when a does not
-// qualify; the operator is used then.
-bool CombineInPlace(SymExpression& a, SymExpression const& b, int kind) {
+// left + right, left - right, left * right or left / right when left holds a
+// sum (for + and -) or a product (for * and /) that nothing else shares: the
+// operand goes into that node, so that a long chain costs linear time and
+// builds no deeper a tree than its terms. + and * place it as flattening the
+// new node of SymScalar's operator would (a non-sum first, a sum's operands
+// last); - and / append the negated operand or the reciprocal, where the
+// operator would nest one node per step: the same expression once
+// evaluated. False when left does not qualify; the operator is used then.
+bool CombineInPlace(SymExpression& a, SymExpression const& b, int production) {
+    bool const additive = production == 20 || production == 21;
+    int const kind = additive ? rv_sum : rv_product;
     SymScalar* left = HeldScalar(a);
     SymScalar* right = HeldScalar(b);
     if (!left || !right || left->type() != kind || left->GetRValue()->ReferenceCount() != 1) return false;
-    if (right->IsZero() || left->IsZero()) return false;
-    if (kind == rv_product && (right->IsOne() || left->IsOne())) return false;
+    if (left->IsZero() || left->IsOne()) return false;
     auto* node = As<NaryRValue>(left->GetRValue());
-    if (right->type() == kind) {
-        SymScalarListIterator it(As<NaryRValue>(right->GetRValue())->Operands());
-        for (SymScalar* operand = it.Head(); operand; operand = it.Next()) node->AppendOperand(*operand);
-    } else {
-        node->PrependOperand(*right);
+    SCReal value;
+    switch (production) {
+    case 20:
+    case 23:
+        if (right->IsZero() || right->IsOne()) return false;
+        if (right->type() == kind) {
+            SymScalarListIterator it(As<NaryRValue>(right->GetRValue())->Operands());
+            for (SymScalar* operand = it.Head(); operand; operand = it.Next()) node->AppendOperand(*operand);
+        } else {
+            node->PrependOperand(*right);
+        }
+        value = additive ? left->RealValue() + right->RealValue() : left->RealValue() * right->RealValue();
+        break;
+    case 21:
+        if (right->IsZero()) return false;
+        node->AppendOperand(-*right);
+        value = left->RealValue() - right->RealValue();
+        break;
+    default:
+        if (right->IsOne()) return false;
+        node->AppendOperand(SymScalar(new PowerRValue(*right, SymScalar(-1)), pow(right->RealValue(), SCReal(-1))));
+        value = left->RealValue() * right->RealValue().inverse();
+        break;
     }
-    left->SetRealValue(kind == rv_sum ? left->RealValue() + right->RealValue()
-                                      : left->RealValue() * right->RealValue());
+    left->SetRealValue(value);
     return true;
 }
 
@@ -513,19 +534,23 @@ AlgebraParserStackElement AlgebraParserYaccClass::reduce(int production, Element
     case 44:
     case 47: return std::move(e[1]);
     case 20:
-    case 23: {
-        int const kind = production == 20 ? rv_sum : rv_product;
+    case 21:
+    case 23:
+    case 24: {
+        int const kind = production <= 21 ? rv_sum : rv_product;
         SymScalar* left = HeldScalar(e[0].value);
-        if (left && left->type() == kind) result.depth = std::max(e[0].depth, e[2].depth + 1);
-        if (CombineInPlace(e[0].value, e[2].value, kind)) {
+        // A difference or quotient adds the negation or reciprocal too.
+        if (production == 21 || production == 24) ++result.depth;
+        if (left && left->type() == kind) result.depth = std::max(e[0].depth, e[2].depth + 2);
+        if (CombineInPlace(e[0].value, e[2].value, production)) {
             result.value = std::move(e[0].value);
-        } else {
-            result.value = production == 20 ? e[0].value + e[2].value : e[0].value * e[2].value;
+            break;
         }
+        SymExpression const& a = e[0].value;
+        SymExpression const& b = e[2].value;
+        result.value = production == 20 ? a + b : production == 21 ? a - b : production == 23 ? a * b : a / b;
         break;
     }
-    case 21: result.value = e[0].value - e[2].value; break;
-    case 24: result.value = e[0].value / e[2].value; break;
     case 26: return std::move(e[1]);
     case 27: result.value = -e[1].value; break;
     case 29: result.value = pow(e[0].value, e[2].value); break;

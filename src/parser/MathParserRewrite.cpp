@@ -34,10 +34,11 @@ bool IsLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <=
 bool IsWord(wchar_t c) { return IsDigit(c) || IsLetter(c); }
 
 // Rule 1: ")" before "(" or a word character, blanks between dropped.
-CEString JoinClosingParentheses(CEString const& text) {
+CEString JoinClosingParentheses(CEString const& source) {
     CEString out;
-    out.reserve(text.size() + text.size() / 4);
-    size_t const n = text.size();
+    out.reserve(source.size() + source.size() / 4);
+    size_t const n = source.size();
+    wchar_t const* const text = source.data();
     for (size_t i = 0; i < n;) {
         wchar_t const c = text[i];
         out.push_back(c);
@@ -55,7 +56,7 @@ CEString JoinClosingParentheses(CEString const& text) {
 
 class WordScanner {
 public:
-    explicit WordScanner(CEString const& text) : m_text(text), m_n(text.size()) { m_out.reserve(m_n + m_n / 2); }
+    explicit WordScanner(CEString const& text) : m_text(text.data()), m_n(text.size()) { m_out.reserve(m_n + m_n / 2); }
 
     CEString Run() {
         size_t i = 0;
@@ -64,7 +65,7 @@ public:
             size_t const separator = i;
             while (i < m_n && !IsWord(m_text[i])) ++i;
             if (i == m_n) {
-                m_out.append(m_text, separator, m_n - separator);
+                m_out.append(m_text + separator, m_n - separator);
                 break;
             }
             i = Words(separator, i, taken_open);
@@ -111,7 +112,7 @@ private:
                     ++separator;
                 }
                 Separator(separator, i, goes_on || joins_next);
-                m_out.append(m_text, i, j - i);
+                m_out.append(m_text + i, j - i);
                 if (!goes_on && !joins_next) return j;
                 m_out.push_back(L'*');
                 if (!goes_on && m_text[next] == L'(') {
@@ -123,7 +124,7 @@ private:
                 Separator(separator, i, false);
                 size_t j = i;
                 while (j < m_n && IsWord(m_text[j])) ++j;
-                m_out.append(m_text, i, j - i);
+                m_out.append(m_text + i, j - i);
                 return j;
             }
             // The rest of the word, or the next word, follows a "*".
@@ -141,19 +142,19 @@ private:
     // the text, all but the first when it holds nothing else).
     void Separator(size_t begin, size_t end, bool word_changes) {
         if (!word_changes) {
-            m_out.append(m_text, begin, end - begin);
+            m_out.append(m_text + begin, end - begin);
             return;
         }
         size_t last = end;
         while (last > begin && IsBlank(m_text[last - 1])) --last;
         if (last > begin) {
-            m_out.append(m_text, begin, last - begin);
+            m_out.append(m_text + begin, last - begin);
         } else if (begin < end && begin > 0) {
             m_out.push_back(m_text[begin]);
         }
     }
 
-    CEString const& m_text;
+    wchar_t const* const m_text;
     size_t const m_n;
     CEString m_out;
 };

@@ -46,12 +46,12 @@ TEST(SymInterpolateFunction, DerivativeEstimatesTheSlopeAtEachPoint) {
     SymFunction derivative = Through({0, 0, 1, 1, 2, 4})->Derivative();
     EXPECT_EQ(derivative.type(), sym_function_interpolate);
     EXPECT_EQ(Data(derivative)->DataAsString(false), L"0,1,1,1.33333333333333,2,3");
-    EXPECT_DOUBLE_EQ(SymInterpolateFunction::Slope(SCReal(0), SCReal(0), SCReal(1), SCReal(1), SCReal(2), SCReal(2))
-                         .AsDouble(),
-                     1.0);
-    EXPECT_DOUBLE_EQ(SymInterpolateFunction::Slope(SCReal(0), SCReal(0), SCReal(1), SCReal(1), SCReal(2), SCReal(0))
-                         .AsDouble(),
-                     0.0);
+    EXPECT_DOUBLE_EQ(
+        SymInterpolateFunction::Slope(SCReal(0), SCReal(0), SCReal(1), SCReal(1), SCReal(2), SCReal(2)).AsDouble(),
+        1.0);
+    EXPECT_DOUBLE_EQ(
+        SymInterpolateFunction::Slope(SCReal(0), SCReal(0), SCReal(1), SCReal(1), SCReal(2), SCReal(0)).AsDouble(),
+        0.0);
 }
 
 TEST(SymInterpolateFunction, TextsShowTheData) {

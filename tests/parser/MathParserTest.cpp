@@ -69,6 +69,8 @@ TEST(MathParser, WrittenFormsGiveTheSameTreeAsTheirExplicitForms) {
         {"a*-b", "a*(-b)"},
         {"a-b-c", "(a-b)-c"},
         {"a/b/c", "(a/b)/c"},
+        {"a-b+c-d", "((a-b)+c)-d"},
+        {"a/b*c/d", "((a/b)*c)/d"},
         {"ln(x)", "log(x)"},
         {"cos(x, y)", "cos(x)"},
         {"arctan(x, y, z)", "arctan(x, y)"},
@@ -96,6 +98,41 @@ TEST(MathParser, WrittenFormsGiveTheSameTreeAsTheirExplicitForms) {
         EXPECT_TRUE(SameTree(ScalarOf(written), ScalarOf(expected)))
             << c.text << " gave " << Narrow(ScalarOf(written).AsString(15)) << ", expected "
             << Narrow(ScalarOf(expected).AsString(15));
+    }
+}
+
+TEST(MathParser, ChainsBuildTheTreesOfTheOperators) {
+    SymScalar const a(CEString("a"), SCReal(0), false);
+    SymScalar const b(CEString("b"), SCReal(0), false);
+    SymScalar const c(CEString("c"), SCReal(0), false);
+    SymScalar const d(CEString("d"), SCReal(0), false);
+    struct Case {
+        char const* text;
+        SymScalar built;
+        // Sums and products are built exactly as the operators build them;
+        // differences and quotients are compared once evaluated.
+        bool exact;
+    } const cases[] = {
+        {"a+b+c+d", ((a + b) + c) + d, true},
+        {"(a+b)+(c+d)", (a + b) + (c + d), true},
+        {"a+(b+c)+d", (a + (b + c)) + d, true},
+        {"a*b*c*d", ((a * b) * c) * d, true},
+        {"a*(b*c)*d", (a * (b * c)) * d, true},
+        {"0+a+0", (SymScalar(0) + a) + SymScalar(0), true},
+        {"1*a*1", (SymScalar(1) * a) * SymScalar(1), true},
+        {"a-b-c-d", ((a - b) - c) - d, false},
+        {"a-b+c-a", ((a - b) + c) - a, false},
+        {"a/b/c*d", ((a / b) / c) * d, false},
+        {"a*b/a/b", ((a * b) / a) / b, false},
+        {"a-0-b", (a - SymScalar(0)) - b, false},
+    };
+    for (auto const& c : cases) {
+        SymScalar parsed = ScalarOf(ParseText(c.text));
+        if (c.exact) {
+            EXPECT_TRUE(SameTree(parsed, c.built)) << c.text << " gave " << Narrow(parsed.AsString(15));
+        } else {
+            EXPECT_TRUE(SameTree(parsed.Clean(), c.built.Clean())) << c.text << " gave " << Narrow(parsed.AsString(15));
+        }
     }
 }
 

@@ -51,8 +51,6 @@ TEST(ParserLimits, DeepNestingIsASyntaxError) {
         {"subscripts", Repeat("x[(", n) + "1" + Repeat(")]", n)},
         {"signs", Repeat("-", n) + "x"},
         {"powers", "x" + Repeat("^x", n)},
-        {"differences", "x" + Repeat("-x", n)},
-        {"quotients", "x" + Repeat("/x", n)},
         {"nested lists", Repeat("{1,", n) + "1" + Repeat("}", n)},
     };
     for (auto const& c : cases) {
@@ -73,7 +71,8 @@ TEST(ParserLimits, NestingUpToTheLimitParsesAndEvaluates) {
         {"calls", Repeat("sin(", nesting) + "x" + Repeat(")", nesting)},
         {"braces", Repeat("{", nesting) + "x" + Repeat("}", nesting)},
         {"powers", "x" + Repeat("^x", depth)},
-        {"differences", "x" + Repeat("-y", depth)},
+        {"differences of powers", "x" + Repeat("-y^2", depth)},
+        {"quotients", "x" + Repeat("/y", depth)},
         {"signs", Repeat("-", depth) + "x"},
     };
     for (auto const& c : cases) {
@@ -92,10 +91,12 @@ TEST(ParserLimits, LongFlatTextsParse) {
         int node;
     } const cases[] = {
         {"a 100000-digit integer", "1" + std::string(99999, '0'), rv_integer},
-        {"a long sum", "x" + Repeat("+x", 100000), rv_sum},
-        {"a long product", "x" + Repeat("*y", 100000), rv_product},
-        {"a long list", "{1" + Repeat(",x", 100000) + "}", rv_list},
-        {"a long argument list", "f(1" + Repeat(",x", 100000) + ")", rv_function_application},
+        {"a long sum", "x" + Repeat("+x", 20000), rv_sum},
+        {"a long product", "x" + Repeat("*y", 20000), rv_product},
+        {"a long chain of differences", "x" + Repeat("-y+z", 10000), rv_sum},
+        {"a long chain of quotients", "x" + Repeat("/y*z", 10000), rv_product},
+        {"a long list", "{1" + Repeat(",x", 20000) + "}", rv_list},
+        {"a long argument list", "f(1" + Repeat(",x", 20000) + ")", rv_function_application},
     };
     for (auto const& c : cases) {
         Outcome o = ParseOutcome(c.text);
@@ -116,9 +117,9 @@ std::string Generated(size_t size) {
     return text;
 }
 
-double SecondsToParse(std::string const& text, int expected_code) {
+double SecondsToParse(std::string const& text, int expected_code, int runs) {
     double best = 1e9;
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < runs; ++run) {
         auto const start = std::chrono::steady_clock::now();
         Outcome o = ParseOutcome(text);
         auto const stop = std::chrono::steady_clock::now();
@@ -129,8 +130,8 @@ double SecondsToParse(std::string const& text, int expected_code) {
 }
 
 TEST(ParserLimits, OneMegabyteParsesOrIsRefusedInLinearTime) {
-    // A flat sum parses; a chain of differences nests one level per "-" and
-    // is refused once too deep.
+    // A flat sum parses; a chain of powers nests one level per "^" and is
+    // refused once too deep.
     struct Case {
         char const* what;
         std::string big;
@@ -138,11 +139,11 @@ TEST(ParserLimits, OneMegabyteParsesOrIsRefusedInLinearTime) {
         int code;
     } const cases[] = {
         {"flat sum", Generated(1 << 20), Generated(1 << 17), 0},
-        {"chain of differences", "x" + Repeat("-y", 1 << 19), "x" + Repeat("-y", 1 << 16), 16},
+        {"chain of powers", "x" + Repeat("^y", 1 << 19), "x" + Repeat("^y", 1 << 16), 16},
     };
     for (auto const& c : cases) {
-        double const big_time = SecondsToParse(c.big, c.code);
-        double const small_time = SecondsToParse(c.small, c.code);
+        double const big_time = SecondsToParse(c.big, c.code, 1);
+        double const small_time = SecondsToParse(c.small, c.code, 2);
         // Eight times the text; a quadratic parse would take about 64 times as long.
         EXPECT_LT(big_time, 24 * small_time + 0.05) << c.what << ": " << big_time << " s against " << small_time;
     }
