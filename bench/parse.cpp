@@ -8,6 +8,7 @@
 
 #include "algebra/SymExpression.h"
 #include "base/CEString.h"
+#include "base/Utility.h"
 #include "parser/MathParser.h"
 
 #ifdef LUMBRA_HAVE_GINAC
@@ -61,4 +62,11 @@ BENCHMARK(LumbraEvaluated)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 BENCHMARK(Ginac)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK_MAIN();
+// As the program does: the allocator keeps large blocks.
+int main(int argc, char** argv) {
+    KeepLargeAllocations();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
