@@ -49,7 +49,7 @@ SCReal FixedArityRValue<N>::AsSCReal() const {
 }
 
 template <int N>
-void FixedArityRValue<N>::ComputeTempReal() {
+void FixedArityRValue<N>::ComputeTempReal() const {
     SCReal values[N];
     for (int i = 0; i < N; ++i) {
         RValue* node = m_operand[i].GetRValue();
@@ -64,25 +64,25 @@ SymScalar FixedArityRValue<N>::EvaluateAt(SymScalar& x, SymScalar& value, bool i
     if (DependsOnMark() == rv_depends_no) return SymScalar(this);
     SymScalar substituted[N];
     for (int i = 0; i < N; ++i) substituted[i] = m_operand[i]->EvaluateAt(x, value, into_intermediates);
-    return SymScalar(CreateFromOperands(substituted));
+    return CreateFromOperands(substituted);
 }
 
 template <int N>
-SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) {
+SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     SCReal values[N];
     for (int i = 0; i < N; ++i) values[i] = m_operand[i]->EvaluateAtReal(x, value);
     return EvaluateFromValues(values);
 }
 
 template <int N>
-RValue* FixedArityRValue<N>::EvaluateOperands(bool& kept) {
+SymScalar FixedArityRValue<N>::EvaluateOperands(bool& kept) {
     std::optional<SymScalar> evaluated[N];
     kept = true;
     for (int i = 0; i < N; ++i) {
         evaluated[i].emplace(m_operand[i]->Evaluate());
         kept = kept && SameHandle(*evaluated[i], m_operand[i]);
     }
-    if (kept) return nullptr;
+    if (kept) return SymScalar(nullptr);
     auto build = [&]<std::size_t... I>(std::index_sequence<I...>) {
         SymScalar operands[N] = {std::move(*evaluated[I])...};
         return CreateFromOperands(operands);
@@ -95,16 +95,15 @@ RValue* FixedArityRValue<N>::EvaluateOperands(bool& kept) {
 template <int N>
 SymScalar FixedArityRValue<N>::EvaluateChildren() {
     bool kept = false;
-    RValue* fresh = EvaluateOperands(kept);
-    return SymScalar(kept ? this : fresh);
+    SymScalar fresh = EvaluateOperands(kept);
+    return kept ? SymScalar(this) : fresh;
 }
 
 template <int N>
 SymScalar FixedArityRValue<N>::Evaluate() {
     bool kept = false;
-    RValue* fresh = EvaluateOperands(kept);
+    SymScalar children = EvaluateOperands(kept);
     if (kept) return EvaluateNode();
-    SymScalar children(fresh);
     return children->EvaluateNode();
 }
 
@@ -114,9 +113,9 @@ void FixedArityRValue<N>::ApplyFunctionalToChildren(SymScalarFunctional* functio
 }
 
 template <int N>
-int FixedArityRValue<N>::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+int FixedArityRValue<N>::CompareChildren(RValue const* other, SymScalarComparison const& comparison) const {
     // Same kind, hence the same arity.
-    auto* same = static_cast<FixedArityRValue<N>*>(other);
+    auto* same = As<FixedArityRValue<N>>(other);
     for (int i = 0; i < N; ++i) {
         int answer = m_operand[i].Compare(same->m_operand[i], comparison);
         if (answer != 0) return answer;
@@ -130,35 +129,33 @@ SymScalar* FixedArityRValue<N>::SecondPtr() {
 }
 
 template <int N>
-RValue* FixedArityRValue<N>::Clone() {
+SymScalar FixedArityRValue<N>::Clone() const {
     CloneScope scope(false);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i)
-        copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), false), m_operand[i].RealValue());
+    for (int i = 0; i < N; ++i) copies[i] = CloneOperand(m_operand[i], false);
     return CreateFromOperands(copies);
 }
 
 template <int N>
-RValue* FixedArityRValue<N>::DeepClone() {
+SymScalar FixedArityRValue<N>::DeepClone() const {
     CloneScope scope(true);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i)
-        copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), true), m_operand[i].RealValue());
+    for (int i = 0; i < N; ++i) copies[i] = CloneOperand(m_operand[i], true);
     return CreateFromOperands(copies);
 }
 
 template <int N>
-bool FixedArityRValue<N>::IsNumeric() {
-    for (SymScalar& operand : m_operand)
+bool FixedArityRValue<N>::IsNumeric() const {
+    for (SymScalar const& operand : m_operand)
         if (!operand->IsNumeric()) return false;
     return true;
 }
 
 template <int N>
-void FixedArityRValue<N>::SetDependsOn(SymScalar& x) {
+void FixedArityRValue<N>::SetDependsOn(SymScalar& x) const {
     if (DependsOnMark() != rv_depends_unknown) return;
     int mark = rv_depends_no;
-    for (SymScalar& operand : m_operand) {
+    for (SymScalar const& operand : m_operand) {
         operand->SetDependsOn(x);
         if (operand->DependsOnMark() == rv_depends_yes) mark = rv_depends_yes;
     }
@@ -166,8 +163,8 @@ void FixedArityRValue<N>::SetDependsOn(SymScalar& x) {
 }
 
 template <int N>
-bool FixedArityRValue<N>::CheckArguments() {
-    for (SymScalar& operand : m_operand)
+bool FixedArityRValue<N>::CheckArguments() const {
+    for (SymScalar const& operand : m_operand)
         if (operand->IsVector()) return false;
     return true;
 }
@@ -181,7 +178,7 @@ template class FixedArityRValue<4>;
 
 UnaryRValue::UnaryRValue(SymScalar const& argument) : FixedArityRValue<1>(argument) {}
 
-bool UnaryRValue::CheckArguments() {
+bool UnaryRValue::CheckArguments() const {
     RValue* argument = m_operand[0].GetRValue();
     return !argument->IsVector() && argument->type() != rv_error;
 }
@@ -228,8 +225,8 @@ void NaryRValue::Read(SCReadFile& file) {
     m_operands.Read(file);
 }
 
-SymScalar NaryRValue::Operand(int index) {
-    SymScalar* operand = OperandPtr(index);
+SymScalar NaryRValue::Operand(int index) const {
+    SymScalar const* operand = OperandPtr(index);
     return operand ? *operand : SymScalar(0);
 }
 
@@ -238,21 +235,32 @@ SymScalar* NaryRValue::OperandPtr(int index) {
     return static_cast<SymScalar*>(m_operands[index]);
 }
 
+SymScalar const* NaryRValue::OperandPtr(int index) const {
+    if (index < 0 || index >= m_operands.Count()) return nullptr;
+    return static_cast<SymScalar const*>(m_operands[index]);
+}
+
 SymScalar NaryRValue::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
     if (DependsOnMark() == rv_depends_no) return SymScalar(this);
     SymScalarList substituted;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         substituted.add((*operand)->EvaluateAt(x, value, into_intermediates));
-    return SymScalar(CreateSameType(substituted));
+    return CreateSameType(substituted);
 }
 
-SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) {
+SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     SCReal result = UnitOperand()->AsSCReal();
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         result = ApplyOperatorToReals(result, (*operand)->EvaluateAtReal(x, value));
     return result;
+}
+
+SymScalar NaryRValue::CreateEmpty(NaryRValue*& node) const {
+    SymScalar hold = CreateSameType(SymScalarList());
+    node = As<NaryRValue>(hold.GetRValue());
+    return hold;
 }
 
 SymScalar NaryRValue::EvaluateOperands(bool& kept) {
@@ -265,8 +273,7 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
         SymScalar evaluated = (*operand)->Evaluate();
         if (!fresh) {
             if (SameHandle(evaluated, *operand)) continue;
-            fresh = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
-            hold.emplace(fresh, SCReal(0));
+            hold.emplace(CreateEmpty(fresh));
             SymScalarListIterator before(m_operands);
             for (SymScalar* kept_operand = before.Head(); kept_operand != operand; kept_operand = before.Next())
                 fresh->m_operands.add(*kept_operand);
@@ -282,7 +289,7 @@ SymScalar NaryRValue::EvaluateChildren() {
     SymScalar children = EvaluateOperands(kept);
     if (!kept) return children;
     if (NormalFormKeepsOperands()) return SymScalar(this);
-    return SymScalar(CreateSameType(m_operands));
+    return CreateSameType(m_operands);
 }
 
 SymScalar NaryRValue::Evaluate() {
@@ -291,14 +298,14 @@ SymScalar NaryRValue::Evaluate() {
     if (!kept) return children->EvaluateNode();
     // Already flat and in order: the normal form starts after the sort.
     if (NormalFormKeepsOperands()) return EvaluateOrderedNode();
-    return SymScalar(CreateSameType(m_operands))->EvaluateNode();
+    return CreateSameType(m_operands)->EvaluateNode();
 }
 
 SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
 
-bool NaryRValue::NormalFormKeepsOperands() { return false; }
+bool NaryRValue::NormalFormKeepsOperands() const { return false; }
 
-bool NaryRValue::FlatAndInCanonicalOrder() {
+bool NaryRValue::FlatAndInCanonicalOrder() const {
     int own = type();
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
@@ -324,13 +331,13 @@ int NaryRValue::CompareOperands(SymScalarListIterator& mine, SymScalarListIterat
     return 0;
 }
 
-int NaryRValue::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+int NaryRValue::CompareChildren(RValue const* other, SymScalarComparison const& comparison) const {
     SymScalarListIterator mine(m_operands);
-    SymScalarListIterator theirs(static_cast<NaryRValue*>(other)->m_operands);
+    SymScalarListIterator theirs(As<NaryRValue>(other)->m_operands);
     return CompareOperands(mine, theirs, comparison);
 }
 
-SymScalar NaryRValue::CoefficientOfLast() {
+SymScalar NaryRValue::CoefficientOfLast() const {
     int n = Length();
     if (n < 2) return UnitOperand();
     if (n == 2) return First();
@@ -338,37 +345,35 @@ SymScalar NaryRValue::CoefficientOfLast() {
     SymScalarListIterator it(m_operands);
     int i = 0;
     for (SymScalar* operand = it.Head(); operand && i < n - 1; operand = it.Next(), ++i) rest.add(*operand);
-    return SymScalar(CreateSameType(rest));
+    return CreateSameType(rest);
 }
 
 void NaryRValue::Sort(SymScalarComparison const& comparison) { SortOperandList(m_operands, comparison); }
 
-RValue* NaryRValue::Clone() {
+SymScalar NaryRValue::Clone() const {
     CloneScope scope(false);
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
-        copies.add(SymScalar(CloneOperand(operand->GetRValue(), false), operand->RealValue()));
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) copies.add(CloneOperand(*operand, false));
     return CreateSameType(copies);
 }
 
-RValue* NaryRValue::DeepClone() {
+SymScalar NaryRValue::DeepClone() const {
     CloneScope scope(true);
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
-        copies.add(SymScalar(CloneOperand(operand->GetRValue(), true), operand->RealValue()));
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) copies.add(CloneOperand(*operand, true));
     return CreateSameType(copies);
 }
 
-bool NaryRValue::IsNumeric() {
+bool NaryRValue::IsNumeric() const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         if (!(*operand)->IsNumeric()) return false;
     return true;
 }
 
-void NaryRValue::SetDependsOn(SymScalar& x) {
+void NaryRValue::SetDependsOn(SymScalar& x) const {
     if (DependsOnMark() != rv_depends_unknown) return;
     int mark = rv_depends_no;
     SymScalarListIterator it(m_operands);
@@ -381,9 +386,9 @@ void NaryRValue::SetDependsOn(SymScalar& x) {
 
 SCReal NaryRValue::ApplyOperatorToReals(SCReal const&, SCReal const&) const { return SCReal(0); }
 CEString NaryRValue::MathMLTag() const { return CEString(); }
-bool NaryRValue::IsUnitOperand(SymScalar const&) { return false; }
-bool NaryRValue::IsZeroOperand(SymScalar const&) { return false; }
-bool NaryRValue::NumbersInFront() { return true; }
+bool NaryRValue::IsUnitOperand(SymScalar const&) const { return false; }
+bool NaryRValue::IsZeroOperand(SymScalar const&) const { return false; }
+bool NaryRValue::NumbersInFront() const { return true; }
 
 SCReal NaryRValue::FoldOperandValues(SCReal result) const {
     SymScalarListIterator it(m_operands);
@@ -392,7 +397,7 @@ SCReal NaryRValue::FoldOperandValues(SCReal result) const {
     return result;
 }
 
-SCReal NaryRValue::FoldRefreshedOperands(SCReal result) {
+SCReal NaryRValue::FoldRefreshedOperands(SCReal result) const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         RValue* node = operand->GetRValue();

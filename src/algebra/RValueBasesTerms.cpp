@@ -47,7 +47,7 @@ void NaryRValue::Flatten() {
 }
 
 SymScalar NaryRValue::CombineNumerics() {
-    if (Length() < 2) return SymScalar(CreateSameType(m_operands));
+    if (Length() < 2) return CreateSameType(m_operands);
     // Nothing to fold: no number, or one integer already in its place that
     // neither absorbs the node nor is its unit. The result would have the
     // receiver's operands.
@@ -66,8 +66,8 @@ SymScalar NaryRValue::CombineNumerics() {
         return SymScalar(this);
     SymScalar accumulator = UnitOperand();
     // The other operands go straight into the result node's list.
-    auto* node = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
-    SymScalar hold(node, SCReal(0));
+    NaryRValue* node = nullptr;
+    SymScalar hold = CreateEmpty(node);
     SymScalarList& others = node->m_operands;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
@@ -110,8 +110,8 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
         previous = next;
     }
     if (!next) return SymScalar(this);
-    auto* node = static_cast<NaryRValue*>(CreateSameType(SymScalarList()));
-    SymScalar hold(node, SCReal(0));
+    NaryRValue* node = nullptr;
+    SymScalar hold = CreateEmpty(node);
     SymScalarList& result = node->m_operands;
     SymScalarListIterator before(m_operands);
     for (SymScalar* operand = before.Head(); operand != previous; operand = before.Next()) result.add(*operand);
@@ -164,11 +164,11 @@ SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) {
     int i = 0;
     for (SymScalar* operand = it.Head(); operand; operand = it.Next(), ++i)
         if (i != index) remaining.add(*operand);
-    rest = SymScalar(CreateSameType(remaining));
+    rest = CreateSameType(remaining);
     return member;
 }
 
-int NaryRValue::CountVectors() {
+int NaryRValue::CountVectors() const {
     int count = 0;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
@@ -193,7 +193,7 @@ SymScalar NaryRValue::Derivative(SymScalar& x) {
     SymScalarList derivatives;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) derivatives.add((*operand)->Derivative(x));
-    return SymScalar(CreateSameType(derivatives));
+    return CreateSameType(derivatives);
 }
 
 SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
@@ -201,13 +201,13 @@ SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         derivatives.add((*operand)->PolynomialDerivative(x));
-    return SymScalar(CreateSameType(derivatives));
+    return CreateSameType(derivatives);
 }
 
-int NaryRValue::CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison) {
+int NaryRValue::CompareIgnoringNumbers(RValue const* other, SymScalarComparison const& comparison) const {
     if (other->type() == type()) {
         IgnoreNumbersListIterator mine(m_operands);
-        IgnoreNumbersListIterator theirs(static_cast<NaryRValue*>(other)->m_operands);
+        IgnoreNumbersListIterator theirs(As<NaryRValue>(other)->m_operands);
         return CompareOperands(mine, theirs, comparison);
     }
     if (Length() == 2 && (*OperandPtr(1))->IsNumericType())

@@ -34,7 +34,7 @@ SymScalar FunctionApplication::Derivative(SymScalar& x) {
     return outer * inner;
 }
 
-bool FunctionApplication::Matches(SymScalar const& x) {
+bool FunctionApplication::Matches(SymScalar const& x) const {
     if (x.type() != rv_function_application) return false;
     auto* other = static_cast<FunctionApplication*>(x.GetRValue());
     if (other->FunctionName() != FunctionName()) return false;
@@ -44,17 +44,17 @@ bool FunctionApplication::Matches(SymScalar const& x) {
 SymScalar FunctionApplication::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
     if (Matches(x)) return value;
     SymScalar argument = m_operand[0]->EvaluateAt(x, value, into_intermediates);
-    return SymScalar(CreateSameType(argument));
+    return CreateSameType(argument);
 }
 
-int FunctionApplication::CanonicalCompareNodes(RValue* other) {
+int FunctionApplication::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() != type()) return UnaryRValue::CanonicalCompareNodes(other);
-    SymFunction const& theirs = static_cast<FunctionApplication*>(other)->m_function;
+    SymFunction const& theirs = As<FunctionApplication>(other)->m_function;
     if (!m_function || !theirs) return m_function ? 1 : theirs ? 2 : 0;
     return m_function->CanonicalCompare(theirs.Get());
 }
 
-void FunctionApplication::SetDependsOn(SymScalar& x) {
+void FunctionApplication::SetDependsOn(SymScalar& x) const {
     // Asked even when a mark is set: the application itself may be the variable.
     if (Matches(x)) {
         SetDependsOnMark(rv_depends_yes);
@@ -63,8 +63,8 @@ void FunctionApplication::SetDependsOn(SymScalar& x) {
     UnaryRValue::SetDependsOn(x);
 }
 
-RValue* FunctionApplication::CreateSameType(SymScalar const& argument) {
-    return new FunctionApplication(m_function, argument);
+SymScalar FunctionApplication::CreateSameType(SymScalar const& argument) const {
+    return SymScalar(new FunctionApplication(m_function, argument));
 }
 
 SCReal FunctionApplication::EvaluateNodeReal(SCReal const& argument) const {
@@ -90,8 +90,8 @@ void FunctionApplication::PrepareForWriting() { m_function.PrepareForWriting(); 
 
 InterpolationFunction::~InterpolationFunction() = default;
 
-RValue* InterpolationFunction::CreateSameType(SymScalar const& argument) {
-    return new InterpolationFunction(m_function, argument);
+SymScalar InterpolationFunction::CreateSameType(SymScalar const& argument) const {
+    return SymScalar(new InterpolationFunction(m_function, argument));
 }
 
 CEString InterpolationFunction::MathMLTag() const { return CEString("interpolate"); }
@@ -102,8 +102,8 @@ FunctionDefinition::~FunctionDefinition() = default;
 
 SymScalar FunctionDefinition::Derivative(SymScalar& x) { return m_operand[0]->Derivative(x); }
 
-RValue* FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) {
-    return new FunctionDefinition(left, right);
+SymScalar FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) const {
+    return SymScalar(new FunctionDefinition(left, right));
 }
 
 CEString FunctionDefinition::MathMLTag() const { return CEString("eq"); }

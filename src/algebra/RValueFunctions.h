@@ -69,10 +69,10 @@ class SinRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_sin; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SinRValue(a, m_degrees); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new SinRValue(a, m_degrees)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sin(Radians(a)); }
     // Known positive when the argument is known to lie strictly between 0 and pi.
-    bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
+    bool IsPositive() const override { return m_operand[0]->IsAngleBetween0AndPi(); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -83,7 +83,7 @@ class CosRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_cos; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new CosRValue(a, m_degrees)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return cos(Radians(a)); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -96,7 +96,7 @@ class TanRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_tan; }
-    RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new TanRValue(a, m_degrees)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tan(Radians(a)); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -109,7 +109,7 @@ class ASinRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asin; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ASinRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asin(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -124,7 +124,7 @@ class ACosRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acos; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ACosRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acos(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -138,7 +138,7 @@ class ATanRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atan; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ATanRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atan(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -154,9 +154,9 @@ class SinhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sinh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new SinhRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sinh(a); }
-    int Sign() override { return m_operand[0]->Sign(); }
+    int Sign() const override { return m_operand[0]->Sign(); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -167,9 +167,9 @@ class CoshRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_cosh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new CoshRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return cosh(a); }
-    int Sign() override { return rv_sign_positive; }
+    int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -180,7 +180,7 @@ class TanhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_tanh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new TanhRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tanh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -192,7 +192,7 @@ class ASinhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asinh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ASinhRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asinh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -203,7 +203,7 @@ class ACoshRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acosh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ACoshRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acosh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -214,7 +214,7 @@ class ATanhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atanh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ATanhRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atanh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -228,7 +228,7 @@ class LogRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_log; }
-    RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new LogRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return log(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -238,9 +238,9 @@ class ExpRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_exp; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ExpRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ExpRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return exp(a); }
-    int Sign() override { return rv_sign_positive; }
+    int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
 };
@@ -250,7 +250,7 @@ class SqrtRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sqrt; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new SqrtRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sqrt(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -261,9 +261,9 @@ class DegreeToRadianRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_degree_to_radian; }
-    RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new DegreeToRadianRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return degrees_to_radians(a); }
-    bool IsPositive() override { return m_operand[0]->IsPositive(); }
+    bool IsPositive() const override { return m_operand[0]->IsPositive(); }
     SymScalar Derivative(SymScalar& x) override;
 };
 
@@ -273,9 +273,9 @@ class FabsRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_fabs; }
-    RValue* CreateSameType(SymScalar const& a) override { return new FabsRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new FabsRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return fabs(a); }
-    int Sign() override { return rv_sign_positive; }
+    int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
@@ -286,7 +286,7 @@ class SignumRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_signum; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SignumRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new SignumRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override;
     SymScalar EvaluateNode() override;
     void Print(PrintContext const& context) const override;
@@ -296,7 +296,7 @@ class FloorRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_floor; }
-    RValue* CreateSameType(SymScalar const& a) override { return new FloorRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new FloorRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return floor(a); }
     SymScalar EvaluateNode() override;
 };
@@ -305,7 +305,7 @@ class CeilRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_ceil; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CeilRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new CeilRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return ceil(a); }
     SymScalar EvaluateNode() override;
 };
@@ -316,7 +316,7 @@ class SimplifyRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_simplify; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new SimplifyRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // The argument fully simplified.
     SymScalar EvaluateNode() override;
@@ -329,7 +329,9 @@ class ATan2RValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_atan2; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new ATan2RValue(a, b));
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return atan2(a, b); }
     SymScalar EvaluateNode() override;
     // atan(y / x) with the quadrant correction of the current values.
@@ -352,7 +354,9 @@ class GCDRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_gcd; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new GCDRValue(a, b));
+    }
     SCReal EvaluateNodeReal(SCReal const&, SCReal const&) const override { return SCReal(1); }
     // The gcd of the two operands expanded; AlgebraException passes through
     // when an expansion grows too large.

@@ -24,10 +24,12 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_piecewise; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new PiecewiseRValue(operands); }
+    SymScalar CreateSameType(SymScalarList const& operands) const override {
+        return SymScalar(new PiecewiseRValue(operands));
+    }
     CEString MathMLTag() const override;
-    SymScalar UnitOperand() override { return SymScalar(0); }
-    SymScalar CoefficientOfLast() override { return SymScalar(1); }
+    SymScalar UnitOperand() const override { return SymScalar(0); }
+    SymScalar CoefficientOfLast() const override { return SymScalar(1); }
     SymScalar PolynomialDerivative(SymScalar& x) override { return RValue::PolynomialDerivative(x); }
 };
 
@@ -41,9 +43,9 @@ public:
     int type() const override { return rv_assumption; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new RVAssumption(a, m_code); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new RVAssumption(a, m_code)); }
     CEString MathMLTag() const override;
-    int CanonicalCompareNodes(RValue* other) override;
+    int CanonicalCompareNodes(RValue const* other) const override;
     int Code() const { return m_code; }
 
 private:
@@ -59,10 +61,12 @@ public:
     int type() const override { return rv_expression_with_assumptions; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new RVExpressionWithAssumptions(a, m_assumptions); }
+    SymScalar CreateSameType(SymScalar const& a) const override {
+        return SymScalar(new RVExpressionWithAssumptions(a, m_assumptions));
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
-    RValue* Clone() override;
+    SymScalar Clone() const override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
     SymScalarList const& Assumptions() const { return m_assumptions; }
 
@@ -78,12 +82,12 @@ public:
     int type() const override { return rv_scalar_plus_count; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new RVScalarPlusCount(a, m_count); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new RVScalarPlusCount(a, m_count)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // No function name and no brackets: its text is its operand's.
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
-    SymScalar Negative() override { return m_operand[0]->Negative(); }
+    SymScalar Negative() const override { return m_operand[0]->Negative(); }
     int Count() const { return m_count; }
     void SetCount(int count) { m_count = count; }
 
@@ -112,16 +116,16 @@ protected:
     SCReal m_measured[Values];
 };
 
-#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                        \
-    class Class : public MeasurementRValue<Base, Values> {                        \
-    public:                                                                       \
-        using MeasurementRValue<Base, Values>::MeasurementRValue;                 \
-        int type() const override { return Code; }                                \
-        RValue* CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) override {       \
-            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);               \
-            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i]; \
-            return node;                                                          \
-        }                                                                         \
+#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                          \
+    class Class : public MeasurementRValue<Base, Values> {                          \
+    public:                                                                         \
+        using MeasurementRValue<Base, Values>::MeasurementRValue;                   \
+        int type() const override { return Code; }                                  \
+        SymScalar CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override { \
+            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);                 \
+            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];   \
+            return SymScalar(node);                                                 \
+        }                                                                           \
     }
 #define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
 #define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
@@ -160,7 +164,7 @@ public:
     int type() const override { return rv_moment; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override;
+    SymScalar CreateSameType(SymScalar const& a) const override;
     int Kind() const { return m_kind; }
 
 private:
@@ -179,8 +183,8 @@ public:
     int Precedence() const override { return 6; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new EqualRValue(a, b, m_first_flag, m_second_flag);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new EqualRValue(a, b, m_first_flag, m_second_flag));
     }
     // 1 when the two values are equal, else 0 (no derivatives).
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return SCReal(a == b ? 1.0 : 0.0); }
@@ -202,8 +206,8 @@ public:
     int Precedence() const override { return 5; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new InequalityRValue(a, b, m_relation);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new InequalityRValue(a, b, m_relation));
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
@@ -217,7 +221,9 @@ class DerivativeRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_derivative; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DerivativeRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new DerivativeRValue(a, b));
+    }
     CEString MathMLTag() const override;
 };
 
@@ -225,7 +231,9 @@ public:
 class InertDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new InertDerivativeRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new InertDerivativeRValue(a, b));
+    }
 };
 
 // Stays unevaluated until DoEvaluation.
@@ -233,8 +241,8 @@ class DelayedEvaluationDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
     int type() const override { return rv_delayed_derivative; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new DelayedEvaluationDerivativeRValue(a, b);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new DelayedEvaluationDerivativeRValue(a, b));
     }
     SymScalar EvaluateNode() override { return SymScalar(this); }
     // Not entered: wrapped in an evaluate-at node at variable = value.
@@ -246,7 +254,9 @@ class SolveRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_solve; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new SolveRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new SolveRValue(a, b));
+    }
     void SetRealValue(SCReal const& value) override { m_value = value; }
     CEString MathMLTag() const override;
     SCReal const& StoredValue() const { return m_value; }
@@ -266,8 +276,8 @@ public:
     int Precedence() const override { return 0; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
-        return new IfZeroRValue(a, b, c, m_exact);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
+        return SymScalar(new IfZeroRValue(a, b, c, m_exact));
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
     CEString MathMLTag() const override;
@@ -298,7 +308,7 @@ public:
     InertRValue() = default;
     explicit InertRValue(SymScalar const& a, int32_t index = 0) : UnaryRValue(a), m_index(index) {}
     int type() const override { return rv_inert; }
-    RValue* CreateSameType(SymScalar const& a) override { return new InertRValue(a, m_index); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new InertRValue(a, m_index)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString FunctionName() const override;
     int32_t Index() const { return m_index; }
@@ -311,7 +321,7 @@ class ExpandRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_expand; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ExpandRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ExpandRValue(a)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
 };
@@ -320,7 +330,7 @@ class LogicalNotRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_logical_not; }
-    RValue* CreateSameType(SymScalar const& a) override { return new LogicalNotRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new LogicalNotRValue(a)); }
     CEString MathMLTag() const override;
 };
 
@@ -328,7 +338,7 @@ class OtherwiseRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
-    RValue* CreateSameType(SymScalar const& a) override { return new OtherwiseRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new OtherwiseRValue(a)); }
     CEString MathMLTag() const override;
 };
 
@@ -336,7 +346,7 @@ class ParametricEquationsRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_parametric_equations; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ParametricEquationsRValue(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ParametricEquationsRValue(a)); }
 };
 
 class ImplicitEquationRValue : public UnaryRValue {
@@ -344,30 +354,34 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_implicit_equation; }
     // Its equation is produced by DoEvaluation.
-    bool HaveEvaluationTransform() override { return true; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ImplicitEquationRValue(a); }
+    bool HaveEvaluationTransform() const override { return true; }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ImplicitEquationRValue(a)); }
 };
 
 class EvaluateAtRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_evaluate_at; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EvaluateAtRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new EvaluateAtRValue(a, b));
+    }
 };
 
 class EitherOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_either_or; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EitherOrRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new EitherOrRValue(a, b));
+    }
 };
 
 class IndefiniteIntegralRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_indefinite_integral; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new IndefiniteIntegralRValue(a, b);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new IndefiniteIntegralRValue(a, b));
     }
     CEString MathMLTag() const override;
 };
@@ -376,7 +390,9 @@ class LogicalAndRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_and; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalAndRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new LogicalAndRValue(a, b));
+    }
     CEString MathMLTag() const override;
 };
 
@@ -384,7 +400,9 @@ class LogicalOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_or; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalOrRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new LogicalOrRValue(a, b));
+    }
     CEString MathMLTag() const override;
 };
 
@@ -392,7 +410,9 @@ class PieceRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_piece; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PieceRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new PieceRValue(a, b));
+    }
     CEString MathMLTag() const override;
 };
 
@@ -400,7 +420,9 @@ class CartesianVectorRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_cartesian_vector; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new CartesianVectorRValue(a, b); }
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return SymScalar(new CartesianVectorRValue(a, b));
+    }
 };
 
 class ImplicitizeRValue : public TernaryRValue {
@@ -408,8 +430,8 @@ public:
     using TernaryRValue::TernaryRValue;
     int type() const override { return rv_implicitize; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
-        return new ImplicitizeRValue(a, b, c);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
+        return SymScalar(new ImplicitizeRValue(a, b, c));
     }
     CEString MathMLTag() const override;
 };
@@ -419,8 +441,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_unevaluated_sum; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override {
-        return new UnevaluatedSumRValue(a, b, c, d);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
+                             SymScalar const& d) const override {
+        return SymScalar(new UnevaluatedSumRValue(a, b, c, d));
     }
     CEString MathMLTag() const override;
 };
@@ -430,8 +453,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_integral; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override {
-        return new IntegralRValue(a, b, c, d);
+    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
+                             SymScalar const& d) const override {
+        return SymScalar(new IntegralRValue(a, b, c, d));
     }
     CEString MathMLTag() const override;
 };

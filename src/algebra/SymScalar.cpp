@@ -118,11 +118,9 @@ SymExpressionObject* SymScalar::Clone() const { return new SymScalar(*this); }
 
 void SymScalar::OwnContents() {
     if (!m_rvalue) return;
-    RValue* copy = m_rvalue->Clone();
-    // A leaf clones to itself; AddReference before release keeps it alive.
-    copy->AddReference();
-    DeleteRValue();
-    m_rvalue = copy;
+    // A leaf clones to itself: Hold then keeps it as it is.
+    SymScalar copy = m_rvalue->Clone();
+    Hold(copy.GetRValue());
 }
 
 // ---- cached value, evaluation, range ----

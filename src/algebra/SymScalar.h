@@ -395,6 +395,9 @@ private:
     Range* m_range = nullptr;
 };
 
+inline SymScalar RValue::Self() const { return SymScalar(const_cast<RValue*>(this)); }
+inline SymScalar RValue::Self(SCReal const& value) const { return SymScalar(const_cast<RValue*>(this), value); }
+
 // ==== symbolic arithmetic and elementary functions ====
 // Each builds a new node over the arguments' nodes (no normal form; Evaluate
 // gives that), after the short-cuts for exact zeros and ones, and caches the

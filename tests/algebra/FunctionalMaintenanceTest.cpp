@@ -22,7 +22,9 @@ SymScalar Differentiate(SymScalar expression, SymScalar x) {
 class CountingSinRValue : public SinRValue {
 public:
     explicit CountingSinRValue(SymScalar const& a, int* evaluations) : SinRValue(a), m_evaluations(evaluations) {}
-    RValue* CreateSameType(SymScalar const& a) override { return new CountingSinRValue(a, m_evaluations); }
+    SymScalar CreateSameType(SymScalar const& a) const override {
+        return SymScalar(new CountingSinRValue(a, m_evaluations));
+    }
     SymScalar EvaluateNode() override {
         ++*m_evaluations;
         return SymScalar(this);

@@ -34,7 +34,7 @@ class CountingLeaf : public RValue {
 public:
     explicit CountingLeaf(int* count) : m_count(count) {}
     SCReal AsSCReal() const override { return SCReal(2.0); }
-    void ComputeTempReal() override {
+    void ComputeTempReal() const override {
         ++*m_count;
         RValue::ComputeTempReal();
     }
@@ -47,7 +47,7 @@ private:
 class NamedFunction : public UnaryRValue {
 public:
     NamedFunction(SymScalar const& a, char const* name) : UnaryRValue(a), m_name(name) {}
-    RValue* CreateSameType(SymScalar const& a) override { return new NamedFunction(a, m_name); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new NamedFunction(a, m_name)); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
     CEString FunctionName() const override { return CEString(m_name); }
 
@@ -83,8 +83,8 @@ TEST(RValueDefaults, LeafAnswers) {
         EXPECT_EQ(s.GetRValue(), node);
     EXPECT_EQ(t->FirstPtr(), nullptr);
     EXPECT_EQ(t->Length(), 1);
-    EXPECT_EQ(t->Clone(), node);
-    EXPECT_EQ(t->DeepClone(), node);
+    EXPECT_EQ(t->Clone().GetRValue(), node);
+    EXPECT_EQ(t->DeepClone().GetRValue(), node);
     EXPECT_EQ(t->Precedence(), 10);
     EXPECT_EQ(t->type(), 0);
     EXPECT_TRUE(t->GetNumericMultiplier().IsOne());

@@ -720,8 +720,8 @@ namespace {
 class PendingDoubleRValue : public InertRValue {
 public:
     using InertRValue::InertRValue;
-    RValue* CreateSameType(SymScalar const& a) override { return new PendingDoubleRValue(a); }
-    bool HaveEvaluationTransform() override { return true; }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new PendingDoubleRValue(a)); }
+    bool HaveEvaluationTransform() const override { return true; }
     SymScalar DoEvaluation() override { return First() * SymScalar(2); }
 };
 

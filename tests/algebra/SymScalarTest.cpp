@@ -139,7 +139,7 @@ TEST(SymScalarHandle, CopiesOfSharedGraphsAreLinearAndKeepSharing) {
     for (bool deep : {false, true}) {
         SymScalar copy = node;
         if (deep) {
-            copy = SymScalar(node->DeepClone());
+            copy = node->DeepClone();
         } else {
             copy.OwnContents();
         }

@@ -291,7 +291,7 @@ public:
 class PendingDouble : public ImplicitEquationRValue {
 public:
     using ImplicitEquationRValue::ImplicitEquationRValue;
-    RValue* CreateSameType(SymScalar const& a) override { return new PendingDouble(a); }
+    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new PendingDouble(a)); }
     SymScalar DoEvaluation() override { return First() * Int(2); }
 };
 

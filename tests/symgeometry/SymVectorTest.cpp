@@ -293,8 +293,8 @@ public:
 class PairNode : public EqualRValue {
 public:
     using EqualRValue::EqualRValue;
-    bool IsVector() override { return true; }
-    void MakeVector(SymVector& vector) override { vector.setxy(First(), Second()); }
+    bool IsVector() const override { return true; }
+    void MakeVector(SymVector& vector) const override { vector.setxy(First(), Second()); }
 };
 
 SymScalar SimplifiedScalar(SymScalar x, MathSimplifyProfile profile, SimplifyPhase phase) {
