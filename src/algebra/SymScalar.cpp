@@ -7,6 +7,7 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
@@ -114,7 +115,7 @@ void SymScalar::Hold(RValue* node) {
     m_rvalue = node;
 }
 
-SymExpressionObject* SymScalar::Clone() const { return new SymScalar(*this); }
+SymExpression SymScalar::Clone() const { return SymExpression(new SymScalar(*this)); }
 
 void SymScalar::OwnContents() {
     if (!m_rvalue) return;

@@ -78,13 +78,13 @@ public:
     virtual SymScalar AsScalar() const;
     virtual SymVector AsVector() const;
     virtual CEString AsString(int format) const = 0;
-    // A new heap copy owned by the caller.
-    virtual SymExpressionObject* Clone() const = 0;
+    // A copy of the value as an expression of its own.
+    virtual SymExpression Clone() const = 0;
     virtual void OwnContents() = 0;
-    // New heap copies with the trigonometric functions taking degree,
-    // respectively radian, arguments; the base gives a plain copy.
-    virtual SymExpressionObject* ConvertTrigsToDegrees();
-    virtual SymExpressionObject* ConvertTrigsToRadians();
+    // Copies with the trigonometric functions taking degree, respectively
+    // radian, arguments; the base gives a plain copy.
+    virtual SymExpression ConvertTrigsToDegrees();
+    virtual SymExpression ConvertTrigsToRadians();
     // Every variable equal to the instance becomes that very node.
     virtual void UseVariableInstance(SymScalar const& instance) = 0;
     virtual ~SymExpressionObject() = default;
@@ -92,8 +92,8 @@ public:
     virtual void Write(SCWriteFile& file) = 0;
     virtual void PrepareForWriting() {}
     // ==== simplification ====
-    // A new heap object owned by the caller. Default: a copy.
-    virtual SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
+    // The simplified value. Default: a copy.
+    virtual SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
     // ==== end of simplification ====
 
 protected:
@@ -141,7 +141,7 @@ public:
     void RefreshRealValue() override;
     SymScalar AsScalar() const override { return *this; }
     CEString AsString(int format) const override;
-    SymExpressionObject* Clone() const override;
+    SymExpression Clone() const override;
     void OwnContents() override;
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
@@ -246,9 +246,9 @@ public:
     // ==== end of symbolic arithmetic members ====
 
     // ==== simplification ====
-    // A simplified copy under the profile and phase, on the heap, owned by the
-    // caller. Expansion past its term limit throws AlgebraException.
-    SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    // A simplified copy under the profile and phase. Expansion past its term
+    // limit throws AlgebraException.
+    SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
     // ==== end of simplification ====
 
     // ==== polynomial algebra, queries and rewrites (members) ====
@@ -315,9 +315,8 @@ public:
     SymScalar RemoveDegreeToRadianWrappers(); // private copy
     SymScalar DegreeTrigsToRadianTrigs();     // private copy
     SymScalar RadianTrigsToDegreeTrigs();     // private copy
-    // New heap copies owned by the caller.
-    SymExpressionObject* ConvertTrigsToRadians() override;
-    SymExpressionObject* ConvertTrigsToDegrees() override;
+    SymExpression ConvertTrigsToRadians() override;
+    SymExpression ConvertTrigsToDegrees() override;
 
     // Substitution: the expression with value put for the variable; nodes that
     // do not depend on the variable stay shared. With the flag, intermediate

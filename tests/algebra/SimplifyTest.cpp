@@ -3,7 +3,6 @@
 // simplification keeps the value of random expressions.
 
 #include <cmath>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,8 +32,8 @@ bool HasIV(SymScalar const& x) {
 }
 
 SymScalar Simplified(SymScalar const& x, MathSimplifyProfile profile, int phase) {
-    std::unique_ptr<SymExpressionObject> result(SymScalar(x).Simplify(profile, static_cast<SimplifyPhase>(phase)));
-    return result->AsScalar();
+    SymExpression result = SymScalar(x).Simplify(profile, static_cast<SimplifyPhase>(phase));
+    return result.GetObject()->AsScalar();
 }
 
 // Records every expression it is applied to; its rewrite is given by a rule.

@@ -284,7 +284,7 @@ namespace {
 class ExplodingScalar : public SymScalar {
 public:
     explicit ExplodingScalar(SymScalar const& value) : SymScalar(value) {}
-    SymExpressionObject* Simplify(MathSimplifyProfile, SimplifyPhase) override { throw AlgebraException{}; }
+    SymExpression Simplify(MathSimplifyProfile, SimplifyPhase) override { throw AlgebraException{}; }
 };
 
 // A node whose pending operation doubles its operand.
