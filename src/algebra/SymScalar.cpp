@@ -119,9 +119,10 @@ SymExpression SymScalar::Clone() const { return SymExpression(new SymScalar(*thi
 
 void SymScalar::OwnContents() {
     if (!m_rvalue) return;
-    // A leaf clones to itself: Hold then keeps it as it is.
+    // The copy's handle takes the old node and releases it as it goes; a leaf
+    // clones to itself and so stays.
     SymScalar copy = m_rvalue->Clone();
-    Hold(copy.GetRValue());
+    std::swap(m_rvalue, copy.m_rvalue);
 }
 
 // ---- cached value, evaluation, range ----
