@@ -8,8 +8,9 @@
 // A shared node is never changed in place except for its caches (cached value,
 // evaluation stamp, sign code, dependency mark, stream index): anything else
 // first takes a private copy through SymScalar::OwnContents. Queries are const
-// and the caches mutable, so a non-const member is one that may change the
-// node itself.
+// and the caches mutable. The members that change a node in place say so
+// ("in place"): they run on a node held privately, except that a variable made
+// constant is seen so by every sharer, on purpose.
 
 #include <cassert>
 #include <cstdint>
@@ -71,6 +72,7 @@ public:
     virtual int Precedence() const;
 
     virtual SCReal AsSCReal() const;
+    // Recomputes the cached value from the operands' refreshed caches.
     virtual void ComputeTempReal() const;
     virtual void SetRealValue(SCReal const& value);
     virtual void SetRealValueOnDrag(SCReal const& value);
@@ -87,6 +89,10 @@ public:
     virtual unsigned short PolynomialDegree(SymScalar const& x) const;
     virtual SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates);
     virtual SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const;
+    // The normal form of the node, its operands being evaluated. Sums and
+    // products first flatten and sort their own operands in place, which
+    // leaves a node already in normal form as it is: any other one must be
+    // held privately (Evaluate and the builders make such nodes).
     virtual SymScalar EvaluateNode();
     virtual SymScalar Evaluate();
     virtual SymScalar EvaluateChildren();
@@ -102,6 +108,7 @@ public:
     virtual void MakeVector(SymVector& vector) const;
     virtual void MakeRealVector(s_vector& vector) const;
     virtual bool IsSqrt() const;
+    // In place: a variable fixed to a value (seen by every sharer) and freed.
     virtual void MakeConstant(SymScalar const& value);
     virtual void UndoMakeConstant();
     virtual void MakeZero();
@@ -111,6 +118,8 @@ public:
     virtual bool IsFullyExpanded() const;
     virtual bool IsExactlySatisfied() const;
     virtual bool IsCondition() const;
+    // Hands the operand handles to the functional, which may replace them in
+    // place: unless it only reads, the node must be held privately.
     virtual void ApplyFunctionalToChildren(SymScalarFunctional* functional);
 
     virtual int CanonicalCompareNodes(RValue const* other) const;
@@ -122,6 +131,8 @@ public:
     virtual SymScalar Second() const;
     virtual SymScalar Third() const;
     virtual SymScalar Fourth() const;
+    // The operand handles themselves (FirstPtr, SecondPtr, LastPtr), to
+    // replace in place on a node held privately; null for a leaf.
     virtual SymScalar* FirstPtr();
     virtual SymScalar* SecondPtr();
     virtual SymScalar Last() const;
@@ -141,16 +152,19 @@ public:
     virtual SymScalar Expand();
     virtual SymScalar ExpandNumDen();
     virtual SymScalar Collect(SymScalar const& x);
+    // In place: the operands in the comparison's order.
     virtual void Sort(SymScalarComparison const& comparison);
     virtual SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag);
     virtual LongInteger NumericDenominatorLCM() const;
     virtual LongInteger IntegerCoefficientGCD() const;
-    // Hands the node's integer coefficients to the visitor; the base has none.
+    // Hands the node's integer coefficients to the visitor, which may change
+    // them in place; the base has none.
     virtual void VisitIntegerCoefficients(IntegerVisitor& visitor);
     virtual bool IsPolynomialOperator() const;
     virtual bool IsRationalOperator() const;
     virtual bool IsPositiveIntegerPowerOfX(SymScalar const& x) const;
     virtual bool IsInCanonicalOrder() const;
+    // In place: the operands sorted into the kind's canonical order.
     virtual void PutInCanonicalOrder();
     virtual SymScalar EasySimplify();
     virtual bool IsRationalMultipleOfPi(short& numerator, short& denominator) const;
@@ -185,6 +199,7 @@ public:
     virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
     virtual bool IsNumeric() const;
     virtual bool IsInfiniteNumber() const;
+    // Sets the dependency marks of the node and the nodes below it for x.
     virtual void SetDependsOn(SymScalar& x) const;
     virtual bool CheckArguments() const;
     virtual void UseThisOnName(bool flag);

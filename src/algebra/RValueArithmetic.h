@@ -121,9 +121,9 @@ public:
     SymScalar UnitOperand() const override { return SymScalar(0); }
 
     // The terms sorted into a and the negated negative terms into b.
-    void SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus);
+    void SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) const;
     // The common divisor of the terms through RemoveGCD, term by term.
-    SymScalar GCDOfTerms();
+    SymScalar GCDOfTerms() const;
 
     // ---- rational forms ----
     void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
@@ -137,7 +137,7 @@ public:
     SymScalar RemoveEZGCD(SymScalar& other, SymScalar& gcd);
     // The terms holding t under a square root or an absolute value go to
     // with, the others to without.
-    void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t);
+    void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t) const;
     // A sum of vectors as one cartesian vector node; otherwise the node.
     SymScalar DoEvaluation() override;
     // ---- end of rational forms ----
@@ -209,10 +209,10 @@ public:
 
     // The evaluated product of the factors known positive; the others go,
     // evaluated, to rest.
-    SymScalar SplitPositiveOperands(SymScalar& rest);
+    SymScalar SplitPositiveOperands(SymScalar& rest) const;
     // The factors of known sign, with the sign of their product; the others
     // go to rest.
-    SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign);
+    SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) const;
 
     // ---- rational forms ----
     void VisitIntegerCoefficients(IntegerVisitor& visitor) override;

@@ -247,7 +247,7 @@ public:
     // so that like ones are neighbours. changed says whether a run merged.
     SymScalar CombineTerms(TermDecomposer* decomposer, bool& changed);
     // The operand at a 0-based index; the rest goes to the second argument.
-    SymScalar ExtractMember(int index, SymScalar& rest);
+    SymScalar ExtractMember(int index, SymScalar& rest) const;
     int CountVectors() const;
     // In place: the operand at a 0-based index moves to the end as its
     // derivative. Only on a node the caller owns alone.

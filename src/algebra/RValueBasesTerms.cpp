@@ -148,7 +148,7 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     return SymScalar(node);
 }
 
-SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) {
+SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) const {
     int n = Length();
     if (n == 2) {
         if (index == 0) {

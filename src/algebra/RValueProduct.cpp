@@ -252,7 +252,7 @@ SymScalar ProductRValue::Collect(SymScalar const& x) {
 
 // ---- sign splitting ----
 
-SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) {
+SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) const {
     SymScalar positive(1);
     rest = SymScalar(1);
     SymScalarListIterator it(m_operands);
@@ -264,7 +264,7 @@ SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) {
     return positive->Evaluate();
 }
 
-SymScalar ProductRValue::SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) {
+SymScalar ProductRValue::SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) const {
     SymScalar known(1);
     rest = SymScalar(1);
     sign = 1;

@@ -494,7 +494,7 @@ LongInteger SumRValue::NumericDenominatorLCM() const {
     return l;
 }
 
-SymScalar SumRValue::GCDOfTerms() {
+SymScalar SumRValue::GCDOfTerms() const {
     SymScalarListIterator it(m_operands);
     SymScalar* term = it.Head();
     if (!term) return SymScalar(1);
@@ -508,7 +508,7 @@ SymScalar SumRValue::GCDOfTerms() {
     return g;
 }
 
-void SumRValue::SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) {
+void SumRValue::SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) const {
     plus = SymScalar(0);
     minus = SymScalar(0);
     SymScalarListIterator it(m_operands);

@@ -108,13 +108,18 @@ TEST(SymScalarHandle, OwnContentsCopiesOperatorsAndSharesLeaves) {
     RValue* leaf = x.GetRValue();
     x.OwnContents();
     EXPECT_EQ(x.GetRValue(), leaf);
+    EXPECT_EQ(leaf->ReferenceCount(), 1);
 
     SymScalar sum = MakeSum(x, Int(1));
     RValue* before = sum.GetRValue();
     SymScalar other = sum;
+    sum.SetRealValueShallow(SCReal(7.0));
     sum.OwnContents();
     EXPECT_NE(sum.GetRValue(), before);
     EXPECT_EQ(other.GetRValue(), before);
+    EXPECT_EQ(sum->ReferenceCount(), 1);
+    EXPECT_EQ(other->ReferenceCount(), 1);
+    EXPECT_EQ(sum.RealValue().AsDouble(), 7.0) << "the handle keeps its own value";
     EXPECT_EQ(sum->First().GetRValue(), leaf);
     // The private copy changes without the sharer seeing it.
     *sum->FirstPtr() = Var("z");
