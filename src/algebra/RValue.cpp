@@ -206,8 +206,8 @@ bool RValue::IsInCanonicalOrder() const { return true; }
 void RValue::PutInCanonicalOrder() {}
 SymScalar RValue::EasySimplify() { return SymScalar(this); }
 bool RValue::IsRationalMultipleOfPi(short&, short&) const { return false; }
-SymScalar RValue::Clone() const { return Self(); }
-SymScalar RValue::DeepClone() const { return Self(); }
+SymScalar RValue::Clone() const { return Self(CachedValue()); }
+SymScalar RValue::DeepClone() const { return Self(CachedValue()); }
 
 namespace {
 // Copies made so far in the current structural copy, by original node. The

@@ -168,9 +168,10 @@ public:
     virtual void PutInCanonicalOrder();
     virtual SymScalar EasySimplify();
     virtual bool IsRationalMultipleOfPi(short& numerator, short& denominator) const;
-    // A copy under a new handle: a node with operands copies itself with the
-    // same operands (Clone) or with copies of them all the way down
-    // (DeepClone); a leaf answers itself, as leaves are never changed in place.
+    // A copy under a new handle that caches this node's cached value. Clone
+    // copies every node with operands and shares the leaves, which are never
+    // changed in place; DeepClone copies the variable leaves too. A node met
+    // along several paths is copied once, so the copy keeps the sharing.
     virtual SymScalar Clone() const;
     virtual SymScalar DeepClone() const;
 

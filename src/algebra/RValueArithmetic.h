@@ -111,8 +111,8 @@ public:
     bool CheckArguments() const override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a + b; }
-    SymScalar CreateSameType(SymScalarList const& operands) const override {
-        return SymScalar(new SumRValue(operands));
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<SumRValue>(operands);
     }
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) override;
@@ -196,8 +196,8 @@ public:
     bool CheckArguments() const override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a * b; }
-    SymScalar CreateSameType(SymScalarList const& operands) const override {
-        return SymScalar(new ProductRValue(operands));
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<ProductRValue>(operands);
     }
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& exponent, SymScalar& base) override;
@@ -247,8 +247,8 @@ public:
     int type() const override { return rv_list; }
     int Precedence() const override { return 0; }
     void Print(PrintContext const& context) const override;
-    SymScalar CreateSameType(SymScalarList const& operands) const override {
-        return SymScalar(new ListRValue(operands));
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<ListRValue>(operands);
     }
     CEString MathMLTag() const override;
     SymScalar UnitOperand() const override { return SymScalar(0); }
@@ -263,8 +263,8 @@ class ODEListRValue : public ListRValue {
 public:
     using ListRValue::ListRValue;
     int type() const override { return rv_ode_list; }
-    SymScalar CreateSameType(SymScalarList const& operands) const override {
-        return SymScalar(new ODEListRValue(operands));
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<ODEListRValue>(operands);
     }
     CEString MathMLTag() const override;
 };
@@ -298,8 +298,8 @@ public:
     void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new PowerRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<PowerRValue>(a, b);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return pow(a, b); }
     CEString MathMLTag() const override;
@@ -338,8 +338,8 @@ public:
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new DivideRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DivideRValue>(a, b);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b.inverse(); }
     CEString MathMLTag() const override;
@@ -353,7 +353,9 @@ public:
     void Print(PrintContext const& context) const override;
     SymScalar Negative() const override { return m_operand[0]; }
     SymScalar Derivative(SymScalar& x) override;
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new UMinusRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<UMinusRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return -a; }
     CEString FunctionName() const override;
     // A minus sign takes no library prefix in any notation.
@@ -373,8 +375,8 @@ public:
     int Precedence() const override { return 4; }
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new DifferenceRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DifferenceRValue>(a, b);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a - b; }
     CEString MathMLTag() const override;
@@ -387,8 +389,8 @@ public:
     int Precedence() const override { return 4; }
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new BinarySumRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<BinarySumRValue>(a, b);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a + b; }
 };
@@ -400,8 +402,8 @@ public:
     int Precedence() const override { return 3; }
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new BinaryProductRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<BinaryProductRValue>(a, b);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b; }
 };

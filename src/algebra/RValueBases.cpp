@@ -64,7 +64,7 @@ SymScalar FixedArityRValue<N>::EvaluateAt(SymScalar& x, SymScalar& value, bool i
     if (DependsOnMark() == rv_depends_no) return SymScalar(this);
     SymScalar substituted[N];
     for (int i = 0; i < N; ++i) substituted[i] = m_operand[i]->EvaluateAt(x, value, into_intermediates);
-    return CreateFromOperands(substituted);
+    return SymScalar(CreateFromOperands(substituted));
 }
 
 template <int N>
@@ -75,14 +75,14 @@ SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) con
 }
 
 template <int N>
-SymScalar FixedArityRValue<N>::EvaluateOperands(bool& kept) {
+std::unique_ptr<RValue> FixedArityRValue<N>::EvaluateOperands(bool& kept) {
     std::optional<SymScalar> evaluated[N];
     kept = true;
     for (int i = 0; i < N; ++i) {
         evaluated[i].emplace(m_operand[i]->Evaluate());
         kept = kept && SameHandle(*evaluated[i], m_operand[i]);
     }
-    if (kept) return SymScalar(nullptr);
+    if (kept) return nullptr;
     auto build = [&]<std::size_t... I>(std::index_sequence<I...>) {
         SymScalar operands[N] = {std::move(*evaluated[I])...};
         return CreateFromOperands(operands);
@@ -95,15 +95,16 @@ SymScalar FixedArityRValue<N>::EvaluateOperands(bool& kept) {
 template <int N>
 SymScalar FixedArityRValue<N>::EvaluateChildren() {
     bool kept = false;
-    SymScalar fresh = EvaluateOperands(kept);
-    return kept ? SymScalar(this) : fresh;
+    std::unique_ptr<RValue> fresh = EvaluateOperands(kept);
+    return kept ? SymScalar(this) : SymScalar(std::move(fresh));
 }
 
 template <int N>
 SymScalar FixedArityRValue<N>::Evaluate() {
     bool kept = false;
-    SymScalar children = EvaluateOperands(kept);
+    std::unique_ptr<RValue> fresh = EvaluateOperands(kept);
     if (kept) return EvaluateNode();
+    SymScalar children(std::move(fresh));
     return children->EvaluateNode();
 }
 
@@ -133,7 +134,7 @@ SymScalar FixedArityRValue<N>::Clone() const {
     CloneScope scope(false);
     SymScalar copies[N];
     for (int i = 0; i < N; ++i) copies[i] = CloneOperand(m_operand[i], false);
-    return CreateFromOperands(copies);
+    return SymScalar(CreateFromOperands(copies), CachedValue());
 }
 
 template <int N>
@@ -141,7 +142,7 @@ SymScalar FixedArityRValue<N>::DeepClone() const {
     CloneScope scope(true);
     SymScalar copies[N];
     for (int i = 0; i < N; ++i) copies[i] = CloneOperand(m_operand[i], true);
-    return CreateFromOperands(copies);
+    return SymScalar(CreateFromOperands(copies), CachedValue());
 }
 
 template <int N>
@@ -246,7 +247,7 @@ SymScalar NaryRValue::EvaluateAt(SymScalar& x, SymScalar& value, bool into_inter
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         substituted.add((*operand)->EvaluateAt(x, value, into_intermediates));
-    return CreateSameType(substituted);
+    return SymScalar(CreateSameType(substituted));
 }
 
 SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) const {
@@ -257,23 +258,16 @@ SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     return result;
 }
 
-SymScalar NaryRValue::CreateEmpty(NaryRValue*& node) const {
-    SymScalar hold = CreateSameType(SymScalarList());
-    node = As<NaryRValue>(hold.GetRValue());
-    return hold;
-}
-
 SymScalar NaryRValue::EvaluateOperands(bool& kept) {
     // A new node is made only from the first operand whose evaluated handle
     // differs; the operands before it are the stored handles.
-    NaryRValue* fresh = nullptr;
-    std::optional<SymScalar> hold;
+    std::unique_ptr<NaryRValue> fresh;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         SymScalar evaluated = (*operand)->Evaluate();
         if (!fresh) {
             if (SameHandle(evaluated, *operand)) continue;
-            hold.emplace(CreateEmpty(fresh));
+            fresh = CreateSameType(SymScalarList());
             SymScalarListIterator before(m_operands);
             for (SymScalar* kept_operand = before.Head(); kept_operand != operand; kept_operand = before.Next())
                 fresh->m_operands.add(*kept_operand);
@@ -281,7 +275,7 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
         fresh->m_operands.add(evaluated);
     }
     kept = fresh == nullptr;
-    return SymScalar(kept ? nullptr : static_cast<RValue*>(fresh));
+    return kept ? SymScalar(nullptr) : SymScalar(std::move(fresh));
 }
 
 SymScalar NaryRValue::EvaluateChildren() {
@@ -289,7 +283,7 @@ SymScalar NaryRValue::EvaluateChildren() {
     SymScalar children = EvaluateOperands(kept);
     if (!kept) return children;
     if (NormalFormKeepsOperands()) return SymScalar(this);
-    return CreateSameType(m_operands);
+    return SymScalar(CreateSameType(m_operands));
 }
 
 SymScalar NaryRValue::Evaluate() {
@@ -298,7 +292,7 @@ SymScalar NaryRValue::Evaluate() {
     if (!kept) return children->EvaluateNode();
     // Already flat and in order: the normal form starts after the sort.
     if (NormalFormKeepsOperands()) return EvaluateOrderedNode();
-    return CreateSameType(m_operands)->EvaluateNode();
+    return SymScalar(CreateSameType(m_operands))->EvaluateNode();
 }
 
 SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
@@ -345,7 +339,7 @@ SymScalar NaryRValue::CoefficientOfLast() const {
     SymScalarListIterator it(m_operands);
     int i = 0;
     for (SymScalar* operand = it.Head(); operand && i < n - 1; operand = it.Next(), ++i) rest.add(*operand);
-    return CreateSameType(rest);
+    return SymScalar(CreateSameType(rest));
 }
 
 void NaryRValue::Sort(SymScalarComparison const& comparison) { SortOperandList(m_operands, comparison); }
@@ -355,7 +349,7 @@ SymScalar NaryRValue::Clone() const {
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) copies.add(CloneOperand(*operand, false));
-    return CreateSameType(copies);
+    return SymScalar(CreateSameType(copies), CachedValue());
 }
 
 SymScalar NaryRValue::DeepClone() const {
@@ -363,7 +357,7 @@ SymScalar NaryRValue::DeepClone() const {
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) copies.add(CloneOperand(*operand, true));
-    return CreateSameType(copies);
+    return SymScalar(CreateSameType(copies), CachedValue());
 }
 
 bool NaryRValue::IsNumeric() const {

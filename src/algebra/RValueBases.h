@@ -6,6 +6,8 @@
 // A concrete kind supplies its type code, its precedence, CreateSameType and
 // EvaluateNodeReal, plus whatever algebra and printing it overrides.
 
+#include <memory>
+
 #include "algebra/RValue.h"
 #include "algebra/RValuePrint.h"
 #include "algebra/SymScalar.h"
@@ -48,11 +50,11 @@ protected:
     // Calls the kind's EvaluateNodeReal with the N values in operand order.
     virtual SCReal EvaluateFromValues(SCReal const* values) const = 0;
     // Calls the kind's CreateSameType with the N operands in operand order.
-    virtual SymScalar CreateFromOperands(SymScalar const* operands) const = 0;
+    virtual std::unique_ptr<RValue> CreateFromOperands(SymScalar const* operands) const = 0;
     // Evaluates the operands. When every evaluated handle is the stored one,
-    // kept is set and a null handle is answered; otherwise a new node of this
-    // kind on the evaluated operands.
-    SymScalar EvaluateOperands(bool& kept);
+    // kept is set and null is answered; otherwise a new node of this kind on
+    // the evaluated operands.
+    std::unique_ptr<RValue> EvaluateOperands(bool& kept);
 
     // Destroyed last operand first, as array members are.
     SymScalar m_operand[N];
@@ -74,7 +76,8 @@ public:
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() const override;
 
-    virtual SymScalar CreateSameType(SymScalar const& argument) const = 0;
+    // A new node of this kind, with this node's own members, over the operand.
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const = 0;
     // The kind's function of a number; indeterminate for a kind without a
     // numeric rule.
     virtual SCReal EvaluateNodeReal(SCReal const& argument) const;
@@ -103,7 +106,9 @@ public:
 
 protected:
     SCReal EvaluateFromValues(SCReal const* values) const override { return EvaluateNodeReal(values[0]); }
-    SymScalar CreateFromOperands(SymScalar const* operands) const override { return CreateSameType(operands[0]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* operands) const override {
+        return CreateSameType(operands[0]);
+    }
 };
 
 class BinaryRValue : public FixedArityRValue<2> {
@@ -115,13 +120,13 @@ public:
 
     SymScalar Second() const override { return m_operand[1]; }
 
-    virtual SymScalar CreateSameType(SymScalar const& first, SymScalar const& second) const = 0;
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& first, SymScalar const& second) const = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second) const;
     virtual CEString MathMLTag() const;
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1]); }
-    SymScalar CreateFromOperands(SymScalar const* o) const override { return CreateSameType(o[0], o[1]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* o) const override { return CreateSameType(o[0], o[1]); }
 };
 
 class TernaryRValue : public FixedArityRValue<3> {
@@ -134,13 +139,16 @@ public:
     SymScalar Second() const override { return m_operand[1]; }
     SymScalar Third() const override { return m_operand[2]; }
 
-    virtual SymScalar CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third) const = 0;
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& first, SymScalar const& second,
+                                                   SymScalar const& third) const = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third) const;
     virtual CEString MathMLTag() const;
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2]); }
-    SymScalar CreateFromOperands(SymScalar const* o) const override { return CreateSameType(o[0], o[1], o[2]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* o) const override {
+        return CreateSameType(o[0], o[1], o[2]);
+    }
 };
 
 class QuaternaryRValue : public FixedArityRValue<4> {
@@ -153,15 +161,17 @@ public:
     SymScalar Third() const override { return m_operand[2]; }
     SymScalar Fourth() const override { return m_operand[3]; }
 
-    virtual SymScalar CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third,
-                                     SymScalar const& fourth) const = 0;
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& first, SymScalar const& second,
+                                                   SymScalar const& third, SymScalar const& fourth) const = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third,
                                     SCReal const& fourth) const;
     virtual CEString MathMLTag() const;
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2], v[3]); }
-    SymScalar CreateFromOperands(SymScalar const* o) const override { return CreateSameType(o[0], o[1], o[2], o[3]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* o) const override {
+        return CreateSameType(o[0], o[1], o[2], o[3]);
+    }
 };
 
 // Any number of operands, held in an owned operand list: sums, products,
@@ -207,7 +217,8 @@ public:
     bool CheckArguments() const override { return true; }
 
     virtual SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const;
-    virtual SymScalar CreateSameType(SymScalarList const& operands) const = 0;
+    // A new node of this kind, with this node's own members, over the operands.
+    virtual std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const = 0;
     // Two numeric operands folded exactly (the base leaves a unchanged).
     virtual SymScalar NumericCombine(SymScalar const& a, SymScalar const& b);
     // One operand from a merged coefficient and the common part of a run.
@@ -221,9 +232,6 @@ public:
     SymScalarList const& Operands() const { return m_operands; }
     // Appends an operand to a node being built, before any other handle holds it.
     void AppendOperand(SymScalar const& operand) { m_operands.add(operand); }
-    // A new node of this kind without operands, held by the result alone, to
-    // be built in place through node.
-    SymScalar CreateEmpty(NaryRValue*& node) const;
     // True when EvaluateNode leaves this node's own operand list as it is, so
     // that a node whose operands evaluate to themselves may be evaluated in
     // place. The kinds whose normal form only flattens and sorts answer

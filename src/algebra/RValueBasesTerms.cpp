@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "algebra/RValueArithmetic.h"
@@ -47,7 +48,7 @@ void NaryRValue::Flatten() {
 }
 
 SymScalar NaryRValue::CombineNumerics() {
-    if (Length() < 2) return CreateSameType(m_operands);
+    if (Length() < 2) return SymScalar(CreateSameType(m_operands));
     // Nothing to fold: no number, or one integer already in its place that
     // neither absorbs the node nor is its unit. The result would have the
     // receiver's operands.
@@ -66,8 +67,7 @@ SymScalar NaryRValue::CombineNumerics() {
         return SymScalar(this);
     SymScalar accumulator = UnitOperand();
     // The other operands go straight into the result node's list.
-    NaryRValue* node = nullptr;
-    SymScalar hold = CreateEmpty(node);
+    std::unique_ptr<NaryRValue> node = CreateSameType(SymScalarList());
     SymScalarList& others = node->m_operands;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
@@ -81,7 +81,7 @@ SymScalar NaryRValue::CombineNumerics() {
         else others.add(accumulator);
     }
     if (others.Count() == 1) return *others.first();
-    return SymScalar(node);
+    return SymScalar(std::move(node));
 }
 
 namespace {
@@ -110,8 +110,7 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
         previous = next;
     }
     if (!next) return SymScalar(this);
-    NaryRValue* node = nullptr;
-    SymScalar hold = CreateEmpty(node);
+    std::unique_ptr<NaryRValue> node = CreateSameType(SymScalarList());
     SymScalarList& result = node->m_operands;
     SymScalarListIterator before(m_operands);
     for (SymScalar* operand = before.Head(); operand != previous; operand = before.Next()) result.add(*operand);
@@ -145,7 +144,7 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     else result.add(*previous);
     if (result.Count() == 0) return SymScalar(0);
     if (result.Count() == 1) return *result.first();
-    return SymScalar(node);
+    return SymScalar(std::move(node));
 }
 
 SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) const {
@@ -164,7 +163,7 @@ SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) const {
     int i = 0;
     for (SymScalar* operand = it.Head(); operand; operand = it.Next(), ++i)
         if (i != index) remaining.add(*operand);
-    rest = CreateSameType(remaining);
+    rest = SymScalar(CreateSameType(remaining));
     return member;
 }
 
@@ -193,7 +192,7 @@ SymScalar NaryRValue::Derivative(SymScalar& x) {
     SymScalarList derivatives;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) derivatives.add((*operand)->Derivative(x));
-    return CreateSameType(derivatives);
+    return SymScalar(CreateSameType(derivatives));
 }
 
 SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
@@ -201,7 +200,7 @@ SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         derivatives.add((*operand)->PolynomialDerivative(x));
-    return CreateSameType(derivatives);
+    return SymScalar(CreateSameType(derivatives));
 }
 
 int NaryRValue::CompareIgnoringNumbers(RValue const* other, SymScalarComparison const& comparison) const {

@@ -44,7 +44,7 @@ bool FunctionApplication::Matches(SymScalar const& x) const {
 SymScalar FunctionApplication::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
     if (Matches(x)) return value;
     SymScalar argument = m_operand[0]->EvaluateAt(x, value, into_intermediates);
-    return CreateSameType(argument);
+    return SymScalar(CreateSameType(argument));
 }
 
 int FunctionApplication::CanonicalCompareNodes(RValue const* other) const {
@@ -63,8 +63,8 @@ void FunctionApplication::SetDependsOn(SymScalar& x) const {
     UnaryRValue::SetDependsOn(x);
 }
 
-SymScalar FunctionApplication::CreateSameType(SymScalar const& argument) const {
-    return SymScalar(new FunctionApplication(m_function, argument));
+std::unique_ptr<RValue> FunctionApplication::CreateSameType(SymScalar const& argument) const {
+    return std::make_unique<FunctionApplication>(m_function, argument);
 }
 
 SCReal FunctionApplication::EvaluateNodeReal(SCReal const& argument) const {
@@ -90,8 +90,8 @@ void FunctionApplication::PrepareForWriting() { m_function.PrepareForWriting(); 
 
 InterpolationFunction::~InterpolationFunction() = default;
 
-SymScalar InterpolationFunction::CreateSameType(SymScalar const& argument) const {
-    return SymScalar(new InterpolationFunction(m_function, argument));
+std::unique_ptr<RValue> InterpolationFunction::CreateSameType(SymScalar const& argument) const {
+    return std::make_unique<InterpolationFunction>(m_function, argument);
 }
 
 CEString InterpolationFunction::MathMLTag() const { return CEString("interpolate"); }
@@ -102,8 +102,8 @@ FunctionDefinition::~FunctionDefinition() = default;
 
 SymScalar FunctionDefinition::Derivative(SymScalar& x) { return m_operand[0]->Derivative(x); }
 
-SymScalar FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) const {
-    return SymScalar(new FunctionDefinition(left, right));
+std::unique_ptr<RValue> FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) const {
+    return std::make_unique<FunctionDefinition>(left, right);
 }
 
 CEString FunctionDefinition::MathMLTag() const { return CEString("eq"); }

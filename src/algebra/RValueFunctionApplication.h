@@ -26,7 +26,7 @@ public:
     SymScalar EvaluateNode() override { return SymScalar(this); }
     int CanonicalCompareNodes(RValue const* other) const override;
     void SetDependsOn(SymScalar& x) const override;
-    SymScalar CreateSameType(SymScalar const& argument) const override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const override;
     SCReal EvaluateNodeReal(SCReal const& argument) const override;
     CEString FunctionName() const override;
     CEString MathematicaFunctionName() const override;
@@ -56,7 +56,7 @@ public:
 
     int type() const override { return rv_interpolation_function; }
     void Print(PrintContext const& context) const override;
-    SymScalar CreateSameType(SymScalar const& argument) const override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const override;
     CEString MathMLTag() const override;
 };
 
@@ -73,7 +73,7 @@ public:
     SymScalar EvaluateNode() override { return SymScalar(this); }
     SymScalar EasySimplify() override { return m_operand[0]; }
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    SymScalar CreateSameType(SymScalar const& left, SymScalar const& right) const override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& left, SymScalar const& right) const override;
     SCReal EvaluateNodeReal(SCReal const& left, SCReal const&) const override { return left; }
     CEString MathMLTag() const override;
 };

@@ -58,7 +58,7 @@ SymScalar RVExpressionWithAssumptions::Clone() const {
     SymScalarListIterator it(m_assumptions);
     for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next())
         assumptions.add(CloneOperand(*assumption, false));
-    return SymScalar(new RVExpressionWithAssumptions(expression, assumptions));
+    return SymScalar(new RVExpressionWithAssumptions(expression, assumptions), CachedValue());
 }
 
 void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
@@ -92,10 +92,10 @@ void MomentRValue::Read(SCReadFile& file) {
     m_kind = file.ReadInt();
 }
 
-SymScalar MomentRValue::CreateSameType(SymScalar const& a) const {
-    auto* node = new MomentRValue(a, m_kind);
+std::unique_ptr<RValue> MomentRValue::CreateSameType(SymScalar const& a) const {
+    auto node = std::make_unique<MomentRValue>(a, m_kind);
     node->m_measured[0] = m_measured[0];
-    return SymScalar(node);
+    return node;
 }
 
 void EqualRValue::Write(SCWriteFile& file) {

@@ -24,8 +24,8 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_piecewise; }
     int Precedence() const override { return 0; }
-    SymScalar CreateSameType(SymScalarList const& operands) const override {
-        return SymScalar(new PiecewiseRValue(operands));
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<PiecewiseRValue>(operands);
     }
     CEString MathMLTag() const override;
     SymScalar UnitOperand() const override { return SymScalar(0); }
@@ -43,7 +43,9 @@ public:
     int type() const override { return rv_assumption; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new RVAssumption(a, m_code)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<RVAssumption>(a, m_code);
+    }
     CEString MathMLTag() const override;
     int CanonicalCompareNodes(RValue const* other) const override;
     int Code() const { return m_code; }
@@ -61,8 +63,8 @@ public:
     int type() const override { return rv_expression_with_assumptions; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a) const override {
-        return SymScalar(new RVExpressionWithAssumptions(a, m_assumptions));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<RVExpressionWithAssumptions>(a, m_assumptions);
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
@@ -82,7 +84,9 @@ public:
     int type() const override { return rv_scalar_plus_count; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new RVScalarPlusCount(a, m_count)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<RVScalarPlusCount>(a, m_count);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // No function name and no brackets: its text is its operand's.
     void Print(PrintContext const& context) const override;
@@ -116,16 +120,16 @@ protected:
     SCReal m_measured[Values];
 };
 
-#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                          \
-    class Class : public MeasurementRValue<Base, Values> {                          \
-    public:                                                                         \
-        using MeasurementRValue<Base, Values>::MeasurementRValue;                   \
-        int type() const override { return Code; }                                  \
-        SymScalar CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override { \
-            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);                 \
-            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];   \
-            return SymScalar(node);                                                 \
-        }                                                                           \
+#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                                        \
+    class Class : public MeasurementRValue<Base, Values> {                                        \
+    public:                                                                                       \
+        using MeasurementRValue<Base, Values>::MeasurementRValue;                                 \
+        int type() const override { return Code; }                                                \
+        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override { \
+            auto node = std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                  \
+            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];                 \
+            return node;                                                                          \
+        }                                                                                         \
     }
 #define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
 #define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
@@ -164,7 +168,7 @@ public:
     int type() const override { return rv_moment; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a) const override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     int Kind() const { return m_kind; }
 
 private:
@@ -183,8 +187,8 @@ public:
     int Precedence() const override { return 6; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new EqualRValue(a, b, m_first_flag, m_second_flag));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<EqualRValue>(a, b, m_first_flag, m_second_flag);
     }
     // 1 when the two values are equal, else 0 (no derivatives).
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return SCReal(a == b ? 1.0 : 0.0); }
@@ -206,8 +210,8 @@ public:
     int Precedence() const override { return 5; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new InequalityRValue(a, b, m_relation));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<InequalityRValue>(a, b, m_relation);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
@@ -221,8 +225,8 @@ class DerivativeRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_derivative; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new DerivativeRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DerivativeRValue>(a, b);
     }
     CEString MathMLTag() const override;
 };
@@ -231,8 +235,8 @@ public:
 class InertDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new InertDerivativeRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<InertDerivativeRValue>(a, b);
     }
 };
 
@@ -241,8 +245,8 @@ class DelayedEvaluationDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
     int type() const override { return rv_delayed_derivative; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new DelayedEvaluationDerivativeRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DelayedEvaluationDerivativeRValue>(a, b);
     }
     SymScalar EvaluateNode() override { return SymScalar(this); }
     // Not entered: wrapped in an evaluate-at node at variable = value.
@@ -254,8 +258,8 @@ class SolveRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_solve; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new SolveRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<SolveRValue>(a, b);
     }
     void SetRealValue(SCReal const& value) override { m_value = value; }
     CEString MathMLTag() const override;
@@ -276,8 +280,8 @@ public:
     int Precedence() const override { return 0; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
-        return SymScalar(new IfZeroRValue(a, b, c, m_exact));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
+        return std::make_unique<IfZeroRValue>(a, b, c, m_exact);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
     CEString MathMLTag() const override;
@@ -308,7 +312,9 @@ public:
     InertRValue() = default;
     explicit InertRValue(SymScalar const& a, int32_t index = 0) : UnaryRValue(a), m_index(index) {}
     int type() const override { return rv_inert; }
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new InertRValue(a, m_index)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<InertRValue>(a, m_index);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString FunctionName() const override;
     int32_t Index() const { return m_index; }
@@ -321,7 +327,9 @@ class ExpandRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_expand; }
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ExpandRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ExpandRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
 };
@@ -330,7 +338,9 @@ class LogicalNotRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_logical_not; }
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new LogicalNotRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<LogicalNotRValue>(a);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -338,7 +348,9 @@ class OtherwiseRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new OtherwiseRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<OtherwiseRValue>(a);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -346,7 +358,9 @@ class ParametricEquationsRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_parametric_equations; }
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ParametricEquationsRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ParametricEquationsRValue>(a);
+    }
 };
 
 class ImplicitEquationRValue : public UnaryRValue {
@@ -355,15 +369,17 @@ public:
     int type() const override { return rv_implicit_equation; }
     // Its equation is produced by DoEvaluation.
     bool HaveEvaluationTransform() const override { return true; }
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new ImplicitEquationRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ImplicitEquationRValue>(a);
+    }
 };
 
 class EvaluateAtRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_evaluate_at; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new EvaluateAtRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<EvaluateAtRValue>(a, b);
     }
 };
 
@@ -371,8 +387,8 @@ class EitherOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_either_or; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new EitherOrRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<EitherOrRValue>(a, b);
     }
 };
 
@@ -380,8 +396,8 @@ class IndefiniteIntegralRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_indefinite_integral; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new IndefiniteIntegralRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<IndefiniteIntegralRValue>(a, b);
     }
     CEString MathMLTag() const override;
 };
@@ -390,8 +406,8 @@ class LogicalAndRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_and; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new LogicalAndRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<LogicalAndRValue>(a, b);
     }
     CEString MathMLTag() const override;
 };
@@ -400,8 +416,8 @@ class LogicalOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_or; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new LogicalOrRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<LogicalOrRValue>(a, b);
     }
     CEString MathMLTag() const override;
 };
@@ -410,8 +426,8 @@ class PieceRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_piece; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new PieceRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<PieceRValue>(a, b);
     }
     CEString MathMLTag() const override;
 };
@@ -420,8 +436,8 @@ class CartesianVectorRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_cartesian_vector; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return SymScalar(new CartesianVectorRValue(a, b));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<CartesianVectorRValue>(a, b);
     }
 };
 
@@ -430,8 +446,8 @@ public:
     using TernaryRValue::TernaryRValue;
     int type() const override { return rv_implicitize; }
     int Precedence() const override { return 0; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
-        return SymScalar(new ImplicitizeRValue(a, b, c));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
+        return std::make_unique<ImplicitizeRValue>(a, b, c);
     }
     CEString MathMLTag() const override;
 };
@@ -441,9 +457,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_unevaluated_sum; }
     int Precedence() const override { return 0; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
-                             SymScalar const& d) const override {
-        return SymScalar(new UnevaluatedSumRValue(a, b, c, d));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
+                                           SymScalar const& d) const override {
+        return std::make_unique<UnevaluatedSumRValue>(a, b, c, d);
     }
     CEString MathMLTag() const override;
 };
@@ -453,9 +469,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_integral; }
     int Precedence() const override { return 0; }
-    SymScalar CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
-                             SymScalar const& d) const override {
-        return SymScalar(new IntegralRValue(a, b, c, d));
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
+                                           SymScalar const& d) const override {
+        return std::make_unique<IntegralRValue>(a, b, c, d);
     }
     CEString MathMLTag() const override;
 };

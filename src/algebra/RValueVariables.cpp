@@ -129,7 +129,7 @@ bool RVVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) co
     return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
 }
 
-SymScalar RVVariable::DeepClone() const { return SymScalar(new RVVariable(*this)); }
+SymScalar RVVariable::DeepClone() const { return SymScalar(new RVVariable(*this), CachedValue()); }
 
 void RVVariable::SetDependsOn(SymScalar& x) const {
     SetDependsOnMark(IsSameAs(x.GetRValue()) ? rv_depends_yes : rv_depends_no);
@@ -164,7 +164,9 @@ void RVStringDimensionVariable::Read(SCReadFile& file) {
 }
 
 // Keeps its kind and text: a plain variable copy would lose the code text.
-SymScalar RVStringDimensionVariable::DeepClone() const { return SymScalar(new RVStringDimensionVariable(*this)); }
+SymScalar RVStringDimensionVariable::DeepClone() const {
+    return SymScalar(new RVStringDimensionVariable(*this), CachedValue());
+}
 
 // ---- intermediate variables ----
 
@@ -305,7 +307,7 @@ SymScalar RVIntermediateVariable::DeepClone() const {
     name_variable.DeepOwnContents();
     SymScalar definition = m_definition;
     definition.DeepOwnContents();
-    return SymScalar(new RVIntermediateVariable(name_variable, definition, 0));
+    return SymScalar(new RVIntermediateVariable(name_variable, definition, 0), CachedValue());
 }
 
 void RVIntermediateVariable::SetDependsOn(SymScalar& x) const {

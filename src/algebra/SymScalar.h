@@ -5,7 +5,9 @@
 // and a suggested numeric range. Copying a handle shares the node; an operation
 // that changes a tree first takes a private copy (OwnContents, DeepOwnContents).
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "algebra/RValue.h"
 #include "algebra/SCPrimitiveReal.h"
@@ -102,6 +104,12 @@ protected:
     SymExpressionObject& operator=(SymExpressionObject const&) = default;
 };
 
+// An owning pointer to a node (std::unique_ptr) passed as an rvalue.
+template <class Owner>
+concept OwnsRValue = !std::is_lvalue_reference_v<Owner> && requires(Owner & owner) {
+    { owner.release() } -> std::convertible_to<RValue*>;
+};
+
 class SymScalar : public SymExpressionObject {
 public:
     // A new integer leaf 0.
@@ -119,6 +127,14 @@ public:
     explicit SymScalar(RValue* node);
     // Wraps a non-null node and caches the given value without asking it.
     SymScalar(RValue* node, SCReal const& value);
+    // Take over the node an owning pointer (std::unique_ptr) holds, as the two
+    // above; only from an rvalue, so that the hand-over is visible.
+    template <class Owner>
+    requires OwnsRValue<Owner>
+    explicit SymScalar(Owner&& owner) : SymScalar(static_cast<RValue*>(owner.release())) {}
+    template <class Owner>
+    requires OwnsRValue<Owner> SymScalar(Owner&& owner, SCReal const& value)
+        : SymScalar(static_cast<RValue*>(owner.release()), value) {}
 
     SymScalar(SymScalar const& other);
     SymScalar(SymScalar&& other) noexcept;

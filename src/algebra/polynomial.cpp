@@ -48,7 +48,7 @@ SymScalar VisitIntegers(SymScalar const& handle, IntegerVisitor& visitor) {
     if (!replacing) return handle;
     if (operands.Count() == 0) return SymScalar(code == rv_sum ? 0 : 1);
     if (operands.Count() == 1) return *operands.first();
-    return node->CreateSameType(operands);
+    return SymScalar(node->CreateSameType(operands));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -47,7 +48,9 @@ private:
 class NamedFunction : public UnaryRValue {
 public:
     NamedFunction(SymScalar const& a, char const* name) : UnaryRValue(a), m_name(name) {}
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new NamedFunction(a, m_name)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<NamedFunction>(a, m_name);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
     CEString FunctionName() const override { return CEString(m_name); }
 

@@ -3,6 +3,7 @@
 // simplification keeps the value of random expressions.
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -719,7 +720,9 @@ namespace {
 class PendingDoubleRValue : public InertRValue {
 public:
     using InertRValue::InertRValue;
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new PendingDoubleRValue(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<PendingDoubleRValue>(a);
+    }
     bool HaveEvaluationTransform() const override { return true; }
     SymScalar DoEvaluation() override { return First() * SymScalar(2); }
 };

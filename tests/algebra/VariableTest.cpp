@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "RValueTestSupport.h"
@@ -15,7 +16,7 @@ namespace {
 class Square : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new Square(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override { return std::make_unique<Square>(a); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
     CEString FunctionName() const override { return CEString("sq"); }
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../algebra/RValueTestSupport.h"
@@ -291,7 +292,9 @@ public:
 class PendingDouble : public ImplicitEquationRValue {
 public:
     using ImplicitEquationRValue::ImplicitEquationRValue;
-    SymScalar CreateSameType(SymScalar const& a) const override { return SymScalar(new PendingDouble(a)); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<PendingDouble>(a);
+    }
     SymScalar DoEvaluation() override { return First() * Int(2); }
 };
 
