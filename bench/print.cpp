@@ -16,6 +16,7 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
+#include "base/Utility.h"
 
 #ifdef LUMBRA_HAVE_GINAC
 #include <ginac/ginac.h>
@@ -159,4 +160,12 @@ BENCHMARK(GinacWide<false>)->Name("GiNaC/WideSum/Text")->Apply(WideSizes);
 BENCHMARK(GinacWide<true>)->Name("GiNaC/WideSum/C")->Apply(WideSizes);
 #endif
 
-BENCHMARK_MAIN();
+// The allocator set up as the program sets it up, for both libraries.
+int main(int argc, char** argv) {
+    KeepLargeAllocations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "algebra/SCPrimitiveReal.h"
+#include "base/Downcast.h"
 #include "base/SCFile.h"
 
 class CEString;
@@ -318,21 +319,4 @@ void DestroyRValue(RValue* node);
 // Releases a node held by a handle: deletes it at the last reference.
 inline void ReleaseRValue(RValue* node) {
     if (node && node->DropReference()) DestroyRValue(node);
-}
-
-// Checked downcast of a node: debug builds assert that the node (unless null)
-// really is a T before the static_cast, so a kind mix-up fails at the cast and
-// not somewhere in the wrong class's members. The name is parenthesised in
-// the declarations because CLN (GiNaC's number library) defines a
-// function-like macro As; calls As<T>(node) are not affected.
-template <class T>
-T*(As)(RValue* node) {
-    assert(!node || dynamic_cast<T*>(node));
-    return static_cast<T*>(node);
-}
-
-template <class T>
-T const*(As)(RValue const* node) {
-    assert(!node || dynamic_cast<T const*>(node));
-    return static_cast<T const*>(node);
 }

@@ -43,7 +43,7 @@ bool RoundNumber(SymScalar const& u, bool up, SymScalar& result) {
     switch (u.type()) {
     case rv_integer: result = u; return true;
     case rv_rational: {
-        auto* fraction = static_cast<RVRational*>(u.GetRValue());
+        auto* fraction = As<RVRational>(u.GetRValue());
         result = up ? fraction->ceil() : fraction->floor();
         return true;
     }

@@ -40,7 +40,7 @@ void NaryRValue::Flatten() {
     SymScalarList spliced;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
-        if (operand->type() == own) spliced += static_cast<NaryRValue*>(operand->GetRValue())->m_operands;
+        if (operand->type() == own) spliced += As<NaryRValue>(operand->GetRValue())->m_operands;
         else kept.add(*operand);
     }
     kept += spliced;
@@ -89,7 +89,7 @@ namespace {
 // term is evaluated anyway, and a long run then costs no growing sum.
 SymScalar AddParts(SymScalar const& accumulator, SymScalar const& part) {
     if (accumulator->IsNumericType() && part->IsNumericType())
-        return static_cast<RVNumeric*>(part.GetRValue())->NumericPlus(accumulator);
+        return As<RVNumeric>(part.GetRValue())->NumericPlus(accumulator);
     return accumulator + part;
 }
 } // namespace
@@ -227,9 +227,9 @@ SymScalar NumberTimesExpressionDecomposer::GetVariablePart(SymScalar const& term
 bool NumberTimesExpressionDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
     CanonicalComparison canonical;
     if (a.type() == rv_product)
-        return static_cast<NaryRValue*>(a.GetRValue())->CompareIgnoringNumbers(b.GetRValue(), canonical) == 0;
+        return As<NaryRValue>(a.GetRValue())->CompareIgnoringNumbers(b.GetRValue(), canonical) == 0;
     if (b.type() == rv_product)
-        return static_cast<NaryRValue*>(b.GetRValue())->CompareIgnoringNumbers(a.GetRValue(), canonical) == 0;
+        return As<NaryRValue>(b.GetRValue())->CompareIgnoringNumbers(a.GetRValue(), canonical) == 0;
     return a.Compare(b, canonical) == 0;
 }
 
@@ -243,11 +243,11 @@ bool NumericPowerDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
     CanonicalComparison canonical;
     if (a.type() == rv_power) {
         if (b.type() == rv_integer) return false;
-        return static_cast<PowerRValue*>(a.GetRValue())->CompareIgnoringNumericExponent(b.GetRValue(), canonical) == 0;
+        return As<PowerRValue>(a.GetRValue())->CompareIgnoringNumericExponent(b.GetRValue(), canonical) == 0;
     }
     if (b.type() == rv_power) {
         if (a.type() == rv_integer) return false;
-        return static_cast<PowerRValue*>(b.GetRValue())->CompareIgnoringNumericExponent(a.GetRValue(), canonical) == 0;
+        return As<PowerRValue>(b.GetRValue())->CompareIgnoringNumericExponent(a.GetRValue(), canonical) == 0;
     }
     return a.Compare(b, canonical) == 0;
 }
@@ -273,7 +273,7 @@ SymScalar CollectDecomposer::Coefficient(SymScalar const& term, int& degree) {
     }
     if (f->IsPositiveIntegerPowerOfX(m_x)) {
         SymScalar exponent = f->Last();
-        LongInteger const& value = static_cast<RVInteger*>(exponent.GetRValue())->Value();
+        LongInteger const& value = As<RVInteger>(exponent.GetRValue())->Value();
         if (value.GetLength() == 1) {
             degree = value.GetDigit(0);
             return term->CoefficientOfLast();

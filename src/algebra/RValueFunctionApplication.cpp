@@ -36,7 +36,7 @@ SymScalar FunctionApplication::Derivative(SymScalar& x) {
 
 bool FunctionApplication::Matches(SymScalar const& x) const {
     if (x.type() != rv_function_application) return false;
-    auto* other = static_cast<FunctionApplication*>(x.GetRValue());
+    auto* other = As<FunctionApplication>(x.GetRValue());
     if (other->FunctionName() != FunctionName()) return false;
     return other->m_operand[0].Compare(m_operand[0], CanonicalComparison()) == 0;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 LongInteger const* IntegerValue(SymScalar const& x) {
-    return x.type() == rv_integer ? &static_cast<RVInteger*>(x.GetRValue())->Value() : nullptr;
+    return x.type() == rv_integer ? &As<RVInteger>(x.GetRValue())->Value() : nullptr;
 }
 
 bool IsPositiveInteger(SymScalar const& x) {
@@ -40,7 +40,7 @@ bool IsSmallNonNegativeInteger(SymScalar const& x) {
 ProductRValue* RaiseFactors(SymScalar const& product, SymScalar const& e, SymScalar& hold) {
     hold = product;
     hold.OwnContents();
-    auto* copy = static_cast<ProductRValue*>(hold.GetRValue());
+    auto* copy = As<ProductRValue>(hold.GetRValue());
     SymScalarListIterator it(copy->Operands());
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) *factor = pow(*factor, e)->EvaluateNode();
     return copy;
@@ -61,7 +61,7 @@ bool PowerRValue::IsPositiveIntegerPowerOfX(SymScalar const& x) const {
 bool PowerRValue::IsSqrt() const {
     SymScalar const& e = m_operand[1];
     if (e.type() != rv_rational) return false;
-    return static_cast<RVRational*>(e.GetRValue())->Value().Denominator().IsEven();
+    return As<RVRational>(e.GetRValue())->Value().Denominator().IsEven();
 }
 
 bool PowerRValue::CanExpand() const {
@@ -121,7 +121,7 @@ SymScalar PowerRValue::EvaluateNode() {
     if (b.IsOne()) return SymScalar(1);
     if (e.IsZero()) return SymScalar(1);
     if (e.IsOne()) return b;
-    if (b->IsNumericType() && e->IsNumericType()) return static_cast<RVNumeric*>(b.GetRValue())->NumericPower(e);
+    if (b->IsNumericType() && e->IsNumericType()) return As<RVNumeric>(b.GetRValue())->NumericPower(e);
 
     int n = 0;
     switch (b.type()) {
@@ -139,7 +139,7 @@ SymScalar PowerRValue::EvaluateNode() {
         SymScalar hold;
         if (e.type() == rv_integer) return RaiseFactors(b, e, hold)->EvaluateNode();
         SymScalar rest;
-        SymScalar positive = static_cast<ProductRValue*>(b.GetRValue())->SplitPositiveOperands(rest);
+        SymScalar positive = As<ProductRValue>(b.GetRValue())->SplitPositiveOperands(rest);
         if (positive.IsOne() || (!rest.IsOne() && rest->IsNumeric())) break;
         if (positive.type() == rv_product) positive = SymScalar(RaiseFactors(positive, e, hold));
         else positive = pow(positive, e);

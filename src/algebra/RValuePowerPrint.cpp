@@ -63,7 +63,7 @@ public:
         case rv_integer: return Negated(Integer()).AsSCReal();
         case rv_rational: return RVRational::ValueOf(NegatedFraction());
         case rv_real: return -Real();
-        default: return SCReal(static_cast<RVInfiniteNumber*>(Node())->IsPlus() ? nt_minus_infinity : nt_plus_infinity);
+        default: return SCReal(As<RVInfiniteNumber>(Node())->IsPlus() ? nt_minus_infinity : nt_plus_infinity);
         }
     }
 
@@ -76,15 +76,15 @@ public:
         case rv_integer: RVInteger::PrintValue(context, Negated(Integer())); return;
         case rv_rational: RVRational::PrintValue(context, NegatedFraction()); return;
         case rv_real: RVReal::PrintValue(context, -Real()); return;
-        default: RVInfiniteNumber::PrintValue(context, !static_cast<RVInfiniteNumber*>(Node())->IsPlus()); return;
+        default: RVInfiniteNumber::PrintValue(context, !As<RVInfiniteNumber>(Node())->IsPlus()); return;
         }
     }
 
 private:
     Exponent(SymScalar const& handle, bool negated) : m_handle(&handle), m_negated(negated) {}
 
-    LongInteger const& Integer() const { return static_cast<RVInteger*>(Node())->Value(); }
-    SCReal const& Real() const { return static_cast<RVReal*>(Node())->Value(); }
+    LongInteger const& Integer() const { return As<RVInteger>(Node())->Value(); }
+    SCReal const& Real() const { return As<RVReal>(Node())->Value(); }
 
     static LongInteger Negated(LongInteger value) {
         value.Negate();
@@ -92,7 +92,7 @@ private:
     }
 
     Rational NegatedFraction() const {
-        Rational const& value = static_cast<RVRational*>(Node())->Value();
+        Rational const& value = As<RVRational>(Node())->Value();
         return Rational(Negated(value.Numerator()), value.Denominator());
     }
 

@@ -14,13 +14,13 @@ SymScalar PowerRValue::TrigCombine() {
     bool sine = base.type() == rv_sin;
     if ((!sine && base.type() != rv_cos) || exponent.type() != rv_integer || !exponent->IsShort())
         return SymScalar(this);
-    int n = static_cast<RVInteger*>(exponent.GetRValue())->Value().AsShort();
+    int n = As<RVInteger>(exponent.GetRValue())->Value().AsShort();
     int m = std::abs(n);
     if (m < 2 || m > 9) return SymScalar(this);
 
     // The double angle keeps the unit of the power's own function, so the
     // identity holds for angles in degrees as well.
-    bool degrees = static_cast<TrigRValue*>(base.GetRValue())->InDegrees();
+    bool degrees = As<TrigRValue>(base.GetRValue())->InDegrees();
     SymScalar a = base->First();
     SymScalar one(1);
     SymScalar cos2a = cos(SymScalar(2) * a, degrees);

@@ -15,7 +15,7 @@
 CEString ProductRValue::MathMLTag() const { return CEString("times"); }
 
 SymScalar ProductRValue::NumericCombine(SymScalar const& a, SymScalar const& b) {
-    return static_cast<RVNumeric*>(b.GetRValue())->NumericTimes(a);
+    return As<RVNumeric>(b.GetRValue())->NumericTimes(a);
 }
 
 SymScalar ProductRValue::MakeCombinedTerm(SymScalar& exponent, SymScalar& base) { return pow(base, exponent); }
@@ -36,13 +36,13 @@ SymScalar ProductRValue::EvaluateOrderedNode() {
     if (changed && combined.type() == rv_product) {
         // Merged factors may have become numbers or products: one more fold,
         // without a second merging pass.
-        auto* product = static_cast<ProductRValue*>(combined.GetRValue());
+        auto* product = As<ProductRValue>(combined.GetRValue());
         product->Flatten();
         product->Sort(ReverseCanonicalComparison());
         combined = product->CombineNumerics();
     }
 #ifndef NDEBUG
-    assert(combined.type() != rv_product || static_cast<ProductRValue*>(combined.GetRValue())->IsNormalised());
+    assert(combined.type() != rv_product || As<ProductRValue>(combined.GetRValue())->IsNormalised());
 #endif
     return combined;
 }
@@ -158,14 +158,14 @@ bool ProductRValue::IsRationalMultipleOfPi(short& numerator, short& denominator)
     if (multiple.type() == rv_integer) {
         if (!multiple->IsShort()) return false;
         // The integer modulo 2, a remainder of -1 counting as 1: its parity.
-        numerator = static_cast<RVInteger*>(multiple.GetRValue())->Value().IsOdd() ? 1 : 0;
+        numerator = As<RVInteger>(multiple.GetRValue())->Value().IsOdd() ? 1 : 0;
         denominator = 1;
         return true;
     }
     if (multiple.type() == rv_rational) {
         short p = 0;
         short q = 0;
-        if (!static_cast<RVRational*>(multiple.GetRValue())->ExtractShortNumeratorDenominator(p, q)) return false;
+        if (!As<RVRational>(multiple.GetRValue())->ExtractShortNumeratorDenominator(p, q)) return false;
         // Twice the denominator need not fit 16 bits: reduce in wider integers
         // and refuse a result that does not fit.
         int64_t period = 2 * static_cast<int64_t>(q);

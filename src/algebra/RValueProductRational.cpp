@@ -24,7 +24,7 @@ void ProductRValue::VisitIntegerCoefficients(IntegerVisitor& visitor) {
     SymScalar m = GetNumericMultiplier();
     bool integer = m.type() == rv_integer;
     // The multiplier leaf may be shared: the visit changes a new one.
-    if (integer) m = SymScalar(new RVInteger(static_cast<RVInteger*>(m.GetRValue())->Value()));
+    if (integer) m = SymScalar(new RVInteger(As<RVInteger>(m.GetRValue())->Value()));
     m->VisitIntegerCoefficients(visitor);
     if (!visitor.HaveReplacement() || !integer) return;
     *LastPtr() = SymScalar(m.GetRValue());

@@ -14,7 +14,7 @@ namespace {
 bool IsSineOrCosine(SymScalar const& h) { return h.type() == rv_sin || h.type() == rv_cos; }
 bool IsExponential(SymScalar const& h) { return h.type() == rv_exp; }
 
-bool InDegrees(SymScalar const& h) { return static_cast<TrigRValue*>(h.GetRValue())->InDegrees(); }
+bool InDegrees(SymScalar const& h) { return As<TrigRValue>(h.GetRValue())->InDegrees(); }
 
 // What a product's combination pairs, and how.
 struct Combination {
@@ -70,7 +70,7 @@ SymScalar ProductRValue::TrigExpand(TrigExpander& expander) {
         SymScalar last = Last();
         if (last.type() == rv_integer && last->IsShort()) {
             // A short integer lies in [-32767, 32767], so its negation fits too.
-            int n = static_cast<RVInteger*>(last.GetRValue())->Value().AsShort();
+            int n = As<RVInteger>(last.GetRValue())->Value().AsShort();
             SymScalar rest = CoefficientOfLast();
             if (n < 0) {
                 n = -n;

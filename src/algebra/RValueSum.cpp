@@ -149,11 +149,11 @@ private:
             return true;
         }
         if (node->type() != rv_power) return false;
-        auto* power = static_cast<PowerRValue*>(node.GetRValue());
+        auto* power = As<PowerRValue>(node.GetRValue());
         SymScalar const& base = power->Operand(0);
         SymScalar const& index = power->Operand(1);
         if (base.type() != rv_variable || index.type() != rv_integer) return false;
-        LongInteger const& v = static_cast<RVInteger*>(index.GetRValue())->Value();
+        LongInteger const& v = As<RVInteger>(index.GetRValue())->Value();
         if (v.IsNegative() || v.IsOverflow() || v.GetLength() != 1 || v.GetDigit(0) < 2) return false;
         variable = &base;
         exponent = v.GetDigit(0);
@@ -166,7 +166,7 @@ private:
     static bool Parts(SymScalar const& term, Term& coefficient, Visit visit) {
         auto one = [&](SymScalar const& node) {
             if (node.type() == rv_integer) {
-                LongInteger const& v = static_cast<RVInteger*>(node.GetRValue())->Value();
+                LongInteger const& v = As<RVInteger>(node.GetRValue())->Value();
                 if (v.IsOverflow() || v.IsZero()) return false;
                 int64_t value = 0;
                 if (coefficient.small && SmallInteger(v, value)) {
@@ -188,7 +188,7 @@ private:
             return true;
         };
         if (term.type() != rv_product) return one(term);
-        SymScalarListIterator it(static_cast<NaryRValue*>(term.GetRValue())->Operands());
+        SymScalarListIterator it(As<NaryRValue>(term.GetRValue())->Operands());
         for (SymScalar* factor = it.Head(); factor; factor = it.Next())
             if (!one(*factor)) return false;
         return true;
@@ -207,7 +207,7 @@ private:
                     if (known == variable) return;
                 for (RValue* known : m_variables)
                     if (known->CanonicalCompareNodes(variable) == 0) fine = false;
-                if (static_cast<RVVariable*>(variable)->IsConstant()) m_plain = false;
+                if (As<RVVariable>(variable)->IsConstant()) m_plain = false;
                 m_variables.push_back(variable);
                 m_handles.push_back(*handle);
             });
@@ -330,7 +330,7 @@ private:
 CEString SumRValue::MathMLTag() const { return CEString("plus"); }
 
 SymScalar SumRValue::NumericCombine(SymScalar const& a, SymScalar const& b) {
-    return static_cast<RVNumeric*>(b.GetRValue())->NumericPlus(a);
+    return As<RVNumeric>(b.GetRValue())->NumericPlus(a);
 }
 
 SymScalar SumRValue::MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) { return coefficient * common; }
@@ -401,7 +401,7 @@ SymScalar SumRValue::EvaluateOrderedNode() {
     SymScalar combined = folded->CombineLikeTerms(changed);
     if (changed) combined = combined->EvaluateNode();
 #ifndef NDEBUG
-    assert(combined.type() != rv_sum || static_cast<SumRValue*>(combined.GetRValue())->IsNormalised());
+    assert(combined.type() != rv_sum || As<SumRValue>(combined.GetRValue())->IsNormalised());
 #endif
     return combined;
 }
@@ -438,7 +438,7 @@ SymScalar SumRValue::Distribute(SymScalar const& factor) {
     // The factor's own terms, flattened as its Distribute would take them.
     SymScalar factor_terms = factor;
     if (factor.type() == rv_sum) {
-        auto* flat = new SumRValue(static_cast<SumRValue*>(factor.GetRValue())->m_operands);
+        auto* flat = new SumRValue(As<SumRValue>(factor.GetRValue())->m_operands);
         factor_terms = SymScalar(flat, factor.RealValue());
         flat->Flatten();
         if (flat->Length() > kMaxExpansionTerms) throw AlgebraException{0};
@@ -446,7 +446,7 @@ SymScalar SumRValue::Distribute(SymScalar const& factor) {
     SymScalarList single;
     if (factor.type() != rv_sum) single.add(factor);
     SymScalarList const& rights =
-        factor.type() == rv_sum ? static_cast<SumRValue*>(factor_terms.GetRValue())->m_operands : single;
+        factor.type() == rv_sum ? As<SumRValue>(factor_terms.GetRValue())->m_operands : single;
     MonomialProducts products;
     if (products.Read(copy->m_operands, rights) && products.Accumulate()) {
         SymScalarList gathered;

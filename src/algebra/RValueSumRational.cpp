@@ -26,7 +26,7 @@ void Unmark(int32_t index, SymScalar& a, SymScalar& b, SymScalar& c) {
 // integer leaves are never cloned, so a shared one is replaced by a new leaf.
 void MakePrivateForVisit(SymScalar& operand) {
     if (operand.type() == rv_integer) {
-        operand = SymScalar(new RVInteger(static_cast<RVInteger*>(operand.GetRValue())->Value()));
+        operand = SymScalar(new RVInteger(As<RVInteger>(operand.GetRValue())->Value()));
         return;
     }
     if (operand->ReferenceCount() > 1) operand.OwnContents();
@@ -81,7 +81,7 @@ SymScalar SumRValue::RemoveEZGCD(SymScalar& other, SymScalar& gcd) {
     MakeInertFunctional mark(index);
     marked.ApplyFunctional(mark);
     // The root is a sum, so it is never wrapped itself.
-    auto* sum = static_cast<SumRValue*>(marked.GetRValue());
+    auto* sum = As<SumRValue>(marked.GetRValue());
 
     SymScalarListIterator it(sum->m_operands);
     SymScalar* term = it.Head();
@@ -173,7 +173,7 @@ void SumRValue::SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar c
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
         int code = term->type();
         bool root = (code == rv_power && (*term)->IsSqrt()) || code == rv_fabs ||
-                    (code == rv_product && static_cast<ProductRValue*>(term->GetRValue())->ContainsTermsSqrtT(t));
+                    (code == rv_product && As<ProductRValue>(term->GetRValue())->ContainsTermsSqrtT(t));
         if (root && term->Contains(t)) with += *term;
         else without += *term;
     }

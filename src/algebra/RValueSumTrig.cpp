@@ -16,7 +16,7 @@ int CountAngleTerms(SymScalarList const& terms, int limit) {
     SymScalarListIterator it(terms);
     for (SymScalar* term = it.Head(); term && count <= limit; term = it.Next()) {
         if (term->type() == rv_sum)
-            count += CountAngleTerms(static_cast<SumRValue*>(term->GetRValue())->Operands(), limit - count);
+            count += CountAngleTerms(As<SumRValue>(term->GetRValue())->Operands(), limit - count);
         else ++count;
     }
     return count;

@@ -195,7 +195,7 @@ bool OfArgumentKind(SymScalar const& a, bool sine, bool degrees, SymScalar& resu
 SymScalar RemoveQuarterTurns(SymScalar const& a, remove_pi_result& removed) {
     removed = remove_pi_none;
     if (a.type() != rv_sum) return a;
-    return static_cast<SumRValue*>(a.GetRValue())->RemovePi(removed);
+    return As<SumRValue>(a.GetRValue())->RemovePi(removed);
 }
 
 // Steps shared by the sine and the cosine after the quarter turns: the tables

@@ -216,8 +216,7 @@ void RVIntermediateVariable::ComputeTempReal() const {
 }
 
 SCName RVIntermediateVariable::OwnName() const {
-    if (m_name_variable->IsNonIntermediateVariable())
-        return static_cast<RVVariable*>(m_name_variable.GetRValue())->Name();
+    if (m_name_variable->IsNonIntermediateVariable()) return As<RVVariable>(m_name_variable.GetRValue())->Name();
     // Only a damaged stream leaves something else in place of the name.
     return SCName(m_name_variable.AsString(15));
 }
@@ -226,8 +225,8 @@ SCName RVIntermediateVariable::FreshName(SymScalar const* x, SymScalar const* va
     SCName own = OwnName();
     if (x && value && x->type() == rv_variable && value->type() == rv_variable) {
         SCName renamed(own);
-        SCName const& from = static_cast<RVVariable*>(x->GetRValue())->Name();
-        SCName const& to = static_cast<RVVariable*>(value->GetRValue())->Name();
+        SCName const& from = As<RVVariable>(x->GetRValue())->Name();
+        SCName const& to = As<RVVariable>(value->GetRValue())->Name();
         if (renamed.GetAbstractName()->ReplaceName(from, to)) return renamed;
     }
     SCName fresh =
@@ -242,7 +241,7 @@ SymScalar RVIntermediateVariable::Derivative(SymScalar& x) {
     SymScalar derivative = m_definition->Derivative(x);
     if (!x->IsNonIntermediateVariable()) return derivative;
     SCName own = OwnName();
-    SCName const& by = static_cast<RVVariable*>(x.GetRValue())->Name();
+    SCName const& by = As<RVVariable>(x.GetRValue())->Name();
     SCName name =
         m_name_generator ? m_name_generator->CreateName() : SCName(own.GetAbstractName()->CreateDerivativeName(by));
     SymScalar name_variable(name, SCReal(0), false);

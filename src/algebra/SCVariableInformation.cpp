@@ -10,7 +10,7 @@ namespace {
 
 RVVariable* VariableNode(SymScalar const& handle) {
     assert(handle->IsNonIntermediateVariable());
-    return static_cast<RVVariable*>(handle.GetRValue());
+    return As<RVVariable>(handle.GetRValue());
 }
 
 } // namespace

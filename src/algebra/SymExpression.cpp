@@ -186,7 +186,7 @@ SymExpression SymExpression::AppendToList(SymExpression const& item) {
             SymScalar element = item.GetObject()->AsScalar();
             ReachesNode search(list.GetRValue());
             search.ApplyRecursive(element);
-            if (!search.m_found) static_cast<ListRValue*>(list.GetRValue())->Append(element);
+            if (!search.m_found) As<ListRValue>(list.GetRValue())->Append(element);
         }
     }
     return *this;

@@ -168,7 +168,7 @@ SymFunction SymFunctionBody::Derivative() {
 
 int SymFunctionBody::CanonicalCompare(SymBaseFunction* other) {
     if (other->type() != type()) return SymBaseFunction::CanonicalCompare(other);
-    return m_body.Compare(static_cast<SymFunctionBody*>(other)->m_body, CanonicalComparison());
+    return m_body.Compare(As<SymFunctionBody>(other)->m_body, CanonicalComparison());
 }
 
 void SymFunctionBody::PrepareForWriting() {
@@ -225,7 +225,7 @@ SCName SymGenericFunction::CreateDerivativeName() const { return SCName(m_name.A
 void SymGenericFunction::PerhapsSetFunctionProfile(SymScalar& s, FunctionProfile const& profile) {
     if (s.type() != rv_function_application) return;
     SymFunction const& f = As<FunctionApplication>(s.GetRValue())->Function();
-    if (f.type() == sym_function_generic) static_cast<SymGenericFunction*>(f.Get())->SetProfile(profile);
+    if (f.type() == sym_function_generic) As<SymGenericFunction>(f.Get())->SetProfile(profile);
 }
 
 void SymGenericFunction::VarList(OrderedSymScalarSet* set) {
@@ -325,7 +325,7 @@ SCReal SymDerivativeFunction::EvaluateAtReal(SCReal const& x) {
 
 int SymDerivativeFunction::CanonicalCompare(SymBaseFunction* other) {
     if (other->type() != type() || !m_of) return SymBaseFunction::CanonicalCompare(other);
-    auto* derivative = static_cast<SymDerivativeFunction*>(other);
+    auto* derivative = As<SymDerivativeFunction>(other);
     if (!derivative->m_of) return 1;
     return m_of->CanonicalCompare(derivative->m_of.Get());
 }

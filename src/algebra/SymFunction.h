@@ -65,7 +65,7 @@ public:
     SymFunction() = default;
     explicit SymFunction(SymBaseFunction* function) : m_function(function) {}
 
-    SymBaseFunction* Get() const { return static_cast<SymBaseFunction*>(m_function.GetObject()); }
+    SymBaseFunction* Get() const { return As<SymBaseFunction>(m_function.GetObject()); }
     SymBaseFunction* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     int type() const { return Get() ? Get()->type() : 0; }

@@ -13,7 +13,7 @@ bool SymFunctionLookupMap::Register(SymFunction const& f) {
 
 void SymFunctionLookupMap::OnAddFunction(SymFunction const& f) {
     if (f.type() != sym_function_generic) return;
-    auto* generic = static_cast<SymGenericFunction*>(f.Get());
+    auto* generic = As<SymGenericFunction>(f.Get());
     if (generic->SketchIsSet()) return;
     int shape = Count();
     CEString name = generic->Name().AsString();
@@ -52,7 +52,7 @@ bool SymScalarLookupMap::Drop(CEString const& name) { return m_map.erase(name) !
 
 void FunctionConsolidationFunctional::Apply(SymScalar& s) {
     if (s.type() != rv_function_application) return;
-    auto* application = static_cast<FunctionApplication*>(s.GetRValue());
+    auto* application = As<FunctionApplication>(s.GetRValue());
     SymFunction const& function = application->Function();
     if (!function) return;
     application->SetFunction(function->Consolidate(m_map));
@@ -62,7 +62,7 @@ void FunctionDefinitionConsolidationFunctional::Apply(SymScalar& s) {
     if (s.type() != rv_function_definition) return;
     SymScalar left = s->First();
     if (left.type() != rv_function_application) return;
-    SymFunction const& g = static_cast<FunctionApplication*>(left.GetRValue())->Function();
+    SymFunction const& g = As<FunctionApplication>(left.GetRValue())->Function();
     if (!g) return;
     SymFunction sketch = g->Sketch();
     bool found = false;

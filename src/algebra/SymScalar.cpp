@@ -139,7 +139,7 @@ void SymScalar::SetRealValueOnDrag(SCReal const& value) {
 
 SCReal SymScalar::EvaluateAtReal(SymScalar const& variable, SCReal value) {
     if (variable.type() != rv_variable) return SCReal(0);
-    auto* x = static_cast<RVVariable*>(variable.GetRValue());
+    auto* x = As<RVVariable>(variable.GetRValue());
     ++RValue::m_current_evaluation;
     x->SetCachedValue(value);
     x->SetCacheRefresh(false);
@@ -167,14 +167,14 @@ SCReal SymScalar::EvaluateAtRealPreservingVelocity(SymScalar const& variable, SC
 }
 
 void SymScalar::SuggestRealRange(SCReal low, SCReal high) {
-    if (type() == rv_variable) static_cast<RVVariable*>(m_rvalue)->SetRange(low, high);
+    if (type() == rv_variable) As<RVVariable>(m_rvalue)->SetRange(low, high);
     if (!m_range) m_range = new Range;
     m_range->low = low;
     m_range->high = high;
 }
 
 bool SymScalar::SuggestedRealRange(SCReal& low, SCReal& high) const {
-    if (type() == rv_variable && static_cast<RVVariable*>(m_rvalue)->GetRange(low, high)) return true;
+    if (type() == rv_variable && As<RVVariable>(m_rvalue)->GetRange(low, high)) return true;
     if (m_range && m_range->high > m_range->low) {
         low = m_range->low;
         high = m_range->high;
@@ -197,7 +197,7 @@ public:
         if (m_entered.insert(node).second) {
             node->ApplyFunctionalToChildren(this);
             if (node->type() == rv_intermediate_variable) {
-                auto* iv = static_cast<RVIntermediateVariable*>(node);
+                auto* iv = As<RVIntermediateVariable>(node);
                 SymScalar name = iv->NameVariable();
                 ApplyRecursive(name);
                 iv->SetNameVariable(name);
@@ -264,7 +264,7 @@ void SymScalar::Write(SCWriteFile& file) {
 
 void SymScalar::Read(SCReadFile& file) {
     m_value.Read(file);
-    Hold(static_cast<RValue*>(file.ReadObject()));
+    Hold(As<RValue>(file.ReadObject()));
 }
 
 void SymScalar::PrepareForWriting() {
@@ -301,7 +301,7 @@ public:
         m_open.insert(node);
         node->ApplyFunctionalToChildren(this);
         if (node->type() == rv_intermediate_variable) {
-            auto* iv = static_cast<RVIntermediateVariable*>(node);
+            auto* iv = As<RVIntermediateVariable>(node);
             SymScalar name = iv->NameVariable();
             ApplyRecursive(name);
             iv->SetNameVariable(name);
@@ -352,7 +352,7 @@ void SymScalar::DeepOwnContents() {
     if (!m_rvalue) return;
     SymScalar copy(*this);
     PRefCountObject buffer = copy.Serialize();
-    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* bytes = As<SCBufObject>(buffer.GetObject());
     SymScalar read;
     read.FromSerialization(bytes->m_data);
     Hold(read.m_rvalue);

@@ -12,7 +12,7 @@ namespace {
 RVIntermediateVariable* EnteredIV(SymScalar const& handle, SymScalarFunctional* functional) {
     RValue* node = handle.GetRValue();
     if (node->type() != rv_intermediate_variable || !functional->RecurseIntoIntermediateVariables()) return nullptr;
-    return static_cast<RVIntermediateVariable*>(node);
+    return As<RVIntermediateVariable>(node);
 }
 
 } // namespace
@@ -194,7 +194,7 @@ int64_t AddCounts(int64_t a, int64_t b) {
 PRefCountObject AlgebraCancel::m_instance;
 
 void AlgebraCancel::Check() {
-    auto* canceller = static_cast<AlgebraCancel*>(m_instance.GetObject());
+    auto* canceller = As<AlgebraCancel>(m_instance.GetObject());
     if (canceller && canceller->ShouldCancel()) throw Exception{};
 }
 

@@ -22,7 +22,7 @@ template <class Test>
 bool AnyOperand(SymScalar const& handle, Test test) {
     RValue* node = handle.GetRValue();
     if (node->type() == rv_sum || node->type() == rv_product) {
-        SymScalarListIterator it(static_cast<NaryRValue*>(node)->Operands());
+        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
         for (SymScalar* operand = it.Head(); operand; operand = it.Next())
             if (test(*operand)) return true;
         return false;
@@ -115,7 +115,7 @@ void MakeRationalInertFunctional::Apply(SymScalar& handle) {
 bool RemoveInertFunctional::Enters(SymScalar const& handle) { return handle->IsPolynomialOperator(); }
 
 bool RemoveInertFunctional::NeedsWork(SymScalar const& handle) {
-    if (IsWrapper(handle)) return static_cast<InertRValue*>(handle.GetRValue())->Index() == m_index;
+    if (IsWrapper(handle)) return As<InertRValue>(handle.GetRValue())->Index() == m_index;
     if (!Enters(handle)) return false;
     return AnyOperand(handle, [this](SymScalar const& operand) { return NeedsWork(operand); });
 }
@@ -140,8 +140,7 @@ void RemoveInertFunctional::Walk(SymScalar& handle) {
 }
 
 void RemoveInertFunctional::Apply(SymScalar& handle) {
-    if (IsWrapper(handle) && static_cast<InertRValue*>(handle.GetRValue())->Index() == m_index)
-        handle = handle->First();
+    if (IsWrapper(handle) && As<InertRValue>(handle.GetRValue())->Index() == m_index) handle = handle->First();
 }
 
 bool RemoveRationalInertFunctional::Enters(SymScalar const& handle) { return handle->IsRationalOperator(); }

@@ -15,7 +15,7 @@ bool Equal(SymScalar const& a, SymScalar const& b) {
 
 RVIntermediateVariable* AsIV(SymScalar const& handle) {
     if (handle.type() != rv_intermediate_variable) return nullptr;
-    return static_cast<RVIntermediateVariable*>(handle.GetRValue());
+    return As<RVIntermediateVariable>(handle.GetRValue());
 }
 
 void SimplifyDefinition(RVIntermediateVariable* iv, ExpressionMorpher* morpher) {
@@ -130,7 +130,7 @@ void FindIdenticalIVsFunctional::Apply(SymScalar& handle) {
     SymScalar keep(handle);
     SymScalarListIterator it(m_seen);
     for (SymScalar* earlier = it.Head(); earlier; earlier = it.Next()) {
-        auto* other = static_cast<RVIntermediateVariable*>(earlier->GetRValue());
+        auto* other = As<RVIntermediateVariable>(earlier->GetRValue());
         if (Equal(other->Definition(), iv->Definition())) {
             iv->SetDefinition(other->Definition());
             m_result->add(handle);
@@ -150,8 +150,7 @@ void ClearDependenciesAndCorrespondinIVFunctional::Apply(SymScalar& handle) {
 
 void ZeroIndexesFunctional::Apply(SymScalar& handle) {
     handle->ResetStreamIndex();
-    if (handle.type() == rv_function_application)
-        static_cast<FunctionApplication*>(handle.GetRValue())->PrepareForWriting();
+    if (handle.type() == rv_function_application) As<FunctionApplication>(handle.GetRValue())->PrepareForWriting();
     // The constant value of an intermediate variable is written with it, so
     // it is numbered afresh as well.
     if (RVIntermediateVariable* iv = AsIV(handle)) {

@@ -170,7 +170,7 @@ void VarListContainingFunctional::Apply(SymScalar& handle) {
 void VarListExceptFunctional::Apply(SymScalar& handle) {
     if (handle->IsVariable() && !Equal(handle, m_excluded)) m_set->add(handle);
     if (handle.type() == rv_function_application)
-        static_cast<FunctionApplication*>(handle.GetRValue())->Function()->VarList(m_set);
+        As<FunctionApplication>(handle.GetRValue())->Function()->VarList(m_set);
 }
 
 void PolyVarListFunctional::ApplyRecursive(SymScalar& handle) {
@@ -238,7 +238,7 @@ void FunctionNameListFunctional::ApplyRecursive(SymScalar& handle) {
 
 void FunctionNameListFunctional::Apply(SymScalar& handle) {
     if (handle.type() != rv_function_application) return;
-    SymFunction const& function = static_cast<FunctionApplication*>(handle.GetRValue())->Function();
+    SymFunction const& function = As<FunctionApplication>(handle.GetRValue())->Function();
     if (function.type() != sym_function_generic) return;
     CEString name = function->Name().AsString();
     if (!m_names->contains(name)) m_names->Append(new CEString(name));
@@ -257,7 +257,7 @@ bool IVUseCountFunctional::BestSubstitutionCandidate(SymScalar& cheapest, int& c
     int uses = 0;
     if (!m_uses.head(entry, uses)) return false;
     auto definition_size = [](SymScalar const& iv) {
-        return NodeCountOf(static_cast<RVIntermediateVariable*>(iv.GetRValue())->Definition());
+        return NodeCountOf(As<RVIntermediateVariable>(iv.GetRValue())->Definition());
     };
     cheapest = entry;
     smallest = entry;

@@ -15,7 +15,7 @@ bool IsRoot(SymScalar const& h) { return h.type() == rv_power && h->IsSqrt(); }
 // The factors of a product node, in list order.
 std::vector<SymScalar> Factors(SymScalar const& product) {
     std::vector<SymScalar> factors;
-    SymScalarListIterator it(static_cast<NaryRValue*>(product.GetRValue())->Operands());
+    SymScalarListIterator it(As<NaryRValue>(product.GetRValue())->Operands());
     for (SymScalar* f = it.Head(); f; f = it.Next()) factors.push_back(*f);
     return factors;
 }
@@ -36,7 +36,7 @@ bool splitSum(SymScalar const& s, SymScalar& rest, SymScalar& root) {
     if (s.type() != rv_sum) return false;
     rest = SymScalar(0);
     bool found = false;
-    SymScalarListIterator it(static_cast<NaryRValue*>(s.GetRValue())->Operands());
+    SymScalarListIterator it(As<NaryRValue>(s.GetRValue())->Operands());
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
         if (!found && isSqrtTerm(*term)) {
             root = *term;

@@ -14,7 +14,7 @@ void MakePrivate(SymScalar& handle) {
 }
 
 bool IsRadianTrig(SymScalar const& handle, int code) {
-    return handle.type() == code && !static_cast<TrigRValue*>(handle.GetRValue())->InDegrees();
+    return handle.type() == code && !As<TrigRValue>(handle.GetRValue())->InDegrees();
 }
 
 void CombineTrigs(SymScalar& handle) {

@@ -427,7 +427,7 @@ void OrderedSymScalarSet::CommonMembers(OrderedSymScalarSet& other, OrderedSymSc
 
 bool SymScalarListWithUseCounts::Unpack(SymScalar* entry, SymScalar& item, int& count) {
     if (!entry) return false;
-    auto* counted = static_cast<RVScalarPlusCount*>(entry->GetRValue());
+    auto* counted = As<RVScalarPlusCount>(entry->GetRValue());
     item = counted->First();
     count = counted->Count();
     return true;
@@ -436,7 +436,7 @@ bool SymScalarListWithUseCounts::Unpack(SymScalar* entry, SymScalar& item, int& 
 void SymScalarListWithUseCounts::add(SymScalar const& item) {
     SymScalarListIterator it(m_entries);
     for (SymScalar* entry = it.Head(); entry; entry = it.Next()) {
-        auto* counted = static_cast<RVScalarPlusCount*>(entry->GetRValue());
+        auto* counted = As<RVScalarPlusCount>(entry->GetRValue());
         if (counted->Operand(0).GetRValue() == item.GetRValue()) {
             // Counting nodes belong to this list alone.
             counted->SetCount(counted->Count() + 1);

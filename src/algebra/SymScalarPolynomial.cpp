@@ -19,8 +19,8 @@ SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b) {
     if (a.IsZero()) return b;
     if (b.IsZero()) return a;
     if (a.type() == rv_integer && b.type() == rv_integer)
-        return SymScalar(new RVInteger(
-            ::GCD(static_cast<RVInteger*>(a.GetRValue())->Value(), static_cast<RVInteger*>(b.GetRValue())->Value())));
+        return SymScalar(
+            new RVInteger(::GCD(As<RVInteger>(a.GetRValue())->Value(), As<RVInteger>(b.GetRValue())->Value())));
     if (a->IsNumericType() && b->IsNumericType()) return ::GCD(a, b);
     SymScalar p = a;
     SymScalar q = b;
@@ -67,8 +67,8 @@ SymScalar SymScalar::PolynomialGCD(SymScalar& other) {
 
 SymScalar SymScalar::HeuristicPolynomialGCD(SymScalar& other, uint32_t& outcome) {
     if (type() == rv_integer && other.type() == rv_integer)
-        return SymScalar(new RVInteger(
-            ::GCD(static_cast<RVInteger*>(m_rvalue)->Value(), static_cast<RVInteger*>(other.GetRValue())->Value())));
+        return SymScalar(
+            new RVInteger(::GCD(As<RVInteger>(m_rvalue)->Value(), As<RVInteger>(other.GetRValue())->Value())));
     SymScalar g(1);
     OrderedSymScalarSet vars;
     PolyVarList(&vars);
@@ -95,8 +95,8 @@ SymScalar SymScalar::ExactPolyQuotient(SymScalar& divisor) {
     if (type() == rv_integer && divisor.type() == rv_integer && !divisor.IsZero()) {
         // A whole quotient of integers is what the division evaluates to.
         LongInteger remainder;
-        LongInteger q = static_cast<RVInteger*>(m_rvalue)->Value().QuotientRemainder(
-            static_cast<RVInteger*>(divisor.GetRValue())->Value(), remainder);
+        LongInteger q =
+            As<RVInteger>(m_rvalue)->Value().QuotientRemainder(As<RVInteger>(divisor.GetRValue())->Value(), remainder);
         if (remainder.IsZero() && !q.IsOverflow() && !remainder.IsOverflow()) return SymScalar(new RVInteger(q));
     }
     if (divisor->IsNumericType()) return (*this / divisor)->Evaluate();

@@ -100,7 +100,7 @@ CEString SymScalar::AddMathMLForIVs(CEString& text, MathMLWriter* writer) {
     if (variables.Count() == 0) return text;
     SymScalarListIterator it(variables);
     for (SymScalar* item = it.Head(); item; item = it.Next()) {
-        auto* variable = static_cast<RVIntermediateVariable*>(item->GetRValue());
+        auto* variable = As<RVIntermediateVariable>(item->GetRValue());
         text += CEString("<apply>") + MathMLWriter::SingleTag(CEString("eq"));
         text += variable->NameVariable()->AsMathML(writer);
         text += variable->Definition()->AsMathML(writer);
@@ -124,8 +124,7 @@ public:
     }
     void Apply(SymScalar& handle) override {
         int code = handle.type();
-        if ((code == rv_sin || code == rv_cos || code == rv_tan) &&
-            !static_cast<TrigRValue*>(handle.GetRValue())->InDegrees())
+        if ((code == rv_sin || code == rv_cos || code == rv_tan) && !As<TrigRValue>(handle.GetRValue())->InDegrees())
             handle = handle->RadianTrigToDegreeTrig();
     }
 };
@@ -166,7 +165,7 @@ SCMUIObject SymScalarList::IVsAsMUIObjectArray(MathDisplayStyle const& style) {
     for (SymScalar* item = it.Head(); item; item = it.Next(), ++row) {
         // Only intermediate variables have an equation to show.
         if (item->type() == rv_intermediate_variable)
-            grid->Cell(row, 0) = static_cast<RVIntermediateVariable*>(item->GetRValue())->DefinitionAsMUIObject(style);
+            grid->Cell(row, 0) = As<RVIntermediateVariable>(item->GetRValue())->DefinitionAsMUIObject(style);
         else grid->Cell(row, 0) = (*item)->AsMUIObject(style);
     }
     return handle;
@@ -178,7 +177,7 @@ SymScalar ToDegrees(SymScalar const& x) { return SymScalar(180) * x / SymPi(); }
 
 SymScalar RadiansToDegrees(SymScalar const& x) {
     if (x.type() == rv_expression_with_assumptions) {
-        auto* node = static_cast<RVExpressionWithAssumptions*>(x.GetRValue());
+        auto* node = As<RVExpressionWithAssumptions>(x.GetRValue());
         return SymScalar(node->CreateSameType(ToDegrees(node->First())));
     }
     return ToDegrees(x);

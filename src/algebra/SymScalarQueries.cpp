@@ -27,7 +27,7 @@ bool NeedsExpansion(SymScalar const& h) {
         return h->CanExpand() || NeedsExpansion(h->First());
     }
     if (code != rv_sum && code != rv_product) return false;
-    SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+    SymScalarListIterator it(As<NaryRValue>(h.GetRValue())->Operands());
     for (SymScalar* o = it.Head(); o; o = it.Next()) {
         if (code == rv_product && o->type() == rv_sum) return true;
         if (NeedsExpansion(*o)) return true;

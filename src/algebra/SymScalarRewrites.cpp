@@ -62,7 +62,7 @@ int SymScalar::Complexity() const {
 
 SymScalar SymScalar::RemoveAssumptions(OrderedSymScalarSet& assumptions) {
     if (type() != rv_expression_with_assumptions) return *this;
-    auto* node = static_cast<RVExpressionWithAssumptions*>(m_rvalue);
+    auto* node = As<RVExpressionWithAssumptions>(m_rvalue);
     SymScalarListIterator it(node->Assumptions());
     for (SymScalar* a = it.Head(); a; a = it.Next()) assumptions.add(*a);
     return node->First();

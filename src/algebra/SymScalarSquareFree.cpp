@@ -10,7 +10,7 @@ SymScalar SymScalar::SquareFreeFactor(bool in_own_variable, bool keep_content) {
     if (!in_own_variable) {
         SymScalar numerator;
         SymScalar denominator;
-        static_cast<SumRValue*>(m_rvalue)->PutOverCommonDenominator(numerator, denominator);
+        As<SumRValue>(m_rvalue)->PutOverCommonDenominator(numerator, denominator);
         numerator = numerator.SquareFreeFactor(true, false);
         denominator = denominator.SquareFreeFactor(true, false);
         return (numerator / denominator)->Evaluate();

@@ -13,12 +13,12 @@ namespace {
 // The variables a Taylor approximation expands in: plain variables (not
 // dimension variables) that do not stand for a fixed quantity.
 bool ExpandsIn(SymScalar const& v) {
-    return v.type() == rv_variable && !static_cast<RVVariable*>(v.GetRValue())->ConstantParameter();
+    return v.type() == rv_variable && !As<RVVariable>(v.GetRValue())->ConstantParameter();
 }
 
 // Mixed terms also take dimension variables.
 bool MixesWith(SymScalar const& v) {
-    return v->IsNonIntermediateVariable() && !static_cast<RVVariable*>(v.GetRValue())->ConstantParameter();
+    return v->IsNonIntermediateVariable() && !As<RVVariable>(v.GetRValue())->ConstantParameter();
 }
 
 // The numeric value of an expression at the current values of its variables.

@@ -19,11 +19,11 @@ SymScalar IntegerLeaf(LongInteger const& value) { return SymScalar(new RVInteger
 SymScalar VisitIntegers(SymScalar const& handle, IntegerVisitor& visitor) {
     int code = handle.type();
     if (code == rv_integer) {
-        visitor.Visit(static_cast<RVInteger*>(handle.GetRValue())->Value());
+        visitor.Visit(As<RVInteger>(handle.GetRValue())->Value());
         return visitor.HaveReplacement() ? IntegerLeaf(visitor.Replacement()) : handle;
     }
     if (code != rv_sum && code != rv_product) return handle;
-    auto* node = static_cast<NaryRValue*>(handle.GetRValue());
+    auto* node = As<NaryRValue>(handle.GetRValue());
     bool replacing = visitor.HaveReplacement();
     SymScalarList operands;
     SymScalarListIterator it(node->Operands());
@@ -73,7 +73,7 @@ LongInteger PolynomialTerm::CoefficientDenominator() const {
     SymScalar numerator;
     SymScalar denominator;
     multiplier->ExtractNumeratorDenominator(numerator, denominator, false);
-    if (denominator.type() == rv_integer) return static_cast<RVInteger*>(denominator.GetRValue())->Value();
+    if (denominator.type() == rv_integer) return As<RVInteger>(denominator.GetRValue())->Value();
     return LongInteger(1);
 }
 
@@ -332,7 +332,7 @@ Polynomial::Polynomial(SymScalar const& expression, SymScalar const& variable)
         m_list->add(c, degree);
     };
     if (e.type() == rv_sum) {
-        SymScalarListIterator it(static_cast<NaryRValue*>(e.GetRValue())->Operands());
+        SymScalarListIterator it(As<NaryRValue>(e.GetRValue())->Operands());
         for (SymScalar* term = it.Head(); term; term = it.Next()) enter(*term);
     } else {
         enter(e);

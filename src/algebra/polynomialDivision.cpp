@@ -40,7 +40,7 @@ bool IsIntegerList(CoefficientList const& list) {
     return true;
 }
 
-LongInteger const& IntegerOf(SymScalar const& x) { return static_cast<RVInteger*>(x.GetRValue())->Value(); }
+LongInteger const& IntegerOf(SymScalar const& x) { return As<RVInteger>(x.GetRValue())->Value(); }
 
 // r·l − c·d·x^k on integer coefficients, in place: what multiplying, then
 // subtracting and cleaning the list give, without the intermediate nodes.

@@ -108,7 +108,7 @@ private:
     bool Variable(RValue* node, size_t& index) {
         for (index = 0; index < m_variables.size(); ++index)
             if (m_variables[index].GetRValue() == node) return true;
-        if (static_cast<RVVariable*>(node)->IsConstant() || m_variables.size() == kMaxVariables) return false;
+        if (As<RVVariable>(node)->IsConstant() || m_variables.size() == kMaxVariables) return false;
         // Two variables that compare equal would be merged by the ordinary
         // operations.
         for (SymScalar const& known : m_variables)
@@ -259,11 +259,11 @@ private:
             return true;
         }
         if (h.type() != rv_power) return false;
-        auto* power = static_cast<PowerRValue*>(h.GetRValue());
+        auto* power = As<PowerRValue>(h.GetRValue());
         SymScalar const& base = power->Operand(0);
         SymScalar const& exponent = power->Operand(1);
         if (base.type() != rv_variable || exponent.type() != rv_integer) return false;
-        LongInteger const& n = static_cast<RVInteger*>(exponent.GetRValue())->Value();
+        LongInteger const& n = As<RVInteger>(exponent.GetRValue())->Value();
         if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
         if (!Variable(base.GetRValue(), index)) return false;
         t.key[index] += n.GetDigit(0);
@@ -277,10 +277,10 @@ private:
         t.coefficient = LongInteger(1);
         if (h.type() != rv_product) return Atom(h, t);
         bool number = false;
-        SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+        SymScalarListIterator it(As<NaryRValue>(h.GetRValue())->Operands());
         for (SymScalar* o = it.Head(); o; o = it.Next()) {
             if (o->type() == rv_integer && !number) {
-                LongInteger const& v = static_cast<RVInteger*>(o->GetRValue())->Value();
+                LongInteger const& v = As<RVInteger>(o->GetRValue())->Value();
                 if (v.IsOverflow() || v.IsZero()) return false;
                 t.coefficient = v;
                 number = true;
@@ -295,7 +295,7 @@ private:
         out.clear();
         switch (h.type()) {
         case rv_integer: {
-            LongInteger const& v = static_cast<RVInteger*>(h.GetRValue())->Value();
+            LongInteger const& v = As<RVInteger>(h.GetRValue())->Value();
             if (v.IsOverflow()) return false;
             if (!v.IsZero()) out.push_back(Term{Exponents{}, v});
             return true;
@@ -313,7 +313,7 @@ private:
             if (h->Length() > kMaxExpansionTerms) return false;
             Sparse all;
             Sparse operand;
-            SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            SymScalarListIterator it(As<NaryRValue>(h.GetRValue())->Operands());
             Term single;
             for (SymScalar* o = it.Head(); o; o = it.Next()) {
                 if (o->type() != rv_sum && ReadMonomial(*o, single)) {
@@ -330,7 +330,7 @@ private:
             out.push_back(Term{Exponents{}, LongInteger(1)});
             Sparse operand;
             Sparse next;
-            SymScalarListIterator it(static_cast<NaryRValue*>(h.GetRValue())->Operands());
+            SymScalarListIterator it(As<NaryRValue>(h.GetRValue())->Operands());
             for (SymScalar* o = it.Head(); o; o = it.Next()) {
                 if (!Node(*o, operand)) return false;
                 if (operand.empty()) {
@@ -347,10 +347,10 @@ private:
             return true;
         }
         case rv_power: {
-            auto* power = static_cast<PowerRValue*>(h.GetRValue());
+            auto* power = As<PowerRValue>(h.GetRValue());
             SymScalar const& index = power->Operand(1);
             if (index.type() != rv_integer) return false;
-            LongInteger const& n = static_cast<RVInteger*>(index.GetRValue())->Value();
+            LongInteger const& n = As<RVInteger>(index.GetRValue())->Value();
             // Exponents the expansion does not multiply out stay as they are.
             if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
             Sparse base;

@@ -81,7 +81,7 @@ SymScalar SimplifyEquationMorpher::Apply(SymScalar const& x0) {
     SymScalar left = x->First().FactorContent();
     if (left.type() != rv_product) return x;
     SymScalar product(1);
-    SymScalarListIterator it(static_cast<ProductRValue*>(left.GetRValue())->Operands());
+    SymScalarListIterator it(As<ProductRValue>(left.GetRValue())->Operands());
     for (SymScalar* factor = it.Head(); factor; factor = it.Next())
         if (!(*factor)->IsNumeric()) product = product * *factor;
     return SymScalar(new EqualRValue(product, SymScalar(0), false, true));

@@ -170,7 +170,7 @@ SymScalar BivariatePolynomialMorpher::Apply(SymScalar const& x0) {
     SymScalar x(x0);
     if (!x.Contains(m_x) || !x.Contains(m_y)) return x;
     if (x.type() != rv_equal) return BivariatePolynomialOf(x, m_x, m_y);
-    auto* equation = static_cast<EqualRValue*>(x.GetRValue());
+    auto* equation = As<EqualRValue>(x.GetRValue());
     if (!x->Second().IsZero()) return x;
     return SymScalar(
         new EqualRValue(BivariatePolynomialOf(x->First(), m_x, m_y), SymScalar(0), equation->FirstFlag(), true));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/CEString.h"
+#include "base/Downcast.h"
 
 // ---- SCWriteFile ------------------------------------------------------------------
 
@@ -60,7 +61,7 @@ SCBufObject::SCBufObject(int32_t size) : m_data(new unsigned char[size > 0 ? siz
 
 SCBufObject::~SCBufObject() { delete[] m_data; }
 
-SCBufObject* SCBuf::Buffer() const { return static_cast<SCBufObject*>(m_buffer.GetObject()); }
+SCBufObject* SCBuf::Buffer() const { return As<SCBufObject>(m_buffer.GetObject()); }
 
 void SCBuf::OwnsContents() {
     SCBufObject* old = Buffer();
@@ -72,7 +73,7 @@ void SCBuf::OwnsContents() {
 
 // ---- SCMemWriteFile -----------------------------------------------------------------
 
-SCBufObject* SCMemWriteFile::BufferObject() const { return static_cast<SCBufObject*>(m_buffer.GetObject()); }
+SCBufObject* SCMemWriteFile::BufferObject() const { return As<SCBufObject>(m_buffer.GetObject()); }
 
 int SCMemWriteFile::WriteData(void const* data, int n) {
     if (n <= 0) return n;

@@ -1,5 +1,6 @@
 #include "base/SCName.h"
 
+#include "base/Downcast.h"
 #include "base/SCFile.h"
 #include "base/SCNameConverters.h"
 
@@ -106,7 +107,7 @@ void StringName::Write(SCWriteFile& file) const { file.WriteString(m_text); }
 
 int StringName::Compare(AbstractName const* other) const {
     if (int k = CompareKinds(other)) return k;
-    return CompareText(*this, m_text, static_cast<StringName const*>(other)->m_text);
+    return CompareText(*this, m_text, As<StringName>(other)->m_text);
 }
 
 // ---- SubscriptName ----------------------------------------------------------------------
@@ -175,7 +176,7 @@ void SubscriptName::Write(SCWriteFile& file) const {
 
 int SubscriptName::Compare(AbstractName const* other) const {
     if (int k = CompareKinds(other)) return k;
-    auto const* o = static_cast<SubscriptName const*>(other);
+    auto const* o = As<SubscriptName>(other);
     if (int c = CompareText(*this, m_text, o->m_text)) return c;
     return CompareText(*this, m_subscript, o->m_subscript);
 }
@@ -203,7 +204,7 @@ void DerivativeName::Write(SCWriteFile& file) const {
 
 int DerivativeName::Compare(AbstractName const* other) const {
     if (int k = CompareKinds(other)) return k;
-    auto const* o = static_cast<DerivativeName const*>(other);
+    auto const* o = As<DerivativeName>(other);
     if (int c = m_name.Compare(o->m_name)) return c;
     return m_variable.Compare(o->m_variable);
 }
@@ -249,7 +250,7 @@ void SecondDerivativeName::Write(SCWriteFile& file) const {
 
 int SecondDerivativeName::Compare(AbstractName const* other) const {
     if (int k = CompareKinds(other)) return k;
-    auto const* o = static_cast<SecondDerivativeName const*>(other);
+    auto const* o = As<SecondDerivativeName>(other);
     if (int c = m_name.Compare(o->m_name)) return c;
     if (int c = m_variable1.Compare(o->m_variable1)) return c;
     return m_variable2.Compare(o->m_variable2);
@@ -288,7 +289,7 @@ void IndexedName::Write(SCWriteFile& file) const {
 
 int IndexedName::Compare(AbstractName const* other) const {
     if (int k = CompareKinds(other)) return k;
-    auto const* o = static_cast<IndexedName const*>(other);
+    auto const* o = As<IndexedName>(other);
     if (int c = m_name.Compare(o->m_name)) return c;
     return m_index < o->m_index ? 2 : m_index > o->m_index ? 1 : 0;
 }

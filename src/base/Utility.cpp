@@ -1,5 +1,7 @@
 #include "base/Utility.h"
 
+#include <malloc.h>
+
 #include <cstdint>
 
 namespace {
@@ -254,4 +256,11 @@ bool CFIsValidCircleNameFormat(const CEString& text) {
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (value > 2147483647LL) return false;
     return CEString::FromInt(static_cast<int>(value)) == rest;
+}
+
+void KeepLargeAllocations() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
 }

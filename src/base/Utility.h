@@ -9,6 +9,10 @@
 // Code of a geometric kind (the type code of a graph object).
 using geometry_type = std::int32_t;
 
+// Lets the allocator keep large blocks: printed formulas and the result text are built and
+// dropped repeatedly, and returning them to the system each time costs a page fault per page.
+void KeepLargeAllocations();
+
 std::string toUTF8(const std::wstring& text);
 std::string expressionToUTF8(const std::wstring& text);
 

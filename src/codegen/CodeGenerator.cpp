@@ -130,12 +130,10 @@ void CodeGenerator::AddLocalDeclarations(SymScalarList& list, codefragment& frag
     for (SymScalar* item = it.Head(); item; item = it.Next()) {
         RValue* node = item->GetRValue();
         switch (node->type()) {
-        case rv_intermediate_variable:
-            AddLocalDeclarationLine(static_cast<RVIntermediateVariable*>(node), fragment);
-            break;
-        case rv_variable: AddLocalDeclarationLine(static_cast<RVVariable*>(node), fragment); break;
+        case rv_intermediate_variable: AddLocalDeclarationLine(As<RVIntermediateVariable>(node), fragment); break;
+        case rv_variable: AddLocalDeclarationLine(As<RVVariable>(node), fragment); break;
         case rv_string_dimension_variable:
-            AddLocalDeclarationLine(static_cast<RVStringDimensionVariable*>(node), fragment);
+            AddLocalDeclarationLine(As<RVStringDimensionVariable>(node), fragment);
             break;
         default: break;
         }
@@ -156,7 +154,7 @@ void CodeGenerator::CreateProcedureBody(SymScalarList& list, codefragment& fragm
     SymScalarListIterator it(list);
     for (SymScalar* item = it.Head(); item; item = it.Next()) {
         if (item->type() == rv_intermediate_variable)
-            AddCodeLine(static_cast<RVIntermediateVariable*>(item->GetRValue()), fragment);
+            AddCodeLine(As<RVIntermediateVariable>(item->GetRValue()), fragment);
     }
 }
 

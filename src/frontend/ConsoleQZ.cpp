@@ -275,6 +275,7 @@ int RunLumbra(const std::vector<std::string>& args, std::istream& in, std::ostre
 }
 
 int ConsoleQZMain(int argc, char* argv[]) {
+    KeepLargeAllocations();
     std::setlocale(LC_ALL, ".UTF8");
     std::ios_base::sync_with_stdio(false);
     std::vector<std::string> args;

@@ -1,6 +1,7 @@
 // Parentheses, absolute values and piecewise braces.
 #include "mathlayout/MathUIObject.h"
 
+#include "base/Downcast.h"
 #include "mathlayout/MathUIObjectDisplaySystem.h"
 
 namespace {
@@ -151,6 +152,6 @@ void MUIPiecewise::AddRow() {
     if (first->Type() != 7) {
         return;
     }
-    auto* cases = static_cast<MUIArray*>(first.get());
+    auto* cases = As<MUIArray>(first.get());
     cases->ReSize(cases->rows + 1, cases->columns);
 }

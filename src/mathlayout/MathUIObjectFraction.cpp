@@ -1,6 +1,7 @@
 // Fractions, square roots, superscripts and subscripts.
 #include "mathlayout/MathUIObject.h"
 
+#include "base/Downcast.h"
 #include "mathlayout/MathUIObjectDisplaySystem.h"
 
 namespace {
@@ -48,12 +49,12 @@ bool EndsWithScript(MUIObject& object, int kind) {
     case 4:
     case 5: return object.Type() == kind;
     case 8: {
-        SCMUIObject* last = static_cast<MUILinearObject&>(object).children.tail();
+        SCMUIObject* last = As<MUILinearObject>(&object)->children.tail();
         return last != nullptr && EndsWithScript(**last, kind);
     }
     case 10:
-    case 11: return EndsWithScript(*static_cast<MUISummation&>(object).third, kind);
-    case 12: return EndsWithScript(*static_cast<MUIIndefiniteIntegration&>(object).first, kind);
+    case 11: return EndsWithScript(*As<MUISummation>(&object)->third, kind);
+    case 12: return EndsWithScript(*As<MUIIndefiniteIntegration>(&object)->first, kind);
     default: return false;
     }
 }

@@ -1,6 +1,7 @@
 // Texts, rows and the arity bases.
 #include "mathlayout/MathUIObject.h"
 
+#include "base/Downcast.h"
 #include "base/SCNameConverters.h"
 #include "mathlayout/MathUIObjectDisplaySystem.h"
 
@@ -118,7 +119,7 @@ SCMUIObject MUIString::MergeObject(SCMUIObject const& other) {
         return SCMUIObject(this);
     }
     if (other->Type() == 1) {
-        return AppendString(static_cast<MUIString*>(other.get()));
+        return AppendString(As<MUIString>(other.get()));
     }
     auto* row = new MUILinearObject();
     SCMUIObject rowHandle(row);
@@ -336,8 +337,8 @@ SCMUIObject MUILinearObject::MergeObject(SCMUIObject const& other) {
         return SCMUIObject(this);
     }
     switch (other->Type()) {
-    case 1: return AppendString(static_cast<MUIString*>(other.get()));
-    case 8: return AppendLinearObject(static_cast<MUILinearObject*>(other.get()));
+    case 1: return AppendString(As<MUIString>(other.get()));
+    case 8: return AppendLinearObject(As<MUILinearObject>(other.get()));
     default: return AppendObject(other.get());
     }
 }
@@ -403,9 +404,9 @@ void MUILinearObject::Print(CEString& out, MUINotation notation) {
             // An integral followed by its differential "d<variable>" prints
             // as one call naming the variable.
             if ((*h)->Type() == 11 && following != nullptr && (*following)->Type() == 1) {
-                CEString const& differential = static_cast<MUIString*>(following->get())->text;
+                CEString const& differential = As<MUIString>(following->get())->text;
                 if (!differential.empty() && differential.c_str()[0] == L'd') {
-                    static_cast<MUIIntegration*>(h->get())->PrintWithVariable(out, CEString(differential.substr(1)));
+                    As<MUIIntegration>(h->get())->PrintWithVariable(out, CEString(differential.substr(1)));
                     h = it.Next();
                     continue;
                 }
@@ -476,7 +477,7 @@ SCMUIObject MUILinearObject::flattened_version() {
         result = result->MergeObject(*h);
     }
     if (result->Type() == 8) {
-        auto* flat = static_cast<MUILinearObject*>(result.get());
+        auto* flat = As<MUILinearObject>(result.get());
         if (flat->children.Count() == 1) {
             return *flat->children.tail();
         }

@@ -76,6 +76,6 @@ int CodeGenerator::GeneratePureFunction(CEString const& name, SymVector& vector,
 
 void CodeGenerator::GenerateInlineCode(CEString const& name, SymVector& vector, codefragment& fragment) {
     ComponentOutputs components(name, vector);
-    AddCodeLine(static_cast<RVIntermediateVariable*>(components.x_variable.GetRValue()), fragment);
-    AddCodeLine(static_cast<RVIntermediateVariable*>(components.y_variable.GetRValue()), fragment);
+    AddCodeLine(As<RVIntermediateVariable>(components.x_variable.GetRValue()), fragment);
+    AddCodeLine(As<RVIntermediateVariable>(components.y_variable.GetRValue()), fragment);
 }

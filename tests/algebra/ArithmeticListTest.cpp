@@ -36,8 +36,8 @@ TEST(ListNode, AppendSharesTheElementAndChangesTheNode) {
     SymScalar sum = x + Int(1);
     SymScalar list = List({});
     SymScalar other_handle = list;
-    static_cast<ListRValue*>(list.GetRValue())->Append(sum);
-    static_cast<ListRValue*>(list.GetRValue())->Append(sum);
+    As<ListRValue>(list.GetRValue())->Append(sum);
+    As<ListRValue>(list.GetRValue())->Append(sum);
     ASSERT_EQ(other_handle->Length(), 2);
     EXPECT_EQ(other_handle->First().GetRValue(), sum.GetRValue());
     EXPECT_EQ(other_handle->Second().GetRValue(), sum.GetRValue());

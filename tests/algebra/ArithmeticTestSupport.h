@@ -43,7 +43,7 @@ inline std::string Shape(SymScalar const& x) {
     auto joined = [&](char const* op) {
         std::string text = std::string("(") + op;
         for (int i = 0; i < x->Length(); ++i) {
-            SymScalar* operand = static_cast<SymScalar*>(static_cast<NaryRValue*>(x.GetRValue())->Operands()[i]);
+            SymScalar* operand = static_cast<SymScalar*>(As<NaryRValue>(x.GetRValue())->Operands()[i]);
             text += " " + Shape(*operand);
         }
         return text + ")";

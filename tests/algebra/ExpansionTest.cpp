@@ -20,7 +20,7 @@ std::vector<SymScalar> TermsOf(SymScalar const& x) {
     std::vector<SymScalar> terms;
     if (x.type() != rv_sum) return {x};
     for (int i = 0; i < x->Length(); ++i)
-        terms.push_back(*static_cast<SymScalar*>(static_cast<NaryRValue*>(x.GetRValue())->Operands()[i]));
+        terms.push_back(*static_cast<SymScalar*>(As<NaryRValue>(x.GetRValue())->Operands()[i]));
     return terms;
 }
 
@@ -126,7 +126,7 @@ TEST(Expansion, PowersAndProductsExpandAsRepeatedDistribution) {
     for (ProductCase const& c : products) {
         std::vector<SymScalar> factors;
         for (int i = 0; i < c.product->Length(); ++i)
-            factors.push_back(*static_cast<SymScalar*>(static_cast<NaryRValue*>(c.product.GetRValue())->Operands()[i]));
+            factors.push_back(*static_cast<SymScalar*>(As<NaryRValue>(c.product.GetRValue())->Operands()[i]));
         SymScalar expected = factors[0];
         for (size_t i = 1; i < factors.size(); ++i) expected = expected->Distribute(factors[i]);
         EXPECT_EQ(Shape(c.product->Expand()), Shape(expected)) << c.name;

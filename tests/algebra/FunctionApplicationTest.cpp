@@ -170,10 +170,9 @@ TEST(FunctionApplication, StreamRoundTripKeepsFunctionKindsAndBodies) {
     EXPECT_EQ(Text(copy), Text(e));
     ASSERT_EQ(copy->First().type(), rv_function_application);
     ASSERT_EQ(copy->Second().type(), rv_function_application);
-    auto* read = static_cast<FunctionApplication*>(copy->First().GetRValue());
+    auto* read = As<FunctionApplication>(copy->First().GetRValue());
     EXPECT_EQ(read->Function().type(), sym_function_generic);
-    EXPECT_EQ(static_cast<FunctionApplication*>(copy->Second().GetRValue())->Function().type(),
-              sym_function_derivative);
+    EXPECT_EQ(As<FunctionApplication>(copy->Second().GetRValue())->Function().type(), sym_function_derivative);
     EXPECT_DOUBLE_EQ(read->Function()->EvaluateAtReal(SCReal(3.0)).AsDouble(), 10.0);
 }
 
@@ -183,7 +182,7 @@ TEST(FunctionApplication, UnknownFunctionKindReadsAsEmptyFunctionThatStaysHarmle
     out.Realize();
     out.WriteInt(77);
     PRefCountObject buffer = out.Buffer();
-    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* bytes = As<SCBufObject>(buffer.GetObject());
     SCMemReadFile in(bytes->m_data, bytes->m_size, nullptr);
     SymFunction function = UserFunction("f");
     EXPECT_FALSE(function.Read(in));
@@ -201,7 +200,7 @@ TEST(FunctionApplication, InterpolationShowsItsDataBeforeTheArgument) {
     SymScalar node(new InterpolationFunction(SymFunction(new DataFunction()), x));
     EXPECT_EQ(node.type(), rv_interpolation_function);
     EXPECT_EQ(Text(node), "interpolate({1,2},x)");
-    EXPECT_EQ(Utf8(static_cast<UnaryRValue*>(node.GetRValue())->MathMLTag()), "interpolate");
+    EXPECT_EQ(Utf8(As<UnaryRValue>(node.GetRValue())->MathMLTag()), "interpolate");
     SymScalar derivative = Differentiate(node, x);
     EXPECT_EQ(derivative.type(), rv_function_application) << "an ordinary application of the derivative";
     SymScalar copy = node;
@@ -269,14 +268,14 @@ TEST(FunctionApplication, DeeplyNestedDerivativeKindsInAStreamAreRefused) {
         if (pass == 0) out.Realize();
     }
     PRefCountObject buffer = out.Buffer();
-    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* bytes = As<SCBufObject>(buffer.GetObject());
     SCMemReadFile in(bytes->m_data, bytes->m_size, nullptr);
     SymFunction function;
     EXPECT_TRUE(function.Read(in));
     EXPECT_EQ(function.type(), sym_function_derivative);
     int levels = 0;
     for (SymBaseFunction* at = function.Get(); at && at->type() == sym_function_derivative;
-         at = static_cast<SymDerivativeFunction*>(at)->Of().Get())
+         at = As<SymDerivativeFunction>(at)->Of().Get())
         ++levels;
     EXPECT_LE(levels, 300);
 }

@@ -186,7 +186,7 @@ TEST(FunctionExactValues, GreatestCommonDivisor) {
     for (SymScalar node : {SymScalar(new GCDRValue(vector, p)), atan2(p, vector), sin(vector), floor(vector)}) {
         SymScalar value = node->EvaluateNode();
         ASSERT_EQ(value.type(), rv_error);
-        EXPECT_EQ(static_cast<RVError*>(value.GetRValue())->Code(), 99);
+        EXPECT_EQ(As<RVError>(value.GetRValue())->Code(), 99);
     }
 }
 

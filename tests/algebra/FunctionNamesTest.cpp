@@ -105,7 +105,7 @@ TEST(FunctionNames, EveryFunctionInEveryNotation) {
     for (NameRow const& row : Rows()) {
         SCOPED_TRACE(row.label);
         SymScalar node(row.make(Var("x", 0.5)));
-        auto* f = static_cast<UnaryRValue*>(node.GetRValue());
+        auto* f = As<UnaryRValue>(node.GetRValue());
         EXPECT_EQ(f->type(), row.type);
         EXPECT_EQ(f->Precedence(), row.precedence);
         EXPECT_EQ(Utf8(f->FunctionName()), row.plain);

@@ -208,19 +208,19 @@ TEST(FunctionNumeric, SignQueries) {
 TEST(FunctionNumeric, RebuildKeepsKindAndDegreeFlag) {
     SymScalar x = Var("x", 1.0), y = Var("y", 2.0);
     SymScalar cosine(new CosRValue(x, true));
-    SymScalar rebuilt(static_cast<UnaryRValue*>(cosine.GetRValue())->CreateSameType(y));
+    SymScalar rebuilt(As<UnaryRValue>(cosine.GetRValue())->CreateSameType(y));
     ASSERT_EQ(rebuilt.type(), rv_cos);
-    EXPECT_TRUE(static_cast<CosRValue*>(rebuilt.GetRValue())->InDegrees());
+    EXPECT_TRUE(As<CosRValue>(rebuilt.GetRValue())->InDegrees());
     EXPECT_TRUE(SameTree(rebuilt->First(), y));
     SymScalar exponential(new ExpRValue(x));
-    EXPECT_EQ(SymScalar(static_cast<UnaryRValue*>(exponential.GetRValue())->CreateSameType(y)).type(), rv_exp);
+    EXPECT_EQ(SymScalar(As<UnaryRValue>(exponential.GetRValue())->CreateSameType(y)).type(), rv_exp);
     // Stored and read back, a degree-mode tangent stays in degrees.
     SymScalar tangent(new TanRValue(x, true));
     PRefCountObject buffer = tangent.Serialize();
     SymScalar read;
-    read.FromSerialization(static_cast<SCBufObject*>(buffer.GetObject())->m_data);
+    read.FromSerialization(As<SCBufObject>(buffer.GetObject())->m_data);
     ASSERT_EQ(read.type(), rv_tan);
-    EXPECT_TRUE(static_cast<TanRValue*>(read.GetRValue())->InDegrees());
+    EXPECT_TRUE(As<TanRValue>(read.GetRValue())->InDegrees());
 }
 
 } // namespace

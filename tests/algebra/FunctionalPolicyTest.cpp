@@ -152,7 +152,7 @@ TEST(FunctionalPolicy, NonPolynomialWalkReachesOnlyDirectOperandsOfNonPolynomial
     SymScalar x = Var("x");
     SymScalar inner = PolySum({x, Int(1)});
     SymScalar sine = Sin(inner);
-    SymScalar constant = static_cast<RVVariable*>(x.GetRValue())->ConstantValue();
+    SymScalar constant = As<RVVariable>(x.GetRValue())->ConstantValue();
 
     Recorder<NonPolyRecurseFirstSymScalarFunctional> walk;
     walk.ApplyRecursive(sine);

@@ -35,9 +35,7 @@ inline SymScalar IV(char const* name, SymScalar const& definition, int stickines
     return SymScalar(new RVIntermediateVariable(name_variable, definition, stickiness));
 }
 
-inline RVIntermediateVariable* AsIV(SymScalar const& handle) {
-    return static_cast<RVIntermediateVariable*>(handle.GetRValue());
-}
+inline RVIntermediateVariable* AsIV(SymScalar const& handle) { return As<RVIntermediateVariable>(handle.GetRValue()); }
 
 inline SymFunction UserFunction(char const* name) {
     return SymFunction(new SymGenericFunction(SCName(CEString(name))));

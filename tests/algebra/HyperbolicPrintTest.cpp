@@ -44,9 +44,9 @@ TEST(HyperbolicPrint, ForwardFunctions) {
         {"sinh", sinh(x), "Math.Sinh(x)"}, {"cosh", cosh(x), "Math.Cosh(x)"}, {"tanh", tanh(x), "Math.Tanh(x)"}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.label);
-        SymScalar rewritten = c.label[0] == 's'   ? static_cast<SinhRValue*>(c.node.GetRValue())->InTermsOfExp()
-                              : c.label[0] == 'c' ? static_cast<CoshRValue*>(c.node.GetRValue())->InTermsOfExp()
-                                                  : static_cast<TanhRValue*>(c.node.GetRValue())->InTermsOfExp();
+        SymScalar rewritten = c.label[0] == 's'   ? As<SinhRValue>(c.node.GetRValue())->InTermsOfExp()
+                              : c.label[0] == 'c' ? As<CoshRValue>(c.node.GetRValue())->InTermsOfExp()
+                                                  : As<TanhRValue>(c.node.GetRValue())->InTermsOfExp();
         EXPECT_FALSE(HasKind(rewritten, c.node.type()));
         EXPECT_EQ(Utf8(c.node->AsJavaString(false)), "(" + Utf8(rewritten->AsJavaString(false)) + ")");
         EXPECT_EQ(Utf8(c.node->AsVBString(VBA())), "(" + Utf8(rewritten->AsVBString(VBA())) + ")");
@@ -66,9 +66,9 @@ TEST(HyperbolicPrint, InverseFunctionsThroughLogarithms) {
         SymScalar node;
         SymScalar rewritten;
     } const cases[] = {
-        {"arcsinh", asinh(x), static_cast<ASinhRValue*>(asinh(x).GetRValue())->InTermsOfLog()},
-        {"arccosh", acosh(big), static_cast<ACoshRValue*>(acosh(big).GetRValue())->InTermsOfLog()},
-        {"arctanh", atanh(x), static_cast<ATanhRValue*>(atanh(x).GetRValue())->InTermsOfLog()},
+        {"arcsinh", asinh(x), As<ASinhRValue>(asinh(x).GetRValue())->InTermsOfLog()},
+        {"arccosh", acosh(big), As<ACoshRValue>(acosh(big).GetRValue())->InTermsOfLog()},
+        {"arctanh", atanh(x), As<ATanhRValue>(atanh(x).GetRValue())->InTermsOfLog()},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.label);
@@ -89,14 +89,14 @@ TEST(HyperbolicPrint, InverseFunctionsThroughLogarithms) {
 TEST(HyperbolicPrint, ArcsineAndArccosineInVBA) {
     SymScalar x = Var("x", 0.3);
     for (SymScalar node : {asin(x), acos(x)}) {
-        SymScalar rewritten = node.type() == rv_asin ? static_cast<ASinRValue*>(node.GetRValue())->InTermsOfATan()
-                                                     : static_cast<ACosRValue*>(node.GetRValue())->InTermsOfATan();
+        SymScalar rewritten = node.type() == rv_asin ? As<ASinRValue>(node.GetRValue())->InTermsOfATan()
+                                                     : As<ACosRValue>(node.GetRValue())->InTermsOfATan();
         EXPECT_FALSE(HasKind(rewritten, node.type()));
         EXPECT_EQ(Utf8(node->AsVBString(VBA())), "(" + Utf8(rewritten->AsVBString(VBA())) + ")");
     }
     EXPECT_EQ(Utf8(asin(x)->AsVBString(VB())), "Math.Asin(x)");
     EXPECT_EQ(Utf8(acos(x)->AsVBString(VB())), "Math.Acos(x)");
-    SymScalar through_atan = static_cast<ACosRValue*>(acos(x).GetRValue())->InTermsOfATan();
+    SymScalar through_atan = As<ACosRValue>(acos(x).GetRValue())->InTermsOfATan();
     through_atan.RefreshRealValue();
     EXPECT_NEAR(through_atan.RealValue().AsDouble(), std::acos(0.3), 1e-14);
 }

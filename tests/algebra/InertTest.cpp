@@ -22,12 +22,12 @@ namespace {
 void CollectWrappers(SymScalar const& x, std::vector<std::string>& out) {
     switch (x.type()) {
     case rv_inert:
-        out.push_back(std::to_string(static_cast<InertRValue*>(x.GetRValue())->Index()) + ":" + Text(x->First()));
+        out.push_back(std::to_string(As<InertRValue>(x.GetRValue())->Index()) + ":" + Text(x->First()));
         CollectWrappers(x->First(), out);
         break;
     case rv_sum:
     case rv_product: {
-        SymScalarListIterator it(static_cast<NaryRValue*>(x.GetRValue())->Operands());
+        SymScalarListIterator it(As<NaryRValue>(x.GetRValue())->Operands());
         for (SymScalar* operand = it.Head(); operand; operand = it.Next()) CollectWrappers(*operand, out);
         break;
     }

@@ -12,7 +12,7 @@ using namespace rvtest;
 
 namespace {
 
-RVNumeric* Num(SymScalar const& x) { return static_cast<RVNumeric*>(x.GetRValue()); }
+RVNumeric* Num(SymScalar const& x) { return As<RVNumeric>(x.GetRValue()); }
 
 SymScalar Times(SymScalar const& a, SymScalar const& b) { return Num(a)->NumericTimes(b); }
 SymScalar Plus(SymScalar const& a, SymScalar const& b) { return Num(a)->NumericPlus(b); }
@@ -155,7 +155,7 @@ std::multiset<std::string> Factors(SymScalar const& x) {
         factors.insert(FactorText(x));
         return factors;
     }
-    SymScalarList const& operands = static_cast<NaryRValue*>(x.GetRValue())->Operands();
+    SymScalarList const& operands = As<NaryRValue>(x.GetRValue())->Operands();
     for (int i = 0; i < operands.Count(); ++i) factors.insert(FactorText(operands.Element(i)));
     return factors;
 }
@@ -267,13 +267,13 @@ TEST(Leaf, FloorCeilingAndShortParts) {
     Case const cases[] = {{7, 2, "3", "4"}, {-7, 2, "(-4)", "(-3)"}, {-1, 2, "(-1)", "0"}, {1, 3, "0", "1"}};
     for (Case const& c : cases) {
         SymScalar hold = Frac(c.n, c.d);
-        auto* q = static_cast<RVRational*>(hold.GetRValue());
+        auto* q = As<RVRational>(hold.GetRValue());
         EXPECT_EQ(Text(q->floor()), c.floor) << c.n << "/" << c.d;
         EXPECT_EQ(Text(q->ceil()), c.ceil) << c.n << "/" << c.d;
     }
     short p = 0, q = 0;
     SymScalar third = Frac(-1, 3);
-    EXPECT_TRUE(static_cast<RVRational*>(third.GetRValue())->ExtractShortNumeratorDenominator(p, q));
+    EXPECT_TRUE(As<RVRational>(third.GetRValue())->ExtractShortNumeratorDenominator(p, q));
     EXPECT_EQ(p, -1);
     EXPECT_EQ(q, 3);
 }

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Powers, NormalForm, ::testing::ValuesIn(kPowers),
 TEST(NormalFormInvariants, ErrorCodesOfInvalidPowers) {
     SymScalar propagated = Eval(Pow(X(), SymScalar(new RVError(7))));
     ASSERT_EQ(propagated.type(), rv_error);
-    EXPECT_EQ(static_cast<RVError*>(propagated.GetRValue())->Code(), 0);
+    EXPECT_EQ(As<RVError>(propagated.GetRValue())->Code(), 0);
 }
 
 TEST(NormalFormInvariants, EvaluationLeavesTheInputUnchanged) {

@@ -66,7 +66,7 @@ SymScalar Expand(SymScalar e) {
 // polynomial must not hold.
 GiNaC::ex ToGinac(Vars const& v, SymScalar const& e) {
     switch (e.type()) {
-    case rv_integer: return GiNaC::numeric(static_cast<RVInteger*>(e.GetRValue())->Value().AsStdString().c_str());
+    case rv_integer: return GiNaC::numeric(As<RVInteger>(e.GetRValue())->Value().AsStdString().c_str());
     case rv_variable: {
         std::string name = Text(e);
         if (name == "x") return v.gx;
@@ -76,7 +76,7 @@ GiNaC::ex ToGinac(Vars const& v, SymScalar const& e) {
     case rv_sum:
     case rv_product: {
         GiNaC::ex r = e.type() == rv_sum ? GiNaC::ex(0) : GiNaC::ex(1);
-        SymScalarListIterator it(static_cast<NaryRValue*>(e.GetRValue())->Operands());
+        SymScalarListIterator it(As<NaryRValue>(e.GetRValue())->Operands());
         for (SymScalar* o = it.Head(); o; o = it.Next()) {
             if (e.type() == rv_sum) r += ToGinac(v, *o);
             else r *= ToGinac(v, *o);

@@ -86,7 +86,7 @@ TEST(ScalarPrinting, MathMLForIntermediateVariables) {
     SymScalar t2 = Intermediate("t2", t0 + Int(3));
     SymScalar e = t1 * t2;
     auto equation = [&](SymScalar const& v) {
-        auto* node = static_cast<RVIntermediateVariable*>(v.GetRValue());
+        auto* node = As<RVIntermediateVariable>(v.GetRValue());
         return "<apply><eq/>" + Utf8(node->NameVariable()->AsMathML(&writer)) +
                Utf8(node->Definition()->AsMathML(&writer)) + "</apply>";
     };
@@ -140,7 +140,7 @@ TEST(ScalarPrinting, LayoutInDegreesRewritesInnerTrigonometricFunctions) {
               Utf8(e->AsMUIObject(MathDisplayStyle())->AsString()));
     SymScalar sine = e->First()->Second();
     ASSERT_EQ(sine.type(), rv_sin);
-    EXPECT_FALSE(static_cast<TrigRValue*>(sine.GetRValue())->InDegrees());
+    EXPECT_FALSE(As<TrigRValue>(sine.GetRValue())->InDegrees());
 }
 
 TEST(ScalarPrinting, RadiansToDegrees) {
@@ -154,7 +154,7 @@ TEST(ScalarPrinting, RadiansToDegrees) {
     SymScalar assumed(new RVExpressionWithAssumptions(x, assumptions));
     SymScalar converted = RadiansToDegrees(assumed);
     ASSERT_EQ(converted.type(), rv_expression_with_assumptions);
-    auto* node = static_cast<RVExpressionWithAssumptions*>(converted.GetRValue());
+    auto* node = As<RVExpressionWithAssumptions>(converted.GetRValue());
     EXPECT_TRUE(SameTree(node->First(), degrees));
     ASSERT_EQ(node->Assumptions().Count(), 1);
     EXPECT_TRUE(SameTree(*node->Assumptions().first(), *assumptions.first()));

@@ -129,7 +129,7 @@ TEST(ProductSplit, PositiveAndNegativeFactors) {
     n->SetSignCode(rv_sign_negative);
     SymScalar rest;
     SymScalar held = Prod({p, x, n});
-    auto* product = static_cast<ProductRValue*>(held.GetRValue());
+    auto* product = As<ProductRValue>(held.GetRValue());
     EXPECT_EQ(Shape(product->SplitPositiveOperands(rest)), "p");
     EXPECT_EQ(Shape(rest), "(* x n)");
     int sign = 0;

@@ -15,7 +15,7 @@ SymScalar Divide(SymScalar const& a, SymScalar const& b) { return SymScalar(new 
 // The tree written to a byte stream and read back through the node factory.
 SymScalar RoundTrip(SymScalar x) {
     PRefCountObject buffer = x.Serialize();
-    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* bytes = As<SCBufObject>(buffer.GetObject());
     SymScalar read;
     read.FromSerialization(bytes->m_data);
     return read;
@@ -81,7 +81,7 @@ TEST(BinaryArithmeticNodes, TextDerivativesAndStability) {
     SymScalar independent(new BinaryProductRValue(a, b));
     independent->SetDependsOnMark(rv_depends_no);
     EXPECT_TRUE(independent->Derivative(x).IsZero());
-    SymScalar rebuilt(static_cast<BinaryRValue*>(difference.GetRValue())->CreateSameType(x, Int(1)));
+    SymScalar rebuilt(As<BinaryRValue>(difference.GetRValue())->CreateSameType(x, Int(1)));
     EXPECT_EQ(rebuilt.type(), rv_difference);
 }
 

@@ -73,7 +73,7 @@ TEST(RValueDefaults, PrintersFallBackOnPlainText) {
     EXPECT_EQ(Utf8(t->AsMupadString(false)), "p15");
     EXPECT_EQ(Utf8(t->AsMathML(nullptr)), "");
     // Printers without their own text name an infinite value.
-    SymScalar minus_inf = static_cast<RVNumeric*>(Real(-1.0).GetRValue())->NumericTimes(Infinity(1));
+    SymScalar minus_inf = As<RVNumeric>(Real(-1.0).GetRValue())->NumericTimes(Infinity(1));
     EXPECT_EQ(Utf8(minus_inf->AsMupadString(false)), "-infinity");
     EXPECT_EQ(Utf8(minus_inf->AsMaximaString(false)), "-inf");
     EXPECT_EQ(Utf8(minus_inf->AsDeriveString(false)), "-inf");
@@ -204,7 +204,7 @@ TEST(UnaryRValue, OperandAndPrinting) {
     EXPECT_EQ(Text(f), "sin(x)");
     EXPECT_EQ(Utf8(f->AsJavaString(false)), "Math.sin(x)");
     EXPECT_EQ(Utf8(f->AsMathematicaString(false)), "Sin[x]");
-    auto* unary = static_cast<UnaryRValue*>(f.GetRValue());
+    auto* unary = As<UnaryRValue>(f.GetRValue());
     EXPECT_EQ(Utf8(unary->VBFunctionName(static_cast<VBStyle>(1))), "Sin");
     EXPECT_EQ(Utf8(unary->VBFunctionName(static_cast<VBStyle>(0))), "Math.Sin");
     EXPECT_EQ(Utf8(unary->CSharpFunctionName()), "Math.Sin");
@@ -212,7 +212,7 @@ TEST(UnaryRValue, OperandAndPrinting) {
     EXPECT_EQ(f->AsSCReal().AsDouble(), 9.0);
 
     SymScalar nameless(new NamedFunction(x, ""));
-    auto* empty = static_cast<UnaryRValue*>(nameless.GetRValue());
+    auto* empty = As<UnaryRValue>(nameless.GetRValue());
     EXPECT_EQ(Utf8(empty->CSharpFunctionName()), "Math.");
     EXPECT_EQ(Utf8(empty->VBFunctionName(static_cast<VBStyle>(0))), "Math.");
 
@@ -317,7 +317,7 @@ TEST(NaryRValue, OperandAccessAndNumbers) {
     EXPECT_EQ(sum->Length(), 3); // nested sums are merged
     EXPECT_EQ(Text(sum->Last()), "y");
     EXPECT_TRUE(sum->Fourth().IsZero());
-    EXPECT_EQ(sum->LastPtr(), static_cast<NaryRValue*>(sum.GetRValue())->Operands().tail());
+    EXPECT_EQ(sum->LastPtr(), As<NaryRValue>(sum.GetRValue())->Operands().tail());
     EXPECT_EQ(sum.RealValue().AsDouble(), 9.0);
     EXPECT_EQ(sum->EvaluateAtReal(x, SCReal(10.0)).AsDouble(), 17.0);
     SymScalar coefficient = sum->CoefficientOfLast();
@@ -375,9 +375,9 @@ TEST(RValueKinds, NumericRulesAndSmallMembers) {
 
     SymScalar x = Var("x");
     EXPECT_EQ(SymScalar(new RVAssumption(x, 0)).Compare(SymScalar(new RVAssumption(x, 1)), CanonicalComparison()), 2);
-    SymScalar equal(static_cast<RValue*>(RValueFactory().CreateObjectOfType(rv_equal)));
-    EXPECT_FALSE(static_cast<EqualRValue*>(equal.GetRValue())->FirstFlag());
-    EXPECT_TRUE(static_cast<EqualRValue*>(equal.GetRValue())->SecondFlag());
+    SymScalar equal(As<RValue>(RValueFactory().CreateObjectOfType(rv_equal)));
+    EXPECT_FALSE(As<EqualRValue>(equal.GetRValue())->FirstFlag());
+    EXPECT_TRUE(As<EqualRValue>(equal.GetRValue())->SecondFlag());
     SymScalar delayed(new DelayedEvaluationDerivativeRValue(x, x));
     EXPECT_EQ(delayed->EvaluateNode().GetRValue(), delayed.GetRValue());
     EXPECT_TRUE(SymScalar(new ImplicitEquationRValue(x))->HaveEvaluationTransform());
@@ -388,8 +388,8 @@ TEST(RValueKinds, NumericRulesAndSmallMembers) {
     EXPECT_EQ(counted->AsSCReal().AsDouble(), 4.0);
     EXPECT_TRUE(counted->Derivative(x).IsOne());
     EXPECT_EQ(counted->Negative().type(), rv_product);
-    SymScalar over_y(static_cast<UnaryRValue*>(counted.GetRValue())->CreateSameType(y));
-    EXPECT_EQ(static_cast<RVScalarPlusCount*>(over_y.GetRValue())->Count(), 3);
+    SymScalar over_y(As<UnaryRValue>(counted.GetRValue())->CreateSameType(y));
+    EXPECT_EQ(As<RVScalarPlusCount>(over_y.GetRValue())->Count(), 3);
     EXPECT_EQ(over_y->First().GetRValue(), y.GetRValue());
 }
 
@@ -403,7 +403,7 @@ SymScalar RoundTrip(SymScalar const& x) {
 
 std::vector<unsigned char> Bytes(SymScalar x) {
     PRefCountObject buffer = x.Serialize();
-    auto* object = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* object = As<SCBufObject>(buffer.GetObject());
     return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
 }
 
@@ -448,7 +448,7 @@ TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
         SCSequenceableObject* made = factory.CreateObjectOfType(code);
         if (!made) continue;
         ++kinds;
-        SymScalar node(static_cast<RValue*>(made));
+        SymScalar node(As<RValue>(made));
         int expected = code == rv_minus_infinity ? rv_infinity : code;
         EXPECT_EQ(node.type(), expected) << code;
         SymScalar copy = RoundTrip(node);
@@ -460,7 +460,7 @@ TEST(RValueStream, EveryKindOfTheFactoryRoundTrips) {
     // Every code from 1 to 97 but the unused ones (9 and 71) has a kind.
     EXPECT_EQ(kinds, 97 - 2);
     for (int code : {0, 9, 71, 98, -1}) EXPECT_EQ(factory.CreateObjectOfType(code), nullptr) << code;
-    SymScalar minus_inf(static_cast<RValue*>(factory.CreateObjectOfType(rv_minus_infinity)));
+    SymScalar minus_inf(As<RValue>(factory.CreateObjectOfType(rv_minus_infinity)));
     EXPECT_EQ(minus_inf->Sign(), rv_sign_negative);
 }
 
@@ -490,7 +490,7 @@ TEST(RValueKindList, CodesFactoryAndNamesAgree) {
         EXPECT_STREQ(RValueKindName(row.code), row.name);
         SCSequenceableObject* made = factory.CreateObjectOfType(row.code);
         ASSERT_NE(made, nullptr) << row.name;
-        SymScalar node(static_cast<RValue*>(made));
+        SymScalar node(As<RValue>(made));
         RValue& made_node = *node.GetRValue();
         EXPECT_TRUE(typeid(made_node) == row.type) << row.name;
         EXPECT_EQ(node.type(), row.code == rv_minus_infinity ? rv_infinity : row.code) << row.name;
@@ -513,7 +513,8 @@ TEST(RValueDowncast, AcceptsTheClassAndItsDerivedClasses) {
     RValue const* constant = node;
     EXPECT_EQ(As<DerivativeRValue>(constant), constant);
     EXPECT_EQ(As<RVVariable>(x.GetRValue())->type(), rv_variable);
-    EXPECT_EQ(As<SumRValue>(static_cast<RValue*>(nullptr)), nullptr);
+    RValue* null_node = nullptr;
+    EXPECT_EQ(As<SumRValue>(null_node), nullptr);
 }
 
 #ifndef NDEBUG
@@ -533,49 +534,49 @@ TEST(RValueStream, MembersOfKindsSurvive) {
     SymScalar degrees(new SinRValue(x, true));
     EXPECT_NEAR(degrees->AsSCReal().AsDouble(), 1.0, 1e-15);
     SymScalar copy = RoundTrip(degrees);
-    EXPECT_TRUE(static_cast<SinRValue*>(copy.GetRValue())->InDegrees());
+    EXPECT_TRUE(As<SinRValue>(copy.GetRValue())->InDegrees());
     EXPECT_NEAR(copy->AsSCReal().AsDouble(), 1.0, 1e-15);
     SymScalar hold_cos = RoundTrip(SymScalar(new CosRValue(x)));
-    EXPECT_FALSE(static_cast<CosRValue*>(hold_cos.GetRValue())->InDegrees());
+    EXPECT_FALSE(As<CosRValue>(hold_cos.GetRValue())->InDegrees());
 
     SymScalar hold_equal = RoundTrip(SymScalar(new EqualRValue(x, x, true, false)));
-    auto* equal = static_cast<EqualRValue*>(hold_equal.GetRValue());
+    auto* equal = As<EqualRValue>(hold_equal.GetRValue());
     EXPECT_TRUE(equal->FirstFlag());
     EXPECT_FALSE(equal->SecondFlag());
     SymScalar hold_inequality = RoundTrip(SymScalar(new InequalityRValue(x, Int(1), 2)));
-    EXPECT_EQ(static_cast<InequalityRValue*>(hold_inequality.GetRValue())->Relation(), 2);
+    EXPECT_EQ(As<InequalityRValue>(hold_inequality.GetRValue())->Relation(), 2);
     SymScalar hold_if = RoundTrip(SymScalar(new IfZeroRValue(x, Int(1), Int(2), true)));
-    EXPECT_TRUE(static_cast<IfZeroRValue*>(hold_if.GetRValue())->Exact());
+    EXPECT_TRUE(As<IfZeroRValue>(hold_if.GetRValue())->Exact());
     SymScalar hold_assumption = RoundTrip(SymScalar(new RVAssumption(x, 3)));
-    EXPECT_EQ(static_cast<RVAssumption*>(hold_assumption.GetRValue())->Code(), 3);
+    EXPECT_EQ(As<RVAssumption>(hold_assumption.GetRValue())->Code(), 3);
     SymScalar hold_count = RoundTrip(SymScalar(new RVScalarPlusCount(x, 4)));
-    EXPECT_EQ(static_cast<RVScalarPlusCount*>(hold_count.GetRValue())->Count(), 4);
+    EXPECT_EQ(As<RVScalarPlusCount>(hold_count.GetRValue())->Count(), 4);
     EXPECT_EQ(Text(hold_count), "x");
     SymScalar hold_error = RoundTrip(SymScalar(new RVError(99)));
-    EXPECT_EQ(static_cast<RVError*>(hold_error.GetRValue())->Code(), 99);
+    EXPECT_EQ(As<RVError>(hold_error.GetRValue())->Code(), 99);
 
     auto* moment = new MomentRValue(x, 2);
     moment->SetMeasured(0, SCReal(1.25));
     SymScalar hold_moment = RoundTrip(SymScalar(moment));
-    auto* moment_copy = static_cast<MomentRValue*>(hold_moment.GetRValue());
+    auto* moment_copy = As<MomentRValue>(hold_moment.GetRValue());
     EXPECT_EQ(moment_copy->Kind(), 2);
     EXPECT_EQ(moment_copy->Measured(0).AsDouble(), 1.25);
     auto* force = new ForceOnPinRValue(x, x);
     force->SetMeasured(1, SCReal(-3.0));
     SymScalar hold_force = RoundTrip(SymScalar(force));
-    EXPECT_EQ(static_cast<ForceOnPinRValue*>(hold_force.GetRValue())->Measured(1).AsDouble(), -3.0);
+    EXPECT_EQ(As<ForceOnPinRValue>(hold_force.GetRValue())->Measured(1).AsDouble(), -3.0);
 
     SymScalarList assumptions;
     assumptions.add(SymScalar(new RVAssumption(x, 1)));
     SymScalar hold_with = RoundTrip(SymScalar(new RVExpressionWithAssumptions(x, assumptions)));
-    EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(hold_with.GetRValue())->Assumptions().Count(), 1);
+    EXPECT_EQ(As<RVExpressionWithAssumptions>(hold_with.GetRValue())->Assumptions().Count(), 1);
 }
 
 // Flags read as true only from exactly 1.
 TEST(RValueStream, FlagsOtherThanOneReadAsFalse) {
     SymScalar exact(new IfZeroRValue(Var("x"), Int(1), Int(2), true));
     PRefCountObject buffer = exact.Serialize();
-    auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* bytes = As<SCBufObject>(buffer.GetObject());
     int32_t flag;
     std::memcpy(&flag, bytes->m_data + bytes->m_size - 4, 4);
     ASSERT_EQ(flag, 1); // the flag is the last field written
@@ -583,7 +584,7 @@ TEST(RValueStream, FlagsOtherThanOneReadAsFalse) {
     std::memcpy(bytes->m_data + bytes->m_size - 4, &flag, 4);
     SymScalar read;
     ASSERT_TRUE(read.FromSerialization(bytes->m_data, bytes->m_size));
-    EXPECT_FALSE(static_cast<IfZeroRValue*>(read.GetRValue())->Exact());
+    EXPECT_FALSE(As<IfZeroRValue>(read.GetRValue())->Exact());
 }
 
 TEST(RValueStream, DerivedKindsReadBackAsTheirBase) {

@@ -92,7 +92,7 @@ TEST(RationalForm, RemoveEZGCDTakesTheDivisorOfTheTerms) {
     for (Row& r : rows) {
         SymScalar other = r.other;
         SymScalar g;
-        SymScalar q = static_cast<SumRValue*>(r.sum.GetRValue())->RemoveEZGCD(other, g);
+        SymScalar q = As<SumRValue>(r.sum.GetRValue())->RemoveEZGCD(other, g);
         EXPECT_TRUE(SameTree(g, r.gcd)) << r.name << ": gcd " << Shape(g);
         EXPECT_TRUE(SameTree(q, r.quotient)) << r.name << ": quotient " << Shape(q);
         EXPECT_TRUE(SameTree(other, r.reduced_other)) << r.name << ": other " << Shape(other);
@@ -121,7 +121,7 @@ TEST(RationalForm, CommonDenominatorOfSums) {
     for (Row& r : rows) {
         SymScalar n;
         SymScalar d;
-        static_cast<SumRValue*>(r.sum.GetRValue())->PutOverCommonDenominator(n, d);
+        As<SumRValue>(r.sum.GetRValue())->PutOverCommonDenominator(n, d);
         EXPECT_TRUE(SameTree(Eval(n), r.numerator)) << r.name << ": numerator " << Shape(n);
         EXPECT_TRUE(SameTree(Eval(d), r.denominator)) << r.name << ": denominator " << Shape(d);
         SymScalar flagged_n;
@@ -159,7 +159,7 @@ TEST(RationalForm, RationalSimplifyCancelsCommonFactors) {
     // The power's argument on its own: numerator times reciprocal denominator.
     SymScalar power = Eval(pow(square / (x - one), Frac(1, 3)));
     ASSERT_EQ(power.type(), rv_power);
-    SymScalar argument = static_cast<PowerRValue*>(power.GetRValue())->RationalSimplifyArgument();
+    SymScalar argument = As<PowerRValue>(power.GetRValue())->RationalSimplifyArgument();
     EXPECT_TRUE(SameTree(Eval(argument), Eval(x + one))) << Shape(argument);
 }
 
@@ -183,7 +183,7 @@ TEST(RationalForm, RootTermsAreSeparatedByTheVariableTheyHold) {
     SymScalar sum = Eval(with_x + without_x);
     SymScalar with;
     SymScalar without;
-    static_cast<SumRValue*>(sum.GetRValue())->SplitTermsSqrtT(with, without, x);
+    As<SumRValue>(sum.GetRValue())->SplitTermsSqrtT(with, without, x);
     EXPECT_TRUE(SameTree(with, with_x)) << Shape(with);
     EXPECT_TRUE(SameTree(without, without_x)) << Shape(without);
 
@@ -200,7 +200,7 @@ TEST(RationalForm, RootTermsAreSeparatedByTheVariableTheyHold) {
     };
     for (Row& r : rows) {
         ASSERT_EQ(r.product.type(), rv_product) << r.name;
-        EXPECT_EQ(static_cast<ProductRValue*>(r.product.GetRValue())->ContainsTermsSqrtT(x), r.contains) << r.name;
+        EXPECT_EQ(As<ProductRValue>(r.product.GetRValue())->ContainsTermsSqrtT(x), r.contains) << r.name;
     }
 }
 

@@ -317,7 +317,7 @@ TEST(SimplifyPasses, BivariateStepCollectsOnlyEquationsInXAndY) {
     SymScalar in_xy(new EqualRValue(Sum({Pow(Sum({X, Y}), Int(2)), Int(-1)}), Int(0), false, false));
     SymScalar got = BivariatePolynomialMorpher(X, Y).Apply(in_xy);
     ASSERT_EQ(got.type(), rv_equal);
-    EXPECT_TRUE(static_cast<EqualRValue*>(got.GetRValue())->SecondFlag());
+    EXPECT_TRUE(As<EqualRValue>(got.GetRValue())->SecondFlag());
     EXPECT_TRUE(got->Second().IsZero());
     EXPECT_FALSE(got->First().Contains(Sum({X, Y})));
     SymScalar in_uv(new EqualRValue(Sum({Pow(Sum({u, v}), Int(2)), Int(-1)}), Int(0), false, false));
@@ -333,11 +333,11 @@ TEST(SimplifyPasses, AssumptionsChooseBranchesByCurrentValues) {
     EXPECT_TRUE(morpher.AttachedAssumptions());
     ASSERT_EQ(got.type(), rv_expression_with_assumptions);
     EXPECT_TRUE(Same(got->First(), Eval(-u)));
-    auto* wrapped = static_cast<RVExpressionWithAssumptions*>(got.GetRValue());
+    auto* wrapped = As<RVExpressionWithAssumptions>(got.GetRValue());
     ASSERT_EQ(wrapped->Assumptions().Count(), 1);
     SymScalar assumption = wrapped->Assumptions().Element(0);
     ASSERT_EQ(assumption.type(), rv_assumption);
-    EXPECT_EQ(static_cast<RVAssumption*>(assumption.GetRValue())->Code(), 1);
+    EXPECT_EQ(As<RVAssumption>(assumption.GetRValue())->Code(), 1);
 
     // sign(w - 1) with w = 3: 1, assuming w - 1 > 0.
     got = morpher.Apply(Prod({SymScalar(new SignumRValue(Eval(Sum({w, Int(-1)})))), w}));
@@ -375,7 +375,7 @@ TEST(SimplifyPasses, ArctangentsOfTangentsFollowTheQuadrantOfTheAngle) {
             }
             EXPECT_TRUE(Same(bare, Eval(Sum({u, Prod({SymPi(), Int(c.shift)})})))) << c.u << ": " << Shape(bare);
             ASSERT_EQ(got.type(), rv_expression_with_assumptions) << c.u;
-            EXPECT_EQ(static_cast<RVExpressionWithAssumptions*>(got.GetRValue())->Assumptions().Count(), c.assumptions);
+            EXPECT_EQ(As<RVExpressionWithAssumptions>(got.GetRValue())->Assumptions().Count(), c.assumptions);
         }
     }
 }
@@ -460,7 +460,7 @@ TEST(SimplifyPhases, PartialProfilesSubstituteByTheirLimits) {
     for (bool minimal : {true, false}) {
         SymScalar a = Var("a", 1.5), b = Var("b", 2.5), c = Var("c", -0.5);
         SymScalar v = IV("v", Sum({Prod({a, b}), c}), 0);
-        int size = NodeCountOf(static_cast<RVIntermediateVariable*>(v.GetRValue())->Definition());
+        int size = NodeCountOf(As<RVIntermediateVariable>(v.GetRValue())->Definition());
         ASSERT_TRUE(size >= 2 && size < 30) << size;
         SymScalar e = Sum({v, SymScalar(new SinRValue(v)), Pow(v, Int(3))});
         MathSimplifyProfile profile = minimal ? MINIMAL_UNSUBSTITUTE_MATH_PROFILE : DEFAULT_UNSUBSTITUTE_MATH_PROFILE;
@@ -522,8 +522,8 @@ TEST(SimplifyIVs, ConsolidationKeepsTheFirstOfEqualDefinitions) {
     SymScalar got = ConsolidateEquivalentIVMorpher().Apply(e);
     EXPECT_TRUE(got.Contains(first));
     EXPECT_FALSE(got.Contains(second));
-    EXPECT_EQ(static_cast<RVIntermediateVariable*>(second.GetRValue())->Definition().GetRValue(),
-              static_cast<RVIntermediateVariable*>(first.GetRValue())->Definition().GetRValue());
+    EXPECT_EQ(As<RVIntermediateVariable>(second.GetRValue())->Definition().GetRValue(),
+              As<RVIntermediateVariable>(first.GetRValue())->Definition().GetRValue());
 
     // Without duplicates the private copy comes back as it was.
     SymScalar single = Prod({first, Int(2)});
@@ -537,7 +537,7 @@ TEST(SimplifyIVs, GradualSubstitutionWaitsForStickinessToRunOut) {
     SymScalar e = SymScalar(new SinRValue(v));
     SymScalar got = GraduallySimplifyAndSubstituteMorpher().Apply(e);
     EXPECT_FALSE(got.Contains(v));
-    EXPECT_EQ(static_cast<RVIntermediateVariable*>(v.GetRValue())->Stickiness(), 0);
+    EXPECT_EQ(As<RVIntermediateVariable>(v.GetRValue())->Stickiness(), 0);
     EXPECT_TRUE(Same(got, Eval(SymScalar(new SinRValue(Sum({a, b}))))));
 }
 
@@ -598,7 +598,7 @@ TEST(SimplifyOperations, EquationsLoseTheirNumericFactors) {
     SymScalar got = morpher.Apply(three_xy);
     ASSERT_EQ(got.type(), rv_equal);
     EXPECT_TRUE(Same(got->First(), Eval(Prod({x, y}))));
-    EXPECT_TRUE(static_cast<EqualRValue*>(got.GetRValue())->SecondFlag());
+    EXPECT_TRUE(As<EqualRValue>(got.GetRValue())->SecondFlag());
     SymScalar sum_zero(new EqualRValue(Eval(Sum({x, Int(1)})), Int(0)));
     EXPECT_TRUE(Same(morpher.Apply(sum_zero), sum_zero));
     SymScalar x_one(new EqualRValue(x, Int(1)));
@@ -739,7 +739,7 @@ TEST(SimplifyOperations, DoEvaluationsCarriesOutPendingOperationsOnACopy) {
     EXPECT_FALSE(got.Contains(pending_y));
     EXPECT_TRUE(got.Contains(Prod({y, Int(2)})));
     EXPECT_DOUBLE_EQ(got.RealValue().AsDouble(), 1 + 4 + 6);
-    EXPECT_TRUE(Same(static_cast<RVIntermediateVariable*>(v.GetRValue())->Definition(), Prod({z, Int(2)})));
+    EXPECT_TRUE(Same(As<RVIntermediateVariable>(v.GetRValue())->Definition(), Prod({z, Int(2)})));
     // The receiver's own tree keeps its pending operation.
     EXPECT_TRUE(e.Contains(pending_y));
     EXPECT_EQ(e->Length(), 3);

@@ -14,7 +14,7 @@ namespace {
 
 SymScalar Combined(SymScalar const& node, TermDecomposer& decomposer, bool& changed) {
     changed = true;
-    return static_cast<NaryRValue*>(node.GetRValue())->CombineTerms(&decomposer, changed);
+    return As<NaryRValue>(node.GetRValue())->CombineTerms(&decomposer, changed);
 }
 
 TEST(CombineTerms, MergesRunsOfNeighbours) {
@@ -41,7 +41,7 @@ TEST(CombineTerms, ErrorOperandGivesAnErrorAndKeepsTheFlag) {
     NumberTimesExpressionDecomposer terms;
     bool changed = true;
     SymScalar node = Sum({Var("x"), SymScalar(new RVError())});
-    SymScalar result = static_cast<NaryRValue*>(node.GetRValue())->CombineTerms(&terms, changed);
+    SymScalar result = As<NaryRValue>(node.GetRValue())->CombineTerms(&terms, changed);
     EXPECT_EQ(result.type(), rv_error);
     EXPECT_TRUE(changed);
 }
@@ -57,25 +57,24 @@ TEST(CombineNumerics, FoldsNumbersToTheKindsEnd) {
         {Sum({x, Infinity(-1)}), "\xE2\x88\x9E"}, {Sum({x}), "(+ x)"},
     };
     for (Row const& row : rows)
-        EXPECT_EQ(Shape(static_cast<NaryRValue*>(row.node.GetRValue())->CombineNumerics()), row.shape)
-            << Shape(row.node);
+        EXPECT_EQ(Shape(As<NaryRValue>(row.node.GetRValue())->CombineNumerics()), row.shape) << Shape(row.node);
 }
 
 TEST(NaryOperands, FlattenExtractAndCoefficientOfLast) {
     SymScalar a = Var("a"), b = Var("b"), c = Var("c"), d = Var("d"), e = Var("e");
     SymScalar sum = Sum({Sum({a, b}), c, Sum({d, e})});
-    static_cast<NaryRValue*>(sum.GetRValue())->Flatten();
+    As<NaryRValue>(sum.GetRValue())->Flatten();
     EXPECT_EQ(Shape(sum), "(+ c a b d e)");
 
     SymScalar three = Sum({a, b, c});
     SymScalar rest;
-    SymScalar member = static_cast<NaryRValue*>(three.GetRValue())->ExtractMember(1, rest);
+    SymScalar member = As<NaryRValue>(three.GetRValue())->ExtractMember(1, rest);
     EXPECT_EQ(Shape(member), "b");
     EXPECT_EQ(Shape(rest), "(+ a c)");
     SymScalar two = Sum({a, b});
-    EXPECT_EQ(Shape(static_cast<NaryRValue*>(two.GetRValue())->ExtractMember(0, rest)), "a");
+    EXPECT_EQ(Shape(As<NaryRValue>(two.GetRValue())->ExtractMember(0, rest)), "a");
     EXPECT_EQ(Shape(rest), "b");
-    EXPECT_EQ(Shape(static_cast<NaryRValue*>(two.GetRValue())->ExtractMember(5, rest)), "b");
+    EXPECT_EQ(Shape(As<NaryRValue>(two.GetRValue())->ExtractMember(5, rest)), "b");
     EXPECT_EQ(Shape(rest), "a");
 
     EXPECT_EQ(Shape(Prod({a, b, c})->CoefficientOfLast()), "(* a b)");
@@ -88,11 +87,11 @@ TEST(NaryOperands, IgnoringNumbersComparesTheRest) {
     SymScalar x = Var("x"), y = Var("y");
     CanonicalComparison canonical;
     SymScalar held = Prod({x, y, Int(2)});
-    auto* twice = static_cast<NaryRValue*>(held.GetRValue());
+    auto* twice = As<NaryRValue>(held.GetRValue());
     EXPECT_EQ(twice->CompareIgnoringNumbers(Prod({x, y, Int(3)}).GetRValue(), canonical), 0);
     EXPECT_NE(twice->CompareIgnoringNumbers(Prod({x, x, Int(3)}).GetRValue(), canonical), 0);
     SymScalar x_times_two = Prod({x, Int(2)});
-    EXPECT_EQ(static_cast<NaryRValue*>(x_times_two.GetRValue())->CompareIgnoringNumbers(x.GetRValue(), canonical), 0);
+    EXPECT_EQ(As<NaryRValue>(x_times_two.GetRValue())->CompareIgnoringNumbers(x.GetRValue(), canonical), 0);
 }
 
 TEST(SumDistribute, MultipliesTermByTermAndExpands) {
@@ -185,7 +184,7 @@ TEST(SumRemovePi, StripsMultiplesOfHalfPi) {
     };
     for (Row const& row : rows) {
         remove_pi_result kind = remove_pi_none;
-        SymScalar rest = static_cast<SumRValue*>(row.angle.GetRValue())->RemovePi(kind);
+        SymScalar rest = As<SumRValue>(row.angle.GetRValue())->RemovePi(kind);
         EXPECT_EQ(kind, row.kind) << Shape(row.angle);
         EXPECT_EQ(Shape(rest), row.rest);
     }

@@ -51,7 +51,7 @@ SymFunction ParsedUserFunction(char const* name) {
 }
 
 SymFunction FunctionOf(SymScalar const& application) {
-    return static_cast<FunctionApplication*>(application.GetRValue())->Function();
+    return As<FunctionApplication>(application.GetRValue())->Function();
 }
 
 // Variables, then function uses, then definitions: the order the variable
@@ -103,7 +103,7 @@ TEST(SymFunctionLookupMap, RegistrationGivesDefaultSketchesByRegistrationCount) 
     } rows[] = {{a, "a", 0}, {b, "b", 1}, {c, "c", 2}, {second_b, "b", 3}};
     for (Row const& row : rows) {
         SymFunction expected = SymGenericFunction::CreateSketch(CEString(row.name), row.shape, DefaultX(), DefaultY());
-        auto* generic = static_cast<SymGenericFunction*>(row.f.Get());
+        auto* generic = As<SymGenericFunction>(row.f.Get());
         EXPECT_TRUE(generic->SketchIsSet()) << row.name << row.shape;
         EXPECT_EQ(generic->SketchIndex(), 1);
         for (double x : {-2.0, 0.0, 1.5})
@@ -162,7 +162,7 @@ TEST(SymFunctionLookupMap, ParametricProfileChoosesTheParametricSketch) {
 TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) {
     SymScalar x = Var("x", 2.0);
     SymFunction f = ParsedUserFunction("f");
-    auto* generic = static_cast<SymGenericFunction*>(f.Get());
+    auto* generic = As<SymGenericFunction>(f.Get());
     FunctionProfile profile;
     profile.kind = 2;
     generic->SetProfile(profile);
@@ -174,7 +174,7 @@ TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) 
     SymFunction read = FunctionOf(copy->First());
     ASSERT_EQ(read.type(), sym_function_generic);
     ASSERT_NE(read.Get(), f.Get());
-    auto* read_generic = static_cast<SymGenericFunction*>(read.Get());
+    auto* read_generic = As<SymGenericFunction>(read.Get());
     EXPECT_EQ(Text(Apply(read, x)), "f(x)");
     EXPECT_TRUE(read_generic->SketchIsSet());
     EXPECT_EQ(read_generic->SketchIndex(), 0);
@@ -184,7 +184,7 @@ TEST(SymFunctionStream, GenericFunctionKeepsNameSketchAndFlagButNotItsCounters) 
     SymFunction read_derivative = FunctionOf(copy->Second());
     ASSERT_EQ(read_derivative.type(), sym_function_derivative);
     EXPECT_DOUBLE_EQ(ValueAt(read_derivative, 1.0), 0.0);
-    EXPECT_NE(static_cast<SymDerivativeFunction*>(read_derivative.Get())->Of().Get(), read.Get())
+    EXPECT_NE(As<SymDerivativeFunction>(read_derivative.Get())->Of().Get(), read.Get())
         << "every occurrence reads back as its own function until consolidated";
 }
 
@@ -237,7 +237,7 @@ TEST(SymFunctionNames, DerivativesInEveryForm) {
         EXPECT_EQ(Utf8(row.g->MaximaApplyFunctionTo(x, false)), row.maxima);
     }
     EXPECT_EQ(Utf8(d1->AsMathML(nullptr)), "<apply><diff/><fn><ci>f</ci></fn></apply>");
-    EXPECT_EQ(Utf8(static_cast<SymGenericFunction*>(f.Get())->CreateDerivativeName().AsString()), "f'");
+    EXPECT_EQ(Utf8(As<SymGenericFunction>(f.Get())->CreateDerivativeName().AsString()), "f'");
 }
 
 TEST(SymFunctionNames, CanonicalOrderByKindThenContents) {
@@ -290,7 +290,7 @@ TEST(FunctionSketch, WorkedWindowValues) {
     EXPECT_DOUBLE_EQ(ValueAt(three, -7.0), 3.0);
     SymFunction zero = three->Derivative();
     ASSERT_EQ(zero.type(), sym_function_body);
-    EXPECT_TRUE(static_cast<SymFunctionBody*>(zero.Get())->Body().IsZero());
+    EXPECT_TRUE(As<SymFunctionBody>(zero.Get())->Body().IsZero());
 }
 
 TEST(Consolidation, TwoParsesOfTheSameNamesShareOneFunctionAndOneVariable) {
@@ -306,7 +306,7 @@ TEST(Consolidation, TwoParsesOfTheSameNamesShareOneFunctionAndOneVariable) {
     EXPECT_EQ(a->First().GetRValue(), b->First().GetRValue());
     EXPECT_EQ(functions.Count(), 1);
     EXPECT_EQ(variables.Count(), 1);
-    EXPECT_EQ(static_cast<SymGenericFunction*>(FunctionOf(a).Get())->SketchIndex(), 1) << "sketched on registration";
+    EXPECT_EQ(As<SymGenericFunction>(FunctionOf(a).Get())->SketchIndex(), 1) << "sketched on registration";
 }
 
 TEST(Consolidation, DerivativeOfADefinedFunctionFollowsTheRegisteredDefinition) {
@@ -332,7 +332,7 @@ TEST(Consolidation, DerivativeOfADefinedFunctionFollowsTheRegisteredDefinition) 
     Consolidate(use, variables, functions);
     SymFunction derivative = FunctionOf(use);
     ASSERT_EQ(derivative.type(), sym_function_derivative);
-    EXPECT_EQ(static_cast<SymDerivativeFunction*>(derivative.Get())->Of().Get(), defined.Get());
+    EXPECT_EQ(As<SymDerivativeFunction>(derivative.Get())->Of().Get(), defined.Get());
     for (double at : {-1.5, 0.0, 3.0}) EXPECT_NEAR(ValueAt(derivative, at), 2 * at, 1e-12) << at;
     EXPECT_NEAR(use.EvaluateAtReal(y, SCReal(3.0)).AsDouble(), 6.0, 1e-12);
 

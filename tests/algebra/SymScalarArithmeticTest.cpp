@@ -93,7 +93,7 @@ TEST(SymScalarFunctions, DegreeFlagOfTrigonometry) {
     SymScalar ninety = Var("t", 90.0);
     SymScalar in_degrees = sin(ninety, true);
     EXPECT_NEAR(in_degrees.RealValue().AsDouble(), 1.0, 1e-15);
-    EXPECT_TRUE(static_cast<TrigRValue*>(in_degrees.GetRValue())->InDegrees());
+    EXPECT_TRUE(As<TrigRValue>(in_degrees.GetRValue())->InDegrees());
     EXPECT_NEAR(sin(ninety, false).RealValue().AsDouble(), std::sin(90.0), 1e-15);
     EXPECT_NEAR(cos(Var("u", 180.0), true).RealValue().AsDouble(), -1.0, 1e-15);
     EXPECT_EQ(log(Int(1)).type(), rv_log); // no short-cut for functions
@@ -157,7 +157,7 @@ TEST(SymScalarFunctions, IfConditionBuildsAPiecewiseNode) {
     ASSERT_EQ(piece.type(), rv_piece);
     EXPECT_TRUE(SameTree(piece->First(), Int(5)));
     ASSERT_EQ(piece->Second().type(), rv_inequality);
-    EXPECT_EQ(static_cast<InequalityRValue*>(piece->Second().GetRValue())->Relation(), 3);
+    EXPECT_EQ(As<InequalityRValue>(piece->Second().GetRValue())->Relation(), 3);
     EXPECT_EQ(p->Second().type(), rv_otherwise);
 }
 

@@ -87,7 +87,7 @@ TEST(TaylorSeries, LinearizeOfConstantsAndFixedQuantities) {
     EXPECT_NEAR(l.RealValue().AsDouble(), std::sin(2.0) + 3, 1e-12);
 
     SymScalar g = Var("g", 9.81);
-    static_cast<RVVariable*>(g.GetRValue())->SetConstantParameter(true);
+    As<RVVariable>(g.GetRValue())->SetConstantParameter(true);
     SymScalar t = Var("t", 2.0);
     SymScalar fall = (g * t * t)->Evaluate();
     SymScalar lin = fall.Linearize();
@@ -249,9 +249,9 @@ TEST(EvaluateAt, IntermediateVariablesAreRenewedOnlyWithTheFlag) {
     SymScalar w = renewed->First();
     ASSERT_EQ(w.type(), rv_intermediate_variable);
     EXPECT_NE(w.GetRValue(), v.GetRValue());
-    SymScalar definition = static_cast<RVIntermediateVariable*>(w.GetRValue())->Definition();
+    SymScalar definition = As<RVIntermediateVariable>(w.GetRValue())->Definition();
     EXPECT_TRUE(SameNormalForm(definition, SymScalar(9)));
-    EXPECT_FALSE(static_cast<RVIntermediateVariable*>(v.GetRValue())->HasCorrespondingVariable())
+    EXPECT_FALSE(As<RVIntermediateVariable>(v.GetRValue())->HasCorrespondingVariable())
         << "the substituted variable keeps no link to the result";
 
     // A value that holds the renewed variable itself: no cycle of references
@@ -284,8 +284,8 @@ TEST(EvaluateAtVariables, TakesValuesByNameAndTheLaterEntryWins) {
     record.Variable(2) = Var("z", 2.0);
 
     SymScalar shallow = e.EvaluateAtVariables(record, false);
-    EXPECT_DOUBLE_EQ(static_cast<RVVariable*>(x.GetRValue())->Value().AsDouble(), 5.0);
-    EXPECT_DOUBLE_EQ(static_cast<RVVariable*>(z.GetRValue())->Value().AsDouble(), 0.0)
+    EXPECT_DOUBLE_EQ(As<RVVariable>(x.GetRValue())->Value().AsDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(As<RVVariable>(z.GetRValue())->Value().AsDouble(), 0.0)
         << "definitions are entered only when deep";
     EXPECT_DOUBLE_EQ(shallow.RealValue().AsDouble(), 5.0);
 
@@ -295,7 +295,7 @@ TEST(EvaluateAtVariables, TakesValuesByNameAndTheLaterEntryWins) {
         << "every node of the name takes the value";
 
     SymScalar deep = e.EvaluateAtVariables(record, true);
-    EXPECT_DOUBLE_EQ(static_cast<RVVariable*>(z.GetRValue())->Value().AsDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(As<RVVariable>(z.GetRValue())->Value().AsDouble(), 2.0);
     EXPECT_DOUBLE_EQ(deep.RealValue().AsDouble(), 25.0);
     EXPECT_DOUBLE_EQ(e.RealValue().AsDouble(), 25.0) << "the receiver's cached values are refreshed";
 }

@@ -47,7 +47,7 @@ int32_t ReadInt32(unsigned char const* bytes, int offset) {
 
 std::vector<unsigned char> Bytes(SymScalar& x) {
     PRefCountObject buffer = x.Serialize();
-    auto* object = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* object = As<SCBufObject>(buffer.GetObject());
     return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
 }
 
@@ -238,7 +238,7 @@ TEST(SymScalarHandle, NumericEvaluationAtAVariable) {
 
     EXPECT_EQ(e.EvaluateAtReal(x, SCReal(3.0)).AsDouble(), 19.0);
     EXPECT_GT(RValue::m_current_evaluation, counter);
-    EXPECT_EQ(static_cast<RVVariable*>(x.GetRValue())->Value().AsDouble(), 2.0);
+    EXPECT_EQ(As<RVVariable>(x.GetRValue())->Value().AsDouble(), 2.0);
     EXPECT_EQ(e.RealValue().AsDouble(), 14.0);
     // The variable refreshes from its own value again afterwards.
     EXPECT_EQ(e.EvaluateAtReal(y, SCReal(1.0)).AsDouble(), 5.0);
@@ -289,7 +289,7 @@ TEST(SymScalarHandle, SuggestedRange) {
     // Copies made through the byte stream have no range.
     SymScalar copy = x;
     copy.DeepOwnContents();
-    EXPECT_FALSE(static_cast<RVVariable*>(copy.GetRValue())->GetRange(low, high));
+    EXPECT_FALSE(As<RVVariable>(copy.GetRValue())->GetRange(low, high));
 }
 
 TEST(SymScalarHandle, QueriesAndText) {

@@ -52,7 +52,7 @@ TEST(TermAccessor, RealLeafWritesHeaderThenThreeKindedPairsAndReadsThemBack) {
         SymScalar leaf(new RVReal(row.value));
         leaf->SetSignCode(rv_sign_negative);
         PRefCountObject buffer = WriteNode(leaf.GetRValue());
-        auto* bytes = static_cast<SCBufObject*>(buffer.GetObject());
+        auto* bytes = As<SCBufObject>(buffer.GetObject());
         // After the buffer's own header: code, sign, three pairs.
         int const start = bytes->m_size - (8 + 3 * 12);
         ASSERT_GE(start, 0) << row.what;
@@ -84,9 +84,9 @@ TEST(TermAccessor, VariablesAreTheSameByNameWhateverTheirValues) {
     SymScalar a = Var("x", 1.0);
     SymScalar b = Var("x", 2.0);
     SymScalar c = Var("y", 1.0);
-    auto* x = static_cast<RVVariable*>(a.GetRValue());
-    EXPECT_TRUE(x->SameVariable(static_cast<RVVariable*>(b.GetRValue())));
-    EXPECT_FALSE(x->SameVariable(static_cast<RVVariable*>(c.GetRValue())));
+    auto* x = As<RVVariable>(a.GetRValue());
+    EXPECT_TRUE(x->SameVariable(As<RVVariable>(b.GetRValue())));
+    EXPECT_FALSE(x->SameVariable(As<RVVariable>(c.GetRValue())));
 }
 
 TEST(TermAccessor, OperandAccessorsShareTheOperandNodes) {
@@ -114,7 +114,7 @@ TEST(TermAccessor, CoefficientOfTheLastFactor) {
 
 TEST(TermAccessor, NumericOperandsFoldFromTheUnitInListOrder) {
     SymScalar sum = Sum({Int(2), Int(3)});
-    auto* sum_node = static_cast<SumRValue*>(sum.GetRValue());
+    auto* sum_node = As<SumRValue>(sum.GetRValue());
     SymScalar running = sum_node->NumericCombine(sum_node->UnitOperand(), Int(2));
     running = sum_node->NumericCombine(running, Int(3));
     EXPECT_EQ(rvtest::Text(running), "5");
@@ -122,7 +122,7 @@ TEST(TermAccessor, NumericOperandsFoldFromTheUnitInListOrder) {
     EXPECT_EQ(sum_node->NumericCombine(Int(1), rvtest::Real(0.5)).type(), rv_real);
 
     SymScalar product = Product({Int(2), Int(3)});
-    auto* product_node = static_cast<ProductRValue*>(product.GetRValue());
+    auto* product_node = As<ProductRValue>(product.GetRValue());
     running = product_node->NumericCombine(product_node->UnitOperand(), Int(2));
     running = product_node->NumericCombine(running, Int(3));
     EXPECT_EQ(rvtest::Text(running), "6");
@@ -138,7 +138,7 @@ TEST(TermAccessor, ProductsMergePowersOfOneBaseByTheirNumericExponents) {
     EXPECT_EQ(rvtest::Text(merged->Second()), "5");
 
     SymScalar product = Product({x, y});
-    auto* product_node = static_cast<ProductRValue*>(product.GetRValue());
+    auto* product_node = As<ProductRValue>(product.GetRValue());
     SymScalar exponent = Int(5);
     SymScalar base = x;
     SymScalar combined = product_node->MakeCombinedTerm(exponent, base);

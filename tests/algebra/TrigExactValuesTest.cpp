@@ -112,7 +112,7 @@ TEST(TrigExactValues, DegreeMode) {
     // No table in degrees: the integer 30 stays, the real 30.0 becomes a real.
     SymScalar integer = Full(sin(Int(30), true));
     ASSERT_EQ(integer.type(), rv_sin);
-    EXPECT_TRUE(static_cast<SinRValue*>(integer.GetRValue())->InDegrees());
+    EXPECT_TRUE(As<SinRValue>(integer.GetRValue())->InDegrees());
     SymScalar real = Full(sin(Real(30.0), true));
     ASSERT_EQ(real.type(), rv_real);
     EXPECT_NEAR(real->AsSCReal().AsDouble(), 0.5, 1e-15);
@@ -127,14 +127,14 @@ TEST(TrigExactValues, ConversionsKeepTheValue) {
     SymScalar in_degrees = sin(thirty, true);
     SymScalar in_radians = in_degrees->DegreeTrigToRadianTrig();
     ASSERT_EQ(in_radians.type(), rv_sin);
-    EXPECT_FALSE(static_cast<SinRValue*>(in_radians.GetRValue())->InDegrees());
+    EXPECT_FALSE(As<SinRValue>(in_radians.GetRValue())->InDegrees());
     EXPECT_NEAR(in_radians->AsSCReal().AsDouble(), 0.5, 1e-15);
     SymScalar u = Var("u", 1.1);
     for (SymScalar node : {sin(u), cos(u), tan(u)}) {
         SCOPED_TRACE(node.type());
         SymScalar converted = node->RadianTrigToDegreeTrig();
         ASSERT_EQ(converted.type(), node.type());
-        EXPECT_TRUE(static_cast<TrigRValue*>(converted.GetRValue())->InDegrees());
+        EXPECT_TRUE(As<TrigRValue>(converted.GetRValue())->InDegrees());
         EXPECT_NEAR(converted->AsSCReal().AsDouble(), node.RealValue().AsDouble(), 1e-12);
     }
 }
@@ -144,7 +144,7 @@ TEST(TrigExactValues, VectorOrErrorArgument) {
     for (SymScalar node : {sin(error), cos(error), asin(error), log(error), exp(error), sinh(error), fabs(error)}) {
         SymScalar value = node->EvaluateNode();
         ASSERT_EQ(value.type(), rv_error);
-        EXPECT_EQ(static_cast<RVError*>(value.GetRValue())->Code(), 99);
+        EXPECT_EQ(As<RVError>(value.GetRValue())->Code(), 99);
     }
 }
 

@@ -21,8 +21,8 @@ public:
     CEString FunctionName() const override { return CEString("sq"); }
 };
 
-RVVariable* AsVariable(SymScalar const& x) { return static_cast<RVVariable*>(x.GetRValue()); }
-RVIntermediateVariable* AsIV(SymScalar const& x) { return static_cast<RVIntermediateVariable*>(x.GetRValue()); }
+RVVariable* AsVariable(SymScalar const& x) { return As<RVVariable>(x.GetRValue()); }
+RVIntermediateVariable* AsIV(SymScalar const& x) { return As<RVIntermediateVariable>(x.GetRValue()); }
 
 SymScalar RoundTrip(SymScalar const& x) {
     SymScalar copy = x;
@@ -142,7 +142,7 @@ TEST(Variable, StreamKeepsStateAndFlags) {
     SymScalar dimension(new RVStringDimensionVariable(SCName(CEString("w")), SCReal(12.0), CEString("ctx.width")));
     SymScalar dimension_copy = RoundTrip(dimension);
     EXPECT_EQ(dimension_copy.type(), rv_string_dimension_variable);
-    EXPECT_EQ(Utf8(static_cast<RVStringDimensionVariable*>(dimension_copy.GetRValue())->Dimension()), "ctx.width");
+    EXPECT_EQ(Utf8(As<RVStringDimensionVariable>(dimension_copy.GetRValue())->Dimension()), "ctx.width");
     SymScalar dimension_clone(dimension->DeepClone());
     EXPECT_EQ(dimension_clone.type(), rv_string_dimension_variable);
     EXPECT_EQ(dimension->CanonicalCompareNodes(Var("w").GetRValue()), 0);

@@ -36,7 +36,7 @@ TEST(CodeGeneratorMerge, SameNamedVariablesOfAllOutputsShareTheFirstInstance) {
     RValue* first_output = outputs.first()->GetRValue();
     RValue* second_output = outputs.second()->GetRValue();
     EXPECT_EQ(second_output->First().GetRValue(), x1.GetRValue()) << "shared across outputs";
-    auto* local = static_cast<RVIntermediateVariable*>(first_output->Second().GetRValue());
+    auto* local = As<RVIntermediateVariable>(first_output->Second().GetRValue());
     EXPECT_EQ(local->Definition()->First().GetRValue(), x1.GetRValue()) << "shared inside definitions";
     EXPECT_EQ(x1->Sign(), rv_sign_positive) << "the shared node takes the sign a later instance carries";
     EXPECT_EQ(x2->ReferenceCount(), 1) << "the other instances are no longer in any output";

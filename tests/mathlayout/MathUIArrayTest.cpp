@@ -5,7 +5,7 @@ using namespace mui_test;
 
 namespace {
 
-MUIArray* Grid(SCMUIObject const& h) { return static_cast<MUIArray*>(h.get()); }
+MUIArray* Grid(SCMUIObject const& h) { return As<MUIArray>(h.get()); }
 
 SCMUIObject Filled(int rows, int columns, std::vector<char const*> const& texts) {
     auto* grid = new MUIArray(rows, columns);
@@ -36,14 +36,14 @@ TEST(MathUIArray, TwoByTwoLayout) {
     EXPECT_EQ(BoxOf(c10), (Placement{0, 23, 14, 6, 3}));
     EXPECT_EQ(BoxOf(c11), (Placement{24, 22, 6, 10, 4}));
     // Cells keep the grid's level.
-    EXPECT_EQ(static_cast<FixedBox*>(c11.get())->laidOutAt, 1);
+    EXPECT_EQ(As<FixedBox>(c11.get())->laidOutAt, 1);
 
     grid->ComputeDisplayedLocation(1, 100, 200);
     EXPECT_EQ(c11->location.displayedX, 124);
     EXPECT_EQ(c11->location.displayedY, 222);
     EXPECT_EQ(c11->level, 1);
     grid->Display(1, 100, 200);
-    EXPECT_EQ(static_cast<FixedBox*>(c10.get())->displayedAt, 1);
+    EXPECT_EQ(As<FixedBox>(c10.get())->displayedAt, 1);
     EXPECT_TRUE(system.log.empty()); // a grid draws nothing of its own
 }
 

@@ -5,7 +5,7 @@ using namespace mui_test;
 
 namespace {
 
-FixedBox* Fixed(SCMUIObject const& h) { return static_cast<FixedBox*>(h.get()); }
+FixedBox* Fixed(SCMUIObject const& h) { return As<FixedBox>(h.get()); }
 
 Placement Of(MUILocation const& l) { return {l.x, l.y, l.width, l.height, l.centerline}; }
 
@@ -27,7 +27,7 @@ TEST(MathUISummation, LayoutOfLimitsSignAndBody) {
     sum->ComputeLocation(0);
     EXPECT_EQ(BoxOf(sum), (Placement{0, 0, 50, 36, 18}));
     EXPECT_EQ(BoxOf(upper), (Placement{7, 0, 6, 8, 4}));
-    EXPECT_EQ(Of(static_cast<MUISummation*>(sum.get())->symbol), (Placement{4, 8, 12, 20, 0}));
+    EXPECT_EQ(Of(As<MUISummation>(sum.get())->symbol), (Placement{4, 8, 12, 20, 0}));
     EXPECT_EQ(BoxOf(lower), (Placement{0, 28, 20, 8, 4}));
     EXPECT_EQ(BoxOf(body), (Placement{20, 12, 30, 10, 6}));
     EXPECT_EQ(Fixed(upper)->laidOutAt, 1);
@@ -40,7 +40,7 @@ TEST(MathUISummation, LayoutOfLimitsSignAndBody) {
     tall->ComputeLocation(0);
     EXPECT_EQ(BoxOf(tall), (Placement{0, 0, 50, 48, 30}));
     EXPECT_EQ(BoxOf(upper).y, 12);
-    EXPECT_EQ(static_cast<MUISummation*>(tall.get())->symbol.y, 20);
+    EXPECT_EQ(As<MUISummation>(tall.get())->symbol.y, 20);
     EXPECT_EQ(BoxOf(lower).y, 40);
     EXPECT_EQ(BoxOf(tallBody).y, 0);
 }
@@ -54,7 +54,7 @@ TEST(MathUISummation, NarrowLowerLimitIsCentredUnderTheSign) {
     SCMUIObject sum(new MUISummation(upper, lower, body));
     sum->ComputeLocation(0);
     EXPECT_EQ(BoxOf(upper).x, 0);
-    EXPECT_EQ(static_cast<MUISummation*>(sum.get())->symbol.x, 2);
+    EXPECT_EQ(As<MUISummation>(sum.get())->symbol.x, 2);
     EXPECT_EQ(BoxOf(lower).x, 6);
     EXPECT_EQ(BoxOf(body).x, 17);
     EXPECT_EQ(BoxOf(sum), (Placement{0, 0, 27, 36, 18}));
@@ -70,7 +70,7 @@ TEST(MathUISummation, EmptyLimitsTakeTheEmptyTextSizeOneLevelUp) {
     EXPECT_EQ(BoxOf(upper), (Placement{3, 0, 6, 7, 3}));
     EXPECT_EQ(BoxOf(lower), (Placement{3, 27, 6, 7, 3}));
     // The integral's sign has the summation sign's size.
-    EXPECT_EQ(Of(static_cast<MUISummation*>(sum.get())->symbol), (Placement{0, 7, 12, 20, 0}));
+    EXPECT_EQ(Of(As<MUISummation>(sum.get())->symbol), (Placement{0, 7, 12, 20, 0}));
 }
 
 TEST(MathUISummation, DisplayDrawsTheSignAtItsBox) {
@@ -95,10 +95,10 @@ TEST(MathUISummation, DisplayDrawsTheSignAtItsBox) {
     }
     EXPECT_EQ(system.log, (std::vector<std::string>{"sum 1 104 208", "int 1 104 208"}));
 
-    EXPECT_EQ(static_cast<MUISummation*>(sum.get())->SymbolGap(2), 23);
-    EXPECT_EQ(static_cast<MUISummation*>(integral.get())->SymbolGap(2), 36);
+    EXPECT_EQ(As<MUISummation>(sum.get())->SymbolGap(2), 23);
+    EXPECT_EQ(As<MUISummation>(integral.get())->SymbolGap(2), 36);
     SCMUIObject indefinite(new MUIIndefiniteIntegration(T("f"), T("x")));
-    auto* plain = static_cast<MUIIndefiniteIntegration*>(indefinite.get());
+    auto* plain = As<MUIIndefiniteIntegration>(indefinite.get());
     EXPECT_EQ(plain->SymbolGap(0), 34);
     plain->DisplaySymbol(0, 5, 6);
     EXPECT_EQ(system.log.back(), "int 0 5 6");
@@ -127,7 +127,7 @@ TEST(MathUIBigOperator, TextForms) {
 
     SCMUIObject integral(new MUIIntegration(T("b"), T("a"), T("f")));
     EXPECT_EQ(Text(integral), "integrate(f,a,b)");
-    EXPECT_EQ(Utf8(static_cast<MUIIntegration*>(integral.get())->AsString(CEString("t"))), "integrate(f,t,a,b)");
+    EXPECT_EQ(Utf8(As<MUIIntegration>(integral.get())->AsString(CEString("t"))), "integrate(f,t,a,b)");
     EXPECT_EQ(MathML(integral),
               "<mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow>"
               " </munderover> <mrow><mi>f</mi></mrow></mrow>");
@@ -135,8 +135,7 @@ TEST(MathUIBigOperator, TextForms) {
 
     SCMUIObject indefinite(new MUIIndefiniteIntegration(T("f"), T("x")));
     EXPECT_EQ(Text(indefinite), "integrate(fx)");
-    EXPECT_EQ(Utf8(static_cast<MUIIndefiniteIntegration*>(indefinite.get())->AsString(CEString("t"))),
-              "integrate(f,t)");
+    EXPECT_EQ(Utf8(As<MUIIndefiniteIntegration>(indefinite.get())->AsString(CEString("t"))), "integrate(f,t)");
     EXPECT_EQ(MathML(indefinite), "<mrow><mo>&int;</mo><mrow><mi>f</mi></mrow></mrow>");
     // The blank keeps "\int" from running into an integrand that starts with a letter.
     EXPECT_EQ(Tex(indefinite), "\\int f");

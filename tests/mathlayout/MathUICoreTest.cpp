@@ -54,7 +54,7 @@ TEST(MathUIHandle, AssignmentTakesTheNewObjectBeforeReleasingTheOld) {
     // Assigning from a handle that lives inside the object being released:
     // the child must survive its parent.
     SCMUIObject parent(new MUIParentheses(T("q")));
-    parent = static_cast<MUIParentheses*>(parent.get())->first;
+    parent = As<MUIParentheses>(parent.get())->first;
     EXPECT_EQ(parent->referenceCount, 1);
     EXPECT_EQ(Text(parent), "q");
 }
@@ -103,11 +103,11 @@ TEST(MathUIHandle, BaseObjectsJoinIntoRowsAndParenthesize) {
     SCMUIObject fraction(new MUIDivide(T("a"), T("b")));
     SCMUIObject joined = fraction + T("x");
     ASSERT_EQ(joined->Type(), 8);
-    EXPECT_EQ(static_cast<MUILinearObject*>(joined.get())->children.Count(), 2);
+    EXPECT_EQ(As<MUILinearObject>(joined.get())->children.Count(), 2);
 
     SCMUIObject paren = fraction->Parenthesize();
     ASSERT_EQ(paren->Type(), 6);
-    EXPECT_EQ(static_cast<MUIParentheses*>(paren.get())->first.get(), fraction.get());
+    EXPECT_EQ(As<MUIParentheses>(paren.get())->first.get(), fraction.get());
 
     // Appending an object to a non-row puts both in a new row, in order;
     // appending to a row goes through the row.
@@ -271,7 +271,7 @@ public:
     void Apply(SCMUIObject& handle) override {
         ++seen;
         if (handle->Type() == 1) {
-            std::wstring text = static_cast<MUIString*>(handle.get())->text;
+            std::wstring text = As<MUIString>(handle.get())->text;
             for (wchar_t& c : text) {
                 c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
             }

@@ -7,7 +7,7 @@ namespace {
 
 Placement Of(MUILocation const& l) { return {l.x, l.y, l.width, l.height, l.centerline}; }
 
-MUIParentheses* Paren(SCMUIObject const& h) { return static_cast<MUIParentheses*>(h.get()); }
+MUIParentheses* Paren(SCMUIObject const& h) { return As<MUIParentheses>(h.get()); }
 
 } // namespace
 
@@ -90,7 +90,7 @@ TEST(MathUIPiecewise, AddRowGrowsTheTableOfCases) {
     cases->Cell(0, 0) = value;
     cases->Cell(0, 1) = T("otherwise");
     SCMUIObject piecewise(new MUIPiecewise(SCMUIObject(cases)));
-    static_cast<MUIPiecewise*>(piecewise.get())->AddRow();
+    As<MUIPiecewise>(piecewise.get())->AddRow();
     ASSERT_EQ(cases->rows, 2);
     ASSERT_EQ(cases->columns, 2);
     EXPECT_EQ(cases->Cell(0, 0).get(), value.get());
@@ -100,7 +100,7 @@ TEST(MathUIPiecewise, AddRowGrowsTheTableOfCases) {
 
     SCMUIObject text = T("x");
     SCMUIObject onText(new MUIPiecewise(text));
-    static_cast<MUIPiecewise*>(onText.get())->AddRow();
+    As<MUIPiecewise>(onText.get())->AddRow();
     EXPECT_EQ(Paren(onText)->first.get(), text.get());
     EXPECT_EQ(Text(onText), "piecewise(x)");
 }

@@ -5,7 +5,7 @@ using namespace mui_test;
 
 namespace {
 
-FixedBox* Fixed(SCMUIObject const& h) { return static_cast<FixedBox*>(h.get()); }
+FixedBox* Fixed(SCMUIObject const& h) { return As<FixedBox>(h.get()); }
 
 // Puts the radicand 5 right and 4 down, and adds 9 and 6 to its size.
 class RadicalSystem : public RecordingDisplaySystem {
@@ -38,7 +38,7 @@ TEST(MathUIFraction, LayoutWithTheDefaultGaps) {
     SCMUIObject wide(new MUIDivide(Box(5, 6, 3), Box(12, 10, 5)));
     wide->ComputeLocation(0);
     EXPECT_EQ(BoxOf(wide), (Placement{0, 0, 18, 19, 7}));
-    EXPECT_EQ(BoxOf(static_cast<MUIDivide*>(wide.get())->first), (Placement{6, 0, 5, 6, 3}));
+    EXPECT_EQ(BoxOf(As<MUIDivide>(wide.get())->first), (Placement{6, 0, 5, 6, 3}));
     SCMUIObject a = Box(7, 6, 3);
     SCMUIObject b = Box(7, 6, 3);
     SCMUIObject even(new MUIDivide(a, b));
@@ -79,7 +79,7 @@ TEST(MathUISqrt, TakesItsGeometryFromTheDisplaySystem) {
     root->ComputeLocation(0);
     EXPECT_EQ(BoxOf(radicand), (Placement{5, 4, 20, 10, 6}));
     EXPECT_EQ(BoxOf(root), (Placement{0, 0, 29, 16, 10}));
-    auto* sqrt = static_cast<MUISqrt*>(root.get());
+    auto* sqrt = As<MUISqrt>(root.get());
     EXPECT_EQ(sqrt->childX, 5);
     EXPECT_EQ(sqrt->childY, 4);
 

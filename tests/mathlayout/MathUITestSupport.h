@@ -3,6 +3,7 @@
 // printed MathML and TeX with real tools.
 #pragma once
 
+#include "base/Downcast.h"
 #include "mathlayout/MathUIObject.h"
 #include "mathlayout/MathUIObjectDisplaySystem.h"
 

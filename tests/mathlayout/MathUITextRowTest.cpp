@@ -7,7 +7,7 @@ namespace {
 
 MUILinearObject* Row(SCMUIObject const& h) {
     EXPECT_EQ(h->Type(), 8);
-    return static_cast<MUILinearObject*>(h.get());
+    return As<MUILinearObject>(h.get());
 }
 
 // The element types of a row, as a string of codes.
@@ -56,7 +56,7 @@ TEST(MathUIJoin, AppendAndPrependStringOnRows) {
     SCMUIObject endsInText = Fraction("a", "b") + T("y");
     SCMUIObject endsInObject = T("y") + Fraction("a", "b");
     SCMUIObject bang = T("!");
-    auto* tail = static_cast<MUIString*>(bang.get());
+    auto* tail = As<MUIString>(bang.get());
     EXPECT_EQ(Shape(endsInText->AppendString(tail)), "3:(a)/(b) 1:y! ");
     EXPECT_EQ(Shape(endsInObject->AppendString(tail)), "1:y 3:(a)/(b) 1:! ");
     EXPECT_EQ(Shape(endsInText->PrependString(tail)), "1:! 3:(a)/(b) 1:y ");
@@ -68,8 +68,8 @@ TEST(MathUIJoin, AppendAndPrependStringOnRows) {
 
     SCMUIObject ab = T("ab");
     SCMUIObject cd = T("cd");
-    EXPECT_EQ(Text(ab->AppendString(static_cast<MUIString*>(cd.get()))), "abcd");
-    EXPECT_EQ(Text(ab->PrependString(static_cast<MUIString*>(cd.get()))), "cdab");
+    EXPECT_EQ(Text(ab->AppendString(As<MUIString>(cd.get()))), "abcd");
+    EXPECT_EQ(Text(ab->PrependString(As<MUIString>(cd.get()))), "cdab");
     EXPECT_EQ(Text(ab), "ab");
 }
 

@@ -25,7 +25,7 @@ SymScalar Equation(SymScalar const& left, SymScalar const& right) { return SymSc
 std::string NameOf(RValue* node) { return Narrow(node->AsString(15)); }
 
 std::string DefinitionOf(SymScalar const& variable) {
-    return Narrow(static_cast<RVIntermediateVariable*>(variable.GetRValue())->Definition().AsString(15));
+    return Narrow(As<RVIntermediateVariable>(variable.GetRValue())->Definition().AsString(15));
 }
 
 // Records the frame operations a driver calls, in order.

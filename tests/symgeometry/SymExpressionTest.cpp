@@ -22,7 +22,7 @@ SymScalar ScalarOf(SymExpression const& e) { return e.GetObject()->AsScalar(); }
 
 std::vector<unsigned char> Bytes(SymExpression& e) {
     PRefCountObject buffer = e.Serialize();
-    auto* object = static_cast<SCBufObject*>(buffer.GetObject());
+    auto* object = As<SCBufObject>(buffer.GetObject());
     return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
 }
 
@@ -33,9 +33,7 @@ SymExpression RoundTrip(SymExpression& e) {
     return back;
 }
 
-int RepresentationOf(SymExpression const& e) {
-    return static_cast<SymVector*>(e.GetObject())->representation()->type();
-}
+int RepresentationOf(SymExpression const& e) { return As<SymVector>(e.GetObject())->representation()->type(); }
 
 TEST(SymExpressionHandle, EmptyExpressionsCopyAssignAndPrintAsEmpty) {
     SymExpression empty;
@@ -328,7 +326,7 @@ TEST(SymExpressionServices, StripAssumptionsLeavesSharersAlone) {
 
     SymExpression v(SymVector(wrapped, Int(3), false));
     v.StripAssumptions();
-    EXPECT_FALSE(static_cast<SymVector*>(v.GetObject())->x().Contains(rv_expression_with_assumptions));
+    EXPECT_FALSE(As<SymVector>(v.GetObject())->x().Contains(rv_expression_with_assumptions));
 }
 
 TEST(SymExpressionServices, SubstitutionAndPendingOperations) {

@@ -146,7 +146,7 @@ TEST(SymVectorPrinting, IntermediateVariablesTurnAlgebraFormsIntoProcedures) {
     for (Case& c : cases) {
         std::string maple = Utf8(c.vector.AsMaple());
         EXPECT_NE(maple, Utf8(c.vector.AsMapleString(true))) << c.name;
-        std::string local = Utf8(static_cast<RVIntermediateVariable*>(t.GetRValue())->EquationAsMaple());
+        std::string local = Utf8(As<RVIntermediateVariable>(t.GetRValue())->EquationAsMaple());
         size_t at_local = maple.find(local);
         size_t at_x = maple.find("_x");
         size_t at_y = maple.find("_y");
@@ -235,8 +235,7 @@ TEST(SymVectorPrinting, LayoutRowsColumnsAndIntermediateVariables) {
     std::string with = layout(uses, shown);
     EXPECT_NE(with, plain);
     EXPECT_NE(with.find(plain), std::string::npos) << with;
-    std::string equation =
-        Utf8(static_cast<RVIntermediateVariable*>(t.GetRValue())->DefinitionAsMUIObject(rows)->AsMathML());
+    std::string equation = Utf8(As<RVIntermediateVariable>(t.GetRValue())->DefinitionAsMUIObject(rows)->AsMathML());
     EXPECT_EQ(Count(with, equation), 1u) << with;
 }
 

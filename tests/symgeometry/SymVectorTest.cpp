@@ -248,7 +248,7 @@ TEST(SymVectorExpressions, KindsOfTheDerivedExpressions) {
 
     SymExpression evaluated = point.EvaluateAsExpression();
     ASSERT_EQ(evaluated.ExpressionType(), 5);
-    SymScalar evaluated_x = static_cast<SymVector*>(evaluated.GetObject())->x();
+    SymScalar evaluated_x = As<SymVector>(evaluated.GetObject())->x();
     EXPECT_TRUE(Same(evaluated_x, (a + SymScalar(1))->Evaluate()));
     EXPECT_EQ(Utf8(evaluated.AsString(15)), "(" + Text(evaluated_x) + ",6)");
 
@@ -257,8 +257,8 @@ TEST(SymVectorExpressions, KindsOfTheDerivedExpressions) {
     SymExpression fresh = point.DoEvaluationsNumeric();
     ASSERT_EQ(stale.ExpressionType(), 2);
     ASSERT_EQ(fresh.ExpressionType(), 2);
-    auto* stale_vector = static_cast<SymVector*>(stale.GetObject());
-    auto* fresh_vector = static_cast<SymVector*>(fresh.GetObject());
+    auto* stale_vector = As<SymVector>(stale.GetObject());
+    auto* fresh_vector = As<SymVector>(fresh.GetObject());
     EXPECT_EQ(Value(stale_vector->x()), 3.0);
     EXPECT_EQ(Value(fresh_vector->x()), 5.0);
     EXPECT_EQ(Value(fresh_vector->y()), 6.0);
@@ -270,7 +270,7 @@ TEST(SymVectorExpressions, KindsOfTheDerivedExpressions) {
     // A polar vector evaluates to a polar vector; its copy keeps the class.
     SymExpression polar = Polar(SymScalar(2) * SymScalar(3), Var("t", 0.1)).EvaluateAsExpression();
     ASSERT_EQ(polar.ExpressionType(), 2);
-    auto* polar_vector = static_cast<SymVector*>(polar.GetObject());
+    auto* polar_vector = As<SymVector>(polar.GetObject());
     EXPECT_EQ(Kind(*polar_vector), 2);
     EXPECT_EQ(Text(polar_vector->representation()->length()), "6");
 
@@ -315,20 +315,20 @@ TEST(SymVectorServices, SimplifyAndTrigConversionGiveCartesianValuesOfTheSameKin
     cases.push_back({"unit point", std::make_unique<SymPoint>(SymVector(r - r + t, t * t, true)), 5});
     for (Case& c : cases) {
         SymExpression simplified = c.value->Simplify(profile, simplify_all_phases);
-        auto* v = static_cast<SymVector*>(simplified.GetObject());
+        auto* v = As<SymVector>(simplified.GetObject());
         EXPECT_EQ(v->ExpressionType(), c.kind) << c.name;
         EXPECT_EQ(Kind(*v), 0) << c.name;
         EXPECT_TRUE(Same(v->x(), SimplifiedScalar(c.value->x(), profile, simplify_all_phases))) << c.name;
         EXPECT_TRUE(Same(v->y(), SimplifiedScalar(c.value->y(), profile, simplify_all_phases))) << c.name;
 
         SymExpression degrees = c.value->ConvertTrigsToDegrees();
-        auto* d = static_cast<SymVector*>(degrees.GetObject());
+        auto* d = As<SymVector>(degrees.GetObject());
         EXPECT_EQ(d->ExpressionType(), c.kind) << c.name;
         EXPECT_EQ(Kind(*d), 0) << c.name;
         EXPECT_TRUE(Same(d->x(), c.value->x().RadianTrigsToDegreeTrigs())) << c.name;
         SymExpression radians = d->ConvertTrigsToRadians();
         EXPECT_EQ(radians.ExpressionType(), c.kind) << c.name;
-        EXPECT_NEAR(Value(static_cast<SymVector*>(radians.GetObject())->y()), Value(c.value->y()), 1e-12) << c.name;
+        EXPECT_NEAR(Value(As<SymVector>(radians.GetObject())->y()), Value(c.value->y()), 1e-12) << c.name;
     }
 
     // The Taylor profile works in phase 1 only: other phases give a copy.
@@ -336,7 +336,7 @@ TEST(SymVectorServices, SimplifyAndTrigConversionGiveCartesianValuesOfTheSameKin
     taylor.taylorApproximation = true;
     SymVector polar(new SymPolarVector(r + r, t));
     SymExpression kept = polar.Simplify(taylor, simplify_phase_2);
-    auto* k = static_cast<SymVector*>(kept.GetObject());
+    auto* k = As<SymVector>(kept.GetObject());
     EXPECT_EQ(Kind(*k), 0);
     EXPECT_TRUE(Same(k->x(), polar.x()));
     EXPECT_TRUE(Same(k->y(), polar.y()));
@@ -345,7 +345,7 @@ TEST(SymVectorServices, SimplifyAndTrigConversionGiveCartesianValuesOfTheSameKin
     SymScalar pair(new PairNode(r + r, t * SymScalar(1)));
     SymExpression from_scalar = pair.Simplify(profile, simplify_all_phases);
     ASSERT_EQ(from_scalar.ExpressionType(), 2);
-    auto* fv = static_cast<SymVector*>(from_scalar.GetObject());
+    auto* fv = As<SymVector>(from_scalar.GetObject());
     EXPECT_TRUE(Same(fv->x(), SimplifiedScalar(r + r, profile, simplify_all_phases)));
     EXPECT_TRUE(Same(fv->y(), SimplifiedScalar(t * SymScalar(1), profile, simplify_all_phases)));
 }
@@ -357,20 +357,20 @@ TEST(SymVectorServices, SubstitutionPendingOperationsAndVariableInstances) {
     SymPoint p(x * y, x);
     SymExpression at = p.EvaluateAsExpressionAt(x, three, false);
     ASSERT_EQ(at.ExpressionType(), 5);
-    auto* q = static_cast<SymVector*>(at.GetObject());
+    auto* q = As<SymVector>(at.GetObject());
     EXPECT_DOUBLE_EQ(Value(q->x()), 6.0);
     EXPECT_FALSE(q->x().Contains(x));
     EXPECT_TRUE(p.x().Contains(x));
 
     SymVector polar(new SymPolarVector(x * SymScalar(2), y));
     SymExpression polar_at = polar.EvaluateAsExpressionAt(x, three, false);
-    EXPECT_EQ(Kind(*static_cast<SymVector*>(polar_at.GetObject())), 2);
+    EXPECT_EQ(Kind(*As<SymVector>(polar_at.GetObject())), 2);
 
     SymScalar pending(new PendingDouble(x));
     SymVector v(pending + y, SymScalar(1), true);
     SymExpression done = v.DoEvaluations();
     ASSERT_EQ(done.ExpressionType(), 2);
-    auto* w = static_cast<SymVector*>(done.GetObject());
+    auto* w = As<SymVector>(done.GetObject());
     EXPECT_EQ(Kind(*w), 1);
     EXPECT_FALSE(w->x().Contains(rv_implicit_equation)) << Text(*w);
 
