@@ -151,7 +151,8 @@ TEST(PointGenerator, InsideCircleRuleIsStrict) {
         double x, y;
         bool inside;
     };
-    const Case cases[] = {{1, 0, false}, {0.5, 0, true}, {0, -0.999, true}, {0, 1, false}, {-2, 0, false}, {0, 0, true}};
+    const Case cases[] = {{1, 0, false}, {0.5, 0, true}, {0, -0.999, true},
+                          {0, 1, false}, {-2, 0, false}, {0, 0, true}};
     InsideCircleRule rule(s_point(0, 0), SCReal(1.0));
     for (Case const& c : cases) EXPECT_EQ(rule.IsSatisfied(s_point(c.x, c.y)), c.inside) << c.x << " " << c.y;
     InsideCircleRule shifted(s_point(2, 3), SCReal(0.5));
@@ -202,7 +203,8 @@ TEST(PointGenerator, SameSeedSameBytes) {
         }
         SCReal a, b, c;
         generator.GenerateLine(a, b, c);
-        out.insert(out.end(), {a.AsDouble(), b.AsDouble(), c.AsDouble(), generator.GenerateParameter(0.05, 0.95).AsDouble()});
+        out.insert(out.end(),
+                   {a.AsDouble(), b.AsDouble(), c.AsDouble(), generator.GenerateParameter(0.05, 0.95).AsDouble()});
         return out;
     };
     const std::vector<double> first = run(4242);
