@@ -144,8 +144,7 @@ const Problem kProblems[] = {
 
 class ProblemOptimizer : public ConjugateGradientOptimizer {
 public:
-    explicit ProblemOptimizer(Problem const& p)
-        : ConjugateGradientOptimizer(p.n, 1.0, 1e-9, 0.0, 20000), m_problem(p) {
+    explicit ProblemOptimizer(Problem const& p) : ConjugateGradientOptimizer(p.n, 1.0, 1e-9, 0.0, 20000), m_problem(p) {
         gradientEpsilon = p.gradientEpsilon;
     }
     double Cost(const double* x) override { return m_problem.f(x, n); }
@@ -172,7 +171,8 @@ TEST(GslComparison, ConjugateGradientMinimaMatchPolakRibiere) {
     for (Problem const& p : kProblems) {
         gsl_multimin_function_fdf fdf{GslF, GslDf, GslFdf, static_cast<std::size_t>(p.n), const_cast<Problem*>(&p)};
         gsl_vector* x = gsl_vector_alloc(static_cast<std::size_t>(p.n));
-        for (int i = 0; i < p.n; ++i) gsl_vector_set(x, static_cast<std::size_t>(i), p.start[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < p.n; ++i)
+            gsl_vector_set(x, static_cast<std::size_t>(i), p.start[static_cast<std::size_t>(i)]);
         gsl_multimin_fdfminimizer* s =
             gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_conjugate_pr, static_cast<std::size_t>(p.n));
         gsl_multimin_fdfminimizer_set(s, &fdf, x, 0.01, 1e-4);
