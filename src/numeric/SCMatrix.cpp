@@ -40,9 +40,7 @@ SCMatrix ElementWise(SCMatrix const& a, SCMatrix const& b, bool subtract) {
 
 // ---- bodies ----------------------------------------------------------------------
 
-DenseSCMatrix::DenseSCMatrix(int rows, int cols)
-    : m_rows(rows < 0 ? 0 : rows),
-      m_cols(cols < 0 ? 0 : cols) {
+DenseSCMatrix::DenseSCMatrix(int rows, int cols) : m_rows(rows < 0 ? 0 : rows), m_cols(cols < 0 ? 0 : cols) {
     m_elements.assign(static_cast<size_t>(m_rows) * m_cols, SCReal(0.0));
 }
 
@@ -205,7 +203,7 @@ SCReal SCMatrix::BiggestElement() const {
 // ---- self test ---------------------------------------------------------------------------
 
 SCReal SCMatrixTester::TestMatrices() {
-    static constexpr double kA[6][3] = {{0.2, 0.3, 0},   {0.3, 0.2, -0.3}, {1, -1, 1.3},
+    static constexpr double kA[6][3] = {{0.2, 0.3, 0},    {0.3, 0.2, -0.3}, {1, -1, 1.3},
                                         {-0.1, 0.1, 0.1}, {0.5, 0.6, 0.4},  {-0.6, -0.8, -0.3}};
     static constexpr double kB[6] = {1, 2, -1, 0, 3, -2};
     static constexpr double kW[6] = {1, 3, 4, 0.21, 1, 1};

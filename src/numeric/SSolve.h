@@ -143,5 +143,5 @@ int s_solvequad(SCReal a, SCReal b, SCReal c, SCReal* r1, SCReal* r2);
 int s_spherechord(int n, SCReal (*A)[5], SCReal* b, SCReal* x1, SCReal* x2, int* status, int k, int p, SCReal* m,
                   SCReal r);
 // The hyperboloid sum over i < p of (x_i - m_i)^2 - (x_p - m_p)^2 = r^2.
-int s_hyperboloidchord(int n, SCReal (*A)[5], SCReal* b, SCReal* x1, SCReal* x2, int* status, int k, int p,
-                       SCReal* m, SCReal r);
+int s_hyperboloidchord(int n, SCReal (*A)[5], SCReal* b, SCReal* x1, SCReal* x2, int* status, int k, int p, SCReal* m,
+                       SCReal r);

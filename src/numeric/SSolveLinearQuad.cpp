@@ -261,7 +261,7 @@ int s_spherechord(int n, SCReal (*A)[5], SCReal* b, SCReal* x1, SCReal* x2, int*
     return QuadricChord(n, A, b, x1, x2, status, k, p, m, r, false);
 }
 
-int s_hyperboloidchord(int n, SCReal (*A)[5], SCReal* b, SCReal* x1, SCReal* x2, int* status, int k, int p,
-                       SCReal* m, SCReal r) {
+int s_hyperboloidchord(int n, SCReal (*A)[5], SCReal* b, SCReal* x1, SCReal* x2, int* status, int k, int p, SCReal* m,
+                       SCReal r) {
     return QuadricChord(n, A, b, x1, x2, status, k, p, m, r, true);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "algebra/Rational.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/Rational.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"

@@ -54,11 +54,7 @@ public:
     // variables seeds whose cached values are the variables' current values.
     // Nothing is owned; Solve permutes and reduces M, R and S.
     AngleGauss(SymGeomModel* model, SymScalarList* parameters, IntegerMatrix* M, DenseMatrix* R, DenseMatrix* S)
-        : m_parameters(parameters),
-          m_M(M),
-          m_R(R),
-          m_S(S),
-          m_model(model) {}
+        : m_parameters(parameters), m_M(M), m_R(R), m_S(S), m_model(model) {}
 
     // X(j, 0) = exact value of variable j. False, with X untouched and no
     // parameter created, when the sizes do not fit, when an elimination step

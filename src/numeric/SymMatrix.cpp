@@ -123,14 +123,7 @@ void DenseMatrix::LowerRowCount(int count) {
 }
 
 MinorMatrix::MinorMatrix(SymMatrix const* m, int row, int col)
-    : SymMatrix(m->NRows() - 1, m->NCols() - 1),
-      m_matrix(m),
-      m_row(row),
-      m_col(col) {}
+    : SymMatrix(m->NRows() - 1, m->NCols() - 1), m_matrix(m), m_row(row), m_col(col) {}
 
 ColumnReplacedMatrix::ColumnReplacedMatrix(SymMatrix const* m, int col, SymMatrix const* B, int other_col)
-    : SymMatrix(m->NRows(), m->NCols()),
-      m_matrix(m),
-      m_col(col),
-      m_replacement(B),
-      m_other_col(other_col) {}
+    : SymMatrix(m->NRows(), m->NCols()), m_matrix(m), m_col(col), m_replacement(B), m_other_col(other_col) {}

@@ -126,9 +126,15 @@ TEST(GslOracle, NewtonAgreesWithGslNewton) {
     std::vector<NewtonSystem> systems = {
         {"Himmelblau",
          {1, 1},
-         [](S const& v) { return S{v[0] * v[0] + v[1] - SymScalar(11), v[0] + v[1] * v[1] - SymScalar(7)}; },
-         [](double const* x) { return D{x[0] * x[0] + x[1] - 11, x[0] + x[1] * x[1] - 7}; },
-         [](double const* x) { return D{2 * x[0], 1, 1, 2 * x[1]}; }},
+         [](S const& v) {
+             return S{v[0] * v[0] + v[1] - SymScalar(11), v[0] + v[1] * v[1] - SymScalar(7)};
+         },
+         [](double const* x) {
+             return D{x[0] * x[0] + x[1] - 11, x[0] + x[1] * x[1] - 7};
+         },
+         [](double const* x) {
+             return D{2 * x[0], 1, 1, 2 * x[1]};
+         }},
         {"sphere, hyperbola, plane",
          {1.2, 1.7, 3.2},
          [](S const& v) {
@@ -141,9 +147,15 @@ TEST(GslOracle, NewtonAgreesWithGslNewton) {
          [](double const* x) { return D{2 * x[0], 2 * x[1], 2 * x[2], x[1], x[0], 0, 0, 1, 1}; }},
         {"transcendental",
          {0.5, 0.5},
-         [](S const& v) { return S{sin(v[0]) + v[1] - SymScalar(1), exp(v[1]) - v[0] - SymScalar(1)}; },
-         [](double const* x) { return D{std::sin(x[0]) + x[1] - 1, std::exp(x[1]) - x[0] - 1}; },
-         [](double const* x) { return D{std::cos(x[0]), 1, -1, std::exp(x[1])}; }},
+         [](S const& v) {
+             return S{sin(v[0]) + v[1] - SymScalar(1), exp(v[1]) - v[0] - SymScalar(1)};
+         },
+         [](double const* x) {
+             return D{std::sin(x[0]) + x[1] - 1, std::exp(x[1]) - x[0] - 1};
+         },
+         [](double const* x) {
+             return D{std::cos(x[0]), 1, -1, std::exp(x[1])};
+         }},
     };
     for (NewtonSystem& s : systems) {
         int n = static_cast<int>(s.start.size());

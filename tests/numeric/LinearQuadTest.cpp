@@ -61,15 +61,13 @@ TEST(SolveQuad, Roots) {
         double r1, r2; // -99 where the root stays unwritten
     };
     std::vector<Case> const cases = {
-        {1, -2, 1, 1, 1, -99},  // double root: r2 untouched
-        {1, 0, 1, 0, -99, -99}, // no real root
-        {0, 2, -4, 1, 2, 2},    // linear: both set
-        {0, 0, 5, 1, 0, 0},     // degenerate: t = 0
-        {2, -6, 4, 2, 2, 1},
-        {-1, 0, 4, 2, -2, 2}, // a < 0: the first root is the smaller one
-        {1, 0, 0, 2, 0, 0},   // b = 0: a zero discriminant gives two equal roots
-        {nan, 1, 1, 0, -99, -99},
-        {1, std::numeric_limits<double>::infinity(), 1, 0, -99, -99},
+        {1, -2, 1, 1, 1, -99},                          // double root: r2 untouched
+        {1, 0, 1, 0, -99, -99},                         // no real root
+        {0, 2, -4, 1, 2, 2},                            // linear: both set
+        {0, 0, 5, 1, 0, 0},                             // degenerate: t = 0
+        {2, -6, 4, 2, 2, 1},      {-1, 0, 4, 2, -2, 2}, // a < 0: the first root is the smaller one
+        {1, 0, 0, 2, 0, 0},                             // b = 0: a zero discriminant gives two equal roots
+        {nan, 1, 1, 0, -99, -99}, {1, std::numeric_limits<double>::infinity(), 1, 0, -99, -99},
     };
     for (Case const& c : cases) {
         SCReal r1(-99.0), r2(-99.0);
@@ -89,10 +87,8 @@ TEST(LinearQuad, LinesAndTheUnitCircle) {
     };
     std::vector<Case> const cases = {
         // x is free (the smaller coefficient), so the roots come in x's order.
-        {"secant y = 0", {0, 1, 0}, 2, 0, {1, 0}, {-1, 0}},
-        {"tangent y = 1", {0, 1, 1}, 2, 0, {0, 1}, {0, 1}},
-        {"secant x = 0", {1, 0, 0}, 2, 0, {0, 1}, {0, -1}},
-        {"no line", {0, 0, 1}, 0, 1, {}, {}},
+        {"secant y = 0", {0, 1, 0}, 2, 0, {1, 0}, {-1, 0}}, {"tangent y = 1", {0, 1, 1}, 2, 0, {0, 1}, {0, 1}},
+        {"secant x = 0", {1, 0, 0}, 2, 0, {0, 1}, {0, -1}}, {"no line", {0, 0, 1}, 0, 1, {}, {}},
         {"missing the circle", {1, 1, 3}, 0, 0, {}, {}},
     };
     for (Case const& c : cases) {
@@ -138,9 +134,13 @@ TEST(LinearQuad, RejectsWhatItCannotSolve) {
     };
     double const inf = std::numeric_limits<double>::infinity();
     std::vector<Case> const cases = {
-        {"n too large", 5, 0, false, 0},    {"n too small", 1, 0, false, 0},  {"k too large", 3, 2, false, 0},
-        {"negative k", 3, -1, false, 0},    {"singular pivot search", 3, 0, true, 0},
-        {"infinite coefficient", 3, 0, false, inf}, {"NaN right-hand side", 2, 0, false, std::nan("")},
+        {"n too large", 5, 0, false, 0},
+        {"n too small", 1, 0, false, 0},
+        {"k too large", 3, 2, false, 0},
+        {"negative k", 3, -1, false, 0},
+        {"singular pivot search", 3, 0, true, 0},
+        {"infinite coefficient", 3, 0, false, inf},
+        {"NaN right-hand side", 2, 0, false, std::nan("")},
     };
     for (Case const& c : cases) {
         Problem p;

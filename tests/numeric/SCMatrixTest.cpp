@@ -108,9 +108,9 @@ TEST(SCMatrix, MismatchedSizesGiveIndeterminateResults) {
         int cols;
     };
     std::vector<Case> const cases = {
-        {"(2x3)(2x2)", A * B, 2, 2},   {"(2x3)+(2x2)", A + B, 2, 3}, {"(2x2)-(2x3)", B - A, 2, 2},
-        {"D1*(2x2)", D1 * B, 2, 2},    {"(2x2)*D1", B * D1, 2, 2},   {"D1*D3", D1 * D3, 1, 1},
-        {"(2x3)*D1", A * D1, 2, 3},    {"D3*D1", D3 * D1, 3, 3},
+        {"(2x3)(2x2)", A * B, 2, 2}, {"(2x3)+(2x2)", A + B, 2, 3}, {"(2x2)-(2x3)", B - A, 2, 2},
+        {"D1*(2x2)", D1 * B, 2, 2},  {"(2x2)*D1", B * D1, 2, 2},   {"D1*D3", D1 * D3, 1, 1},
+        {"(2x3)*D1", A * D1, 2, 3},  {"D3*D1", D3 * D1, 3, 3},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(c.result->NRows(), c.rows) << c.name;
