@@ -27,6 +27,15 @@
 
 namespace {
 
+// "a12" and the like. (Built by appending: GCC 12 warns falsely on the
+// concatenation of temporaries at -O2.)
+std::string Name(char const* stem, int i, int j = -1) {
+    std::string name(stem);
+    name.append(std::to_string(i));
+    if (j >= 0) name.append(std::to_string(j));
+    return name;
+}
+
 // A diagonally dominant system, hence well conditioned.
 struct LinearSystem {
     std::vector<double> A;
@@ -110,7 +119,7 @@ void BM_Newton_Lumbra(benchmark::State& state) {
     SymScalarList variables, equations;
     std::vector<SymScalar> v;
     for (int i = 0; i < n; ++i) {
-        v.emplace_back(CEString("x" + std::to_string(i)), SCReal(0.0), false);
+        v.emplace_back(CEString(Name("x", i)), SCReal(0.0), false);
         variables.add(v.back());
     }
     for (int i = 0; i < n; ++i) {
@@ -186,8 +195,7 @@ void BM_SymDeterminant_Lumbra(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     DenseMatrix m(n, n);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            m(i, j) = SymScalar(CEString("a" + std::to_string(i) + std::to_string(j)), SCReal(0.0), false);
+        for (int j = 0; j < n; ++j) m(i, j) = SymScalar(CEString(Name("a", i, j)), SCReal(0.0), false);
     for (auto _ : state) {
         SymScalar d = m.Determinant();
         benchmark::DoNotOptimize(d.GetRValue());
@@ -200,7 +208,7 @@ void BM_SymDeterminant_GiNaC(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     GiNaC::matrix m(n, n);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) m(i, j) = GiNaC::symbol("a" + std::to_string(i) + std::to_string(j));
+        for (int j = 0; j < n; ++j) m(i, j) = GiNaC::symbol(Name("a", i, j));
     for (auto _ : state) {
         GiNaC::ex d = m.determinant();
         benchmark::DoNotOptimize(d);
