@@ -45,8 +45,8 @@ TEST(Line, EquationTexts) {
         {1, 1, -1, 6, "1*x+1*y-1=0", "y=-x+1"},
         {2, 0, -4, 6, "2*x-4=0", "x=2"},
         {0, 1, -5, 6, "1*y-5=0", "y=5"},
-        {-1, 1, 1e-9, 6, "-1*x+1*y+1e-09=0", "y=x"},  // intercept below 1e-8 is dropped
-        {0, 0, 5, 6, "+5=0", "x=-infinity"},          // -5 * inverse(0)
+        {-1, 1, 1e-9, 6, "-1*x+1*y+1e-09=0", "y=x"}, // intercept below 1e-8 is dropped
+        {0, 0, 5, 6, "+5=0", "x=-infinity"},         // -5 * inverse(0)
         {0, -2, 0, 6, "-2*y=0", "y=0"},
         {0.5, -0.25, 0.3, 32 + 2, "0.50*x-0.25*y+0.30=0", "y=2.00*x+1.20"},
     };
@@ -76,8 +76,7 @@ TEST(Circle, EquationAndVectorForms) {
         {-0.5, 0, 0.5, "x^2+y^2+1*x=0"},
         {3, -4, 5, "x^2+y^2-6*x+8*y=0"},
     };
-    for (auto const& c : cases)
-        EXPECT_EQ(Text(s_circle(s_point(c.cx, c.cy), c.r).equation_as_string(0, 6)), c.text);
+    for (auto const& c : cases) EXPECT_EQ(Text(s_circle(s_point(c.cx, c.cy), c.r).equation_as_string(0, 6)), c.text);
     s_vector3D v = s_circle(s_point(1, 2), 3).as_vector3D();
     EXPECT_EQ(V(v.x), 1);
     EXPECT_EQ(V(v.y), 2);
@@ -117,7 +116,7 @@ TEST(Distance, PointToSegmentClampsToTheEnds) {
         {0, 1, -1, 0, 1, 0, 1},
         {3, 0, -1, 0, 1, 0, 2},
         {-4, 3, -1, 0, 1, 0, std::hypot(3.0, 3.0)},
-        {0, 2, 5, 5, 5, 5, std::hypot(5.0, 3.0)},  // a point segment
+        {0, 2, 5, 5, 5, 5, std::hypot(5.0, 3.0)}, // a point segment
         // A segment 1e-7 long is its first end, not an overflow of the parameter.
         {1, 0, 0, 0, 1e-7, 0, 1},
         {-1, 0, 0, 0, 1e-7, 1e-8, 1},
@@ -139,11 +138,11 @@ TEST(Distance, PointsLinesAndCircles) {
     struct {
         double d, r1, r2, distance;
     } const circles[] = {
-        {10, 3, 4, 3},   // apart
-        {1, 5, 2, 2},    // second inside the first
-        {1, 2, 5, 2},    // first inside the second
-        {4, 3, 3, -2},   // crossing
-        {7, 3, 4, 0},    // touching outside
+        {10, 3, 4, 3}, // apart
+        {1, 5, 2, 2},  // second inside the first
+        {1, 2, 5, 2},  // first inside the second
+        {4, 3, 3, -2}, // crossing
+        {7, 3, 4, 0},  // touching outside
     };
     for (auto const& c : circles)
         EXPECT_TRUE(Near(distance(s_circle(s_point(0, 0), c.r1), s_circle(s_point(c.d, 0), c.r2)), c.distance))
@@ -166,7 +165,7 @@ TEST(Angle, DirectionsAndVertexAngles) {
         {1, 0, 0, -1, 3 * kPi / 2, 3 * kPi / 2},
         {1, 0, 0, 1, kPi / 2, kPi / 2},
         {0, 1, 1, 0, 3 * kPi / 2, 0},
-        {1, 0, 0, 0, 0, 0},  // zero vector: atan2(0, 0)
+        {1, 0, 0, 0, 0, 0}, // zero vector: atan2(0, 0)
         {-1, -1, 1, 1, kPi, kPi / 4},
     };
     for (auto const& c : directions) {
@@ -178,10 +177,9 @@ TEST(Angle, DirectionsAndVertexAngles) {
     struct {
         double px, py, qx, qy, rx, ry, angle;
     } const vertices[] = {
-        {1, 0, 0, 0, -1, 0, kPi},
-        {0, 0, 0, 0, -1, 0, 0},       // a leg of length 0
-        {2, 0, 1, 1, 0, 0, kPi / 2},  //
-        {5, 0, 0, 0, 3, 0, 0},        // cosine 1
+        {1, 0, 0, 0, -1, 0, kPi},    {0, 0, 0, 0, -1, 0, 0}, // a leg of length 0
+        {2, 0, 1, 1, 0, 0, kPi / 2},                         //
+        {5, 0, 0, 0, 3, 0, 0},                               // cosine 1
         {1, 0, 0, 0, 1, 1, kPi / 4},
     };
     for (auto const& c : vertices)
@@ -204,14 +202,11 @@ struct SegmentCircleCase {
 TEST(Intersects, SegmentAndCircle) {
     s_circle unit;
     SegmentCircleCase const cases[] = {
-        {-2, 0, 2, 0, 2, -1, 0, 1, 0},
-        {2, 0, -2, 0, 2, 1, 0, -1, 0},  // order along the segment
-        {0, 0, 2, 0, 1, 1, 0, 0, 0},
-        {2, 0, 3, 0, 0, 0, 0, 0, 0},
-        {-1, 1, 1, 1, 1, 0, 1, 0, 0},  // touching
-        {-1, 2, 1, 2, 0, 0, 0, 0, 0},  // line misses
-        {0, 0, 0, 0, 0, 0, 0, 0, 0},   // a point segment meets nothing
-        {1, 0, 1, 0, 0, 0, 0, 0, 0},   // even on the circle
+        {-2, 0, 2, 0, 2, -1, 0, 1, 0}, {2, 0, -2, 0, 2, 1, 0, -1, 0}, // order along the segment
+        {0, 0, 2, 0, 1, 1, 0, 0, 0},   {2, 0, 3, 0, 0, 0, 0, 0, 0},   {-1, 1, 1, 1, 1, 0, 1, 0, 0}, // touching
+        {-1, 2, 1, 2, 0, 0, 0, 0, 0},                                                               // line misses
+        {0, 0, 0, 0, 0, 0, 0, 0, 0}, // a point segment meets nothing
+        {1, 0, 1, 0, 0, 0, 0, 0, 0}, // even on the circle
     };
     for (auto const& c : cases) {
         s_point first(99, 99), second(99, 99);

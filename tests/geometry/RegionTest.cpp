@@ -31,7 +31,7 @@ TEST(Region, ConstructionAndGrowth) {
     EXPECT_TRUE(BoxIs(r, 2, 3, 2, 3, 1));
     r.augment(s_point(-1, 5));
     EXPECT_TRUE(BoxIs(r, -1, 3, 2, 5, 1));
-    r.augment(s_region());  // undefined: nothing changes
+    r.augment(s_region()); // undefined: nothing changes
     EXPECT_TRUE(BoxIs(r, -1, 3, 2, 5, 1));
     r.augment(s_region(s_point(0, 0), s_point(1, 4)));
     EXPECT_TRUE(BoxIs(r, -1, 0, 2, 5, 1));
@@ -61,8 +61,8 @@ TEST(Region, ContainsAndOutcodes) {
         bool contains;
         int outcode;
     } const cases[] = {
-        {0.5, 0.5, true, 0}, {0, 1, true, 0},         {1 + 1e-13, 0.5, false, 0}, {-1e-13, -1e-13, false, 0},
-        {-1, 0.5, false, 8}, {2, 0.5, false, 4},       {0.5, -1, false, 2},        {0.5, 2, false, 1},
+        {0.5, 0.5, true, 0}, {0, 1, true, 0},           {1 + 1e-13, 0.5, false, 0}, {-1e-13, -1e-13, false, 0},
+        {-1, 0.5, false, 8}, {2, 0.5, false, 4},        {0.5, -1, false, 2},        {0.5, 2, false, 1},
         {-1, 2, false, 9},   {2, -1e-11, false, 4 | 2},
     };
     for (auto const& c : cases) {
@@ -77,7 +77,7 @@ TEST(Region, BoxesMeetAndIntersect) {
         double xmin, ymin, xmax, ymax;
         bool meets;
     } const cases[] = {
-        {0.5, 0.5, 2, 2, true},  {1, 0, 2, 1, true},          {1 + 1e-13, 0, 2, 1, true},  // touching within 1e-12
+        {0.5, 0.5, 2, 2, true},      {1, 0, 2, 1, true},      {1 + 1e-13, 0, 2, 1, true}, // touching within 1e-12
         {1 + 1e-11, 0, 2, 1, false}, {-2, -2, -1, -1, false}, {0, 2, 1, 3, false},
         {0.2, 0.2, 0.3, 0.3, true},  {-5, -5, 5, 5, true},
     };
@@ -91,7 +91,7 @@ TEST(Region, BoxesMeetAndIntersect) {
     undefined.xmin = SCReal(5);
     undefined.xmax = SCReal(6);
     s_region apart = undefined.intersect(kUnit);
-    EXPECT_TRUE(BoxIs(apart, 5, 0, 6, 0, 0));  // a copy, undefined as it was
+    EXPECT_TRUE(BoxIs(apart, 5, 0, 6, 0, 0)); // a copy, undefined as it was
 }
 
 TEST(Region, SegmentsLinesAndCircles) {
@@ -127,13 +127,13 @@ TEST(Region, SegmentsLinesAndCircles) {
         double cx, cy, r;
         bool meets;
     } const circles[] = {
-        {0.5, 0.5, 10, false},   // the box inside the disc
-        {0.5, 0.5, 0.6, true},   // corners outside
-        {0.5, 0.5, 0.2, true},   // inside the box: every corner outside the circle
-        {1.5, 0.5, 0.6, true},   // outside, crossing the right side
-        {1.5, 0.5, 0.4, false},  //
-        {3, 3, 3, true},         // some corners inside the disc
-        {-5, -5, 1, false},      //
+        {0.5, 0.5, 10, false},  // the box inside the disc
+        {0.5, 0.5, 0.6, true},  // corners outside
+        {0.5, 0.5, 0.2, true},  // inside the box: every corner outside the circle
+        {1.5, 0.5, 0.6, true},  // outside, crossing the right side
+        {1.5, 0.5, 0.4, false}, //
+        {3, 3, 3, true},        // some corners inside the disc
+        {-5, -5, 1, false},     //
     };
     for (auto const& c : circles)
         EXPECT_EQ(kUnit.intersects(s_circle(s_point(c.cx, c.cy), c.r)), c.meets) << c.cx << "," << c.cy << " " << c.r;
@@ -148,20 +148,21 @@ struct ClipCase {
 TEST(Clip, SegmentsAgainstTheUnitBox) {
     ClipCase const cases[] = {
         {-1, 0.5, 2, 0.5, true, 0, 0.5, 1, 0.5},
-        {2, 0.5, -1, 0.5, true, 1, 0.5, 0, 0.5},  // reversed: start and end kept in order
+        {2, 0.5, -1, 0.5, true, 1, 0.5, 0, 0.5}, // reversed: start and end kept in order
         {-1, 2, 2, 2, false, 0, 0, 0, 0},
         {0.5, -1, 0.5, 2, true, 0.5, 0, 0.5, 1},
-        {0.25, 0.25, 0.75, 0.5, true, 0.25, 0.25, 0.75, 0.5},  // inside: unchanged
+        {0.25, 0.25, 0.75, 0.5, true, 0.25, 0.25, 0.75, 0.5}, // inside: unchanged
         {-1, -1, 2, 2, true, 0, 0, 1, 1},
-        {-1, 0.5, 0.5, 2, false, 0, 0, 0, 0},  // passes the corner outside
-        {-0.5, 0.5, 0.5, 1.5, true, 0, 1, 0, 1},  // touches the corner (0, 1)
-        {-1, 1 + 1e-13, 2, 1 + 1e-13, true, 0, 1 + 1e-13, 1, 1 + 1e-13},  // within the tolerance
+        {-1, 0.5, 0.5, 2, false, 0, 0, 0, 0},                            // passes the corner outside
+        {-0.5, 0.5, 0.5, 1.5, true, 0, 1, 0, 1},                         // touches the corner (0, 1)
+        {-1, 1 + 1e-13, 2, 1 + 1e-13, true, 0, 1 + 1e-13, 1, 1 + 1e-13}, // within the tolerance
     };
     for (auto const& c : cases) {
         bool visible = !c.visible;
-        s_line_segment clipped = s_line_segment(SCReal(c.x1), SCReal(c.y1), SCReal(c.x2), SCReal(c.y2)).Clip(kUnit, visible);
-        std::string label = std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.x2) + "," +
-                            std::to_string(c.y2);
+        s_line_segment clipped =
+            s_line_segment(SCReal(c.x1), SCReal(c.y1), SCReal(c.x2), SCReal(c.y2)).Clip(kUnit, visible);
+        std::string label =
+            std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.x2) + "," + std::to_string(c.y2);
         ASSERT_EQ(visible, c.visible) << label;
         if (!visible) continue;
         EXPECT_TRUE(PointNear(clipped.start, c.cx1, c.cy1, 1e-12)) << label;
@@ -176,12 +177,12 @@ TEST(Clip, LinesAgainstABox) {
         bool visible;
         double x1, y1, x2, y2;
     } const cases[] = {
-        {s_line(0, 1, -1), true, -1, 1, 3, 1},   // y = 1: from xmin to xmax
-        {s_line(1, 0, -2), true, 2, 2, 2, -2},   // x = 2: from ymax to ymin
-        {s_line(1, -1, 0), true, -1, -1, 2, 2},  // y = x, |a| = |b|: x ends, clipped at ymax
-        {s_line(0, 1, -5), false, 0, 0, 0, 0},   // above the box
-        {s_line(0, 0, 1), false, 0, 0, 0, 0},    // no line at all
-        {s_line(0, 0, 0), false, 0, 0, 0, 0},    //
+        {s_line(0, 1, -1), true, -1, 1, 3, 1},  // y = 1: from xmin to xmax
+        {s_line(1, 0, -2), true, 2, 2, 2, -2},  // x = 2: from ymax to ymin
+        {s_line(1, -1, 0), true, -1, -1, 2, 2}, // y = x, |a| = |b|: x ends, clipped at ymax
+        {s_line(0, 1, -5), false, 0, 0, 0, 0},  // above the box
+        {s_line(0, 0, 1), false, 0, 0, 0, 0},   // no line at all
+        {s_line(0, 0, 0), false, 0, 0, 0, 0},   //
     };
     for (auto const& c : cases) {
         bool visible = !c.visible;
@@ -198,20 +199,19 @@ TEST(LineIntersectsLine, ResultCodes) {
         double x1, y1, x2, y2, x3, y3, x4, y4;
         unsigned result;
     } const cases[] = {
-        {0, 0, 2, 2, 0, 2, 2, 0, 1},
-        {0, 0, 2, 0, 1, 0, 1, 1, 2},  // at the start of the second
-        {0, 0, 2, 0, 1, 1, 1, 0, 2},  // at its end
-        {0, 0, 1, 0, 2, 0, 3, 0, 0},  // same line, apart
-        {0, 0, 2, 0, 1, 0, 3, 0, 2},  // same line, overlapping
-        {1, 0, 2, 0, 0, 0, 3, 0, 1},  // same line: the first inside the second
-        {0, 0, 1, 0, 0, 1, 1, 1, 0},  // parallel
-        {0, 0, 1, 1, 2, 0, 2, 3, 0},  // the lines cross beyond the first
-        {1, 0, 1, 2, 0, 1, 3, 1, 1},  //
+        {0, 0, 2, 2, 0, 2, 2, 0, 1}, {0, 0, 2, 0, 1, 0, 1, 1, 2}, // at the start of the second
+        {0, 0, 2, 0, 1, 1, 1, 0, 2},                              // at its end
+        {0, 0, 1, 0, 2, 0, 3, 0, 0},                              // same line, apart
+        {0, 0, 2, 0, 1, 0, 3, 0, 2},                              // same line, overlapping
+        {1, 0, 2, 0, 0, 0, 3, 0, 1},                              // same line: the first inside the second
+        {0, 0, 1, 0, 0, 1, 1, 1, 0},                              // parallel
+        {0, 0, 1, 1, 2, 0, 2, 3, 0},                              // the lines cross beyond the first
+        {1, 0, 1, 2, 0, 1, 3, 1, 1},                              //
     };
     for (auto const& c : cases)
-        EXPECT_EQ(line_intersects_line(s_point(c.x1, c.y1), s_point(c.x2, c.y2), s_point(c.x3, c.y3),
-                                       s_point(c.x4, c.y4)),
-                  c.result)
+        EXPECT_EQ(
+            line_intersects_line(s_point(c.x1, c.y1), s_point(c.x2, c.y2), s_point(c.x3, c.y3), s_point(c.x4, c.y4)),
+            c.result)
             << c.x1 << "," << c.y1 << " " << c.x3 << "," << c.y3;
 }
 

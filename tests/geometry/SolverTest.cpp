@@ -17,17 +17,15 @@ double const kRoot2 = std::sqrt(2.0);
 struct DpDpCase {
     double x1, y1, d1, x2, y2, d2;
     int side;
-    double gx, gy;  // guess
+    double gx, gy; // guess
     int status;
     double x, y;
 };
 
 TEST(PointDpDp, BranchesStatusAndFallbacks) {
     DpDpCase const cases[] = {
-        {0, 0, 5, 8, 0, 5, 1, 0, 0, 0, 4, 3},
-        {0, 0, 5, 8, 0, 5, -1, 0, 0, 0, 4, -3},
-        {0, 0, 5, 8, 0, 5, 0, 0, 0, 0, 4, 0},
-        {0, 0, 1, 3, 0, 1, 1, 0, 0, -1, 0, 0},   // apart: origin
+        {0, 0, 5, 8, 0, 5, 1, 0, 0, 0, 4, 3},    {0, 0, 5, 8, 0, 5, -1, 0, 0, 0, 4, -3},
+        {0, 0, 5, 8, 0, 5, 0, 0, 0, 0, 4, 0},    {0, 0, 1, 3, 0, 1, 1, 0, 0, -1, 0, 0}, // apart: origin
         {5, 5, 1, 9, 5, 1, 1, 0, 0, -1, 0, 0},   // apart, away from the origin: still the origin
         {0, 0, 2, 3, 0, 1, 1, 0, 0, 0, 2, 0},    // touching outside
         {0, 0, 2, 3, 0, 1, -1, 0, 0, 0, 2, 0},   // the side is ignored
@@ -61,15 +59,15 @@ struct DpTlCase {
 TEST(PointDpTl, OnTheLineAndAtAnOffset) {
     double const r8 = std::sqrt(8.0);
     DpTlCase const cases[] = {
-        {0, 2, 2, 0, 1, 0, 0, 1, 0, 0, 0},         // touching: the foot
-        {0, 2, 1, 0, 1, 0, 0, 1, -1, 0, 0},        // too far: the foot
-        {0, 2, r8, 0, 1, 0, 0, 1, 0, -2, 0},       // +1: a quarter turn anticlockwise from the normal
-        {0, 2, r8, 0, 1, 0, 0, -1, 0, 2, 0},       //
-        {0, 2, r8, 0, 1, 0, 0, 0, 0, 0, 0},        // 0: midway
-        {0, 2, r8, 0, -1, 0, 0, 1, 0, 2, 0},       // opposite normal, opposite direction
-        {0, 0, 5, 0, 1, 0, 3, 1, 0, -4, 3},        // point_dp_dl: y = 3
-        {0, 0, 5, 0, 1, 0, -3, -1, 0, 4, -3},      // point_dp_dl: y = -3
-        {0, 0, 2, 0, 1, 0, 3, 1, -1, 0, 3},        // point_dp_dl too far
+        {0, 2, 2, 0, 1, 0, 0, 1, 0, 0, 0},    // touching: the foot
+        {0, 2, 1, 0, 1, 0, 0, 1, -1, 0, 0},   // too far: the foot
+        {0, 2, r8, 0, 1, 0, 0, 1, 0, -2, 0},  // +1: a quarter turn anticlockwise from the normal
+        {0, 2, r8, 0, 1, 0, 0, -1, 0, 2, 0},  //
+        {0, 2, r8, 0, 1, 0, 0, 0, 0, 0, 0},   // 0: midway
+        {0, 2, r8, 0, -1, 0, 0, 1, 0, 2, 0},  // opposite normal, opposite direction
+        {0, 0, 5, 0, 1, 0, 3, 1, 0, -4, 3},   // point_dp_dl: y = 3
+        {0, 0, 5, 0, 1, 0, -3, -1, 0, 4, -3}, // point_dp_dl: y = -3
+        {0, 0, 2, 0, 1, 0, 3, 1, -1, 0, 3},   // point_dp_dl too far
     };
     for (auto const& c : cases) {
         int status = 99;
@@ -88,15 +86,14 @@ TEST(PointTlTl, CrossingParallelAndCoincident) {
         int status;
         double x, y;
     } const cases[] = {
-        {s_line(1, 0, 0), s_line(0, 1, 0), 0, 0, 0, 0, 0},
-        {s_line(1, 0, -2), s_line(0, 1, 3), 0, 0, 0, 2, -3},
-        {s_line(0, 1, 0), s_line(0, 1, -1), 0, 0, 1, 7, 0},   // parallel: guess (7, 8) onto the first
-        {s_line(0, 1, -1), s_line(0, -1, 1), 0, 0, 1, 7, 1},  // one line, opposite normals, c != 0
-        {s_line(0, 1, 0), s_line(0, -1, 0), 0, 0, 0, 7, 0},   // one line through the origin
-        {s_line(0, 1, -2), s_line(0, 1, -2), 0, 0, 0, 7, 2},  // coincident
-        {s_line(1, 0, 0), s_line(0, 1, 0), 2, -1, 0, 2, -1},  // point_dl_dl
-        {s_line(0, 1, 0), s_line(0, 1, 0), 1, 2, 1, 7, 1},    // point_dl_dl of parallel offsets
-        {s_line(0, 1, 0), s_line(0, 1, 0), 1, 1, 0, 7, 1},    // the same offset
+        {s_line(1, 0, 0), s_line(0, 1, 0), 0, 0, 0, 0, 0},   {s_line(1, 0, -2), s_line(0, 1, 3), 0, 0, 0, 2, -3},
+        {s_line(0, 1, 0), s_line(0, 1, -1), 0, 0, 1, 7, 0},  // parallel: guess (7, 8) onto the first
+        {s_line(0, 1, -1), s_line(0, -1, 1), 0, 0, 1, 7, 1}, // one line, opposite normals, c != 0
+        {s_line(0, 1, 0), s_line(0, -1, 0), 0, 0, 0, 7, 0},  // one line through the origin
+        {s_line(0, 1, -2), s_line(0, 1, -2), 0, 0, 0, 7, 2}, // coincident
+        {s_line(1, 0, 0), s_line(0, 1, 0), 2, -1, 0, 2, -1}, // point_dl_dl
+        {s_line(0, 1, 0), s_line(0, 1, 0), 1, 2, 1, 7, 1},   // point_dl_dl of parallel offsets
+        {s_line(0, 1, 0), s_line(0, 1, 0), 1, 1, 0, 7, 1},   // the same offset
     };
     for (auto const& c : cases) {
         int status = 99;
@@ -115,24 +112,24 @@ TEST(LineDpDp, CommonTangents) {
         int status;
         double a, b, c;
     } const cases[] = {
-        {0, 0, 1, 4, 0, 1, 1, 0, 0, 1, 1},     // y = -1, normal towards the points
-        {0, 0, 1, 4, 0, 1, -1, 0, 0, -1, 1},   // y = 1
-        {0, 0, 1, 4, 0, 1, 0, 0, 0, -1, 1},    //
-        {0, 0, 0, 4, 0, 0, 1, 0, 0, 1, 0},     // both zero: through the points
-        {0, 0, 0, 4, 0, 0, 0, 0, 0, -1, 0},    //
-        {1, 1, 2, 1, 1, 2, 1, 0, 1, 0, 1},     // coincident, same distance: the guess x = 2 moved
-        {1, 1, 2, 1, 1, 3, 1, 1, 1, 0, -2},    // coincident, different distances: the guess
-        {0, 0, 5, 1, 0, -5, 1, 1, 1, 0, -2},   // too close for the distances
-        {0, 0, 1, 2, 0, -1, 1, 0, -1, 0, 1},   // disc = 0: the inner tangent x = 1 for both sides
-        {0, 0, 1, 2, 0, -1, -1, 0, -1, 0, 1},  //
-        {0, 0, 0, 4, 0, 2, 1, 0, 0.5, std::sqrt(3.0) / 2, 0},     // through p1
-        {0, 0, 3, 4, 0, 0, 1, 0, -0.75, std::sqrt(7.0) / 4, 3},   // through p2: c = -(n.p2)
+        {0, 0, 1, 4, 0, 1, 1, 0, 0, 1, 1},                      // y = -1, normal towards the points
+        {0, 0, 1, 4, 0, 1, -1, 0, 0, -1, 1},                    // y = 1
+        {0, 0, 1, 4, 0, 1, 0, 0, 0, -1, 1},                     //
+        {0, 0, 0, 4, 0, 0, 1, 0, 0, 1, 0},                      // both zero: through the points
+        {0, 0, 0, 4, 0, 0, 0, 0, 0, -1, 0},                     //
+        {1, 1, 2, 1, 1, 2, 1, 0, 1, 0, 1},                      // coincident, same distance: the guess x = 2 moved
+        {1, 1, 2, 1, 1, 3, 1, 1, 1, 0, -2},                     // coincident, different distances: the guess
+        {0, 0, 5, 1, 0, -5, 1, 1, 1, 0, -2},                    // too close for the distances
+        {0, 0, 1, 2, 0, -1, 1, 0, -1, 0, 1},                    // disc = 0: the inner tangent x = 1 for both sides
+        {0, 0, 1, 2, 0, -1, -1, 0, -1, 0, 1},                   //
+        {0, 0, 0, 4, 0, 2, 1, 0, 0.5, std::sqrt(3.0) / 2, 0},   // through p1
+        {0, 0, 3, 4, 0, 0, 1, 0, -0.75, std::sqrt(7.0) / 4, 3}, // through p2: c = -(n.p2)
     };
     for (auto const& c : cases) {
         int status = 99;
         s_line guess(1, 0, -2);
-        s_line l = line_dp_dp(s_point(c.x1, c.y1), SCReal(c.d1), s_point(c.x2, c.y2), SCReal(c.d2), c.side, status,
-                              guess);
+        s_line l =
+            line_dp_dp(s_point(c.x1, c.y1), SCReal(c.d1), s_point(c.x2, c.y2), SCReal(c.d2), c.side, status, guess);
         EXPECT_EQ(status, c.status) << c.d1 << " " << c.d2 << " side " << c.side;
         EXPECT_TRUE(LineNear(l, c.a, c.b, c.c, 1e-12)) << c.d1 << " " << c.d2 << " side " << c.side;
         if (status == 0) {
@@ -147,7 +144,7 @@ TEST(LineTpTp, OrientationAndFallback) {
     s_line fallback(0.6, 0.8, 5);
     struct {
         double x1, y1, x2, y2;
-        int side;  // 2: the overload without a side
+        int side; // 2: the overload without a side
         double a, b, c;
     } const cases[] = {
         {0, 0, 1, 0, 2, 0, 1, 0},
@@ -155,8 +152,8 @@ TEST(LineTpTp, OrientationAndFallback) {
         {0, 0, 1, 0, 0, 0, -1, 0},
         {0, 0, 1, 0, -1, 0, -1, 0},
         {1, 1, 1, 3, 2, -1, 0, 1},
-        {0, 0, 1e-9, 0, 2, 1, 0, 0},    // too short for a direction: rot gives (1, 0)
-        {2, 0, 2 + 1e-13, 0, 2, 0.6, 0.8, -1.2},  // coincident: the fallback's normal
+        {0, 0, 1e-9, 0, 2, 1, 0, 0},             // too short for a direction: rot gives (1, 0)
+        {2, 0, 2 + 1e-13, 0, 2, 0.6, 0.8, -1.2}, // coincident: the fallback's normal
         {2, 0, 2, 0, 0, 0.6, 0.8, -1.2},
     };
     for (auto const& c : cases) {
@@ -207,11 +204,11 @@ TEST(Bisectors, AngleBisectorAndBisectorVector) {
         int s2;
         double a, b, c;
     } const cases[] = {
-        {s_line(1, 0, 0), 1, s_line(0, 1, 0), 1, -r, r, 0},    // y = x
-        {s_line(1, 0, 0), 1, s_line(0, 1, 0), -1, r, r, 0},    // y = -x
-        {s_line(1, 0, 0), -1, s_line(0, 1, 0), 5, -r, -r, 0},  // only -1 flips
-        {s_line(0, 1, 0), 1, s_line(0, 1, -2), 1, -1, 0, 0},   // parallel: x = 0 through (0, 1)
-        {s_line(1, 0, -2), 1, s_line(0, 1, -1), 1, -r, r, r},  // through (2, 1)
+        {s_line(1, 0, 0), 1, s_line(0, 1, 0), 1, -r, r, 0},   // y = x
+        {s_line(1, 0, 0), 1, s_line(0, 1, 0), -1, r, r, 0},   // y = -x
+        {s_line(1, 0, 0), -1, s_line(0, 1, 0), 5, -r, -r, 0}, // only -1 flips
+        {s_line(0, 1, 0), 1, s_line(0, 1, -2), 1, -1, 0, 0},  // parallel: x = 0 through (0, 1)
+        {s_line(1, 0, -2), 1, s_line(0, 1, -1), 1, -r, r, r}, // through (2, 1)
     };
     for (auto const& c : cases) {
         s_line l = angle_bisector(c.l1, c.s1, c.l2, c.s2);
@@ -231,21 +228,21 @@ struct SegmentsCase {
 TEST(SegmentsIntersect, CrossingsEndsAndCollinearOverlaps) {
     SegmentsCase const cases[] = {
         {0, 0, 2, 2, 0, 2, 2, 0, 1, 1, 1},
-        {0, 0, 1, 0, 1, 0, 2, 1, 1, 1, 0},  // at an end point
-        {0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0},  // parallel
-        {0, 0, 1, 1, 3, 0, 2, 1, 0, 0, 0},  // boxes apart
-        {0, 0, 2, 0, 1, 1, 1, 3, 0, 0, 0},  // boxes overlap, no crossing
-        {0, 0, 4, 4, 0, 4, 1, 3, 0, 0, 0},  // the lines cross outside the second segment
+        {0, 0, 1, 0, 1, 0, 2, 1, 1, 1, 0}, // at an end point
+        {0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0}, // parallel
+        {0, 0, 1, 1, 3, 0, 2, 1, 0, 0, 0}, // boxes apart
+        {0, 0, 2, 0, 1, 1, 1, 3, 0, 0, 0}, // boxes overlap, no crossing
+        {0, 0, 4, 4, 0, 4, 1, 3, 0, 0, 0}, // the lines cross outside the second segment
         // On one line: they meet where they overlap, at the overlap point nearest a1.
         {1, 1, 3, 1, 2, 1, 5, 1, 1, 2, 1},
-        {1, 1, 3, 1, 5, 1, 2, 1, 1, 2, 1},   // second one reversed
-        {3, 1, 1, 1, 2, 1, 5, 1, 1, 3, 1},   // first one reversed
-        {0, 0, 1, 1, 1, 1, 2, 2, 1, 1, 1},   // end to end
-        {0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 0},   // apart on one line
-        {5, 5, 5, 9, 5, 6, 5, 7, 1, 5, 6},   // one inside the other
-        {2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2},   // two equal points
-        {2, 2, 2, 2, 0, 0, 4, 4, 1, 2, 2},   // a point on a segment
-        {2, 3, 2, 3, 0, 0, 4, 4, 0, 0, 0},   // a point off a segment
+        {1, 1, 3, 1, 5, 1, 2, 1, 1, 2, 1}, // second one reversed
+        {3, 1, 1, 1, 2, 1, 5, 1, 1, 3, 1}, // first one reversed
+        {0, 0, 1, 1, 1, 1, 2, 2, 1, 1, 1}, // end to end
+        {0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 0}, // apart on one line
+        {5, 5, 5, 9, 5, 6, 5, 7, 1, 5, 6}, // one inside the other
+        {2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2}, // two equal points
+        {2, 2, 2, 2, 0, 0, 4, 4, 1, 2, 2}, // a point on a segment
+        {2, 3, 2, 3, 0, 0, 4, 4, 0, 0, 0}, // a point off a segment
     };
     for (auto const& c : cases) {
         s_point crossing(99, 99);

@@ -20,8 +20,8 @@ double const kPi = std::numbers::pi;
 struct MapCase {
     std::string name;
     std::function<transform()> build;
-    double x, y;    // a point
-    double fx, fy;  // its image
+    double x, y;   // a point
+    double fx, fy; // its image
     double det, scale;
 };
 
@@ -39,8 +39,8 @@ TEST(Transform, BuildersMapPointsAndKeepTheirInverse) {
         {"reflect in y axis", [] { return reflect_in_y_axis(); }, 2, 5, -2, 5, -1, 1},
         {"reflect in x axis", [] { return reflect_in_x_axis(); }, 2, 5, 2, -5, -1, 1},
         {"reflect in x = 1", [] { return reflect(s_line(1, 0, -1)); }, 3, 5, -1, 5, -1, 1},
-        {"reflect in y = x", [] { return reflect(s_line(-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0)); }, 3, 1, 1, 3,
-         -1, 1},
+        {"reflect in y = x", [] { return reflect(s_line(-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0)); }, 3, 1, 1, 3, -1,
+         1},
         {"aligndirections", [] { return aligndirections(s_vector(0, 1), s_vector(1, 0)); }, 2, 0, 0, 2, 1, 1},
         {"align with y axis", [] { return align_with_y_axis(s_line(0, 1, -2)); }, 5, 2, 0, -5, 1, 1},
         {"alignpointpairs", [] { return alignpointpairs(s_point(0, 0), s_point(2, 0), s_point(5, 5), s_point(5, 9)); },
@@ -48,14 +48,12 @@ TEST(Transform, BuildersMapPointsAndKeepTheirInverse) {
         {"alignpointandline",
          [] { return alignpointandline(s_point(1, 0), s_line(1, 0, -1), s_point(0, 2), s_line(0, 1, -2)); }, 1, 3, -3,
          2, 1, 1},
-        {"similarity",
-         [&] { return similarity(s_point(0, 0), s_point(1, 0), s_point(1, 1), s_point(1, 3), flag); }, 0, 1, -1, 1, 4,
-         2},
-        {"affine", [&] { return affine(s_point(0, 0), s_point(1, 1), s_point(1, 1), s_point(3, 4), flag); }, 1, 1, 3,
-         4, 6, std::sqrt(6.0)},
-        {"createtransform",
-         [&] { return createtransform(s_vector(1, 0), s_vector(0, 2), s_vector(1, 1), flag); }, 2, 1, 3, 3, 2,
-         std::sqrt(2.0)},
+        {"similarity", [&] { return similarity(s_point(0, 0), s_point(1, 0), s_point(1, 1), s_point(1, 3), flag); }, 0,
+         1, -1, 1, 4, 2},
+        {"affine", [&] { return affine(s_point(0, 0), s_point(1, 1), s_point(1, 1), s_point(3, 4), flag); }, 1, 1, 3, 4,
+         6, std::sqrt(6.0)},
+        {"createtransform", [&] { return createtransform(s_vector(1, 0), s_vector(0, 2), s_vector(1, 1), flag); }, 2, 1,
+         3, 3, 2, std::sqrt(2.0)},
         {"composition", [] { return translate(s_vector(1, 0)) * rotate(SCReal(kPi / 2)); }, 1, 0, 1, 1, 1, 1},
     };
     for (auto const& c : cases) {

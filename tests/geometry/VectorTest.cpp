@@ -18,11 +18,11 @@ struct LengthCase {
 
 TEST(Vector, LengthIsZeroBelowTheSquaredThreshold) {
     LengthCase const cases[] = {
-        {3e-7, 4e-7, 0},     // squared length 2.5e-13
-        {3e-6, 4e-6, 5e-6},  // above the threshold
-        {3, 4, 5},           //
-        {1e-6, 0, 0},        // exactly 1e-12: not above it
-        {0, -2, 2},          //
+        {3e-7, 4e-7, 0},    // squared length 2.5e-13
+        {3e-6, 4e-6, 5e-6}, // above the threshold
+        {3, 4, 5},          //
+        {1e-6, 0, 0},       // exactly 1e-12: not above it
+        {0, -2, 2},         //
     };
     for (auto const& c : cases) {
         SCReal l = s_vector(c.x, c.y).length();
@@ -44,11 +44,11 @@ struct UnaryCase {
 TEST(Vector, NormaliseAndPerpendicularFallBackToTheXAxis) {
     double const r = 1 / std::sqrt(2.0);
     UnaryCase const cases[] = {
-        {0, 0, 1, 0, 1, 0},        // zero vector: (1, 0) for both
-        {2, 0, 1, 0, 0, 1},        //
-        {0, -3, 0, -1, 1, 0},      //
-        {1, 1, r, r, -r, r},       //
-        {3e-7, 4e-7, 1, 0, 1, 0},  // length 0 below the threshold
+        {0, 0, 1, 0, 1, 0},       // zero vector: (1, 0) for both
+        {2, 0, 1, 0, 0, 1},       //
+        {0, -3, 0, -1, 1, 0},     //
+        {1, 1, r, r, -r, r},      //
+        {3e-7, 4e-7, 1, 0, 1, 0}, // length 0 below the threshold
         {-6, 8, -0.6, 0.8, -0.8, -0.6},
     };
     for (auto const& c : cases) {
@@ -124,11 +124,7 @@ TEST(Point, IntegerPointTestHasOneSidedTolerance) {
         double x, y;
         bool integral;
     } const cases[] = {
-        {3, 4.000000001, true},
-        {2.9999999999, 0, false},
-        {-2, -7, true},
-        {0.5, 1, false},
-        {1e15, -1e15, true},
+        {3, 4.000000001, true}, {2.9999999999, 0, false}, {-2, -7, true}, {0.5, 1, false}, {1e15, -1e15, true},
     };
     for (auto const& c : cases) EXPECT_EQ(s_point(c.x, c.y).IsIntegerPoint(), c.integral) << c.x << "," << c.y;
 }
@@ -174,10 +170,10 @@ TEST(Vector3D, PerpendicularUsesTheAxisOfTheSmallestComponent) {
         double x, y, z;
         double px, py, pz;
     } const cases[] = {
-        {0, 0, 5, 0, -1, 0},       // x axis: (1,0,0) ^ (0,0,5)
-        {1, 0, 2, 2 * k, 0, -k},   // y axis: (0,1,0) ^ (1,0,2) = (2,0,-1) normalised
-        {3, 4, -1, -4 * k / std::sqrt(5.0), 3 * k / std::sqrt(5.0), 0},  // z axis
-        {0, 0, 0, 0, 0, 0},        // stays zero
+        {0, 0, 5, 0, -1, 0},     // x axis: (1,0,0) ^ (0,0,5)
+        {1, 0, 2, 2 * k, 0, -k}, // y axis: (0,1,0) ^ (1,0,2) = (2,0,-1) normalised
+        {3, 4, -1, -4 * k / std::sqrt(5.0), 3 * k / std::sqrt(5.0), 0}, // z axis
+        {0, 0, 0, 0, 0, 0},                                             // stays zero
     };
     for (auto const& c : cases) {
         s_vector3D p = s_vector3D(c.x, c.y, c.z).perpendicular();
