@@ -74,16 +74,16 @@ TEST(KernelDerivatives, SolversMatchCentralDifferences) {
          [](Mover const& m) {
              int status = 0;
              std::vector<SCReal> out;
-             Add(out, point_dp_dp(m.P(0, 0, 0.3, -0.2, 0.1, 0.4), m(5, 0.5, -0.3), m.P(8, 0, -0.1, 0.2, 0.3, 0), m(5, -0.2, 0.6), 1,
-                                  status, s_point()));
+             Add(out, point_dp_dp(m.P(0, 0, 0.3, -0.2, 0.1, 0.4), m(5, 0.5, -0.3), m.P(8, 0, -0.1, 0.2, 0.3, 0),
+                                  m(5, -0.2, 0.6), 1, status, s_point()));
              return out;
          }},
         {"point_dp_dp -1",
          [](Mover const& m) {
              int status = 0;
              std::vector<SCReal> out;
-             Add(out, point_dp_dp(m.P(1, 2, -0.3, 0.2, 0, 0.4), m(3, 0.1, 0.2), m.P(3, 5, 0.2, 0.1, -0.5, 0), m(2.5, 0.3, 0), -1,
-                                  status, s_point()));
+             Add(out, point_dp_dp(m.P(1, 2, -0.3, 0.2, 0, 0.4), m(3, 0.1, 0.2), m.P(3, 5, 0.2, 0.1, -0.5, 0),
+                                  m(2.5, 0.3, 0), -1, status, s_point()));
              return out;
          }},
         {"point_dp_tl",
@@ -99,8 +99,8 @@ TEST(KernelDerivatives, SolversMatchCentralDifferences) {
          [](Mover const& m) {
              int status = 0;
              std::vector<SCReal> out;
-             Add(out, point_dp_dl(m.P(0, 0, 0.1, 0, 0, 0.2), m(3, 0.3, 0), s_line(SCReal(0), SCReal(1), m(0.5, 0.1, 0.1)),
-                                  m(1, 0.2, -0.1), -1, status));
+             Add(out, point_dp_dl(m.P(0, 0, 0.1, 0, 0, 0.2), m(3, 0.3, 0),
+                                  s_line(SCReal(0), SCReal(1), m(0.5, 0.1, 0.1)), m(1, 0.2, -0.1), -1, status));
              return out;
          }},
         {"point_tl_tl",
@@ -115,8 +115,8 @@ TEST(KernelDerivatives, SolversMatchCentralDifferences) {
          [](Mover const& m) {
              int status = 0;
              std::vector<SCReal> out;
-             Add(out, line_dp_dp(m.P(0, 0, 0.2, 0.1, 0, -0.3), m(1, 0.1, 0.2), m.P(4, 1, -0.1, 0.3, 0.2, 0), m(-0.5, 0.3, 0),
-                                 1, status, s_line()));
+             Add(out, line_dp_dp(m.P(0, 0, 0.2, 0.1, 0, -0.3), m(1, 0.1, 0.2), m.P(4, 1, -0.1, 0.3, 0.2, 0),
+                                 m(-0.5, 0.3, 0), 1, status, s_line()));
              return out;
          }},
         {"line_tp_tp and perpendicular_bisector",
@@ -152,17 +152,17 @@ TEST(KernelDerivatives, MeasurementsAndTransformsMatchCentralDifferences) {
     std::vector<DerivativeCase> const cases = {
         {"distances and angles",
          [](Mover const& m) {
-             s_point p = m.P(1, 2, 0.2, -0.1, 0.3, 0), q = m.P(4, -1, -0.3, 0.2, 0, 0.1), r = m.P(-2, 0, 0.1, 0.4, 0.2, -0.2);
+             s_point p = m.P(1, 2, 0.2, -0.1, 0.3, 0), q = m.P(4, -1, -0.3, 0.2, 0, 0.1),
+                     r = m.P(-2, 0, 0.1, 0.4, 0.2, -0.2);
              s_circle c1(q, m(2, 0.3, 0.1)), c2(r, m(1, 0.1, -0.2));
-             return std::vector<SCReal>{distance(p, q),         distance(p, c1),    distance(r, p, q),
-                                        distance(c1, c2),       angle(p - q),       angle(p - r, q - r),
-                                        angle(p, q, r),         (p - q).length()};
+             return std::vector<SCReal>{distance(p, q), distance(p, c1),     distance(r, p, q), distance(c1, c2),
+                                        angle(p - q),   angle(p - r, q - r), angle(p, q, r),    (p - q).length()};
          }},
         {"segment and circle",
          [](Mover const& m) {
              s_point first, second;
-             intersects(m.P(-3, 0.5, 0.1, 0.2, 0, 0.3), m.P(3, -0.2, -0.2, 0.1, 0.1, 0), s_circle(m.P(0, 0, 0.1, 0, 0, 0.1), m(2, 0.2, 0)),
-                        first, second);
+             intersects(m.P(-3, 0.5, 0.1, 0.2, 0, 0.3), m.P(3, -0.2, -0.2, 0.1, 0.1, 0),
+                        s_circle(m.P(0, 0, 0.1, 0, 0, 0.1), m(2, 0.2, 0)), first, second);
              std::vector<SCReal> out;
              Add(out, first);
              Add(out, second);

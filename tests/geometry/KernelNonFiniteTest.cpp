@@ -111,7 +111,8 @@ TEST(KernelNonFinite, PredicatesAndClipsRejectThem) {
         for (auto const& e : ends) {
             bool visible = true;
             s_line_segment(e[0], e[1]).Clip(unit, visible);
-            EXPECT_FALSE(visible) << bad.name << " seg " << V(e[0].x) << " " << V(e[0].y) << " " << V(e[1].x) << " " << V(e[1].y);
+            EXPECT_FALSE(visible) << bad.name << " seg " << V(e[0].x) << " " << V(e[0].y) << " " << V(e[1].x) << " "
+                                  << V(e[1].y);
         }
         // These lines have no finite ends to show.
         for (s_line const& l : {s_line(SCReal(0), SCReal(1), b), s_line(b, b, SCReal(1))}) {
