@@ -21,8 +21,11 @@ void corners(s_region const& r, s_point out[4]) {
 // ---- s_region ---------------------------------------------------------------------------
 
 s_region::s_region(s_point a, s_point b)
-    : xmin(a.x < b.x ? a.x : b.x), xmax(a.x < b.x ? b.x : a.x), ymax(a.y < b.y ? b.y : a.y),
-      ymin(a.y < b.y ? a.y : b.y), defined(1) {}
+    : xmin(a.x < b.x ? a.x : b.x),
+      xmax(a.x < b.x ? b.x : a.x),
+      ymax(a.y < b.y ? b.y : a.y),
+      ymin(a.y < b.y ? a.y : b.y),
+      defined(1) {}
 
 s_region::s_region(SWInterval const& x, SWInterval const& y)
     : xmin(x.Low()), xmax(x.High()), ymax(y.High()), ymin(y.Low()), defined(1) {}
@@ -159,8 +162,8 @@ s_line_segment s_line_segment::Clip(s_region const& region, bool& visible) const
         bool vertical;
         SCReal bound;
     };
-    Side const sides[4] = {{8, true, region.xmin}, {4, true, region.xmax}, {2, false, region.ymin},
-                           {1, false, region.ymax}};
+    Side const sides[4] = {
+        {8, true, region.xmin}, {4, true, region.xmax}, {2, false, region.ymin}, {1, false, region.ymax}};
     SCReal const tolerance(kZero);
     for (int k = 0;; ++k) {
         if (c1 & c2) return s_line_segment(x1, y1, x2, y2);

@@ -10,10 +10,10 @@ constexpr double kCoefficientZero = 1e-8;
 SCReal const kOne(1);
 
 // A map given by its linear rows and translation, for both directions.
-transform make_transform(SCReal m00, SCReal m01, SCReal m02, SCReal m10, SCReal m11, SCReal m12, SCReal i00,
-                         SCReal i01, SCReal i02, SCReal i10, SCReal i11, SCReal i12) {
-    return transform(s_vector(m00, m01), s_vector(m10, m11), s_vector(m02, m12), s_vector(i00, i01),
-                     s_vector(i10, i11), s_vector(i02, i12));
+transform make_transform(SCReal m00, SCReal m01, SCReal m02, SCReal m10, SCReal m11, SCReal m12, SCReal i00, SCReal i01,
+                         SCReal i02, SCReal i10, SCReal i11, SCReal i12) {
+    return transform(s_vector(m00, m01), s_vector(m10, m11), s_vector(m02, m12), s_vector(i00, i01), s_vector(i10, i11),
+                     s_vector(i02, i12));
 }
 
 } // namespace

@@ -86,9 +86,10 @@ int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& 
     int status = 0;
     s_point p = point_tl_tl(l1, l2, status, s_point());
     if (status != 0) return 0;
-    SCReal const zero(0);
-    if ((a1 - p) * (a2 - p) > zero) return 0;
-    if ((b1 - p) * (b2 - p) > zero) return 0;
+    // The crossing carries the rounding of the line intersection: one that
+    // falls a hair beyond an end still touches that end.
+    SCReal const tolerance(kZero);
+    if (distance(p, a1, a2) > tolerance || distance(p, b1, b2) > tolerance) return 0;
     crossing = p;
     return 1;
 }
@@ -112,7 +113,9 @@ s_line line_al_tp(s_line line, SCReal angle, s_point p) {
     return line_with_normal_through(rotate(angle) * line.normal, p);
 }
 
-s_line line_al_dp(s_line line, SCReal angle, s_point p, SCReal d) { return line_offset(line_al_tp(line, angle, p), -d); }
+s_line line_al_dp(s_line line, SCReal angle, s_point p, SCReal d) {
+    return line_offset(line_al_tp(line, angle, p), -d);
+}
 
 s_point point_dp(s_point p, SCReal d, s_point toward) { return p + d * (toward - p).normalvector(); }
 

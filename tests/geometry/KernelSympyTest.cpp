@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "KernelTestSupport.h"
 #include "../frontend/ProcessRunner.h"
+#include "KernelTestSupport.h"
 #include "geometry/edge.h"
 
 using namespace kerneltest;
@@ -51,7 +51,7 @@ public:
         long p = std::uniform_int_distribution<long>(-9, 9)(m_random);
         long q = std::uniform_int_distribution<long>(1, 5)(m_random);
         if (std::uniform_int_distribution<int>(0, 5)(m_random) == 0) {
-            a = {-1, 1};  // t at infinity
+            a = {-1, 1}; // t at infinity
             b = {0, 1};
             return;
         }
@@ -159,9 +159,11 @@ std::vector<Case> MakeCases() {
         cases.push_back({"rotate_about", {angle, q1x, q1y, tx, ty}, Numbers(rotate(d(angle), q1) * t)});
         double det = p1x.value() * q1y.value() - p1y.value() * q1x.value();
         if (std::fabs(det) > 0.1) {
-            transform m = createtransform(s_vector(d(p1x), d(p1y)), s_vector(d(q1x), d(q1y)), s_vector(d(p2x), d(p2y)), flag);
+            transform m =
+                createtransform(s_vector(d(p1x), d(p1y)), s_vector(d(q1x), d(q1y)), s_vector(d(p2x), d(p2y)), flag);
             EXPECT_EQ(flag, 0);
-            cases.push_back({"createtransform_inverse", {p1x, p1y, q1x, q1y, p2x, p2y, tx, ty}, Numbers(m.inverse() * t)});
+            cases.push_back(
+                {"createtransform_inverse", {p1x, p1y, q1x, q1y, p2x, p2y, tx, ty}, Numbers(m.inverse() * t)});
         }
         ++n;
     }

@@ -243,6 +243,10 @@ TEST(SegmentsIntersect, CrossingsEndsAndCollinearOverlaps) {
         {2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2}, // two equal points
         {2, 2, 2, 2, 0, 0, 4, 4, 1, 2, 2}, // a point on a segment
         {2, 3, 2, 3, 0, 0, 4, 4, 0, 0, 0}, // a point off a segment
+        // Touching at an end, where the rounded crossing falls a hair outside.
+        {0, 0, 3, 0, 3, 3, 2, 0, 1, 2, 0},
+        {0, 0, 2, 1, 3, 0, 0, 3, 1, 2, 1},
+        {0, 0, 1, 2, 3, 1, 1, 2, 1, 1, 2},
     };
     for (auto const& c : cases) {
         s_point crossing(99, 99);
