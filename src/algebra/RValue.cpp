@@ -53,17 +53,17 @@ int RValue::Precedence() const { return 10; }
 // ---- numeric ----
 
 SCReal RValue::AsSCReal() const { return SCReal(0); }
-void RValue::ComputeTempReal() { m_temp_real = AsSCReal(); }
+void RValue::ComputeTempReal() const { m_temp_real = AsSCReal(); }
 void RValue::SetRealValue(SCReal const&) {}
 void RValue::SetRealValueOnDrag(SCReal const&) {}
 void RValue::RefreshRealValue() {}
 
 // ---- algebra ----
 
-SymScalar RValue::Negative() {
+SymScalar RValue::Negative() const {
     SymScalarList operands;
     operands.add(SymScalar(-1));
-    operands.add(SymScalar(this));
+    operands.add(Self());
     return SymScalar(new ProductRValue(operands), -AsSCReal());
 }
 
@@ -73,12 +73,12 @@ SymScalar RValue::PolynomialDerivative(SymScalar& x) {
     return SymScalar(Compare(x.GetRValue(), CanonicalComparison()) == 0 ? 1 : 0);
 }
 
-unsigned short RValue::PolynomialDegree(SymScalar const& x) {
+unsigned short RValue::PolynomialDegree(SymScalar const& x) const {
     return Compare(x.GetRValue(), CanonicalComparison()) == 0 ? 1 : 0;
 }
 
 SymScalar RValue::EvaluateAt(SymScalar&, SymScalar&, bool) { return SymScalar(this); }
-SCReal RValue::EvaluateAtReal(SymScalar const&, SCReal) { return AsSCReal(); }
+SCReal RValue::EvaluateAtReal(SymScalar const&, SCReal) const { return AsSCReal(); }
 SymScalar RValue::EvaluateNode() { return SymScalar(this); }
 
 SymScalar RValue::Evaluate() {
@@ -88,36 +88,36 @@ SymScalar RValue::Evaluate() {
 
 SymScalar RValue::EvaluateChildren() { return SymScalar(this); }
 SymScalar RValue::DoEvaluation() { return SymScalar(this); }
-bool RValue::HaveEvaluationTransform() { return false; }
+bool RValue::HaveEvaluationTransform() const { return false; }
 
-bool RValue::IsMinusOne() { return false; }
-bool RValue::IsOne() { return false; }
-bool RValue::IsZero() { return false; }
-bool RValue::IsHalf() { return false; }
-bool RValue::IsMinusHalf() { return false; }
-bool RValue::IsVector() { return false; }
-void RValue::MakeVector(SymVector&) {}
-void RValue::MakeRealVector(s_vector&) {}
-bool RValue::IsSqrt() { return false; }
+bool RValue::IsMinusOne() const { return false; }
+bool RValue::IsOne() const { return false; }
+bool RValue::IsZero() const { return false; }
+bool RValue::IsHalf() const { return false; }
+bool RValue::IsMinusHalf() const { return false; }
+bool RValue::IsVector() const { return false; }
+void RValue::MakeVector(SymVector&) const {}
+void RValue::MakeRealVector(s_vector&) const {}
+bool RValue::IsSqrt() const { return false; }
 void RValue::MakeConstant(SymScalar const&) {}
 void RValue::UndoMakeConstant() {}
 void RValue::MakeZero() { MakeConstant(SymScalar(0)); }
 void RValue::UndoMakeZero() { UndoMakeConstant(); }
-bool RValue::IsBasicArithmeticNode() { return false; }
-bool RValue::CanExpand() { return false; }
-bool RValue::IsFullyExpanded() { return true; }
-bool RValue::IsExactlySatisfied() { return false; }
-bool RValue::IsCondition() { return false; }
+bool RValue::IsBasicArithmeticNode() const { return false; }
+bool RValue::CanExpand() const { return false; }
+bool RValue::IsFullyExpanded() const { return true; }
+bool RValue::IsExactlySatisfied() const { return false; }
+bool RValue::IsCondition() const { return false; }
 void RValue::ApplyFunctionalToChildren(SymScalarFunctional*) {}
 
 // ---- ordering ----
 
-int RValue::ReverseCompareAgainst(RValue* other) {
+int RValue::ReverseCompareAgainst(RValue const* other) const {
     int answer = other->CanonicalCompareNodes(this);
     return answer == 0 ? 0 : 3 - answer;
 }
 
-int RValue::CanonicalCompareNodes(RValue* other) {
+int RValue::CanonicalCompareNodes(RValue const* other) const {
     int mine = type();
     int theirs = other->type();
     if (mine != rv_product && mine != rv_power && (theirs == rv_product || theirs == rv_power))
@@ -127,44 +127,44 @@ int RValue::CanonicalCompareNodes(RValue* other) {
     return 0;
 }
 
-int RValue::Compare(RValue* other, SymScalarComparison const& comparison) {
+int RValue::Compare(RValue const* other, SymScalarComparison const& comparison) const {
     return comparison.CompareNodes(this, other);
 }
 
-int RValue::CompareChildren(RValue*, SymScalarComparison const&) { return 0; }
-bool RValue::IsNumericType() { return false; }
+int RValue::CompareChildren(RValue const*, SymScalarComparison const&) const { return 0; }
+bool RValue::IsNumericType() const { return false; }
 
 // ---- structure ----
 
-SymScalar RValue::First() { return SymScalar(this); }
-SymScalar RValue::Second() { return First(); }
-SymScalar RValue::Third() { return Second(); }
-SymScalar RValue::Fourth() { return Third(); }
+SymScalar RValue::First() const { return Self(); }
+SymScalar RValue::Second() const { return First(); }
+SymScalar RValue::Third() const { return Second(); }
+SymScalar RValue::Fourth() const { return Third(); }
 SymScalar* RValue::FirstPtr() { return nullptr; }
 SymScalar* RValue::SecondPtr() { return FirstPtr(); }
-SymScalar RValue::Last() { return Second(); }
+SymScalar RValue::Last() const { return Second(); }
 SymScalar* RValue::LastPtr() { return SecondPtr(); }
-SymScalar RValue::CoefficientOfLast() { return SymScalar(1); }
-SymScalar RValue::LastFactor() { return SymScalar(this); }
-int RValue::Length() { return 1; }
-bool RValue::IsVariable() { return false; }
-bool RValue::IsNonIntermediateVariable() { return false; }
+SymScalar RValue::CoefficientOfLast() const { return SymScalar(1); }
+SymScalar RValue::LastFactor() const { return Self(); }
+int RValue::Length() const { return 1; }
+bool RValue::IsVariable() const { return false; }
+bool RValue::IsNonIntermediateVariable() const { return false; }
 
 // ---- term splitting and algebra ----
 
-SymScalar RValue::GetNumericMultiplier() { return SymScalar(1); }
+SymScalar RValue::GetNumericMultiplier() const { return SymScalar(1); }
 
-SymScalar RValue::SplitNumericMultiplier(SymScalar& rest) {
-    rest = SymScalar(this);
+SymScalar RValue::SplitNumericMultiplier(SymScalar& rest) const {
+    rest = Self();
     return SymScalar(1);
 }
 
-SymScalar RValue::SplitNumericPower(SymScalar& base) {
-    base = SymScalar(this);
+SymScalar RValue::SplitNumericPower(SymScalar& base) const {
+    base = Self();
     return SymScalar(1);
 }
 
-SymScalar RValue::GetNumericPower() { return SymScalar(1); }
+SymScalar RValue::GetNumericPower() const { return SymScalar(1); }
 
 SymScalar RValue::CombineLikeTerms(bool&) { return SymScalar(this); }
 
@@ -197,24 +197,24 @@ SymScalar RValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
     return SymScalar(1);
 }
 
-LongInteger RValue::NumericDenominatorLCM() { return LongInteger(1); }
-LongInteger RValue::IntegerCoefficientGCD() { return LongInteger(1); }
-bool RValue::IsPolynomialOperator() { return false; }
-bool RValue::IsRationalOperator() { return IsPolynomialOperator(); }
-bool RValue::IsPositiveIntegerPowerOfX(SymScalar const&) { return false; }
-bool RValue::IsInCanonicalOrder() { return true; }
+LongInteger RValue::NumericDenominatorLCM() const { return LongInteger(1); }
+LongInteger RValue::IntegerCoefficientGCD() const { return LongInteger(1); }
+bool RValue::IsPolynomialOperator() const { return false; }
+bool RValue::IsRationalOperator() const { return IsPolynomialOperator(); }
+bool RValue::IsPositiveIntegerPowerOfX(SymScalar const&) const { return false; }
+bool RValue::IsInCanonicalOrder() const { return true; }
 void RValue::PutInCanonicalOrder() {}
 SymScalar RValue::EasySimplify() { return SymScalar(this); }
-bool RValue::IsRationalMultipleOfPi(short&, short&) { return false; }
-RValue* RValue::Clone() { return this; }
-RValue* RValue::DeepClone() { return this; }
+bool RValue::IsRationalMultipleOfPi(short&, short&) const { return false; }
+SymScalar RValue::Clone() const { return Self(CachedValue()); }
+SymScalar RValue::DeepClone() const { return Self(CachedValue()); }
 
 namespace {
 // Copies made so far in the current structural copy, by original node. The
 // handles keep every copy alive until the scope ends, even one that a parent
 // dropped while normalising.
 struct CloneMemo {
-    std::unordered_map<RValue*, SymScalar> copies;
+    std::unordered_map<RValue const*, SymScalar> copies;
     int depth = 0;
 };
 CloneMemo g_clone_memo[2];
@@ -227,24 +227,24 @@ RValue::CloneScope::~CloneScope() {
     if (--memo.depth == 0) memo.copies.clear();
 }
 
-RValue* RValue::CloneOperand(RValue* node, bool deep) {
+SymScalar RValue::CloneOperand(SymScalar const& operand, bool deep) {
     CloneMemo& memo = g_clone_memo[deep];
-    if (auto found = memo.copies.find(node); found != memo.copies.end()) return found->second.GetRValue();
-    RValue* copy = deep ? node->DeepClone() : node->Clone();
-    memo.copies.emplace(node, SymScalar(copy, SCReal()));
-    return copy;
+    RValue const* node = operand.GetRValue();
+    auto found = memo.copies.find(node);
+    if (found == memo.copies.end()) found = memo.copies.emplace(node, deep ? node->DeepClone() : node->Clone()).first;
+    return SymScalar(found->second.GetRValue(), operand.RealValue());
 }
 
 // ---- sign ----
 
-bool RValue::IsPositive() {
+bool RValue::IsPositive() const {
     int sign = Sign();
     return sign == rv_sign_positive || sign == rv_sign_angle_0_pi;
 }
 
-bool RValue::IsNegative() { return Sign() == rv_sign_negative; }
-bool RValue::IsAngleBetween0AndPi() { return Sign() == rv_sign_angle_0_pi; }
-int RValue::Sign() { return m_sign; }
+bool RValue::IsNegative() const { return Sign() == rv_sign_negative; }
+bool RValue::IsAngleBetween0AndPi() const { return Sign() == rv_sign_angle_0_pi; }
+int RValue::Sign() const { return m_sign; }
 bool RValue::IsShort() const { return false; }
 SymScalar RValue::PutOverCommonDenominator() { return RationalSimplify(); }
 
@@ -253,20 +253,20 @@ void RValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denomi
     denominator = SymScalar(1);
 }
 
-int RValue::LeadingCoefficientSign() { return 1; }
+int RValue::LeadingCoefficientSign() const { return 1; }
 SymScalar RValue::DegreeTrigToRadianTrig() { return SymScalar(this); }
 SymScalar RValue::RadianTrigToDegreeTrig() { return SymScalar(this); }
 SymScalar RValue::RationalSimplify() { return SymScalar(this); }
 SymScalar RValue::TrigCombine() { return SymScalar(this); }
 SymScalar RValue::ExpCombine() { return SymScalar(this); }
 
-bool RValue::TermIsMinus(SymScalar& term) {
-    term = SymScalar(this);
+bool RValue::TermIsMinus(SymScalar& term) const {
+    term = Self();
     return false;
 }
 
-bool RValue::IsNumeric() { return IsNumericType(); }
-bool RValue::IsInfiniteNumber() { return false; }
-void RValue::SetDependsOn(SymScalar&) { m_depends_on = rv_depends_no; }
-bool RValue::CheckArguments() { return true; }
+bool RValue::IsNumeric() const { return IsNumericType(); }
+bool RValue::IsInfiniteNumber() const { return false; }
+void RValue::SetDependsOn(SymScalar&) const { m_depends_on = rv_depends_no; }
+bool RValue::CheckArguments() const { return true; }
 void RValue::UseThisOnName(bool) {}

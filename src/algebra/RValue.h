@@ -6,8 +6,11 @@
 // are the safe answers for a leaf: no, unchanged, the node itself, one.
 //
 // A shared node is never changed in place except for its caches (cached value,
-// evaluation stamp, dependency mark, stream index): anything else first takes a
-// private copy through SymScalar::OwnContents.
+// evaluation stamp, sign code, dependency mark, stream index): anything else
+// first takes a private copy through SymScalar::OwnContents. Queries are const
+// and the caches mutable. The members that change a node in place say so
+// ("in place"): they run on a node held privately, except that a variable made
+// constant is seen so by every sharer, on purpose.
 
 #include <cassert>
 #include <cstdint>
@@ -70,7 +73,8 @@ public:
     virtual int Precedence() const;
 
     virtual SCReal AsSCReal() const;
-    virtual void ComputeTempReal();
+    // Recomputes the cached value from the operands' refreshed caches.
+    virtual void ComputeTempReal() const;
     virtual void SetRealValue(SCReal const& value);
     virtual void SetRealValueOnDrag(SCReal const& value);
     virtual void RefreshRealValue();
@@ -80,90 +84,106 @@ public:
     // the notation's fallback (WordsOf) does.
     virtual void Print(PrintContext const& context) const;
 
-    virtual SymScalar Negative();
+    virtual SymScalar Negative() const;
     virtual SymScalar Derivative(SymScalar& x);
     virtual SymScalar PolynomialDerivative(SymScalar& x);
-    virtual unsigned short PolynomialDegree(SymScalar const& x);
+    virtual unsigned short PolynomialDegree(SymScalar const& x) const;
     virtual SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates);
-    virtual SCReal EvaluateAtReal(SymScalar const& x, SCReal value);
+    virtual SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const;
+    // The normal form of the node, its operands being evaluated. Sums and
+    // products first flatten and sort their own operands in place, which
+    // leaves a node already in normal form as it is: any other one must be
+    // held privately (Evaluate and the builders make such nodes).
     virtual SymScalar EvaluateNode();
     virtual SymScalar Evaluate();
     virtual SymScalar EvaluateChildren();
     virtual SymScalar DoEvaluation();
-    virtual bool HaveEvaluationTransform();
+    virtual bool HaveEvaluationTransform() const;
 
-    virtual bool IsMinusOne();
-    virtual bool IsOne();
-    virtual bool IsZero();
-    virtual bool IsHalf();
-    virtual bool IsMinusHalf();
-    virtual bool IsVector();
-    virtual void MakeVector(SymVector& vector);
-    virtual void MakeRealVector(s_vector& vector);
-    virtual bool IsSqrt();
+    virtual bool IsMinusOne() const;
+    virtual bool IsOne() const;
+    virtual bool IsZero() const;
+    virtual bool IsHalf() const;
+    virtual bool IsMinusHalf() const;
+    virtual bool IsVector() const;
+    virtual void MakeVector(SymVector& vector) const;
+    virtual void MakeRealVector(s_vector& vector) const;
+    virtual bool IsSqrt() const;
+    // In place: a variable fixed to a value (seen by every sharer) and freed.
     virtual void MakeConstant(SymScalar const& value);
     virtual void UndoMakeConstant();
     virtual void MakeZero();
     virtual void UndoMakeZero();
-    virtual bool IsBasicArithmeticNode();
-    virtual bool CanExpand();
-    virtual bool IsFullyExpanded();
-    virtual bool IsExactlySatisfied();
-    virtual bool IsCondition();
+    virtual bool IsBasicArithmeticNode() const;
+    virtual bool CanExpand() const;
+    virtual bool IsFullyExpanded() const;
+    virtual bool IsExactlySatisfied() const;
+    virtual bool IsCondition() const;
+    // Hands the operand handles to the functional, which may replace them in
+    // place: unless it only reads, the node must be held privately.
     virtual void ApplyFunctionalToChildren(SymScalarFunctional* functional);
 
-    virtual int CanonicalCompareNodes(RValue* other);
-    virtual int Compare(RValue* other, SymScalarComparison const& comparison);
-    virtual int CompareChildren(RValue* other, SymScalarComparison const& comparison);
-    virtual bool IsNumericType();
+    virtual int CanonicalCompareNodes(RValue const* other) const;
+    virtual int Compare(RValue const* other, SymScalarComparison const& comparison) const;
+    virtual int CompareChildren(RValue const* other, SymScalarComparison const& comparison) const;
+    virtual bool IsNumericType() const;
 
-    virtual SymScalar First();
-    virtual SymScalar Second();
-    virtual SymScalar Third();
-    virtual SymScalar Fourth();
+    virtual SymScalar First() const;
+    virtual SymScalar Second() const;
+    virtual SymScalar Third() const;
+    virtual SymScalar Fourth() const;
+    // The operand handles themselves (FirstPtr, SecondPtr, LastPtr), to
+    // replace in place on a node held privately; null for a leaf.
     virtual SymScalar* FirstPtr();
     virtual SymScalar* SecondPtr();
-    virtual SymScalar Last();
+    virtual SymScalar Last() const;
     virtual SymScalar* LastPtr();
-    virtual SymScalar CoefficientOfLast();
-    virtual SymScalar LastFactor();
-    virtual int Length();
-    virtual bool IsVariable();
-    virtual bool IsNonIntermediateVariable();
+    virtual SymScalar CoefficientOfLast() const;
+    virtual SymScalar LastFactor() const;
+    virtual int Length() const;
+    virtual bool IsVariable() const;
+    virtual bool IsNonIntermediateVariable() const;
 
-    virtual SymScalar GetNumericMultiplier();
-    virtual SymScalar SplitNumericMultiplier(SymScalar& rest);
-    virtual SymScalar SplitNumericPower(SymScalar& base);
-    virtual SymScalar GetNumericPower();
+    virtual SymScalar GetNumericMultiplier() const;
+    virtual SymScalar SplitNumericMultiplier(SymScalar& rest) const;
+    virtual SymScalar SplitNumericPower(SymScalar& base) const;
+    virtual SymScalar GetNumericPower() const;
     virtual SymScalar CombineLikeTerms(bool& changed);
     virtual SymScalar Distribute(SymScalar const& factor);
     virtual SymScalar Expand();
     virtual SymScalar ExpandNumDen();
     virtual SymScalar Collect(SymScalar const& x);
+    // In place: the operands in the comparison's order.
     virtual void Sort(SymScalarComparison const& comparison);
     virtual SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag);
-    virtual LongInteger NumericDenominatorLCM();
-    virtual LongInteger IntegerCoefficientGCD();
-    // Hands the node's integer coefficients to the visitor; the base has none.
+    virtual LongInteger NumericDenominatorLCM() const;
+    virtual LongInteger IntegerCoefficientGCD() const;
+    // Hands the node's integer coefficients to the visitor, which may change
+    // them in place; the base has none.
     virtual void VisitIntegerCoefficients(IntegerVisitor& visitor);
-    virtual bool IsPolynomialOperator();
-    virtual bool IsRationalOperator();
-    virtual bool IsPositiveIntegerPowerOfX(SymScalar const& x);
-    virtual bool IsInCanonicalOrder();
+    virtual bool IsPolynomialOperator() const;
+    virtual bool IsRationalOperator() const;
+    virtual bool IsPositiveIntegerPowerOfX(SymScalar const& x) const;
+    virtual bool IsInCanonicalOrder() const;
+    // In place: the operands sorted into the kind's canonical order.
     virtual void PutInCanonicalOrder();
     virtual SymScalar EasySimplify();
-    virtual bool IsRationalMultipleOfPi(short& numerator, short& denominator);
-    virtual RValue* Clone();
-    virtual RValue* DeepClone();
+    virtual bool IsRationalMultipleOfPi(short& numerator, short& denominator) const;
+    // A copy under a new handle that caches this node's cached value. Clone
+    // copies every node with operands and shares the leaves, which are never
+    // changed in place; DeepClone copies the variable leaves too. A node met
+    // along several paths is copied once, so the copy keeps the sharing.
+    virtual SymScalar Clone() const;
+    virtual SymScalar DeepClone() const;
 
-    virtual bool IsPositive();
-    virtual bool IsNegative();
-    virtual bool IsAngleBetween0AndPi();
-    virtual int Sign();
+    virtual bool IsPositive() const;
+    virtual bool IsNegative() const;
+    virtual bool IsAngleBetween0AndPi() const;
+    virtual int Sign() const;
     virtual bool IsShort() const;
     virtual SymScalar PutOverCommonDenominator();
     virtual void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag);
-    virtual int LeadingCoefficientSign();
+    virtual int LeadingCoefficientSign() const;
     virtual SymScalar DegreeTrigToRadianTrig();
     virtual SymScalar RadianTrigToDegreeTrig();
     virtual SymScalar RationalSimplify();
@@ -177,12 +197,13 @@ public:
     // multiple-angle rule); the default does not expand.
     virtual SymScalar TrigExpand(TrigExpander& expander);
     // ---- end of angles ----
-    virtual bool TermIsMinus(SymScalar& term);
+    virtual bool TermIsMinus(SymScalar& term) const;
     virtual SCMUIObject AsMUIObject(MathDisplayStyle const& style);
-    virtual bool IsNumeric();
-    virtual bool IsInfiniteNumber();
-    virtual void SetDependsOn(SymScalar& x);
-    virtual bool CheckArguments();
+    virtual bool IsNumeric() const;
+    virtual bool IsInfiniteNumber() const;
+    // Sets the dependency marks of the node and the nodes below it for x.
+    virtual void SetDependsOn(SymScalar& x) const;
+    virtual bool CheckArguments() const;
     virtual void UseThisOnName(bool flag);
 
     // ---- printing: the named notations of Print ----
@@ -207,6 +228,13 @@ public:
     // ---- class functions ----
     static CEString Parenthesize(CEString const& text);
 
+    // A handle on this node. Handles share nodes, and whatever changes a node
+    // through a handle first makes it private (OwnContents), so a const query
+    // may hand one out.
+    SymScalar Self() const;
+    // The same with the given value cached in the handle.
+    SymScalar Self(SCReal const& value) const;
+
     // ---- shared fields ----
     // Reference count: the number of SymScalar handles holding the node.
     int ReferenceCount() const { return m_reference_count; }
@@ -221,18 +249,19 @@ public:
         return false;
     }
 
+    // The caches below are mutable: const queries may refresh them.
     int SignCode() const { return m_sign; }
-    void SetSignCode(int sign) { m_sign = sign; }
+    void SetSignCode(int sign) const { m_sign = sign; }
 
     SCReal const& CachedValue() const { return m_temp_real; }
-    void SetCachedValue(SCReal const& value) { m_temp_real = value; }
+    void SetCachedValue(SCReal const& value) const { m_temp_real = value; }
 
     int64_t EvaluationStamp() const { return m_evaluation; }
-    void SetEvaluationStamp(int64_t stamp) { m_evaluation = stamp; }
+    void SetEvaluationStamp(int64_t stamp) const { m_evaluation = stamp; }
     bool IsCurrent() const { return m_evaluation == m_current_evaluation; }
-    void MarkCurrent() { m_evaluation = m_current_evaluation; }
+    void MarkCurrent() const { m_evaluation = m_current_evaluation; }
     // Brings the cached value up to the current pass (once per pass).
-    void Refresh() {
+    void Refresh() const {
         if (m_evaluation != m_current_evaluation) {
             ComputeTempReal();
             m_evaluation = m_current_evaluation;
@@ -240,10 +269,10 @@ public:
     }
 
     int DependsOnMark() const { return m_depends_on; }
-    void SetDependsOnMark(int mark) { m_depends_on = mark; }
+    void SetDependsOnMark(int mark) const { m_depends_on = mark; }
 
     int StreamIndex() const { return m_index; }
-    void ResetStreamIndex() { m_index = 0; }
+    void ResetStreamIndex() const { m_index = 0; }
 
     // The global evaluation pass counter: raising it makes every cache stale.
     // 64 bits so that it never wraps.
@@ -254,7 +283,7 @@ public:
 
 protected:
     // Answers 3 - the other node's answer about this one, keeping 0.
-    int ReverseCompareAgainst(RValue* other);
+    int ReverseCompareAgainst(RValue const* other) const;
 
     // One structural copy (Clone or DeepClone of a root) opens a scope; inside
     // it CloneOperand copies a node met again along another path only once, so
@@ -270,14 +299,16 @@ protected:
     private:
         bool m_deep;
     };
-    static RValue* CloneOperand(RValue* node, bool deep);
+    // The copy of an operand in the open scope, under a handle that keeps the
+    // operand's value.
+    static SymScalar CloneOperand(SymScalar const& operand, bool deep);
 
 private:
     int32_t m_reference_count = 0;
-    int32_t m_sign = rv_sign_unknown;
-    SCReal m_temp_real;
-    int64_t m_evaluation;
-    int32_t m_depends_on = rv_depends_unknown;
+    mutable int32_t m_sign = rv_sign_unknown;
+    mutable SCReal m_temp_real;
+    mutable int64_t m_evaluation;
+    mutable int32_t m_depends_on = rv_depends_unknown;
 };
 
 // Deletes a node whose last reference went. Operands released by the node's

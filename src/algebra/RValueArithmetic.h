@@ -86,42 +86,44 @@ public:
     int type() const override { return rv_sum; }
     int Precedence() const override { return 4; }
     SCReal AsSCReal() const override { return FoldOperandValues(SCReal(0)); }
-    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
-    SymScalar Negative() override;
-    unsigned short PolynomialDegree(SymScalar const& x) override;
+    void ComputeTempReal() const override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
+    SymScalar Negative() const override;
+    unsigned short PolynomialDegree(SymScalar const& x) const override;
     SymScalar EvaluateNode() override;
-    bool HaveEvaluationTransform() override;
-    bool IsBasicArithmeticNode() override { return true; }
-    bool IsFullyExpanded() override;
+    bool HaveEvaluationTransform() const override;
+    bool IsBasicArithmeticNode() const override { return true; }
+    bool IsFullyExpanded() const override;
     SymScalar CombineLikeTerms(bool& changed) override;
     SymScalar Distribute(SymScalar const& factor) override;
     SymScalar Collect(SymScalar const& x) override;
     SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
-    LongInteger NumericDenominatorLCM() override;
-    LongInteger IntegerCoefficientGCD() override;
-    bool IsPolynomialOperator() override { return true; }
-    bool IsInCanonicalOrder() override;
+    LongInteger NumericDenominatorLCM() const override;
+    LongInteger IntegerCoefficientGCD() const override;
+    bool IsPolynomialOperator() const override { return true; }
+    bool IsInCanonicalOrder() const override;
     void PutInCanonicalOrder() override;
-    bool NormalFormKeepsOperands() override { return FlatAndInCanonicalOrder(); }
+    bool NormalFormKeepsOperands() const override { return FlatAndInCanonicalOrder(); }
     SymScalar EvaluateOrderedNode() override;
-    int Sign() override;
-    int LeadingCoefficientSign() override;
+    int Sign() const override;
+    int LeadingCoefficientSign() const override;
     void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    bool CheckArguments() override { return true; }
+    bool CheckArguments() const override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a + b; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new SumRValue(operands); }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<SumRValue>(operands);
+    }
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) override;
     CEString MathMLTag() const override;
-    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsZero(); }
-    SymScalar UnitOperand() override { return SymScalar(0); }
+    bool IsUnitOperand(SymScalar const& operand) const override { return operand.IsZero(); }
+    SymScalar UnitOperand() const override { return SymScalar(0); }
 
     // The terms sorted into a and the negated negative terms into b.
-    void SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus);
+    void SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) const;
     // The common divisor of the terms through RemoveGCD, term by term.
-    SymScalar GCDOfTerms();
+    SymScalar GCDOfTerms() const;
 
     // ---- rational forms ----
     void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
@@ -135,7 +137,7 @@ public:
     SymScalar RemoveEZGCD(SymScalar& other, SymScalar& gcd);
     // The terms holding t under a square root or an absolute value go to
     // with, the others to without.
-    void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t);
+    void SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t) const;
     // A sum of vectors as one cartesian vector node; otherwise the node.
     SymScalar DoEvaluation() override;
     // ---- end of rational forms ----
@@ -148,7 +150,7 @@ public:
 
 #ifndef NDEBUG
     // The normal form holds: see the file comment.
-    bool IsNormalised();
+    bool IsNormalised() const;
 #endif
 };
 
@@ -158,64 +160,66 @@ public:
     int type() const override { return rv_product; }
     int Precedence() const override { return 3; }
     SCReal AsSCReal() const override { return FoldOperandValues(SCReal(1)); }
-    void ComputeTempReal() override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
+    void ComputeTempReal() const override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar PolynomialDerivative(SymScalar& x) override;
-    unsigned short PolynomialDegree(SymScalar const& x) override;
+    unsigned short PolynomialDegree(SymScalar const& x) const override;
     SymScalar EvaluateNode() override;
-    bool HaveEvaluationTransform() override;
-    bool IsBasicArithmeticNode() override { return true; }
-    bool CanExpand() override;
-    bool IsFullyExpanded() override;
-    SymScalar LastFactor() override;
-    SymScalar GetNumericMultiplier() override;
-    SymScalar SplitNumericMultiplier(SymScalar& rest) override;
+    bool HaveEvaluationTransform() const override;
+    bool IsBasicArithmeticNode() const override { return true; }
+    bool CanExpand() const override;
+    bool IsFullyExpanded() const override;
+    SymScalar LastFactor() const override;
+    SymScalar GetNumericMultiplier() const override;
+    SymScalar SplitNumericMultiplier(SymScalar& rest) const override;
     SymScalar CombineLikeTerms(bool& changed) override;
     SymScalar Expand() override;
     SymScalar Collect(SymScalar const& x) override;
     SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
-    LongInteger NumericDenominatorLCM() override;
-    LongInteger IntegerCoefficientGCD() override;
-    bool IsPolynomialOperator() override { return true; }
-    bool IsInCanonicalOrder() override;
+    LongInteger NumericDenominatorLCM() const override;
+    LongInteger IntegerCoefficientGCD() const override;
+    bool IsPolynomialOperator() const override { return true; }
+    bool IsInCanonicalOrder() const override;
     void PutInCanonicalOrder() override;
-    bool NormalFormKeepsOperands() override { return FlatAndInCanonicalOrder(); }
+    bool NormalFormKeepsOperands() const override { return FlatAndInCanonicalOrder(); }
     SymScalar EvaluateOrderedNode() override;
-    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
-    int Sign() override;
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) const override;
+    int Sign() const override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     // The numerator and denominator of a product of the factors, each evaluated.
     static void NumeratorDenominatorOf(SymScalarList const& factors, SymScalar& numerator, SymScalar& denominator,
                                        bool flag);
-    int LeadingCoefficientSign() override;
-    bool TermIsMinus(SymScalar& negated) override;
+    int LeadingCoefficientSign() const override;
+    bool TermIsMinus(SymScalar& negated) const override;
     void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    bool CheckArguments() override { return true; }
+    bool CheckArguments() const override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a * b; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new ProductRValue(operands); }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<ProductRValue>(operands);
+    }
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& exponent, SymScalar& base) override;
     CEString MathMLTag() const override;
-    bool IsUnitOperand(SymScalar const& operand) override { return operand.IsOne(); }
-    bool IsZeroOperand(SymScalar const& operand) override { return operand.IsZero(); }
-    bool NumbersInFront() override { return false; }
-    SymScalar UnitOperand() override { return SymScalar(1); }
+    bool IsUnitOperand(SymScalar const& operand) const override { return operand.IsOne(); }
+    bool IsZeroOperand(SymScalar const& operand) const override { return operand.IsZero(); }
+    bool NumbersInFront() const override { return false; }
+    SymScalar UnitOperand() const override { return SymScalar(1); }
 
     // The evaluated product of the factors known positive; the others go,
     // evaluated, to rest.
-    SymScalar SplitPositiveOperands(SymScalar& rest);
+    SymScalar SplitPositiveOperands(SymScalar& rest) const;
     // The factors of known sign, with the sign of their product; the others
     // go to rest.
-    SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign);
+    SymScalar SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) const;
 
     // ---- rational forms ----
     void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
     SymScalar ExpandNumDen() override;
     SymScalar RationalSimplify() override;
     // Some factor holds t and is a square root or an absolute value.
-    bool ContainsTermsSqrtT(SymScalar const& t);
+    bool ContainsTermsSqrtT(SymScalar const& t) const;
     // A product of one vector with scalars as one cartesian vector node.
     SymScalar DoEvaluation() override;
     SymScalar DoEvaluationOneVector();
@@ -231,7 +235,7 @@ public:
     // ---- end of angles ----
 
 #ifndef NDEBUG
-    bool IsNormalised();
+    bool IsNormalised() const;
 #endif
 };
 
@@ -243,9 +247,11 @@ public:
     int type() const override { return rv_list; }
     int Precedence() const override { return 0; }
     void Print(PrintContext const& context) const override;
-    RValue* CreateSameType(SymScalarList const& operands) override { return new ListRValue(operands); }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<ListRValue>(operands);
+    }
     CEString MathMLTag() const override;
-    SymScalar UnitOperand() override { return SymScalar(0); }
+    SymScalar UnitOperand() const override { return SymScalar(0); }
 
     // Adds the handle as a new last element, in place: every handle sharing
     // the node sees it.
@@ -257,7 +263,9 @@ class ODEListRValue : public ListRValue {
 public:
     using ListRValue::ListRValue;
     int type() const override { return rv_ode_list; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new ODEListRValue(operands); }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<ODEListRValue>(operands);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -271,37 +279,39 @@ public:
     int Precedence() const override { return 2; }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar PolynomialDerivative(SymScalar& x) override;
-    unsigned short PolynomialDegree(SymScalar const& x) override;
+    unsigned short PolynomialDegree(SymScalar const& x) const override;
     SymScalar EvaluateNode() override;
-    bool IsSqrt() override;
-    bool CanExpand() override;
-    bool IsFullyExpanded() override { return !CanExpand(); }
-    SymScalar SplitNumericPower(SymScalar& base) override;
-    SymScalar GetNumericPower() override;
+    bool IsSqrt() const override;
+    bool CanExpand() const override;
+    bool IsFullyExpanded() const override { return !CanExpand(); }
+    SymScalar SplitNumericPower(SymScalar& base) const override;
+    SymScalar GetNumericPower() const override;
     SymScalar Expand() override;
     SymScalar ExpandNumDen() override;
     SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
-    bool IsPolynomialOperator() override;
-    bool IsRationalOperator() override;
-    bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
-    int Sign() override;
+    bool IsPolynomialOperator() const override;
+    bool IsRationalOperator() const override;
+    bool IsPositiveIntegerPowerOfX(SymScalar const& x) const override;
+    int Sign() const override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     SymScalar ExpCombine() override;
     void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PowerRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<PowerRValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return pow(a, b); }
     CEString MathMLTag() const override;
 
     // The lowest 16-bit digit of the exponent's magnitude; the exponent is a
     // positive integer.
-    unsigned short PolynomialIndex();
+    unsigned short PolynomialIndex() const;
     // RemoveGCD of a positive integer power: the base's divisor taken out
     // once per step while one is left.
     SymScalar RemoveGCDOfTerm(SymScalar& other, SymScalar& gcd, bool flag);
     // 0 when the two can merge as factors of a product.
-    int CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison);
+    int CompareIgnoringNumericExponent(RValue const* other, SymScalarComparison const& comparison) const;
 
     // ---- rational forms ----
     SymScalar RationalSimplify() override;
@@ -315,7 +325,7 @@ public:
     // ---- end of trigonometric combination ----
 
 #ifndef NDEBUG
-    bool IsNormalised();
+    bool IsNormalised() const;
 #endif
 };
 
@@ -328,7 +338,9 @@ public:
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DivideRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DivideRValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b.inverse(); }
     CEString MathMLTag() const override;
 };
@@ -339,9 +351,11 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_uminus; }
     void Print(PrintContext const& context) const override;
-    SymScalar Negative() override { return m_operand[0]; }
+    SymScalar Negative() const override { return m_operand[0]; }
     SymScalar Derivative(SymScalar& x) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new UMinusRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<UMinusRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return -a; }
     CEString FunctionName() const override;
     // A minus sign takes no library prefix in any notation.
@@ -361,7 +375,9 @@ public:
     int Precedence() const override { return 4; }
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DifferenceRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DifferenceRValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a - b; }
     CEString MathMLTag() const override;
 };
@@ -373,7 +389,9 @@ public:
     int Precedence() const override { return 4; }
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinarySumRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<BinarySumRValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a + b; }
 };
 
@@ -384,6 +402,8 @@ public:
     int Precedence() const override { return 3; }
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new BinaryProductRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<BinaryProductRValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b; }
 };

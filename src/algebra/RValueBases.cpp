@@ -49,7 +49,7 @@ SCReal FixedArityRValue<N>::AsSCReal() const {
 }
 
 template <int N>
-void FixedArityRValue<N>::ComputeTempReal() {
+void FixedArityRValue<N>::ComputeTempReal() const {
     SCReal values[N];
     for (int i = 0; i < N; ++i) {
         RValue* node = m_operand[i].GetRValue();
@@ -68,14 +68,14 @@ SymScalar FixedArityRValue<N>::EvaluateAt(SymScalar& x, SymScalar& value, bool i
 }
 
 template <int N>
-SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) {
+SCReal FixedArityRValue<N>::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     SCReal values[N];
     for (int i = 0; i < N; ++i) values[i] = m_operand[i]->EvaluateAtReal(x, value);
     return EvaluateFromValues(values);
 }
 
 template <int N>
-RValue* FixedArityRValue<N>::EvaluateOperands(bool& kept) {
+std::unique_ptr<RValue> FixedArityRValue<N>::EvaluateOperands(bool& kept) {
     std::optional<SymScalar> evaluated[N];
     kept = true;
     for (int i = 0; i < N; ++i) {
@@ -95,16 +95,16 @@ RValue* FixedArityRValue<N>::EvaluateOperands(bool& kept) {
 template <int N>
 SymScalar FixedArityRValue<N>::EvaluateChildren() {
     bool kept = false;
-    RValue* fresh = EvaluateOperands(kept);
-    return SymScalar(kept ? this : fresh);
+    std::unique_ptr<RValue> fresh = EvaluateOperands(kept);
+    return kept ? SymScalar(this) : SymScalar(std::move(fresh));
 }
 
 template <int N>
 SymScalar FixedArityRValue<N>::Evaluate() {
     bool kept = false;
-    RValue* fresh = EvaluateOperands(kept);
+    std::unique_ptr<RValue> fresh = EvaluateOperands(kept);
     if (kept) return EvaluateNode();
-    SymScalar children(fresh);
+    SymScalar children(std::move(fresh));
     return children->EvaluateNode();
 }
 
@@ -114,9 +114,9 @@ void FixedArityRValue<N>::ApplyFunctionalToChildren(SymScalarFunctional* functio
 }
 
 template <int N>
-int FixedArityRValue<N>::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+int FixedArityRValue<N>::CompareChildren(RValue const* other, SymScalarComparison const& comparison) const {
     // Same kind, hence the same arity.
-    auto* same = static_cast<FixedArityRValue<N>*>(other);
+    auto* same = As<FixedArityRValue<N>>(other);
     for (int i = 0; i < N; ++i) {
         int answer = m_operand[i].Compare(same->m_operand[i], comparison);
         if (answer != 0) return answer;
@@ -130,35 +130,33 @@ SymScalar* FixedArityRValue<N>::SecondPtr() {
 }
 
 template <int N>
-RValue* FixedArityRValue<N>::Clone() {
+SymScalar FixedArityRValue<N>::Clone() const {
     CloneScope scope(false);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i)
-        copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), false), m_operand[i].RealValue());
-    return CreateFromOperands(copies);
+    for (int i = 0; i < N; ++i) copies[i] = CloneOperand(m_operand[i], false);
+    return SymScalar(CreateFromOperands(copies), CachedValue());
 }
 
 template <int N>
-RValue* FixedArityRValue<N>::DeepClone() {
+SymScalar FixedArityRValue<N>::DeepClone() const {
     CloneScope scope(true);
     SymScalar copies[N];
-    for (int i = 0; i < N; ++i)
-        copies[i] = SymScalar(CloneOperand(m_operand[i].GetRValue(), true), m_operand[i].RealValue());
-    return CreateFromOperands(copies);
+    for (int i = 0; i < N; ++i) copies[i] = CloneOperand(m_operand[i], true);
+    return SymScalar(CreateFromOperands(copies), CachedValue());
 }
 
 template <int N>
-bool FixedArityRValue<N>::IsNumeric() {
-    for (SymScalar& operand : m_operand)
+bool FixedArityRValue<N>::IsNumeric() const {
+    for (SymScalar const& operand : m_operand)
         if (!operand->IsNumeric()) return false;
     return true;
 }
 
 template <int N>
-void FixedArityRValue<N>::SetDependsOn(SymScalar& x) {
+void FixedArityRValue<N>::SetDependsOn(SymScalar& x) const {
     if (DependsOnMark() != rv_depends_unknown) return;
     int mark = rv_depends_no;
-    for (SymScalar& operand : m_operand) {
+    for (SymScalar const& operand : m_operand) {
         operand->SetDependsOn(x);
         if (operand->DependsOnMark() == rv_depends_yes) mark = rv_depends_yes;
     }
@@ -166,8 +164,8 @@ void FixedArityRValue<N>::SetDependsOn(SymScalar& x) {
 }
 
 template <int N>
-bool FixedArityRValue<N>::CheckArguments() {
-    for (SymScalar& operand : m_operand)
+bool FixedArityRValue<N>::CheckArguments() const {
+    for (SymScalar const& operand : m_operand)
         if (operand->IsVector()) return false;
     return true;
 }
@@ -181,7 +179,7 @@ template class FixedArityRValue<4>;
 
 UnaryRValue::UnaryRValue(SymScalar const& argument) : FixedArityRValue<1>(argument) {}
 
-bool UnaryRValue::CheckArguments() {
+bool UnaryRValue::CheckArguments() const {
     RValue* argument = m_operand[0].GetRValue();
     return !argument->IsVector() && argument->type() != rv_error;
 }
@@ -228,14 +226,19 @@ void NaryRValue::Read(SCReadFile& file) {
     m_operands.Read(file);
 }
 
-SymScalar NaryRValue::Operand(int index) {
-    SymScalar* operand = OperandPtr(index);
+SymScalar NaryRValue::Operand(int index) const {
+    SymScalar const* operand = OperandPtr(index);
     return operand ? *operand : SymScalar(0);
 }
 
 SymScalar* NaryRValue::OperandPtr(int index) {
     if (index < 0 || index >= m_operands.Count()) return nullptr;
     return static_cast<SymScalar*>(m_operands[index]);
+}
+
+SymScalar const* NaryRValue::OperandPtr(int index) const {
+    if (index < 0 || index >= m_operands.Count()) return nullptr;
+    return static_cast<SymScalar const*>(m_operands[index]);
 }
 
 SymScalar NaryRValue::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
@@ -247,7 +250,7 @@ SymScalar NaryRValue::EvaluateAt(SymScalar& x, SymScalar& value, bool into_inter
     return SymScalar(CreateSameType(substituted));
 }
 
-SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) {
+SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     SCReal result = UnitOperand()->AsSCReal();
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
@@ -258,15 +261,13 @@ SCReal NaryRValue::EvaluateAtReal(SymScalar const& x, SCReal value) {
 SymScalar NaryRValue::EvaluateOperands(bool& kept) {
     // A new node is made only from the first operand whose evaluated handle
     // differs; the operands before it are the stored handles.
-    NaryRValue* fresh = nullptr;
-    std::optional<SymScalar> hold;
+    std::unique_ptr<NaryRValue> fresh;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         SymScalar evaluated = (*operand)->Evaluate();
         if (!fresh) {
             if (SameHandle(evaluated, *operand)) continue;
-            fresh = As<NaryRValue>(CreateSameType(SymScalarList()));
-            hold.emplace(fresh, SCReal(0));
+            fresh = CreateSameType(SymScalarList());
             SymScalarListIterator before(m_operands);
             for (SymScalar* kept_operand = before.Head(); kept_operand != operand; kept_operand = before.Next())
                 fresh->m_operands.add(*kept_operand);
@@ -274,7 +275,7 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
         fresh->m_operands.add(evaluated);
     }
     kept = fresh == nullptr;
-    return SymScalar(kept ? nullptr : fresh);
+    return kept ? SymScalar(nullptr) : SymScalar(std::move(fresh));
 }
 
 SymScalar NaryRValue::EvaluateChildren() {
@@ -296,9 +297,9 @@ SymScalar NaryRValue::Evaluate() {
 
 SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
 
-bool NaryRValue::NormalFormKeepsOperands() { return false; }
+bool NaryRValue::NormalFormKeepsOperands() const { return false; }
 
-bool NaryRValue::FlatAndInCanonicalOrder() {
+bool NaryRValue::FlatAndInCanonicalOrder() const {
     int own = type();
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
@@ -324,13 +325,13 @@ int NaryRValue::CompareOperands(SymScalarListIterator& mine, SymScalarListIterat
     return 0;
 }
 
-int NaryRValue::CompareChildren(RValue* other, SymScalarComparison const& comparison) {
+int NaryRValue::CompareChildren(RValue const* other, SymScalarComparison const& comparison) const {
     SymScalarListIterator mine(m_operands);
     SymScalarListIterator theirs(As<NaryRValue>(other)->m_operands);
     return CompareOperands(mine, theirs, comparison);
 }
 
-SymScalar NaryRValue::CoefficientOfLast() {
+SymScalar NaryRValue::CoefficientOfLast() const {
     int n = Length();
     if (n < 2) return UnitOperand();
     if (n == 2) return First();
@@ -343,32 +344,30 @@ SymScalar NaryRValue::CoefficientOfLast() {
 
 void NaryRValue::Sort(SymScalarComparison const& comparison) { SortOperandList(m_operands, comparison); }
 
-RValue* NaryRValue::Clone() {
+SymScalar NaryRValue::Clone() const {
     CloneScope scope(false);
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
-        copies.add(SymScalar(CloneOperand(operand->GetRValue(), false), operand->RealValue()));
-    return CreateSameType(copies);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) copies.add(CloneOperand(*operand, false));
+    return SymScalar(CreateSameType(copies), CachedValue());
 }
 
-RValue* NaryRValue::DeepClone() {
+SymScalar NaryRValue::DeepClone() const {
     CloneScope scope(true);
     SymScalarList copies;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
-        copies.add(SymScalar(CloneOperand(operand->GetRValue(), true), operand->RealValue()));
-    return CreateSameType(copies);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) copies.add(CloneOperand(*operand, true));
+    return SymScalar(CreateSameType(copies), CachedValue());
 }
 
-bool NaryRValue::IsNumeric() {
+bool NaryRValue::IsNumeric() const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         if (!(*operand)->IsNumeric()) return false;
     return true;
 }
 
-void NaryRValue::SetDependsOn(SymScalar& x) {
+void NaryRValue::SetDependsOn(SymScalar& x) const {
     if (DependsOnMark() != rv_depends_unknown) return;
     int mark = rv_depends_no;
     SymScalarListIterator it(m_operands);
@@ -381,9 +380,9 @@ void NaryRValue::SetDependsOn(SymScalar& x) {
 
 SCReal NaryRValue::ApplyOperatorToReals(SCReal const&, SCReal const&) const { return SCReal(0); }
 CEString NaryRValue::MathMLTag() const { return CEString(); }
-bool NaryRValue::IsUnitOperand(SymScalar const&) { return false; }
-bool NaryRValue::IsZeroOperand(SymScalar const&) { return false; }
-bool NaryRValue::NumbersInFront() { return true; }
+bool NaryRValue::IsUnitOperand(SymScalar const&) const { return false; }
+bool NaryRValue::IsZeroOperand(SymScalar const&) const { return false; }
+bool NaryRValue::NumbersInFront() const { return true; }
 
 SCReal NaryRValue::FoldOperandValues(SCReal result) const {
     SymScalarListIterator it(m_operands);
@@ -392,7 +391,7 @@ SCReal NaryRValue::FoldOperandValues(SCReal result) const {
     return result;
 }
 
-SCReal NaryRValue::FoldRefreshedOperands(SCReal result) {
+SCReal NaryRValue::FoldRefreshedOperands(SCReal result) const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         RValue* node = operand->GetRValue();

@@ -6,6 +6,8 @@
 // A concrete kind supplies its type code, its precedence, CreateSameType and
 // EvaluateNodeReal, plus whatever algebra and printing it overrides.
 
+#include <memory>
+
 #include "algebra/RValue.h"
 #include "algebra/RValuePrint.h"
 #include "algebra/SymScalar.h"
@@ -20,22 +22,22 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     SCReal AsSCReal() const override;
-    void ComputeTempReal() override;
+    void ComputeTempReal() const override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
-    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;
     SymScalar EvaluateChildren() override;
     SymScalar Evaluate() override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
-    int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
-    SymScalar First() override { return m_operand[0]; }
+    int CompareChildren(RValue const* other, SymScalarComparison const& comparison) const override;
+    SymScalar First() const override { return m_operand[0]; }
     SymScalar* FirstPtr() override { return &m_operand[0]; }
     SymScalar* SecondPtr() override;
-    int Length() override { return N; }
-    RValue* Clone() override;
-    RValue* DeepClone() override;
-    bool IsNumeric() override;
-    void SetDependsOn(SymScalar& x) override;
-    bool CheckArguments() override;
+    int Length() const override { return N; }
+    SymScalar Clone() const override;
+    SymScalar DeepClone() const override;
+    bool IsNumeric() const override;
+    void SetDependsOn(SymScalar& x) const override;
+    bool CheckArguments() const override;
 
     // Direct access to an operand handle, for kinds and tests.
     SymScalar const& Operand(int i) const { return m_operand[i]; }
@@ -48,11 +50,11 @@ protected:
     // Calls the kind's EvaluateNodeReal with the N values in operand order.
     virtual SCReal EvaluateFromValues(SCReal const* values) const = 0;
     // Calls the kind's CreateSameType with the N operands in operand order.
-    virtual RValue* CreateFromOperands(SymScalar const* operands) = 0;
+    virtual std::unique_ptr<RValue> CreateFromOperands(SymScalar const* operands) const = 0;
     // Evaluates the operands. When every evaluated handle is the stored one,
     // kept is set and null is answered; otherwise a new node of this kind on
     // the evaluated operands.
-    RValue* EvaluateOperands(bool& kept);
+    std::unique_ptr<RValue> EvaluateOperands(bool& kept);
 
     // Destroyed last operand first, as array members are.
     SymScalar m_operand[N];
@@ -72,9 +74,10 @@ public:
 
     void Print(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    bool CheckArguments() override;
+    bool CheckArguments() const override;
 
-    virtual RValue* CreateSameType(SymScalar const& argument) = 0;
+    // A new node of this kind, with this node's own members, over the operand.
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const = 0;
     // The kind's function of a number; indeterminate for a kind without a
     // numeric rule.
     virtual SCReal EvaluateNodeReal(SCReal const& argument) const;
@@ -103,7 +106,9 @@ public:
 
 protected:
     SCReal EvaluateFromValues(SCReal const* values) const override { return EvaluateNodeReal(values[0]); }
-    RValue* CreateFromOperands(SymScalar const* operands) override { return CreateSameType(operands[0]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* operands) const override {
+        return CreateSameType(operands[0]);
+    }
 };
 
 class BinaryRValue : public FixedArityRValue<2> {
@@ -113,15 +118,15 @@ public:
 
     void Print(PrintContext const& context) const override;
 
-    SymScalar Second() override { return m_operand[1]; }
+    SymScalar Second() const override { return m_operand[1]; }
 
-    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second) = 0;
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& first, SymScalar const& second) const = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second) const;
     virtual CEString MathMLTag() const;
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1]); }
-    RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* o) const override { return CreateSameType(o[0], o[1]); }
 };
 
 class TernaryRValue : public FixedArityRValue<3> {
@@ -131,16 +136,19 @@ public:
 
     void Print(PrintContext const& context) const override;
 
-    SymScalar Second() override { return m_operand[1]; }
-    SymScalar Third() override { return m_operand[2]; }
+    SymScalar Second() const override { return m_operand[1]; }
+    SymScalar Third() const override { return m_operand[2]; }
 
-    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third) = 0;
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& first, SymScalar const& second,
+                                                   SymScalar const& third) const = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third) const;
     virtual CEString MathMLTag() const;
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2]); }
-    RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1], o[2]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* o) const override {
+        return CreateSameType(o[0], o[1], o[2]);
+    }
 };
 
 class QuaternaryRValue : public FixedArityRValue<4> {
@@ -149,19 +157,21 @@ public:
     QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third, SymScalar const& fourth);
 
     void Print(PrintContext const& context) const override;
-    SymScalar Second() override { return m_operand[1]; }
-    SymScalar Third() override { return m_operand[2]; }
-    SymScalar Fourth() override { return m_operand[3]; }
+    SymScalar Second() const override { return m_operand[1]; }
+    SymScalar Third() const override { return m_operand[2]; }
+    SymScalar Fourth() const override { return m_operand[3]; }
 
-    virtual RValue* CreateSameType(SymScalar const& first, SymScalar const& second, SymScalar const& third,
-                                   SymScalar const& fourth) = 0;
+    virtual std::unique_ptr<RValue> CreateSameType(SymScalar const& first, SymScalar const& second,
+                                                   SymScalar const& third, SymScalar const& fourth) const = 0;
     virtual SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second, SCReal const& third,
                                     SCReal const& fourth) const;
     virtual CEString MathMLTag() const;
 
 protected:
     SCReal EvaluateFromValues(SCReal const* v) const override { return EvaluateNodeReal(v[0], v[1], v[2], v[3]); }
-    RValue* CreateFromOperands(SymScalar const* o) override { return CreateSameType(o[0], o[1], o[2], o[3]); }
+    std::unique_ptr<RValue> CreateFromOperands(SymScalar const* o) const override {
+        return CreateSameType(o[0], o[1], o[2], o[3]);
+    }
 };
 
 // Any number of operands, held in an owned operand list: sums, products,
@@ -178,7 +188,7 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
-    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;
     SymScalar EvaluateChildren() override;
     SymScalar Evaluate() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -188,35 +198,36 @@ public:
     // ends first (a proper prefix) sorts first.
     static int CompareOperands(SymScalarListIterator& mine, SymScalarListIterator& theirs,
                                SymScalarComparison const& comparison);
-    int CompareChildren(RValue* other, SymScalarComparison const& comparison) override;
-    SymScalar First() override { return Operand(0); }
-    SymScalar Second() override { return Operand(1); }
-    SymScalar Third() override { return Operand(2); }
-    SymScalar Fourth() override { return Operand(3); }
+    int CompareChildren(RValue const* other, SymScalarComparison const& comparison) const override;
+    SymScalar First() const override { return Operand(0); }
+    SymScalar Second() const override { return Operand(1); }
+    SymScalar Third() const override { return Operand(2); }
+    SymScalar Fourth() const override { return Operand(3); }
     SymScalar* FirstPtr() override { return OperandPtr(0); }
     SymScalar* SecondPtr() override { return OperandPtr(1); }
-    SymScalar Last() override { return Operand(Length() - 1); }
+    SymScalar Last() const override { return Operand(Length() - 1); }
     SymScalar* LastPtr() override { return OperandPtr(Length() - 1); }
-    int Length() override { return m_operands.Count(); }
-    SymScalar CoefficientOfLast() override;
+    int Length() const override { return m_operands.Count(); }
+    SymScalar CoefficientOfLast() const override;
     void Sort(SymScalarComparison const& comparison) override;
-    RValue* Clone() override;
-    RValue* DeepClone() override;
-    bool IsNumeric() override;
-    void SetDependsOn(SymScalar& x) override;
-    bool CheckArguments() override { return true; }
+    SymScalar Clone() const override;
+    SymScalar DeepClone() const override;
+    bool IsNumeric() const override;
+    void SetDependsOn(SymScalar& x) const override;
+    bool CheckArguments() const override { return true; }
 
     virtual SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const;
-    virtual RValue* CreateSameType(SymScalarList const& operands) = 0;
+    // A new node of this kind, with this node's own members, over the operands.
+    virtual std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const = 0;
     // Two numeric operands folded exactly (the base leaves a unchanged).
     virtual SymScalar NumericCombine(SymScalar const& a, SymScalar const& b);
     // One operand from a merged coefficient and the common part of a run.
     virtual SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common);
     virtual CEString MathMLTag() const;
-    virtual bool IsUnitOperand(SymScalar const& operand);
-    virtual bool IsZeroOperand(SymScalar const& operand);
-    virtual bool NumbersInFront();
-    virtual SymScalar UnitOperand() = 0;
+    virtual bool IsUnitOperand(SymScalar const& operand) const;
+    virtual bool IsZeroOperand(SymScalar const& operand) const;
+    virtual bool NumbersInFront() const;
+    virtual SymScalar UnitOperand() const = 0;
 
     SymScalarList const& Operands() const { return m_operands; }
     // Appends an operand to a node being built, before any other handle holds it.
@@ -225,8 +236,8 @@ public:
     // that a node whose operands evaluate to themselves may be evaluated in
     // place. The kinds whose normal form only flattens and sorts answer
     // FlatAndInCanonicalOrder().
-    virtual bool NormalFormKeepsOperands();
-    bool FlatAndInCanonicalOrder();
+    virtual bool NormalFormKeepsOperands() const;
+    bool FlatAndInCanonicalOrder() const;
     // EvaluateNode of a node that is already flat and in canonical order.
     virtual SymScalar EvaluateOrderedNode();
     // Evaluates the operands in order. When every evaluated handle is the
@@ -244,15 +255,15 @@ public:
     // so that like ones are neighbours. changed says whether a run merged.
     SymScalar CombineTerms(TermDecomposer* decomposer, bool& changed);
     // The operand at a 0-based index; the rest goes to the second argument.
-    SymScalar ExtractMember(int index, SymScalar& rest);
-    int CountVectors();
+    SymScalar ExtractMember(int index, SymScalar& rest) const;
+    int CountVectors() const;
     // In place: the operand at a 0-based index moves to the end as its
     // derivative. Only on a node the caller owns alone.
     void DifferentiateElement(int index, SymScalar& x);
     void PolynomialDifferentiateElement(int index, SymScalar& x);
     // Compares as CompareChildren, but numbers in the two operand lists are
     // skipped when both nodes are of one kind: 2*x*y equals 3*x*y.
-    int CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison);
+    int CompareIgnoringNumbers(RValue const* other, SymScalarComparison const& comparison) const;
 
     // open, the operands in the context's notation with the separator
     // between, close.
@@ -261,13 +272,14 @@ public:
 
 protected:
     // The operand at a 0-based index, or the integer 0 past the end.
-    SymScalar Operand(int index);
+    SymScalar Operand(int index) const;
     SymScalar* OperandPtr(int index);
+    SymScalar const* OperandPtr(int index) const;
     // Folds the operand handles' cached values into start with
     // ApplyOperatorToReals (start is the value of the unit operand).
     SCReal FoldOperandValues(SCReal start) const;
     // Refreshes stale operands, then folds their nodes' cached values.
-    SCReal FoldRefreshedOperands(SCReal start);
+    SCReal FoldRefreshedOperands(SCReal start) const;
 
     SymScalarList m_operands;
 };

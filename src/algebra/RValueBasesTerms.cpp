@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "algebra/RValueArithmetic.h"
@@ -66,8 +67,7 @@ SymScalar NaryRValue::CombineNumerics() {
         return SymScalar(this);
     SymScalar accumulator = UnitOperand();
     // The other operands go straight into the result node's list.
-    auto* node = As<NaryRValue>(CreateSameType(SymScalarList()));
-    SymScalar hold(node, SCReal(0));
+    std::unique_ptr<NaryRValue> node = CreateSameType(SymScalarList());
     SymScalarList& others = node->m_operands;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
@@ -81,7 +81,7 @@ SymScalar NaryRValue::CombineNumerics() {
         else others.add(accumulator);
     }
     if (others.Count() == 1) return *others.first();
-    return SymScalar(node);
+    return SymScalar(std::move(node));
 }
 
 namespace {
@@ -110,8 +110,7 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
         previous = next;
     }
     if (!next) return SymScalar(this);
-    auto* node = As<NaryRValue>(CreateSameType(SymScalarList()));
-    SymScalar hold(node, SCReal(0));
+    std::unique_ptr<NaryRValue> node = CreateSameType(SymScalarList());
     SymScalarList& result = node->m_operands;
     SymScalarListIterator before(m_operands);
     for (SymScalar* operand = before.Head(); operand != previous; operand = before.Next()) result.add(*operand);
@@ -145,10 +144,10 @@ SymScalar NaryRValue::CombineTerms(TermDecomposer* decomposer, bool& changed) {
     else result.add(*previous);
     if (result.Count() == 0) return SymScalar(0);
     if (result.Count() == 1) return *result.first();
-    return SymScalar(node);
+    return SymScalar(std::move(node));
 }
 
-SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) {
+SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) const {
     int n = Length();
     if (n == 2) {
         if (index == 0) {
@@ -168,7 +167,7 @@ SymScalar NaryRValue::ExtractMember(int index, SymScalar& rest) {
     return member;
 }
 
-int NaryRValue::CountVectors() {
+int NaryRValue::CountVectors() const {
     int count = 0;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
@@ -204,7 +203,7 @@ SymScalar NaryRValue::PolynomialDerivative(SymScalar& x) {
     return SymScalar(CreateSameType(derivatives));
 }
 
-int NaryRValue::CompareIgnoringNumbers(RValue* other, SymScalarComparison const& comparison) {
+int NaryRValue::CompareIgnoringNumbers(RValue const* other, SymScalarComparison const& comparison) const {
     if (other->type() == type()) {
         IgnoreNumbersListIterator mine(m_operands);
         IgnoreNumbersListIterator theirs(As<NaryRValue>(other)->m_operands);

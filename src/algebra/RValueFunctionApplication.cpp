@@ -34,7 +34,7 @@ SymScalar FunctionApplication::Derivative(SymScalar& x) {
     return outer * inner;
 }
 
-bool FunctionApplication::Matches(SymScalar const& x) {
+bool FunctionApplication::Matches(SymScalar const& x) const {
     if (x.type() != rv_function_application) return false;
     auto* other = As<FunctionApplication>(x.GetRValue());
     if (other->FunctionName() != FunctionName()) return false;
@@ -47,14 +47,14 @@ SymScalar FunctionApplication::EvaluateAt(SymScalar& x, SymScalar& value, bool i
     return SymScalar(CreateSameType(argument));
 }
 
-int FunctionApplication::CanonicalCompareNodes(RValue* other) {
+int FunctionApplication::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() != type()) return UnaryRValue::CanonicalCompareNodes(other);
     SymFunction const& theirs = As<FunctionApplication>(other)->m_function;
     if (!m_function || !theirs) return m_function ? 1 : theirs ? 2 : 0;
     return m_function->CanonicalCompare(theirs.Get());
 }
 
-void FunctionApplication::SetDependsOn(SymScalar& x) {
+void FunctionApplication::SetDependsOn(SymScalar& x) const {
     // Asked even when a mark is set: the application itself may be the variable.
     if (Matches(x)) {
         SetDependsOnMark(rv_depends_yes);
@@ -63,8 +63,8 @@ void FunctionApplication::SetDependsOn(SymScalar& x) {
     UnaryRValue::SetDependsOn(x);
 }
 
-RValue* FunctionApplication::CreateSameType(SymScalar const& argument) {
-    return new FunctionApplication(m_function, argument);
+std::unique_ptr<RValue> FunctionApplication::CreateSameType(SymScalar const& argument) const {
+    return std::make_unique<FunctionApplication>(m_function, argument);
 }
 
 SCReal FunctionApplication::EvaluateNodeReal(SCReal const& argument) const {
@@ -90,8 +90,8 @@ void FunctionApplication::PrepareForWriting() { m_function.PrepareForWriting(); 
 
 InterpolationFunction::~InterpolationFunction() = default;
 
-RValue* InterpolationFunction::CreateSameType(SymScalar const& argument) {
-    return new InterpolationFunction(m_function, argument);
+std::unique_ptr<RValue> InterpolationFunction::CreateSameType(SymScalar const& argument) const {
+    return std::make_unique<InterpolationFunction>(m_function, argument);
 }
 
 CEString InterpolationFunction::MathMLTag() const { return CEString("interpolate"); }
@@ -102,8 +102,8 @@ FunctionDefinition::~FunctionDefinition() = default;
 
 SymScalar FunctionDefinition::Derivative(SymScalar& x) { return m_operand[0]->Derivative(x); }
 
-RValue* FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) {
-    return new FunctionDefinition(left, right);
+std::unique_ptr<RValue> FunctionDefinition::CreateSameType(SymScalar const& left, SymScalar const& right) const {
+    return std::make_unique<FunctionDefinition>(left, right);
 }
 
 CEString FunctionDefinition::MathMLTag() const { return CEString("eq"); }

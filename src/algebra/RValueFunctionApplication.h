@@ -24,9 +24,9 @@ public:
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
-    int CanonicalCompareNodes(RValue* other) override;
-    void SetDependsOn(SymScalar& x) override;
-    RValue* CreateSameType(SymScalar const& argument) override;
+    int CanonicalCompareNodes(RValue const* other) const override;
+    void SetDependsOn(SymScalar& x) const override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const override;
     SCReal EvaluateNodeReal(SCReal const& argument) const override;
     CEString FunctionName() const override;
     CEString MathematicaFunctionName() const override;
@@ -39,7 +39,7 @@ public:
     void SetFunction(SymFunction const& function) { m_function = function; }
     // x is an application of a function of the same name to a canonically
     // equal argument (the kinds of the functions are not compared).
-    bool Matches(SymScalar const& x);
+    bool Matches(SymScalar const& x) const;
 
 protected:
     SymFunction m_function;
@@ -56,7 +56,7 @@ public:
 
     int type() const override { return rv_interpolation_function; }
     void Print(PrintContext const& context) const override;
-    RValue* CreateSameType(SymScalar const& argument) override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const override;
     CEString MathMLTag() const override;
 };
 
@@ -73,7 +73,7 @@ public:
     SymScalar EvaluateNode() override { return SymScalar(this); }
     SymScalar EasySimplify() override { return m_operand[0]; }
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    RValue* CreateSameType(SymScalar const& left, SymScalar const& right) override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& left, SymScalar const& right) const override;
     SCReal EvaluateNodeReal(SCReal const& left, SCReal const&) const override { return left; }
     CEString MathMLTag() const override;
 };

@@ -69,10 +69,12 @@ class SinRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_sin; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SinRValue(a, m_degrees); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<SinRValue>(a, m_degrees);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sin(Radians(a)); }
     // Known positive when the argument is known to lie strictly between 0 and pi.
-    bool IsPositive() override { return m_operand[0]->IsAngleBetween0AndPi(); }
+    bool IsPositive() const override { return m_operand[0]->IsAngleBetween0AndPi(); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -83,7 +85,9 @@ class CosRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_cos; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CosRValue(a, m_degrees); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<CosRValue>(a, m_degrees);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return cos(Radians(a)); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -96,7 +100,9 @@ class TanRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_tan; }
-    RValue* CreateSameType(SymScalar const& a) override { return new TanRValue(a, m_degrees); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<TanRValue>(a, m_degrees);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tan(Radians(a)); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -109,7 +115,9 @@ class ASinRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asin; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ASinRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ASinRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asin(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -124,7 +132,9 @@ class ACosRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acos; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ACosRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ACosRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acos(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -138,7 +148,9 @@ class ATanRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atan; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ATanRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ATanRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atan(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -154,9 +166,11 @@ class SinhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sinh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SinhRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<SinhRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sinh(a); }
-    int Sign() override { return m_operand[0]->Sign(); }
+    int Sign() const override { return m_operand[0]->Sign(); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -167,9 +181,11 @@ class CoshRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_cosh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CoshRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<CoshRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return cosh(a); }
-    int Sign() override { return rv_sign_positive; }
+    int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -180,7 +196,9 @@ class TanhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_tanh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new TanhRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<TanhRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tanh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -192,7 +210,9 @@ class ASinhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asinh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ASinhRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ASinhRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asinh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -203,7 +223,9 @@ class ACoshRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acosh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ACoshRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ACoshRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acosh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -214,7 +236,9 @@ class ATanhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atanh; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ATanhRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ATanhRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atanh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -228,7 +252,7 @@ class LogRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_log; }
-    RValue* CreateSameType(SymScalar const& a) override { return new LogRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override { return std::make_unique<LogRValue>(a); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return log(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -238,9 +262,9 @@ class ExpRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_exp; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ExpRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override { return std::make_unique<ExpRValue>(a); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return exp(a); }
-    int Sign() override { return rv_sign_positive; }
+    int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
 };
@@ -250,7 +274,9 @@ class SqrtRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sqrt; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SqrtRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<SqrtRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sqrt(a); }
     SymScalar Derivative(SymScalar& x) override;
     void Print(PrintContext const& context) const override;
@@ -261,9 +287,11 @@ class DegreeToRadianRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_degree_to_radian; }
-    RValue* CreateSameType(SymScalar const& a) override { return new DegreeToRadianRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<DegreeToRadianRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return degrees_to_radians(a); }
-    bool IsPositive() override { return m_operand[0]->IsPositive(); }
+    bool IsPositive() const override { return m_operand[0]->IsPositive(); }
     SymScalar Derivative(SymScalar& x) override;
 };
 
@@ -273,9 +301,11 @@ class FabsRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_fabs; }
-    RValue* CreateSameType(SymScalar const& a) override { return new FabsRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<FabsRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return fabs(a); }
-    int Sign() override { return rv_sign_positive; }
+    int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
@@ -286,7 +316,9 @@ class SignumRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_signum; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SignumRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<SignumRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override;
     SymScalar EvaluateNode() override;
     void Print(PrintContext const& context) const override;
@@ -296,7 +328,9 @@ class FloorRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_floor; }
-    RValue* CreateSameType(SymScalar const& a) override { return new FloorRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<FloorRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return floor(a); }
     SymScalar EvaluateNode() override;
 };
@@ -305,7 +339,9 @@ class CeilRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_ceil; }
-    RValue* CreateSameType(SymScalar const& a) override { return new CeilRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<CeilRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return ceil(a); }
     SymScalar EvaluateNode() override;
 };
@@ -316,7 +352,9 @@ class SimplifyRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_simplify; }
-    RValue* CreateSameType(SymScalar const& a) override { return new SimplifyRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<SimplifyRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // The argument fully simplified.
     SymScalar EvaluateNode() override;
@@ -329,7 +367,9 @@ class ATan2RValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_atan2; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new ATan2RValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<ATan2RValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return atan2(a, b); }
     SymScalar EvaluateNode() override;
     // atan(y / x) with the quadrant correction of the current values.
@@ -352,7 +392,9 @@ class GCDRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_gcd; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new GCDRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<GCDRValue>(a, b);
+    }
     SCReal EvaluateNodeReal(SCReal const&, SCReal const&) const override { return SCReal(1); }
     // The gcd of the two operands expanded; AlgebraException passes through
     // when an expansion grows too large.

@@ -33,7 +33,7 @@ void RVAssumption::Read(SCReadFile& file) {
     m_code = file.ReadInt();
 }
 
-int RVAssumption::CanonicalCompareNodes(RValue* other) {
+int RVAssumption::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() != rv_assumption) return RValue::CanonicalCompareNodes(other);
     int theirs = As<RVAssumption>(other)->m_code;
     if (m_code < theirs) return 2;
@@ -51,14 +51,14 @@ void RVExpressionWithAssumptions::Read(SCReadFile& file) {
     m_assumptions.Read(file);
 }
 
-RValue* RVExpressionWithAssumptions::Clone() {
+SymScalar RVExpressionWithAssumptions::Clone() const {
     CloneScope scope(false);
-    SymScalar expression(CloneOperand(m_operand[0].GetRValue(), false), m_operand[0].RealValue());
+    SymScalar expression = CloneOperand(m_operand[0], false);
     SymScalarList assumptions;
     SymScalarListIterator it(m_assumptions);
     for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next())
-        assumptions.add(SymScalar(CloneOperand(assumption->GetRValue(), false), assumption->RealValue()));
-    return new RVExpressionWithAssumptions(expression, assumptions);
+        assumptions.add(CloneOperand(*assumption, false));
+    return SymScalar(new RVExpressionWithAssumptions(expression, assumptions), CachedValue());
 }
 
 void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
@@ -92,8 +92,8 @@ void MomentRValue::Read(SCReadFile& file) {
     m_kind = file.ReadInt();
 }
 
-RValue* MomentRValue::CreateSameType(SymScalar const& a) {
-    auto* node = new MomentRValue(a, m_kind);
+std::unique_ptr<RValue> MomentRValue::CreateSameType(SymScalar const& a) const {
+    auto node = std::make_unique<MomentRValue>(a, m_kind);
     node->m_measured[0] = m_measured[0];
     return node;
 }

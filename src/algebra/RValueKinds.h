@@ -24,10 +24,12 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_piecewise; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalarList const& operands) override { return new PiecewiseRValue(operands); }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
+        return std::make_unique<PiecewiseRValue>(operands);
+    }
     CEString MathMLTag() const override;
-    SymScalar UnitOperand() override { return SymScalar(0); }
-    SymScalar CoefficientOfLast() override { return SymScalar(1); }
+    SymScalar UnitOperand() const override { return SymScalar(0); }
+    SymScalar CoefficientOfLast() const override { return SymScalar(1); }
     SymScalar PolynomialDerivative(SymScalar& x) override { return RValue::PolynomialDerivative(x); }
 };
 
@@ -41,9 +43,11 @@ public:
     int type() const override { return rv_assumption; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new RVAssumption(a, m_code); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<RVAssumption>(a, m_code);
+    }
     CEString MathMLTag() const override;
-    int CanonicalCompareNodes(RValue* other) override;
+    int CanonicalCompareNodes(RValue const* other) const override;
     int Code() const { return m_code; }
 
 private:
@@ -59,10 +63,12 @@ public:
     int type() const override { return rv_expression_with_assumptions; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new RVExpressionWithAssumptions(a, m_assumptions); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<RVExpressionWithAssumptions>(a, m_assumptions);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
-    RValue* Clone() override;
+    SymScalar Clone() const override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
     SymScalarList const& Assumptions() const { return m_assumptions; }
 
@@ -78,12 +84,14 @@ public:
     int type() const override { return rv_scalar_plus_count; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override { return new RVScalarPlusCount(a, m_count); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<RVScalarPlusCount>(a, m_count);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // No function name and no brackets: its text is its operand's.
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
-    SymScalar Negative() override { return m_operand[0]->Negative(); }
+    SymScalar Negative() const override { return m_operand[0]->Negative(); }
     int Count() const { return m_count; }
     void SetCount(int count) { m_count = count; }
 
@@ -112,16 +120,16 @@ protected:
     SCReal m_measured[Values];
 };
 
-#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                        \
-    class Class : public MeasurementRValue<Base, Values> {                        \
-    public:                                                                       \
-        using MeasurementRValue<Base, Values>::MeasurementRValue;                 \
-        int type() const override { return Code; }                                \
-        RValue* CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) override {       \
-            auto* node = new Class(LUMBRA_MEASUREMENT_ARGS_##Base);               \
-            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i]; \
-            return node;                                                          \
-        }                                                                         \
+#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                                        \
+    class Class : public MeasurementRValue<Base, Values> {                                        \
+    public:                                                                                       \
+        using MeasurementRValue<Base, Values>::MeasurementRValue;                                 \
+        int type() const override { return Code; }                                                \
+        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override { \
+            auto node = std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                  \
+            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];                 \
+            return node;                                                                          \
+        }                                                                                         \
     }
 #define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
 #define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
@@ -160,7 +168,7 @@ public:
     int type() const override { return rv_moment; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a) override;
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     int Kind() const { return m_kind; }
 
 private:
@@ -179,8 +187,8 @@ public:
     int Precedence() const override { return 6; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new EqualRValue(a, b, m_first_flag, m_second_flag);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<EqualRValue>(a, b, m_first_flag, m_second_flag);
     }
     // 1 when the two values are equal, else 0 (no derivatives).
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return SCReal(a == b ? 1.0 : 0.0); }
@@ -202,8 +210,8 @@ public:
     int Precedence() const override { return 5; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new InequalityRValue(a, b, m_relation);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<InequalityRValue>(a, b, m_relation);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
@@ -217,7 +225,9 @@ class DerivativeRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_derivative; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new DerivativeRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DerivativeRValue>(a, b);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -225,7 +235,9 @@ public:
 class InertDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new InertDerivativeRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<InertDerivativeRValue>(a, b);
+    }
 };
 
 // Stays unevaluated until DoEvaluation.
@@ -233,8 +245,8 @@ class DelayedEvaluationDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
     int type() const override { return rv_delayed_derivative; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new DelayedEvaluationDerivativeRValue(a, b);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<DelayedEvaluationDerivativeRValue>(a, b);
     }
     SymScalar EvaluateNode() override { return SymScalar(this); }
     // Not entered: wrapped in an evaluate-at node at variable = value.
@@ -246,7 +258,9 @@ class SolveRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_solve; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new SolveRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<SolveRValue>(a, b);
+    }
     void SetRealValue(SCReal const& value) override { m_value = value; }
     CEString MathMLTag() const override;
     SCReal const& StoredValue() const { return m_value; }
@@ -266,8 +280,8 @@ public:
     int Precedence() const override { return 0; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
-        return new IfZeroRValue(a, b, c, m_exact);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
+        return std::make_unique<IfZeroRValue>(a, b, c, m_exact);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
     CEString MathMLTag() const override;
@@ -298,7 +312,9 @@ public:
     InertRValue() = default;
     explicit InertRValue(SymScalar const& a, int32_t index = 0) : UnaryRValue(a), m_index(index) {}
     int type() const override { return rv_inert; }
-    RValue* CreateSameType(SymScalar const& a) override { return new InertRValue(a, m_index); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<InertRValue>(a, m_index);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString FunctionName() const override;
     int32_t Index() const { return m_index; }
@@ -311,7 +327,9 @@ class ExpandRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_expand; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ExpandRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ExpandRValue>(a);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
 };
@@ -320,7 +338,9 @@ class LogicalNotRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_logical_not; }
-    RValue* CreateSameType(SymScalar const& a) override { return new LogicalNotRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<LogicalNotRValue>(a);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -328,7 +348,9 @@ class OtherwiseRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
-    RValue* CreateSameType(SymScalar const& a) override { return new OtherwiseRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<OtherwiseRValue>(a);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -336,7 +358,9 @@ class ParametricEquationsRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_parametric_equations; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ParametricEquationsRValue(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ParametricEquationsRValue>(a);
+    }
 };
 
 class ImplicitEquationRValue : public UnaryRValue {
@@ -344,30 +368,36 @@ public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_implicit_equation; }
     // Its equation is produced by DoEvaluation.
-    bool HaveEvaluationTransform() override { return true; }
-    RValue* CreateSameType(SymScalar const& a) override { return new ImplicitEquationRValue(a); }
+    bool HaveEvaluationTransform() const override { return true; }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<ImplicitEquationRValue>(a);
+    }
 };
 
 class EvaluateAtRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_evaluate_at; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EvaluateAtRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<EvaluateAtRValue>(a, b);
+    }
 };
 
 class EitherOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_either_or; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new EitherOrRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<EitherOrRValue>(a, b);
+    }
 };
 
 class IndefiniteIntegralRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_indefinite_integral; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override {
-        return new IndefiniteIntegralRValue(a, b);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<IndefiniteIntegralRValue>(a, b);
     }
     CEString MathMLTag() const override;
 };
@@ -376,7 +406,9 @@ class LogicalAndRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_and; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalAndRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<LogicalAndRValue>(a, b);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -384,7 +416,9 @@ class LogicalOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_or; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new LogicalOrRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<LogicalOrRValue>(a, b);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -392,7 +426,9 @@ class PieceRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_piece; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new PieceRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<PieceRValue>(a, b);
+    }
     CEString MathMLTag() const override;
 };
 
@@ -400,7 +436,9 @@ class CartesianVectorRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_cartesian_vector; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b) override { return new CartesianVectorRValue(a, b); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
+        return std::make_unique<CartesianVectorRValue>(a, b);
+    }
 };
 
 class ImplicitizeRValue : public TernaryRValue {
@@ -408,8 +446,8 @@ public:
     using TernaryRValue::TernaryRValue;
     int type() const override { return rv_implicitize; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) override {
-        return new ImplicitizeRValue(a, b, c);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
+        return std::make_unique<ImplicitizeRValue>(a, b, c);
     }
     CEString MathMLTag() const override;
 };
@@ -419,8 +457,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_unevaluated_sum; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override {
-        return new UnevaluatedSumRValue(a, b, c, d);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
+                                           SymScalar const& d) const override {
+        return std::make_unique<UnevaluatedSumRValue>(a, b, c, d);
     }
     CEString MathMLTag() const override;
 };
@@ -430,8 +469,9 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_integral; }
     int Precedence() const override { return 0; }
-    RValue* CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c, SymScalar const& d) override {
-        return new IntegralRValue(a, b, c, d);
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
+                                           SymScalar const& d) const override {
+        return std::make_unique<IntegralRValue>(a, b, c, d);
     }
     CEString MathMLTag() const override;
 };

@@ -77,12 +77,12 @@ private:
 
 // ---- protocol base ----
 
-bool RVNumeric::TermIsMinus(SymScalar& term) {
+bool RVNumeric::TermIsMinus(SymScalar& term) const {
     if (IsNegative()) {
         term = Negative();
         return true;
     }
-    term = SymScalar(this);
+    term = Self();
     return false;
 }
 
@@ -104,17 +104,17 @@ void RVInteger::Read(SCReadFile& file) {
 
 SCReal RVInteger::AsSCReal() const { return m_value.AsSCReal(); }
 
-SymScalar RVInteger::Negative() {
+SymScalar RVInteger::Negative() const {
     LongInteger negated = m_value;
     negated.Negate();
     return Integer(negated);
 }
 
-bool RVInteger::IsMinusOne() { return m_value.Compare(static_cast<short>(-1)) == 0; }
-bool RVInteger::IsOne() { return m_value.IsOne(); }
-bool RVInteger::IsZero() { return m_value.IsZero(); }
+bool RVInteger::IsMinusOne() const { return m_value.Compare(static_cast<short>(-1)) == 0; }
+bool RVInteger::IsOne() const { return m_value.IsOne(); }
+bool RVInteger::IsZero() const { return m_value.IsZero(); }
 
-int RVInteger::CanonicalCompareNodes(RValue* other) {
+int RVInteger::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() == rv_integer) return m_value.Compare(As<RVInteger>(other)->m_value);
     return RValue::CanonicalCompareNodes(other);
 }
@@ -133,9 +133,9 @@ SymScalar RVInteger::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) {
     return Integer(m_value / g);
 }
 
-int RVInteger::Sign() { return m_value.IsNegative() ? rv_sign_negative : rv_sign_positive; }
+int RVInteger::Sign() const { return m_value.IsNegative() ? rv_sign_negative : rv_sign_positive; }
 bool RVInteger::IsShort() const { return m_value.IsShort(); }
-int RVInteger::LeadingCoefficientSign() { return m_value.IsNegative() ? -1 : 1; }
+int RVInteger::LeadingCoefficientSign() const { return m_value.IsNegative() ? -1 : 1; }
 
 SymScalar RVInteger::NumericTimes(SymScalar const& other) {
     if (other.type() == rv_integer) return Integer(m_value * As<RVInteger>(other.GetRValue())->m_value);
@@ -244,37 +244,37 @@ SCReal RVRational::ValueOf(Rational const& value) {
     return value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse();
 }
 
-SymScalar RVRational::Negative() {
+SymScalar RVRational::Negative() const {
     LongInteger numerator = m_value.Numerator();
     numerator.Negate();
     return SymScalar(new RVRational(numerator, m_value.Denominator()));
 }
 
-bool RVRational::IsHalf() {
+bool RVRational::IsHalf() const {
     return m_value.Numerator().IsOne() && m_value.Denominator().Compare(static_cast<short>(2)) == 0;
 }
 
-bool RVRational::IsMinusHalf() {
+bool RVRational::IsMinusHalf() const {
     return m_value.Numerator().Compare(static_cast<short>(-1)) == 0 &&
            m_value.Denominator().Compare(static_cast<short>(2)) == 0;
 }
 
-int RVRational::CanonicalCompareNodes(RValue* other) {
+int RVRational::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() == rv_rational) return m_value.Compare(As<RVRational>(other)->m_value);
     return RValue::CanonicalCompareNodes(other);
 }
 
-LongInteger RVRational::NumericDenominatorLCM() { return m_value.Denominator(); }
-int RVRational::Sign() { return m_value.Numerator().IsNegative() ? rv_sign_negative : rv_sign_positive; }
+LongInteger RVRational::NumericDenominatorLCM() const { return m_value.Denominator(); }
+int RVRational::Sign() const { return m_value.Numerator().IsNegative() ? rv_sign_negative : rv_sign_positive; }
 
 void RVRational::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool) {
     numerator = Integer(m_value.Numerator());
     denominator = Integer(m_value.Denominator());
 }
 
-int RVRational::LeadingCoefficientSign() { return m_value.Numerator().IsNegative() ? -1 : 1; }
+int RVRational::LeadingCoefficientSign() const { return m_value.Numerator().IsNegative() ? -1 : 1; }
 
-bool RVRational::ExtractShortNumeratorDenominator(short& numerator, short& denominator) {
+bool RVRational::ExtractShortNumeratorDenominator(short& numerator, short& denominator) const {
     if (!m_value.Numerator().IsShort() || !m_value.Denominator().IsShort()) return false;
     numerator = m_value.Numerator().AsShort();
     denominator = m_value.Denominator().AsShort();
@@ -360,23 +360,23 @@ void RVReal::Read(SCReadFile& file) {
     m_value.Read(file);
 }
 
-SymScalar RVReal::Negative() { return SymScalar(new RVReal(-m_value)); }
+SymScalar RVReal::Negative() const { return SymScalar(new RVReal(-m_value)); }
 
 // Tolerant tests on the value; a special value is neither zero nor one.
-bool RVReal::IsOne() {
+bool RVReal::IsOne() const {
     return m_value.IsFinite() && m_value.AsDouble() - 1.0 < 1e-8 && m_value.AsDouble() - 1.0 > -1e-8;
 }
 
-bool RVReal::IsZero() { return m_value.IsFinite() && m_value.AsDouble() < 1e-8 && m_value.AsDouble() > -1e-8; }
+bool RVReal::IsZero() const { return m_value.IsFinite() && m_value.AsDouble() < 1e-8 && m_value.AsDouble() > -1e-8; }
 
-int RVReal::CanonicalCompareNodes(RValue* other) {
+int RVReal::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() != rv_real) return RValue::CanonicalCompareNodes(other);
     SCReal const& theirs = As<RVReal>(other)->m_value;
     if (m_value == theirs) return 0;
     return theirs > m_value ? 2 : 1;
 }
 
-int RVReal::Sign() { return m_value < SCReal(0) ? rv_sign_negative : rv_sign_positive; }
+int RVReal::Sign() const { return m_value < SCReal(0) ? rv_sign_negative : rv_sign_positive; }
 
 SymScalar RVReal::NumericTimes(SymScalar const& other) { return SymScalar(new RVReal(other->AsSCReal() * m_value)); }
 
@@ -390,7 +390,7 @@ SymScalar RVReal::NumericPower(SymScalar const& exponent) {
 
 SCReal RVPi::AsSCReal() const { return SCReal(std::numbers::pi); }
 
-bool RVPi::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+bool RVPi::IsRationalMultipleOfPi(short& numerator, short& denominator) const {
     numerator = 1;
     denominator = 1;
     return true;
@@ -410,8 +410,8 @@ void RVInfiniteNumber::Read(SCReadFile& file) {
 
 SCReal RVInfiniteNumber::AsSCReal() const { return SCReal(IsPlus() ? nt_plus_infinity : nt_minus_infinity); }
 
-SymScalar RVInfiniteNumber::Negative() { return SymScalar(new RVInfiniteNumber(IsPlus() ? -1 : 1)); }
-int RVInfiniteNumber::Sign() { return IsPlus() ? rv_sign_positive : rv_sign_negative; }
+SymScalar RVInfiniteNumber::Negative() const { return SymScalar(new RVInfiniteNumber(IsPlus() ? -1 : 1)); }
+int RVInfiniteNumber::Sign() const { return IsPlus() ? rv_sign_positive : rv_sign_negative; }
 
 SymScalar RVInfiniteNumber::NumericTimes(SymScalar const& other) {
     if (other.type() == rv_indeterminate || other->IsZero()) return Indeterminate();

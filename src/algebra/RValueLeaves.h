@@ -14,9 +14,9 @@
 class RVNumeric : public RValue {
 public:
     int Precedence() const override { return 0; }
-    bool IsNumericType() override { return true; }
+    bool IsNumericType() const override { return true; }
     // A negative number prints as a minus and its negation.
-    bool TermIsMinus(SymScalar& term) override;
+    bool TermIsMinus(SymScalar& term) const override;
 
     // The general node (product, sum, power) of this leaf and the argument;
     // every concrete kind replaces all three.
@@ -37,18 +37,18 @@ public:
     int type() const override { return rv_integer; }
     SCReal AsSCReal() const override;
     void Print(PrintContext const& context) const override;
-    SymScalar Negative() override;
-    bool IsMinusOne() override;
-    bool IsOne() override;
-    bool IsZero() override;
-    int CanonicalCompareNodes(RValue* other) override;
+    SymScalar Negative() const override;
+    bool IsMinusOne() const override;
+    bool IsOne() const override;
+    bool IsZero() const override;
+    int CanonicalCompareNodes(RValue const* other) const override;
     SymScalar RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) override;
-    LongInteger IntegerCoefficientGCD() override { return m_value; }
+    LongInteger IntegerCoefficientGCD() const override { return m_value; }
     // Changes the value in place: the caller holds the leaf privately.
     void VisitIntegerCoefficients(IntegerVisitor& visitor) override;
-    int Sign() override;
+    int Sign() const override;
     bool IsShort() const override;
-    int LeadingCoefficientSign() override;
+    int LeadingCoefficientSign() const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
@@ -82,14 +82,14 @@ public:
     int type() const override { return rv_rational; }
     SCReal AsSCReal() const override;
     void Print(PrintContext const& context) const override;
-    SymScalar Negative() override;
-    bool IsHalf() override;
-    bool IsMinusHalf() override;
-    int CanonicalCompareNodes(RValue* other) override;
-    LongInteger NumericDenominatorLCM() override;
-    int Sign() override;
+    SymScalar Negative() const override;
+    bool IsHalf() const override;
+    bool IsMinusHalf() const override;
+    int CanonicalCompareNodes(RValue const* other) const override;
+    LongInteger NumericDenominatorLCM() const override;
+    int Sign() const override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
-    int LeadingCoefficientSign() override;
+    int LeadingCoefficientSign() const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
@@ -97,7 +97,7 @@ public:
 
     SymScalar NumericPowerInteger(LongInteger const& exponent);
     SymScalar NumericPowerRational(Rational const& exponent);
-    bool ExtractShortNumeratorDenominator(short& numerator, short& denominator);
+    bool ExtractShortNumeratorDenominator(short& numerator, short& denominator) const;
     SymScalar floor();
     SymScalar ceil();
 
@@ -124,11 +124,11 @@ public:
     int type() const override { return rv_real; }
     SCReal AsSCReal() const override { return m_value; }
     void Print(PrintContext const& context) const override;
-    SymScalar Negative() override;
-    bool IsOne() override;
-    bool IsZero() override;
-    int CanonicalCompareNodes(RValue* other) override;
-    int Sign() override;
+    SymScalar Negative() const override;
+    bool IsOne() const override;
+    bool IsZero() const override;
+    int CanonicalCompareNodes(RValue const* other) const override;
+    int Sign() const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
@@ -148,9 +148,9 @@ public:
     int Precedence() const override { return 0; }
     SCReal AsSCReal() const override;
     void Print(PrintContext const& context) const override;
-    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
-    int Sign() override { return rv_sign_positive; }
-    bool IsNumeric() override { return true; }
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) const override;
+    int Sign() const override { return rv_sign_positive; }
+    bool IsNumeric() const override { return true; }
 };
 
 // Plus or minus infinity.
@@ -164,10 +164,10 @@ public:
     int type() const override { return rv_infinity; }
     SCReal AsSCReal() const override;
     void Print(PrintContext const& context) const override;
-    SymScalar Negative() override;
-    bool IsNumericType() override { return true; }
-    int Sign() override;
-    bool IsInfiniteNumber() override { return true; }
+    SymScalar Negative() const override;
+    bool IsNumericType() const override { return true; }
+    int Sign() const override;
+    bool IsInfiniteNumber() const override { return true; }
     SymScalar NumericTimes(SymScalar const& other) override;
     SymScalar NumericPlus(SymScalar const& other) override;
     SymScalar NumericPower(SymScalar const& exponent) override;
@@ -185,7 +185,7 @@ public:
     int type() const override { return rv_indeterminate; }
     SCReal AsSCReal() const override;
     void Print(PrintContext const& context) const override;
-    SymScalar Negative() override { return SymScalar(this, AsSCReal()); }
+    SymScalar Negative() const override { return Self(); }
     SymScalar NumericTimes(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
     SymScalar NumericPlus(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
     SymScalar NumericPower(SymScalar const&) override { return SymScalar(this, AsSCReal()); }

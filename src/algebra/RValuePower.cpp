@@ -51,44 +51,44 @@ CEString PowerRValue::MathMLTag() const { return CEString("power"); }
 
 // ---- tests and term splitting ----
 
-bool PowerRValue::IsPolynomialOperator() { return IsPositiveInteger(m_operand[1]); }
-bool PowerRValue::IsRationalOperator() { return m_operand[1].type() == rv_integer; }
+bool PowerRValue::IsPolynomialOperator() const { return IsPositiveInteger(m_operand[1]); }
+bool PowerRValue::IsRationalOperator() const { return m_operand[1].type() == rv_integer; }
 
-bool PowerRValue::IsPositiveIntegerPowerOfX(SymScalar const& x) {
+bool PowerRValue::IsPositiveIntegerPowerOfX(SymScalar const& x) const {
     return IsPositiveInteger(m_operand[1]) && m_operand[0].Compare(x, CanonicalComparison()) == 0;
 }
 
-bool PowerRValue::IsSqrt() {
+bool PowerRValue::IsSqrt() const {
     SymScalar const& e = m_operand[1];
     if (e.type() != rv_rational) return false;
     return As<RVRational>(e.GetRValue())->Value().Denominator().IsEven();
 }
 
-bool PowerRValue::CanExpand() {
+bool PowerRValue::CanExpand() const {
     int base = m_operand[0].type();
     return IsSmallNonNegativeInteger(m_operand[1]) && (base == rv_sum || base == rv_product);
 }
 
-unsigned short PowerRValue::PolynomialIndex() { return IntegerValue(m_operand[1])->GetDigit(0); }
+unsigned short PowerRValue::PolynomialIndex() const { return IntegerValue(m_operand[1])->GetDigit(0); }
 
-unsigned short PowerRValue::PolynomialDegree(SymScalar const& x) {
+unsigned short PowerRValue::PolynomialDegree(SymScalar const& x) const {
     if (IsPolynomialOperator())
         return static_cast<unsigned short>(m_operand[0]->PolynomialDegree(x) * PolynomialIndex());
     return RValue::PolynomialDegree(x);
 }
 
-SymScalar PowerRValue::GetNumericPower() { return m_operand[1]->IsNumericType() ? m_operand[1] : SymScalar(1); }
+SymScalar PowerRValue::GetNumericPower() const { return m_operand[1]->IsNumericType() ? m_operand[1] : SymScalar(1); }
 
-SymScalar PowerRValue::SplitNumericPower(SymScalar& base) {
+SymScalar PowerRValue::SplitNumericPower(SymScalar& base) const {
     if (m_operand[1]->IsNumericType()) {
         base = m_operand[0];
         return m_operand[1];
     }
-    base = SymScalar(this);
+    base = Self();
     return SymScalar(1);
 }
 
-int PowerRValue::CompareIgnoringNumericExponent(RValue* other, SymScalarComparison const& comparison) {
+int PowerRValue::CompareIgnoringNumericExponent(RValue const* other, SymScalarComparison const& comparison) const {
     bool numeric = m_operand[1]->IsNumericType();
     if (other->type() == rv_power) {
         auto* power = As<PowerRValue>(other);
@@ -100,7 +100,7 @@ int PowerRValue::CompareIgnoringNumericExponent(RValue* other, SymScalarComparis
     return comparison.CompareNodes(this, other);
 }
 
-int PowerRValue::Sign() {
+int PowerRValue::Sign() const {
     int s = m_operand[0]->Sign();
     if (s == rv_sign_positive) return rv_sign_positive;
     if (LongInteger const* n = IntegerValue(m_operand[1])) return n->IsEven() ? rv_sign_positive : s;
@@ -155,7 +155,9 @@ SymScalar PowerRValue::EvaluateNode() {
 }
 
 #ifndef NDEBUG
-bool PowerRValue::IsNormalised() { return !m_operand[0].IsOne() && !m_operand[1].IsZero() && !m_operand[1].IsOne(); }
+bool PowerRValue::IsNormalised() const {
+    return !m_operand[0].IsOne() && !m_operand[1].IsZero() && !m_operand[1].IsOne();
+}
 #endif
 
 // ---- derivatives ----

@@ -53,7 +53,7 @@ SymScalar ProductRValue::CombineLikeTerms(bool& changed) {
 }
 
 #ifndef NDEBUG
-bool ProductRValue::IsNormalised() {
+bool ProductRValue::IsNormalised() const {
     int n = Length();
     if (n < 2) return false;
     int i = 0;
@@ -66,12 +66,12 @@ bool ProductRValue::IsNormalised() {
 }
 #endif
 
-bool ProductRValue::IsInCanonicalOrder() { return m_operands.IsSorted(ReverseCanonicalComparison()); }
+bool ProductRValue::IsInCanonicalOrder() const { return m_operands.IsSorted(ReverseCanonicalComparison()); }
 void ProductRValue::PutInCanonicalOrder() { SortOperandList(m_operands, ReverseCanonicalComparison()); }
 
 // ---- queries ----
 
-unsigned short ProductRValue::PolynomialDegree(SymScalar const& x) {
+unsigned short ProductRValue::PolynomialDegree(SymScalar const& x) const {
     unsigned short degree = 0;
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next())
@@ -79,7 +79,7 @@ unsigned short ProductRValue::PolynomialDegree(SymScalar const& x) {
     return degree;
 }
 
-int ProductRValue::Sign() {
+int ProductRValue::Sign() const {
     int negatives = 0;
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
@@ -90,14 +90,14 @@ int ProductRValue::Sign() {
     return negatives % 2 ? rv_sign_negative : rv_sign_positive;
 }
 
-bool ProductRValue::CanExpand() {
+bool ProductRValue::CanExpand() const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next())
         if (factor->type() == rv_sum) return true;
     return false;
 }
 
-bool ProductRValue::IsFullyExpanded() {
+bool ProductRValue::IsFullyExpanded() const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
         if (factor->type() == rv_sum) return false;
@@ -106,7 +106,7 @@ bool ProductRValue::IsFullyExpanded() {
     return true;
 }
 
-bool ProductRValue::HaveEvaluationTransform() {
+bool ProductRValue::HaveEvaluationTransform() const {
     int vectors = 0;
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next())
@@ -114,14 +114,14 @@ bool ProductRValue::HaveEvaluationTransform() {
     return vectors == 1;
 }
 
-SymScalar ProductRValue::LastFactor() { return Operand(Length() - 1); }
+SymScalar ProductRValue::LastFactor() const { return Operand(Length() - 1); }
 
-SymScalar ProductRValue::GetNumericMultiplier() {
+SymScalar ProductRValue::GetNumericMultiplier() const {
     SymScalar last = LastFactor();
     return Length() > 0 && last->IsNumericType() ? last : SymScalar(1);
 }
 
-SymScalar ProductRValue::SplitNumericMultiplier(SymScalar& rest) {
+SymScalar ProductRValue::SplitNumericMultiplier(SymScalar& rest) const {
     if (Length() > 0) {
         SymScalar last = LastFactor();
         if (last->IsNumericType()) {
@@ -133,26 +133,26 @@ SymScalar ProductRValue::SplitNumericMultiplier(SymScalar& rest) {
     return SymScalar(1);
 }
 
-LongInteger ProductRValue::IntegerCoefficientGCD() { return GetNumericMultiplier()->IntegerCoefficientGCD(); }
-LongInteger ProductRValue::NumericDenominatorLCM() { return GetNumericMultiplier()->NumericDenominatorLCM(); }
-int ProductRValue::LeadingCoefficientSign() { return LastFactor()->LeadingCoefficientSign(); }
+LongInteger ProductRValue::IntegerCoefficientGCD() const { return GetNumericMultiplier()->IntegerCoefficientGCD(); }
+LongInteger ProductRValue::NumericDenominatorLCM() const { return GetNumericMultiplier()->NumericDenominatorLCM(); }
+int ProductRValue::LeadingCoefficientSign() const { return LastFactor()->LeadingCoefficientSign(); }
 
-bool ProductRValue::TermIsMinus(SymScalar& negated) {
+bool ProductRValue::TermIsMinus(SymScalar& negated) const {
     SymScalar m = GetNumericMultiplier();
     if (m->IsMinusOne()) {
         negated = CoefficientOfLast();
         return true;
     }
     if (m->IsNegative()) {
-        SymScalar self(this, CachedValue());
+        SymScalar self = Self(CachedValue());
         negated = (-self)->EvaluateNode();
         return true;
     }
-    negated = SymScalar(this);
+    negated = Self();
     return false;
 }
 
-bool ProductRValue::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+bool ProductRValue::IsRationalMultipleOfPi(short& numerator, short& denominator) const {
     if (Length() != 2 || First().type() != rv_pi) return false;
     SymScalar multiple = Second();
     if (multiple.type() == rv_integer) {
@@ -252,7 +252,7 @@ SymScalar ProductRValue::Collect(SymScalar const& x) {
 
 // ---- sign splitting ----
 
-SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) {
+SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) const {
     SymScalar positive(1);
     rest = SymScalar(1);
     SymScalarListIterator it(m_operands);
@@ -264,7 +264,7 @@ SymScalar ProductRValue::SplitPositiveOperands(SymScalar& rest) {
     return positive->Evaluate();
 }
 
-SymScalar ProductRValue::SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) {
+SymScalar ProductRValue::SplitPositiveAndNegativeOperands(SymScalar& rest, int& sign) const {
     SymScalar known(1);
     rest = SymScalar(1);
     sign = 1;

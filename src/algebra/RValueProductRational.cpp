@@ -51,7 +51,7 @@ SymScalar ProductRValue::RationalSimplify() {
 
 // ---- root factors ----
 
-bool ProductRValue::ContainsTermsSqrtT(SymScalar const& t) {
+bool ProductRValue::ContainsTermsSqrtT(SymScalar const& t) const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* factor = it.Head(); factor; factor = it.Next()) {
         int code = factor->type();

@@ -335,14 +335,14 @@ SymScalar SumRValue::NumericCombine(SymScalar const& a, SymScalar const& b) {
 
 SymScalar SumRValue::MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) { return coefficient * common; }
 
-SymScalar SumRValue::Negative() {
+SymScalar SumRValue::Negative() const {
     SymScalarList negated;
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) negated.add((*term)->Negative());
     return SymScalar(new SumRValue(negated), -AsSCReal());
 }
 
-unsigned short SumRValue::PolynomialDegree(SymScalar const& x) {
+unsigned short SumRValue::PolynomialDegree(SymScalar const& x) const {
     unsigned short degree = 0;
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
@@ -352,7 +352,7 @@ unsigned short SumRValue::PolynomialDegree(SymScalar const& x) {
     return degree;
 }
 
-int SumRValue::Sign() {
+int SumRValue::Sign() const {
     bool positive = false;
     bool negative = false;
     SymScalarListIterator it(m_operands);
@@ -366,7 +366,7 @@ int SumRValue::Sign() {
     return negative ? rv_sign_negative : rv_sign_positive;
 }
 
-bool SumRValue::IsFullyExpanded() {
+bool SumRValue::IsFullyExpanded() const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next()) {
         int code = term->type();
@@ -375,17 +375,17 @@ bool SumRValue::IsFullyExpanded() {
     return true;
 }
 
-bool SumRValue::HaveEvaluationTransform() {
+bool SumRValue::HaveEvaluationTransform() const {
     SymScalarListIterator it(m_operands);
     for (SymScalar* term = it.Head(); term; term = it.Next())
         if (!(*term)->IsVector()) return false;
     return true;
 }
 
-bool SumRValue::IsInCanonicalOrder() { return m_operands.IsSorted(CanonicalComparison()); }
+bool SumRValue::IsInCanonicalOrder() const { return m_operands.IsSorted(CanonicalComparison()); }
 void SumRValue::PutInCanonicalOrder() { SortOperandList(m_operands, CanonicalComparison()); }
 
-int SumRValue::LeadingCoefficientSign() { return Operand(0)->LeadingCoefficientSign(); }
+int SumRValue::LeadingCoefficientSign() const { return Operand(0)->LeadingCoefficientSign(); }
 
 // ---- normal form ----
 
@@ -412,7 +412,7 @@ SymScalar SumRValue::CombineLikeTerms(bool& changed) {
 }
 
 #ifndef NDEBUG
-bool SumRValue::IsNormalised() {
+bool SumRValue::IsNormalised() const {
     if (Length() < 2) return false;
     int i = 0;
     SymScalarListIterator it(m_operands);
@@ -475,7 +475,7 @@ SymScalar SumRValue::Collect(SymScalar const& x) {
 
 // ---- coefficients ----
 
-LongInteger SumRValue::IntegerCoefficientGCD() {
+LongInteger SumRValue::IntegerCoefficientGCD() const {
     SymScalarListIterator it(m_operands);
     SymScalar* term = it.Head();
     if (!term) return LongInteger(1);
@@ -485,7 +485,7 @@ LongInteger SumRValue::IntegerCoefficientGCD() {
     return g;
 }
 
-LongInteger SumRValue::NumericDenominatorLCM() {
+LongInteger SumRValue::NumericDenominatorLCM() const {
     SymScalarListIterator it(m_operands);
     SymScalar* term = it.Head();
     if (!term) return LongInteger(1);
@@ -494,7 +494,7 @@ LongInteger SumRValue::NumericDenominatorLCM() {
     return l;
 }
 
-SymScalar SumRValue::GCDOfTerms() {
+SymScalar SumRValue::GCDOfTerms() const {
     SymScalarListIterator it(m_operands);
     SymScalar* term = it.Head();
     if (!term) return SymScalar(1);
@@ -508,7 +508,7 @@ SymScalar SumRValue::GCDOfTerms() {
     return g;
 }
 
-void SumRValue::SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) {
+void SumRValue::SplitPlusAndMinusOperands(SymScalar& plus, SymScalar& minus) const {
     plus = SymScalar(0);
     minus = SymScalar(0);
     SymScalarListIterator it(m_operands);

@@ -166,7 +166,7 @@ void SumRValue::VisitIntegerCoefficients(IntegerVisitor& visitor) {
     if (visitor.HaveReplacement()) SetCachedValue(AsSCReal());
 }
 
-void SumRValue::SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t) {
+void SumRValue::SplitTermsSqrtT(SymScalar& with, SymScalar& without, SymScalar const& t) const {
     with = SymScalar(0);
     without = SymScalar(0);
     SymScalarListIterator it(m_operands);

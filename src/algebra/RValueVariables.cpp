@@ -67,7 +67,7 @@ void RVVariable::Read(SCReadFile& file) {
 
 SCReal RVVariable::AsSCReal() const { return m_constant ? m_constant_value->AsSCReal() : m_value; }
 
-void RVVariable::ComputeTempReal() {
+void RVVariable::ComputeTempReal() const {
     if (m_constant) SetCachedValue(m_constant_value->AsSCReal());
     else if (m_cache_refresh) SetCachedValue(m_value);
 }
@@ -76,9 +76,11 @@ void RVVariable::SetRealValueOnDrag(SCReal const& value) {
     if (!m_drag_locked) m_value = value;
 }
 
-bool RVVariable::IsSameAs(RValue* x) { return x->IsNonIntermediateVariable() && SameVariable(As<RVVariable>(x)); }
+bool RVVariable::IsSameAs(RValue const* x) const {
+    return x->IsNonIntermediateVariable() && SameVariable(As<RVVariable>(x));
+}
 
-bool RVVariable::SameVariable(RVVariable* other) { return m_name == other->m_name; }
+bool RVVariable::SameVariable(RVVariable const* other) const { return m_name == other->m_name; }
 
 SymScalar RVVariable::Derivative(SymScalar& x) { return SymScalar(!m_constant && IsSameAs(x.GetRValue()) ? 1 : 0); }
 
@@ -88,7 +90,7 @@ SymScalar RVVariable::EvaluateAt(SymScalar& x, SymScalar& value, bool) {
     return SymScalar(this);
 }
 
-SCReal RVVariable::EvaluateAtReal(SymScalar const& x, SCReal value) {
+SCReal RVVariable::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     if (m_constant) return m_constant_value->AsSCReal();
     if (IsSameAs(x.GetRValue())) return value;
     return AsSCReal();
@@ -96,7 +98,7 @@ SCReal RVVariable::EvaluateAtReal(SymScalar const& x, SCReal value) {
 
 SymScalar RVVariable::EvaluateNode() { return m_constant ? m_constant_value->EvaluateNode() : SymScalar(this); }
 
-bool RVVariable::IsZero() { return m_constant && m_constant_value.IsZero(); }
+bool RVVariable::IsZero() const { return m_constant && m_constant_value.IsZero(); }
 
 void RVVariable::MakeConstant(SymScalar const& value) {
     m_constant = true;
@@ -112,22 +114,24 @@ void RVVariable::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
     functional->ApplyRecursive(m_constant_value);
 }
 
-int RVVariable::CanonicalCompareNodes(RValue* other) {
+int RVVariable::CanonicalCompareNodes(RValue const* other) const {
     int code = other->type();
     if (code == rv_variable || code == rv_string_dimension_variable)
         return m_name.Compare(As<RVVariable>(other)->m_name);
     return RValue::CanonicalCompareNodes(other);
 }
 
-bool RVVariable::IsPositiveIntegerPowerOfX(SymScalar const& x) { return CanonicalCompareNodes(x.GetRValue()) == 0; }
+bool RVVariable::IsPositiveIntegerPowerOfX(SymScalar const& x) const {
+    return CanonicalCompareNodes(x.GetRValue()) == 0;
+}
 
-bool RVVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+bool RVVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) const {
     return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
 }
 
-RValue* RVVariable::DeepClone() { return new RVVariable(*this); }
+SymScalar RVVariable::DeepClone() const { return SymScalar(new RVVariable(*this), CachedValue()); }
 
-void RVVariable::SetDependsOn(SymScalar& x) {
+void RVVariable::SetDependsOn(SymScalar& x) const {
     SetDependsOnMark(IsSameAs(x.GetRValue()) ? rv_depends_yes : rv_depends_no);
 }
 
@@ -160,7 +164,9 @@ void RVStringDimensionVariable::Read(SCReadFile& file) {
 }
 
 // Keeps its kind and text: a plain variable copy would lose the code text.
-RValue* RVStringDimensionVariable::DeepClone() { return new RVStringDimensionVariable(*this); }
+SymScalar RVStringDimensionVariable::DeepClone() const {
+    return SymScalar(new RVStringDimensionVariable(*this), CachedValue());
+}
 
 // ---- intermediate variables ----
 
@@ -199,7 +205,7 @@ SCReal RVIntermediateVariable::AsSCReal() const {
     return m_constant ? m_constant_value->AsSCReal() : m_definition.RealValue();
 }
 
-void RVIntermediateVariable::ComputeTempReal() {
+void RVIntermediateVariable::ComputeTempReal() const {
     if (m_constant) {
         SetCachedValue(m_constant_value->AsSCReal());
         return;
@@ -257,7 +263,7 @@ SymScalar RVIntermediateVariable::EvaluateAt(SymScalar& x, SymScalar& value, boo
     return result;
 }
 
-SCReal RVIntermediateVariable::EvaluateAtReal(SymScalar const& x, SCReal value) {
+SCReal RVIntermediateVariable::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     if (m_constant) return m_constant_value->AsSCReal();
     if (IsSameAs(x)) return value;
     return m_definition->EvaluateAtReal(x, value);
@@ -267,7 +273,7 @@ SymScalar RVIntermediateVariable::EvaluateNode() {
     return m_constant ? m_constant_value->EvaluateNode() : SymScalar(this);
 }
 
-bool RVIntermediateVariable::IsZero() { return m_constant && m_constant_value.IsZero(); }
+bool RVIntermediateVariable::IsZero() const { return m_constant && m_constant_value.IsZero(); }
 
 void RVIntermediateVariable::MakeConstant(SymScalar const& value) {
     m_constant = true;
@@ -283,7 +289,7 @@ void RVIntermediateVariable::ApplyFunctionalToChildren(SymScalarFunctional* func
     if (functional->RecurseIntoIntermediateVariables()) functional->ApplyRecursive(m_definition);
 }
 
-int RVIntermediateVariable::CanonicalCompareNodes(RValue* other) {
+int RVIntermediateVariable::CanonicalCompareNodes(RValue const* other) const {
     int code = other->type();
     if (code == rv_product || code == rv_power) return ReverseCompareAgainst(other);
     if (code == rv_intermediate_variable)
@@ -291,19 +297,19 @@ int RVIntermediateVariable::CanonicalCompareNodes(RValue* other) {
     return RValue::CanonicalCompareNodes(other);
 }
 
-bool RVIntermediateVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) {
+bool RVIntermediateVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) const {
     return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
 }
 
-RValue* RVIntermediateVariable::DeepClone() {
+SymScalar RVIntermediateVariable::DeepClone() const {
     SymScalar name_variable = m_name_variable;
     name_variable.DeepOwnContents();
     SymScalar definition = m_definition;
     definition.DeepOwnContents();
-    return new RVIntermediateVariable(name_variable, definition, 0);
+    return SymScalar(new RVIntermediateVariable(name_variable, definition, 0), CachedValue());
 }
 
-void RVIntermediateVariable::SetDependsOn(SymScalar& x) {
+void RVIntermediateVariable::SetDependsOn(SymScalar& x) const {
     if (m_constant) {
         SetDependsOnMark(rv_depends_no);
         return;

@@ -21,27 +21,27 @@ public:
     int type() const override { return rv_variable; }
     int Precedence() const override { return 0; }
     SCReal AsSCReal() const override;
-    void ComputeTempReal() override;
+    void ComputeTempReal() const override;
     void SetRealValue(SCReal const& value) override { m_value = value; }
     void SetRealValueOnDrag(SCReal const& value) override;
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
-    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;
     SymScalar EvaluateNode() override;
-    bool IsZero() override;
+    bool IsZero() const override;
     void MakeConstant(SymScalar const& value) override;
     void UndoMakeConstant() override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
-    int CanonicalCompareNodes(RValue* other) override;
-    bool IsVariable() override { return true; }
-    bool IsNonIntermediateVariable() override { return true; }
-    bool IsPositiveIntegerPowerOfX(SymScalar const& x) override;
-    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
-    RValue* DeepClone() override;
-    void SetDependsOn(SymScalar& x) override;
+    int CanonicalCompareNodes(RValue const* other) const override;
+    bool IsVariable() const override { return true; }
+    bool IsNonIntermediateVariable() const override { return true; }
+    bool IsPositiveIntegerPowerOfX(SymScalar const& x) const override;
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) const override;
+    SymScalar DeepClone() const override;
+    void SetDependsOn(SymScalar& x) const override;
     void UseThisOnName(bool flag) override { m_use_this = flag; }
-    virtual bool SameVariable(RVVariable* other);
+    virtual bool SameVariable(RVVariable const* other) const;
 
     SCName const& Name() const { return m_name; }
     SCReal const& Value() const { return m_value; }
@@ -69,7 +69,7 @@ protected:
     // The copy of DeepClone: the this-prefix is not carried, the cache refreshes.
     RVVariable(RVVariable const& other);
     // x is this same variable.
-    bool IsSameAs(RValue* x);
+    bool IsSameAs(RValue const* x) const;
 
 private:
     SCName m_name;
@@ -97,7 +97,7 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_string_dimension_variable; }
-    RValue* DeepClone() override;
+    SymScalar DeepClone() const override;
 
     CEString const& Dimension() const { return m_dimension; }
 
@@ -122,22 +122,22 @@ public:
     int type() const override { return rv_intermediate_variable; }
     int Precedence() const override { return 0; }
     SCReal AsSCReal() const override;
-    void ComputeTempReal() override;
+    void ComputeTempReal() const override;
     void Print(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
-    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;
     SymScalar EvaluateNode() override;
-    bool IsZero() override;
-    bool IsSqrt() override { return m_definition->IsSqrt(); }
+    bool IsZero() const override;
+    bool IsSqrt() const override { return m_definition->IsSqrt(); }
     void MakeConstant(SymScalar const& value) override;
     void UndoMakeConstant() override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
-    int CanonicalCompareNodes(RValue* other) override;
-    bool IsVariable() override { return true; }
-    bool IsRationalMultipleOfPi(short& numerator, short& denominator) override;
-    RValue* DeepClone() override;
-    void SetDependsOn(SymScalar& x) override;
+    int CanonicalCompareNodes(RValue const* other) const override;
+    bool IsVariable() const override { return true; }
+    bool IsRationalMultipleOfPi(short& numerator, short& denominator) const override;
+    SymScalar DeepClone() const override;
+    void SetDependsOn(SymScalar& x) const override;
     void UseThisOnName(bool flag) override { m_name_variable->UseThisOnName(flag); }
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     // "name = definition" in code, with the generator's assignment operator.

@@ -18,25 +18,23 @@
 
 CEString SymExpressionObject::AddMathMLForIVs(CEString& text, MathMLWriter*) { return text; }
 
-// A copy rather than the object itself: the caller owns what it receives.
-SymExpressionObject* SymExpressionObject::ConvertTrigsToDegrees() { return Clone(); }
-SymExpressionObject* SymExpressionObject::ConvertTrigsToRadians() { return Clone(); }
+SymExpression SymExpressionObject::ConvertTrigsToDegrees() { return Clone(); }
+SymExpression SymExpressionObject::ConvertTrigsToRadians() { return Clone(); }
 
 // ---- construction, copying, destruction ----
 
-SymExpression::SymExpression(SymScalar const& scalar) : m_object(scalar.Clone()) {}
+SymExpression::SymExpression(SymScalar const& scalar) : SymExpression(scalar.Clone()) {}
 
 SymExpression::SymExpression(SymExpression const& other)
-    : m_object(other.m_object ? other.m_object->Clone() : nullptr) {}
+    : SymExpression(other.m_object ? other.m_object->Clone() : SymExpression()) {}
 
 SymExpression::SymExpression(SymExpression&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
 
 SymExpression& SymExpression::operator=(SymExpression const& other) {
     if (this == &other) return *this;
     // Cloned before the own object goes: other's object may belong to it.
-    SymExpressionObject* copy = other.m_object ? other.m_object->Clone() : nullptr;
-    delete m_object;
-    m_object = copy;
+    SymExpression copy(other);
+    std::swap(m_object, copy.m_object);
     return *this;
 }
 
@@ -67,7 +65,7 @@ void SymExpression::ApplyFunctional(SymScalarFunctional& functional) {
 SymExpression SymExpression::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) const {
     if (!m_object) return SymExpression();
     try {
-        return SymExpression(m_object->Simplify(profile, phase));
+        return m_object->Simplify(profile, phase);
     } catch (AlgebraException const&) {
         return *this;
     }
@@ -213,7 +211,7 @@ void SymExpression::Read(SCReadFile& file) {
     switch (kind) {
     case 1: m_object = new SymScalar(0); break;
     case 2:
-    case 5: m_object = NewVectorObject(kind); break;
+    case 5: *this = NewVectorObject(kind); break;
     default: return;
     }
     m_object->Read(file);

@@ -96,4 +96,4 @@ SymExpression operator-(SymExpression const& a);
 // symbolic geometry layer: the constructor from a vector, CreateVector, the
 // default SymExpressionObject::AsVector, and this factory for Read: a new
 // zero vector (kind 2) or point (kind 5) to read into.
-SymExpressionObject* NewVectorObject(int kind);
+SymExpression NewVectorObject(int kind);

@@ -7,6 +7,7 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
@@ -114,15 +115,14 @@ void SymScalar::Hold(RValue* node) {
     m_rvalue = node;
 }
 
-SymExpressionObject* SymScalar::Clone() const { return new SymScalar(*this); }
+SymExpression SymScalar::Clone() const { return SymExpression(new SymScalar(*this)); }
 
 void SymScalar::OwnContents() {
     if (!m_rvalue) return;
-    RValue* copy = m_rvalue->Clone();
-    // A leaf clones to itself; AddReference before release keeps it alive.
-    copy->AddReference();
-    DeleteRValue();
-    m_rvalue = copy;
+    // The copy's handle takes the old node and releases it as it goes; a leaf
+    // clones to itself and so stays.
+    SymScalar copy = m_rvalue->Clone();
+    std::swap(m_rvalue, copy.m_rvalue);
 }
 
 // ---- cached value, evaluation, range ----

@@ -5,7 +5,9 @@
 // and a suggested numeric range. Copying a handle shares the node; an operation
 // that changes a tree first takes a private copy (OwnContents, DeepOwnContents).
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "algebra/RValue.h"
 #include "algebra/SCPrimitiveReal.h"
@@ -78,13 +80,13 @@ public:
     virtual SymScalar AsScalar() const;
     virtual SymVector AsVector() const;
     virtual CEString AsString(int format) const = 0;
-    // A new heap copy owned by the caller.
-    virtual SymExpressionObject* Clone() const = 0;
+    // A copy of the value as an expression of its own.
+    virtual SymExpression Clone() const = 0;
     virtual void OwnContents() = 0;
-    // New heap copies with the trigonometric functions taking degree,
-    // respectively radian, arguments; the base gives a plain copy.
-    virtual SymExpressionObject* ConvertTrigsToDegrees();
-    virtual SymExpressionObject* ConvertTrigsToRadians();
+    // Copies with the trigonometric functions taking degree, respectively
+    // radian, arguments; the base gives a plain copy.
+    virtual SymExpression ConvertTrigsToDegrees();
+    virtual SymExpression ConvertTrigsToRadians();
     // Every variable equal to the instance becomes that very node.
     virtual void UseVariableInstance(SymScalar const& instance) = 0;
     virtual ~SymExpressionObject() = default;
@@ -92,14 +94,20 @@ public:
     virtual void Write(SCWriteFile& file) = 0;
     virtual void PrepareForWriting() {}
     // ==== simplification ====
-    // A new heap object owned by the caller. Default: a copy.
-    virtual SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
+    // The simplified value. Default: a copy.
+    virtual SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
     // ==== end of simplification ====
 
 protected:
     SymExpressionObject() = default;
     SymExpressionObject(SymExpressionObject const&) = default;
     SymExpressionObject& operator=(SymExpressionObject const&) = default;
+};
+
+// An owning pointer to a node (std::unique_ptr) passed as an rvalue.
+template <class Owner>
+concept OwnsRValue = !std::is_lvalue_reference_v<Owner> && requires(Owner & owner) {
+    { owner.release() } -> std::convertible_to<RValue*>;
 };
 
 class SymScalar : public SymExpressionObject {
@@ -119,6 +127,14 @@ public:
     explicit SymScalar(RValue* node);
     // Wraps a non-null node and caches the given value without asking it.
     SymScalar(RValue* node, SCReal const& value);
+    // Take over the node an owning pointer (std::unique_ptr) holds, as the two
+    // above; only from an rvalue, so that the hand-over is visible.
+    template <class Owner>
+    requires OwnsRValue<Owner>
+    explicit SymScalar(Owner&& owner) : SymScalar(static_cast<RValue*>(owner.release())) {}
+    template <class Owner>
+    requires OwnsRValue<Owner> SymScalar(Owner&& owner, SCReal const& value)
+        : SymScalar(static_cast<RValue*>(owner.release()), value) {}
 
     SymScalar(SymScalar const& other);
     SymScalar(SymScalar&& other) noexcept;
@@ -141,7 +157,7 @@ public:
     void RefreshRealValue() override;
     SymScalar AsScalar() const override { return *this; }
     CEString AsString(int format) const override;
-    SymExpressionObject* Clone() const override;
+    SymExpression Clone() const override;
     void OwnContents() override;
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
@@ -246,9 +262,9 @@ public:
     // ==== end of symbolic arithmetic members ====
 
     // ==== simplification ====
-    // A simplified copy under the profile and phase, on the heap, owned by the
-    // caller. Expansion past its term limit throws AlgebraException.
-    SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    // A simplified copy under the profile and phase. Expansion past its term
+    // limit throws AlgebraException.
+    SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
     // ==== end of simplification ====
 
     // ==== polynomial algebra, queries and rewrites (members) ====
@@ -315,9 +331,8 @@ public:
     SymScalar RemoveDegreeToRadianWrappers(); // private copy
     SymScalar DegreeTrigsToRadianTrigs();     // private copy
     SymScalar RadianTrigsToDegreeTrigs();     // private copy
-    // New heap copies owned by the caller.
-    SymExpressionObject* ConvertTrigsToRadians() override;
-    SymExpressionObject* ConvertTrigsToDegrees() override;
+    SymExpression ConvertTrigsToRadians() override;
+    SymExpression ConvertTrigsToDegrees() override;
 
     // Substitution: the expression with value put for the variable; nodes that
     // do not depend on the variable stay shared. With the flag, intermediate
@@ -394,6 +409,9 @@ private:
     // Null stands for low = high = 0 (no range).
     Range* m_range = nullptr;
 };
+
+inline SymScalar RValue::Self() const { return SymScalar(const_cast<RValue*>(this)); }
+inline SymScalar RValue::Self(SCReal const& value) const { return SymScalar(const_cast<RValue*>(this), value); }
 
 // ==== symbolic arithmetic and elementary functions ====
 // Each builds a new node over the arguments' nodes (no normal form; Evaluate

@@ -11,13 +11,13 @@
 // ---- orderings ----
 
 namespace {
-bool IsProductOrPower(RValue* node) {
+bool IsProductOrPower(RValue const* node) {
     int code = node->type();
     return code == rv_product || code == rv_power;
 }
 } // namespace
 
-int CanonicalComparison::CompareNodes(RValue* a, RValue* b) const {
+int CanonicalComparison::CompareNodes(RValue const* a, RValue const* b) const {
     int k = a->CanonicalCompareNodes(b);
     if (k == 0) return a->CompareChildren(b, *this);
     if (a->IsNumericType()) return k;
@@ -29,13 +29,13 @@ int CanonicalComparison::CompareNodes(RValue* a, RValue* b) const {
     return k;
 }
 
-int CanonicalComparison::CompareUsingFirst(RValue* p, RValue* q) const {
+int CanonicalComparison::CompareUsingFirst(RValue const* p, RValue const* q) const {
     SymScalar first = q->First();
     int answer = CompareNodes(p, first.GetRValue());
     return answer == 0 ? 2 : answer;
 }
 
-int ReverseCanonicalComparison::CompareNodes(RValue* a, RValue* b) const {
+int ReverseCanonicalComparison::CompareNodes(RValue const* a, RValue const* b) const {
     int k = a->CanonicalCompareNodes(b);
     if (k == 0) return a->CompareChildren(b, *this);
     int tb = b->type();
@@ -46,13 +46,13 @@ int ReverseCanonicalComparison::CompareNodes(RValue* a, RValue* b) const {
     return 3 - k;
 }
 
-int ReverseCanonicalComparison::ReverseCompareUsingFirst(RValue* p, RValue* q) const {
+int ReverseCanonicalComparison::ReverseCompareUsingFirst(RValue const* p, RValue const* q) const {
     SymScalar first = q->First();
     int answer = CompareNodes(p, first.GetRValue());
     return answer == 0 ? 1 : answer;
 }
 
-int OutputComparison::CompareNodes(RValue* a, RValue* b) const {
+int OutputComparison::CompareNodes(RValue const* a, RValue const* b) const {
     CanonicalComparison canonical;
     int c = canonical.CompareNodes(a, b);
     if (a->type() != rv_variable || b->type() != rv_variable || c == 0) return c;
@@ -67,7 +67,7 @@ int OutputComparison::CompareNodes(RValue* a, RValue* b) const {
     return c;
 }
 
-int CollectComparison::CompareNodes(RValue* a, RValue* b) const {
+int CollectComparison::CompareNodes(RValue const* a, RValue const* b) const {
     if (a->type() == rv_product) {
         SymScalar last_a = a->Last();
         if (b->type() == rv_product) {
@@ -93,7 +93,7 @@ int CollectComparison::CompareNodes(RValue* a, RValue* b) const {
     return b_is_x ? 0 : 1;
 }
 
-int PolynomialDegreeComparison::CompareNodes(RValue* a, RValue* b) const {
+int PolynomialDegreeComparison::CompareNodes(RValue const* a, RValue const* b) const {
     unsigned short da = a->PolynomialDegree(m_x);
     unsigned short db = b->PolynomialDegree(m_x);
     if (da > db) return 1;

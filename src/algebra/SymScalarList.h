@@ -21,7 +21,7 @@ class SymScalarFunctional;
 class SymScalarComparison {
 public:
     virtual ~SymScalarComparison() = default;
-    virtual int CompareNodes(RValue* a, RValue* b) const = 0;
+    virtual int CompareNodes(RValue const* a, RValue const* b) const = 0;
     // A new heap copy of the same kind, owned by the caller.
     virtual SymScalarComparison* clone() const = 0;
 };
@@ -30,29 +30,29 @@ public:
 // structural equality.
 class CanonicalComparison : public SymScalarComparison {
 public:
-    int CompareNodes(RValue* a, RValue* b) const override;
+    int CompareNodes(RValue const* a, RValue const* b) const override;
     SymScalarComparison* clone() const override { return new CanonicalComparison; }
 
 protected:
     // Compares p with q's first operand (first factor, base); a tie is 2.
-    int CompareUsingFirst(RValue* p, RValue* q) const;
+    int CompareUsingFirst(RValue const* p, RValue const* q) const;
 };
 
 // The canonical order reversed, recursively.
 class ReverseCanonicalComparison : public CanonicalComparison {
 public:
-    int CompareNodes(RValue* a, RValue* b) const override;
+    int CompareNodes(RValue const* a, RValue const* b) const override;
     SymScalarComparison* clone() const override { return new ReverseCanonicalComparison; }
 
 private:
     // As CompareUsingFirst, but a tie is 1.
-    int ReverseCompareUsingFirst(RValue* p, RValue* q) const;
+    int ReverseCompareUsingFirst(RValue const* p, RValue const* q) const;
 };
 
 // Canonical, except that of two variables "X" comes first, then "Y".
 class OutputComparison : public SymScalarComparison {
 public:
-    int CompareNodes(RValue* a, RValue* b) const override;
+    int CompareNodes(RValue const* a, RValue const* b) const override;
     SymScalarComparison* clone() const override { return new OutputComparison; }
 };
 
@@ -61,7 +61,7 @@ public:
 class CollectComparison : public SymScalarComparison {
 public:
     explicit CollectComparison(SymScalar const& x) : m_x(x) {}
-    int CompareNodes(RValue* a, RValue* b) const override;
+    int CompareNodes(RValue const* a, RValue const* b) const override;
     SymScalarComparison* clone() const override { return new CollectComparison(m_x); }
 
 private:
@@ -72,7 +72,7 @@ private:
 class PolynomialDegreeComparison : public SymScalarComparison {
 public:
     explicit PolynomialDegreeComparison(SymScalar const& x) : m_x(x) {}
-    int CompareNodes(RValue* a, RValue* b) const override;
+    int CompareNodes(RValue const* a, RValue const* b) const override;
     SymScalarComparison* clone() const override { return new PolynomialDegreeComparison(m_x); }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalInert.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -159,9 +160,9 @@ SymScalar SymScalar::RadianTrigsToDegreeTrigs() {
     return RewrittenCopy(*this, f);
 }
 
-SymExpressionObject* SymScalar::ConvertTrigsToRadians() { return new SymScalar(DegreeTrigsToRadianTrigs()); }
+SymExpression SymScalar::ConvertTrigsToRadians() { return SymExpression(DegreeTrigsToRadianTrigs()); }
 
-SymExpressionObject* SymScalar::ConvertTrigsToDegrees() { return new SymScalar(RadianTrigsToDegreeTrigs()); }
+SymExpression SymScalar::ConvertTrigsToDegrees() { return SymExpression(RadianTrigsToDegreeTrigs()); }
 
 // ---- completing the square, tangents ----
 

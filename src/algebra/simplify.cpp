@@ -63,7 +63,7 @@ bool SimplifyExpressionComparison::AreSame(SymScalar const& a, SymScalar const& 
 
 // ---- entry points ----
 
-SymExpressionObject* SymExpressionObject::Simplify(MathSimplifyProfile, SimplifyPhase) { return Clone(); }
+SymExpression SymExpressionObject::Simplify(MathSimplifyProfile, SimplifyPhase) { return Clone(); }
 // SymScalar::Simplify takes vector-valued nodes too: it is defined with the
 // vector types (symgeometry/SymCoregeomExpression.cpp).
 

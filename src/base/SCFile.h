@@ -28,7 +28,9 @@ public:
     virtual void Write(SCWriteFile&) {}
     virtual void Read(SCReadFile&) {}
 
-    int32_t m_index = 0;
+    // The object's index in the stream being written or read: a cache of the
+    // pass, so it may change on an object that is otherwise constant.
+    mutable int32_t m_index = 0;
 };
 
 // On its own a writer only counts the bytes offered to it.

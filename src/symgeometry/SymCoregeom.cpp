@@ -236,7 +236,7 @@ SymVector SymVector::operator-() const { return m_representation->negative(); }
 SymExpression SymVector::EvaluateAsExpression() {
     SymBaseVector* copy = m_representation->clone();
     copy->EvaluateSelf();
-    return SymExpression(CreateSameType(copy));
+    return CreateSameType(copy);
 }
 
 void SymVector::VarList(OrderedSymScalarSet* set) { m_representation->VarList(set); }
@@ -254,7 +254,7 @@ void SymVector::ApplyFunctional(SymScalarFunctional& functional) { m_representat
 
 SymVector SymVector::AsVector() const { return SymVector(m_representation->clone()); }
 
-SymExpressionObject* SymVector::Clone() const { return new SymVector(*this); }
+SymExpression SymVector::Clone() const { return SymExpression(new SymVector(*this)); }
 void SymVector::OwnContents() { m_representation->OwnContents(); }
 void SymVector::DeepOwnContents() { m_representation->DeepOwnContents(); }
 
@@ -282,11 +282,13 @@ void SymVector::Read(SCReadFile& file) {
 
 void SymVector::PrepareForWriting() { m_representation->PrepareForWriting(); }
 
-SymVector* SymVector::CreateSameType(SymScalar const& x, SymScalar const& y) const {
-    return new SymVector(x, y, false);
+SymExpression SymVector::CreateSameType(SymScalar const& x, SymScalar const& y) const {
+    return SymExpression(new SymVector(x, y, false));
 }
 
-SymVector* SymVector::CreateSameType(SymBaseVector* representation) const { return new SymVector(representation); }
+SymExpression SymVector::CreateSameType(SymBaseVector* representation) const {
+    return SymExpression(new SymVector(representation));
+}
 
 // ---- points ----
 
@@ -296,13 +298,15 @@ SymPoint::SymPoint(SymVector const& vector) : SymVector(vector.representation()-
 
 s_point SymPoint::RealPoint() const { return s_point(x().RealValue(), y().RealValue()); }
 
-SymExpressionObject* SymPoint::Clone() const { return new SymPoint(*this); }
+SymExpression SymPoint::Clone() const { return SymExpression(new SymPoint(*this)); }
 
-SymVector* SymPoint::CreateSameType(SymScalar const& x, SymScalar const& y) const { return new SymPoint(x, y); }
+SymExpression SymPoint::CreateSameType(SymScalar const& x, SymScalar const& y) const {
+    return SymExpression(new SymPoint(x, y));
+}
 
-SymVector* SymPoint::CreateSameType(SymBaseVector* representation) const {
+SymExpression SymPoint::CreateSameType(SymBaseVector* representation) const {
     SymVector given(representation);
-    return new SymPoint(given);
+    return SymExpression(new SymPoint(given));
 }
 
 // ---- operators ----

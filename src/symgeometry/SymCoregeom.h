@@ -226,23 +226,23 @@ public:
     void ApplyFunctional(SymScalarFunctional& functional) override;
     SymVector AsVector() const override;
     CEString AsString(int format) const override;
-    SymExpressionObject* Clone() const override;
+    SymExpression Clone() const override;
     void OwnContents() override;
     // Component by component, x first; the results are cartesian, of the
     // same kind (vector or point).
-    SymExpressionObject* ConvertTrigsToDegrees() override;
-    SymExpressionObject* ConvertTrigsToRadians() override;
-    SymExpressionObject* Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
+    SymExpression ConvertTrigsToDegrees() override;
+    SymExpression ConvertTrigsToRadians() override;
+    SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase) override;
     void UseVariableInstance(SymScalar const& instance) override;
     void Read(SCReadFile& file) override;
     void Write(SCWriteFile& file) override;
     void PrepareForWriting() override;
 
     virtual void DeepOwnContents();
-    // New heap values of the same kind (vector or point), owned by the caller.
-    virtual SymVector* CreateSameType(SymScalar const& x, SymScalar const& y) const;
+    // New values of the same kind (vector or point).
+    virtual SymExpression CreateSameType(SymScalar const& x, SymScalar const& y) const;
     // Takes over the representation.
-    virtual SymVector* CreateSameType(SymBaseVector* representation) const;
+    virtual SymExpression CreateSameType(SymBaseVector* representation) const;
 
     // ---- printing ----
     // "{x,y}" or "[x,y]"; the flag selects the systems' subscript form.
@@ -277,9 +277,9 @@ public:
     CEString AsMathML(MathMLWriter* writer) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     int ExpressionType() const override { return 5; }
-    SymExpressionObject* Clone() const override;
-    SymVector* CreateSameType(SymScalar const& x, SymScalar const& y) const override;
-    SymVector* CreateSameType(SymBaseVector* representation) const override;
+    SymExpression Clone() const override;
+    SymExpression CreateSameType(SymScalar const& x, SymScalar const& y) const override;
+    SymExpression CreateSameType(SymBaseVector* representation) const override;
 };
 
 // Vector arithmetic; every result is a plain cartesian vector.

@@ -1,8 +1,6 @@
 // Evaluation, substitution, simplification and trigonometric conversion of
 // vectors and points, component by component.
 
-#include <memory>
-
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
 #include "algebra/simplify.h"
@@ -26,8 +24,7 @@ void CleanComponent(SymScalar& component) {
 
 SymScalar SimplifyComponent(SymScalar const& component, MathSimplifyProfile profile, SimplifyPhase phase) {
     SymScalar copy(component);
-    std::unique_ptr<SymExpressionObject> simplified(copy.Simplify(profile, phase));
-    return simplified->AsScalar();
+    return copy.Simplify(profile, phase).GetObject()->AsScalar();
 }
 
 } // namespace
@@ -73,30 +70,30 @@ void SymPolarVector::UseVariableInstance(SymScalar const& instance) {
 SymExpression SymVector::EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) {
     SymBaseVector* copy = m_representation->clone();
     copy->EvaluateSelfAt(variable, value, into_intermediates);
-    return SymExpression(CreateSameType(copy));
+    return CreateSameType(copy);
 }
 
 SymExpression SymVector::DoEvaluations() {
     SymBaseVector* copy = m_representation->clone();
     copy->DoEvaluationsInSelf();
-    return SymExpression(CreateSameType(copy));
+    return CreateSameType(copy);
 }
 
 void SymVector::UseVariableInstance(SymScalar const& instance) { m_representation->UseVariableInstance(instance); }
 
-SymExpressionObject* SymVector::ConvertTrigsToDegrees() {
+SymExpression SymVector::ConvertTrigsToDegrees() {
     SymScalar new_x = x().RadianTrigsToDegreeTrigs();
     SymScalar new_y = y().RadianTrigsToDegreeTrigs();
     return CreateSameType(new_x, new_y);
 }
 
-SymExpressionObject* SymVector::ConvertTrigsToRadians() {
+SymExpression SymVector::ConvertTrigsToRadians() {
     SymScalar new_x = x().DegreeTrigsToRadianTrigs();
     SymScalar new_y = y().DegreeTrigsToRadianTrigs();
     return CreateSameType(new_x, new_y);
 }
 
-SymExpressionObject* SymVector::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) {
+SymExpression SymVector::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) {
     // The scalar simplification of each component, x first.
     SymScalar new_x = SimplifyComponent(x(), profile, phase);
     SymScalar new_y = SimplifyComponent(y(), profile, phase);

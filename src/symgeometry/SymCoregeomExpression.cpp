@@ -11,17 +11,17 @@
 
 SymVector SymExpressionObject::AsVector() const { return SymVector(SymScalar(0), SymScalar(0), false); }
 
-SymExpression::SymExpression(SymVector const& vector) : m_object(vector.Clone()) {}
+SymExpression::SymExpression(SymVector const& vector) : SymExpression(vector.Clone()) {}
 
 SymExpression CreateVector(SymExpression const& x, SymExpression const& y) {
     if (x.ExpressionType() != 1 || y.ExpressionType() != 1) return x;
     return SymExpression(SymVector(x.GetObject()->AsScalar(), y.GetObject()->AsScalar(), false));
 }
 
-SymExpressionObject* NewVectorObject(int kind) {
-    if (kind == 5) return new SymPoint(SymScalar(0), SymScalar(0));
-    if (kind == 2) return new SymVector(SymScalar(0), SymScalar(0), false);
-    return nullptr;
+SymExpression NewVectorObject(int kind) {
+    if (kind == 5) return SymExpression(new SymPoint(SymScalar(0), SymScalar(0)));
+    if (kind == 2) return SymExpression(new SymVector(SymScalar(0), SymScalar(0), false));
+    return SymExpression();
 }
 
 SymExpression SymScalar::RealExpression() {
@@ -33,7 +33,7 @@ SymExpression SymScalar::RealExpression() {
     return SymExpression(SymScalar(m_rvalue->AsSCReal()));
 }
 
-SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) {
+SymExpression SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPhase phase) {
     if (m_rvalue->IsVector()) {
         // A vector-valued node is simplified as the vector of its components.
         SymVector vector(SymScalar(0), SymScalar(0), false);
@@ -53,5 +53,5 @@ SymExpressionObject* SymScalar::Simplify(MathSimplifyProfile profile, SimplifyPh
                                                     profile.useAssumptions);
         s = partial.ApplyPhased(s, phase);
     }
-    return new SymScalar(s);
+    return SymExpression(s);
 }

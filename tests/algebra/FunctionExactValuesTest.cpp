@@ -18,7 +18,7 @@ SymScalar Half() { return Frac(1, 2); }
 // A leaf standing for a vector value.
 class VectorLeaf : public RValue {
 public:
-    bool IsVector() override { return true; }
+    bool IsVector() const override { return true; }
 };
 
 // Exact values of the inverse functions: (label, result, expected value, the

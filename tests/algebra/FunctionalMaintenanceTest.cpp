@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "FunctionalTestSupport.h"
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -22,7 +24,9 @@ SymScalar Differentiate(SymScalar expression, SymScalar x) {
 class CountingSinRValue : public SinRValue {
 public:
     explicit CountingSinRValue(SymScalar const& a, int* evaluations) : SinRValue(a), m_evaluations(evaluations) {}
-    RValue* CreateSameType(SymScalar const& a) override { return new CountingSinRValue(a, m_evaluations); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<CountingSinRValue>(a, m_evaluations);
+    }
     SymScalar EvaluateNode() override {
         ++*m_evaluations;
         return SymScalar(this);

@@ -49,7 +49,7 @@ inline SymScalar Apply(SymFunction const& f, SymScalar const& argument) {
 class PolySumRValue : public SumRValue {
 public:
     using SumRValue::SumRValue;
-    bool IsPolynomialOperator() override { return true; }
+    bool IsPolynomialOperator() const override { return true; }
 };
 
 inline SymScalar PolySum(std::vector<SymScalar> const& operands) {

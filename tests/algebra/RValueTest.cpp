@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -34,7 +35,7 @@ class CountingLeaf : public RValue {
 public:
     explicit CountingLeaf(int* count) : m_count(count) {}
     SCReal AsSCReal() const override { return SCReal(2.0); }
-    void ComputeTempReal() override {
+    void ComputeTempReal() const override {
         ++*m_count;
         RValue::ComputeTempReal();
     }
@@ -47,7 +48,9 @@ private:
 class NamedFunction : public UnaryRValue {
 public:
     NamedFunction(SymScalar const& a, char const* name) : UnaryRValue(a), m_name(name) {}
-    RValue* CreateSameType(SymScalar const& a) override { return new NamedFunction(a, m_name); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<NamedFunction>(a, m_name);
+    }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
     CEString FunctionName() const override { return CEString(m_name); }
 
@@ -76,6 +79,54 @@ TEST(RValueDefaults, PrintersFallBackOnPlainText) {
     EXPECT_EQ(Utf8(minus_inf->AsDeriveString(false)), "-inf");
 }
 
+// Every query answers through a const node (this test stops compiling when
+// one loses its const): (label, expression, IsZero, Sign, IsNumeric,
+// polynomial operator, fully expanded, Length, degree in x).
+TEST(RValueQueries, AnswerThroughConstNodes) {
+    SymScalar x = Var("x", 2.0);
+    struct Case {
+        char const* label;
+        SymScalar expression;
+        bool zero;
+        int sign;
+        bool numeric;
+        bool polynomial;
+        bool expanded;
+        int length;
+        unsigned short degree;
+    };
+    Case const cases[] = {
+        {"zero", Int(0), true, rv_sign_positive, true, false, true, 1, 0},
+        {"minus a half", Frac(-1, 2), false, rv_sign_negative, true, false, true, 1, 0},
+        {"variable", x, false, rv_sign_unknown, false, false, true, 1, 1},
+        {"2 x^3", (Int(2) * pow(x, Int(3)))->Evaluate(), false, rv_sign_unknown, false, true, true, 2, 3},
+        {"(x + 1)(x - 1)", ((x + Int(1)) * (x - Int(1)))->Evaluate(), false, rv_sign_unknown, false, true, false, 2, 2},
+        {"pi + 1", (SymPi() + Int(1))->Evaluate(), false, rv_sign_positive, true, true, true, 2, 0},
+    };
+    for (Case const& c : cases) {
+        RValue const& node = *c.expression.GetRValue();
+        EXPECT_EQ(node.IsZero(), c.zero) << c.label;
+        EXPECT_EQ(node.Sign(), c.sign) << c.label;
+        EXPECT_EQ(node.IsNumeric(), c.numeric) << c.label;
+        EXPECT_EQ(node.IsPolynomialOperator(), c.polynomial) << c.label;
+        EXPECT_EQ(node.IsFullyExpanded(), c.expanded) << c.label;
+        EXPECT_EQ(node.Length(), c.length) << c.label;
+        EXPECT_EQ(node.PolynomialDegree(x), c.degree) << c.label;
+        EXPECT_EQ(node.Compare(&node, CanonicalComparison()), 0) << c.label;
+        EXPECT_TRUE(SameTree(node.Clone(), c.expression)) << c.label;
+        EXPECT_EQ(node.First().GetRValue() == &node, c.length == 1) << c.label;
+    }
+
+    // A const node refreshes its cached value once per pass.
+    SymScalar sum = x + Int(1);
+    RValue const& cached = *sum.GetRValue();
+    x.SetRealValue(SCReal(5.0));
+    ++RValue::m_current_evaluation;
+    cached.Refresh();
+    EXPECT_EQ(cached.CachedValue().AsDouble(), 6.0);
+    EXPECT_TRUE(cached.IsCurrent());
+}
+
 TEST(RValueDefaults, LeafAnswers) {
     SymScalar t(new TextOnly);
     RValue* node = t.GetRValue();
@@ -83,8 +134,8 @@ TEST(RValueDefaults, LeafAnswers) {
         EXPECT_EQ(s.GetRValue(), node);
     EXPECT_EQ(t->FirstPtr(), nullptr);
     EXPECT_EQ(t->Length(), 1);
-    EXPECT_EQ(t->Clone(), node);
-    EXPECT_EQ(t->DeepClone(), node);
+    EXPECT_EQ(t->Clone().GetRValue(), node);
+    EXPECT_EQ(t->DeepClone().GetRValue(), node);
     EXPECT_EQ(t->Precedence(), 10);
     EXPECT_EQ(t->type(), 0);
     EXPECT_TRUE(t->GetNumericMultiplier().IsOne());

@@ -33,8 +33,8 @@ bool HasIV(SymScalar const& x) {
 }
 
 SymScalar Simplified(SymScalar const& x, MathSimplifyProfile profile, int phase) {
-    std::unique_ptr<SymExpressionObject> result(SymScalar(x).Simplify(profile, static_cast<SimplifyPhase>(phase)));
-    return result->AsScalar();
+    SymExpression result = SymScalar(x).Simplify(profile, static_cast<SimplifyPhase>(phase));
+    return result.GetObject()->AsScalar();
 }
 
 // Records every expression it is applied to; its rewrite is given by a rule.
@@ -720,8 +720,10 @@ namespace {
 class PendingDoubleRValue : public InertRValue {
 public:
     using InertRValue::InertRValue;
-    RValue* CreateSameType(SymScalar const& a) override { return new PendingDoubleRValue(a); }
-    bool HaveEvaluationTransform() override { return true; }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<PendingDoubleRValue>(a);
+    }
+    bool HaveEvaluationTransform() const override { return true; }
     SymScalar DoEvaluation() override { return First() * SymScalar(2); }
 };
 

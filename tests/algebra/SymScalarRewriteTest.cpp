@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "RValueTestSupport.h"
 #include "algebra/RValueFunctions.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarList.h"
 #include "mathlayout/MathDisplayStyle.h"
 
@@ -202,16 +202,16 @@ TEST(SymScalarRewrites, DegreeAndRadianForms) {
     EXPECT_TRUE(unwrapped.Contains(rv_pi));
     ExpectSameValues(unwrapped, degrees, {x}, "wrappers removed");
 
-    std::unique_ptr<SymExpressionObject> radians(degrees.ConvertTrigsToRadians());
-    SymScalar in_radians = radians->AsScalar();
+    SymExpression radians = degrees.ConvertTrigsToRadians();
+    SymScalar in_radians = radians.GetObject()->AsScalar();
     ExpectSameValues(in_radians, degrees, {x}, "to radians");
-    std::unique_ptr<SymExpressionObject> back(in_radians.ConvertTrigsToDegrees());
-    ExpectSameValues(back->AsScalar(), degrees, {x}, "and back");
+    SymExpression back = in_radians.ConvertTrigsToDegrees();
+    ExpectSameValues(back.GetObject()->AsScalar(), degrees, {x}, "and back");
     EXPECT_EQ(Text(degrees), before) << "the receiver keeps its form";
 
     SymScalar plain = x * SymScalar(2);
-    std::unique_ptr<SymExpressionObject> copy(plain.ConvertTrigsToRadians());
-    EXPECT_TRUE(SameTree(copy->AsScalar(), plain));
+    SymExpression copy = plain.ConvertTrigsToRadians();
+    EXPECT_TRUE(SameTree(copy.GetObject()->AsScalar(), plain));
 }
 
 TEST(SymScalarRewrites, CollectAndCombineGivesAPolynomialOfTheSameValue) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "RValueTestSupport.h"
@@ -103,18 +105,44 @@ TEST(SymScalarHandle, AssignmentFromInsideItsOwnTreeIsSafe) {
     EXPECT_FALSE(w.SuggestedRealRange(low, high));
 }
 
+// A handle takes over a node from an owning pointer only when the pointer is
+// handed over as an rvalue; it caches the node's value or the one given.
+static_assert(std::is_constructible_v<SymScalar, std::unique_ptr<RValue>>);
+static_assert(std::is_constructible_v<SymScalar, std::unique_ptr<RVInteger>, SCReal>);
+static_assert(!std::is_constructible_v<SymScalar, std::unique_ptr<RValue>&>);
+static_assert(!std::is_constructible_v<SymScalar, std::unique_ptr<RValue> const&>);
+
+TEST(SymScalarHandle, TakesOverANodeFromAnOwningPointer) {
+    auto owned = std::make_unique<RVInteger>(5);
+    RValue* node = owned.get();
+    SymScalar held(std::move(owned));
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(held.GetRValue(), node);
+    EXPECT_EQ(node->ReferenceCount(), 1);
+    EXPECT_EQ(held.RealValue().AsDouble(), 5.0);
+
+    SymScalar valued(std::make_unique<RVInteger>(5), SCReal(2.0));
+    EXPECT_EQ(valued.RealValue().AsDouble(), 2.0);
+    EXPECT_EQ(Text(valued), "5");
+}
+
 TEST(SymScalarHandle, OwnContentsCopiesOperatorsAndSharesLeaves) {
     SymScalar x = Var("x");
     RValue* leaf = x.GetRValue();
     x.OwnContents();
     EXPECT_EQ(x.GetRValue(), leaf);
+    EXPECT_EQ(leaf->ReferenceCount(), 1);
 
     SymScalar sum = MakeSum(x, Int(1));
     RValue* before = sum.GetRValue();
     SymScalar other = sum;
+    sum.SetRealValueShallow(SCReal(7.0));
     sum.OwnContents();
     EXPECT_NE(sum.GetRValue(), before);
     EXPECT_EQ(other.GetRValue(), before);
+    EXPECT_EQ(sum->ReferenceCount(), 1);
+    EXPECT_EQ(other->ReferenceCount(), 1);
+    EXPECT_EQ(sum.RealValue().AsDouble(), 7.0) << "the handle keeps its own value";
     EXPECT_EQ(sum->First().GetRValue(), leaf);
     // The private copy changes without the sharer seeing it.
     *sum->FirstPtr() = Var("z");

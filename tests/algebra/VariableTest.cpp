@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "RValueTestSupport.h"
@@ -15,7 +16,7 @@ namespace {
 class Square : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
-    RValue* CreateSameType(SymScalar const& a) override { return new Square(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override { return std::make_unique<Square>(a); }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a * a; }
     CEString FunctionName() const override { return CEString("sq"); }
 };
@@ -248,7 +249,7 @@ TEST(IntermediateVariable, CopiesAndExportVariables) {
     EXPECT_NE(deep.GetRValue(), a.GetRValue());
     EXPECT_NE(AsIV(deep)->Definition()->First().GetRValue(), x.GetRValue());
     EXPECT_TRUE(SameTree(deep, a));
-    EXPECT_EQ(a->Clone(), a.GetRValue());
+    EXPECT_EQ(a->Clone().GetRValue(), a.GetRValue());
 
     SymScalar t = Var("t");
     SymScalar exported(new RVIntermediateVariableForFunctionExport(Var("p"), SymScalar(new Square(t)), t));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../algebra/RValueTestSupport.h"
@@ -282,14 +283,16 @@ namespace {
 class ExplodingScalar : public SymScalar {
 public:
     explicit ExplodingScalar(SymScalar const& value) : SymScalar(value) {}
-    SymExpressionObject* Simplify(MathSimplifyProfile, SimplifyPhase) override { throw AlgebraException{}; }
+    SymExpression Simplify(MathSimplifyProfile, SimplifyPhase) override { throw AlgebraException{}; }
 };
 
 // A node whose pending operation doubles its operand.
 class PendingDouble : public ImplicitEquationRValue {
 public:
     using ImplicitEquationRValue::ImplicitEquationRValue;
-    RValue* CreateSameType(SymScalar const& a) override { return new PendingDouble(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
+        return std::make_unique<PendingDouble>(a);
+    }
     SymScalar DoEvaluation() override { return First() * Int(2); }
 };
 

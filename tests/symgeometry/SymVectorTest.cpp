@@ -293,13 +293,12 @@ public:
 class PairNode : public EqualRValue {
 public:
     using EqualRValue::EqualRValue;
-    bool IsVector() override { return true; }
-    void MakeVector(SymVector& vector) override { vector.setxy(First(), Second()); }
+    bool IsVector() const override { return true; }
+    void MakeVector(SymVector& vector) const override { vector.setxy(First(), Second()); }
 };
 
 SymScalar SimplifiedScalar(SymScalar x, MathSimplifyProfile profile, SimplifyPhase phase) {
-    std::unique_ptr<SymExpressionObject> s(x.Simplify(profile, phase));
-    return s->AsScalar();
+    return x.Simplify(profile, phase).GetObject()->AsScalar();
 }
 
 TEST(SymVectorServices, SimplifyAndTrigConversionGiveCartesianValuesOfTheSameKind) {
@@ -315,38 +314,38 @@ TEST(SymVectorServices, SimplifyAndTrigConversionGiveCartesianValuesOfTheSameKin
     cases.push_back({"polar vector", std::make_unique<SymVector>(new SymPolarVector(r + r, t)), 2});
     cases.push_back({"unit point", std::make_unique<SymPoint>(SymVector(r - r + t, t * t, true)), 5});
     for (Case& c : cases) {
-        std::unique_ptr<SymExpressionObject> simplified(c.value->Simplify(profile, simplify_all_phases));
-        auto* v = As<SymVector>(simplified.get());
+        SymExpression simplified = c.value->Simplify(profile, simplify_all_phases);
+        auto* v = As<SymVector>(simplified.GetObject());
         EXPECT_EQ(v->ExpressionType(), c.kind) << c.name;
         EXPECT_EQ(Kind(*v), 0) << c.name;
         EXPECT_TRUE(Same(v->x(), SimplifiedScalar(c.value->x(), profile, simplify_all_phases))) << c.name;
         EXPECT_TRUE(Same(v->y(), SimplifiedScalar(c.value->y(), profile, simplify_all_phases))) << c.name;
 
-        std::unique_ptr<SymExpressionObject> degrees(c.value->ConvertTrigsToDegrees());
-        auto* d = As<SymVector>(degrees.get());
+        SymExpression degrees = c.value->ConvertTrigsToDegrees();
+        auto* d = As<SymVector>(degrees.GetObject());
         EXPECT_EQ(d->ExpressionType(), c.kind) << c.name;
         EXPECT_EQ(Kind(*d), 0) << c.name;
         EXPECT_TRUE(Same(d->x(), c.value->x().RadianTrigsToDegreeTrigs())) << c.name;
-        std::unique_ptr<SymExpressionObject> radians(d->ConvertTrigsToRadians());
-        EXPECT_EQ(radians->ExpressionType(), c.kind) << c.name;
-        EXPECT_NEAR(Value(As<SymVector>(radians.get())->y()), Value(c.value->y()), 1e-12) << c.name;
+        SymExpression radians = d->ConvertTrigsToRadians();
+        EXPECT_EQ(radians.ExpressionType(), c.kind) << c.name;
+        EXPECT_NEAR(Value(As<SymVector>(radians.GetObject())->y()), Value(c.value->y()), 1e-12) << c.name;
     }
 
     // The Taylor profile works in phase 1 only: other phases give a copy.
     MathSimplifyProfile taylor = profile;
     taylor.taylorApproximation = true;
     SymVector polar(new SymPolarVector(r + r, t));
-    std::unique_ptr<SymExpressionObject> kept(polar.Simplify(taylor, simplify_phase_2));
-    auto* k = As<SymVector>(kept.get());
+    SymExpression kept = polar.Simplify(taylor, simplify_phase_2);
+    auto* k = As<SymVector>(kept.GetObject());
     EXPECT_EQ(Kind(*k), 0);
     EXPECT_TRUE(Same(k->x(), polar.x()));
     EXPECT_TRUE(Same(k->y(), polar.y()));
 
     // A scalar whose node is vector-valued simplifies to a vector.
     SymScalar pair(new PairNode(r + r, t * SymScalar(1)));
-    std::unique_ptr<SymExpressionObject> from_scalar(pair.Simplify(profile, simplify_all_phases));
-    ASSERT_EQ(from_scalar->ExpressionType(), 2);
-    auto* fv = As<SymVector>(from_scalar.get());
+    SymExpression from_scalar = pair.Simplify(profile, simplify_all_phases);
+    ASSERT_EQ(from_scalar.ExpressionType(), 2);
+    auto* fv = As<SymVector>(from_scalar.GetObject());
     EXPECT_TRUE(Same(fv->x(), SimplifiedScalar(r + r, profile, simplify_all_phases)));
     EXPECT_TRUE(Same(fv->y(), SimplifiedScalar(t * SymScalar(1), profile, simplify_all_phases)));
 }

@@ -13,8 +13,8 @@ namespace {
 class TestVectorRValue : public CartesianVectorRValue {
 public:
     using CartesianVectorRValue::CartesianVectorRValue;
-    bool IsVector() override { return true; }
-    void MakeVector(SymVector& vector) override { vector.setxy(First(), Second()); }
+    bool IsVector() const override { return true; }
+    void MakeVector(SymVector& vector) const override { vector.setxy(First(), Second()); }
 };
 
 SymScalar Vec(SymScalar const& x, SymScalar const& y) { return SymScalar(new TestVectorRValue(x, y)); }
