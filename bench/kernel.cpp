@@ -54,7 +54,8 @@ P DoublePointDpDp(P p1, double d1, P p2, double d2, int side, int& status) {
         return {p1.x + d1, p1.y};
     }
     double ux = dx / dist, uy = dy / dist;
-    if (std::fabs(dist - d1 - d2) < 1e-12 || std::fabs(dist - std::fabs(d1 - d2)) < 1e-12) return {p1.x + d1 * ux, p1.y + d1 * uy};
+    if (std::fabs(dist - d1 - d2) < 1e-12 || std::fabs(dist - std::fabs(d1 - d2)) < 1e-12)
+        return {p1.x + d1 * ux, p1.y + d1 * uy};
     double a = (dist + (d1 * d1 - d2 * d2) / dist) * 0.5;
     double h2 = d1 * d1 - a * a;
     if (h2 < 1e-12) {
@@ -127,8 +128,8 @@ void PointDpDpSCReal(benchmark::State& state) {
     for (auto _ : state) {
         for (Quad const& q : in) {
             int status = 0;
-            s_point p = point_dp_dp(s_point(q.x1, q.y1), SCReal(2.0), s_point(q.x2, q.y2), SCReal(1.5), 1, status,
-                                    s_point());
+            s_point p =
+                point_dp_dp(s_point(q.x1, q.y1), SCReal(2.0), s_point(q.x2, q.y2), SCReal(1.5), 1, status, s_point());
             benchmark::DoNotOptimize(p);
         }
     }
@@ -184,7 +185,8 @@ void ClipSCReal(benchmark::State& state) {
     for (auto _ : state) {
         for (Quad const& q : in) {
             bool visible = false;
-            s_line_segment s = s_line_segment(SCReal(q.x1), SCReal(q.y1), SCReal(q.x2), SCReal(q.y2)).Clip(box, visible);
+            s_line_segment s =
+                s_line_segment(SCReal(q.x1), SCReal(q.y1), SCReal(q.x2), SCReal(q.y2)).Clip(box, visible);
             benchmark::DoNotOptimize(visible);
             benchmark::DoNotOptimize(s);
         }
@@ -221,7 +223,8 @@ void SegmentsIntersectBoost(benchmark::State& state) {
     auto in = Inputs();
     for (auto _ : state) {
         for (Quad const& q : in) {
-            bg::model::segment<BPoint> a(BPoint(q.x1, q.y1), BPoint(q.x2, q.y2)), b(BPoint(q.x3, q.y3), BPoint(q.x4, q.y4));
+            bg::model::segment<BPoint> a(BPoint(q.x1, q.y1), BPoint(q.x2, q.y2)),
+                b(BPoint(q.x3, q.y3), BPoint(q.x4, q.y4));
             std::vector<BPoint> points;
             bg::intersection(a, b, points);
             benchmark::DoNotOptimize(points.data());

@@ -5,8 +5,6 @@ namespace {
 constexpr double kZero = 1e-12;
 constexpr double kParallel = 1e-6;
 
-SCReal const kOne(1);
-
 s_line line_with_normal_through(s_vector n, s_point p) { return s_line(n.x, n.y, (-n) * p); }
 
 bool is_small(SCReal const& value, double tolerance) { return fabs(value) < SCReal(tolerance); }
