@@ -80,7 +80,7 @@ SCReal limit_finder::OneSidedLimit(numeric_result& result, int from_side) {
 SCChordGradient::SCChordGradient(SCFunction* function, SCReal x0)
     : m_function(function), m_x0(x0), m_f_x0((*function)(x0)) {}
 
-SCReal SCChordGradient::operator()(SCReal x) { return ((*m_function)(x) - m_f_x0) * (x - m_x0).inverse(); }
+SCReal SCChordGradient::operator()(SCReal x) { return ((*m_function)(x)-m_f_x0) * (x - m_x0).inverse(); }
 
 std::unique_ptr<SCFunction> SCChordGradient::clone() const {
     return std::make_unique<SCChordGradient>(m_function, m_x0);

@@ -78,8 +78,7 @@ int SymInterpolateFunction::Count() const { return m_interpolant->Count(); }
 SymFunction SymInterpolateFunction::clone() const {
     std::vector<SCReal> x, y;
     m_interpolant->CloneData(x, y);
-    return SymFunction(
-        new SymInterpolateFunction(std::make_unique<SCLinearInterpolation>(std::move(x), std::move(y))));
+    return SymFunction(new SymInterpolateFunction(std::make_unique<SCLinearInterpolation>(std::move(x), std::move(y))));
 }
 
 SCName SymInterpolateFunction::Name() const { return SCName(CEString("interpolate")); }
@@ -114,9 +113,7 @@ CEString SymInterpolateFunction::DataAsString(bool with_count) const {
     return text;
 }
 
-CEString SymInterpolateFunction::AsString() {
-    return CEString("interpolate(") + DataAsString(true) + CEString(")");
-}
+CEString SymInterpolateFunction::AsString() { return CEString("interpolate(") + DataAsString(true) + CEString(")"); }
 
 CEString SymInterpolateFunction::ParameterString() { return CEString("{") + DataAsString(false) + CEString("},"); }
 

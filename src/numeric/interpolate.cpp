@@ -132,8 +132,7 @@ void SCInterpolatingFunction::CreateDerivativeArrays(std::vector<SCReal>& x, std
     slopes.assign(static_cast<size_t>(m_n), SCReal(nt_indeterminate));
     if (m_n < 2) return;
     slopes[0] = Slope(m_x[0], m_y[0], m_x[1], m_y[1]);
-    for (int i = 1; i + 1 < m_n; ++i)
-        slopes[i] = Slope(m_x[i - 1], m_y[i - 1], m_x[i], m_y[i], m_x[i + 1], m_y[i + 1]);
+    for (int i = 1; i + 1 < m_n; ++i) slopes[i] = Slope(m_x[i - 1], m_y[i - 1], m_x[i], m_y[i], m_x[i + 1], m_y[i + 1]);
     slopes[m_n - 1] = Slope(m_x[m_n - 2], m_y[m_n - 2], m_x[m_n - 1], m_y[m_n - 1]);
 }
 

@@ -41,11 +41,11 @@ TEST(LinearInterpolation, ValuesInsideAtTheMarginsAndOutside) {
         double x;
         Expected y;
     } rows[] = {
-        {0.5, {5}},                      // between the samples
-        {-5e-9, {0}},                    // within the margin below the first sample
-        {-1e-7, {0, nt_indeterminate}},  // beyond it
-        {1 + 5e-9, {10}},                // within the margin above the last sample
-        {1.1, {0, nt_indeterminate}},    // beyond it
+        {0.5, {5}},                     // between the samples
+        {-5e-9, {0}},                   // within the margin below the first sample
+        {-1e-7, {0, nt_indeterminate}}, // beyond it
+        {1 + 5e-9, {10}},               // within the margin above the last sample
+        {1.1, {0, nt_indeterminate}},   // beyond it
         {0, {0}},
         {1, {10}},
     };

@@ -150,15 +150,15 @@ TEST(SymInterpolateFunction, DataFromStringReadsWhatIsThere) {
     } rows[] = {
         {"2,0,0,1,2", "2,0,0,1,2"},
         {"3,1,2,3,4,5,6", "3,1,2,3,4,5,6"},
-        {"1,7,8,9,9", "1,7,8"},           // a smaller count reads fewer points
-        {"5,1,2,3,4", "2,1,2,3,4"},       // the count is cut to the points present
-        {"3,1,2,3", "2,1,2,3,0"},         // an abscissa without ordinate: 0
-        {"0,1,2", ""},                    // no points
-        {"-1,1,2,3,4", "2,0,0,1,2"},      // negative count: unchanged
-        {"x,1,2", "2,0,0,1,2"},           // unreadable count: unchanged
-        {",1,2", "2,0,0,1,2"},            // empty count: unchanged
-        {"no comma", "2,0,0,1,2"},        // unchanged
-        {"99999999999,1,2", "1,1,2"},     // an overlong count is cut as well
+        {"1,7,8,9,9", "1,7,8"},       // a smaller count reads fewer points
+        {"5,1,2,3,4", "2,1,2,3,4"},   // the count is cut to the points present
+        {"3,1,2,3", "2,1,2,3,0"},     // an abscissa without ordinate: 0
+        {"0,1,2", ""},                // no points
+        {"-1,1,2,3,4", "2,0,0,1,2"},  // negative count: unchanged
+        {"x,1,2", "2,0,0,1,2"},       // unreadable count: unchanged
+        {",1,2", "2,0,0,1,2"},        // empty count: unchanged
+        {"no comma", "2,0,0,1,2"},    // unchanged
+        {"99999999999,1,2", "1,1,2"}, // an overlong count is cut as well
     };
     for (Row const& row : rows) {
         SymFunction f = Through({0, 0, 1, 2});
