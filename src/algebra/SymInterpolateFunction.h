@@ -1,49 +1,59 @@
 #pragma once
 
-// A function given by a table of points (x, y), evaluated by piecewise linear
-// interpolation between them: what "interpolate({x1, y1, x2, y2, ...}, t)"
-// applies to t. Its values are numbers only.
+// A symbolic function given by data points (x_i, y_i) and evaluated by
+// piecewise linear interpolation; its values are numbers only. Declared here
+// so that the stream reader of functions can make one; its operations live
+// with the interpolants in numeric/SymInterpolateFunction.cpp.
+//
+// A function without data holds zero points: it is 0 everywhere, prints as
+// interpolate() and {}, and writes the count 0.
 
-#include <vector>
+#include <memory>
 
 #include "algebra/SymFunction.h"
 
+class SCLinearInterpolation;
 class SymScalarList;
 
 class SymInterpolateFunction : public SymBaseFunction {
 public:
-    SymInterpolateFunction() = default;
-    // From the flat list x1, y1, x2, y2, ... of cached values; no data when
-    // the list has fewer than two values or an odd number of them.
-    explicit SymInterpolateFunction(SymScalarList const* values);
+    SymInterpolateFunction();
+    // From the flat list x_1, y_1, x_2, y_2, ... of cached values; fewer than
+    // two or an odd number of values give a function without data.
+    explicit SymInterpolateFunction(SymScalarList const& values);
+    explicit SymInterpolateFunction(std::unique_ptr<SCLinearInterpolation> interpolant);
+    ~SymInterpolateFunction() override;
 
+    void OwnContents() override {}
+    SymFunction clone() const override;
     int type() const override { return sym_function_interpolate; }
+    SymScalar EvaluateAt(SymScalar const& x) override;
     SCName Name() const override;
     CEString ParameterString() override;
     CEString AsString() override;
     CEString AsMathML(MathMLWriter* writer) override;
-    // 0 without data; the end values within 1e-8 of either end, and
-    // indeterminate further outside.
+    CEString MathMLTag() const;
     SCReal EvaluateAtReal(SCReal const& x) override;
-    // The same abscissas with the slope estimated at every point.
     SymFunction Derivative() override;
     int CanonicalCompare(SymBaseFunction* other) override;
     void Write(SCWriteFile& file) override;
+    // A negative count fails the stream and leaves no data.
     void Read(SCReadFile& file) override;
 
-    // "n,x0,y0,x1,y1,..." with the count, else without it; empty without data.
+    // "n," (with the count), then x_0,y_0,x_1,y_1,... with 15 digits; empty
+    // without data.
     CEString DataAsString(bool with_count) const;
-    // A list node of the values x0, y0, x1, y1, ...
+    // Reads the form DataAsString(true) writes. The count is cut to the
+    // points present; a text without a comma, or with a negative or
+    // unreadable count, changes nothing.
+    void DataFromString(CEString const& text);
+    // The list x_0, y_0, x_1, y_1, ... of numeric leaves.
     SymScalar DataAsList() const;
-    bool HasData() const { return m_has_data; }
 
-    // The three-point slope at the middle point: the direction of the sum of
-    // the two chords, each divided by its squared length.
-    static SCReal Slope(SCReal const& x0, SCReal const& y0, SCReal const& x1, SCReal const& y1, SCReal const& x2,
-                        SCReal const& y2);
+    int Count() const;
+    SCLinearInterpolation const& Interpolant() const { return *m_interpolant; }
 
 private:
-    bool m_has_data = false;
-    std::vector<SCReal> m_x;
-    std::vector<SCReal> m_y;
+    // Never null.
+    std::unique_ptr<SCLinearInterpolation> m_interpolant;
 };

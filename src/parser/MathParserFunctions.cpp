@@ -211,7 +211,7 @@ SymExpression Interpolate(Arguments const& args) {
     if (data.type() != rv_list) return SymExpression();
     SymScalarList const& values = As<NaryRValue>(data.GetRValue())->Operands();
     if (values.Count() < 4 || values.Count() % 2 != 0) return SymExpression();
-    SymFunction function(new SymInterpolateFunction(&values));
+    SymFunction function(new SymInterpolateFunction(values));
     return Node(new InterpolationFunction(function, args[2]));
 }
 
