@@ -3,12 +3,12 @@
 #include <unordered_set>
 
 #include "algebra/RValueKinds.h"
-#include "algebra/SymInterpolateFunction.h"
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/SymInterpolateFunction.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
