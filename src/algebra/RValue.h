@@ -79,10 +79,14 @@ public:
     virtual void SetRealValueOnDrag(SCReal const& value);
     virtual void RefreshRealValue();
 
-    // Appends the node to the context's buffer in the context's notation.
-    // The base prints nothing as plain text or MathML and otherwise prints as
-    // the notation's fallback (WordsOf) does.
-    virtual void Print(PrintContext const& context) const;
+    // Appends the node to the context's buffer in the context's notation
+    // (the kind's PrintNode). One printing call stays within the bounds of
+    // RValuePrint.h: past them it throws AlgebraException, so that a shared
+    // tree printed as a tree cannot run away.
+    void Print(PrintContext const& context) const;
+    // The kind's own printer. The base prints nothing as plain text or MathML
+    // and otherwise prints as the notation's fallback (WordsOf) does.
+    virtual void PrintNode(PrintContext const& context) const;
 
     virtual SymScalar Negative() const;
     virtual SymScalar Derivative(SymScalar& x);

@@ -12,8 +12,9 @@
 #include "algebra/RValueBases.h"
 #include "algebra/SymScalarList.h"
 
-// Thrown by expansion when a result would hold more than the term limit; the
-// simplifier catches it and keeps the unexpanded expression.
+// Thrown by expansion when a result would hold more than the term limit (code
+// 0); the simplifier catches it and keeps the unexpanded expression. Printing
+// throws it past its bounds (code kAlgebraPrintLimit, RValuePrint.h).
 struct AlgebraException {
     int m_code = 0;
 };
@@ -106,7 +107,7 @@ public:
     SymScalar EvaluateOrderedNode() override;
     int Sign() const override;
     int LeadingCoefficientSign() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() const override { return true; }
 
@@ -191,7 +192,7 @@ public:
                                        bool flag);
     int LeadingCoefficientSign() const override;
     bool TermIsMinus(SymScalar& negated) const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() const override { return true; }
 
@@ -246,7 +247,7 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_list; }
     int Precedence() const override { return 0; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
         return std::make_unique<ListRValue>(operands);
     }
@@ -295,7 +296,7 @@ public:
     int Sign() const override;
     void ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool flag) override;
     SymScalar ExpCombine() override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
@@ -335,7 +336,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_divide; }
     int Precedence() const override { return 3; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
@@ -350,7 +351,7 @@ class UMinusRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_uminus; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override { return m_operand[0]; }
     SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
@@ -373,7 +374,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_difference; }
     int Precedence() const override { return 4; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<DifferenceRValue>(a, b);
@@ -387,7 +388,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_binary_sum; }
     int Precedence() const override { return 4; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<BinarySumRValue>(a, b);
@@ -400,7 +401,7 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_binary_product; }
     int Precedence() const override { return 3; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<BinaryProductRValue>(a, b);

@@ -118,6 +118,9 @@ int FixedArityRValue<N>::CompareChildren(RValue const* other, SymScalarCompariso
     // Same kind, hence the same arity.
     auto* same = As<FixedArityRValue<N>>(other);
     for (int i = 0; i < N; ++i) {
+        // One shared node is equal to itself: not walking it again keeps a
+        // tree of shared nodes linear to compare with itself.
+        if (m_operand[i].GetRValue() == same->m_operand[i].GetRValue()) continue;
         int answer = m_operand[i].Compare(same->m_operand[i], comparison);
         if (answer != 0) return answer;
     }
@@ -317,6 +320,7 @@ int NaryRValue::CompareOperands(SymScalarListIterator& mine, SymScalarListIterat
     SymScalar* a = mine.Head();
     SymScalar* b = theirs.Head();
     for (; a && b; a = mine.Next(), b = theirs.Next()) {
+        if (a->GetRValue() == b->GetRValue()) continue;
         int answer = a->Compare(*b, comparison);
         if (answer != 0) return answer;
     }

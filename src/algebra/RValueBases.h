@@ -72,7 +72,7 @@ public:
     UnaryRValue() = default;
     explicit UnaryRValue(SymScalar const& argument);
 
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     bool CheckArguments() const override;
 
@@ -116,7 +116,7 @@ public:
     BinaryRValue() = default;
     BinaryRValue(SymScalar const& first, SymScalar const& second);
 
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
 
     SymScalar Second() const override { return m_operand[1]; }
 
@@ -134,7 +134,7 @@ public:
     TernaryRValue() = default;
     TernaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third);
 
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
 
     SymScalar Second() const override { return m_operand[1]; }
     SymScalar Third() const override { return m_operand[2]; }
@@ -156,7 +156,7 @@ public:
     QuaternaryRValue() = default;
     QuaternaryRValue(SymScalar const& first, SymScalar const& second, SymScalar const& third, SymScalar const& fourth);
 
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Second() const override { return m_operand[1]; }
     SymScalar Third() const override { return m_operand[2]; }
     SymScalar Fourth() const override { return m_operand[3]; }
@@ -183,7 +183,7 @@ public:
     // Real number leaves from a comma-separated text of numbers, in text order.
     explicit NaryRValue(CEString const& numbers);
 
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
 
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;

@@ -99,7 +99,7 @@ CEString UpperFirst(CEString const& text) {
 
 // ---- one operand ----
 
-void UnaryRValue::Print(PrintContext const& context) const {
+void UnaryRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) {
         PrintFixedMathML(context, *this, MathMLTag());
         return;
@@ -176,26 +176,26 @@ CEString UnaryRValue::MathMLTag() const { return CEString(); }
 
 // ---- two to four operands: only content MathML of their own ----
 
-void BinaryRValue::Print(PrintContext const& context) const {
+void BinaryRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) PrintFixedMathML(context, *this, MathMLTag());
-    else RValue::Print(context);
+    else RValue::PrintNode(context);
 }
 
-void TernaryRValue::Print(PrintContext const& context) const {
+void TernaryRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) PrintFixedMathML(context, *this, MathMLTag());
-    else RValue::Print(context);
+    else RValue::PrintNode(context);
 }
 
-void QuaternaryRValue::Print(PrintContext const& context) const {
+void QuaternaryRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) PrintFixedMathML(context, *this, MathMLTag());
-    else RValue::Print(context);
+    else RValue::PrintNode(context);
 }
 
 // ---- any number of operands ----
 
-void NaryRValue::Print(PrintContext const& context) const {
+void NaryRValue::PrintNode(PrintContext const& context) const {
     if (context.notation != Notation::MathML) {
-        RValue::Print(context);
+        RValue::PrintNode(context);
         return;
     }
     OpenApply(context, *this, MathMLTag());

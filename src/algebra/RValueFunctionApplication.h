@@ -19,7 +19,7 @@ public:
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     int type() const override { return rv_function_application; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
@@ -59,7 +59,7 @@ public:
     ~InterpolationFunction() override;
 
     int type() const override { return rv_interpolation_function; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const override;
     CEString MathMLTag() const override;
 };
@@ -72,7 +72,7 @@ public:
     ~FunctionDefinition() override;
 
     int type() const override { return rv_function_definition; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
     SymScalar EasySimplify() override { return m_operand[0]; }

@@ -8,7 +8,7 @@
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
 
-void FunctionApplication::Print(PrintContext const& context) const {
+void FunctionApplication::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
     case Notation::Code: context.generator->ApplyFunction(context, *this); return;
     case Notation::Maxima:
@@ -25,12 +25,12 @@ void FunctionApplication::Print(PrintContext const& context) const {
         return;
     default: break;
     }
-    UnaryRValue::Print(context);
+    UnaryRValue::PrintNode(context);
 }
 
-void InterpolationFunction::Print(PrintContext const& context) const {
+void InterpolationFunction::PrintNode(PrintContext const& context) const {
     if (context.notation != Notation::Text) {
-        FunctionApplication::Print(context);
+        FunctionApplication::PrintNode(context);
         return;
     }
     context.out += L"interpolate(";
@@ -39,14 +39,14 @@ void InterpolationFunction::Print(PrintContext const& context) const {
     context.out += L')';
 }
 
-void FunctionDefinition::Print(PrintContext const& context) const {
+void FunctionDefinition::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
     case Notation::Text:
         m_operand[0]->Print(context);
         context.out += L" = ";
         m_operand[1]->Print(context);
         return;
-    case Notation::MathML: BinaryRValue::Print(context); return;
+    case Notation::MathML: BinaryRValue::PrintNode(context); return;
     default: m_operand[1]->Print(context);
     }
 }

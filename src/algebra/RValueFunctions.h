@@ -34,7 +34,7 @@ public:
     CEString MaximaFunctionName() const override;
     CEString NSpireFunctionName() const override;
     CEString MathMLTag() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     // A kind's name in a column: its row of the name table, or the column's
     // default derived from the plain (or C) name.
     static CEString KindName(int type, FunctionNameColumn column);
@@ -123,7 +123,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     // The same value through the arctangent, fully evaluated.
     SymScalar InTermsOfATan() const;
 };
@@ -140,7 +140,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfATan() const;
 };
 
@@ -173,7 +173,7 @@ public:
     int Sign() const override { return m_operand[0]->Sign(); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfExp() const;
 };
 
@@ -188,7 +188,7 @@ public:
     int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfExp() const;
 };
 
@@ -201,7 +201,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tanh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfExp() const;
 };
 
@@ -215,7 +215,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asinh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfLog() const;
 };
 
@@ -228,7 +228,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acosh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfLog() const;
 };
 
@@ -241,7 +241,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atanh(a); }
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar InTermsOfLog() const;
 };
 
@@ -279,7 +279,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sqrt(a); }
     SymScalar Derivative(SymScalar& x) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
 };
 
 // Marks a value measured in degrees; evaluation keeps the marker.
@@ -321,7 +321,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override;
     SymScalar EvaluateNode() override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
 };
 
 class FloorRValue : public FunctionRValue {
@@ -377,7 +377,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
     SymScalar RadianTrigToDegreeTrig() override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
 private:

@@ -32,7 +32,7 @@ void PrintHyperbolic(Hyperbolic const& node, PrintContext const& context) {
         break;
     default: break;
     }
-    node.FunctionRValue::Print(context);
+    node.FunctionRValue::PrintNode(context);
 }
 
 // C, C#, Java and both Visual Basic dialects lack the inverse hyperbolic
@@ -53,7 +53,7 @@ void PrintInverseHyperbolic(InverseHyperbolic const& node, PrintContext const& c
         break;
     default: break;
     }
-    node.FunctionRValue::Print(context);
+    node.FunctionRValue::PrintNode(context);
 }
 
 // VBA has no arcsine or arccosine, and neither has a generator without them.
@@ -61,7 +61,7 @@ template <class InverseSine>
 void PrintInverseSine(InverseSine const& node, PrintContext const& context) {
     if (context.notation == Notation::VBA || (context.notation == Notation::Code && !context.generator->HandleArcSin()))
         PrintBracketed(context, node.InTermsOfATan());
-    else node.FunctionRValue::Print(context);
+    else node.FunctionRValue::PrintNode(context);
 }
 
 // Content MathML's arctangent takes one argument, and the arctangent of y/x
@@ -103,9 +103,9 @@ void PrintATan2MathML(PrintContext const& context, SymScalar const& y, SymScalar
 
 } // namespace
 
-void FunctionRValue::Print(PrintContext const& context) const {
+void FunctionRValue::PrintNode(PrintContext const& context) const {
     if (context.notation != Notation::MathML) {
-        UnaryRValue::Print(context);
+        UnaryRValue::PrintNode(context);
         return;
     }
     context.out += L"<apply><";
@@ -116,7 +116,7 @@ void FunctionRValue::Print(PrintContext const& context) const {
 }
 
 // Always bracketed, whatever the argument's precedence.
-void SqrtRValue::Print(PrintContext const& context) const {
+void SqrtRValue::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
     case Notation::Text:
         context.out += L'(';
@@ -128,21 +128,21 @@ void SqrtRValue::Print(PrintContext const& context) const {
         m_operand[0]->Print(context);
         context.out += L"</apply>";
         return;
-    default: FunctionRValue::Print(context);
+    default: FunctionRValue::PrintNode(context);
     }
 }
 
-void SinhRValue::Print(PrintContext const& context) const { PrintHyperbolic(*this, context); }
-void CoshRValue::Print(PrintContext const& context) const { PrintHyperbolic(*this, context); }
-void TanhRValue::Print(PrintContext const& context) const { PrintHyperbolic(*this, context); }
-void ASinhRValue::Print(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
-void ACoshRValue::Print(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
-void ATanhRValue::Print(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
-void ASinRValue::Print(PrintContext const& context) const { PrintInverseSine(*this, context); }
-void ACosRValue::Print(PrintContext const& context) const { PrintInverseSine(*this, context); }
+void SinhRValue::PrintNode(PrintContext const& context) const { PrintHyperbolic(*this, context); }
+void CoshRValue::PrintNode(PrintContext const& context) const { PrintHyperbolic(*this, context); }
+void TanhRValue::PrintNode(PrintContext const& context) const { PrintHyperbolic(*this, context); }
+void ASinhRValue::PrintNode(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
+void ACoshRValue::PrintNode(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
+void ATanhRValue::PrintNode(PrintContext const& context) const { PrintInverseHyperbolic(*this, context); }
+void ASinRValue::PrintNode(PrintContext const& context) const { PrintInverseSine(*this, context); }
+void ACosRValue::PrintNode(PrintContext const& context) const { PrintInverseSine(*this, context); }
 
 // C, C# and Java write a conditional (zero gives 1), Visual Basic its sgn.
-void SignumRValue::Print(PrintContext const& context) const {
+void SignumRValue::PrintNode(PrintContext const& context) const {
     NotationWords const& words = WordsOf(context.notation);
     if (words.signum_open) {
         context.out += words.signum_open;
@@ -154,13 +154,13 @@ void SignumRValue::Print(PrintContext const& context) const {
         m_operand[0]->Print(context);
         context.out += form.close;
     } else {
-        FunctionRValue::Print(context);
+        FunctionRValue::PrintNode(context);
     }
 }
 
 // y first, then x, as in the C library; plain text and Visual Basic write
 // the arctangent of the quotient.
-void ATan2RValue::Print(PrintContext const& context) const {
+void ATan2RValue::PrintNode(PrintContext const& context) const {
     NotationWords const& words = WordsOf(context.notation);
     if (words.atan2_open) {
         context.out += words.atan2_open;
@@ -178,6 +178,6 @@ void ATan2RValue::Print(PrintContext const& context) const {
     } else if (context.notation == Notation::MathML) {
         PrintATan2MathML(context, m_operand[0], m_operand[1]);
     } else {
-        BinaryRValue::Print(context);
+        BinaryRValue::PrintNode(context);
     }
 }

@@ -67,9 +67,9 @@ void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional*
     for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next()) functional->ApplyRecursive(*assumption);
 }
 
-void RVScalarPlusCount::Print(PrintContext const& context) const {
+void RVScalarPlusCount::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Text) m_operand[0]->Print(context);
-    else UnaryRValue::Print(context);
+    else UnaryRValue::PrintNode(context);
 }
 
 void RVScalarPlusCount::Write(SCWriteFile& file) {

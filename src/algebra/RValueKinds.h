@@ -89,7 +89,7 @@ public:
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // No function name and no brackets: its text is its operand's.
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override { return m_operand[0]->Derivative(x); }
     SymScalar Negative() const override { return m_operand[0]->Negative(); }
     int Count() const { return m_count; }

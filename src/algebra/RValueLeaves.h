@@ -36,7 +36,7 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_integer; }
     SCReal AsSCReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override;
     bool IsMinusOne() const override;
     bool IsOne() const override;
@@ -81,7 +81,7 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_rational; }
     SCReal AsSCReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override;
     bool IsHalf() const override;
     bool IsMinusHalf() const override;
@@ -123,7 +123,7 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_real; }
     SCReal AsSCReal() const override { return m_value; }
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override;
     bool IsOne() const override;
     bool IsZero() const override;
@@ -147,7 +147,7 @@ public:
     int type() const override { return rv_pi; }
     int Precedence() const override { return 0; }
     SCReal AsSCReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     bool IsRationalMultipleOfPi(short& numerator, short& denominator) const override;
     int Sign() const override { return rv_sign_positive; }
     bool IsNumeric() const override { return true; }
@@ -163,7 +163,7 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_infinity; }
     SCReal AsSCReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override;
     bool IsNumericType() const override { return true; }
     int Sign() const override;
@@ -184,7 +184,7 @@ class RVIndeterminate : public RVNumeric {
 public:
     int type() const override { return rv_indeterminate; }
     SCReal AsSCReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override { return Self(); }
     SymScalar NumericTimes(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
     SymScalar NumericPlus(SymScalar const&) override { return SymScalar(this, AsSCReal()); }
@@ -201,7 +201,7 @@ public:
     void Read(SCReadFile& file) override;
     int type() const override { return rv_error; }
     SCReal AsSCReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
 
     int Code() const { return m_code; }
 

@@ -39,7 +39,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
 
 // ---- integers ----
 
-void RVInteger::Print(PrintContext const& context) const { PrintValue(context, m_value); }
+void RVInteger::PrintNode(PrintContext const& context) const { PrintValue(context, m_value); }
 
 void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value) {
     CEString& out = context.out;
@@ -66,7 +66,7 @@ void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value
 
 // ---- fractions ----
 
-void RVRational::Print(PrintContext const& context) const { PrintValue(context, m_value); }
+void RVRational::PrintNode(PrintContext const& context) const { PrintValue(context, m_value); }
 
 void RVRational::PrintValue(PrintContext const& context, Rational const& value) {
     CEString& out = context.out;
@@ -97,7 +97,7 @@ void RVRational::PrintValue(PrintContext const& context, Rational const& value) 
 
 // ---- reals ----
 
-void RVReal::Print(PrintContext const& context) const { PrintValue(context, m_value); }
+void RVReal::PrintNode(PrintContext const& context) const { PrintValue(context, m_value); }
 
 void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
     CEString& out = context.out;
@@ -119,19 +119,19 @@ void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
 
 // ---- pi ----
 
-void RVPi::Print(PrintContext const& context) const {
+void RVPi::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) {
         context.out += L"<cn type = 'constant'>&pi;</cn>";
         return;
     }
     wchar_t const* word = WordsOf(context.notation).pi;
     if (word) context.out += word;
-    else RValue::Print(context);
+    else RValue::PrintNode(context);
 }
 
 // ---- infinities ----
 
-void RVInfiniteNumber::Print(PrintContext const& context) const { PrintValue(context, IsPlus()); }
+void RVInfiniteNumber::PrintNode(PrintContext const& context) const { PrintValue(context, IsPlus()); }
 
 void RVInfiniteNumber::PrintValue(PrintContext const& context, bool plus) {
     if (context.notation == Notation::MathML) {
@@ -150,12 +150,12 @@ void RVInfiniteNumber::PrintValue(PrintContext const& context, bool plus) {
 
 // ---- indeterminate and error ----
 
-void RVIndeterminate::Print(PrintContext const& context) const {
+void RVIndeterminate::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Text) context.out += L"indeterminate";
-    else RValue::Print(context);
+    else RValue::PrintNode(context);
 }
 
-void RVError::Print(PrintContext const& context) const {
+void RVError::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Text) context.out += L"error";
-    else RValue::Print(context);
+    else RValue::PrintNode(context);
 }

@@ -8,9 +8,9 @@
 CEString ListRValue::MathMLTag() const { return CEString("list"); }
 CEString ODEListRValue::MathMLTag() const { return CEString("odelist"); }
 
-void ListRValue::Print(PrintContext const& context) const {
+void ListRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) {
-        NaryRValue::Print(context);
+        NaryRValue::PrintNode(context);
         return;
     }
     NotationWords const& words = WordsOf(context.notation);

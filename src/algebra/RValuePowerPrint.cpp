@@ -230,7 +230,7 @@ bool LayoutReciprocal(SymScalar const& base, SymScalar const& exponent, SymScala
 
 } // namespace
 
-void PowerRValue::Print(PrintContext const& context) const {
+void PowerRValue::PrintNode(PrintContext const& context) const {
     SymScalar const& base = m_operand[0];
     switch (context.notation) {
     case Notation::Code: PrintPowerCode(context, base, Exponent(m_operand[1])); return;

@@ -5,6 +5,7 @@
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
+#include "algebra/RValueArithmetic.h"
 #include "base/CEString.h"
 
 namespace {
@@ -167,7 +168,41 @@ bool AppendInfiniteValueWord(PrintContext const& context, int kind) {
     return false;
 }
 
+namespace {
+
+// The printing call under way: nested node prints and node prints so far.
+// Single-threaded, like the rest of the expression core.
+int g_print_depth = 0;
+int64_t g_print_nodes = 0;
+
+// One node print: counted while it lives.
+class PrintBound {
+public:
+    PrintBound() {
+        if (g_print_depth++ == 0) g_print_nodes = 0;
+        ++g_print_nodes;
+    }
+    ~PrintBound() { --g_print_depth; }
+    PrintBound(PrintBound const&) = delete;
+    PrintBound& operator=(PrintBound const&) = delete;
+
+    void Check(PrintContext const& context) const {
+        if (g_print_depth > kMaxPrintDepth || g_print_nodes > kMaxPrintNodes ||
+            static_cast<int64_t>(context.out.size()) > kMaxPrintLength) {
+            throw AlgebraException{kAlgebraPrintLimit};
+        }
+    }
+};
+
+} // namespace
+
 void RValue::Print(PrintContext const& context) const {
+    PrintBound bound;
+    bound.Check(context);
+    PrintNode(context);
+}
+
+void RValue::PrintNode(PrintContext const& context) const {
     PrintAsFallback(
         context, [this] { return AsSCReal(); }, [this](PrintContext const& in) { Print(in); });
 }

@@ -49,6 +49,17 @@ enum class FunctionNameColumn : uint8_t {
     NSpire,
 };
 
+// Bounds of one printing call (the outermost RValue::Print and every print
+// nested in it). A tree whose nodes are shared prints each use in full, so its
+// text can grow exponentially with its size: past any bound the printer throws
+// AlgebraException with the code kAlgebraPrintLimit, as expansion does past
+// its term limit. The depth bound keeps the recursion on the stack; trees read
+// from a stream are far shallower (SCReadFile::kMaxObjectDepth).
+inline constexpr int64_t kMaxPrintLength = int64_t{1} << 22; // characters in the buffer
+inline constexpr int64_t kMaxPrintNodes = int64_t{1} << 22;  // node prints
+inline constexpr int kMaxPrintDepth = 4000;                  // nested node prints
+inline constexpr int kAlgebraPrintLimit = 1;
+
 // One printing call: the buffer every node appends to, the notation and its
 // options. Copies share the buffer.
 struct PrintContext {

@@ -6,7 +6,7 @@
 #include "algebra/RValueKinds.h"
 #include "mathlayout/MathUIObject.h"
 
-void ProductRValue::Print(PrintContext const& context) const {
+void ProductRValue::PrintNode(PrintContext const& context) const {
     if (context.notation != Notation::MathML) {
         PrintJoined(context, L"(", L"*", L")");
         return;
@@ -15,7 +15,7 @@ void ProductRValue::Print(PrintContext const& context) const {
     SymScalar denominator;
     NumeratorDenominatorOf(m_operands, numerator, denominator, false);
     if (denominator.IsOne()) {
-        NaryRValue::Print(context);
+        NaryRValue::PrintNode(context);
         return;
     }
     context.out += L"<apply><divide/>";

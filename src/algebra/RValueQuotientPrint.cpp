@@ -24,7 +24,7 @@ SCMUIObject DivideRValue::AsMUIObject(MathDisplayStyle const& style) {
     return SCMUIObject(new MUIDivide(m_operand[0]->AsMUIObject(style), m_operand[1]->AsMUIObject(style)));
 }
 
-void DivideRValue::Print(PrintContext const& context) const {
+void DivideRValue::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
     case Notation::Text: PrintBetween(context, m_operand[0], m_operand[1], L"(", L")/(", L")"); return;
     case Notation::Code:
@@ -39,11 +39,11 @@ void DivideRValue::Print(PrintContext const& context) const {
         }
         PrintBetween(context, m_operand[0], m_operand[1], L"(", L")/(", L")");
         return;
-    default: BinaryRValue::Print(context);
+    default: BinaryRValue::PrintNode(context);
     }
 }
 
-void UMinusRValue::Print(PrintContext const& context) const {
+void UMinusRValue::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
     case Notation::Text:
     case Notation::Mathematica:
@@ -51,7 +51,7 @@ void UMinusRValue::Print(PrintContext const& context) const {
         m_operand[0]->Print(context);
         context.out += L')';
         return;
-    default: UnaryRValue::Print(context);
+    default: UnaryRValue::PrintNode(context);
     }
 }
 
@@ -63,17 +63,17 @@ CEString UMinusRValue::LuaFunctionName() const { return FunctionName(); }
 CEString UMinusRValue::PythonFunctionName() const { return FunctionName(); }
 CEString UMinusRValue::MathMLTag() const { return CEString("minus"); }
 
-void DifferenceRValue::Print(PrintContext const& context) const {
+void DifferenceRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"(", L")-(", L")");
-    else BinaryRValue::Print(context);
+    else BinaryRValue::PrintNode(context);
 }
 
-void BinarySumRValue::Print(PrintContext const& context) const {
+void BinarySumRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"", L"+", L"");
-    else BinaryRValue::Print(context);
+    else BinaryRValue::PrintNode(context);
 }
 
-void BinaryProductRValue::Print(PrintContext const& context) const {
+void BinaryProductRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"(", L")*(", L")");
-    else BinaryRValue::Print(context);
+    else BinaryRValue::PrintNode(context);
 }

@@ -5,8 +5,8 @@
 #include "algebra/RValueKinds.h"
 #include "mathlayout/MathUIObject.h"
 
-void SumRValue::Print(PrintContext const& context) const {
-    if (context.notation == Notation::MathML) NaryRValue::Print(context);
+void SumRValue::PrintNode(PrintContext const& context) const {
+    if (context.notation == Notation::MathML) NaryRValue::PrintNode(context);
     else PrintJoined(context, L"(", L"+", L")");
 }
 

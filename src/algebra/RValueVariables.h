@@ -24,7 +24,7 @@ public:
     void ComputeTempReal() const override;
     void SetRealValue(SCReal const& value) override { m_value = value; }
     void SetRealValueOnDrag(SCReal const& value) override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;
@@ -123,7 +123,7 @@ public:
     int Precedence() const override { return 0; }
     SCReal AsSCReal() const override;
     void ComputeTempReal() const override;
-    void Print(PrintContext const& context) const override;
+    void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;

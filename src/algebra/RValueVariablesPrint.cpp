@@ -11,7 +11,7 @@
 
 // ---- variables ----
 
-void RVVariable::Print(PrintContext const& context) const {
+void RVVariable::PrintNode(PrintContext const& context) const {
     AbstractName const* name = m_name.GetAbstractName();
     CEString& out = context.out;
     switch (context.notation) {
@@ -50,13 +50,13 @@ void RVVariable::Print(PrintContext const& context) const {
         out += name->AsMathML();
         out += L"</ci>";
         return;
-    default: RValue::Print(context);
+    default: RValue::PrintNode(context);
     }
 }
 
 // ---- intermediate variables ----
 
-void RVIntermediateVariable::Print(PrintContext const& context) const {
+void RVIntermediateVariable::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
     case Notation::Text: (m_constant ? m_constant_value : m_name_variable)->Print(context); return;
     case Notation::Mathematica:
@@ -68,7 +68,7 @@ void RVIntermediateVariable::Print(PrintContext const& context) const {
     case Notation::Maxima:
     case Notation::NSpire:
     case Notation::MathML: m_name_variable->Print(context); return;
-    default: RValue::Print(context);
+    default: RValue::PrintNode(context);
     }
 }
 

@@ -212,7 +212,11 @@ void SymExpression::Read(SCReadFile& file) {
     case 1: m_object = new SymScalar(0); break;
     case 2:
     case 5: *this = NewVectorObject(kind); break;
-    default: return;
+    case 0: return;
+    default:
+        // No writer makes another kind.
+        file.Fail();
+        return;
     }
     m_object->Read(file);
 }
@@ -226,23 +230,12 @@ PRefCountObject SymExpression::Serialize() {
     return file.Buffer();
 }
 
-namespace {
-
-// Makes every scalar of a value read from a buffer safe to use and free.
-class RepairFunctional : public SymScalarFunctional {
-public:
-    void ApplyRecursive(SymScalar& handle) override { handle.RepairAfterRead(); }
-    void Apply(SymScalar&) override {}
-};
-
-} // namespace
-
 void SymExpression::FromSerialization(unsigned char const* data) {
     RValueFactory factory;
     SCMemReadFile file(data, &factory);
-    Read(file);
-    RepairFunctional repair;
-    ApplyFunctional(repair);
+    SymExpression read;
+    read.Read(file);
+    if (!file.Failed()) *this = std::move(read);
 }
 
 bool SymExpression::FromSerialization(unsigned char const* data, int64_t size) {
@@ -250,8 +243,6 @@ bool SymExpression::FromSerialization(unsigned char const* data, int64_t size) {
     SCMemReadFile file(data, size, &factory);
     SymExpression read;
     read.Read(file);
-    RepairFunctional repair;
-    read.ApplyFunctional(repair);
     if (file.Failed()) return false;
     *this = std::move(read);
     return true;

@@ -66,7 +66,7 @@ public:
     // One expression record: the kind, then the held object's own record.
     void Write(SCWriteFile& file);
     // Reads one expression record; an unknown kind leaves the expression
-    // empty after consuming only the kind.
+    // empty after consuming only the kind, and fails the stream.
     void Read(SCReadFile& file);
     // The whole expression in a counted memory buffer (header and record).
     PRefCountObject Serialize();

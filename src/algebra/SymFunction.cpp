@@ -143,20 +143,25 @@ void SymFunction::Write(SCWriteFile& file) const {
 
 bool SymFunction::Read(SCReadFile& file) {
     // Functions nest functions in the stream (sketches, sources); too deep a
-    // nesting reads as no function.
+    // nesting reads as no function and fails the stream.
     SCReadDepthGuard guard(file, SCReadFile::nesting_function);
+    m_function = PRefCountObject();
+    if (!guard.Entered()) {
+        file.Fail();
+        return false;
+    }
     SymBaseFunction* function = nullptr;
-    int kind = guard.Entered() ? file.ReadInt() : 0;
-    switch (kind) {
+    switch (file.ReadInt()) {
+    case 0: return true; // no function was written
     case sym_function_body: function = new SymFunctionBody(); break;
     case sym_function_generic: function = new SymGenericFunction(); break;
     case sym_function_derivative: function = new SymDerivativeFunction(); break;
     case sym_function_interpolate: function = new SymInterpolateFunction(); break;
-    default: m_function = PRefCountObject(); return false;
+    default: file.Fail(); return false;
     }
     m_function = PRefCountObject(function);
     function->Read(file);
-    return true;
+    return !file.Failed();
 }
 
 // ---- explicit body ----
@@ -227,11 +232,9 @@ void SymFunctionBody::Write(SCWriteFile& file) {
 void SymFunctionBody::Read(SCReadFile& file) {
     m_body.Read(file);
     m_parameter.Read(file);
-    // A damaged stream can leave a hole; a held expression is never null.
-    if (!m_body.GetRValue() || !m_parameter.GetRValue() || m_parameter.type() != rv_variable) {
-        m_body = SymScalar();
-        m_parameter = SymScalar(CEString("X"), SCReal(0), false);
-    }
+    // The members stay as read, so that the tree being read keeps every node
+    // it refers to until the reader lets go of it.
+    if (m_parameter.type() != rv_variable) file.Fail();
 }
 
 // ---- generic user function ----
@@ -408,11 +411,10 @@ void SymDerivativeFunction::PrepareForWriting() { m_of.PrepareForWriting(); }
 
 void SymDerivativeFunction::Write(SCWriteFile& file) { m_of.Write(file); }
 
+// The derivative of the source's sketch is made when first asked for: while
+// reading, the tree it would differentiate is not complete.
 void SymDerivativeFunction::Read(SCReadFile& file) {
     m_of.Read(file);
     m_sketch_derivative = SymFunction();
     m_index_seen = 0;
-    if (!m_of) return;
-    SymFunction sketch = m_of->Sketch();
-    if (sketch) m_sketch_derivative = sketch->Derivative();
 }

@@ -90,8 +90,9 @@ public:
     void PrepareForWriting() const;
     // The kind code, then the function.
     void Write(SCWriteFile& file) const;
-    // False (and the handle empty) for an unknown kind code, or for
-    // functions nested deeper than any real function would be.
+    // False when the stream failed: an unknown kind code (the handle is then
+    // empty), functions nested deeper than any real function would be, or a
+    // damaged function record.
     bool Read(SCReadFile& file);
 
 private:

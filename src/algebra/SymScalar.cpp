@@ -264,7 +264,16 @@ void SymScalar::Write(SCWriteFile& file) {
 
 void SymScalar::Read(SCReadFile& file) {
     m_value.Read(file);
-    Hold(As<RValue>(file.ReadObject()));
+    // The stream's factory makes only nodes. A handle is never empty, and a
+    // tree never holds itself: where the stream has no node, or refers back to
+    // a node still being read, the read fails and an error leaf holds the
+    // place, so that what was read so far can still be freed.
+    RValue* node = As<RValue>(file.ReadObject());
+    if (!node || file.IsBeingRead(node)) {
+        file.Fail();
+        node = new RVError();
+    }
+    Hold(node);
 }
 
 void SymScalar::PrepareForWriting() {
@@ -282,58 +291,12 @@ PRefCountObject SymScalar::Serialize() {
     return file.Buffer();
 }
 
-namespace {
-
-// Makes a graph read from an untrusted buffer safe to use and to free: a
-// missing operand, and a back-reference to a node still being read (which
-// would close a cycle), become error nodes.
-class RepairWalk : public SymScalarFunctional {
-public:
-    bool RecurseIntoIntermediateVariables() override { return true; }
-
-    void ApplyRecursive(SymScalar& handle) override {
-        RValue* node = handle.GetRValue();
-        if (!node || m_open.count(node)) {
-            handle = SymScalar(new RVError());
-            return;
-        }
-        if (m_done.count(node)) return;
-        m_open.insert(node);
-        node->ApplyFunctionalToChildren(this);
-        if (node->type() == rv_intermediate_variable) {
-            auto* iv = As<RVIntermediateVariable>(node);
-            SymScalar name = iv->NameVariable();
-            ApplyRecursive(name);
-            iv->SetNameVariable(name);
-            SymScalar constant = iv->ConstantValue();
-            ApplyRecursive(constant);
-            iv->SetConstantValue(constant);
-        }
-        m_open.erase(node);
-        m_done.insert(node);
-    }
-
-    void Apply(SymScalar&) override {}
-
-private:
-    // Identity sets, never iterated.
-    std::unordered_set<RValue*> m_open;
-    std::unordered_set<RValue*> m_done;
-};
-
-} // namespace
-
-void SymScalar::RepairAfterRead() {
-    RepairWalk repair;
-    repair.ApplyRecursive(*this);
-}
-
 void SymScalar::FromSerialization(unsigned char* data) {
     RValueFactory factory;
     SCMemReadFile file(data, &factory);
-    Read(file);
-    RepairWalk repair;
-    repair.ApplyRecursive(*this);
+    SymScalar read;
+    read.Read(file);
+    if (!file.Failed()) *this = std::move(read);
 }
 
 bool SymScalar::FromSerialization(unsigned char const* data, int64_t size) {
@@ -341,8 +304,6 @@ bool SymScalar::FromSerialization(unsigned char const* data, int64_t size) {
     SCMemReadFile file(data, size, &factory);
     SymScalar read;
     read.Read(file);
-    RepairWalk repair;
-    repair.ApplyRecursive(read);
     if (file.Failed()) return false;
     *this = std::move(read);
     return true;
@@ -353,7 +314,8 @@ void SymScalar::DeepOwnContents() {
     SymScalar copy(*this);
     PRefCountObject buffer = copy.Serialize();
     auto* bytes = As<SCBufObject>(buffer.GetObject());
+    // A tree the stream cannot carry (deeper than it allows, or with a kind its
+    // factory does not know) stays as it is, shared.
     SymScalar read;
-    read.FromSerialization(bytes->m_data);
-    Hold(read.m_rvalue);
+    if (bytes && read.FromSerialization(bytes->m_data, bytes->m_size)) Hold(read.m_rvalue);
 }

@@ -167,9 +167,6 @@ public:
     SymExpression DoEvaluationsNumeric() override;
     SymExpression EvaluateAsExpressionAt(SymScalar& variable, SymScalar& value, bool into_intermediates) override;
     SymExpression DoEvaluations() override;
-    // Makes a tree read from an untrusted buffer safe to use and to free:
-    // missing operands and cycles become error nodes.
-    void RepairAfterRead();
     // Replaces the node by a copy made through the byte stream: every node is
     // new, and sharing inside the tree is kept.
     virtual void DeepOwnContents();
@@ -237,6 +234,7 @@ public:
     // ---- serialised form ----
     // The handle in a counted memory buffer (header, value, node records).
     PRefCountObject Serialize();
+    // Unchanged when the buffer cannot be read back whole.
     void FromSerialization(unsigned char* data);
     // The same, bounded: false (and the handle unchanged) when the buffer
     // cannot be read back whole.

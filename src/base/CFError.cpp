@@ -238,22 +238,33 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
 } // namespace
 
 CEString CFErrorWithContext::toJSON() const {
+    CEString out;
+    AppendJSON(out);
+    return out;
+}
+
+void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
     const bool known = code >= 0 && code <= kDuplicateAnimationError;
-    const CEString sep(L",\n");
+    const wchar_t* const sep = L",\n";
 
-    CEString out(L"{\n");
-    out += Int(L"line", line) + sep;
-    out += Quote(L"command", command) + sep;
-    out += Quote(L"type", CEString(known ? kTypeNames[code] : L"unknown_error")) + sep;
+    out += L"{\n";
+    out += Int(L"line", line);
+    out += sep;
+    // The command text may be long: escaped straight into the result.
+    out += L"  \"command\": \"";
+    appendJsonEscaped(out, command);
+    out += L"\"";
+    out += sep;
+    out += Quote(L"type", CEString(known ? kTypeNames[code] : L"unknown_error"));
+    out += sep;
     out += Quote(L"message", error ? error->Message() : CEString());
     const std::vector<CEString> members = error ? ClassMembers(error.get()) : std::vector<CEString>();
-    if (!members.empty()) {
+    for (const CEString& member : members) {
         out += sep;
-        out += implode(members, sep);
+        out += member;
     }
     // A parse diagnostic closes its object right after "target_type".
     if (!(code == kParseError && !members.empty())) out += L"\n";
     out += L"}";
-    return out;
 }

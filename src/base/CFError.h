@@ -169,6 +169,8 @@ struct CFErrorWithContext {
 
     // The JSON object of the entry, without a trailing newline.
     CEString toJSON() const;
+    // Appends toJSON() to out without building it apart.
+    void AppendJSON(CEString& out) const;
 
     std::unique_ptr<CFErrorBase> error;
     std::int32_t line;

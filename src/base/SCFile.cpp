@@ -109,7 +109,10 @@ void SCMemWriteFile::Realize() {
 
 // ---- SCReadFile -------------------------------------------------------------------
 
-SCReadFile::~SCReadFile() { delete[] m_objects; }
+SCReadFile::~SCReadFile() {
+    delete[] m_objects;
+    delete[] m_reading;
+}
 
 int SCReadFile::ReadData(void*, int) { return 0; }
 
@@ -155,21 +158,37 @@ CEString SCReadFile::ReadString() {
 SCSequenceableObject* SCReadFile::ReadObject() {
     int index = ReadInt();
     if (index == 0 || m_failed) return nullptr;
-    if (index < 0 || index >= m_object_count || m_objects == nullptr) {
+    if (index < 0 || index >= m_object_count || m_objects == nullptr || m_reading == nullptr) {
         Fail();
         return nullptr;
     }
     if (m_objects[index] != nullptr) return m_objects[index];
+    SCReadDepthGuard guard(*this, nesting_object);
+    if (!guard.Entered()) {
+        Fail();
+        return nullptr;
+    }
     SCSequenceableObject* object = m_factory != nullptr ? m_factory->CreateObject(*this) : nullptr;
-    // Set before the object reads itself, so a reference back to it resolves.
     m_objects[index] = object;
     if (object == nullptr) {
         // The object's fields cannot be skipped: nothing after them is readable.
         Fail();
         return nullptr;
     }
+    // Set before the object reads itself, so a reference back to it resolves;
+    // the index on the object answers IsBeingRead while it reads.
+    m_reading[index] = true;
+    object->m_index = index;
     object->Read(*this);
+    object->m_index = 0;
+    m_reading[index] = false;
     return object;
+}
+
+bool SCReadFile::IsBeingRead(SCSequenceableObject const* object) const {
+    if (object == nullptr || m_reading == nullptr) return false;
+    const int32_t index = object->m_index;
+    return index > 0 && index < m_object_count && m_objects[index] == object && m_reading[index];
 }
 
 // ---- SCMemReadFile ----------------------------------------------------------------
@@ -208,6 +227,7 @@ void SCMemReadFile::Open(int64_t available) {
     }
     if (n > 0) {
         m_objects = new SCSequenceableObject*[n]();
+        m_reading = new bool[n]();
         m_object_count = n;
     }
 }

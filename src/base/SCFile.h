@@ -115,9 +115,11 @@ private:
 class SCObjectFactory;
 
 // On its own a reader reads nothing. Readers never go outside their buffer or
-// their object table: a read that would, an unknown object index or type code
-// and a bad string length put the reader in the failed state, after which
-// every read delivers nothing (values 0, empty strings, null objects).
+// their object table: a read that would, an unknown object index or type code,
+// a bad string length and objects nested deeper than kMaxObjectDepth put the
+// reader in the failed state, after which every read delivers nothing (values
+// 0, empty strings, null objects). A reference to an object still reading its
+// fields resolves to it; readers of acyclic graphs refuse it (IsBeingRead).
 class SCReadFile {
 public:
     SCReadFile() = default;
@@ -138,6 +140,9 @@ public:
 
     bool Failed() const { return m_failed; }
     int64_t BytesRead() const { return m_bytes_read; }
+    // True while object, returned by ReadObject, is still reading its own
+    // fields: a reference to it from there closes a cycle.
+    bool IsBeingRead(SCSequenceableObject const* object) const;
 
     // Marks the stream unreadable from here on; object readers call it on
     // contents no writer produces.
@@ -145,13 +150,20 @@ public:
 
     // Records that nest records of their own kind, each counting its nesting
     // depth separately (SCReadDepthGuard).
-    enum Nesting : int { nesting_name, nesting_function, nesting_kinds };
+    enum Nesting : int { nesting_name, nesting_function, nesting_object, nesting_kinds };
+
+    // Deepest nesting of objects read by reference (an expression tree's
+    // depth, intermediate-variable definitions included). Every recursive
+    // walk of a tree that was read stays well inside the stack at this depth.
+    static constexpr int32_t kMaxObjectDepth = 1000;
 
 protected:
     // Bytes still readable; readers without a bound answer a large number.
     virtual int64_t Remaining() const { return INT64_MAX; }
 
     SCSequenceableObject** m_objects = nullptr;
+    // Per index: the object is still reading its own fields.
+    bool* m_reading = nullptr;
     int32_t m_object_count = 0;
     SCObjectFactory* m_factory = nullptr;
     int64_t m_bytes_read = 0;
@@ -163,22 +175,28 @@ private:
 };
 
 // One level of a nested record being read, counted on the stream while the
-// guard lives. No writer nests deeper than kMaxReadDepth: beyond it Entered()
+// guard lives. No writer nests names or functions deeper than kMaxReadDepth,
+// nor objects deeper than SCReadFile::kMaxObjectDepth: beyond that Entered()
 // is false and the reader must stop, so that a damaged stream cannot exhaust
 // the stack.
 class SCReadDepthGuard {
 public:
     static constexpr int32_t kMaxReadDepth = 256;
 
-    SCReadDepthGuard(SCReadFile& file, SCReadFile::Nesting nesting) : m_depth(file.m_depth[nesting]) { ++m_depth; }
+    SCReadDepthGuard(SCReadFile& file, SCReadFile::Nesting nesting)
+        : m_depth(file.m_depth[nesting]),
+          m_limit(nesting == SCReadFile::nesting_object ? SCReadFile::kMaxObjectDepth : kMaxReadDepth) {
+        ++m_depth;
+    }
     ~SCReadDepthGuard() { --m_depth; }
     SCReadDepthGuard(SCReadDepthGuard const&) = delete;
     SCReadDepthGuard& operator=(SCReadDepthGuard const&) = delete;
 
-    bool Entered() const { return m_depth <= kMaxReadDepth; }
+    bool Entered() const { return m_depth <= m_limit; }
 
 private:
     int32_t& m_depth;
+    int32_t m_limit;
 };
 
 class SCMemReadFile : public SCReadFile {

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <ostream>
 
 namespace {
 
@@ -71,6 +72,20 @@ std::string toUTF8(const std::wstring& text) {
     return out;
 }
 
+void writeUTF8(std::ostream& out, const std::wstring& text) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string piece;
+    piece.reserve(kPiece + 4);
+    for (wchar_t c : text) {
+        AppendUTF8(piece, static_cast<std::uint32_t>(c));
+        if (piece.size() >= kPiece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
+    }
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
 std::string expressionToUTF8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
@@ -129,7 +144,12 @@ CEString GetTypeString(geometry_type type) {
 
 CEString jsonEscape(const CEString& text) {
     CEString out;
-    out.reserve(text.size() + 8);
+    appendJsonEscaped(out, text);
+    return out;
+}
+
+void appendJsonEscaped(CEString& out, const CEString& text) {
+    out.reserve(out.size() + text.size() + 8);
     for (wchar_t c : text) {
         switch (c) {
         case L'"': out += L"\\\""; break;
@@ -144,7 +164,6 @@ CEString jsonEscape(const CEString& text) {
             else out.push_back(c);
         }
     }
-    return out;
 }
 
 CEString quoteField(const CEString& key, const CEString& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ using geometry_type = std::int32_t;
 void KeepLargeAllocations();
 
 std::string toUTF8(const std::wstring& text);
+// Writes toUTF8 of text to the stream a piece at a time, never holding the whole UTF-8 copy.
+void writeUTF8(std::ostream& out, const std::wstring& text);
 std::string expressionToUTF8(const std::wstring& text);
 
 CEString implode(const std::vector<CEString>& items, const CEString& separator);
@@ -22,6 +25,8 @@ CEString implode(const CEStringList& items, const CEString& separator);
 CEString GetTypeString(geometry_type type);
 
 CEString jsonEscape(const CEString& text);
+// Appends jsonEscape of text to out.
+void appendJsonEscaped(CEString& out, const CEString& text);
 // "  \"key\": \"value\"" with the value escaped; the key is written as it stands.
 CEString quoteField(const CEString& key, const CEString& value);
 // "  \"key\": value".

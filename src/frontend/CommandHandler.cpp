@@ -33,27 +33,41 @@ CEString CommandHandler::WrapUp(std::uint32_t /*outputFlags*/, std::int32_t seed
     model->SetTimeBudget(timeBudget);
     std::setlocale(LC_NUMERIC, "C");
 
-    std::vector<CEString> items;
-    items.push_back(quoteField(CEString(L"version"), CEString(LUMBRA_VERSION)));
-    items.push_back(intField(CEString(L"seed"), seed));
-    // "errors" is filled last so that diagnostics raised while the members are produced count.
-    const std::size_t errorsItem = items.size();
-    items.emplace_back();
-
-    items[errorsItem] = CEString(L"  \"errors\": ") + CollectErrorJson();
-    return CEString(L"{\n") + implode(items, CEString(L",\n")) + CEString(L"\n}");
+    // The members after "errors" are produced first, so that diagnostics raised while they
+    // are made count; then the result is written once, into one buffer.
+    std::vector<CEString> members;
+    CEString out(L"{\n");
+    out += quoteField(CEString(L"version"), CEString(LUMBRA_VERSION));
+    out += L",\n";
+    out += intField(CEString(L"seed"), seed);
+    out += L",\n  \"errors\": ";
+    AppendErrorJson(out);
+    for (const CEString& member : members) {
+        out += L",\n";
+        out += member;
+    }
+    out += L"\n}";
+    return out;
 }
 
 CEString CommandHandler::CollectErrorJson() const {
+    CEString out;
+    AppendErrorJson(out);
+    return out;
+}
+
+void CommandHandler::AppendErrorJson(CEString& out) const {
     const auto& errors = model->GetErrors();
-    if (errors.empty()) return CEString(L"[]");
-    CEString out(L"[\n");
+    if (errors.empty()) {
+        out += L"[]";
+        return;
+    }
+    out += L"[\n";
     bool first = true;
     for (const auto& entry : errors) {
         if (!first) out += L",\n";
         first = false;
-        out += entry->toJSON();
+        entry->AppendJSON(out);
     }
     out += L"\n]";
-    return out;
 }

@@ -31,6 +31,8 @@ public:
                     bool noResolve);
 
     CEString CollectErrorJson() const;
+    // Appends CollectErrorJson() to out.
+    void AppendErrorJson(CEString& out) const;
 
     void InvalidCommand(const ParsedCommand& command);
 

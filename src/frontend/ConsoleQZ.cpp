@@ -229,7 +229,9 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
                 context.line = currentLine;
                 for (const std::string& produced : macros.expandStructural(buffer, context)) handleLine(produced);
             } else if (MacroExpander::isMacro(buffer)) {
-                for (const std::string& produced : MacroExpander::expandMacro(buffer)) handleLine(produced);
+                const std::vector<std::string> lines = MacroExpander::expandMacro(buffer);
+                macros.countProducedLines(lines);
+                for (const std::string& produced : lines) handleLine(produced);
             } else {
                 handleLine(buffer);
             }
@@ -239,7 +241,8 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
         std::vector<std::string> formats = settings.equationFormats;
         const CEString result = handler.WrapUp(settings.outputSelection, settings.seed, settings.timeBudget, formats,
                                                settings.noOptimize, settings.maxIterations, settings.noResolve);
-        out << toUTF8(result) << "\n";
+        writeUTF8(out, result);
+        out << "\n";
         out.flush();
     } catch (const WideError& e) {
         return reportFatal(toUTF8(e.wwhat()));

@@ -99,11 +99,14 @@ std::string MacroExpander::expandDisplacementPrimitive(const std::string& text, 
         if (close == npos) break;
         pos = close + 1;
 
+        // Commas are looked for inside the call only, which keeps a line of
+        // many calls linear.
+        const std::string_view args = src.substr(0, close);
         pieces.clear();
         std::size_t from = argStart;
         for (;;) {
-            const std::size_t comma = text.find(',', from);
-            if (comma == npos || comma >= close) {
+            const std::size_t comma = args.find(',', from);
+            if (comma == npos) {
                 pieces.push_back(macrotext::trim(src.substr(from, close - from)));
                 break;
             }

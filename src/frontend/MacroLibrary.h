@@ -32,9 +32,11 @@ struct ExpansionContext {
     std::string describe() const;
 };
 
+#include "frontend/MacroLibraryText.h"
+
 // The macros a program defines for itself. Definitions are never removed or
-// replaced; every fault throws WideError.
-struct ExpansionBudget;
+// replaced; every fault throws WideError. Expansion is bounded for the whole
+// life of the library, which is the run (ExpansionBudget).
 
 class MacroLibrary {
 public:
@@ -63,6 +65,8 @@ public:
     std::vector<std::string> expandStructural(const std::string& line, const ExpansionContext& context);
 
     std::string expandExpressions(const std::string& line) const;
+    // Counts the lines a built-in cam macro produced against the run's bounds.
+    void countProducedLines(const std::vector<std::string>& lines) const;
     std::string expandFunctional(const std::string& text, int depth, bool inString) const;
     std::string substituteFunctional(const MacroDef& def, const std::vector<std::string>& args) const;
 
@@ -88,4 +92,6 @@ private:
     WordChecker commandNameChecker;
     WordChecker metaCommandChecker;
     int expansionCounter = 0;
+    // Shared by every expansion of the run; const expansions charge it too.
+    mutable ExpansionBudget budget;
 };

@@ -6,11 +6,18 @@ using namespace macrotext;
 
 std::string MacroLibrary::expandExpressions(const std::string& line) const {
     const std::string functional = macros.empty() ? line : expandFunctional(line, 0, false);
-    return MacroExpander::expandDisplacementMacros(MacroExpander::expandPhaseMacro(functional));
+    std::string out = MacroExpander::expandDisplacementMacros(MacroExpander::expandPhaseMacro(functional));
+    if (out.size() > line.size()) budget.produce(out.size() - line.size(), 0);
+    return out;
+}
+
+void MacroLibrary::countProducedLines(const std::vector<std::string>& lines) const {
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size();
+    budget.produce(bytes, lines.size());
 }
 
 std::string MacroLibrary::expandFunctional(const std::string& text, int depth, bool inString) const {
-    ExpansionBudget budget;
     return expandFunctionalWithin(text, depth, inString, budget);
 }
 
@@ -67,8 +74,8 @@ std::string MacroLibrary::expandFunctionalWithin(const std::string& text, int de
         const std::string substituted = substituteFunctional(*def, args);
         const std::string result = expandFunctionalWithin(substituted, depth + 1, false, budget);
         if (!budget.charge(substituted.size() + result.size())) {
-            fail("macro expansion of the line does too much work (more than " + std::to_string(kMaxExpansionWork) +
-                 " steps and bytes)");
+            fail("macro expansion does too much work (more than " + std::to_string(kMaxExpansionWork) +
+                 " steps and bytes in all)");
         }
         if (result.size() > 1 && result.front() == '(' && result.back() == ')' &&
             matchParen(result, 0) == result.size() - 1) {

@@ -53,7 +53,6 @@ bool MacroLibrary::isStructuralCall(const std::string& line) const {
 }
 
 std::vector<std::string> MacroLibrary::expandStructural(const std::string& line, const ExpansionContext& context) {
-    ExpansionBudget budget;
     return expandStructuralWithin(line, context, budget);
 }
 
@@ -104,7 +103,7 @@ std::vector<std::string> MacroLibrary::expandStructuralWithin(const std::string&
     const auto charge = [&](std::size_t bytes) {
         if (!budget.charge(bytes)) {
             fail("@" + name + " does too much work to expand (more than " + std::to_string(kMaxExpansionWork) +
-                 " steps and bytes)" + ctx);
+                 " steps and bytes in all)" + ctx);
         }
     };
     const auto append = [&](std::string produced) {
@@ -168,6 +167,9 @@ std::vector<std::string> MacroLibrary::expandStructuralWithin(const std::string&
         const bool verbatim = bodyTrim.empty() || bodyTrim[0] == '#';
         std::string produced = verbatim ? raw : rewriteBodyLine(def, binding, index, raw);
         charge(produced.size());
+        // Counted for the run where it is made; calls that enclose this one
+        // only hand it on.
+        budget.produce(produced.size(), 1);
         append(std::move(produced));
     }
     if (!conditions.empty()) fail("@if is missing its @endif in @macro " + name + ctx);

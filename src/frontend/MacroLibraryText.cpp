@@ -185,3 +185,16 @@ const std::set<std::string, std::less<>>& algebraBuiltins() {
 }
 
 } // namespace macrotext
+
+void ExpansionBudget::produce(std::size_t bytes, std::size_t count) {
+    text += bytes;
+    lines += count;
+    if (text > macrotext::kMaxExpandedText) {
+        macrotext::fail("macro expansion produces more than " + std::to_string(macrotext::kMaxExpandedText) +
+                        " bytes of text in all");
+    }
+    if (lines > macrotext::kMaxProducedLines) {
+        macrotext::fail("macro expansion produces more than " + std::to_string(macrotext::kMaxProducedLines) +
+                        " lines in all");
+    }
+}

@@ -18,10 +18,15 @@ constexpr std::size_t npos = std::string::npos;
 // double their argument would otherwise grow a line until memory runs out.
 constexpr std::size_t kMaxExpandedLine = std::size_t{1} << 20;
 
-// Work allowed for the expansion of one line: expansions that keep their
+// Work allowed for macro expansion in a whole run: expansions that keep their
 // output small can still nest into exponential time, so every call and body
-// line walked is charged, together with the bytes it produces.
+// line walked is charged, together with the bytes it produces. The bound is
+// for the run, not the line, so that many lines cannot add up to a hang.
 constexpr std::size_t kMaxExpansionWork = std::size_t{64} << 20;
+// Text and lines that macro expansion may produce in a whole run: lines that
+// each stay below kMaxExpandedLine must not add up to gigabytes.
+constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
+constexpr std::size_t kMaxProducedLines = 100000;
 constexpr std::size_t kWorkPerStep = 256;
 
 inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -107,12 +112,17 @@ std::string rewriteIdentifiers(std::string_view text, Fn&& fn) {
 
 } // namespace macrotext
 
+// What macro expansion has cost the run so far.
 struct ExpansionBudget {
-    std::size_t spent = 0;
+    std::size_t spent = 0; // steps and bytes walked
+    std::size_t text = 0;  // bytes of text produced
+    std::size_t lines = 0; // lines produced by structural and cam macros
 
     // False once the work charged so far passes kMaxExpansionWork.
     bool charge(std::size_t bytes) {
         spent += macrotext::kWorkPerStep + bytes;
         return spent <= macrotext::kMaxExpansionWork;
     }
+    // Counts produced text and lines; fails once either passes its bound.
+    void produce(std::size_t bytes, std::size_t count);
 };

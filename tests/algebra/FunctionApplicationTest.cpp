@@ -274,8 +274,8 @@ TEST(FunctionApplication, DeeplyNestedDerivativeKindsInAStreamAreRefused) {
     auto* bytes = As<SCBufObject>(buffer.GetObject());
     SCMemReadFile in(bytes->m_data, bytes->m_size, nullptr);
     SymFunction function;
-    EXPECT_TRUE(function.Read(in));
-    EXPECT_EQ(function.type(), sym_function_derivative);
+    EXPECT_FALSE(function.Read(in));
+    EXPECT_TRUE(in.Failed());
     int levels = 0;
     for (SymBaseFunction* at = function.Get(); at && at->type() == sym_function_derivative;
          at = As<SymDerivativeFunction>(at)->Of().Get())

@@ -23,10 +23,10 @@ namespace {
 // A leaf kind that supplies only its plain text.
 class TextOnly : public RValue {
 public:
-    void Print(PrintContext const& context) const override {
+    void PrintNode(PrintContext const& context) const override {
         if (context.notation == Notation::Text)
             context.out += context.format == 15 ? L"p15" : context.format == 18 ? L"p18" : L"p?";
-        else RValue::Print(context);
+        else RValue::PrintNode(context);
     }
 };
 

@@ -195,8 +195,9 @@ TEST(SymFunctionStream, NestingLimitOfAStream) {
     struct Row {
         int derivatives;
         int after; // the int read once the function is read
+        bool read; // deeper than any writer nests, the stream fails
     };
-    for (Row row : {Row{255, 77}, Row{256, 0}, Row{255, 77}}) {
+    for (Row row : {Row{255, 77, true}, Row{256, 0, false}, Row{255, 77, true}}) {
         auto write = [&](SCWriteFile& f) {
             for (int i = 0; i < row.derivatives; ++i) f.WriteInt(sym_function_derivative);
             f.WriteInt(0);
@@ -208,7 +209,8 @@ TEST(SymFunctionStream, NestingLimitOfAStream) {
         write(f);
         SCMemReadFile reader(f.BufferObject()->m_data, nullptr);
         SymFunction read;
-        EXPECT_TRUE(read.Read(reader)) << row.derivatives;
+        EXPECT_EQ(read.Read(reader), row.read) << row.derivatives;
+        EXPECT_EQ(reader.Failed(), !row.read) << row.derivatives;
         EXPECT_EQ(read.type(), sym_function_derivative) << row.derivatives;
         EXPECT_EQ(reader.ReadInt(), row.after) << row.derivatives;
     }

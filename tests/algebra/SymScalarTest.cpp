@@ -307,7 +307,7 @@ TEST(SymScalarHandle, QueriesAndText) {
 }
 
 // Buffers that were not written by this program are read without harm.
-TEST(SymScalarHandle, ForeignBuffersAreRejectedOrRepaired) {
+TEST(SymScalarHandle, ForeignBuffersAreRejected) {
     SymScalar x = MakeSum(Var("x", 1.0), Int(2));
     std::vector<unsigned char> good = Bytes(x);
     SymScalar target = Int(7);
@@ -318,19 +318,24 @@ TEST(SymScalarHandle, ForeignBuffersAreRejectedOrRepaired) {
     EXPECT_TRUE(target.FromSerialization(good.data(), static_cast<int64_t>(good.size())));
     EXPECT_TRUE(SameTree(target, x));
 
-    // A unary minus whose operand refers back to the node itself: a cycle.
-    std::vector<unsigned char> cyclic(12 + 36 + 4 + 4 + 4 + 36 + 4, 0);
-    int64_t total = static_cast<int64_t>(cyclic.size());
-    std::memcpy(cyclic.data(), &total, 8);
-    int32_t table = 2, index = 1, code = rv_uminus;
-    std::memcpy(cyclic.data() + 8, &table, 4);
-    std::memcpy(cyclic.data() + 48, &index, 4);
-    std::memcpy(cyclic.data() + 52, &code, 4);
-    std::memcpy(cyclic.data() + 96, &index, 4);
-    SymScalar loop;
-    EXPECT_TRUE(loop.FromSerialization(cyclic.data(), total));
-    ASSERT_EQ(loop.type(), rv_uminus);
-    EXPECT_EQ(loop->First().type(), rv_error);
+    // A unary minus whose operand refers back to the node itself would be a
+    // cycle; so would a missing operand be a hole. Neither reads.
+    for (int32_t operand : {1, 0}) {
+        std::vector<unsigned char> bad(12 + 36 + 4 + 4 + 4 + 36 + 4, 0);
+        int64_t total = static_cast<int64_t>(bad.size());
+        std::memcpy(bad.data(), &total, 8);
+        int32_t table = 2, index = 1, code = rv_uminus;
+        std::memcpy(bad.data() + 8, &table, 4);
+        std::memcpy(bad.data() + 48, &index, 4);
+        std::memcpy(bad.data() + 52, &code, 4);
+        std::memcpy(bad.data() + 96, &operand, 4);
+        SymScalar loop = Int(5);
+        EXPECT_FALSE(loop.FromSerialization(bad.data(), total)) << operand;
+        EXPECT_EQ(Text(loop), "5");
+        // The unbounded reader of trusted buffers leaves the handle as it was too.
+        loop.FromSerialization(bad.data());
+        EXPECT_EQ(Text(loop), "5");
+    }
 }
 
 } // namespace

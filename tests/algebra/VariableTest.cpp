@@ -244,7 +244,8 @@ TEST(IntermediateVariable, ConstantState) {
 
 TEST(IntermediateVariable, CopiesAndExportVariables) {
     SymScalar x = Var("x", 3.0);
-    SymScalar a = IV("a", SymScalar(new Square(x)));
+    // A kind the stream carries: the deep copy goes through it.
+    SymScalar a = IV("a", sin(x));
     SymScalar deep(a->DeepClone());
     EXPECT_NE(deep.GetRValue(), a.GetRValue());
     EXPECT_NE(AsIV(deep)->Definition()->First().GetRValue(), x.GetRValue());
@@ -252,7 +253,7 @@ TEST(IntermediateVariable, CopiesAndExportVariables) {
     EXPECT_EQ(a->Clone().GetRValue(), a.GetRValue());
 
     SymScalar t = Var("t");
-    SymScalar exported(new RVIntermediateVariableForFunctionExport(Var("p"), SymScalar(new Square(t)), t));
+    SymScalar exported(new RVIntermediateVariableForFunctionExport(Var("p"), sin(t), t));
     SymScalar copy = RoundTrip(exported);
     EXPECT_EQ(copy.type(), rv_intermediate_variable);
     EXPECT_EQ(dynamic_cast<RVIntermediateVariableForFunctionExport*>(copy.GetRValue()), nullptr);

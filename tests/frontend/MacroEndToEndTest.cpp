@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -203,6 +205,36 @@ TEST_F(MacroEndToEnd, RunawayExpansionIsAFatalError) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Error:\n(Line 42) xv d40(a): macro expansion makes the line longer than 1048576 bytes\n");
+}
+
+std::string readReproducer(const std::string& name) {
+    std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/fuzz/reproducers/program/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Small programs whose macros once expanded to hundreds of megabytes end with the
+// fatal error of one of the run's bounds, at the line that passed it.
+TEST_F(MacroEndToEnd, AmplifyingProgramsStopAtTheRunBound) {
+    // Doubling macros cost far more work than the text they make: the work bound
+    // stops them first.
+    const struct {
+        const char* file;
+        std::string err;
+    } cases[] = {
+        {"doubling_macro_lines",
+         "Error:\n(Line 22) xv d18(1): macro expansion does too much work (more than "
+         "67108864 steps and bytes in all)\n"},
+        {"structural_macro_calls", "Error:\n(Line 106) @b(" + std::string(400, 'p') +
+                                       "): macro expansion produces more than 16777216 bytes of text in all\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string program = readReproducer(c.file);
+        ASSERT_FALSE(program.empty()) << c.file;
+        const LumbraRun run = runLumbra(program);
+        EXPECT_EQ(run.exitStatus, 1) << c.file;
+        EXPECT_EQ(run.out, "") << c.file;
+        EXPECT_EQ(run.err, c.err) << c.file;
+    }
 }
 
 } // namespace

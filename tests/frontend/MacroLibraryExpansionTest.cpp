@@ -132,7 +132,38 @@ TEST(MacroFunctional, ExponentialWorkWithSmallOutputIsStopped) {
     }
     EXPECT_EQ(lib.expandExpressions("v j8(a)"), "v (0)");
     EXPECT_EQ(errorOf([&] { lib.expandExpressions("v j30(a)"); }),
-              "macro expansion of the line does too much work (more than 67108864 steps and bytes)");
+              "macro expansion does too much work (more than 67108864 steps and bytes in all)");
+}
+
+TEST(MacroFunctional, ExpandedTextIsBoundedForTheRun) {
+    // Each line grows by about half a megabyte, well below the line limit; the
+    // growth of all lines together passes the bound of the run.
+    MacroLibrary lib;
+    define(lib, {"@macro o(x) = x+x+x+x+x+x+x+x"});
+    const std::string line = "v o(" + std::string(std::size_t{1} << 16, 'a') + ")";
+    const std::size_t growth = lib.expandExpressions(line).size() - line.size();
+    ASSERT_GT(growth, std::size_t{400000});
+    std::size_t lines = 1;
+    std::string error = "<no error>";
+    while (error == "<no error>" && lines < 100) {
+        error = errorOf([&] { lib.expandExpressions(line); });
+        ++lines;
+    }
+    EXPECT_EQ(error, "macro expansion produces more than 16777216 bytes of text in all");
+    EXPECT_EQ(lines, (std::size_t{16} << 20) / growth + 1);
+    // Lines that expand nothing cost nothing.
+    EXPECT_EQ(lib.expandExpressions("value v 1"), "value v 1");
+}
+
+TEST(MacroFunctional, BuiltInLawsExpandInLinearTime) {
+    // A million calls on one four-megabyte line; each call used to search the rest
+    // of the line for a comma.
+    std::string line = "value v ";
+    for (int k = 0; k < 1000000; ++k) line += "mh(a)";
+    MacroLibrary lib;
+    EXPECT_EQ(lib.expandExpressions(line), line);
+    // Calls with four arguments among them still expand, and only those.
+    EXPECT_EQ(lib.expandExpressions("v mh(a) mh(0,1,2,t) mh(b)"), "v mh(a) (0+(1-0)*((1-cos(pi*(t)/(2)))/2)) mh(b)");
 }
 
 } // namespace

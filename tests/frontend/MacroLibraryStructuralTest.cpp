@@ -263,14 +263,30 @@ TEST(MacroStructural, DoublingArgumentsAreStopped) {
     EXPECT_EQ(expandError(lib, "@d30(a)"), "macro expansion makes the line longer than 1048576 bytes");
 }
 
-TEST(MacroStructural, TotalOutputSizeIsBounded) {
-    // Lines of a quarter megabyte each use up the work budget after 256 of them.
-    MacroLibrary lib;
-    define(lib, "@macro big(x) {", Lines(300, "value x"));
+TEST(MacroStructural, OutputOfTheRunIsBounded) {
+    // Lines of a quarter megabyte each: 64 of them fill the text bound of the run,
+    // whether they come from one call or from several.
     const std::string arg(std::size_t{1} << 18, 'a');
-    EXPECT_EQ(expandError(lib, "@big(" + arg + ")"),
-              "@big does too much work to expand (more than 67108864 steps and bytes) (line 4, in expansion of @big)");
-    EXPECT_EQ(expand(lib, "@big(b)").size(), 300u);
+    const std::string textError = "macro expansion produces more than 16777216 bytes of text in all";
+    {
+        MacroLibrary lib;
+        define(lib, "@macro big(x) {", Lines(300, "value x"));
+        EXPECT_EQ(expandError(lib, "@big(" + arg + ")"), textError);
+    }
+    {
+        MacroLibrary lib;
+        define(lib, "@macro big(x) {", Lines(40, "value x"));
+        EXPECT_EQ(expand(lib, "@big(" + arg + ")").size(), 40u);
+        EXPECT_EQ(expandError(lib, "@big(" + arg + ")"), textError);
+    }
+    // Short lines: ten calls of 10000 lines each are the most a run may produce.
+    {
+        MacroLibrary lib;
+        define(lib, "@macro row(x) {", Lines(100, "value x"));
+        define(lib, "@macro grid(x) {", Lines(100, "@row(x)"));
+        for (int call = 0; call < 10; ++call) ASSERT_EQ(expand(lib, "@grid(b)").size(), 10000u) << call;
+        EXPECT_EQ(expandError(lib, "@grid(b)"), "macro expansion produces more than 100000 lines in all");
+    }
 }
 
 TEST(MacroStructural, ExponentialWorkWithoutOutputIsStopped) {
@@ -282,8 +298,26 @@ TEST(MacroStructural, ExponentialWorkWithoutOutputIsStopped) {
     define(lib, "@macro e3() {", Lines(2000, "@e2()"));
     EXPECT_TRUE(expand(lib, "@e2()").empty());
     EXPECT_EQ(expandError(lib, "@e3()"),
-              "@e1 does too much work to expand (more than 67108864 steps and bytes) (line 4, in expansion of @e3, "
-              "in expansion of @e2, in expansion of @e1)");
+              "@e2 does too much work to expand (more than 67108864 steps and bytes in all) (line 4, in expansion of "
+              "@e3, in expansion of @e2)");
+}
+
+TEST(MacroStructural, WorkIsBoundedForTheRunNotTheCall) {
+    // Each call of e2 walks 8000 body lines, far below the bound; the calls of a
+    // run add up, so a program of many such lines cannot run for minutes.
+    MacroLibrary lib;
+    define(lib, "@macro e1() {", {"@if 1 == 2", "x", "@endif"});
+    define(lib, "@macro e2() {", Lines(2000, "@e1()"));
+    int calls = 0;
+    std::string error = "<no error>";
+    while (error == "<no error>" && calls < 1000) {
+        error = expandError(lib, "@e2()");
+        ++calls;
+    }
+    EXPECT_GT(calls, 10);
+    EXPECT_LT(calls, 1000);
+    EXPECT_NE(error.find("does too much work to expand (more than 67108864 steps and bytes in all)"), std::string::npos)
+        << error;
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST(SymExpressionStream, VectorsAndPointsKeepRepresentationAndKind) {
     }
 }
 
-TEST(SymExpressionStream, EmptyAndUnknownKindsReadAsEmpty) {
+TEST(SymExpressionStream, EmptyReadsAsEmptyAndUnknownKindsAreRefused) {
     SymExpression empty;
     std::vector<unsigned char> bytes = Bytes(empty);
     EXPECT_EQ(bytes.size(), 16u);
@@ -213,13 +213,16 @@ TEST(SymExpressionStream, EmptyAndUnknownKindsReadAsEmpty) {
     back.FromSerialization(bytes.data());
     EXPECT_TRUE(back.IsEmpty());
 
+    // No writer makes kind 3: the expression keeps its value.
     SymExpression e(Int(4));
     bytes = Bytes(e);
     int32_t unknown = 3;
     std::memcpy(bytes.data() + 12, &unknown, 4);
     back = SymExpression(Int(9));
     back.FromSerialization(bytes.data());
-    EXPECT_TRUE(back.IsEmpty());
+    EXPECT_EQ(Text(back), "9");
+    EXPECT_FALSE(back.FromSerialization(bytes.data(), static_cast<int64_t>(bytes.size())));
+    EXPECT_EQ(Text(back), "9");
 }
 
 TEST(SymExpressionStream, BoundedReadRefusesATruncatedBlob) {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The libFuzzer harnesses under fuzz/ (clang only).
+#   fuzz.sh build               configure and build them in build-fuzz/
+#   fuzz.sh seeds               rewrite the stream seeds and reproducers (fuzz/*/stream/)
+#   fuzz.sh regress             replay every corpus and reproducer file once (seconds);
+#                               skipped with a message when the harnesses were not built
+#   fuzz.sh run SECONDS [NAME...] fuzz each harness (program, macro, stream) for SECONDS,
+#                               at most two at a time; findings go to build-fuzz/artifacts/NAME/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${LUMBRA_FUZZ_BUILD_DIR:-build-fuzz}
+harnesses=(program macro stream)
+# Every run: no input may take 10 s or 2 GiB.
+options=(-rss_limit_mb=2048 -timeout=10 -malloc_limit_mb=2048)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+have_clang() { command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; }
+
+build_harnesses() {
+    if ! have_clang; then
+        echo "fuzz.sh: clang not found; the fuzz harnesses are not built"
+        return 0
+    fi
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+          -DLUMBRA_FUZZ=ON -DLUMBRA_TESTS=OFF -DLUMBRA_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "${LUMBRA_JOBS:-3}"
+}
+
+built() {
+    for name in "${harnesses[@]}"; do [[ -x "$build/fuzz/fuzz_$name" ]] || return 1; done
+}
+
+inputs_of() {
+    find "fuzz/corpus/$1" "fuzz/reproducers/$1" -type f ! -name '.*' 2>/dev/null | sort
+}
+
+case "${1:-}" in
+build)
+    build_harnesses
+    ;;
+seeds)
+    build_harnesses
+    mkdir -p fuzz/corpus/stream fuzz/reproducers/stream
+    "$build/fuzz/make_stream_seeds" fuzz/corpus/stream fuzz/reproducers/stream
+    ;;
+regress)
+    if ! built; then
+        echo "fuzz.sh: fuzz harnesses not built (bash scripts/fuzz.sh build, needs clang); replay skipped"
+        exit 0
+    fi
+    for name in "${harnesses[@]}"; do
+        mapfile -t files < <(inputs_of "$name")
+        ((${#files[@]})) || continue
+        echo "fuzz.sh: replaying ${#files[@]} inputs of fuzz_$name"
+        "$build/fuzz/fuzz_$name" "${options[@]}" "${files[@]}" >"$build/replay-$name.log" 2>&1 || {
+            tail -n 40 "$build/replay-$name.log"
+            echo "fuzz.sh: fuzz_$name failed on its corpus" >&2
+            exit 1
+        }
+    done
+    ;;
+run)
+    seconds=${2:?seconds}
+    shift 2
+    (($#)) && harnesses=("$@")
+    built || build_harnesses
+    running=0
+    for name in "${harnesses[@]}"; do
+        work="$build/corpus-$name"
+        mkdir -p "$work" "$build/artifacts/$name"
+        dict=()
+        [[ -f "fuzz/$name.dict" ]] && dict=(-dict="fuzz/$name.dict")
+        echo "fuzz.sh: fuzzing fuzz_$name for $seconds s (log $build/fuzz-$name.log)"
+        "$build/fuzz/fuzz_$name" "${options[@]}" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$build/artifacts/$name/" "$work" "fuzz/corpus/$name" \
+            >"$build/fuzz-$name.log" 2>&1 &
+        running=$((running + 1))
+        if ((running == 2)); then
+            wait -n || true
+            running=$((running - 1))
+        fi
+    done
+    wait || true
+    for name in "${harnesses[@]}"; do
+        echo "== fuzz_$name"
+        grep -E '^#[0-9]+.*(DONE|pulse)|stat::|ERROR|SUMMARY' "$build/fuzz-$name.log" | tail -n 8 || true
+        ls "$build/artifacts/$name"
+    done
+    ;;
+*)
+    sed -n '2,8p' "$0"
+    exit 2
+    ;;
+esac
