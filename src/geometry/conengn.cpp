@@ -17,9 +17,7 @@ void TransformedObjectCreationHandler::Notify(SCGObject, SCGObject, bool) { m_da
 
 namespace {
 
-bool is_pair_congruence(gobject const* g) {
-    return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4;
-}
+bool is_pair_congruence(gobject const* g) { return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4; }
 
 // Members that count as fixing a length when the figure's scale is decided.
 bool fixes_length(gobject* g) {

@@ -222,9 +222,7 @@ bool gtangency::is_numerically_satisfied(SCReal tolerance) { return below(measur
 
 gconcentric::gconcentric(gobject* first, gobject* second) : edge(first, second) { set_dof_weight(2); }
 
-SCGObject gconcentric::copy_edge(gobject* first, gobject* second) {
-    return SCGObject(new gconcentric(first, second));
-}
+SCGObject gconcentric::copy_edge(gobject* first, gobject* second) { return SCGObject(new gconcentric(first, second)); }
 
 bool gconcentric::is_numerically_satisfied(SCReal tolerance) {
     if (!first() || !second()) return false;
@@ -243,8 +241,8 @@ void gdistance::set_scalar(SCReal value) {
     m_value = value;
     set_state_bit(kBitValueExists, true);
     // A negative distance is signed only when a line takes part.
-    bool point_or_circle_pair = first() && second() && first()->ce_basic_type() == kCeCircle &&
-                                second()->ce_basic_type() == kCeCircle;
+    bool point_or_circle_pair =
+        first() && second() && first()->ce_basic_type() == kCeCircle && second()->ce_basic_type() == kCeCircle;
     if (value < SCReal(0) && point_or_circle_pair) set_state_bit(kBitValueExists, false);
 }
 
@@ -306,7 +304,8 @@ gangle::gangle(gobject* first, gobject* second, SCReal value, int s1, int s2, bo
 
 void gangle::set_scalar(SCReal value) {
     m_value = value;
-    set_state_bit(kBitValueExists, value.IsFinite());
+    // A NaN carried with the finite tag is no angle either.
+    set_state_bit(kBitValueExists, is_finite_value(value));
 }
 
 bool gangle::exists() const { return first() && second() && first()->exists() && second()->exists(); }

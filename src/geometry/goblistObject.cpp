@@ -8,10 +8,10 @@ namespace {
 constexpr std::uint64_t bit(int b) { return std::uint64_t(1) << b; }
 
 // Value exists, exists, radius fixed, visible; weight 2; edit state added.
-constexpr std::uint64_t kDefaultState =
-    bit(gobject::kBitValueExists) | bit(gobject::kBitExists) | bit(gobject::kBitRadiusFixed) |
-    bit(gobject::kBitVisible) | (std::uint64_t(2) << gobject::kWeightShift) |
-    (std::uint64_t(gobject::kAdded) << gobject::kEditStateShift);
+constexpr std::uint64_t kDefaultState = bit(gobject::kBitValueExists) | bit(gobject::kBitExists) |
+                                        bit(gobject::kBitRadiusFixed) | bit(gobject::kBitVisible) |
+                                        (std::uint64_t(2) << gobject::kWeightShift) |
+                                        (std::uint64_t(gobject::kAdded) << gobject::kEditStateShift);
 
 constexpr std::uint64_t kDisplayHalf = ~std::uint64_t(0) << 32;
 

@@ -68,9 +68,7 @@ grotation::grotation(s_point centre, SCReal angle) : gcentral_transform(centre, 
 
 void grotation::recompute_transform() { set_transform(rotate(m_scalar, m_centre)); }
 
-gdilatation::gdilatation(s_point centre, SCReal factor) : gcentral_transform(centre, factor) {
-    recompute_transform();
-}
+gdilatation::gdilatation(s_point centre, SCReal factor) : gcentral_transform(centre, factor) { recompute_transform(); }
 
 void gdilatation::recompute_transform() { set_transform(dilate(m_scalar, m_centre)); }
 
@@ -90,9 +88,7 @@ void greflection::swap_old_and_new_values() {
     std::swap(m_mirror, m_previous_mirror);
 }
 
-gtranslation::gtranslation(s_vector v) : m_vector(v), m_previous_vector(SCReal(0), SCReal(0)) {
-    recompute_transform();
-}
+gtranslation::gtranslation(s_vector v) : m_vector(v), m_previous_vector(SCReal(0), SCReal(0)) { recompute_transform(); }
 
 void gtranslation::save_state_for_undo() {
     m_previous_vector = m_vector;

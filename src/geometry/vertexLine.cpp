@@ -131,9 +131,7 @@ void gsegment::clear_index_pointers() {
     if (m_point2) m_point2->clear_index_pointers();
 }
 
-s_point gsegment::evaluate(SCReal t) {
-    return (SCReal(1) - t) * position_of(m_point1) + t * position_of(m_point2);
-}
+s_point gsegment::evaluate(SCReal t) { return (SCReal(1) - t) * position_of(m_point1) + t * position_of(m_point2); }
 
 s_point gsegment::seed_point() const { return (position_of(m_point1) + position_of(m_point2)) * SCReal(0.5); }
 
