@@ -91,12 +91,21 @@ gob_list::~gob_list() {
     }
 }
 
+// Walk positions often live on the stack; each one unregisters in its
+// destructor, which GCC's dangling-pointer analysis cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 void gob_list::register_position(gob_list_position* position) const {
     position->m_prev_position = nullptr;
     position->m_next_position = m_positions;
     if (m_positions) m_positions->m_prev_position = position;
     m_positions = position;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void gob_list::unregister_position(gob_list_position* position) const {
     if (position->m_prev_position) position->m_prev_position->m_next_position = position->m_next_position;
