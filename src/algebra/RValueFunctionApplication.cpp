@@ -47,6 +47,12 @@ SymScalar FunctionApplication::EvaluateAt(SymScalar& x, SymScalar& value, bool i
     return SymScalar(CreateSameType(argument));
 }
 
+SymScalar FunctionApplication::DeepClone() const {
+    SymScalar copy = UnaryRValue::DeepClone();
+    As<FunctionApplication>(copy.GetRValue())->m_function = m_function.DeepCopy();
+    return copy;
+}
+
 int FunctionApplication::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() != type()) return UnaryRValue::CanonicalCompareNodes(other);
     SymFunction const& theirs = As<FunctionApplication>(other)->m_function;

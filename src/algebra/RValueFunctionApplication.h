@@ -24,6 +24,10 @@ public:
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
+    // Besides the argument, the applied function is copied through the byte
+    // stream: the copy shares nothing with this node's function. (Clone keeps
+    // sharing it, so that every use of a user function sees one function.)
+    SymScalar DeepClone() const override;
     int CanonicalCompareNodes(RValue const* other) const override;
     void SetDependsOn(SymScalar& x) const override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& argument) const override;

@@ -30,12 +30,12 @@ struct FunctionNames {
 };
 
 // Maple has no column: it always writes the plain name. The natural logarithm
-// is "ln" in MuPAD and Derive, whose "log" takes a base.
+// is "ln" in MuPAD, Derive and content MathML, whose "log" is another base.
 constexpr FunctionNames kFunctionNames[] = {
     // type, prec, name, mathml, C, C#, Java, Python, Lua, VB, VBA, Mathematica, Maxima, MuPAD, Derive, NSpire
     {rv_degree_to_radian, 10, L"degtorad", L"degtorad", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr, nullptr, nullptr},
-    {rv_log, 0, L"log", L"log", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ln",
+    {rv_log, 0, L"log", L"ln", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ln",
      L"ln", nullptr},
     {rv_exp, 0, L"exp", L"exp", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr},
@@ -51,11 +51,11 @@ constexpr FunctionNames kFunctionNames[] = {
      nullptr, nullptr, nullptr},
     {rv_tanh, 0, L"tanh", L"tanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr},
-    {rv_asin, 0, L"arcsin", L"arcsin", L"asin", nullptr, L"Math.asin", nullptr, L"math.asin", nullptr, nullptr,
+    {rv_asin, 0, L"arcsin", L"arcsin", L"asin", nullptr, L"Math.asin", L"math.asin", L"math.asin", nullptr, nullptr,
      L"ArcSin", L"asin", nullptr, nullptr, L"sin\uF005"},
-    {rv_acos, 0, L"arccos", L"arccos", L"acos", nullptr, L"Math.acos", nullptr, L"math.acos", nullptr, nullptr,
+    {rv_acos, 0, L"arccos", L"arccos", L"acos", nullptr, L"Math.acos", L"math.acos", L"math.acos", nullptr, nullptr,
      L"ArcCos", L"acos", nullptr, nullptr, L"cos\uF005"},
-    {rv_atan, 0, L"arctan", L"arctan", L"atan", nullptr, L"Math.atan", nullptr, L"math.atan", L"Math.atan", L"Atn",
+    {rv_atan, 0, L"arctan", L"arctan", L"atan", nullptr, L"Math.atan", L"math.atan", L"math.atan", L"Math.atan", L"Atn",
      L"ArcTan", L"atan", nullptr, nullptr, L"tan\uF005"},
     {rv_asinh, 0, L"arcsinh", L"arcsinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      L"asinh", nullptr, nullptr, L"sinh\uF005"},
@@ -75,7 +75,7 @@ constexpr FunctionNames kFunctionNames[] = {
     {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor", L"Floor",
      L"Floor", L"floor", nullptr, nullptr, nullptr},
     {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", nullptr, L"Math.ceil", nullptr, L"math.ceil", L"Math.ceil", L"Ceil",
-     L"Ceil", L"ceil", nullptr, nullptr, nullptr},
+     L"Ceil", L"ceiling", nullptr, nullptr, nullptr},
 };
 
 // Every kind of this family has exactly one row.

@@ -64,6 +64,43 @@ void PrintInverseSine(InverseSine const& node, PrintContext const& context) {
     else node.FunctionRValue::PrintNode(context);
 }
 
+// Content MathML's arctangent takes one argument, and the arctangent of y/x
+// alone loses the quadrant: atan2 is written piecewise by the signs of x and
+// y, with the value 0 at the origin as in the C library.
+void PrintATan2MathML(PrintContext const& context, SymScalar const& y, SymScalar const& x) {
+    CEString y_text, x_text;
+    y->Print({y_text, context.notation, context.format, context.index_form, context.generator, context.writer});
+    x->Print({x_text, context.notation, context.format, context.index_form, context.generator, context.writer});
+    CEString const zero(L"<cn type = 'integer'>0</cn>");
+    auto sign_test = [&](wchar_t const* relation, CEString const& operand) {
+        return CEString(L"<apply><") + CEString(relation) + CEString(L"/>") + operand + zero + CEString(L"</apply>");
+    };
+    auto both = [](CEString const& a, CEString const& b) {
+        return CEString(L"<apply><and/>") + a + b + CEString(L"</apply>");
+    };
+    auto piece = [&](CEString const& value, CEString const& condition) {
+        context.out += L"<piece>";
+        context.out += value;
+        context.out += condition;
+        context.out += L"</piece>";
+    };
+    CEString const arctan =
+        CEString(L"<apply><arctan/><apply><divide/>") + y_text + x_text + CEString(L"</apply></apply>");
+    CEString const half_pi(L"<apply><divide/><pi/><cn type = 'integer'>2</cn></apply>");
+    context.out += L"<piecewise>";
+    piece(arctan, sign_test(L"gt", x_text));
+    piece(CEString(L"<apply><plus/>") + arctan + CEString(L"<pi/></apply>"),
+          both(sign_test(L"lt", x_text), sign_test(L"geq", y_text)));
+    piece(CEString(L"<apply><minus/>") + arctan + CEString(L"<pi/></apply>"),
+          both(sign_test(L"lt", x_text), sign_test(L"lt", y_text)));
+    piece(half_pi, both(sign_test(L"eq", x_text), sign_test(L"gt", y_text)));
+    piece(CEString(L"<apply><minus/>") + half_pi + CEString(L"</apply>"),
+          both(sign_test(L"eq", x_text), sign_test(L"lt", y_text)));
+    context.out += L"<otherwise>";
+    context.out += zero;
+    context.out += L"</otherwise></piecewise>";
+}
+
 } // namespace
 
 void FunctionRValue::PrintNode(PrintContext const& context) const {
@@ -139,8 +176,7 @@ void ATan2RValue::PrintNode(PrintContext const& context) const {
         m_operand[1]->Print(context);
         context.out += form.close;
     } else if (context.notation == Notation::MathML) {
-        // Content MathML has no two-argument arctangent: the quotient's.
-        atan(m_operand[0] / m_operand[1])->Print(context);
+        PrintATan2MathML(context, m_operand[0], m_operand[1]);
     } else {
         BinaryRValue::PrintNode(context);
     }

@@ -120,6 +120,13 @@ void InequalityRValue::Read(SCReadFile& file) {
     m_relation = file.ReadInt();
 }
 
+int InequalityRValue::InequalityType(CEString const& text) {
+    if (text == L"<=" || text == L"\u2264") return 1;
+    if (text == L">=" || text == L"\u2265") return 2;
+    if (text == L">") return 3;
+    return 0;
+}
+
 SCReal InequalityRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b) const {
     bool holds;
     switch (m_relation) {

@@ -184,6 +184,7 @@ public:
     EqualRValue(SymScalar const& a, SymScalar const& b, bool first_flag = false, bool second_flag = true)
         : BinaryRValue(a, b), m_first_flag(first_flag), m_second_flag(second_flag) {}
     int type() const override { return rv_equal; }
+    bool IsCondition() const override { return true; }
     int Precedence() const override { return 6; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
@@ -207,6 +208,7 @@ public:
     InequalityRValue() = default;
     InequalityRValue(SymScalar const& a, SymScalar const& b, int relation) : BinaryRValue(a, b), m_relation(relation) {}
     int type() const override { return rv_inequality; }
+    bool IsCondition() const override { return true; }
     int Precedence() const override { return 5; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
@@ -216,6 +218,9 @@ public:
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
     int Relation() const { return m_relation; }
+    // The relation of an operator text: "<" 0, "<=" or U+2264 1, ">=" or
+    // U+2265 2, ">" 3 (and 0 for any other text).
+    static int InequalityType(CEString const& text);
 
 private:
     int m_relation = 0;
@@ -338,6 +343,7 @@ class LogicalNotRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_logical_not; }
+    bool IsCondition() const override { return true; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<LogicalNotRValue>(a);
     }
@@ -406,6 +412,7 @@ class LogicalAndRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_and; }
+    bool IsCondition() const override { return true; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<LogicalAndRValue>(a, b);
     }
@@ -416,6 +423,7 @@ class LogicalOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_or; }
+    bool IsCondition() const override { return true; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<LogicalOrRValue>(a, b);
     }

@@ -49,19 +49,19 @@ public:
         if (n.Compare(LongInteger(1)) == 1 || m_factors.empty()) m_factors.push_back({n, 1});
     }
 
-    // The product over the factors p^e of p^(r*e/q).
-    SymScalar Power(int r, int q) const {
+    // The product over the factors p^e of p^(r*e/q), with the whole part of
+    // every exponent moved into the integer coefficient, so that only
+    // exponents strictly between 0 and 1 stay on the primes.
+    SymScalar Power(int r, int q, LongInteger& coefficient) const {
+        coefficient = LongInteger(1);
         SymScalar product(1);
         for (Factor const& factor : m_factors) {
             int numerator = r * factor.exponent;
-            SymScalar base = Integer(factor.prime);
-            SymScalar power =
-                numerator % q == 0
-                    ? MakePower(base, SymScalar(numerator / q))
-                    : MakePower(base, RVRational::Simplify(Rational(LongInteger(numerator), LongInteger(q))));
-            product = MakeProduct(product, power);
+            if (numerator / q > 0) coefficient *= factor.prime.Power(static_cast<unsigned short>(numerator / q));
+            if (numerator % q == 0) continue;
+            Rational exponent(LongInteger(numerator % q), LongInteger(q));
+            product = MakeProduct(product, MakePower(Integer(factor.prime), RVRational::Simplify(exponent)));
         }
-        if (product.type() == rv_product) product = product->EvaluateNode();
         return product;
     }
 
@@ -155,7 +155,13 @@ SymScalar RVInteger::NumericPower(SymScalar const& exponent) {
     }
     switch (exponent.type()) {
     case rv_integer: return NumericPowerInteger(As<RVInteger>(exponent.GetRValue())->m_value);
-    case rv_rational: return NumericPowerRational(As<RVRational>(exponent.GetRValue())->Value());
+    case rv_rational:
+        // A fraction over zero (an infinite or indeterminate exponent) has no
+        // root to take: the power stays as it is.
+        if (As<RVRational>(exponent.GetRValue())->Value().Denominator().IsZero()) {
+            return MakePower(SymScalar(this), exponent);
+        }
+        return NumericPowerRational(As<RVRational>(exponent.GetRValue())->Value());
     default: return MakePower(SymScalar(this), exponent);
     }
 }
@@ -197,20 +203,23 @@ SymScalar RVInteger::NumericPowerRational(Rational const& exponent) {
         whole = P / Q + 1;
         r = Q - P % Q;
     }
-    SymScalar root = FactorList(magnitude).Power(r, Q);
+    LongInteger coefficient;
+    SymScalar root = FactorList(magnitude).Power(r, Q, coefficient);
+    // One rational coefficient: the whole parts of the primes' exponents
+    // times |b|^whole, or over it for a negative exponent.
+    Rational multiplier(coefficient);
     if (whole != 0) {
         LongInteger m = magnitude.Power(static_cast<unsigned short>(whole));
-        SymScalar factor = p.IsNegative() ? RVRational::Simplify(Rational(LongInteger(1), m)) : Integer(m);
-        root = MakeProduct(root, factor);
-        if (root.type() == rv_product) {
-            root.OwnContents();
-            root->PutInCanonicalOrder();
-        }
+        multiplier = p.IsNegative() ? Rational(coefficient, m) : Rational(coefficient * m);
     }
+    root = MakeProduct(root, RVRational::Simplify(multiplier));
     if (negative) {
-        root = MakeProduct(MakePower(SymScalar(-1), RVRational::Simplify(exponent)), root);
-        root = root->EvaluateNode();
+        SymScalar minus_one(-1);
+        root = MakeProduct(As<RVInteger>(minus_one.GetRValue())->NumericPowerRational(exponent), root);
     }
+    // The factors are in normal form already: the product only folds its
+    // numbers and sorts.
+    if (root.type() == rv_product) root = root->EvaluateNode();
     return root;
 }
 
@@ -291,7 +300,9 @@ SymScalar RVRational::floor() {
 SymScalar RVRational::ceil() {
     LongInteger remainder;
     LongInteger quotient = m_value.Numerator().QuotientRemainder(m_value.Denominator(), remainder);
-    if (!remainder.IsNegative()) quotient += LongInteger(1);
+    // Truncation already rounds a negative fraction up; a positive one with a
+    // remainder needs one more, a whole one none.
+    if (!remainder.IsNegative() && !remainder.IsZero()) quotient += LongInteger(1);
     if (quotient.IsZero()) quotient.ClearSign();
     return Integer(quotient);
 }

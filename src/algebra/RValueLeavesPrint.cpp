@@ -2,6 +2,8 @@
 // is bracketed in plain text, C and code; Java writes every exact number as
 // a decimal.
 
+#include <cwchar>
+
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValuePrint.h"
@@ -18,6 +20,20 @@ void AppendSigned(CEString& out, CEString const& text, bool negative) {
 }
 
 int MathMLFormat(PrintContext const& context) { return context.writer ? context.writer->Format() : 15; }
+
+// An exact fraction as a decimal of the given significant digits. Unlike a
+// real's text, a small value is never cut to 0: the fraction is exact, and
+// 1/10^14 must stay nonzero in generated code.
+void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
+    SCReal real = RVRational::ValueOf(value);
+    if (!real.Value().IsFinite()) {
+        out += real.AsString(digits);
+        return;
+    }
+    wchar_t buffer[64];
+    int n = std::swprintf(buffer, 64, L"%1.*g", digits, real.AsDouble());
+    if (n > 0) out += CEString(buffer, static_cast<size_t>(n));
+}
 
 } // namespace
 
@@ -37,8 +53,9 @@ void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value
         if (value.IsNegative()) out += L')';
         return;
     case Notation::MathML:
+        // The sign belongs inside the number element, without brackets.
         out += L"<cn type = 'integer'>";
-        PrintValue(context.AsText(MathMLFormat(context)), value);
+        out += value.AsString();
         out += L"</cn>";
         return;
     default:
@@ -63,8 +80,8 @@ void RVRational::PrintValue(PrintContext const& context, Rational const& value) 
         if (negative) out += L')';
         return;
     }
-    case Notation::Java: out += ValueOf(value).AsString(18); return;
-    case Notation::C: out += ValueOf(value).AsString(15); return;
+    case Notation::Java: AppendFractionDecimal(out, value, 18); return;
+    case Notation::C: AppendFractionDecimal(out, value, 15); return;
     case Notation::MathML:
         out += L"<cn type = 'rational'>";
         out += value.Numerator().AsString();
@@ -91,7 +108,7 @@ void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
         return;
     case Notation::MathML:
         out += L"<cn type = 'real'>";
-        PrintValue(context.AsText(MathMLFormat(context)), value);
+        out += value.AsString(MathMLFormat(context));
         out += L"</cn>";
         return;
     default:

@@ -479,8 +479,10 @@ LongInteger SumRValue::IntegerCoefficientGCD() const {
     SymScalarListIterator it(m_operands);
     SymScalar* term = it.Head();
     if (!term) return LongInteger(1);
+    // The magnitude: a negative or zero first coefficient must not end the
+    // search, only a gcd of 1 can.
     LongInteger g = (*term)->IntegerCoefficientGCD();
-    if (g.Compare(LongInteger(1)) != 1) return g;
+    g.ClearSign();
     for (term = it.Next(); term && !g.IsOne(); term = it.Next()) g = GCD(g, (*term)->IntegerCoefficientGCD());
     return g;
 }

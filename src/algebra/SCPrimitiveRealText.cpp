@@ -1,6 +1,7 @@
+#include <charconv>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
+#include <system_error>
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
@@ -25,11 +26,13 @@ CEString SCPrimitiveReal::AsString(int format) const {
     default: break;
     }
     if (IsTiny()) return CEString("0");
-    // Room for the longest fixed-notation double (309 digits, 31 decimals),
-    // which the general 254-character formatter would cut.
-    wchar_t buffer[400];
-    int n = std::swprintf(buffer, 400, (format & 32) ? L"%1.*f" : L"%1.*g", format & 31, m_value);
-    return n < 0 ? CEString() : CEString(buffer, static_cast<size_t>(n));
+    // Room for the longest fixed-notation double (309 digits, 31 decimals).
+    // to_chars writes as printf does in the C locale: "." whatever the locale.
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, m_value,
+                                (format & 32) ? std::chars_format::fixed : std::chars_format::general, format & 31);
+    if (result.ec != std::errc()) return CEString();
+    return CEString(std::string(buffer, result.ptr));
 }
 
 CEString SCPrimitiveReal::AsString(Sign& sign, int format) const {

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "algebra/RValueVariables.h"
+#include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
 #include "base/SCName.h"
 
@@ -58,4 +59,48 @@ bool SCVariableInformation::IsConstant(int i) const {
 bool SCVariableInformation::IsGlobalVariable(int i) const {
     assert(i >= 0 && i < m_count);
     return VariableNode(m_variables[i])->IsGlobal();
+}
+
+// ---- functions ----
+
+SCFunctionInformation::SCFunctionInformation(int n) { SetN(n); }
+
+SCFunctionInformation::~SCFunctionInformation() = default;
+
+void SCFunctionInformation::SetN(int n) {
+    m_functions.reset();
+    m_count = n > 0 ? n : 0;
+    m_functions = std::make_unique<SymFunction[]>(m_count);
+}
+
+SymFunction& SCFunctionInformation::Function(int i) {
+    assert(i >= 0 && i < m_count);
+    return m_functions[i];
+}
+
+SCName SCFunctionInformation::Name(int i) {
+    SymFunction const& f = Function(i);
+    return f ? f->Name() : SCName();
+}
+
+SymFunction SCFunctionInformation::Sketch(int i) {
+    SymFunction const& f = Function(i);
+    return f ? f->Sketch() : SymFunction();
+}
+
+void SCFunctionInformation::SetSketch(int i, SymFunction const& sketch) {
+    SymFunction const& f = Function(i);
+    if (f.type() == sym_function_generic) f->SetSketch(sketch);
+}
+
+// ---- applying values by name ----
+
+ApplyVariablesFunctional::ApplyVariablesFunctional(SCVariableInformation& information) {
+    for (int i = 0; i < information.Count(); ++i) m_values[information.Name(i).AsString()] = information.Value(i);
+}
+
+void ApplyVariablesFunctional::Apply(SymScalar& s) {
+    if (s.type() != rv_variable) return;
+    auto found = m_values.find(As<RVVariable>(s.GetRValue())->Name().AsString());
+    if (found != m_values.end()) s.SetRealValue(found->second);
 }

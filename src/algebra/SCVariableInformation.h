@@ -1,15 +1,20 @@
 #pragma once
 
-// The program's variables with a lock flag each, as the variable engine hands
-// them across its boundary. The handles share the engine's variable nodes, so
-// reading and setting through the record reaches the variables themselves.
+// The program's variables with a lock flag each, and its user functions, as
+// the variable engine hands them across its boundary. The handles share the
+// engine's variable nodes and functions, so reading and setting through a
+// record reaches the variables and functions themselves.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "algebra/SCPrimitiveReal.h"
+#include "algebra/SymScalarFunctional.h"
+#include "base/CEString.h"
 
 class SCName;
+class SymFunction;
 class SymScalar;
 
 class SCVariableInformation {
@@ -44,4 +49,47 @@ private:
     int m_count = 0;
     std::unique_ptr<SymScalar[]> m_variables;
     std::unique_ptr<uint8_t[]> m_locked;
+};
+
+class SCFunctionInformation {
+public:
+    SCFunctionInformation() = default;
+    // n empty handles.
+    explicit SCFunctionInformation(int n);
+    SCFunctionInformation(SCFunctionInformation const&) = delete;
+    SCFunctionInformation& operator=(SCFunctionInformation const&) = delete;
+    ~SCFunctionInformation();
+
+    // Releases what is held, then as the constructor from n. A negative n is
+    // taken as 0.
+    void SetN(int n);
+    int Count() const { return m_count; }
+
+    // Entry i: 0 <= i < Count(). Functions() is where the filler writes the
+    // handles (room for Count()).
+    SymFunction& Function(int i);
+    SymFunction* Functions() { return m_functions.get(); }
+    SCName Name(int i);
+    SymFunction Sketch(int i);
+    // Replaces the sketch of a user function; other kinds are left alone.
+    void SetSketch(int i, SymFunction const& sketch);
+
+private:
+    int m_count = 0;
+    std::unique_ptr<SymFunction[]> m_functions;
+};
+
+// Gives every variable of an expression whose name is in a variable record
+// that record's value (a later entry of a name wins), also inside the
+// definitions and names of intermediate variables.
+class ApplyVariablesFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    explicit ApplyVariablesFunctional(SCVariableInformation& information);
+
+    void Apply(SymScalar& s) override;
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    bool RecurseIntoIntermediateVariableNames() override { return true; }
+
+private:
+    std::map<CEString, SCReal> m_values;
 };

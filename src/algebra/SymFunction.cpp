@@ -2,10 +2,13 @@
 
 #include <unordered_set>
 
+#include "algebra/RValueKinds.h"
+
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/SymInterpolateFunction.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarFunctionalQuery.h"
@@ -73,6 +76,8 @@ CEString SymBaseFunction::AsMathML(MathMLWriter*) {
 
 CEString SymBaseFunction::AsMaple() { return Name().AsString(); }
 
+CEString SymBaseFunction::AsMaxima() { return Name().AsString(); }
+
 void SymBaseFunction::PrintMaximaApplication(PrintContext const& context, SymScalar const& argument) {
     context.out += Name().AsString();
     context.out += L'(';
@@ -107,6 +112,26 @@ void SymBaseFunction::PrepareForWriting() {}
 
 // ---- handle ----
 
+CEString SymFunction::AsMathML(MathMLWriter* writer) const { return Get() ? Get()->AsMathML(writer) : CEString(); }
+
+SymFunction SymFunction::DeepCopy() const {
+    if (!Get()) return SymFunction();
+    // Counting pass, then the writing pass, as every stream write.
+    SCMemWriteFile out;
+    for (int pass = 0; pass < 2; ++pass) {
+        PrepareForWriting();
+        Write(out);
+        if (pass == 0) out.Realize();
+    }
+    if (out.Failed()) return *this;
+    auto* bytes = As<SCBufObject>(out.Buffer().GetObject());
+    RValueFactory factory;
+    SCMemReadFile in(bytes->m_data, bytes->m_size, &factory);
+    SymFunction copy;
+    if (!copy.Read(in) || in.Failed()) return *this;
+    return copy;
+}
+
 void SymFunction::PrepareForWriting() const {
     if (Get()) Get()->PrepareForWriting();
 }
@@ -131,6 +156,7 @@ bool SymFunction::Read(SCReadFile& file) {
     case sym_function_body: function = new SymFunctionBody(); break;
     case sym_function_generic: function = new SymGenericFunction(); break;
     case sym_function_derivative: function = new SymDerivativeFunction(); break;
+    case sym_function_interpolate: function = new SymInterpolateFunction(); break;
     default: file.Fail(); return false;
     }
     m_function = PRefCountObject(function);
@@ -139,6 +165,20 @@ bool SymFunction::Read(SCReadFile& file) {
 }
 
 // ---- explicit body ----
+
+void SymFunctionBody::OwnContents() {
+    m_parameter.OwnContents();
+    m_body.OwnContents();
+}
+
+SymFunction SymFunctionBody::clone() const { return SymFunction(new SymFunctionBody(m_body, m_parameter)); }
+
+SymScalar SymFunctionBody::EvaluateAt(SymScalar const& x) {
+    SymScalar body = m_body;
+    SymScalar parameter = m_parameter;
+    SymScalar value = x;
+    return body.EvaluateAt(parameter, value, true);
+}
 
 CEString SymFunctionBody::AsString() { return m_body.AsString(15); }
 
@@ -202,10 +242,27 @@ void SymFunctionBody::Read(SCReadFile& file) {
 SymGenericFunction::SymGenericFunction(SCName const& name, SymScalar const& parameter, SymScalar const& body)
     : m_name(name), m_sketch(new SymFunctionBody(body, parameter)), m_sketch_set(true) {}
 
+void SymGenericFunction::OwnContents() {
+    BusyGuard guard(m_busy);
+    if (m_sketch && guard.Entered()) m_sketch->OwnContents();
+}
+
+SymFunction SymGenericFunction::clone() const {
+    return SymFunction(new SymGenericFunction(m_name, m_sketch, m_sketch_set));
+}
+
+SymScalar SymGenericFunction::EvaluateAt(SymScalar const& x) {
+    return SymScalar(std::make_unique<FunctionApplication>(SymFunction(this), x));
+}
+
 CEString SymGenericFunction::AsString() { return m_name.AsString(); }
 
+CEString SymGenericFunction::MathMLTag() const { return CEString("fn"); }
+
 CEString SymGenericFunction::AsMathML(MathMLWriter*) {
-    return CEString("<fn><ci>") + m_name.GetAbstractName()->AsMathML() + CEString("</ci></fn>");
+    CEString tag = MathMLTag();
+    return CEString("<") + tag + CEString("><ci>") + m_name.GetAbstractName()->AsMathML() + CEString("</ci></") + tag +
+           CEString(">");
 }
 
 void SymGenericFunction::SetSketch(SymFunction const& sketch) {
@@ -279,6 +336,18 @@ SymDerivativeFunction::SymDerivativeFunction(SymFunction const& of) : m_of(of) {
     m_index_seen = m_of->SketchIndex();
 }
 
+void SymDerivativeFunction::OwnContents() {
+    if (m_of) m_of->OwnContents();
+}
+
+SymFunction SymDerivativeFunction::clone() const { return SymFunction(new SymDerivativeFunction(m_of)); }
+
+SymScalar SymDerivativeFunction::EvaluateAt(SymScalar const& x) {
+    return SymScalar(std::make_unique<FunctionApplication>(SymFunction(this), x));
+}
+
+CEString SymDerivativeFunction::MathMLTag() const { return CEString("diff"); }
+
 SCName SymDerivativeFunction::Name() const {
     CEString base = m_of ? m_of->Name().AsString() : CEString();
     return SCName(base + CEString("'"));
@@ -288,7 +357,7 @@ CEString SymDerivativeFunction::CName() const { return CEString("D_") + (m_of ? 
 
 CEString SymDerivativeFunction::AsMathML(MathMLWriter* writer) {
     CEString source = m_of ? m_of->AsMathML(writer) : CEString();
-    return CEString("<apply><diff/>") + source + CEString("</apply>");
+    return CEString("<apply><") + MathMLTag() + CEString("/>") + source + CEString("</apply>");
 }
 
 void SymDerivativeFunction::VarList(OrderedSymScalarSet* set) {

@@ -3,8 +3,9 @@
 // Symbolic functions as applied by function-application nodes: a counted
 // handle (SymFunction) on a shared function object (SymBaseFunction). Kinds:
 // an explicit body in one parameter, a generic user function known by its
-// name whose values come from its sketch (an explicit stand-in), and the
-// derivative of another function.
+// name whose values come from its sketch (an explicit stand-in), the
+// derivative of another function, and a function interpolated through data
+// points (SymInterpolateFunction.h).
 
 #include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymScalar.h"
@@ -22,11 +23,22 @@ class SymFunctionLookupMap;
 struct PrintContext;
 
 // Kind codes of functions, written before a function in the byte stream.
-enum : int { sym_function_body = 1, sym_function_generic = 3, sym_function_derivative = 4 };
+enum : int {
+    sym_function_body = 1,
+    sym_function_generic = 3,
+    sym_function_derivative = 4,
+    sym_function_interpolate = 5
+};
 
 class SymBaseFunction : public RefCountObject {
 public:
+    // Makes the expressions the function holds private before they change.
+    virtual void OwnContents() = 0;
+    // A new function of the same kind; what it shares is the kind's choice.
+    virtual SymFunction clone() const = 0;
     virtual int type() const = 0;
+    // The function applied to x as an expression.
+    virtual SymScalar EvaluateAt(SymScalar const& x) = 0;
     virtual SCName Name() const;
     // The name used by generated code.
     virtual CEString CName() const;
@@ -37,6 +49,7 @@ public:
     virtual CEString AsString();
     virtual CEString AsMathML(MathMLWriter* writer);
     virtual CEString AsMaple();
+    virtual CEString AsMaxima();
     // The whole application to the argument in Maxima notation, appended to
     // the context's buffer.
     virtual void PrintMaximaApplication(PrintContext const& context, SymScalar const& argument);
@@ -69,6 +82,10 @@ public:
     SymBaseFunction* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     int type() const { return Get() ? Get()->type() : 0; }
+    CEString AsMathML(MathMLWriter* writer) const;
+    // A copy that shares nothing with this function: written to a memory
+    // stream and read back. Empty for an empty handle.
+    SymFunction DeepCopy() const;
 
     void PrepareForWriting() const;
     // The kind code, then the function.
@@ -88,7 +105,10 @@ public:
     SymFunctionBody() = default;
     SymFunctionBody(SymScalar const& body, SymScalar const& parameter) : m_body(body), m_parameter(parameter) {}
 
+    void OwnContents() override;
+    SymFunction clone() const override;
     int type() const override { return sym_function_body; }
+    SymScalar EvaluateAt(SymScalar const& x) override;
     CEString AsString() override;
     void VarList(OrderedSymScalarSet* set) override;
     SCReal EvaluateAtReal(SCReal const& x) override;
@@ -127,10 +147,14 @@ public:
     // A function whose sketch is the body in the parameter variable.
     SymGenericFunction(SCName const& name, SymScalar const& parameter, SymScalar const& body);
 
+    void OwnContents() override;
+    SymFunction clone() const override;
     int type() const override { return sym_function_generic; }
+    SymScalar EvaluateAt(SymScalar const& x) override;
     SCName Name() const override { return m_name; }
     CEString AsString() override;
     CEString AsMathML(MathMLWriter* writer) override;
+    CEString MathMLTag() const;
     void VarList(OrderedSymScalarSet* set) override;
     SCReal EvaluateAtReal(SCReal const& x) override;
     SymFunction Sketch() override { return m_sketch; }
@@ -178,10 +202,14 @@ public:
     SymDerivativeFunction() = default;
     explicit SymDerivativeFunction(SymFunction const& of);
 
+    void OwnContents() override;
+    SymFunction clone() const override;
     int type() const override { return sym_function_derivative; }
+    SymScalar EvaluateAt(SymScalar const& x) override;
     SCName Name() const override;
     CEString CName() const override;
     CEString AsMathML(MathMLWriter* writer) override;
+    CEString MathMLTag() const;
     void VarList(OrderedSymScalarSet* set) override;
     CEString AsMaple() override;
     void PrintMaximaApplication(PrintContext const& context, SymScalar const& argument) override;

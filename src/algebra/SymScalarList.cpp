@@ -38,6 +38,10 @@ int CanonicalComparison::CompareUsingFirst(RValue const* p, RValue const* q) con
 int ReverseCanonicalComparison::CompareNodes(RValue const* a, RValue const* b) const {
     int k = a->CanonicalCompareNodes(b);
     if (k == 0) return a->CompareChildren(b, *this);
+    // A number is placed by its kind alone, as in the canonical order: placed
+    // by the base of a power of a number instead, the order would not be
+    // antisymmetric, and a product's coefficient could sort before such a power.
+    if (a->IsNumericType()) return 3 - k;
     int tb = b->type();
     int ta = a->type();
     if (tb == rv_product || (tb == rv_power && ta != rv_product)) return ReverseCompareUsingFirst(a, b);

@@ -202,7 +202,6 @@ LongInteger CoefficientList::IntegerCoefficientGCD() const {
     if (!t) return LongInteger(0);
     LongInteger g = t->m_coefficient->IntegerCoefficientGCD();
     g.ClearSign();
-    if (g.Compare(LongInteger(1)) != 1) return g;
     for (t = it.Next(); t && !g.IsOne(); t = it.Next()) g = GCD(g, t->m_coefficient->IntegerCoefficientGCD());
     return g;
 }

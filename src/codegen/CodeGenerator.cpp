@@ -521,6 +521,9 @@ CEString PythonCodeGenerator::Pi() { return CEString("math.pi"); }
 CEString PythonCodeGenerator::PowerName() { return CEString("math.pow"); }
 CEString PythonCodeGenerator::AbsName() { return CEString("math.fabs"); }
 CEString PythonCodeGenerator::ATan2Name() { return CEString("math.atan2"); }
+CodeGenerator::CodeForm PythonCodeGenerator::SignumForm() {
+    return {CEString("(-1 if "), CEString(), CEString("<0 else 1)")};
+}
 CEString PythonCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
 CEString PythonCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
 CEString PythonCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
@@ -546,6 +549,7 @@ CEString MatlabCodeGenerator::ArrayAccessStartDelimiter() { return CEString("(")
 CEString MatlabCodeGenerator::ArrayAccessEndDelimiter() { return CEString(")"); }
 int MatlabCodeGenerator::ArrayIndexStart() { return 1; }
 bool MatlabCodeGenerator::HandleArcHyperbolics() { return true; }
+CodeGenerator::CodeForm MatlabCodeGenerator::SignumForm() { return {CEString("sign("), CEString(), CEString(")")}; }
 
 CEString JavaCodeGenerator::Pi() { return CEString("Math.PI"); }
 CEString JavaCodeGenerator::PowerName() { return CEString(applet_style ? "safePow" : "Math.pow"); }
@@ -571,6 +575,7 @@ CEString VBCodeGenerator::Pi() { return CEString("Math.Pi"); }
 CEString VBCodeGenerator::PowerName() { return CEString("Math.Pow"); }
 CEString VBCodeGenerator::AbsName() { return CEString("Math.Abs"); }
 CEString VBCodeGenerator::ATan2Name() { return CEString("Math.Atan2"); }
+CodeGenerator::CodeForm VBCodeGenerator::SignumForm() { return {CEString("Math.Sign("), CEString(), CEString(")")}; }
 CEString VBCodeGenerator::LogicalOrSymbol() { return CEString("Or"); }
 CEString VBCodeGenerator::LogicalAndSymbol() { return CEString("And"); }
 CEString VBCodeGenerator::LogicalNotSymbol() { return CEString("Not"); }
@@ -595,12 +600,16 @@ bool VBACodeGenerator::HandleArcSin() { return false; }
 
 CodeGenerator::CodeForm VBACodeGenerator::PowerForm() { return {CEString("("), CEString(")^("), CEString(")")}; }
 CodeGenerator::CodeForm VBACodeGenerator::ATan2Form() { return {CEString("Atn("), CEString("/"), CEString(")")}; }
+CodeGenerator::CodeForm VBACodeGenerator::SignumForm() { return {CEString("Sgn("), CEString(), CEString(")")}; }
 
 CEString LuaCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 CEString LuaCodeGenerator::Pi() { return CEString("math.pi"); }
 CEString LuaCodeGenerator::PowerName() { return CEString(math_library ? "math.pow" : "pow"); }
 CEString LuaCodeGenerator::AbsName() { return CEString(math_library ? "math.abs" : "abs"); }
 CEString LuaCodeGenerator::ATan2Name() { return CEString(math_library ? "math.atan2" : "atan2"); }
+CodeGenerator::CodeForm LuaCodeGenerator::SignumForm() {
+    return {CEString("("), CEString(), CEString("<0 and -1 or 1)")};
+}
 CEString LuaCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
 CEString LuaCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
 CEString LuaCodeGenerator::LogicalNotSymbol() { return CEString("not"); }

@@ -287,6 +287,7 @@ public:
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
     FunctionNameColumn FunctionNames(int kind) override;
+    CodeForm SignumForm() override;
     CEString ScalarType() override;
     CEString ArrayType() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
@@ -303,6 +304,7 @@ public:
     CEString ArrayAccessEndDelimiter() override;
     int ArrayIndexStart() override;
     bool HandleArcHyperbolics() override;
+    CodeForm SignumForm() override;
 };
 
 class JavaCodeGenerator : public CCodeGenerator {
@@ -347,6 +349,7 @@ public:
     CEString PowerName() override;
     CEString AbsName() override;
     CEString ATan2Name() override;
+    CodeForm SignumForm() override;
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
@@ -369,6 +372,7 @@ public:
     bool HandleArcSin() override;
     CodeForm ATan2Form() override;
     CodeForm PowerForm() override;
+    CodeForm SignumForm() override;
 };
 
 class LuaCodeGenerator : public CCodeGenerator {
@@ -378,6 +382,7 @@ public:
     CEString PowerName() override;
     CEString AbsName() override;
     CEString ATan2Name() override;
+    CodeForm SignumForm() override;
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;

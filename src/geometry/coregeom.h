@@ -1,13 +1,24 @@
 #pragma once
 
-// Numeric plane vectors and points. Every component carries its first and
-// second time derivatives.
+// Numeric plane geometry values: vectors, points, lines, circles, affine
+// transforms, axis-aligned boxes and segments. Every coordinate is an SCReal,
+// so each result carries the first and second time derivatives of its inputs.
+// Nothing here throws or reports an error: degenerate input has a defined
+// result, and threshold tests compare values only.
 
 #include "algebra/SCPrimitiveReal.h"
+
+class CEString;
+class SWInterval;
 
 class s_geometry {
 public:
     virtual ~s_geometry() = default;
+
+    // Appends one signed term of a sum ("-x", "+2*y", "+3") to text; a
+    // coefficient that prints as "0" adds nothing and leaves first as it is.
+    static void add_term_to_string(CEString& text, SCReal coefficient, CEString const& variable, bool& first,
+                                   int precision);
 };
 
 class s_vector : public s_geometry {
@@ -19,6 +30,18 @@ public:
     SCReal component(int index) const;
     // The Euclidean length; exactly 0 when the squared length is at most 1e-12.
     SCReal length() const;
+    // Unit length in place; a vector of length 0 becomes (1, 0).
+    void normalise();
+    s_vector normalvector() const;
+    // The unit vector a quarter turn anticlockwise; (1, 0) for the zero vector.
+    s_vector perpendicular() const;
+    // The angle is a constant: only the components' derivatives are carried.
+    s_vector rotated(double angle) const;
+    SCReal infinitynorm() const;
+    int mincomponent() const;
+    int maxcomponent() const;
+    CEString as_string(int precision) const;
+    void print(char** buffer) const;
 
     SCReal x;
     SCReal y;
@@ -28,4 +51,260 @@ class s_point : public s_vector {
 public:
     s_point() = default;
     s_point(SCReal const& x_value, SCReal const& y_value) : s_vector(x_value, y_value) {}
+    s_point(s_vector const& v) : s_vector(v.x, v.y) {}
+
+    // Both coordinates finite and within 1e-8 above an integer.
+    bool IsIntegerPoint() const;
 };
+
+inline s_vector operator-(s_vector const& a) { return s_vector(-a.x, -a.y); }
+inline s_vector operator+(s_vector const& a, s_vector const& b) { return s_vector(a.x + b.x, a.y + b.y); }
+inline s_vector operator-(s_vector const& a, s_vector const& b) { return s_vector(a.x - b.x, a.y - b.y); }
+inline s_vector& operator+=(s_vector& a, s_vector const& b) {
+    a.x += b.x;
+    a.y += b.y;
+    return a;
+}
+inline s_vector& operator-=(s_vector& a, s_vector const& b) {
+    a.x -= b.x;
+    a.y -= b.y;
+    return a;
+}
+inline s_vector& operator*=(s_vector& a, SCReal const& k) {
+    a.x = a.x * k;
+    a.y = a.y * k;
+    return a;
+}
+// Dot product.
+inline SCReal operator*(s_vector const& a, s_vector const& b) { return a.x * b.x + a.y * b.y; }
+inline s_vector operator*(SCReal const& k, s_vector const& a) { return s_vector(k * a.x, k * a.y); }
+inline s_vector operator*(s_vector const& a, SCReal const& k) { return s_vector(k * a.x, k * a.y); }
+// Plane cross product; positive when b lies anticlockwise of a.
+inline SCReal operator^(s_vector const& a, s_vector const& b) { return a.x * b.y - a.y * b.x; }
+// Values only; derivatives do not take part.
+inline bool operator==(s_vector const& a, s_vector const& b) { return !(a.x != b.x) && !(a.y != b.y); }
+
+class s_vector3D : public s_geometry {
+public:
+    s_vector3D() = default;
+    s_vector3D(SCReal const& x_value, SCReal const& y_value, SCReal const& z_value)
+        : x(x_value), y(y_value), z(z_value) {}
+
+    SCReal component(int index) const;
+    SCReal length() const;
+    // Unit length in place; a vector of length 0 is left unchanged.
+    void normalise();
+    int mincomponent() const;
+    int maxcomponent() const;
+    SCReal infinitynorm() const;
+    s_vector3D perpendicular() const;
+
+    SCReal x;
+    SCReal y;
+    SCReal z;
+};
+
+s_vector3D operator-(s_vector3D const& a);
+s_vector3D operator+(s_vector3D const& a, s_vector3D const& b);
+s_vector3D operator-(s_vector3D const& a, s_vector3D const& b);
+s_vector3D& operator+=(s_vector3D& a, s_vector3D const& b);
+s_vector3D& operator-=(s_vector3D& a, s_vector3D const& b);
+s_vector3D& operator*=(s_vector3D& a, SCReal const& k);
+SCReal operator*(s_vector3D const& a, s_vector3D const& b);
+s_vector3D operator*(SCReal const& k, s_vector3D const& a);
+s_vector3D operator*(s_vector3D const& a, SCReal const& k);
+s_vector3D operator^(s_vector3D const& a, s_vector3D const& b);
+
+// ---- lines and circles ------------------------------------------------------------
+
+// 0 selects the homogeneous form, anything else the slope-intercept form.
+using LineEquationStyle = int;
+// Circles have one form; the style is ignored.
+using CircleEquationStyle = int;
+
+// The product sign between a coefficient and its variable in equation texts.
+extern char const* const TimesString;
+
+// The line a*x + b*y + c = 0 as its normal (a, b) and constant c. The normal's
+// orientation is part of the value; for a unit normal a*x + b*y + c is the
+// signed distance, positive on the side the normal points to.
+class s_line : public s_geometry {
+public:
+    s_line() : normal(SCReal(1), SCReal(0)) {}
+    s_line(SCReal const& a, SCReal const& b, SCReal const& c_value) : normal(a, b), c(c_value) {}
+
+    // Scales to a unit normal; a normal shorter than 1e-8 is left as it is.
+    void normalise();
+    CEString homogeneous_equation(int precision) const;
+    CEString slope_intercept_equation(int precision) const;
+    CEString equation_as_string(LineEquationStyle style, int precision) const;
+    void print(char** buffer) const;
+
+    s_vector normal;
+    SCReal c;
+};
+
+inline s_line operator-(s_line const& line) { return s_line(-line.normal.x, -line.normal.y, -line.c); }
+
+class s_circle : public s_geometry {
+public:
+    s_circle() : radius(1) {}
+    s_circle(s_point const& centre_value, SCReal const& radius_value) : centre(centre_value), radius(radius_value) {}
+    // From the triple (x, y, r).
+    explicit s_circle(s_vector3D const& v) : centre(v.x, v.y), radius(v.z) {}
+
+    // (cx, cy, cx^2 + cy^2 - r^2): the power of the origin in the third place.
+    s_vector3D as_vector3D() const;
+    CEString equation_as_string(CircleEquationStyle style, int precision) const;
+    void print(char** buffer) const;
+
+    s_point centre;
+    SCReal radius;
+};
+
+SCReal distance(s_point p, s_point q);
+// a*p.x + b*p.y + c, signed and unscaled.
+SCReal distance(s_point p, s_line line);
+SCReal distance(s_point p, s_circle circle);
+// From p to the segment from a to b.
+SCReal distance(s_point p, s_point a, s_point b);
+// Negative when the line cuts the circle.
+SCReal distance(s_line line, s_circle circle);
+// Clearance between circles apart or nested; negative or zero when they cross.
+SCReal distance(s_circle c1, s_circle c2);
+bool between(s_point p, s_point a, s_point b);
+// Direction angles in [0, 2pi).
+SCReal angle(s_vector v);
+SCReal angle(s_vector u, s_vector v);
+SCReal angle(s_line line);
+SCReal angle(s_line l1, s_line l2);
+// The unsigned angle at q in [0, pi].
+SCReal angle(s_point p, s_point q, s_point r);
+s_point interpolate(s_point const& p, s_point const& q, double t);
+// The points where the segment from p1 to p2 meets the circle, in order along
+// the segment; returns how many (0, 1 or 2).
+int intersects(s_point p1, s_point p2, s_circle circle, s_point& first, s_point& second);
+
+// Finite kind and a finite stored double.
+bool is_finite_value(SCReal const& value);
+
+// ---- affine transforms ---------------------------------------------------------------
+
+// The plane affine map with the matrix of its inverse kept beside it. Both
+// matrices are row-major 3x3 with bottom row (0, 0, 1).
+class transform : public s_geometry {
+public:
+    transform();
+    transform(s_vector const& r1, s_vector const& r2, s_vector const& t, s_vector const& ir1, s_vector const& ir2,
+              s_vector const& it);
+
+    void setdetandscale();
+    // Exchanges the forward and the inverse matrix.
+    void invert();
+    transform inverse() const;
+    SCReal determinant() const { return det; }
+    SCReal scale() const { return scalefactor; }
+    void getarray(SCReal* out) const;
+    void getinversearray(SCReal* out) const;
+
+    SCReal matrix[3][3];
+    SCReal inverse_matrix[3][3];
+    SCReal det;
+    // sqrt(|det|), or 0 when |det| is at most 1e-12.
+    SCReal scalefactor;
+};
+
+transform rotate(SCReal c, SCReal s);
+transform rotate(SCReal angle);
+transform rotate(SCReal angle, s_point centre);
+transform scalexy(SCReal sx, SCReal sy);
+transform dilate(SCReal k);
+transform dilate(SCReal k, s_point centre);
+transform translate(s_vector v);
+transform reflect_in_y_axis();
+transform reflect_in_x_axis();
+// For unit vectors, the rotation turning the direction of v onto that of u.
+transform aligndirections(s_vector u, s_vector v);
+// singular is 1 when |det| < 1e-8; the inverse is then the unscaled adjugate.
+transform createtransform(s_vector const& r1, s_vector const& r2, s_vector const& t, int& singular);
+transform alignpointpairs(s_point p1, s_point p2, s_point q1, s_point q2);
+transform alignpointandline(s_point p, s_line l, s_point q, s_line m);
+transform align_with_y_axis(s_line line);
+// The reflection in a normalised line.
+transform reflect(s_line line);
+// failed is 1 (and the identity returned) when either pair coincides.
+transform similarity(s_point p1, s_point p2, s_point q1, s_point q2, int& failed);
+// failed is written only on failure: 1, with the identity returned.
+transform affine(s_point p1, s_point p2, s_point q1, s_point q2, int& failed);
+
+// B first, then A.
+transform operator*(transform const& a, transform const& b);
+// The linear part only: vectors do not translate.
+s_vector operator*(transform const& t, s_vector v);
+s_point operator*(transform const& t, s_point p);
+// The image line, normalised.
+s_line operator*(transform const& t, s_line line);
+// Always a circle: the radius scales by sqrt(|det|).
+s_circle operator*(transform const& t, s_circle circle);
+
+// ---- boxes and segments ------------------------------------------------------------------
+
+class s_line_segment;
+
+// An axis-aligned box, y growing upward. Nothing keeps the bounds ordered
+// except the constructor from two corners and augment.
+class s_region : public s_geometry {
+public:
+    s_region() = default;
+    s_region(s_point a, s_point b);
+    s_region(SWInterval const& x, SWInterval const& y);
+    s_region(SCReal xmin_value, SCReal ymin_value, SCReal xmax_value, SCReal ymax_value);
+
+    void augment(s_point p);
+    void augment(s_region r);
+    // Borders included, without tolerance.
+    bool contains(s_point const& p) const;
+    bool IsInside(s_point p) const;
+    SWInterval XInterval() const;
+    SWInterval YInterval() const;
+    // Widens a side shorter than 1e-8 to 0.1.
+    void MakeNonZero();
+    // Whether the segment from p to q meets the box.
+    bool intersects(s_point p, s_point q) const;
+    // Boxes apart by at most 1e-12 intersect.
+    bool intersects(s_region const& r) const;
+    bool intersects(s_line const& line) const;
+    bool intersects(s_circle const& circle) const;
+    // The common box; a copy of this one when they do not intersect.
+    s_region intersect(s_region const& r) const;
+    // The visible part of the line; meaningful only when visible is set.
+    s_line_segment Clip(s_line const& line, bool& visible) const;
+
+    SCReal xmin;
+    SCReal xmax;
+    SCReal ymax;
+    SCReal ymin;
+    // 0 until the box has received a point.
+    int defined = 0;
+};
+
+class s_line_segment {
+public:
+    s_line_segment() = default;
+    s_line_segment(SCReal x1, SCReal y1, SCReal x2, SCReal y2) : start(x1, y1), end(x2, y2) {}
+    s_line_segment(s_point start_value, s_point end_value) : start(start_value), end(end_value) {}
+
+    // Bits 8 left, 4 right, 2 below, 1 above; within 1e-12 outside counts as inside.
+    static int setoutcode(SCReal const& x, SCReal const& y, s_region const& region);
+    // The part inside the region; meaningful only when visible is set.
+    // Non-finite coordinates are never visible.
+    s_line_segment Clip(s_region const& region, bool& visible) const;
+
+    s_point start;
+    s_point end;
+};
+
+// 0 when the segments p1p2 and p3p4 do not meet; 2 when they meet at an end
+// of the second segment (or, parallel, when an end of one lies on the other
+// as tested first), 1 otherwise.
+unsigned line_intersects_line(s_point p1, s_point p2, s_point p3, s_point p4);

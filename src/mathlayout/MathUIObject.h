@@ -16,6 +16,7 @@ class MUIFunctional;
 class MUIString;
 class SCMUIObject;
 class SCMUIObjectListIterator;
+class SymExpression;
 
 // Box of one object; y grows downwards, all lengths in display units.
 struct MUILocation {
@@ -103,6 +104,14 @@ public:
     SCMUIObject Right(int n) const;
     int Length() const;
 
+    // The text form parsed back into an expression (an evaluated copy goes
+    // to out); false, and out unchanged, when the text does not parse. With
+    // coordinates the text is read as a pair "(x,y)".
+    bool GetSymExpression(SymExpression& out, bool evaluate, bool coordinates) const;
+    // The same for the first two rows of a grid's first column; for any
+    // other object, first as GetSymExpression and second the scalar 0.
+    bool GetSymExpressions(SymExpression& first, SymExpression& second, bool evaluate, bool coordinates) const;
+
     static void StripOverallParentheses(CEString& text);
     static void EnforceOverallParentheses(CEString& text);
     static void BalanceParentheses(CEString& text);
@@ -111,6 +120,11 @@ public:
 private:
     MUIObject* m_object;
 };
+
+// Parses a text of the expression language as the layout tree reads its
+// texts back: true with the parsed expression in out, false (out unchanged)
+// on any error. Defined by the expression parser, a layer above.
+bool ParseLayoutText(CEString const& text, bool evaluate, SymExpression& out);
 
 // Visitor over handles; receiving handles lets a functional replace the
 // object its parent holds.

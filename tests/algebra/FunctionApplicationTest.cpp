@@ -49,6 +49,9 @@ public:
 class OtherKindFunction : public SymBaseFunction {
 public:
     explicit OtherKindFunction(char const* name) : m_name(CEString(name)) {}
+    void OwnContents() override {}
+    SymFunction clone() const override { return SymFunction(new OtherKindFunction(*this)); }
+    SymScalar EvaluateAt(SymScalar const& x) override { return x; }
     int type() const override { return 9; }
     SCName Name() const override { return m_name; }
     void Write(SCWriteFile&) override {}

@@ -54,7 +54,7 @@ std::vector<NameRow> const& Rows() {
          "math.degtorad", "math.degtorad", "Math.Degtorad", "Degtorad", "Degtorad", "degtorad", "degtorad", "degtorad",
          "degtorad", "degtorad", "degtorad"},
         {"log", Make<LogRValue>(), 27, 0, "log", "log", "Math.Log", "Math.log", "math.log", "math.log", "Math.Log",
-         "Log", "Log", "log", "ln", "ln", "log", "log", "log"},
+         "Log", "Log", "log", "ln", "ln", "log", "log", "ln"},
         {"exp", Make<ExpRValue>(), 28, 0, "exp", "exp", "Math.Exp", "Math.exp", "math.exp", "math.exp", "Math.Exp",
          "Exp", "Exp", "exp", "exp", "exp", "exp", "exp", "exp"},
         {"sin", Make<SinRValue>(), 29, 0, "sin", "sin", "Math.Sin", "Math.sin", "math.sin", "math.sin", "Math.Sin",
@@ -69,11 +69,11 @@ std::vector<NameRow> const& Rows() {
          "Math.Cosh", "Cosh", "Cosh", "cosh", "cosh", "cosh", "cosh", "cosh", "cosh"},
         {"tanh", Make<TanhRValue>(), 34, 0, "tanh", "tanh", "Math.Tanh", "Math.tanh", "math.tanh", "math.tanh",
          "Math.Tanh", "Tanh", "Tanh", "tanh", "tanh", "tanh", "tanh", "tanh", "tanh"},
-        {"asin", Make<ASinRValue>(), 35, 0, "arcsin", "asin", "Math.Asin", "Math.asin", "math.arcsin", "math.asin",
+        {"asin", Make<ASinRValue>(), 35, 0, "arcsin", "asin", "Math.Asin", "Math.asin", "math.asin", "math.asin",
          "Math.Asin", "Asin", "ArcSin", "arcsin", "arcsin", "arcsin", "asin", NSPIRE_INVERSE("sin"), "arcsin"},
-        {"acos", Make<ACosRValue>(), 36, 0, "arccos", "acos", "Math.Acos", "Math.acos", "math.arccos", "math.acos",
+        {"acos", Make<ACosRValue>(), 36, 0, "arccos", "acos", "Math.Acos", "Math.acos", "math.acos", "math.acos",
          "Math.Acos", "Acos", "ArcCos", "arccos", "arccos", "arccos", "acos", NSPIRE_INVERSE("cos"), "arccos"},
-        {"atan", Make<ATanRValue>(), 37, 0, "arctan", "atan", "Math.Atan", "Math.atan", "math.arctan", "math.atan",
+        {"atan", Make<ATanRValue>(), 37, 0, "arctan", "atan", "Math.Atan", "Math.atan", "math.atan", "math.atan",
          "Math.atan", "Atn", "ArcTan", "arctan", "arctan", "arctan", "atan", NSPIRE_INVERSE("tan"), "arctan"},
         {"asinh", Make<ASinhRValue>(), 38, 0, "arcsinh", "arcsinh", "Math.Arcsinh", "Math.arcsinh", "math.arcsinh",
          "math.arcsinh", "Math.Arcsinh", "Arcsinh", "Arcsinh", "arcsinh", "arcsinh", "arcsinh", "asinh",
@@ -96,7 +96,7 @@ std::vector<NameRow> const& Rows() {
         {"floor", Make<FloorRValue>(), 69, 0, "floor", "floor", "Math.Floor", "Math.floor", "math.floor", "math.floor",
          "Math.floor", "Floor", "Floor", "floor", "floor", "floor", "floor", "floor", "floor"},
         {"ceil", Make<CeilRValue>(), 70, 0, "ceil", "ceil", "Math.Ceil", "Math.ceil", "math.ceil", "math.ceil",
-         "Math.ceil", "Ceil", "Ceil", "ceil", "ceil", "ceil", "ceil", "ceil", "ceiling"},
+         "Math.ceil", "Ceil", "Ceil", "ceil", "ceil", "ceil", "ceiling", "ceil", "ceiling"},
     };
     return rows;
 }
@@ -144,7 +144,8 @@ TEST(FunctionNames, GenericPrintersUseTheNotationName) {
     EXPECT_EQ(Utf8(log_x->AsMupadString(false)), "ln(x)");
     EXPECT_EQ(Utf8(log_x->AsDeriveString(false)), "ln(x)");
     EXPECT_EQ(Utf8(log_x->AsMapleString(false)), "log(x)");
-    EXPECT_EQ(Utf8(log_x.AsMathML(nullptr)).find("<apply><log/>"), 0u);
+    // Content MathML's log is base 10: the natural logarithm is ln.
+    EXPECT_EQ(Utf8(log_x.AsMathML(nullptr)).find("<apply><ln/>"), 0u);
 }
 
 TEST(FunctionNames, TwoOperandKinds) {

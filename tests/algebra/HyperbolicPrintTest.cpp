@@ -109,7 +109,10 @@ TEST(ATan2Print, EveryNotation) {
     EXPECT_EQ(Utf8(node->AsJavaString(false)), "Math.atan2(y,x)");
     EXPECT_EQ(Utf8(node->AsVBString(VB())), "atn((y)/(x))");
     EXPECT_EQ(Utf8(node->AsMapleString(false)), "arctan((y)/(x))");
-    EXPECT_EQ(Utf8(node.AsMathML(nullptr)).find("<apply><arctan/>"), 0u);
+    // Maxima has the two-argument form, which keeps the quadrant.
+    EXPECT_EQ(Utf8(node->AsMaximaString(false)), "atan2(y,x)");
+    // Content MathML's arctan takes one argument: atan2 goes by quadrant.
+    EXPECT_EQ(Utf8(node.AsMathML(nullptr)).find("<piecewise><piece><apply><arctan/>"), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,11 +57,40 @@ TEST(Leaf, TextOfNumbersInPlainCAndJava) {
     }
 }
 
+// An exact fraction is never cut to 0 in code, however small: a real's text
+// rule (0 below 1e-12) must not apply to it.
+TEST(Leaf, SmallAndLargeFractionsKeepTheirValueInCode) {
+    struct Case {
+        char const* numerator;
+        char const* denominator;
+        char const* c;
+        double value;
+    };
+    Case const cases[] = {
+        {"1", "100000000000000", "1e-14", 1e-14},
+        {"1", "1152921504606846976", "8.67361737988404e-19", 0x1p-60},
+        {"-3", "100000000000000000000", "-3e-20", -3e-20},
+        {"7", "10000000000000", "7e-13", 7e-13},
+        {"1", "3", "0.333333333333333", 1.0 / 3},
+        {"100000000000000000000", "7", "1.42857142857143e+19", 1e20 / 7},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.numerator) + "/" + c.denominator);
+        SymScalar q(
+            new RVRational(LongInteger(std::string_view(c.numerator)), LongInteger(std::string_view(c.denominator))));
+        EXPECT_EQ(Utf8(q->AsCString()), c.c);
+        std::string java = Utf8(q->AsJavaString(false));
+        EXPECT_NEAR(std::strtod(java.c_str(), nullptr), c.value, 1e-15 * std::fabs(c.value)) << java;
+    }
+}
+
 TEST(Leaf, ContentMathML) {
     MathMLWriter writer(15, false);
-    EXPECT_EQ(Utf8(Int(-3)->AsMathML(&writer)), "<cn type = 'integer'>(-3)</cn>");
+    // A sign inside a number element, never brackets.
+    EXPECT_EQ(Utf8(Int(-3)->AsMathML(&writer)), "<cn type = 'integer'>-3</cn>");
     EXPECT_EQ(Utf8(Frac(1, 2)->AsMathML(&writer)), "<cn type = 'rational'>1<sep/>2</cn>");
-    EXPECT_EQ(Utf8(Real(-2.5)->AsMathML(&writer)), "<cn type = 'real'>(-2.5)</cn>");
+    EXPECT_EQ(Utf8(Real(-2.5)->AsMathML(&writer)), "<cn type = 'real'>-2.5</cn>");
+    EXPECT_EQ(Utf8(Frac(-1, 2)->AsMathML(&writer)), "<cn type = 'rational'>-1<sep/>2</cn>");
     EXPECT_EQ(Utf8(SymScalar(new RVPi())->AsMathML(&writer)), "<cn type = 'constant'>&pi;</cn>");
     EXPECT_EQ(Utf8(Infinity(-1)->AsMathML(&writer)), "<cn type = 'constant'>&infin;</cn>");
     EXPECT_EQ(Utf8(SymScalar(new RVIndeterminate())->AsMathML(&writer)), "");
@@ -170,8 +200,7 @@ TEST(Leaf, ExactRootsTakeOutPerfectPowers) {
         {Power(Int(12), Frac(1, 2)), {"2", "3^1/2"}, std::sqrt(12.0)},
         {Power(Int(2), Frac(7, 2)), {"8", "2^1/2"}, std::pow(2.0, 3.5)},
         {Power(Int(2), Frac(-1, 2)), {"1/2", "2^1/2"}, std::pow(2.0, -0.5)},
-        // Whole powers of the prime factors stay powers until the caller evaluates.
-        {Power(Int(8), Frac(2, 3)), {"2^2"}, 4.0},
+        {Power(Int(8), Frac(2, 3)), {"4"}, 4.0},
         {Power(Int(-8), Frac(1, 3)), {"2", "(-1)^1/3"}, 0.0},
         {Power(Int(-1), Frac(7, 3)), {"(-1)^1/3"}, 0.0},
         {Power(Int(-1), Frac(5, 3)), {"(-1)^5/3"}, 0.0},
@@ -264,12 +293,22 @@ TEST(Leaf, FloorCeilingAndShortParts) {
         short n, d;
         char const *floor, *ceil;
     };
-    Case const cases[] = {{7, 2, "3", "4"}, {-7, 2, "(-4)", "(-3)"}, {-1, 2, "(-1)", "0"}, {1, 3, "0", "1"}};
+    // Fractions whose reduced denominator is 1 are whole: both roundings are
+    // the number itself.
+    Case const cases[] = {{7, 2, "3", "4"},        {-7, 2, "(-4)", "(-3)"}, {-1, 2, "(-1)", "0"},
+                          {1, 3, "0", "1"},        {3, 1, "3", "3"},        {6, 2, "3", "3"},
+                          {-6, 2, "(-3)", "(-3)"}, {0, 5, "0", "0"},        {-9, 3, "(-3)", "(-3)"}};
     for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.d));
         SymScalar hold = Frac(c.n, c.d);
         auto* q = As<RVRational>(hold.GetRValue());
-        EXPECT_EQ(Text(q->floor()), c.floor) << c.n << "/" << c.d;
-        EXPECT_EQ(Text(q->ceil()), c.ceil) << c.n << "/" << c.d;
+        EXPECT_EQ(Text(q->floor()), c.floor);
+        EXPECT_EQ(Text(q->ceil()), c.ceil);
+        // The floor and ceiling nodes agree with the values they cached when built.
+        double value = double(c.n) / c.d;
+        EXPECT_EQ(floor(hold)->Evaluate().RealValue().AsDouble(), std::floor(value));
+        EXPECT_EQ(ceil(hold)->Evaluate().RealValue().AsDouble(), std::ceil(value));
+        EXPECT_EQ(ceil(hold).RealValue().AsDouble(), std::ceil(value));
     }
     short p = 0, q = 0;
     SymScalar third = Frac(-1, 3);

@@ -107,6 +107,64 @@ TEST(PolynomialGcd, GcdInTwoVariables) {
     EXPECT_TRUE(SameTree(q, Expanded(x - Int(2) * y)));
 }
 
+// The content of a polynomial with coefficients in other variables is the gcd
+// of all integers in them: a coefficient sum whose first number is negative
+// or below the running gcd must not cut the search short.
+TEST(PolynomialGcd, ContentOfMultivariateCoefficients) {
+    SymScalar x = X(), y = Var("y"), z = Var("z");
+    struct Row {
+        char const* name;
+        SymScalar expression;
+        SymScalar variable;
+        int content;
+        SymScalar primitive;
+    };
+    Row const rows[] = {
+        {"2y + x - 4 in y", Expanded(Int(2) * y + x - Int(4)), y, 1, Expanded(Int(2) * y + x - Int(4))},
+        {"6y + 4x - 6 in y", Expanded(Int(6) * y + Int(4) * x - Int(6)), y, 2,
+         Expanded(Int(3) * y + Int(2) * x - Int(3))},
+        {"4y^2 + 2y + x - 8 in y", Expanded(Int(4) * pow(y, Int(2)) + Int(2) * y + x - Int(8)), y, 1,
+         Expanded(Int(4) * pow(y, Int(2)) + Int(2) * y + x - Int(8))},
+        {"-6 - 4x + 8y in y", Expanded(Int(-6) - Int(4) * x + Int(8) * y), y, 2,
+         Expanded(Int(-3) - Int(2) * x + Int(4) * y)},
+        {"6xy - 9x + 3z in y", Expanded(Int(6) * x * y - Int(9) * x + Int(3) * z), y, 3,
+         Expanded(Int(2) * x * y - Int(3) * x + z)},
+        {"4x - 10 + 6y in x", Expanded(Int(4) * x - Int(10) + Int(6) * y), x, 2,
+         Expanded(Int(2) * x - Int(5) + Int(3) * y)},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        Polynomial p(r.expression, r.variable);
+        SymScalar content = p.RemoveContent();
+        EXPECT_EQ(Text(content), std::to_string(r.content));
+        EXPECT_TRUE(SameTree(Expanded(p.AsSymScalar()), r.primitive)) << Text(p.AsSymScalar());
+    }
+    // Sums: the magnitude of the gcd of all their integer coefficients.
+    struct SumRow {
+        SymScalar sum;
+        int gcd;
+    } const sums[] = {{Expanded(x - Int(4)), 1},          {Expanded(Int(-6) - Int(4) * x), 2},
+                      {Expanded(Int(6) * x + Int(4)), 2}, {Expanded(Int(-9) * x - Int(6) * y + Int(12)), 3},
+                      {Expanded(Int(1) + Int(6) * x), 1}, {Expanded(Int(-4) * x + Int(-8)), 4}};
+    for (SumRow const& r : sums) EXPECT_EQ(r.sum->IntegerCoefficientGCD().AsLong(), r.gcd) << Text(r.sum);
+}
+
+TEST(PolynomialGcd, GcdOfMultivariatePolynomialsHasIntegerCoefficients) {
+    SymScalar x = X(), y = Var("y");
+    // (x + 2y)(x + 4y - 4) and 3(x + 1)(x + 4y - 4)
+    SymScalar a = Expanded(pow(x, Int(2)) - Int(4) * x - Int(8) * y + Int(6) * x * y + Int(8) * pow(y, Int(2)));
+    SymScalar b = Expanded(Int(3) * pow(x, Int(2)) - Int(9) * x - Int(12) + Int(12) * y + Int(12) * x * y);
+    SymScalar gcd = a.PolynomialGCD(b);
+    EXPECT_TRUE(SameTree(gcd, Expanded(x + Int(4) * y - Int(4))) || SameTree(gcd, Expanded(Int(4) - x - Int(4) * y)))
+        << Text(gcd);
+    // With a common content 2 on top.
+    SymScalar four_b = Expanded(Int(4) * b);
+    SymScalar gcd2 = Expanded(Int(2) * a).PolynomialGCD(four_b);
+    EXPECT_TRUE(SameTree(gcd2, Expanded(Int(2) * x + Int(8) * y - Int(8))) ||
+                SameTree(gcd2, Expanded(Int(8) - Int(2) * x - Int(8) * y)))
+        << Text(gcd2);
+}
+
 TEST(PolynomialGcd, HeuristicCoprimalityTest) {
     HGCD_result outcome = 7;
     Polynomial g = P({1, 1}).HeuristicPrimitiveGCD(P({1, 2}), outcome);

@@ -1,11 +1,12 @@
 // Polynomial GCD, pseudo-remainder and square-free factors checked against
-// GiNaC on random integer polynomials in one and two variables.
+// GiNaC on random integer polynomials in one to four variables.
 
 #ifdef LUMBRA_HAVE_GINAC
 
 #include <ginac/ginac.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -21,8 +22,12 @@ namespace {
 struct Vars {
     SymScalar x = Var("x");
     SymScalar y = Var("y");
+    SymScalar z = Var("z");
+    SymScalar w = Var("w");
     GiNaC::symbol gx{"x"};
     GiNaC::symbol gy{"y"};
+    GiNaC::symbol gz{"z"};
+    GiNaC::symbol gw{"w"};
 };
 
 // Coefficients c[i][j] of x^i y^j.
@@ -67,10 +72,18 @@ SymScalar Expand(SymScalar e) {
 GiNaC::ex ToGinac(Vars const& v, SymScalar const& e) {
     switch (e.type()) {
     case rv_integer: return GiNaC::numeric(As<RVInteger>(e.GetRValue())->Value().AsStdString().c_str());
+    // Fractions only reach here from a wrong result; they must compare, not fail.
+    case rv_rational: {
+        Rational const& q = As<RVRational>(e.GetRValue())->Value();
+        return GiNaC::numeric(q.Numerator().AsStdString().c_str()) /
+               GiNaC::numeric(q.Denominator().AsStdString().c_str());
+    }
     case rv_variable: {
         std::string name = Text(e);
         if (name == "x") return v.gx;
         if (name == "y") return v.gy;
+        if (name == "z") return v.gz;
+        if (name == "w") return v.gw;
         break;
     }
     case rv_sum:
@@ -116,7 +129,84 @@ std::map<int, GiNaC::ex> ByMultiplicity(GiNaC::ex const& product) {
     return parts;
 }
 
+// Sparse polynomials in up to four variables: terms c * x^i y^j z^k w^l.
+struct Term {
+    int coefficient;
+    int exponents[4];
+};
+using Sparse = std::vector<Term>;
+
+// A few terms with exponents up to 2 in the first `variables` variables and
+// at least one nonconstant term, times an integer content.
+Sparse RandomSparse(std::mt19937& rng, int variables, int content) {
+    std::uniform_int_distribution<int> coefficient(-5, 5), exponent(0, 2), terms(2, 3);
+    Sparse p;
+    int n = terms(rng);
+    for (int t = 0; t < n; ++t) {
+        Term term{0, {0, 0, 0, 0}};
+        while (term.coefficient == 0) term.coefficient = coefficient(rng) * content;
+        for (int i = 0; i < variables; ++i) term.exponents[i] = exponent(rng);
+        p.push_back(term);
+    }
+    p[0].exponents[0] = std::max(p[0].exponents[0], 1);
+    return p;
+}
+
+SymScalar Ours(Vars const& v, Sparse const& p) {
+    SymScalar const vars[] = {v.x, v.y, v.z, v.w};
+    SymScalar e(0);
+    for (Term const& t : p) {
+        SymScalar m(t.coefficient);
+        for (int i = 0; i < 4; ++i)
+            if (t.exponents[i] > 0) m = m * pow(vars[i], SymScalar(t.exponents[i]));
+        e = e + m;
+    }
+    return Expand(e);
+}
+
+GiNaC::ex Theirs(Vars const& v, Sparse const& p) {
+    GiNaC::symbol const vars[] = {v.gx, v.gy, v.gz, v.gw};
+    GiNaC::ex e = 0;
+    for (Term const& t : p) {
+        GiNaC::ex m = t.coefficient;
+        for (int i = 0; i < 4; ++i) m *= GiNaC::pow(vars[i], t.exponents[i]);
+        e += m;
+    }
+    return e.expand();
+}
+
 } // namespace
+
+// The content (the integer gcd of all coefficients) and the primitive part of
+// our gcd must each match GiNaC's, in three and four variables.
+TEST(PolynomialGinac, MultivariateGcdAgreesInContentAndPrimitivePart) {
+    Vars v;
+    std::mt19937 rng(17);
+    int const contents[] = {1, 2, 3, 4, 6};
+    for (int variables : {3, 4}) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(std::to_string(variables) + " variables, round " + std::to_string(round));
+            Sparse g = RandomSparse(rng, variables, contents[round % 5]);
+            Sparse f1 = RandomSparse(rng, variables, contents[(round + 1) % 5]);
+            Sparse f2 = RandomSparse(rng, variables, contents[(round + 3) % 5]);
+            SymScalar a = Expand(Ours(v, g) * Ours(v, f1));
+            SymScalar b = Expand(Ours(v, g) * Ours(v, f2));
+            GiNaC::ex ga = (Theirs(v, g) * Theirs(v, f1)).expand();
+            GiNaC::ex gb = (Theirs(v, g) * Theirs(v, f2)).expand();
+            ASSERT_TRUE((ToGinac(v, a) - ga).expand().is_zero());
+            ASSERT_TRUE((ToGinac(v, b) - gb).expand().is_zero());
+
+            GiNaC::ex ours = ToGinac(v, a.PolynomialGCD(b)).expand();
+            GiNaC::ex theirs = GiNaC::gcd(ga, gb);
+            GiNaC::numeric our_content = ours.integer_content();
+            GiNaC::numeric their_content = theirs.integer_content();
+            EXPECT_TRUE(our_content.is_equal(their_content))
+                << "content " << our_content << " of " << ours << ", GiNaC " << their_content << " of " << theirs;
+            EXPECT_TRUE(EqualUpToSign((ours / our_content).expand(), (theirs / their_content).expand()))
+                << "gcd " << ours << ", GiNaC " << theirs;
+        }
+    }
+}
 
 TEST(PolynomialGinac, GcdAndPseudoRemainderAgree) {
     Vars v;

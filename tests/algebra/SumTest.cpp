@@ -149,7 +149,8 @@ TEST(SumQueries, IntegerCoefficientGCDAndSign) {
     SymScalar x = Var("x");
     EXPECT_EQ(Eval(Int(6) * x + Int(4))->IntegerCoefficientGCD().AsShort(), 2);
     EXPECT_EQ(Eval(Int(1) + Int(6) * x)->IntegerCoefficientGCD().AsShort(), 1);
-    EXPECT_EQ(Eval(Int(-6) - Int(4) * x)->IntegerCoefficientGCD().AsShort(), -6);
+    // A negative first coefficient does not end the search.
+    EXPECT_EQ(Eval(Int(-6) - Int(4) * x)->IntegerCoefficientGCD().AsShort(), 2);
     EXPECT_EQ(Eval(x * Frac(1, 2) + Frac(1, 3))->NumericDenominatorLCM().AsShort(), 6);
 
     SymScalar p = Positive("p");

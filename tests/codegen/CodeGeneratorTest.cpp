@@ -100,29 +100,38 @@ TEST(CodeGeneratorVocabulary, NamesPerGenerator) {
         char const* abs;
         char const* atan2;
         char const* logical; // not, and, or joined by blanks
+        char const* signum;  // of the argument s
     };
     auto lua_bare = std::make_shared<LuaCodeGenerator>();
     lua_bare->math_library = false;
     auto java_applet = std::make_shared<JavaCodeGenerator>();
     java_applet->applet_style = true;
     std::vector<Row> rows = {
-        {"maple", std::make_shared<MapleCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||"},
-        {"c", std::make_shared<CCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||"},
-        {"cpp", std::make_shared<CppCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||"},
-        {"csharp", std::make_shared<CSharpCodeGenerator>(), "Math.PI", "Math.Pow", "Math.Abs", "Math.Atan2", "! && ||"},
-        {"java", std::make_shared<JavaCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2", "! && ||"},
-        {"java applet", java_applet, "Math.PI", "safePow", "Math.abs", "Math.atan2", "! && ||"},
+        {"maple", std::make_shared<MapleCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||",
+         "(s<0?-1:1)"},
+        {"c", std::make_shared<CCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||", "(s<0?-1:1)"},
+        {"cpp", std::make_shared<CppCodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "! && ||",
+         "(s<0?-1:1)"},
+        {"csharp", std::make_shared<CSharpCodeGenerator>(), "Math.PI", "Math.Pow", "Math.Abs", "Math.Atan2", "! && ||",
+         "(s<0?-1:1)"},
+        {"java", std::make_shared<JavaCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2", "! && ||",
+         "(s<0?-1:1)"},
+        {"java applet", java_applet, "Math.PI", "safePow", "Math.abs", "Math.atan2", "! && ||", "(s<0?-1:1)"},
         {"javascript", std::make_shared<JavaScriptCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2",
-         "! && ||"},
+         "! && ||", "(s<0?-1:1)"},
         {"actionscript", std::make_shared<ActionScriptCodeGenerator>(), "Math.PI", "Math.pow", "Math.abs", "Math.atan2",
-         "! && ||"},
+         "! && ||", "(s<0?-1:1)"},
         {"python", std::make_shared<PythonCodeGenerator>(), "math.pi", "math.pow", "math.fabs", "math.atan2",
-         "not and or"},
-        {"vb", std::make_shared<VBCodeGenerator>(), "Math.Pi", "Math.Pow", "Math.Abs", "Math.Atan2", "Not And Or"},
-        {"vba", std::make_shared<VBACodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "Not And Or"},
-        {"lua", std::make_shared<LuaCodeGenerator>(), "math.pi", "math.pow", "math.abs", "math.atan2", "not and or"},
-        {"lua bare", lua_bare, "math.pi", "pow", "abs", "atan2", "not and or"},
-        {"matlab", std::make_shared<MatlabCodeGenerator>(), "3.1415926535897932", "power", "abs", "atan2", "! && ||"},
+         "not and or", "(-1 if s<0 else 1)"},
+        {"vb", std::make_shared<VBCodeGenerator>(), "Math.Pi", "Math.Pow", "Math.Abs", "Math.Atan2", "Not And Or",
+         "Math.Sign(s)"},
+        {"vba", std::make_shared<VBACodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "Not And Or",
+         "Sgn(s)"},
+        {"lua", std::make_shared<LuaCodeGenerator>(), "math.pi", "math.pow", "math.abs", "math.atan2", "not and or",
+         "(s<0 and -1 or 1)"},
+        {"lua bare", lua_bare, "math.pi", "pow", "abs", "atan2", "not and or", "(s<0 and -1 or 1)"},
+        {"matlab", std::make_shared<MatlabCodeGenerator>(), "3.1415926535897932", "power", "abs", "atan2", "! && ||",
+         "sign(s)"},
     };
     for (Row const& row : rows) {
         CodeGenerator& g = *row.generator;
@@ -130,6 +139,7 @@ TEST(CodeGeneratorVocabulary, NamesPerGenerator) {
         EXPECT_EQ(Narrow(g.PowerName()), row.power) << row.label;
         EXPECT_EQ(Narrow(g.AbsName()), row.abs) << row.label;
         EXPECT_EQ(Narrow(g.ATan2Name()), row.atan2) << row.label;
+        EXPECT_EQ(Narrow(g.Signum(CEString("s"))), row.signum) << row.label;
         EXPECT_EQ(
             Narrow(g.LogicalNotSymbol() + CEString(" ") + g.LogicalAndSymbol() + CEString(" ") + g.LogicalOrSymbol()),
             row.logical)

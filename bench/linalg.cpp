@@ -1,0 +1,222 @@
+// Dense linear algebra beside GSL and GiNaC: Gaussian elimination of n x n
+// systems (GSL's LU decomposition and solve), Newton iteration on small
+// nonlinear systems (GSL's Newton root finder with the analytic Jacobian),
+// and the determinant of a matrix of distinct symbols (GiNaC's
+// matrix::determinant, whose result is expanded; ours is the unexpanded
+// Laplace expansion).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+#include "numeric/SSolve.h"
+#include "numeric/SymMatrix.h"
+
+#ifdef LUMBRA_HAVE_GSL
+#include <gsl/gsl_linalg.h>
+#include <gsl/gsl_multiroots.h>
+#endif
+
+#ifdef LUMBRA_HAVE_GINAC
+#include <ginac/ginac.h>
+#endif
+
+namespace {
+
+// "a12" and the like. (Built by appending: GCC 12 warns falsely on the
+// concatenation of temporaries at -O2.)
+std::string Name(char const* stem, int i, int j = -1) {
+    std::string name(stem);
+    name.append(std::to_string(i));
+    if (j >= 0) name.append(std::to_string(j));
+    return name;
+}
+
+// A diagonally dominant system, hence well conditioned.
+struct LinearSystem {
+    std::vector<double> A;
+    std::vector<double> b;
+};
+
+LinearSystem MakeLinear(int n) {
+    std::mt19937 rng(50 + n);
+    std::uniform_real_distribution<double> u(-1, 1);
+    LinearSystem s{std::vector<double>(n * n), std::vector<double>(n)};
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) s.A[i * n + j] = u(rng) + (i == j ? n : 0);
+        s.b[i] = u(rng);
+    }
+    return s;
+}
+
+void BM_Gauss_Lumbra(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    LinearSystem s = MakeLinear(n);
+    std::vector<SCReal> const A0(s.A.begin(), s.A.end());
+    std::vector<SCReal> const b0(s.b.begin(), s.b.end());
+    std::vector<SCReal> A, b, x(n);
+    for (auto _ : state) {
+        A = A0; // the elimination destroys its inputs
+        b = b0;
+        int singular = 0;
+        benchmark::DoNotOptimize(s_newgauss(n, A.data(), b.data(), x.data(), &singular, n));
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_Gauss_Lumbra)->Arg(3)->Arg(10)->Arg(50);
+
+#ifdef LUMBRA_HAVE_GSL
+void BM_Gauss_GSL(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    LinearSystem s = MakeLinear(n);
+    std::vector<double> A;
+    gsl_vector* x = gsl_vector_alloc(n);
+    gsl_permutation* p = gsl_permutation_alloc(n);
+    for (auto _ : state) {
+        A = s.A;
+        gsl_matrix_view m = gsl_matrix_view_array(A.data(), n, n);
+        gsl_vector_const_view v = gsl_vector_const_view_array(s.b.data(), n);
+        int sign = 0;
+        gsl_linalg_LU_decomp(&m.matrix, p, &sign);
+        gsl_linalg_LU_solve(&m.matrix, p, &v.vector, x);
+        benchmark::DoNotOptimize(x->data);
+    }
+    gsl_permutation_free(p);
+    gsl_vector_free(x);
+}
+BENCHMARK(BM_Gauss_GSL)->Arg(3)->Arg(10)->Arg(50);
+#endif
+
+// f_i(x) = x_i^3 + sum_j a_ij x_j - c_i with a diagonally dominant a, whose
+// root lies near the start 0.5 (the same few Newton steps for both solvers).
+struct NewtonSystem {
+    int n;
+    std::vector<double> a;
+    std::vector<double> c;
+};
+
+NewtonSystem MakeNewton(int n) {
+    std::mt19937 rng(70 + n);
+    std::uniform_real_distribution<double> u(-0.5, 0.5);
+    NewtonSystem s{n, std::vector<double>(n * n), std::vector<double>(n)};
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) s.a[i * n + j] = u(rng) + (i == j ? n : 0);
+        s.c[i] = 1 + u(rng);
+    }
+    return s;
+}
+
+constexpr int kNewtonIterations = 20;
+constexpr double kNewtonTolerance = 1e-12;
+
+void BM_Newton_Lumbra(benchmark::State& state) {
+    NewtonSystem s = MakeNewton(static_cast<int>(state.range(0)));
+    int n = s.n;
+    SymScalarList variables, equations;
+    std::vector<SymScalar> v;
+    for (int i = 0; i < n; ++i) {
+        v.emplace_back(CEString(Name("x", i)), SCReal(0.0), false);
+        variables.add(v.back());
+    }
+    for (int i = 0; i < n; ++i) {
+        SymScalar e = v[i] * v[i] * v[i] - SymScalar(SCReal(s.c[i]));
+        for (int j = 0; j < n; ++j) e = e + SymScalar(SCReal(s.a[i * n + j])) * v[j];
+        equations.add(e);
+    }
+    SymScalarMVEvaluator evaluator(equations, variables);
+    MVNewtonRaphsonSolver solver(&evaluator);
+    std::vector<SCReal> target(n, SCReal(0.0)), x(n);
+    for (auto _ : state) {
+        x.assign(n, SCReal(0.5));
+        int result = solver.Solve(target.data(), x.data(), kNewtonIterations, SCReal(kNewtonTolerance),
+                                  SCReal(kNewtonTolerance));
+        if (result != 2) state.SkipWithError("no convergence");
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_Newton_Lumbra)->DenseRange(2, 6);
+
+#ifdef LUMBRA_HAVE_GSL
+int NewtonF(gsl_vector const* x, void* params, gsl_vector* f) {
+    auto* s = static_cast<NewtonSystem*>(params);
+    for (int i = 0; i < s->n; ++i) {
+        double xi = gsl_vector_get(x, i);
+        double sum = xi * xi * xi - s->c[i];
+        for (int j = 0; j < s->n; ++j) sum += s->a[i * s->n + j] * gsl_vector_get(x, j);
+        gsl_vector_set(f, i, sum);
+    }
+    return GSL_SUCCESS;
+}
+
+int NewtonDF(gsl_vector const* x, void* params, gsl_matrix* J) {
+    auto* s = static_cast<NewtonSystem*>(params);
+    for (int i = 0; i < s->n; ++i)
+        for (int j = 0; j < s->n; ++j) {
+            double xi = gsl_vector_get(x, i);
+            gsl_matrix_set(J, i, j, s->a[i * s->n + j] + (i == j ? 3 * xi * xi : 0));
+        }
+    return GSL_SUCCESS;
+}
+
+int NewtonFDF(gsl_vector const* x, void* params, gsl_vector* f, gsl_matrix* J) {
+    NewtonF(x, params, f);
+    return NewtonDF(x, params, J);
+}
+
+void BM_Newton_GSL(benchmark::State& state) {
+    NewtonSystem s = MakeNewton(static_cast<int>(state.range(0)));
+    size_t n = s.n;
+    gsl_multiroot_function_fdf fdf = {&NewtonF, &NewtonDF, &NewtonFDF, n, &s};
+    gsl_vector* start = gsl_vector_alloc(n);
+    gsl_vector_set_all(start, 0.5);
+    gsl_multiroot_fdfsolver* solver = gsl_multiroot_fdfsolver_alloc(gsl_multiroot_fdfsolver_newton, n);
+    for (auto _ : state) {
+        gsl_multiroot_fdfsolver_set(solver, &fdf, start);
+        bool converged = false;
+        for (int i = 0; i < kNewtonIterations && !converged; ++i) {
+            if (gsl_multiroot_fdfsolver_iterate(solver) != GSL_SUCCESS) break;
+            converged = gsl_multiroot_test_residual(solver->f, kNewtonTolerance) == GSL_SUCCESS ||
+                        gsl_multiroot_test_delta(solver->dx, solver->x, kNewtonTolerance, 0) == GSL_SUCCESS;
+        }
+        if (!converged) state.SkipWithError("no convergence");
+        benchmark::DoNotOptimize(solver->x->data);
+    }
+    gsl_multiroot_fdfsolver_free(solver);
+    gsl_vector_free(start);
+}
+BENCHMARK(BM_Newton_GSL)->DenseRange(2, 6);
+#endif
+
+void BM_SymDeterminant_Lumbra(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    DenseMatrix m(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) m(i, j) = SymScalar(CEString(Name("a", i, j)), SCReal(0.0), false);
+    for (auto _ : state) {
+        SymScalar d = m.Determinant();
+        benchmark::DoNotOptimize(d.GetRValue());
+    }
+}
+BENCHMARK(BM_SymDeterminant_Lumbra)->Arg(4)->Arg(5);
+
+#ifdef LUMBRA_HAVE_GINAC
+void BM_SymDeterminant_GiNaC(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    GiNaC::matrix m(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) m(i, j) = GiNaC::symbol(Name("a", i, j));
+    for (auto _ : state) {
+        GiNaC::ex d = m.determinant();
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_SymDeterminant_GiNaC)->Arg(4)->Arg(5);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

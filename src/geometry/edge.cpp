@@ -1,0 +1,209 @@
+#include "geometry/edge.h"
+
+namespace {
+
+constexpr double kZero = 1e-12;
+constexpr double kParallel = 1e-6;
+
+s_line line_with_normal_through(s_vector n, s_point p) { return s_line(n.x, n.y, (-n) * p); }
+
+bool is_small(SCReal const& value, double tolerance) { return fabs(value) < SCReal(tolerance); }
+
+// Collinear segments: the point of their overlap nearest a1, measured along
+// the common line's direction, or false when they do not overlap.
+bool collinear_overlap(s_line const& line, s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing) {
+    s_vector direction(line.normal.y, -line.normal.x);
+    SCReal ta = (a2 - a1) * direction, tb1 = (b1 - a1) * direction, tb2 = (b2 - a1) * direction;
+    SCReal const zero(0);
+    SCReal a_low = ta < zero ? ta : zero, a_high = ta < zero ? zero : ta;
+    SCReal b_low = tb1 < tb2 ? tb1 : tb2, b_high = tb1 < tb2 ? tb2 : tb1;
+    SCReal low = a_low < b_low ? b_low : a_low, high = a_high < b_high ? a_high : b_high;
+    if (!(low <= high)) return false;
+    SCReal t = zero < low ? low : (high < zero ? high : zero);
+    crossing = a1 + t * direction;
+    return true;
+}
+
+} // namespace
+
+s_line line_tp_tp(s_point p1, s_point p2, s_line fallback) {
+    s_vector d = p2 - p1;
+    s_vector n = d.infinitynorm() < SCReal(kZero) ? fallback.normal : d.perpendicular();
+    return line_with_normal_through(n, p1);
+}
+
+s_line line_tp_tp(s_point p1, s_point p2, int side, s_line fallback) {
+    s_vector d = side > 0 ? p2 - p1 : p1 - p2;
+    s_vector n = d.infinitynorm() < SCReal(kZero) ? fallback.normal : d.perpendicular();
+    return line_with_normal_through(n, p1);
+}
+
+s_line perpendicular_bisector(s_point p1, s_point p2, s_line fallback) {
+    s_vector v = p2 - p1;
+    if (v.infinitynorm() < SCReal(kZero)) return line_with_normal_through(fallback.normal, p1);
+    return line_with_normal_through(v.normalvector(), (p1 + p2) * SCReal(0.5));
+}
+
+s_point projectpointonline(s_point p, s_line line) { return p - distance(p, line) * line.normal; }
+
+s_point reflect_point_in_line(s_point p, s_line line) {
+    s_point f = projectpointonline(p, line);
+    return p + SCReal(2) * (f - p);
+}
+
+s_point point_tl_tl(s_line l1, s_line l2, int& status, s_point guess) {
+    status = 0;
+    SCReal det = l1.normal ^ l2.normal;
+    if (is_small(det, kParallel)) {
+        if (fabs(l1.c - l2.c) >= SCReal(kZero)) status = 1;
+        return projectpointonline(guess, l1);
+    }
+    SCReal k = det.inverse();
+    s_vector const &n1 = l1.normal, &n2 = l2.normal;
+    return s_point(k * (n1.y * l2.c - n2.y * l1.c), k * (l1.c * n2.x - l2.c * n1.x));
+}
+
+int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing) {
+    auto larger = [](SCReal const& u, SCReal const& v) { return u < v ? v : u; };
+    auto smaller = [](SCReal const& u, SCReal const& v) { return v < u ? v : u; };
+    if (larger(a1.x, a2.x) < smaller(b1.x, b2.x)) return 0;
+    if (larger(b1.x, b2.x) < smaller(a1.x, a2.x)) return 0;
+    if (larger(a1.y, a2.y) < smaller(b1.y, b2.y)) return 0;
+    if (larger(b1.y, b2.y) < smaller(a1.y, a2.y)) return 0;
+    s_line const axis;
+    s_line l1 = line_tp_tp(a1, a2, axis), l2 = line_tp_tp(b1, b2, axis);
+    // On one line the crossing is the overlap; the intersection of the two
+    // lines would say nothing about it.
+    if (is_small(l1.normal ^ l2.normal, kParallel) && !(fabs(distance(b1, l1)) > SCReal(kZero)) &&
+        !(fabs(distance(b2, l1)) > SCReal(kZero))) {
+        s_point overlap;
+        if (!collinear_overlap(l1, a1, a2, b1, b2, overlap)) return 0;
+        crossing = overlap;
+        return 1;
+    }
+    int status = 0;
+    s_point p = point_tl_tl(l1, l2, status, s_point());
+    if (status != 0) return 0;
+    // The crossing carries the rounding of the line intersection: one that
+    // falls a hair beyond an end still touches that end.
+    SCReal const tolerance(kZero);
+    if (distance(p, a1, a2) > tolerance || distance(p, b1, b2) > tolerance) return 0;
+    crossing = p;
+    return 1;
+}
+
+SCReal distance(s_line l1, s_line l2) {
+    int status = 0;
+    point_tl_tl(l1, l2, status, s_point());
+    if (status == 0) return SCReal(0);
+    return distance(projectpointonline(s_point(), l1), l2);
+}
+
+s_line line_offset(s_line line, SCReal d) { return s_line(line.normal.x, line.normal.y, line.c - d); }
+
+s_line line_dp(s_point p, SCReal d, s_line line) { return line_offset(line_with_normal_through(line.normal, p), -d); }
+
+s_line line_direction_dp(s_vector v, s_point p, SCReal d) {
+    return line_offset(line_with_normal_through(v.perpendicular(), p), -d);
+}
+
+s_line line_al_tp(s_line line, SCReal angle, s_point p) {
+    return line_with_normal_through(rotate(angle) * line.normal, p);
+}
+
+s_line line_al_dp(s_line line, SCReal angle, s_point p, SCReal d) {
+    return line_offset(line_al_tp(line, angle, p), -d);
+}
+
+s_point point_dp(s_point p, SCReal d, s_point toward) { return p + d * (toward - p).normalvector(); }
+
+s_point point_dl(s_line line, SCReal d, s_point p) { return projectpointonline(p, line_offset(line, d)); }
+
+s_point point_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& status, s_point guess) {
+    status = 0;
+    SCReal const tolerance(kZero);
+    SCReal dist = distance(p1, p2);
+    if (fabs(dist) < tolerance) {
+        if (fabs(d1 - d2) > tolerance) status = -1;
+        return p1 + d1 * (guess - p1).normalvector();
+    }
+    bool outside = fabs(dist - d1 - d2) < tolerance;
+    bool inside = fabs(dist - fabs(d1 - d2)) < tolerance;
+    if (outside || inside) {
+        s_vector u = (p2 - p1).normalvector();
+        return outside || d1 > d2 ? p1 + d1 * u : p1 - d1 * u;
+    }
+    SCReal a = (dist + (d1 * d1 - d2 * d2) * dist.inverse()) * SCReal(0.5);
+    SCReal h2 = d1 * d1 - a * a;
+    if (h2 < tolerance) {
+        status = -1;
+        return s_point();
+    }
+    s_vector u = (p2 - p1).normalvector();
+    s_vector n = line_tp_tp(p1, p2, s_line()).normal;
+    return p1 + a * u + (SCReal(side) * sqrt(h2)) * n;
+}
+
+s_point point_dp_tl(s_point p, SCReal d, s_line line, int side, int& status) {
+    status = 0;
+    s_point f = projectpointonline(p, line);
+    SCReal e = fabs(distance(p, line));
+    if (fabs(e - d) <= SCReal(kZero)) return f;
+    if (fabs(e) > fabs(d)) {
+        status = -1;
+        return f;
+    }
+    return f + (SCReal(side) * sqrt(d * d - e * e)) * line.normal.perpendicular();
+}
+
+s_point point_dp_dl(s_point p, SCReal d, s_line line, SCReal dl, int side, int& status) {
+    return point_dp_tl(p, d, line_offset(line, dl), side, status);
+}
+
+s_point point_dl_dl(s_line l1, SCReal d1, s_line l2, SCReal d2, int& status, s_point guess) {
+    return point_tl_tl(line_offset(l1, d1), line_offset(l2, d2), status, guess);
+}
+
+s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& status, s_line guess) {
+    status = 0;
+    SCReal const tolerance(kZero);
+    if (fabs(d1) < tolerance && fabs(d2) < tolerance) return line_tp_tp(p1, p2, side, guess);
+    s_vector w = side == 1 ? p2 - p1 : p1 - p2;
+    SCReal delta = side == 1 ? d1 - d2 : d2 - d1;
+    SCReal big_w = w * w;
+    if (fabs(big_w) < tolerance) {
+        if (fabs(delta) < tolerance) return line_dp(p1, d1, guess);
+        status = 1;
+        return guess;
+    }
+    SCReal inverse_w = big_w.inverse();
+    SCReal k = delta * inverse_w;
+    SCReal disc = big_w - delta * delta;
+    if (disc < -tolerance) {
+        status = 1;
+        return guess;
+    }
+    SCReal s = fabs(disc) < tolerance ? SCReal(0) : sqrt(disc) * inverse_w;
+    s_vector n(-k * w.x - s * w.y, -k * w.y + s * w.x);
+    SCReal c = fabs(d2) < tolerance ? -(n * p2) : d1 - n * p1;
+    return s_line(n.x, n.y, c);
+}
+
+s_vector bisector_vector(s_vector u, s_vector v) {
+    s_vector s = u + v;
+    if (fabs(s.infinitynorm()) < SCReal(kZero)) return u;
+    return s.normalvector();
+}
+
+s_line angle_bisector(s_line l1, int s1, s_line l2, int s2) {
+    s_vector n1 = s1 == -1 ? -l1.normal : l1.normal;
+    s_vector n2 = s2 == -1 ? -l2.normal : l2.normal;
+    s_vector nb = bisector_vector(n1, n2).perpendicular();
+    int status = 0;
+    s_point x = point_tl_tl(l1, l2, status, s_point());
+    if (status != 0) {
+        s_point origin;
+        x = (projectpointonline(origin, l1) + projectpointonline(origin, l2)) * SCReal(0.5);
+    }
+    return line_with_normal_through(nb, x);
+}
