@@ -2,6 +2,7 @@
 // exponential combination of their terms.
 
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalTrig.h"
@@ -9,15 +10,27 @@
 
 namespace {
 
-// The number of terms of a sum with nested sums counted through, stopping
-// once it passes limit.
+// An integer multiple n of an angle with 2 <= |n| <= 6 expands into
+// polynomials of degree |n| in its sine and cosine, so it weighs as |n|
+// terms; any other term weighs 1.
+int AngleTermWeight(SymScalar const& term) {
+    if (term.type() != rv_product) return 1;
+    SymScalar last = term->Last();
+    if (last.type() != rv_integer || !last->IsShort()) return 1;
+    int n = As<RVInteger>(last.GetRValue())->Value().AsShort();
+    if (n < 0) n = -n;
+    return n >= 2 && n <= 6 ? n : 1;
+}
+
+// The weighed number of terms of a sum with nested sums counted through,
+// stopping once it passes limit.
 int CountAngleTerms(SymScalarList const& terms, int limit) {
     int count = 0;
     SymScalarListIterator it(terms);
     for (SymScalar* term = it.Head(); term && count <= limit; term = it.Next()) {
         if (term->type() == rv_sum)
             count += CountAngleTerms(As<SumRValue>(term->GetRValue())->Operands(), limit - count);
-        else ++count;
+        else count += AngleTermWeight(*term);
     }
     return count;
 }

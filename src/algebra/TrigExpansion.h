@@ -45,6 +45,9 @@ public:
 };
 
 // An angle that is a sum of more terms than this (nested sums counted
-// through) is not expanded: the expansion of n terms has 2^(n-1) products,
-// which past this many terms exceeds the expansion limit.
-inline constexpr int kMaxTrigExpansionAngleTerms = 15;
+// through, an integer multiple n of an angle counting |n|) is not expanded.
+// The expansion of n terms has 2^(n-1) products of n sines and cosines, and
+// the trigonometric simplification combines each product back into 2^(n-1)
+// terms: 4^(n-1) terms in all, which past six terms takes seconds and past
+// eight nears the expansion limit.
+inline constexpr int kMaxTrigExpansionAngleTerms = 6;

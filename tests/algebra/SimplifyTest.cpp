@@ -419,6 +419,48 @@ TEST(SimplifyPhases, AllPhasesRunOneToFourButNotZero) {
     }
 }
 
+// The sine of a sum of eight terms with products of sines and cosines: its
+// trigonometric expansion and recombination once took minutes. The angle is
+// left whole now; every profile must still give an expression of the same
+// value.
+TEST(SimplifyPhases, SineOfALongTrigonometricSumKeepsItsValue) {
+    SymScalar y = Var("y", 0.7), z = Var("z", -0.4);
+    SymScalar s = sin(y) * cos(y);
+    SymScalar q = pow(y, Int(2)) + Frac(3, 5) * y;
+    SymScalar angle = (s + z) * (s - y) + pow(q, Int(2)) - q * (y + z) * (y - Frac(1, 3));
+    SymScalar expanded_angle = Eval(angle);
+    expanded_angle.ExpandTop();
+    ASSERT_GE(expanded_angle->Length(), 8);
+    SymScalar trig_expanded = Eval(sin(expanded_angle));
+    trig_expanded = trig_expanded.TrigExpandTop();
+    // Without the bound the simplifications below run for minutes.
+    ASSERT_TRUE(SameTree(trig_expanded, Eval(sin(expanded_angle)))) << Text(trig_expanded);
+
+    std::vector<SymScalar> variables = {y, z};
+    auto value_at = [&](SymScalar e, double yv, double zv) {
+        SCReal values[] = {SCReal(yv), SCReal(zv)};
+        return e.EvaluateAtReals(variables.data(), values, 2).AsDouble();
+    };
+    struct Row {
+        char const* name;
+        SymScalar expression;
+        MathSimplifyProfile profile;
+    } const rows[] = {
+        {"expanded angle, default unsubstitute", Eval(sin(expanded_angle)), DEFAULT_UNSUBSTITUTE_MATH_PROFILE},
+        {"expanded angle, default substitute", Eval(sin(expanded_angle)), DEFAULT_SUBSTITUTE_MATH_PROFILE},
+        {"factored angle, default unsubstitute", Eval(sin(angle)), DEFAULT_UNSUBSTITUTE_MATH_PROFILE},
+        {"cosine, default unsubstitute", Eval(cos(expanded_angle)), DEFAULT_UNSUBSTITUTE_MATH_PROFILE},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        SymScalar got = Simplified(row.expression, row.profile, simplify_all_phases);
+        for (auto [yv, zv] : {std::pair{0.7, -0.4}, {1.3, 0.9}, {-0.6, 2.2}}) {
+            double expected = value_at(row.expression, yv, zv);
+            EXPECT_NEAR(value_at(got, yv, zv), expected, 1e-9) << Text(got);
+        }
+    }
+}
+
 TEST(SimplifyPhases, PhasesAPipelineLacksLeaveTheExpressionUnchanged) {
     PhaseFixture f;
     MathSimplifyProfile taylor = DEFAULT_SUBSTITUTE_MATH_PROFILE;

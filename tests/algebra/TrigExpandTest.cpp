@@ -168,6 +168,50 @@ TEST(TrigExpand, LeavesDegreesAndOversizedAnglesAlone) {
     EXPECT_TRUE(SameTree(kept, s)) << Text(kept);
 }
 
+// The expansion of an angle of n terms is recombined into 4^(n-1) terms by
+// the trigonometric simplification, so only angles of up to six terms are
+// expanded; an integer multiple n of an angle weighs n terms, as its
+// expansion has degree n.
+TEST(TrigExpand, AnglesAreExpandedUpToSixWeighedTerms) {
+    std::vector<SymScalar> v;
+    std::vector<double> at;
+    for (char const* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        v.push_back(Var(name, 0.2 + 0.1 * static_cast<double>(v.size())));
+        at.push_back(0.35 - 0.05 * static_cast<double>(at.size()));
+    }
+    auto plain = [&](int n) {
+        SymScalar sum(0);
+        for (int i = 0; i < n; ++i) sum = sum + v[i];
+        return sum;
+    };
+    struct Row {
+        char const* name;
+        SymScalar angle;
+        bool expanded;
+    };
+    Row const rows[] = {
+        {"a+b+c+d+e+f", plain(6), true},
+        {"a+b+c+d+e+f+g", plain(7), false},
+        {"3a+3b", Int(3) * v[0] + Int(3) * v[1], true},
+        {"3a+4b", Int(3) * v[0] + Int(4) * v[1], false},
+        {"2a+2b+2c", Int(2) * v[0] + Int(2) * v[1] + Int(2) * v[2], true},
+        {"2a+2b+2c+d", Int(2) * v[0] + Int(2) * v[1] + Int(2) * v[2] + v[3], false},
+        {"-2a+b+c+d+e", Int(-2) * v[0] + plain(5) - v[0], true},
+        {"7a+b", Int(7) * v[0] + v[1], true},
+        {"a/2+b+c+d+e+f", v[0] / Int(2) + plain(6) - v[0], true},
+        {"6a+b", Int(6) * v[0] + v[1], false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (SymScalar f : {Sin(row.angle), Cos(row.angle)}) {
+            SymScalar original = f->Evaluate();
+            SymScalar got = Expanded(f);
+            EXPECT_EQ(!SameTree(got, original), row.expanded) << Text(got);
+            EXPECT_TRUE(Close(ValueAt(got, v, at), ValueAt(original, v, at))) << Text(got);
+        }
+    }
+}
+
 TEST(TrigExpand, SharedTreesKeepTheirShape) {
     SymScalar x = Var("x"), y = Var("y");
     SymScalar original = (Sin(Int(2) * x) * y + Cos(x + y))->Evaluate();
