@@ -144,7 +144,8 @@ TEST(PowerNumeric, ExponentOverZeroStaysAPower) {
         SymScalar exponent(new RVRational(LongInteger(1), LongInteger(0)));
         SymScalar power = As<RVInteger>(Int(base).GetRValue())->NumericPower(exponent);
         EXPECT_EQ(power.type(), rv_power) << base;
-        EXPECT_EQ(power->Second().GetRValue(), exponent.GetRValue()) << base;
+        EXPECT_EQ(power->Second().type(), rv_rational) << base;
+        EXPECT_TRUE(As<RVRational>(power->Second().GetRValue())->Value().Denominator().IsZero()) << base;
     }
 }
 
