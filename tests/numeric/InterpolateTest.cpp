@@ -199,8 +199,11 @@ TEST(InterpolantSlopes, DerivativeFunctionKeepsTheClassAndTheAbscissas) {
     for (SCInterpolatingFunction* f : kinds) {
         auto derivative = f->CreateDerivativeFunction();
         auto copy = f->clone();
-        EXPECT_EQ(typeid(*derivative), typeid(*f));
-        EXPECT_EQ(typeid(*copy), typeid(*f));
+        SCFunction const& original = *f;
+        SCFunction const& derived = *derivative;
+        SCFunction const& copied = *copy;
+        EXPECT_EQ(typeid(derived), typeid(original));
+        EXPECT_EQ(typeid(copied), typeid(original));
         ASSERT_EQ(derivative->Count(), 3);
         double const slopes[] = {1, 4.0 / 3.0, 3};
         for (int i = 0; i < 3; ++i) {
