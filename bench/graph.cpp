@@ -25,12 +25,11 @@ struct Figure {
 Figure MakeFigure(int n) {
     Figure f;
     f.points.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        f.points.push_back(SCGObject(new gpoint(s_point(SCReal(i % 317), SCReal(i / 317)))));
+    for (int i = 0; i < n; ++i) f.points.push_back(SCGObject(new gpoint(s_point(SCReal(i % 317), SCReal(i / 317)))));
     for (int i = 0; i + 1 < n; ++i)
         for (int k = 1; k <= 2 && i + k < n; ++k)
-            f.edges.push_back(SCGObject(new gdistance(f.points[std::size_t(i)].get(),
-                                                      f.points[std::size_t(i + k)].get(), SCReal(1 + k))));
+            f.edges.push_back(SCGObject(
+                new gdistance(f.points[std::size_t(i)].get(), f.points[std::size_t(i + k)].get(), SCReal(1 + k))));
     return f;
 }
 
@@ -159,11 +158,7 @@ void BM_BoostGraphDelete(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BoostGraphAdd)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_BoostGraphContains)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_BoostGraphContains)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BoostGraphDelete)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 #endif
 

@@ -132,11 +132,9 @@ private:
     gob_list m_members;
     gob_list m_working;
     gob_list m_saved_members;
-    bool m_trial_open = false;
     sorted_by_ce_type_gob_list m_elimination;
     std::unique_ptr<construction_list> m_plan;
     std::unique_ptr<construction_list> m_saved_plan;
-    std::int32_t m_saved_planning_result = 0;
     bool m_temporary_fix_default = true;
     SymGeometryConstructor* m_symbolic_constructor = nullptr;
     transform m_figure_transform;

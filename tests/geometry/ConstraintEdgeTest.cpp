@@ -92,8 +92,7 @@ TEST(ConstraintEdge, Measurements) {
     };
     for (Case const& c : cases) {
         EXPECT_NEAR(c.d->measured_distance().AsDouble(), c.expected, 1e-12) << c.name;
-        EXPECT_TRUE(c.d->is_numerically_satisfied(SCReal(1e-9)) == (c.expected == c.d->value().AsDouble()))
-            << c.name;
+        EXPECT_TRUE(c.d->is_numerically_satisfied(SCReal(1e-9)) == (c.expected == c.d->value().AsDouble())) << c.name;
     }
     EXPECT_TRUE(h.keep(new gincidence(p, x_axis))->is_numerically_satisfied(SCReal(1e-9)));
     EXPECT_FALSE(h.keep(new gincidence(q, x_axis))->is_numerically_satisfied(SCReal(1e-9)));

@@ -70,8 +70,8 @@ TEST(ConstraintEngine, LineDistancesWeighTwoAndLinesSharingAPointRefuseOne) {
     gline* l2 = h.line(0, 1, -2);
     gline* l3 = h.line(1, 0, 0);
     gpoint* p = h.point(0, 0);
-    for (gobject* g : {static_cast<gobject*>(l1), static_cast<gobject*>(l2), static_cast<gobject*>(l3),
-                       static_cast<gobject*>(p)})
+    for (gobject* g :
+         {static_cast<gobject*>(l1), static_cast<gobject*>(l2), static_cast<gobject*>(l3), static_cast<gobject*>(p)})
         engine.add(g, false);
     auto* parallel = h.keep(new gdistance(l1, l2, SCReal(2)));
     EXPECT_EQ(parallel->dof_weight(), 2);
@@ -112,8 +112,8 @@ TEST(ConstraintEngine, DeletingAPointTakesItsDependants) {
     // p, both segments on it, their four incidences, the congruence and its
     // three edges; r was an endpoint of a deleted segment but the distance r-q
     // still uses it, and q still has its segment to lonely.
-    for (gobject* g : {static_cast<gobject*>(p), static_cast<gobject*>(pq), static_cast<gobject*>(pr),
-                       static_cast<gobject*>(c)})
+    for (gobject* g :
+         {static_cast<gobject*>(p), static_cast<gobject*>(pq), static_cast<gobject*>(pr), static_cast<gobject*>(c)})
         EXPECT_EQ(g->edit_state(), gobject::kDeleted) << g->type();
     for (gobject* g : {static_cast<gobject*>(q), static_cast<gobject*>(r), static_cast<gobject*>(rq),
                        static_cast<gobject*>(lonely), static_cast<gobject*>(q_lonely)})

@@ -20,8 +20,7 @@ private:
 
 std::vector<gobject*> walk(gob_list& list) {
     std::vector<gobject*> out;
-    for (gobject* g = list.head_including_deleted_items(); g; g = list.next_including_deleted_items())
-        out.push_back(g);
+    for (gobject* g = list.head_including_deleted_items(); g; g = list.next_including_deleted_items()) out.push_back(g);
     return out;
 }
 
@@ -232,11 +231,10 @@ TEST(GraphList, SubgraphMatcher) {
     gpoint* c = h.point(0, 1);
     gline* l = h.line(1, 0, 0);
     gob_list host;
-    std::vector<edge*> host_edges = {
-        h.keep(new gdistance(a, b, SCReal(1))), h.keep(new gdistance(b, c, SCReal(1))),
-        h.keep(new gdistance(c, a, SCReal(1))), h.keep(new gincidence(a, l))};
-    for (gobject* g : {static_cast<gobject*>(a), static_cast<gobject*>(b), static_cast<gobject*>(c),
-                       static_cast<gobject*>(l)})
+    std::vector<edge*> host_edges = {h.keep(new gdistance(a, b, SCReal(1))), h.keep(new gdistance(b, c, SCReal(1))),
+                                     h.keep(new gdistance(c, a, SCReal(1))), h.keep(new gincidence(a, l))};
+    for (gobject* g :
+         {static_cast<gobject*>(a), static_cast<gobject*>(b), static_cast<gobject*>(c), static_cast<gobject*>(l)})
         host.add(g);
     for (edge* e : host_edges) {
         host.add(e);

@@ -30,56 +30,54 @@ TEST(GraphObject, ClassTable) {
         {"gpoint", [](Holder& h) { return h.point(1, 2); }, 7, 7, 14, 12, 2},
         {"gline", [](Holder& h) { return h.line(1, 0, 0); }, 8, 8, 11, 11, 2},
         {"gsegment", seg, 12, 8, 11, 11, 2},
-        {"gincidence", [](Holder& h) { return h.keep(new gincidence(h.point(0, 0), h.line(1, 0, 0))); }, 43, 43,
-         26, 26, 1},
-        {"gtangency", [](Holder& h) { return h.keep(new gtangency(h.line(0, 1, 0), h.line(1, 0, 0))); }, 44, 44,
-         26, 26, 1},
+        {"gincidence", [](Holder& h) { return h.keep(new gincidence(h.point(0, 0), h.line(1, 0, 0))); }, 43, 43, 26, 26,
+         1},
+        {"gtangency", [](Holder& h) { return h.keep(new gtangency(h.line(0, 1, 0), h.line(1, 0, 0))); }, 44, 44, 26, 26,
+         1},
         {"gdistance point-point",
          [](Holder& h) { return h.keep(new gdistance(h.point(0, 0), h.point(1, 0), SCReal(1))); }, 45, 45, 26, 26, 1},
         {"gdistance line-line",
-         [](Holder& h) { return h.keep(new gdistance(h.line(0, 1, 0), h.line(0, 1, -2), SCReal(2))); }, 45, 45, 26,
-         26, 2},
+         [](Holder& h) { return h.keep(new gdistance(h.line(0, 1, 0), h.line(0, 1, -2), SCReal(2))); }, 45, 45, 26, 26,
+         2},
         {"gdistance segment-line",
          [=](Holder& h) { return h.keep(new gdistance(seg(h), h.line(0, 1, -2), SCReal(2))); }, 45, 45, 26, 26, 2},
         {"gdistance line-point",
-         [](Holder& h) { return h.keep(new gdistance(h.line(0, 1, 0), h.point(0, 3), SCReal(3))); }, 45, 45, 26, 26,
-         1},
+         [](Holder& h) { return h.keep(new gdistance(h.line(0, 1, 0), h.point(0, 3), SCReal(3))); }, 45, 45, 26, 26, 1},
         {"gdistance_along_line",
          [](Holder& h) {
              return h.keep(new gdistance_along_line(h.point(0, 0), h.point(1, 0), h.line(0, 1, 0), SCReal(1)));
          },
          79, 79, 48, 48, 1},
         {"gangle",
-         [](Holder& h) { return h.keep(new gangle(h.line(0, 1, 0), h.line(1, 0, 0), SCReal(1), false, true)); }, 54,
-         54, 27, 27, 1},
+         [](Holder& h) { return h.keep(new gangle(h.line(0, 1, 0), h.line(1, 0, 0), SCReal(1), false, true)); }, 54, 54,
+         27, 27, 1},
         {"gradius", [](Holder& h) { return h.keep(new gradius(h.point(0, 0), SCReal(1))); }, 57, 57, 32, 32, 1},
         {"gdirection",
-         [](Holder& h) { return h.keep(new gdirection(h.line(0, 1, 0), s_vector(SCReal(1), SCReal(0)), false)); },
-         55, 55, 28, 28, 1},
-        {"gconcentric", [](Holder& h) { return h.keep(new gconcentric(h.point(0, 0), h.point(0, 0))); }, 58, 58, 22,
-         22, 2},
+         [](Holder& h) { return h.keep(new gdirection(h.line(0, 1, 0), s_vector(SCReal(1), SCReal(0)), false)); }, 55,
+         55, 28, 28, 1},
+        {"gconcentric", [](Holder& h) { return h.keep(new gconcentric(h.point(0, 0), h.point(0, 0))); }, 58, 58, 22, 22,
+         2},
         {"gcongruence3",
          [](Holder& h) {
              gpoint* s = h.point(0, 0);
-             return h.keep(new gcongruence3(h.keep(new gsegment(s, h.point(1, 0))),
-                                            h.keep(new gsegment(s, h.point(0, 1))), s));
+             return h.keep(
+                 new gcongruence3(h.keep(new gsegment(s, h.point(1, 0))), h.keep(new gsegment(s, h.point(0, 1))), s));
          },
          47, 0, 3, 3, 2},
         {"gcongruence4",
-         [=](Holder& h) { return h.keep(new gcongruence4(As<gsegment>(seg(h)), As<gsegment>(seg(h)))); }, 48, 0, 3,
-         3, 2},
+         [=](Holder& h) { return h.keep(new gcongruence4(As<gsegment>(seg(h)), As<gsegment>(seg(h)))); }, 48, 0, 3, 3,
+         2},
         {"gtransform", [](Holder& h) { return h.keep(new gtransform()); }, 31, 31, 0, 0, 2},
         {"grotation", [](Holder& h) { return h.keep(new grotation(pt(0, 0), SCReal(1))); }, 34, 34, 9, 9, 2},
         {"gdilatation", [](Holder& h) { return h.keep(new gdilatation(pt(0, 0), SCReal(2))); }, 35, 35, 8, 8, 2},
         {"greflection", [](Holder& h) { return h.keep(new greflection(s_line())); }, 33, 33, 0, 0, 2},
-        {"gtranslation", [](Holder& h) { return h.keep(new gtranslation(s_vector(SCReal(1), SCReal(0)))); }, 32, 32,
-         0, 0, 2},
-        {"gimage",
-         [](Holder& h) { return h.keep(new gimage(h.keep(new gtransform()), h.point(0, 0), 1, 2)); }, 64, 64, 30, 30,
-         2},
+        {"gtranslation", [](Holder& h) { return h.keep(new gtranslation(s_vector(SCReal(1), SCReal(0)))); }, 32, 32, 0,
+         0, 2},
+        {"gimage", [](Holder& h) { return h.keep(new gimage(h.keep(new gtransform()), h.point(0, 0), 1, 2)); }, 64, 64,
+         30, 30, 2},
         {"gtransform_definition",
-         [](Holder& h) { return h.keep(new gtransform_definition(h.keep(new gtransform()), h.point(0, 0))); }, 65,
-         65, 31, 31, 1},
+         [](Holder& h) { return h.keep(new gtransform_definition(h.keep(new gtransform()), h.point(0, 0))); }, 65, 65,
+         31, 31, 1},
     };
     for (ClassRow const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,7 +117,7 @@ TEST(GraphObject, DegreeCountsPinnedAndTemporarilyFixedOnce) {
         bool pinned, fixed;
         int edges_weight, expected;
     };
-    const Case cases[] = {{false, false, 0, 0}, {true, false, 0, 2}, {true, true, 0, 2},
+    const Case cases[] = {{false, false, 0, 0}, {true, false, 0, 2},  {true, true, 0, 2},
                           {false, true, 0, 2},  {false, false, 3, 3}, {true, true, 3, 5}};
     for (Case const& c : cases) {
         Holder h;
