@@ -16,8 +16,8 @@ bool usable_radius(SCReal const& r) { return is_finite_value(r) && !(r < SCReal(
 // Carries a point along with a line that turned from previous to now.
 s_point carried_by_line(s_point q, s_line previous, s_line now) {
     s_point origin(SCReal(0), SCReal(0));
-    transform t = alignpointandline(projectpointonline(origin, previous), previous,
-                                    projectpointonline(origin, now), now);
+    transform t =
+        alignpointandline(projectpointonline(origin, previous), previous, projectpointonline(origin, now), now);
     return t * q;
 }
 

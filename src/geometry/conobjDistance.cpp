@@ -15,7 +15,6 @@ bool line_like(gobject const* g) { return g && (g->actual_type() == kTypeLine ||
 SCReal radius_of(gobject const* g) { return g->actual_type() == kTypePoint ? SCReal(0) : g->radius(); }
 s_circle circle_of(gobject const* g) { return s_circle(g->as_point(), radius_of(g)); }
 
-
 } // namespace
 
 // ---- distance rules ------------------------------------------------------------------------
@@ -218,8 +217,7 @@ void construct_c_d_d::do_construction() {
     o->set_exists_bits(true);
     auto* circle = dynamic_cast<gcirc*>(o);
     if (o->actual_type() == kTypeCircle && circle &&
-        circle->is_incident_and_tangent_to_same_circle(As<edge>(m_first_edge.get()),
-                                                       As<edge>(m_second_edge.get()))) {
+        circle->is_incident_and_tangent_to_same_circle(As<edge>(m_first_edge.get()), As<edge>(m_second_edge.get()))) {
         o->previous_value() = o->value();
         o->value().set_slot(3, SCReal(2) * radius_of(m_first_input.get()));
     }
@@ -251,9 +249,7 @@ bool construct_c_d_d::have_other_point_on_circle(gobject* circle, gobject* other
 construct_c_d_d_radius::construct_c_d_d_radius(gbasic_geomobj* output, edge* first, edge* second, edge* radius)
     : construct_c_d_d(output, first, second, nullptr), m_radius_edge(radius) {}
 
-bool construct_c_d_d_radius::inputs_exist() {
-    return m_radius_edge->value_exists() || construct_c_d_d::inputs_exist();
-}
+bool construct_c_d_d_radius::inputs_exist() { return m_radius_edge->value_exists() || construct_c_d_d::inputs_exist(); }
 
 void construct_c_d_d_radius::do_construction() {
     SCReal r = m_radius_edge->as_scalar();

@@ -367,8 +367,7 @@ TEST(ConstraintSolve, RandomFeasibleFiguresSatisfyEveryExistingEdge) {
                 else if (e->type() == kTypeTangency)
                     miss = distance(e->first()->as_point(), e->second()->as_point()).AsDouble() -
                            (e->first()->radius() + e->second()->radius()).AsDouble();
-                else
-                    EXPECT_TRUE(e->is_numerically_satisfied(SCReal(1e-9))) << figure;
+                else EXPECT_TRUE(e->is_numerically_satisfied(SCReal(1e-9))) << figure;
                 EXPECT_NEAR(miss, 0, 1e-9) << figure << " type " << e->type();
             }
         }
