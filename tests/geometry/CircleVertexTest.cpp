@@ -68,8 +68,8 @@ TEST(CircleVertex, ProjectionAndEvaluationAreInverseOnCirclesAndArcs) {
         double sx, sy, ex, ey;
         double a0, a1;
     };
-    for (Case const& k : {Case{1, 0, 0, 1, 0, kPi / 2}, Case{0, 1, 1, 0, kPi / 2 - 2 * kPi, 0},
-                          Case{-1, 0, 0, -1, kPi, 1.5 * kPi}}) {
+    for (Case const& k :
+         {Case{1, 0, 0, 1, 0, kPi / 2}, Case{0, 1, 1, 0, kPi / 2 - 2 * kPi, 0}, Case{-1, 0, 0, -1, kPi, 1.5 * kPi}}) {
         auto* arc = h.keep(new garc(h.point(k.sx, k.sy), h.point(k.ex, k.ey), o));
         SCReal a0, a1;
         arc->end_point_angles(a0, a1);
