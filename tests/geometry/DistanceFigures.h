@@ -14,6 +14,8 @@
 #include "geometry/vertex.h"
 
 #ifdef LUMBRA_HAVE_SLVS
+#include <cstring>
+
 #include <slvs.h>
 #endif
 

@@ -16,13 +16,17 @@ TEST(DistanceOracle, ChainsAndGridsOfTrianglesBesideLibslvs) {
                           Case{"grid 6x6", grid(6, 6, 4)}}) {
         EngineFigure ours(k.figure);
         ASSERT_EQ(ours.engine.resolve_constraints(), 0) << k.what;
-        EXPECT_LT(worst_miss(k.figure, [&](int i) { return ours.x(i); }, [&](int i) { return ours.y(i); }), 1e-9)
+        EXPECT_LT(worst_miss(
+                      k.figure, [&](int i) { return ours.x(i); }, [&](int i) { return ours.y(i); }),
+                  1e-9)
             << k.what;
 #ifdef LUMBRA_HAVE_SLVS
         SlvsFigure peer(k.figure);
         peer.solve();
         ASSERT_EQ(peer.result, SLVS_RESULT_OKAY) << k.what;
-        EXPECT_LT(worst_miss(k.figure, [&](int i) { return peer.x(i); }, [&](int i) { return peer.y(i); }), 1e-9)
+        EXPECT_LT(worst_miss(
+                      k.figure, [&](int i) { return peer.x(i); }, [&](int i) { return peer.y(i); }),
+                  1e-9)
             << k.what;
 #endif
     }
