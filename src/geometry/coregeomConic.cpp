@@ -136,8 +136,8 @@ bool s_ellipse::set_points(SCReal const& a, SCReal const& b, SCReal const& c, SC
     return true;
 }
 
-bool s_ellipse::set_parabola_points(SCReal const& a, SCReal const& b, SCReal const& c, SCReal const& d,
-                                    SCReal const& e, SCReal const& f) {
+bool s_ellipse::set_parabola_points(SCReal const& a, SCReal const& b, SCReal const& c, SCReal const& d, SCReal const& e,
+                                    SCReal const& f) {
     quadratic_form q(a, b, c, d, e, f);
     // R turns the axis vertical.
     transform r;

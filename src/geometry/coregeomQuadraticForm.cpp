@@ -212,8 +212,7 @@ int solve_quadratic_form_linear(quadratic_form const& Q, SCReal a, SCReal b, SCR
 }
 
 int solve_quadratic_form_linears(quadratic_form const& Q, SCReal a1, SCReal b1, SCReal c1, SCReal e1, SCReal a2,
-                                 SCReal b2, SCReal c2, SCReal e2, s_vector3D& first, s_vector3D& second,
-                                 int& status) {
+                                 SCReal b2, SCReal c2, SCReal e2, s_vector3D& first, s_vector3D& second, int& status) {
     LinearQuadArrays w(Q);
     w.rows[1][1] = a1;
     w.rows[1][2] = b1;

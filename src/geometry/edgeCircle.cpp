@@ -33,8 +33,8 @@ s_circle default_circle() { return s_circle(s_point(), SCReal(1)); }
 // Of two candidates with the given count: the one the discriminant and the sign
 // choose when both radii pass, else the one that passes; status 1 when none.
 template <typename Disc>
-s_circle pick_circle(int n, s_vector3D const& o1, s_vector3D const& o2, SCReal const& min_radius, int sign,
-                     int& status, Disc disc) {
+s_circle pick_circle(int n, s_vector3D const& o1, s_vector3D const& o2, SCReal const& min_radius, int sign, int& status,
+                     Disc disc) {
     if (n <= 0) {
         status = 1;
         return default_circle();
@@ -85,8 +85,8 @@ int s_cylinderchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector
     return n;
 }
 
-int s_hyperboloidchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D apex, SCReal K,
-                       s_vector3D& first, s_vector3D& second, int& status) {
+int s_hyperboloidchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D apex, SCReal K, s_vector3D& first,
+                       s_vector3D& second, int& status) {
     s_vector3D P, D;
     s_parametric_line(N1, e1, N2, e2, P, D, status);
     if (!all_finite(P)) {
@@ -103,8 +103,8 @@ int s_hyperboloidchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vec
     return n;
 }
 
-int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D Q, SCReal K, int a,
-                   s_vector3D& first, s_vector3D& second, int& status) {
+int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D Q, SCReal K, int a, s_vector3D& first,
+                   s_vector3D& second, int& status) {
     if (a != 0)
         return s_hyperboloidchord(N1, e1, N2, e2, s_vector3D(Q.x, Q.y, SCReal(a) * Q.z), SCReal(0), first, second,
                                   status);

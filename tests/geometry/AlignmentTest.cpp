@@ -49,8 +49,7 @@ TEST(Alignment, AlignCarriesOneLineOntoAnother) {
         {"x = 1 onto x = 3: translation by (2, 0)", s_line(1, 0, -1), s_line(1, 0, -3), 0, 7, 2, 7},
         {"x - 1 = 0 onto -x + 3 = 0: reflection in x = 2", s_line(1, 0, -1), s_line(-1, 0, 3), 0, 7, 4, 7},
         {"coincident, equal normals: identity", s_line(h, h, -1), s_line(h, h, -1), 3, -2, 3, -2},
-        {"coincident through the origin, opposite normals: half turn", s_line(0, 1, 0), s_line(0, -1, 0), 2, 3, -2,
-         -3},
+        {"coincident through the origin, opposite normals: half turn", s_line(0, 1, 0), s_line(0, -1, 0), 2, 3, -2, -3},
         // Opposite normals make the constants differ: parallel and distinct to the crossing.
         {"coincident off the origin, opposite normals: reflection in the line", s_line(0, 1, -1), s_line(0, -1, 1), 2,
          3, 2, -1},

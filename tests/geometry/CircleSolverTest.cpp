@@ -40,13 +40,13 @@ TEST(CircleSolver, ThreeLines) {
     s_circle centred = circle_dl_dl_dl(x0, SCReal(0), 1, 1, y0, SCReal(0), 1, 1, hyp, SCReal(0), 0, 1, status);
     EXPECT_TRUE(CircleNear(centred, 2, 2, 2));
     // The radius is not tested: a negative one comes back as it is.
-    s_circle negative = circle_dl_dl_dl(x0, SCReal(0), 1, -1, y0, SCReal(0), 1, 1, s_line(h, h, -4 * h), SCReal(0), 1,
-                                        1, status);
+    s_circle negative =
+        circle_dl_dl_dl(x0, SCReal(0), 1, -1, y0, SCReal(0), 1, 1, s_line(h, h, -4 * h), SCReal(0), 1, 1, status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(Near(negative.radius, -4 * h, 1e-12));
     // Parallel lines: singular, the zero circle and status 1.
-    s_circle none = circle_dl_dl_dl(x0, SCReal(0), 1, 1, s_line(1, 0, -1), SCReal(0), 1, 1, s_line(1, 0, -2),
-                                    SCReal(0), 1, 1, status);
+    s_circle none = circle_dl_dl_dl(x0, SCReal(0), 1, 1, s_line(1, 0, -1), SCReal(0), 1, 1, s_line(1, 0, -2), SCReal(0),
+                                    1, 1, status);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(CircleNear(none, 0, 0, 0));
 }
@@ -65,7 +65,9 @@ TEST(CircleSolver, QuadricSolversPickTheBranchOfTheSign) {
          [&](int sign, int& status) {
              return circle_dp_dp_dp(a, SCReal(0), -1, b, SCReal(0), -1, o, SCReal(5), 1, sign, 0, status);
          },
-         [&](s_circle const& c) { return disc_c_dp_dp_dp(a, SCReal(0), b, SCReal(0), o, SCReal(5), c.centre, c.radius); },
+         [&](s_circle const& c) {
+             return disc_c_dp_dp_dp(a, SCReal(0), b, SCReal(0), o, SCReal(5), c.centre, c.radius);
+         },
          0, 2.4, 2.6, 0, -2.4, 2.6},
         {"dp_dp_dl: through (0, 0) and (2, 0), left of x = 3",
          [&](int sign, int& status) {
@@ -99,12 +101,12 @@ TEST(CircleSolver, ThreePointsWorkedCases) {
     s_point const p1(0, 0), p2(4, 0), p3(0, 4);
     int status = -1;
     // Ints -1 are coefficients +1; at distance 0 the circumcircle.
-    EXPECT_TRUE(CircleNear(circle_dp_dp_dp(p1, SCReal(0), -1, p2, SCReal(0), -1, p3, SCReal(0), -1, 1, 0, status), 2,
-                           2, std::sqrt(8.0)));
+    EXPECT_TRUE(CircleNear(circle_dp_dp_dp(p1, SCReal(0), -1, p2, SCReal(0), -1, p3, SCReal(0), -1, 1, 0, status), 2, 2,
+                           std::sqrt(8.0)));
     EXPECT_EQ(status, 0);
     // Middle int 0: the cylinder of radius 0 about (4, 0) is met once, with radius 0.
-    EXPECT_TRUE(CircleNear(circle_dp_dp_dp(p1, SCReal(0), -1, p2, SCReal(0), 0, p3, SCReal(0), -1, 1, 0, status), 2,
-                           2, 0));
+    EXPECT_TRUE(
+        CircleNear(circle_dp_dp_dp(p1, SCReal(0), -1, p2, SCReal(0), 0, p3, SCReal(0), -1, 1, 0, status), 2, 2, 0));
     EXPECT_EQ(status, 0);
     // Tangent externally to three unit circles about the corners: r + 1 from each centre.
     s_circle outer = circle_dp_dp_dp(p1, SCReal(1), -1, p2, SCReal(1), -1, p3, SCReal(1), -1, 1, 0, status);
@@ -207,10 +209,10 @@ TEST(CircleSolver, SpaceHelpersAndDiscriminants) {
         {"collinear centres, below", disc_c_dp_dp_dp(o, 0, s_point(1, 0), 0, s_point(2, 0), 0, s_point(1, -1), 1), -1},
         {"p1 = p2: the side of p3", disc_c_dp_dp_dp(o, 0, o, 0, s_point(0, 2), 0, s_point(-1, 1), 1), 1},
         // Radical centre of three point circles: the circumcentre (2, 2), power 8.
-        {"outside the orthogonal circle",
-         disc_c_dp_dp_dp(o, 0, s_point(4, 0), 0, s_point(0, 4), 0, s_point(6, 6), 1), 1},
-        {"inside the orthogonal circle",
-         disc_c_dp_dp_dp(o, 0, s_point(4, 0), 0, s_point(0, 4), 0, s_point(3, 2), 1), -1},
+        {"outside the orthogonal circle", disc_c_dp_dp_dp(o, 0, s_point(4, 0), 0, s_point(0, 4), 0, s_point(6, 6), 1),
+         1},
+        {"inside the orthogonal circle", disc_c_dp_dp_dp(o, 0, s_point(4, 0), 0, s_point(0, 4), 0, s_point(3, 2), 1),
+         -1},
         {"left of p1 to p2", disc_c_dp_dp_dl(o, s_point(1, 0), s_point(0, 1)), 1},
         {"right of p1 to p2", disc_c_dp_dp_dl(o, s_point(1, 0), s_point(0, -1)), -1},
         {"towards the crossing", disc_c_dp_dl_dl(s_point(2, 2), s_line(1, 0, 0), s_line(0, 1, 0), s_point(1, 1)), 1},

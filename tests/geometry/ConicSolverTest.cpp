@@ -22,8 +22,8 @@ namespace {
     if (!(std::fabs(k) > 1e-12)) return ::testing::AssertionFailure() << "zero multiple";
     for (int i = 0; i < 6; ++i)
         if (!e.coefficient(i).IsFinite() || std::fabs(V(e.coefficient(i)) - k * c[i]) > tol * std::fabs(k))
-            return ::testing::AssertionFailure() << "coefficient " << i << " is " << V(e.coefficient(i)) << ", expected "
-                                                 << k * c[i];
+            return ::testing::AssertionFailure()
+                   << "coefficient " << i << " is " << V(e.coefficient(i)) << ", expected " << k * c[i];
     return ::testing::AssertionSuccess();
 }
 
@@ -40,23 +40,42 @@ TEST(ConicSolver, FocalConstructions) {
         std::vector<double> points; // p1, p2, p3 when checked
     };
     std::vector<Case> const cases = {
-        {"foci and semi-minor axis", ellipse_foci_semi_minor_axis(f1, f2, SCReal(4), ellipse_type), ellipse_type,
-         kEllipse5x4, {0, 0, 5, 0, 0, 4}},
-        {"foci given the other way", ellipse_foci_semi_minor_axis(f2, f1, SCReal(4), ellipse_type), ellipse_type,
-         kEllipse5x4, {0, 0, -5, 0, 0, -4}},
-        {"hyperbola from foci and b", ellipse_foci_semi_minor_axis(s_point(-5, 0), s_point(5, 0), SCReal(4),
-                                                                    hyperbola_type),
-         hyperbola_type, {1. / 9, -1. / 16, 0, 0, 0, -1}, {0, 0, 3, 0, 0, 4}},
+        {"foci and semi-minor axis",
+         ellipse_foci_semi_minor_axis(f1, f2, SCReal(4), ellipse_type),
+         ellipse_type,
+         kEllipse5x4,
+         {0, 0, 5, 0, 0, 4}},
+        {"foci given the other way",
+         ellipse_foci_semi_minor_axis(f2, f1, SCReal(4), ellipse_type),
+         ellipse_type,
+         kEllipse5x4,
+         {0, 0, -5, 0, 0, -4}},
+        {"hyperbola from foci and b",
+         ellipse_foci_semi_minor_axis(s_point(-5, 0), s_point(5, 0), SCReal(4), hyperbola_type),
+         hyperbola_type,
+         {1. / 9, -1. / 16, 0, 0, 0, -1},
+         {0, 0, 3, 0, 0, 4}},
         {"foci and a point", ellipse_foci_point(f1, f2, s_point(0, 4), ellipse_type), ellipse_type, kEllipse5x4, {}},
-        {"hyperbola from foci and a point", ellipse_foci_point(s_point(-5, 0), s_point(5, 0), s_point(3, 0),
-                                                              hyperbola_type),
-         hyperbola_type, {1. / 9, -1. / 16, 0, 0, 0, -1}, {0, 0, 3, 0}},
-        {"foci and the tangent y = 4", ellipse_foci_tangent(f1, f2, s_line(0, 1, -4), ellipse_type, flag),
-         ellipse_type, kEllipse5x4, {}},
-        {"off-centre foci and a point", ellipse_foci_point(s_point(1, 2), s_point(1, 8), s_point(5, 5), ellipse_type),
-         ellipse_type, {1. / 16, 1. / 25, 0, -1. / 16, -5. / 25, 1. / 16}, {1, 5, 1, 10}},
-        {"parabola from focus and vertex", parabola_focus_vertex(s_point(0, 1), s_point(0, 0)), parabola_type,
-         {1. / 16, 0, 0, 0, -1. / 8, 0}, {0, 0, 0, 1}},
+        {"hyperbola from foci and a point",
+         ellipse_foci_point(s_point(-5, 0), s_point(5, 0), s_point(3, 0), hyperbola_type),
+         hyperbola_type,
+         {1. / 9, -1. / 16, 0, 0, 0, -1},
+         {0, 0, 3, 0}},
+        {"foci and the tangent y = 4",
+         ellipse_foci_tangent(f1, f2, s_line(0, 1, -4), ellipse_type, flag),
+         ellipse_type,
+         kEllipse5x4,
+         {}},
+        {"off-centre foci and a point",
+         ellipse_foci_point(s_point(1, 2), s_point(1, 8), s_point(5, 5), ellipse_type),
+         ellipse_type,
+         {1. / 16, 1. / 25, 0, -1. / 16, -5. / 25, 1. / 16},
+         {1, 5, 1, 10}},
+        {"parabola from focus and vertex",
+         parabola_focus_vertex(s_point(0, 1), s_point(0, 0)),
+         parabola_type,
+         {1. / 16, 0, 0, 0, -1. / 8, 0},
+         {0, 0, 0, 1}},
     };
     EXPECT_EQ(flag, 0);
     for (Case const& c : cases) {
@@ -108,15 +127,17 @@ TEST(ConicSolver, ConicsThroughPoints) {
          conic_five_points(s_point(5, 0), s_point(3, 3.2), s_point(0, 4), s_point(-4, -2.4), s_point(0, -4)),
          kEllipse5x4},
         {"four tangent lines of a square and a point of the circle through the corners",
-         conic_five_points(l1, l2, l3, l4, s_point(0, std::sqrt(2.0))), {1, 1, 0, 0, 0, -2}},
-        {"p5 on the side p1p2: the pair of opposite sides", conic_five_points(e1, e2, e3, e4, s_point(0.5, 0.5)),
+         conic_five_points(l1, l2, l3, l4, s_point(0, std::sqrt(2.0))),
+         {1, 1, 0, 0, 0, -2}},
+        {"p5 on the side p1p2: the pair of opposite sides",
+         conic_five_points(e1, e2, e3, e4, s_point(0.5, 0.5)),
          {1, 1, 1, 0, 0, -1}},
         {"four points and the unit circle", conic_four_points(e1, e2, e3, e4, unit_form), unit},
         {"four points of x^2/25 + y^2/16 = 1 and that ellipse",
          conic_four_points(s_point(5, 0), s_point(0, 4), s_point(-5, 0), s_point(3, -3.2), reference_form),
          kEllipse5x4},
-        {"centre and three points", conic_center_three_points(s_point(0, 0), s_point(5, 0), s_point(0, 4),
-                                                               s_point(3, 3.2), reference),
+        {"centre and three points",
+         conic_center_three_points(s_point(0, 0), s_point(5, 0), s_point(0, 4), s_point(3, 3.2), reference),
          kEllipse5x4},
         {"centre and three points, the second the mirror of the first",
          conic_center_three_points(s_point(0, 0), s_point(5, 0), s_point(-5, 0), s_point(3, 3.2), reference),

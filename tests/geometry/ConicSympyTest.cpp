@@ -67,8 +67,9 @@ std::vector<CircleCase> MakeCircleCases() {
         s_circle minus = circle_dp_dl_dl(P(px, py), R(dd), k, l1, R(dl1), 1, t1, l2, R(dl2), 1, t2, -1, st2);
         if (st1 != 0 || st2 != 0 || !two_branches(plus, minus) || V(plus.radius) < 0.05 || V(minus.radius) < 0.05)
             continue;
-        cases.push_back({{"circle_dp_dl_dl", {px, py, dd, {k, 1}, a1, b1, c1, dl1, {t1, 1}, a2, b2, c2, dl2, {t2, 1}}, ""},
-                         {plus, minus}});
+        cases.push_back(
+            {{"circle_dp_dl_dl", {px, py, dd, {k, 1}, a1, b1, c1, dl1, {t1, 1}, a2, b2, c2, dl2, {t2, 1}}, ""},
+             {plus, minus}});
         ++n;
     }
     for (int n = 0, tries = 0; n < per_kind && tries < 5000; ++tries) {
@@ -86,9 +87,9 @@ std::vector<CircleCase> MakeCircleCases() {
                      -t[0] * (a[1].value() * b[2].value() - a[2].value() * b[1].value());
         if (std::fabs(det) < 0.2) continue;
         int status = 0;
-        s_circle circle = circle_dl_dl_dl(s_line(R(a[0]), R(b[0]), R(c[0])), R(dl[0]), 1, t[0],
-                                          s_line(R(a[1]), R(b[1]), R(c[1])), R(dl[1]), 1, t[1],
-                                          s_line(R(a[2]), R(b[2]), R(c[2])), R(dl[2]), 1, t[2], status);
+        s_circle circle =
+            circle_dl_dl_dl(s_line(R(a[0]), R(b[0]), R(c[0])), R(dl[0]), 1, t[0], s_line(R(a[1]), R(b[1]), R(c[1])),
+                            R(dl[1]), 1, t[1], s_line(R(a[2]), R(b[2]), R(c[2])), R(dl[2]), 1, t[2], status);
         EXPECT_EQ(status, 0);
         std::vector<Rat> args;
         for (int i = 0; i < 3; ++i) args.insert(args.end(), {a[i], b[i], c[i], dl[i], {t[i], 1}});

@@ -25,8 +25,8 @@ s_ellipse FromCoefficients(std::vector<double> const& c) {
 ::testing::AssertionResult CoefficientsAre(s_ellipse const& e, std::vector<double> const& c, double tol = 1e-12) {
     for (int i = 0; i < 6; ++i)
         if (!e.coefficient(i).IsFinite() || std::fabs(V(e.coefficient(i)) - c[i]) > tol)
-            return ::testing::AssertionFailure() << "coefficient " << i << " is " << V(e.coefficient(i))
-                                                 << ", expected " << c[i];
+            return ::testing::AssertionFailure()
+                   << "coefficient " << i << " is " << V(e.coefficient(i)) << ", expected " << c[i];
     return ::testing::AssertionSuccess();
 }
 
@@ -53,11 +53,20 @@ TEST(Conic, PointsFromCoefficients) {
     };
     double const h = 1 / kRoot2;
     std::vector<Case> const cases = {
-        {"(x-1)^2/9 + (y-2)^2/4 = 1", {1. / 9, 1. / 4, 0, -1. / 9, -1. / 2, 1. / 9}, ellipse_type, {1, 2, 4, 2, 1, 4},
+        {"(x-1)^2/9 + (y-2)^2/4 = 1",
+         {1. / 9, 1. / 4, 0, -1. / 9, -1. / 2, 1. / 9},
+         ellipse_type,
+         {1, 2, 4, 2, 1, 4},
          {1 - kRoot5, 2, 1 + kRoot5, 2}},
-        {"x^2/4 + y^2/9 = 1, major axis vertical", {0.25, 1. / 9, 0, 0, 0, -1}, ellipse_type, {0, 0, 0, 3, -2, 0},
+        {"x^2/4 + y^2/9 = 1, major axis vertical",
+         {0.25, 1. / 9, 0, 0, 0, -1},
+         ellipse_type,
+         {0, 0, 0, 3, -2, 0},
          {0, -kRoot5, 0, kRoot5}},
-        {"turned by 45 degrees", {5. / 8, 5. / 8, -3. / 8, 0, 0, -1}, ellipse_type, {0, 0, -kRoot2, -kRoot2, h, -h},
+        {"turned by 45 degrees",
+         {5. / 8, 5. / 8, -3. / 8, 0, 0, -1},
+         ellipse_type,
+         {0, 0, -kRoot2, -kRoot2, h, -h},
          {}},
         {"circle x^2 + y^2 - 2x - 4y - 4 = 0", {1, 1, 0, -1, -2, -4}, ellipse_type, {1, 2, 4, 2, 1, 5}, {1, 2, 1, 2}},
         {"imaginary ellipse", {1, 1, 0, 0, 0, 1}, ellipse_type, {0, 0, 0, 1, 1, 0}, {}},
@@ -131,11 +140,19 @@ TEST(Conic, CoefficientsFromPoints) {
          s_ellipse(o, s_point(3, 0), s_point(0, 4), hyperbola_type),
          hyperbola_type,
          {1. / 9, -1. / 16, 0, 0, 0, -1}},
-        {"parabola focus (0, 1), vertex (0, 0)", s_ellipse(s_point(0, 1), o), parabola_type, {1. / 16, 0, 0, 0, -1. / 8, 0}},
-        {"undefined type reads as an ellipse", s_ellipse(o, s_point(1, 0), s_point(0, 1), undefined_type), undefined_type,
+        {"parabola focus (0, 1), vertex (0, 0)",
+         s_ellipse(s_point(0, 1), o),
+         parabola_type,
+         {1. / 16, 0, 0, 0, -1. / 8, 0}},
+        {"undefined type reads as an ellipse",
+         s_ellipse(o, s_point(1, 0), s_point(0, 1), undefined_type),
+         undefined_type,
          {1, 1, 0, 0, 0, -1}},
         {"line pair x = 0, y = 0", s_ellipse(s_line(1, 0, 0), s_line(0, 1, 0)), line_pair_type, {0, 0, 0.5, 0, 0, 0}},
-        {"circle (1, 2) radius 3", s_circle(s_point(1, 2), SCReal(3)).as_ellipse(), ellipse_type, {1, 1, 0, -1, -2, -4}},
+        {"circle (1, 2) radius 3",
+         s_circle(s_point(1, 2), SCReal(3)).as_ellipse(),
+         ellipse_type,
+         {1, 1, 0, -1, -2, -4}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,8 +203,8 @@ TEST(Conic, FlipFociScaleAndComparison) {
     s_ellipse unit = FromCoefficients({1, 1, 0, 0, 0, -1});
     EXPECT_TRUE(Near(FromCoefficients({2, 2, 0, 0, 0, -2}).scale_factor(unit), 2, 1e-12));
     EXPECT_TRUE(Near(FromCoefficients({-1, -1, 0, 0, 0, 1}).scale_factor(unit), -1, 1e-12));
-    EXPECT_TRUE(Near(FromCoefficients({2, 2, 0, 0, 0, -2}).scale_factor(FromCoefficients({-1, -1, 0, 0, 0, 1})), -2,
-                     1e-12));
+    EXPECT_TRUE(
+        Near(FromCoefficients({2, 2, 0, 0, 0, -2}).scale_factor(FromCoefficients({-1, -1, 0, 0, 0, 1})), -2, 1e-12));
     EXPECT_TRUE(Near(FromCoefficients({0, 0, 0, 0, 0, 0}).scale_factor(unit), 1)) << "no ratio: 1";
     s_ellipse scaled = unit;
     scaled.apply_scale_factor_to_coefficients(SCReal(-3));
@@ -466,7 +483,8 @@ TEST(Conic, BoxMeetsConic) {
         {"across a branch", &hyperbola, 0.5, -0.5, 2, 0.5, true},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(s_region(SCReal(c.xmin), SCReal(c.ymin), SCReal(c.xmax), SCReal(c.ymax)).intersects(*c.conic), c.meets)
+        EXPECT_EQ(s_region(SCReal(c.xmin), SCReal(c.ymin), SCReal(c.xmax), SCReal(c.ymax)).intersects(*c.conic),
+                  c.meets)
             << c.name;
 }
 

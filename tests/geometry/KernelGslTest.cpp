@@ -158,8 +158,8 @@ TEST(KernelGsl, AxesAndFociMatchTheEigenDecomposition) {
         double c = hyperbola ? std::sqrt(a * a + b * b) : std::sqrt(a * a - b * b);
 
         s_ellipse conic{SCReal(A), SCReal(B), SCReal(C), SCReal(D), SCReal(E), SCReal(F)};
-        SCOPED_TRACE(::testing::Message() << "case " << n << ": " << A << " " << B << " " << C << " " << D << " " << E
-                                          << " " << F);
+        SCOPED_TRACE(::testing::Message()
+                     << "case " << n << ": " << A << " " << B << " " << C << " " << D << " " << E << " " << F);
         ASSERT_EQ(conic.type, hyperbola ? hyperbola_type : ellipse_type);
         EXPECT_TRUE(PointNear(conic.p1, x0, y0, 1e-9));
         EXPECT_TRUE(Near(conic.semi_major_axis(), a, 1e-9));

@@ -26,9 +26,8 @@ quadratic_form Form(double a, double b, double c, double d, double e, double f) 
         for (int j = 0; j < 3; ++j)
             if (!(std::fabs(V(q.matrix[i][j]) - V(expected.matrix[i][j])) <= tol) ||
                 !(std::fabs(V(q.matrix[i][j]) - V(q.matrix[j][i])) <= 0))
-                return ::testing::AssertionFailure()
-                       << "entry " << i << "," << j << " is " << V(q.matrix[i][j]) << ", expected "
-                       << V(expected.matrix[i][j]) << " (symmetric)";
+                return ::testing::AssertionFailure() << "entry " << i << "," << j << " is " << V(q.matrix[i][j])
+                                                     << ", expected " << V(expected.matrix[i][j]) << " (symmetric)";
     return ::testing::AssertionSuccess();
 }
 
@@ -45,8 +44,8 @@ quadratic_form Form(double a, double b, double c, double d, double e, double f) 
     double k = V(c[big]) / want[big];
     for (int i = 0; i < 6; ++i)
         if (!c[i].IsFinite() || std::fabs(V(c[i]) - k * want[i]) > 1e-9)
-            return ::testing::AssertionFailure() << "coefficient " << i << " is " << V(c[i]) << ", expected "
-                                                 << k * want[i];
+            return ::testing::AssertionFailure()
+                   << "coefficient " << i << " is " << V(c[i]) << ", expected " << k * want[i];
     for (s_line const* l : {&l1, &l2})
         if (!(std::fabs(std::hypot(V(l->normal.x), V(l->normal.y)) - 1) < 1e-12))
             return ::testing::AssertionFailure() << "a line is not normalised";
@@ -70,10 +69,9 @@ TEST(QuadraticForm, EvaluationAndInvariantsOfWorkedForms) {
     // det(l M + N) = Delta(M) l^3 + Theta(M, N) l^2 + Theta(N, M) l + Delta(N) at l = 2.
     quadratic_form other = Form(-1, 0.5, 2, 1, -3, 4);
     quadratic_form sum = Form(2 * 1 - 1, 2 * 2 + 0.5, 2 * 3 + 2, 2 * 4 + 1, 2 * 5 - 3, 2 * 6 + 4);
-    EXPECT_TRUE(Near(sum.Delta(),
-                     V(general.Delta()) * 8 + V(general.Theta(other)) * 4 + V(other.Theta(general)) * 2 +
-                         V(other.Delta()),
-                     1e-9));
+    EXPECT_TRUE(Near(
+        sum.Delta(),
+        V(general.Delta()) * 8 + V(general.Theta(other)) * 4 + V(other.Theta(general)) * 2 + V(other.Delta()), 1e-9));
 
     quadratic_form adjugate;
     general.dual(adjugate);
@@ -191,11 +189,8 @@ TEST(QuadraticForm, LineProductAndLineSolvers) {
     };
     // An exact tangent is a double root: two equal points.
     std::vector<Case> const cases = {
-        {"secant y = 0", 0, 1, 0, 2},
-        {"secant x = 0.6", 1, 0, -0.6, 2},
-        {"slanted secant", 3, -4, 1, 2},
-        {"tangent y = 1", 0, 1, -1, 2},
-        {"miss y = 2", 0, 1, -2, 0},
+        {"secant y = 0", 0, 1, 0, 2},   {"secant x = 0.6", 1, 0, -0.6, 2}, {"slanted secant", 3, -4, 1, 2},
+        {"tangent y = 1", 0, 1, -1, 2}, {"miss y = 2", 0, 1, -2, 0},
     };
     for (Case const& k : cases) {
         SCOPED_TRACE(k.name);
@@ -269,8 +264,10 @@ TEST(QuadraticForm, SegmentMeetsConic) {
             EXPECT_TRUE(PointNear(r1, c.points[0], c.points[1], 1e-12));
         }
         if (c.count == 2) {
-            bool direct = PointNear(r1, c.points[0], c.points[1], 1e-12) && PointNear(r2, c.points[2], c.points[3], 1e-12);
-            bool swapped = PointNear(r2, c.points[0], c.points[1], 1e-12) && PointNear(r1, c.points[2], c.points[3], 1e-12);
+            bool direct =
+                PointNear(r1, c.points[0], c.points[1], 1e-12) && PointNear(r2, c.points[2], c.points[3], 1e-12);
+            bool swapped =
+                PointNear(r2, c.points[0], c.points[1], 1e-12) && PointNear(r1, c.points[2], c.points[3], 1e-12);
             EXPECT_TRUE(direct || swapped);
         }
     }

@@ -82,7 +82,9 @@ inline bool RunOracle(std::string const& script, std::vector<OracleCase> const& 
         for (Rat const& r : cases[k].args) input << " " << r.text();
         input << "\n";
     }
-    ProcessResult result = RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/" + script}, input.str());
+    // A loaded machine can stretch sympy past the default minute.
+    ProcessResult result =
+        RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/" + script}, input.str(), false, 600);
     if (result.exitStatus == 3) {
         skip = "sympy not installed";
         return false;
