@@ -13,7 +13,6 @@
 
 namespace {
 
-
 void PrintParenthesized(PrintContext const& context, SymScalar const& operand) {
     context.out += L'(';
     operand->Print(context);

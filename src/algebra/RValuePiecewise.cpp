@@ -91,14 +91,13 @@ void PrintMathMLElement(PrintContext const& context, CEString const& tag, SymSca
     context.out += L'>';
 }
 
-
 } // namespace
 
 // ---- numeric choice ----
 
 SCReal PiecewiseRValue::AsSCReal() const {
-    return ChooseBranch(m_operands, [](SymScalar const& handle) { return handle.RealValue(); },
-                        SCReal(nt_indeterminate));
+    return ChooseBranch(
+        m_operands, [](SymScalar const& handle) { return handle.RealValue(); }, SCReal(nt_indeterminate));
 }
 
 void PiecewiseRValue::ComputeTempReal() const {
@@ -149,7 +148,8 @@ bool PiecewiseRValue::EvaluateWithAssumption(SymScalar& value, SymScalar& condit
                 condition = piece_condition;
                 return true;
             }
-            passed_over = any_passed_over ? SymScalar(new LogicalOrRValue(passed_over, piece_condition)) : piece_condition;
+            passed_over =
+                any_passed_over ? SymScalar(new LogicalOrRValue(passed_over, piece_condition)) : piece_condition;
             any_passed_over = true;
         } else if (OtherwiseRValue const* final_branch = FinalBranchOf(*item)) {
             value = final_branch->Operand(0);

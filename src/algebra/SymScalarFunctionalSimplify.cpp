@@ -151,10 +151,7 @@ void RemoveIfZeroFunctional::Apply(SymScalar& handle) {
 }
 
 void RemoveEitherOrFunctional::Apply(SymScalar& handle) {
-    if (handle.type() != rv_either_or) return;
-    SymScalar first = handle->First();
-    SymScalar second = handle->Second();
-    handle = NodeCountOf(second) < NodeCountOf(first) ? second : first;
+    if (handle.type() == rv_either_or) handle = As<EitherOrRValue>(handle.GetRValue())->SimplestTerm();
 }
 
 void StripAssumptionsFunctional::Apply(SymScalar& handle) {

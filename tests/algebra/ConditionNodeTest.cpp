@@ -8,6 +8,7 @@
 
 #include "ConditionTestSupport.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/simplify.h"
 
 using namespace rvtest;
 
@@ -200,9 +201,9 @@ TEST(Relations, InequalityTypeOfOperatorText) {
         int expected;
     };
     Row rows[] = {
-        {CEString("<"), 0},       {CEString(""), 0},        {CEString("=<"), 0},       {CEString(L"\u2264\u2264"), 0},
-        {CEString("<="), 1},      {CEString(L"\u2264"), 1}, {CEString(">="), 2},       {CEString(L"\u2265"), 2},
-        {CEString(">"), 3},       {CEString("=="), 0},      {CEString(" <"), 0},
+        {CEString("<"), 0},  {CEString(""), 0},        {CEString("=<"), 0}, {CEString(L"\u2264\u2264"), 0},
+        {CEString("<="), 1}, {CEString(L"\u2264"), 1}, {CEString(">="), 2}, {CEString(L"\u2265"), 2},
+        {CEString(">"), 3},  {CEString("=="), 0},      {CEString(" <"), 0},
     };
     for (Row const& row : rows) EXPECT_EQ(InequalityRValue::InequalityType(row.text), row.expected) << Utf8(row.text);
 }
@@ -418,6 +419,8 @@ TEST(EitherOr, PrintsTheAlternativeWithFewerNodes) {
         for (char const* notation : {"text", "c", "java", "vb", "maple", "mathematica", "code", "layout", "mathml"})
             EXPECT_EQ(Printed(node, notation), Printed(row.shown, notation)) << row.name << " in " << notation;
         EXPECT_EQ(node->AsSCReal().AsDouble(), row.first.RealValue().AsDouble()) << row.name;
+        // The simplifier's third phase keeps the same alternative.
+        EXPECT_TRUE(SameTree(RemoveEitherOrMorpher().Apply(node), row.shown)) << row.name;
     }
 }
 

@@ -131,7 +131,8 @@ TEST(Piecewise, ExactEvaluationNeedsEveryEarlierPieceDecided) {
         SymScalar expected; // null node: unchanged
     };
     Row rows[] = {
-        {"undecided then holds", Piecewise({Piece(Int(1), undecided), Piece(Int(2), holds), Otherwise(Int(3))}), Int(2)},
+        {"undecided then holds", Piecewise({Piece(Int(1), undecided), Piece(Int(2), holds), Otherwise(Int(3))}),
+         Int(2)},
         {"undecided then fails", Piecewise({Piece(Int(1), undecided), Piece(Int(2), fails), Otherwise(Int(3))}),
          SymScalar(nullptr)},
         {"all fail", Piecewise({Piece(Int(1), fails), Piece(Int(2), fails), Otherwise(Int(3))}), Int(3)},
@@ -182,7 +183,8 @@ TEST(Piecewise, AssumedBranchComesWithItsCondition) {
     x.SetRealValue(SCReal(5.0));
     SymScalar partial = Piecewise({Piece(Int(-1), c1)});
     partial.RefreshRealValue();
-    EXPECT_FALSE(As<PiecewiseRValue>(partial.GetRValue())->EvaluateWithAssumption(untouched_value, untouched_condition));
+    EXPECT_FALSE(
+        As<PiecewiseRValue>(partial.GetRValue())->EvaluateWithAssumption(untouched_value, untouched_condition));
     EXPECT_TRUE(SameTree(untouched_value, Int(9)));
     EXPECT_TRUE(SameTree(untouched_condition, Int(8)));
 }
