@@ -79,13 +79,7 @@ TEST(Assumption, TextsLayoutAndValue) {
     SymScalar difference = Assumption((a - b)->Evaluate(), 0);
     std::string zero_ml = Printed(Int(0), "mathml");
     std::string x_ml = Printed(x, "mathml");
-    struct Row {
-        char const* name;
-        SymScalar node;
-        char const* notation;
-        std::string expected;
-    };
-    Row rows[] = {
+    CheckTexts({
         {"x > 0", positive, "maple", "x>0"},
         {"x > 0", positive, "mathematica", "x>0"},
         {"x > 0", positive, "mupad", "x>0"},
@@ -95,6 +89,10 @@ TEST(Assumption, TextsLayoutAndValue) {
         {"x > 0", positive, "text", "(x)"},
         {"x > 0", positive, "c", "(x)"},
         {"x > 0", positive, "code", "(x)"},
+        {"x > 0", positive, "java", "(x)"},
+        {"x > 0", positive, "c#", "(x)"},
+        {"x > 0", positive, "vb", "(x)"},
+        {"x > 0", positive, "python", "(x)"},
         {"x > 0", positive, "layout", " | x>0"},
         {"x > 0", positive, "mathml", "<apply><gt/>" + x_ml + zero_ml + "</apply>"},
         {"x < 0", negative, "maple", "x<0"},
@@ -104,9 +102,7 @@ TEST(Assumption, TextsLayoutAndValue) {
         {"stray sense", stray, "maple", "x0"},
         {"stray sense", stray, "layout", ""},
         {"stray sense", stray, "mathml", "<apply><csymbol>relation</csymbol>" + x_ml + zero_ml + "</apply>"},
-    };
-    for (Row const& row : rows)
-        EXPECT_EQ(Printed(row.node, row.notation), row.expected) << row.name << " in " << row.notation;
+    });
     EXPECT_EQ(positive->AsSCReal().AsDouble(), 0.0);
     EXPECT_EQ(Refreshed(negative).AsDouble(), 0.0);
 }
@@ -116,13 +112,7 @@ TEST(ExpressionWithAssumptions, TextsShowTheAssumptionsOnlyInTheAlgebraSystems) 
     SymScalar one = WithAssumptions(x, {Assumption(x, 0)});
     SymScalar two = WithAssumptions(x, {Assumption(x, 0), Assumption(y, 1)});
     SymScalar none = WithAssumptions(x, {});
-    struct Row {
-        char const* name;
-        SymScalar node;
-        char const* notation;
-        std::string expected;
-    };
-    Row rows[] = {
+    CheckTexts({
         {"one", one, "maple", "[x,x>0]"},
         {"one", one, "mathematica", "{x,x>0}"},
         {"one", one, "mupad", "[x,x>0]"},
@@ -138,9 +128,7 @@ TEST(ExpressionWithAssumptions, TextsShowTheAssumptionsOnlyInTheAlgebraSystems) 
         {"none", none, "maxima", "[x]"},
         {"none", none, "mathematica", "{x}"},
         {"none", none, "layout", "x"},
-    };
-    for (Row const& row : rows)
-        EXPECT_EQ(Printed(row.node, row.notation), row.expected) << row.name << " in " << row.notation;
+    });
     EXPECT_EQ(Refreshed(two).AsDouble(), 3.0);
 
     MathDisplayStyle style;
@@ -170,7 +158,8 @@ TEST(ExpressionWithAssumptions, EvaluationCopiesAndRationalSimplification) {
     auto* simplified_node = As<RVExpressionWithAssumptions>(simplified.GetRValue());
     // The assumptions are copied, not simplified.
     SymScalar kept = simplified_node->Assumptions().Element(1);
-    EXPECT_NE(kept.GetRValue(), As<RVExpressionWithAssumptions>(node.GetRValue())->Assumptions().Element(1).GetRValue());
+    EXPECT_NE(kept.GetRValue(),
+              As<RVExpressionWithAssumptions>(node.GetRValue())->Assumptions().Element(1).GetRValue());
     EXPECT_TRUE(SameTree(kept, Assumption(fractions, 0)));
 
     // Copies can be changed in place without touching the original.

@@ -27,18 +27,6 @@ SymScalar IfZero(SymScalar const& t, SymScalar const& a, SymScalar const& b, boo
     return SymScalar(new IfZeroRValue(t, a, b, exact));
 }
 
-struct TextRow {
-    char const* name;
-    SymScalar node;
-    char const* notation;
-    std::string expected;
-};
-
-void CheckTexts(std::vector<TextRow> const& rows) {
-    for (TextRow const& row : rows)
-        EXPECT_EQ(Printed(row.node, row.notation), row.expected) << row.name << " in " << row.notation;
-}
-
 TEST(LogicalNodes, TextsInEveryNotation) {
     SymScalar a = Var("a"), b = Var("b"), x = Var("x"), y = Var("y"), z = Var("z");
     SymScalar both = And(a, b), either = Or(a, b), neither = Not(a);

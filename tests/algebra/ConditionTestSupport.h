@@ -4,6 +4,9 @@
 // condition, piecewise, derivative and assumption tests.
 
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
@@ -51,6 +54,19 @@ inline std::string Printed(SymScalar const& e, std::string const& notation) {
         return Utf8(n->AsMathML(&writer));
     }
     return "unknown notation " + notation;
+}
+
+// One expected text of a table: the node printed in the notation.
+struct TextRow {
+    char const* name;
+    SymScalar node;
+    char const* notation;
+    std::string expected;
+};
+
+inline void CheckTexts(std::vector<TextRow> const& rows) {
+    for (TextRow const& row : rows)
+        EXPECT_EQ(Printed(row.node, row.notation), row.expected) << row.name << " in " << row.notation;
 }
 
 // The value after every cache is made stale and the tree refreshed.

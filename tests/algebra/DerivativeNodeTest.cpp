@@ -35,6 +35,8 @@ SymScalar NodeDerivative(SymScalar node, SymScalar x) {
 class HeldDerivativeKind : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
+    // The code of a measurement, so that it sorts among the node kinds.
+    int type() const override { return rv_length; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<HeldDerivativeKind>(a);
     }
@@ -76,25 +78,28 @@ TEST(DerivativeNodes, EvaluationEndsAtAHeldDerivativeOfItself) {
     EXPECT_NEAR(Refreshed(square).AsDouble(), 108.0, 108e-4);
 }
 
+// The derivative by y of d f / d x is held as d (d f / d y) / d x, of E at Q
+// as (d E / d y) at Q.
 TEST(DerivativeNodes, DerivativesOfTheNodesAreHeld) {
     SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 4.0);
     SymScalar f = pow(x, Int(2)) * y;
+    SymScalar f_by_y = pow(x, Int(2))->Evaluate();
+    SymScalar equation(new EqualRValue(x, Int(2)));
     struct Row {
         char const* name;
         SymScalar node;
         rv_type kind;
-        std::string text;
     };
-    SymScalar equation(new EqualRValue(x, Int(2)));
     Row rows[] = {
-        {"derivative", Diff(f, x), rv_derivative, "diff(((x)^(2)*1),x)"},
-        {"delayed derivative", Delayed(f, x), rv_delayed_derivative, "diff(((x)^(2)*1),x)"},
-        {"evaluate at", SymScalar(new EvaluateAtRValue(f, equation)), rv_evaluate_at, "((x)^(2)*1)|x=2"},
+        {"derivative", Diff(f, x), rv_derivative},
+        {"delayed derivative", Delayed(f, x), rv_delayed_derivative},
+        {"evaluate at", SymScalar(new EvaluateAtRValue(f, equation)), rv_evaluate_at},
     };
     for (Row const& row : rows) {
         SymScalar derivative = NodeDerivative(row.node, y);
         ASSERT_EQ(derivative.type(), row.kind) << row.name;
-        EXPECT_EQ(Printed(derivative, "text"), row.text) << row.name;
+        EXPECT_TRUE(SameTree(derivative->First()->Evaluate(), f_by_y)) << row.name << ": " << Text(derivative);
+        EXPECT_EQ(derivative->Second().GetRValue(), row.node->Second().GetRValue()) << row.name;
         EXPECT_TRUE(NodeDerivative(row.node, z).IsZero()) << row.name;
     }
 }
@@ -107,7 +112,8 @@ TEST(DerivativeNodes, TextsAndSubstitution) {
     EXPECT_EQ(Utf8(nspire), "d(" + Utf8(f.AsNSpire()) + ",x)");
     for (char const* notation : {"text", "c", "java", "maple", "mathematica", "vb"})
         EXPECT_EQ(Printed(Diff(f, x), notation), "diff((x)^(2),x)") << notation;
-    EXPECT_EQ(Printed(Diff(f, x), "mathml"), "<apply><diff/>" + Printed(f, "mathml") + Printed(x, "mathml") + "</apply>");
+    EXPECT_EQ(Printed(Diff(f, x), "mathml"),
+              "<apply><diff/>" + Printed(f, "mathml") + Printed(x, "mathml") + "</apply>");
 
     // A delayed derivative is not entered: it is held at x = 2.
     SymScalar substituted = Delayed(f, x).EvaluateAt(x, two, false);

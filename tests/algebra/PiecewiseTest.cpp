@@ -32,13 +32,7 @@ TEST(Piecewise, TextsInEveryNotation) {
     SymScalar partial = Piecewise({Piece(minus_x, Less(x, zero))});
     SymScalar two_pieces = Piecewise({Piece(minus_x, Less(x, zero)), Piece(x, Less(x, one))});
     SymScalar empty = Piecewise({});
-    struct Row {
-        char const* name;
-        SymScalar node;
-        char const* notation;
-        std::string expected;
-    };
-    Row rows[] = {
+    CheckTexts({
         {"absolute", absolute, "c", "(x<0 ? -x : x)"},
         {"absolute", absolute, "c#", "(x<0 ? -x : x)"},
         {"absolute", absolute, "java", "(x<0 ? -x : x)"},
@@ -68,9 +62,7 @@ TEST(Piecewise, TextsInEveryNotation) {
         {"final branch alone", Otherwise(x), "text", "{x , otherwise }"},
         {"final branch alone", Otherwise(x), "mathematica", "{x , True }"},
         {"final branch alone", Otherwise(x), "c", "x"},
-    };
-    for (Row const& row : rows)
-        EXPECT_EQ(Printed(row.node, row.notation), row.expected) << row.name << " in " << row.notation;
+    });
 }
 
 TEST(Piecewise, LayoutIsABraceOverOneRowPerBranch) {

@@ -167,11 +167,12 @@ TEST(ConditionalCodeReaders, CAndPythonAgreeWithTheNumericValue) {
         c_source += "{" + std::to_string(px) + "," + std::to_string(py) + "},";
         py_source += "(" + std::to_string(px) + "," + std::to_string(py) + "),";
     }
-    c_source += "};\nint main(void) {\n"
-                "    for (unsigned p = 0; p < sizeof points / sizeof points[0]; ++p)\n"
-                "        for (unsigned f = 0; f < sizeof functions / sizeof functions[0]; ++f)\n"
-                "            printf(\"%.17g\\n\", (double)functions[f](points[p][0], points[p][1]));\n"
-                "    return 0;\n}\n";
+    c_source +=
+        "};\nint main(void) {\n"
+        "    for (unsigned p = 0; p < sizeof points / sizeof points[0]; ++p)\n"
+        "        for (unsigned f = 0; f < sizeof functions / sizeof functions[0]; ++f)\n"
+        "            printf(\"%.17g\\n\", (double)functions[f](points[p][0], points[p][1]));\n"
+        "    return 0;\n}\n";
     py_source += "]\nfor px, py in points:\n    for f in functions:\n        print(repr(float(f(px, py))))\n";
 
     std::filesystem::path dir = std::filesystem::path(LUMBRA_TEST_TMPDIR) / "conditional_readers";
