@@ -106,7 +106,7 @@ void RValue::UndoMakeZero() { UndoMakeConstant(); }
 bool RValue::IsBasicArithmeticNode() const { return false; }
 bool RValue::CanExpand() const { return false; }
 bool RValue::IsFullyExpanded() const { return true; }
-bool RValue::IsExactlySatisfied() const { return false; }
+int RValue::IsExactlySatisfied() const { return 0; }
 bool RValue::IsCondition() const { return false; }
 void RValue::ApplyFunctionalToChildren(SymScalarFunctional*) {}
 

@@ -121,7 +121,9 @@ public:
     virtual bool IsBasicArithmeticNode() const;
     virtual bool CanExpand() const;
     virtual bool IsFullyExpanded() const;
-    virtual bool IsExactlySatisfied() const;
+    // Whether a condition certainly holds: 2 it holds, 1 it fails, 0 it
+    // cannot be decided (every node that is not a condition).
+    virtual int IsExactlySatisfied() const;
     virtual bool IsCondition() const;
     // Hands the operand handles to the functional, which may replace them in
     // place: unless it only reads, the node must be held privately.

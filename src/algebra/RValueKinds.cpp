@@ -6,7 +6,7 @@
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
-#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarFunctional.h"
 #include "base/CEString.h"
 
 // ---- builders ----
@@ -51,20 +51,29 @@ void RVExpressionWithAssumptions::Read(SCReadFile& file) {
     m_assumptions.Read(file);
 }
 
-SymScalar RVExpressionWithAssumptions::Clone() const {
-    CloneScope scope(false);
-    SymScalar expression = CloneOperand(m_operand[0], false);
-    SymScalarList assumptions;
+// The expression and every assumption copied as Clone (deep false) or
+// DeepClone (deep true) copy operands: the copy can be changed in place
+// without touching the original.
+SymScalar RVExpressionWithAssumptions::CloneWithAssumptions(bool deep) const {
+    CloneScope scope(deep);
+    SymScalar expression = CloneOperand(m_operand[0], deep);
+    SymScalarList copies;
     SymScalarListIterator it(m_assumptions);
     for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next())
-        assumptions.add(CloneOperand(*assumption, false));
-    return SymScalar(new RVExpressionWithAssumptions(expression, assumptions), CachedValue());
+        copies.add(CloneOperand(*assumption, deep));
+    return SymScalar(new RVExpressionWithAssumptions(expression, copies), CachedValue());
 }
+
+SymScalar RVExpressionWithAssumptions::Clone() const { return CloneWithAssumptions(false); }
+SymScalar RVExpressionWithAssumptions::DeepClone() const { return CloneWithAssumptions(true); }
 
 void RVExpressionWithAssumptions::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
     functional->ApplyRecursive(m_operand[0]);
     SymScalarListIterator it(m_assumptions);
-    for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next()) functional->ApplyRecursive(*assumption);
+    for (SymScalar* assumption = it.Head(); assumption; assumption = it.Next()) {
+        AlgebraCancel::Check();
+        functional->ApplyRecursive(*assumption);
+    }
 }
 
 void RVScalarPlusCount::PrintNode(PrintContext const& context) const {
@@ -100,14 +109,14 @@ std::unique_ptr<RValue> MomentRValue::CreateSameType(SymScalar const& a) const {
 
 void EqualRValue::Write(SCWriteFile& file) {
     BinaryRValue::Write(file);
-    WriteFlag(file, m_first_flag);
-    WriteFlag(file, m_second_flag);
+    WriteFlag(file, m_ellipse_flag);
+    WriteFlag(file, m_whole_equation);
 }
 
 void EqualRValue::Read(SCReadFile& file) {
     BinaryRValue::Read(file);
-    m_first_flag = ReadFlag(file);
-    m_second_flag = ReadFlag(file);
+    m_ellipse_flag = ReadFlag(file);
+    m_whole_equation = ReadFlag(file);
 }
 
 void InequalityRValue::Write(SCWriteFile& file) {
@@ -121,32 +130,32 @@ void InequalityRValue::Read(SCReadFile& file) {
 }
 
 int InequalityRValue::InequalityType(CEString const& text) {
+    if (text == L">") return 3;
     if (text == L"<=" || text == L"\u2264") return 1;
     if (text == L">=" || text == L"\u2265") return 2;
-    if (text == L">") return 3;
     return 0;
 }
 
 SCReal InequalityRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b) const {
-    bool holds;
+    bool holds = false;
     switch (m_relation) {
     case 0: holds = a < b; break;
     case 1: holds = a <= b; break;
     case 2: holds = a >= b; break;
     case 3: holds = a > b; break;
-    default: return SCReal(nt_indeterminate);
+    default: break;
     }
     return SCReal(holds ? 1.0 : 0.0);
 }
 
 void IfZeroRValue::Write(SCWriteFile& file) {
     TernaryRValue::Write(file);
-    WriteFlag(file, m_exact);
+    WriteFlag(file, m_exact_zero_test);
 }
 
 void IfZeroRValue::Read(SCReadFile& file) {
     TernaryRValue::Read(file);
-    m_exact = ReadFlag(file);
+    m_exact_zero_test = ReadFlag(file);
 }
 
 SCReal IfZeroRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const {

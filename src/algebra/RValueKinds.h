@@ -19,11 +19,27 @@ SymScalar MakePower(SymScalar const& base, SymScalar const& exponent);
 
 // ---- n-ary kinds ----
 
+// The value of the first branch whose condition holds: pieces (PieceRValue)
+// in order, normally ended by a final branch (OtherwiseRValue). Items of
+// other kinds are passed over.
 class PiecewiseRValue : public NaryRValue {
 public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_piecewise; }
     int Precedence() const override { return 0; }
+    // The first piece whose condition is above 0, or the final branch;
+    // indeterminate when none applies (0 in EvaluateAtReal).
+    SCReal AsSCReal() const override;
+    void ComputeTempReal() const override;
+    SCReal EvaluateAtReal(SymScalar const& x, SCReal value) const override;
+    // The branch the exact tests of the conditions decide, else the node.
+    SymScalar EvaluateNode() override;
+    void PrintNode(PrintContext const& context) const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    // The branch that holds at the current values, with the condition under
+    // which it applies (for the final branch: not the disjunction of the
+    // conditions passed over); false, both untouched, when none applies.
+    bool EvaluateWithAssumption(SymScalar& value, SymScalar& condition) const;
     std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
         return std::make_unique<PiecewiseRValue>(operands);
     }
@@ -35,7 +51,8 @@ public:
 
 // ---- one-operand kinds with members of their own ----
 
-// An assumption about its operand; the code says which.
+// The statement e > 0 (sense 0) or e < 0 (sense 1) about its operand e.
+// Numerically 0; the algebra systems print it as the relation to 0.
 class RVAssumption : public UnaryRValue {
 public:
     RVAssumption() = default;
@@ -43,18 +60,34 @@ public:
     int type() const override { return rv_assumption; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
+    void PrintNode(PrintContext const& context) const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<RVAssumption>(a, m_code);
     }
+    SCReal EvaluateNodeReal(SCReal const&) const override { return SCReal(0); }
     CEString MathMLTag() const override;
     int CanonicalCompareNodes(RValue const* other) const override;
     int Code() const { return m_code; }
+
+    // In place, on a node held privately: the expression shrunk while the
+    // statement stays equivalent for the current signs (SimplifyStep until it
+    // changes nothing).
+    void Simplify();
+    bool SimplifyStep();
+    bool SimplifySum();
+    bool SimplifyProduct();
+    bool SimplifyPower();
+    // > becomes < and < becomes >.
+    void ReverseAssumption();
 
 private:
     int m_code = 0;
 };
 
-// An expression with the assumptions that hold for it.
+// An expression with the assumptions under which it was simplified.
+// Numerically and in source code it is its expression; the algebra systems,
+// MathML and the layout also show the assumptions.
 class RVExpressionWithAssumptions : public UnaryRValue {
 public:
     RVExpressionWithAssumptions() = default;
@@ -63,16 +96,28 @@ public:
     int type() const override { return rv_expression_with_assumptions; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
+    void PrintNode(PrintContext const& context) const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<RVExpressionWithAssumptions>(a, m_assumptions);
     }
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
+    // Copies of the expression and of every assumption, as the other kinds
+    // copy their operands.
     SymScalar Clone() const override;
+    SymScalar DeepClone() const override;
+    // The expression and every assumption evaluated.
+    SymScalar EvaluateChildren() override;
+    SymScalar Evaluate() override;
+    // The expression rationally simplified; the assumptions are not.
+    SymScalar RationalSimplify() override;
     void ApplyFunctionalToChildren(SymScalarFunctional* functional) override;
     SymScalarList const& Assumptions() const { return m_assumptions; }
 
 private:
+    SymScalar CloneWithAssumptions(bool deep) const;
+
     SymScalarList m_assumptions;
 };
 
@@ -177,32 +222,42 @@ private:
 
 // ---- two- and three-operand kinds with members of their own ----
 
-// An equation; the two flags are options of its simplification.
+// left = right. With whole_equation set the equation may be rearranged as a
+// whole (fractions cleared across both sides); with it clear each side is
+// treated on its own. ellipse_flag marks the implicit equation of an ellipse
+// and is only carried along.
 class EqualRValue : public BinaryRValue {
 public:
     EqualRValue() = default;
-    EqualRValue(SymScalar const& a, SymScalar const& b, bool first_flag = false, bool second_flag = true)
-        : BinaryRValue(a, b), m_first_flag(first_flag), m_second_flag(second_flag) {}
+    EqualRValue(SymScalar const& a, SymScalar const& b, bool ellipse_flag = false, bool whole_equation = true)
+        : BinaryRValue(a, b), m_ellipse_flag(ellipse_flag), m_whole_equation(whole_equation) {}
     int type() const override { return rv_equal; }
     bool IsCondition() const override { return true; }
     int Precedence() const override { return 6; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    int IsExactlySatisfied() const override;
+    // Fractions cleared across both sides; unchanged without whole_equation.
+    SymScalar RationalSimplify() override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<EqualRValue>(a, b, m_first_flag, m_second_flag);
+        return std::make_unique<EqualRValue>(a, b, m_ellipse_flag, m_whole_equation);
     }
     // 1 when the two values are equal, else 0 (no derivatives).
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return SCReal(a == b ? 1.0 : 0.0); }
     CEString MathMLTag() const override;
-    bool FirstFlag() const { return m_first_flag; }
-    bool SecondFlag() const { return m_second_flag; }
+    bool EllipseFlag() const { return m_ellipse_flag; }
+    bool WholeEquation() const { return m_whole_equation; }
 
 private:
-    bool m_first_flag = false;
-    bool m_second_flag = true;
+    bool m_ellipse_flag = false;
+    bool m_whole_equation = true;
 };
 
-// A relation: 0 less than, 1 at most, 2 at least, 3 greater than.
+// A relation: 0 less than, 1 at most, 2 at least, 3 greater than. Any other
+// code (only from a stream) relates nothing: no operator, value 0, undecided.
 class InequalityRValue : public BinaryRValue {
 public:
     InequalityRValue() = default;
@@ -212,6 +267,12 @@ public:
     int Precedence() const override { return 5; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    int IsExactlySatisfied() const override;
+    // Fractions cleared across both sides; the relation is kept as it is.
+    SymScalar RationalSimplify() override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<InequalityRValue>(a, b, m_relation);
     }
@@ -221,18 +282,37 @@ public:
     // The relation of an operator text: "<" 0, "<=" or U+2264 1, ">=" or
     // U+2265 2, ">" 3 (and 0 for any other text).
     static int InequalityType(CEString const& text);
+    // The operator of plain text and the layout (U+2264, U+2265 for the
+    // non-strict ones), and of every other notation ("<=", ">="); empty for
+    // a code without a relation.
+    CEString InequalitySymbol() const;
+    CEString CInequalitySymbol() const;
 
 private:
     int m_relation = 0;
 };
 
+// The numeric first derivative of f by the variable x at the value at (the
+// limit of chord gradients). Defined with the numeric toolbox.
+SCReal ApproximateDerivativeAt(SymScalar const& f, SymScalar const& x, SCReal const& at);
+
+// d f / d x held as a node: the expression f, then the variable x. Symbolic
+// evaluation differentiates; the numeric value is a numerically approximated
+// derivative at the value of x.
 class DerivativeRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_derivative; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    // The evaluated symbolic derivative. An expression that answers its
+    // derivative with this very derivative node again leaves the node as it
+    // is, so that evaluation ends.
+    SymScalar EvaluateNode() override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<DerivativeRValue>(a, b);
     }
+    SCReal EvaluateNodeReal(SCReal const& f, SCReal const& x) const override;
     CEString MathMLTag() const override;
 };
 
@@ -245,7 +325,8 @@ public:
     }
 };
 
-// Stays unevaluated until DoEvaluation.
+// A derivative that stays a node under evaluation (only its operands are
+// evaluated).
 class DelayedEvaluationDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
@@ -274,26 +355,33 @@ private:
     SCReal m_value;
 };
 
-// The second operand when the first is zero (exactly, or within 1e-8 when
-// the exact-test flag is clear), else the third.
+// The second operand (the zero value) when the first (the test) is zero,
+// else the third (the otherwise value). Numerically the test is zero below
+// 1e-8; symbolic evaluation picks the zero value only when the test is
+// exactly zero (exact_zero_test set) or tiny (clear), and never the otherwise
+// value. Generated code compares against 1.0e-7.
 class IfZeroRValue : public TernaryRValue {
 public:
     IfZeroRValue() = default;
-    IfZeroRValue(SymScalar const& a, SymScalar const& b, SymScalar const& c, bool exact)
-        : TernaryRValue(a, b, c), m_exact(exact) {}
+    IfZeroRValue(SymScalar const& a, SymScalar const& b, SymScalar const& c, bool exact_zero_test)
+        : TernaryRValue(a, b, c), m_exact_zero_test(exact_zero_test) {}
     int type() const override { return rv_if_zero; }
     int Precedence() const override { return 0; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    SymScalar EvaluateNode() override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
-        return std::make_unique<IfZeroRValue>(a, b, c, m_exact);
+        return std::make_unique<IfZeroRValue>(a, b, c, m_exact_zero_test);
     }
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
     CEString MathMLTag() const override;
-    bool Exact() const { return m_exact; }
+    bool ExactZeroTest() const { return m_exact_zero_test; }
 
 private:
-    bool m_exact = false;
+    bool m_exact_zero_test = false;
 };
 
 // ---- the factory ----
@@ -339,24 +427,35 @@ public:
     CEString MathMLTag() const override;
 };
 
+// The negation of a condition: 1 exactly when the operand's value is 0.
 class LogicalNotRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_logical_not; }
     bool IsCondition() const override { return true; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    int IsExactlySatisfied() const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<LogicalNotRValue>(a);
     }
+    SCReal EvaluateNodeReal(SCReal const& a) const override;
     CEString MathMLTag() const override;
 };
 
+// The final branch of a piecewise expression: its value applies when no
+// piece before it does.
 class OtherwiseRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<OtherwiseRValue>(a);
     }
+    SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
 };
 
@@ -380,22 +479,33 @@ public:
     }
 };
 
+// An expression E to be evaluated at the equation x = value; numerically E.
 class EvaluateAtRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_evaluate_at; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<EvaluateAtRValue>(a, b);
     }
+    SCReal EvaluateNodeReal(SCReal const& e, SCReal const&) const override { return e; }
 };
 
+// Two expressions for one quantity. Its value is the first's; wherever it is
+// shown it is its alternative with fewer nodes (the second on a tie).
 class EitherOrRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_either_or; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<EitherOrRValue>(a, b);
     }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const&) const override { return a; }
+    SymScalar SimplestTerm() const;
 };
 
 class IndefiniteIntegralRValue : public BinaryRValue {
@@ -408,14 +518,21 @@ public:
     CEString MathMLTag() const override;
 };
 
+// The conjunction and the disjunction of two conditions. An operand counts
+// as true only at the value 1 exactly.
 class LogicalAndRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_and; }
     bool IsCondition() const override { return true; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    int IsExactlySatisfied() const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<LogicalAndRValue>(a, b);
     }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
 };
 
@@ -424,19 +541,28 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_logical_or; }
     bool IsCondition() const override { return true; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    int IsExactlySatisfied() const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<LogicalOrRValue>(a, b);
     }
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
 };
 
+// One branch of a piecewise expression: the value, then its condition.
 class PieceRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_piece; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<PieceRValue>(a, b);
     }
+    SCReal EvaluateNodeReal(SCReal const& value, SCReal const&) const override { return value; }
     CEString MathMLTag() const override;
 };
 

@@ -6,6 +6,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/SymScalar.h"
 #include "base/CEString.h"
 
 namespace {
@@ -154,6 +155,12 @@ static_assert(sizeof(kNotationWords) / sizeof(kNotationWords[0]) == static_cast<
 } // namespace
 
 NotationWords const& WordsOf(Notation notation) { return kNotationWords[static_cast<int>(notation)]; }
+
+CEString TextIn(PrintContext const& context, SymScalar const& expression) {
+    CEString text;
+    expression->Print({text, context.notation, context.format, context.index_form, context.generator, context.writer});
+    return text;
+}
 
 bool AppendInfiniteValueWord(PrintContext const& context, int kind) {
     NotationWords const& words = WordsOf(context.notation);

@@ -10,6 +10,7 @@
 class CEString;
 class CodeGenerator;
 class MathMLWriter;
+class SymScalar;
 
 // The notations of the expression printers. VB and VBA are the two Visual
 // Basic dialects; Code goes through the context's code generator.
@@ -125,6 +126,10 @@ struct NotationWords {
 };
 
 NotationWords const& WordsOf(Notation notation);
+
+// The expression's text in the context's notation and options, in a buffer of
+// its own (for the forms that hand operand texts to a code generator).
+CEString TextIn(PrintContext const& context, SymScalar const& expression);
 
 // Appends the notation's word for a value of the number kind (nt_...) when
 // the kind is an infinity; false otherwise.

@@ -20,7 +20,7 @@ RVIntermediateVariable* AsIV(SymScalar const& handle) {
 
 // An equation whose sides are simplified apart, never as a whole.
 bool IsSideBySideEquation(SymScalar const& handle) {
-    return handle.type() == rv_equal && !As<EqualRValue>(handle.GetRValue())->SecondFlag();
+    return handle.type() == rv_equal && !As<EqualRValue>(handle.GetRValue())->WholeEquation();
 }
 
 void WalkSides(SymScalar& handle, SymScalarFunctional* functional) {
@@ -151,10 +151,7 @@ void RemoveIfZeroFunctional::Apply(SymScalar& handle) {
 }
 
 void RemoveEitherOrFunctional::Apply(SymScalar& handle) {
-    if (handle.type() != rv_either_or) return;
-    SymScalar first = handle->First();
-    SymScalar second = handle->Second();
-    handle = NodeCountOf(second) < NodeCountOf(first) ? second : first;
+    if (handle.type() == rv_either_or) handle = As<EitherOrRValue>(handle.GetRValue())->SimplestTerm();
 }
 
 void StripAssumptionsFunctional::Apply(SymScalar& handle) {
@@ -257,6 +254,15 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
             Record((pi_half - u)->Evaluate(), 0);
             handle = u->Evaluate();
         }
+        break;
+    }
+    case rv_piecewise: {
+        SymScalar value;
+        SymScalar condition;
+        if (!As<PiecewiseRValue>(handle.GetRValue())->EvaluateWithAssumption(value, condition)) break;
+        m_assumptions.add(condition);
+        value.OwnContents();
+        handle = value->Evaluate();
         break;
     }
     default: break;

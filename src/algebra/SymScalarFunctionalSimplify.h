@@ -154,8 +154,9 @@ public:
 };
 
 // Chooses, by the current numeric values, the branch of each absolute value,
-// sign, power of zero and arctangent of a tangent, recording the assumption
-// under which it holds. Integrals are neither entered nor rewritten.
+// sign, power of zero, arctangent of a tangent and piecewise expression,
+// recording the assumption (or the piecewise condition) under which it holds. Integrals are neither entered nor
+// rewritten.
 class SimplifyWithAssumptionsFunctional : public ConservativeRecurseFirstSymScalarFunctional {
 public:
     bool KeepRecursing(SymScalar& handle) override;

@@ -173,7 +173,7 @@ SymScalar BivariatePolynomialMorpher::Apply(SymScalar const& x0) {
     auto* equation = As<EqualRValue>(x.GetRValue());
     if (!x->Second().IsZero()) return x;
     return SymScalar(
-        new EqualRValue(BivariatePolynomialOf(x->First(), m_x, m_y), SymScalar(0), equation->FirstFlag(), true));
+        new EqualRValue(BivariatePolynomialOf(x->First(), m_x, m_y), SymScalar(0), equation->EllipseFlag(), true));
 }
 
 SymScalar SimplifyWithAssumptionsMorpher::Apply(SymScalar const& x0) {
@@ -188,6 +188,7 @@ SymScalar SimplifyWithAssumptionsMorpher::Apply(SymScalar const& x0) {
     for (int i = walk.m_assumptions.Count() - 1; i >= 0; --i) {
         SymScalar assumption = walk.m_assumptions.Element(i);
         assumption.OwnContents();
+        if (assumption.type() == rv_assumption) As<RVAssumption>(assumption.GetRValue())->Simplify();
         OrderedSymScalarSet variables;
         assumption.VarList(&variables);
         if (variables.Count() == 0 || kept.contains_identical_entity(assumption)) continue;

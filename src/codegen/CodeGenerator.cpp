@@ -527,6 +527,15 @@ CodeGenerator::CodeForm PythonCodeGenerator::SignumForm() {
 CEString PythonCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
 CEString PythonCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
 CEString PythonCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
+
+// Conditional expressions: value if condition else the rest.
+CEString PythonCodeGenerator::Piece(CEString const& condition, CEString const& value) {
+    return value + CEString(" if ") + condition + CEString(" else ");
+}
+
+CEString PythonCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+    return value_if_zero + CEString(" if ") + AbsName() + CEString("(") + test + CEString(")<1.0e-7 else ") + otherwise;
+}
 FunctionNameColumn PythonCodeGenerator::FunctionNames(int) { return FunctionNameColumn::Python; }
 CEString PythonCodeGenerator::ScalarType() { return CEString(); }
 CEString PythonCodeGenerator::ArrayType() { return CEString(); }

@@ -286,6 +286,8 @@ public:
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
+    CEString Piece(CEString const& condition, CEString const& value) override;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
     FunctionNameColumn FunctionNames(int kind) override;
     CodeForm SignumForm() override;
     CEString ScalarType() override;

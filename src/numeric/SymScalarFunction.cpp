@@ -1,5 +1,8 @@
 #include "numeric/SymScalarFunction.h"
 
+#include "algebra/RValueKinds.h"
+#include "numeric/SLimit.h"
+
 SymScalarFunction::SymScalarFunction(SymScalar const& expression, SymScalar const& variable) : m_variable(variable) {
     SymScalar own = expression;
     SymScalar v = variable;
@@ -10,4 +13,20 @@ SCReal SymScalarFunction::operator()(SCReal x) { return m_expression.EvaluateAtR
 
 std::unique_ptr<SCFunction> SymScalarFunction::clone() const {
     return std::make_unique<SymScalarFunction>(m_expression, m_variable);
+}
+
+// The samples move the variable's cached value and the evaluation passes
+// on: they run on a copy of the variable, so that the variable keeps the
+// value the expression around the derivative is being evaluated at.
+SCReal ApproximateDerivativeAt(SymScalar const& f, SymScalar const& x, SCReal const& at) {
+    SymScalar variable = x;
+    SymScalar sampled = f;
+    if (x.type() == rv_variable) {
+        variable = x->DeepClone();
+        SymScalar original = x;
+        sampled = sampled.EvaluateAt(original, variable, true);
+    }
+    SymScalarFunction function(sampled, variable);
+    SCApproximateDerivative derivative(&function, 1);
+    return derivative(at);
 }

@@ -56,6 +56,7 @@ TEST(ContentMathML, NodesWithOperands) {
     SymScalar y = Var("y");
     std::string vx = ML(x);
     std::string vy = ML(y);
+    std::string zero = "<cn type = 'integer'>0</cn>";
     std::string one = "<cn type = 'integer'>1</cn>";
     std::string two = "<cn type = 'integer'>2</cn>";
     struct Row {
@@ -94,6 +95,32 @@ TEST(ContentMathML, NodesWithOperands) {
          "<apply><csymbol>vector</csymbol>" + vx + vy + "</apply>"},
         {"distance", SymScalar(new DistanceRValue(x, y)), "<apply><csymbol>distance</csymbol>" + vx + vy + "</apply>"},
         {"area", SymScalar(new AreaRValue(x)), "<apply><csymbol>area</csymbol>" + vx + "</apply>"},
+        // Conditions and conditional values.
+        {"and", SymScalar(new LogicalAndRValue(x, y)), "<apply><and/>" + vx + vy + "</apply>"},
+        {"or", SymScalar(new LogicalOrRValue(x, y)), "<apply><or/>" + vx + vy + "</apply>"},
+        {"not", SymScalar(new LogicalNotRValue(x)), "<apply><not/>" + vx + "</apply>"},
+        {"equation", SymScalar(new EqualRValue(x, y)), "<apply><eq/>" + vx + vy + "</apply>"},
+        {"at most", SymScalar(new InequalityRValue(x, y, 1)), "<apply><leq/>" + vx + vy + "</apply>"},
+        {"at least", SymScalar(new InequalityRValue(x, y, 2)), "<apply><geq/>" + vx + vy + "</apply>"},
+        {"greater", SymScalar(new InequalityRValue(x, y, 3)), "<apply><gt/>" + vx + vy + "</apply>"},
+        {"relation of a stray code", SymScalar(new InequalityRValue(x, y, 8)),
+         "<apply><csymbol>operation</csymbol>" + vx + vy + "</apply>"},
+        {"if-zero", SymScalar(new IfZeroRValue(x, Int(1), y, true)), vy},
+        {"either-or", SymScalar(new EitherOrRValue(Nary(new SumRValue(ListOf({x, y}))), y)), vy},
+        {"piecewise",
+         Nary(new PiecewiseRValue(ListOf({SymScalar(new PieceRValue(Int(1), SymScalar(new InequalityRValue(x, y, 0)))),
+                                          SymScalar(new OtherwiseRValue(Int(2)))}))),
+         "<piecewise><piece>" + one + "<apply><lt/>" + vx + vy + "</apply></piece><otherwise>" + two +
+             "</otherwise></piecewise>"},
+        {"derivative", SymScalar(new DerivativeRValue(x, y)), "<apply><diff/>" + vx + vy + "</apply>"},
+        {"delayed derivative", SymScalar(new DelayedEvaluationDerivativeRValue(x, y)),
+         "<apply><diff/>" + vx + vy + "</apply>"},
+        {"assumption", SymScalar(new RVAssumption(x, 0)), "<apply><gt/>" + vx + zero + "</apply>"},
+        {"assumption of a stray sense", SymScalar(new RVAssumption(x, 3)),
+         "<apply><csymbol>relation</csymbol>" + vx + zero + "</apply>"},
+        {"expression with assumptions",
+         SymScalar(new RVExpressionWithAssumptions(y, ListOf({SymScalar(new RVAssumption(x, 1))}))),
+         "<list>" + vy + "<apply><lt/>" + vx + zero + "</apply></list>"},
     };
     std::string document = "<root xmlns=\"http://www.w3.org/1998/Math/MathML\">\n";
     for (Row const& row : rows) {

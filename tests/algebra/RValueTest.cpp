@@ -376,8 +376,8 @@ TEST(RValueKinds, NumericRulesAndSmallMembers) {
     SymScalar x = Var("x");
     EXPECT_EQ(SymScalar(new RVAssumption(x, 0)).Compare(SymScalar(new RVAssumption(x, 1)), CanonicalComparison()), 2);
     SymScalar equal(As<RValue>(RValueFactory().CreateObjectOfType(rv_equal)));
-    EXPECT_FALSE(As<EqualRValue>(equal.GetRValue())->FirstFlag());
-    EXPECT_TRUE(As<EqualRValue>(equal.GetRValue())->SecondFlag());
+    EXPECT_FALSE(As<EqualRValue>(equal.GetRValue())->EllipseFlag());
+    EXPECT_TRUE(As<EqualRValue>(equal.GetRValue())->WholeEquation());
     SymScalar delayed(new DelayedEvaluationDerivativeRValue(x, x));
     EXPECT_EQ(delayed->EvaluateNode().GetRValue(), delayed.GetRValue());
     EXPECT_TRUE(SymScalar(new ImplicitEquationRValue(x))->HaveEvaluationTransform());
@@ -541,12 +541,12 @@ TEST(RValueStream, MembersOfKindsSurvive) {
 
     SymScalar hold_equal = RoundTrip(SymScalar(new EqualRValue(x, x, true, false)));
     auto* equal = As<EqualRValue>(hold_equal.GetRValue());
-    EXPECT_TRUE(equal->FirstFlag());
-    EXPECT_FALSE(equal->SecondFlag());
+    EXPECT_TRUE(equal->EllipseFlag());
+    EXPECT_FALSE(equal->WholeEquation());
     SymScalar hold_inequality = RoundTrip(SymScalar(new InequalityRValue(x, Int(1), 2)));
     EXPECT_EQ(As<InequalityRValue>(hold_inequality.GetRValue())->Relation(), 2);
     SymScalar hold_if = RoundTrip(SymScalar(new IfZeroRValue(x, Int(1), Int(2), true)));
-    EXPECT_TRUE(As<IfZeroRValue>(hold_if.GetRValue())->Exact());
+    EXPECT_TRUE(As<IfZeroRValue>(hold_if.GetRValue())->ExactZeroTest());
     SymScalar hold_assumption = RoundTrip(SymScalar(new RVAssumption(x, 3)));
     EXPECT_EQ(As<RVAssumption>(hold_assumption.GetRValue())->Code(), 3);
     SymScalar hold_count = RoundTrip(SymScalar(new RVScalarPlusCount(x, 4)));
@@ -584,7 +584,7 @@ TEST(RValueStream, FlagsOtherThanOneReadAsFalse) {
     std::memcpy(bytes->m_data + bytes->m_size - 4, &flag, 4);
     SymScalar read;
     ASSERT_TRUE(read.FromSerialization(bytes->m_data, bytes->m_size));
-    EXPECT_FALSE(As<IfZeroRValue>(read.GetRValue())->Exact());
+    EXPECT_FALSE(As<IfZeroRValue>(read.GetRValue())->ExactZeroTest());
 }
 
 TEST(RValueStream, DerivedKindsReadBackAsTheirBase) {

@@ -317,7 +317,7 @@ TEST(SimplifyPasses, BivariateStepCollectsOnlyEquationsInXAndY) {
     SymScalar in_xy(new EqualRValue(Sum({Pow(Sum({X, Y}), Int(2)), Int(-1)}), Int(0), false, false));
     SymScalar got = BivariatePolynomialMorpher(X, Y).Apply(in_xy);
     ASSERT_EQ(got.type(), rv_equal);
-    EXPECT_TRUE(As<EqualRValue>(got.GetRValue())->SecondFlag());
+    EXPECT_TRUE(As<EqualRValue>(got.GetRValue())->WholeEquation());
     EXPECT_TRUE(got->Second().IsZero());
     EXPECT_FALSE(got->First().Contains(Sum({X, Y})));
     SymScalar in_uv(new EqualRValue(Sum({Pow(Sum({u, v}), Int(2)), Int(-1)}), Int(0), false, false));
@@ -640,7 +640,7 @@ TEST(SimplifyOperations, EquationsLoseTheirNumericFactors) {
     SymScalar got = morpher.Apply(three_xy);
     ASSERT_EQ(got.type(), rv_equal);
     EXPECT_TRUE(Same(got->First(), Eval(Prod({x, y}))));
-    EXPECT_TRUE(As<EqualRValue>(got.GetRValue())->SecondFlag());
+    EXPECT_TRUE(As<EqualRValue>(got.GetRValue())->WholeEquation());
     SymScalar sum_zero(new EqualRValue(Eval(Sum({x, Int(1)})), Int(0)));
     EXPECT_TRUE(Same(morpher.Apply(sum_zero), sum_zero));
     SymScalar x_one(new EqualRValue(x, Int(1)));
