@@ -267,6 +267,12 @@ public:
     std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
         return std::make_unique<ODEListRValue>(operands);
     }
+    // Source languages print the procedure that computes the derivatives;
+    // MuPAD and Maxima the equations without the initial conditions; MathML
+    // an odelist element of the equations.
+    void PrintNode(PrintContext const& context) const override;
+    // A one-column grid of the equations.
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     CEString MathMLTag() const override;
 };
 

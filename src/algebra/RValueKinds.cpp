@@ -91,22 +91,6 @@ void RVScalarPlusCount::Read(SCReadFile& file) {
     m_count = file.ReadInt();
 }
 
-void MomentRValue::Write(SCWriteFile& file) {
-    MeasurementRValue::Write(file);
-    file.WriteInt(m_kind);
-}
-
-void MomentRValue::Read(SCReadFile& file) {
-    MeasurementRValue::Read(file);
-    m_kind = file.ReadInt();
-}
-
-std::unique_ptr<RValue> MomentRValue::CreateSameType(SymScalar const& a) const {
-    auto node = std::make_unique<MomentRValue>(a, m_kind);
-    node->m_measured[0] = m_measured[0];
-    return node;
-}
-
 void EqualRValue::Write(SCWriteFile& file) {
     BinaryRValue::Write(file);
     WriteFlag(file, m_ellipse_flag);

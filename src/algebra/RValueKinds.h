@@ -6,6 +6,7 @@
 // subsystems; here every kind can be built, copied, compared, evaluated
 // numerically where its rule is plain, and written and read back.
 
+#include "algebra/GeometryRValue.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueBases.h"
 #include "algebra/RValueFunctions.h"
@@ -142,82 +143,6 @@ public:
 
 private:
     int m_count = 0;
-};
-
-// A measurement of geometry or mechanics: its operands name the measured
-// objects; the last measured numbers travel with the node.
-template <class Base, int Values>
-class MeasurementRValue : public Base {
-public:
-    using Base::Base;
-    void Write(SCWriteFile& file) override {
-        Base::Write(file);
-        for (SCReal& value : m_measured) value.Write(file);
-    }
-    void Read(SCReadFile& file) override {
-        Base::Read(file);
-        for (SCReal& value : m_measured) value.Read(file);
-    }
-    SCReal const& Measured(int i) const { return m_measured[i]; }
-    void SetMeasured(int i, SCReal const& value) { m_measured[i] = value; }
-
-protected:
-    SCReal m_measured[Values];
-};
-
-#define LUMBRA_MEASUREMENT_KIND(Class, Base, Values, Code)                                        \
-    class Class : public MeasurementRValue<Base, Values> {                                        \
-    public:                                                                                       \
-        using MeasurementRValue<Base, Values>::MeasurementRValue;                                 \
-        int type() const override { return Code; }                                                \
-        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override { \
-            auto node = std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                  \
-            for (int i = 0; i < Values; ++i) node->m_measured[i] = m_measured[i];                 \
-            return node;                                                                          \
-        }                                                                                         \
-    }
-#define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
-#define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
-#define LUMBRA_MEASUREMENT_PARAMS_BinaryRValue SymScalar const &a, SymScalar const &b
-#define LUMBRA_MEASUREMENT_ARGS_BinaryRValue a, b
-#define LUMBRA_MEASUREMENT_PARAMS_TernaryRValue SymScalar const &a, SymScalar const &b, SymScalar const &c
-#define LUMBRA_MEASUREMENT_ARGS_TernaryRValue a, b, c
-
-LUMBRA_MEASUREMENT_KIND(DistanceRValue, BinaryRValue, 1, rv_distance);
-LUMBRA_MEASUREMENT_KIND(BinarySlopeRValue, BinaryRValue, 1, rv_binary_slope);
-LUMBRA_MEASUREMENT_KIND(BinaryDirectionRValue, BinaryRValue, 1, rv_binary_direction);
-LUMBRA_MEASUREMENT_KIND(BinaryAngleRValue, BinaryRValue, 1, rv_binary_angle);
-LUMBRA_MEASUREMENT_KIND(TernaryAngleRValue, TernaryRValue, 1, rv_ternary_angle);
-LUMBRA_MEASUREMENT_KIND(UnarySlopeRValue, UnaryRValue, 1, rv_unary_slope);
-LUMBRA_MEASUREMENT_KIND(UnaryDirectionRValue, UnaryRValue, 1, rv_unary_direction);
-LUMBRA_MEASUREMENT_KIND(LengthRValue, UnaryRValue, 1, rv_length);
-LUMBRA_MEASUREMENT_KIND(RadiusRValue, UnaryRValue, 1, rv_radius);
-LUMBRA_MEASUREMENT_KIND(AreaRValue, UnaryRValue, 1, rv_area);
-LUMBRA_MEASUREMENT_KIND(PerimeterRValue, UnaryRValue, 1, rv_perimeter);
-LUMBRA_MEASUREMENT_KIND(CoordinatesRValue, UnaryRValue, 2, rv_coordinates);
-LUMBRA_MEASUREMENT_KIND(CoefficientsRValue, UnaryRValue, 2, rv_coefficients);
-LUMBRA_MEASUREMENT_KIND(CentroidRValue, UnaryRValue, 2, rv_centroid);
-LUMBRA_MEASUREMENT_KIND(VelocityRValue, UnaryRValue, 2, rv_velocity);
-LUMBRA_MEASUREMENT_KIND(AccelerationRValue, UnaryRValue, 2, rv_acceleration);
-LUMBRA_MEASUREMENT_KIND(AngularVelocityRValue, UnaryRValue, 1, rv_angular_velocity);
-LUMBRA_MEASUREMENT_KIND(AngularAccelerationRValue, UnaryRValue, 1, rv_angular_acceleration);
-LUMBRA_MEASUREMENT_KIND(ReactionForceRValue, UnaryRValue, 1, rv_reaction_force);
-LUMBRA_MEASUREMENT_KIND(ResultantAccelerationRValue, UnaryRValue, 1, rv_resultant_acceleration);
-LUMBRA_MEASUREMENT_KIND(ForceOnPinRValue, BinaryRValue, 2, rv_force_on_pin);
-
-// A moment of a given kind.
-class MomentRValue : public MeasurementRValue<UnaryRValue, 1> {
-public:
-    MomentRValue() = default;
-    MomentRValue(SymScalar const& a, int kind) : MeasurementRValue(a), m_kind(kind) {}
-    int type() const override { return rv_moment; }
-    void Write(SCWriteFile& file) override;
-    void Read(SCReadFile& file) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
-    int Kind() const { return m_kind; }
-
-private:
-    int m_kind = 0;
 };
 
 // ---- two- and three-operand kinds with members of their own ----
@@ -459,26 +384,6 @@ public:
     CEString MathMLTag() const override;
 };
 
-class ParametricEquationsRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_parametric_equations; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ParametricEquationsRValue>(a);
-    }
-};
-
-class ImplicitEquationRValue : public UnaryRValue {
-public:
-    using UnaryRValue::UnaryRValue;
-    int type() const override { return rv_implicit_equation; }
-    // Its equation is produced by DoEvaluation.
-    bool HaveEvaluationTransform() const override { return true; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ImplicitEquationRValue>(a);
-    }
-};
-
 // An expression E to be evaluated at the equation x = value; numerically E.
 class EvaluateAtRValue : public BinaryRValue {
 public:
@@ -566,23 +471,21 @@ public:
     CEString MathMLTag() const override;
 };
 
-class CartesianVectorRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_cartesian_vector; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<CartesianVectorRValue>(a, b);
-    }
-};
-
+// A request to eliminate the parameter t of the curve (x(t), y(t)); a pass
+// of the simplifier replaces it. Until then it prints as a call and has the
+// value of x(t).
 class ImplicitizeRValue : public TernaryRValue {
 public:
     using TernaryRValue::TernaryRValue;
     int type() const override { return rv_implicitize; }
     int Precedence() const override { return 0; }
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar Derivative(SymScalar& x) override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
         return std::make_unique<ImplicitizeRValue>(a, b, c);
     }
+    SCReal EvaluateNodeReal(SCReal const& x, SCReal const&, SCReal const&) const override { return x; }
     CEString MathMLTag() const override;
 };
 

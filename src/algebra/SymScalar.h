@@ -31,6 +31,10 @@ class SymScalarList;
 struct MathSimplifyProfile;
 enum SimplifyPhase : int;
 
+// The wrapper of AsTexTop: a math element, $...$, $$...$$; any other value
+// (callers use tex_plain) for none.
+enum tex_type : int { tex_math_element = 0, tex_inline = 1, tex_display = 2, tex_plain = 3 };
+
 // The interface shared by symbolic scalar, vector and point values: what a
 // SymExpression holds.
 class SymExpressionObject {
@@ -97,6 +101,20 @@ public:
     // The simplified value. Default: a copy.
     virtual SymExpression Simplify(MathSimplifyProfile profile, SimplifyPhase phase);
     // ==== end of simplification ====
+
+    // ==== top-level MathML and TeX ====
+    // One math element without attributes: presentation MathML, content
+    // MathML, or both in a semantics element with the content as its
+    // annotation; empty when neither. Characters outside ASCII are entities.
+    CEString AsMathMLTop(bool presentation, bool content, MathDisplayStyle const& style);
+    // The layout's TeX, characters outside ASCII as commands, wrapped by type.
+    CEString AsTexTop(MathDisplayStyle const& style, tex_type type);
+    // Copies with every character above 127 that the table has replaced.
+    static CEString ConvertMathMLEntities(CEString text);
+    static CEString ConvertTexEntities(CEString text);
+    // Fill the table on first use.
+    static void InitMathMLEntities();
+    static void InitTexEntities();
 
 protected:
     SymExpressionObject() = default;

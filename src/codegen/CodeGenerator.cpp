@@ -215,9 +215,20 @@ void CodeGenerator::CreateFunctionFooter(CEString const&, SymScalar&, codefragme
 void CodeGenerator::CreateFunctionFooter(CEString const&, SymVector&, codefragment&) {}
 void CodeGenerator::CreateVectorFunctionFooter(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
 
-CEString CodeGenerator::GenerateDifferentialEquations(ODEListRValue*, CEString const&, CEString const&,
+CEString CodeGenerator::GenerateDifferentialEquations(ODEListRValue const*, CEString const&, CEString const&,
                                                       CEString const&) {
     return CEString();
+}
+
+SymScalar CodeGenerator::StripInitialConditionsFromODEs(ODEListRValue const& equations) {
+    SymScalarList kept;
+    SymScalarListIterator it(equations.Operands());
+    for (SymScalar* equation = it.Head(); equation; equation = it.Next()) {
+        if (equation->type() != rv_equal) continue;
+        SymScalar left = (*equation)->First();
+        if (left.type() == rv_function_application && left->First()->IsVariable()) kept.add(*equation);
+    }
+    return SymScalar(new ListRValue(kept));
 }
 
 CEString CodeGenerator::AnonymousFunctionDeclaration(CEString const&) { return CEString(); }

@@ -87,7 +87,7 @@ public:
     virtual void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment);
     virtual void CreateVectorFunctionFooter(CEString const& result_name, SymScalar& x, SymScalar& y,
                                             codefragment& fragment);
-    virtual CEString GenerateDifferentialEquations(ODEListRValue* equations, CEString const& function_name,
+    virtual CEString GenerateDifferentialEquations(ODEListRValue const* equations, CEString const& function_name,
                                                    CEString const& state_name, CEString const& time_name);
     virtual CEString AnonymousFunctionDeclaration(CEString const& parameter);
     virtual CEString AnonymousFunctionEnd();
@@ -165,6 +165,11 @@ public:
     // Declarations of the inputs and code lines of the locals, without a frame.
     int GenerateInlineCode(SymScalarList& outputs, codefragment& fragment);
     void AddProcedureParametersNoOutputs(SymScalarList& inputs, codefragment& fragment);
+
+    // A new plain list of the equations whose left side applies a function
+    // to a variable, in order (shared, not copied): the initial conditions
+    // and anything else dropped.
+    static SymScalar StripInitialConditionsFromODEs(ODEListRValue const& equations);
 
     // Four blanks: the indentation that body lines carry in their own text.
     static CEString const tab;

@@ -5,6 +5,10 @@
 #include "base/SCNameConverters.h"
 #include "mathlayout/MathUIObjectDisplaySystem.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool IsMathMLOperator(wchar_t c) {
@@ -49,6 +53,55 @@ CEString TexGreek(wchar_t c) {
     TexUnicodeConverter converter;
     CEString form = converter.UnicodeToAlgebraSystem(c);
     return form.size() == 1 && form[0] == c ? CEString() : form;
+}
+
+bool IsAsciiAlphanumeric(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+}
+
+// Whether the scripts and groups of a text are TeX that compiles: braces
+// balance, and every "_" or "^" has an argument (a group or one character
+// other than a special) and is the first of its kind on its base. Layout
+// texts may carry such markup ("x_{1}"); a name that holds specials in any
+// other way is shown literally instead.
+bool TexMarkupIsWellFormed(CEString const& text) {
+    size_t const n = text.size();
+    // Per group depth: whether the current base has a subscript, a superscript.
+    std::vector<std::pair<bool, bool>> scripts(1);
+    for (size_t i = 0; i < n; ++i) {
+        wchar_t const c = text[i];
+        if (c == L'{') {
+            scripts.back() = {false, false};
+            scripts.emplace_back(false, false);
+        } else if (c == L'}') {
+            if (scripts.size() == 1) return false;
+            scripts.pop_back();
+        } else if (c == L'_' || c == L'^') {
+            bool& used = c == L'_' ? scripts.back().first : scripts.back().second;
+            if (used || i + 1 == n) return false;
+            wchar_t const argument = text[i + 1];
+            if (argument == L'{') {
+                // The group is the argument: the base keeps its scripts.
+                int depth = 0;
+                size_t j = i + 1;
+                for (; j < n; ++j) {
+                    if (text[j] == L'{') ++depth;
+                    else if (text[j] == L'}' && --depth == 0) break;
+                }
+                if (j == n) return false;
+                if (!TexMarkupIsWellFormed(CEString(text.substr(i + 2, j - i - 2)))) return false;
+                i = j;
+            } else if (IsAsciiAlphanumeric(argument) || static_cast<uint32_t>(argument) > 127) {
+                ++i;
+            } else {
+                return false;
+            }
+            used = true;
+        } else {
+            scripts.back() = {false, false};
+        }
+    }
+    return scripts.size() == 1;
 }
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
@@ -183,7 +236,8 @@ void MUIString::Print(CEString& out, MUINotation notation) {
         out += L"</mrow>";
         break;
     }
-    case MUINotation::Tex:
+    case MUINotation::Tex: {
+        bool const literal = !TexMarkupIsWellFormed(text);
         for (size_t i = 0; i < n; ++i) {
             const wchar_t c = p[i];
             if (CEString greek = TexGreek(c); !greek.empty()) {
@@ -192,16 +246,24 @@ void MUIString::Print(CEString& out, MUINotation notation) {
                 if (greek[0] == L'\\' && IsAsciiLetter(out.back()) && i + 1 < n && IsAsciiLetter(p[i + 1])) {
                     out.push_back(L' ');
                 }
-            } else if (c == L'%' || c == L'#' || c == L'$' || c == L'&') {
-                // Comment, parameter, math shift and alignment characters
-                // would end or break the surrounding formula.
+            } else if (c == L'%' || c == L'#' || c == L'$' || c == L'&' ||
+                       (literal && (c == L'{' || c == L'}' || c == L'_'))) {
+                // Comment, parameter, math shift and alignment characters,
+                // and markup that does not compile, would end or break the
+                // surrounding formula.
                 out.push_back(L'\\');
                 out.push_back(c);
+            } else if (c == L'\\') {
+                // No layout text holds a command: a backslash is a character.
+                out += L"\\backslash ";
+            } else if (literal && c == L'^') {
+                out += L"\\hat{} ";
             } else {
                 out.push_back(c);
             }
         }
         break;
+    }
     }
 }
 

@@ -353,7 +353,7 @@ SymExpression MathParser::GenerateFunction(CEString const& name, SymExpression c
     case fn_ix:
     case fn_iy:
     case fn_ixy:
-        if (count >= 3) return Node(new MomentRValue(args.List(), found->second - fn_ix));
+        if (count >= 3) return Node(new MomentRValue(args.List(), static_cast<moment_type>(found->second - fn_ix)));
         break;
     case fn_velocity:
         if (count == 1 && variables) return Node(new VelocityRValue(first));

@@ -291,7 +291,7 @@ TEST(FixedArityRValue, SubstitutionKeepsSubtreesFreeOfTheVariable) {
     EXPECT_EQ(result->First().GetRValue(), free_of_x.GetRValue());
     EXPECT_EQ(result->Second().GetRValue(), three.GetRValue());
     EXPECT_EQ(free_of_x->EvaluateAt(x, three, false).GetRValue(), free_of_x.GetRValue());
-    EXPECT_EQ(root->EvaluateAtReal(x, SCReal(5.0)).Kind(), nt_indeterminate); // implicitize has no number
+    EXPECT_EQ(root->EvaluateAtReal(x, SCReal(5.0)).AsDouble(), -5.0); // implicitize has the value of y
     SymScalar plain(new DifferenceRValue(y, x));
     EXPECT_EQ(plain->EvaluateAtReal(x, SCReal(5.0)).AsDouble(), -5.0);
 }
@@ -555,7 +555,7 @@ TEST(RValueStream, MembersOfKindsSurvive) {
     SymScalar hold_error = RoundTrip(SymScalar(new RVError(99)));
     EXPECT_EQ(As<RVError>(hold_error.GetRValue())->Code(), 99);
 
-    auto* moment = new MomentRValue(x, 2);
+    auto* moment = new MomentRValue(x, moment_ixy);
     moment->SetMeasured(0, SCReal(1.25));
     SymScalar hold_moment = RoundTrip(SymScalar(moment));
     auto* moment_copy = As<MomentRValue>(hold_moment.GetRValue());

@@ -173,6 +173,15 @@ TEST(MathUIText, PrintsTokensAndSymbols) {
         {"\xCE\x91x\xCE\x9F\xCE\xBFk\xCE\x93", "<mrow><mi>\xCE\x91x\xCE\x9F\xCE\xBFk\xCE\x93</mi></mrow>",
          "AxOok\\Gamma"},
         {"50%#$", "<mrow><mn>50</mn><mi>%#$</mi></mrow>", "50\\%\\#\\$"},
+        // Scripts and groups stay markup where they compile, and are shown
+        // literally where they would not; a backslash is always a character.
+        {"a_b^{c_d}", "<mrow><mi>a_b^{c_d}</mi></mrow>", "a_b^{c_d}"},
+        {"x_", "<mrow><mi>x_</mi></mrow>", "x\\_"},
+        {"a_b_c", "<mrow><mi>a_b_c</mi></mrow>", "a\\_b\\_c"},
+        {"a^^b", "<mrow><mi>a^^b</mi></mrow>", "a\\hat{} \\hat{} b"},
+        {"}x{", "<mrow><mi>}x{</mi></mrow>", "\\}x\\{"},
+        {"x_{1", "<mrow><mi>x_{1</mi></mrow>", "x\\_\\{1"},
+        {"a\\end", "<mrow><mi>a\\end</mi></mrow>", "a\\backslash end"},
     };
     for (PrintCase const& c : cases) {
         SCMUIObject h = T(c.text);

@@ -1,0 +1,104 @@
+// The scalar measurements, the moment, the implicit equation and the parts of
+// the vector nodes that need no vector types.
+
+#include "algebra/GeometryRValue.h"
+
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueLeaves.h"
+
+GeometryEvaluator* GeometryEvaluator::m_evaluator = nullptr;
+
+SymScalar UnevaluatedDerivative(RValue const* node, SymScalar& x) {
+    return SymScalar(new DerivativeRValue(node->Self(), x));
+}
+
+SymScalar UnmeasuredValue() { return SymScalar(new RVError()); }
+
+void PrintMeasurementCall(PrintContext const& context, CEString const& name, SymScalar const* operands, int count) {
+    context.out += name;
+    context.out += L'(';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) context.out += L',';
+        operands[i]->Print(context);
+    }
+    context.out += L')';
+}
+
+// ---- the scalar kinds: name and evaluator operation ----
+
+#define LUMBRA_MEASURE(Class, Name, Operation, ...)                                                       \
+    CEString Class::PrintedName() const { return CEString(Name); }                                        \
+    SymScalar Class::Measure(GeometryEvaluator& evaluator) const { return evaluator.Operation(__VA_ARGS__); } \
+    void Class::MeasureReal(GeometryEvaluator& evaluator) { m_measured[0] = evaluator.Operation##Real(__VA_ARGS__); }
+
+LUMBRA_MEASURE(DistanceRValue, "distance", Distance, m_operand[0], m_operand[1])
+LUMBRA_MEASURE(BinarySlopeRValue, "slope", Slope, m_operand[0], m_operand[1])
+LUMBRA_MEASURE(BinaryDirectionRValue, "direction", Direction, m_operand[0], m_operand[1])
+LUMBRA_MEASURE(BinaryAngleRValue, "angle", Angle, m_operand[0], m_operand[1])
+LUMBRA_MEASURE(TernaryAngleRValue, "angle", Angle, m_operand[0], m_operand[1], m_operand[2])
+LUMBRA_MEASURE(UnarySlopeRValue, "slope", Slope, m_operand[0])
+LUMBRA_MEASURE(UnaryDirectionRValue, "direction", Direction, m_operand[0])
+LUMBRA_MEASURE(LengthRValue, "length", Length, m_operand[0])
+LUMBRA_MEASURE(RadiusRValue, "radius", Radius, m_operand[0])
+LUMBRA_MEASURE(AreaRValue, "area", Area, m_operand[0])
+LUMBRA_MEASURE(PerimeterRValue, "perimeter", Perimeter, m_operand[0])
+LUMBRA_MEASURE(AngularVelocityRValue, "angularvelocity", AngularVelocity, m_operand[0])
+LUMBRA_MEASURE(AngularAccelerationRValue, "angularacceleration", AngularAcceleration, m_operand[0])
+LUMBRA_MEASURE(ReactionForceRValue, "reactionforce", ReactionForce, m_operand[0])
+LUMBRA_MEASURE(ResultantAccelerationRValue, "resultantacceleration", ResultantAcceleration, m_operand[0])
+LUMBRA_MEASURE(MomentRValue, m_kind == moment_ix ? "Ix" : m_kind == moment_iy ? "Iy" : m_kind == moment_ixy ? "Ixy" : "moment",
+               Moment, m_operand[0], m_kind)
+
+#undef LUMBRA_MEASURE
+
+// ---- unit conversions of angles and directions ----
+
+#define LUMBRA_ANGULAR(Class)                                                               \
+    SymScalar Class::DegreeTrigToRadianTrig() { return RadiansToDegrees(Self()); }          \
+    SymScalar Class::RadianTrigToDegreeTrig() { return DegreesToRadians(Self()); }
+
+LUMBRA_ANGULAR(BinaryDirectionRValue)
+LUMBRA_ANGULAR(BinaryAngleRValue)
+LUMBRA_ANGULAR(TernaryAngleRValue)
+LUMBRA_ANGULAR(UnaryDirectionRValue)
+
+#undef LUMBRA_ANGULAR
+
+// ---- the moment ----
+
+MomentRValue::MomentRValue(SymScalar const& points, moment_type kind) : MeasurementRValue(points), m_kind(kind) {
+    RefreshRealValue();
+}
+
+void MomentRValue::Write(SCWriteFile& file) {
+    MeasurementRValue::Write(file);
+    file.WriteInt(m_kind);
+}
+
+void MomentRValue::Read(SCReadFile& file) {
+    MeasurementRValue::Read(file);
+    m_kind = static_cast<moment_type>(file.ReadInt());
+}
+
+// ---- names of the other kinds ----
+
+CEString ParametricEquationsRValue::FunctionName() const { return CEString("parametricequations"); }
+CEString ImplicitEquationRValue::FunctionName() const { return CEString("equation"); }
+
+// ---- the implicit equation ----
+
+SymScalar ImplicitEquationRValue::DoEvaluation() {
+    if (GeometryEvaluator* evaluator = GeometryEvaluator::m_evaluator) return evaluator->ImplicitEquation(m_operand[0]);
+    return UnmeasuredValue();
+}
+
+// ---- the vector node ----
+
+void CartesianVectorRValue::PrintNode(PrintContext const& context) const {
+    if (context.notation == Notation::Text) PrintMeasurementCall(context, CEString("vector"), m_operand, 2);
+    else BinaryRValue::PrintNode(context);
+}
+
+SymScalar CartesianVectorRValue::Derivative(SymScalar& x) {
+    return SymScalar(new CartesianVectorRValue(m_operand[0]->Derivative(x), m_operand[1]->Derivative(x)));
+}
