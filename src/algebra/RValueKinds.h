@@ -398,16 +398,6 @@ public:
     }
 };
 
-class IndefiniteIntegralRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_indefinite_integral; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<IndefiniteIntegralRValue>(a, b);
-    }
-    CEString MathMLTag() const override;
-};
-
 class LogicalAndRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
@@ -456,30 +446,6 @@ public:
     int Precedence() const override { return 0; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
         return std::make_unique<ImplicitizeRValue>(a, b, c);
-    }
-    CEString MathMLTag() const override;
-};
-
-class UnevaluatedSumRValue : public QuaternaryRValue {
-public:
-    using QuaternaryRValue::QuaternaryRValue;
-    int type() const override { return rv_unevaluated_sum; }
-    int Precedence() const override { return 0; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
-                                           SymScalar const& d) const override {
-        return std::make_unique<UnevaluatedSumRValue>(a, b, c, d);
-    }
-    CEString MathMLTag() const override;
-};
-
-class IntegralRValue : public QuaternaryRValue {
-public:
-    using QuaternaryRValue::QuaternaryRValue;
-    int type() const override { return rv_integral; }
-    int Precedence() const override { return 0; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
-                                           SymScalar const& d) const override {
-        return std::make_unique<IntegralRValue>(a, b, c, d);
     }
     CEString MathMLTag() const override;
 };
