@@ -109,6 +109,10 @@ public:
     SymScalar GenerateIntegral(SymScalar const& x, bool& ok) override {
         ok = true;
         if (discriminant() < SCReal(0)) return GenerateIntegralUsingInverseTan(x);
+        // A perfect square a (x - r)^2: the logarithm form would divide by
+        // sqrt(0); its antiderivative is -2 / (2ax + b).
+        if (std::fabs(discriminant().AsDouble()) < 1e-8 && Discriminant()->Evaluate().IsZero())
+            return Int(-2) / (m_b + (Int(2) * x) * m_a);
         return GenerateIntegralUsingLogs(x);
     }
     SymScalar GenerateIntegralOfReciprocal(SymScalar const& x, bool& ok) override {
