@@ -179,8 +179,8 @@ TEST(KernelSympy, SolversAndBuildersMatchExactSolutions) {
         for (Rat const& r : cases[k].args) input << " " << r.text();
         input << "\n";
     }
-    ProcessResult result =
-        RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/kernel_oracle.py"}, input.str());
+    ProcessResult result = RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/kernel_oracle.py"},
+                                      input.str(), false, 600);
     if (result.exitStatus == 3) GTEST_SKIP() << "sympy not installed";
     ASSERT_EQ(result.exitStatus, 0) << result.err;
 
