@@ -14,6 +14,7 @@
 
 #include "../tests/algebra/IntegrandCorpus.h"
 #include "algebra/RValueIntegral.h"
+#include "base/CEString.h"
 
 #ifdef LUMBRA_HAVE_GSL
 #include <gsl/gsl_integration.h>
@@ -39,8 +40,8 @@ const Definite kDefinite[] = {
 void BM_SimpsonDefiniteIntegral(benchmark::State& state) {
     Definite const& d = kDefinite[state.range(0)];
     SymScalar x(CEString("x"), SCReal(0.5), false);
-    SymScalar node(new IntegralRValue(d.integrand(x)->Evaluate(), x, SymScalar(SCReal(d.lower)),
-                                      SymScalar(SCReal(d.upper))));
+    SymScalar node(
+        new IntegralRValue(d.integrand(x)->Evaluate(), x, SymScalar(SCReal(d.lower)), SymScalar(SCReal(d.upper))));
     for (auto _ : state) {
         RValue::m_current_evaluation++;
         node->Refresh();
@@ -88,10 +89,11 @@ void BM_SympyIntegrateCorpusOnce(benchmark::State& state) {
         return;
     }
     SymScalar x(CEString("x"), SCReal(0.3), false);
-    std::string script = "import sys, time\nfrom sympy import *\nfrom sympy.parsing.sympy_parser import *\n"
-                         "T = standard_transformations + (convert_xor,)\nx = Symbol('x')\nfs = [parse_expr(l, "
-                         "transformations=T, local_dict={'x': x}) for l in sys.stdin.read().split()]\n"
-                         "t = time.perf_counter()\nfor f in fs: integrate(f, x)\nprint(time.perf_counter() - t)\n";
+    std::string script =
+        "import sys, time\nfrom sympy import *\nfrom sympy.parsing.sympy_parser import *\n"
+        "T = standard_transformations + (convert_xor,)\nx = Symbol('x')\nfs = [parse_expr(l, "
+        "transformations=T, local_dict={'x': x}) for l in sys.stdin.read().split()]\n"
+        "t = time.perf_counter()\nfor f in fs: integrate(f, x)\nprint(time.perf_counter() - t)\n";
     std::string input;
     for (SymScalar const& f : CorpusOf(x)) {
         std::string text;
