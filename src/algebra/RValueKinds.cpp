@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValueIntegral.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueUnevaluatedSum.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctional.h"
 #include "base/CEString.h"
@@ -164,13 +166,10 @@ CEString InequalityRValue::MathMLTag() const {
 CEString ExpandRValue::MathMLTag() const { return CEString("expand"); }
 CEString LogicalNotRValue::MathMLTag() const { return CEString("not"); }
 CEString OtherwiseRValue::MathMLTag() const { return CEString("otherwise"); }
-CEString IndefiniteIntegralRValue::MathMLTag() const { return CEString("int"); }
 CEString LogicalAndRValue::MathMLTag() const { return CEString("and"); }
 CEString LogicalOrRValue::MathMLTag() const { return CEString("or"); }
 CEString PieceRValue::MathMLTag() const { return CEString("piece"); }
 CEString ImplicitizeRValue::MathMLTag() const { return CEString("Implicitize"); }
-CEString UnevaluatedSumRValue::MathMLTag() const { return CEString("sum"); }
-CEString IntegralRValue::MathMLTag() const { return CEString("int"); }
 
 // ---- factory and kind names ----
 

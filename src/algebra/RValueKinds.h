@@ -413,16 +413,6 @@ public:
     SymScalar SimplestTerm() const;
 };
 
-class IndefiniteIntegralRValue : public BinaryRValue {
-public:
-    using BinaryRValue::BinaryRValue;
-    int type() const override { return rv_indefinite_integral; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<IndefiniteIntegralRValue>(a, b);
-    }
-    CEString MathMLTag() const override;
-};
-
 // The conjunction and the disjunction of two conditions. An operand counts
 // as true only at the value 1 exactly.
 class LogicalAndRValue : public BinaryRValue {
@@ -486,29 +476,5 @@ public:
         return std::make_unique<ImplicitizeRValue>(a, b, c);
     }
     SCReal EvaluateNodeReal(SCReal const& x, SCReal const&, SCReal const&) const override { return x; }
-    CEString MathMLTag() const override;
-};
-
-class UnevaluatedSumRValue : public QuaternaryRValue {
-public:
-    using QuaternaryRValue::QuaternaryRValue;
-    int type() const override { return rv_unevaluated_sum; }
-    int Precedence() const override { return 0; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
-                                           SymScalar const& d) const override {
-        return std::make_unique<UnevaluatedSumRValue>(a, b, c, d);
-    }
-    CEString MathMLTag() const override;
-};
-
-class IntegralRValue : public QuaternaryRValue {
-public:
-    using QuaternaryRValue::QuaternaryRValue;
-    int type() const override { return rv_integral; }
-    int Precedence() const override { return 0; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
-                                           SymScalar const& d) const override {
-        return std::make_unique<IntegralRValue>(a, b, c, d);
-    }
     CEString MathMLTag() const override;
 };

@@ -1,4 +1,6 @@
+#include "algebra/RValueIntegral.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValueUnevaluatedSum.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/simplify.h"
 #include "algebra/simplifySupport.h"
@@ -34,14 +36,18 @@ bool DoEvaluationMorpher::IsApplicable(SymScalar const& x) { return x->HaveEvalu
 
 SymScalar DoIntegralMorpher::Apply(SymScalar const& x) {
     switch (x.type()) {
-    case rv_integral:
-    case rv_indefinite_integral: {
-        // Without an antiderivative the integral stays, its integrand
-        // combined.
-        SymScalar copy = PrivateCopy(x);
-        return WithCombinedIntegrand(copy);
+    case rv_integral: {
+        SymScalar integral = WithCombinedIntegrand(PrivateCopy(x));
+        return As<IntegralRValue>(integral.GetRValue())->DoIntegral();
     }
-    case rv_unevaluated_sum: return PrivateCopy(x);
+    case rv_indefinite_integral: {
+        SymScalar integral = WithCombinedIntegrand(PrivateCopy(x));
+        return As<IndefiniteIntegralRValue>(integral.GetRValue())->DoIntegral(0);
+    }
+    case rv_unevaluated_sum: {
+        SymScalar sum = PrivateCopy(x);
+        return As<UnevaluatedSumRValue>(sum.GetRValue())->DoSum();
+    }
     default: return x;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValueIntegral.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValueUnevaluatedSum.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymFunction.h"
 #include "algebra/SymInterpolateFunction.h"

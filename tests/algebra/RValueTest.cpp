@@ -12,7 +12,9 @@
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/RValueIntegral.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/RValueUnevaluatedSum.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/SCFile.h"
 

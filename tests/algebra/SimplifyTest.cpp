@@ -12,6 +12,7 @@
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueIntegral.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/simplify.h"
@@ -382,11 +383,14 @@ TEST(SimplifyPasses, ArctangentsOfTangentsFollowTheQuadrantOfTheAngle) {
 
 TEST(SimplifyOperations, IntegrandsHaveTheirExponentialsCombined) {
     SymScalar x = Var("x", 0.5);
-    SymScalar integrand = Prod({SymScalar(new ExpRValue(x)), SymScalar(new ExpRValue(Prod({x, Int(2)})))});
+    // exp(x) exp(x^2) = exp(x + x^2) has no antiderivative here: the
+    // integral stays, over the combined integrand.
+    SymScalar square = Pow(x, Int(2));
+    SymScalar integrand = Prod({SymScalar(new ExpRValue(x)), SymScalar(new ExpRValue(square))});
     SymScalar integral(new IntegralRValue(integrand, x, Int(0), Int(1)));
     SymScalar got = DoIntegralMorpher().Apply(integral);
     ASSERT_EQ(got.type(), rv_integral);
-    EXPECT_TRUE(Same(got->First(), Eval(SymScalar(new ExpRValue(Prod({x, Int(3)})))))) << Shape(got->First());
+    EXPECT_TRUE(Same(got->First(), Eval(SymScalar(new ExpRValue(Sum({x, square})))))) << Shape(got->First());
     EXPECT_TRUE(Same(got->Second(), x));
 }
 
