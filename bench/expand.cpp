@@ -1,29 +1,27 @@
-// Expansion of large polynomials with the symbolic scalar and with GiNaC side
-// by side: ((x+y+z+w)^15 + w) * (x+y+z+w)^15 and (x+y+z+1)^20. Each run
-// checks that both give the same number of terms.
+// Expansion and differentiation of large polynomials with the symbolic
+// scalar, GiNaC and FLINT side by side:
+//   FirstProduct  ((x+y+z+w)^15 + w) * (x+y+z+w)^15
+//   PowerTwenty   (x+y+z+1)^20
+//   FiveTen       (x+y+z+w+v)^10
+//   Derivative    d/dx of the expanded (x+y+z+1)^20
+// Each run checks that the libraries give the same number of terms.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "algebra/RValueArithmetic.h"
-#include "algebra/SymScalar.h"
-#include "base/CEString.h"
+#include "PolyBenchSupport.h"
 
-#ifdef LUMBRA_HAVE_GINAC
-#include <ginac/ginac.h>
-#endif
+using namespace polybench;
 
 namespace {
-
-SymScalar Variable(char const* name, double value) { return SymScalar(CEString(name), SCReal(value), false); }
 
 // p^n multiplied out and in normal form.
 SymScalar ExpandedPower(SymScalar const& p, int n) { return pow(p, SymScalar(n))->Expand()->Evaluate(); }
 
 int LumbraFirst() {
-    SymScalar x = Variable("x", 0.1), y = Variable("y", 0.2), z = Variable("z", 0.3), w = Variable("w", 0.4);
+    SymScalar x = Variable(0), y = Variable(1), z = Variable(2), w = Variable(3);
     SymScalar p = (x + y + z + w)->Evaluate();
     SymScalar p15 = ExpandedPower(p, 15);
     SymScalar left = (p15 + w)->Evaluate();
@@ -32,9 +30,25 @@ int LumbraFirst() {
 }
 
 int LumbraSecond() {
-    SymScalar x = Variable("x", 0.1), y = Variable("y", 0.2), z = Variable("z", 0.3);
+    SymScalar x = Variable(0), y = Variable(1), z = Variable(2);
     SymScalar q = (x + y + z + SymScalar(1))->Evaluate();
     return ExpandedPower(q, 20)->Length();
+}
+
+int LumbraFive() {
+    SymScalar q = (Variable(0) + Variable(1) + Variable(2) + Variable(3) + Variable(4))->Evaluate();
+    return ExpandedPower(q, 10)->Length();
+}
+
+SymScalar const& LumbraPowerTwenty() {
+    static SymScalar const e = ExpandedPower((Variable(0) + Variable(1) + Variable(2) + SymScalar(1))->Evaluate(), 20);
+    return e;
+}
+
+int LumbraDerivative() {
+    SymScalar x = Variable(0);
+    SymScalar e = LumbraPowerTwenty();
+    return e.DerivativeTop(x)->Evaluate()->Length();
 }
 
 #ifdef LUMBRA_HAVE_GINAC
@@ -49,6 +63,65 @@ int GinacSecond() {
     GiNaC::symbol x("x"), y("y"), z("z");
     return static_cast<int>(GiNaC::expand(GiNaC::pow(x + y + z + 1, 20)).nops());
 }
+
+int GinacFive() {
+    GiNaC::symbol x("x"), y("y"), z("z"), w("w"), v("v");
+    return static_cast<int>(GiNaC::expand(GiNaC::pow(x + y + z + w + v, 10)).nops());
+}
+
+int GinacDerivative() {
+    static GiNaC::symbol const x("x"), y("y"), z("z");
+    static GiNaC::ex const e = GiNaC::expand(GiNaC::pow(x + y + z + 1, 20));
+    return static_cast<int>(e.diff(x).nops());
+}
+#endif
+
+#ifdef LUMBRA_HAVE_FLINT
+// p^n (or p^n·(p^n + w) when `first`) in FLINT; the number of terms.
+int FlintPower(int variables, char const* base, int n, bool first) {
+    char const* names[] = {"x", "y", "z", "w", "v"};
+    fmpz_mpoly_ctx_t ctx;
+    fmpz_mpoly_ctx_init(ctx, variables, ORD_LEX);
+    fmpz_mpoly_t p, r, t;
+    fmpz_mpoly_init(p, ctx);
+    fmpz_mpoly_init(r, ctx);
+    fmpz_mpoly_init(t, ctx);
+    fmpz_mpoly_set_str_pretty(p, base, names, ctx);
+    fmpz_mpoly_pow_ui(r, p, static_cast<ulong>(n), ctx);
+    if (first) {
+        fmpz_mpoly_set_str_pretty(t, "w", names, ctx);
+        fmpz_mpoly_add(t, t, r, ctx);
+        fmpz_mpoly_mul(r, r, t, ctx);
+    }
+    int terms = static_cast<int>(fmpz_mpoly_length(r, ctx));
+    fmpz_mpoly_clear(p, ctx);
+    fmpz_mpoly_clear(r, ctx);
+    fmpz_mpoly_clear(t, ctx);
+    fmpz_mpoly_ctx_clear(ctx);
+    return terms;
+}
+
+int FlintFirst() { return FlintPower(4, "x+y+z+w", 15, true); }
+int FlintSecond() { return FlintPower(3, "x+y+z+1", 20, false); }
+int FlintFive() { return FlintPower(5, "x+y+z+w+v", 10, false); }
+
+int FlintDerivative() {
+    struct Held {
+        fmpz_mpoly_ctx_t ctx;
+        fmpz_mpoly_t e, d;
+        Held() {
+            char const* names[] = {"x", "y", "z"};
+            fmpz_mpoly_ctx_init(ctx, 3, ORD_LEX);
+            fmpz_mpoly_init(e, ctx);
+            fmpz_mpoly_init(d, ctx);
+            fmpz_mpoly_set_str_pretty(e, "x+y+z+1", names, ctx);
+            fmpz_mpoly_pow_ui(e, e, 20, ctx);
+        }
+    };
+    static Held held;
+    fmpz_mpoly_derivative(held.d, held.e, 0, held.ctx);
+    return static_cast<int>(fmpz_mpoly_length(held.d, held.ctx));
+}
 #endif
 
 template <int (*Run)()>
@@ -61,17 +134,25 @@ void Expand(benchmark::State& state) {
     state.counters["terms"] = terms;
 }
 
-// Both libraries must agree on the size of each expansion.
+// Every library must agree on the size of each result.
 void CheckTermCounts() {
+    int ours[] = {LumbraFirst(), LumbraSecond(), LumbraFive(), LumbraDerivative()};
+    std::printf("terms: %d %d %d %d\n", ours[0], ours[1], ours[2], ours[3]);
 #ifdef LUMBRA_HAVE_GINAC
-    int ours_first = LumbraFirst(), theirs_first = GinacFirst();
-    int ours_second = LumbraSecond(), theirs_second = GinacSecond();
-    std::printf("terms: first %d (GiNaC %d), second %d (GiNaC %d)\n", ours_first, theirs_first, ours_second,
-                theirs_second);
-    if (ours_first != theirs_first || ours_second != theirs_second) {
-        std::fprintf(stderr, "term counts differ from GiNaC\n");
-        std::exit(1);
-    }
+    int ginac[] = {GinacFirst(), GinacSecond(), GinacFive(), GinacDerivative()};
+    for (int i = 0; i < 4; ++i)
+        if (ours[i] != ginac[i]) {
+            std::fprintf(stderr, "term count %d differs from GiNaC: %d, %d\n", i, ours[i], ginac[i]);
+            std::exit(1);
+        }
+#endif
+#ifdef LUMBRA_HAVE_FLINT
+    int flint[] = {FlintFirst(), FlintSecond(), FlintFive(), FlintDerivative()};
+    for (int i = 0; i < 4; ++i)
+        if (ours[i] != flint[i]) {
+            std::fprintf(stderr, "term count %d differs from FLINT: %d, %d\n", i, ours[i], flint[i]);
+            std::exit(1);
+        }
 #endif
 }
 
@@ -79,9 +160,19 @@ void CheckTermCounts() {
 
 BENCHMARK(Expand<LumbraFirst>)->Name("Lumbra/FirstProduct")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<LumbraSecond>)->Name("Lumbra/PowerTwenty")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<LumbraFive>)->Name("Lumbra/FiveTen")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<LumbraDerivative>)->Name("Lumbra/Derivative")->Unit(benchmark::kMillisecond);
 #ifdef LUMBRA_HAVE_GINAC
 BENCHMARK(Expand<GinacFirst>)->Name("GiNaC/FirstProduct")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacSecond>)->Name("GiNaC/PowerTwenty")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<GinacFive>)->Name("GiNaC/FiveTen")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<GinacDerivative>)->Name("GiNaC/Derivative")->Unit(benchmark::kMillisecond);
+#endif
+#ifdef LUMBRA_HAVE_FLINT
+BENCHMARK(Expand<FlintFirst>)->Name("FLINT/FirstProduct")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<FlintSecond>)->Name("FLINT/PowerTwenty")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<FlintFive>)->Name("FLINT/FiveTen")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<FlintDerivative>)->Name("FLINT/Derivative")->Unit(benchmark::kMillisecond);
 #endif
 
 int main(int argc, char** argv) {

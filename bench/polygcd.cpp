@@ -1,104 +1,161 @@
-// Greatest common divisor of two products of random dense integer polynomials
-// g·f1 and g·f2 of total degree n in one and in two variables, with SymScalar
-// and with GiNaC side by side. (Two variables stop at total degree 10: our
-// subresultant GCD over polynomial coefficients takes tens of seconds at 20.)
+// Polynomial greatest common divisors with the symbolic scalar, GiNaC and
+// FLINT side by side, on the inputs geometry produces: growing coefficients
+// and several variables.
+//
+//   Coprime/40      two coprime dense degree-40 polynomials, 50-digit coefficients
+//   Common/40       g·f1 and g·f2: g of degree 20, f1, f2 of degree 20, 50 digits
+//   Dense2/10       g·f1 and g·f2 in two variables, total degree 10, one digit
+//   Rational4/6     g·f1 and g·f2 in four variables, total degree 6, rational
+//                   coefficients with 10-digit numerators and denominators
+//   Random4/8       two random four-variable polynomials of total degree 8
+//                   with 10-digit coefficients
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
-#include "algebra/RValueArithmetic.h"
-#include "algebra/SymScalar.h"
-#include "base/CEString.h"
+#include "PolyBenchSupport.h"
 
-#ifdef LUMBRA_HAVE_GINAC
-#include <ginac/ginac.h>
-#endif
+using namespace polybench;
 
 namespace {
 
-// Coefficients of x^i y^j with i + j <= degree (j = 0 only in one variable).
-struct Dense {
-    std::vector<std::vector<int>> c;
-};
-
-Dense RandomDense(std::mt19937& rng, int degree, bool two) {
-    std::uniform_int_distribution<int> coefficient(-9, 9);
-    Dense d;
-    d.c.assign(degree + 1, std::vector<int>(two ? degree + 1 : 1, 0));
-    for (int i = 0; i <= degree; ++i)
-        for (int j = 0; j <= (two ? degree - i : 0); ++j) d.c[i][j] = coefficient(rng);
-    d.c[degree][0] = 1 + (rng() % 9);
-    return d;
-}
-
 struct Problem {
-    Dense g, f1, f2;
+    Terms a, b; // the factors of the first operand (b empty: a alone)
+    Terms c, d; // the factors of the second operand
 };
 
-Problem MakeProblem(int n, bool two) {
-    std::mt19937 rng(1000 + n + (two ? 1 : 0));
-    return Problem{RandomDense(rng, n / 2, two), RandomDense(rng, n - n / 2, two), RandomDense(rng, n - n / 2, two)};
+enum Case { kCoprime40, kCommon40, kDense2, kRational4, kRandom4 };
+
+Problem MakeProblem(int which) {
+    std::mt19937 rng(4242 + which);
+    switch (which) {
+    case kCoprime40: return {RandomDense(rng, 1, 40, 50), {}, RandomDense(rng, 1, 40, 50), {}};
+    case kCommon40: {
+        Terms g = RandomDense(rng, 1, 20, 50);
+        return {g, RandomDense(rng, 1, 20, 50), g, RandomDense(rng, 1, 20, 50)};
+    }
+    case kDense2: {
+        Terms g = RandomDense(rng, 2, 5, 1);
+        return {g, RandomDense(rng, 2, 5, 1), g, RandomDense(rng, 2, 5, 1)};
+    }
+    case kRational4: {
+        Terms g = RandomDense(rng, 4, 3, 10, true);
+        return {g, RandomDense(rng, 4, 3, 10, true), g, RandomDense(rng, 4, 3, 10, true)};
+    }
+    default: return {RandomDense(rng, 4, 8, 10), {}, RandomDense(rng, 4, 8, 10), {}};
+    }
 }
 
-SymScalar Ours(Dense const& d, SymScalar const& x, SymScalar const& y) {
-    SymScalar e(0);
-    for (size_t i = 0; i < d.c.size(); ++i)
-        for (size_t j = 0; j < d.c[i].size(); ++j)
-            if (d.c[i][j] != 0)
-                e = e + SymScalar(d.c[i][j]) * pow(x, SymScalar(static_cast<int>(i))) *
-                            pow(y, SymScalar(static_cast<int>(j)));
-    return e->Evaluate();
+int Variables(int which) { return which == kCoprime40 || which == kCommon40 ? 1 : which == kDense2 ? 2 : 4; }
+
+SymScalar OursOperand(Terms const& f, Terms const& g) {
+    return g.empty() ? Ours(f) : ExpandedProduct(Ours(f), Ours(g));
 }
 
-SymScalar ExpandedProduct(SymScalar const& a, SymScalar const& b) {
-    SymScalar p = (a * b)->Evaluate();
-    p.ExpandTop();
-    return p;
-}
-
-void BM_PolyGCD_Lumbra(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
-    bool two = state.range(1) != 0;
-    Problem p = MakeProblem(n, two);
-    SymScalar x(CEString("x"), SCReal(0), false);
-    SymScalar y(CEString("y"), SCReal(0), false);
-    SymScalar g = Ours(p.g, x, y);
-    SymScalar a = ExpandedProduct(g, Ours(p.f1, x, y));
-    SymScalar b = ExpandedProduct(g, Ours(p.f2, x, y));
+void Lumbra(benchmark::State& state) {
+    Problem p = MakeProblem(static_cast<int>(state.range(0)));
+    SymScalar a = OursOperand(p.a, p.b);
+    SymScalar b = OursOperand(p.c, p.d);
+    int length = 0;
     for (auto _ : state) {
         SymScalar gcd = a.PolynomialGCD(b);
+        length = gcd->Length();
         benchmark::DoNotOptimize(gcd.GetRValue());
     }
+    state.counters["terms"] = length;
 }
 
 #ifdef LUMBRA_HAVE_GINAC
-GiNaC::ex Theirs(Dense const& d, GiNaC::symbol const& x, GiNaC::symbol const& y) {
-    GiNaC::ex e = 0;
-    for (size_t i = 0; i < d.c.size(); ++i)
-        for (size_t j = 0; j < d.c[i].size(); ++j) e += d.c[i][j] * GiNaC::pow(x, i) * GiNaC::pow(y, j);
-    return e.expand();
+GiNaC::ex TheirOperand(GinacVariables const& v, Terms const& f, Terms const& g) {
+    return g.empty() ? Theirs(v, f) : (Theirs(v, f) * Theirs(v, g)).expand();
 }
 
-void BM_PolyGCD_GiNaC(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
-    bool two = state.range(1) != 0;
-    Problem p = MakeProblem(n, two);
-    GiNaC::symbol x("x");
-    GiNaC::symbol y("y");
-    GiNaC::ex g = Theirs(p.g, x, y);
-    GiNaC::ex a = (g * Theirs(p.f1, x, y)).expand();
-    GiNaC::ex b = (g * Theirs(p.f2, x, y)).expand();
+void Ginac(benchmark::State& state) {
+    Problem p = MakeProblem(static_cast<int>(state.range(0)));
+    GinacVariables v;
+    GiNaC::ex a = TheirOperand(v, p.a, p.b);
+    GiNaC::ex b = TheirOperand(v, p.c, p.d);
+    size_t length = 0;
     for (auto _ : state) {
         GiNaC::ex gcd = GiNaC::gcd(a, b);
+        length = GiNaC::is_a<GiNaC::add>(gcd) ? gcd.nops() : 1;
         benchmark::DoNotOptimize(gcd);
     }
+    state.counters["terms"] = static_cast<double>(length);
 }
-BENCHMARK(BM_PolyGCD_GiNaC)->Args({10, 0})->Args({20, 0})->Args({40, 0})->Args({10, 1})->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK(BM_PolyGCD_Lumbra)->Args({10, 0})->Args({20, 0})->Args({40, 0})->Args({10, 1})->Unit(benchmark::kMillisecond);
+#ifdef LUMBRA_HAVE_FLINT
+void Flint(benchmark::State& state) {
+    int which = static_cast<int>(state.range(0));
+    Problem p = MakeProblem(which);
+    int n = Variables(which);
+    if (which == kRational4) {
+        FlintQ q(n);
+        fmpq_mpoly_t a, b, t, g;
+        fmpq_mpoly_init(a, q.ctx());
+        fmpq_mpoly_init(b, q.ctx());
+        fmpq_mpoly_init(t, q.ctx());
+        fmpq_mpoly_init(g, q.ctx());
+        q.Set(a, p.a);
+        q.Set(t, p.b);
+        fmpq_mpoly_mul(a, a, t, q.ctx());
+        q.Set(b, p.c);
+        q.Set(t, p.d);
+        fmpq_mpoly_mul(b, b, t, q.ctx());
+        for (auto _ : state) {
+            fmpq_mpoly_gcd(g, a, b, q.ctx());
+            benchmark::DoNotOptimize(g);
+        }
+        state.counters["terms"] = static_cast<double>(fmpq_mpoly_length(g, q.ctx()));
+        fmpq_mpoly_clear(a, q.ctx());
+        fmpq_mpoly_clear(b, q.ctx());
+        fmpq_mpoly_clear(t, q.ctx());
+        fmpq_mpoly_clear(g, q.ctx());
+        return;
+    }
+    FlintZ z(n);
+    fmpz_mpoly_t a, b, t, g;
+    fmpz_mpoly_init(a, z.ctx());
+    fmpz_mpoly_init(b, z.ctx());
+    fmpz_mpoly_init(t, z.ctx());
+    fmpz_mpoly_init(g, z.ctx());
+    z.Set(a, p.a);
+    if (!p.b.empty()) {
+        z.Set(t, p.b);
+        fmpz_mpoly_mul(a, a, t, z.ctx());
+    }
+    z.Set(b, p.c);
+    if (!p.d.empty()) {
+        z.Set(t, p.d);
+        fmpz_mpoly_mul(b, b, t, z.ctx());
+    }
+    for (auto _ : state) {
+        fmpz_mpoly_gcd(g, a, b, z.ctx());
+        benchmark::DoNotOptimize(g);
+    }
+    state.counters["terms"] = static_cast<double>(fmpz_mpoly_length(g, z.ctx()));
+    fmpz_mpoly_clear(a, z.ctx());
+    fmpz_mpoly_clear(b, z.ctx());
+    fmpz_mpoly_clear(t, z.ctx());
+    fmpz_mpoly_clear(g, z.ctx());
+}
+#endif
+
+void Cases(benchmark::internal::Benchmark* b) {
+    for (int which : {kCoprime40, kCommon40, kDense2, kRational4, kRandom4}) b->Arg(which);
+    b->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
+
+BENCHMARK(Lumbra)->Apply(Cases);
+#ifdef LUMBRA_HAVE_GINAC
+BENCHMARK(Ginac)->Apply(Cases);
+#endif
+#ifdef LUMBRA_HAVE_FLINT
+BENCHMARK(Flint)->Apply(Cases);
+#endif
 
 BENCHMARK_MAIN();

@@ -224,7 +224,13 @@ RValue::CloneScope::CloneScope(bool deep) : m_deep(deep) { ++g_clone_memo[deep].
 
 RValue::CloneScope::~CloneScope() {
     CloneMemo& memo = g_clone_memo[m_deep];
-    if (--memo.depth == 0) memo.copies.clear();
+    // clear() would wipe every bucket the largest copy ever needed, at each
+    // later copy however small: a fresh table costs what was inserted.
+    if (--memo.depth == 0 && !memo.copies.empty()) std::unordered_map<RValue const*, SymScalar>().swap(memo.copies);
+}
+
+size_t RValue::CloneMemoBuckets() {
+    return g_clone_memo[0].copies.bucket_count() + g_clone_memo[1].copies.bucket_count();
 }
 
 SymScalar RValue::CloneOperand(SymScalar const& operand, bool deep) {

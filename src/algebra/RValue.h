@@ -13,6 +13,7 @@
 // constant is seen so by every sharer, on purpose.
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -279,6 +280,9 @@ public:
 
     int StreamIndex() const { return m_index; }
     void ResetStreamIndex() const { m_index = 0; }
+
+    // Buckets held by the copy tables of structural copies between copies.
+    static size_t CloneMemoBuckets();
 
     // The global evaluation pass counter: raising it makes every cache stale.
     // 64 bits so that it never wraps.

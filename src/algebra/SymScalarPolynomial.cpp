@@ -60,6 +60,8 @@ SymScalar SymScalar::PolynomialGCD(SymScalar& other) {
     if (a.Contains(rv_indeterminate) || b.Contains(rv_indeterminate)) return SymScalar(1);
     SymScalar x = a.CommonVariableLeastDegree(b);
     if (x.type() == rv_error) return SymScalar(1);
+    SymScalar fast;
+    if (SparsePolynomialGCD(a, b, x, fast)) return fast;
     Polynomial p(a, x);
     Polynomial q(b, x);
     return p.GCD(q).AsSymScalar();

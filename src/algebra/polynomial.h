@@ -11,12 +11,14 @@
 // other expression that holds the same node ever sees the change.
 
 #include <cstdint>
+#include <vector>
 
 #include "algebra/LongInteger.h"
 #include "algebra/SymScalar.h"
 #include "base/SCList.h"
 
 class CEString;
+class SparsePolynomial;
 class SymScalarFunctional;
 class SymScalarList;
 
@@ -88,6 +90,17 @@ bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded);
 // The exact quotient of two integer polynomials in one and the same variable,
 // multiplied out, when it has integer coefficients; false otherwise.
 bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& divisor, SymScalar& quotient);
+
+// The expressions as integer polynomials over one shared list of plain
+// variables (at most eight), multiplied out; false when any is not one.
+bool ReadIntegerPolynomials(SymScalar const* expressions, size_t count, std::vector<SymScalar>& variables,
+                            std::vector<SparsePolynomial>& polynomials);
+// The expanded normal form of a polynomial over those variables.
+SymScalar IntegerPolynomialNormalForm(std::vector<SymScalar> const& variables, SparsePolynomial const& p);
+// What SymScalar::PolynomialGCD gives for two polynomials in x with integer or
+// rational coefficients over plain variables, computed on sparse integer
+// polynomials; false, nothing stored, where that does not apply.
+bool SparsePolynomialGCD(SymScalar const& a, SymScalar const& b, SymScalar const& x, SymScalar& gcd);
 
 // The terms, in strictly descending powers when built with add.
 class CoefficientList : public SCList {

@@ -11,6 +11,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SparsePolynomial.h"
 #include "algebra/SymScalarList.h"
 #include "algebra/polynomial.h"
 
@@ -33,6 +34,9 @@ using Sparse = std::vector<Term>;
 
 class Expander {
 public:
+    Expander() = default;
+    explicit Expander(std::vector<SymScalar> variables) : m_variables(std::move(variables)) {}
+
     bool Run(SymScalar const& expression, Sparse& out) { return Node(expression, out); }
 
     // The normal form of the sum of the terms.
@@ -377,6 +381,7 @@ private:
 
 public:
     size_t VariableCount() const { return m_variables.size(); }
+    std::vector<SymScalar> const& Variables() const { return m_variables; }
 
 private:
     std::vector<SymScalar> m_variables;
@@ -440,4 +445,42 @@ bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& 
     }
     quotient = expander.Build(terms);
     return true;
+}
+
+bool ReadIntegerPolynomials(SymScalar const* expressions, size_t count, std::vector<SymScalar>& variables,
+                            std::vector<SparsePolynomial>& polynomials) {
+    Expander expander;
+    std::vector<Sparse> read(count);
+    for (size_t i = 0; i < count; ++i)
+        if (!expander.Run(expressions[i], read[i])) return false;
+    variables = expander.Variables();
+    SparseLayout layout(static_cast<int>(variables.size()));
+    polynomials.assign(count, SparsePolynomial(layout));
+    for (size_t i = 0; i < count; ++i) {
+        auto& terms = polynomials[i].Terms();
+        terms.reserve(read[i].size());
+        for (Term& t : read[i]) {
+            uint64_t key = 0;
+            for (size_t v = 0; v < variables.size(); ++v) {
+                if (t.key[v] > layout.MaxExponent()) return false;
+                key += layout.Monomial(static_cast<int>(v), t.key[v]);
+            }
+            terms.push_back(SparseTerm{key, std::move(t.coefficient)});
+        }
+        polynomials[i].Normalise();
+    }
+    return true;
+}
+
+SymScalar IntegerPolynomialNormalForm(std::vector<SymScalar> const& variables, SparsePolynomial const& p) {
+    Expander expander(variables);
+    SparseLayout const& layout = p.Layout();
+    Sparse terms;
+    terms.reserve(p.Terms().size());
+    for (SparseTerm const& t : p.Terms()) {
+        Term term{Exponents{}, t.coefficient};
+        for (size_t v = 0; v < variables.size(); ++v) term.key[v] = layout.Exponent(t.key, static_cast<int>(v));
+        terms.push_back(std::move(term));
+    }
+    return expander.Build(terms);
 }

@@ -13,6 +13,7 @@
 
 #include "RValueTestSupport.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
 #include "algebra/polynomial.h"
 
 using namespace rvtest;
@@ -175,6 +176,19 @@ GiNaC::ex Theirs(Vars const& v, Sparse const& p) {
     return e.expand();
 }
 
+// The content (the integer gcd of all coefficients) and the primitive part of
+// our gcd must each match GiNaC's.
+void ExpectGcdAgrees(Vars const& v, SymScalar a, SymScalar b, GiNaC::ex const& ga, GiNaC::ex const& gb) {
+    GiNaC::ex ours = ToGinac(v, a.PolynomialGCD(b)).expand();
+    GiNaC::ex theirs = GiNaC::gcd(ga, gb);
+    GiNaC::numeric our_content = ours.integer_content();
+    GiNaC::numeric their_content = theirs.integer_content();
+    EXPECT_TRUE(our_content.is_equal(their_content))
+        << "content " << our_content << " of " << ours << ", GiNaC " << their_content << " of " << theirs;
+    EXPECT_TRUE(EqualUpToSign((ours / our_content).expand(), (theirs / their_content).expand()))
+        << "gcd " << ours << ", GiNaC " << theirs;
+}
+
 } // namespace
 
 // The content (the integer gcd of all coefficients) and the primitive part of
@@ -196,14 +210,86 @@ TEST(PolynomialGinac, MultivariateGcdAgreesInContentAndPrimitivePart) {
             ASSERT_TRUE((ToGinac(v, a) - ga).expand().is_zero());
             ASSERT_TRUE((ToGinac(v, b) - gb).expand().is_zero());
 
-            GiNaC::ex ours = ToGinac(v, a.PolynomialGCD(b)).expand();
-            GiNaC::ex theirs = GiNaC::gcd(ga, gb);
-            GiNaC::numeric our_content = ours.integer_content();
-            GiNaC::numeric their_content = theirs.integer_content();
-            EXPECT_TRUE(our_content.is_equal(their_content))
-                << "content " << our_content << " of " << ours << ", GiNaC " << their_content << " of " << theirs;
-            EXPECT_TRUE(EqualUpToSign((ours / our_content).expand(), (theirs / their_content).expand()))
-                << "gcd " << ours << ", GiNaC " << theirs;
+            ExpectGcdAgrees(v, a, b, ga, gb);
+        }
+    }
+}
+
+namespace {
+
+// Every monomial of total degree at most `degree` in the first `variables`
+// variables, with random signed coefficients of `digits` digits.
+struct BigPolynomial {
+    std::vector<std::pair<std::string, std::vector<int>>> terms;
+};
+
+BigPolynomial RandomBig(std::mt19937& rng, int variables, int degree, int digits) {
+    BigPolynomial p;
+    std::vector<int> e(4, 0);
+    auto visit = [&](auto&& self, int v, int left) -> void {
+        if (v == variables) {
+            std::string c(1, static_cast<char>('1' + rng() % 9));
+            for (int i = 1; i < digits; ++i) c += static_cast<char>('0' + rng() % 10);
+            if (rng() % 2) c.insert(c.begin(), '-');
+            p.terms.push_back({c, e});
+            return;
+        }
+        for (int k = 0; k <= left; ++k) {
+            e[v] = k;
+            self(self, v + 1, left - k);
+        }
+        e[v] = 0;
+    };
+    visit(visit, 0, degree);
+    return p;
+}
+
+SymScalar Ours(Vars const& v, BigPolynomial const& p) {
+    SymScalar const vars[] = {v.x, v.y, v.z, v.w};
+    SymScalar e(0);
+    for (auto const& [c, exponents] : p.terms) {
+        SymScalar m(new RVInteger(LongInteger(std::string_view(c))));
+        for (int i = 0; i < 4; ++i)
+            if (exponents[i] > 0) m = m * pow(vars[i], SymScalar(exponents[i]));
+        e = e + m;
+    }
+    return Expand(e);
+}
+
+GiNaC::ex Theirs(Vars const& v, BigPolynomial const& p) {
+    GiNaC::symbol const vars[] = {v.gx, v.gy, v.gz, v.gw};
+    GiNaC::ex e = 0;
+    for (auto const& [c, exponents] : p.terms) {
+        GiNaC::ex m = GiNaC::numeric(c.c_str());
+        for (int i = 0; i < 4; ++i) m *= GiNaC::pow(vars[i], exponents[i]);
+        e += m;
+    }
+    return e.expand();
+}
+
+} // namespace
+
+// Coefficients that grow: 50 digits in one variable, 10 digits in three and
+// four; content and primitive part must match GiNaC's.
+TEST(PolynomialGinac, GcdWithLargeCoefficientsAgrees) {
+    Vars v;
+    std::mt19937 rng(50);
+    struct Shape {
+        int variables, degree, digits;
+    };
+    for (Shape shape : {Shape{1, 8, 50}, Shape{3, 2, 10}, Shape{4, 2, 10}}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::to_string(shape.variables) + " variables, round " + std::to_string(round));
+            BigPolynomial g = RandomBig(rng, shape.variables, shape.degree, shape.digits);
+            BigPolynomial f1 = RandomBig(rng, shape.variables, shape.degree, shape.digits);
+            BigPolynomial f2 = RandomBig(rng, shape.variables, round == 2 ? 0 : shape.degree, shape.digits);
+            SymScalar a = Expand(Ours(v, g) * Ours(v, f1));
+            SymScalar b = Expand(Ours(v, g) * Ours(v, f2));
+            GiNaC::ex ga = (Theirs(v, g) * Theirs(v, f1)).expand();
+            GiNaC::ex gb = (Theirs(v, g) * Theirs(v, f2)).expand();
+            ASSERT_TRUE((ToGinac(v, a) - ga).expand().is_zero());
+
+            ExpectGcdAgrees(v, a, b, ga, gb);
         }
     }
 }

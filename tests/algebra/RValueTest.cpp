@@ -241,6 +241,25 @@ TEST(FixedArityRValue, CloneCopiesInteriorNodesOnly) {
     EXPECT_TRUE(SameTree(deep, outer));
 }
 
+// The copy table of a large copy must not stay behind: every later copy,
+// however small, would pay for clearing all of its buckets again.
+TEST(FixedArityRValue, CopyTablesDoNotOutliveTheCopy) {
+    std::vector<SymScalar> level;
+    for (int i = 0; i < 4096; ++i) level.push_back(Int(i));
+    while (level.size() > 1) {
+        std::vector<SymScalar> next;
+        for (size_t i = 0; i + 1 < level.size(); i += 2)
+            next.push_back(SymScalar(new DifferenceRValue(level[i], level[i + 1])));
+        level.swap(next);
+    }
+    SymScalar root = level[0];
+    for (bool deep : {false, true}) {
+        SymScalar copy = deep ? root->DeepClone() : root->Clone();
+        EXPECT_TRUE(SameTree(copy, root));
+        EXPECT_LE(RValue::CloneMemoBuckets(), 16u) << (deep ? "deep" : "shallow");
+    }
+}
+
 TEST(FixedArityRValue, SharedOperandIsComputedOncePerPass) {
     int computed = 0;
     SymScalar leaf(new CountingLeaf(&computed));
