@@ -77,7 +77,7 @@ public:
 
 private:
     // The integrand equals the variable (canonical comparison).
-    bool IsVariable(SymScalar const& e) const;
+    bool IsIntegrationVariable(SymScalar const& e) const;
     // e contains the variable, also inside intermediate variables.
     bool HasVariable(SymScalar const& e) const;
 };

@@ -239,7 +239,7 @@ private:
 
 // ==== the driver ====
 
-bool IndefiniteIntegralRValue::IsVariable(SymScalar const& e) const { return Equal(e, m_operand[1]); }
+bool IndefiniteIntegralRValue::IsIntegrationVariable(SymScalar const& e) const { return Equal(e, m_operand[1]); }
 
 bool IndefiniteIntegralRValue::HasVariable(SymScalar const& e) const {
     SymScalar walked = e;
@@ -298,7 +298,7 @@ SymScalar IndefiniteIntegralRValue::DoIntegral(int depth) {
     case rv_function_application: {
         auto* application = As<FunctionApplication>(f.GetRValue());
         SymFunction const& function = application->Function();
-        if (function.type() == sym_function_derivative && IsVariable(f->First())) {
+        if (function.type() == sym_function_derivative && IsIntegrationVariable(f->First())) {
             DerivativeFunctionIntegralGenerator generator(As<SymDerivativeFunction>(function.Get())->Of());
             return GenerateIntegral(generator);
         }
@@ -306,7 +306,7 @@ SymScalar IndefiniteIntegralRValue::DoIntegral(int depth) {
     }
     default: break;
     }
-    if (IsVariable(f)) return pow(x, Int(2)) / Int(2);
+    if (IsIntegrationVariable(f)) return pow(x, Int(2)) / Int(2);
     return SymScalar(this);
 }
 
@@ -371,7 +371,8 @@ bool IndefiniteIntegralRValue::IntegralOfProductVariablePart(SymScalar const& V,
     // A positive integer power of x is the part differentiated; x times a
     // root of a quadratic has a closed form of its own.
     auto by_parts = [&](SymScalar const& power, SymScalar const& other) {
-        if (IsVariable(power) && other.type() == rv_power && IntegrateXTimesPower(power, other, result)) return true;
+        if (IsIntegrationVariable(power) && other.type() == rv_power && IntegrateXTimesPower(power, other, result))
+            return true;
         return IntegrateByParts(power, other, result, depth);
     };
     if (f2->IsPositiveIntegerPowerOfX(x)) return by_parts(f2, f1);
