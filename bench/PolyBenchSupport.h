@@ -81,8 +81,8 @@ inline SymScalar Ours(Terms const& terms) {
     for (Term const& t : terms) {
         SymScalar m(new RVInteger(LongInteger(std::string_view(t.numerator))));
         if (t.denominator != "1")
-            m = RVRational::Simplify(Rational(LongInteger(std::string_view(t.numerator)),
-                                              LongInteger(std::string_view(t.denominator))));
+            m = RVRational::Simplify(
+                Rational(LongInteger(std::string_view(t.numerator)), LongInteger(std::string_view(t.denominator))));
         for (size_t v = 0; v < t.exponents.size(); ++v)
             if (t.exponents[v] > 0) m = m * pow(Variable(static_cast<int>(v)), SymScalar(t.exponents[v]));
         e = e + m;

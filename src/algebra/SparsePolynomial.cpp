@@ -47,8 +47,7 @@ void MergeInto(std::vector<SparseTerm> const& a, std::vector<SparseTerm> const& 
 
 } // namespace
 
-SparseLayout::SparseLayout(int variables)
-    : m_variables(std::max(variables, 1)), m_bits(64 / std::max(variables, 1)) {
+SparseLayout::SparseLayout(int variables) : m_variables(std::max(variables, 1)), m_bits(64 / std::max(variables, 1)) {
     assert(variables <= kMaxVariables);
 }
 
@@ -153,7 +152,8 @@ bool SparsePolynomial::Multiply(SparsePolynomial const& other, SparsePolynomial&
     std::erase_if(r.m_terms, [](SparseTerm const& t) { return t.coefficient.IsZero(); });
     for (SparseTerm const& t : r.m_terms)
         if (t.coefficient.IsOverflow()) return false;
-    std::sort(r.m_terms.begin(), r.m_terms.end(), [](SparseTerm const& a, SparseTerm const& b) { return a.key > b.key; });
+    std::sort(r.m_terms.begin(), r.m_terms.end(),
+              [](SparseTerm const& a, SparseTerm const& b) { return a.key > b.key; });
     product = std::move(r);
     return true;
 }
@@ -220,7 +220,8 @@ SparsePolynomial SparsePolynomial::EvaluateAt(int v, LongInteger const& value) c
         else r.m_terms[it->second].coefficient += c;
     }
     std::erase_if(r.m_terms, [](SparseTerm const& t) { return t.coefficient.IsZero(); });
-    std::sort(r.m_terms.begin(), r.m_terms.end(), [](SparseTerm const& a, SparseTerm const& b) { return a.key > b.key; });
+    std::sort(r.m_terms.begin(), r.m_terms.end(),
+              [](SparseTerm const& a, SparseTerm const& b) { return a.key > b.key; });
     return r;
 }
 
@@ -238,7 +239,8 @@ SparsePolynomial SparsePolynomial::Derivative(int v) const {
     return r;
 }
 
-void SparsePolynomial::SplitBy(int v, std::vector<uint32_t>& powers, std::vector<SparsePolynomial>& coefficients) const {
+void SparsePolynomial::SplitBy(int v, std::vector<uint32_t>& powers,
+                               std::vector<SparsePolynomial>& coefficients) const {
     powers.clear();
     coefficients.clear();
     uint64_t field = m_layout.Mask() << m_layout.Shift(v);

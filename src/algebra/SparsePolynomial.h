@@ -20,9 +20,7 @@ struct SparseLayout {
     explicit SparseLayout(int variables = 1);
 
     int Shift(int v) const { return (m_variables - 1 - v) * m_bits; }
-    uint32_t Exponent(uint64_t key, int v) const {
-        return static_cast<uint32_t>((key >> Shift(v)) & Mask());
-    }
+    uint32_t Exponent(uint64_t key, int v) const { return static_cast<uint32_t>((key >> Shift(v)) & Mask()); }
     uint64_t Monomial(int v, uint32_t e) const { return static_cast<uint64_t>(e) << Shift(v); }
     uint64_t Mask() const { return m_bits == 64 ? ~uint64_t(0) : (uint64_t(1) << m_bits) - 1; }
     // The largest exponent a field may hold.

@@ -123,7 +123,8 @@ void RemDense(Dense& a, Dense const& b, u32 p) {
     while (a.size() >= b.size()) {
         u64 q = MulMod(a.back(), inv, p);
         size_t shift = a.size() - b.size();
-        for (size_t i = 0; i < b.size(); ++i) a[shift + i] = static_cast<u32>((a[shift + i] + p - MulMod(q, b[i], p)) % p);
+        for (size_t i = 0; i < b.size(); ++i)
+            a[shift + i] = static_cast<u32>((a[shift + i] + p - MulMod(q, b[i], p)) % p);
         Trim(a);
     }
 }
@@ -394,8 +395,7 @@ bool GcdModP(ModPoly const& a, ModPoly const& b, std::vector<int> const& variabl
 
 // The integer polynomial congruent to h modulo m and to image modulo p, with
 // coefficients in the symmetric range of m·p.
-SparsePolynomial Combine(SparsePolynomial const& h, LongInteger const& m, ModPoly const& image, u32 p,
-                         bool& changed) {
+SparsePolynomial Combine(SparsePolynomial const& h, LongInteger const& m, ModPoly const& image, u32 p, bool& changed) {
     SparsePolynomial r(h.Layout());
     LongInteger mp = m;
     mp *= LongInteger(static_cast<long>(p));

@@ -39,7 +39,9 @@ struct Read {
     explicit Read(std::vector<SymScalar> const& expressions) {
         EXPECT_TRUE(ReadIntegerPolynomials(expressions.data(), expressions.size(), variables, p));
     }
-    std::string Text(SparsePolynomial const& q) const { return rvtest::Text(IntegerPolynomialNormalForm(variables, q)); }
+    std::string Text(SparsePolynomial const& q) const {
+        return rvtest::Text(IntegerPolynomialNormalForm(variables, q));
+    }
     int Index(SymScalar const& v) const {
         for (size_t i = 0; i < variables.size(); ++i)
             if (variables[i].GetRValue() == v.GetRValue()) return static_cast<int>(i);
@@ -155,8 +157,8 @@ TEST(SparsePolynomial, HeuristicAndModularGcdAgree) {
 
 TEST(SparsePolynomial, CoprimalityImage) {
     Vars v;
-    Read r({E((v.x + v.y) * (v.x - Int(1))), E((v.x + v.y) * (v.x + Int(2))), E(v.x * v.y + Int(1)),
-            E(v.x * v.x + v.y)});
+    Read r(
+        {E((v.x + v.y) * (v.x - Int(1))), E((v.x + v.y) * (v.x + Int(2))), E(v.x * v.y + Int(1)), E(v.x * v.x + v.y)});
     int x = r.Index(v.x);
     EXPECT_FALSE(ModularCoprimeIn(r.p[0], r.p[1], x)) << "x + y is common";
     EXPECT_TRUE(ModularCoprimeIn(r.p[2], r.p[3], x));
@@ -188,7 +190,9 @@ TEST(SparsePolynomial, GcdRouteMatchesTheSubresultantRoute) {
     };
     std::mt19937 rng(5);
     for (int round = 0; round < 24; ++round) {
-        std::vector<SymScalar> vars = round % 3 == 0 ? std::vector<SymScalar>{x} : round % 3 == 1 ? std::vector<SymScalar>{x, y} : std::vector<SymScalar>{x, y, z};
+        std::vector<SymScalar> vars = round % 3 == 0   ? std::vector<SymScalar>{x}
+                                      : round % 3 == 1 ? std::vector<SymScalar>{x, y}
+                                                       : std::vector<SymScalar>{x, y, z};
         SymScalar g = P(rng, vars, 2, 5);
         rows.push_back({E(g * P(rng, vars, 2, 5)), E(g * P(rng, vars, 1, 5))});
     }
