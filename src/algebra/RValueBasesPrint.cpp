@@ -138,8 +138,6 @@ bool UnaryRValue::UsesCName(FunctionNameColumn column) {
 }
 
 CEString UnaryRValue::DerivedName(FunctionNameColumn column, CEString const& base) {
-    // A kind without a name (brackets alone) has none in any language.
-    if (base.empty()) return base;
     switch (column) {
     case FunctionNameColumn::Mathematica:
     case FunctionNameColumn::VBA: return UpperFirst(base);
