@@ -26,8 +26,21 @@ void PrintMeasurementCall(PrintContext const& context, CEString const& name, Sym
 
 // ---- the scalar kinds: name and evaluator operation ----
 
-#define LUMBRA_MEASURE(Class, Name, Operation, ...)                                                       \
-    CEString Class::PrintedName() const { return CEString(Name); }                                        \
+namespace {
+
+char const* MomentName(moment_type kind) {
+    switch (kind) {
+    case moment_ix: return "Ix";
+    case moment_iy: return "Iy";
+    case moment_ixy: return "Ixy";
+    default: return "moment";
+    }
+}
+
+} // namespace
+
+#define LUMBRA_MEASURE(Class, Name, Operation, ...)                                                           \
+    CEString Class::PrintedName() const { return CEString(Name); }                                            \
     SymScalar Class::Measure(GeometryEvaluator& evaluator) const { return evaluator.Operation(__VA_ARGS__); } \
     void Class::MeasureReal(GeometryEvaluator& evaluator) { m_measured[0] = evaluator.Operation##Real(__VA_ARGS__); }
 
@@ -46,15 +59,14 @@ LUMBRA_MEASURE(AngularVelocityRValue, "angularvelocity", AngularVelocity, m_oper
 LUMBRA_MEASURE(AngularAccelerationRValue, "angularacceleration", AngularAcceleration, m_operand[0])
 LUMBRA_MEASURE(ReactionForceRValue, "reactionforce", ReactionForce, m_operand[0])
 LUMBRA_MEASURE(ResultantAccelerationRValue, "resultantacceleration", ResultantAcceleration, m_operand[0])
-LUMBRA_MEASURE(MomentRValue, m_kind == moment_ix ? "Ix" : m_kind == moment_iy ? "Iy" : m_kind == moment_ixy ? "Ixy" : "moment",
-               Moment, m_operand[0], m_kind)
+LUMBRA_MEASURE(MomentRValue, MomentName(m_kind), Moment, m_operand[0], m_kind)
 
 #undef LUMBRA_MEASURE
 
 // ---- unit conversions of angles and directions ----
 
-#define LUMBRA_ANGULAR(Class)                                                               \
-    SymScalar Class::DegreeTrigToRadianTrig() { return RadiansToDegrees(Self()); }          \
+#define LUMBRA_ANGULAR(Class)                                                      \
+    SymScalar Class::DegreeTrigToRadianTrig() { return RadiansToDegrees(Self()); } \
     SymScalar Class::RadianTrigToDegreeTrig() { return DegreesToRadians(Self()); }
 
 LUMBRA_ANGULAR(BinaryDirectionRValue)

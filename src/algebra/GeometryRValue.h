@@ -94,54 +94,55 @@ protected:
 #define LUMBRA_MEASUREMENT_PARAMS_UnaryRValue SymScalar const& a
 #define LUMBRA_MEASUREMENT_ARGS_UnaryRValue a
 #define LUMBRA_MEASUREMENT_REALS_UnaryRValue SCReal const&
-#define LUMBRA_MEASUREMENT_NAMED_UnaryRValue \
-    CEString FunctionName() const override { return PrintedName(); }
+#define LUMBRA_MEASUREMENT_NAMED_UnaryRValue                         \
+    CEString FunctionName() const override { return PrintedName(); } \
+    static_assert(true)
 #define LUMBRA_MEASUREMENT_PARAMS_BinaryRValue SymScalar const &a, SymScalar const &b
 #define LUMBRA_MEASUREMENT_ARGS_BinaryRValue a, b
 #define LUMBRA_MEASUREMENT_REALS_BinaryRValue SCReal const&, SCReal const&
-#define LUMBRA_MEASUREMENT_NAMED_BinaryRValue
+#define LUMBRA_MEASUREMENT_NAMED_BinaryRValue static_assert(true)
 #define LUMBRA_MEASUREMENT_PARAMS_TernaryRValue SymScalar const &a, SymScalar const &b, SymScalar const &c
 #define LUMBRA_MEASUREMENT_ARGS_TernaryRValue a, b, c
 #define LUMBRA_MEASUREMENT_REALS_TernaryRValue SCReal const&, SCReal const&, SCReal const&
-#define LUMBRA_MEASUREMENT_NAMED_TernaryRValue
+#define LUMBRA_MEASUREMENT_NAMED_TernaryRValue static_assert(true)
 
 // A kind: the members every kind of Base declares, then (protected) the
 // declarations given as the remaining arguments.
-#define LUMBRA_MEASUREMENT_KIND(Class, Parent, Base, Code, ...)                                       \
-    class Class : public Parent {                                                                     \
-    public:                                                                                           \
-        Class() = default;                                                                            \
-        explicit Class(LUMBRA_MEASUREMENT_PARAMS_##Base) : Parent(LUMBRA_MEASUREMENT_ARGS_##Base) {   \
-            RefreshRealValue();                                                                       \
-        }                                                                                             \
-        int type() const override { return Code; }                                                    \
-        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override {     \
-            return std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                           \
-        }                                                                                             \
+#define LUMBRA_MEASUREMENT_KIND(Class, Parent, Base, Code, ...)                                           \
+    class Class : public Parent {                                                                         \
+    public:                                                                                               \
+        Class() = default;                                                                                \
+        explicit Class(LUMBRA_MEASUREMENT_PARAMS_##Base) : Parent(LUMBRA_MEASUREMENT_ARGS_##Base) {       \
+            RefreshRealValue();                                                                           \
+        }                                                                                                 \
+        int type() const override { return Code; }                                                        \
+        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override {         \
+            return std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                               \
+        }                                                                                                 \
         SCReal EvaluateNodeReal(LUMBRA_MEASUREMENT_REALS_##Base) const override { return m_measured[0]; } \
-        LUMBRA_MEASUREMENT_NAMED_##Base                                                               \
-                                                                                                      \
-    protected:                                                                                        \
-        CEString PrintedName() const override;                                                        \
-        __VA_ARGS__                                                                                   \
+        LUMBRA_MEASUREMENT_NAMED_##Base;                                                                  \
+                                                                                                          \
+    protected:                                                                                            \
+        CEString PrintedName() const override;                                                            \
+        __VA_ARGS__                                                                                       \
     }
 
-#define LUMBRA_SCALAR_MEASUREMENT_OPERATIONS                            \
-    SymScalar Measure(GeometryEvaluator& evaluator) const override;     \
+#define LUMBRA_SCALAR_MEASUREMENT_OPERATIONS                        \
+    SymScalar Measure(GeometryEvaluator& evaluator) const override; \
     void MeasureReal(GeometryEvaluator& evaluator) override;
 
 // Angles and directions convert between degrees and radians by wrapping the
 // node in the unit conversion.
-#define LUMBRA_MEASUREMENT_ANGULAR                \
-public:                                           \
-    SymScalar DegreeTrigToRadianTrig() override;  \
+#define LUMBRA_MEASUREMENT_ANGULAR               \
+public:                                          \
+    SymScalar DegreeTrigToRadianTrig() override; \
     SymScalar RadianTrigToDegreeTrig() override;
 
 template <class Base>
 using ScalarMeasurementRValue = MeasurementRValue<Base, 1>;
 
-#define LUMBRA_SCALAR_MEASUREMENT(Class, Base, Code, ...)                                              \
-    LUMBRA_MEASUREMENT_KIND(Class, ScalarMeasurementRValue<Base>, Base, Code,                           \
+#define LUMBRA_SCALAR_MEASUREMENT(Class, Base, Code, ...)                     \
+    LUMBRA_MEASUREMENT_KIND(Class, ScalarMeasurementRValue<Base>, Base, Code, \
                             LUMBRA_SCALAR_MEASUREMENT_OPERATIONS __VA_ARGS__)
 
 // ---- scalar measurements ----
@@ -209,10 +210,10 @@ protected:
 extern template class VectorMeasurementRValue<UnaryRValue>;
 extern template class VectorMeasurementRValue<BinaryRValue>;
 
-#define LUMBRA_VECTOR_MEASUREMENT(Class, Base, Code)                                   \
-    LUMBRA_MEASUREMENT_KIND(Class, VectorMeasurementRValue<Base>, Base, Code,           \
+#define LUMBRA_VECTOR_MEASUREMENT(Class, Base, Code)                                              \
+    LUMBRA_MEASUREMENT_KIND(Class, VectorMeasurementRValue<Base>, Base, Code,                     \
                             SymVector MeasureVector(GeometryEvaluator& evaluator) const override; \
-                            s_vector MeasureRealVector(GeometryEvaluator& evaluator) const override;)
+                            s_vector MeasureRealVector(GeometryEvaluator & evaluator) const override;)
 
 LUMBRA_VECTOR_MEASUREMENT(CoordinatesRValue, UnaryRValue, rv_coordinates);
 LUMBRA_VECTOR_MEASUREMENT(CoefficientsRValue, UnaryRValue, rv_coefficients);

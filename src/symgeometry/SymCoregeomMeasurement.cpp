@@ -42,13 +42,11 @@ void VectorMeasurementRValue<Base>::MeasureReal(GeometryEvaluator& evaluator) {
 template class VectorMeasurementRValue<UnaryRValue>;
 template class VectorMeasurementRValue<BinaryRValue>;
 
-#define LUMBRA_MEASURE_VECTOR(Class, Name, Operation, ...)                                       \
-    CEString Class::PrintedName() const { return CEString(Name); }                               \
-    SymVector Class::MeasureVector(GeometryEvaluator& evaluator) const {                         \
-        return evaluator.Operation(__VA_ARGS__);                                                 \
-    }                                                                                            \
-    s_vector Class::MeasureRealVector(GeometryEvaluator& evaluator) const {                      \
-        return evaluator.Operation##Real(__VA_ARGS__);                                           \
+#define LUMBRA_MEASURE_VECTOR(Class, Name, Operation, ...)                                                          \
+    CEString Class::PrintedName() const { return CEString(Name); }                                                  \
+    SymVector Class::MeasureVector(GeometryEvaluator& evaluator) const { return evaluator.Operation(__VA_ARGS__); } \
+    s_vector Class::MeasureRealVector(GeometryEvaluator& evaluator) const {                                         \
+        return evaluator.Operation##Real(__VA_ARGS__);                                                              \
     }
 
 LUMBRA_MEASURE_VECTOR(CoordinatesRValue, "coordinates", Coordinates, m_operand[0])
@@ -80,7 +78,9 @@ void ParametricEquationsRValue::MakeRealVector(s_vector& vector) const {
 
 // ---- the vector node ----
 
-void CartesianVectorRValue::MakeVector(SymVector& vector) const { vector = SymVector(m_operand[0], m_operand[1], false); }
+void CartesianVectorRValue::MakeVector(SymVector& vector) const {
+    vector = SymVector(m_operand[0], m_operand[1], false);
+}
 
 void CartesianVectorRValue::MakeRealVector(s_vector& vector) const {
     vector.x = m_operand[0].RealValue();

@@ -103,11 +103,21 @@ TEST(TopLevelMarkup, EntityTables) {
         char const* mathml;
         char const* tex;
     } const rows[] = {
-        {0x00E9, "&eacute;", "\u00E9"},  {0x03C0, "&pi;", "\\pi "},      {0x2264, "&le;", "\\le "},
-        {0x00D7, "&times;", "\u00D7"},   {0x2102, "\u2102", "\u2102"},   {0x03C2, "&sigmaf;", "\\sigmaf "},
-        {0x00A0, "&nbsp;", "\u00A0"},    {0x221E, "&infin;", "\u221E"},  {0x20AC, "&euro;", "\u20AC"},
-        {0x00B0, "&deg;", "\\deg "},     {0x0391, "&Alpha;", "\\Alpha "}, {0x2265, "&ge;", "\\ge "},
-        {L'<', "<", "<"},                {L'&', "&", "&"},               {L'"', "\"", "\""},
+        {0x00E9, "&eacute;", "\u00E9"},
+        {0x03C0, "&pi;", "\\pi "},
+        {0x2264, "&le;", "\\le "},
+        {0x00D7, "&times;", "\u00D7"},
+        {0x2102, "\u2102", "\u2102"},
+        {0x03C2, "&sigmaf;", "\\sigmaf "},
+        {0x00A0, "&nbsp;", "\u00A0"},
+        {0x221E, "&infin;", "\u221E"},
+        {0x20AC, "&euro;", "\u20AC"},
+        {0x00B0, "&deg;", "\\deg "},
+        {0x0391, "&Alpha;", "\\Alpha "},
+        {0x2265, "&ge;", "\\ge "},
+        {L'<', "<", "<"},
+        {L'&', "&", "&"},
+        {L'"', "\"", "\""},
         {L'>', ">", ">"},
     };
     for (Row const& row : rows) {
@@ -136,9 +146,7 @@ TEST(TopLevelMarkup, MathMLTableIsTheHtml401EntitySet) {
     if (!HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
     std::filesystem::path dir = TempDir("top-entities");
     mui_test::ToolResult r = RunTool(
-        {"python3", "-c",
-         "import html.entities as h\nfor n, c in sorted(h.name2codepoint.items()): print(c, n)"},
-        dir);
+        {"python3", "-c", "import html.entities as h\nfor n, c in sorted(h.name2codepoint.items()): print(c, n)"}, dir);
     ASSERT_EQ(r.status, 0) << r.output;
     std::map<int, std::string> expected;
     std::istringstream lines(r.output);
@@ -163,8 +171,7 @@ TEST(TopLevelMarkup, MathElementAndTexWrappers) {
     SymScalar e = Expression("x", "\u03B1");
     MathDisplayStyle style;
     MathMLWriter writer(style.format, style.variable_values);
-    std::string presentation =
-        Utf8(SymExpressionObject::ConvertMathMLEntities(e.AsMUIObject(style)->AsMathML()));
+    std::string presentation = Utf8(SymExpressionObject::ConvertMathMLEntities(e.AsMUIObject(style)->AsMathML()));
     std::string content = Utf8(SymExpressionObject::ConvertMathMLEntities(e.AsMathML(&writer)));
     ASSERT_NE(presentation.find("&alpha;"), std::string::npos) << presentation;
 

@@ -104,9 +104,7 @@ public:
     SCReal DirectionReal(SymScalar a) override { return Real("DirectionReal", {&a}, kNone); }
     SCReal DirectionReal(SymScalar a, SymScalar b) override { return Real("DirectionReal", {&a, &b}, kNone); }
     SCReal AngleReal(SymScalar a, SymScalar b) override { return Real("AngleReal", {&a, &b}, kNone); }
-    SCReal AngleReal(SymScalar a, SymScalar b, SymScalar c) override {
-        return Real("AngleReal", {&a, &b, &c}, kNone);
-    }
+    SCReal AngleReal(SymScalar a, SymScalar b, SymScalar c) override { return Real("AngleReal", {&a, &b, &c}, kNone); }
     SCReal LengthReal(SymScalar a) override { return Real("LengthReal", {&a}, kNone); }
     SCReal RadiusReal(SymScalar a) override { return Real("RadiusReal", {&a}, kNone); }
     SCReal AreaReal(SymScalar a) override { return Real("AreaReal", {&a}, kNone); }
@@ -251,8 +249,8 @@ std::vector<VectorKind> VectorKinds() {
         {"velocity", [] { return SymScalar(new VelocityRValue(Name("P"))); }, "VelocityReal(P)", "Velocity(P)", 91},
         {"acceleration", [] { return SymScalar(new AccelerationRValue(Name("P"))); }, "AccelerationReal(P)",
          "Acceleration(P)", 93},
-        {"force on a pin", [] { return SymScalar(new ForceOnPinRValue(Name("P"), Name("B"))); },
-         "ForceOnPinReal(P,B)", "ForceOnPin(P,B)", 97},
+        {"force on a pin", [] { return SymScalar(new ForceOnPinRValue(Name("P"), Name("B"))); }, "ForceOnPinReal(P,B)",
+         "ForceOnPin(P,B)", 97},
     };
 }
 
