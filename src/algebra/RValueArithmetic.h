@@ -264,6 +264,8 @@ class ODEListRValue : public ListRValue {
 public:
     using ListRValue::ListRValue;
     int type() const override { return rv_ode_list; }
+    // In code: the generator's differential-equation function.
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
         return std::make_unique<ODEListRValue>(operands);
     }

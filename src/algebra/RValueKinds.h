@@ -24,6 +24,8 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_piecewise; }
     int Precedence() const override { return 0; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
         return std::make_unique<PiecewiseRValue>(operands);
     }
@@ -186,6 +188,8 @@ public:
     int type() const override { return rv_equal; }
     bool IsCondition() const override { return true; }
     int Precedence() const override { return 6; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
@@ -210,6 +214,8 @@ public:
     int type() const override { return rv_inequality; }
     bool IsCondition() const override { return true; }
     int Precedence() const override { return 5; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
@@ -283,6 +289,8 @@ public:
         : TernaryRValue(a, b, c), m_exact(exact) {}
     int type() const override { return rv_if_zero; }
     int Precedence() const override { return 0; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
@@ -354,6 +362,8 @@ class OtherwiseRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_otherwise; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
         return std::make_unique<OtherwiseRValue>(a);
     }
@@ -434,6 +444,8 @@ class PieceRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_piece; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<PieceRValue>(a, b);
     }
@@ -465,6 +477,8 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_unevaluated_sum; }
     int Precedence() const override { return 0; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
                                            SymScalar const& d) const override {
         return std::make_unique<UnevaluatedSumRValue>(a, b, c, d);
@@ -477,6 +491,8 @@ public:
     using QuaternaryRValue::QuaternaryRValue;
     int type() const override { return rv_integral; }
     int Precedence() const override { return 0; }
+    // Code goes through the generator.
+    void PrintNode(PrintContext const& context) const override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c,
                                            SymScalar const& d) const override {
         return std::make_unique<IntegralRValue>(a, b, c, d);
