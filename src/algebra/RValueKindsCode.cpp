@@ -2,7 +2,6 @@
 // operands in code and hands them to the generator, or hands the generator
 // the whole node. Every other notation prints as the node's base does.
 
-#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValuePrint.h"
 #include "base/CEString.h"
@@ -88,13 +87,4 @@ void UnevaluatedSumRValue::PrintNode(PrintContext const& context) const {
 void IntegralRValue::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::Code) context.generator->Integral(context, *this);
     else QuaternaryRValue::PrintNode(context);
-}
-
-void ODEListRValue::PrintNode(PrintContext const& context) const {
-    if (context.notation != Notation::Code) {
-        ListRValue::PrintNode(context);
-        return;
-    }
-    context.out += context.generator->GenerateDifferentialEquations(this, CEString("ODEFunction"), CEString("ODEY"),
-                                                                    CEString("ODEX"));
 }

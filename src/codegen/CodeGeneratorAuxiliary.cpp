@@ -109,8 +109,8 @@ void CCodeGenerator::Sum(PrintContext const& context, UnevaluatedSumRValue const
     context.out += CreateSum(name, inputs, index, lower, upper, function_definitions);
 }
 
-CEString CCodeGenerator::CreateSum(CEString const& name, SymScalarList& inputs, SymScalar& index,
-                                   CEString const& lower, CEString const& upper, codefragment& fragment) {
+CEString CCodeGenerator::CreateSum(CEString const& name, SymScalarList& inputs, SymScalar& index, CEString const& lower,
+                                   CEString const& upper, codefragment& fragment) {
     CEString result = name + CEString("Ret");
     CEString sum_name = name + CEString("Sum");
     CEString n = CodeText(index.GetRValue());

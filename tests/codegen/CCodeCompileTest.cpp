@@ -174,9 +174,9 @@ std::vector<CorpusRow> Corpus() {
          nullptr},
         {"signs, absolute values, roots",
          [](Variables const& v) {
-             return Product(SymScalar(new SignumRValue(Sum(v.x, Product(Int(-1), v.y)))),
-                            Sum(SymScalar(new FabsRValue(Sum(v.y, Product(Int(-1), v.z)))),
-                                SymScalar(new SqrtRValue(v.z))));
+             return Product(
+                 SymScalar(new SignumRValue(Sum(v.x, Product(Int(-1), v.y)))),
+                 Sum(SymScalar(new FabsRValue(Sum(v.y, Product(Int(-1), v.z)))), SymScalar(new SqrtRValue(v.z))));
          },
          nullptr},
         {"intermediate variables",
@@ -219,8 +219,7 @@ std::vector<CorpusRow> Corpus() {
          [square](Variables const& v) { return Sum(Apply(square, v.x), Apply(square, Product(v.y, v.z))); }, nullptr},
         {"derivative of a user function",
          [cube, d_cube](Variables const& v) { return Sum(Apply(d_cube, v.x), Apply(cube, v.y)); }, nullptr},
-        {"user function holding a sum",
-         [with_sum](Variables const& v) { return Product(Apply(with_sum, v.x), v.y); },
+        {"user function holding a sum", [with_sum](Variables const& v) { return Product(Apply(with_sum, v.x), v.y); },
          [](double x, double y, double) { return 6 * x * y; }},
         {"user function of an intermediate variable",
          [square](Variables const& v) {
@@ -233,7 +232,9 @@ std::vector<CorpusRow> Corpus() {
              return Sum(Piecewise({Piece(Product(v.x, v.y), Less(v.x, v.y)), Piece(Sum(v.x, v.y), Greater(v.x, v.y))}),
                         Piecewise({Piece(v.z, Less(v.z, Int(1))), Otherwise(Product(Int(2), v.z))}));
          },
-         [](double x, double y, double z) { return (x < y ? x * y : x > y ? x + y : 0) + (z < 1 ? z : 2 * z); }},
+         [](double x, double y, double z) {
+             return (x < y ? x * y : x > y ? x + y : 0) + (z < 1 ? z : 2 * z);
+         }},
         {"zero test",
          [](Variables const& v) {
              return Product(SymScalar(new IfZeroRValue(Sum(v.x, Product(Int(-1), v.y)), v.z, Sum(v.z, Int(1)), false)),
@@ -285,8 +286,8 @@ TEST(CCodeCompile, CorpusCompilesAndComputesTheValues) {
             SCReal values[] = {SCReal(p[0]), SCReal(p[1]), SCReal(p[2])};
             expected[i].push_back(e.EvaluateAtReals(variables, values, 3).AsDouble());
         }
-        std::string c_source = WriteFile("corpus_" + std::to_string(i) + ".c", kPrelude + compiled.code +
-                                                                                 CMain(compiled.call));
+        std::string c_source =
+            WriteFile("corpus_" + std::to_string(i) + ".c", kPrelude + compiled.code + CMain(compiled.call));
         std::string c_exe = std::string(LUMBRA_TEST_TMPDIR) + "/corpus_" + std::to_string(i);
         // Optimised, so that reads of unset variables are reported too.
         std::string errors = Compile(kGcc, {"-std=c99", "-O2"}, c_source, c_exe);
@@ -300,9 +301,10 @@ TEST(CCodeCompile, CorpusCompilesAndComputesTheValues) {
         cpp_program += "namespace " + space + " {\n" + compiled.code + "}\n";
         cpp_calls += "        printf(\"%.17g\\n\", " + space + "::" + compiled.call + ");\n";
     }
-    cpp_program += "\nint main()\n{\n    double v[3];\n    while (scanf(\"%lf %lf %lf\", &v[0], &v[1], &v[2]) == 3)\n"
-                   "    {\n" +
-                   cpp_calls + "    }\n    return 0;\n}\n";
+    cpp_program +=
+        "\nint main()\n{\n    double v[3];\n    while (scanf(\"%lf %lf %lf\", &v[0], &v[1], &v[2]) == 3)\n"
+        "    {\n" +
+        cpp_calls + "    }\n    return 0;\n}\n";
     std::string cpp_source = WriteFile("corpus.cpp", cpp_program);
     std::string cpp_exe = std::string(LUMBRA_TEST_TMPDIR) + "/corpus_cpp";
     std::string errors = Compile(kGxx, {}, cpp_source, cpp_exe);
@@ -374,7 +376,8 @@ TEST(CCodeCompile, HostileNamesCompileAndComputeTheirValues) {
     ASSERT_EQ(Compile(kGxx, {}, source, exe), "") << program;
     std::vector<double> values = RunProgram(exe, "");
     ASSERT_EQ(values.size(), expected.size()) << program;
-    for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-9) << toUTF8(CEString(names[i / 2]));
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(values[i], expected[i], 1e-9) << toUTF8(CEString(names[i / 2]));
 }
 
 } // namespace

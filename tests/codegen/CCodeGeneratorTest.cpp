@@ -51,23 +51,20 @@ TEST(CCodeGeneratorFrame, HeaderParameterAndDeclarationLines) {
          "void P()\n"},
         {"empty name of the equation printers", [&](codefragment& f) { c.AddFunctionName(CEString(), f, 0, false); },
          "double (\n"},
-        {"input, more inputs follow",
-         [&](codefragment& f) { c.AddInputParameter(a.GetRValue(), f, false, false); }, "     double a ,\n"},
+        {"input, more inputs follow", [&](codefragment& f) { c.AddInputParameter(a.GetRValue(), f, false, false); },
+         "     double a ,\n"},
         {"last input", [&](codefragment& f) { c.AddInputParameter(a.GetRValue(), f, true, false); },
          "     double a )\n"},
         {"last input, outputs follow", [&](codefragment& f) { c.AddInputParameter(a.GetRValue(), f, true, true); },
          "     double a ,\n"},
         {"output", [&](codefragment& f) { c.AddOutputParameter(a.GetRValue(), f, false); }, "     double *a_ ,\n"},
-        {"last output", [&](codefragment& f) { c.AddOutputParameter(a.GetRValue(), f, true); },
-         "     double *a_ )\n"},
+        {"last output", [&](codefragment& f) { c.AddOutputParameter(a.GetRValue(), f, true); }, "     double *a_ )\n"},
         {"value below 1e-12", [&](codefragment& f) { c.AddLocalDeclarationLine(As<RVVariable>(tiny.GetRValue()), f); },
          "    double v = 0;\n"},
         {"value 0.00001", [&](codefragment& f) { c.AddLocalDeclarationLine(As<RVVariable>(step.GetRValue()), f); },
          "    double h = 1e-05;\n"},
         {"dimension variable",
-         [&](codefragment& f) {
-             c.AddLocalDeclarationLine(As<RVStringDimensionVariable>(dimension.GetRValue()), f);
-         },
+         [&](codefragment& f) { c.AddLocalDeclarationLine(As<RVStringDimensionVariable>(dimension.GetRValue()), f); },
          "    double w = ctx.width;\n"},
         {"intermediate variable",
          [&](codefragment& f) { c.AddLocalDeclarationLine(As<RVIntermediateVariable>(t.GetRValue()), f); },
@@ -104,8 +101,9 @@ TEST(CCodeGeneratorFrame, ScalarFunctionOfTwoInputsAndOneLocal) {
         CCodeGenerator c;
         std::string n = name;
         EXPECT_EQ(Narrow(c.GenerateFunctionOrInline(CEString(name), e)),
-                  "double " + n + "(\n     double a ,\n     double b )\n{\n    double t;\n    t=(b*a);\n"
-                                  "    return (t+b);\n}\n");
+                  "double " + n +
+                      "(\n     double a ,\n     double b )\n{\n    double t;\n    t=(b*a);\n"
+                      "    return (t+b);\n}\n");
     }
     CCodeGenerator c;
     SymScalar constant = Intermediate("k", SymScalar(3));
@@ -177,8 +175,7 @@ SymScalar SumOf(SymScalar const& summand, SymScalar const& index, SymScalar cons
     return SymScalar(new UnevaluatedSumRValue(summand, index, lower, upper));
 }
 
-SymScalar IntegralOf(SymScalar const& integrand, SymScalar const& x, SymScalar const& lower,
-                     SymScalar const& upper) {
+SymScalar IntegralOf(SymScalar const& integrand, SymScalar const& x, SymScalar const& lower, SymScalar const& upper) {
     return SymScalar(new IntegralRValue(integrand, x, lower, upper));
 }
 
@@ -343,7 +340,8 @@ TEST(CCodeGeneratorAuxiliary, UserFunctionsAreWrittenOnceAndDanglingCallsAreList
     SymFunction g = UserFunction("g", u, MakeSum(u, SymScalar(1)));
     SymFunction opaque(new SymGenericFunction(SCName(CEString("k"))));
     SymFunction d_opaque(new SymDerivativeFunction(opaque));
-    SymScalar e = MakeSum(MakeSum(Apply(g, z), Apply(g, MakeProduct(z, z))), MakeSum(Apply(opaque, z), Apply(d_opaque, z)));
+    SymScalar e =
+        MakeSum(MakeSum(Apply(g, z), Apply(g, MakeProduct(z, z))), MakeSum(Apply(opaque, z), Apply(d_opaque, z)));
     CCodeGenerator c;
     c.in_auxiliary_function = true;
     std::string text = Narrow(c.GenerateFunctionOrInline(CEString(), e));

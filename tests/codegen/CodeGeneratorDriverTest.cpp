@@ -34,17 +34,18 @@ TEST(CodeGeneratorPageDrivers, GenerateCodeWritesAProcedureWithMemberNames) {
     extra.Add(CEString("    // extra"));
     EXPECT_EQ(c.GenerateCode(CEString("update"), outputs, fragment, extra, true), 0);
     // Outputs and inputs alike are members while the procedure is written.
-    EXPECT_EQ(Narrow(fragment.text), "// support\n"
-                                     "void update(\n"
-                                     " double this.a ,\n"
-                                     " double *this.out_ )\n"
-                                     "{\n"
-                                     "    double this.out;\n"
-                                     "    double t;\n"
-                                     "    // extra\n"
-                                     "    t=(this.a*this.a);\n"
-                                     "    *this.out_ = this.out;\n"
-                                     "}\n");
+    EXPECT_EQ(Narrow(fragment.text),
+              "// support\n"
+              "void update(\n"
+              " double this.a ,\n"
+              " double *this.out_ )\n"
+              "{\n"
+              "    double this.out;\n"
+              "    double t;\n"
+              "    // extra\n"
+              "    t=(this.a*this.a);\n"
+              "    *this.out_ = this.out;\n"
+              "}\n");
     EXPECT_EQ(Narrow(a->AsCodeString(c)), "a") << "member names are switched off again";
     EXPECT_EQ(Narrow(c.parameter_indent), " ");
 
@@ -79,9 +80,9 @@ TEST(CodeGeneratorPageDrivers, OneVariableFunctions) {
     for (Case& row : cases) {
         CCodeGenerator c;
         codefragment fragment;
-        EXPECT_EQ(c.GenerateFunctionSingleVariable(CEString("g"), row.expression, u, fragment, row.parameters_only,
-                                                   false),
-                  0);
+        EXPECT_EQ(
+            c.GenerateFunctionSingleVariable(CEString("g"), row.expression, u, fragment, row.parameters_only, false),
+            0);
         EXPECT_EQ(Narrow(fragment.text), row.expected) << row.label;
     }
 }
@@ -125,6 +126,47 @@ TEST(CodeGeneratorPageDrivers, FunctionCallsBecomePlainVariablesInPrivateCopies)
     EXPECT_EQ(Narrow(kept->Definition().AsString(15)), "(c*ODEX[0])");
     EXPECT_EQ(Narrow(As<RVIntermediateVariable>(derivative.GetRValue())->Definition().AsString(15)), "(c*y(t))")
         << "the shared node is left as it was";
+}
+
+// A point function of the page model: one function of its variable, with
+// the intermediate variables that depend on it as locals.
+TEST(CodeGeneratorPageDrivers, ClosureOfOneVariable) {
+    SymScalar v = Var("v"), a = Var("a");
+    SymScalar w = Intermediate("w", MakeProduct(v, v));
+    SymScalar k = Intermediate("k", MakeProduct(a, a));
+    SymScalar e = MakeSum(MakeProduct(w, k), v);
+    CCodeGenerator c;
+    codefragment fragment;
+    c.GenerateFunctionClosureSingleVariable(CEString("pf"), e, v, fragment);
+    // k does not depend on v: the enclosing code computes it.
+    EXPECT_EQ(Narrow(fragment.text),
+              "double pf(\ndouble v )\n{\n    double w;\n    w=(v*v);\n    return ((w*k)+v);\n}\n");
+    EXPECT_FALSE(c.in_auxiliary_function);
+    codefragment identity;
+    c.GenerateFunctionClosureSingleVariable(CEString("id"), v, v, identity);
+    EXPECT_EQ(Narrow(identity.text), "double id(\ndouble v )\n{\n    return v;\n}\n");
+}
+
+// The list of differential equations hands itself to the generator with the
+// fixed names of the function and its arrays.
+TEST(CodeGeneratorPageDrivers, EquationListsPrintThroughTheGenerator) {
+    class Recording : public CCodeGenerator {
+    public:
+        CEString GenerateDifferentialEquations(ODEListRValue const* equations, CEString const& function_name,
+                                               CEString const& state_name, CEString const& time_name) override {
+            seen = equations;
+            return function_name + CEString(" ") + state_name + CEString(" ") + time_name;
+        }
+        ODEListRValue const* seen = nullptr;
+    };
+    SymScalarList entries;
+    entries.add(SymScalar(new EqualRValue(Var("y"), Var("t"))));
+    SymScalar list(new ODEListRValue(entries));
+    Recording g;
+    EXPECT_EQ(Narrow(list->AsCodeString(g)), "ODEFunction ODEY ODEX");
+    EXPECT_EQ(g.seen, list.GetRValue());
+    CCodeGenerator c;
+    EXPECT_EQ(Narrow(list->AsCodeString(c)), "") << "C writes no equations before it has a writer for them";
 }
 
 } // namespace
