@@ -108,6 +108,8 @@ bool constraint_engine::is_duplicate(gobject* g) {
 void constraint_engine::set_draggable(gobject* g, int pinned) {
     if (!g) return;
     g->set_state_bit(gobject::kBitPinned, (pinned & 1) != 0);
+    // A pinned object is fixed for good; left temporarily fixed too, it could never be queued.
+    if (pinned & 1) g->set_state_bit(gobject::kBitTemporarilyFixed, false);
     m_replan = 1;
 }
 
@@ -450,10 +452,38 @@ edge* constraint_engine::HaveConstraint(edge* e) {
     return e ? HaveConstraint(e->first(), e->second(), e->ce_type()) : nullptr;
 }
 
-gobject* constraint_engine::HaveDuplicateCircleOrConic(vertex*) {
-    // Only circles through a point and central conics can duplicate another
-    // member; neither kind is a member class yet.
+gobject* constraint_engine::HaveDuplicateCircleOrConic(vertex* v) {
+    if (!v || v->type() != kTypeCircle) return nullptr;
+    auto* circle = As<gcircle>(v);
+    gpoint* centre = circle->centre_point();
+    if (!centre || !centre->adjacent_list()) return nullptr;
+    // Every member circle is joined to its centre by a concentric edge.
+    gob_list_iterator it(*centre->adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeConcentric) continue;
+        gobject* other = As<edge>(g)->other_vertex(centre);
+        if (!other || other == v || other->type() != kTypeCircle || !other->is_live()) continue;
+        if (As<gcircle>(other)->through_point() == circle->through_point() && m_members.contains(other)) return other;
+    }
     return nullptr;
+}
+
+bool constraint_engine::HaveDistanceOrAngle() {
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) {
+        if (g->type() == kTypeDistance) return true;
+        if (g->type() == kTypeAngle && !As<gangle>(g)->is_exact_parallelism()) return true;
+    }
+    return false;
+}
+
+SCGObject constraint_engine::ReplaceEdge(edge* old, edge* replacement) {
+    if (!old || !replacement) return SCGObject();
+    SCGObject hold(old);
+    for (gobject* end : {old->first(), old->second()})
+        if (end && end->adjacent_list()) end->adjacent_list()->ReplaceObject(old, replacement);
+    if (!m_members.contains(old)) return SCGObject();
+    return m_members.ReplaceObject(old, replacement);
 }
 
 // ---- value changes -------------------------------------------------------------------------------------

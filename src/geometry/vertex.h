@@ -5,6 +5,7 @@
 
 #include "geometry/goblist.h"
 
+class edge;
 class gincidence;
 class gline;
 
@@ -93,10 +94,20 @@ public:
     bool match_construction(construction*& step, bool make) override;
 };
 
-// Common base of points and circles.
+// Common base of points and circles: a point is a circle of radius 0. Owns
+// the choice of the step that places the object from its remaining edges.
 class gcirc : public gbasic_geomobj {
 public:
     int ce_basic_type() const override { return kCeCircle; }
+    bool match_construction(construction*& step, bool make) override;
+
+    bool match_circle1(construction*& step, bool make);
+    bool match_circle2(construction*& step, bool make);
+    bool match_circle3(construction*& step, bool make);
+    // Whether two distance-type edges may be solved together as two loci.
+    bool distances_eliminable(edge* e1, edge* e2);
+    bool is_incident_and_tangent_to_same_circle(edge* e1, edge* e2);
+    bool is_prohibited_congruence(gobject* a, gobject* b);
 };
 
 class gpoint : public gcirc {
@@ -117,6 +128,90 @@ public:
     SCGObject create_transformed_point(gtransform* t);
     virtual bool is_numerically_fixed_point() { return pinned(); }
     bool on_line(gline* line);
+};
+
+// A circle given by its own centre and radius; its radius stays fixed.
+class gbasic_circle : public gcirc {
+public:
+    // The unit circle about the origin.
+    gbasic_circle();
+    explicit gbasic_circle(s_circle const& circle);
+    int actual_type() const override;
+    int type() const override { return kTypeBasicCircle; }
+    bool MatchesType(gobject* other) override;
+    int ce_type() const override { return kCeCircle; }
+    bool numerically_fixed_distance() override { return state_bit(kBitRadiusFixed); }
+    bool has_bounding_box(s_region& box) override;
+    bool intersects_region(s_region const& region) override;
+    // Centre + r * (cos t, sin t), t in radians.
+    s_point evaluate(SCReal t) override;
+
+    s_region bounding_box() const;
+};
+
+// A circle about a centre point through a second point; its radius is free.
+class gcircle : public gbasic_circle {
+public:
+    gcircle(gpoint* centre, gpoint* through);
+    int type() const override { return kTypeCircle; }
+    bool perhaps_mark_for_deletion() override;
+    bool mark_tentative_deletions() override;
+    void unmark_used_tentative_deletions() override;
+    void clean_for_deletion() override;
+    void unmark_used_constraints() override;
+    void on_added_to_constraint_engine(constraint_engine* engine) override;
+    gobject* defining_gpoint() override { return centre_point(); }
+    void set_implied_selections() override;
+    bool requires_incidence_with(gpoint* p) override;
+    void clear_index_pointers() override;
+    // Nearest point of the circle; t its direction angle in [0, 2pi].
+    s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
+    using gobject::project_point_on_curve;
+
+    gpoint* centre_point() const;
+    gpoint* through_point() const;
+    void replace_incidence(gincidence* e);
+    void refresh_center_and_radius();
+
+private:
+    SCGObject m_centre;
+    SCGObject m_through;
+    SCGObject m_concentric;
+    SCGObject m_incidence;
+};
+
+// The arc of a gcircle anticlockwise from its start (the through-point) to
+// its end point. The arc parameter runs from 0 at the start to 1 at the end.
+class garc : public gcircle {
+public:
+    garc(gpoint* start, gpoint* end, gpoint* centre);
+    int type() const override { return kTypeArc; }
+    bool exists() const override;
+    bool perhaps_mark_for_deletion() override;
+    bool mark_tentative_deletions() override;
+    void unmark_used_tentative_deletions() override;
+    void clean_for_deletion() override;
+    void unmark_used_constraints() override;
+    void on_added_to_constraint_engine(constraint_engine* engine) override;
+    bool intersects_region(s_region const& region) override;
+    void set_implied_selections() override;
+    bool requires_incidence_with(gpoint* p) override;
+    void clear_index_pointers() override;
+    s_point evaluate(SCReal t) override;
+    s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
+    using gobject::project_point_on_curve;
+
+    gpoint* end_point() const;
+    // a0 <= a1, the arc being the directions from a0 to a1 anticlockwise.
+    void end_point_angles(SCReal& a0, SCReal& a1) const;
+    SCReal angle() const;
+    // Arc parameter to circle angle (radians) and back.
+    SCReal adjust_t_to_circle(SCReal t) const;
+    SCReal adjust_t_to_arc(SCReal angle) const;
+
+private:
+    SCGObject m_end;
+    SCGObject m_end_incidence;
 };
 
 // An infinite line a*x + b*y + c = 0; direction (b, -a).
