@@ -32,6 +32,11 @@ void RVVariable::PrintNode(PrintContext const& context) const {
         if (m_use_this) out += L"this.";
         name->AppendCString(out);
         return;
+    case Notation::Code:
+        // The generator's identifier rule keeps the name valid in its language.
+        if (m_use_this) out += L"this.";
+        out += context.generator->IdentifierName(name->AsCString());
+        return;
     case Notation::Maple: out += name->AsMapleString(context.index_form); return;
     case Notation::Mupad: out += name->AsMupadString(context.index_form); return;
     case Notation::Derive: out += name->AsDeriveString(context.index_form); return;
@@ -67,6 +72,7 @@ void RVIntermediateVariable::PrintNode(PrintContext const& context) const {
     case Notation::Derive:
     case Notation::Maxima:
     case Notation::NSpire:
+    case Notation::Code:
     case Notation::MathML: m_name_variable->Print(context); return;
     default: RValue::PrintNode(context);
     }

@@ -1,6 +1,7 @@
 #include "codegen/CodeGenerator.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "algebra/RValue.h"
 #include "algebra/RValueArithmetic.h"
@@ -26,26 +27,70 @@ bool IsVariableKind(int code) { return code == rv_variable || code == rv_string_
 // Post-order walk that enters intermediate-variable definitions and lists
 // each variable and intermediate variable once. The visited set is only
 // asked for membership, so the output order is the walk's.
+//
+// With free_only, the summand of a sum and the integrand of an integral are
+// the business of their own auxiliary functions: from them only the plain
+// variables other than the bound index or integration variable are listed
+// (the call passes them on); the bound variable itself and the intermediate
+// variables there are not.
 class VariableLister : public SymScalarFunctional {
 public:
-    explicit VariableLister(SymScalarList& out) : m_out(out) {}
+    VariableLister(SymScalarList& out, bool free_only) : m_out(out), m_free_only(free_only) {}
     bool RecurseIntoIntermediateVariables() override { return true; }
     void ApplyRecursive(SymScalar& handle) override {
         RValue* node = handle.GetRValue();
-        if (!node || !m_visited.insert(node).second) return;
+        if (!node) return;
         int code = node->type();
+        if (IsVariableKind(code) && IsBound(node)) return;
+        if (!m_visited.insert(node).second) return;
+        if (m_free_only && (code == rv_unevaluated_sum || code == rv_integral)) {
+            ListBinding(node);
+            return;
+        }
         // A variable's children are only its constant value: not part of the tree.
         if (!IsVariableKind(code)) node->ApplyFunctionalToChildren(this);
         Apply(handle);
     }
     void Apply(SymScalar& handle) override {
         int code = handle.type();
-        if (IsVariableKind(code) || code == rv_intermediate_variable) m_out.add(handle);
+        bool wanted = IsVariableKind(code) || (code == rv_intermediate_variable && m_bound.empty());
+        if (wanted && m_listed.insert(handle.GetRValue()).second) m_out.add(handle);
     }
 
 private:
+    bool IsBound(RValue* variable) const {
+        if (m_bound.empty()) return false;
+        CEString name = As<RVVariable>(variable)->Name().AsString();
+        for (CEString const& bound : m_bound)
+            if (bound == name) return true;
+        return false;
+    }
+
+    // Operands: the body, the bound variable, the two bounds.
+    void ListBinding(RValue* node) {
+        SymScalar bounds[] = {node->Third(), node->Fourth()};
+        for (SymScalar& bound : bounds) ApplyRecursive(bound);
+        SymScalar variable = node->Second();
+        SymScalar body = node->First();
+        if (!variable.GetRValue() || !IsVariableKind(variable.type())) {
+            ApplyRecursive(body);
+            return;
+        }
+        // The body is walked afresh: what it shares with the rest of the tree
+        // is free out there.
+        std::unordered_set<RValue*> outer;
+        std::swap(outer, m_visited);
+        m_bound.push_back(As<RVVariable>(variable.GetRValue())->Name().AsString());
+        ApplyRecursive(body);
+        m_bound.pop_back();
+        std::swap(outer, m_visited);
+    }
+
     SymScalarList& m_out;
+    bool m_free_only;
     std::unordered_set<RValue*> m_visited;
+    std::unordered_set<RValue*> m_listed;
+    std::vector<CEString> m_bound;
 };
 
 void Line(codefragment& fragment, CEString const& text) { fragment.Add(text); }
@@ -53,7 +98,13 @@ void Line(codefragment& fragment, CEString const& text) { fragment.Add(text); }
 } // namespace
 
 void ListVariablesOf(SymScalar const& scalar, SymScalarList& out) {
-    VariableLister lister(out);
+    VariableLister lister(out, false);
+    SymScalar root = scalar;
+    lister.ApplyRecursive(root);
+}
+
+void ListFreeVariablesOf(SymScalar const& scalar, SymScalarList& out) {
+    VariableLister lister(out, true);
     SymScalar root = scalar;
     lister.ApplyRecursive(root);
 }
@@ -246,6 +297,7 @@ CEString CodeGenerator::LogicalNotSymbol() { return CEString("!"); }
 CEString CodeGenerator::ATan2Name() { return CEString("atan2"); }
 CEString CodeGenerator::PowerName() { return CEString("pow"); }
 CEString CodeGenerator::AbsName() { return CEString("abs"); }
+CEString CodeGenerator::ZeroTestAbsName() { return AbsName(); }
 
 CEString CodeGenerator::Piece(CEString const& condition, CEString const& value) {
     return condition + CEString("?") + value + CEString(":");
@@ -260,7 +312,8 @@ CEString CodeGenerator::FunctionName(UnaryRValue const* function) {
 CEString CodeGenerator::FunctionName(int kind) { return FunctionRValue::KindName(kind, FunctionNames(kind)); }
 
 CEString CodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    return AbsName() + CEString("(") + test + CEString(")<1.0e-7 ? ") + value_if_zero + CEString(" : ") + otherwise;
+    return ZeroTestAbsName() + CEString("(") + test + CEString(")<1.0e-7 ? ") + value_if_zero + CEString(" : ") +
+           otherwise;
 }
 
 bool CodeGenerator::HandleArcHyperbolics() { return false; }
@@ -299,98 +352,35 @@ void CodeGenerator::ApplyFunction(PrintContext const& context, FunctionApplicati
     application.Print(context.AsText(4));
 }
 
-void CodeGenerator::Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) {
-    // Pieces print through this generator; a trailing conditional piece is
-    // completed by the value 0.
-    context.out += L'(';
+namespace {
+
+// The pieces printed through the generator in order, each followed by
+// after_piece (when it is a conditional piece that is not the last piece),
+// then "0" when the last piece is conditional (the value when no condition
+// holds); returns the number of conditional pieces.
+int PrintPieces(PrintContext const& context, PiecewiseRValue const& piecewise, wchar_t const* after_piece) {
     SymScalarListIterator it(piecewise.Operands());
-    SymScalar* last = nullptr;
+    SymScalar* last = piecewise.Operands().tail();
+    int conditional = 0;
     for (SymScalar* piece = it.Head(); piece; piece = it.Next()) {
         (*piece)->Print(context);
-        last = piece;
+        if (piece->type() != rv_piece) continue;
+        ++conditional;
+        if (piece != last) context.out += after_piece;
     }
     if (last && last->type() == rv_piece) context.out += L'0';
+    return conditional;
+}
+
+} // namespace
+
+void CodeGenerator::Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) {
+    context.out += L'(';
+    PrintPieces(context, piecewise, L"");
     context.out += L')';
 }
 
 void CodeGenerator::GenerateFunctionClosureSingleVariable(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
-
-// ---- drivers ----
-
-CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymScalar& scalar) {
-    if (ContainsIntermediateVariable(scalar)) {
-        codefragment fragment;
-        GenerateFunction(name, scalar, fragment);
-        function_definitions.Prepend(forward_declarations);
-        return function_definitions.text + fragment.text;
-    }
-    // Printing the expression may write auxiliary functions: print it first.
-    CEString inline_code = AsCode(scalar);
-    function_definitions.Prepend(forward_declarations);
-    return function_definitions.text + inline_code;
-}
-
-int CodeGenerator::GenerateFunctionAndInputs(CEString const& name, SymScalar& scalar, SymScalarList& inputs,
-                                             codefragment& fragment) {
-    parameter_indent = CEString("     ");
-    SymScalarList outputs;
-    outputs.add(scalar);
-    SymScalarList locals;
-    int status = GetInputsAndLocals(outputs, inputs, locals);
-    if (status != 0) return status;
-    CreateFunctionHeader(name, outputs, inputs, locals, fragment, false);
-    CreateProcedureBody(locals, fragment);
-    CreateFunctionFooter(name, scalar, fragment);
-    return 0;
-}
-
-int CodeGenerator::GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals) {
-    // Variables of the same name share one node before they are listed.
-    SymScalarLookupMap same_names;
-    SymScalarListIterator out(outputs);
-    for (SymScalar* output = out.Head(); output; output = out.Next()) {
-        VariableConsolidationFunctional consolidate(&same_names);
-        consolidate.ApplyRecursive(*output);
-        SymScalarList listed;
-        ListVariablesOf(*output, listed);
-        SymScalarListIterator it(listed);
-        for (SymScalar* item = it.Head(); item; item = it.Next()) {
-            if (outputs.contains_identical_entity(*item)) continue;
-            int code = item->type();
-            if (IsVariableKind(code)) {
-                if (!inputs.contains_identical_entity(*item)) inputs.add(*item);
-            } else if (code == rv_intermediate_variable) {
-                if (!locals.contains_identical_entity(*item)) locals.add(*item);
-            }
-        }
-    }
-    inputs.Sort(CanonicalComparison());
-    return 0;
-}
-
-CEString CodeGenerator::NewFunctionName() {
-    CEString name = CEString("F__f") + CEString(std::to_string(function_count));
-    ++function_count;
-    return name;
-}
-
-int CodeGenerator::GenerateInlineCode(SymScalarList& outputs, codefragment& fragment) {
-    SymScalarList inputs;
-    SymScalarList locals;
-    GetInputsAndLocals(outputs, inputs, locals);
-    AddLocalDeclarations(inputs, fragment);
-    CreateProcedureBody(locals, fragment);
-    return 0;
-}
-
-void CodeGenerator::AddProcedureParametersNoOutputs(SymScalarList& inputs, codefragment& fragment) {
-    // More parameters always follow: the vector result.
-    int count = inputs.Count();
-    SymScalarListIterator it(inputs);
-    int i = 0;
-    for (SymScalar* input = it.Head(); input; input = it.Next(), ++i)
-        AddInputParameter(input->GetRValue(), fragment, i == count - 1, true);
-}
 
 // ---- algebra systems ----
 
@@ -516,6 +506,7 @@ void CCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) { Line(
 CEString CppCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 
 CEString CSharpCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+CEString CSharpCodeGenerator::ZeroTestAbsName() { return AbsName(); }
 CEString CSharpCodeGenerator::Pi() { return CEString("Math.PI"); }
 CEString CSharpCodeGenerator::PowerName() { return CEString("Math.Pow"); }
 CEString CSharpCodeGenerator::AbsName() { return CEString("Math.Abs"); }
@@ -529,6 +520,14 @@ void PythonCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefrag
 }
 
 bool PythonCodeGenerator::ShouldUsePureFunction() { return true; }
+
+CEString PythonCodeGenerator::Piece(CEString const& condition, CEString const& value) {
+    return value + CEString(" if ") + condition + CEString(" else ");
+}
+
+CEString PythonCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+    return value_if_zero + CEString(" if ") + AbsName() + CEString("(") + test + CEString(")<1.0e-7 else ") + otherwise;
+}
 CEString PythonCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 CEString PythonCodeGenerator::Pi() { return CEString("math.pi"); }
 CEString PythonCodeGenerator::PowerName() { return CEString("math.pow"); }
@@ -541,14 +540,6 @@ CEString PythonCodeGenerator::LogicalOrSymbol() { return CEString("or"); }
 CEString PythonCodeGenerator::LogicalAndSymbol() { return CEString("and"); }
 CEString PythonCodeGenerator::LogicalNotSymbol() { return CEString("not"); }
 
-// Conditional expressions: value if condition else the rest.
-CEString PythonCodeGenerator::Piece(CEString const& condition, CEString const& value) {
-    return value + CEString(" if ") + condition + CEString(" else ");
-}
-
-CEString PythonCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    return value_if_zero + CEString(" if ") + AbsName() + CEString("(") + test + CEString(")<1.0e-7 else ") + otherwise;
-}
 FunctionNameColumn PythonCodeGenerator::FunctionNames(int) { return FunctionNameColumn::Python; }
 CEString PythonCodeGenerator::ScalarType() { return CEString(); }
 CEString PythonCodeGenerator::ArrayType() { return CEString(); }
@@ -560,6 +551,29 @@ void PythonCodeGenerator::AddFunctionBodyEndDelimeter(codefragment& fragment) {
 }
 
 CEString MatlabCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+
+CEString MatlabCodeGenerator::Piece(CEString const& condition, CEString const& value) {
+    return CEString("(") + condition + CEString(")*(") + value + CEString(")+(1-(") + condition + CEString("))*");
+}
+
+// Matlab has no conditional operator: the comparison is a 0 or 1 factor, as
+// a condition is in a piece.
+CEString MatlabCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+    CEString is_zero = CEString("(") + AbsName() + CEString("(") + test + CEString(")<1.0e-7)");
+    return is_zero + CEString("*(") + value_if_zero + CEString(")+(1-") + is_zero + CEString(")*(") + otherwise +
+           CEString(")");
+}
+
+// A piece ends in the factor that the rest completes: every later piece is
+// grouped into that one factor, so that the first true condition selects.
+void MatlabCodeGenerator::Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) {
+    context.out += L'(';
+    int groups = PrintPieces(context, piecewise, L"(");
+    SymScalar* last = piecewise.Operands().tail();
+    if (last && last->type() == rv_piece) --groups;
+    for (int i = 0; i < groups; ++i) context.out += L')';
+    context.out += L')';
+}
 CEString MatlabCodeGenerator::PowerName() { return CEString("power"); }
 
 // Matlab's abs is the plain name of the absolute value.
@@ -573,6 +587,7 @@ int MatlabCodeGenerator::ArrayIndexStart() { return 1; }
 bool MatlabCodeGenerator::HandleArcHyperbolics() { return true; }
 CodeGenerator::CodeForm MatlabCodeGenerator::SignumForm() { return {CEString("sign("), CEString(), CEString(")")}; }
 
+CEString JavaCodeGenerator::ZeroTestAbsName() { return AbsName(); }
 CEString JavaCodeGenerator::Pi() { return CEString("Math.PI"); }
 CEString JavaCodeGenerator::PowerName() { return CEString(applet_style ? "safePow" : "Math.pow"); }
 CEString JavaCodeGenerator::AbsName() { return CEString("Math.abs"); }
@@ -593,6 +608,23 @@ CEString ActionScriptCodeGenerator::ScalarType() { return CEString(" "); }
 CEString ActionScriptCodeGenerator::ArrayType() { return CEString(" "); }
 
 CEString VBCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+
+CEString VBCodeGenerator::Piece(CEString const& condition, CEString const& value) {
+    return CEString("Iif(") + condition + CEString(",") + value + CEString(",");
+}
+
+CEString VBCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+    return CEString("Iif(") + AbsName() + CEString("(") + test + CEString(")<1.0e-7 , ") + value_if_zero +
+           CEString(" , ") + otherwise + CEString(")");
+}
+
+// Each conditional piece opens an Iif that the end closes.
+void VBCodeGenerator::Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) {
+    context.out += L'(';
+    int conditional = PrintPieces(context, piecewise, L"");
+    for (int i = 0; i < conditional; ++i) context.out += L')';
+    context.out += L')';
+}
 CEString VBCodeGenerator::Pi() { return CEString("Math.Pi"); }
 CEString VBCodeGenerator::PowerName() { return CEString("Math.Pow"); }
 CEString VBCodeGenerator::AbsName() { return CEString("Math.Abs"); }
@@ -625,6 +657,14 @@ CodeGenerator::CodeForm VBACodeGenerator::ATan2Form() { return {CEString("Atn(")
 CodeGenerator::CodeForm VBACodeGenerator::SignumForm() { return {CEString("Sgn("), CEString(), CEString(")")}; }
 
 CEString LuaCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
+
+CEString LuaCodeGenerator::Piece(CEString const& condition, CEString const& value) {
+    return CEString("(") + condition + CEString(") and (") + value + CEString(") or ");
+}
+
+CEString LuaCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+    return AbsName() + CEString("(") + test + CEString(")<1.0e-7 and ") + value_if_zero + CEString(" or ") + otherwise;
+}
 CEString LuaCodeGenerator::Pi() { return CEString("math.pi"); }
 CEString LuaCodeGenerator::PowerName() { return CEString(math_library ? "math.pow" : "pow"); }
 CEString LuaCodeGenerator::AbsName() { return CEString(math_library ? "math.abs" : "abs"); }

@@ -8,6 +8,7 @@
 // defined functions start empty every time.
 
 #include <cstdint>
+#include <vector>
 
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
@@ -21,6 +22,8 @@ class RVIntermediateVariable;
 class RVStringDimensionVariable;
 class RVVariable;
 class SCName;
+class SymBaseFunction;
+class SymFunction;
 class SymScalar;
 class SymVector;
 class UnaryRValue;
@@ -102,6 +105,9 @@ public:
     virtual CEString ATan2Name();
     virtual CEString PowerName();
     virtual CEString AbsName();
+    // The absolute-value function of the zero test: AbsName, except where that
+    // name takes an integer (C's abs truncates the tested double).
+    virtual CEString ZeroTestAbsName();
     virtual CEString Piece(CEString const& condition, CEString const& value);
     // The column of the function-name table that names a one-operand kind in
     // the language.
@@ -140,6 +146,38 @@ public:
     int GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inputs, SymScalarList& locals);
     // "F__f" and the next value of the counter.
     CEString NewFunctionName();
+    // A whole procedure for page code: the extra fragment's text follows the
+    // header; function_definitions goes in front of the result.
+    int GenerateCode(CEString const& name, SymScalarList& outputs, codefragment& fragment, codefragment& extra,
+                     bool use_member_names);
+    // A function of the one parameter variable computing the expression.
+    // parameters_only: the other free variables are left to the enclosing
+    // code instead of being declared with their current values.
+    int GenerateFunctionSingleVariable(CEString const& name, SymScalar& expression, SymScalar& variable,
+                                       codefragment& fragment, bool parameters_only, bool header_flag);
+    // Records the application unless a function of that name is recorded.
+    void AddDefinedFunction(FunctionApplication* application);
+    bool ContainsFunctionWithName(SCName const& name);
+    // Member-name printing ("this.") of the listed variables on or off.
+    void UseThisOnName(SymScalarList& list, bool flag);
+    // The locals' intermediate variables only, as private copies whose
+    // definitions read each function variable's definition as a plain
+    // variable named like the function variable.
+    void ReplaceFunctionCalls(SymScalarList& locals, SymScalarList& functions);
+
+    // ---- identifiers ----
+    // The name as written into source: unchanged when it is a valid identifier
+    // of the language that is no reserved word, else a mangled identifier
+    // (injective, and never equal to an unchanged name). Empty stays empty.
+    CEString IdentifierName(CEString const& name);
+    // Words a generated name must not be: keywords, and names of the language
+    // that generated code calls or that its headers define as macros.
+    virtual bool IsReservedWord(CEString const& word);
+    // The name of a user function as written into source: IdentifierName,
+    // and never a local name of the auxiliary functions that call it.
+    CEString FunctionIdentifierName(CEString const& name);
+    // The node in this generator's notation.
+    CEString CodeText(RValue const* node);
 
     // The name of a one-operand function, or of a function kind, in the
     // language (FunctionNames).
@@ -235,6 +273,30 @@ class CCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    CEString ZeroTestAbsName() override;
+    bool IsReservedWord(CEString const& word) override;
+
+    // Frame of functions and procedures.
+    void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddLocalDeclarationLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    void AddLocalDeclarationLine(RVVariable* variable, codefragment& fragment) override;
+    void AddLocalDeclarationLine(RVStringDimensionVariable* variable, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+
+    // Auxiliary functions: numeric sums, Simpson integrals, user functions
+    // and their central-difference derivatives.
+    void Sum(PrintContext const& context, UnevaluatedSumRValue const& sum) override;
+    void Integral(PrintContext const& context, IntegralRValue const& integral) override;
+    void ApplyFunction(PrintContext const& context, FunctionApplication const& application) override;
+    void GenerateFunctionClosureSingleVariable(CEString const& name, SymScalar& expression, SymScalar& variable,
+                                               codefragment& fragment) override;
 
     // Operations the C family adds, in slot order.
     virtual CEString OutputName(CEString& name);
@@ -258,7 +320,38 @@ public:
     using CodeGenerator::AddLocalDeclarationLine;
     using CodeGenerator::CreateFunctionFooter;
 
+    // True when the function was written and recorded now.
+    bool AddFunction(SymFunction const& function, bool parameters_only);
+    // Writes the function being derived (AddFunction) and then the derivative
+    // into the fragment; always true.
+    bool AddDerivativeFunction(SymFunction const& derivative, codefragment& fragment);
+    CEString CreateSum(CEString const& name, SymScalarList& inputs, SymScalar& index, CEString const& lower,
+                       CEString const& upper, codefragment& fragment);
+    CEString CreateIntegral(CEString const& name, SymScalarList& inputs, SymScalar& variable, SymScalar& lower,
+                            SymScalar& upper, codefragment& fragment);
+    void CreateDerivative(CEString const& name, CEString const& base_name, CEString const& variable_name,
+                          codefragment& fragment);
+    // One assignment per intermediate variable of the values into the array
+    // element of its position; then the end of the body.
+    void CreateVectorOutput(CEString const& array_name, SymScalarList& values, CEString const& unused,
+                            codefragment& fragment);
+    // The function's name as written into source.
+    CEString FunctionCName(SymBaseFunction const* function);
+
     bool in_auxiliary_function = false;
+    // Functions that applications call but that no auxiliary function defines
+    // (no explicit body to write), each once, in the order met: the printed
+    // text then calls a function defined elsewhere or nowhere.
+    std::vector<CEString> undefined_functions;
+
+private:
+    bool InProgress(CEString const& c_name) const;
+    // Adds the function to undefined_functions unless it is defined or being written.
+    void NoteUndefined(SymFunction const& function);
+
+    // Names of the user functions being written: an application met inside
+    // their own bodies calls them without writing them again.
+    std::vector<CEString> m_functions_in_progress;
 };
 
 class CppCodeGenerator : public CCodeGenerator {
@@ -269,6 +362,7 @@ public:
 class CSharpCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
+    CEString ZeroTestAbsName() override;
     CEString Pi() override;
     CEString PowerName() override;
     CEString AbsName() override;
@@ -283,6 +377,8 @@ public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     using CCodeGenerator::AddCodeLine;
     bool ShouldUsePureFunction() override;
+    CEString Piece(CEString const& condition, CEString const& value) override;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
     CEString OutputName(CEString& name) override;
     CEString Pi() override;
     CEString PowerName() override;
@@ -291,8 +387,6 @@ public:
     CEString LogicalOrSymbol() override;
     CEString LogicalAndSymbol() override;
     CEString LogicalNotSymbol() override;
-    CEString Piece(CEString const& condition, CEString const& value) override;
-    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
     FunctionNameColumn FunctionNames(int kind) override;
     CodeForm SignumForm() override;
     CEString ScalarType() override;
@@ -305,6 +399,9 @@ public:
 class MatlabCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
+    CEString Piece(CEString const& condition, CEString const& value) override;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
+    void Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) override;
     CEString PowerName() override;
     FunctionNameColumn FunctionNames(int kind) override;
     CEString ArrayAccessStartDelimiter() override;
@@ -316,6 +413,7 @@ public:
 
 class JavaCodeGenerator : public CCodeGenerator {
 public:
+    CEString ZeroTestAbsName() override;
     CEString Pi() override;
     CEString PowerName() override;
     CEString AbsName() override;
@@ -352,6 +450,9 @@ class JavaAppletCodeGenerator : public JavaCodeGenerator {};
 class VBCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
+    CEString Piece(CEString const& condition, CEString const& value) override;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
+    void Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) override;
     CEString Pi() override;
     CEString PowerName() override;
     CEString AbsName() override;
@@ -385,6 +486,8 @@ public:
 class LuaCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
+    CEString Piece(CEString const& condition, CEString const& value) override;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
     CEString Pi() override;
     CEString PowerName() override;
     CEString AbsName() override;
@@ -413,5 +516,9 @@ class LuaAppletCodeGenerator : public LuaCodeGenerator {};
 // once, those inside intermediate-variable definitions included, each after
 // everything its definition uses (a post-order walk in operand order).
 void ListVariablesOf(SymScalar const& scalar, SymScalarList& out);
+// The same, as the code drivers need them: what sums and integrals hold is
+// left to their auxiliary functions, except the plain variables other than
+// the bound one, which their calls pass on.
+void ListFreeVariablesOf(SymScalar const& scalar, SymScalarList& out);
 // Whether an intermediate variable occurs anywhere in the tree.
 bool ContainsIntermediateVariable(SymScalar const& scalar);

@@ -41,8 +41,9 @@ bool UsesIntermediateVariables(SymVector const& vector) {
 
 CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymVector& vector) {
     codefragment fragment;
-    if (UsesIntermediateVariables(vector)) GenerateFunction(name, vector, fragment);
-    else GenerateInlineCode(name, vector, fragment);
+    CEString function_name = IdentifierName(name);
+    if (UsesIntermediateVariables(vector)) GenerateFunction(function_name, vector, fragment);
+    else GenerateInlineCode(function_name, vector, fragment);
     function_definitions.Prepend(forward_declarations);
     return function_definitions.text + fragment.text;
 }
@@ -78,4 +79,9 @@ void CodeGenerator::GenerateInlineCode(CEString const& name, SymVector& vector, 
     ComponentOutputs components(name, vector);
     AddCodeLine(As<RVIntermediateVariable>(components.x_variable.GetRValue()), fragment);
     AddCodeLine(As<RVIntermediateVariable>(components.y_variable.GetRValue()), fragment);
+}
+
+void CCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector, codefragment& fragment) {
+    fragment.Add(tab + CEString("return ") + vector.AsCString() + CEString(";"));
+    fragment.Add(CEString("}"));
 }

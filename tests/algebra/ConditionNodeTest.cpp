@@ -331,7 +331,7 @@ TEST(IfZero, TextsShowTheTestOnlyInSourceCode) {
         {"if-zero", node, "java", "Math.abs(t)<1.0e-7 ? a : b"},
         {"if-zero", node, "vb", "IIf(abs(t)<1.0e-7 , a , b)"},
         {"if-zero", node, "vba", "IIf(abs(t)<1.0e-7 , a , b)"},
-        {"if-zero", node, "code", "abs(t)<1.0e-7 ? a : b"},
+        {"if-zero", node, "code", "fabs(t)<1.0e-7 ? a : b"},
         {"if-zero", node, "python", "a if math.fabs(t)<1.0e-7 else b"},
         {"if-zero", node, "text", "b"},
         {"if-zero", node, "mathematica", "b"},

@@ -200,7 +200,7 @@ TEST(CodeGeneratorTemplates, BaseAndVbaForms) {
     EXPECT_EQ(Narrow(c.ATan2(CEString("y"), CEString("x"))), "atan2(y,x)");
     EXPECT_EQ(Narrow(vba.ATan2(CEString("y"), CEString("x"))), "Atn(y/x)");
     EXPECT_EQ(Narrow(c.Piece(CEString("c"), CEString("a"))), "c?a:");
-    EXPECT_EQ(Narrow(c.IfZero(CEString("t"), CEString("a"), CEString("b"))), "abs(t)<1.0e-7 ? a : b");
+    EXPECT_EQ(Narrow(c.IfZero(CEString("t"), CEString("a"), CEString("b"))), "fabs(t)<1.0e-7 ? a : b");
     EXPECT_EQ(Narrow(c.Signum(CEString("s"))), "(s<0?-1:1)");
 }
 
@@ -272,14 +272,15 @@ TEST(CodeGeneratorDrivers, FunctionWithLocalsInDependencyOrderAndSortedInputs) {
     RecordingGenerator g;
     CEString text = g.GenerateFunctionOrInline(CEString("f"), e);
     EXPECT_EQ(Narrow(text),
-              "name f\nparam a\nparam b last\nlocal t1\nlocal t2\n"
+              "name f\nparam a\nparam b last\n{\nlocal t1\nlocal t2\n"
               "    t1=(b*a);\n    t2=(t1+1.0);\nreturn (t2+t1)\n");
     EXPECT_EQ(Narrow(g.parameter_indent), "     ");
 
     RecordingGenerator no_inputs;
     SymScalar constant = Intermediate("k", SymScalar(3));
     // The base body header declares the outputs too.
-    EXPECT_EQ(Narrow(no_inputs.GenerateFunctionOrInline(CEString(), constant)), "name  noparams\nlocal k\nreturn k\n");
+    EXPECT_EQ(Narrow(no_inputs.GenerateFunctionOrInline(CEString(), constant)),
+              "name  noparams\n{\nlocal k\n    k=3.0;\nreturn k\n");
 }
 
 TEST(CodeGeneratorDrivers, InputsAndLocalsAreListedOnce) {

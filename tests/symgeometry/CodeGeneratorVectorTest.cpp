@@ -124,6 +124,8 @@ TEST(VectorDrivers, AnIntermediateVariableInEitherComponentMakesAProcedure) {
                                              "in b last more",
                                              "out P_x",
                                              "out P_y last",
+                                             "local P_x",
+                                             "local P_y",
                                              "local s",
                                              "local t",
                                              "line s = " + DefinitionOf(s),
@@ -132,7 +134,8 @@ TEST(VectorDrivers, AnIntermediateVariableInEitherComponentMakesAProcedure) {
                                              y_line,
                                              "footer P 2"};
         EXPECT_EQ(g.calls, expected) << c.name;
-        EXPECT_EQ(Narrow(text), "code\ncode\ncode\ncode\n") << c.name;
+        // C's body header opens the body and declares the outputs, then the locals.
+        EXPECT_EQ(Narrow(text), "{\ncode\ncode\ncode\ncode\n") << c.name;
         EXPECT_EQ(Narrow(g.parameter_indent), "     ") << c.name;
     }
 }
@@ -193,6 +196,39 @@ TEST(VectorDrivers, InlineCodeOfAListDeclaresInputsAndWritesLocals) {
     EXPECT_EQ(g.GenerateInlineCode(outputs, fragment), 0);
     std::vector<std::string> expected = {"declare a", "line t = " + DefinitionOf(t)};
     EXPECT_EQ(g.calls, expected);
+}
+
+} // namespace
+
+namespace {
+
+using namespace codegen_test;
+
+TEST(VectorDrivers, CProcedureLineByLine) {
+    SymScalar a = Var("a");
+    SymScalar t = Intermediate("t", MakeProduct(a, a));
+    SymVector v(t, MakeSum(t, a), false);
+    CCodeGenerator c;
+    EXPECT_EQ(Narrow(c.GenerateFunctionOrInline(CEString("N"), v)),
+              "void N(\n"
+              "     double a ,\n"
+              "     double *N_x_ ,\n"
+              "     double *N_y_ )\n"
+              "{\n"
+              "    double N_x;\n"
+              "    double N_y;\n"
+              "    double t;\n"
+              "    t=(a*a);\n"
+              "    N_x=t;\n"
+              "    N_y=(t+a);\n"
+              "    *N_x_ = N_x;\n"
+              "    *N_y_ = N_y;\n"
+              "}\n");
+    // A vector function returns the vector's own C text.
+    SymVector plain(a, SymScalar(2), false);
+    codefragment footer;
+    c.CreateFunctionFooter(CEString("N"), plain, footer);
+    EXPECT_EQ(Narrow(footer.text), "    return     _x=a;\n    _y=2.0;\n;\n}\n");
 }
 
 } // namespace
