@@ -10,6 +10,35 @@ namespace {
 
 using u128 = unsigned __int128;
 
+// Division of a two-word number by a normalised word (top bit set) through a
+// precomputed reciprocal (Möller and Granlund): two multiplications in place
+// of a hardware division, which on 128 bits is a slow library call.
+class WordDivisor {
+public:
+    explicit WordDivisor(Word d) : m_d(d), m_v(Word(~u128(0) / d - (u128(1) << 64))) {}
+    // (u1 u0) / d for u1 < d; returns the quotient, r the remainder.
+    Word Divide(Word u1, Word u0, Word& r) const {
+        const u128 p = u128(m_v) * u1 + ((u128(u1) << 64) | u0);
+        Word q1 = Word(p >> 64) + 1;
+        const Word q0 = Word(p);
+        Word rem = u0 - q1 * m_d;
+        if (rem > q0) {
+            --q1;
+            rem += m_d;
+        }
+        if (rem >= m_d) {
+            ++q1;
+            rem -= m_d;
+        }
+        r = rem;
+        return q1;
+    }
+
+private:
+    Word m_d;
+    Word m_v;
+};
+
 // r[0..na) += a * m; returns the carry out of the top.
 inline Word AddMultipleOfWord(Word* r, Word const* a, unsigned na, Word m) {
     Word carry = 0;
@@ -108,19 +137,19 @@ void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsi
 // remainder is left in u[0..n) and the words above it are zero.
 void DivideSchoolbook(Word* q, Word* u, unsigned m, Word const* v, unsigned n) {
     const Word vtop = v[n - 1], vnext = v[n - 2];
+    const WordDivisor top(vtop);
     for (unsigned j = m - n; j-- > 0;) {
-        const u128 num = (u128(u[j + n]) << 64) | u[j + n - 1];
         Word qhat, rhat;
         bool rhat_fits = true;
         if (u[j + n] >= vtop) {
             // u[j + n] == vtop: the estimate saturates.
+            const u128 num = (u128(u[j + n]) << 64) | u[j + n - 1];
             qhat = ~Word(0);
             const u128 r = num - u128(qhat) * vtop;
             rhat = Word(r);
             rhat_fits = (r >> 64) == 0;
         } else {
-            qhat = Word(num / vtop);
-            rhat = Word(num - u128(qhat) * vtop);
+            qhat = top.Divide(u[j + n], u[j + n - 1], rhat);
         }
         while (rhat_fits && u128(qhat) * vnext > ((u128(rhat) << 64) | u[j + n - 2])) {
             --qhat;
@@ -204,8 +233,10 @@ void DivideRecursive(Word* q, Word const* u, unsigned m, Word const* v, unsigned
     std::fill(vn.data(), vn.data() + pad, Word(0));
     std::copy(v, v + n, vn.data() + pad);
     const unsigned blocks = unsigned((size - n2 - top) / n2);
-    if (top) DivideSchoolbook(qn.data() + size_t(blocks) * n2, un.data() + size_t(blocks) * n2, n2 + top, vn.data(), n2);
-    for (unsigned i = blocks; i-- > 0;) DivideTwoByOne(qn.data() + size_t(i) * n2, un.data() + size_t(i) * n2, vn.data(), n2);
+    if (top)
+        DivideSchoolbook(qn.data() + size_t(blocks) * n2, un.data() + size_t(blocks) * n2, n2 + top, vn.data(), n2);
+    for (unsigned i = blocks; i-- > 0;)
+        DivideTwoByOne(qn.data() + size_t(i) * n2, un.data() + size_t(i) * n2, vn.data(), n2);
     std::copy(qn.data(), qn.data() + quotient_words, q);
     std::copy(un.data() + pad, un.data() + pad + n, r);
 }
@@ -282,15 +313,18 @@ void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     }
 }
 
+// The divisor and the dividend are shifted so that the divisor's top bit is
+// set; the remainder is shifted back.
 Word DivideByWord(Word const* u, unsigned m, Word d, Word* q) {
-    Word r = 0;
+    const unsigned s = unsigned(std::countl_zero(d));
+    const WordDivisor divisor(d << s);
+    Word r = s ? u[m - 1] >> (64 - s) : 0;
     for (unsigned i = m; i-- > 0;) {
-        const u128 t = (u128(r) << 64) | u[i];
-        const Word qi = Word(t / d);
-        r = Word(t - u128(qi) * d);
+        const Word low = s ? (u[i] << s) | (i > 0 ? u[i - 1] >> (64 - s) : 0) : u[i];
+        const Word qi = divisor.Divide(r, low, r);
         if (q) q[i] = qi;
     }
-    return r;
+    return r >> s;
 }
 
 void DivideWords(Word const* u, unsigned m, Word const* v, unsigned n, Word* q, Word* r) {

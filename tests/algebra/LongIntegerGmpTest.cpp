@@ -211,6 +211,26 @@ TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
     }
 }
 
+// One-word divisors with every normalising shift, by quotient and remainder
+// and through the gcd, which reduces by a word the same way.
+TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
+    std::mt19937_64 engine(2718);
+    for (unsigned shift = 0; shift < 64; ++shift) {
+        const mpz_class divisor = mpz_class(std::to_string((engine() | (uint64_t(1) << 63)) >> shift));
+        for (unsigned words : {1u, 2u, 3u, 17u, 40u}) {
+            const mpz_class dividend = Shaped(words, int(engine() % 3), engine);
+            LongInteger remainder;
+            const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(FromGmpBinary(divisor), remainder);
+            ASSERT_EQ(ToGmpBinary(quotient), mpz_class(dividend / divisor)) << dividend << " / " << divisor;
+            ASSERT_EQ(ToGmpBinary(remainder), mpz_class(dividend % divisor)) << dividend << " % " << divisor;
+            mpz_class g;
+            mpz_gcd(g.get_mpz_t(), dividend.get_mpz_t(), divisor.get_mpz_t());
+            ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(dividend), FromGmpBinary(divisor))), g)
+                << dividend << ", " << divisor;
+        }
+    }
+}
+
 TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {
     OperandSource source(7);
     for (int i = 0; i < 500; ++i) {
