@@ -1,6 +1,6 @@
 // The numeric kernel's hot constructions: our SCReal solvers, the same steps in
-// plain double (the price of carrying derivatives), and Boost.Geometry where
-// it has the operation.
+// plain double (the price of carrying derivatives), Boost.Geometry where it has
+// the operation, and GSL's quadratic solver beside ours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,11 @@
 
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
+#include "numeric/SSolve.h"
+
+#ifdef LUMBRA_HAVE_GSL
+#include <gsl/gsl_poly.h>
+#endif
 
 #ifdef LUMBRA_HAVE_BOOST_GEOMETRY
 #include <boost/geometry.hpp>
@@ -208,6 +213,70 @@ void ClipDouble(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSize);
 }
 
+// ---- quadratic roots, conics from coefficients, projection onto a conic -------------------
+
+void SolveQuadSCReal(benchmark::State& state) {
+    auto in = Inputs();
+    for (auto _ : state) {
+        for (Quad const& q : in) {
+            SCReal r1, r2;
+            int n = s_solvequad(SCReal(q.x1), SCReal(q.y1), SCReal(q.x2), &r1, &r2);
+            benchmark::DoNotOptimize(n);
+            benchmark::DoNotOptimize(r1);
+            benchmark::DoNotOptimize(r2);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSize);
+}
+
+#ifdef LUMBRA_HAVE_GSL
+void SolveQuadGsl(benchmark::State& state) {
+    auto in = Inputs();
+    for (auto _ : state) {
+        for (Quad const& q : in) {
+            double r1 = 0, r2 = 0;
+            int n = gsl_poly_solve_quadratic(q.x1, q.y1, q.x2, &r1, &r2);
+            benchmark::DoNotOptimize(n);
+            benchmark::DoNotOptimize(r1);
+            benchmark::DoNotOptimize(r2);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSize);
+}
+BENCHMARK(SolveQuadGsl);
+#endif
+
+void ConicFromCoefficients(benchmark::State& state) {
+    auto in = Inputs();
+    for (auto _ : state) {
+        for (Quad const& q : in) {
+            s_ellipse e(SCReal(q.x1), SCReal(q.y1), SCReal(q.x2), SCReal(q.y2), SCReal(q.x3), SCReal(-1.0));
+            benchmark::DoNotOptimize(e);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSize);
+}
+
+// Onto an ellipse, a hyperbola and a parabola in turn.
+void ProjectPointOnConic(benchmark::State& state) {
+    auto in = Inputs();
+    s_ellipse const conics[3] = {s_ellipse(s_point(0.5, -0.2), s_point(2.5, 0.3), s_point(0.3, 1.0), ellipse_type),
+                                 s_ellipse(SCReal(1), SCReal(-2), SCReal(0.3), SCReal(0.1), SCReal(0), SCReal(-1)),
+                                 s_ellipse(s_point(0.2, 0.5), s_point(-0.1, 0.1))};
+    for (auto _ : state) {
+        int k = 0;
+        for (Quad const& q : in) {
+            s_point p = conics[k].project_point_on_curve(s_point(q.x1, q.y1));
+            k = k == 2 ? 0 : k + 1;
+            benchmark::DoNotOptimize(p);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSize);
+}
+
+BENCHMARK(SolveQuadSCReal);
+BENCHMARK(ConicFromCoefficients);
+BENCHMARK(ProjectPointOnConic);
 BENCHMARK(PointDpDpSCReal);
 BENCHMARK(PointDpDpDouble);
 BENCHMARK(SegmentsIntersectSCReal);

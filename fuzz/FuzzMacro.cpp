@@ -27,9 +27,10 @@ bool ReadLine(std::istream& in, std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     CommandParser parser;
-    for (const char* word : {"point", "segment", "circle", "value", "line"}) parser.registerCommand(word, nullptr);
-    parser.registerMetaCommand("hide", nullptr);
-    parser.registerCommand("invalidcommand", nullptr);
+    const auto ignore = [](const ParsedCommand&) {};
+    for (const char* word : {"point", "segment", "circle", "value", "line", "invalidcommand"})
+        parser.registerCommand(word, ignore);
+    parser.registerMetaCommand("hide", ignore);
     MacroLibrary macros;
     macros.setCommandNameChecker([&](const std::string& w) { return parser.isCommand(w); });
     macros.setMetaCommandChecker([&](const std::string& w) { return parser.isMetaCommand(w); });

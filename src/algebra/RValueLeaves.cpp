@@ -176,6 +176,10 @@ SymScalar RVInteger::NumericPowerRational(Rational const& exponent) {
     LongInteger const& q = exponent.Denominator();
     if (m_value.IsZero()) return SymScalar(this);
     bool small = OneDigit(p) && OneDigit(q);
+    // A fraction over zero (an infinite or indeterminate exponent, or a
+    // denominator that overflowed to zero digits) has no root to take: the
+    // power stays as it is.
+    if (small && q.GetDigit(0) == 0) return MakePower(SymScalar(this), RVRational::Simplify(exponent));
     if (m_value.Compare(static_cast<short>(-1)) == 0) {
         if (!small) return MakePower(SymScalar(this), RVRational::Simplify(exponent));
         int P = p.GetDigit(0), Q = q.GetDigit(0);

@@ -153,9 +153,10 @@ public:
     enum Nesting : int { nesting_name, nesting_function, nesting_object, nesting_kinds };
 
     // Deepest nesting of objects read by reference (an expression tree's
-    // depth, intermediate-variable definitions included). Every recursive
-    // walk of a tree that was read stays well inside the stack at this depth.
-    static constexpr int32_t kMaxObjectDepth = 1000;
+    // depth, intermediate-variable definitions included): above the deepest
+    // tree the expression parser builds, and small enough that every
+    // recursive walk of a tree that was read stays inside the stack.
+    static constexpr int32_t kMaxObjectDepth = 2048;
 
 protected:
     // Bytes still readable; readers without a bound answer a large number.

@@ -1,6 +1,8 @@
 #include "frontend/MacroExpander.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "frontend/MacroLibraryText.h"
@@ -86,8 +88,12 @@ std::string MacroExpander::expandDisplacementPrimitive(const std::string& text, 
     std::size_t copied = 0; // text before this index is already in out
     std::size_t pos = 0;
     std::vector<std::string> pieces;
+    // A line made mostly of the name's first letter would cost a comparison
+    // per character with a plain search.
+    const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
     for (;;) {
-        const std::size_t call = text.find(pattern, pos);
+        const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), searcher);
+        const std::size_t call = found == text.end() ? npos : static_cast<std::size_t>(found - text.begin());
         if (call == npos) break;
         if (call > 0 && macrotext::isIdentChar(text[call - 1])) {
             pos = call + 1; // tail of a longer word

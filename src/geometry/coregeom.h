@@ -1,7 +1,7 @@
 #pragma once
 
 // Numeric plane geometry values: vectors, points, lines, circles, affine
-// transforms, axis-aligned boxes and segments. Every coordinate is an SCReal,
+// transforms, axis-aligned boxes and segments, quadratic forms and conics. Every coordinate is an SCReal,
 // so each result carries the first and second time derivatives of its inputs.
 // Nothing here throws or reports an error: degenerate input has a defined
 // result, and threshold tests compare values only.
@@ -10,6 +10,7 @@
 
 class CEString;
 class SWInterval;
+class s_ellipse;
 
 class s_geometry {
 public:
@@ -155,6 +156,8 @@ public:
 
     // (cx, cy, cx^2 + cy^2 - r^2): the power of the origin in the third place.
     s_vector3D as_vector3D() const;
+    // The conic (1, 1, 0, -cx, -cy, cx^2 + cy^2 - r^2), built from coefficients.
+    s_ellipse as_ellipse() const;
     CEString equation_as_string(CircleEquationStyle style, int precision) const;
     void print(char** buffer) const;
 
@@ -206,6 +209,8 @@ public:
     SCReal scale() const { return scalefactor; }
     void getarray(SCReal* out) const;
     void getinversearray(SCReal* out) const;
+    // Whether the image of the unit circle is a circle (to 1e-8 in its coefficients).
+    bool is_similarity() const;
 
     SCReal matrix[3][3];
     SCReal inverse_matrix[3][3];
@@ -236,6 +241,13 @@ transform reflect(s_line line);
 transform similarity(s_point p1, s_point p2, s_point q1, s_point q2, int& failed);
 // failed is written only on failure: 1, with the identity returned.
 transform affine(s_point p1, s_point p2, s_point q1, s_point q2, int& failed);
+
+// Takes l1 onto l2, normal direction included: a rotation about their crossing,
+// or for parallel lines a translation (same normals) or a reflection (opposite).
+transform align(s_line l1, s_line l2);
+// Takes the crossing of l1 and l2 to that of m1 and m2 and l1 onto m1; align(l1, m1)
+// when either pair does not cross.
+transform alignlinepairs(s_line l1, s_line l2, s_line m1, s_line m2);
 
 // B first, then A.
 transform operator*(transform const& a, transform const& b);
@@ -275,6 +287,7 @@ public:
     bool intersects(s_region const& r) const;
     bool intersects(s_line const& line) const;
     bool intersects(s_circle const& circle) const;
+    bool intersects(s_ellipse const& conic) const;
     // The common box; a copy of this one when they do not intersect.
     s_region intersect(s_region const& r) const;
     // The visible part of the line; meaningful only when visible is set.
@@ -304,7 +317,172 @@ public:
     s_point end;
 };
 
+// The box bounding the images of the four corners; always defined.
+s_region operator*(transform const& t, s_region const& region);
+
 // 0 when the segments p1p2 and p3p4 do not meet; 2 when they meet at an end
 // of the second segment (or, parallel, when an end of one lies on the other
 // as tested first), 1 otherwise.
 unsigned line_intersects_line(s_point p1, s_point p2, s_point p3, s_point p4);
+
+// ---- quadratic forms -------------------------------------------------------------------
+//
+// Conic coefficients always come in the order A, B, C, D, E, F of
+// A*x^2 + B*y^2 + 2C*x*y + 2D*x + 2E*y + F = 0: C, D and E are half the
+// coefficients of x*y, x and y.
+
+// A conic as the symmetric matrix of its homogeneous equation,
+// [[A, C, D], [C, B, E], [D, E, F]]. Every writer keeps it symmetric; the
+// scale is never normalised. The default is the unit circle.
+class quadratic_form : public s_geometry {
+public:
+    quadratic_form();
+    quadratic_form(SCReal A, SCReal B, SCReal C, SCReal D, SCReal E, SCReal F);
+
+    void set_coefficients(SCReal A, SCReal B, SCReal C, SCReal D, SCReal E, SCReal F);
+    // Every entry within tol (inclusive) of q's.
+    bool is_close_to(quadratic_form const& q, SCReal tol) const;
+    SCReal evaluate(s_point p) const;
+    // The homogeneous value at (x, y, z).
+    SCReal evaluate(s_vector3D v) const;
+
+    // The form of the image of the conic under t.
+    void apply_transform(transform const& t);
+    // The adjugate (the dual conic up to a factor); this form is unchanged.
+    void dual(quadratic_form& out) const;
+    // 0 with out untouched when |det| < 1e-8; 1 with the inverse otherwise.
+    int find_inverse(quadratic_form& out) const;
+    SCReal Delta() const;
+    // The trace of adj(this) * q: det(l*M + N) = Delta(M) l^3 + Theta(M, N) l^2 + Theta(N, M) l + Delta(N).
+    SCReal Theta(quadratic_form const& q) const;
+
+    bool can_split_into_lines() const;
+    // The two normalised lines whose product is the conic. A negative radicand
+    // (no real line pair) gives indeterminate lines.
+    void split_into_lines(s_line& l1, s_line& l2) const;
+
+    int solve_linear(SCReal a, SCReal b, SCReal c, s_vector& r1, s_vector& r2, int& flag) const;
+    int solve_linear(SCReal a, SCReal b, SCReal c, s_vector3D& r1, s_vector3D& r2, int& flag) const;
+    int solve_linears(SCReal a1, SCReal b1, SCReal c1, SCReal e1, SCReal a2, SCReal b2, SCReal c2, SCReal e2,
+                      s_vector3D& r1, s_vector3D& r2, int& flag) const;
+
+    SCReal matrix[3][3];
+};
+
+// The points where the line a*x + b*y + c = 0 meets the conic: the count, and
+// first (and second) only when status stays 0.
+int solve_quadratic_form_linear(quadratic_form const& Q, SCReal a, SCReal b, SCReal c, s_vector& first,
+                                s_vector& second, int& status);
+// The same in homogeneous coordinates, for the line a*x + b*y + c*z = 0 through
+// the origin of homogeneous space; one coordinate of each solution is 1.
+int solve_quadratic_form_linear(quadratic_form const& Q, SCReal a, SCReal b, SCReal c, s_vector3D& first,
+                                s_vector3D& second, int& status);
+// The cone of the form in (x, y, z) cut with a_i*x + b_i*y + c_i*z = e_i.
+int solve_quadratic_form_linears(quadratic_form const& Q, SCReal a1, SCReal b1, SCReal c1, SCReal e1, SCReal a2,
+                                 SCReal b2, SCReal c2, SCReal e2, s_vector3D& first, s_vector3D& second, int& status);
+// The coefficients of the product of the two (unnormalised) line equations.
+void line_product(s_line const& l1, s_line const& l2, SCReal& A, SCReal& B, SCReal& C, SCReal& D, SCReal& E, SCReal& F);
+// Where the segment from p to q meets the conic: 0, 1 (the point in r1) or 2.
+int intersects(s_point p, s_point q, quadratic_form const& Q, s_point& r1, s_point& r2);
+
+// ---- general conics ----------------------------------------------------------------------
+
+enum conic_type : int {
+    ellipse_type = 0,
+    hyperbola_type = 1,
+    parabola_type = 2,
+    line_pair_type = 3,
+    undefined_type = 4,
+};
+
+// A conic held both as its six coefficients and as defining points:
+//   ellipse, hyperbola: p1 the centre, p2 the end of the first (from
+//     coefficients: major or transverse) semi-axis, p3 the end of the second;
+//   parabola: p1 the vertex, p2 the focus;
+//   line pair: line1 and line2, p1 their crossing when derived from coefficients.
+// defined_by_points says which side was given; the other is derived from it,
+// and every change keeps both sides describing the same conic.
+class s_ellipse : public s_geometry {
+public:
+    s_ellipse();
+    s_ellipse(SCReal A, SCReal B, SCReal C, SCReal D, SCReal E, SCReal F);
+    explicit s_ellipse(quadratic_form const& q);
+    // A parabola; note the order: focus first.
+    s_ellipse(s_point const& focus, s_point const& vertex);
+    s_ellipse(s_point q1, s_point q2, s_point q3, conic_type t);
+    // A line pair.
+    s_ellipse(s_line const& l1, s_line const& l2);
+
+    // Points and type from coefficients (not stored); false when none follow.
+    bool set_points(SCReal const& A, SCReal const& B, SCReal const& C, SCReal const& D, SCReal const& E,
+                    SCReal const& F);
+    bool set_parabola_points(SCReal const& A, SCReal const& B, SCReal const& C, SCReal const& D, SCReal const& E,
+                             SCReal const& F);
+    // Coefficients from points and type.
+    void set_coefficients();
+    // The map from the standard conic of the type (unit circle, x^2 - y^2 = 1,
+    // y = x^2) onto this one.
+    transform get_transform() const;
+
+    // A to F for 0 to 5; 0 otherwise.
+    SCReal coefficient(int i) const;
+    void get_coefficients(SCReal& a, SCReal& b, SCReal& c, SCReal& d, SCReal& e, SCReal& f) const;
+    // The first of A to E at least 1e-8 in magnitude, else F.
+    SCReal leading_coefficient() const;
+    void get_coefficients_positive_lc(SCReal& a, SCReal& b, SCReal& c, SCReal& d, SCReal& e, SCReal& f) const;
+    void get_quadratic_form(quadratic_form& q) const;
+    // k with this conic's coefficients close to k times other's.
+    SCReal scale_factor(s_ellipse const& other) const;
+    void apply_scale_factor_to_coefficients(SCReal k);
+
+    // The three defining points only.
+    bool operator==(s_ellipse const& e) const;
+    bool is_close_to(s_ellipse const& e, SCReal tol) const;
+
+    void principal_axes(s_vector& u, s_vector& v) const;
+    // b is negative for a hyperbola.
+    void semi_principal_axes(SCReal& a, SCReal& b) const;
+    void get_focus_vertex(s_point& focus, s_point& vertex) const;
+    void get_foci(s_point& f1, s_point& f2) const;
+
+    // Translates the conic by v, points and coefficients alike.
+    void move(s_point v);
+    // Maps the conic through t in place; afterwards it is defined by its coefficients.
+    void apply_transform(transform const& t);
+    // Chooses the other mirror placement of the derived points; only for a
+    // conic given by coefficients.
+    void flip_foci();
+
+    SCReal semi_major_axis() const;
+    SCReal semi_minor_axis() const;
+    SCReal area() const;
+    SCReal trace() const;
+    SCReal evaluate_equation_at(s_point const& p) const;
+    // 2 on the curve (|value| < 1e-8), 1 positive side, 0 negative side.
+    int classify_point(s_point const& p) const;
+    s_line join_point_to_center(s_point const& p) const;
+    // err is always 0.
+    s_point evaluate(SCReal const& t, int& err) const;
+    // An ordering parameter along the curve, not evaluate's argument.
+    SCReal get_parameter(s_point const& p) const;
+    s_point project_point_on_curve(s_point p) const;
+    CEString equation_as_string(int precision) const;
+
+    s_point p1;
+    s_point p2;
+    s_point p3;
+    s_line line1;
+    s_line line2;
+    SCReal A;
+    SCReal B;
+    SCReal C;
+    SCReal D;
+    SCReal E;
+    SCReal F;
+    bool defined_by_points = true;
+    conic_type type = ellipse_type;
+    bool foci_flipped = false;
+};
+
+// The image conic, built from the mapped coefficients.
+s_ellipse operator*(transform const& t, s_ellipse const& e);

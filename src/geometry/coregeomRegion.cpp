@@ -121,6 +121,26 @@ bool s_region::intersects(s_circle const& circle) const {
     return false;
 }
 
+bool s_region::intersects(s_ellipse const& conic) const {
+    quadratic_form q;
+    conic.get_quadratic_form(q);
+    s_point c[4];
+    corners(*this, c);
+    int inside = 0;
+    for (s_point const& corner : c)
+        if (q.evaluate(corner) < SCReal(0)) ++inside;
+    SCReal const two(2);
+    s_point const centre = conic.p1;
+    if (intersects(conic.p2, two * centre - conic.p2) || intersects(conic.p3, two * centre - conic.p3))
+        return inside < 4;
+    if (inside > 0) return inside < 4;
+    for (int k = 0; k < 4; ++k) {
+        s_point r1, r2;
+        if (::intersects(c[k], c[(k + 1) % 4], q, r1, r2) != 0) return true;
+    }
+    return false;
+}
+
 s_region s_region::intersect(s_region const& r) const {
     if (!intersects(r)) return *this;
     return s_region(xmin > r.xmin ? xmin : r.xmin, ymin > r.ymin ? ymin : r.ymin, xmax < r.xmax ? xmax : r.xmax,

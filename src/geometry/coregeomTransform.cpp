@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "geometry/coregeom.h"
+#include "geometry/edge.h"
 
 namespace {
 
@@ -210,4 +211,39 @@ s_line operator*(transform const& t, s_line line) {
 
 s_circle operator*(transform const& t, s_circle circle) {
     return s_circle(t * circle.centre, fabs(t.scale() * circle.radius));
+}
+
+// ---- alignment, similarity and boxes ----------------------------------------------------------
+
+bool transform::is_similarity() const {
+    quadratic_form circle;
+    circle.apply_transform(*this);
+    SCReal const a = circle.matrix[0][0], b = circle.matrix[1][1], c = circle.matrix[0][1];
+    SCReal v = (a + b) * (a + b) - SCReal(4) * (a * b - c * c);
+    return fabs(v) < SCReal(kCoefficientZero);
+}
+
+transform align(s_line l1, s_line l2) {
+    int parallel = 0;
+    s_point p = point_tl_tl(l1, l2, parallel, s_point());
+    if (parallel == 0) return rotate(angle(l1, l2), p);
+    if (l1.normal * l2.normal > SCReal(0)) return translate((l1.c - l2.c) * l1.normal);
+    return reflect(s_line(l1.normal.x, l1.normal.y, (l1.c - l2.c) * SCReal(0.5)));
+}
+
+transform alignlinepairs(s_line l1, s_line l2, s_line m1, s_line m2) {
+    int f1 = 0, f2 = 0;
+    s_point p = point_tl_tl(l1, l2, f1, s_point());
+    s_point q = point_tl_tl(m1, m2, f2, s_point());
+    if (f1 != 0 || f2 != 0) return align(l1, m1);
+    return alignpointandline(p, l1, q, m1);
+}
+
+s_region operator*(transform const& t, s_region const& region) {
+    s_region box;
+    box.augment(t * s_point(region.xmin, region.ymax));
+    box.augment(t * s_point(region.xmin, region.ymin));
+    box.augment(t * s_point(region.xmax, region.ymax));
+    box.augment(t * s_point(region.xmax, region.ymin));
+    return box;
 }

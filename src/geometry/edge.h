@@ -57,3 +57,73 @@ s_vector bisector_vector(s_vector u, s_vector v);
 // A sign of -1 flips that line's normal; the result is where the signed
 // distances from both (flipped) lines agree.
 s_line angle_bisector(s_line l1, int s1, s_line l2, int s2);
+
+// ---- circles in (x, y, r) space -------------------------------------------------------
+//
+// A circle is the triple (x, y, r) of its centre and radius. A distance
+// condition on a point is a cone of that space and one on a line a plane
+// N . v = e. Per-given ints: for a point with distance d and coefficient k,
+// |C - p|^2 = r^2 + 2 k d r + d^2; for a line with distance dl, side t and
+// radius flag s, n . C + c = t (r + dl) (s != 0) or t dl (s = 0).
+// The quadric solvers set status 1 when no solution has an acceptable radius
+// and then return the circle about (0, 0) of radius 1.
+
+// The meeting point of three planes; (0, 0, 0) with status 1 when singular.
+s_vector3D solvelinears(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D N3, SCReal e3, int& status);
+// The line of two planes: its point nearest the origin and the direction N1 ^ N2.
+void s_parametric_line(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D& point, s_vector3D& direction,
+                       int& status);
+// The line of two planes cut with the cylinder |(x, y) - centre| = R; nothing
+// is written for parallel planes.
+int s_cylinderchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector centre, SCReal R, s_vector3D& first,
+                    s_vector3D& second, int& status);
+// The line cut with |(x, y) - (Q.x, Q.y)|^2 - (r - Q.z)^2 = K^2.
+int s_hyperboloidchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D apex, SCReal K, s_vector3D& first,
+                       s_vector3D& second, int& status);
+// The cone with apex (Q.x, Q.y, a Q.z) for a != 0; for a = 0 the cylinder of
+// radius sqrt(Q.z^2 + K^2) about (Q.x, Q.y).
+int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3D Q, SCReal K, int a, s_vector3D& first,
+                   s_vector3D& second, int& status);
+// Of two power triples: (r1^2 + r2^2 - |c1 - c2|^2) / 2, zero for orthogonal circles.
+SCReal circle_inner_prod(s_vector3D u, s_vector3D v);
+
+// The point coefficients are -s1, -s2, -s3; spare is not read.
+s_circle circle_dp_dp_dp(s_point p1, SCReal d1, int s1, s_point p2, SCReal d2, int s2, s_point p3, SCReal d3, int s3,
+                         int sign, int spare, int& status);
+s_circle circle_dp_dp_dl(s_point p1, SCReal d1, int k1, s_point p2, SCReal d2, int k2, s_line L, SCReal dl, int s,
+                         int t, int sign, int& status);
+s_circle circle_dp_dl_dl(s_point p, SCReal d, int k, s_line L1, SCReal dl1, int s1, int t1, s_line L2, SCReal dl2,
+                         int s2, int t2, int sign, int& status);
+// Three planes; the radius is not tested.
+s_circle circle_dl_dl_dl(s_line L1, SCReal dl1, int s1, int t1, s_line L2, SCReal dl2, int s2, int t2, s_line L3,
+                         SCReal dl3, int s3, int t3, int& status);
+
+// Branch discriminants, +1 or -1 for a candidate circle; a construction keeps
+// the solution whose discriminant has the sign it recorded.
+int disc_c_dp_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, s_point p3, SCReal d3, s_point centre, SCReal r);
+int disc_c_dp_dp_dl(s_point p1, s_point p2, s_point centre);
+int disc_c_dp_dl_dl(s_point p, s_line L1, s_line L2, s_point centre);
+
+// ---- conics from givens -------------------------------------------------------------------
+//
+// Closed-form; where a one-parameter family remains, the member nearest a
+// reference conic is taken. Degenerate givens give degenerate conics.
+
+s_ellipse ellipse_foci_semi_minor_axis(s_point f1, s_point f2, SCReal b, conic_type t);
+s_ellipse ellipse_foci_point(s_point const& f1, s_point const& f2, s_point const& p, conic_type t);
+// flag non-zero, with the unit circle, when no point of tangency exists.
+s_ellipse ellipse_foci_tangent(s_point const& f1, s_point const& f2, s_line const& L, conic_type t, int& flag);
+s_ellipse parabola_focus_vertex(s_point const& focus, s_point const& vertex);
+// Through the corners L1L2, L2L3, L3L4, L4L1 and p.
+s_ellipse conic_five_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4, s_point const& p);
+s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                            s_point const& p5);
+// t with Q1 + t Q2 nearest Q3 up to scale; 1 when that is undetermined.
+SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2, quadratic_form const& Q3);
+s_ellipse conic_four_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4,
+                            quadratic_form const& Q);
+s_ellipse conic_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                            quadratic_form const& Q);
+s_ellipse conic_center_three_points(s_point const& c, s_point const& p1, s_point const& p2, s_point const& p3,
+                                    s_ellipse const& E);
+s_ellipse conic_center_two_points(s_point const& c, s_point const& p1, s_point const& p2, s_ellipse const& E);

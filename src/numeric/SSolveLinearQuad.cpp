@@ -171,6 +171,16 @@ int s_solvequad(SCReal a, SCReal b, SCReal c, SCReal* r1, SCReal* r2) {
             return 1;
         }
         SCReal s = sqrt(disc);
+        // q = -(b + sign(b) s) / 2 adds magnitudes; the other root c / q then
+        // avoids the cancellation in -b +- s. r1 stays the root of -b + s.
+        bool b_negative = b < SCReal(0);
+        SCReal q = SCReal(-0.5) * (b_negative ? b - s : b + s);
+        if (fabs(q) > SCReal(kTolerance)) {
+            SCReal far = q * a.inverse(), near = c * q.inverse();
+            *r1 = b_negative ? far : near;
+            *r2 = b_negative ? near : far;
+            return 2;
+        }
         *r1 = (-b + s) * h;
         *r2 = (-b - s) * h;
         return 2;

@@ -67,6 +67,26 @@ TEST(HostileStream, DamagedStreamsAreRefusedWhole) {
     }
 }
 
+// Streams the fuzzer found whose trees read but once divided by zero when
+// printed: every notation prints them or fails cleanly.
+TEST(HostileStream, FoundTreesPrint) {
+    for (char const* name : {"power_with_exponent_over_zero", "power_with_overflowed_denominator"}) {
+        std::vector<unsigned char> bytes = Reproducer(name);
+        ASSERT_GT(bytes.size(), 12u) << name;
+        SymExpression read;
+        if (!read.FromSerialization(bytes.data(), static_cast<int64_t>(bytes.size()))) continue;
+        ASSERT_EQ(read.ExpressionType(), 1) << name;
+        SymScalar s = *As<SymScalar>(read.GetObject());
+        MathMLWriter writer;
+        for (Notation notation :
+             {Notation::Text, Notation::Mathematica, Notation::C, Notation::Maxima, Notation::MathML}) {
+            CEString out;
+            const int error = AlgebraErrorOf([&] { s->Print({out, notation, 15, false, nullptr, &writer}); });
+            EXPECT_TRUE(error == -1 || error == kAlgebraPrintLimit) << name;
+        }
+    }
+}
+
 // The documented depth reads, and every walk works on a tree that deep; one
 // level more is refused.
 TEST(HostileStream, DepthIsBoundedAtTheDocumentedLimit) {

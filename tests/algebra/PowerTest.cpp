@@ -137,4 +137,16 @@ TEST(PowerExpCombine, PowerOfExponential) {
     EXPECT_EQ(plain->ExpCombine().GetRValue(), plain.GetRValue());
 }
 
+// An exponent that is a fraction over zero (infinite or indeterminate) has no
+// root to take: a whole-number base keeps the power instead of dividing by zero.
+TEST(PowerNumeric, ExponentOverZeroStaysAPower) {
+    for (int base : {2, -1, 5}) {
+        SymScalar exponent(new RVRational(LongInteger(1), LongInteger(0)));
+        SymScalar power = As<RVInteger>(Int(base).GetRValue())->NumericPower(exponent);
+        EXPECT_EQ(power.type(), rv_power) << base;
+        EXPECT_EQ(power->Second().type(), rv_rational) << base;
+        EXPECT_TRUE(As<RVRational>(power->Second().GetRValue())->Value().Denominator().IsZero()) << base;
+    }
+}
+
 } // namespace

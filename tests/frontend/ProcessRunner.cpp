@@ -26,7 +26,7 @@ void ClosePipe(int& fd) {
 } // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                         bool keepStdinOpen) {
+                         bool keepStdinOpen, int deadlineSeconds) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -58,7 +58,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (input.empty() && !keepStdinOpen) ClosePipe(inFd);
 
     ProcessResult result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
     signal(SIGPIPE, SIG_IGN);
     while (outFd >= 0 || errFd >= 0) {
         pollfd fds[3];

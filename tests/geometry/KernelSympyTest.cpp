@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -15,54 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "../frontend/ProcessRunner.h"
 #include "KernelTestSupport.h"
+#include "SympyOracle.h"
 #include "geometry/edge.h"
 
 using namespace kerneltest;
+using namespace oracletest;
 
 namespace {
-
-char const* const kPython = "/usr/bin/python3";
-
-struct Rat {
-    long num;
-    long den;
-    double value() const { return static_cast<double>(num) / static_cast<double>(den); }
-    std::string text() const { return std::to_string(num) + "/" + std::to_string(den); }
-};
-
-class CaseMaker {
-public:
-    explicit CaseMaker(unsigned seed) : m_random(seed) {}
-
-    Rat Any(int range = 12) {
-        long den = std::uniform_int_distribution<long>(1, 6)(m_random);
-        long num = std::uniform_int_distribution<long>(-range * den, range * den)(m_random);
-        return {num, den};
-    }
-    Rat Positive(int range = 8) {
-        long den = std::uniform_int_distribution<long>(1, 4)(m_random);
-        long num = std::uniform_int_distribution<long>(1, range * den)(m_random);
-        return {num, den};
-    }
-    // A rational unit normal (1 - t^2, 2t) / (1 + t^2).
-    void UnitNormal(Rat& a, Rat& b) {
-        long p = std::uniform_int_distribution<long>(-9, 9)(m_random);
-        long q = std::uniform_int_distribution<long>(1, 5)(m_random);
-        if (std::uniform_int_distribution<int>(0, 5)(m_random) == 0) {
-            a = {-1, 1}; // t at infinity
-            b = {0, 1};
-            return;
-        }
-        a = {q * q - p * p, q * q + p * p};
-        b = {2 * p * q, q * q + p * p};
-    }
-    int Side() { return std::uniform_int_distribution<int>(0, 1)(m_random) ? 1 : -1; }
-
-private:
-    std::mt19937 m_random;
-};
 
 // One case: its line for the oracle and our own numbers.
 struct Case {
@@ -171,29 +128,12 @@ std::vector<Case> MakeCases() {
 }
 
 TEST(KernelSympy, SolversAndBuildersMatchExactSolutions) {
-    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 not installed";
     std::vector<Case> cases = MakeCases();
-    std::ostringstream input;
-    for (size_t k = 0; k < cases.size(); ++k) {
-        input << cases[k].kind << " " << k;
-        for (Rat const& r : cases[k].args) input << " " << r.text();
-        input << "\n";
-    }
-    ProcessResult result =
-        RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/kernel_oracle.py"}, input.str());
-    if (result.exitStatus == 3) GTEST_SKIP() << "sympy not installed";
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-
-    std::map<size_t, std::vector<std::string>> answers;
-    std::istringstream lines(result.out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        size_t id = 0;
-        fields >> id;
-        std::string field;
-        while (fields >> field) answers[id].push_back(field);
-    }
+    std::vector<OracleCase> lines;
+    for (Case const& c : cases) lines.push_back({c.kind, c.args, ""});
+    OracleAnswers answers;
+    std::string skip;
+    if (!RunOracle("kernel_oracle.py", lines, answers, skip)) GTEST_SKIP() << skip;
     for (size_t k = 0; k < cases.size(); ++k) {
         Case const& c = cases[k];
         std::vector<std::string> const& exact = answers[k];

@@ -6,6 +6,8 @@
 
 import sys
 
+import oracle_io
+
 try:
     import sympy as sp
 except ImportError:
@@ -132,19 +134,4 @@ KINDS = {
 }
 
 
-def main():
-    for line in sys.stdin:
-        fields = line.split()
-        if not fields:
-            continue
-        kind, case_id = fields[0], fields[1]
-        args = [sp.Rational(f) for f in fields[2:]]
-        try:
-            values = KINDS[kind](*args)
-            print(case_id, " ".join(str(sp.N(v, 20)) for v in values))
-        except ValueError as error:
-            print(case_id, "error", error)
-    sys.stdout.flush()
-
-
-main()
+oracle_io.run(sp, KINDS)

@@ -47,7 +47,7 @@ Verdicts RunSympy(std::string const& checks) {
         "x, y, z, t = symbols('x y z t')\n"
         "def E(text):\n    return sympify(text, rational=True)\n" +
         checks;
-    ProcessResult r = RunProcess(kPython, {"-"}, script);
+    ProcessResult r = RunProcess(kPython, {"-"}, script, false, 600);
     EXPECT_EQ(r.exitStatus, 0) << r.err << "\n" << script;
     if (r.out.rfind("no-sympy", 0) == 0) {
         v.skip = "sympy not installed";

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "algebra/RValueLeaves.h"
@@ -117,14 +117,21 @@ std::string Generated(size_t size) {
     return text;
 }
 
+// CPU time of this thread: wall time on a loaded machine measures the load.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 double SecondsToParse(std::string const& text, int expected_code, int runs) {
     double best = 1e9;
     for (int run = 0; run < runs; ++run) {
-        auto const start = std::chrono::steady_clock::now();
+        double const start = ThreadSeconds();
         Outcome o = ParseOutcome(text);
-        auto const stop = std::chrono::steady_clock::now();
+        double const stop = ThreadSeconds();
         EXPECT_EQ(o.code, expected_code);
-        best = std::min(best, std::chrono::duration<double>(stop - start).count());
+        best = std::min(best, stop - start);
     }
     return best;
 }
@@ -142,7 +149,7 @@ TEST(ParserLimits, OneMegabyteParsesOrIsRefusedInLinearTime) {
         {"chain of powers", "x" + Repeat("^y", 1 << 19), "x" + Repeat("^y", 1 << 16), 16},
     };
     for (auto const& c : cases) {
-        double const big_time = SecondsToParse(c.big, c.code, 1);
+        double const big_time = SecondsToParse(c.big, c.code, 2);
         double const small_time = SecondsToParse(c.small, c.code, 2);
         // Eight times the text; a quadratic parse would take about 64 times as long.
         EXPECT_LT(big_time, 24 * small_time + 0.05) << c.what << ": " << big_time << " s against " << small_time;

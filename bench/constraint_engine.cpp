@@ -1,0 +1,74 @@
+// Planning and running the constraint engine on chains and grids of distance
+// triangles, from 10 to 5000 points, beside libslvs solving the same figures.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "../tests/geometry/DistanceFigures.h"
+
+using namespace distance_figures;
+
+namespace {
+
+Figure figure_of(benchmark::State const& state) {
+    int n = int(state.range(0));
+    if (state.range(1) == 0) return chain(n, 7);
+    int cols = std::max(2, int(std::lround(std::sqrt(double(n)))));
+    return grid(std::max(2, n / cols), cols, 7);
+}
+
+void BM_LumbraPlan(benchmark::State& state) {
+    Figure f = figure_of(state);
+    EngineFigure ours(f);
+    for (auto _ : state) {
+        ours.engine.reset_temporary_fixed_points(1);
+        benchmark::DoNotOptimize(ours.engine.create_construction_sequence(false));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LumbraRun(benchmark::State& state) {
+    Figure f = figure_of(state);
+    EngineFigure ours(f);
+    if (ours.engine.resolve_constraints() != 0) state.SkipWithError("planning failed");
+    for (auto _ : state) benchmark::DoNotOptimize(ours.engine.resolve_constraints());
+    state.SetComplexityN(state.range(0));
+}
+
+#ifdef LUMBRA_HAVE_SLVS
+void BM_LibslvsSolve(benchmark::State& state) {
+    Figure f = figure_of(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SlvsFigure peer(f);
+        state.ResumeTiming();
+        peer.solve();
+        benchmark::DoNotOptimize(peer.result);
+    }
+    state.SetComplexityN(state.range(0));
+}
+#endif
+
+void chains(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 100, 500, 1000, 2000, 5000}) b->Args({n, 0});
+    b->Complexity();
+}
+
+void grids(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 100, 500, 1000, 2000, 5000}) b->Args({n, 1});
+    b->Complexity();
+}
+
+} // namespace
+
+BENCHMARK(BM_LumbraPlan)->Name("LumbraPlan/chain")->Apply(chains);
+BENCHMARK(BM_LumbraPlan)->Name("LumbraPlan/grid")->Apply(grids);
+BENCHMARK(BM_LumbraRun)->Name("LumbraRun/chain")->Apply(chains);
+BENCHMARK(BM_LumbraRun)->Name("LumbraRun/grid")->Apply(grids);
+#ifdef LUMBRA_HAVE_SLVS
+BENCHMARK(BM_LibslvsSolve)->Name("LibslvsSolve/chain")->Apply(chains);
+BENCHMARK(BM_LibslvsSolve)->Name("LibslvsSolve/grid")->Apply(grids);
+#endif
+
+BENCHMARK_MAIN();

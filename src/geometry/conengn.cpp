@@ -1,0 +1,560 @@
+#include "geometry/conengn.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "base/Downcast.h"
+#include "base/namegen.h"
+#include "geometry/conobj.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gcongruence.h"
+#include "geometry/gtransform.h"
+#include "geometry/rewrite.h"
+#include "geometry/vertex.h"
+
+void TransformedObjectCreationHandler::Notify(SCGObject, SCGObject, bool) { m_data = nullptr; }
+
+namespace {
+
+bool is_pair_congruence(gobject const* g) { return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4; }
+
+// Members that count as fixing a length when the figure's scale is decided.
+bool fixes_length(gobject* g) {
+    switch (g->type()) {
+    case kTypePoint:
+    case kTypeCoordinates:
+    case kTypeLineEquation:
+    case kTypeCircleEquation: return false;
+    case kTypeFunctionEquation:
+    case kTypeParametricEquations: return true;
+    default: return g->numerically_fixed_distance();
+    }
+}
+
+bool joins(edge const* e, gobject const* a, gobject const* b) {
+    return (e->first() == a && e->second() == b) || (e->first() == b && e->second() == a);
+}
+
+template <class F>
+void for_each_live(gob_list const& list, F f) {
+    gob_list_iterator it(list);
+    while (gobject* g = it.next()) {
+        SCGObject hold(g);
+        f(g);
+    }
+}
+
+} // namespace
+
+// ---- life and membership -------------------------------------------------------------------
+
+constraint_engine::constraint_engine() : m_plan(std::make_unique<construction_list>()) {}
+
+constraint_engine::~constraint_engine() {
+    m_name_generator = nullptr;
+    clear();
+    m_plan.reset();
+    m_saved_plan.reset();
+    m_transform_handler.reset();
+    m_edge_replacer.reset();
+    m_elimination.clear();
+    m_saved_members.clear();
+    m_working.clear();
+}
+
+void constraint_engine::clear() {
+    // Deleted members too: cleaning unhooks the edges from their ends, so that
+    // no pair of objects keeps the other alive once the list lets go.
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next_including_deleted_items()) {
+        SCGObject hold(g);
+        g->clean_for_deletion();
+    }
+    m_members.clear();
+    m_fixed_length_hint.reset();
+    m_undo_state = kNothingSaved;
+    m_geometry_transformed = 0;
+    if (m_name_generator) m_name_generator->Reset();
+}
+
+int constraint_engine::count() const { return m_members.count_live(); }
+
+bool constraint_engine::add(gobject* g, bool at_head) {
+    if (!g || is_duplicate(g) || !g->ok_to_add()) return false;
+    add_no_display(g, at_head, true);
+    return true;
+}
+
+void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
+    if (!g) return;
+    g->set_edit_state(gobject::kAdded);
+    if (changed) changed_constraint_value(g, true);
+    if (at_head) m_members.add_to_head(g);
+    else m_members.add(g);
+    g->on_added_to_constraint_engine(this);
+    m_replan = 1;
+    if (!m_fixed_length_hint && fixes_length(g)) m_fixed_length_hint = SCGObject(g);
+    if (is_pair_congruence(g)) compute_congruence_classes();
+}
+
+bool constraint_engine::is_duplicate(gobject* g) {
+    if (!g) return false;
+    if (g->is_edge()) return HaveConstraint(As<edge>(g)) != nullptr;
+    auto* v = dynamic_cast<vertex*>(g);
+    return v && HaveDuplicateCircleOrConic(v) != nullptr;
+}
+
+void constraint_engine::set_draggable(gobject* g, int pinned) {
+    if (!g) return;
+    g->set_state_bit(gobject::kBitPinned, (pinned & 1) != 0);
+    // A pinned object is fixed for good; left temporarily fixed too, it could never be queued.
+    if (pinned & 1) g->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    m_replan = 1;
+}
+
+void constraint_engine::unmark_all() { m_members.unmark_all(); }
+
+void constraint_engine::clear_constraints() {
+    m_members.mark_constraints_for_deletion();
+    m_members.unmark_used_constraints();
+    m_members.make_tentative_deletions_permanent();
+    for_each_live(m_members, [](gobject* g) {
+        g->set_state_bit(gobject::kBitRadiusFixed, false);
+        g->set_state_bit(gobject::kBitPinned, false);
+    });
+    m_replan = 1;
+}
+
+void constraint_engine::set_edge_replacer(SymbolicEdgeReplacer* replacer) { m_edge_replacer.reset(replacer); }
+
+void constraint_engine::set_transform_event_handler(TransformEventHandler* handler) {
+    m_transform_handler.reset(handler);
+}
+
+// ---- deletion ---------------------------------------------------------------------------------
+
+void constraint_engine::delete_object(gobject* g) {
+    unmark_all();
+    if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    delete_marked_objects();
+}
+
+bool constraint_engine::delete_selected_objects() {
+    unmark_all();
+    bool any = false;
+    for_each_live(m_members, [&](gobject* g) {
+        if (!g->selected()) return;
+        g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+        any = true;
+    });
+    delete_marked_objects();
+    return any;
+}
+
+void constraint_engine::delete_marked_objects() {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        // Each productive round sets a mark not set before, so the marks
+        // available bound the rounds even for an override that keeps answering true.
+        int rounds_left = 2 * m_members.count() + 2;
+        bool marked = true;
+        while (marked && rounds_left-- > 0) {
+            bool dependents = m_members.mark_dependents_for_deletion();
+            bool tentative = m_members.mark_tentative_deletions();
+            marked = dependents || tentative;
+        }
+        m_members.unmark_used_tentative_deletions();
+        m_members.make_tentative_deletions_permanent();
+    }
+    m_replan = 1;
+}
+
+void constraint_engine::delete_marked_objects_only() {
+    for (int pass = 0; pass < 4; ++pass) m_members.mark_dependents_for_deletion();
+    m_members.make_tentative_deletions_permanent();
+    m_replan = 1;
+}
+
+void constraint_engine::delete_object_only(gobject* g) {
+    unmark_all();
+    if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    delete_marked_objects_only();
+}
+
+void constraint_engine::totally_delete_object(gobject* g) {
+    delete_object(g);
+    m_members.do_permanent_deletions(nullptr);
+}
+
+void constraint_engine::totally_delete_object_only(gobject* g) {
+    delete_object_only(g);
+    m_members.do_permanent_deletions(nullptr);
+}
+
+// Deleted congruences need no reconciliation: the segments keep their numbers
+// until the classes are next computed.
+void constraint_engine::reconcile_deleted_congruences() {}
+
+// ---- undo ----------------------------------------------------------------------------------------
+
+void constraint_engine::save_state_for_undo() {
+    m_members.do_permanent_deletions(this);
+    m_members.save_state_for_undo();
+    m_undo_state = kStateSaved;
+    m_geometry_transformed = 0;
+}
+
+void constraint_engine::undo() {
+    if (m_undo_state == kNothingSaved) return;
+    if (m_members.undo()) m_replan = 1;
+    if (m_geometry_transformed && m_transform_handler)
+        notify_transform(m_undo_state == kStateSaved ? m_figure_transform.inverse() : m_figure_transform);
+    m_undo_state = m_undo_state == kStateSaved ? kUndone : kStateSaved;
+}
+
+void constraint_engine::notify_transform(transform const& t) {
+    if (m_transform_handler) m_transform_handler->Notify(t);
+}
+
+// ---- congruent segments -------------------------------------------------------------------------
+
+void constraint_engine::compute_congruence_classes() {
+    set_congruence_numbers();
+    merge_congruence_numbers();
+    compress_congruence_numbers();
+}
+
+void constraint_engine::set_congruence_numbers() {
+    for_each_live(m_members, [](gobject* g) {
+        if (auto* s = dynamic_cast<gsegment*>(g)) s->set_congruence_number(0);
+    });
+    int number = 0;
+    for_each_live(m_members, [&](gobject* g) {
+        if (!is_pair_congruence(g)) return;
+        auto* c = As<gcongruence>(g);
+        ++number;
+        As<gsegment>(c->l0())->set_congruence_number(number);
+        As<gsegment>(c->l1())->set_congruence_number(number);
+    });
+}
+
+void constraint_engine::merge_congruence_numbers() {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for_each_live(m_members, [&](gobject* g) {
+            if (!is_pair_congruence(g)) return;
+            auto* c = As<gcongruence>(g);
+            gsegment* a = As<gsegment>(c->l0());
+            gsegment* b = As<gsegment>(c->l1());
+            int low = std::min(a->congruence_number(), b->congruence_number());
+            if (a->congruence_number() != low || b->congruence_number() != low) changed = true;
+            a->set_congruence_number(low);
+            b->set_congruence_number(low);
+        });
+    }
+}
+
+int constraint_engine::highest_congruence_number() {
+    int highest = 0;
+    for_each_live(m_members, [&](gobject* g) {
+        if (auto* s = dynamic_cast<gsegment*>(g)) highest = std::max(highest, s->congruence_number());
+    });
+    return highest;
+}
+
+void constraint_engine::compress_congruence_numbers() {
+    int highest = highest_congruence_number();
+    std::vector<int> renumber(std::size_t(highest) + 1, 0);
+    for_each_live(m_members, [&](gobject* g) {
+        if (auto* s = dynamic_cast<gsegment*>(g))
+            if (s->congruence_number() > 0) renumber[std::size_t(s->congruence_number())] = 1;
+    });
+    int next = 0;
+    for (int n = 1; n <= highest; ++n)
+        if (renumber[std::size_t(n)]) renumber[std::size_t(n)] = ++next;
+    for_each_live(m_members, [&](gobject* g) {
+        if (auto* s = dynamic_cast<gsegment*>(g))
+            if (s->congruence_number() > 0) s->set_congruence_number(renumber[std::size_t(s->congruence_number())]);
+    });
+}
+
+gobject* constraint_engine::get_congruence(gsegment* a, gsegment* b) {
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) {
+        if (!is_pair_congruence(g)) continue;
+        auto* c = As<gcongruence>(g);
+        if ((c->l0() == a && c->l1() == b) || (c->l0() == b && c->l1() == a)) return g;
+    }
+    return nullptr;
+}
+
+gcongruence* constraint_engine::add_congruence(gsegment* a, gsegment* b) {
+    if (!a || !b) return nullptr;
+    gpoint* shared = a->shared_point(b);
+    gcongruence* c = shared ? static_cast<gcongruence*>(new gcongruence3(a, b, shared))
+                            : static_cast<gcongruence*>(new gcongruence4(a, b));
+    SCGObject hold(c);
+    return add(c, true) ? c : nullptr;
+}
+
+// ---- transformations and images ----------------------------------------------------------------------
+
+gobject* constraint_engine::find_transformed_object(gtransform* t, gobject* g) {
+    if (!t || !g) return nullptr;
+    if (g == t->fixed_gpoint()) return g;
+    bool reflection = t->type() == kTypeReflection;
+    if (reflection) {
+        gobject* mirror = t->fixed_gobject();
+        if (g == mirror) return g;
+        if (mirror && mirror->is_line() && g->is_incident_to(mirror)) return g;
+    }
+    gob_list* adjacent = g->adjacent_list();
+    if (!adjacent) return nullptr;
+    gob_list_iterator it(*adjacent);
+    while (gobject* x = it.next()) {
+        if (x->type() != kTypeImage) continue;
+        auto* e = As<gimage>(x);
+        if (e->other_vertex(g) != t || !(e->is_source() || reflection)) continue;
+        if (gimage* partner = e->partner()) return partner->other_vertex(t);
+    }
+    return nullptr;
+}
+
+gobject* constraint_engine::create_or_get_transformed_object(gtransform* t, gobject* g,
+                                                             TransformedObjectCreationHandler* h, bool image_edges) {
+    if (!t || !g) return nullptr;
+    if (gobject* existing = find_transformed_object(t, g)) return existing;
+    SCGObject image = g->create_transformed_object(t);
+    if (!image) return nullptr;
+    image->name(g->get_name().CreateTransformedName());
+    image->copy_properties(g);
+    if (!add(image.get(), true)) return nullptr;
+    if (image_edges) add_transformation_image(t, g, image.get(), 2);
+    if (h) h->Notify(SCGObject(g), image, true);
+    return image.get();
+}
+
+void constraint_engine::add_transformation_image(gtransform* t, gobject* source, gobject* image, int mode) {
+    if (!t || !source || !image) return;
+    int weight = source->type() == kTypeCentralConic ? 0 : mode;
+    SCGObject to_source(new gimage(t, source, 1, weight));
+    SCGObject to_image(new gimage(t, image, 0, weight));
+    add_no_display(to_source.get(), true, true);
+    add_no_display(to_image.get(), true, true);
+    As<gimage>(to_source.get())->set_image(As<gimage>(to_image.get()));
+    As<gimage>(to_image.get())->set_image(As<gimage>(to_source.get()));
+}
+
+void constraint_engine::update_images(gtransform* t) {
+    if (!t || !t->adjacent_list()) return;
+    gob_list_iterator it(*t->adjacent_list());
+    while (gobject* x = it.next()) {
+        if (x->type() != kTypeImage || !As<gimage>(x)->is_source()) continue;
+        gobject* source = As<gimage>(x)->other_vertex(t);
+        if (gobject* image = find_transformed_object(t, source))
+            source->update_transformed_object(image, t->get_transform(), 0, 1);
+    }
+}
+
+void constraint_engine::transform_selected_objects(gtransform* t, TransformedObjectCreationHandler* h) {
+    for_each_live(m_members, [&](gobject* g) {
+        if (g->selected()) g->add_transformed_object(this, t, h);
+    });
+}
+
+namespace {
+
+gtransform* add_defined_transform(constraint_engine& engine, gtransform* t, gobject* definer) {
+    SCGObject hold(t);
+    if (!engine.add(t, true)) return nullptr;
+    SCGObject definition(new gtransform_definition(t, definer));
+    definition->set_dof_weight(2);
+    engine.add_no_display(definition.get(), true, true);
+    return t;
+}
+
+} // namespace
+
+gtransform* constraint_engine::add_rotation(gpoint* centre, SCReal angle) {
+    if (!centre) return nullptr;
+    return add_defined_transform(*this, new grotation(centre->as_point(), angle), centre);
+}
+
+gtransform* constraint_engine::add_dilatation(gpoint* centre, SCReal factor) {
+    if (!centre) return nullptr;
+    return add_defined_transform(*this, new gdilatation(centre->as_point(), factor), centre);
+}
+
+gtransform* constraint_engine::add_reflection(gline* mirror) {
+    if (!mirror) return nullptr;
+    return add_defined_transform(*this, new greflection(mirror->as_line()), mirror);
+}
+
+bool constraint_engine::incident_by_reflection(gobject* p, gobject* line) {
+    if (!p || !line || !line->adjacent_list()) return false;
+    gob_list_iterator it(*line->adjacent_list());
+    while (gobject* x = it.next()) {
+        if (x->type() != kTypeImage) continue;
+        auto* e = As<gimage>(x);
+        gobject* t = e->first();
+        if (!t || t->type() != kTypeReflection || !e->partner()) continue;
+        gobject* mirror = As<gtransform>(t)->fixed_gobject();
+        gobject* other = e->partner()->second();
+        if (mirror && mirror->is_line() && p->is_incident_to(mirror) && other && other->is_line() &&
+            p->is_incident_to(other))
+            return true;
+    }
+    return false;
+}
+
+gobject* constraint_engine::incident_line(gobject* a, gobject* b) {
+    if (!a || !b) return nullptr;
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) {
+        if (!g->is_line()) continue;
+        bool through_a = a->is_incident_to(g);
+        bool through_b = b->is_incident_to(g);
+        if ((through_a && through_b) || (through_a && incident_by_reflection(b, g)) ||
+            (through_b && incident_by_reflection(a, g)))
+            return g;
+    }
+    return nullptr;
+}
+
+// ---- lookups ---------------------------------------------------------------------------------------------
+
+edge* constraint_engine::HaveConstraint(gobject* a, gobject* b, int code) {
+    auto matches = [&](gobject* g) {
+        if (!g->is_edge() || !g->is_live() || g->ce_type() != code) return false;
+        return joins(As<edge>(g), a, b);
+    };
+    gobject* anchor = a ? a : b;
+    if (anchor && anchor->adjacent_list()) {
+        // Member edges sit in their ends' adjacency lists: look there first.
+        std::vector<edge*> found;
+        gob_list_iterator it(*anchor->adjacent_list());
+        while (gobject* g = it.next())
+            if (matches(g) && m_members.contains(g)) found.push_back(As<edge>(g));
+        if (found.size() == 1) return found.front();
+        if (found.empty()) return nullptr;
+    } else if (anchor) {
+        return nullptr;
+    }
+    // Several candidates (or an edge without ends): the first in member order.
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next())
+        if (matches(g)) return As<edge>(g);
+    return nullptr;
+}
+
+edge* constraint_engine::HaveConstraint(edge* e) {
+    return e ? HaveConstraint(e->first(), e->second(), e->ce_type()) : nullptr;
+}
+
+gobject* constraint_engine::HaveDuplicateCircleOrConic(vertex* v) {
+    if (!v || v->type() != kTypeCircle) return nullptr;
+    auto* circle = As<gcircle>(v);
+    gpoint* centre = circle->centre_point();
+    if (!centre || !centre->adjacent_list()) return nullptr;
+    // Every member circle is joined to its centre by a concentric edge.
+    gob_list_iterator it(*centre->adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeConcentric) continue;
+        gobject* other = As<edge>(g)->other_vertex(centre);
+        if (!other || other == v || other->type() != kTypeCircle || !other->is_live()) continue;
+        if (As<gcircle>(other)->through_point() == circle->through_point() && m_members.contains(other)) return other;
+    }
+    return nullptr;
+}
+
+bool constraint_engine::HaveDistanceOrAngle() {
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) {
+        if (g->type() == kTypeDistance) return true;
+        if (g->type() == kTypeAngle && !As<gangle>(g)->is_exact_parallelism()) return true;
+    }
+    return false;
+}
+
+SCGObject constraint_engine::ReplaceEdge(edge* old, edge* replacement) {
+    if (!old || !replacement) return SCGObject();
+    SCGObject hold(old);
+    for (gobject* end : {old->first(), old->second()})
+        if (end && end->adjacent_list()) end->adjacent_list()->ReplaceObject(old, replacement);
+    if (!m_members.contains(old)) return SCGObject();
+    return m_members.ReplaceObject(old, replacement);
+}
+
+// ---- value changes -------------------------------------------------------------------------------------
+
+void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
+    if (!c) return;
+    switch (c->type()) {
+    case kTypeDistance:
+        if (c->numerically_fixed_distance()) {
+            auto* d = As<gdistance>(c);
+            perhaps_transform_geometry(d->value(), d->measured_distance(), adding);
+        }
+        break;
+    case kTypeRadius:
+        if (c->numerically_fixed_distance()) {
+            auto* r = As<gradius>(c);
+            perhaps_transform_geometry(r->value(), r->measured_radius(), adding);
+        }
+        break;
+    default: break;
+    }
+}
+
+gobject* constraint_engine::get_scaling_information(int& anchors, int& fixed_lengths) {
+    anchors = 0;
+    fixed_lengths = 0;
+    gobject* answer = nullptr;
+    bool no_answer = false;
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) {
+        int t = g->type();
+        if (t == kTypePoint) {
+            if (As<gpoint>(g)->is_numerically_fixed_point()) {
+                ++anchors;
+                answer = g;
+            } else if (!answer) {
+                answer = g;
+            }
+        } else if (t == kTypeFunctionEquation || t == kTypeParametricEquations) {
+            ++anchors;
+            ++fixed_lengths;
+            no_answer = true;
+        } else if (fixes_length(g)) {
+            ++fixed_lengths;
+        }
+        if (fixed_lengths > 0 && !m_fixed_length_hint && fixes_length(g)) m_fixed_length_hint = SCGObject(g);
+    }
+    return no_answer ? nullptr : answer;
+}
+
+bool constraint_engine::fixed_length_hint_holds() {
+    gobject* hint = m_fixed_length_hint.get();
+    if (!hint) return false;
+    if (hint->is_live() && fixes_length(hint) && m_members.contains(hint)) return true;
+    m_fixed_length_hint.reset();
+    return false;
+}
+
+void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding) {
+    // A member that already fixes a length rules out a rescale on adding.
+    if (adding && fixed_length_hint_holds()) return;
+    int anchors = 0;
+    int fixed_lengths = 0;
+    gobject* about = get_scaling_information(anchors, fixed_lengths);
+    bool proceed = adding ? (fixed_lengths == 0 && anchors <= 1) : (fixed_lengths == 1 && anchors <= 1);
+    if (!proceed) return;
+    if (fabs(new_value) < SCReal(1e-8) || fabs(measured) < SCReal(1e-8)) return;
+    SCReal ratio = fabs(new_value) * measured.inverse();
+    m_geometry_transformed = 1;
+    if (fabs(ratio - SCReal(1)) < SCReal(1e-8)) return;
+    m_figure_transform = about ? dilate(ratio, about->as_point()) : dilate(ratio);
+    m_members.on_geometry_transformed(m_figure_transform);
+    notify_transform(m_figure_transform);
+}

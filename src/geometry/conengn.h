@@ -1,0 +1,228 @@
+#pragma once
+
+// The constraint graph and its membership: adding (with the duplicate test),
+// deletion through marks, one level of undo, congruence numbering and the
+// bookkeeping of transformations and their images.
+
+#include <vector>
+
+#include "geometry/goblist.h"
+
+class construction_list;
+class edge;
+class gsegment;
+class gcongruence3;
+class gcongruence;
+class gline;
+class vertex;
+class NameGenerator;
+class SymGeomModel;
+class SymGeometryConstructor;
+class SymbolicEdgeReplacer;
+
+// Told about every image the engine creates.
+class TransformedObjectCreationHandler {
+public:
+    virtual ~TransformedObjectCreationHandler() = default;
+    virtual void Notify(SCGObject source, SCGObject image, bool created);
+
+protected:
+    void* m_data = nullptr;
+};
+
+// Told the transform applied to the whole figure.
+class TransformEventHandler {
+public:
+    virtual ~TransformEventHandler() = default;
+    virtual void Notify(transform const& t) = 0;
+};
+
+// Vertices ready to be eliminated: those seeking early resolution first
+// (newest first), then by ascending ce_type, newest first within a code.
+class elimination_queue {
+public:
+    void clear();
+    void push_early(gobject* v);
+    void push(gobject* v);
+    bool pop(SCGObject& out);
+    bool empty() const { return m_size == 0; }
+    int count() const { return m_size; }
+
+private:
+    static constexpr int kBuckets = 64;
+    std::vector<SCGObject> m_early;
+    std::vector<SCGObject> m_bucket[kBuckets];
+    // No bucket below this one holds an entry.
+    int m_lowest = kBuckets;
+    int m_size = 0;
+};
+
+class constraint_engine {
+public:
+    static constexpr int kNothingSaved = 0;
+    static constexpr int kStateSaved = 1;
+    static constexpr int kUndone = 2;
+
+    constraint_engine();
+    constraint_engine(constraint_engine const&) = delete;
+    constraint_engine& operator=(constraint_engine const&) = delete;
+    virtual ~constraint_engine();
+
+    void clear();
+    int count() const;
+    // false for null, a duplicate or an object that refuses to be added.
+    bool add(gobject* g, bool at_head);
+    void add_no_display(gobject* g, bool at_head, bool changed);
+    bool is_duplicate(gobject* g);
+    void set_draggable(gobject* g, int pinned);
+    void unmark_all();
+    void clear_constraints();
+
+    void delete_object(gobject* g);
+    bool delete_selected_objects();
+    void delete_marked_objects();
+    void delete_marked_objects_only();
+    void delete_object_only(gobject* g);
+    void totally_delete_object(gobject* g);
+    void totally_delete_object_only(gobject* g);
+    void reconcile_deleted_congruences();
+
+    void save_state_for_undo();
+    void undo();
+
+    void compute_congruence_classes();
+    void set_congruence_numbers();
+    void merge_congruence_numbers();
+    void compress_congruence_numbers();
+    int highest_congruence_number();
+    gobject* get_congruence(gsegment* a, gsegment* b);
+    // A gcongruence3 through a shared endpoint, else a gcongruence4; null when refused.
+    gcongruence* add_congruence(gsegment* a, gsegment* b);
+
+    gobject* find_transformed_object(gtransform* t, gobject* g);
+    gobject* create_or_get_transformed_object(gtransform* t, gobject* g, TransformedObjectCreationHandler* h,
+                                              bool image_edges);
+    void add_transformation_image(gtransform* t, gobject* source, gobject* image, int mode);
+    void update_images(gtransform* t);
+    void transform_selected_objects(gtransform* t, TransformedObjectCreationHandler* h);
+    gtransform* add_rotation(gpoint* centre, SCReal angle);
+    gtransform* add_dilatation(gpoint* centre, SCReal factor);
+    gtransform* add_reflection(gline* mirror);
+    bool incident_by_reflection(gobject* p, gobject* line);
+    gobject* incident_line(gobject* a, gobject* b);
+
+    // Lookups over the live members.
+    edge* HaveConstraint(gobject* a, gobject* b, int code);
+    edge* HaveConstraint(edge* e);
+    gobject* HaveDuplicateCircleOrConic(vertex* v);
+    bool HaveDistanceOrAngle();
+    // The member list's handle to old, empty when it held none.
+    SCGObject ReplaceEdge(edge* old, edge* replacement);
+
+    // Value changes: a changed fixed length rescales the figure when nothing else fixes its size.
+    void changed_constraint_value(gobject* c, bool adding);
+    gobject* get_scaling_information(int& anchors, int& fixed_lengths);
+    void perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding);
+    void perhaps_translate_geometry(s_vector target, s_vector current, bool adding);
+    void translate_if_possible(s_vector d);
+
+    // ---- planning: 0 planned, 1 failed (the previous plan stays) ----
+    int create_construction_sequence(bool lenient);
+    int test_or_create_construction_sequence(int build, bool lenient);
+    void reset_for_constraint_solution(int build);
+    void reset_after_adding_fixed_vertex(int build);
+    void create_elim_list(bool lenient);
+    bool perhaps_add_to_elim_list(gobject* v, bool lenient);
+    void eliminate_vertex(gobject* v, int build);
+    void add_construction(gobject* v);
+    void eliminate_object(gobject* g, int build);
+    void eliminate_object_without_touching_elim_list(gobject* g);
+    void on_eliminated_adjacent_edge(gobject* v, gobject* e, int build, bool queue);
+    gobject* relax_eliminable_point(bool lenient, bool high_value_only);
+    gobject* relax_this_point(gobject* p, bool lenient);
+    bool high_value_relax_point(gobject* p);
+    gobject* relax_managed_constraints(bool lenient);
+    gobject* relax_managed_constraints(gobject* v, bool lenient);
+    virtual gobject* try_graph_rewrite();
+    void reset_temporary_fixed_points(int value);
+    void remove_tfp();
+    void make_vertex_old(gobject* v);
+    void save_uneliminated();
+    void restore_uneliminated();
+
+    // ---- running and trial solves ----
+    int resolve_constraints();
+    void do_constructions(bool clear_model);
+    void clear_constructed_flags();
+    void post_construction_step();
+    bool has_newly_inconstructible_member();
+    // A trial is open from a successful save to the next restore; trials do not nest.
+    bool SaveMemberList();
+    bool RestoreMemberList();
+    bool ok_to_add(gobject* g, bool trial);
+    bool ok_to_fix(gobject* g);
+    bool trial_open() const { return m_trial_open; }
+
+    gob_list& members() { return m_members; }
+    gob_list& working_list() { return m_working; }
+    elimination_queue& elimination_list() { return m_elimination; }
+    construction_list* current_plan() { return m_plan.get(); }
+    int undo_state() const { return m_undo_state; }
+    int planning_result() const { return m_planning_result; }
+    bool replan() const { return m_replan != 0; }
+    void set_replan(bool on) { m_replan = on ? 1 : 0; }
+    bool temporary_fix_default() const { return m_temporary_fix_default; }
+    transform const& figure_transform() const { return m_figure_transform; }
+    bool geometry_transformed() const { return m_geometry_transformed != 0; }
+
+    NameGenerator* name_generator() const { return m_name_generator; }
+    void set_name_generator(NameGenerator* generator) { m_name_generator = generator; }
+    SymGeomModel* symbolic_model() const { return m_symbolic_model; }
+    void set_symbolic_model(SymGeomModel* model) { m_symbolic_model = model; }
+    SymGeometryConstructor* symbolic_constructor() const { return m_symbolic_constructor; }
+    void set_symbolic_constructor(SymGeometryConstructor* constructor) { m_symbolic_constructor = constructor; }
+    SymbolicEdgeReplacer* edge_replacer() const { return m_edge_replacer.get(); }
+    void set_edge_replacer(SymbolicEdgeReplacer* replacer);
+    TransformEventHandler* transform_event_handler() const { return m_transform_handler.get(); }
+    void set_transform_event_handler(TransformEventHandler* handler);
+
+private:
+    void notify_transform(transform const& t);
+    bool fixed_length_hint_holds();
+    // Temporarily fixed, unpinned, uneliminated vertices in member order, for remedy 1.
+    void collect_relax_candidates();
+    gobject* relax_from(std::vector<SCGObject>& candidates, std::size_t& start, bool lenient);
+    bool any_uneliminated();
+
+    std::int32_t m_undo_state = kNothingSaved;
+    std::int32_t m_planning_result = 0;
+    std::int32_t m_replan = 0;
+    gob_list m_members;
+    gob_list m_working;
+    gob_list m_saved_members;
+    elimination_queue m_elimination;
+    std::int32_t m_saved_planning_result = 0;
+    bool m_trial_open = false;
+    // Remedy 1's candidates; each walk starts past those already used up.
+    std::vector<SCGObject> m_relax_candidates;
+    std::vector<SCGObject> m_high_value_candidates;
+    std::size_t m_relax_start = 0;
+    std::size_t m_high_value_start = 0;
+    bool m_relax_candidates_valid = false;
+    // Live members not yet eliminated, counted down as they are; never above the truth.
+    std::int64_t m_uneliminated = 0;
+    // Edit states at the save, so that a trial's deletions do not outlive it.
+    std::vector<std::pair<gobject*, int>> m_saved_edit_states;
+    std::unique_ptr<construction_list> m_plan;
+    std::unique_ptr<construction_list> m_saved_plan;
+    bool m_temporary_fix_default = true;
+    SymGeometryConstructor* m_symbolic_constructor = nullptr;
+    transform m_figure_transform;
+    std::int32_t m_geometry_transformed = 1;
+    std::unique_ptr<TransformEventHandler> m_transform_handler;
+    SymGeomModel* m_symbolic_model = nullptr;
+    NameGenerator* m_name_generator = nullptr;
+    std::unique_ptr<SymbolicEdgeReplacer> m_edge_replacer;
+    // A live member known to fix a length: while it does, an added length never rescales.
+    SCGObject m_fixed_length_hint;
+};

@@ -1,0 +1,326 @@
+#include <memory>
+
+#include "base/Downcast.h"
+#include "geometry/conengn.h"
+#include "geometry/conobj.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/rewrite.h"
+#include "geometry/vertex.h"
+
+namespace {
+
+template <class F>
+void for_each_live(gob_list const& list, F f) {
+    gob_list_iterator it(list);
+    while (gobject* g = it.next()) {
+        SCGObject hold(g);
+        f(g);
+    }
+}
+
+bool relax_candidate(gobject const* g) {
+    return g->is_live() && !g->eliminated() && g->temporarily_fixed() && !g->pinned();
+}
+
+} // namespace
+
+// ---- elimination queue ---------------------------------------------------------------------------
+
+void elimination_queue::clear() {
+    m_early.clear();
+    for (int i = m_lowest; i < kBuckets; ++i) m_bucket[i].clear();
+    m_lowest = kBuckets;
+    m_size = 0;
+}
+
+void elimination_queue::push_early(gobject* v) {
+    m_early.push_back(SCGObject(v));
+    ++m_size;
+}
+
+void elimination_queue::push(gobject* v) {
+    int code = v->ce_type();
+    if (code < 0) code = 0;
+    if (code >= kBuckets) code = kBuckets - 1;
+    m_bucket[code].push_back(SCGObject(v));
+    if (code < m_lowest) m_lowest = code;
+    ++m_size;
+}
+
+bool elimination_queue::pop(SCGObject& out) {
+    if (m_size == 0) return false;
+    --m_size;
+    if (!m_early.empty()) {
+        out = m_early.back();
+        m_early.pop_back();
+        return true;
+    }
+    while (m_bucket[m_lowest].empty()) ++m_lowest;
+    out = m_bucket[m_lowest].back();
+    m_bucket[m_lowest].pop_back();
+    return true;
+}
+
+// ---- preparing ---------------------------------------------------------------------------------------
+
+void constraint_engine::reset_for_constraint_solution(int build) {
+    m_elimination.clear();
+    m_relax_candidates_valid = false;
+    std::vector<SCGObject> temporary;
+    for_each_live(m_members, [&](gobject* g) {
+        if (g->temporary()) temporary.push_back(SCGObject(g));
+    });
+    for (SCGObject& g : temporary) {
+        g->clean_for_deletion();
+        m_members.remove(g.get());
+    }
+    m_uneliminated = 0;
+    for_each_live(m_members, [&](gobject* g) {
+        g->reset_for_constraint_solution();
+        ++m_uneliminated;
+    });
+    for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
+}
+
+void constraint_engine::reset_after_adding_fixed_vertex(int build) {
+    m_plan = std::make_unique<construction_list>();
+    reset_for_constraint_solution(build);
+}
+
+void constraint_engine::reset_temporary_fixed_points(int value) {
+    for_each_live(m_members, [&](gobject* g) {
+        if (g->state_bit(gobject::kBitMayBeTemporarilyFixed) && !g->pinned())
+            g->set_state_bit(gobject::kBitTemporarilyFixed, (value & 1) != 0);
+    });
+}
+
+void constraint_engine::remove_tfp() {
+    bool any = false;
+    for_each_live(m_members, [&](gobject* g) {
+        if (g->type() == kTypePoint) return;
+        g->set_state_bit(gobject::kBitTemporarilyFixed, false);
+        any = true;
+    });
+    if (any) m_replan = 1;
+}
+
+void constraint_engine::make_vertex_old(gobject* v) {
+    if (!v) return;
+    remove_tfp();
+    SCGObject hold(v);
+    m_members.remove(v);
+    m_members.add(v);
+    if (!v->pinned()) v->set_state_bit(gobject::kBitTemporarilyFixed, true);
+    m_replan = 1;
+    v->on_made_old(this);
+}
+
+void constraint_engine::save_uneliminated() {
+    m_working.clear();
+    for_each_live(m_members, [&](gobject* g) {
+        if (!g->eliminated()) m_working.add(g);
+    });
+}
+
+void constraint_engine::restore_uneliminated() {
+    gob_list_iterator it(m_working);
+    while (gobject* g = it.next_including_deleted_items()) g->set_state_bit(gobject::kBitEliminated, false);
+}
+
+// ---- queueing and eliminating ---------------------------------------------------------------------------
+
+void constraint_engine::create_elim_list(bool lenient) {
+    for_each_live(m_members, [&](gobject* g) {
+        if (!g->eliminated()) perhaps_add_to_elim_list(g, lenient);
+    });
+}
+
+bool constraint_engine::perhaps_add_to_elim_list(gobject* v, bool lenient) {
+    if (!v || v->temporarily_fixed()) return false;
+    construction* made = nullptr;
+    if (!v->match_construction(made, true) || !made) return false;
+    std::unique_ptr<construction> step(made);
+    step->prepare_construction();
+    if (!lenient && v->value_exists() && !step->is_constructible()) return false;
+    if (step->seek_early_resolution()) m_elimination.push_early(v);
+    else m_elimination.push(v);
+    v->set_state_bit(gobject::kBitQueued, true);
+    return true;
+}
+
+void constraint_engine::eliminate_vertex(gobject* v, int build) {
+    if (build) add_construction(v);
+    eliminate_object(v, build);
+}
+
+void constraint_engine::add_construction(gobject* v) {
+    construction* step = nullptr;
+    if (v->match_construction(step, true) && step) m_plan->add_to_head(step);
+}
+
+void constraint_engine::eliminate_object(gobject* g, int build) {
+    if (g->eliminated()) return;
+    g->set_state_bit(gobject::kBitEliminated, true);
+    --m_uneliminated;
+    if (g->is_edge()) {
+        auto* e = As<edge>(g);
+        for (gobject* end : {e->first(), e->second()})
+            if (end && !end->eliminated()) on_eliminated_adjacent_edge(end, g, build, true);
+    }
+    gob_list* adjacent = g->adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    while (gobject* e = it.unelim_next()) {
+        SCGObject hold(e);
+        eliminate_object(e, build);
+    }
+}
+
+void constraint_engine::eliminate_object_without_touching_elim_list(gobject* g) {
+    if (g->eliminated()) return;
+    g->set_state_bit(gobject::kBitEliminated, true);
+    --m_uneliminated;
+    if (g->is_edge()) {
+        auto* e = As<edge>(g);
+        for (gobject* end : {e->first(), e->second()})
+            if (end && !end->eliminated()) on_eliminated_adjacent_edge(end, g, 0, false);
+    }
+    gob_list* adjacent = g->adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    while (gobject* e = it.unelim_next()) eliminate_object_without_touching_elim_list(e);
+}
+
+void constraint_engine::on_eliminated_adjacent_edge(gobject* v, gobject* e, int build, bool queue) {
+    v->add_graph_degree(-e->dof_weight());
+    v->on_eliminated_adjacent_edge(e, this, build);
+    if (queue && !v->eliminated() && !v->state_bit(gobject::kBitQueued)) perhaps_add_to_elim_list(v, false);
+}
+
+bool constraint_engine::any_uneliminated() {
+    if (m_uneliminated > 0) return true;
+    gob_list_iterator it(m_members);
+    return it.unelim_next() != nullptr;
+}
+
+// ---- the elimination loop ----------------------------------------------------------------------------------
+
+int constraint_engine::test_or_create_construction_sequence(int build, bool lenient) {
+    reset_for_constraint_solution(build);
+    create_elim_list(lenient);
+    SCGObject v;
+    bool have = m_elimination.pop(v);
+    for (;;) {
+        while (have) {
+            if (!v->eliminated()) eliminate_vertex(v.get(), build);
+            have = m_elimination.pop(v);
+        }
+        if (!any_uneliminated()) return 0;
+        if (gobject* released = relax_eliminable_point(false, true)) {
+            v = SCGObject(released);
+            have = true;
+            continue;
+        }
+        create_elim_list(true);
+        if ((have = m_elimination.pop(v))) continue;
+        if (gobject* rewritten = try_graph_rewrite()) {
+            v = SCGObject(rewritten);
+            have = true;
+            continue;
+        }
+        if (relax_managed_constraints(false) && (have = m_elimination.pop(v))) continue;
+        return any_uneliminated() ? 1 : 0;
+    }
+}
+
+int constraint_engine::create_construction_sequence(bool lenient) {
+    std::unique_ptr<construction_list> previous = std::move(m_plan);
+    m_plan = std::make_unique<construction_list>();
+    int result = test_or_create_construction_sequence(1, lenient);
+    if (result == 1) {
+        m_plan = std::move(previous);
+    } else {
+        previous.reset();
+        m_plan->set_output_dof();
+    }
+    m_planning_result = result;
+    return result;
+}
+
+// ---- remedies -------------------------------------------------------------------------------------------------
+
+bool constraint_engine::high_value_relax_point(gobject* p) {
+    if (!p || p->type() != kTypePoint || !p->adjacent_list()) return false;
+    gob_list_iterator it(*p->adjacent_list());
+    gobject* first = it.next();
+    gobject* second = first ? it.next() : nullptr;
+    if (!second) return false;
+    gobject* a = As<edge>(first)->other_vertex(p);
+    gobject* b = As<edge>(second)->other_vertex(p);
+    return a && b && a->is_tangent_to(b);
+}
+
+void constraint_engine::collect_relax_candidates() {
+    m_relax_candidates.clear();
+    m_high_value_candidates.clear();
+    m_relax_start = 0;
+    m_high_value_start = 0;
+    for_each_live(m_members, [&](gobject* g) {
+        if (!relax_candidate(g)) return;
+        m_relax_candidates.push_back(SCGObject(g));
+        if (high_value_relax_point(g)) m_high_value_candidates.push_back(SCGObject(g));
+    });
+    m_relax_candidates_valid = true;
+}
+
+// Candidates only stop being candidates during a planning run, so the leading
+// ones that have are never walked again.
+gobject* constraint_engine::relax_from(std::vector<SCGObject>& candidates, std::size_t& start, bool lenient) {
+    while (start < candidates.size() && !relax_candidate(candidates[start].get())) ++start;
+    for (std::size_t i = start; i < candidates.size(); ++i) {
+        gobject* p = candidates[i].get();
+        if (!relax_candidate(p)) continue;
+        if (gobject* released = relax_this_point(p, lenient)) return released;
+    }
+    return nullptr;
+}
+
+gobject* constraint_engine::relax_eliminable_point(bool lenient, bool high_value_only) {
+    if (!m_relax_candidates_valid) collect_relax_candidates();
+    for (bool pass_lenient : {false, true}) {
+        if (!pass_lenient && lenient) continue;
+        if (high_value_only)
+            if (gobject* p = relax_from(m_high_value_candidates, m_high_value_start, pass_lenient)) return p;
+        if (gobject* p = relax_from(m_relax_candidates, m_relax_start, pass_lenient)) return p;
+    }
+    return nullptr;
+}
+
+gobject* constraint_engine::relax_this_point(gobject* p, bool lenient) {
+    p->add_graph_degree(-2);
+    p->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    auto undo = [&]() {
+        p->set_state_bit(gobject::kBitTemporarilyFixed, true);
+        p->add_graph_degree(2);
+        return nullptr;
+    };
+    construction* made = nullptr;
+    if (!p->match_construction(made, true) || !made) return undo();
+    std::unique_ptr<construction> step(made);
+    step->prepare_construction();
+    if (!lenient && p->value_exists() && !step->is_constructible()) return undo();
+    return p;
+}
+
+// Equivalent-constraint managers are not held yet: nothing can be relaxed.
+gobject* constraint_engine::relax_managed_constraints(bool) { return nullptr; }
+
+gobject* constraint_engine::relax_managed_constraints(gobject*, bool) { return nullptr; }
+
+gobject* constraint_engine::try_graph_rewrite() {
+    if (!m_edge_replacer || !m_edge_replacer->ReplaceEdge(this)) return nullptr;
+    m_relax_candidates_valid = false;
+    create_elim_list(true);
+    SCGObject v;
+    return m_elimination.pop(v) ? v.get() : nullptr;
+}

@@ -1,0 +1,290 @@
+#pragma once
+
+// Construction steps: one step of a plan computes the value of its output
+// object from its inputs and the values of the constraints joining them.
+
+#include "base/SCList.h"
+#include "geometry/goblist.h"
+
+class construction {
+public:
+    construction() = default;
+    construction(construction const&) = delete;
+    construction& operator=(construction const&) = delete;
+
+    virtual bool seek_early_resolution() { return false; }
+    virtual bool inputs_exist() { return true; }
+    virtual void make_outputs_non_existant();
+    virtual void do_construction() {}
+    virtual void contributes_arbitrary_origin_direction(bool& origin, bool& direction);
+    virtual void do_post_construction() {}
+    virtual bool is_constructible() { return true; }
+    virtual void set_output_dof() {}
+    virtual int dof() { return 0; }
+    virtual void prepare_construction() {}
+    virtual SCGObject output() = 0;
+    virtual ~construction() = default;
+
+    void perhaps_do_construction();
+
+    bool sign_changed() const { return m_sign_changed; }
+    void set_sign_changed(bool on) { m_sign_changed = on; }
+    bool output_existed() const { return m_output_existed; }
+    bool output_exists() const { return m_output_exists; }
+
+protected:
+    // For a step that placed its output: the previous run's answer moves back.
+    void record_output_exists(bool exists) {
+        m_output_existed = m_output_exists;
+        m_output_exists = exists;
+    }
+
+private:
+    bool m_sign_changed = false;
+    bool m_output_existed = true;
+    bool m_output_exists = true;
+};
+
+// An object with nothing left to satisfy keeps its position.
+class null_construction : public construction {
+public:
+    explicit null_construction(gobject* output) : m_output(output) {}
+    void set_output_dof() override;
+    int dof() override { return 2; }
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+private:
+    SCGObject m_output;
+};
+
+// Eliminated before ordinary vertices; its empty step lands at the end of the plan.
+class early_resolution_null_construction : public null_construction {
+public:
+    using null_construction::null_construction;
+    bool seek_early_resolution() override { return true; }
+};
+
+// A plan: the list owns its steps.
+class construction_list : protected SCList {
+public:
+    construction_list() = default;
+    ~construction_list() override;
+
+    int count() const { return Count(); }
+    construction* head();
+    construction* next();
+    void add_to_head(construction* step);
+    void clear();
+    void prepare_constructions();
+    void do_constructions();
+    void set_output_dof();
+    bool have_sign_change();
+    bool have_newly_existing_output();
+    void contributes_arbitrary_origin_direction(bool& origin, bool& direction);
+
+private:
+    template <class F>
+    void for_each(F f) const;
+
+    // Last step yielded; null before the first.
+    slink* m_cursor = nullptr;
+};
+
+class edge;
+class gbasic_geomobj;
+
+// ---- distance rules shared by the point, circle and line steps ----------------
+
+// +1 inside (a centre inside the other circle, the negative side of a line), -1 outside.
+int c_distance_sign(edge* e);
+bool circles_are_exterior(s_circle c1, s_circle c2);
+// 1 when the circle's own radius enters the distance the edge requires.
+int constraint_is_exterior(gobject* e, gobject* circle);
+// The factor (1, 0 or -1) with which the output's radius enters the required distance.
+int radius_coefficient(edge* e, gobject* output, int sign, bool& inner_is_smaller);
+bool is_point_line_incidence(edge* e);
+// The centre distance (or signed line offset) the edge requires of an output of known radius.
+SCReal c_distance_value(edge* e, int sign);
+SCReal distance_c_c_value(edge* e, gobject* first, gobject* second, int sign);
+SCReal distance_c_l_value(edge* e, gobject* circle, gobject* line, int sign);
+// As above for a circle output whose radius is still to be found.
+SCReal c_exterior_distance_value(edge* e, gobject* output, gobject* other, int sign);
+SCReal adjust_for_exterior_distance(edge* e, gobject* other, SCReal radius, int sign);
+SCReal exterior_distance_c_l_value(edge* e, gobject* output, gobject* other, int sign);
+
+// ---- one-constraint point and circle steps ---------------------------------------
+
+// On the locus at a signed distance from one other object, keeping its bearing.
+class construct_c_d : public construction {
+public:
+    construct_c_d(gbasic_geomobj* output, edge* e);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    int dof() override { return 1; }
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+    void prepare_signs();
+    bool significant_sign_change(int previous_sign, int unused);
+    int edge_sign() const { return m_edge_sign; }
+
+protected:
+    gbasic_geomobj* out() const;
+
+    std::int32_t m_edge_sign = -1;
+    SCGObject m_edge;
+    SCGObject m_other;
+    SCGObject m_output;
+    s_vector m_offset;
+};
+
+class construct_c_d_radius : public construct_c_d {
+public:
+    construct_c_d_radius(gbasic_geomobj* output, edge* distance, edge* radius);
+    bool inputs_exist() override;
+    void do_construction() override;
+    void set_output_dof() override;
+
+private:
+    SCGObject m_radius_edge;
+};
+
+// Concentric with one object, at a signed distance from another; the radius is found.
+class construct_c_concentric_d : public construction {
+public:
+    construct_c_concentric_d(gbasic_geomobj* output, edge* concentric, edge* distance);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+private:
+    std::int32_t m_edge_sign = -1;
+    SCGObject m_concentric_edge;
+    SCGObject m_distance_edge;
+    SCGObject m_centre_object;
+    SCGObject m_distance_object;
+    SCGObject m_output;
+};
+
+// The centre from another object, the radius kept.
+class construct_c_concentric : public construction {
+public:
+    construct_c_concentric(gbasic_geomobj* output, edge* concentric);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+protected:
+    gbasic_geomobj* out() const;
+
+    SCGObject m_concentric_edge;
+    SCGObject m_partner;
+    SCGObject m_output;
+};
+
+class construct_c_concentric_radius : public construct_c_concentric {
+public:
+    construct_c_concentric_radius(gbasic_geomobj* output, edge* concentric, edge* radius);
+    bool inputs_exist() override;
+    void do_construction() override;
+    void set_output_dof() override;
+
+private:
+    SCGObject m_radius_edge;
+};
+
+// The radius from the radius edge, the centre kept.
+class construct_c_radius : public construction {
+public:
+    construct_c_radius(gbasic_geomobj* output, edge* radius);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    int dof() override { return 2; }
+    SCGObject output() override { return m_output; }
+
+private:
+    SCGObject m_radius_edge;
+    SCGObject m_output;
+};
+
+// ---- two distance-type constraints: an intersection of two loci ---------------------------
+
+class construct_c_d_d : public construction {
+public:
+    // third may be null; when its far end exists the output takes the other intersection.
+    construct_c_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    bool is_constructible() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+    virtual void compute_sign();
+
+    void prepare_signs();
+    int c_dc_dc_sign();
+    int c_dc_dl_sign(gobject* circle_like, gobject* line_like);
+    bool significant_sign_change(int first_sign, int second_sign, int branch_sign);
+    // 0 when found.
+    int find_constructed_point(s_point& p);
+    bool have_other_point_on_circle(gobject* circle, gobject* other, gobject** found);
+    int branch_sign() const { return m_branch_sign; }
+
+protected:
+    gbasic_geomobj* out() const;
+    // The object whose position decides the branch; the output unless a third edge says otherwise.
+    gobject* m_sign_object = nullptr;
+
+    std::int32_t m_branch_sign = 1;
+    std::int32_t m_first_sign = -1;
+    std::int32_t m_second_sign = -1;
+    SCGObject m_first_edge;
+    SCGObject m_second_edge;
+    SCGObject m_third_edge;
+    SCGObject m_first_input;
+    SCGObject m_second_input;
+    SCGObject m_output;
+};
+
+class construct_c_d_d_radius : public construct_c_d_d {
+public:
+    construct_c_d_d_radius(gbasic_geomobj* output, edge* first, edge* second, edge* radius);
+    bool inputs_exist() override;
+    void do_construction() override;
+    bool is_constructible() override;
+    void set_output_dof() override;
+
+private:
+    SCGObject m_radius_edge;
+};
+
+// A circle whose radius is free: kept when the loci admit it, else changed until they touch.
+class construct_c_d_d_free_radius : public construct_c_d_d {
+public:
+    construct_c_d_d_free_radius(gbasic_geomobj* output, edge* first, edge* second);
+    void do_construction() override;
+    bool is_constructible() override;
+    void set_output_dof() override;
+    int dof() override { return 1; }
+    void prepare_construction() override;
+
+    void adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2);
+    void adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl);
+    int find_constructed_point(s_point& p, SCReal& r);
+    SCReal free_radius() const { return m_free_radius; }
+
+private:
+    SCReal m_free_radius = SCReal(0);
+};

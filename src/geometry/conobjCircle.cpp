@@ -1,0 +1,249 @@
+#include <cmath>
+
+#include "base/Downcast.h"
+#include "geometry/conobj.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
+
+namespace {
+
+bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
+
+// A value the step may write: finite, and for a radius not negative.
+bool usable_radius(SCReal const& r) { return is_finite_value(r) && !(r < SCReal(0)); }
+
+// Carries a point along with a line that turned from previous to now.
+s_point carried_by_line(s_point q, s_line previous, s_line now) {
+    s_point origin(SCReal(0), SCReal(0));
+    transform t =
+        alignpointandline(projectpointonline(origin, previous), previous, projectpointonline(origin, now), now);
+    return t * q;
+}
+
+} // namespace
+
+// ---- construct_c_d ---------------------------------------------------------------------------
+
+construct_c_d::construct_c_d(gbasic_geomobj* output, edge* e)
+    : m_edge(e), m_output(output), m_offset(SCReal(0), SCReal(0)) {
+    prepare_signs();
+}
+
+gbasic_geomobj* construct_c_d::out() const { return As<gbasic_geomobj>(m_output.get()); }
+
+void construct_c_d::prepare_signs() {
+    edge* e = As<edge>(m_edge.get());
+    m_other = SCGObject(e->other_vertex(out()));
+    if (m_other) m_other->prepare_contents(e);
+    m_edge_sign = c_distance_sign(e);
+}
+
+bool construct_c_d::significant_sign_change(int previous_sign, int) {
+    if (m_edge->type() == kTypeIncidence) return false;
+    return m_edge_sign != previous_sign;
+}
+
+void construct_c_d::prepare_construction() {
+    int previous = m_edge_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(previous, 0));
+    if (m_other) m_offset = out()->as_point() - m_other->as_point();
+}
+
+bool construct_c_d::inputs_exist() { return m_other && m_other->value_exists() && m_edge->value_exists(); }
+
+void construct_c_d::make_outputs_non_existant() {
+    record_output_exists(false);
+    out()->set_exists_bits(false);
+}
+
+void construct_c_d::do_construction() {
+    SCReal d = c_distance_value(As<edge>(m_edge.get()), m_edge_sign);
+    if (!is_finite_value(d)) {
+        make_outputs_non_existant();
+        return;
+    }
+    gobject* other = m_other.get();
+    gbasic_geomobj* o = out();
+    s_point centre;
+    if (circle_like(other)) {
+        s_point target = other->as_point() + m_offset;
+        centre = point_dp(other->as_point(), d, target);
+    } else {
+        s_point q = o->as_point();
+        s_line now = other->as_line();
+        if (auto* line = dynamic_cast<gbasic_geomobj*>(other)) {
+            basic_geomobj const& p = line->previous_value();
+            s_line previous(p.slot(1), p.slot(2), p.slot(3));
+            if (SCReal(1) - fabs(previous.normal * now.normal) > SCReal(0.001)) q = carried_by_line(q, previous, now);
+        }
+        centre = point_dl(now, d, q);
+    }
+    if (!is_finite_value(centre.x) || !is_finite_value(centre.y)) {
+        make_outputs_non_existant();
+        return;
+    }
+    record_output_exists(true);
+    o->previous_value() = o->value();
+    o->value().set_center(centre);
+    o->set_exists_bits(true);
+}
+
+void construct_c_d::set_output_dof() { out()->set_dof_weight(1); }
+
+construct_c_d_radius::construct_c_d_radius(gbasic_geomobj* output, edge* distance, edge* radius)
+    : construct_c_d(output, distance), m_radius_edge(radius) {}
+
+bool construct_c_d_radius::inputs_exist() { return m_radius_edge->value_exists() || construct_c_d::inputs_exist(); }
+
+void construct_c_d_radius::do_construction() {
+    SCReal r = m_radius_edge->as_scalar();
+    if (!usable_radius(r)) {
+        make_outputs_non_existant();
+        return;
+    }
+    out()->previous_value() = out()->value();
+    out()->value().set_slot(3, r);
+    construct_c_d::do_construction();
+}
+
+void construct_c_d_radius::set_output_dof() { out()->set_dof_weight(1); }
+
+// ---- concentric with one object, at a distance from another ----------------------------------
+
+construct_c_concentric_d::construct_c_concentric_d(gbasic_geomobj* output, edge* concentric, edge* distance)
+    : m_concentric_edge(concentric), m_distance_edge(distance), m_output(output) {}
+
+void construct_c_concentric_d::prepare_construction() {
+    edge* concentric = As<edge>(m_concentric_edge.get());
+    edge* distance = As<edge>(m_distance_edge.get());
+    m_centre_object = SCGObject(concentric->other_vertex(m_output.get()));
+    m_distance_object = SCGObject(distance->other_vertex(m_output.get()));
+    if (m_centre_object) m_centre_object->prepare_contents(concentric);
+    if (m_distance_object) m_distance_object->prepare_contents(distance);
+    set_sign_changed(false);
+    m_edge_sign = c_distance_sign(distance);
+}
+
+bool construct_c_concentric_d::inputs_exist() {
+    return m_centre_object && m_distance_object && m_centre_object->value_exists() &&
+           m_distance_object->value_exists() && m_distance_edge->value_exists();
+}
+
+void construct_c_concentric_d::make_outputs_non_existant() {
+    record_output_exists(false);
+    m_output->set_exists_bits(false);
+}
+
+void construct_c_concentric_d::do_construction() {
+    edge* e = As<edge>(m_distance_edge.get());
+    gobject* b = m_distance_object.get();
+    SCReal d = c_exterior_distance_value(e, m_output.get(), b, m_edge_sign);
+    bool unused = false;
+    int k = radius_coefficient(e, m_output.get(), m_edge_sign, unused);
+    if (!circle_like(m_centre_object.get()) || !is_finite_value(d)) {
+        make_outputs_non_existant();
+        return;
+    }
+    s_point c = m_centre_object->as_point();
+    SCReal r;
+    if (circle_like(b)) {
+        SCReal big_d = distance(c, b->as_point());
+        SCReal current = m_output->radius();
+        r = current > big_d && current > d ? big_d + d : SCReal(k) * (big_d - d);
+    } else {
+        r = SCReal(k) * (fabs(distance(c, b->as_line())) - d);
+    }
+    // No circle has a negative radius: such a distance cannot be met.
+    if (!usable_radius(r)) {
+        make_outputs_non_existant();
+        return;
+    }
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    record_output_exists(true);
+    o->previous_value() = o->value();
+    o->value().set_circle(s_circle(c, r));
+    o->set_exists_bits(true);
+}
+
+void construct_c_concentric_d::set_output_dof() { m_output->set_dof_weight(0); }
+
+// ---- concentric with one object, radius kept or given ------------------------------------------
+
+construct_c_concentric::construct_c_concentric(gbasic_geomobj* output, edge* concentric)
+    : m_concentric_edge(concentric), m_output(output) {}
+
+gbasic_geomobj* construct_c_concentric::out() const { return As<gbasic_geomobj>(m_output.get()); }
+
+void construct_c_concentric::prepare_construction() {
+    edge* concentric = As<edge>(m_concentric_edge.get());
+    m_partner = SCGObject(concentric->other_vertex(out()));
+    if (m_partner) m_partner->prepare_contents(concentric);
+    set_sign_changed(false);
+}
+
+bool construct_c_concentric::inputs_exist() { return m_partner && m_partner->value_exists(); }
+
+void construct_c_concentric::make_outputs_non_existant() {
+    record_output_exists(false);
+    out()->set_exists_bits(false);
+}
+
+void construct_c_concentric::do_construction() {
+    if (!circle_like(m_partner.get())) {
+        make_outputs_non_existant();
+        return;
+    }
+    record_output_exists(true);
+    out()->previous_value() = out()->value();
+    out()->value().set_center(m_partner->as_point());
+    out()->set_exists_bits(true);
+}
+
+void construct_c_concentric::set_output_dof() { out()->set_dof_weight(0); }
+
+construct_c_concentric_radius::construct_c_concentric_radius(gbasic_geomobj* output, edge* concentric, edge* radius)
+    : construct_c_concentric(output, concentric), m_radius_edge(radius) {}
+
+bool construct_c_concentric_radius::inputs_exist() { return m_radius_edge->value_exists(); }
+
+void construct_c_concentric_radius::do_construction() {
+    SCReal r = m_radius_edge->as_scalar();
+    if (!usable_radius(r)) {
+        make_outputs_non_existant();
+        return;
+    }
+    out()->previous_value() = out()->value();
+    out()->value().set_slot(3, r);
+    construct_c_concentric::do_construction();
+}
+
+void construct_c_concentric_radius::set_output_dof() { out()->set_dof_weight(0); }
+
+// ---- radius ------------------------------------------------------------------------------------------
+
+construct_c_radius::construct_c_radius(gbasic_geomobj* output, edge* radius)
+    : m_radius_edge(radius), m_output(output) {}
+
+bool construct_c_radius::inputs_exist() { return m_radius_edge->value_exists(); }
+
+void construct_c_radius::make_outputs_non_existant() {
+    record_output_exists(false);
+    m_output->set_exists_bits(false);
+}
+
+void construct_c_radius::do_construction() {
+    SCReal r = m_radius_edge->as_scalar();
+    if (!usable_radius(r)) {
+        make_outputs_non_existant();
+        return;
+    }
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    record_output_exists(true);
+    o->previous_value() = o->value();
+    o->value().set_slot(3, r);
+    o->set_exists_bits(true);
+}
+
+void construct_c_radius::set_output_dof() { m_output->set_dof_weight(2); }

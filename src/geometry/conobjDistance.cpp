@@ -1,0 +1,378 @@
+#include <cmath>
+
+#include "base/Downcast.h"
+#include "geometry/conobj.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
+
+namespace {
+
+bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
+bool line_like(gobject const* g) { return g && (g->actual_type() == kTypeLine || g->actual_type() == kTypeSegment); }
+
+// A point has radius 0 whatever its unused slot holds.
+SCReal radius_of(gobject const* g) { return g->actual_type() == kTypePoint ? SCReal(0) : g->radius(); }
+s_circle circle_of(gobject const* g) { return s_circle(g->as_point(), radius_of(g)); }
+
+} // namespace
+
+// ---- distance rules ------------------------------------------------------------------------
+
+bool circles_are_exterior(s_circle c1, s_circle c2) {
+    SCReal d = distance(c1.centre, c2.centre);
+    return !(d < c1.radius) && !(d < c2.radius);
+}
+
+int c_distance_sign(edge* e) {
+    if (e->type() == kTypeDistance && As<gdistance>(e)->flag()) return -1;
+    gobject* f = e->first();
+    gobject* s = e->second();
+    if (circle_like(f) && circle_like(s)) return circles_are_exterior(circle_of(f), circle_of(s)) ? -1 : 1;
+    if (circle_like(f) && line_like(s)) return distance(f->as_point(), s->as_line()) < SCReal(0) ? 1 : -1;
+    if (line_like(f) && circle_like(s)) return distance(s->as_point(), f->as_line()) < SCReal(0) ? 1 : -1;
+    if (line_like(f) && line_like(s)) return distance(s->as_line(), f->as_line()) < SCReal(0) ? 1 : -1;
+    return -1;
+}
+
+int constraint_is_exterior(gobject* e, gobject* circle) {
+    int t = circle->type();
+    if (t != kTypeCircle && t != kTypeArc) return 0;
+    if (e->type() == kTypeIncidence) {
+        int other = As<edge>(e)->other_vertex(circle)->type();
+        if (other == kTypeArc || other == kTypeCircle || other == kTypeLine || other == kTypeSegment ||
+            other == kTypeVector)
+            return 0;
+    }
+    return 1;
+}
+
+int radius_coefficient(edge* e, gobject* output, int sign, bool& inner_is_smaller) {
+    gobject* x = e->other_vertex(output);
+    if (!x || x->actual_type() != kTypeCircle) return constraint_is_exterior(e, output);
+    if (constraint_is_exterior(e, x) == 0) return 0;
+    if (sign <= 0) return 1;
+    inner_is_smaller = radius_of(x) <= radius_of(output);
+    return -1;
+}
+
+bool is_point_line_incidence(edge* e) { return e->type() == kTypeIncidence; }
+
+SCReal distance_c_c_value(edge* e, gobject* first, gobject* second, int sign) {
+    SCReal rf = radius_of(first);
+    SCReal rs = radius_of(second);
+    switch (e->type()) {
+    case kTypeTangency: return sign > 0 ? fabs(rf - rs) : fabs(rf + rs);
+    case kTypeDistance: return sign > 0 ? fabs(rf - rs) - e->value() : e->value() + fabs(rf + rs);
+    case kTypeIncidence: return first->actual_type() == kTypeCircle ? rf : rs;
+    default: return SCReal(0);
+    }
+}
+
+SCReal distance_c_l_value(edge* e, gobject* circle, gobject*, int sign) {
+    SCReal rc = radius_of(circle);
+    switch (e->type()) {
+    case kTypeTangency: return sign > 0 ? -rc : rc;
+    case kTypeDistance: return sign > 0 ? -(e->value() + rc) : e->value() + rc;
+    default: return e->value();
+    }
+}
+
+SCReal c_distance_value(edge* e, int sign) {
+    gobject* f = e->first();
+    gobject* s = e->second();
+    if (circle_like(f) && circle_like(s)) return distance_c_c_value(e, f, s, sign);
+    if (circle_like(f) && line_like(s)) return distance_c_l_value(e, f, s, sign);
+    if (line_like(f) && circle_like(s)) return distance_c_l_value(e, s, f, sign);
+    if (line_like(f) && line_like(s)) return sign == 0 ? e->value() : -e->value();
+    return SCReal(0);
+}
+
+SCReal adjust_for_exterior_distance(edge* e, gobject* other, SCReal, int sign) {
+    SCReal v = e->value();
+    if (constraint_is_exterior(e, other) == 1) v = sign >= 0 ? radius_of(other) - v : radius_of(other) + v;
+    return v;
+}
+
+SCReal exterior_distance_c_l_value(edge* e, gobject*, gobject*, int) { return e->value(); }
+
+SCReal c_exterior_distance_value(edge* e, gobject* output, gobject* other, int sign) {
+    if (circle_like(other)) return adjust_for_exterior_distance(e, other, radius_of(output), sign);
+    if (line_like(other)) return exterior_distance_c_l_value(e, output, other, sign);
+    return SCReal(0);
+}
+
+// ---- construct_c_d_d ---------------------------------------------------------------------------
+
+construct_c_d_d::construct_c_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third)
+    : m_first_edge(first), m_second_edge(second), m_output(output) {
+    if (third) m_third_edge = SCGObject(third);
+    prepare_signs();
+}
+
+gbasic_geomobj* construct_c_d_d::out() const { return As<gbasic_geomobj>(m_output.get()); }
+
+void construct_c_d_d::prepare_signs() {
+    edge* first = As<edge>(m_first_edge.get());
+    edge* second = As<edge>(m_second_edge.get());
+    m_first_input = SCGObject(first->other_vertex(out()));
+    m_second_input = SCGObject(second->other_vertex(out()));
+    if (m_first_input) m_first_input->prepare_contents(first);
+    if (m_second_input) m_second_input->prepare_contents(second);
+    gobject* stand_in = m_third_edge ? As<edge>(m_third_edge.get())->other_vertex(out()) : nullptr;
+    if (stand_in) {
+        int before = m_branch_sign;
+        m_sign_object = stand_in;
+        m_branch_sign = 0;
+        compute_sign();
+        m_branch_sign = m_branch_sign == 0 ? before : -m_branch_sign;
+    } else {
+        m_sign_object = out();
+        compute_sign();
+    }
+    m_sign_object = nullptr;
+    m_first_sign = c_distance_sign(first);
+    m_second_sign = c_distance_sign(second);
+}
+
+void construct_c_d_d::compute_sign() {
+    gobject* a = m_first_input.get();
+    gobject* b = m_second_input.get();
+    if (!a || !b) return;
+    int sign = 1;
+    if (circle_like(a) && circle_like(b)) sign = c_dc_dc_sign();
+    else if (circle_like(a)) sign = c_dc_dl_sign(a, b);
+    else if (circle_like(b)) sign = -c_dc_dl_sign(b, a);
+    if (sign != 0) m_branch_sign = sign;
+}
+
+int construct_c_d_d::c_dc_dc_sign() {
+    gobject* o = m_sign_object ? m_sign_object : out();
+    s_point pa = m_first_input->as_point();
+    s_point pb = m_second_input->as_point();
+    if ((pa - pb).infinitynorm() < SCReal(1e-8)) return 0;
+    s_line l = line_tp_tp(pa, pb, s_line());
+    return distance(o->as_point(), l) < SCReal(-1e-8) ? 1 : -1;
+}
+
+int construct_c_d_d::c_dc_dl_sign(gobject* circle, gobject* line) {
+    gobject* o = m_sign_object ? m_sign_object : out();
+    s_point pp = circle->as_point();
+    s_line m = line->as_line();
+    s_point foot = projectpointonline(o->as_point(), m);
+    if ((pp - foot).infinitynorm() < SCReal(1e-8)) return 0;
+    s_line n = line_tp_tp(pp, foot, s_line());
+    return n.normal * m.normal < SCReal(-1e-8) ? -1 : 1;
+}
+
+bool construct_c_d_d::significant_sign_change(int first_sign, int second_sign, int branch_sign) {
+    if (!is_point_line_incidence(As<edge>(m_first_edge.get())) && m_first_sign != first_sign) return true;
+    if (!is_point_line_incidence(As<edge>(m_second_edge.get())) && m_second_sign != second_sign) return true;
+    return m_branch_sign != branch_sign;
+}
+
+void construct_c_d_d::prepare_construction() {
+    int first = m_first_sign, second = m_second_sign, branch = m_branch_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(first, second, branch));
+}
+
+int construct_c_d_d::find_constructed_point(s_point& p) {
+    SCReal d1 = c_distance_value(As<edge>(m_first_edge.get()), m_first_sign);
+    SCReal d2 = c_distance_value(As<edge>(m_second_edge.get()), m_second_sign);
+    if (!is_finite_value(d1) || !is_finite_value(d2)) return 2;
+    gobject* a = m_first_input.get();
+    gobject* b = m_second_input.get();
+    s_point po = out()->as_point();
+    int status = 0;
+    if (circle_like(a) && circle_like(b))
+        p = point_dp_dp(a->as_point(), d1, b->as_point(), d2, -m_branch_sign, status, po);
+    else if (circle_like(a)) p = point_dp_dl(a->as_point(), d1, b->as_line(), d2, -m_branch_sign, status);
+    else if (circle_like(b)) p = point_dp_dl(b->as_point(), d2, a->as_line(), d1, m_branch_sign, status);
+    else p = point_dl_dl(a->as_line(), d1, b->as_line(), d2, status, po);
+    if (status == 0 && (!is_finite_value(p.x) || !is_finite_value(p.y))) status = 2;
+    return status;
+}
+
+bool construct_c_d_d::inputs_exist() {
+    return m_first_input && m_second_input && m_first_input->value_exists() && m_second_input->value_exists() &&
+           m_first_edge->value_exists() && m_second_edge->value_exists();
+}
+
+void construct_c_d_d::make_outputs_non_existant() {
+    out()->set_exists_bits(false);
+    record_output_exists(false);
+}
+
+void construct_c_d_d::do_construction() {
+    s_point p(SCReal(0), SCReal(0));
+    if (find_constructed_point(p) != 0) {
+        make_outputs_non_existant();
+        return;
+    }
+    gbasic_geomobj* o = out();
+    record_output_exists(true);
+    o->previous_value() = o->value();
+    o->value().set_center(p);
+    o->set_exists_bits(true);
+    auto* circle = dynamic_cast<gcirc*>(o);
+    if (o->actual_type() == kTypeCircle && circle &&
+        circle->is_incident_and_tangent_to_same_circle(As<edge>(m_first_edge.get()), As<edge>(m_second_edge.get()))) {
+        o->previous_value() = o->value();
+        o->value().set_slot(3, SCReal(2) * radius_of(m_first_input.get()));
+    }
+}
+
+bool construct_c_d_d::is_constructible() {
+    if (!inputs_exist()) return false;
+    s_point scratch;
+    return find_constructed_point(scratch) == 0;
+}
+
+void construct_c_d_d::set_output_dof() { out()->set_dof_weight(0); }
+
+bool construct_c_d_d::have_other_point_on_circle(gobject* circle, gobject* other, gobject** found) {
+    if (!other || !other->adjacent_list()) return false;
+    gob_list_iterator it(*other->adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeIncidence) continue;
+        gobject* far = As<edge>(g)->other_vertex(other);
+        if (!far || far == out() || !far->is_incident_to(circle) || !far->state_bit(gobject::kBitConstructed)) continue;
+        if (found) *found = far;
+        return true;
+    }
+    return false;
+}
+
+// ---- with a radius edge -------------------------------------------------------------------------
+
+construct_c_d_d_radius::construct_c_d_d_radius(gbasic_geomobj* output, edge* first, edge* second, edge* radius)
+    : construct_c_d_d(output, first, second, nullptr), m_radius_edge(radius) {}
+
+bool construct_c_d_d_radius::inputs_exist() { return m_radius_edge->value_exists() || construct_c_d_d::inputs_exist(); }
+
+void construct_c_d_d_radius::do_construction() {
+    SCReal r = m_radius_edge->as_scalar();
+    if (!is_finite_value(r)) {
+        make_outputs_non_existant();
+        return;
+    }
+    out()->previous_value() = out()->value();
+    out()->value().set_slot(3, r);
+    construct_c_d_d::do_construction();
+}
+
+bool construct_c_d_d_radius::is_constructible() {
+    if (!inputs_exist()) return false;
+    gbasic_geomobj* o = out();
+    SCReal saved = o->value().slot(3);
+    o->previous_value() = o->value();
+    o->value().set_slot(3, m_radius_edge->as_scalar());
+    bool answer = construct_c_d_d::is_constructible();
+    o->previous_value() = o->value();
+    o->value().set_slot(3, saved);
+    return answer;
+}
+
+void construct_c_d_d_radius::set_output_dof() { out()->set_dof_weight(0); }
+
+// ---- with a free radius -------------------------------------------------------------------------
+
+construct_c_d_d_free_radius::construct_c_d_d_free_radius(gbasic_geomobj* output, edge* first, edge* second)
+    : construct_c_d_d(output, first, second, nullptr) {}
+
+void construct_c_d_d_free_radius::prepare_construction() {
+    construct_c_d_d::prepare_construction();
+    m_free_radius = out()->as_circle().radius;
+}
+
+void construct_c_d_d_free_radius::adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2) {
+    SCReal delta(0);
+    int s = 0;
+    if (d > d1 + d2) {
+        s = k1 + k2;
+        if (s != 0) delta = (d - d1 - d2) * SCReal(s).inverse();
+    } else if (d1 > d + d2) {
+        s = k1 - k2;
+        if (s != 0) delta = (d - d1 + d2) * SCReal(s).inverse();
+    } else if (d2 > d + d1) {
+        s = k2 - k1;
+        if (s != 0) delta = (d + d1 - d2) * SCReal(s).inverse();
+    }
+    d1 = d1 + SCReal(k1) * delta;
+    d2 = d2 + SCReal(k2) * delta;
+    r = s > 0 ? r + delta : r - delta;
+}
+
+void construct_c_d_d_free_radius::adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl) {
+    SCReal delta(0);
+    if (d > dp + dl) {
+        int s = kp + kl;
+        if (s != 0) delta = (d - dp - dl) * SCReal(s).inverse();
+    } else if (dl > d + dp) {
+        int s = kl - kp;
+        if (s != 0) delta = (d - dl + dp) * SCReal(s).inverse();
+    }
+    dp = dp + SCReal(kp) * delta;
+    dl = dl + SCReal(kl) * delta;
+    r = r + delta;
+}
+
+int construct_c_d_d_free_radius::find_constructed_point(s_point& p, SCReal& r) {
+    edge* first = As<edge>(m_first_edge.get());
+    edge* second = As<edge>(m_second_edge.get());
+    SCReal d1 = c_distance_value(first, m_first_sign);
+    SCReal d2 = c_distance_value(second, m_second_sign);
+    bool unused = false;
+    int k1 = radius_coefficient(first, out(), m_first_sign, unused);
+    int k2 = radius_coefficient(second, out(), m_second_sign, unused);
+    r = m_free_radius;
+    if (!is_finite_value(d1) || !is_finite_value(d2)) return 2;
+    gobject* a = m_first_input.get();
+    gobject* b = m_second_input.get();
+    s_point po = out()->as_point();
+    int status = 0;
+    if (circle_like(a) && circle_like(b)) {
+        adjust_radius_dc_dc(distance(a->as_point(), b->as_point()), d1, d2, r, k1, k2);
+        p = point_dp_dp(a->as_point(), d1, b->as_point(), d2, -m_branch_sign, status, po);
+    } else if (circle_like(a)) {
+        adjust_radius_dc_dl(distance(a->as_point(), b->as_line()), d1, d2, r, k1, -k2 * m_second_sign);
+        p = point_dp_dl(a->as_point(), d1, b->as_line(), d2, -m_branch_sign, status);
+    } else if (circle_like(b)) {
+        adjust_radius_dc_dl(distance(b->as_point(), a->as_line()), d2, d1, r, k2, -k1 * m_first_sign);
+        p = point_dp_dl(b->as_point(), d2, a->as_line(), d1, m_branch_sign, status);
+    } else {
+        p = point_dl_dl(a->as_line(), d1, b->as_line(), d2, status, po);
+    }
+    if (status == 0 && (!is_finite_value(p.x) || !is_finite_value(p.y) || !is_finite_value(r))) status = 2;
+    return status;
+}
+
+void construct_c_d_d_free_radius::do_construction() {
+    gbasic_geomobj* o = out();
+    o->previous_value() = o->value();
+    o->value().set_slot(3, m_free_radius);
+    s_point p(SCReal(0), SCReal(0));
+    SCReal r = m_free_radius;
+    if (find_constructed_point(p, r) != 0) {
+        make_outputs_non_existant();
+        return;
+    }
+    record_output_exists(true);
+    o->previous_value() = o->value();
+    o->value().set_center(p);
+    o->set_exists_bits(true);
+    o->previous_value() = o->value();
+    o->value().set_slot(3, r);
+}
+
+bool construct_c_d_d_free_radius::is_constructible() {
+    if (!inputs_exist()) return false;
+    out()->previous_value() = out()->value();
+    out()->value().set_slot(3, m_free_radius);
+    s_point scratch;
+    SCReal r;
+    return find_constructed_point(scratch, r) == 0;
+}
+
+void construct_c_d_d_free_radius::set_output_dof() { out()->set_dof_weight(1); }

@@ -1,0 +1,155 @@
+#include "geometry/edge.h"
+
+namespace {
+
+constexpr double kZero = 1e-12;
+
+SCReal const kHalf(0.5);
+
+// Six coefficients in the order A to F.
+struct Coefficients {
+    SCReal v[6];
+
+    quadratic_form form() const { return quadratic_form(v[0], v[1], v[2], v[3], v[4], v[5]); }
+    s_ellipse conic() const { return s_ellipse(v[0], v[1], v[2], v[3], v[4], v[5]); }
+};
+
+Coefficients product(s_line const& l1, s_line const& l2) {
+    Coefficients c;
+    line_product(l1, l2, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+    return c;
+}
+
+// The sides p1p2, p2p3, p3p4, p4p1 of the quadrilateral of four points.
+void quadrilateral(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4, s_line out[4]) {
+    s_line const fallback;
+    out[0] = line_tp_tp(p1, p2, fallback);
+    out[1] = line_tp_tp(p2, p3, fallback);
+    out[2] = line_tp_tp(p3, p4, fallback);
+    out[3] = line_tp_tp(p4, p1, fallback);
+}
+
+// The six distinct entries of a form, each once.
+void entries(quadratic_form const& q, SCReal out[6]) {
+    SCReal const(&m)[3][3] = q.matrix;
+    out[0] = m[0][0];
+    out[1] = m[1][1];
+    out[2] = m[0][1];
+    out[3] = m[0][2];
+    out[4] = m[1][2];
+    out[5] = m[2][2];
+}
+
+bool mirror_of(s_point const& p, s_point const& q) { return (p - q).infinitynorm() < SCReal(kZero); }
+
+} // namespace
+
+s_ellipse ellipse_foci_semi_minor_axis(s_point f1, s_point f2, SCReal b, conic_type t) {
+    s_point m = (f1 + f2) * kHalf;
+    s_vector u = f2 - f1;
+    u.normalise();
+    s_vector v = u.perpendicular();
+    SCReal c = distance(f1, m);
+    SCReal a = t == ellipse_type ? sqrt(b * b + c * c) : sqrt(c * c - b * b);
+    return s_ellipse(m, m + a * u, m + b * v, t);
+}
+
+s_ellipse ellipse_foci_point(s_point const& f1, s_point const& f2, s_point const& p, conic_type t) {
+    SCReal d1 = distance(p, f1), d2 = distance(p, f2), c = distance(f2, f1) * kHalf;
+    SCReal b;
+    if (t == ellipse_type) {
+        SCReal a = (d1 + d2) * kHalf;
+        b = sqrt(a * a - c * c);
+    } else {
+        SCReal a = fabs(d1 - d2) * kHalf;
+        b = sqrt(c * c - a * a);
+    }
+    return ellipse_foci_semi_minor_axis(f1, f2, b, t);
+}
+
+s_ellipse ellipse_foci_tangent(s_point const& f1, s_point const& f2, s_line const& L, conic_type t, int& flag) {
+    flag = 0;
+    // The tangent meets the line from the mirrored first focus to the second at the point of contact.
+    s_point r = reflect_point_in_line(f1, L);
+    s_line k = line_tp_tp(r, f2, s_line());
+    s_point q = point_tl_tl(L, k, flag, s_point());
+    if (flag != 0) return s_ellipse();
+    return ellipse_foci_point(f1, f2, q, t);
+}
+
+s_ellipse parabola_focus_vertex(s_point const& focus, s_point const& vertex) { return s_ellipse(focus, vertex); }
+
+s_ellipse conic_five_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4, s_point const& p) {
+    SCReal s = distance(p, L2) * distance(p, L4), r = distance(p, L1) * distance(p, L3);
+    Coefficients q1 = product(L1, L3), q2 = product(L2, L4), result;
+    for (int i = 0; i < 6; ++i) result.v[i] = s * q1.v[i] - r * q2.v[i];
+    return result.conic();
+}
+
+s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                            s_point const& p5) {
+    s_line l[4];
+    quadrilateral(p1, p2, p3, p4, l);
+    return conic_five_points(l[0], l[1], l[2], l[3], p5);
+}
+
+SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2, quadratic_form const& Q3) {
+    SCReal q1[6], q2[6], q3[6];
+    entries(Q1, q1);
+    entries(Q2, q2);
+    entries(Q3, q3);
+    SCReal s22(0), s33(0), s23(0), s12(0), s13(0);
+    for (int i = 0; i < 6; ++i) {
+        s22 += q2[i] * q2[i];
+        s33 += q3[i] * q3[i];
+        s23 += q2[i] * q3[i];
+        s12 += q1[i] * q2[i];
+        s13 += q1[i] * q3[i];
+    }
+    SCReal den = s23 * s23 - s22 * s33;
+    if (fabs(den) < SCReal(kZero)) return SCReal(1);
+    return (s12 * s33 - s13 * s23) * den.inverse();
+}
+
+s_ellipse conic_four_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4,
+                            quadratic_form const& Q) {
+    Coefficients q1 = product(L1, L3), q2 = product(L2, L4), result;
+    SCReal t = best_fit_pencil_member(q1.form(), q2.form(), Q);
+    for (int i = 0; i < 6; ++i) result.v[i] = q1.v[i] + t * q2.v[i];
+    return result.conic();
+}
+
+s_ellipse conic_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                            quadratic_form const& Q) {
+    s_line l[4];
+    quadrilateral(p1, p2, p3, p4, l);
+    return conic_four_points(l[0], l[1], l[2], l[3], Q);
+}
+
+s_ellipse conic_center_three_points(s_point const& c, s_point const& p1, s_point const& p2, s_point const& p3,
+                                    s_ellipse const& E) {
+    // A central conic is symmetric about its centre: the mirrored points lie on it too.
+    SCReal const two(2);
+    s_point m1 = two * c - p1, m2 = two * c - p2, m3 = two * c - p3;
+    quadratic_form q;
+    E.get_quadratic_form(q);
+    if (mirror_of(p2, m1)) return conic_four_points(p1, p2, p3, m3, q);
+    if (mirror_of(p3, m1)) return conic_four_points(p1, p2, p3, m2, q);
+    if (mirror_of(p3, m2)) return conic_four_points(p1, p2, p3, m1, q);
+    return conic_five_points(p1, p2, p3, m1, m2);
+}
+
+s_ellipse conic_center_two_points(s_point const& c, s_point const& p1, s_point const& p2, s_ellipse const& E) {
+    SCReal const two(2);
+    s_point m1 = two * c - p1, m2 = two * c - p2;
+    if (!mirror_of(p2, m1)) {
+        quadratic_form q;
+        E.get_quadratic_form(q);
+        return conic_four_points(p1, p2, m2, m1, q);
+    }
+    // Only two distinct points: keep the reference's focal vector about the new centre.
+    s_point g1, g2;
+    E.get_foci(g1, g2);
+    s_vector d = g1 - E.p1;
+    return ellipse_foci_point(c + d, c - d, p1, E.type);
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+// Constraint edges of the graph: the edge base and the geometric relations
+// (incidence, tangency, concentricity, distance, distance along a line,
+// angle, radius, direction).
+
+#include "geometry/goblist.h"
+
+class edge : public gobject {
+public:
+    edge();
+    // second may be null for a one-ended edge.
+    edge(gobject* first, gobject* second);
+    ~edge() override;
+
+    bool perhaps_mark_for_deletion() override;
+    void perhaps_select() override;
+    void unmark_used_tentative_deletions() override;
+    void clean_for_deletion() override;
+    void on_mark_constraints_for_deletion() override;
+    gobject* copy_to_list(gob_list* list) override;
+    void on_added_to_constraint_engine(constraint_engine* engine) override;
+    void on_restored_from_file() override;
+    bool is_edge() const override { return true; }
+    bool is_vertex() const override { return false; }
+
+    // A new edge of the same kind and data joining the given objects; empty
+    // for kinds that are not copied.
+    virtual SCGObject copy_edge(gobject* first, gobject* second);
+    virtual void get_first_candidates(SCReal value, s_point& a, s_point& b);
+    virtual void get_second_candidates(SCReal value, s_point& a, s_point& b);
+    virtual bool has_two_points();
+    virtual SCReal value() const;
+
+    // The ends are held: an edge keeps its objects readable while it lives.
+    gobject* first() const { return m_first.get(); }
+    gobject* second() const { return m_second.get(); }
+    void set_ends(gobject* first, gobject* second);
+    gobject* other_vertex(gobject* object) const;
+    int hardness() const { return m_hardness; }
+    void set_hardness(int hardness) { m_hardness = hardness; }
+    void add_to_adjacent_lists();
+
+    int number_of_linked_vertices() const;
+    bool similar(edge* other);
+    bool link_vertex(gobject* object, gob_list& list);
+    bool link_to_similar(edge* other, gob_list& list);
+    bool unlink_to_similar(edge* other, gob_list& list);
+
+    static void offset_perpendicular(s_point p1, s_point p2, SCReal d, s_point& out1, s_point& out2);
+
+private:
+    SCGObject m_first;
+    SCGObject m_second;
+    std::int32_t m_hardness = 0;
+};
+
+class gincidence : public edge {
+public:
+    gincidence(gobject* first, gobject* second);
+    int type() const override { return kTypeIncidence; }
+    int ce_type() const override { return kCeDistance; }
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    bool is_numerically_satisfied(SCReal tolerance) override;
+};
+
+class gtangency : public edge {
+public:
+    gtangency(gobject* first, gobject* second);
+    int type() const override { return kTypeTangency; }
+    int ce_type() const override { return kCeDistance; }
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    bool is_numerically_satisfied(SCReal tolerance) override;
+    SCReal measured_distance() const;
+};
+
+class gconcentric : public edge {
+public:
+    gconcentric(gobject* first, gobject* second);
+    int type() const override { return kTypeConcentric; }
+    int ce_type() const override { return kCeConcentric; }
+    // Never takes a tentative mark.
+    void on_mark_constraints_for_deletion() override {}
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    bool is_numerically_satisfied(SCReal tolerance) override;
+};
+
+class gdistance : public edge {
+public:
+    gdistance(gobject* first, gobject* second, SCReal value);
+    int type() const override { return kTypeDistance; }
+    int ce_type() const override { return kCeDistance; }
+    bool exists() const override;
+    bool ok_to_add() override;
+    bool is_scalar() const override { return true; }
+    void set_scalar(SCReal value) override;
+    bool numerically_fixed_distance() override;
+    bool is_numerically_satisfied(SCReal tolerance) override;
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    bool has_two_points() override { return true; }
+    SCReal value() const override { return m_value; }
+    virtual SCReal measured_distance() const;
+
+    bool flag() const { return m_flag; }
+    void set_flag(bool on) { m_flag = on; }
+
+private:
+    bool m_flag = false;
+    SCReal m_value;
+};
+
+class gdistance_along_line : public edge {
+public:
+    // The value is not kept; the symbolic subclass holds the quantity.
+    gdistance_along_line(gobject* first, gobject* second, gobject* line, SCReal value);
+    int type() const override { return kTypeDistanceAlongLine; }
+    int ce_type() const override { return kCeDistanceAlongLine; }
+    gobject* line() const { return m_line.get(); }
+
+private:
+    SCGObject m_line;
+};
+
+class gangle : public edge {
+public:
+    static constexpr unsigned kSameDirection = 1;
+    static constexpr unsigned kTurningSense = 2;
+
+    gangle();
+    // compute: flags from the lines' seed points, else the default flags.
+    gangle(gobject* first, gobject* second, SCReal value, bool reverse, bool compute);
+    gangle(gobject* first, gobject* second, SCReal value, int s1, int s2, bool reverse);
+    int type() const override { return kTypeAngle; }
+    int ce_type() const override { return kCeAngle; }
+    bool exists() const override;
+    bool is_scalar() const override { return true; }
+    void set_scalar(SCReal value) override;
+    bool is_numerically_satisfied(SCReal tolerance) override;
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    SCReal value() const override { return m_value; }
+    virtual bool is_exact_parallelism() { return false; }
+
+    SCReal measured_angle() const;
+    unsigned flags() const { return m_flags; }
+    void set_flag_bits(unsigned flags) { m_flags = flags & 3u; }
+    bool reverse() const { return m_reverse; }
+    static void compute_flags(gobject* l1, gobject* l2, int s1, int s2, bool& same, bool& turn, bool reverse);
+    static void compute_flags(gobject* l1, gobject* l2, bool& same, bool& turn, bool reverse);
+    void set_flags();
+    void set_flags(int s1, int s2);
+    void set_default_flags() { m_flags = kTurningSense; }
+
+private:
+    SCReal m_value;
+    unsigned m_flags = 0;
+    bool m_reverse = false;
+};
+
+class gradius : public edge {
+public:
+    gradius(gobject* circle, SCReal value);
+    int type() const override { return kTypeRadius; }
+    int ce_type() const override { return kCeRadius; }
+    bool exists() const override;
+    bool is_scalar() const override { return true; }
+    SCReal as_scalar() const override { return m_value; }
+    void set_scalar(SCReal value) override;
+    bool numerically_fixed_distance() override;
+    bool is_numerically_satisfied(SCReal tolerance) override;
+    SCReal value() const override { return m_value; }
+    SCReal measured_radius() const;
+
+private:
+    SCReal m_value;
+};
+
+class gdirection : public edge {
+public:
+    gdirection(gobject* line, s_vector direction, bool reverse);
+    int type() const override { return kTypeDirection; }
+    int ce_type() const override { return kCeDirection; }
+    bool exists() const override;
+    bool is_scalar() const override { return true; }
+    bool is_numerically_satisfied(SCReal tolerance) override;
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    virtual bool HaveSlope() { return false; }
+
+    SCReal measured_angle() const;
+    SCReal measured_slope() const;
+    s_vector direction() const { return m_direction; }
+    bool reverse() const { return m_reverse; }
+
+private:
+    s_vector m_direction;
+    bool m_reverse = false;
+};

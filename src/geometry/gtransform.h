@@ -1,0 +1,135 @@
+#pragma once
+
+// Transformation vertices and the image edge that pairs an object with its image.
+
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
+
+class gtransform : public vertex {
+public:
+    gtransform() = default;
+    int type() const override { return kTypeTransform; }
+    bool perhaps_mark_for_deletion() override;
+    void save_state_for_undo() override;
+    int undo() override;
+    void on_mark_constraints_for_deletion() override;
+    void apply_transform(transform const& t) override;
+
+    virtual bool is_similarity() { return m_similarity; }
+    virtual void recompute_transform() {}
+    virtual gobject* fixed_gpoint() { return nullptr; }
+    virtual gobject* fixed_gobject() { return definition_object(); }
+
+    // Sets exists; value exists only for a finite determinant.
+    void set_transform(transform const& t);
+    transform const& get_transform() const { return m_transform; }
+    gobject* definition_object();
+
+protected:
+    virtual void swap_old_and_new_values();
+
+    transform m_transform;
+    transform m_previous;
+    bool m_similarity = false;
+};
+
+class gcentral_transform : public gtransform {
+public:
+    gcentral_transform(s_point centre, SCReal scalar) : m_centre(centre), m_scalar(scalar) {}
+    void save_state_for_undo() override;
+    gobject* fixed_gpoint() override { return definition_object(); }
+
+    s_point centre() const { return m_centre; }
+    SCReal scalar() const { return m_scalar; }
+
+protected:
+    void swap_old_and_new_values() override;
+
+    s_point m_centre;
+    s_point m_previous_centre;
+    SCReal m_scalar;
+    SCReal m_previous_scalar;
+};
+
+class grotation : public gcentral_transform {
+public:
+    grotation(s_point centre, SCReal angle);
+    int type() const override { return kTypeRotation; }
+    int ce_type() const override { return kCeRotation; }
+    bool is_similarity() override { return true; }
+    void recompute_transform() override;
+};
+
+class gdilatation : public gcentral_transform {
+public:
+    gdilatation(s_point centre, SCReal factor);
+    int type() const override { return kTypeDilatation; }
+    int ce_type() const override { return kCeDilatation; }
+    bool is_similarity() override { return true; }
+    void recompute_transform() override;
+};
+
+class greflection : public gtransform {
+public:
+    greflection() = default;
+    explicit greflection(s_line mirror);
+    int type() const override { return kTypeReflection; }
+    void save_state_for_undo() override;
+    bool is_similarity() override { return true; }
+    void recompute_transform() override;
+    s_line mirror() const { return m_mirror; }
+
+protected:
+    void swap_old_and_new_values() override;
+
+private:
+    s_line m_mirror;
+    s_line m_previous_mirror;
+};
+
+class gtranslation : public gtransform {
+public:
+    explicit gtranslation(s_vector v);
+    int type() const override { return kTypeTranslation; }
+    void save_state_for_undo() override;
+    s_vector as_vector() const override { return m_vector; }
+    bool is_similarity() override { return true; }
+    void recompute_transform() override;
+
+protected:
+    void swap_old_and_new_values() override;
+
+private:
+    s_vector m_vector;
+    s_vector m_previous_vector;
+};
+
+// Joins a transformation (first end) to a source or an image (second end).
+class gimage : public edge {
+public:
+    gimage(gtransform* t, gobject* object, int source, int weight);
+    int type() const override { return kTypeImage; }
+    int ce_type() const override { return kCeImage; }
+    bool mark_tentative_deletions() override;
+    void unmark_used_tentative_deletions() override {}
+    void clean_for_deletion() override;
+    void Accept(gobjectVisitor& visitor) override;
+
+    // Pairs with the other edge, which becomes adjacent to this one.
+    void set_image(gimage* partner);
+    gimage* partner() const { return m_partner; }
+    bool is_source() const { return m_source != 0; }
+
+private:
+    // Not counted; cleared by cleaning either edge.
+    gimage* m_partner = nullptr;
+    std::int32_t m_source;
+};
+
+// A transform definition edge: transformation first, defining object second.
+class gtransform_definition : public edge {
+public:
+    gtransform_definition(gtransform* t, gobject* definer) : edge(t, definer) {}
+    int type() const override { return kTypeTransformDefinition; }
+    int ce_type() const override { return kCeTransformDefinition; }
+};

@@ -1,0 +1,389 @@
+#include <cmath>
+
+#include "base/Downcast.h"
+#include "geometry/conengn.h"
+#include "geometry/conobj.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gcongruence.h"
+#include "geometry/vertex.h"
+#include "numeric/SCFunction.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+s_point position_of(SCGObject const& p) { return p ? p->as_point() : s_point(SCReal(0), SCReal(0)); }
+
+void set_tentative(SCGObject const& g, bool on) {
+    if (g) g->set_state_bit(gobject::kBitTentativelyMarked, on);
+}
+
+bool marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
+bool tentative(SCGObject const& g) { return g && g->tentatively_marked(); }
+
+// The first three uneliminated edges, walked without the list's cursor.
+void first_edges(gobject* v, edge* (&e)[3]) {
+    e[0] = e[1] = e[2] = nullptr;
+    gob_list* adjacent = v->adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    for (int i = 0; i < 3; ++i) {
+        gobject* g = it.unelim_next();
+        if (!g) return;
+        e[i] = As<edge>(g);
+    }
+}
+
+int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
+
+bool is_congruence_vertex(gobject const* g) { return g && g->ce_type() == kCeCongruence; }
+
+} // namespace
+
+// ---- matching ----------------------------------------------------------------------------------------
+
+bool gcirc::match_construction(construction*& step, bool make) {
+    switch (graph_degree()) {
+    case 0:
+        if (make) step = new null_construction(this);
+        return true;
+    case 1: return match_circle1(step, make);
+    case 2: return match_circle2(step, make);
+    case 3: return match_circle3(step, make);
+    default: return false;
+    }
+}
+
+bool gcirc::match_circle1(construction*& step, bool make) {
+    edge* e[3];
+    first_edges(this, e);
+    switch (code_of(e[0])) {
+    case kCeDistance:
+        if (make) step = new construct_c_d(this, e[0]);
+        return true;
+    case kCeRadius:
+        if (make) step = new construct_c_radius(this, e[0]);
+        return true;
+    default: return false;
+    }
+}
+
+bool gcirc::match_circle2(construction*& step, bool make) {
+    if (pinned() || temporarily_fixed()) {
+        if (make) step = new null_construction(this);
+        return true;
+    }
+    edge* e[3];
+    first_edges(this, e);
+    switch (code_of(e[0])) {
+    case kCeConcentric:
+        if (e[1]) return false;
+        if (make) step = new construct_c_concentric(this, e[0]);
+        return true;
+    case kCeDistance:
+        if (code_of(e[1]) == kCeDistance && distances_eliminable(e[0], e[1])) {
+            if (make) {
+                if (state_bit(kBitRadiusFixed)) step = new construct_c_d_d(this, e[0], e[1], e[2]);
+                else step = new construct_c_d_d_free_radius(this, e[0], e[1]);
+            }
+            return true;
+        }
+        if (code_of(e[1]) == kCeRadius) {
+            if (make) step = new construct_c_d_radius(this, e[0], e[1]);
+            return true;
+        }
+        return false;
+    case kCeDependency:
+        if (e[1] || e[0]->second() != this) return false;
+        if (make) step = new null_construction(this);
+        return true;
+    default: return false;
+    }
+}
+
+bool gcirc::match_circle3(construction*& step, bool make) {
+    if (pinned() || temporarily_fixed() || state_bit(kBitRadiusFixed)) return false;
+    edge* e[3];
+    first_edges(this, e);
+    if (code_of(e[0]) == kCeDistance) {
+        if (code_of(e[1]) != kCeDistance) return false;
+        if (code_of(e[2]) != kCeRadius) return false;
+        if (is_incident_and_tangent_to_same_circle(e[0], e[1])) return false;
+        if (make) step = new construct_c_d_d_radius(this, e[0], e[1], e[2]);
+        return true;
+    }
+    if (code_of(e[0]) == kCeConcentric) {
+        if (!e[1]) return false;
+        if (code_of(e[1]) == kCeDistance) {
+            if (e[0]->other_vertex(this) == e[1]->other_vertex(this)) return false;
+            if (make) step = new construct_c_concentric_d(this, e[0], e[1]);
+            return true;
+        }
+        if (code_of(e[1]) == kCeRadius) {
+            if (make) step = new construct_c_concentric_radius(this, e[0], e[1]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool gcirc::distances_eliminable(edge* e1, edge* e2) {
+    gobject* a = e1->other_vertex(this);
+    gobject* b = e2->other_vertex(this);
+    if (!a || !b) return false;
+    if (is_prohibited_congruence(a, b) || is_prohibited_congruence(b, a)) return false;
+    if (a->is_constrained_to(b, kTypeConcentric)) return is_incident_and_tangent_to_same_circle(e1, e2);
+    return !a->is_parallel_to(b);
+}
+
+bool gcirc::is_incident_and_tangent_to_same_circle(edge* e1, edge* e2) {
+    edge* incidence = nullptr;
+    edge* tangency = nullptr;
+    if (e1->type() == kTypeIncidence && e2->type() == kTypeTangency) {
+        incidence = e1;
+        tangency = e2;
+    } else if (e1->type() == kTypeTangency && e2->type() == kTypeIncidence) {
+        incidence = e2;
+        tangency = e1;
+    } else {
+        return false;
+    }
+    gobject* on = incidence->other_vertex(this);
+    gobject* touched = tangency->other_vertex(this);
+    if (!on || !touched || !on->exists() || !touched->exists()) return false;
+    return on == touched || on->is_constrained_to(touched, kTypeConcentric) != nullptr;
+}
+
+bool gcirc::is_prohibited_congruence(gobject* a, gobject* b) {
+    if (!is_congruence_vertex(a)) return false;
+    auto* ca = As<gcongruence>(a);
+    if (a->type() == kTypeCongruence3 && As<gcongruence3>(a)->shared() == this) return false;
+    gobject* partner = ca->partner(this);
+    if (a->is_adjacent_to(b) && partner == b) return true;
+    if (b->type() == kTypeCircle && As<gcircle>(b)->centre_point() == partner) return true;
+    if (!is_congruence_vertex(b)) return false;
+    if (b->type() == kTypeCongruence3 && As<gcongruence3>(b)->shared() == this) return false;
+    return partner != nullptr && partner == As<gcongruence>(b)->partner(this);
+}
+
+// ---- gbasic_circle -------------------------------------------------------------------------------------
+
+gbasic_circle::gbasic_circle() : gbasic_circle(s_circle(s_point(SCReal(0), SCReal(0)), SCReal(1))) {}
+
+gbasic_circle::gbasic_circle(s_circle const& circle) { value().set_circle(circle); }
+
+int gbasic_circle::actual_type() const {
+    return state_bit(kBitReportedAsSegment) ? int(kTypeSegment) : int(kTypeCircle);
+}
+
+bool gbasic_circle::MatchesType(gobject* other) {
+    return other && (other->type() == kTypeBasicCircle || other->type() == kTypeCircle);
+}
+
+s_region gbasic_circle::bounding_box() const {
+    s_circle c = as_circle();
+    return s_region(c.centre.x - c.radius, c.centre.y - c.radius, c.centre.x + c.radius, c.centre.y + c.radius);
+}
+
+bool gbasic_circle::has_bounding_box(s_region& box) {
+    box = bounding_box();
+    return true;
+}
+
+bool gbasic_circle::intersects_region(s_region const& region) { return region.intersects(as_circle()); }
+
+s_point gbasic_circle::evaluate(SCReal t) {
+    s_circle c = as_circle();
+    return c.centre + c.radius * s_vector(cos(t), sin(t));
+}
+
+// ---- gcircle -------------------------------------------------------------------------------------------
+
+gcircle::gcircle(gpoint* centre, gpoint* through) : m_centre(centre), m_through(through) {
+    previous_value() = value();
+    value().set_circle(s_circle(position_of(m_centre), distance(position_of(m_centre), position_of(m_through))));
+    set_exists_bits(true);
+    set_state_bit(kBitRadiusFixed, false);
+}
+
+gpoint* gcircle::centre_point() const { return As<gpoint>(m_centre.get()); }
+gpoint* gcircle::through_point() const { return As<gpoint>(m_through.get()); }
+
+bool gcircle::perhaps_mark_for_deletion() {
+    if (marked_for_deletion() || !(marked(m_centre) || marked(m_through))) return false;
+    set_state_bit(kBitMarkedForDeletion, true);
+    return true;
+}
+
+bool gcircle::mark_tentative_deletions() {
+    if (!marked_for_deletion() || (tentative(m_centre) && tentative(m_through))) return false;
+    set_tentative(m_centre, true);
+    set_tentative(m_through, true);
+    return true;
+}
+
+void gcircle::unmark_used_tentative_deletions() {
+    if (marked_for_deletion()) return;
+    set_tentative(m_centre, false);
+    set_tentative(m_through, false);
+}
+
+void gcircle::clean_for_deletion() {
+    m_incidence.reset();
+    m_concentric.reset();
+}
+
+void gcircle::unmark_used_constraints() {
+    set_tentative(m_incidence, false);
+    set_tentative(m_concentric, false);
+}
+
+void gcircle::on_added_to_constraint_engine(constraint_engine* engine) {
+    m_incidence = SCGObject(new gincidence(through_point(), this));
+    m_concentric = SCGObject(new gconcentric(centre_point(), this));
+    if (!engine) return;
+    engine->add_no_display(m_incidence.get(), true, true);
+    engine->add_no_display(m_concentric.get(), true, true);
+}
+
+void gcircle::set_implied_selections() {
+    if (!selected()) return;
+    if (m_centre) m_centre->set_state_bit(kBitSelectedInConsequence, true);
+    if (m_through) m_through->set_state_bit(kBitSelectedInConsequence, true);
+}
+
+bool gcircle::requires_incidence_with(gpoint* p) { return p && p == through_point(); }
+
+void gcircle::clear_index_pointers() {
+    gobject::clear_index_pointers();
+    if (m_centre) m_centre->clear_index_pointers();
+    if (m_through) m_through->clear_index_pointers();
+}
+
+s_point gcircle::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    result = numeric_found;
+    s_point c = position_of(m_centre);
+    s_vector u = p - c;
+    u.normalise();
+    t = ::angle(u);
+    if (t < SCReal(0)) t = t + SCReal(kTwoPi);
+    if (t > SCReal(kTwoPi)) t = t - SCReal(kTwoPi);
+    return c + radius() * u;
+}
+
+void gcircle::replace_incidence(gincidence* e) { m_incidence = SCGObject(e); }
+
+void gcircle::refresh_center_and_radius() {
+    previous_value() = value();
+    value().set_center(position_of(m_centre));
+    set_exists_bits(true);
+    previous_value() = value();
+    value().set_slot(3, distance(position_of(m_through), position_of(m_centre)));
+}
+
+// ---- garc ------------------------------------------------------------------------------------------------
+
+garc::garc(gpoint* start, gpoint* end, gpoint* centre) : gcircle(centre, start), m_end(end) {}
+
+gpoint* garc::end_point() const { return As<gpoint>(m_end.get()); }
+
+bool garc::exists() const {
+    return state_bit(kBitExists) && through_point() && through_point()->exists() && m_end && m_end->exists();
+}
+
+bool garc::perhaps_mark_for_deletion() {
+    if (gcircle::perhaps_mark_for_deletion()) return true;
+    if (marked_for_deletion() || !(marked(m_end) || (through_point() && through_point()->marked_for_deletion())))
+        return false;
+    set_state_bit(kBitMarkedForDeletion, true);
+    return true;
+}
+
+bool garc::mark_tentative_deletions() {
+    bool circle = gcircle::mark_tentative_deletions();
+    if (!marked_for_deletion() || tentative(m_end)) return circle;
+    set_tentative(m_end, true);
+    return true;
+}
+
+void garc::unmark_used_tentative_deletions() {
+    gcircle::unmark_used_tentative_deletions();
+    if (!marked_for_deletion()) set_tentative(m_end, false);
+}
+
+void garc::clean_for_deletion() {
+    gcircle::clean_for_deletion();
+    m_end_incidence.reset();
+}
+
+void garc::unmark_used_constraints() {
+    gcircle::unmark_used_constraints();
+    set_tentative(m_end_incidence, false);
+}
+
+void garc::on_added_to_constraint_engine(constraint_engine* engine) {
+    gcircle::on_added_to_constraint_engine(engine);
+    m_end_incidence = SCGObject(new gincidence(end_point(), this));
+    if (engine) engine->add_no_display(m_end_incidence.get(), true, true);
+}
+
+void garc::set_implied_selections() {
+    gcircle::set_implied_selections();
+    if (!selected()) return;
+    if (m_end) m_end->set_state_bit(kBitSelectedInConsequence, true);
+}
+
+bool garc::requires_incidence_with(gpoint* p) { return p && (p == through_point() || p == end_point()); }
+
+void garc::clear_index_pointers() {
+    gcircle::clear_index_pointers();
+    if (m_end) m_end->clear_index_pointers();
+}
+
+void garc::end_point_angles(SCReal& a0, SCReal& a1) const {
+    s_point c = centre_point() ? centre_point()->as_point() : as_point();
+    a0 = ::angle(position_of(SCGObject(through_point())) - c);
+    a1 = ::angle(position_of(m_end) - c);
+    if (a0 > a1) a0 = a0 - SCReal(kTwoPi);
+}
+
+SCReal garc::angle() const {
+    SCReal a0, a1;
+    end_point_angles(a0, a1);
+    return a1 - a0;
+}
+
+// The circle's angle a0 + t * (a1 - a0), in radians like evaluate and the projection.
+SCReal garc::adjust_t_to_circle(SCReal t) const {
+    SCReal a0, a1;
+    end_point_angles(a0, a1);
+    return a0 + t * (a1 - a0);
+}
+
+SCReal garc::adjust_t_to_arc(SCReal u) const {
+    SCReal a0, a1;
+    end_point_angles(a0, a1);
+    // A direction past the arc's end that wraps back in front of a negative start.
+    if (a0 < SCReal(0) && u > SCReal(kTwoPi) + a0) u = u - SCReal(kTwoPi);
+    SCReal span = a1 - a0;
+    if (fabs(span) < SCReal(1e-8)) return SCReal(0);
+    return (u - a0) * span.inverse();
+}
+
+s_point garc::evaluate(SCReal t) { return gbasic_circle::evaluate(adjust_t_to_circle(t)); }
+
+s_point garc::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    s_point q = gcircle::project_point_on_curve(p, t, result);
+    t = adjust_t_to_arc(t);
+    return q;
+}
+
+bool garc::intersects_region(s_region const& region) {
+    if (!exists() || !state_bit(kBitVisible) || !region.intersects(as_circle())) return false;
+    s_point centre((region.xmin + region.xmax) * SCReal(0.5), (region.ymin + region.ymax) * SCReal(0.5));
+    SCReal t;
+    numeric_result result;
+    project_point_on_curve(centre, t, result);
+    return t > SCReal(0) && t < SCReal(1);
+}
