@@ -712,6 +712,18 @@ LongInteger operator/(const LongInteger& a, const LongInteger& b) {
     return a.QuotientRemainder(b, r);
 }
 
+LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b) {
+    if (b.m_size != 1 || a.IsOverflow() || b.IsOverflow() || b.IsZeroMagnitude()) return a / b;
+    LongInteger q;
+    q.SetSize(a.m_size);
+    DivideExactByWord(q.Words(), a.Words(), a.m_size, b.Words()[0]);
+    q.Trim();
+    q.SetNegative(a.IsNegative() != b.IsNegative());
+    q.RemoveMinusZero();
+    assert(q.IsNormalised());
+    return q;
+}
+
 LongInteger operator%(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
     a.QuotientRemainder(b, r);

@@ -141,6 +141,7 @@ private:
     void FreeHeap() noexcept;
 
     friend LongInteger GCD(LongInteger u, LongInteger v);
+    friend LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
     friend LongInteger operator*(const LongInteger& a, const LongInteger& b);
 
     unsigned char m_flags;
@@ -158,6 +159,8 @@ LongInteger operator*(const LongInteger& a, const LongInteger& b);
 LongInteger operator/(const LongInteger& a, const LongInteger& b);
 LongInteger operator%(const LongInteger& a, const LongInteger& b);
 
+// a / b when b divides a; faster than the general quotient for a one-word b.
+LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
 // Never negative.
 LongInteger GCD(LongInteger u, LongInteger v);
 // Negative when exactly one operand is.

@@ -436,6 +436,57 @@ unsigned GcdWords(Word* a, unsigned na, Word* b, unsigned nb) {
         }
     }
     if (b[0] == 0) return na;
-    a[0] = GcdOfWords(b[0], DivideByWord(a, na, b[0], nullptr));
+    a[0] = GcdWithWord(a, na, b[0]);
     return 1;
+}
+
+namespace {
+// The inverse of an odd word modulo β: correct to 3 bits at the start, and
+// each Newton step doubles the bits.
+Word InverseOfOdd(Word d) {
+    Word inverse = d;
+    for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
+    return inverse;
+}
+} // namespace
+
+void DivideExactByWord(Word* q, Word const* u, unsigned n, Word d) {
+    const int e = std::countr_zero(d);
+    const Word odd = d >> e, inverse = InverseOfOdd(odd);
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word s = e ? (u[i] >> e) | (i + 1 < n ? u[i + 1] << (64 - e) : 0) : u[i];
+        const Word x = s - carry;
+        const Word qi = x * inverse;
+        carry = Word((u128(qi) * odd) >> 64) + (s < carry ? 1 : 0);
+        q[i] = qi;
+    }
+}
+
+// For odd d, a residue r with r = u β^-n (mod d): Hensel division, one word at
+// a time from the low end, with two independent multiplications per word in
+// place of a division. Since β is a unit mod d, gcd(r, d) = gcd(u, d).
+Word ResidueModOdd(Word const* u, unsigned n, Word d) {
+    const Word inverse = InverseOfOdd(d);
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word x = u[i] - carry;
+        const Word q = x * inverse;
+        carry = Word((u128(q) * d) >> 64) + (u[i] < carry ? 1 : 0);
+    }
+    return carry;
+}
+
+// gcd(u, d) = gcd(u, 2^e) gcd(u, d / 2^e) for d = 2^e times an odd number.
+Word GcdWithWord(Word const* u, unsigned n, Word d) {
+    const int e = std::countr_zero(d);
+    unsigned zeros = 0;
+    for (unsigned i = 0; i < n && zeros < unsigned(e); ++i) {
+        zeros += u[i] == 0 ? 64 : unsigned(std::countr_zero(u[i]));
+        if (u[i] != 0) break;
+    }
+    const Word two_part = Word(1) << std::min(unsigned(e), zeros);
+    const Word odd = d >> e;
+    if (odd == 1) return two_part;
+    return two_part * GcdOfWords(odd, ResidueModOdd(u, n, odd) % odd);
 }

@@ -49,6 +49,9 @@ Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry_in);
 void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
 // u mod d; when q is given it receives the m quotient words (q may be u).
 Word DivideByWord(Word const* u, unsigned m, Word d, Word* q);
+// q := u / d where d divides u exactly (Hensel division: multiplications by
+// the inverse of d's odd part, from the low end); q may be u.
+void DivideExactByWord(Word* q, Word const* u, unsigned n, Word d);
 // u = q v + r for m >= n >= 2 and v[n-1] != 0; q (m - n + 1 words) may be
 // null, r has n words.
 void DivideWords(Word const* u, unsigned m, Word const* v, unsigned n, Word* q, Word* r);
@@ -57,6 +60,8 @@ void DivideWords(Word const* u, unsigned m, Word const* v, unsigned n, Word* q, 
 unsigned GcdWords(Word* a, unsigned na, Word* b, unsigned nb);
 // Binary gcd of two words.
 Word GcdOfWords(Word a, Word b);
+// gcd(u, d) of a nonzero u of n words and a nonzero word d.
+Word GcdWithWord(Word const* u, unsigned n, Word d);
 
 // Operand sizes from which the fast algorithms take over; tests pass sizes on
 // both sides of them.

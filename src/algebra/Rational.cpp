@@ -100,13 +100,6 @@ bool Rational::IsFinite() const {
     return !m_numerator.IsOverflow() && !m_denominator.IsOverflow() && !m_denominator.IsZero();
 }
 
-namespace {
-LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b) {
-    LongInteger remainder;
-    return a.QuotientRemainder(b, remainder);
-}
-} // namespace
-
 // Henrici's sum: with g = gcd(q, s), p/q + r/s = t / (q/g * s) for
 // t = p (s/g) + r (q/g), and only gcd(t, g) can still divide out. So the
 // gcds are of the denominators' size, never of the result's.

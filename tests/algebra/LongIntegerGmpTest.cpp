@@ -211,8 +211,8 @@ TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
     }
 }
 
-// One-word divisors with every normalising shift, by quotient and remainder
-// and through the gcd, which reduces by a word the same way.
+// One-word divisors with every normalising shift, by quotient and remainder,
+// by exact division and through the gcd, which reduces by a word.
 TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
     std::mt19937_64 engine(2718);
     for (unsigned shift = 0; shift < 64; ++shift) {
@@ -223,6 +223,9 @@ TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
             const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(FromGmpBinary(divisor), remainder);
             ASSERT_EQ(ToGmpBinary(quotient), mpz_class(dividend / divisor)) << dividend << " / " << divisor;
             ASSERT_EQ(ToGmpBinary(remainder), mpz_class(dividend % divisor)) << dividend << " % " << divisor;
+            const mpz_class multiple = -(dividend * divisor);
+            ASSERT_EQ(ToGmpBinary(ExactQuotient(FromGmpBinary(multiple), FromGmpBinary(divisor))), -dividend)
+                << multiple << " / " << divisor << " exactly";
             mpz_class g;
             mpz_gcd(g.get_mpz_t(), dividend.get_mpz_t(), divisor.get_mpz_t());
             ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(dividend), FromGmpBinary(divisor))), g)
