@@ -1,5 +1,6 @@
 // LongInteger against GMP: multiplication, division and gcd at 64, 256 and
-// 4096 bits. Division divides a 2n-bit dividend by an n-bit divisor.
+// 4096 bits and at 10,000 decimal digits (33,220 bits). Division divides a
+// 2n-bit dividend by an n-bit divisor.
 #include "algebra/LongInteger.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +36,10 @@ LongInteger ToLongInteger(const std::vector<uint64_t>& words) {
         x += LongInteger(static_cast<unsigned long>(w >> 32), static_cast<unsigned long>(w & 0xFFFFFFFFu), false);
     }
     return x;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int bits : {64, 256, 4096, 33220}) b->Arg(bits);
 }
 
 void BM_LongInteger_Multiply(benchmark::State& state) {
@@ -79,10 +84,10 @@ void BM_LongInteger_GCD(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LongInteger_Multiply)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(BM_LongInteger_MultiplyReused)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(BM_LongInteger_Divide)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(BM_LongInteger_GCD)->Arg(64)->Arg(256)->Arg(4096);
+BENCHMARK(BM_LongInteger_Multiply)->Apply(Sizes);
+BENCHMARK(BM_LongInteger_MultiplyReused)->Apply(Sizes);
+BENCHMARK(BM_LongInteger_Divide)->Apply(Sizes);
+BENCHMARK(BM_LongInteger_GCD)->Apply(Sizes);
 
 #ifdef LUMBRA_HAVE_GMP
 class GmpInteger {
@@ -128,9 +133,9 @@ void BM_Gmp_GCD(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Gmp_Multiply)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(BM_Gmp_Divide)->Arg(64)->Arg(256)->Arg(4096);
-BENCHMARK(BM_Gmp_GCD)->Arg(64)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Gmp_Multiply)->Apply(Sizes);
+BENCHMARK(BM_Gmp_Divide)->Apply(Sizes);
+BENCHMARK(BM_Gmp_GCD)->Apply(Sizes);
 #endif
 
 } // namespace

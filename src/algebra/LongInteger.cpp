@@ -1,5 +1,6 @@
 #include "algebra/LongInteger.h"
 
+#include "algebra/LongIntegerWords.h"
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -9,294 +10,80 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 static_assert(std::endian::native == std::endian::little,
-              "the digit kernels read base-65536 digits as little-endian machine words");
+              "the stream form reads the words' bytes as little-endian base-65536 digits");
 
 namespace {
-
 using u128 = unsigned __int128;
-
-// A buffer on the stack for the sizes geometry produces, on the heap beyond.
-template <class T, unsigned N>
-class Scratch {
-public:
-    explicit Scratch(size_t n) {
-        if (n > N) {
-            m_heap.reset(new T[n]);
-            m_data = m_heap.get();
-        } else {
-            m_data = m_local;
-        }
-    }
-    T* data() { return m_data; }
-    T& operator[](size_t i) { return m_data[i]; }
-
-private:
-    T m_local[N];
-    std::unique_ptr<T[]> m_heap;
-    T* m_data;
-};
-
-inline uint16_t AddWithCarry(uint16_t a, uint16_t b, uint32_t& c) {
-    uint32_t t = uint32_t(a) + b + c;
-    c = t >> 16;
-    return uint16_t(t);
-}
-
-inline uint16_t SubtractWithBorrow(uint16_t a, uint16_t b, uint32_t& c) {
-    uint32_t t = uint32_t(a) - b - c;
-    c = (t >> 16) & 1;
-    return uint16_t(t);
-}
-
-inline uint16_t DoubleWithCarry(uint16_t a, uint32_t& c) {
-    uint32_t t = (uint32_t(a) << 1) | c;
-    c = a >> 15;
-    return uint16_t(t);
-}
-
-inline uint16_t HalfWithCarry(uint16_t a, uint32_t& c) {
-    uint16_t t = uint16_t((a >> 1) | (c << 15));
-    c = a & 1;
-    return t;
-}
-
-// Number of 64-bit words needed for n digits.
-inline unsigned Words64(unsigned n) { return (n + 3) / 4; }
-
-template <class W>
-inline void LoadWords(const uint16_t* digits, unsigned n, W* words) {
-    unsigned count = (n * 2 + sizeof(W) - 1) / sizeof(W);
-    words[count - 1] = 0;
-    std::memcpy(words, digits, size_t(n) * 2);
-}
-
-uint64_t LowWord(const uint16_t* d, unsigned n) {
-    uint64_t w = 0;
-    std::memcpy(&w, d, std::min(n, 4u) * 2);
-    return w;
-}
-
-unsigned TrimWords(const uint64_t* w, unsigned n) {
-    while (n > 1 && w[n - 1] == 0) --n;
-    return n;
-}
-
-int CompareWords(const uint64_t* a, unsigned na, const uint64_t* b, unsigned nb) {
-    if (na != nb) return na > nb ? 1 : -1;
-    for (unsigned i = na; i-- > 0;) {
-        if (a[i] != b[i]) return a[i] > b[i] ? 1 : -1;
-    }
-    return 0;
-}
-
-// Knuth's Algorithm D on 64-bit words. u has m >= n words, v has n >= 2 words
-// and a nonzero top word. un (m + 1 words) and vn (n words) are workspace; q
-// receives m - n + 1 quotient words unless null; the remainder is left in
-// un[0..n-1].
-void DivideWords(const uint64_t* u, unsigned m, const uint64_t* v, unsigned n, uint64_t* un, uint64_t* vn,
-                 uint64_t* q) {
-    const unsigned s = unsigned(std::countl_zero(v[n - 1]));
-    if (s) {
-        for (unsigned i = n - 1; i > 0; --i) vn[i] = (v[i] << s) | (v[i - 1] >> (64 - s));
-        vn[0] = v[0] << s;
-        un[m] = u[m - 1] >> (64 - s);
-        for (unsigned i = m - 1; i > 0; --i) un[i] = (u[i] << s) | (u[i - 1] >> (64 - s));
-        un[0] = u[0] << s;
-    } else {
-        std::memcpy(vn, v, sizeof(uint64_t) * n);
-        std::memcpy(un, u, sizeof(uint64_t) * m);
-        un[m] = 0;
-    }
-    const uint64_t vtop = vn[n - 1], vnext = vn[n - 2];
-    for (unsigned j = m - n + 1; j-- > 0;) {
-        const u128 num = (u128(un[j + n]) << 64) | un[j + n - 1];
-        u128 qhat = num / vtop;
-        u128 rhat = num - qhat * vtop;
-        while ((qhat >> 64) != 0 || u128(uint64_t(qhat)) * vnext > ((rhat << 64) | un[j + n - 2])) {
-            --qhat;
-            rhat += vtop;
-            if ((rhat >> 64) != 0) break;
-        }
-        const uint64_t qd = uint64_t(qhat);
-        uint64_t carry = 0;
-        for (unsigned i = 0; i < n; ++i) {
-            const u128 p = u128(qd) * vn[i] + carry;
-            const uint64_t low = uint64_t(p);
-            carry = uint64_t(p >> 64);
-            const uint64_t ui = un[i + j];
-            un[i + j] = ui - low;
-            carry += ui < low ? 1 : 0;
-        }
-        const uint64_t top = un[j + n];
-        un[j + n] = top - carry;
-        uint64_t digit = qd;
-        if (top < carry) {
-            // q-hat was one too large: add the divisor back.
-            --digit;
-            uint64_t c = 0;
-            for (unsigned i = 0; i < n; ++i) {
-                const u128 sum = u128(un[i + j]) + vn[i] + c;
-                un[i + j] = uint64_t(sum);
-                c = uint64_t(sum >> 64);
-            }
-            un[j + n] += c;
-        }
-        if (q) q[j] = digit;
-    }
-    if (s) {
-        for (unsigned i = 0; i + 1 < n; ++i) un[i] = (un[i] >> s) | (un[i + 1] << (64 - s));
-        un[n - 1] >>= s;
-    }
-}
-
-// u mod d for one word d; u is divided in place when q is u.
-uint64_t DivideByWord(const uint64_t* u, unsigned m, uint64_t d, uint64_t* q) {
-    uint64_t r = 0;
-    for (unsigned i = m; i-- > 0;) {
-        const u128 t = (u128(r) << 64) | u[i];
-        const uint64_t qi = uint64_t(t / d);
-        r = uint64_t(t - u128(qi) * d);
-        if (q) q[i] = qi;
-    }
-    return r;
-}
-
-uint64_t BinaryGcd(uint64_t a, uint64_t b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    const int k = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    do {
-        b >>= std::countr_zero(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b);
-    return a << k;
-}
-
-// The top 60 bits of a from bit `shift` upward, and the same bits of b.
-uint64_t BitsFrom(const uint64_t* a, unsigned n, unsigned shift) {
-    const unsigned w = shift / 64, bits = shift % 64;
-    if (w >= n) return 0;
-    uint64_t x = a[w] >> bits;
-    if (bits && w + 1 < n) x |= a[w + 1] << (64 - bits);
-    return x;
-}
-
-unsigned BitLength(const uint64_t* a, unsigned n) { return n * 64 - unsigned(std::countl_zero(a[n - 1])); }
-
-// Lehmer's gcd: cofactors from 60-bit leading parts replace many Euclid steps
-// by one linear combination; a full division step when they cannot. a and b
-// are trimmed, a >= b; both are overwritten. Returns the gcd in a[0..result).
-unsigned GcdWords(uint64_t* a, unsigned na, uint64_t* b, unsigned nb, uint64_t* un, uint64_t* vn) {
-    while (nb > 1) {
-        const unsigned shift = BitLength(a, na) - 60;
-        int64_t ah = int64_t(BitsFrom(a, na, shift));
-        int64_t bh = int64_t(BitsFrom(b, nb, shift));
-        int64_t A = 1, B = 0, C = 0, D = 1;
-        for (;;) {
-            if (bh + C == 0 || bh + D == 0) break;
-            const int64_t q = (ah + A) / (bh + C);
-            if (q != (ah + B) / (bh + D)) break;
-            int64_t t = A - q * C;
-            A = C;
-            C = t;
-            t = B - q * D;
-            B = D;
-            D = t;
-            t = ah - q * bh;
-            ah = bh;
-            bh = t;
-        }
-        if (B == 0) {
-            // a, b := b, a mod b
-            DivideWords(a, na, b, nb, un, vn, nullptr);
-            std::memcpy(a, b, sizeof(uint64_t) * nb);
-            na = nb;
-            std::memcpy(b, un, sizeof(uint64_t) * nb);
-            nb = TrimWords(b, nb);
-        } else {
-            __int128 ca = 0, cb = 0;
-            for (unsigned i = 0; i < na; ++i) {
-                const __int128 ai = a[i], bi = i < nb ? b[i] : 0;
-                const __int128 ta = A * ai + B * bi + ca;
-                const __int128 tb = C * ai + D * bi + cb;
-                a[i] = uint64_t(ta);
-                b[i] = uint64_t(tb);
-                ca = ta >> 64;
-                cb = tb >> 64;
-            }
-            nb = TrimWords(b, na);
-            na = TrimWords(a, na);
-            if (CompareWords(a, na, b, nb) < 0) {
-                std::swap_ranges(a, a + std::max(na, nb), b);
-                std::swap(na, nb);
-            }
-        }
-    }
-    if (b[0] != 0) a[0] = BinaryGcd(b[0], DivideByWord(a, na, b[0], nullptr));
-    else return na;
-    return 1;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- storage
 
 void LongInteger::FreeHeap() noexcept {
-    if (m_capacity > kInlineDigits) delete[] m_heap;
+    if (m_capacity > kInlineWords) delete[] m_heap;
 }
 
-void LongInteger::Reserve(unsigned n) {
+void LongInteger::ReserveWords(unsigned n) {
     if (n <= m_capacity) return;
-    unsigned capacity = std::max(n, std::min(m_capacity * 2, kMaxLength + 1));
-    uint16_t* fresh = new uint16_t[capacity];
-    std::memcpy(fresh, Digits(), size_t(m_length) * 2);
+    const unsigned capacity = std::max(n, m_capacity * 2);
+    uint64_t* fresh = new uint64_t[capacity];
+    std::memcpy(fresh, Words(), size_t(m_size) * 8);
     FreeHeap();
     m_heap = fresh;
     m_capacity = capacity;
 }
 
-// New digits above the old count are zero.
-void LongInteger::SetLength(unsigned n) {
-    Reserve(n);
-    if (n > m_length) std::memset(Digits() + m_length, 0, size_t(n - m_length) * 2);
-    m_length = uint16_t(n);
+void LongInteger::Reserve(unsigned n) { ReserveWords((n + 3) / 4); }
+
+void LongInteger::SetSize(unsigned n) {
+    ReserveWords(n);
+    if (n > m_size) std::memset(Words() + m_size, 0, size_t(n - m_size) * 8);
+    m_size = n;
 }
 
-void LongInteger::ReduceLengthForInitialZeros() {
-    const uint16_t* d = Digits();
-    unsigned n = m_length;
-    while (n > 1 && d[n - 1] == 0) --n;
-    if (n == 0) {
-        SetLength(1);
-        return;
-    }
-    m_length = uint16_t(n);
+void LongInteger::Trim() { m_size = TrimWords(Words(), m_size); }
+
+void LongInteger::LimitToMaxLength() {
+    if (BitLength(Words(), m_size) <= kMaxBits) return;
+    MarkOverflow();
+    const unsigned full = kMaxBits / 64, rest = kMaxBits % 64;
+    m_size = full + 1;
+    Words()[full] &= (uint64_t(1) << rest) - 1;
+    Trim();
+}
+
+unsigned LongInteger::GetLength() const {
+    const unsigned bits = BitLength(Words(), m_size);
+    return bits == 0 ? 1 : (bits + 15) / 16;
 }
 
 void LongInteger::RemoveMinusZero() {
-    if (m_length == 1 && Digits()[0] == 0) ClearSign();
+    if (IsZeroMagnitude()) ClearSign();
 }
 
 void LongInteger::SetMagnitude(uint64_t magnitude) {
-    SetLength(4);
-    std::memcpy(Digits(), &magnitude, 8);
-    ReduceLengthForInitialZeros();
+    m_size = 1;
+    Words()[0] = magnitude;
+}
+
+// Takes count words (at least one) and trims them.
+void LongInteger::SetFromWords(const uint64_t* words, unsigned count) {
+    ReserveWords(count);
+    std::memcpy(Words(), words, size_t(count) * 8);
+    m_size = count;
+    Trim();
 }
 
 // ---------------------------------------------------------------- construction
 
 LongInteger::LongInteger(short value) : LongInteger() {
-    Digits()[0] = uint16_t(value < 0 ? -int(value) : int(value));
+    Words()[0] = uint64_t(value < 0 ? -int(value) : int(value));
     SetNegative(value < 0);
 }
 
 LongInteger::LongInteger(unsigned short digit, bool negative) : LongInteger() {
-    Digits()[0] = digit;
+    Words()[0] = digit;
     SetNegative(negative);
     RemoveMinusZero();
 }
@@ -328,30 +115,30 @@ LongInteger::LongInteger(const CEString& text) : LongInteger() {
 }
 
 LongInteger::LongInteger(const LongInteger& other)
-    : m_flags(other.m_flags), m_length(1), m_capacity(kInlineDigits), m_inline{} {
-    Reserve(other.m_length);
-    std::memcpy(Digits(), other.Digits(), size_t(other.m_length) * 2);
-    m_length = other.m_length;
+    : m_flags(other.m_flags), m_size(1), m_capacity(kInlineWords), m_inline{} {
+    ReserveWords(other.m_size);
+    std::memcpy(Words(), other.Words(), size_t(other.m_size) * 8);
+    m_size = other.m_size;
 }
 
 LongInteger::LongInteger(LongInteger&& other) noexcept
-    : m_flags(other.m_flags), m_length(other.m_length), m_capacity(other.m_capacity) {
-    if (other.m_capacity > kInlineDigits) {
+    : m_flags(other.m_flags), m_size(other.m_size), m_capacity(other.m_capacity) {
+    if (other.m_capacity > kInlineWords) {
         m_heap = other.m_heap;
-        other.m_capacity = kInlineDigits;
+        other.m_capacity = kInlineWords;
     } else {
         std::memcpy(m_inline, other.m_inline, sizeof m_inline);
     }
     other.m_flags = 0;
-    other.m_length = 1;
+    other.m_size = 1;
     other.m_inline[0] = 0;
 }
 
 LongInteger& LongInteger::operator=(const LongInteger& other) {
     if (this == &other) return *this;
-    Reserve(other.m_length);
-    std::memcpy(Digits(), other.Digits(), size_t(other.m_length) * 2);
-    m_length = other.m_length;
+    ReserveWords(other.m_size);
+    std::memcpy(Words(), other.Words(), size_t(other.m_size) * 8);
+    m_size = other.m_size;
     m_flags = other.m_flags;
     return *this;
 }
@@ -360,16 +147,16 @@ LongInteger& LongInteger::operator=(LongInteger&& other) noexcept {
     if (this == &other) return *this;
     FreeHeap();
     m_flags = other.m_flags;
-    m_length = other.m_length;
+    m_size = other.m_size;
     m_capacity = other.m_capacity;
-    if (other.m_capacity > kInlineDigits) {
+    if (other.m_capacity > kInlineWords) {
         m_heap = other.m_heap;
-        other.m_capacity = kInlineDigits;
+        other.m_capacity = kInlineWords;
     } else {
         std::memcpy(m_inline, other.m_inline, sizeof m_inline);
     }
     other.m_flags = 0;
-    other.m_length = 1;
+    other.m_size = 1;
     other.m_inline[0] = 0;
     return *this;
 }
@@ -384,73 +171,66 @@ LongInteger LongInteger::Overflow() {
 
 // The digits of an overflow value are stale and need no normal form.
 bool LongInteger::IsNormalised() const {
-    if (m_length < 1 || m_length > m_capacity) return false;
+    if (m_size < 1 || m_size > m_capacity) return false;
     if (IsOverflow()) return GetStatus() == kStatusOverflow;
-    if (m_length > 1 && Digits()[m_length - 1] == 0) return false;
-    if (m_length == 1 && Digits()[0] == 0 && IsNegative()) return false;
-    unsigned status = GetStatus();
-    return status == 0 || status == kStatusOverflow;
+    if (m_size > 1 && Words()[m_size - 1] == 0) return false;
+    if (IsZeroMagnitude() && IsNegative()) return false;
+    if (BitLength(Words(), m_size) > kMaxBits) return false;
+    return GetStatus() == 0;
 }
 
 // ---------------------------------------------------------------- queries
 
 short LongInteger::AsShort() const {
-    if (IsOverflow() || m_length == 0) return 0;
-    int v = Digits()[0];
+    if (IsOverflow()) return 0;
+    const int v = int(Words()[0] & 0xFFFF);
     return short(IsNegative() ? -v : v);
 }
 
-bool LongInteger::IsShort() const {
-    if (IsOverflow()) return false;
-    return m_length == 0 || (m_length == 1 && Digits()[0] <= 32767);
-}
+bool LongInteger::IsShort() const { return !IsOverflow() && m_size == 1 && Words()[0] <= 32767; }
 
 long LongInteger::AsLong() const {
     if (IsOverflow()) return 0;
-    const uint16_t* d = Digits();
-    long v = long(d[0]) | (m_length > 1 ? long(d[1]) << 16 : 0L);
+    const long v = long(Words()[0] & 0xFFFFFFFFu);
     return IsNegative() ? -v : v;
 }
 
 unsigned short LongInteger::GetBit(unsigned short n) const {
-    unsigned digit = n / 16u;
-    if (digit >= m_length) return 0;
-    return (Digits()[digit] >> (n % 16u)) & 1u;
+    const unsigned word = n / 64u;
+    if (word >= m_size) return 0;
+    return (Words()[word] >> (n % 64u)) & 1u;
 }
 
+// Digit by digit in SCReal arithmetic, as the floating value has always been
+// formed, so that every rounding stays where it was.
 SCReal LongInteger::AsSCReal() const {
-    if (m_length > 60 || IsOverflow()) return SCReal(nt_indeterminate);
-    const uint16_t* d = Digits();
-    SCReal value{double(d[0])};
+    const unsigned length = GetLength();
+    if (length > 60 || IsOverflow()) return SCReal(nt_indeterminate);
+    SCReal value{double(GetDigit(0))};
     SCReal p(65536.0);
     const SCReal base(65536.0);
-    for (unsigned i = 1; i < m_length; ++i) {
-        value += p * SCReal(double(d[i]));
+    for (unsigned i = 1; i < length; ++i) {
+        value += p * SCReal(double(GetDigit(i)));
         p = p * base;
     }
     return IsNegative() ? -value : value;
 }
 
 double LongInteger::AsDouble() const {
-    if (m_length > 60 || IsOverflow()) return std::numeric_limits<double>::quiet_NaN();
-    const uint16_t* d = Digits();
-    double value = d[0];
+    const unsigned length = GetLength();
+    if (length > 60 || IsOverflow()) return std::numeric_limits<double>::quiet_NaN();
+    double value = GetDigit(0);
     double p = 65536.0;
-    for (unsigned i = 1; i < m_length; ++i) {
-        value += p * d[i];
+    for (unsigned i = 1; i < length; ++i) {
+        value += p * GetDigit(i);
         p *= 65536.0;
     }
     return IsNegative() ? -value : value;
 }
 
 int LongInteger::UnsignedCompare(const LongInteger& other) const {
-    if (m_length != other.m_length) return m_length > other.m_length ? 1 : 2;
-    const uint16_t* a = Digits();
-    const uint16_t* b = other.Digits();
-    for (unsigned i = m_length; i-- > 0;) {
-        if (a[i] != b[i]) return a[i] > b[i] ? 1 : 2;
-    }
-    return 0;
+    const int c = CompareWords(Words(), m_size, other.Words(), other.m_size);
+    return c == 0 ? 0 : (c > 0 ? 1 : 2);
 }
 
 int LongInteger::UnsignedCompare(short other) const { return UnsignedCompare(LongInteger(other)); }
@@ -472,10 +252,12 @@ int LongInteger::Compare(short other) const { return Compare(LongInteger(other))
 
 // ---------------------------------------------------------------- byte stream
 
+// The words' bytes are the digits, lowest first, each little-endian.
 void LongInteger::Write(SCWriteFile& file) const {
+    const unsigned length = GetLength();
     file.WriteByte(char(m_flags & (kSignBit | kStatusMask)));
-    file.WriteInt(int(m_length));
-    file.WriteBytes(Digits(), int(m_length) * 2);
+    file.WriteInt(int(length));
+    file.WriteBytes(Words(), int(length) * 2);
 }
 
 // A count no writer produces fails the stream; the value is then zero. A read
@@ -484,21 +266,19 @@ void LongInteger::Read(SCReadFile& file) {
     const unsigned flags = file.ReadByte();
     const int count = file.ReadInt();
     m_flags = 0;
-    SetLength(1);
-    Digits()[0] = 0;
+    SetMagnitude(0);
     if (count < 0 || count > int(kMaxLength)) {
         file.Fail();
         return;
     }
     if (count == 0 || file.Failed()) return;
-    SetLength(unsigned(count));
-    std::memset(Digits(), 0, size_t(count) * 2);
-    if (file.ReadBytes(Digits(), count * 2) != 0 || file.Failed()) {
-        SetLength(1);
-        Digits()[0] = 0;
+    SetSize((unsigned(count) + 3) / 4);
+    std::memset(Words(), 0, size_t(m_size) * 8);
+    if (file.ReadBytes(Words(), count * 2) != 0 || file.Failed()) {
+        SetMagnitude(0);
         return;
     }
-    ReduceLengthForInitialZeros();
+    Trim();
     SetNegative((flags & kSignBit) != 0);
     RemoveMinusZero();
     if (flags & kStatusMask) MarkOverflow();
@@ -506,67 +286,49 @@ void LongInteger::Read(SCReadFile& file) {
 
 // ---------------------------------------------------------------- addition
 
-void LongInteger::UnsignedAdd(const LongInteger& other) {
-    unsigned lo = other.m_length;
-    if (m_length < lo) SetLength(lo);
-    uint16_t* a = Digits();
-    const uint16_t* b = other.Digits();
-    uint32_t c = 0;
-    unsigned i = 0;
-    for (; i < lo; ++i) a[i] = AddWithCarry(a[i], b[i], c);
-    for (; c && i < m_length; ++i) a[i] = AddWithCarry(a[i], 0, c);
-    if (c) {
-        if (m_length >= kMaxLength) {
-            MarkOverflow();
-            return;
-        }
-        SetLength(m_length + 1u);
-        Digits()[m_length - 1] = 1;
-    }
-}
-
-// |this| := | |this| - |other| |; other_is_larger tells which side is larger.
-void LongInteger::UnsignedSubtractSmallerNumber(const LongInteger& other, bool other_is_larger) {
-    uint32_t c = 0;
-    if (!other_is_larger) {
-        uint16_t* a = Digits();
-        const uint16_t* b = other.Digits();
-        unsigned i = 0;
-        for (; i < other.m_length; ++i) a[i] = SubtractWithBorrow(a[i], b[i], c);
-        for (; c && i < m_length; ++i) a[i] = SubtractWithBorrow(a[i], 0, c);
-    } else {
-        unsigned la = m_length;
-        SetLength(other.m_length);
-        uint16_t* a = Digits();
-        const uint16_t* b = other.Digits();
-        unsigned i = 0;
-        for (; i < la; ++i) a[i] = SubtractWithBorrow(b[i], a[i], c);
-        for (; i < other.m_length; ++i) a[i] = SubtractWithBorrow(b[i], 0, c);
-    }
-    ReduceLengthForInitialZeros();
-}
-
 void LongInteger::AddSigned(const LongInteger& other, bool negate_other) {
     if (IsOverflow()) return;
     if (other.IsOverflow()) {
         SetStatus(other.GetStatus());
         return;
     }
-    bool other_negative = other.IsNegative() != negate_other;
-    if (other.m_length == 1 && other.Digits()[0] == 0) return;
+    const bool other_negative = other.IsNegative() != negate_other;
+    if (other.IsZeroMagnitude()) return;
+    const unsigned n = other.m_size;
     if (IsNegative() == other_negative) {
-        UnsignedAdd(other);
+        if (m_size < n) SetSize(n);
+        const uint64_t carry = AddWords(Words(), Words(), m_size, other.Words(), n);
+        if (carry) {
+            SetSize(m_size + 1);
+            Words()[m_size - 1] = carry;
+        }
+        LimitToMaxLength();
         return;
     }
-    int c = UnsignedCompare(other);
+    const int c = CompareWords(Words(), m_size, other.Words(), n);
     if (c == 0) {
-        SetLength(1);
-        Digits()[0] = 0;
+        SetMagnitude(0);
         ClearSign();
         return;
     }
-    UnsignedSubtractSmallerNumber(other, c == 2);
-    if (c == 2) SetNegative(other_negative);
+    if (c > 0) {
+        SubtractWords(Words(), Words(), m_size, other.Words(), n);
+    } else {
+        const unsigned mine = m_size;
+        SetSize(n);
+        // |other| - |this|, into this: the borrow runs through other's words.
+        uint64_t* a = Words();
+        const uint64_t* b = other.Words();
+        uint64_t borrow = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            const uint64_t x = b[i], y = i < mine ? a[i] : 0;
+            const uint64_t d = x - y;
+            a[i] = d - borrow;
+            borrow = uint64_t(x < y) | uint64_t(d < borrow);
+        }
+        SetNegative(other_negative);
+    }
+    Trim();
 }
 
 LongInteger& LongInteger::operator+=(const LongInteger& other) {
@@ -592,67 +354,54 @@ LongInteger& LongInteger::operator-=(const LongInteger& other) {
 }
 
 void LongInteger::Negate() {
-    if (m_length == 1 && Digits()[0] == 0) return;
+    if (IsZeroMagnitude()) return;
     m_flags ^= kSignBit;
 }
 
 // ---------------------------------------------------------------- multiplication
 
-void LongInteger::UnsignedMultiply(const LongInteger& other) {
-    if (m_length + other.m_length >= kMaxLength) {
-        MarkOverflow();
-        return;
-    }
-    MultiplyMagnitudes(*this, other);
-}
-
 // |this| := |a| * |b|, either of which may be this; the sign is left alone.
-// Schoolbook product on 64-bit words: the digit arrays read four digits at a
-// time, so each word product replaces sixteen digit products.
 void LongInteger::MultiplyMagnitudes(const LongInteger& a, const LongInteger& b) {
-    const unsigned la = a.m_length, lb = b.m_length;
-    if (la <= 4 && lb <= 4) {
-        const u128 p = u128(LowWord(a.Digits(), la)) * LowWord(b.Digits(), lb);
-        Reserve(8);
-        std::memcpy(Digits(), &p, 16);
-        m_length = 8;
-        ReduceLengthForInitialZeros();
+    const unsigned na = a.m_size, nb = b.m_size;
+    if (na == 1 && nb == 1) {
+        const u128 p = u128(a.Words()[0]) * b.Words()[0];
+        ReserveWords(2);
+        Words()[0] = uint64_t(p);
+        Words()[1] = uint64_t(p >> 64);
+        m_size = 2;
+        Trim();
         return;
     }
-    const unsigned na = Words64(la), nb = Words64(lb);
-    Scratch<uint64_t, 64> x(na), y(nb);
-    Scratch<uint64_t, 128> p(na + nb);
-    LoadWords(a.Digits(), la, x.data());
-    LoadWords(b.Digits(), lb, y.data());
-    std::memset(p.data(), 0, sizeof(uint64_t) * (na + nb));
-    for (unsigned j = 0; j < nb; ++j) {
-        const uint64_t yj = y[j];
-        if (yj == 0) continue;
-        uint64_t carry = 0;
-        uint64_t* pj = p.data() + j;
-        for (unsigned i = 0; i < na; ++i) {
-            const u128 t = u128(x[i]) * yj + pj[i] + carry;
-            pj[i] = uint64_t(t);
-            carry = uint64_t(t >> 64);
+    const LongInteger& x = na >= nb ? a : b;
+    const LongInteger& y = na >= nb ? b : a;
+    if (this != &a && this != &b) {
+        ReserveWords(na + nb);
+        if (y.m_size == 1) {
+            std::memcpy(Words(), x.Words(), size_t(x.m_size) * 8);
+            Words()[x.m_size] = MultiplyWordInPlace(Words(), x.m_size, y.Words()[0], 0);
+        } else {
+            MultiplyWords(Words(), x.Words(), x.m_size, y.Words(), y.m_size);
         }
-        pj[na] = carry;
+        m_size = na + nb;
+    } else {
+        WordScratch<uint64_t, 64> p(size_t(na) + nb);
+        MultiplyWords(p.data(), x.Words(), x.m_size, y.Words(), y.m_size);
+        ReserveWords(na + nb);
+        std::memcpy(Words(), p.data(), size_t(na + nb) * 8);
+        m_size = na + nb;
     }
-    Reserve(la + lb);
-    std::memcpy(Digits(), p.data(), size_t(la + lb) * 2);
-    m_length = uint16_t(la + lb);
-    ReduceLengthForInitialZeros();
+    Trim();
 }
 
 LongInteger& LongInteger::operator*=(const LongInteger& other) {
     if (IsOverflow()) return *this;
-    bool other_negative = other.IsNegative();
+    const bool other_negative = other.IsNegative();
     if (other.IsOverflow()) {
         SetStatus(other.GetStatus());
-    } else if (this == &other) {
-        LongInteger copy(other);
-        UnsignedMultiply(copy);
+    } else if (GetLength() + other.GetLength() >= kMaxLength) {
+        MarkOverflow();
     } else {
-        UnsignedMultiply(other);
+        MultiplyMagnitudes(*this, other);
     }
     if (other_negative) m_flags ^= kSignBit;
     RemoveMinusZero();
@@ -660,69 +409,7 @@ LongInteger& LongInteger::operator*=(const LongInteger& other) {
     return *this;
 }
 
-// |this| := |this| * m; a carry past the largest digit count marks overflow.
-void LongInteger::UnsignedMultiplyShort(uint16_t m) {
-    if (IsOverflow()) return;
-    uint16_t* d = Digits();
-    uint32_t carry = 0;
-    for (unsigned i = 0; i < m_length; ++i) {
-        const uint32_t t = uint32_t(d[i]) * m + carry;
-        d[i] = uint16_t(t);
-        carry = t >> 16;
-    }
-    if (carry) {
-        if (m_length >= kMaxLength) {
-            MarkOverflow();
-            return;
-        }
-        SetLength(m_length + 1u);
-        Digits()[m_length - 1] = uint16_t(carry);
-    }
-    ReduceLengthForInitialZeros();
-}
-
 // ---------------------------------------------------------------- division
-
-uint16_t LongInteger::UnsignedQRByte(uint16_t d) {
-    if (d == 1) return 0;
-    uint16_t* x = Digits();
-    uint32_t r = 0;
-    for (unsigned i = m_length; i-- > 0;) {
-        uint32_t t = (r << 16) | x[i];
-        x[i] = uint16_t(t / d);
-        r = t % d;
-    }
-    ReduceLengthForInitialZeros();
-    return uint16_t(r);
-}
-
-// Stores a little-endian word array, keeping at most max_digits digits (the
-// words above them are zero) so the 16-bit count cannot wrap.
-void LongInteger::SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits) {
-    const unsigned n = std::max(1u, std::min(count * 4, max_digits));
-    SetLength(n);
-    std::memcpy(Digits(), words, size_t(n) * 2);
-    ReduceLengthForInitialZeros();
-}
-
-// Magnitudes only; the divisor has at least two digits and the dividend at
-// least as many.
-void LongInteger::UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const {
-    const unsigned m = Words64(m_length);
-    const unsigned n = Words64(divisor.m_length);
-    Scratch<uint64_t, 66> u(m + 1), v(n), un(m + 1), vn(n), q(m + 1);
-    LoadWords(Digits(), m_length, u.data());
-    LoadWords(divisor.Digits(), divisor.m_length, v.data());
-    if (n == 1) {
-        un[0] = DivideByWord(u.data(), m, v[0], q.data());
-        quotient.SetFromWords(q.data(), m, m_length);
-        remainder.SetFromWords(un.data(), 1, 4);
-        return;
-    }
-    DivideWords(u.data(), m, v.data(), n, un.data(), vn.data(), q.data());
-    quotient.SetFromWords(q.data(), m - n + 1, m_length);
-    remainder.SetFromWords(un.data(), n, divisor.m_length);
-}
 
 LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteger& remainder) const {
     // A marked operand: the quotient is the marked one, the remainder the
@@ -738,42 +425,40 @@ LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteg
         return quotient;
     }
     LongInteger quotient;
-    if (divisor.m_length == 1 && divisor.Digits()[0] == 0) return quotient;
+    if (divisor.IsZeroMagnitude()) return quotient;
     const bool s = IsNegative() != divisor.IsNegative();
+    const unsigned m = m_size, n = divisor.m_size;
     // Operands are read before the remainder is written: it may be either one.
-    if (m_length <= 4 && divisor.m_length <= 4) {
-        const uint64_t a = LowWord(Digits(), m_length), b = LowWord(divisor.Digits(), divisor.m_length);
+    if (m == 1 && n == 1) {
+        const uint64_t a = Words()[0], b = divisor.Words()[0];
         quotient.SetMagnitude(a / b);
         remainder.m_flags = 0;
         remainder.SetMagnitude(a % b);
-    } else if (m_length <= 8 && divisor.m_length <= 8) {
-        u128 a = 0, b = 0;
-        std::memcpy(&a, Digits(), size_t(m_length) * 2);
-        std::memcpy(&b, divisor.Digits(), size_t(divisor.m_length) * 2);
+    } else if (m <= 2 && n <= 2) {
+        const u128 a = u128(Words()[0]) | (m > 1 ? u128(Words()[1]) << 64 : 0);
+        const u128 b = u128(divisor.Words()[0]) | (n > 1 ? u128(divisor.Words()[1]) << 64 : 0);
         const u128 qv = a / b, rv = a - qv * b;
-        uint64_t words[2];
-        std::memcpy(words, &qv, 16);
-        quotient.SetFromWords(words, 2, 8);
-        std::memcpy(words, &rv, 16);
+        const uint64_t qw[2] = {uint64_t(qv), uint64_t(qv >> 64)};
+        const uint64_t rw[2] = {uint64_t(rv), uint64_t(rv >> 64)};
+        quotient.SetFromWords(qw, 2);
         remainder.m_flags = 0;
-        remainder.SetFromWords(words, 2, 8);
-    } else if (divisor.m_length == 1) {
-        quotient = *this;
-        quotient.ClearSign();
-        const uint16_t r = quotient.UnsignedQRByte(divisor.Digits()[0]);
-        remainder.m_flags = 0;
-        remainder.SetLength(1);
-        remainder.Digits()[0] = r;
-    } else if (m_length < divisor.m_length) {
+        remainder.SetFromWords(rw, 2);
+    } else if (m < n) {
         remainder = *this;
         remainder.ClearSign();
-    } else if (&remainder != this && &remainder != &divisor) {
+    } else if (n == 1) {
+        quotient.SetSize(m);
+        const uint64_t r = DivideByWord(Words(), m, divisor.Words()[0], quotient.Words());
+        quotient.Trim();
         remainder.m_flags = 0;
-        UnsignedQR(divisor, quotient, remainder);
+        remainder.SetMagnitude(r);
     } else {
-        LongInteger r;
-        UnsignedQR(divisor, quotient, r);
-        remainder = std::move(r);
+        WordScratch<uint64_t, 32> r(n);
+        quotient.SetSize(m - n + 1);
+        DivideWords(Words(), m, divisor.Words(), n, quotient.Words(), r.data());
+        quotient.Trim();
+        remainder.m_flags = 0;
+        remainder.SetFromWords(r.data(), n);
     }
     quotient.SetNegative(s);
     quotient.RemoveMinusZero();
@@ -787,25 +472,24 @@ LongInteger LongInteger::QuotientRemainder(const LongInteger& divisor, LongInteg
 
 void LongInteger::Double() {
     if (IsOverflow()) return;
-    uint16_t* d = Digits();
-    uint32_t c = 0;
-    for (unsigned i = 0; i < m_length; ++i) d[i] = DoubleWithCarry(d[i], c);
-    if (c) {
-        if (m_length >= kMaxLength) {
-            MarkOverflow();
-            return;
-        }
-        SetLength(m_length + 1u);
-        Digits()[m_length - 1] = 1;
+    uint64_t* w = Words();
+    const uint64_t top = w[m_size - 1] >> 63;
+    for (unsigned i = m_size; i-- > 1;) w[i] = (w[i] << 1) | (w[i - 1] >> 63);
+    w[0] <<= 1;
+    if (top) {
+        SetSize(m_size + 1);
+        Words()[m_size - 1] = 1;
     }
+    LimitToMaxLength();
 }
 
+// The sign bit is left as it is, also on a zero.
 void LongInteger::Half() {
     if (IsOverflow()) return;
-    uint16_t* d = Digits();
-    uint32_t c = 0;
-    for (unsigned i = m_length; i-- > 0;) d[i] = HalfWithCarry(d[i], c);
-    ReduceLengthForInitialZeros();
+    uint64_t* w = Words();
+    for (unsigned i = 0; i + 1 < m_size; ++i) w[i] = (w[i] >> 1) | (w[i + 1] << 63);
+    w[m_size - 1] >>= 1;
+    Trim();
 }
 
 // ---------------------------------------------------------------- powers and products
@@ -823,14 +507,19 @@ LongInteger LongInteger::Power(unsigned short exponent) const {
 }
 
 LongInteger LongInteger::Binomial(unsigned short k) const {
-    if (m_length > 1) return Overflow();
-    const unsigned n = Digits()[0];
+    if (GetLength() > 1) return Overflow();
+    const unsigned n = unsigned(Words()[0]);
     if (n < k) return LongInteger();
     unsigned m = (n / 2 < k) ? n - k : k;
     LongInteger value(short(1));
     for (unsigned i = 1; i <= m; ++i) {
-        value.UnsignedMultiplyShort(uint16_t(n - i + 1));
-        value.UnsignedQRByte(uint16_t(i));
+        const uint64_t carry = MultiplyWordInPlace(value.Words(), value.m_size, n - i + 1, 0);
+        if (carry) {
+            value.SetSize(value.m_size + 1);
+            value.Words()[value.m_size - 1] = carry;
+        }
+        DivideByWord(value.Words(), value.m_size, i, value.Words());
+        value.Trim();
     }
     return value;
 }
@@ -861,8 +550,8 @@ LongInteger RangeProduct(unsigned lo, unsigned hi) {
 // n! for a one-digit non-negative receiver; a negative receiver has no
 // factorial and, like a receiver too large, gives 1 marked overflow.
 LongInteger LongInteger::Factorial() const {
-    if (m_length > 1 || IsOverflow() || IsNegative()) return Overflow();
-    unsigned n = Digits()[0];
+    if (GetLength() > 1 || IsOverflow() || IsNegative()) return Overflow();
+    const unsigned n = unsigned(Words()[0]);
     if (n < 2) return LongInteger(short(1));
     return RangeProduct(2, n);
 }
@@ -888,17 +577,17 @@ void LongInteger::AppendDecimal(std::string& out) const {
         out += "indeterminate";
         return;
     }
-    if (m_length == 1 && Digits()[0] == 0) {
+    if (IsZeroMagnitude()) {
         out += '0';
         return;
     }
     // Chunks of nineteen decimal digits, lowest first, by repeated division
-    // of the magnitude's 64-bit words by 10^19.
+    // of the magnitude by 10^19.
     constexpr uint64_t kChunk = 10000000000000000000ull;
-    unsigned n = Words64(m_length);
-    Scratch<uint64_t, 66> words(n);
-    LoadWords(Digits(), m_length, words.data());
-    Scratch<uint64_t, 72> chunks(size_t(n) * 64 / 63 + 2);
+    unsigned n = m_size;
+    WordScratch<uint64_t, 66> words(n);
+    std::memcpy(words.data(), Words(), size_t(n) * 8);
+    WordScratch<uint64_t, 72> chunks(size_t(n) * 64 / 63 + 2);
     unsigned count = 0;
     while (n > 1 || words[0] != 0) {
         chunks[count++] = DivideByWord(words.data(), n, kChunk, words.data());
@@ -937,8 +626,7 @@ std::string LongInteger::AsStdString() const {
 // overflow.
 void LongInteger::ParseDecimal(std::string_view text) {
     m_flags = 0;
-    SetLength(1);
-    Digits()[0] = 0;
+    SetMagnitude(0);
     size_t start = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) start = 1;
@@ -946,20 +634,15 @@ void LongInteger::ParseDecimal(std::string_view text) {
     for (size_t i = start; i < text.size(); ++i) decimal_digits += (text[i] >= '0' && text[i] <= '9') ? 1 : 0;
     // 64 bits hold more than 19.2 decimal digits; one word more than the
     // largest value needs is enough to detect one that is too large.
-    constexpr unsigned kMaxWords = (kMaxLength + 3) / 4 + 1;
+    constexpr unsigned kMaxWords = (kMaxBits + 63) / 64 + 1;
     const unsigned capacity = unsigned(std::min<size_t>(decimal_digits / 19 + 2, kMaxWords));
-    Scratch<uint64_t, 66> words(capacity);
+    ReserveWords(capacity);
+    uint64_t* words = Words();
     unsigned n = 1;
-    words[0] = 0;
     uint64_t chunk = 0, scale = 1;
     bool overflow = false;
     auto push = [&]() {
-        uint64_t carry = chunk;
-        for (unsigned w = 0; w < n; ++w) {
-            const u128 t = u128(words[w]) * scale + carry;
-            words[w] = uint64_t(t);
-            carry = uint64_t(t >> 64);
-        }
+        const uint64_t carry = MultiplyWordInPlace(words, n, scale, chunk);
         if (carry) {
             if (n == capacity) {
                 overflow = true;
@@ -980,12 +663,13 @@ void LongInteger::ParseDecimal(std::string_view text) {
         }
     }
     if (scale > 1 && !overflow) push();
-    n = TrimWords(words.data(), n);
-    if (overflow || BitLength(words.data(), n) > kMaxLength * 16) {
+    m_size = n;
+    Trim();
+    if (overflow || BitLength(Words(), m_size) > kMaxBits) {
+        SetMagnitude(0);
         MarkOverflow();
         return;
     }
-    SetFromWords(words.data(), n, kMaxLength);
     SetNegative(negative);
     RemoveMinusZero();
 }
@@ -995,7 +679,7 @@ void LongInteger::ParseDecimal(std::string_view text) {
 // The result's array is sized once for the longest possible result.
 LongInteger operator+(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
-    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 1);
+    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 4);
     r = a;
     r += b;
     return r;
@@ -1003,7 +687,7 @@ LongInteger operator+(const LongInteger& a, const LongInteger& b) {
 
 LongInteger operator-(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
-    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 1);
+    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 4);
     r = a;
     r -= b;
     return r;
@@ -1028,6 +712,18 @@ LongInteger operator/(const LongInteger& a, const LongInteger& b) {
     return a.QuotientRemainder(b, r);
 }
 
+LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b) {
+    if (b.m_size != 1 || a.IsOverflow() || b.IsOverflow() || b.IsZeroMagnitude()) return a / b;
+    LongInteger q;
+    q.SetSize(a.m_size);
+    DivideExactByWord(q.Words(), a.Words(), a.m_size, b.Words()[0]);
+    q.Trim();
+    q.SetNegative(a.IsNegative() != b.IsNegative());
+    q.RemoveMinusZero();
+    assert(q.IsNormalised());
+    return q;
+}
+
 LongInteger operator%(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
     a.QuotientRemainder(b, r);
@@ -1043,20 +739,20 @@ LongInteger GCD(LongInteger u, LongInteger v) {
     v.ClearSign();
     if (u.IsZero()) return v;
     if (v.IsZero()) return u;
-    if (u.m_length <= 4 && v.m_length <= 4) {
+    if (u.m_size == 1 && v.m_size == 1) {
         LongInteger r;
-        r.SetMagnitude(BinaryGcd(LowWord(u.Digits(), u.m_length), LowWord(v.Digits(), v.m_length)));
+        r.SetMagnitude(GcdOfWords(u.Words()[0], v.Words()[0]));
         return r;
     }
     if (u.UnsignedCompare(v) == 2) std::swap(u, v);
-    unsigned na = Words64(u.m_length), nb = Words64(v.m_length);
-    Scratch<uint64_t, 66> a(na), b(na), un(na + 1), vn(na);
-    LoadWords(u.Digits(), u.m_length, a.data());
-    LoadWords(v.Digits(), v.m_length, b.data());
-    const unsigned n = GcdWords(a.data(), na, b.data(), nb, un.data(), vn.data());
-    LongInteger r;
-    r.SetFromWords(a.data(), n, v.m_length);
-    return r;
+    // Both are private copies: the kernel works in their words, and v needs
+    // as many as u.
+    const unsigned nv = v.m_size;
+    v.SetSize(u.m_size);
+    const unsigned n = GcdWords(u.Words(), u.m_size, v.Words(), nv);
+    u.m_size = n;
+    u.Trim();
+    return u;
 }
 
 LongInteger LCM(LongInteger a, LongInteger b) {

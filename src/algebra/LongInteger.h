@@ -9,11 +9,13 @@ class SCReal;
 class SCReadFile;
 class SCWriteFile;
 
-// Exact signed integer: a flags byte (bit 0 sign, bits 1-3 status), a 16-bit
-// digit count and base-65536 digits, least significant first.
+// Exact signed integer: a flags byte (bit 0 sign, bits 1-3 status) and the
+// magnitude in 64-bit words, least significant first. Outside it reads as
+// base-65536 digits (GetLength, GetDigit, the stream form), at most kMaxLength
+// of them.
 //
-// Invariants after every normalising operation: at least one digit, no zero
-// digit above the lowest, and zero never carries the sign bit. A value whose
+// Invariants after every normalising operation: at least one word, no zero
+// word above the lowest, and zero never carries the sign bit. A value whose
 // status is overflow is "too large to form": arithmetic only carries the mark,
 // and it is never printed or converted through its (stale) digits.
 class LongInteger {
@@ -23,7 +25,7 @@ public:
     static constexpr unsigned char kStatusOverflow = 4;
     static constexpr unsigned kMaxLength = 0xFFFF;
 
-    LongInteger() noexcept : m_flags(0), m_length(1), m_capacity(kInlineDigits), m_inline{} {}
+    LongInteger() noexcept : m_flags(0), m_size(1), m_capacity(kInlineWords), m_inline{} {}
     LongInteger(short value);
     LongInteger(unsigned short digit, bool negative);
     LongInteger(int value);
@@ -92,12 +94,15 @@ public:
     bool IsOverflow() const { return GetStatus() != 0; }
     void MarkOverflow() { SetStatus(kStatusOverflow); }
     bool IsNegative() const { return (m_flags & kSignBit) != 0; }
-    bool IsZero() const { return m_length == 1 && Digits()[0] == 0 && !IsOverflow(); }
-    bool IsOne() const { return m_length == 1 && Digits()[0] == 1 && !IsNegative() && !IsOverflow(); }
-    bool IsOdd() const { return m_length > 0 && (Digits()[0] & 1) != 0; }
+    bool IsZero() const { return IsZeroMagnitude() && !IsOverflow(); }
+    bool IsOne() const { return m_size == 1 && Words()[0] == 1 && !IsNegative() && !IsOverflow(); }
+    bool IsOdd() const { return (Words()[0] & 1) != 0; }
     bool IsEven() const { return !IsOdd(); }
-    unsigned GetLength() const { return m_length; }
-    unsigned short GetDigit(unsigned i) const { return i < m_length ? Digits()[i] : 0; }
+    // The number of base-65536 digits, at least 1.
+    unsigned GetLength() const;
+    unsigned short GetDigit(unsigned i) const {
+        return i / 4 < m_size ? static_cast<unsigned short>(Words()[i / 4] >> (16 * (i % 4))) : 0;
+    }
 
     // Makes room for n digits without changing the value.
     void Reserve(unsigned n);
@@ -108,10 +113,11 @@ public:
     static LongInteger Overflow();
 
 private:
-    static constexpr unsigned kInlineDigits = 8;
+    static constexpr unsigned kInlineWords = 2;
+    static constexpr unsigned kMaxBits = kMaxLength * 16;
 
-    const uint16_t* Digits() const { return m_capacity > kInlineDigits ? m_heap : m_inline; }
-    uint16_t* Digits() { return m_capacity > kInlineDigits ? m_heap : m_inline; }
+    const uint64_t* Words() const { return m_capacity > kInlineWords ? m_heap : m_inline; }
+    uint64_t* Words() { return m_capacity > kInlineWords ? m_heap : m_inline; }
     void SetStatus(unsigned status) {
         m_flags = static_cast<unsigned char>((m_flags & ~kStatusMask) | ((status << 1) & kStatusMask));
     }
@@ -119,30 +125,31 @@ private:
         m_flags =
             negative ? static_cast<unsigned char>(m_flags | kSignBit) : static_cast<unsigned char>(m_flags & ~kSignBit);
     }
-    void SetLength(unsigned n);
-    void ReduceLengthForInitialZeros();
+    bool IsZeroMagnitude() const { return m_size == 1 && Words()[0] == 0; }
+    void ReserveWords(unsigned n);
+    // New words above the old count are zero.
+    void SetSize(unsigned n);
+    void Trim();
+    // A magnitude past the largest digit count is marked overflow and cut to
+    // that count.
+    void LimitToMaxLength();
     void SetMagnitude(uint64_t magnitude);
+    void SetFromWords(const uint64_t* words, unsigned count);
     void AddSigned(const LongInteger& other, bool negate_other);
-    void UnsignedAdd(const LongInteger& other);
-    void UnsignedSubtractSmallerNumber(const LongInteger& other, bool other_is_larger);
-    void UnsignedMultiply(const LongInteger& other);
     void MultiplyMagnitudes(const LongInteger& a, const LongInteger& b);
-    void UnsignedMultiplyShort(uint16_t m);
-    uint16_t UnsignedQRByte(uint16_t d);
-    void UnsignedQR(const LongInteger& divisor, LongInteger& quotient, LongInteger& remainder) const;
-    void SetFromWords(const uint64_t* words, unsigned count, unsigned max_digits);
     void ParseDecimal(std::string_view text);
     void FreeHeap() noexcept;
 
     friend LongInteger GCD(LongInteger u, LongInteger v);
+    friend LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
     friend LongInteger operator*(const LongInteger& a, const LongInteger& b);
 
     unsigned char m_flags;
-    uint16_t m_length;
+    uint32_t m_size;
     uint32_t m_capacity;
     union {
-        uint16_t* m_heap;
-        uint16_t m_inline[kInlineDigits];
+        uint64_t* m_heap;
+        uint64_t m_inline[kInlineWords];
     };
 };
 
@@ -152,6 +159,8 @@ LongInteger operator*(const LongInteger& a, const LongInteger& b);
 LongInteger operator/(const LongInteger& a, const LongInteger& b);
 LongInteger operator%(const LongInteger& a, const LongInteger& b);
 
+// a / b when b divides a; faster than the general quotient for a one-word b.
+LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
 // Never negative.
 LongInteger GCD(LongInteger u, LongInteger v);
 // Negative when exactly one operand is.

@@ -251,10 +251,11 @@ SCReal RVRational::ValueOf(Rational const& value) {
     return value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse();
 }
 
+// The negated fraction is canonical as it stands: no gcd.
 SymScalar RVRational::Negative() const {
-    LongInteger numerator = m_value.Numerator();
-    numerator.Negate();
-    return SymScalar(new RVRational(numerator, m_value.Denominator()));
+    Rational negated = m_value;
+    negated.Negate();
+    return SymScalar(new RVRational(negated));
 }
 
 bool RVRational::IsHalf() const {

@@ -88,6 +88,21 @@ void Rational::Read(SCReadFile& file) {
     MakeCanonical();
 }
 
+Rational Rational::FromReduced(LongInteger&& numerator, LongInteger&& denominator) {
+    Rational r;
+    r.m_numerator = std::move(numerator);
+    r.m_denominator = std::move(denominator);
+    assert(r.IsCanonical());
+    return r;
+}
+
+bool Rational::IsFinite() const {
+    return !m_numerator.IsOverflow() && !m_denominator.IsOverflow() && !m_denominator.IsZero();
+}
+
+// Henrici's sum: with g = gcd(q, s), p/q + r/s = t / (q/g * s) for
+// t = p (s/g) + r (q/g), and only gcd(t, g) can still divide out. So the
+// gcds are of the denominators' size, never of the result's.
 Rational operator+(const Rational& a, const Rational& b) {
     if (a.Denominator().IsOne()) {
         Rational r(b);
@@ -99,9 +114,23 @@ Rational operator+(const Rational& a, const Rational& b) {
         r.AddInteger(b.Numerator());
         return r;
     }
-    if (a.Denominator() == b.Denominator()) return Rational(a.Numerator() + b.Numerator(), a.Denominator());
-    return Rational(a.Numerator() * b.Denominator() + b.Numerator() * a.Denominator(),
-                    a.Denominator() * b.Denominator());
+    if (!a.IsFinite() || !b.IsFinite()) {
+        if (a.Denominator() == b.Denominator()) return Rational(a.Numerator() + b.Numerator(), a.Denominator());
+        return Rational(a.Numerator() * b.Denominator() + b.Numerator() * a.Denominator(),
+                        a.Denominator() * b.Denominator());
+    }
+    const LongInteger g = GCD(a.Denominator(), b.Denominator());
+    if (g.IsOne()) {
+        return Rational::FromReduced(a.Numerator() * b.Denominator() + b.Numerator() * a.Denominator(),
+                                     a.Denominator() * b.Denominator());
+    }
+    const LongInteger q = ExactQuotient(a.Denominator(), g);
+    const LongInteger s = ExactQuotient(b.Denominator(), g);
+    LongInteger t = a.Numerator() * s + b.Numerator() * q;
+    if (t.IsZero()) return Rational();
+    const LongInteger g2 = GCD(t, g);
+    if (g2.IsOne()) return Rational::FromReduced(std::move(t), q * b.Denominator());
+    return Rational::FromReduced(ExactQuotient(t, g2), q * ExactQuotient(b.Denominator(), g2));
 }
 
 Rational operator-(const Rational& a, const Rational& b) {
@@ -110,8 +139,18 @@ Rational operator-(const Rational& a, const Rational& b) {
     return a + negated;
 }
 
+// Henrici's product: (p/q)(r/s) = (p/g1 * r/g2) / (q/g2 * s/g1) with
+// g1 = gcd(p, s) and g2 = gcd(r, q), which leaves nothing to reduce.
 Rational operator*(const Rational& a, const Rational& b) {
-    return Rational(a.Numerator() * b.Numerator(), a.Denominator() * b.Denominator());
+    if (!a.IsFinite() || !b.IsFinite()) {
+        return Rational(a.Numerator() * b.Numerator(), a.Denominator() * b.Denominator());
+    }
+    if (a.Numerator().IsZero() || b.Numerator().IsZero()) return Rational();
+    const LongInteger g1 = GCD(a.Numerator(), b.Denominator());
+    const LongInteger g2 = GCD(b.Numerator(), a.Denominator());
+    auto reduced = [](const LongInteger& x, const LongInteger& g) { return g.IsOne() ? x : ExactQuotient(x, g); };
+    return Rational::FromReduced(reduced(a.Numerator(), g1) * reduced(b.Numerator(), g2),
+                                 reduced(a.Denominator(), g2) * reduced(b.Denominator(), g1));
 }
 
 Rational operator/(const Rational& a, const Rational& b) {

@@ -37,6 +37,15 @@ public:
     void Write(SCWriteFile& file) const;
 
 private:
+    // Takes parts already in canonical form.
+    static Rational FromReduced(LongInteger&& numerator, LongInteger&& denominator);
+    // Both parts ordinary and the denominator not zero: the fractions Henrici's
+    // method may take.
+    bool IsFinite() const;
+
+    friend Rational operator+(const Rational& a, const Rational& b);
+    friend Rational operator*(const Rational& a, const Rational& b);
+
     LongInteger m_numerator;
     LongInteger m_denominator;
 };

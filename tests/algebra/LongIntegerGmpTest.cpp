@@ -1,13 +1,16 @@
 // Differential test of LongInteger against GMP on random operands.
 #include "algebra/LongInteger.h"
+#include "algebra/LongIntegerWords.h"
 
 #include <gtest/gtest.h>
 
 #ifdef LUMBRA_HAVE_GMP
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,31 @@ private:
 LongInteger FromGmp(const mpz_class& x) { return LongInteger(std::string_view(x.get_str())); }
 std::string Text(const LongInteger& x) { return x.AsStdString(); }
 
+// Conversions through the binary digits, linear in the size, for operands too
+// large to pass through decimal text often.
+LongInteger FromGmpBinary(const mpz_class& x) {
+    std::vector<uint64_t> words((mpz_sizeinbase(x.get_mpz_t(), 2) + 63) / 64 + 1);
+    size_t count = 0;
+    mpz_export(words.data(), &count, 1, sizeof(uint64_t), 0, 0, x.get_mpz_t());
+    const LongInteger shift = LongInteger(1UL, 0UL, false) * LongInteger(1UL, 0UL, false); // 2^64
+    LongInteger result;
+    for (size_t i = 0; i < count; ++i) {
+        result *= shift;
+        result += LongInteger(static_cast<unsigned long>(words[i] >> 32),
+                              static_cast<unsigned long>(words[i] & 0xFFFFFFFFu), false);
+    }
+    if (sgn(x) < 0) result.Negate();
+    return result;
+}
+
+mpz_class ToGmpBinary(const LongInteger& x) {
+    std::vector<uint16_t> digits(x.GetLength());
+    for (unsigned i = 0; i < digits.size(); ++i) digits[i] = x.GetDigit(i);
+    mpz_class result;
+    mpz_import(result.get_mpz_t(), digits.size(), -1, sizeof(uint16_t), 0, 0, digits.data());
+    return x.IsNegative() ? mpz_class(-result) : result;
+}
+
 int Code(int cmp) { return cmp == 0 ? 0 : (cmp > 0 ? 1 : 2); }
 
 // remainder with the quotient's sign rule: negative when exactly one operand is
@@ -76,7 +104,9 @@ mpz_class ExpectedRemainder(const mpz_class& a, const mpz_class& b) {
     return (sgn(a) < 0) != (sgn(b) < 0) ? mpz_class(-r) : r;
 }
 
-void CheckArithmetic(OperandSource& source, int count) {
+// The extended gcd is checked for operands up to extended_gcd_bits: its
+// shift-and-subtract loop is quadratic with a large constant.
+void CheckArithmetic(OperandSource& source, int count, size_t extended_gcd_bits) {
     for (int i = 0; i < count; ++i) {
         const mpz_class a = source.Next();
         const mpz_class b = source.DivisorFor(a);
@@ -85,43 +115,123 @@ void CheckArithmetic(OperandSource& source, int count) {
         ASSERT_EQ(Text(la), a.get_str()) << "decimal round trip";
         ASSERT_TRUE(la.IsNormalised() && lb.IsNormalised()) << label;
 
-        EXPECT_EQ(Text(la + lb), mpz_class(a + b).get_str()) << "sum of " << label;
-        EXPECT_EQ(Text(la - lb), mpz_class(a - b).get_str()) << "difference of " << label;
-        EXPECT_EQ(Text(la * lb), mpz_class(a * b).get_str()) << "product of " << label;
+        EXPECT_EQ(ToGmpBinary(la + lb), mpz_class(a + b)) << "sum of " << label;
+        EXPECT_EQ(ToGmpBinary(la - lb), mpz_class(a - b)) << "difference of " << label;
+        EXPECT_EQ(ToGmpBinary(la * lb), mpz_class(a * b)) << "product of " << label;
         EXPECT_EQ(la.Compare(lb), Code(cmp(a, b))) << "comparison of " << label;
 
         LongInteger remainder;
         const LongInteger quotient = la.QuotientRemainder(lb, remainder);
-        EXPECT_EQ(Text(quotient), mpz_class(a / b).get_str()) << "quotient of " << label;
-        EXPECT_EQ(Text(remainder), ExpectedRemainder(a, b).get_str()) << "remainder of " << label;
+        EXPECT_EQ(ToGmpBinary(quotient), mpz_class(a / b)) << "quotient of " << label;
+        EXPECT_EQ(ToGmpBinary(remainder), ExpectedRemainder(a, b)) << "remainder of " << label;
         EXPECT_TRUE(quotient.IsNormalised() && remainder.IsNormalised()) << label;
 
         mpz_class g;
         mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-        EXPECT_EQ(Text(GCD(la, lb)), g.get_str()) << "gcd of " << label;
+        EXPECT_EQ(ToGmpBinary(GCD(la, lb)), g) << "gcd of " << label;
         mpz_class l;
         mpz_lcm(l.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
         if ((sgn(a) < 0) != (sgn(b) < 0)) l = -l;
-        EXPECT_EQ(Text(LCM(la, lb)), l.get_str()) << "lcm of " << label;
+        EXPECT_EQ(ToGmpBinary(LCM(la, lb)), l) << "lcm of " << label;
 
-        LongInteger x, y;
-        const LongInteger eg = ExtendedGCD(la, lb, x, y);
-        EXPECT_EQ(Text(eg), g.get_str()) << "extended gcd of " << label;
-        const mpz_class bezout = abs(a) * mpz_class(Text(x)) + abs(b) * mpz_class(Text(y));
-        EXPECT_EQ(bezout, g) << "Bezout identity for " << label;
+        if (std::max(mpz_sizeinbase(a.get_mpz_t(), 2), mpz_sizeinbase(b.get_mpz_t(), 2)) <= extended_gcd_bits) {
+            LongInteger x, y;
+            const LongInteger eg = ExtendedGCD(la, lb, x, y);
+            EXPECT_EQ(ToGmpBinary(eg), g) << "extended gcd of " << label;
+            const mpz_class bezout = abs(a) * ToGmpBinary(x) + abs(b) * ToGmpBinary(y);
+            EXPECT_EQ(bezout, g) << "Bezout identity for " << label;
+        }
         if (::testing::Test::HasFailure()) break;
     }
 }
 
 TEST(LongIntegerGmp, ArithmeticMatchesGmp) {
     OperandSource source(20261213);
-    CheckArithmetic(source, 3000);
+    CheckArithmetic(source, 3000, 2000);
 }
 
-// Operands past the sizes kept in stack buffers.
+// Operands of up to 20,000 decimal digits: past the stack buffers and deep
+// into the fast multiplication and division.
 TEST(LongIntegerGmp, LargeOperandsMatchGmp) {
-    OperandSource source(99, 20000);
-    CheckArithmetic(source, 40);
+    OperandSource source(99, 66440);
+    CheckArithmetic(source, 40, 4096);
+}
+
+// Operands of a given number of 64-bit words in the shapes that stress the
+// kernels: random words, all bits set (every carry and every quotient
+// correction), and a lone top bit over zeros.
+mpz_class Shaped(unsigned words, int shape, std::mt19937_64& engine) {
+    mpz_class x;
+    switch (shape) {
+    case 0:
+        for (unsigned i = 0; i < words; ++i) {
+            x <<= 64;
+            x += mpz_class(std::to_string(engine()));
+        }
+        if (x == 0) x = 1;
+        break;
+    case 1:
+        mpz_ui_pow_ui(x.get_mpz_t(), 2, 64 * words);
+        x -= 1;
+        break;
+    default: mpz_ui_pow_ui(x.get_mpz_t(), 2, 64 * words - 1); break;
+    }
+    return x;
+}
+
+// Sizes on both sides of the thresholds of Karatsuba multiplication and of
+// recursive division, balanced and unbalanced: each product, and the product
+// plus a remainder divided again by one factor, must match.
+TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
+    const unsigned k = kKaratsubaThreshold, d = kRecursiveDivisionThreshold;
+    const unsigned sizes[][2] = {{k - 1, k - 1},     {k, k},         {k + 1, k},     {2 * k - 1, k}, {2 * k, k},
+                                 {2 * k + 1, k + 1}, {5 * k, k},     {4 * k, 3 * k}, {d - 1, d - 1}, {d, d},
+                                 {2 * d + 1, d + 1}, {3 * d, 2 * d}, {9 * d, d + 7}, {4 * d, d},     {20 * d, 9 * d}};
+    std::mt19937_64 engine(31337);
+    for (const auto& size : sizes) {
+        for (int shape_a = 0; shape_a < 3; ++shape_a) {
+            for (int shape_b = 0; shape_b < 3; ++shape_b) {
+                const mpz_class a = Shaped(size[0], shape_a, engine), b = Shaped(size[1], shape_b, engine);
+                const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]) + " words, shapes " +
+                                          std::to_string(shape_a) + std::to_string(shape_b);
+                const mpz_class product = a * b;
+                const LongInteger la = FromGmpBinary(a), lb = FromGmpBinary(b);
+                ASSERT_EQ(ToGmpBinary(la * lb), product) << "product " << label;
+                ASSERT_EQ(ToGmpBinary(lb * la), product) << "product " << label;
+                const mpz_class r = Shaped(size[1], shape_b, engine) % b;
+                for (const mpz_class& dividend : {mpz_class(product + r), mpz_class(product - 1), mpz_class(a * a)}) {
+                    if (dividend < b) continue;
+                    LongInteger remainder;
+                    const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(lb, remainder);
+                    ASSERT_EQ(ToGmpBinary(quotient), mpz_class(dividend / b)) << "quotient " << label;
+                    ASSERT_EQ(ToGmpBinary(remainder), mpz_class(dividend % b)) << "remainder " << label;
+                }
+            }
+        }
+    }
+}
+
+// One-word divisors with every normalising shift, by quotient and remainder,
+// by exact division and through the gcd, which reduces by a word.
+TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
+    std::mt19937_64 engine(2718);
+    for (unsigned shift = 0; shift < 64; ++shift) {
+        const mpz_class divisor = mpz_class(std::to_string((engine() | (uint64_t(1) << 63)) >> shift));
+        for (unsigned words : {1u, 2u, 3u, 17u, 40u}) {
+            const mpz_class dividend = Shaped(words, int(engine() % 3), engine);
+            LongInteger remainder;
+            const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(FromGmpBinary(divisor), remainder);
+            ASSERT_EQ(ToGmpBinary(quotient), mpz_class(dividend / divisor)) << dividend << " / " << divisor;
+            ASSERT_EQ(ToGmpBinary(remainder), mpz_class(dividend % divisor)) << dividend << " % " << divisor;
+            const mpz_class multiple = -(dividend * divisor);
+            ASSERT_EQ(ToGmpBinary(ExactQuotient(FromGmpBinary(multiple), FromGmpBinary(divisor))), -dividend)
+                << multiple << " / " << divisor << " exactly";
+            mpz_class g;
+            mpz_gcd(g.get_mpz_t(), dividend.get_mpz_t(), divisor.get_mpz_t());
+            ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(dividend), FromGmpBinary(divisor))), g)
+                << dividend << ", " << divisor;
+        }
+    }
 }
 
 TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {

@@ -1,0 +1,492 @@
+#include "algebra/LongIntegerWords.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// Division of a two-word number by a normalised word (top bit set) through a
+// precomputed reciprocal (Möller and Granlund): two multiplications in place
+// of a hardware division, which on 128 bits is a slow library call.
+class WordDivisor {
+public:
+    explicit WordDivisor(Word d) : m_d(d), m_v(Word(~u128(0) / d - (u128(1) << 64))) {}
+    // (u1 u0) / d for u1 < d; returns the quotient, r the remainder.
+    Word Divide(Word u1, Word u0, Word& r) const {
+        const u128 p = u128(m_v) * u1 + ((u128(u1) << 64) | u0);
+        Word q1 = Word(p >> 64) + 1;
+        const Word q0 = Word(p);
+        Word rem = u0 - q1 * m_d;
+        if (rem > q0) {
+            --q1;
+            rem += m_d;
+        }
+        if (rem >= m_d) {
+            ++q1;
+            rem -= m_d;
+        }
+        r = rem;
+        return q1;
+    }
+
+private:
+    Word m_d;
+    Word m_v;
+};
+
+// r[0..na) += a * m; returns the carry out of the top.
+inline Word AddMultipleOfWord(Word* r, Word const* a, unsigned na, Word m) {
+    Word carry = 0;
+    for (unsigned i = 0; i < na; ++i) {
+        const u128 t = u128(a[i]) * m + r[i] + carry;
+        r[i] = Word(t);
+        carry = Word(t >> 64);
+    }
+    return carry;
+}
+
+// r[0..na) -= a * m; returns the borrow out of the top.
+inline Word SubtractMultipleOfWord(Word* r, Word const* a, unsigned na, Word m) {
+    Word carry = 0;
+    for (unsigned i = 0; i < na; ++i) {
+        const u128 p = u128(a[i]) * m + carry;
+        const Word low = Word(p);
+        carry = Word(p >> 64);
+        const Word ri = r[i];
+        r[i] = ri - low;
+        carry += ri < low ? 1 : 0;
+    }
+    return carry;
+}
+
+// r[0..na + 1) += a * (m0 + m1 β), with r[na + 1] receiving the top word;
+// two rows per pass halve the loads and stores of r.
+inline void AddMultipleOfTwoWords(Word* r, Word const* a, unsigned na, Word m0, Word m1) {
+    Word c0 = 0, c1 = 0;
+    for (unsigned i = 0; i < na; ++i) {
+        const u128 p0 = u128(a[i]) * m0 + r[i] + c0;
+        r[i] = Word(p0);
+        const u128 p1 = u128(a[i]) * m1 + Word(p0 >> 64) + c1;
+        c0 = Word(p1);
+        c1 = Word(p1 >> 64);
+    }
+    const u128 top = u128(r[na]) + c0;
+    r[na] = Word(top);
+    r[na + 1] = c1 + Word(top >> 64);
+}
+
+void MultiplyBasecase(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
+    unsigned j = 0;
+    for (; j + 1 < nb; j += 2) AddMultipleOfTwoWords(r + j, a, na, b[j], b[j + 1]);
+    if (j < nb) r[j + na] = AddMultipleOfWord(r + j, a, na, b[j]);
+}
+
+// r[0..nr) += a[0..na) with na <= nr; the carry out of r is dropped (the
+// callers know the sum fits).
+void AddInto(Word* r, unsigned nr, Word const* a, unsigned na) {
+    assert(na <= nr);
+    Word c = AddWords(r, r, na, a, na);
+    for (unsigned i = na; c && i < nr; ++i) c = ++r[i] == 0 ? 1 : 0;
+}
+
+// Karatsuba: with h = ceil(na / 2) < nb, a = a1 B^h + a0 and b likewise,
+// a b = z2 B^2h + ((a0 + a1)(b0 + b1) - z0 - z2) B^h + z0.
+void MultiplyKaratsuba(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    const unsigned h = (na + 1) / 2;
+    const unsigned ha = na - h, hb = nb - h;
+    WordScratch<Word, 1> sums(2 * (size_t(h) + 1) + 2 * size_t(h) + 2);
+    Word* sa = sums.data();
+    Word* sb = sa + h + 1;
+    Word* middle = sb + h + 1;
+    sa[h] = AddWords(sa, a, h, a + h, ha);
+    sb[h] = AddWords(sb, b, h, b + h, hb);
+    MultiplyWords(r, a, h, b, h);
+    MultiplyWords(r + 2 * h, a + h, ha, b + h, hb);
+    const unsigned la = TrimWords(sa, h + 1), lb = TrimWords(sb, h + 1);
+    std::memset(middle, 0, sizeof(Word) * (2 * size_t(h) + 2));
+    if (la >= lb) {
+        MultiplyWords(middle, sa, la, sb, lb);
+    } else {
+        MultiplyWords(middle, sb, lb, sa, la);
+    }
+    const unsigned nm = 2 * h + 2;
+    SubtractWords(middle, middle, nm, r, 2 * h);
+    SubtractWords(middle, middle, nm, r + 2 * h, ha + hb);
+    AddInto(r + h, na + nb - h, middle, TrimWords(middle, nm));
+}
+
+// a much longer than b: b times slices of a of b's length.
+void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
+    WordScratch<Word, 1> product(2 * size_t(nb));
+    for (unsigned i = 0; i < na; i += nb) {
+        const unsigned len = std::min(nb, na - i);
+        MultiplyWords(product.data(), b, nb, a + i, len);
+        AddInto(r + i, na + nb - i, product.data(), nb + len);
+    }
+}
+
+// Knuth's Algorithm D, in place. v is normalised (top bit set), n >= 2; u
+// has m words and its top n words are below v. q receives m - n words; the
+// remainder is left in u[0..n) and the words above it are zero.
+void DivideSchoolbook(Word* q, Word* u, unsigned m, Word const* v, unsigned n) {
+    const Word vtop = v[n - 1], vnext = v[n - 2];
+    const WordDivisor top(vtop);
+    for (unsigned j = m - n; j-- > 0;) {
+        Word qhat, rhat;
+        bool rhat_fits = true;
+        if (u[j + n] >= vtop) {
+            // u[j + n] == vtop: the estimate saturates.
+            const u128 num = (u128(u[j + n]) << 64) | u[j + n - 1];
+            qhat = ~Word(0);
+            const u128 r = num - u128(qhat) * vtop;
+            rhat = Word(r);
+            rhat_fits = (r >> 64) == 0;
+        } else {
+            qhat = top.Divide(u[j + n], u[j + n - 1], rhat);
+        }
+        while (rhat_fits && u128(qhat) * vnext > ((u128(rhat) << 64) | u[j + n - 2])) {
+            --qhat;
+            const Word before = rhat;
+            rhat += vtop;
+            rhat_fits = rhat >= before;
+        }
+        const Word borrow = SubtractMultipleOfWord(u + j, v, n, qhat);
+        const Word top = u[j + n];
+        u[j + n] = top - borrow;
+        if (top < borrow) {
+            // q-hat was one too large: add the divisor back.
+            --qhat;
+            u[j + n] += AddWords(u + j, u + j, n, v, n);
+        }
+        q[j] = qhat;
+    }
+}
+
+void DivideTwoByOne(Word* q, Word* a, Word const* b, unsigned n);
+
+// Burnikel and Ziegler's three-halves step: a = [a2 a1 a0] of k words each
+// below b β^k, b = [b1 b0] normalised. q gets k words; the remainder is left
+// in a[0..2k) and a[2k..3k) is zero.
+void DivideThreeHalves(Word* q, Word* a, Word const* b, unsigned k) {
+    Word const* b0 = b;
+    Word const* b1 = b + k;
+    if (CompareWords(a + 2 * k, k, b1, k) < 0) {
+        DivideTwoByOne(q, a + k, b1, k);
+    } else {
+        // a2 = b1: the quotient estimate is β^k - 1 and [a2 a1] - q b1 = a1 + b1.
+        std::fill(q, q + k, ~Word(0));
+        std::fill(a + 2 * k, a + 3 * k, Word(0));
+        a[2 * k] = AddWords(a + k, a + k, k, b1, k);
+    }
+    WordScratch<Word, 1> d(2 * size_t(k));
+    MultiplyWords(d.data(), q, k, b0, k);
+    // At most two corrections, since b is normalised.
+    for (;;) {
+        const unsigned la = TrimWords(a, 2 * k + 1), ld = TrimWords(d.data(), 2 * k);
+        if (CompareWords(a, la, d.data(), ld) >= 0) break;
+        for (unsigned i = 0; i < k && q[i]-- == 0; ++i) {
+        }
+        a[2 * k] += AddWords(a, a, 2 * k, b, 2 * k);
+    }
+    SubtractWords(a, a, 2 * k + 1, d.data(), 2 * k);
+}
+
+// a has 2n words and is below b β^n, b is normalised. q gets n words; the
+// remainder is left in a[0..n) and a[n..2n) is zero.
+void DivideTwoByOne(Word* q, Word* a, Word const* b, unsigned n) {
+    if (n % 2 != 0 || n < kRecursiveDivisionThreshold) {
+        DivideSchoolbook(q, a, 2 * n, b, n);
+        return;
+    }
+    const unsigned k = n / 2;
+    DivideThreeHalves(q + k, a + k, b, k);
+    DivideThreeHalves(q, a, b, k);
+}
+
+// u (m words, top n words below v) by normalised v (n words) in blocks of
+// the divisor's size. v is padded with low zero words to a size that halves
+// evenly down to the schoolbook size; u is shifted with it, which keeps the
+// quotient. A short top block is divided by the schoolbook method, a longer
+// one padded to a whole block. q gets m - n words; the remainder goes to r (n
+// words).
+void DivideRecursive(Word* q, Word const* u, unsigned m, Word const* v, unsigned n, Word* r) {
+    unsigned levels = 0;
+    while ((n >> levels) >= kRecursiveDivisionThreshold) ++levels;
+    const unsigned n2 = ((n + (1u << levels) - 1) >> levels) << levels;
+    const unsigned pad = n2 - n;
+    const unsigned quotient_words = m - n;
+    unsigned top = quotient_words % n2;
+    const unsigned extend = top > n2 / 2 ? n2 - top : 0;
+    if (extend) top = 0;
+    const size_t size = size_t(m) + pad + extend;
+    WordScratch<Word, 1> un(size), vn(n2), qn(size - n2);
+    std::fill(un.data(), un.data() + pad, Word(0));
+    std::copy(u, u + m, un.data() + pad);
+    std::fill(un.data() + pad + m, un.data() + size, Word(0));
+    std::fill(vn.data(), vn.data() + pad, Word(0));
+    std::copy(v, v + n, vn.data() + pad);
+    const unsigned blocks = unsigned((size - n2 - top) / n2);
+    if (top)
+        DivideSchoolbook(qn.data() + size_t(blocks) * n2, un.data() + size_t(blocks) * n2, n2 + top, vn.data(), n2);
+    for (unsigned i = blocks; i-- > 0;)
+        DivideTwoByOne(qn.data() + size_t(i) * n2, un.data() + size_t(i) * n2, vn.data(), n2);
+    std::copy(qn.data(), qn.data() + quotient_words, q);
+    std::copy(un.data() + pad, un.data() + pad + n, r);
+}
+
+} // namespace
+
+unsigned TrimWords(Word const* w, unsigned n) {
+    while (n > 1 && w[n - 1] == 0) --n;
+    return n;
+}
+
+int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb) {
+    if (na != nb) return na > nb ? 1 : -1;
+    for (unsigned i = na; i-- > 0;) {
+        if (a[i] != b[i]) return a[i] > b[i] ? 1 : -1;
+    }
+    return 0;
+}
+
+unsigned BitLength(Word const* a, unsigned n) { return n * 64 - unsigned(std::countl_zero(a[n - 1])); }
+
+Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    Word c = 0;
+    unsigned i = 0;
+    for (; i < nb; ++i) {
+        const Word s = a[i] + b[i];
+        const Word t = s + c;
+        c = Word(s < a[i]) | Word(t < s);
+        r[i] = t;
+    }
+    for (; i < na; ++i) {
+        const Word t = a[i] + c;
+        c = Word(t < c);
+        r[i] = t;
+    }
+    return c;
+}
+
+Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    Word c = 0;
+    unsigned i = 0;
+    for (; i < nb; ++i) {
+        const Word ai = a[i];
+        const Word d = ai - b[i];
+        const Word t = d - c;
+        c = Word(ai < b[i]) | Word(d < c);
+        r[i] = t;
+    }
+    for (; i < na; ++i) {
+        const Word ai = a[i];
+        r[i] = ai - c;
+        c = Word(ai < c);
+    }
+    return c;
+}
+
+Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
+    for (unsigned i = 0; i < n; ++i) {
+        const u128 t = u128(a[i]) * m + carry;
+        a[i] = Word(t);
+        carry = Word(t >> 64);
+    }
+    return carry;
+}
+
+void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    assert(na >= nb && nb >= 1);
+    if (nb < kKaratsubaThreshold) {
+        MultiplyBasecase(r, a, na, b, nb);
+    } else if (2 * nb <= na + 1) {
+        MultiplyUnbalanced(r, a, na, b, nb);
+    } else {
+        MultiplyKaratsuba(r, a, na, b, nb);
+    }
+}
+
+// The divisor and the dividend are shifted so that the divisor's top bit is
+// set; the remainder is shifted back.
+Word DivideByWord(Word const* u, unsigned m, Word d, Word* q) {
+    const unsigned s = unsigned(std::countl_zero(d));
+    const WordDivisor divisor(d << s);
+    Word r = s ? u[m - 1] >> (64 - s) : 0;
+    for (unsigned i = m; i-- > 0;) {
+        const Word low = s ? (u[i] << s) | (i > 0 ? u[i - 1] >> (64 - s) : 0) : u[i];
+        const Word qi = divisor.Divide(r, low, r);
+        if (q) q[i] = qi;
+    }
+    return r >> s;
+}
+
+void DivideWords(Word const* u, unsigned m, Word const* v, unsigned n, Word* q, Word* r) {
+    assert(m >= n && n >= 2 && v[n - 1] != 0);
+    // Shift both so that the divisor's top bit is set; u gains a top word,
+    // which keeps its top n words below the divisor.
+    const unsigned s = unsigned(std::countl_zero(v[n - 1]));
+    WordScratch<Word, 66> un(size_t(m) + 1), vn(n), qn(size_t(m) - n + 1);
+    if (s) {
+        for (unsigned i = n - 1; i > 0; --i) vn[i] = (v[i] << s) | (v[i - 1] >> (64 - s));
+        vn[0] = v[0] << s;
+        un[m] = u[m - 1] >> (64 - s);
+        for (unsigned i = m - 1; i > 0; --i) un[i] = (u[i] << s) | (u[i - 1] >> (64 - s));
+        un[0] = u[0] << s;
+    } else {
+        std::copy(v, v + n, vn.data());
+        std::copy(u, u + m, un.data());
+        un[m] = 0;
+    }
+    Word* quotient = q ? q : qn.data();
+    if (n >= kRecursiveDivisionThreshold && m + 1 - n >= kRecursiveDivisionThreshold) {
+        WordScratch<Word, 1> rn(n);
+        DivideRecursive(quotient, un.data(), m + 1, vn.data(), n, rn.data());
+        std::copy(rn.data(), rn.data() + n, un.data());
+    } else {
+        DivideSchoolbook(quotient, un.data(), m + 1, vn.data(), n);
+    }
+    if (s) {
+        for (unsigned i = 0; i + 1 < n; ++i) r[i] = (un[i] >> s) | (un[i + 1] << (64 - s));
+        r[n - 1] = un[n - 1] >> s;
+    } else {
+        std::copy(un.data(), un.data() + n, r);
+    }
+}
+
+Word GcdOfWords(Word a, Word b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int k = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    do {
+        b >>= std::countr_zero(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b);
+    return a << k;
+}
+
+namespace {
+
+// The bits of a from bit `shift` upward, as many as a word holds.
+Word BitsFrom(Word const* a, unsigned n, unsigned shift) {
+    const unsigned w = shift / 64, bits = shift % 64;
+    if (w >= n) return 0;
+    Word x = a[w] >> bits;
+    if (bits && w + 1 < n) x |= a[w + 1] << (64 - bits);
+    return x;
+}
+
+} // namespace
+
+// Lehmer's gcd: cofactors from 60-bit leading parts replace many Euclid steps
+// by one linear combination; a full division step when they cannot.
+unsigned GcdWords(Word* a, unsigned na, Word* b, unsigned nb) {
+    WordScratch<Word, 66> rem(na);
+    while (nb > 1) {
+        const unsigned shift = BitLength(a, na) - 60;
+        int64_t ah = int64_t(BitsFrom(a, na, shift));
+        int64_t bh = int64_t(BitsFrom(b, nb, shift));
+        int64_t A = 1, B = 0, C = 0, D = 1;
+        for (;;) {
+            if (bh + C == 0 || bh + D == 0) break;
+            const int64_t q = (ah + A) / (bh + C);
+            if (q != (ah + B) / (bh + D)) break;
+            int64_t t = A - q * C;
+            A = C;
+            C = t;
+            t = B - q * D;
+            B = D;
+            D = t;
+            t = ah - q * bh;
+            ah = bh;
+            bh = t;
+        }
+        if (B == 0) {
+            // a, b := b, a mod b
+            DivideWords(a, na, b, nb, nullptr, rem.data());
+            std::copy(b, b + nb, a);
+            na = nb;
+            std::copy(rem.data(), rem.data() + nb, b);
+            nb = TrimWords(b, nb);
+        } else {
+            __int128 ca = 0, cb = 0;
+            for (unsigned i = 0; i < na; ++i) {
+                const __int128 ai = a[i], bi = i < nb ? b[i] : 0;
+                const __int128 ta = A * ai + B * bi + ca;
+                const __int128 tb = C * ai + D * bi + cb;
+                a[i] = Word(ta);
+                b[i] = Word(tb);
+                ca = ta >> 64;
+                cb = tb >> 64;
+            }
+            nb = TrimWords(b, na);
+            na = TrimWords(a, na);
+            if (CompareWords(a, na, b, nb) < 0) {
+                std::swap_ranges(a, a + std::max(na, nb), b);
+                std::swap(na, nb);
+            }
+        }
+    }
+    if (b[0] == 0) return na;
+    a[0] = GcdWithWord(a, na, b[0]);
+    return 1;
+}
+
+namespace {
+// The inverse of an odd word modulo β: correct to 3 bits at the start, and
+// each Newton step doubles the bits.
+Word InverseOfOdd(Word d) {
+    Word inverse = d;
+    for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
+    return inverse;
+}
+} // namespace
+
+void DivideExactByWord(Word* q, Word const* u, unsigned n, Word d) {
+    const int e = std::countr_zero(d);
+    const Word odd = d >> e, inverse = InverseOfOdd(odd);
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word s = e ? (u[i] >> e) | (i + 1 < n ? u[i + 1] << (64 - e) : 0) : u[i];
+        const Word x = s - carry;
+        const Word qi = x * inverse;
+        carry = Word((u128(qi) * odd) >> 64) + (s < carry ? 1 : 0);
+        q[i] = qi;
+    }
+}
+
+// For odd d, a residue r with r = u β^-n (mod d): Hensel division, one word at
+// a time from the low end, with two independent multiplications per word in
+// place of a division. Since β is a unit mod d, gcd(r, d) = gcd(u, d).
+Word ResidueModOdd(Word const* u, unsigned n, Word d) {
+    const Word inverse = InverseOfOdd(d);
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word x = u[i] - carry;
+        const Word q = x * inverse;
+        carry = Word((u128(q) * d) >> 64) + (u[i] < carry ? 1 : 0);
+    }
+    return carry;
+}
+
+// gcd(u, d) = gcd(u, 2^e) gcd(u, d / 2^e) for d = 2^e times an odd number.
+Word GcdWithWord(Word const* u, unsigned n, Word d) {
+    const int e = std::countr_zero(d);
+    unsigned zeros = 0;
+    for (unsigned i = 0; i < n && zeros < unsigned(e); ++i) {
+        zeros += u[i] == 0 ? 64 : unsigned(std::countr_zero(u[i]));
+        if (u[i] != 0) break;
+    }
+    const Word two_part = Word(1) << std::min(unsigned(e), zeros);
+    const Word odd = d >> e;
+    if (odd == 1) return two_part;
+    return two_part * GcdOfWords(odd, ResidueModOdd(u, n, odd) % odd);
+}

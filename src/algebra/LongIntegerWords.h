@@ -1,0 +1,69 @@
+#pragma once
+
+// Kernels on magnitudes held as 64-bit words, least significant first; the
+// inside of LongInteger. Sizes are word counts. Unless a function says so, a
+// result may not overlap an operand.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+using Word = uint64_t;
+
+// A buffer on the stack for the sizes geometry produces, on the heap beyond.
+template <class T, unsigned N>
+class WordScratch {
+public:
+    explicit WordScratch(size_t n) {
+        if (n > N) {
+            m_heap.reset(new T[n]);
+            m_data = m_heap.get();
+        } else {
+            m_data = m_local;
+        }
+    }
+    WordScratch(WordScratch const&) = delete;
+    WordScratch& operator=(WordScratch const&) = delete;
+    T* data() { return m_data; }
+    T& operator[](size_t i) { return m_data[i]; }
+
+private:
+    T m_local[N];
+    std::unique_ptr<T[]> m_heap;
+    T* m_data;
+};
+
+// The count without leading zero words, at least 1.
+unsigned TrimWords(Word const* w, unsigned n);
+// -1, 0 or 1 for trimmed operands.
+int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb);
+unsigned BitLength(Word const* a, unsigned n);
+
+// r := a + b with na >= nb; r may be a. r has na words; returns the carry.
+Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
+// r := a - b with a >= b, na >= nb; r may be a. Returns the borrow.
+Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
+// a := a * m + carry_in over n words; returns the carry out.
+Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry_in);
+// r := a * b with na >= nb >= 1; r has na + nb words.
+void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
+// u mod d; when q is given it receives the m quotient words (q may be u).
+Word DivideByWord(Word const* u, unsigned m, Word d, Word* q);
+// q := u / d where d divides u exactly (Hensel division: multiplications by
+// the inverse of d's odd part, from the low end); q may be u.
+void DivideExactByWord(Word* q, Word const* u, unsigned n, Word d);
+// u = q v + r for m >= n >= 2 and v[n-1] != 0; q (m - n + 1 words) may be
+// null, r has n words.
+void DivideWords(Word const* u, unsigned m, Word const* v, unsigned n, Word* q, Word* r);
+// The gcd of trimmed nonzero a >= b, both overwritten; it is left in a and
+// its word count returned.
+unsigned GcdWords(Word* a, unsigned na, Word* b, unsigned nb);
+// Binary gcd of two words.
+Word GcdOfWords(Word a, Word b);
+// gcd(u, d) of a nonzero u of n words and a nonzero word d.
+Word GcdWithWord(Word const* u, unsigned n, Word d);
+
+// Operand sizes from which the fast algorithms take over; tests pass sizes on
+// both sides of them.
+constexpr unsigned kKaratsubaThreshold = 32;
+constexpr unsigned kRecursiveDivisionThreshold = 40;
