@@ -75,10 +75,8 @@ void Solver::ReduceFactoredPolynomial(SymScalar f) {
     bool plain = c.Compare(m_unknown, CanonicalComparison()) == 0;
     SymScalarListIterator it(roots);
     for (SymScalar* r = it.Head(); r; r = it.Next()) {
-        if (plain)
-            m_solutions.add(*r);
-        else
-            m_pending_function_equations.add(SymScalar(new EqualRValue(c, *r, false, true)));
+        if (plain) m_solutions.add(*r);
+        else m_pending_function_equations.add(SymScalar(new EqualRValue(c, *r, false, true)));
     }
 }
 
