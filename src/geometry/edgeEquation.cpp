@@ -104,8 +104,9 @@ gcount::gcount(gobject* object, int n) : edge(object, nullptr), m_count(n) {}
 bool gcount::exists() const { return end_exists(first()); }
 
 void gcount::set_scalar(SCReal value) {
-    double v = floor(value).AsDouble();
     // An integer count: values beyond its range or not finite leave it as it is.
+    if (!is_finite_value(value)) return;
+    double v = floor(value).AsDouble();
     if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0) return;
     m_count = static_cast<std::int32_t>(v);
 }
