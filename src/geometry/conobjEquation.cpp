@@ -63,9 +63,7 @@ void construct_p_on_curve::prepare_construction() {
     set_sign_changed(false);
 }
 
-bool construct_p_on_curve::inputs_exist() {
-    return m_curve && m_curve->value_exists() && m_edge->value_exists();
-}
+bool construct_p_on_curve::inputs_exist() { return m_curve && m_curve->value_exists() && m_edge->value_exists(); }
 
 void construct_p_on_curve::make_outputs_non_existant() {
     record_output_exists(false);

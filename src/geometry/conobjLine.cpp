@@ -89,7 +89,9 @@ void line_construction::store_line(s_line const& line) {
 
 // ---- construct_l_d --------------------------------------------------------------------------------
 
-construct_l_d::construct_l_d(gbasic_geomobj* output, edge* e) : line_construction(output), m_edge(e) { prepare_signs(); }
+construct_l_d::construct_l_d(gbasic_geomobj* output, edge* e) : line_construction(output), m_edge(e) {
+    prepare_signs();
+}
 
 void construct_l_d::prepare_signs() {
     edge* e = As<edge>(m_edge.get());

@@ -115,8 +115,8 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
                                  k[c], -m_sign[c], m_branch_sign, status);
         break;
     case 1:
-        circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -m_sign[b],
-                                 x[c]->as_line(), d[c], k[c], -m_sign[c], m_branch_sign, status);
+        circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -m_sign[b], x[c]->as_line(),
+                                 d[c], k[c], -m_sign[c], m_branch_sign, status);
         break;
     default:
         circle = circle_dl_dl_dl(x[a]->as_line(), d[a], k[a], -m_sign[a], x[b]->as_line(), d[b], k[b], -m_sign[b],

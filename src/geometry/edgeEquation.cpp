@@ -49,7 +49,9 @@ bool gcoordinates::is_numerically_satisfied(SCReal tolerance) {
     return within(miss.x, tolerance) && within(miss.y, tolerance);
 }
 
-SCGObject gcoordinates::copy_edge(gobject* first, gobject*) { return SCGObject(new gcoordinates(first, m_coordinates)); }
+SCGObject gcoordinates::copy_edge(gobject* first, gobject*) {
+    return SCGObject(new gcoordinates(first, m_coordinates));
+}
 
 gline_equation::gline_equation(gobject* line, s_line const& equation) : edge(line, nullptr), m_equation(equation) {
     set_dof_weight(2);
@@ -67,7 +69,9 @@ bool gline_equation::is_numerically_satisfied(SCReal tolerance) {
            within(now.c - wanted.c, tolerance);
 }
 
-SCGObject gline_equation::copy_edge(gobject* first, gobject*) { return SCGObject(new gline_equation(first, m_equation)); }
+SCGObject gline_equation::copy_edge(gobject* first, gobject*) {
+    return SCGObject(new gline_equation(first, m_equation));
+}
 
 gcircle_equation::gcircle_equation(gobject* circle, s_circle const& value) : edge(circle, nullptr), m_circle(value) {
     set_dof_weight(3);
@@ -81,7 +85,9 @@ bool gcircle_equation::is_numerically_satisfied(SCReal tolerance) {
     return !(distance(now.centre, m_circle.centre) > tolerance) && within(now.radius - m_circle.radius, tolerance);
 }
 
-SCGObject gcircle_equation::copy_edge(gobject* first, gobject*) { return SCGObject(new gcircle_equation(first, m_circle)); }
+SCGObject gcircle_equation::copy_edge(gobject* first, gobject*) {
+    return SCGObject(new gcircle_equation(first, m_circle));
+}
 
 gellipse_equation::gellipse_equation(gobject* conic, s_ellipse const& value) : edge(conic, nullptr), m_conic(value) {
     set_dof_weight(5);
@@ -89,7 +95,9 @@ gellipse_equation::gellipse_equation(gobject* conic, s_ellipse const& value) : e
 
 bool gellipse_equation::exists() const { return end_exists(first()); }
 
-SCGObject gellipse_equation::copy_edge(gobject* first, gobject*) { return SCGObject(new gellipse_equation(first, m_conic)); }
+SCGObject gellipse_equation::copy_edge(gobject* first, gobject*) {
+    return SCGObject(new gellipse_equation(first, m_conic));
+}
 
 gdefinition::gdefinition(gobject* object, basic_geomobj const& value) : edge(object, nullptr), m_value(value) {
     set_dof_weight(value.kind() == kTypeCircle ? 3 : 2);
@@ -140,8 +148,8 @@ bool gvector_difference::perhaps_mark_for_deletion() {
         gobject* carrier = As<edge>(g)->second();
         if (!carrier || (carrier->type() != kTypeSegment && carrier->type() != kTypeVector)) continue;
         auto* s = As<gsegment>(carrier);
-        bool joins = (s->point1() == first() && s->point2() == second()) ||
-                     (s->point1() == second() && s->point2() == first());
+        bool joins =
+            (s->point1() == first() && s->point2() == second()) || (s->point1() == second() && s->point2() == first());
         if (joins && s->marked_for_deletion()) {
             set_state_bit(kBitMarkedForDeletion, true);
             return true;

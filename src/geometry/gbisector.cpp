@@ -89,8 +89,8 @@ gobject* gperpendicular_bisector::copy_to_list(gob_list* list) {
 void gperpendicular_bisector::on_added_to_constraint_engine(constraint_engine* engine) {
     s_line value;
     if (!m_bisector)
-        value = perpendicular_bisector(m_first->as_point(), m_second->as_point(),
-                                       s_line(SCReal(1), SCReal(0), SCReal(0)));
+        value =
+            perpendicular_bisector(m_first->as_point(), m_second->as_point(), s_line(SCReal(1), SCReal(0), SCReal(0)));
     add_line_and_dependencies(engine, this, m_bisector, value, m_first, m_second, m_first_dependency,
                               m_second_dependency, m_bisector_dependency);
 }
@@ -110,7 +110,11 @@ construction* gperpendicular_bisector::create_construction() {
 // ---- gangle_bisector -------------------------------------------------------------------------------
 
 gangle_bisector::gangle_bisector(gline* l1, gline* l2, gline* bisector, int first_sign, int second_sign, bool external)
-    : m_first(l1), m_second(l2), m_bisector(bisector), m_first_sign(first_sign), m_second_sign(second_sign),
+    : m_first(l1),
+      m_second(l2),
+      m_bisector(bisector),
+      m_first_sign(first_sign),
+      m_second_sign(second_sign),
       m_external(external) {}
 
 gangle_bisector::gangle_bisector(gline* l1, gline* l2, int a) : m_first(l1), m_second(l2), m_external(a > 0) {
@@ -181,8 +185,7 @@ gobject* gangle_bisector::copy_to_list(gob_list* list) {
 
 void gangle_bisector::on_added_to_constraint_engine(constraint_engine* engine) {
     s_line value;
-    if (!m_bisector)
-        value = angle_bisector(m_first->as_line(), m_first_sign, m_second->as_line(), m_second_sign);
+    if (!m_bisector) value = angle_bisector(m_first->as_line(), m_first_sign, m_second->as_line(), m_second_sign);
     add_line_and_dependencies(engine, this, m_bisector, value, m_first, m_second, m_first_dependency,
                               m_second_dependency, m_bisector_dependency);
 }
@@ -195,8 +198,7 @@ bool gangle_bisector::match_construction(construction*& step, bool make) {
 
 construction* gangle_bisector::create_construction() {
     if (!dependency_eliminated(m_bisector_dependency)) return nullptr;
-    return new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign,
-                                                 bisector());
+    return new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign, bisector());
 }
 
 // ---- steps -------------------------------------------------------------------------------------------
@@ -229,9 +231,7 @@ construct_angle_bisector_mid_line::construct_angle_bisector_mid_line(gline* l1, 
     m_orientation = b.normal * output->as_line().normal > SCReal(0) ? 1 : -1;
 }
 
-bool construct_angle_bisector_mid_line::inputs_exist() {
-    return m_first->value_exists() && m_second->value_exists();
-}
+bool construct_angle_bisector_mid_line::inputs_exist() { return m_first->value_exists() && m_second->value_exists(); }
 
 void construct_angle_bisector_mid_line::make_outputs_non_existant() {
     record_output_exists(false);

@@ -79,8 +79,10 @@ bool gmidpoint::match_construction(construction*& step, bool make) {
 }
 
 construction* gmidpoint::create_construction() {
-    if (dependency_eliminated(midpoint_dependency())) return new construct_mid_point(first_point(), second_point(), midpoint(), 1);
-    if (dependency_eliminated(second_dependency())) return new construct_mid_point(midpoint(), first_point(), second_point(), 0);
+    if (dependency_eliminated(midpoint_dependency()))
+        return new construct_mid_point(first_point(), second_point(), midpoint(), 1);
+    if (dependency_eliminated(second_dependency()))
+        return new construct_mid_point(midpoint(), first_point(), second_point(), 0);
     return new construct_mid_point(midpoint(), second_point(), first_point(), 0);
 }
 

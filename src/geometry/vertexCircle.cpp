@@ -3,13 +3,13 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
-#include "geometry/edge.h"
-#include "geometry/edgeConstraint.h"
-#include "geometry/gcongruence.h"
-#include "geometry/vertex.h"
 #include "geometry/conobjEquation.h"
 #include "geometry/conobjThreeDistance.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/gcongruence.h"
+#include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
 namespace {

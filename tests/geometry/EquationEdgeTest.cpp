@@ -26,16 +26,16 @@ TEST(EquationEdge, WeightsAndCodes) {
         int code;
         int weight;
     };
-    for (Case k : {Case{h.keep(new gcoordinates(p, s_vector(SCReal(1), SCReal(2)))), 86, 42, 2},
-                   Case{h.keep(new gline_equation(l, s_line())), 87, 43, 2},
-                   Case{h.keep(new gcircle_equation(p, s_circle())), 88, 43, 3},
-                   Case{h.keep(new gvector_difference(p, p, s_vector())), 73, 34, 2},
-                   Case{h.keep(new gon_curve(p, l)), 74, 35, 1}, Case{h.keep(new gcount(l, 5)), 78, 47, 1},
-                   Case{h.keep(new gdefinition(p, circle_value)), 72, 33, 3},
-                   Case{h.keep(new gdefinition(p, point_value)), 72, 33, 2},
-                   Case{h.keep(new gdefinition(l, line_value)), 72, 33, 2},
-                   Case{h.keep(new gdependency(p, l)), 71, 29, 2},
-                   Case{h.keep(new gconic_focus(p, l, 1)), 63, 41, 2}}) {
+    for (Case k :
+         {Case{h.keep(new gcoordinates(p, s_vector(SCReal(1), SCReal(2)))), 86, 42, 2},
+          Case{h.keep(new gline_equation(l, s_line())), 87, 43, 2},
+          Case{h.keep(new gcircle_equation(p, s_circle())), 88, 43, 3},
+          Case{h.keep(new gvector_difference(p, p, s_vector())), 73, 34, 2},
+          Case{h.keep(new gon_curve(p, l)), 74, 35, 1}, Case{h.keep(new gcount(l, 5)), 78, 47, 1},
+          Case{h.keep(new gdefinition(p, circle_value)), 72, 33, 3},
+          Case{h.keep(new gdefinition(p, point_value)), 72, 33, 2},
+          Case{h.keep(new gdefinition(l, line_value)), 72, 33, 2}, Case{h.keep(new gdependency(p, l)), 71, 29, 2},
+          Case{h.keep(new gconic_focus(p, l, 1)), 63, 41, 2}}) {
         EXPECT_EQ(k.e->type(), k.type);
         EXPECT_EQ(k.e->ce_type(), k.code) << k.type;
         EXPECT_EQ(k.e->dof_weight(), k.weight) << k.type;

@@ -80,7 +80,8 @@ TEST(RelationSympy, CirclesMeetingThreeDistanceConstraints) {
     while (cases.size() < 30) {
         std::vector<Rat> r;
         for (int i = 0; i < 6; ++i) r.push_back(make.Any(8));
-        s_point a = pt(r[0].value(), r[1].value()), b = pt(r[2].value(), r[3].value()), c = pt(r[4].value(), r[5].value());
+        s_point a = pt(r[0].value(), r[1].value()), b = pt(r[2].value(), r[3].value()),
+                c = pt(r[4].value(), r[5].value());
         double area2 = ((b - a) ^ (c - a)).AsDouble();
         if (std::fabs(area2) < 1) continue;
         s_point centroid = (a + b + c) * SCReal(1.0 / 3);
@@ -94,12 +95,14 @@ TEST(RelationSympy, CirclesMeetingThreeDistanceConstraints) {
                 edges.push_back(h.keep(new gtangency(l, k)));
             }
         } else {
-            for (s_point p : {a, b, c}) edges.push_back(h.keep(new gincidence(h.point(p.x.AsDouble(), p.y.AsDouble()), k)));
+            for (s_point p : {a, b, c})
+                edges.push_back(h.keep(new gincidence(h.point(p.x.AsDouble(), p.y.AsDouble()), k)));
         }
         construct_c_d_d_d step(k, edges[0], edges[1], edges[2]);
         s_circle found;
         ASSERT_EQ(step.find_constructed_circle(found), 0) << cases.size();
-        cases.push_back({lines ? "three_lines" : "three_points", r,
+        cases.push_back({lines ? "three_lines" : "three_points",
+                         r,
                          {found.centre.x.AsDouble(), found.centre.y.AsDouble(), found.radius.AsDouble()}});
     }
     compare(cases);

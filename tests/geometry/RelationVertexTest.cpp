@@ -71,8 +71,8 @@ TEST(Midpoint, StepsForEachRoleAndProportion) {
         double x, y;
     };
     // role 2 from A (0,0) and B (4,8); roles 1 and 0 from P (1,2) and the other end.
-    for (Case k : {Case{0.5, 2, true, 2, 4}, Case{0.25, 1, true, 4, 8}, Case{0, 1, false, 0, 0}, Case{1, 0, false, 0, 0},
-                   Case{1, 1, true, 1, 2}, Case{0.25, 0, true, 0, 0}}) {
+    for (Case k : {Case{0.5, 2, true, 2, 4}, Case{0.25, 1, true, 4, 8}, Case{0, 1, false, 0, 0},
+                   Case{1, 0, false, 0, 0}, Case{1, 1, true, 1, 2}, Case{0.25, 0, true, 0, 0}}) {
         v->set_proportion(SCReal(k.t));
         gpoint* target = h.point(-9, -9);
         gpoint* first = k.role == 2 ? pa : pp;
@@ -151,14 +151,14 @@ TEST(AngleBisector, SignsSelectExternalAndInternal) {
         expect_through_origin_along(again->bisector()->as_line(), k.nx, k.ny, "round trip");
         // A copy keeps the flag.
         gob_list list;
-        for (gobject* g : {static_cast<gobject*>(f.s1), static_cast<gobject*>(f.s2),
-                           static_cast<gobject*>(v->bisector())})
+        for (gobject* g :
+             {static_cast<gobject*>(f.s1), static_cast<gobject*>(f.s2), static_cast<gobject*>(v->bisector())})
             g->set_index_pointer(g);
         gobject* copy = v->copy_to_list(&list);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(As<gangle_bisector>(copy)->is_external(), k.external);
-        for (gobject* g : {static_cast<gobject*>(f.s1), static_cast<gobject*>(f.s2),
-                           static_cast<gobject*>(v->bisector())})
+        for (gobject* g :
+             {static_cast<gobject*>(f.s1), static_cast<gobject*>(f.s2), static_cast<gobject*>(v->bisector())})
             g->set_index_pointer(nullptr);
         v->set_index_pointer(nullptr);
     }
@@ -205,7 +205,9 @@ TEST(AngleBisector, CommonPointNeedsIncidences) {
 }
 
 // A circle of free radius about its own centre, not yet in any engine.
-gcircle* free_circle(Holder& h, double x, double y, double r) { return h.keep(new gcircle(h.point(x, y), h.point(x + r, y))); }
+gcircle* free_circle(Holder& h, double x, double y, double r) {
+    return h.keep(new gcircle(h.point(x, y), h.point(x + r, y)));
+}
 
 TEST(ThreeDistanceCircle, ThreePointsGiveTheCircumcircle) {
     Holder h;
@@ -213,8 +215,7 @@ TEST(ThreeDistanceCircle, ThreePointsGiveTheCircumcircle) {
     gpoint* b = h.point(4, 0);
     gpoint* c = h.point(0, 2);
     gcircle* k = free_circle(h, 1, 1, 1);
-    construct_c_d_d_d step(k, h.keep(new gincidence(a, k)), h.keep(new gincidence(b, k)),
-                           h.keep(new gincidence(c, k)));
+    construct_c_d_d_d step(k, h.keep(new gincidence(a, k)), h.keep(new gincidence(b, k)), h.keep(new gincidence(c, k)));
     EXPECT_TRUE(step.is_constructible());
     step.do_construction();
     expect_point(k->as_point(), 2, 1);
