@@ -1,11 +1,14 @@
 // Planning and running the constraint engine on chains and grids of distance
-// triangles, from 10 to 5000 points, beside libslvs solving the same figures.
+// triangles, from 10 to 5000 points, beside libslvs solving the same figures;
+// and on polylines: the chain with a segment joining each point to the next.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "../tests/geometry/DistanceFigures.h"
+#include "base/Downcast.h"
 
 using namespace distance_figures;
 
@@ -31,6 +34,33 @@ void BM_LumbraPlan(benchmark::State& state) {
 void BM_LumbraRun(benchmark::State& state) {
     Figure f = figure_of(state);
     EngineFigure ours(f);
+    if (ours.engine.resolve_constraints() != 0) state.SkipWithError("planning failed");
+    for (auto _ : state) benchmark::DoNotOptimize(ours.engine.resolve_constraints());
+    state.SetComplexityN(state.range(0));
+}
+
+// The chain of range(0) points with its n - 1 segments joined end to end.
+struct Polyline : EngineFigure {
+    std::vector<SCGObject> segments;
+    explicit Polyline(Figure const& f) : EngineFigure(f) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            segments.push_back(SCGObject(new gsegment(As<gpoint>(points[i].get()), As<gpoint>(points[i + 1].get()))));
+            engine.add(segments.back().get(), false);
+        }
+    }
+};
+
+void BM_LumbraPolylinePlan(benchmark::State& state) {
+    Polyline ours(chain(int(state.range(0)), 7));
+    for (auto _ : state) {
+        ours.engine.reset_temporary_fixed_points(1);
+        benchmark::DoNotOptimize(ours.engine.create_construction_sequence(false));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LumbraPolylineRun(benchmark::State& state) {
+    Polyline ours(chain(int(state.range(0)), 7));
     if (ours.engine.resolve_constraints() != 0) state.SkipWithError("planning failed");
     for (auto _ : state) benchmark::DoNotOptimize(ours.engine.resolve_constraints());
     state.SetComplexityN(state.range(0));
@@ -66,6 +96,8 @@ BENCHMARK(BM_LumbraPlan)->Name("LumbraPlan/chain")->Apply(chains);
 BENCHMARK(BM_LumbraPlan)->Name("LumbraPlan/grid")->Apply(grids);
 BENCHMARK(BM_LumbraRun)->Name("LumbraRun/chain")->Apply(chains);
 BENCHMARK(BM_LumbraRun)->Name("LumbraRun/grid")->Apply(grids);
+BENCHMARK(BM_LumbraPolylinePlan)->Name("LumbraPlan/polyline")->Apply(chains);
+BENCHMARK(BM_LumbraPolylineRun)->Name("LumbraRun/polyline")->Apply(chains);
 #ifdef LUMBRA_HAVE_SLVS
 BENCHMARK(BM_LibslvsSolve)->Name("LibslvsSolve/chain")->Apply(chains);
 BENCHMARK(BM_LibslvsSolve)->Name("LibslvsSolve/grid")->Apply(grids);

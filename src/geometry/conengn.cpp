@@ -8,6 +8,7 @@
 #include "base/namegen.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gtransform.h"
 #include "geometry/rewrite.h"
@@ -494,6 +495,27 @@ void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
             perhaps_transform_geometry(r->value(), r->measured_radius(), adding);
         }
         break;
+    case kTypeCoordinates: {
+        auto* e = As<gcoordinates>(c);
+        if (e->numerically_fixed_coordinates() && e->first())
+            perhaps_translate_geometry(e->as_vector(), e->first()->as_point(), adding);
+        break;
+    }
+    case kTypeLineEquation: {
+        auto* e = As<gline_equation>(c);
+        if (e->numerically_fixed_coordinates() && e->first()) {
+            s_line wanted = e->as_line();
+            s_line now = e->first()->as_line();
+            perhaps_translate_geometry(-wanted.c * wanted.normal, -now.c * now.normal, adding);
+        }
+        break;
+    }
+    case kTypeCircleEquation: {
+        auto* e = As<gcircle_equation>(c);
+        if (e->numerically_fixed_coordinates() && e->first())
+            perhaps_translate_geometry(e->as_circle().centre, e->first()->as_point(), adding);
+        break;
+    }
     default: break;
     }
 }
@@ -503,6 +525,7 @@ gobject* constraint_engine::get_scaling_information(int& anchors, int& fixed_len
     fixed_lengths = 0;
     gobject* answer = nullptr;
     bool no_answer = false;
+    bool unfixed_coordinates_seen = false;
     gob_list_iterator it(m_members);
     while (gobject* g = it.next()) {
         int t = g->type();
@@ -512,6 +535,24 @@ gobject* constraint_engine::get_scaling_information(int& anchors, int& fixed_len
                 answer = g;
             } else if (!answer) {
                 answer = g;
+            }
+        } else if (t == kTypeCoordinates) {
+            auto* e = As<gcoordinates>(g);
+            if (e->numerically_fixed_coordinates()) {
+                ++anchors;
+                answer = e->first();
+            } else if (anchors == 0 && !unfixed_coordinates_seen) {
+                answer = e->first();
+                unfixed_coordinates_seen = true;
+            }
+        } else if (t == kTypeLineEquation) {
+            if (As<gline_equation>(g)->numerically_fixed_coordinates()) ++anchors;
+        } else if (t == kTypeCircleEquation) {
+            auto* e = As<gcircle_equation>(g);
+            if (e->numerically_fixed_coordinates()) {
+                ++anchors;
+                gobject* circle = e->first();
+                answer = circle && circle->type() == kTypeCircle ? As<gcircle>(circle)->centre_point() : circle;
             }
         } else if (t == kTypeFunctionEquation || t == kTypeParametricEquations) {
             ++anchors;

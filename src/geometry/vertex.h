@@ -227,13 +227,24 @@ public:
     bool is_line() const override { return true; }
     bool has_bounding_box(s_region&) override { return false; }
     s_point evaluate(SCReal t) override;
+    gobject* copy_to_list(gob_list* list) override;
+    bool match_construction(construction*& step, bool make) override;
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    bool intersects_region(s_region const& region) override;
+    void set_implied_selections() override;
+    s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
+    using gobject::project_point_on_curve;
+    bool is_rigidly_attached(gobject* other) override;
 
     virtual s_point seed_point() const;
     virtual s_line recomputed_line() const { return as_line(); }
     virtual s_vector vector_along_line() const;
+    virtual SCGObject create_same_type();
 
     // The first point incident to this line that also lies on the other.
     gpoint* shares_point(gline* other);
+    bool is_axis();
 
 private:
     s_point m_reference;
@@ -261,6 +272,15 @@ public:
     s_point seed_point() const override;
     s_line recomputed_line() const override;
     s_vector vector_along_line() const override;
+    gobject* copy_to_list(gob_list* list) override;
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    bool intersects_region(s_region const& region) override;
+    // Not clamped to the segment; t is 0 for coincident endpoints.
+    s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
+    using gobject::project_point_on_curve;
+    virtual SCGObject create_same_type(gpoint* p1, gpoint* p2);
+    using gline::create_same_type;
 
     gpoint* point1() const;
     gpoint* point2() const;

@@ -3,8 +3,11 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjEquation.h"
+#include "geometry/conobjThreeDistance.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
@@ -65,6 +68,13 @@ bool gcirc::match_circle1(construction*& step, bool make) {
     case kCeRadius:
         if (make) step = new construct_c_radius(this, e[0]);
         return true;
+    case kCeOnCurve:
+        if (make) step = new construct_p_on_curve(this, e[0]);
+        return true;
+    case kCeAnimation:
+        if (type() != kTypePoint) return false;
+        if (make) step = new construct_p_animation(this, e[0]);
+        return true;
     default: return false;
     }
 }
@@ -98,6 +108,14 @@ bool gcirc::match_circle2(construction*& step, bool make) {
         if (e[1] || e[0]->second() != this) return false;
         if (make) step = new null_construction(this);
         return true;
+    case kCeOnCurve:
+        if (code_of(e[1]) != kCeAnimation || type() != kTypePoint) return false;
+        if (make) step = new construct_p_animation(this, e[1]);
+        return true;
+    case kCeCoordinates:
+        if (e[1] || e[0]->type() != kTypeCoordinates) return false;
+        if (make) step = new construct_c_coordinates(this, As<gcoordinates>(e[0]));
+        return true;
     default: return false;
     }
 }
@@ -108,6 +126,10 @@ bool gcirc::match_circle3(construction*& step, bool make) {
     first_edges(this, e);
     if (code_of(e[0]) == kCeDistance) {
         if (code_of(e[1]) != kCeDistance) return false;
+        if (code_of(e[2]) == kCeDistance) {
+            if (make) step = new construct_c_d_d_d(this, e[0], e[1], e[2]);
+            return true;
+        }
         if (code_of(e[2]) != kCeRadius) return false;
         if (is_incident_and_tangent_to_same_circle(e[0], e[1])) return false;
         if (make) step = new construct_c_d_d_radius(this, e[0], e[1], e[2]);
@@ -124,6 +146,10 @@ bool gcirc::match_circle3(construction*& step, bool make) {
             if (make) step = new construct_c_concentric_radius(this, e[0], e[1]);
             return true;
         }
+    }
+    if (code_of(e[0]) == kCeEquation && !e[1] && e[0]->type() == kTypeCircleEquation) {
+        if (make) step = new construct_c_equation(this, As<gcircle_equation>(e[0]));
+        return true;
     }
     return false;
 }

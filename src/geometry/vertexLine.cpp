@@ -1,8 +1,12 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
+#include "geometry/conobjLine.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/gtransform.h"
 #include "geometry/vertex.h"
+#include "numeric/SCFunction.h"
 
 namespace {
 
@@ -11,6 +15,20 @@ s_point position_of(SCGObject const& p) { return p ? p->as_point() : s_point(SCR
 void set_tentative(SCGObject const& g, bool on) {
     if (g) g->set_state_bit(gobject::kBitTentativelyMarked, on);
 }
+
+// The first two uneliminated adjacent edges, in adjacency order.
+void first_two_edges(gobject* v, edge*& e1, edge*& e2) {
+    e1 = e2 = nullptr;
+    gob_list* adjacent = v->adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    if (gobject* g = it.unelim_next()) e1 = As<edge>(g);
+    if (gobject* g = it.unelim_next()) e2 = As<edge>(g);
+}
+
+int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
+
+bool visible_and_existing(gobject const* g) { return g->exists() && g->state_bit(gobject::kBitVisible); }
 
 } // namespace
 
@@ -37,6 +55,121 @@ s_vector gline::vector_along_line() const {
     s_vector v(l.normal.y, -l.normal.x);
     v.normalise();
     return v;
+}
+
+SCGObject gline::create_same_type() { return SCGObject(new gline(as_line())); }
+
+gobject* gline::copy_to_list(gob_list* list) {
+    if (index_pointer()) return index_pointer();
+    if (!list) return nullptr;
+    SCGObject copy = create_same_type();
+    copy->set_state(state());
+    list->add(copy.get());
+    set_index_pointer(copy.get());
+    return copy.get();
+}
+
+bool gline::match_construction(construction*& step, bool make) {
+    edge* e1 = nullptr;
+    edge* e2 = nullptr;
+    first_two_edges(this, e1, e2);
+    switch (graph_degree()) {
+    case 0:
+        if (make) step = new null_construction(this);
+        return true;
+    case 1:
+        switch (code_of(e1)) {
+        case kCeDistance:
+            if (make) step = new construct_l_d(this, e1);
+            return true;
+        case kCeAngle:
+            if (make) step = new construct_l_a(this, As<gangle>(e1));
+            return true;
+        case kCeDirection:
+            if (make) step = new construct_l_dir(this, As<gdirection>(e1));
+            return true;
+        default: return false;
+        }
+    case 2:
+        if (pinned() || temporarily_fixed()) {
+            if (make) step = new null_construction(this);
+            return true;
+        }
+        switch (code_of(e1)) {
+        case kCeDistance:
+            if (e1->dof_weight() == 2) {
+                if (make) step = new construct_l_parallel_d(this, e1);
+                return true;
+            }
+            switch (code_of(e2)) {
+            case kCeAngle:
+                if (make) step = new construct_l_a_d(this, As<gangle>(e2), e1);
+                return true;
+            case kCeDirection:
+                if (make) step = new construct_l_dir_d(this, As<gdirection>(e2), e1);
+                return true;
+            case kCeDistance:
+                if (make) step = new construct_l_d_d(this, e1, e2);
+                return true;
+            default: return false;
+            }
+        case kCeDependency:
+            if (e2 || e1->second() != this) return false;
+            if (make) step = new null_construction(this);
+            return true;
+        case kCeEquation:
+            if (e2 || e1->type() != kTypeLineEquation) return false;
+            if (make) step = new construct_l_equation(this, As<gline_equation>(e1));
+            return true;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+gobject* gline::add_transformed_object(constraint_engine* engine, gtransform* t,
+                                       TransformedObjectCreationHandler* handler) {
+    if (!engine || !t) return nullptr;
+    SCGObject image(new gline(t->get_transform() * as_line()));
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    engine->add_transformation_image(t, this, image.get(), 2);
+    if (handler) handler->Notify(SCGObject(this), image, true);
+    return image.get();
+}
+
+bool gline::intersects_region(s_region const& region) {
+    return visible_and_existing(this) && region.intersects(as_line());
+}
+
+void gline::set_implied_selections() {
+    if (!selected()) return;
+    gob_list* adjacent = adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next())
+        if (g->type() == kTypeIncidence && As<edge>(g)->first())
+            As<edge>(g)->first()->set_state_bit(kBitSelectedInConsequence, true);
+}
+
+s_point gline::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    result = numeric_found;
+    s_line l = as_line();
+    s_vector d(l.normal.y, -l.normal.x);
+    d.normalise();
+    t = p * d;
+    return -l.c * l.normal + t * d;
+}
+
+bool gline::is_rigidly_attached(gobject* other) { return other == this || (other && is_incident_to(other)); }
+
+bool gline::is_axis() {
+    gob_list* adjacent = adjacent_list();
+    if (!adjacent) return false;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next())
+        if (g->type() == kTypeLineEquation && As<gline_equation>(g)->IsAxis()) return true;
+    return false;
 }
 
 gpoint* gline::shares_point(gline* other) {
@@ -151,4 +284,47 @@ gpoint* gsegment::shared_point(gsegment* other) {
 void gsegment::reverse_direction() {
     std::swap(m_point1, m_point2);
     std::swap(m_incidence1, m_incidence2);
+}
+
+SCGObject gsegment::create_same_type(gpoint* p1, gpoint* p2) { return SCGObject(new gsegment(p1, p2)); }
+
+gobject* gsegment::copy_to_list(gob_list* list) {
+    if (index_pointer()) return index_pointer();
+    if (!list || !point1() || !point2()) return nullptr;
+    gobject* c1 = point1()->copy_to_list(list);
+    gobject* c2 = point2()->copy_to_list(list);
+    if (!c1 || !c2) return nullptr;
+    SCGObject copy = create_same_type(As<gpoint>(c1), As<gpoint>(c2));
+    copy->set_state(state());
+    list->add(copy.get());
+    set_index_pointer(copy.get());
+    return copy.get();
+}
+
+gobject* gsegment::add_transformed_object(constraint_engine* engine, gtransform* t,
+                                          TransformedObjectCreationHandler* handler) {
+    if (!engine || !t || !point1() || !point2()) return nullptr;
+    gobject* i1 = engine->create_or_get_transformed_object(t, point1(), handler, true);
+    gobject* i2 = engine->create_or_get_transformed_object(t, point2(), handler, true);
+    if (!i1 || !i2 || i1->type() != kTypePoint || i2->type() != kTypePoint) return nullptr;
+    SCGObject image = create_same_type(As<gpoint>(i1), As<gpoint>(i2));
+    image->copy_properties(this);
+    if (type() == kTypeVector) image->name(get_name().CreateTransformedName());
+    engine->add(image.get(), true);
+    if (handler) handler->Notify(SCGObject(this), image, false);
+    return image.get();
+}
+
+bool gsegment::intersects_region(s_region const& region) {
+    return visible_and_existing(this) && region.intersects(position_of(m_point1), position_of(m_point2));
+}
+
+s_point gsegment::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    result = numeric_found;
+    s_point q = projectpointonline(p, as_line());
+    s_point p1 = position_of(m_point1);
+    s_vector d = position_of(m_point2) - p1;
+    SCReal length2 = d * d;
+    t = length2 < SCReal(1e-8) ? SCReal(0) : ((q - p1) * d) / length2;
+    return q;
 }

@@ -1,0 +1,101 @@
+#include "geometry/conobjEquation.h"
+
+#include "base/Downcast.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/vertex.h"
+#include "numeric/SCFunction.h"
+
+namespace {
+
+bool finite_point(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
+
+void clear_output(gobject* output) { output->set_exists_bits(false); }
+
+} // namespace
+
+// ---- coordinates and equations ------------------------------------------------------------------------
+
+construct_c_coordinates::construct_c_coordinates(gbasic_geomobj* output, gcoordinates* coordinates)
+    : m_coordinates_edge(coordinates), m_output(output) {}
+
+void construct_c_coordinates::make_outputs_non_existant() {
+    record_output_exists(false);
+    clear_output(m_output.get());
+}
+
+void construct_c_coordinates::do_construction() {
+    s_vector v = m_coordinates_edge->as_vector();
+    if (!finite_point(v)) {
+        make_outputs_non_existant();
+        return;
+    }
+    As<gbasic_geomobj>(m_output.get())->set_point(v);
+    record_output_exists(true);
+}
+
+void construct_c_coordinates::set_output_dof() { m_output->set_dof_weight(0); }
+
+construct_c_equation::construct_c_equation(gbasic_geomobj* output, gcircle_equation* equation)
+    : m_equation_edge(equation), m_output(output) {}
+
+void construct_c_equation::make_outputs_non_existant() {
+    record_output_exists(false);
+    clear_output(m_output.get());
+}
+
+void construct_c_equation::do_construction() {
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    o->previous_value() = o->value();
+    o->value().set_circle(m_equation_edge->as_circle());
+    o->set_exists_bits(true);
+    record_output_exists(true);
+}
+
+void construct_c_equation::set_output_dof() { m_output->set_dof_weight(0); }
+
+// ---- points on curves ------------------------------------------------------------------------------------
+
+construct_p_on_curve::construct_p_on_curve(gbasic_geomobj* output, edge* on_curve)
+    : m_edge(on_curve), m_output(output) {}
+
+void construct_p_on_curve::prepare_construction() {
+    m_curve = SCGObject(As<edge>(m_edge.get())->other_vertex(m_output.get()));
+    set_sign_changed(false);
+}
+
+bool construct_p_on_curve::inputs_exist() { return m_curve && m_curve->value_exists() && m_edge->value_exists(); }
+
+void construct_p_on_curve::make_outputs_non_existant() {
+    record_output_exists(false);
+    clear_output(m_output.get());
+}
+
+void construct_p_on_curve::do_construction() {
+    if (!m_curve) prepare_construction();
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    // The parameter of the last run rides in the value's fourth slot.
+    SCReal t = o->value().slot(4);
+    s_point p = o->as_point();
+    // Kinds other than the nearest point are never given; they leave the point as it is.
+    if (As<gon_curve>(m_edge.get())->point_kind() == gon_curve::kNearest && m_curve) {
+        numeric_result result{};
+        p = m_curve->project_point_on_curve(p, t, result);
+    }
+    o->set_point(p);
+    o->previous_value() = o->value();
+    o->value().set_slot(4, t);
+    record_output_exists(true);
+}
+
+void construct_p_on_curve::set_output_dof() { m_output->set_dof_weight(1); }
+
+void construct_p_animation::do_construction() {
+    if (!m_curve) prepare_construction();
+    s_point p = m_curve ? m_curve->evaluate(As<ganimation>(m_edge.get())->t()) : m_output->as_point();
+    if (!finite_point(p)) {
+        make_outputs_non_existant();
+        return;
+    }
+    As<gbasic_geomobj>(m_output.get())->set_point(p);
+    record_output_exists(true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// Point and circle steps that read a fixed value or a curve: coordinates, a
+// circle equation, the nearest point of a curve and an animated point.
+
+#include "geometry/conobj.h"
+
+class gcoordinates;
+class gcircle_equation;
+
+class construct_c_coordinates : public construction {
+public:
+    construct_c_coordinates(gbasic_geomobj* output, gcoordinates* coordinates);
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    SCGObject output() override { return m_output; }
+
+private:
+    SCGObject m_coordinates_edge;
+    SCGObject m_output;
+};
+
+class construct_c_equation : public construction {
+public:
+    construct_c_equation(gbasic_geomobj* output, gcircle_equation* equation);
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    SCGObject output() override { return m_output; }
+
+private:
+    SCGObject m_equation_edge;
+    SCGObject m_output;
+};
+
+// The point of the curve nearest where the point was.
+class construct_p_on_curve : public construction {
+public:
+    construct_p_on_curve(gbasic_geomobj* output, edge* on_curve);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    int dof() override { return 1; }
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+protected:
+    SCGObject m_edge;
+    SCGObject m_curve;
+    SCGObject m_output;
+};
+
+// The curve's point at the animation edge's parameter.
+class construct_p_animation : public construct_p_on_curve {
+public:
+    using construct_p_on_curve::construct_p_on_curve;
+    void do_construction() override;
+};

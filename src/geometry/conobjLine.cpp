@@ -1,0 +1,438 @@
+#include "geometry/conobjLine.h"
+
+#include "base/Downcast.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/vertex.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
+bool line_like(gobject const* g) { return g && (g->actual_type() == kTypeLine || g->actual_type() == kTypeSegment); }
+
+bool finite_line(s_line const& l) {
+    return is_finite_value(l.normal.x) && is_finite_value(l.normal.y) && is_finite_value(l.c);
+}
+
+bool finite_vector(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
+
+s_point origin() { return s_point(SCReal(0), SCReal(0)); }
+
+// Objects of other classes that report a line fall back to their value.
+s_point seed_point_of(gobject const* g) {
+    if (auto const* line = dynamic_cast<gline const*>(g)) return line->seed_point();
+    return projectpointonline(origin(), g->as_line());
+}
+
+s_vector vector_along_line_of(gobject const* g) {
+    if (auto const* line = dynamic_cast<gline const*>(g)) return line->vector_along_line();
+    s_line l = g->as_line();
+    s_vector v(l.normal.y, -l.normal.x);
+    v.normalise();
+    return v;
+}
+
+// The stored direction, reversed when the edge says so.
+s_vector direction_of(edge const* e) {
+    if (auto const* d = dynamic_cast<gdirection const*>(e)) return d->reverse() ? -d->direction() : d->direction();
+    return e->as_vector();
+}
+
+bool have_slope(edge* e) {
+    auto* d = dynamic_cast<gdirection*>(e);
+    return d && d->HaveSlope();
+}
+
+// Seen from the output, the turning-sense bit read backwards from the edge's first end.
+int flip_of(gangle const* angle, gobject const* output) {
+    int flip = (angle->flags() & gangle::kTurningSense) ? 1 : 0;
+    return angle->first() == output ? 1 - flip : flip;
+}
+
+SCReal turned_angle(gangle const* angle, int flip) {
+    SCReal theta = angle->value();
+    if (angle->flags() & gangle::kSameDirection) theta = theta + SCReal(kPi);
+    return flip == 1 ? theta : -theta;
+}
+
+bool near(SCReal const& a, double b) { return fabs(a - SCReal(b)) < SCReal(1e-8); }
+
+// +1 when the quarter turn of v points along the normal n.
+int orientation_sign_of(s_vector const& v, s_vector const& n) { return v.perpendicular() * n > SCReal(0) ? 1 : -1; }
+
+} // namespace
+
+// ---- shared ---------------------------------------------------------------------------------------
+
+line_construction::line_construction(gbasic_geomobj* output) : m_output(output) {}
+
+gbasic_geomobj* line_construction::out() const { return As<gbasic_geomobj>(m_output.get()); }
+
+void line_construction::make_outputs_non_existant() {
+    record_output_exists(false);
+    m_output->set_exists_bits(false);
+}
+
+void line_construction::store_line(s_line const& line) {
+    if (!finite_line(line)) {
+        make_outputs_non_existant();
+        return;
+    }
+    record_output_exists(true);
+    out()->previous_value() = out()->value();
+    out()->value().set_line(line);
+    out()->set_exists_bits(true);
+}
+
+// ---- construct_l_d --------------------------------------------------------------------------------
+
+construct_l_d::construct_l_d(gbasic_geomobj* output, edge* e) : line_construction(output), m_edge(e) {
+    prepare_signs();
+}
+
+void construct_l_d::prepare_signs() {
+    edge* e = As<edge>(m_edge.get());
+    m_other = SCGObject(e->other_vertex(out()));
+    if (m_other) m_other->prepare_contents(e);
+    m_edge_sign = c_distance_sign(e);
+}
+
+bool construct_l_d::significant_sign_change(int previous_sign, int spare) {
+    if (spare != m_spare_sign) return true;
+    return !is_point_line_incidence(As<edge>(m_edge.get())) && previous_sign != m_edge_sign;
+}
+
+void construct_l_d::prepare_construction() {
+    int previous = m_edge_sign;
+    int spare = m_spare_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(previous, spare));
+}
+
+bool construct_l_d::inputs_exist() { return m_other && m_other->value_exists() && m_edge->value_exists(); }
+
+void construct_l_d::do_construction() {
+    SCReal d = c_distance_value(As<edge>(m_edge.get()), m_edge_sign);
+    gobject* other = m_other.get();
+    if (!is_finite_value(d) || !other) {
+        make_outputs_non_existant();
+        return;
+    }
+    if (circle_like(other)) {
+        store_line(line_dp(other->as_point(), d, out()->as_line()));
+    } else if (line_like(other)) {
+        s_line lo = other->as_line();
+        store_line(s_line(lo.normal.x, lo.normal.y, lo.c - d));
+    } else {
+        make_outputs_non_existant();
+    }
+}
+
+void construct_l_d::set_output_dof() { out()->set_dof_weight(1); }
+
+// ---- construct_l_a ---------------------------------------------------------------------------------
+
+construct_l_a::construct_l_a(gbasic_geomobj* output, gangle* angle) : line_construction(output), m_angle_edge(angle) {}
+
+void construct_l_a::prepare_construction() {
+    auto* angle = As<gangle>(m_angle_edge.get());
+    m_other_line = SCGObject(angle->other_vertex(out()));
+    if (m_other_line) m_other_line->prepare_contents(angle);
+    m_flip = flip_of(angle, out());
+}
+
+bool construct_l_a::inputs_exist() {
+    return m_other_line && m_other_line->value_exists() && m_angle_edge->value_exists();
+}
+
+void construct_l_a::do_construction() {
+    auto* angle = As<gangle>(m_angle_edge.get());
+    if (!m_other_line) prepare_construction();
+    gobject* other = m_other_line.get();
+    SCReal phi = turned_angle(angle, m_flip);
+    if (!is_finite_value(phi) || !line_like(other) || !line_like(out())) {
+        make_outputs_non_existant();
+        return;
+    }
+    s_point pivot;
+    if (near(phi, 0) || near(phi, kPi) || near(phi, -kPi)) {
+        pivot = seed_point_of(out());
+    } else {
+        int status = 0;
+        pivot = point_tl_tl(out()->as_line(), other->as_line(), status, origin());
+    }
+    store_line(line_al_tp(other->as_line(), phi, pivot));
+}
+
+void construct_l_a::set_output_dof() { out()->set_dof_weight(1); }
+
+// ---- construct_l_dir -------------------------------------------------------------------------------
+
+construct_l_dir::construct_l_dir(gline* output, gdirection* direction)
+    : line_construction(output), m_direction_edge(direction) {
+    prepare_signs();
+}
+
+void construct_l_dir::prepare_signs() {
+    auto* e = As<edge>(m_direction_edge.get());
+    s_vector n = out()->as_line().normal;
+    s_vector v = have_slope(e) ? direction_of(e) : vector_along_line_of(out());
+    m_orientation_sign = orientation_sign_of(v, n);
+}
+
+void construct_l_dir::prepare_construction() {
+    int previous = m_orientation_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(previous));
+}
+
+bool construct_l_dir::inputs_exist() { return m_direction_edge->value_exists(); }
+
+void construct_l_dir::do_construction() {
+    s_vector d = direction_of(As<edge>(m_direction_edge.get()));
+    if (!finite_vector(d) || !line_like(out())) {
+        make_outputs_non_existant();
+        return;
+    }
+    store_line(line_direction_dp(SCReal(m_orientation_sign) * d, seed_point_of(out()), SCReal(0)));
+}
+
+void construct_l_dir::set_output_dof() { out()->set_dof_weight(1); }
+
+// ---- construct_l_a_d -------------------------------------------------------------------------------
+
+construct_l_a_d::construct_l_a_d(gbasic_geomobj* output, gangle* angle, edge* distance)
+    : line_construction(output), m_angle_edge(angle), m_distance_edge(distance) {
+    prepare_signs();
+}
+
+void construct_l_a_d::prepare_signs() {
+    auto* angle = As<gangle>(m_angle_edge.get());
+    auto* distance = As<edge>(m_distance_edge.get());
+    m_other_line = SCGObject(angle->other_vertex(out()));
+    m_distance_object = SCGObject(distance->other_vertex(out()));
+    if (m_other_line) m_other_line->prepare_contents(angle);
+    if (m_distance_object) m_distance_object->prepare_contents(distance);
+    m_edge_sign = c_distance_sign(distance);
+    m_flip = flip_of(angle, out());
+}
+
+bool construct_l_a_d::significant_sign_change(int previous_sign) {
+    return !is_point_line_incidence(As<edge>(m_distance_edge.get())) && previous_sign != m_edge_sign;
+}
+
+void construct_l_a_d::prepare_construction() {
+    int previous = m_edge_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(previous));
+}
+
+bool construct_l_a_d::inputs_exist() {
+    return m_other_line && m_distance_object && m_other_line->value_exists() && m_distance_object->value_exists() &&
+           m_angle_edge->value_exists() && m_distance_edge->value_exists();
+}
+
+void construct_l_a_d::do_construction() {
+    SCReal d = c_distance_value(As<edge>(m_distance_edge.get()), m_edge_sign);
+    SCReal phi = turned_angle(As<gangle>(m_angle_edge.get()), m_flip);
+    if (!is_finite_value(d) || !is_finite_value(phi) || !line_like(m_other_line.get()) ||
+        !circle_like(m_distance_object.get())) {
+        make_outputs_non_existant();
+        return;
+    }
+    store_line(line_al_dp(m_other_line->as_line(), phi, m_distance_object->as_point(), d));
+}
+
+void construct_l_a_d::set_output_dof() { out()->set_dof_weight(0); }
+
+// ---- construct_l_dir_d -----------------------------------------------------------------------------
+
+construct_l_dir_d::construct_l_dir_d(gbasic_geomobj* output, gdirection* direction, edge* distance)
+    : line_construction(output), m_direction_edge(direction), m_distance_edge(distance) {
+    prepare_signs();
+}
+
+void construct_l_dir_d::prepare_signs() {
+    auto* distance = As<edge>(m_distance_edge.get());
+    m_distance_object = SCGObject(distance->other_vertex(out()));
+    if (m_distance_object) m_distance_object->prepare_contents(distance);
+    m_edge_sign = c_distance_sign(distance);
+    auto* e = As<edge>(m_direction_edge.get());
+    s_vector v = have_slope(e) ? direction_of(e) : vector_along_line_of(out());
+    m_orientation_sign = orientation_sign_of(v, out()->as_line().normal);
+}
+
+bool construct_l_dir_d::significant_sign_change(int previous_edge_sign, int previous_orientation) {
+    if (previous_orientation != m_orientation_sign) return true;
+    return !is_point_line_incidence(As<edge>(m_distance_edge.get())) && previous_edge_sign != m_edge_sign;
+}
+
+void construct_l_dir_d::prepare_construction() {
+    int edge_sign = m_edge_sign;
+    int orientation = m_orientation_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(edge_sign, orientation));
+}
+
+bool construct_l_dir_d::inputs_exist() {
+    return m_distance_object && m_distance_object->value_exists() && m_direction_edge->value_exists() &&
+           m_distance_edge->value_exists();
+}
+
+void construct_l_dir_d::do_construction() {
+    auto* direction = As<edge>(m_direction_edge.get());
+    // A symbolic direction edge may refresh its slope here; the answer is not needed.
+    if (auto* d = dynamic_cast<gdirection*>(direction)) d->HaveSlope();
+    SCReal d = c_distance_value(As<edge>(m_distance_edge.get()), m_edge_sign);
+    s_vector v = direction_of(direction);
+    if (!is_finite_value(d) || !finite_vector(v) || !circle_like(m_distance_object.get())) {
+        make_outputs_non_existant();
+        return;
+    }
+    store_line(line_direction_dp(SCReal(m_orientation_sign) * v, m_distance_object->as_point(), d));
+}
+
+void construct_l_dir_d::set_output_dof() { out()->set_dof_weight(0); }
+
+// ---- construct_l_parallel_d ------------------------------------------------------------------------
+
+construct_l_parallel_d::construct_l_parallel_d(gbasic_geomobj* output, edge* e) : line_construction(output), m_edge(e) {
+    prepare_signs();
+}
+
+void construct_l_parallel_d::prepare_signs() {
+    auto* e = As<edge>(m_edge.get());
+    m_other_line = SCGObject(e->other_vertex(out()));
+    if (!m_other_line) return;
+    m_other_line->prepare_contents(e);
+    s_line other = m_other_line->as_line();
+    m_side = distance(seed_point_of(out()), other) > SCReal(0) ? 1 : -1;
+    m_same_orientation = other.normal * out()->as_line().normal > SCReal(0);
+}
+
+bool construct_l_parallel_d::significant_sign_change(int previous_side, bool previous_same) {
+    return previous_side != m_side || previous_same != m_same_orientation;
+}
+
+void construct_l_parallel_d::prepare_construction() {
+    int side = m_side;
+    bool same = m_same_orientation;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(side, same));
+}
+
+bool construct_l_parallel_d::inputs_exist() {
+    return m_other_line && m_other_line->value_exists() && m_edge->value_exists();
+}
+
+void construct_l_parallel_d::do_construction() {
+    SCReal k = SCReal(m_side) * As<edge>(m_edge.get())->value();
+    if (!is_finite_value(k) || !m_other_line) {
+        make_outputs_non_existant();
+        return;
+    }
+    s_line lo = m_other_line->as_line();
+    s_line line(lo.normal.x, lo.normal.y, lo.c - k);
+    store_line(m_same_orientation ? line : -line);
+}
+
+void construct_l_parallel_d::set_output_dof() { out()->set_dof_weight(0); }
+
+// ---- construct_l_d_d -------------------------------------------------------------------------------
+
+construct_l_d_d::construct_l_d_d(gbasic_geomobj* output, edge* first, edge* second)
+    : line_construction(output), m_first_edge(first), m_second_edge(second) {
+    prepare_signs();
+}
+
+void construct_l_d_d::prepare_signs() {
+    auto* first = As<edge>(m_first_edge.get());
+    auto* second = As<edge>(m_second_edge.get());
+    m_first_object = SCGObject(first->other_vertex(out()));
+    m_second_object = SCGObject(second->other_vertex(out()));
+    if (m_first_object) m_first_object->prepare_contents(first);
+    if (m_second_object) m_second_object->prepare_contents(second);
+    compute_sign();
+    m_first_sign = c_distance_sign(first);
+    m_second_sign = c_distance_sign(second);
+}
+
+void construct_l_d_d::compute_sign() {
+    if (!m_first_object || !m_second_object) return;
+    s_line between = line_tp_tp(m_first_object->as_point(), m_second_object->as_point(), s_line());
+    m_solution_sign = between.normal * out()->as_line().normal < SCReal(0) ? -1 : 1;
+}
+
+bool construct_l_d_d::significant_sign_change(int previous_first, int previous_second, int previous_solution) {
+    if (!is_point_line_incidence(As<edge>(m_first_edge.get())) && previous_first != m_first_sign) return true;
+    if (!is_point_line_incidence(As<edge>(m_second_edge.get())) && previous_second != m_second_sign) return true;
+    return previous_solution != m_solution_sign;
+}
+
+void construct_l_d_d::prepare_construction() {
+    int first = m_first_sign;
+    int second = m_second_sign;
+    int solution = m_solution_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(first, second, solution));
+}
+
+bool construct_l_d_d::inputs_exist() {
+    return m_first_object && m_second_object && m_first_object->value_exists() && m_second_object->value_exists() &&
+           m_first_edge->value_exists() && m_second_edge->value_exists();
+}
+
+int construct_l_d_d::find_constructed_line(s_line& line) {
+    SCReal d1 = c_distance_value(As<edge>(m_first_edge.get()), m_first_sign);
+    SCReal d2 = c_distance_value(As<edge>(m_second_edge.get()), m_second_sign);
+    if (!is_finite_value(d1) || !is_finite_value(d2)) return 2;
+    if (!circle_like(m_first_object.get()) || !circle_like(m_second_object.get())) return 1;
+    int flag = 0;
+    line = line_dp_dp(m_first_object->as_point(), d1, m_second_object->as_point(), d2, m_solution_sign, flag,
+                      out()->as_line());
+    return flag;
+}
+
+bool construct_l_d_d::is_constructible() {
+    s_line scratch;
+    return find_constructed_line(scratch) == 0;
+}
+
+void construct_l_d_d::do_construction() {
+    s_line line;
+    if (find_constructed_line(line) != 0) {
+        make_outputs_non_existant();
+        return;
+    }
+    store_line(line);
+}
+
+void construct_l_d_d::set_output_dof() { out()->set_dof_weight(0); }
+
+// ---- construct_l_equation --------------------------------------------------------------------------
+
+construct_l_equation::construct_l_equation(gbasic_geomobj* output, gline_equation* equation)
+    : line_construction(output), m_equation_edge(equation) {
+    prepare_flipped();
+}
+
+void construct_l_equation::prepare_flipped() {
+    s_line e = m_equation_edge->as_line();
+    m_flipped = e.normal * out()->as_line().normal < SCReal(0);
+}
+
+void construct_l_equation::prepare_construction() {
+    bool previous = m_flipped;
+    prepare_flipped();
+    set_sign_changed(previous != m_flipped);
+}
+
+void construct_l_equation::do_construction() {
+    s_line e = m_equation_edge->as_line();
+    store_line(m_flipped ? -e : e);
+}
+
+void construct_l_equation::set_output_dof() { out()->set_dof_weight(0); }

@@ -1,0 +1,153 @@
+#include "geometry/conobjThreeDistance.h"
+
+#include "base/Downcast.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
+
+namespace {
+
+bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
+
+SCReal radius_of(gobject const* g) { return g->actual_type() == kTypePoint ? SCReal(0) : g->radius(); }
+
+} // namespace
+
+construct_c_d_d_d::construct_c_d_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third)
+    : m_edge{SCGObject(first), SCGObject(second), SCGObject(third)}, m_output(output) {
+    prepare_signs();
+}
+
+void construct_c_d_d_d::prepare_signs() {
+    for (int i = 0; i < 3; ++i) {
+        auto* e = As<edge>(m_edge[i].get());
+        m_input[i] = SCGObject(e->other_vertex(m_output.get()));
+        if (m_input[i]) m_input[i]->prepare_contents(e);
+    }
+    compute_sign();
+    for (int i = 0; i < 3; ++i) m_sign[i] = c_distance_sign(As<edge>(m_edge[i].get()));
+}
+
+void construct_c_d_d_d::compute_sign() {
+    for (auto const& input : m_input)
+        if (!input) return;
+    gobject* x[3] = {m_input[0].get(), m_input[1].get(), m_input[2].get()};
+    s_point po = m_output->as_point();
+    bool c[3] = {circle_like(x[0]), circle_like(x[1]), circle_like(x[2])};
+    if (c[0] && c[1] && c[2]) {
+        m_branch_sign = disc_c_dp_dp_dp(x[0]->as_point(), radius_of(x[0]), x[1]->as_point(), radius_of(x[1]),
+                                        x[2]->as_point(), radius_of(x[2]), po, m_output->radius());
+        m_solution_selector = -1;
+    } else if (c[0] && c[1]) {
+        m_branch_sign = disc_c_dp_dp_dl(x[0]->as_point(), x[1]->as_point(), po);
+    } else if (c[0] && c[2]) {
+        m_branch_sign = disc_c_dp_dp_dl(x[0]->as_point(), x[2]->as_point(), po);
+    } else if (c[1] && c[2]) {
+        m_branch_sign = disc_c_dp_dp_dl(x[1]->as_point(), x[2]->as_point(), po);
+    } else if (c[0]) {
+        m_branch_sign = disc_c_dp_dl_dl(x[0]->as_point(), x[1]->as_line(), x[2]->as_line(), po);
+    } else if (c[1]) {
+        m_branch_sign = disc_c_dp_dl_dl(x[1]->as_point(), x[0]->as_line(), x[2]->as_line(), po);
+    } else if (c[2]) {
+        m_branch_sign = disc_c_dp_dl_dl(x[2]->as_point(), x[0]->as_line(), x[1]->as_line(), po);
+    } else {
+        m_branch_sign = 1;
+    }
+}
+
+bool construct_c_d_d_d::significant_sign_change(int first, int second, int third, int branch) {
+    int previous[3] = {first, second, third};
+    for (int i = 0; i < 3; ++i)
+        if (!is_point_line_incidence(As<edge>(m_edge[i].get())) && previous[i] != m_sign[i]) return true;
+    return branch != m_branch_sign;
+}
+
+void construct_c_d_d_d::prepare_construction() {
+    int s0 = m_sign[0];
+    int s1 = m_sign[1];
+    int s2 = m_sign[2];
+    int branch = m_branch_sign;
+    prepare_signs();
+    set_sign_changed(significant_sign_change(s0, s1, s2, branch));
+}
+
+bool construct_c_d_d_d::inputs_exist() {
+    for (int i = 0; i < 3; ++i)
+        if (!m_input[i] || !m_input[i]->value_exists() || !m_edge[i]->value_exists()) return false;
+    return true;
+}
+
+void construct_c_d_d_d::make_outputs_non_existant() {
+    record_output_exists(false);
+    m_output->set_exists_bits(false);
+}
+
+int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
+    SCReal d[3];
+    int k[3];
+    gobject* x[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* e = As<edge>(m_edge[i].get());
+        x[i] = m_input[i].get();
+        if (!x[i]) return 1;
+        bool unused = false;
+        d[i] = c_exterior_distance_value(e, m_output.get(), x[i], m_sign[i]);
+        k[i] = radius_coefficient(e, m_output.get(), m_sign[i], unused);
+        if (!is_finite_value(d[i])) return 2;
+    }
+    // Circle-like inputs first, then line-like ones, each kind in edge order.
+    int order[3];
+    int circles = 0;
+    for (int i = 0; i < 3; ++i)
+        if (circle_like(x[i])) order[circles++] = i;
+    int n = circles;
+    for (int i = 0; i < 3; ++i)
+        if (!circle_like(x[i])) order[n++] = i;
+    int const a = order[0], b = order[1], c = order[2];
+    int status = 0;
+    switch (circles) {
+    case 3:
+        circle = circle_dp_dp_dp(x[a]->as_point(), d[a], -k[a], x[b]->as_point(), d[b], -k[b], x[c]->as_point(), d[c],
+                                 -k[c], m_branch_sign, m_solution_selector, status);
+        break;
+    case 2:
+        circle = circle_dp_dp_dl(x[a]->as_point(), d[a], k[a], x[b]->as_point(), d[b], k[b], x[c]->as_line(), d[c],
+                                 k[c], -m_sign[c], m_branch_sign, status);
+        break;
+    case 1:
+        circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -m_sign[b], x[c]->as_line(),
+                                 d[c], k[c], -m_sign[c], m_branch_sign, status);
+        break;
+    default:
+        circle = circle_dl_dl_dl(x[a]->as_line(), d[a], k[a], -m_sign[a], x[b]->as_line(), d[b], k[b], -m_sign[b],
+                                 x[c]->as_line(), d[c], k[c], -m_sign[c], status);
+        break;
+    }
+    if (status != 0) return status;
+    // The three-plane solver does not test the radius: a negative one is no circle.
+    if (!is_finite_value(circle.radius) || circle.radius < SCReal(0) || !is_finite_value(circle.centre.x) ||
+        !is_finite_value(circle.centre.y))
+        return 3;
+    return 0;
+}
+
+bool construct_c_d_d_d::is_constructible() {
+    if (!inputs_exist()) return false;
+    s_circle scratch;
+    return find_constructed_circle(scratch) == 0;
+}
+
+void construct_c_d_d_d::do_construction() {
+    s_circle circle(s_point(SCReal(0), SCReal(0)), SCReal(1));
+    if (find_constructed_circle(circle) != 0) {
+        make_outputs_non_existant();
+        return;
+    }
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    record_output_exists(true);
+    o->previous_value() = o->value();
+    o->value().set_circle(circle);
+    o->set_exists_bits(true);
+}
+
+void construct_c_d_d_d::set_output_dof() { m_output->set_dof_weight(0); }

@@ -1,0 +1,34 @@
+#pragma once
+
+// A circle of free centre and radius bound by three distance-type edges (the
+// Apollonius family), each other end a point, a circle or a line.
+
+#include "geometry/conobj.h"
+
+class construct_c_d_d_d : public construction {
+public:
+    construct_c_d_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    bool is_constructible() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+    void prepare_signs();
+    void compute_sign();
+    bool significant_sign_change(int first, int second, int third, int branch);
+    // 0 when found; 2 for a distance that is not finite; otherwise no circle (a
+    // solution of negative radius is none).
+    int find_constructed_circle(s_circle& circle);
+    int branch_sign() const { return m_branch_sign; }
+
+private:
+    std::int32_t m_branch_sign = 1;
+    std::int32_t m_sign[3] = {-1, -1, -1};
+    std::int32_t m_solution_selector = 0;
+    SCGObject m_edge[3];
+    SCGObject m_input[3];
+    SCGObject m_output;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+// Bisector relation vertices: the perpendicular bisector of two points and the
+// bisector of two oriented lines, each joined to its two inputs and its line
+// by dependency edges (the pattern of the midpoint vertex).
+
+#include "geometry/conobj.h"
+#include "geometry/vertex.h"
+
+class gperpendicular_bisector : public vertex {
+public:
+    // line may be null: it is made when the vertex joins an engine.
+    gperpendicular_bisector(gpoint* p1, gpoint* p2, gline* line);
+    int type() const override { return kTypePerpendicularBisector; }
+    int ce_basic_type() const override { return kCeRelation; }
+    bool perhaps_mark_for_deletion() override;
+    void perhaps_select() override;
+    void clean_for_deletion() override;
+    void on_mark_constraints_for_deletion() override { set_state_bit(kBitMarkedForDeletion, true); }
+    gobject* copy_to_list(gob_list* list) override;
+    void on_added_to_constraint_engine(constraint_engine* engine) override;
+    bool match_construction(construction*& step, bool make) override;
+
+    // Null when the step needs the reflection of an input, which is built elsewhere.
+    construction* create_construction();
+    gpoint* first_point() const;
+    gpoint* second_point() const;
+    gline* bisector() const;
+
+private:
+    SCGObject m_first;
+    SCGObject m_second;
+    SCGObject m_bisector;
+    SCGObject m_first_dependency;
+    SCGObject m_second_dependency;
+    SCGObject m_bisector_dependency;
+};
+
+class gangle_bisector : public vertex {
+public:
+    // The signs as given; external says which bisector they were meant to select.
+    gangle_bisector(gline* l1, gline* l2, gline* bisector, int first_sign, int second_sign, bool external);
+    // Signs from the current geometry, the second times a: 1 the external bisector, -1 the internal one.
+    gangle_bisector(gline* l1, gline* l2, int a);
+    int type() const override { return kTypeAngleBisector; }
+    int ce_basic_type() const override { return kCeRelation; }
+    bool perhaps_mark_for_deletion() override;
+    void perhaps_select() override;
+    void clean_for_deletion() override;
+    void on_mark_constraints_for_deletion() override { set_state_bit(kBitMarkedForDeletion, true); }
+    gobject* copy_to_list(gob_list* list) override;
+    void on_added_to_constraint_engine(constraint_engine* engine) override;
+    bool match_construction(construction*& step, bool make) override;
+
+    construction* create_construction();
+    // The signs that select the external bisector for the current positions.
+    void get_signs(int& first_sign, int& second_sign) const;
+    void set_signs();
+    // Recorded when the bisector is made and copied with it; never recomputed.
+    bool is_external() const { return m_external; }
+    // The far end of L1's first incidence whose far end is also incident to L2.
+    gobject* common_point();
+    gline* first_line() const;
+    gline* second_line() const;
+    gline* bisector() const;
+    int first_sign() const { return m_first_sign; }
+    int second_sign() const { return m_second_sign; }
+
+private:
+    SCGObject m_first;
+    SCGObject m_second;
+    SCGObject m_bisector;
+    SCGObject m_first_dependency;
+    SCGObject m_second_dependency;
+    SCGObject m_bisector_dependency;
+    std::int32_t m_first_sign = 1;
+    std::int32_t m_second_sign = 1;
+    bool m_external = true;
+};
+
+class construct_perpendicular_bisector : public construction {
+public:
+    construct_perpendicular_bisector(gpoint* p1, gpoint* p2, gbasic_geomobj* output);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override {}
+    SCGObject output() override { return m_output; }
+
+private:
+    SCGObject m_first;
+    SCGObject m_second;
+    SCGObject m_output;
+};
+
+class construct_angle_bisector_mid_line : public construction {
+public:
+    construct_angle_bisector_mid_line(gline* l1, gline* l2, int first_sign, int second_sign, gbasic_geomobj* output);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    // Parallel inputs leave the output non-existent.
+    void do_construction() override;
+    void set_output_dof() override;
+    SCGObject output() override { return m_output; }
+
+    int orientation() const { return m_orientation; }
+
+private:
+    SCGObject m_first;
+    SCGObject m_second;
+    SCGObject m_output;
+    std::int32_t m_first_sign;
+    std::int32_t m_second_sign;
+    std::int32_t m_orientation = 1;
+};
