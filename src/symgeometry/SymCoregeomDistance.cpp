@@ -20,9 +20,7 @@ SymScalar distance(SymPoint p, SymPoint q) {
     return difference.representation()->length();
 }
 
-SymScalar distance(SymPoint p, SymLine l) {
-    return (p * l.normal + l.constant) / l.normal.representation()->length();
-}
+SymScalar distance(SymPoint p, SymLine l) { return (p * l.normal + l.constant) / l.normal.representation()->length(); }
 
 SymScalar distance(SymLine l, SymLine m) {
     l.normalise();

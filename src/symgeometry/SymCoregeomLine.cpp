@@ -101,7 +101,9 @@ SymScalar SymLine::equation_as_symscalar(LineEquationStyle style) const {
                                             : slope_intercept_equation_as_symscalar();
 }
 
-CEString SymLine::homogeneous_equation(int format) const { return homogeneous_equation_as_symscalar().AsString(format); }
+CEString SymLine::homogeneous_equation(int format) const {
+    return homogeneous_equation_as_symscalar().AsString(format);
+}
 
 CEString SymLine::slope_intercept_equation(int format) const {
     return slope_intercept_equation_as_symscalar().AsString(format);

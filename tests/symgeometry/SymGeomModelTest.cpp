@@ -38,7 +38,9 @@ std::string Name(SymScalar const& x) {
 }
 
 // The text of stem with the subscript.
-std::string Sub(CEString const& stem, char const* subscript) { return Utf8(SCName(stem, CEString(subscript)).AsString()); }
+std::string Sub(CEString const& stem, char const* subscript) {
+    return Utf8(SCName(stem, CEString(subscript)).AsString());
+}
 CEString const kPhi(std::wstring{0x03C6});
 CEString const kTheta(std::wstring{0x03B8});
 CEString const kPsi(std::wstring{0x03C8});
@@ -219,8 +221,7 @@ TEST(SymGeomModel, ClearRestartsNamesUnlessUnchangedOrHeld) {
     // The psi counter survives Clear, the others restart.
     SymPoint again = m.CreatePoint(s_point(SCReal(1), SCReal(1)));
     EXPECT_EQ(Name(again.x()), u0);
-    EXPECT_EQ(Name(m.CreatePersistentIntermediateParameter(SymScalar(3), 0)),
-              Sub(kPsi, "1"));
+    EXPECT_EQ(Name(m.CreatePersistentIntermediateParameter(SymScalar(3), 0)), Sub(kPsi, "1"));
     m.ClearPersistentParameters();
     EXPECT_EQ(static_cast<SubscriptNameGenerator*>(m.GetNameGenerator(symnamegen_psi))->Index(), 0);
 }

@@ -65,8 +65,8 @@ public:
         a = SymCircle(SymVector3D(a_centre.x(), a_centre.y(), model.CreateRadius(n.a.radius)));
         SymPoint b_centre = model.CreatePoint(n.b.centre);
         b = SymCircle(SymVector3D(b_centre.x(), b_centre.y(), model.CreateRadius(n.b.radius)));
-        variables = {p.x(), p.y(), q.x(), q.y(), r.x(), r.y(), direction, constant, offset,
-                     a.center.x(), a.center.y(), a.radius, b.center.x(), b.center.y(), b.radius};
+        variables = {p.x(),  p.y(),        q.x(),        q.y(),    r.x(),        r.y(),        direction, constant,
+                     offset, a.center.x(), a.center.y(), a.radius, b.center.x(), b.center.y(), b.radius};
     }
 
     SymPoint p{SymScalar(0), SymScalar(0)}, q{SymScalar(0), SymScalar(0)}, r{SymScalar(0), SymScalar(0)};
@@ -79,8 +79,11 @@ public:
 // The numbers in variable order.
 std::vector<SCReal> Values(Numbers const& n) {
     s_line l = Unit(n.l);
-    return {n.p.x, n.p.y, n.q.x, n.q.y, n.r.x, n.r.y, angle(l.normal), l.c, SCReal(n.parallel_offset),
-            n.a.centre.x, n.a.centre.y, n.a.radius, n.b.centre.x, n.b.centre.y, n.b.radius};
+    return {n.p.x,           n.p.y,        n.q.x,
+            n.q.y,           n.r.x,        n.r.y,
+            angle(l.normal), l.c,          SCReal(n.parallel_offset),
+            n.a.centre.x,    n.a.centre.y, n.a.radius,
+            n.b.centre.x,    n.b.centre.y, n.b.radius};
 }
 
 class Draw {

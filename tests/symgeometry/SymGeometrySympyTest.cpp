@@ -85,8 +85,8 @@ TEST(SymGeometrySympy, PrintedEquationsAndDistancesMatchSympy) {
         SymLine line(SymVector(SymScalar(y1 - y2), SymScalar(x2 - x1), false), p);
         int px = coordinate(), py = coordinate();
         SymScalar d = distance(SymPoint(SymScalar(px), SymScalar(py)), line);
-        cases << "line|" << x1 << '|' << y1 << '|' << x2 << '|' << y2 << '|'
-              << Utf8(line.homogeneous_equation(15)) << '|';
+        cases << "line|" << x1 << '|' << y1 << '|' << x2 << '|' << y2 << '|' << Utf8(line.homogeneous_equation(15))
+              << '|';
         // A vertical line has no slope form; the homogeneous one again.
         cases << Utf8(line.equation_as_string(x1 == x2 ? HomogeneousLineEquation : SlopeInterceptLineEquation, 15))
               << '|' << px << '|' << py << '|' << Number(d) << '\n';

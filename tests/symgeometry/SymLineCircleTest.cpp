@@ -162,7 +162,7 @@ TEST(SymLine, EquationForms) {
         char const* what;
         SymLine line;
         int style;
-        int node;       // type of the result
+        int node;         // type of the result
         std::string text; // plain text, empty to skip
     };
     std::vector<Case> cases = {
@@ -311,7 +311,8 @@ TEST(SymCircle, TwoDescriptions) {
     EXPECT_FALSE(imaginary.radius.RealValue().IsFinite() && Value(imaginary.radius) >= 0);
 
     SymCircle unit(SymVector3D(SymScalar(0), SymScalar(0), SymScalar(1)));
-    EXPECT_EQ(Text(unit.equation_as_symscalar()), Text(Var("X", 1) * Var("X", 1) + Var("Y", 1) * Var("Y", 1) + SymScalar(-1)));
+    EXPECT_EQ(Text(unit.equation_as_symscalar()),
+              Text(Var("X", 1) * Var("X", 1) + Var("Y", 1) * Var("Y", 1) + SymScalar(-1)));
     SymScalar general = Circle(1, 2, 3).equation_as_symscalar();
     EXPECT_NEAR(AtXY(general, 4, 2), 0, 1e-14);
     EXPECT_NEAR(AtXY(general, 0, 0), -4, 1e-14);
@@ -410,7 +411,10 @@ TEST(SymAngle, VectorsLinesAndVertices) {
         {"direction of (0,-1)", angle(SymVector(SymScalar(0), SymScalar(-1), false)), 1.5 * pi},
         {"direction of (-1,0)", angle(SymVector(SymScalar(-1), SymScalar(0), false)), pi},
         {"line normal", angle(SymLine(SymScalar(0), SymScalar(-2), SymScalar(1), false)), 1.5 * pi},
-        {"two lines", angle(SymLine(SymScalar(1), SymScalar(0), SymScalar(0), false), SymLine(SymScalar(0), SymScalar(3), SymScalar(1), false)), pi / 2},
+        {"two lines",
+         angle(SymLine(SymScalar(1), SymScalar(0), SymScalar(0), false),
+               SymLine(SymScalar(0), SymScalar(3), SymScalar(1), false)),
+         pi / 2},
     };
     for (Case const& k : cases) EXPECT_NEAR(Value(k.value), k.expected, 1e-14) << k.what;
 
