@@ -10,6 +10,8 @@
 class OrderedSymScalarSet;
 class SymGeometryConstructor;
 class SymVector;
+class s_circle;
+class s_line;
 class s_point;
 
 // The base of every symbolic geometric value.
@@ -298,3 +300,159 @@ int operator-=(SymVector& a, SymVector const& b);
 int operator*=(SymVector& a, SymScalar const& k);
 // The cached values compared exactly, without their time derivatives.
 bool operator==(SymVector const& a, SymVector const& b);
+
+// ---- three-component vectors ----
+
+// (x, y, r) of a circle problem, (a, b, c) of a line, or homogeneous
+// coordinates. Copies keep the constructor pointer; results of operations
+// start without one.
+class SymVector3D : public SymGeometry {
+public:
+    SymVector3D() : x(0), y(0), z(0) {}
+    SymVector3D(SymScalar const& x_value, SymScalar const& y_value, SymScalar const& z_value)
+        : x(x_value), y(y_value), z(z_value) {}
+    SymVector3D(SymVector3D const& other) : SymGeometry(), x(other.x), y(other.y), z(other.z) {
+        constructor = other.constructor;
+    }
+    SymVector3D& operator=(SymVector3D const& other) {
+        x = other.x;
+        y = other.y;
+        z = other.z;
+        constructor = other.constructor;
+        return *this;
+    }
+
+    // x, y, z for 0, 1, 2; the exact 0 for any other index.
+    SymScalar component(int index) const;
+    // The exact 0 when the cached squared length is at most 1e-12.
+    SymScalar length() const;
+    // In place; a vector of cached length at most 1e-12 stays as it is.
+    void normalise();
+    // By the cached absolute values; ties keep the lower index.
+    int mincomponent() const;
+    int maxcomponent() const;
+    SymScalar infinitynorm() const;
+    // Of length 1 unless this vector is zero: the axis of the smallest
+    // component crossed with this vector.
+    SymVector3D perpendicular() const;
+    SymVector3D operator-() const;
+
+    SymScalar x;
+    SymScalar y;
+    SymScalar z;
+};
+
+SymVector3D operator+(SymVector3D const& a, SymVector3D const& b);
+SymVector3D operator-(SymVector3D const& a, SymVector3D const& b);
+// The scalar is the left factor of every product in both orders.
+SymVector3D operator*(SymVector3D const& v, SymScalar const& k);
+SymVector3D operator*(SymScalar const& k, SymVector3D const& v);
+// Dot and cross products.
+SymScalar operator*(SymVector3D const& a, SymVector3D const& b);
+SymVector3D operator^(SymVector3D const& a, SymVector3D const& b);
+int operator+=(SymVector3D& v, SymVector3D const& w);
+int operator-=(SymVector3D& v, SymVector3D const& w);
+// The component is the left factor.
+int operator*=(SymVector3D& v, SymScalar const& k);
+
+// ---- lines ----
+
+// The numeric kernel's style type; only zero is tested.
+using LineEquationStyle = int;
+enum : int { HomogeneousLineEquation = 0, SlopeInterceptLineEquation = 1 };
+
+// The line normal . P + constant = 0; the normal need not have length 1 and
+// keeps whatever representation it was given.
+class SymLine : public SymGeometry {
+public:
+    // x = 0.
+    SymLine();
+    SymLine(SymScalar const& a, SymScalar const& b, SymScalar const& c, bool unit);
+    SymLine(SymVector const& n, SymScalar const& c);
+    // Through p.
+    SymLine(SymVector const& n, SymPoint const& p);
+    explicit SymLine(SymVector3D const& v);
+    SymLine(SymLine const& other) : SymGeometry(), normal(other.normal), constant(other.constant) {}
+    SymLine& operator=(SymLine const& other) = default;
+
+    // Cached values only; the trees are not touched.
+    void SetRealLine(s_line const& line);
+    // From the cached values with a unit normal; a zero normal gives
+    // non-finite numbers.
+    s_line NormalisedRealLine() const;
+    // In place; nothing changes when the length is exactly the integer 1.
+    void normalise();
+    // The opposite orientation, always with a cartesian normal.
+    SymLine operator-() const;
+    SymPoint point_nearest_origin() const;
+    // Travel along (b, -a) from the point nearest the origin.
+    void parametric_equations(SymScalar const& t, SymScalar& x, SymScalar& y) const;
+    SymScalar homogeneous_equation_as_symscalar() const;
+    // Y = m X + k, X = k when b is exactly zero, and a conditional node when
+    // b is numerically below 1e-8.
+    SymScalar slope_intercept_equation_as_symscalar() const;
+    SymScalar equation_as_symscalar(LineEquationStyle style) const;
+    CEString homogeneous_equation(int format) const;
+    CEString slope_intercept_equation(int format) const;
+    CEString equation_as_string(LineEquationStyle style, int format) const;
+    void print(char**) const {}
+
+    SymVector normal;
+    SymScalar constant;
+};
+
+// ---- circles ----
+
+// Centre and radius beside the coefficients of x^2 + y^2 + D x + E y + F = 0;
+// the two agree only after one of the derivations ran.
+class SymCircle : public SymGeometry {
+public:
+    SymCircle();
+    // Centre (v.x, v.y), radius v.z, coefficients derived.
+    explicit SymCircle(SymVector3D const& v);
+    SymCircle(SymCircle const& other)
+        : SymGeometry(), center(other.center), radius(other.radius), D(other.D), E(other.E), F(other.F) {}
+    SymCircle& operator=(SymCircle const& other) = default;
+
+    void ComputeCoefficients();
+    // No guard: a negative power of the origin gives the root of a negative.
+    void ComputeCenterAndRadius();
+    void setcoefficients(SymScalar const& d, SymScalar const& e, SymScalar const& f);
+    // The left side of the implicit equation in fresh X and Y.
+    SymScalar equation_as_symscalar() const;
+    void parametric_equations(SymScalar const& t, SymScalar& x, SymScalar& y) const;
+    // Cached values only; the trees are not touched.
+    void SetRealCircle(s_circle const& circle);
+    s_circle RealCircle() const;
+    void print(char**) const {}
+
+    SymPoint center;
+    SymScalar radius;
+    SymScalar D;
+    SymScalar E;
+    SymScalar F;
+};
+
+// ---- distances and angles ----
+// Where a measure has several forms the cached values choose the one right
+// for the current configuration.
+
+SymScalar distance(SymPoint p, SymPoint q);
+// Signed, positive on the side the normal points to.
+SymScalar distance(SymPoint p, SymLine l);
+// m.constant - l.constant after normalising both; parallelism is not tested.
+SymScalar distance(SymLine l, SymLine m);
+// Gaps: positive apart, zero touching, negative crossing.
+SymScalar distance(SymLine l, SymCircle c);
+SymScalar distance(SymPoint p, SymCircle c);
+SymScalar distance(SymCircle a, SymCircle b);
+// p on the segment from q to r within 1e-12 on the sum of distances.
+bool between(SymPoint p, SymPoint q, SymPoint r);
+// Direction angle, corrected once into [0, 2pi).
+SymScalar angle(SymVector v);
+SymScalar angle(SymLine l);
+// Two polar vectors from their stored angles, else atan2(cross, dot).
+SymScalar angle(SymVector a, SymVector b);
+SymScalar angle(SymLine l, SymLine m);
+// At the vertex q, in [0, pi].
+SymScalar angle(SymPoint p, SymPoint q, SymPoint r);

@@ -1,0 +1,145 @@
+#pragma once
+
+// The bookkeeper of the symbolic side of a solve: it names every free
+// variable and every intermediate variable of a construction run, each with
+// the numeric value the numeric solve gave the same quantity, and keeps the
+// frame state and the store of derived knowledge between runs.
+
+#include <cstdint>
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "geometry/coregeom.h"
+#include "geometry/goblist.h"
+#include "symgeometry/SymCoregeom.h"
+
+class AddedVariableNotifier;
+class NameGenerator;
+class NameSpaceArray;
+class constraint_engine;
+
+// The kinds of generated names, in GetNameGenerator's codes.
+enum symnamegen_type : int {
+    symnamegen_u = 0,
+    symnamegen_v = 1,
+    symnamegen_theta = 2,
+    symnamegen_d = 3,
+    symnamegen_r = 4,
+    symnamegen_c = 5,
+    symnamegen_phi = 6,
+    symnamegen_dummy = 7,
+    symnamegen_psi = 8
+};
+
+class SymGeomModel {
+public:
+    // Both may be null: names then are only checked against each other, and
+    // no engine is searched.
+    SymGeomModel(NameSpaceArray* names, constraint_engine* engine);
+    SymGeomModel(SymGeomModel const&) = delete;
+    SymGeomModel& operator=(SymGeomModel const&) = delete;
+    ~SymGeomModel();
+
+    // ---- name generators ----
+    // Null for a code outside 0 to 8.
+    NameGenerator* GetNameGenerator(int type) const;
+    // Takes ownership of generator; a code outside 0 to 8 changes nothing.
+    void SetNameGenerator(int type, NameGenerator* generator);
+
+    // ---- notifier ----
+    // Takes ownership.
+    void SetAddedVariableNotifier(AddedVariableNotifier* notifier);
+    // Installs a new default notifier; the current one stays with whoever
+    // installed it.
+    void DetatchAddedVariableNotifier();
+    void ClearAddedVariables();
+    AddedVariableNotifier* Notifier() const { return m_notifier; }
+
+    // ---- resets ----
+    // Between construction runs: nothing while unchanged or held.
+    void Clear();
+    void ClearBeforeConstruction() {}
+    void ClearStoredValues();
+    // Restarts the psi names unless held.
+    void ClearPersistentParameters();
+
+    // ---- free variables ----
+    SymScalar CreateParameter(SCReal value);
+    SymScalar CreateDummyIntegrand(SCReal value);
+    SymScalar CreateDistance(SCReal value);
+    // Marked positive.
+    SymScalar CreateRadius(SCReal value);
+    // The first angle of a run takes the arbitrary direction.
+    SymScalar CreateAngle(SCReal value);
+    SymPoint CreatePoint(s_point const& p);
+    SymVector CreateVector(s_vector const& w);
+    // Normalises l; the normal becomes the unit polar vector at a new angle
+    // variable, the constant a new c variable.
+    SymLine CreateLine(s_line& l, SymScalar& constant, SymScalar& angle);
+
+    // ---- intermediate variables ----
+    // False only for the exact integers 0 and 1.
+    bool ShouldCreateIntermediateVariable(SymScalar const& e) const;
+    SymScalar CreateIntermediateParameter(SymScalar const& e, int stickiness);
+    SymScalar CreatePersistentIntermediateParameter(SymScalar const& e, int stickiness);
+    SymScalar CreateIntermediateDistance(SymScalar const& e, int stickiness);
+    SymScalar CreateIntermediateRadius(SymScalar const& e, int stickiness);
+    SymScalar CreateIntermediateAngle(SymScalar const& e, int stickiness);
+    // Draws a u and a v name either way; replaces the components that are
+    // not exactly 0 or 1, leaving w cartesian.
+    void CreateIntermediateVector(SymVector& w, int stickiness);
+
+    // ---- other ----
+    void PerhapsSetRealValue(SymScalar& s, SCReal value) { s.SetRealValue(value); }
+    void SetAnimationTime(SCReal t) { m_animation_time.SetRealValue(t); }
+    SymScalar const& AnimationTime() const { return m_animation_time; }
+    // 0 to 32767.
+    int64_t Rand();
+    // In [a, b]; a when the range is empty or wider than 32767.
+    int Random(int a, int b);
+
+    bool Changed() const { return m_changed; }
+    void SetChanged(bool changed) { m_changed = changed; }
+    int HoldCount() const { return m_hold_count; }
+    void Hold() { ++m_hold_count; }
+    void Release() { --m_hold_count; }
+    bool HaveDirection() const { return m_have_direction; }
+    bool DirectionAngleCreated() const { return m_direction_angle_created; }
+    SymScalar const& DirectionVariable() const { return m_direction_variable; }
+    SymScalarList const& Angles() const { return m_angles; }
+    gob_list& StoredValues() { return m_stored_values; }
+    constraint_engine* Engine() const { return m_engine; }
+    void SetEngine(constraint_engine* engine) { m_engine = engine; }
+
+    bool m_have_origin = false;
+    bool m_have_direction_line = false;
+    bool m_origin_on_second_line = false;
+    bool m_polar_arbitrary_points = true;
+    bool m_mechanics_resolve = false;
+
+private:
+    SymScalar CreateFreeVariable(int type, SCReal value);
+    SymScalar CreateIntermediate(int type, SymScalar const& e, int stickiness);
+
+    static constexpr int kGenerators = 9;
+
+    // By code; the psi generator (8) is made before the dummy one (7).
+    NameGenerator* m_generators[kGenerators] = {};
+    AddedVariableNotifier* m_notifier;
+    gob_list m_stored_values;
+    bool m_changed = false;
+    bool m_have_direction = false;
+    int m_hold_count = 0;
+    s_vector m_displacement;
+    SCReal m_rotation;
+    SCGObject m_origin;
+    SCGObject m_direction_line;
+    SCGObject m_second_line;
+    SymScalar m_direction_variable;
+    SymScalarList m_angles;
+    bool m_direction_angle_created = false;
+    SymScalar m_animation_time;
+    // Odd and nonzero, so every draw of Random ends.
+    int64_t m_seed = 1;
+    constraint_engine* m_engine;
+};
