@@ -6,6 +6,7 @@
 
 #include "base/Downcast.h"
 #include "base/namegen.h"
+#include "geometry/ConstraintManager.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
@@ -49,7 +50,8 @@ void for_each_live(gob_list const& list, F f) {
 
 // ---- life and membership -------------------------------------------------------------------
 
-constraint_engine::constraint_engine() : m_plan(std::make_unique<construction_list>()) {}
+constraint_engine::constraint_engine()
+    : m_plan(std::make_unique<construction_list>()), m_managers(std::make_unique<ConstraintManagerList>()) {}
 
 constraint_engine::~constraint_engine() {
     m_name_generator = nullptr;

@@ -6,6 +6,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gngon.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
@@ -97,6 +98,15 @@ bool gcirc::match_circle2(construction*& step, bool make) {
     case kCeDependency:
         if (e[1] || e[0]->second() != this) return false;
         if (make) step = new null_construction(this);
+        return true;
+    // Regular n-gons: the centre is left to the n-gon's step, a vertex point is read from it.
+    case kCeNgonCenter:
+        if (e[1]) return false;
+        if (make) step = new null_construction(this);
+        return true;
+    case kCeNgonPoint:
+        if (e[1]) return false;
+        if (make) step = new construct_c_ngon_special_point(this, e[0], false);
         return true;
     default: return false;
     }
