@@ -6,6 +6,7 @@
 
 #include "base/Downcast.h"
 #include "base/namegen.h"
+#include "geometry/ConstraintManager.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
@@ -41,7 +42,8 @@ bool joins(edge const* e, gobject const* a, gobject const* b) {
 
 // ---- life and membership -------------------------------------------------------------------
 
-constraint_engine::constraint_engine() : m_plan(std::make_unique<construction_list>()) {}
+constraint_engine::constraint_engine()
+    : m_plan(std::make_unique<construction_list>()), m_managers(std::make_unique<ConstraintManagerList>()) {}
 
 constraint_engine::~constraint_engine() {
     m_name_generator = nullptr;

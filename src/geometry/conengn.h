@@ -19,6 +19,7 @@ class NameGenerator;
 class SymGeomModel;
 class SymGeometryConstructor;
 class SymbolicEdgeReplacer;
+class ConstraintManagerList;
 
 // Told about every image the engine creates.
 class TransformedObjectCreationHandler {
@@ -185,6 +186,7 @@ public:
     void set_edge_replacer(SymbolicEdgeReplacer* replacer);
     TransformEventHandler* transform_event_handler() const { return m_transform_handler.get(); }
     void set_transform_event_handler(TransformEventHandler* handler);
+    ConstraintManagerList& constraint_managers() { return *m_managers; }
 
 private:
     void notify_transform(transform const& t);
@@ -225,4 +227,5 @@ private:
     std::unique_ptr<SymbolicEdgeReplacer> m_edge_replacer;
     // A live member known to fix a length: while it does, an added length never rescales.
     SCGObject m_fixed_length_hint;
+    std::unique_ptr<ConstraintManagerList> m_managers;
 };

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "base/Downcast.h"
+#include "geometry/ConstraintManager.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
@@ -70,6 +71,7 @@ void constraint_engine::reset_for_constraint_solution(int build) {
         g->reset_for_constraint_solution();
         ++m_uneliminated;
     });
+    m_managers->Reset();
     for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
 }
 
@@ -303,10 +305,55 @@ gobject* constraint_engine::relax_this_point(gobject* p, bool lenient) {
     return p;
 }
 
-// Equivalent-constraint managers are not held yet: nothing can be relaxed.
-gobject* constraint_engine::relax_managed_constraints(bool) { return nullptr; }
+gobject* constraint_engine::relax_managed_constraints(bool lenient) {
+    if (m_managers->count_live() == 0) return nullptr;
+    for (bool pass_lenient : {lenient, true}) {
+        gob_list_iterator it(m_members);
+        while (gobject* v = it.unelim_next()) {
+            if (v->is_edge()) continue;
+            SCGObject hold(v);
+            if (gobject* relaxed = relax_managed_constraints(v, pass_lenient)) return relaxed;
+        }
+        if (pass_lenient) break;
+    }
+    return nullptr;
+}
 
-gobject* constraint_engine::relax_managed_constraints(gobject*, bool) { return nullptr; }
+gobject* constraint_engine::relax_managed_constraints(gobject* v, bool lenient) {
+    bool was_fixed = v->temporarily_fixed();
+    if (was_fixed) {
+        v->add_graph_degree(-2);
+        v->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    }
+    auto undo = [&]() -> gobject* {
+        m_managers->UndoLastRelaxation();
+        if (was_fixed) {
+            v->set_state_bit(gobject::kBitTemporarilyFixed, true);
+            v->add_graph_degree(2);
+        }
+        return nullptr;
+    };
+    if (!m_managers->RelaxConstraints(v)) {
+        if (was_fixed) {
+            v->set_state_bit(gobject::kBitTemporarilyFixed, true);
+            v->add_graph_degree(2);
+        }
+        return nullptr;
+    }
+    construction* made = nullptr;
+    if (!v->match_construction(made, true) || !made) {
+        delete made;
+        return undo();
+    }
+    std::unique_ptr<construction> step(made);
+    step->prepare_construction();
+    if (lenient || !v->value_exists() || step->is_constructible()) {
+        step.reset();
+        m_managers->CommitLastRelaxation(this);
+        return v;
+    }
+    return undo();
+}
 
 gobject* constraint_engine::try_graph_rewrite() {
     if (!m_edge_replacer || !m_edge_replacer->ReplaceEdge(this)) return nullptr;

@@ -9,6 +9,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gngon.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
@@ -115,6 +116,15 @@ bool gcirc::match_circle2(construction*& step, bool make) {
     case kCeCoordinates:
         if (e[1] || e[0]->type() != kTypeCoordinates) return false;
         if (make) step = new construct_c_coordinates(this, As<gcoordinates>(e[0]));
+        return true;
+    // Regular n-gons: the centre is left to the n-gon's step, a vertex point is read from it.
+    case kCeNgonCenter:
+        if (e[1]) return false;
+        if (make) step = new null_construction(this);
+        return true;
+    case kCeNgonPoint:
+        if (e[1]) return false;
+        if (make) step = new construct_c_ngon_special_point(this, e[0], false);
         return true;
     default: return false;
     }
