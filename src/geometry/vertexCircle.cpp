@@ -3,6 +3,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
@@ -98,6 +99,11 @@ bool gcirc::match_circle2(construction*& step, bool make) {
         if (e[1] || e[0]->second() != this) return false;
         if (make) step = new null_construction(this);
         return true;
+    case kCeImage:
+    case kCeTransformDefinition:
+    case kCeVectorDifference:
+        if (e[1]) return false;
+        return match_point_transformation_edge(this, e[0], step, make);
     default: return false;
     }
 }
