@@ -3,6 +3,45 @@
 #include <utility>
 
 #include "base/Downcast.h"
+#include "geometry/conobjTransform.h"
+#include "geometry/edge.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTinyNorm = 1e-8;
+
+// The first two uneliminated edges, walked without the list's cursor.
+void first_two_edges(gobject* v, edge*& e1, edge*& e2) {
+    e1 = e2 = nullptr;
+    gob_list* adjacent = v->adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    if (gobject* g = it.unelim_next()) e1 = As<edge>(g);
+    if (gobject* g = e1 ? it.unelim_next() : nullptr) e2 = As<edge>(g);
+}
+
+int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
+
+bool is_point(gobject const* g) { return g && g->type() == kTypePoint; }
+
+bool is_plain_line(gobject const* g) { return g && g->type() == kTypeLine; }
+
+// Degree 0: nothing left to satisfy; the common first row of every matcher.
+bool match_free(gobject* v, construction*& step, bool make) {
+    if (make) step = new null_construction(v);
+    return true;
+}
+
+// Degree 2 through the definition edge; the step is made by the caller.
+edge* definition_edge_at_degree_2(gobject* v) {
+    if (v->graph_degree() != 2) return nullptr;
+    edge *e1, *e2;
+    first_two_edges(v, e1, e2);
+    return code_of(e1) == kCeTransformDefinition ? e1 : nullptr;
+}
+
+} // namespace
 
 // ---- gtransform -----------------------------------------------------------------------------
 
@@ -50,6 +89,10 @@ int gtransform::undo() {
 
 void gtransform::swap_old_and_new_values() { std::swap(m_transform, m_previous); }
 
+bool gtransform::match_construction(construction*& step, bool make) {
+    return graph_degree() == 0 && match_free(this, step, make);
+}
+
 // ---- central transformations -----------------------------------------------------------------------
 
 void gcentral_transform::save_state_for_undo() {
@@ -64,13 +107,71 @@ void gcentral_transform::swap_old_and_new_values() {
     std::swap(m_scalar, m_previous_scalar);
 }
 
+bool gcentral_transform::match_construction(construction*& step, bool make) {
+    if (graph_degree() == 0) return match_free(this, step, make);
+    edge* e1 = definition_edge_at_degree_2(this);
+    if (!e1) return false;
+    if (make) step = new construct_central_transform_p(As<gbasic_geomobj>(e1->second()), this);
+    return true;
+}
+
+SCReal gcentral_transform::measured_value() {
+    SCReal sum(0);
+    int n = 0;
+    gob_list* adjacent = adjacent_list();
+    if (adjacent) {
+        gob_list_iterator it(*adjacent);
+        while (gobject* g = it.next()) {
+            if (g->type() != kTypeImage || !As<gimage>(g)->is_source() || !As<gimage>(g)->partner()) continue;
+            auto* e = As<gimage>(g);
+            bool ok = false;
+            SCReal v = measure_value(e->other_vertex(this), e->partner()->other_vertex(this), ok);
+            if (!ok) continue;
+            sum += v;
+            ++n;
+        }
+    }
+    return n > 0 ? sum * SCReal(1.0 / n) : m_scalar;
+}
+
 grotation::grotation(s_point centre, SCReal angle) : gcentral_transform(centre, angle) { recompute_transform(); }
 
 void grotation::recompute_transform() { set_transform(rotate(m_scalar, m_centre)); }
 
+SCReal grotation::measure_value(gobject* source, gobject* image, bool& ok) {
+    ok = false;
+    if (is_point(source) && is_point(image)) {
+        ok = true;
+        return angle(source->as_point() - m_centre, image->as_point() - m_centre);
+    }
+    if (is_plain_line(source) && is_plain_line(image)) {
+        ok = true;
+        SCReal a = angle(image->as_line()) - angle(source->as_line());
+        return a < SCReal(0) ? a + SCReal(kTwoPi) : a;
+    }
+    return SCReal(0);
+}
+
 gdilatation::gdilatation(s_point centre, SCReal factor) : gcentral_transform(centre, factor) { recompute_transform(); }
 
 void gdilatation::recompute_transform() { set_transform(dilate(m_scalar, m_centre)); }
+
+SCReal gdilatation::measure_value(gobject* source, gobject* image, bool& ok) {
+    ok = false;
+    s_vector u, v;
+    if (is_point(source) && is_point(image)) {
+        u = source->as_point() - m_centre;
+        v = image->as_point() - m_centre;
+    } else if (is_plain_line(source) && is_plain_line(image)) {
+        u = projectpointonline(m_centre, source->as_line()) - m_centre;
+        v = projectpointonline(m_centre, image->as_line()) - m_centre;
+    } else {
+        return SCReal(1);
+    }
+    ok = true;
+    SCReal uu = u * u;
+    return fabs(uu) >= SCReal(kTinyNorm) ? (u * v) * uu.inverse() : SCReal(1);
+}
 
 // ---- reflection and translation -----------------------------------------------------------------------
 
@@ -79,6 +180,30 @@ greflection::greflection(s_line mirror) : m_mirror(mirror) { recompute_transform
 void greflection::save_state_for_undo() {
     m_previous_mirror = m_mirror;
     gtransform::save_state_for_undo();
+}
+
+bool greflection::match_construction(construction*& step, bool make) {
+    switch (graph_degree()) {
+    case 0: return match_free(this, step, make);
+    case 2: {
+        edge* e1 = definition_edge_at_degree_2(this);
+        if (!e1) return false;
+        if (make) step = new construct_reflection_l(As<gbasic_geomobj>(e1->second()), this);
+        return true;
+    }
+    case 4: {
+        edge *e1, *e2;
+        first_two_edges(this, e1, e2);
+        if (code_of(e1) != kCeImage || code_of(e2) != kCeImage) return false;
+        if (!is_point(e1->second()) || !is_point(e2->second())) return false;
+        bool first_is_source = As<gimage>(e1)->is_source();
+        gobject* source = first_is_source ? e1->second() : e2->second();
+        gobject* image = first_is_source ? e2->second() : e1->second();
+        if (make) step = new construct_reflection_p_p(As<gbasic_geomobj>(source), As<gbasic_geomobj>(image), this);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void greflection::recompute_transform() { set_transform(reflect(m_mirror)); }
@@ -93,6 +218,14 @@ gtranslation::gtranslation(s_vector v) : m_vector(v), m_previous_vector(SCReal(0
 void gtranslation::save_state_for_undo() {
     m_previous_vector = m_vector;
     gtransform::save_state_for_undo();
+}
+
+bool gtranslation::match_construction(construction*& step, bool make) {
+    if (graph_degree() == 0) return match_free(this, step, make);
+    edge* e1 = definition_edge_at_degree_2(this);
+    if (!e1) return false;
+    if (make) step = new construct_translation_v(e1->second(), this);
+    return true;
 }
 
 void gtranslation::recompute_transform() { set_transform(translate(m_vector)); }

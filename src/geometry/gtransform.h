@@ -14,6 +14,7 @@ public:
     int undo() override;
     void on_mark_constraints_for_deletion() override;
     void apply_transform(transform const& t) override;
+    bool match_construction(construction*& step, bool make) override;
 
     virtual bool is_similarity() { return m_similarity; }
     virtual void recompute_transform() {}
@@ -37,10 +38,16 @@ class gcentral_transform : public gtransform {
 public:
     gcentral_transform(s_point centre, SCReal scalar) : m_centre(centre), m_scalar(scalar) {}
     void save_state_for_undo() override;
+    bool match_construction(construction*& step, bool make) override;
     gobject* fixed_gpoint() override { return definition_object(); }
+    // The scalar that maps the source onto the image; ok false when the pair says nothing.
+    virtual SCReal measure_value(gobject* source, gobject* image, bool& ok) = 0;
 
+    // The mean of measure_value over the source-image pairs; the stored scalar without one.
+    SCReal measured_value();
     s_point centre() const { return m_centre; }
     SCReal scalar() const { return m_scalar; }
+    void set_centre(s_point centre) { m_centre = centre; }
 
 protected:
     void swap_old_and_new_values() override;
@@ -58,6 +65,8 @@ public:
     int ce_type() const override { return kCeRotation; }
     bool is_similarity() override { return true; }
     void recompute_transform() override;
+    // The anticlockwise angle in [0, 2pi) from source to image about the centre.
+    SCReal measure_value(gobject* source, gobject* image, bool& ok) override;
 };
 
 class gdilatation : public gcentral_transform {
@@ -67,6 +76,7 @@ public:
     int ce_type() const override { return kCeDilatation; }
     bool is_similarity() override { return true; }
     void recompute_transform() override;
+    SCReal measure_value(gobject* source, gobject* image, bool& ok) override;
 };
 
 class greflection : public gtransform {
@@ -75,9 +85,11 @@ public:
     explicit greflection(s_line mirror);
     int type() const override { return kTypeReflection; }
     void save_state_for_undo() override;
+    bool match_construction(construction*& step, bool make) override;
     bool is_similarity() override { return true; }
     void recompute_transform() override;
     s_line mirror() const { return m_mirror; }
+    void set_mirror(s_line mirror) { m_mirror = mirror; }
 
 protected:
     void swap_old_and_new_values() override;
@@ -92,9 +104,11 @@ public:
     explicit gtranslation(s_vector v);
     int type() const override { return kTypeTranslation; }
     void save_state_for_undo() override;
+    bool match_construction(construction*& step, bool make) override;
     s_vector as_vector() const override { return m_vector; }
     bool is_similarity() override { return true; }
     void recompute_transform() override;
+    void set_vector(s_vector v) { m_vector = v; }
 
 protected:
     void swap_old_and_new_values() override;

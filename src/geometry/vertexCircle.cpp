@@ -5,6 +5,7 @@
 #include "geometry/conobj.h"
 #include "geometry/conobjEquation.h"
 #include "geometry/conobjThreeDistance.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
@@ -126,6 +127,11 @@ bool gcirc::match_circle2(construction*& step, bool make) {
         if (e[1]) return false;
         if (make) step = new construct_c_ngon_special_point(this, e[0], false);
         return true;
+    case kCeImage:
+    case kCeTransformDefinition:
+    case kCeVectorDifference:
+        if (e[1]) return false;
+        return match_point_transformation_edge(this, e[0], step, make);
     default: return false;
     }
 }
