@@ -189,9 +189,16 @@ void NaryRValue::PolynomialDifferentiateElement(int index, SymScalar& x) {
 
 SymScalar NaryRValue::Derivative(SymScalar& x) {
     if (DependsOnMark() == rv_depends_no) return SymScalar(0);
+    // A sum leaves out the terms marked free of x; other kinds keep every
+    // position.
+    bool sum = type() == rv_sum;
     SymScalarList derivatives;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) derivatives.add((*operand)->Derivative(x));
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        if (sum && (*operand)->DependsOnMark() == rv_depends_no) continue;
+        derivatives.add((*operand)->Derivative(x));
+    }
+    if (sum && derivatives.Count() == 0) return SymScalar(0);
     return SymScalar(CreateSameType(derivatives));
 }
 

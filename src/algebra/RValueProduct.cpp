@@ -186,13 +186,19 @@ SymScalar ProductRValue::Derivative(SymScalar& x) {
     int n = Length();
     if (n == 0) return SymScalar(0);
     if (n == 1) return First()->Derivative(x);
+    // Factors marked free of x would only add terms that are 0.
     SymScalarList terms;
-    for (int i = 0; i < n; ++i) {
+    SymScalarListIterator it(m_operands);
+    int i = 0;
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next(), ++i) {
+        if ((*factor)->DependsOnMark() == rv_depends_no) continue;
         auto* copy = new ProductRValue(m_operands);
         SymScalar hold(copy, SCReal(0));
         copy->DifferentiateElement(i, x);
         terms.add(SymScalar(copy));
     }
+    if (terms.Count() == 0) return SymScalar(0);
+    if (terms.Count() == 1) return *terms.first();
     return SymScalar(new SumRValue(terms));
 }
 
