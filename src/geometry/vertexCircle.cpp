@@ -6,6 +6,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gcurve_approximation.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
@@ -65,6 +66,9 @@ bool gcirc::match_circle1(construction*& step, bool make) {
     case kCeRadius:
         if (make) step = new construct_c_radius(this, e[0]);
         return true;
+    case kCeCurveApproximationPoint:
+        if (make) step = new construct_c_curve_approximation_point(this, e[0]);
+        return true;
     default: return false;
     }
 }
@@ -97,6 +101,10 @@ bool gcirc::match_circle2(construction*& step, bool make) {
     case kCeDependency:
         if (e[1] || e[0]->second() != this) return false;
         if (make) step = new null_construction(this);
+        return true;
+    case kCeOnCurve:
+        if (code_of(e[1]) != kCeCurveApproximationPoint) return false;
+        if (make) step = new construct_c_curve_approximation_point(this, e[1]);
         return true;
     default: return false;
     }
