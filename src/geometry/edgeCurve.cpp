@@ -5,9 +5,7 @@
 
 gdependency::gdependency(gobject* first, gobject* second) : edge(first, second) { set_dof_weight(2); }
 
-SCGObject gdependency::copy_edge(gobject* first, gobject* second) {
-    return SCGObject(new gdependency(first, second));
-}
+SCGObject gdependency::copy_edge(gobject* first, gobject* second) { return SCGObject(new gdependency(first, second)); }
 
 gon_curve::gon_curve(gobject* point, gobject* curve, int point_kind) : edge(point, curve), m_point_kind(point_kind) {}
 

@@ -107,8 +107,8 @@ bool gellipse::match_construction(construction*& step, bool make) {
 
 gcentral_conic::gcentral_conic(gpoint* f1, gpoint* f2, gpoint* p, conic_type t)
     : m_first_focus(f1), m_second_focus(f2), m_point_on_curve(p), m_type(t) {
-    ellipse() = ellipse_foci_point(position_of(m_first_focus), position_of(m_second_focus),
-                                   position_of(m_point_on_curve), t);
+    ellipse() =
+        ellipse_foci_point(position_of(m_first_focus), position_of(m_second_focus), position_of(m_point_on_curve), t);
     set_exists_bits(true);
 }
 
@@ -199,8 +199,7 @@ void gcentral_conic::set_implied_selections() {
     if (!selected()) return;
     if (m_first_focus) m_first_focus->set_state_bit(kBitSelectedInConsequence, true);
     if (m_second_focus) m_second_focus->set_state_bit(kBitSelectedInConsequence, true);
-    if (m_type != parabola_type && m_point_on_curve)
-        m_point_on_curve->set_state_bit(kBitSelectedInConsequence, true);
+    if (m_type != parabola_type && m_point_on_curve) m_point_on_curve->set_state_bit(kBitSelectedInConsequence, true);
 }
 
 bool gcentral_conic::requires_incidence_with(gpoint* p) {

@@ -158,7 +158,8 @@ bool gellipse::conic_of(gobject* other, s_ellipse& conic) {
     if (!other) return false;
     switch (other->type()) {
     case kTypeEllipse:
-    case kTypeCurve: if (auto* g = dynamic_cast<gellipse*>(other)) {
+    case kTypeCurve:
+        if (auto* g = dynamic_cast<gellipse*>(other)) {
             conic = g->m_value;
             return true;
         }

@@ -220,8 +220,7 @@ void construct_curve_approximation_p::do_construction() {
     make_outputs_exist();
 }
 
-construct_curve_approximation_p_p::construct_curve_approximation_p_p(gcurve_approximation* output, edge* e1,
-                                                                     edge* e2)
+construct_curve_approximation_p_p::construct_curve_approximation_p_p(gcurve_approximation* output, edge* e1, edge* e2)
     : curve_approximation_fit(output), m_first_edge(e1), m_second_edge(e2) {}
 
 bool construct_curve_approximation_p_p::inputs_exist() {

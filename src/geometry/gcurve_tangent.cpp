@@ -9,9 +9,7 @@ namespace {
 
 bool marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
 
-bool chosen(SCGObject const& g) {
-    return g && (g->selected() || g->state_bit(gobject::kBitSelectedInConsequence));
-}
+bool chosen(SCGObject const& g) { return g && (g->selected() || g->state_bit(gobject::kBitSelectedInConsequence)); }
 
 void mark(SCGObject const& g) {
     if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);

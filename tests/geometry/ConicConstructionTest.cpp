@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "GraphTestSupport.h"
 #include "CurveTestSupport.h"
+#include "GraphTestSupport.h"
 #include "geometry/conobjConic.h"
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
@@ -25,9 +25,7 @@ gellipse* conic_holding(Holder& h, s_ellipse const& value) {
     return g;
 }
 
-edge* focus_edge(Holder& h, gellipse* conic, gpoint* p, int index) {
-    return h.keep(new gconic_focus(p, conic, index));
-}
+edge* focus_edge(Holder& h, gellipse* conic, gpoint* p, int index) { return h.keep(new gconic_focus(p, conic, index)); }
 
 edge* on_edge(Holder& h, gellipse* conic, gpoint* p) { return h.keep(new gon_curve(p, conic)); }
 
@@ -203,19 +201,15 @@ TEST(CentralConicSteps, DegenerateKindsAndCoincidentFociGetTheDocumentedValues) 
         Make make;
     };
     Row const rows[] = {
-        {"focus",
-         [&](gellipse* c, gpoint* a, gpoint*) {
-             return new construct_central_conic_focus(c, focus_edge(h, c, a, 0), ellipse_type);
-         }},
+        {"focus", [&](gellipse* c, gpoint* a,
+                      gpoint*) { return new construct_central_conic_focus(c, focus_edge(h, c, a, 0), ellipse_type); }},
         {"focus focus",
          [&](gellipse* c, gpoint* a, gpoint* b) {
              return new construct_central_conic_focus_focus(c, focus_edge(h, c, a, 0), focus_edge(h, c, b, 1),
                                                             ellipse_type);
          }},
-        {"on curve",
-         [&](gellipse* c, gpoint* a, gpoint*) {
-             return new construct_central_conic_oncurve(c, on_edge(h, c, a), ellipse_type);
-         }},
+        {"on curve", [&](gellipse* c, gpoint* a,
+                         gpoint*) { return new construct_central_conic_oncurve(c, on_edge(h, c, a), ellipse_type); }},
         {"on curve and focus",
          [&](gellipse* c, gpoint* a, gpoint* b) {
              return new construct_central_conic_oncurve_focus(c, on_edge(h, c, a), focus_edge(h, c, b, 1),
@@ -263,8 +257,8 @@ TEST(CentralConicSteps, OutputWeightsAndExistenceTests) {
         {"two points", std::make_unique<construct_central_conic_oncurve2>(conic, on(0), on(1)), 2},
         {"three points", std::make_unique<construct_central_conic_oncurve3>(conic, on(0), on(1), on(2)), 2},
         {"four points", std::make_unique<construct_central_conic_oncurve4>(conic, on(0), on(1), on(2), on(3)), 1},
-        {"five points",
-         std::make_unique<construct_central_conic_oncurve5>(conic, on(0), on(1), on(2), on(3), on(4)), 0},
+        {"five points", std::make_unique<construct_central_conic_oncurve5>(conic, on(0), on(1), on(2), on(3), on(4)),
+         0},
         {"one point", std::make_unique<construct_central_conic_oncurve>(conic, on(0), ellipse_type), 0},
     };
     for (Row& row : rows) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "GraphTestSupport.h"
 #include "CurveTestSupport.h"
+#include "GraphTestSupport.h"
 #include "SympyOracle.h"
 #include "base/CEString.h"
 #include "geometry/conobjConic.h"
@@ -116,15 +116,13 @@ std::vector<StepCase> MakeStepCases() {
         gellipse* c = r.conic(current);
 
         cases.push_back(r.run("focus focus", c,
-                              new construct_central_conic_focus_focus(c, r.focus(c, G, 0), r.focus(c, G2, 1), type),
-                              {}, {G, G2}));
+                              new construct_central_conic_focus_focus(c, r.focus(c, G, 0), r.focus(c, G2, 1), type), {},
+                              {G, G2}));
         c = r.conic(current);
         s_point const kept = V(distance(G, F1)) > V(distance(G, F2)) ? F1 : F2;
-        cases.push_back(
-            r.run("focus", c, new construct_central_conic_focus(c, r.focus(c, G, 1), type), {}, {G, kept}));
+        cases.push_back(r.run("focus", c, new construct_central_conic_focus(c, r.focus(c, G, 1), type), {}, {G, kept}));
         c = r.conic(current);
-        cases.push_back(
-            r.run("on curve", c, new construct_central_conic_oncurve(c, r.on(c, P), type), {P}, {F1, F2}));
+        cases.push_back(r.run("on curve", c, new construct_central_conic_oncurve(c, r.on(c, P), type), {P}, {F1, F2}));
         c = r.conic(current);
         cases.push_back(r.run("on curve and focus", c,
                               new construct_central_conic_oncurve_focus(c, r.on(c, P), r.focus(c, G, 1), type), {P},
@@ -145,10 +143,10 @@ std::vector<StepCase> MakeStepCases() {
                                                                    r.on(c, q[3]), r.on(c, q[4])),
                               q, {}));
         c = r.conic(current);
-        cases.push_back(r.run(
-            "four points", c,
-            new construct_central_conic_oncurve4(c, r.on(c, q[0]), r.on(c, q[1]), r.on(c, q[2]), r.on(c, q[3])),
-            {q[0], q[1], q[2], q[3]}, {}));
+        cases.push_back(
+            r.run("four points", c,
+                  new construct_central_conic_oncurve4(c, r.on(c, q[0]), r.on(c, q[1]), r.on(c, q[2]), r.on(c, q[3])),
+                  {q[0], q[1], q[2], q[3]}, {}));
         c = r.conic(other);
         c->ellipse().move(s_point(make.Uniform(-0.5, 0.5), make.Uniform(-0.5, 0.5)));
         cases.push_back(r.run("three points about the centre", c,
@@ -156,8 +154,7 @@ std::vector<StepCase> MakeStepCases() {
                               {q[0], q[1], q[2]}, {}));
         c = r.conic(other);
         cases.push_back(r.run("two points about the centre", c,
-                              new construct_central_conic_oncurve2(c, r.on(c, q[0]), r.on(c, q[3])), {q[0], q[3]},
-                              {}));
+                              new construct_central_conic_oncurve2(c, r.on(c, q[0]), r.on(c, q[3])), {q[0], q[3]}, {}));
     }
     return cases;
 }
@@ -217,9 +214,10 @@ TEST(ConicStepSympy, TangentsTouchAndOsculatingCirclesHaveTheCurvatureRadius) {
         default: conic->ellipse() = parabola_focus_vertex(Random(make), Random(make)); break;
         }
         s_line l = conic->tangent(Random(make), SCReal(0));
-        tangents.push_back({"tangent", {},
-                            Coefficients(conic->ellipse()) + " " + Number(V(l.normal.x)) + " " +
-                                Number(V(l.normal.y)) + " " + Number(V(l.c))});
+        tangents.push_back({"tangent",
+                            {},
+                            Coefficients(conic->ellipse()) + " " + Number(V(l.normal.x)) + " " + Number(V(l.normal.y)) +
+                                " " + Number(V(l.c))});
         if (n % 3) continue;
         for (int k = 0; k < 3; ++k) {
             s_point p = On(conic->ellipse(), make.Uniform(0, 6.28));

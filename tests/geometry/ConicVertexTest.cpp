@@ -6,12 +6,13 @@
 #include <cmath>
 #include <memory>
 
-#include "GraphTestSupport.h"
 #include "CurveTestSupport.h"
+#include "GraphTestSupport.h"
 #include "geometry/conobj.h"
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gcurve.h"
+#include "geometry/gtransform.h"
 #include "numeric/SCFunction.h"
 
 using namespace graph_test;
@@ -202,6 +203,41 @@ TEST(ConicVertex, CopiesUndoAndImagesCarryTheWholeValue) {
     EXPECT_NEAR(V(image_a->ellipse().evaluate_equation_at(pt(6, 1))), 0, 1e-9);
 }
 
+TEST(ConicVertex, ImagesUnderATransformationFollowTheirKind) {
+    Holder h;
+    constraint_engine engine;
+    gpoint* centre = h.point(0, 0);
+    engine.add(centre, false);
+    gtransform* quarter = engine.add_rotation(centre, SCReal(kPi / 2));
+    ASSERT_NE(quarter, nullptr);
+
+    // A plain conic gets a plain image holding the mapped value.
+    gellipse* plain = conic_holding(h, s_ellipse(pt(2, 0), pt(5, 0), pt(2, 1), ellipse_type));
+    engine.add(plain, false);
+    gobject* image = plain->add_transformed_object(&engine, quarter, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type(), kTypeEllipse);
+    EXPECT_NEAR(relative_value(As<gellipse>(image)->ellipse(), pt(0, 5)), 0, 1e-12);
+    EXPECT_NEAR(relative_value(As<gellipse>(image)->ellipse(), pt(-1, 2)), 0, 1e-12);
+
+    // A central conic gets a central conic on the images of its defining points.
+    gpoint* f1 = h.point(-3, 1);
+    gpoint* f2 = h.point(3, 1);
+    gpoint* on = h.point(0, 5);
+    for (gpoint* p : {f1, f2, on}) engine.add(p, false);
+    auto* central = h.keep(new gcentral_conic(f1, f2, on, hyperbola_type));
+    engine.add(central, false);
+    image = central->add_transformed_object(&engine, quarter, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->type(), kTypeCentralConic);
+    auto* mapped = As<gcentral_conic>(image);
+    EXPECT_EQ(mapped->central_type(), hyperbola_type);
+    EXPECT_TRUE(PointNear(mapped->first_focus()->as_point(), -1, -3, 1e-12));
+    EXPECT_TRUE(PointNear(mapped->point_on_curve()->as_point(), -5, 0, 1e-12));
+    EXPECT_NE(mapped->on_curve_edge(), nullptr);
+    EXPECT_EQ(engine.find_transformed_object(quarter, f1), mapped->first_focus());
+}
+
 TEST(ConicQueries, ParametersAgreeWithEvaluationAndStayInRange) {
     Holder h;
     gellipse* ellipse = conic_holding(h, axis_conic(1, -1, 2, 0, 0, 1, ellipse_type));
@@ -245,8 +281,8 @@ TEST(ConicQueries, ParametersAgreeWithEvaluationAndStayInRange) {
     // A degenerate parabola gives 0; kinds 3 and 4 leave the parameter alone.
     gellipse* flat = conic_holding(h, parabola_focus_vertex(pt(1, 1), pt(1, 1)));
     EXPECT_NEAR(V(flat->get_parabola_parameter(pt(4, 5))), 0, 0);
-    gellipse* pair = conic_holding(h, s_ellipse(s_line(SCReal(1), SCReal(0), SCReal(0)),
-                                                s_line(SCReal(0), SCReal(1), SCReal(0))));
+    gellipse* pair =
+        conic_holding(h, s_ellipse(s_line(SCReal(1), SCReal(0), SCReal(0)), s_line(SCReal(0), SCReal(1), SCReal(0))));
     t = SCReal(7);
     pair->project_point_on_curve(pt(2, 3), t, code);
     EXPECT_NEAR(V(t), 7, 0);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "GraphTestSupport.h"
 #include "CurveTestSupport.h"
+#include "GraphTestSupport.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gcurve.h"
 #include "geometry/gcurve_approximation.h"
@@ -239,9 +239,8 @@ TEST(CurveApproximation, MatchersChooseTheFittingAndPointSteps) {
         int expected; // 0 none, 1 two points anywhere, 2 one point, 3 two points
     };
     Row const rows[] = {
-        {"dependency only", 0, false, 1, 1},  {"one point", 1, false, 2, 2},
-        {"two points, open", 2, false, 3, 3}, {"two points, closed", 2, true, 3, 0},
-        {"degree 0", 0, false, 0, 0},         {"degree 4", 2, false, 4, 0},
+        {"dependency only", 0, false, 1, 1},   {"one point", 1, false, 2, 2}, {"two points, open", 2, false, 3, 3},
+        {"two points, closed", 2, true, 3, 0}, {"degree 0", 0, false, 0, 0},  {"degree 4", 2, false, 4, 0},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

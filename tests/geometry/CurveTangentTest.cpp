@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "GraphTestSupport.h"
 #include "CurveTestSupport.h"
+#include "GraphTestSupport.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gcurve.h"
 #include "geometry/gcurve_tangent.h"
