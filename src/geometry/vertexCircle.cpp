@@ -11,6 +11,7 @@
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gngon.h"
+#include "geometry/gcurve_approximation.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
@@ -77,6 +78,9 @@ bool gcirc::match_circle1(construction*& step, bool make) {
         if (type() != kTypePoint) return false;
         if (make) step = new construct_p_animation(this, e[0]);
         return true;
+    case kCeCurveApproximationPoint:
+        if (make) step = new construct_c_curve_approximation_point(this, e[0]);
+        return true;
     default: return false;
     }
 }
@@ -111,6 +115,10 @@ bool gcirc::match_circle2(construction*& step, bool make) {
         if (make) step = new null_construction(this);
         return true;
     case kCeOnCurve:
+        if (code_of(e[1]) == kCeCurveApproximationPoint) {
+            if (make) step = new construct_c_curve_approximation_point(this, e[1]);
+            return true;
+        }
         if (code_of(e[1]) != kCeAnimation || type() != kTypePoint) return false;
         if (make) step = new construct_p_animation(this, e[1]);
         return true;

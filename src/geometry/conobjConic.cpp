@@ -1,0 +1,283 @@
+#include "geometry/conobjConic.h"
+
+#include "base/Downcast.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/edgeCurve.h"
+#include "geometry/gcurve.h"
+
+namespace {
+
+constexpr double kSmall = 1e-8;
+
+s_vector unit(s_vector v) {
+    v.normalise();
+    return v;
+}
+
+} // namespace
+
+// ---- central_conic_construction -----------------------------------------------------------------------
+
+central_conic_construction::central_conic_construction(gellipse* conic, std::initializer_list<edge*> edges,
+                                                       bool has_type, conic_type t)
+    : m_output(conic), m_has_type(has_type), m_type(t) {
+    for (edge* e : edges) m_edges[m_count++] = SCGObject(e);
+}
+
+gellipse* central_conic_construction::conic() const { return As<gellipse>(m_output.get()); }
+
+s_ellipse const& central_conic_construction::current() const { return conic()->ellipse(); }
+
+s_point central_conic_construction::input_point(int i) const {
+    return m_inputs[i] ? m_inputs[i]->as_point() : s_point(SCReal(0), SCReal(0));
+}
+
+int central_conic_construction::focus_index(int i) const { return As<gconic_focus>(m_edges[i].get())->focus_index(); }
+
+bool central_conic_construction::inputs_exist() {
+    for (int i = 0; i < m_count; ++i) {
+        if (!m_inputs[i] || !m_inputs[i]->value_exists()) return false;
+        if (m_has_type && !m_edges[i]->value_exists()) return false;
+    }
+    return true;
+}
+
+void central_conic_construction::make_outputs_non_existant() { conic()->set_exists_bits(false); }
+
+void central_conic_construction::do_construction() {
+    s_ellipse result;
+    if (find_constructed_ellipse(result) != 0) {
+        make_outputs_non_existant();
+        return;
+    }
+    conic()->ellipse() = result;
+    conic()->set_exists_bits(true);
+}
+
+bool central_conic_construction::is_constructible() {
+    if (always_constructible()) return true;
+    s_ellipse scratch;
+    return find_constructed_ellipse(scratch) == 0;
+}
+
+void central_conic_construction::set_output_dof() { conic()->set_dof_weight(output_weight()); }
+
+void central_conic_construction::prepare_construction() {
+    for (int i = 0; i < m_count; ++i) m_inputs[i] = SCGObject(As<edge>(m_edges[i].get())->other_vertex(conic()));
+}
+
+// ---- the family ---------------------------------------------------------------------------------------
+
+construct_central_conic_focus::construct_central_conic_focus(gellipse* conic, edge* e1, conic_type t)
+    : central_conic_construction(conic, {e1}, true, t) {}
+
+int construct_central_conic_focus::find_constructed_ellipse(s_ellipse& result) {
+    s_ellipse const& now = current();
+    s_point G = input_point(0);
+    if (now.type == ellipse_type || now.type == hyperbola_type) {
+        s_point f1, f2;
+        now.get_foci(f1, f2);
+        // G takes the place of the nearer focus, the first on a tie.
+        s_point kept = distance(G, f1) > distance(G, f2) ? f1 : f2;
+        result = ellipse_foci_semi_minor_axis(G, kept, now.semi_minor_axis(), m_type);
+    } else if (now.type == parabola_type) {
+        s_point focus, vertex;
+        now.get_focus_vertex(focus, vertex);
+        result = focus_index(0) != 0 ? parabola_focus_vertex(G, vertex) : parabola_focus_vertex(focus, G);
+    }
+    return 0;
+}
+
+construct_central_conic_focus_focus::construct_central_conic_focus_focus(gellipse* conic, edge* e1, edge* e2,
+                                                                         conic_type t)
+    : central_conic_construction(conic, {e1, e2}, true, t) {}
+
+int construct_central_conic_focus_focus::find_constructed_ellipse(s_ellipse& result) {
+    s_ellipse const& now = current();
+    s_point a = input_point(0), b = input_point(1);
+    if (now.type == ellipse_type || now.type == hyperbola_type) {
+        if (focus_index(0) != 0) std::swap(a, b);
+        result = ellipse_foci_semi_minor_axis(a, b, now.semi_minor_axis(), m_type);
+    } else if (now.type == parabola_type) {
+        result = focus_index(0) == 1 ? parabola_focus_vertex(a, b) : parabola_focus_vertex(b, a);
+    }
+    return 0;
+}
+
+construct_central_conic_oncurve::construct_central_conic_oncurve(gellipse* conic, edge* e1, conic_type t)
+    : central_conic_construction(conic, {e1}, true, t) {}
+
+int construct_central_conic_oncurve::find_constructed_ellipse(s_ellipse& result) {
+    s_ellipse const& now = current();
+    s_point P = input_point(0);
+    if (now.type == ellipse_type || now.type == hyperbola_type) {
+        s_point f1, f2;
+        now.get_foci(f1, f2);
+        result = ellipse_foci_point(f1, f2, P, m_type);
+    } else if (now.type == parabola_type) {
+        s_point focus, vertex;
+        now.get_focus_vertex(focus, vertex);
+        s_vector u = unit(focus - vertex);
+        result = parabola_focus_vertex(focus, focus - (distance(P, focus) * SCReal(0.5)) * u);
+    }
+    return 0;
+}
+
+construct_central_conic_oncurve2::construct_central_conic_oncurve2(gellipse* conic, edge* e1, edge* e2)
+    : central_conic_construction(conic, {e1, e2}, false, ellipse_type) {}
+
+int construct_central_conic_oncurve2::find_constructed_ellipse(s_ellipse& result) {
+    result = conic_center_two_points(current().p1, input_point(0), input_point(1), current());
+    return 0;
+}
+
+construct_central_conic_oncurve3::construct_central_conic_oncurve3(gellipse* conic, edge* e1, edge* e2, edge* e3)
+    : central_conic_construction(conic, {e1, e2, e3}, false, ellipse_type) {}
+
+int construct_central_conic_oncurve3::find_constructed_ellipse(s_ellipse& result) {
+    result = conic_center_three_points(current().p1, input_point(0), input_point(1), input_point(2), current());
+    return 0;
+}
+
+construct_central_conic_oncurve4::construct_central_conic_oncurve4(gellipse* conic, edge* e1, edge* e2, edge* e3,
+                                                                   edge* e4)
+    : central_conic_construction(conic, {e1, e2, e3, e4}, false, ellipse_type) {}
+
+int construct_central_conic_oncurve4::find_constructed_ellipse(s_ellipse& result) {
+    quadratic_form q;
+    current().get_quadratic_form(q);
+    result = conic_four_points(input_point(0), input_point(1), input_point(2), input_point(3), q);
+    return 0;
+}
+
+construct_central_conic_oncurve5::construct_central_conic_oncurve5(gellipse* conic, edge* e1, edge* e2, edge* e3,
+                                                                   edge* e4, edge* e5)
+    : central_conic_construction(conic, {e1, e2, e3, e4, e5}, false, ellipse_type) {}
+
+int construct_central_conic_oncurve5::find_constructed_ellipse(s_ellipse& result) {
+    result = conic_five_points(input_point(0), input_point(1), input_point(2), input_point(3), input_point(4));
+    return 0;
+}
+
+construct_central_conic_oncurve_focus::construct_central_conic_oncurve_focus(gellipse* conic, edge* e1, edge* e2,
+                                                                             conic_type t)
+    : central_conic_construction(conic, {e1, e2}, true, t) {}
+
+int construct_central_conic_oncurve_focus::find_constructed_ellipse(s_ellipse& result) {
+    s_ellipse const& now = current();
+    s_point P = input_point(0), G = input_point(1);
+    int const i = focus_index(1);
+    if (now.type == ellipse_type || now.type == hyperbola_type) {
+        s_point f1, f2;
+        now.get_foci(f1, f2);
+        result = i == 1 ? ellipse_foci_point(f1, G, P, m_type) : ellipse_foci_point(G, f2, P, m_type);
+        return 0;
+    }
+    if (now.type != parabola_type) return 0;
+    s_point focus, vertex;
+    now.get_focus_vertex(focus, vertex);
+    if (i != 0) {
+        // G is the focus; the vertex lies towards the current one, at half the
+        // distance of the directrix that P fixes.
+        s_vector u = unit(vertex - G);
+        SCReal p = (distance(P, G) + (P - G) * u) * SCReal(0.5);
+        result = parabola_focus_vertex(G, G + p * u);
+        return 0;
+    }
+    s_vector u = unit(focus - G);
+    SCReal s = (P - G) * u;
+    SCReal c = (P - G) ^ u;
+    if (fabs(c) < SCReal(kSmall)) return 1;
+    SCReal q = s * (c * c).inverse();
+    if (fabs(q) < SCReal(kSmall)) return 1;
+    SCReal p = (SCReal(4) * q).inverse();
+    result = parabola_focus_vertex(G + p * u, G);
+    return 0;
+}
+
+construct_central_conic_oncurve_focus_focus::construct_central_conic_oncurve_focus_focus(gellipse* conic, edge* e1,
+                                                                                         edge* e2, edge* e3,
+                                                                                         conic_type t)
+    : central_conic_construction(conic, {e1, e2, e3}, true, t) {}
+
+int construct_central_conic_oncurve_focus_focus::find_constructed_ellipse(s_ellipse& result) {
+    s_point a = input_point(1), b = input_point(2);
+    if (focus_index(1) != 0) std::swap(a, b);
+    result = ellipse_foci_point(a, b, input_point(0), m_type);
+    return 0;
+}
+
+// ---- construct_ellipse_equation -----------------------------------------------------------------------
+
+construct_ellipse_equation::construct_ellipse_equation(gellipse* conic, gellipse_equation* equation)
+    : m_equation(equation), m_conic(conic) {}
+
+void construct_ellipse_equation::make_outputs_non_existant() {
+    m_conic->set_exists_bits(false);
+    record_output_exists(false);
+}
+
+void construct_ellipse_equation::do_construction() {
+    auto* conic = As<gellipse>(m_conic.get());
+    s_ellipse old = conic->ellipse();
+    s_ellipse fresh = As<gellipse_equation>(m_equation.get())->conic();
+    s_vector old_u, old_v, new_u, new_v;
+    old.principal_axes(old_u, old_v);
+    fresh.principal_axes(new_u, new_v);
+    // Keeps the orientation the conic had in the previous run.
+    if (old_u * new_u < SCReal(0)) fresh.flip_foci();
+    conic->ellipse() = fresh;
+    conic->set_exists_bits(true);
+    record_output_exists(true);
+}
+
+void construct_ellipse_equation::set_output_dof() { m_conic->set_dof_weight(0); }
+
+// ---- construct_c_ellipse_special_point -----------------------------------------------------------------
+
+construct_c_ellipse_special_point::construct_c_ellipse_special_point(gbasic_geomobj* point, edge* e, bool centre)
+    : m_which(centre ? 0 : 1), m_edge(e), m_point(point) {}
+
+bool construct_c_ellipse_special_point::inputs_exist() { return m_conic && m_conic->value_exists(); }
+
+void construct_c_ellipse_special_point::make_outputs_non_existant() {
+    m_point->set_exists_bits(false);
+    record_output_exists(false);
+}
+
+void construct_c_ellipse_special_point::prepare_construction() {
+    auto* e = As<edge>(m_edge.get());
+    m_conic = SCGObject(e->other_vertex(m_point.get()));
+    if (!m_conic) return;
+    m_conic->prepare_contents(e);
+    if (m_which == 0) return;
+    s_ellipse const& value = As<gellipse>(m_conic.get())->ellipse();
+    s_vector u1, u2;
+    value.principal_axes(u1, u2);
+    s_vector d = m_point->as_point() - value.p1;
+    SCReal s1 = d * u1, s2 = d * u2;
+    bool const first = fabs(s1) > fabs(s2);
+    m_which = first ? 1 : 2;
+    m_side = (first ? s1 : s2) > SCReal(0) ? 1 : -1;
+}
+
+void construct_c_ellipse_special_point::do_construction() {
+    auto* point = As<gbasic_geomobj>(m_point.get());
+    s_ellipse const& value = As<gellipse>(m_conic.get())->ellipse();
+    point->previous_value() = point->value();
+    s_point q;
+    switch (m_which) {
+    case 0: q = value.p1; break;
+    case 1:
+    case 2:
+        q = m_which == 1 ? value.p2 : value.p3;
+        if (m_side == -1) q = s_point(SCReal(2) * value.p1 - q);
+        break;
+    default: return;
+    }
+    point->value().set_center(q);
+    point->set_exists_bits(true);
+}
+
+void construct_c_ellipse_special_point::set_output_dof() { m_point->set_dof_weight(0); }

@@ -1,0 +1,187 @@
+#include <cmath>
+
+#include "base/Downcast.h"
+#include "geometry/gcurve.h"
+#include "numeric/SCFunction.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kSmall = 1e-8;
+
+bool is_small(SCReal const& x) { return fabs(x) < SCReal(kSmall); }
+
+} // namespace
+
+// ---- gcurve defaults ---------------------------------------------------------------------------------
+
+s_point gcurve::project_point_on_curve(s_point p, SCReal&, numeric_result& result) {
+    result = numeric_result(2);
+    return project_point_on_curve(p);
+}
+
+s_line gcurve::tangent(s_point, SCReal) { return s_line(SCReal(1), SCReal(0), SCReal(0)); }
+
+s_circle gcurve::osculating_circle(s_point, SCReal, int&) { return s_circle(); }
+
+s_point gcurve::maximum(s_point p, SCReal& t) {
+    numeric_result scratch;
+    return project_point_on_curve(p, t, scratch);
+}
+
+s_point gcurve::minimum(s_point p, SCReal& t) {
+    numeric_result scratch;
+    return project_point_on_curve(p, t, scratch);
+}
+
+s_point gcurve::x_intercept(s_point p, SCReal& t) {
+    numeric_result scratch;
+    return project_point_on_curve(p, t, scratch);
+}
+
+s_point gcurve::y_intercept(s_point p, SCReal& t) {
+    numeric_result scratch;
+    return project_point_on_curve(s_point(SCReal(0), p.y), t, scratch);
+}
+
+// ---- gellipse queries --------------------------------------------------------------------------------
+
+s_point gellipse::project_point_on_curve(s_point p) { return m_value.project_point_on_curve(p); }
+
+s_point gellipse::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    result = numeric_result(2);
+    s_point q = m_value.project_point_on_curve(p);
+    switch (m_value.type) {
+    case hyperbola_type: t = get_hyperbola_parameter(q); break;
+    case parabola_type: t = get_parabola_parameter(q); break;
+    case ellipse_type: {
+        // From the given point, not its projection.
+        s_vector d = p - m_value.p1;
+        s_vector u = m_value.p2 - m_value.p1;
+        SCReal a = u.length();
+        SCReal b = (m_value.p3 - m_value.p1).length();
+        u.normalise();
+        s_vector v = u.perpendicular();
+        t = angle(s_vector(b * (d * u), a * (d * v)));
+        // atan2 just below 0 rounds up to 2 pi.
+        if (!(t < SCReal(kTwoPi))) t = t - SCReal(kTwoPi);
+        break;
+    }
+    default: break;
+    }
+    return q;
+}
+
+SCReal gellipse::get_hyperbola_parameter(s_point q) const {
+    s_vector d = q - m_value.p1;
+    s_vector u = m_value.p2 - m_value.p1;
+    s_vector v = m_value.p3 - m_value.p1;
+    SCReal a = u.length();
+    u.normalise();
+    v.normalise();
+    if ((u ^ v) < SCReal(0)) v = -v;
+    SCReal x = d * u, y = d * v;
+    SCReal r2 = x * x - a * a;
+    SCReal r = r2 > SCReal(0) ? sqrt(r2) : SCReal(0);
+    bool const right = x > SCReal(0), up = y > SCReal(0);
+    SCReal s = right == up ? r : -r;
+    SCReal c = right ? a : -a;
+    return atan2(s, c);
+}
+
+SCReal gellipse::get_parabola_parameter(s_point q) const {
+    s_point focus, vertex;
+    m_value.get_focus_vertex(focus, vertex);
+    s_vector w = focus - vertex;
+    SCReal ww = w * w;
+    if (is_small(ww)) return SCReal(0);
+    // The offset from the axis over twice the focal distance, signed as the
+    // kernel's frame has it: its x axis runs a quarter turn clockwise from w.
+    return (q - vertex) ^ (w * (SCReal(0.5) * ww.inverse()));
+}
+
+s_line gellipse::tangent(s_point p, SCReal) {
+    SCReal A, B, C, D, E, F;
+    m_value.get_coefficients(A, B, C, D, E, F);
+    s_point q = project_point_on_curve(p);
+    s_vector n(A * q.x + C * q.y + D, C * q.x + B * q.y + E);
+    n.normalise();
+    return s_line(n.x, n.y, -(n * q));
+}
+
+s_circle gellipse::osculating_circle(s_point p, SCReal t, int& status) {
+    status = 0;
+    s_circle const failure(s_point(SCReal(0), SCReal(0)), SCReal(1));
+    s_vector axis = m_value.p2 - m_value.p1;
+    SCReal a = axis.length();
+    SCReal b = (m_value.p3 - m_value.p1).length();
+    if (is_small(a) || is_small(b)) {
+        status = 1;
+        return failure;
+    }
+    s_point local = rotate(-angle(axis)) * s_point(p - m_value.p1);
+    SCReal u = atan2(a * local.y, b * local.x);
+    SCReal dx = -(a * sin(u));
+    SCReal dy = b * cos(u);
+    SCReal s = dx * dx + dy * dy;
+    if (is_small(s)) {
+        status = 1;
+        return failure;
+    }
+    SCReal w = (s * s).inverse();
+    s_vector k(-(b * b * local.x * w), -(a * a * local.y * w));
+    SCReal kappa = k.length();
+    if (is_small(kappa)) {
+        status = 1;
+        return failure;
+    }
+    SCReal R = kappa.inverse();
+    s_vector n = tangent(p, t).normal;
+    n.normalise();
+    return s_circle(p - R * n, R);
+}
+
+bool gellipse::has_bounding_box(s_region& box) {
+    quadratic_form q;
+    m_value.get_quadratic_form(q);
+    SCReal const(&m)[3][3] = q.matrix;
+    s_vector h1, h2, v1, v2;
+    int h_flag = 0, v_flag = 0;
+    int h_count = q.solve_linear(m[0][0], m[0][1], m[0][2], h1, h2, h_flag);
+    int v_count = q.solve_linear(m[0][1], m[1][1], m[1][2], v1, v2, v_flag);
+    if (h_flag || v_flag || h_count < 2 || v_count < 2) return false;
+    box = s_region(s_point(v1.x, h1.y), s_point(v2.x, h2.y));
+    return true;
+}
+
+bool gellipse::conic_of(gobject* other, s_ellipse& conic) {
+    if (!other) return false;
+    switch (other->type()) {
+    case kTypeEllipse:
+    case kTypeCurve:
+        if (auto* g = dynamic_cast<gellipse*>(other)) {
+            conic = g->m_value;
+            return true;
+        }
+        return false;
+    case kTypeBasicCircle:
+    case kTypeCircle: conic = other->as_circle().as_ellipse(); return true;
+    default: return false;
+    }
+}
+
+bool gellipse::same_data(gobject* other) {
+    s_ellipse conic;
+    return conic_of(other, conic) && conic.is_close_to(m_value, SCReal(0.001));
+}
+
+void gellipse::copy_data(gobject* other) {
+    s_ellipse conic;
+    if (conic_of(other, conic)) m_value = conic;
+}
+
+bool gellipse::accepts_data(gobject* other) {
+    if (!other) return false;
+    int const t = other->type();
+    return t == kTypeEllipse || t == kTypeCurve || t == kTypeBasicCircle || t == kTypeCircle;
+}
