@@ -43,8 +43,12 @@ void BM_LumbraFigures(benchmark::State& state) {
             SymCircle a(SymVector3D(p.x(), q.y(), model.CreateRadius(SCReal(std::abs(v[4]) + 1))));
             SymCircle b(SymVector3D(q.x(), p.y(), model.CreateRadius(SCReal(std::abs(v[5]) + 1))));
             SymPoint r = model.CreatePoint(s_point(SCReal(v[6]), SCReal(v[7])));
-            SymScalar measures[] = {distance(p, q), distance(r, line), distance(line, a), distance(a, b),
-                                    line.homogeneous_equation_as_symscalar(), a.F};
+            SymScalar measures[] = {distance(p, q),
+                                    distance(r, line),
+                                    distance(line, a),
+                                    distance(a, b),
+                                    line.homogeneous_equation_as_symscalar(),
+                                    a.F};
             for (SymScalar const& m : measures) sum += m.RealValue().AsDouble();
         }
         benchmark::DoNotOptimize(sum);
@@ -98,7 +102,8 @@ void BM_IntermediateParameters(benchmark::State& state) {
         NameSpaceArray names(1);
         SymGeomModel model(&names, nullptr);
         SymScalar x = model.CreateParameter(SCReal(0.5));
-        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(model.CreateIntermediateParameter(x * SymScalar(i + 2), 0));
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(model.CreateIntermediateParameter(x * SymScalar(i + 2), 0));
     }
     state.SetComplexityN(n);
 }

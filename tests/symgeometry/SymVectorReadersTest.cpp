@@ -59,10 +59,10 @@ TEST(SymVectorReaders, CompilersAndInterpretersRunTheSourceForms) {
     if (Installed("/usr/bin/gcc")) {
         std::string source = Tmp("vector_reader.c");
         std::string binary = Tmp("vector_reader");
-        std::ofstream(source) << "#include <math.h>\n#include <stdio.h>\nint main(void) {\n    double a = 1.5, b = -2.0;\n"
-                                 "    double P_x, P_y;\n"
-                              << toUTF8(v.AsCString(CEString("P")))
-                              << "    printf(\"%.17g %.17g\\n\", P_x, P_y);\n    return 0;\n}\n";
+        std::ofstream(source)
+            << "#include <math.h>\n#include <stdio.h>\nint main(void) {\n    double a = 1.5, b = -2.0;\n"
+               "    double P_x, P_y;\n"
+            << toUTF8(v.AsCString(CEString("P"))) << "    printf(\"%.17g %.17g\\n\", P_x, P_y);\n    return 0;\n}\n";
         ProcessResult compiled = RunProcess("/usr/bin/gcc", {"-Wall", "-Werror", "-o", binary, source, "-lm"}, "");
         ASSERT_EQ(compiled.exitStatus, 0) << compiled.err;
         ProcessResult result = RunProcess(binary, {}, "");
@@ -71,8 +71,8 @@ TEST(SymVectorReaders, CompilersAndInterpretersRunTheSourceForms) {
         ran = true;
     }
     if (Installed("/usr/bin/python3")) {
-        std::string program = "import math\na = 1.5\nb = -2.0\n" +
-                              toUTF8(v.AsPythonString(CEString("P"))) + "\nprint(repr(P_x), repr(P_y))\n";
+        std::string program = "import math\na = 1.5\nb = -2.0\n" + toUTF8(v.AsPythonString(CEString("P"))) +
+                              "\nprint(repr(P_x), repr(P_y))\n";
         ProcessResult result = RunProcess("/usr/bin/python3", {"-c", program}, "");
         ASSERT_EQ(result.exitStatus, 0) << result.err << program;
         ExpectComponents(result.out, v, "python3");
@@ -87,9 +87,10 @@ TEST(SymVectorReaders, CompilersAndInterpretersRunTheSourceForms) {
         ran = true;
     }
     if (Installed("/usr/bin/octave")) {
-        std::string program =
-            "a = 1.5;\nb = -2.0;\n" + toUTF8(v.AsMatlabString(CEString("P"))) + "\nprintf('%.17g %.17g\\n', P_x, P_y);\n";
-        ProcessResult result = RunProcess("/usr/bin/octave", {"--no-gui", "--quiet", "--eval", program}, "", false, 120);
+        std::string program = "a = 1.5;\nb = -2.0;\n" + toUTF8(v.AsMatlabString(CEString("P"))) +
+                              "\nprintf('%.17g %.17g\\n', P_x, P_y);\n";
+        ProcessResult result =
+            RunProcess("/usr/bin/octave", {"--no-gui", "--quiet", "--eval", program}, "", false, 120);
         ASSERT_EQ(result.exitStatus, 0) << result.err << program;
         ExpectComponents(result.out, v, "octave");
         ran = true;
@@ -110,8 +111,8 @@ TEST(SymVectorReaders, MaximaAndXmllintReadTheAlgebraForms) {
     }
     if (Installed("/usr/bin/xmllint")) {
         MathMLWriter writer;
-        std::string document = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + toUTF8(v.AsMathML(&writer)) +
-                               "</math>\n";
+        std::string document =
+            "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + toUTF8(v.AsMathML(&writer)) + "</math>\n";
         std::string path = Tmp("vector_reader.xml");
         std::ofstream(path) << document;
         ProcessResult result = RunProcess("/usr/bin/xmllint", {"--noout", path}, "");
