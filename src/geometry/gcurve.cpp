@@ -3,6 +3,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gtransform.h"
@@ -95,6 +96,7 @@ bool gellipse::match_construction(construction*& step, bool make) {
             if (make) step = new null_construction(this);
             return true;
         }
+        if (e1 && !e2 && e1->ce_basic_type() == kCeImage) return match_point_transformation_edge(this, e1, step, make);
         return false;
     default:
         // The focus, on-curve and equation edges are matched by the symbolic

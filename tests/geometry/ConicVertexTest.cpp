@@ -9,6 +9,7 @@
 #include "CurveTestSupport.h"
 #include "GraphTestSupport.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gcurve.h"
@@ -219,6 +220,20 @@ TEST(ConicVertex, ImagesUnderATransformationFollowTheirKind) {
     EXPECT_EQ(image->type(), kTypeEllipse);
     EXPECT_NEAR(relative_value(As<gellipse>(image)->ellipse(), pt(0, 5)), 0, 1e-12);
     EXPECT_NEAR(relative_value(As<gellipse>(image)->ellipse(), pt(-1, 2)), 0, 1e-12);
+    // At the degree of its table row, the image's one image edge places it
+    // from its source.
+    plain->ellipse() = s_ellipse(pt(2, 0), pt(5, 0), pt(2, 3), ellipse_type);
+    image->reset_for_constraint_solution();
+    image->add_graph_degree(2 - image->graph_degree());
+    construction* made = nullptr;
+    ASSERT_TRUE(image->match_construction(made, true));
+    std::unique_ptr<construction> step(made);
+    ASSERT_NE(dynamic_cast<construct_transformation_image*>(made), nullptr);
+    step->prepare_construction();
+    step->do_construction();
+    EXPECT_NEAR(relative_value(As<gellipse>(image)->ellipse(), pt(0, 5)), 0, 1e-9);
+    EXPECT_NEAR(relative_value(As<gellipse>(image)->ellipse(), pt(-3, 2)), 0, 1e-9);
+    EXPECT_GT(std::fabs(relative_value(As<gellipse>(image)->ellipse(), pt(-1, 2))), 1e-3);
 
     // A central conic gets a central conic on the images of its defining points.
     gpoint* f1 = h.point(-3, 1);
