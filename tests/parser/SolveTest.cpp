@@ -80,7 +80,15 @@ TEST(Solver, BestSolutionIsTheNearestOrANewSolveNode) {
         double target;
         double best;
     };
-    Row const rows[] = {{"x^2-4=0", 1.5, 2}, {"x^2-4=0", -3, -2}, {"(x-1)*(x-3)=0", 2.9, 3}, {"(x-1)*(x-3)=0", 2, 1}};
+    Row const rows[] = {
+        {"x^2-4=0", 1.5, 2},
+        {"x^2-4=0", -3, -2},
+        {"(x-1)*(x-3)=0", 2.9, 3},
+        {"(x-1)*(x-3)=0", 2, 1},
+        // The roots of x^2 + 4 have no real value: never nearer than 3.
+        {"(x^2+4)*(x-3)=0", 0, 3},
+        {"(x-3)*(x^2+4)=0", 0, 3},
+    };
     for (Row const& row : rows) {
         Solver solver(Parse(row.equation), Var("x"));
         solver.Solve();
