@@ -157,3 +157,33 @@ TEST(EquationEdge, StepsPlacePointsAndCirclesFromTheirEdges) {
 }
 
 } // namespace
+
+namespace {
+
+// A changed coordinates value moves the whole figure when it is the one anchor.
+TEST(EquationEdge, ChangedCoordinatesTranslateALooseFigure) {
+    Holder h;
+    constraint_engine engine;
+    gpoint* p = h.point(0, 0);
+    gpoint* q = h.point(1, 1);
+    engine.add(p, false);
+    engine.add(q, false);
+    gcoordinates* at = h.keep(new gcoordinates(p, s_vector(SCReal(2), SCReal(3))));
+    engine.add(at, false);
+    int anchors = 0;
+    int lengths = 0;
+    EXPECT_EQ(engine.get_scaling_information(anchors, lengths), p);
+    EXPECT_EQ(anchors, 1);
+    EXPECT_EQ(lengths, 0);
+    engine.changed_constraint_value(at, false);
+    EXPECT_NEAR(q->as_point().x.AsDouble(), 3, 1e-12);
+    EXPECT_NEAR(q->as_point().y.AsDouble(), 4, 1e-12);
+    // A second anchor pins the figure: nothing moves.
+    engine.add(h.keep(new gline_equation(h.line(0, 1, 0), s_line(SCReal(0), SCReal(1), SCReal(-5)))), false);
+    engine.get_scaling_information(anchors, lengths);
+    EXPECT_EQ(anchors, 2);
+    engine.changed_constraint_value(at, false);
+    EXPECT_NEAR(q->as_point().x.AsDouble(), 3, 1e-12);
+}
+
+} // namespace

@@ -108,6 +108,12 @@ TEST(LineVertex, RayRegionTestsAndNoImage) {
     EXPECT_EQ(engine.count(), 0);
 }
 
+// A point whose copy was made beforehand, as a selection copy makes it.
+struct CopiedPoint : gpoint {
+    using gpoint::gpoint;
+    gobject* copy_to_list(gob_list*) override { return index_pointer(); }
+};
+
 TEST(LineVertex, CopiesAreMadeOnceAndVectorsStayVectors) {
     Holder h;
     gob_list list;
@@ -115,8 +121,8 @@ TEST(LineVertex, CopiesAreMadeOnceAndVectorsStayVectors) {
     gobject* c1 = l->copy_to_list(&list);
     EXPECT_EQ(l->copy_to_list(&list), c1);
     EXPECT_EQ(list.count(), 1);
-    gpoint* a = h.point(0, 0);
-    gpoint* b = h.point(1, 2);
+    gpoint* a = h.keep(new CopiedPoint(pt(0, 0)));
+    gpoint* b = h.keep(new CopiedPoint(pt(1, 2)));
     // Endpoints already copied: the vector is built on those copies.
     gpoint* ca = h.point(5, 5);
     gpoint* cb = h.point(6, 7);

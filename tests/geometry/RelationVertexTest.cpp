@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GraphTestSupport.h"
 #include "geometry/conobjThreeDistance.h"
