@@ -1,4 +1,4 @@
-// Printing of the integral and sum nodes. Every notation writes one call
+// Printing of the integral, sum and solve nodes. Every notation writes one call
 // shape, body, variable and (for the definite forms) the two limits, with
 // the words of a per-notation table; content MathML writes the bound
 // variable and the limits before the body; generated code computes a sum or
@@ -7,6 +7,7 @@
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueIntegral.h"
+#include "algebra/RValueKinds.h"
 #include "algebra/RValueUnevaluatedSum.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
@@ -50,6 +51,15 @@ constexpr CallWords kSumWords[] = {
     {Notation::Maple, L"sum(", L",", L"=", L"..", L")"}, {Notation::Mupad, L"sum(", L",", L",", L",", L")"},
     {Notation::Derive, L"sum(", L",", L",", L",", L")"}, {Notation::Maxima, L"sum(", L",", L",", L",", L")"},
     {Notation::NSpire, L"sum(", L",", L",", L",", L")"},
+};
+
+constexpr CallWords kSolveWords[] = {
+    {Notation::Text, L"solve(", L",", nullptr, nullptr, L")"},
+    {Notation::Mathematica, L"Solve[", L",", nullptr, nullptr, L"]"},
+    {Notation::Maple, L"solve(", L",", nullptr, nullptr, L")"},
+    {Notation::Mupad, L"solve(", L",", nullptr, nullptr, L")"},
+    {Notation::Derive, L"\"solve(", L",", nullptr, nullptr, L")\""},
+    {Notation::Maxima, L"solve(", L",", nullptr, nullptr, L")"},
 };
 
 template <size_t N>
@@ -164,4 +174,15 @@ SCMUIObject UnevaluatedSumRValue::AsMUIObject(MathDisplayStyle const& style) {
         m_operand[1]->AsMUIObject(style) + SCMUIObject(CEString("=")) + m_operand[2]->AsMUIObject(style);
     SCMUIObject body = m_operand[0]->AsMUIObject(style);
     return SCMUIObject(new MUISummation(m_operand[3]->AsMUIObject(style), lower, body->Parenthesize()));
+}
+
+void SolveRValue::PrintNode(PrintContext const& context) const {
+    if (!PrintCall(context, kSolveWords, m_operand[0], m_operand[1], nullptr, nullptr))
+        BinaryRValue::PrintNode(context);
+}
+
+// solve, the parenthesized equation, a comma and the variable.
+SCMUIObject SolveRValue::AsMUIObject(MathDisplayStyle const& style) {
+    return SCMUIObject(CEString("solve")) + m_operand[0]->AsMUIObject(style)->Parenthesize() +
+           SCMUIObject(CEString(",")) + m_operand[1]->AsMUIObject(style);
 }

@@ -264,21 +264,40 @@ public:
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
 };
 
-// A solve; its numeric evaluation reads the value stored by SetRealValue.
+// A root of the equation (or of the expression = 0) in the solve variable,
+// found numerically from the root of the previous evaluation.
 class SolveRValue : public BinaryRValue {
 public:
-    using BinaryRValue::BinaryRValue;
+    // Read back from a stream, the node starts from 0.
+    SolveRValue() = default;
+    SolveRValue(SymScalar const& equation, SymScalar const& variable, SCReal start = SCReal(1))
+        : BinaryRValue(equation, variable), m_value(start) {}
     int type() const override { return rv_solve; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<SolveRValue>(a, b);
     }
-    void SetRealValue(SCReal const& value) override { m_value = value; }
+    // A value that is not finite is not kept: a search could not start there.
+    void SetRealValue(SCReal const& value) override;
+    void PrintNode(PrintContext const& context) const override;
+    SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
+    // An unevaluated derivative node, not an implicit derivative.
+    SymScalar Derivative(SymScalar& x) override;
+    // A root near the stored value, which it replaces; indeterminate when the
+    // search fails, the stored value unchanged.
+    SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
     SCReal const& StoredValue() const { return m_value; }
+    // Left side minus right side of an equation, else the first operand.
+    SymScalar ObjectiveFunction() const;
 
 private:
-    SCReal m_value;
+    mutable SCReal m_value;
 };
+
+// A root of objective in variable searched from start outwards (defined by
+// the numeric toolbox); false when none was found.
+bool SolveRootNear(SymScalar const& objective, SymScalar const& variable, SCReal const& start, int sign_type,
+                   SCReal& root);
 
 // The second operand (the zero value) when the first (the test) is zero,
 // else the third (the otherwise value). Numerically the test is zero below

@@ -1,9 +1,11 @@
 #include "algebra/RValueIntegral.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueUnevaluatedSum.h"
+#include "algebra/Solver.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/simplify.h"
 #include "algebra/simplifySupport.h"
+#include "base/Downcast.h"
 
 using namespace simplify_support;
 
@@ -95,9 +97,15 @@ SymScalar SimplifyEquationMorpher::Apply(SymScalar const& x0) {
 
 bool SimplifyEquationMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_equal; }
 
-SymScalar PerformSolveMorpher::Apply(SymScalar const& x) {
-    // No exact solver yet: the node stays and is solved numerically.
-    return x;
+// The exact root nearest the node's last numeric root, or a new solve node.
+SymScalar PerformSolveMorpher::Apply(SymScalar const& x0) {
+    if (x0.type() != rv_solve) return x0;
+    // Copies of the node start again from 1: the last root is read here.
+    SCReal last = As<SolveRValue>(x0.GetRValue())->StoredValue();
+    SymScalar x = PrivateCopy(x0);
+    Solver solver(x->First(), x->Second());
+    solver.Solve();
+    return solver.GetBestSolution(last);
 }
 
 bool PerformSolveMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_solve; }

@@ -5,8 +5,8 @@
 #include "numeric/SCFunctionSearch.h"
 
 int MinFinder::FindMin(SCReal& x, SCReal& value) {
-    if (!SCFunctionFiniteInterval(m_domain_low, m_domain_high) ||
-        !SCFunctionFiniteInterval(m_tolerance, m_tolerance) || !(m_tolerance.AsDouble() > 0)) {
+    if (!SCFunctionFiniteInterval(m_domain_low, m_domain_high) || !SCFunctionFiniteInterval(m_tolerance, m_tolerance) ||
+        !(m_tolerance.AsDouble() > 0)) {
         x = value = SCReal(nt_indeterminate);
         return numeric_not_found;
     }

@@ -147,8 +147,8 @@ UnknownDomainBisectionRootFinder::UnknownDomainBisectionRootFinder(SCFunction* f
     m_finder.m_value_tolerance = value_tolerance;
 }
 
-int UnknownDomainBisectionRootFinder::FindRootFixedDomain(SWInterval domain, SCReal x_tolerance,
-                                                          SCReal value_tolerance, SCReal& root) {
+int UnknownDomainBisectionRootFinder::FindRootFixedDomain(SWInterval domain, SCReal x_tolerance, SCReal value_tolerance,
+                                                          SCReal& root) {
     m_finder.m_domain_low = domain.Low();
     m_finder.m_domain_high = domain.High();
     m_finder.m_x_tolerance = x_tolerance;

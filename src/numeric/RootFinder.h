@@ -45,8 +45,8 @@ public:
 // curvature of the values.
 class RootBracketFinder : public FunctionWalker {
 public:
-    RootBracketFinder(SCFunction* f, SWInterval const& domain, SCReal step, SCReal doubling_ratio,
-                      SCReal halving_ratio, SCReal tolerance);
+    RootBracketFinder(SCFunction* f, SWInterval const& domain, SCReal step, SCReal doubling_ratio, SCReal halving_ratio,
+                      SCReal tolerance);
 
     int ScaleChangeDirection() override;
     // 2 with the bracket set when the current triple holds a sign change.

@@ -1,6 +1,8 @@
 #include "numeric/SymScalarFunction.h"
 
 #include "algebra/RValueKinds.h"
+#include "mathlayout/SWInterval.h"
+#include "numeric/RootFinder.h"
 #include "numeric/SLimit.h"
 
 SymScalarFunction::SymScalarFunction(SymScalar const& expression, SymScalar const& variable) : m_variable(variable) {
@@ -29,4 +31,15 @@ SCReal ApproximateDerivativeAt(SymScalar const& f, SymScalar const& x, SCReal co
     SymScalarFunction function(sampled, variable);
     SCApproximateDerivative derivative(&function, 1);
     return derivative(at);
+}
+
+// The solve node's search: one unit either side of the last root, widened
+// tenfold up to five times.
+bool SolveRootNear(SymScalar const& objective, SymScalar const& variable, SCReal const& start, int sign_type,
+                   SCReal& root) {
+    if (!start.IsFinite()) return false;
+    SymScalarFunction function(objective, variable);
+    UnknownDomainBisectionRootFinder finder(&function, SWInterval(start - SCReal(1), start + SCReal(1)),
+                                            SCReal(INITIAL_XTOL), SCReal(INITIAL_YTOL), 5, SCReal(10), sign_type);
+    return finder.FindRoot(root) == numeric_found;
 }

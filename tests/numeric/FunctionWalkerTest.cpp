@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "CountingFunction.h"
 #include "mathlayout/SWInterval.h"
 #include "numeric/FunctionWalker.h"
-#include "CountingFunction.h"
 
 namespace {
 

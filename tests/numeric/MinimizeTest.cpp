@@ -4,9 +4,9 @@
 #include <limits>
 #include <numbers>
 
+#include "CountingFunction.h"
 #include "mathlayout/SWInterval.h"
 #include "numeric/Minimize.h"
-#include "CountingFunction.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ TEST(MinFinder, BestOfBracketsAndEnds) {
          [](double x) { return std::pow(x - 0.25, 2) * std::pow(x - 0.75, 2) + 0.1 * (x - 0.75) * (x - 0.75); },
          numeric_found, 0.75, 0, 5e-4},
         // Every ripple's well lies above the value at the upper end.
-        {"ends win",
-         [](double x) { return 0.01 * std::cos(20 * std::numbers::pi * x) - (x - 0.45) * (x - 0.45); },
+        {"ends win", [](double x) { return 0.01 * std::cos(20 * std::numbers::pi * x) - (x - 0.45) * (x - 0.45); },
          numeric_found, 1, -0.2925, 1e-12},
     };
     for (Row const& row : rows) {
@@ -89,8 +88,8 @@ TEST(ApproximateMaxMinFinder, ScansAndSkipsSteepStretches) {
         bool acceptable;
     };
     Row const rows[] = {
-        {0, 0.1, 0, 10, true}, {0, 0.1, 0, 10.01, false}, {0, 0.1, 5, -5, true}, {0, 0.1, 5, -5.01, false},
-        {0.5, 0.5 + 1e-9, 0, 0, false},
+        {0, 0.1, 0, 10, true},     {0, 0.1, 0, 10.01, false},      {0, 0.1, 5, -5, true},
+        {0, 0.1, 5, -5.01, false}, {0.5, 0.5 + 1e-9, 0, 0, false},
     };
     for (Row const& row : rows) {
         scan.m_points[0] = SCReal(row.x0);

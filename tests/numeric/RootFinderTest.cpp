@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "CountingFunction.h"
 #include "mathlayout/SWInterval.h"
 #include "numeric/RootFinder.h"
-#include "CountingFunction.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ class RecordingRootFinder : public UnknownDomainBisectionRootFinder {
 public:
     using UnknownDomainBisectionRootFinder::UnknownDomainBisectionRootFinder;
     int FindRootFixedDomain(SWInterval domain, SCReal x_tolerance, SCReal value_tolerance, SCReal& root) override {
-        attempts.push_back({domain.Low().AsDouble(), domain.High().AsDouble(), x_tolerance.AsDouble(),
-                            value_tolerance.AsDouble()});
+        attempts.push_back(
+            {domain.Low().AsDouble(), domain.High().AsDouble(), x_tolerance.AsDouble(), value_tolerance.AsDouble()});
         return UnknownDomainBisectionRootFinder::FindRootFixedDomain(domain, x_tolerance, value_tolerance, root);
     }
     std::vector<std::vector<double>> attempts;

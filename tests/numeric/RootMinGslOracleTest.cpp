@@ -10,9 +10,9 @@
 
 #include <cmath>
 
+#include "CountingFunction.h"
 #include "numeric/Minimize.h"
 #include "numeric/RootFinder.h"
-#include "CountingFunction.h"
 
 namespace {
 

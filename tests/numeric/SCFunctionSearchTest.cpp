@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "CountingFunction.h"
 #include "mathlayout/SWInterval.h"
 #include "numeric/SCFunctionSearch.h"
-#include "CountingFunction.h"
 
 namespace {
 
@@ -115,12 +115,9 @@ TEST(SCFunctionSearch, RefusesWhatCouldNeverEnd) {
         SCReal low, high, tolerance;
     };
     Row const rows[] = {
-        {SCReal(0), SCReal(1), SCReal(0)},
-        {SCReal(0), SCReal(1), SCReal(-1e-4)},
-        {SCReal(0), SCReal(1), Undefined()},
-        {Undefined() - SCReal(1), Undefined() + SCReal(1), SCReal(1e-4)},
-        {SCReal(nan), SCReal(1), SCReal(1e-4)},
-        {SCReal(0), SCReal(nt_plus_infinity), SCReal(1e-4)},
+        {SCReal(0), SCReal(1), SCReal(0)},      {SCReal(0), SCReal(1), SCReal(-1e-4)},
+        {SCReal(0), SCReal(1), Undefined()},    {Undefined() - SCReal(1), Undefined() + SCReal(1), SCReal(1e-4)},
+        {SCReal(nan), SCReal(1), SCReal(1e-4)}, {SCReal(0), SCReal(nt_plus_infinity), SCReal(1e-4)},
     };
     for (Row const& row : rows) {
         DomainBoundaryEvaluator boundary;

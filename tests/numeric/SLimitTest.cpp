@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 
+#include "CountingFunction.h"
 #include "numeric/SLimit.h"
 
 #ifdef LUMBRA_HAVE_GSL
@@ -12,21 +13,7 @@
 
 namespace {
 
-// A function from a lambda that counts its evaluations.
-class Lambda : public SCFunction {
-public:
-    explicit Lambda(std::function<SCReal(SCReal)> f) : m_f(std::move(f)) {}
-    SCReal operator()(SCReal x) override {
-        ++calls;
-        return m_f(x);
-    }
-    using SCFunction::operator();
-    std::unique_ptr<SCFunction> clone() const override { return std::make_unique<Lambda>(m_f); }
-    int calls = 0;
-
-private:
-    std::function<SCReal(SCReal)> m_f;
-};
+using Lambda = CountingFunction;
 
 Lambda Square() {
     return Lambda([](SCReal x) { return x * x; });
