@@ -168,9 +168,8 @@ bool VariableEngine::FindOldGVariableValue(SymScalar v, SCReal& value) {
 }
 
 bool VariableEngine::FindVariable(CEString name, SymScalar& out) {
-    gobject* g = first_of_type(members(), kTypeVariable, [&](gobject* x) {
-        return as_gvariable(x)->scalar().AsString(kIdentityFormat) == name;
-    });
+    gobject* g = first_of_type(members(), kTypeVariable,
+                               [&](gobject* x) { return as_gvariable(x)->scalar().AsString(kIdentityFormat) == name; });
     if (!g) return false;
     out = as_gvariable(g)->scalar();
     return true;

@@ -123,9 +123,7 @@ construct_transformation_image::construct_transformation_image(gtransform* trans
                                                                gobject* image, int inverse)
     : m_transformation(transformation), m_source(source), m_image(image), m_inverse(inverse) {}
 
-bool construct_transformation_image::inputs_exist() {
-    return value_exists(m_transformation) && value_exists(m_source);
-}
+bool construct_transformation_image::inputs_exist() { return value_exists(m_transformation) && value_exists(m_source); }
 
 void construct_transformation_image::make_outputs_non_existant() {
     record_output_exists(false);
@@ -153,8 +151,7 @@ void construct_transformation_image::do_construction() {
 
 // ---- transformations from their defining objects -------------------------------------------------------
 
-construct_central_transform_p::construct_central_transform_p(gbasic_geomobj* centre,
-                                                             gcentral_transform* transformation)
+construct_central_transform_p::construct_central_transform_p(gbasic_geomobj* centre, gcentral_transform* transformation)
     : m_centre(centre), m_transformation(transformation) {}
 
 bool construct_central_transform_p::inputs_exist() { return object_exists(m_centre); }
@@ -168,8 +165,7 @@ void construct_central_transform_p::do_construction() {
     record_output_exists(true);
 }
 
-construct_p_central_transform::construct_p_central_transform(gcentral_transform* transformation,
-                                                             gbasic_geomobj* centre)
+construct_p_central_transform::construct_p_central_transform(gcentral_transform* transformation, gbasic_geomobj* centre)
     : m_transformation(transformation), m_centre(centre) {}
 
 bool construct_p_central_transform::inputs_exist() { return object_exists(m_transformation); }
@@ -200,7 +196,9 @@ void construct_translation_v::do_construction() {
 // ---- vector difference --------------------------------------------------------------------------------------
 
 construct_p_vector_difference::construct_p_vector_difference(gobject* output, edge* difference)
-    : m_edge(difference), m_other(difference->other_vertex(output)), m_output(output),
+    : m_edge(difference),
+      m_other(difference->other_vertex(output)),
+      m_output(output),
       m_first_end(difference->second() != output ? 1 : 0) {}
 
 bool construct_p_vector_difference::inputs_exist() { return value_exists(m_other); }

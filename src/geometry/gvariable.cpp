@@ -6,9 +6,9 @@
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
-#include "numeric/SymScalarFunction.h"
 #include "mathlayout/SWInterval.h"
 #include "numeric/RootFinder.h"
+#include "numeric/SymScalarFunction.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ RVVariable* variable_node(SymScalar const& s) {
 }
 
 variable_expression_dependency* as_dependency(gobject* g) {
-    return g && g->is_edge() && g->type() == kTypeGObject ? dynamic_cast<variable_expression_dependency*>(g)
-                                                          : nullptr;
+    return g && g->is_edge() && g->type() == kTypeGObject ? dynamic_cast<variable_expression_dependency*>(g) : nullptr;
 }
 
 template <class F>
@@ -133,7 +132,8 @@ bool gexpression::match_construction(construction*& step, bool make) {
     });
     if (!all_sinks) return false;
     if (ready) {
-        if (make) step = d == 0 ? static_cast<construction*>(new null_construction(this)) : new construct_gexpression(this);
+        if (make)
+            step = d == 0 ? static_cast<construction*>(new null_construction(this)) : new construct_gexpression(this);
         return true;
     }
     if (d == 2 && fixed) {

@@ -61,9 +61,7 @@ struct Figure {
         engine.add(g, true);
         return g;
     }
-    void pair(gtransform* t, gobject* source, gobject* image) {
-        engine.add_transformation_image(t, source, image, 2);
-    }
+    void pair(gtransform* t, gobject* source, gobject* image) { engine.add_transformation_image(t, source, image, 2); }
 };
 
 TEST(TransformationVertex, MeasuredValueOfCentralTransforms) {
@@ -266,6 +264,18 @@ TEST(TransformationVertex, PointsPlacedThroughTheirOneTransformationEdge) {
     ASSERT_TRUE(place(c));
     EXPECT_EQ(d(c->as_point().x), 5.0);
     EXPECT_EQ(d(c->as_point().y), 6.0);
+
+    // A point defining a translation is not placed by it: only centres are.
+    auto* t = f.member(f.h.keep(new gtranslation(s_vector(SCReal(1), SCReal(0)))));
+    gpoint* end = f.member(f.h.point(2, 2));
+    SCGObject definition(new gtransform_definition(t, end));
+    definition->set_dof_weight(2);
+    f.engine.add_no_display(definition.get(), true, true);
+    end->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    end->set_graph_degree_value(2);
+    construction* step = nullptr;
+    EXPECT_FALSE(end->match_construction(step, true));
+    EXPECT_EQ(step, nullptr);
 }
 
 TEST(TransformationVertex, ReflectedLinesKeepTheOutputsOrientation) {

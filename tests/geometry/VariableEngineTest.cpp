@@ -140,12 +140,12 @@ SymScalar solve_case_expression(std::string const& name, SymScalar const& a) {
 
 TEST(VariableEngine, SolvesOneExpressionForItsVariable) {
     SolveCase const cases[] = {
-        {"twice", 1, 6, 3, 0},             // linear: exactly 3
-        {"twice", 3, 6, 3, 0},             // already satisfied
-        {"flat", 1, 5, 1, 0},              // h below 1e-8: the variable stays
-        {"square", 1, 4, 2, 1e-4},         // first attempt on [0, 100]: the positive root
-        {"cube", 1, -27, -3, 2e-2},        // only root at -3: found on [-4950, 5050]
-        {"square", 1.5, -4, 1.5, 0},       // no real root: the old value stays
+        {"twice", 1, 6, 3, 0},       // linear: exactly 3
+        {"twice", 3, 6, 3, 0},       // already satisfied
+        {"flat", 1, 5, 1, 0},        // h below 1e-8: the variable stays
+        {"square", 1, 4, 2, 1e-4},   // first attempt on [0, 100]: the positive root
+        {"cube", 1, -27, -3, 2e-2},  // only root at -3: found on [-4950, 5050]
+        {"square", 1.5, -4, 1.5, 0}, // no real root: the old value stays
     };
     for (SolveCase const& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(c.start) + " to " + std::to_string(c.target));

@@ -112,8 +112,8 @@ TEST(VariableSympy, RandomSystemsAreSolvedToTheirTargets) {
 
     char const* python = "/usr/bin/python3";
     if (access(python, X_OK) != 0) GTEST_SKIP() << "python3 not installed";
-    ProcessResult result = RunProcess(
-        python, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/variable_oracle.py"}, input.str(), false, 600);
+    ProcessResult result = RunProcess(python, {std::string(LUMBRA_SOURCE_DIR) + "/tests/geometry/variable_oracle.py"},
+                                      input.str(), false, 600);
     if (result.exitStatus == 3) GTEST_SKIP() << "sympy not installed";
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::istringstream lines(result.out);
