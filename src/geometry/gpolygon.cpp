@@ -224,8 +224,7 @@ void gpolygon::set_implied_selections() { imply_selection(this, m_points); }
 bool gpolygon::create_from_point_selection(gob_list* list, gpolygon* polygon, bool create) {
     std::vector<gpoint*> points;
     if (!list || !selected_points(list, points)) return false;
-    if (!chain_points(points, [](gpoint* p, gpoint* q) { return shares_line_or_arc(p, q) != nullptr; }))
-        return false;
+    if (!chain_points(points, [](gpoint* p, gpoint* q) { return shares_line_or_arc(p, q) != nullptr; })) return false;
     if (create)
         for (gpoint* p : points) polygon->m_points.add(p);
     return true;
@@ -283,9 +282,7 @@ gpolygon_segment::gpolygon_segment(gpoint* p1, gpoint* p2) : m_point1(p1), m_poi
 gpoint* gpolygon_segment::point1() const { return As<gpoint>(m_point1.get()); }
 gpoint* gpolygon_segment::point2() const { return As<gpoint>(m_point2.get()); }
 
-bool gpolygon_segment::exists() const {
-    return state_bit(kBitExists) && m_point1->exists() && m_point2->exists();
-}
+bool gpolygon_segment::exists() const { return state_bit(kBitExists) && m_point1->exists() && m_point2->exists(); }
 
 SCReal gpolygon_segment::area_contribution() {
     s_point a = m_point1->as_point(), b = m_point2->as_point();
@@ -352,8 +349,8 @@ bool gpolygon_segment::is_rigidly_attached(gobject* object) {
         gobject* s = As<edge>(g)->second();
         if (!s || (s->type() != kTypeSegment && s->type() != kTypeVector) || !dynamic_cast<gsegment*>(s)) continue;
         auto* segment = As<gsegment>(s);
-        bool joins = (segment->point1() == p && segment->point2() == q) ||
-                     (segment->point1() == q && segment->point2() == p);
+        bool joins =
+            (segment->point1() == p && segment->point2() == q) || (segment->point1() == q && segment->point2() == p);
         if (joins) return segment == object || segment->is_rigidly_attached(object);
     }
     return false;

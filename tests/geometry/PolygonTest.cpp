@@ -38,19 +38,29 @@ TEST(Polygon, AreaPerimeterCentroidAndSelfIntersection) {
         double area, perimeter, cx, cy;
         bool crossing;
     } const rows[] = {
-        {"unit hexagon", {{1, 0}, {0.5, r3 / 2}, {-0.5, r3 / 2}, {-1, 0}, {-0.5, -r3 / 2}, {0.5, -r3 / 2}},
-         3 * r3 / 2, 6, 0, 0, false},
+        {"unit hexagon",
+         {{1, 0}, {0.5, r3 / 2}, {-0.5, r3 / 2}, {-1, 0}, {-0.5, -r3 / 2}, {0.5, -r3 / 2}},
+         3 * r3 / 2,
+         6,
+         0,
+         0,
+         false},
         {"square anticlockwise", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 4, 8, 1, 1, false},
         {"square clockwise", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 4, 8, 1, 1, false},
         // Lobes of 4/3 and 16/3 with opposite signs: the area is their difference.
         {"bow-tie", {{0, 0}, {4, 4}, {4, 0}, {0, 2}}, 4, 4 * std::sqrt(2.0) + 4 + std::sqrt(20.0) + 2, 4, 2, true},
-        {"symmetric bow-tie: zero signed area", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 0, 4 * std::sqrt(2.0) + 4, 0, 0, true},
+        {"symmetric bow-tie: zero signed area",
+         {{0, 0}, {2, 2}, {2, 0}, {0, 2}},
+         0,
+         4 * std::sqrt(2.0) + 4,
+         0,
+         0,
+         true},
         {"collinear corners", {{0, 0}, {1, 1}, {3, 3}}, 0, 2 * std::sqrt(18.0), 0, 0, false},
         {"two corners", {{1, 1}, {3, 1}}, 0, 4, 0, 0, false},
         {"one corner", {{1, 1}}, 0, 0, 0, 0, false},
         {"empty", {}, 0, 0, 0, 0, false},
-        {"concave", {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, 10, 8 + 2 * std::sqrt(13.0) + 4, 2, 1.4,
-         false},
+        {"concave", {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, 10, 8 + 2 * std::sqrt(13.0) + 4, 2, 1.4, false},
     };
     for (Row const& r : rows) {
         Shape s(r.corners);
@@ -175,7 +185,8 @@ TEST(Polygon, PointBuildersNeedSidesBetweenNeighboursBeyondATriangle) {
     EXPECT_FALSE(gpolygon::create_from_point_selection(&s.list, refused, true));
     EXPECT_EQ(refused->points().count(), 0);
     SCGObject hold5(new gcurvilinear_polygon);
-    EXPECT_FALSE(gcurvilinear_polygon::create_from_point_selection(&s.list, As<gcurvilinear_polygon>(hold5.get()), true));
+    EXPECT_FALSE(
+        gcurvilinear_polygon::create_from_point_selection(&s.list, As<gcurvilinear_polygon>(hold5.get()), true));
     EXPECT_EQ(As<gcurvilinear_polygon>(hold5.get())->segments().count(), 0);
 }
 
