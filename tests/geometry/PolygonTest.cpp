@@ -237,6 +237,65 @@ TEST(Polygon, SegmentBuilderChainsSidesAndRefusesOtherVisibleObjects) {
     EXPECT_FALSE(gpolygon::can_create_from_selection(&s.list));
 }
 
+TEST(Polygon, CurvilinearSideBuilderChainsClosesAndRefuses) {
+    auto sides_of = [](gcurvilinear_polygon* polygon) {
+        std::vector<std::pair<gobject*, gobject*>> out;
+        gob_list_iterator it(polygon->segments());
+        while (gobject* g = it.next())
+            out.emplace_back(As<gpolygon_segment>(g)->point1(), As<gpolygon_segment>(g)->point2());
+        return out;
+    };
+    using Sides = std::vector<std::pair<gobject*, gobject*>>;
+    Selection s;
+    gpoint* a = s.point(0, 0);
+    gpoint* b = s.point(3, 0);
+    gpoint* c = s.point(3, 1);
+    gpoint* d = s.point(0, 1);
+    // Sides in a scrambled order and directions: chained head to tail from the end shared by first and last.
+    gsegment* all[] = {s.segment(c, b), s.segment(a, b), s.segment(d, a), s.segment(c, d)};
+    for (gsegment* side : all) Selection::select(side);
+    {
+        SCGObject hold(new gcurvilinear_polygon);
+        auto* polygon = As<gcurvilinear_polygon>(hold.get());
+        EXPECT_TRUE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+        ASSERT_TRUE(gcurvilinear_polygon::create_from_selection(&s.list, polygon, false));
+        EXPECT_EQ(sides_of(polygon), (Sides{{c, b}, {b, a}, {a, d}, {d, c}}));
+        EXPECT_NEAR(polygon->area().AsDouble(), 3, 1e-12);
+        EXPECT_NEAR(polygon->perimeter().AsDouble(), 8, 1e-12);
+    }
+    // An open chain c-b, b-a, a-d closes with a side from d back to c only when asked.
+    Selection::select(all[3], false);
+    {
+        SCGObject hold(new gcurvilinear_polygon);
+        auto* polygon = As<gcurvilinear_polygon>(hold.get());
+        EXPECT_FALSE(gcurvilinear_polygon::create_from_segment_selection(&s.list, polygon, true, false));
+        EXPECT_EQ(polygon->segments().count(), 0);
+        ASSERT_TRUE(gcurvilinear_polygon::create_from_segment_selection(&s.list, polygon, true, true));
+        EXPECT_EQ(sides_of(polygon), (Sides{{c, b}, {b, a}, {a, d}, {d, c}}));
+    }
+    // Two straight sides sharing one end make nothing; two between the same points do.
+    Selection::select(all[2], false);
+    EXPECT_FALSE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+    Selection::select(all[0], false);
+    gsegment* back = s.segment(b, a);
+    Selection::select(back);
+    {
+        SCGObject hold(new gcurvilinear_polygon);
+        auto* polygon = As<gcurvilinear_polygon>(hold.get());
+        ASSERT_TRUE(gcurvilinear_polygon::create_from_segment_selection(&s.list, polygon, true, false));
+        EXPECT_EQ(sides_of(polygon), (Sides{{a, b}, {b, a}}));
+        EXPECT_NEAR(polygon->area().AsDouble(), 0, 1e-15);
+    }
+    // A visible object of another kind fails the build; an invisible one is skipped.
+    gline* line = s.h.line(0, 1, -5);
+    s.list.add(line);
+    Selection::select(line);
+    line->set_state_bit(gobject::kBitVisible, true);
+    EXPECT_FALSE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+    line->set_state_bit(gobject::kBitVisible, false);
+    EXPECT_TRUE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+}
+
 TEST(Polygon, DeletionAndSelectionPropagateFromTheCorners) {
     Shape s({{0, 0}, {1, 0}, {0, 1}});
     EXPECT_FALSE(s.polygon->perhaps_mark_for_deletion());
