@@ -53,6 +53,9 @@ struct Figure {
 std::unique_ptr<Figure> congruent_segments(int n) {
     auto f = std::make_unique<Figure>();
     auto* cls = f->add(new gcongruenceN(1));
+    // As after an earlier run: a first plan with the length still 0 finds no
+    // free point constructible in the strict pass and tries every candidate.
+    cls->set_common_length(SCReal(5));
     auto member = [&](gpoint* a, gpoint* b) {
         SCGObject segment(new gsegment(a, b));
         f->held.push_back(segment);
@@ -89,8 +92,10 @@ std::unique_ptr<Figure> figure_of(benchmark::State const& state) {
     return state.range(1) == 0 ? congruent_segments(n) : regular_polygon(n);
 }
 
+// Re-planning a solved figure.
 void BM_LumbraPlan(benchmark::State& state) {
     std::unique_ptr<Figure> f = figure_of(state);
+    if (f->engine.resolve_constraints() != 0) state.SkipWithError("planning failed");
     for (auto _ : state) {
         f->engine.reset_temporary_fixed_points(1);
         if (f->engine.create_construction_sequence(false) != 0) state.SkipWithError("planning failed");
