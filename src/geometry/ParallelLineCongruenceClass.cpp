@@ -88,10 +88,20 @@ void ParallelLineCongruenceClass::PreDelete(constraint_engine*) {
     }
 }
 
+void ParallelLineCongruenceClass::clean_for_deletion() {
+    m_memberships.clear();
+    m_angles.clear();
+}
+
 void ParallelLineCongruenceClass::DoDelete() {
     m_memberships.make_tentative_deletions_permanent();
     m_memberships.do_permanent_deletions(nullptr);
     m_angles.do_permanent_deletions(nullptr);
+}
+
+ParallelLineCongruenceManager::~ParallelLineCongruenceManager() {
+    gob_list_iterator it(*this);
+    while (gobject* g = it.next_including_deleted_items()) g->clean_for_deletion();
 }
 
 SCGObject ParallelLineCongruenceManager::AddCongruence(int number) {

@@ -17,6 +17,8 @@ class ParallelLineCongruenceClass : public gobject {
 public:
     explicit ParallelLineCongruenceClass(int number) : m_number(number) {}
     int type() const override { return kTypeParallelLineCongruenceClass; }
+    // Drops the memberships, which hold the class: the cycle ends here.
+    void clean_for_deletion() override;
 
     SCGObject AddLine(SCGObject& line, constraint_engine* engine);
     int MemberCount();
@@ -42,6 +44,8 @@ private:
 
 class ParallelLineCongruenceManager : public gob_list {
 public:
+    ParallelLineCongruenceManager() = default;
+    ~ParallelLineCongruenceManager() override;
     SCGObject AddCongruence(int number);
     void PreDelete(constraint_engine* engine);
     void DoDelete();

@@ -22,9 +22,7 @@ construct_congruence_endpoint::construct_congruence_endpoint(gpoint* p, gpoint* 
                                                              gcongruence* congruence)
     : m_p(p), m_q(q), m_centre(centre), m_edge(e), m_congruence(congruence) {}
 
-bool construct_congruence_endpoint::inputs_exist() {
-    return has_value(m_p) && has_value(m_q) && has_value(m_centre);
-}
+bool construct_congruence_endpoint::inputs_exist() { return has_value(m_p) && has_value(m_q) && has_value(m_centre); }
 
 void construct_congruence_endpoint::make_outputs_non_existant() {
     m_edge->set_state_bit(gobject::kBitValueExists, false);
@@ -57,8 +55,8 @@ void construct_congruence_midpoint::do_construction() {
 
 // ---- segment classes ---------------------------------------------------------------------------------------
 
-construct_congruence_segment::construct_congruence_segment(gcongruenceN* cls, gcongruencesegment* member,
-                                                           gpoint* known, gdistance* e)
+construct_congruence_segment::construct_congruence_segment(gcongruenceN* cls, gcongruencesegment* member, gpoint* known,
+                                                           gdistance* e)
     : m_class(cls), m_known(known), m_member(member), m_edge(e) {}
 
 bool construct_congruence_segment::inputs_exist() { return has_value(m_class); }

@@ -217,8 +217,8 @@ bool ganglecongruenceN::perhaps_modify_graph(constraint_engine* engine, int buil
     gobject* members[2] = {nullptr, nullptr};
     if (!pair_members(members, 2)) return false;
     for (int i = 0; i < 2; ++i)
-        m_paired[i] = members[i] && members[i]->type() == kTypeCongruenceAngle ? As<gcongruenceangle>(members[i])
-                                                                               : nullptr;
+        m_paired[i] =
+            members[i] && members[i]->type() == kTypeCongruenceAngle ? As<gcongruenceangle>(members[i]) : nullptr;
     if (!m_paired[0] || !m_paired[1] || m_paired[0]->graph_degree() != 4 || m_paired[1]->graph_degree() != 4)
         return false;
     gline* s = m_paired[0]->shared_line(m_paired[1]);
@@ -318,8 +318,7 @@ gobject* gcongruencesegment::object(int i) const {
 construction* gcongruencesegment::create_construction(gobject* cls, gobject* p, gobject* q, edge* e) {
     if (!e || cls->type() != kTypeCongruenceN || e->type() != kTypeDistance) return nullptr;
     auto* n = As<gcongruenceN>(cls);
-    if (!bisection_flag(p))
-        return new construct_congruence_segment(n, this, As<gpoint>(q), As<gdistance>(e));
+    if (!bisection_flag(p)) return new construct_congruence_segment(n, this, As<gpoint>(q), As<gdistance>(e));
     return new construct_congruence_segment_bisector(n, n->get_bisection_point(As<gpoint>(p), this), As<gpoint>(q),
                                                      As<gdistance>(e), this);
 }

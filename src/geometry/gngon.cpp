@@ -197,10 +197,8 @@ void construct_ngon_p::do_construction() {
     gngon* g = ngon();
     s_point c = g->center()->as_point();
     s_point p = m_point->as_point();
-    if (m_point.get() == g->first_vertex())
-        place(c, rotated_about(p, c, kTwoPi * m_index / g->side_count()));
-    else
-        place(p, g->first_vertex()->as_point());
+    if (m_point.get() == g->first_vertex()) place(c, rotated_about(p, c, kTwoPi * m_index / g->side_count()));
+    else place(p, g->first_vertex()->as_point());
 }
 
 construct_ngon_p_p::construct_ngon_p_p(gngon* ngon, edge* first, edge* second)
@@ -216,8 +214,7 @@ void construct_ngon_p_p::prepare_construction() {
 }
 
 bool construct_ngon_p_p::inputs_exist() {
-    return has_value(m_first_edge) && has_value(m_second_edge) && has_value(m_first_point) &&
-           has_value(m_second_point);
+    return has_value(m_first_edge) && has_value(m_second_edge) && has_value(m_first_point) && has_value(m_second_point);
 }
 
 void construct_ngon_p_p::do_construction() {

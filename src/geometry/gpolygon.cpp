@@ -224,8 +224,7 @@ void gpolygon::set_implied_selections() { imply_selection(this, m_points); }
 bool gpolygon::create_from_point_selection(gob_list* list, gpolygon* polygon, bool create) {
     std::vector<gpoint*> points;
     if (!list || !selected_points(list, points)) return false;
-    if (!chain_points(points, [](gpoint* p, gpoint* q) { return shares_line_or_arc(p, q) != nullptr; }))
-        return false;
+    if (!chain_points(points, [](gpoint* p, gpoint* q) { return shares_line_or_arc(p, q) != nullptr; })) return false;
     if (create)
         for (gpoint* p : points) polygon->m_points.add(p);
     return true;
@@ -283,9 +282,7 @@ gpolygon_segment::gpolygon_segment(gpoint* p1, gpoint* p2) : m_point1(p1), m_poi
 gpoint* gpolygon_segment::point1() const { return As<gpoint>(m_point1.get()); }
 gpoint* gpolygon_segment::point2() const { return As<gpoint>(m_point2.get()); }
 
-bool gpolygon_segment::exists() const {
-    return state_bit(kBitExists) && m_point1->exists() && m_point2->exists();
-}
+bool gpolygon_segment::exists() const { return state_bit(kBitExists) && m_point1->exists() && m_point2->exists(); }
 
 SCReal gpolygon_segment::area_contribution() {
     s_point a = m_point1->as_point(), b = m_point2->as_point();
@@ -352,8 +349,8 @@ bool gpolygon_segment::is_rigidly_attached(gobject* object) {
         gobject* s = As<edge>(g)->second();
         if (!s || (s->type() != kTypeSegment && s->type() != kTypeVector) || !dynamic_cast<gsegment*>(s)) continue;
         auto* segment = As<gsegment>(s);
-        bool joins = (segment->point1() == p && segment->point2() == q) ||
-                     (segment->point1() == q && segment->point2() == p);
+        bool joins =
+            (segment->point1() == p && segment->point2() == q) || (segment->point1() == q && segment->point2() == p);
         if (joins) return segment == object || segment->is_rigidly_attached(object);
     }
     return false;
@@ -443,6 +440,74 @@ bool gcurvilinear_polygon::create_from_point_selection(gob_list* list, gcurvilin
     if (!chain_points(points, shares_line_or_arc_or_ngon)) return false;
     if (create) polygon->populate_from_point_list(points.data(), int(points.size()));
     return true;
+}
+
+bool gcurvilinear_polygon::create_from_segment_selection(gob_list* list, gcurvilinear_polygon* polygon, bool create,
+                                                         bool close_open_chain) {
+    if (!list) return false;
+    // Curve approximations are not part of the graph yet, so every candidate is a segment or vector.
+    std::vector<gsegment*> candidates;
+    for (gobject* g : live_items(*list)) {
+        if (!g->selected()) continue;
+        int t = g->type();
+        if ((t == kTypeSegment || t == kTypeVector) && dynamic_cast<gsegment*>(g))
+            candidates.push_back(As<gsegment>(g));
+        else if (t == kTypePoint || t == kTypeCongruence3 || t == kTypeCongruence4) continue;
+        else if (visible(g)) return false;
+    }
+    if (candidates.size() < 2) return false;
+    std::vector<SCGObject> held;
+    std::vector<gpolygon_segment*> sides;
+    for (gsegment* c : candidates) {
+        sides.push_back(polygon->create_appropriate_segment(c->point1(), c->point2(), false));
+        held.push_back(SCGObject(sides.back()));
+    }
+    std::size_t n = sides.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        std::size_t found = k;
+        while (found < n && !sides[k - 1]->shared_point(sides[found])) ++found;
+        if (found == n) return false;
+        bool both = sides[k - 1]->shares_both_points(sides[found]);
+        if (both != (n == 2)) return false;
+        std::swap(sides[k], sides[found]);
+        for (std::size_t j = 0; j + 1 < k; ++j) {
+            if (j == 0 && k == n - 1) continue;
+            if (sides[k]->shared_point(sides[j])) return false;
+        }
+    }
+    if (!sides.front()->shared_point(sides.back())) {
+        if (!close_open_chain) return false;
+        gpoint* first_free = sides[0]->non_shared_point(sides[1]);
+        gpoint* last_free = sides[n - 1]->non_shared_point(sides[n - 2]);
+        if (first_free && last_free) {
+            sides.push_back(polygon->create_appropriate_segment(last_free, first_free, false));
+            held.push_back(SCGObject(sides.back()));
+        } else if (n > 2) {
+            return false;
+        }
+    }
+    if (!create) return true;
+    gpoint* start = sides.front()->shared_point(sides.back());
+    if (!start) start = sides[0]->non_shared_point(sides[1]);
+    if (sides[0]->point2() == start) sides[0]->change_direction();
+    polygon->m_segments.add(sides[0]);
+    for (std::size_t k = 1; k < sides.size(); ++k) {
+        if (sides[k]->point1() != sides[k - 1]->point2()) sides[k]->change_direction();
+        polygon->m_segments.add(sides[k]);
+    }
+    return true;
+}
+
+bool gcurvilinear_polygon::create_from_selection(gob_list* list, gcurvilinear_polygon* polygon, bool close_open_chain) {
+    return create_from_segment_selection(list, polygon, true, close_open_chain) ||
+           create_from_point_selection(list, polygon, true);
+}
+
+bool gcurvilinear_polygon::can_create_from_selection(gob_list* list) {
+    SCGObject scratch(new gcurvilinear_polygon);
+    auto* polygon = As<gcurvilinear_polygon>(scratch.get());
+    return create_from_segment_selection(list, polygon, false, true) ||
+           create_from_point_selection(list, polygon, false);
 }
 
 bool gcurvilinear_polygon::is_rigidly_attached(gobject* object) {

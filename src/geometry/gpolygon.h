@@ -102,6 +102,10 @@ public:
     void populate_from_point_list(gpoint** points, int count);
 
     static bool create_from_point_selection(gob_list* list, gcurvilinear_polygon* polygon, bool create);
+    static bool create_from_segment_selection(gob_list* list, gcurvilinear_polygon* polygon, bool create,
+                                              bool close_open_chain);
+    static bool create_from_selection(gob_list* list, gcurvilinear_polygon* polygon, bool close_open_chain);
+    static bool can_create_from_selection(gob_list* list);
 
 private:
     gob_list m_segments;

@@ -38,19 +38,29 @@ TEST(Polygon, AreaPerimeterCentroidAndSelfIntersection) {
         double area, perimeter, cx, cy;
         bool crossing;
     } const rows[] = {
-        {"unit hexagon", {{1, 0}, {0.5, r3 / 2}, {-0.5, r3 / 2}, {-1, 0}, {-0.5, -r3 / 2}, {0.5, -r3 / 2}},
-         3 * r3 / 2, 6, 0, 0, false},
+        {"unit hexagon",
+         {{1, 0}, {0.5, r3 / 2}, {-0.5, r3 / 2}, {-1, 0}, {-0.5, -r3 / 2}, {0.5, -r3 / 2}},
+         3 * r3 / 2,
+         6,
+         0,
+         0,
+         false},
         {"square anticlockwise", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 4, 8, 1, 1, false},
         {"square clockwise", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 4, 8, 1, 1, false},
         // Lobes of 4/3 and 16/3 with opposite signs: the area is their difference.
         {"bow-tie", {{0, 0}, {4, 4}, {4, 0}, {0, 2}}, 4, 4 * std::sqrt(2.0) + 4 + std::sqrt(20.0) + 2, 4, 2, true},
-        {"symmetric bow-tie: zero signed area", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 0, 4 * std::sqrt(2.0) + 4, 0, 0, true},
+        {"symmetric bow-tie: zero signed area",
+         {{0, 0}, {2, 2}, {2, 0}, {0, 2}},
+         0,
+         4 * std::sqrt(2.0) + 4,
+         0,
+         0,
+         true},
         {"collinear corners", {{0, 0}, {1, 1}, {3, 3}}, 0, 2 * std::sqrt(18.0), 0, 0, false},
         {"two corners", {{1, 1}, {3, 1}}, 0, 4, 0, 0, false},
         {"one corner", {{1, 1}}, 0, 0, 0, 0, false},
         {"empty", {}, 0, 0, 0, 0, false},
-        {"concave", {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, 10, 8 + 2 * std::sqrt(13.0) + 4, 2, 1.4,
-         false},
+        {"concave", {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, 10, 8 + 2 * std::sqrt(13.0) + 4, 2, 1.4, false},
     };
     for (Row const& r : rows) {
         Shape s(r.corners);
@@ -175,7 +185,8 @@ TEST(Polygon, PointBuildersNeedSidesBetweenNeighboursBeyondATriangle) {
     EXPECT_FALSE(gpolygon::create_from_point_selection(&s.list, refused, true));
     EXPECT_EQ(refused->points().count(), 0);
     SCGObject hold5(new gcurvilinear_polygon);
-    EXPECT_FALSE(gcurvilinear_polygon::create_from_point_selection(&s.list, As<gcurvilinear_polygon>(hold5.get()), true));
+    EXPECT_FALSE(
+        gcurvilinear_polygon::create_from_point_selection(&s.list, As<gcurvilinear_polygon>(hold5.get()), true));
     EXPECT_EQ(As<gcurvilinear_polygon>(hold5.get())->segments().count(), 0);
 }
 
@@ -224,6 +235,65 @@ TEST(Polygon, SegmentBuilderChainsSidesAndRefusesOtherVisibleObjects) {
     EXPECT_FALSE(gpolygon::can_create_from_selection(&s.list));
     Selection::select(sides[3], false);
     EXPECT_FALSE(gpolygon::can_create_from_selection(&s.list));
+}
+
+TEST(Polygon, CurvilinearSideBuilderChainsClosesAndRefuses) {
+    auto sides_of = [](gcurvilinear_polygon* polygon) {
+        std::vector<std::pair<gobject*, gobject*>> out;
+        gob_list_iterator it(polygon->segments());
+        while (gobject* g = it.next())
+            out.emplace_back(As<gpolygon_segment>(g)->point1(), As<gpolygon_segment>(g)->point2());
+        return out;
+    };
+    using Sides = std::vector<std::pair<gobject*, gobject*>>;
+    Selection s;
+    gpoint* a = s.point(0, 0);
+    gpoint* b = s.point(3, 0);
+    gpoint* c = s.point(3, 1);
+    gpoint* d = s.point(0, 1);
+    // Sides in a scrambled order and directions: chained head to tail from the end shared by first and last.
+    gsegment* all[] = {s.segment(c, b), s.segment(a, b), s.segment(d, a), s.segment(c, d)};
+    for (gsegment* side : all) Selection::select(side);
+    {
+        SCGObject hold(new gcurvilinear_polygon);
+        auto* polygon = As<gcurvilinear_polygon>(hold.get());
+        EXPECT_TRUE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+        ASSERT_TRUE(gcurvilinear_polygon::create_from_selection(&s.list, polygon, false));
+        EXPECT_EQ(sides_of(polygon), (Sides{{c, b}, {b, a}, {a, d}, {d, c}}));
+        EXPECT_NEAR(polygon->area().AsDouble(), 3, 1e-12);
+        EXPECT_NEAR(polygon->perimeter().AsDouble(), 8, 1e-12);
+    }
+    // An open chain c-b, b-a, a-d closes with a side from d back to c only when asked.
+    Selection::select(all[3], false);
+    {
+        SCGObject hold(new gcurvilinear_polygon);
+        auto* polygon = As<gcurvilinear_polygon>(hold.get());
+        EXPECT_FALSE(gcurvilinear_polygon::create_from_segment_selection(&s.list, polygon, true, false));
+        EXPECT_EQ(polygon->segments().count(), 0);
+        ASSERT_TRUE(gcurvilinear_polygon::create_from_segment_selection(&s.list, polygon, true, true));
+        EXPECT_EQ(sides_of(polygon), (Sides{{c, b}, {b, a}, {a, d}, {d, c}}));
+    }
+    // Two straight sides sharing one end make nothing; two between the same points do.
+    Selection::select(all[2], false);
+    EXPECT_FALSE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+    Selection::select(all[0], false);
+    gsegment* back = s.segment(b, a);
+    Selection::select(back);
+    {
+        SCGObject hold(new gcurvilinear_polygon);
+        auto* polygon = As<gcurvilinear_polygon>(hold.get());
+        ASSERT_TRUE(gcurvilinear_polygon::create_from_segment_selection(&s.list, polygon, true, false));
+        EXPECT_EQ(sides_of(polygon), (Sides{{a, b}, {b, a}}));
+        EXPECT_NEAR(polygon->area().AsDouble(), 0, 1e-15);
+    }
+    // A visible object of another kind fails the build; an invisible one is skipped.
+    gline* line = s.h.line(0, 1, -5);
+    s.list.add(line);
+    Selection::select(line);
+    line->set_state_bit(gobject::kBitVisible, true);
+    EXPECT_FALSE(gcurvilinear_polygon::can_create_from_selection(&s.list));
+    line->set_state_bit(gobject::kBitVisible, false);
+    EXPECT_TRUE(gcurvilinear_polygon::can_create_from_selection(&s.list));
 }
 
 TEST(Polygon, DeletionAndSelectionPropagateFromTheCorners) {
