@@ -209,6 +209,7 @@ bool WordLess(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a, b) < 0
 
 CEString CodeGenerator::IdentifierName(CEString const& name) {
     if (name.empty()) return name;
+    if (std::find(verbatim_names.begin(), verbatim_names.end(), name) != verbatim_names.end()) return name;
     if (IsPlainIdentifier(name) && !IsReservedWord(name)) return name;
     return Mangled(name);
 }
