@@ -8,6 +8,7 @@
 // defined functions start empty every time.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "algebra/SymScalarList.h"
@@ -219,9 +220,10 @@ public:
     int32_t function_count = 0;
     int32_t number_digits = 15;
 
-    // Names the generator made itself and writes as they are (array elements
-    // of the differential-equation function), exempt from IdentifierName.
-    std::vector<CEString> verbatim_names;
+    // Variables the generator made itself (array elements of the
+    // differential-equation function): the C name of each, and the text
+    // IdentifierName writes for it.
+    std::vector<std::pair<CEString, CEString>> verbatim_names;
 };
 
 // ---- algebra systems ----

@@ -23,8 +23,7 @@ RValue* NamedNode(RValue* node) {
 
 // ---- Java ----
 
-void JavaCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs,
-                                               codefragment& fragment) {
+void JavaCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) {
     if (InPageMode()) {
         fragment.text += L')';
         return;
@@ -32,8 +31,7 @@ void JavaCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarL
     CCodeGenerator::AddProcedureParameters(inputs, outputs, fragment);
 }
 
-void JavaCodeGenerator::AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                               codefragment& fragment) {
+void JavaCodeGenerator::AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
     if (!applet_style) {
         CCodeGenerator::AddProcedureBodyHeader(outputs, locals, fragment);
         return;
@@ -134,8 +132,7 @@ void ActionScriptCodeGenerator::AddVectorFunctionName(CEString const& name, code
     fragment.Add(CEString("public function ") + name + CEString(close ? "()" : "("));
 }
 
-void ActionScriptCodeGenerator::AddInputParameter(RValue* node, codefragment& fragment, bool last,
-                                                  bool more_follow) {
+void ActionScriptCodeGenerator::AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) {
     fragment.Add(parameter_indent + CodeText(node) + CEString(":Number") + Ending(last && !more_follow));
 }
 
@@ -182,8 +179,8 @@ void WriteOutputEquations(CodeGenerator& generator, SymScalarList& outputs, code
     SymScalarListIterator it(outputs);
     for (SymScalar* output = it.Head(); output; output = it.Next()) {
         if (output->type() != rv_intermediate_variable) continue;
-        fragment.Add(CodeGenerator::tab +
-                     As<RVIntermediateVariable>(output->GetRValue())->EquationAsCode(generator) + CEString(";"));
+        fragment.Add(CodeGenerator::tab + As<RVIntermediateVariable>(output->GetRValue())->EquationAsCode(generator) +
+                     CEString(";"));
     }
     fragment.Add(CEString("}"));
 }
@@ -203,8 +200,7 @@ void JavaScriptAppletCodeGenerator::AddOutputParameter(SymScalar*, codefragment&
 
 JavaAppletCodeGenerator::JavaAppletCodeGenerator() { applet_style = true; }
 
-void JavaAppletCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs,
-                                                    codefragment& fragment) {
+void JavaAppletCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
     WriteOutputEquations(*this, outputs, fragment);
 }
 

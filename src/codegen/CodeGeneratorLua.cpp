@@ -27,15 +27,13 @@ void LuaCodeGenerator::AddFunctionName(CEString const& name, codefragment& fragm
     if (no_parameters) fragment.text += L')';
 }
 
-void LuaCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters,
-                                        bool flag) {
+void LuaCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) {
     AddFunctionName(name, fragment, no_parameters, flag);
 }
 
 // The name writer counts outputs as parameters, which Lua never writes: a
 // procedure with outputs and no inputs is closed here.
-void LuaCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs,
-                                              codefragment& fragment) {
+void LuaCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) {
     CCodeGenerator::AddProcedureParameters(inputs, outputs, fragment);
     if (inputs.Count() == 0 && outputs.Count() > 0) fragment.text += L')';
 }
@@ -52,8 +50,7 @@ void LuaCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarLi
     AddLocalDeclarations(locals, fragment);
 }
 
-void LuaCodeGenerator::AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                              codefragment& fragment) {
+void LuaCodeGenerator::AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
     AddFunctionBodyHeader(outputs, locals, fragment);
 }
 
@@ -137,8 +134,7 @@ void LuaAppletCodeGenerator::AddProcedureBodyHeader(SymScalarList&, SymScalarLis
     AddLocalDeclarations(locals, fragment);
 }
 
-void LuaAppletCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs,
-                                                   codefragment& fragment) {
+void LuaAppletCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
     SymScalarListIterator it(outputs);
     for (SymScalar* output = it.Head(); output; output = it.Next()) {
         if (output->type() != rv_intermediate_variable) continue;

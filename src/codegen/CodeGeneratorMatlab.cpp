@@ -78,8 +78,7 @@ void MatlabCodeGenerator::AddInputParameter(RValue* node, codefragment& fragment
 
 // Only an auxiliary function's locals need their starting values (a
 // declaration with a value is an assignment there).
-void MatlabCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                                codefragment& fragment) {
+void MatlabCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
     if (!in_auxiliary_function) return;
     AddLocalDeclarations(outputs, fragment);
     AddLocalDeclarations(locals, fragment);
@@ -89,8 +88,7 @@ void MatlabCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
 
 void MatlabCodeGenerator::AddLocalDeclarationLine(CEString const&, codefragment&) {}
 
-void MatlabCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString const& value,
-                                                  codefragment& fragment) {
+void MatlabCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) {
     if (in_auxiliary_function) AddAssignmentLine(name, value, fragment);
 }
 

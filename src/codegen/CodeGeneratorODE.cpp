@@ -2,8 +2,6 @@
 // numeric integrator: one function that receives the time, the state array
 // and the derivative array, and fills the derivative array from the state.
 
-#include <algorithm>
-
 #include "algebra/RValue.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctionApplication.h"
@@ -12,6 +10,7 @@
 #include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
+#include "base/SCName.h"
 #include "codegen/CodeGenerator.h"
 
 namespace {
@@ -31,9 +30,8 @@ void KeepStateNames(CodeGenerator& generator, SymScalarList& states) {
     SymScalarListIterator it(states);
     for (SymScalar* state = it.Head(); state; state = it.Next()) {
         CEString name = As<RVIntermediateVariable>(state->GetRValue())->NameVariable()->AsString(15);
-        if (std::find(generator.verbatim_names.begin(), generator.verbatim_names.end(), name) ==
-            generator.verbatim_names.end())
-            generator.verbatim_names.push_back(name);
+        CEString c_name = SCName(name).GetAbstractName()->AsCString();
+        generator.verbatim_names.emplace_back(c_name, name);
     }
 }
 
@@ -79,8 +77,8 @@ int CCodeGenerator::ODEsAsIVs(ODEListRValue const* equations, CEString const& de
         if (!function || function.type() != sym_function_derivative) continue;
         SymFunction const& base = As<SymDerivativeFunction>(function.Get())->Of();
         CEString index = CEString::FromInt(i);
-        SymScalar state(new RVIntermediateVariable(ArrayAccess(state_name, index),
-                                                   SymScalar(new FunctionApplication(base, time))));
+        SymScalar state(
+            new RVIntermediateVariable(ArrayAccess(state_name, index), SymScalar(new FunctionApplication(base, time))));
         SymScalar derivative(new RVIntermediateVariable(derivative_name + index, (*entry)->Second()));
         states.add(state);
         derivatives.add(derivative);
@@ -105,8 +103,7 @@ CEString CCodeGenerator::GenerateDifferentialEquations(ODEListRValue const* equa
 }
 
 void CCodeGenerator::CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
-                                             CEString const& state_name, CEString const& time,
-                                             codefragment& fragment) {
+                                             CEString const& state_name, CEString const& time, codefragment& fragment) {
     fragment.Add(CEString("void ") + function_name + CEString(" (") + ScalarType() + time + CEString(",") +
                  ArrayType() + state_name + CEString(",") + ArrayType() + derivative_name + CEString(")"));
     AddFunctionBodyStartDelimeter(fragment);
@@ -153,9 +150,9 @@ void JavaScriptCodeGenerator::CreateODEFunctionHeader(CEString const& derivative
     AddFunctionBodyStartDelimeter(fragment);
 }
 
-void ActionScriptCodeGenerator::CreateODEFunctionHeader(CEString const& derivative_name,
-                                                        CEString const& function_name, CEString const& state_name,
-                                                        CEString const& time, codefragment& fragment) {
+void ActionScriptCodeGenerator::CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                                        CEString const& state_name, CEString const& time,
+                                                        codefragment& fragment) {
     fragment.Add(CEString("public function ") + function_name + CEString(" (") + time + CEString(":Number,") +
                  state_name + CEString(":Array,") + derivative_name + CEString(":Array):void"));
     AddFunctionBodyStartDelimeter(fragment);
@@ -164,8 +161,8 @@ void ActionScriptCodeGenerator::CreateODEFunctionHeader(CEString const& derivati
 void PythonCodeGenerator::CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
                                                   CEString const& state_name, CEString const& time,
                                                   codefragment& fragment) {
-    fragment.Add(CEString("def ") + function_name + CEString(" (") + time + CEString(",") + state_name +
-                 CEString(",") + derivative_name + CEString("):"));
+    fragment.Add(CEString("def ") + function_name + CEString(" (") + time + CEString(",") + state_name + CEString(",") +
+                 derivative_name + CEString("):"));
     AddFunctionBodyStartDelimeter(fragment);
 }
 

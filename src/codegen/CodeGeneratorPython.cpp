@@ -28,8 +28,7 @@ void PythonCodeGenerator::AddProcedureName(CEString const& name, codefragment& f
     fragment.Add(CEString("def ") + name + CEString(no_parameters ? "():" : "("));
 }
 
-void PythonCodeGenerator::AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters,
-                                          bool flag) {
+void PythonCodeGenerator::AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) {
     AddProcedureName(name, fragment, no_parameters, flag);
 }
 
@@ -46,8 +45,7 @@ void PythonCodeGenerator::AddVectorOutputParameter(CEString const& result_name, 
     fragment.Add(result_name + CEString(" ):"));
 }
 
-void PythonCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                                codefragment& fragment) {
+void PythonCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
     ++fragment.level;
     AddLocalDeclarations(outputs, fragment);
     AddLocalDeclarations(locals, fragment);
@@ -61,8 +59,7 @@ void PythonCodeGenerator::AddProcedureBodyHeader(SymScalarList& outputs, SymScal
 // Python declares nothing; a name comes into being when it is assigned.
 void PythonCodeGenerator::AddLocalDeclarationLine(CEString const&, codefragment&) {}
 
-void PythonCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString const& value,
-                                                  codefragment& fragment) {
+void PythonCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) {
     fragment.Add(name + CEString(" = ") + value);
 }
 
@@ -101,8 +98,7 @@ void PythonCodeGenerator::AddForBegin(CEString const& variable, CEString const& 
     fragment.Add(CEString("for ") + counter + CEString(" in range(0,math.floor((") + last + CEString("-(") + first +
                  CEString("))/(") + step + CEString(")+1e-9)+1):"));
     ++fragment.level;
-    fragment.Add(variable + CEString("=") + counter + CEString("*(") + step + CEString(")+(") + first +
-                 CEString(")"));
+    fragment.Add(variable + CEString("=") + counter + CEString("*(") + step + CEString(")+(") + first + CEString(")"));
 }
 
 void PythonCodeGenerator::AddForEnd(CEString const&, codefragment& fragment) { Lower(fragment); }

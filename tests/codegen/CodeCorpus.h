@@ -31,7 +31,8 @@ inline SymScalar Real(double value) { return SymScalar(SCReal(value)); }
 inline SymScalar Sum(SymScalar const& a, SymScalar const& b) { return MakeSum(a, b); }
 inline SymScalar Product(SymScalar const& a, SymScalar const& b) { return MakeProduct(a, b); }
 inline SymScalar Power(SymScalar const& a, SymScalar const& b) { return MakePower(a, b); }
-inline SymScalar SumOver(SymScalar const& summand, SymScalar const& index, SymScalar const& lower, SymScalar const& upper) {
+inline SymScalar SumOver(SymScalar const& summand, SymScalar const& index, SymScalar const& lower,
+                         SymScalar const& upper) {
     return SymScalar(new UnevaluatedSumRValue(summand, index, lower, upper));
 }
 inline SymScalar IntegralOver(SymScalar const& f, SymScalar const& x, SymScalar const& lower, SymScalar const& upper) {
