@@ -32,11 +32,8 @@ void JavaCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarL
 }
 
 void JavaCodeGenerator::AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
-    if (!applet_style) {
-        CCodeGenerator::AddProcedureBodyHeader(outputs, locals, fragment);
-        return;
-    }
     fragment.Add(CEString("{"));
+    if (!applet_style) AddLocalDeclarations(outputs, fragment);
     AddLocalDeclarations(locals, fragment);
 }
 

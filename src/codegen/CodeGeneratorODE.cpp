@@ -57,6 +57,33 @@ bool CollectODEParts(CCodeGenerator& generator, ODEListRValue const* equations, 
     return true;
 }
 
+// The derivatives at the positions of their equations in the list, a
+// placeholder for every other entry: each derivative goes to the element of
+// its own state.
+SymScalarList OutputSlots(ODEListRValue const* equations, SymScalarList& derivatives) {
+    SymScalarList slots;
+    SymScalarListIterator next(derivatives);
+    SymScalar* derivative = next.Head();
+    SymScalarListIterator it(equations->Operands());
+    for (SymScalar* entry = it.Head(); entry; entry = it.Next()) {
+        bool is_derivative = false;
+        if (entry->type() == rv_equal) {
+            SymScalar left = (*entry)->First();
+            if (left.type() == rv_function_application && left->First()->IsVariable()) {
+                SymFunction const& function = As<FunctionApplication>(left.GetRValue())->Function();
+                is_derivative = function && function.type() == sym_function_derivative;
+            }
+        }
+        if (is_derivative && derivative) {
+            slots.add(*derivative);
+            derivative = next.Next();
+        } else {
+            slots.add(SymScalar(0));
+        }
+    }
+    return slots;
+}
+
 CEString TimeText(CodeGenerator& generator, SymScalar const& time) {
     return time.GetRValue() ? generator.CodeText(time.GetRValue()) : CEString("t");
 }
@@ -98,7 +125,8 @@ CEString CCodeGenerator::GenerateDifferentialEquations(ODEListRValue const* equa
     AddLocalDeclarations(parts.derivatives, fragment);
     CreateProcedureBody(parts.locals, fragment);
     CreateProcedureBody(parts.derivatives, fragment);
-    CreateVectorOutput(derivative_name, parts.derivatives, CEString(";"), fragment);
+    SymScalarList slots = OutputSlots(equations, parts.derivatives);
+    CreateVectorOutput(derivative_name, slots, CEString(";"), fragment);
     return fragment.text;
 }
 
