@@ -17,7 +17,7 @@ namespace {
 
 // The inputs other than the time.
 void RemoveTime(SymScalarList& inputs, SymScalar const& time) {
-    if (!time.GetRValue()) return;
+    if (!time.GetRValue() || !time->IsVariable()) return;
     SymScalarList kept;
     SymScalarListIterator it(inputs);
     for (SymScalar* input = it.Head(); input; input = it.Next())
@@ -85,7 +85,9 @@ SymScalarList OutputSlots(ODEListRValue const* equations, SymScalarList& derivat
 }
 
 CEString TimeText(CodeGenerator& generator, SymScalar const& time) {
-    return time.GetRValue() ? generator.CodeText(time.GetRValue()) : CEString("t");
+    // A list without differential equations names no time.
+    bool named = time.GetRValue() && time->IsVariable();
+    return named ? generator.CodeText(time.GetRValue()) : CEString("t");
 }
 
 } // namespace

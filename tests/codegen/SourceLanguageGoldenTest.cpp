@@ -101,15 +101,16 @@ TEST(SourceLanguageFrames, JavaJavaScriptAndActionScript) {
          "function N(\n"},
         {"JavaScript header without parameters is closed",
          [&](codefragment& o) { js.AddFunctionName(CEString("N"), o, 1, false); }, "function N()\n"},
-        {"JavaScript closure without parameters", [&](codefragment& o) { js.AddProcedureName(CEString("N"), o, 1, true); },
-         "N=function ()\n"},
+        {"JavaScript closure without parameters",
+         [&](codefragment& o) { js.AddProcedureName(CEString("N"), o, 1, true); }, "N=function ()\n"},
         {"JavaScript closure", [&](codefragment& o) { js.AddProcedureName(CEString("N"), o, 0, true); },
          "N=function (\n"},
         {"JavaScript input", [&](codefragment& o) { js.AddInputParameter(f.a.GetRValue(), o, true, false); },
          "     a )\n"},
         {"JavaScript vector result", [&](codefragment& o) { js.AddVectorOutputParameter(CEString("N_v"), o); },
          "     N_v )\n"},
-        {"JavaScript locals", [&](codefragment& o) {
+        {"JavaScript locals",
+         [&](codefragment& o) {
              js.AddLocalDeclarationLine(f.T(), o);
              js.AddLocalDeclarationLine(f.Step(), o);
          },
@@ -205,7 +206,8 @@ TEST(SourceLanguageFrames, PythonIndentsByLevelOnly) {
              EXPECT_EQ(o.level, 0);
          },
          "    N_v[0] = p\n    N_v[1] = q\n"},
-        {"the loop runs to its last value", [&](codefragment& o) {
+        {"the loop runs to its last value",
+         [&](codefragment& o) {
              py.AddForBegin(CEString("i"), CEString("1"), CEString("10"), CEString("1.0"), o);
              py.AddCodeLine(CEString("s"), CEString("s+i"), o);
              py.AddForEnd(CEString("i"), o);
@@ -227,25 +229,21 @@ TEST(SourceLanguageFrames, LuaAssemblesItsHeaderOnOneLine) {
     inputs.add(f.a);
     inputs.add(b);
     ExpectFrames({
-        {"header", [&](codefragment& o) {
-             lua.CreateFunctionHeader(CEString("N"), f.none, inputs, f.outputs, o, false);
-         },
+        {"header",
+         [&](codefragment& o) { lua.CreateFunctionHeader(CEString("N"), f.none, inputs, f.outputs, o, false); },
          "function N(a, b )\n    local p\n    local q\n"},
-        {"header without inputs", [&](codefragment& o) {
-             lua.CreateFunctionHeader(CEString("N"), f.none, f.none, f.none, o, false);
-         },
+        {"header without inputs",
+         [&](codefragment& o) { lua.CreateFunctionHeader(CEString("N"), f.none, f.none, f.none, o, false); },
          "function N()\n"},
-        {"procedure with outputs and no inputs is closed", [&](codefragment& o) {
-             lua.CreateProcedureHeader(CEString("N"), f.outputs, f.none, f.none, o);
-         },
+        {"procedure with outputs and no inputs is closed",
+         [&](codefragment& o) { lua.CreateProcedureHeader(CEString("N"), f.outputs, f.none, f.none, o); },
          "function N()\n    local p\n    local q\n"},
         {"local with a value", [&](codefragment& o) { lua.AddLocalDeclarationLine(f.Step(), o); },
          "    local h = 1e-05\n"},
-        {"procedure returns its outputs", [&](codefragment& o) {
-             lua.CreateProcedureFooter(CEString("N"), f.outputs, o);
-         },
-         "    return p , q\nend\n"},
-        {"blocks", [&](codefragment& o) {
+        {"procedure returns its outputs",
+         [&](codefragment& o) { lua.CreateProcedureFooter(CEString("N"), f.outputs, o); }, "    return p , q\nend\n"},
+        {"blocks",
+         [&](codefragment& o) {
              lua.AddForBegin(CEString("i"), CEString("1"), CEString("10"), CEString("1.0"), o);
              lua.AddCodeLine(CEString("s"), CEString("s+i"), o);
              lua.AddForEnd(CEString("i"), o);
@@ -263,28 +261,25 @@ TEST(SourceLanguageFrames, VisualBasic) {
     SymScalarList inputs;
     inputs.add(f.a);
     ExpectFrames({
-        {"function header", [&](codefragment& o) {
-             vb.CreateFunctionHeader(CEString("N"), f.none, inputs, f.none, o, false);
-         },
+        {"function header",
+         [&](codefragment& o) { vb.CreateFunctionHeader(CEString("N"), f.none, inputs, f.none, o, false); },
          "Function N(ByVal a As Double  ) As Double\n"},
-        {"function without inputs", [&](codefragment& o) {
-             vb.CreateFunctionHeader(CEString("N"), f.none, f.none, f.none, o, false);
-         },
+        {"function without inputs",
+         [&](codefragment& o) { vb.CreateFunctionHeader(CEString("N"), f.none, f.none, f.none, o, false); },
          "Function N() As Double\n"},
-        {"procedure header", [&](codefragment& o) {
-             vb.CreateProcedureHeader(CEString("N"), f.outputs, inputs, f.none, o);
-         },
+        {"procedure header",
+         [&](codefragment& o) { vb.CreateProcedureHeader(CEString("N"), f.outputs, inputs, f.none, o); },
          "Sub N(ByVal a As Double , ByRef p_ As Double  ,ByRef q_ As Double  )\n    Dim p As Double\n"
          "    Dim q As Double\n"},
         {"declaration with a value is two lines", [&](codefragment& o) { vb.AddLocalDeclarationLine(f.Step(), o); },
          "    Dim h As Double\n    h = 1e-05\n"},
-        {"function footer assigns the name", [&](codefragment& o) {
-             vb.CreateFunctionFooter(CEString("N"), CEString("r"), o);
-         },
+        {"function footer assigns the name",
+         [&](codefragment& o) { vb.CreateFunctionFooter(CEString("N"), CEString("r"), o); },
          "    N = r\nEnd Function\n"},
         {"procedure footer", [&](codefragment& o) { vb.CreateProcedureFooter(CEString("N"), f.outputs, o); },
          "    p_ = p\n    q_ = q\nEnd Sub\n"},
-        {"blocks, a blank before Then", [&](codefragment& o) {
+        {"blocks, a blank before Then",
+         [&](codefragment& o) {
              vb.AddForBegin(CEString("i"), CEString("1"), CEString("10"), CEString("1.0"), o);
              vb.AddForEnd(CEString("i"), o);
              vb.AddIfBegin(CEString("s>1"), o);
@@ -312,19 +307,17 @@ TEST(SourceLanguageFrames, Matlab) {
     ExpectFrames({
         {"header", [&](codefragment& o) { m.CreateFunctionHeader(CEString("N"), f.outputs, inputs, f.none, o, false); },
          "function [p ,q] = N(a ,b )\n"},
-        {"header without inputs is closed", [&](codefragment& o) {
-             m.CreateFunctionHeader(CEString("N"), f.outputs, f.none, f.none, o, false);
-         },
+        {"header without inputs is closed",
+         [&](codefragment& o) { m.CreateFunctionHeader(CEString("N"), f.outputs, f.none, f.none, o, false); },
          "function [p ,q] = N()\n"},
-        {"no declarations", [&](codefragment& o) {
+        {"no declarations",
+         [&](codefragment& o) {
              m.AddLocalDeclarations(mixed, o);
              m.AddFunctionBodyHeader(f.outputs, mixed, o);
          },
          ""},
-        {"vector output one level deeper, separators for every value", [&](codefragment& o) {
-             m.CreateVectorOutput(CEString("dy"), values, CEString("s"), o);
-         },
-         "    dy=[pssq];\n"},
+        {"vector output one level deeper, separators for every value",
+         [&](codefragment& o) { m.CreateVectorOutput(CEString("dy"), values, CEString("s"), o); }, "    dy=[pssq];\n"},
         {"assignments of plain variables only", [&](codefragment& o) { m.AddAssignments(mixed, o); },
          "    h = 1e-05;\n"},
     });
@@ -349,26 +342,32 @@ SymScalar WithIntermediate() {
 // identifier rule writes it as a name.
 TEST(SourceLanguageFunctions, ScalarWithAnIntermediateVariableAndAnEmptyName) {
     SymScalar e = WithIntermediate();
-    EXPECT_EQ(Printed<CppCodeGenerator>(e), "double (\n     double a ,\n     double b )\n{\n    double t;\n    t=(a*b);\n"
-                                            "    return (t+a);\n}\n");
-    EXPECT_EQ(Printed<CSharpCodeGenerator>(e), "double (\n     double a ,\n     double b )\n{\n    double t = 0;\n"
-                                               "    t=(a*b);\n    return (t+a);\n}\n");
+    EXPECT_EQ(Printed<CppCodeGenerator>(e),
+              "double (\n     double a ,\n     double b )\n{\n    double t;\n    t=(a*b);\n"
+              "    return (t+a);\n}\n");
+    EXPECT_EQ(Printed<CSharpCodeGenerator>(e),
+              "double (\n     double a ,\n     double b )\n{\n    double t = 0;\n"
+              "    t=(a*b);\n    return (t+a);\n}\n");
     EXPECT_EQ(Printed<JavaScriptCodeGenerator>(e),
               "function (\n     a ,\n     b )\n{\n    let t = 0;\n    t=(a*b);\n    return (t+a);\n}\n");
-    EXPECT_EQ(Printed<ActionScriptCodeGenerator>(e), "public function (\n     a:Number ,\n     b:Number )\n"
-                                                     "    :Number\n{\n    var t:Number;\n    t=(a*b);\n"
-                                                     "    return (t+a);\n}\n");
+    EXPECT_EQ(Printed<ActionScriptCodeGenerator>(e),
+              "public function (\n     a:Number ,\n     b:Number )\n"
+              "    :Number\n{\n    var t:Number;\n    t=(a*b);\n"
+              "    return (t+a);\n}\n");
     EXPECT_EQ(Printed<PythonCodeGenerator>(e), "def (\na ,\nb ):\n    t=(a*b)\n    return (t+a)\n");
-    EXPECT_EQ(Printed<LuaCodeGenerator>(WithIntermediate()), "function (a, b )\n    local t\n    t=(b*a)\n    return (t+a)\nend\n");
-    EXPECT_EQ(Printed<VBCodeGenerator>(WithIntermediate()), "Function (ByVal a As Double , ByVal b As Double  ) As Double\n"
-                                           "    Dim t As Double\n    t=(a*b)\n     = (t+a)\nEnd Function\n");
+    EXPECT_EQ(Printed<LuaCodeGenerator>(WithIntermediate()),
+              "function (a, b )\n    local t\n    t=(b*a)\n    return (t+a)\nend\n");
+    EXPECT_EQ(Printed<VBCodeGenerator>(WithIntermediate()),
+              "Function (ByVal a As Double , ByVal b As Double  ) As Double\n"
+              "    Dim t As Double\n    t=(a*b)\n     = (t+a)\nEnd Function\n");
     EXPECT_EQ(Printed<MatlabCodeGenerator>(WithIntermediate()),
               "function [u____out] = (a ,b )\n    t=(a*b);\n    u____out=(t+a);\n");
 }
 
 TEST(SourceLanguageFunctions, MatlabFunctionWithoutInputsIsClosed) {
     SymScalar t = Intermediate("t", SymScalar(2));
-    EXPECT_EQ(Printed<MatlabCodeGenerator>(MakeProduct(t, t)), "function [u____out] = ()\n    t=2.0;\n    u____out=(t*t);\n");
+    EXPECT_EQ(Printed<MatlabCodeGenerator>(MakeProduct(t, t)),
+              "function [u____out] = ()\n    t=2.0;\n    u____out=(t*t);\n");
 }
 
 // A sum from 1 to 10: Python's loop includes its last value, and its body is
@@ -435,31 +434,40 @@ std::string ODEText(bool condition_first = false) {
 }
 
 TEST(SourceLanguageODE, EachLanguageWritesItsOwnHeaderAndBodyEnd) {
-    EXPECT_EQ(ODEText<CCodeGenerator>(), "void ODEFunction (double t,double* ODEX,double* ODEY)\n{\n    double k = 0.5;\n"
-                                         "    double ODEY0;\n    ODEY0=(k*ODEX[0]);\n    ODEY[0] = ODEY0;\n}\n");
-    EXPECT_EQ(ODEText<CCodeGenerator>(true), "void ODEFunction (double t,double* ODEX,double* ODEY)\n{\n"
-                                             "    double k = 0.5;\n    double ODEY1;\n    ODEY1=(k*ODEX[1]);\n"
-                                             "    ODEY[1] = ODEY1;\n}\n");
-    EXPECT_EQ(ODEText<CSharpCodeGenerator>(), "void ODEFunction (double t,double[] ODEX,double[] ODEY)\n{\n"
-                                              "    double k = 0.5;\n    double ODEY0 = 0;\n    ODEY0=(k*ODEX[0]);\n"
-                                              "    ODEY[0] = ODEY0;\n}\n");
-    EXPECT_EQ(ODEText<JavaCodeGenerator>(), "void ODEFunction (double t,double[] ODEX,double[] ODEY)\n{\n"
-                                            "    double k = 0.5;\n    double ODEY0 = 0;\n    ODEY0=(k*ODEX[0]);\n"
-                                            "    ODEY[0] = ODEY0;\n}\n");
-    EXPECT_EQ(ODEText<JavaScriptCodeGenerator>(), "function ODEFunction (t,ODEX,ODEY)\n{\n    let k = 0.5;\n"
-                                                  "    let ODEY0 = 0;\n    ODEY0=(k*ODEX[0]);\n    ODEY[0] = ODEY0;\n}\n");
+    EXPECT_EQ(ODEText<CCodeGenerator>(),
+              "void ODEFunction (double t,double* ODEX,double* ODEY)\n{\n    double k = 0.5;\n"
+              "    double ODEY0;\n    ODEY0=(k*ODEX[0]);\n    ODEY[0] = ODEY0;\n}\n");
+    EXPECT_EQ(ODEText<CCodeGenerator>(true),
+              "void ODEFunction (double t,double* ODEX,double* ODEY)\n{\n"
+              "    double k = 0.5;\n    double ODEY1;\n    ODEY1=(k*ODEX[1]);\n"
+              "    ODEY[1] = ODEY1;\n}\n");
+    EXPECT_EQ(ODEText<CSharpCodeGenerator>(),
+              "void ODEFunction (double t,double[] ODEX,double[] ODEY)\n{\n"
+              "    double k = 0.5;\n    double ODEY0 = 0;\n    ODEY0=(k*ODEX[0]);\n"
+              "    ODEY[0] = ODEY0;\n}\n");
+    EXPECT_EQ(ODEText<JavaCodeGenerator>(),
+              "void ODEFunction (double t,double[] ODEX,double[] ODEY)\n{\n"
+              "    double k = 0.5;\n    double ODEY0 = 0;\n    ODEY0=(k*ODEX[0]);\n"
+              "    ODEY[0] = ODEY0;\n}\n");
+    EXPECT_EQ(ODEText<JavaScriptCodeGenerator>(),
+              "function ODEFunction (t,ODEX,ODEY)\n{\n    let k = 0.5;\n"
+              "    let ODEY0 = 0;\n    ODEY0=(k*ODEX[0]);\n    ODEY[0] = ODEY0;\n}\n");
     EXPECT_EQ(ODEText<ActionScriptCodeGenerator>(),
               "public function ODEFunction (t:Number,ODEX:Array,ODEY:Array):void\n{\n    var k:Number = 0.5;\n"
               "    var ODEY0:Number;\n    ODEY0=(k*ODEX[0]);\n    ODEY[0] = ODEY0;\n}\n");
-    EXPECT_EQ(ODEText<PythonCodeGenerator>(), "def ODEFunction (t,ODEX,ODEY):\n    k = 0.5\n    ODEY0=(k*ODEX[0])\n"
-                                              "    ODEY[0] = ODEY0\n");
-    EXPECT_EQ(ODEText<LuaCodeGenerator>(), "function ODEFunction (t,ODEX,ODEY)\n    local k = 0.5\n    local ODEY1\n"
-                                           "    ODEY1=(ODEX[1]*k)\n    ODEY[1] = ODEY1\nend\n");
-    EXPECT_EQ(ODEText<VBCodeGenerator>(), "Sub ODEFunction (ByVal t As Double, ByRef ODEX() As Double, ByRef ODEY() As "
-                                          "Double)\n    Dim k As Double\n    k = 0.5\n    Dim ODEY0 As Double\n"
-                                          "    ODEY0=(k*ODEX(0))\n    ODEY(0) = ODEY0\nEnd Sub\n");
-    EXPECT_EQ(ODEText<MatlabCodeGenerator>(), "function ODEY = ODEFunction(t,ODEX)\n    k = 0.5;\n"
-                                              "    ODEY1=(k*ODEX(1));\n    ODEY=[ODEY1];\n");
+    EXPECT_EQ(ODEText<PythonCodeGenerator>(),
+              "def ODEFunction (t,ODEX,ODEY):\n    k = 0.5\n    ODEY0=(k*ODEX[0])\n"
+              "    ODEY[0] = ODEY0\n");
+    EXPECT_EQ(ODEText<LuaCodeGenerator>(),
+              "function ODEFunction (t,ODEX,ODEY)\n    local k = 0.5\n    local ODEY1\n"
+              "    ODEY1=(ODEX[1]*k)\n    ODEY[1] = ODEY1\nend\n");
+    EXPECT_EQ(ODEText<VBCodeGenerator>(),
+              "Sub ODEFunction (ByVal t As Double, ByRef ODEX() As Double, ByRef ODEY() As "
+              "Double)\n    Dim k As Double\n    k = 0.5\n    Dim ODEY0 As Double\n"
+              "    ODEY0=(k*ODEX(0))\n    ODEY(0) = ODEY0\nEnd Sub\n");
+    EXPECT_EQ(ODEText<MatlabCodeGenerator>(),
+              "function ODEY = ODEFunction(t,ODEX)\n    k = 0.5;\n"
+              "    ODEY1=(k*ODEX(1));\n    ODEY=[ODEY1];\n");
 }
 
 } // namespace
