@@ -263,7 +263,16 @@ void EqualRValue::PrintNode(PrintContext const& context) const {
     case Notation::CSharp:
     case Notation::Java:
     case Notation::Mathematica:
-    case Notation::Code: double_sign = true; break;
+    case Notation::Code: {
+        // The C family asks its generator (Visual Basic compares with "=").
+        auto* c_family = dynamic_cast<CCodeGenerator*>(context.generator);
+        if (c_family) {
+            PrintRelation(context, *this, c_family->EqualitySymbol());
+            return;
+        }
+        double_sign = true;
+        break;
+    }
     default: break;
     }
     PrintRelation(context, *this, CEString(double_sign ? L"==" : L"="));

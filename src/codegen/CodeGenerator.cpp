@@ -653,7 +653,6 @@ bool VBACodeGenerator::HandleHyperbolics() { return false; }
 bool VBACodeGenerator::HandleArcSin() { return false; }
 
 CodeGenerator::CodeForm VBACodeGenerator::PowerForm() { return {CEString("("), CEString(")^("), CEString(")")}; }
-CodeGenerator::CodeForm VBACodeGenerator::ATan2Form() { return {CEString("Atn("), CEString("/"), CEString(")")}; }
 CodeGenerator::CodeForm VBACodeGenerator::SignumForm() { return {CEString("Sgn("), CEString(), CEString(")")}; }
 
 CEString LuaCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }

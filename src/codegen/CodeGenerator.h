@@ -8,6 +8,7 @@
 // defined functions start empty every time.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "algebra/SymScalarList.h"
@@ -218,6 +219,11 @@ public:
     codefragment forward_declarations;
     int32_t function_count = 0;
     int32_t number_digits = 15;
+
+    // Variables the generator made itself (array elements of the
+    // differential-equation function): the C name of each, and the text
+    // IdentifierName writes for it.
+    std::vector<std::pair<CEString, CEString>> verbatim_names;
 };
 
 // ---- algebra systems ----
@@ -338,6 +344,19 @@ public:
     // The function's name as written into source.
     CEString FunctionCName(SymBaseFunction const* function);
 
+    // Differential equations: the right-hand-side function of an integrator.
+    CEString GenerateDifferentialEquations(ODEListRValue const* equations, CEString const& function_name,
+                                           CEString const& derivative_name, CEString const& state_name) override;
+    int ODEsAsIVs(ODEListRValue const* equations, CEString const& derivative_name, CEString const& state_name,
+                  SymScalarList& derivatives, SymScalarList& states, SymScalar& time);
+    virtual void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                         CEString const& state_name, CEString const& time, codefragment& fragment);
+    // The equality of a condition ("==" in the C family).
+    virtual CEString EqualitySymbol();
+    // How many levels the statements of a sum function stand deeper than its
+    // declarations.
+    virtual int SumBodyLevels();
+
     bool in_auxiliary_function = false;
     // Functions that applications call but that no auxiliary function defines
     // (no explicit body to write), each once, in the order met: the printed
@@ -357,6 +376,7 @@ private:
 class CppCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
 };
 
 class CSharpCodeGenerator : public CCodeGenerator {
@@ -370,6 +390,14 @@ public:
     FunctionNameColumn FunctionNames(int kind) override;
     CEString ArrayType() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
+    bool IsReservedWord(CEString const& word) override;
+
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    using CCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    using CCodeGenerator::CreateFunctionFooter;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
 };
 
 class PythonCodeGenerator : public CCodeGenerator {
@@ -394,6 +422,34 @@ public:
     void AddForwardDeclaration(CEString name, CEString parameters) override;
     void AddFunctionBodyStartDelimeter(codefragment& fragment) override;
     void AddFunctionBodyEndDelimeter(codefragment& fragment) override;
+    bool IsReservedWord(CEString const& word) override;
+
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddVectorOutputParameter(CEString const& result_name, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    using CCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void AddCodeLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    using CCodeGenerator::CreateFunctionFooter;
+    void CreateFunctionFooter(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    void CreateVectorFunctionFooter(CEString const& result_name, SymScalar& x, SymScalar& y,
+                                    codefragment& fragment) override;
+    void AddForBegin(CEString const& variable, CEString const& first, CEString const& last, CEString const& step,
+                     codefragment& fragment) override;
+    void AddForEnd(CEString const& variable, codefragment& fragment) override;
+    void AddIfBegin(CEString const& condition, codefragment& fragment) override;
+    void AddElse(codefragment& fragment) override;
+    void AddIfEnd(codefragment& fragment) override;
+    void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                 CEString const& state_name, CEString const& time, codefragment& fragment) override;
+    int SumBodyLevels() override;
 };
 
 class MatlabCodeGenerator : public CCodeGenerator {
@@ -409,6 +465,41 @@ public:
     int ArrayIndexStart() override;
     bool HandleArcHyperbolics() override;
     CodeForm SignumForm() override;
+    bool IsReservedWord(CEString const& word) override;
+    void AddForwardDeclaration(CEString name, CEString parameters) override;
+
+    int GenerateFunction(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    int GenerateFunction(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateFunctionHeader(CEString const& name, SymScalarList& outputs, SymScalarList& inputs,
+                              SymScalarList& locals, codefragment& fragment, bool flag) override;
+    virtual void AddProcedureOutputParameters(SymScalarList& outputs, codefragment& fragment);
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    virtual void AddProcedureInputParameters(SymScalarList& inputs, codefragment& fragment);
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last);
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    using CCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    using CCodeGenerator::CreateFunctionFooter;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void AddForBegin(CEString const& variable, CEString const& first, CEString const& last, CEString const& step,
+                     codefragment& fragment) override;
+    void AddForEnd(CEString const& variable, codefragment& fragment) override;
+    void AddIfBegin(CEString const& condition, codefragment& fragment) override;
+    void AddElse(codefragment& fragment) override;
+    void AddIfEnd(codefragment& fragment) override;
+    CEString GenerateDifferentialEquations(ODEListRValue const* equations, CEString const& function_name,
+                                           CEString const& derivative_name, CEString const& state_name) override;
+    void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                 CEString const& state_name, CEString const& time, codefragment& fragment) override;
+
+    void AddAssignmentLine(CEString const& name, CEString const& value, codefragment& fragment);
+    void AddAssignmentLine(RVVariable* variable, codefragment& fragment);
+    void AddAssignments(SymScalarList& list, codefragment& fragment);
+    void CreateVectorOutput(CEString const& name, SymScalarList& values, CEString const& separator,
+                            codefragment& fragment);
 };
 
 class JavaCodeGenerator : public CCodeGenerator {
@@ -422,9 +513,30 @@ public:
     bool HandleHyperbolics() override;
     CEString ArrayType() override;
     void AddForwardDeclaration(CEString name, CEString parameters) override;
+    bool IsReservedWord(CEString const& word) override;
+
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddVectorOutputParameter(CEString const& result_name, codefragment& fragment) override;
+    void AddVectorFunctionName(CEString const& name, codefragment& fragment, int close) override;
+    using CCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    void CreateVectorFunctionFooter(CEString const& result_name, SymScalar& x, SymScalar& y,
+                                    codefragment& fragment) override;
+    using CCodeGenerator::CreateFunctionFooter;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    using CCodeGenerator::GenerateFunction;
+    int GenerateFunction(CEString const& name, SymVector& vector, codefragment& fragment) override;
 
     // Page code: "safePow" as the power function, empty procedure parameters.
     bool applet_style = false;
+
+protected:
+    // A page procedure: no parameter list, its inputs and outputs are the page's.
+    bool InPageMode() const { return applet_style && !in_auxiliary_function; }
 };
 
 class JavaScriptCodeGenerator : public JavaCodeGenerator {
@@ -433,19 +545,62 @@ public:
     CEString AnonymousFunctionEnd() override;
     CEString ScalarType() override;
     CEString ArrayType() override;
+    bool IsReservedWord(CEString const& word) override;
+
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddVectorFunctionName(CEString const& name, codefragment& fragment, int close) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddVectorOutputParameter(CEString const& result_name, codefragment& fragment) override;
+    using JavaCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                 CEString const& state_name, CEString const& time, codefragment& fragment) override;
 
     bool third_flag = false;
 };
 
-class JavaScriptAppletCodeGenerator : public JavaScriptCodeGenerator {};
+class JavaScriptAppletCodeGenerator : public JavaScriptCodeGenerator {
+public:
+    JavaScriptAppletCodeGenerator();
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    // Writes the line ")"; the drivers never call it.
+    using JavaScriptCodeGenerator::AddOutputParameter;
+    void AddOutputParameter(SymScalar* output, codefragment& fragment, int flag);
+};
 
 class ActionScriptCodeGenerator : public JavaCodeGenerator {
 public:
     CEString ScalarType() override;
     CEString ArrayType() override;
+    bool IsReservedWord(CEString const& word) override;
+
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddVectorFunctionName(CEString const& name, codefragment& fragment, int close) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddVectorOutputParameter(CEString const& result_name, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddVectorFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    using JavaCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                 CEString const& state_name, CEString const& time, codefragment& fragment) override;
 };
 
-class JavaAppletCodeGenerator : public JavaCodeGenerator {};
+class JavaAppletCodeGenerator : public JavaCodeGenerator {
+public:
+    JavaAppletCodeGenerator();
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    // Writes the line ")"; the drivers never call it.
+    using JavaCodeGenerator::AddOutputParameter;
+    void AddOutputParameter(SymScalar* output, codefragment& fragment, int flag);
+};
 
 class VBCodeGenerator : public CCodeGenerator {
 public:
@@ -467,6 +622,31 @@ public:
     void AddForwardDeclaration(CEString name, CEString parameters) override;
     void AddFunctionBodyStartDelimeter(codefragment& fragment) override;
     void AddFunctionBodyEndDelimeter(codefragment& fragment) override;
+    bool IsReservedWord(CEString const& word) override;
+    CEString EqualitySymbol() override;
+
+    void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    using CCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    void AddCodeLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    using CCodeGenerator::CreateFunctionFooter;
+    void CreateFunctionFooter(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    void AddForBegin(CEString const& variable, CEString const& first, CEString const& last, CEString const& step,
+                     codefragment& fragment) override;
+    void AddForEnd(CEString const& variable, codefragment& fragment) override;
+    void AddIfBegin(CEString const& condition, codefragment& fragment) override;
+    void AddElse(codefragment& fragment) override;
+    void AddIfEnd(codefragment& fragment) override;
+    void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                 CEString const& state_name, CEString const& time, codefragment& fragment) override;
 };
 
 class VBACodeGenerator : public VBCodeGenerator {
@@ -481,6 +661,11 @@ public:
     CodeForm ATan2Form() override;
     CodeForm PowerForm() override;
     CodeForm SignumForm() override;
+    bool IsReservedWord(CEString const& word) override;
+
+private:
+    // The quadrant-correct arc tangent is written once, on first use.
+    bool m_atan2_written = false;
 };
 
 class LuaCodeGenerator : public CCodeGenerator {
@@ -505,12 +690,45 @@ public:
     void AddForwardDeclaration(CEString name, CEString parameters) override;
     void AddFunctionBodyStartDelimeter(codefragment& fragment) override;
     void AddFunctionBodyEndDelimeter(codefragment& fragment) override;
+    bool IsReservedWord(CEString const& word) override;
+
+    void AddFunctionName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    using CCodeGenerator::AddLocalDeclarationLine;
+    void AddLocalDeclarationLine(CEString const& name, codefragment& fragment) override;
+    void AddLocalDeclarationLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    void AddCodeLine(CEString const& name, CEString const& value, codefragment& fragment) override;
+    using CCodeGenerator::CreateFunctionFooter;
+    void CreateFunctionFooter(CEString const& name, CEString const& value, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    void AddForBegin(CEString const& variable, CEString const& first, CEString const& last, CEString const& step,
+                     codefragment& fragment) override;
+    void AddForEnd(CEString const& variable, codefragment& fragment) override;
+    void AddIfBegin(CEString const& condition, codefragment& fragment) override;
+    void AddElse(codefragment& fragment) override;
+    void AddIfEnd(codefragment& fragment) override;
+    void CreateODEFunctionHeader(CEString const& derivative_name, CEString const& function_name,
+                                 CEString const& state_name, CEString const& time, codefragment& fragment) override;
 
     // Names from Lua's "math" library; false gives bare names.
     bool math_library = true;
 };
 
-class LuaAppletCodeGenerator : public LuaCodeGenerator {};
+class LuaAppletCodeGenerator : public LuaCodeGenerator {
+public:
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+    // Writes the line ")"; the drivers never call it.
+    using LuaCodeGenerator::AddOutputParameter;
+    void AddOutputParameter(SymScalar* output, codefragment& fragment, int flag);
+};
 
 // Every variable, dimension variable and intermediate variable of the tree
 // once, those inside intermediate-variable definitions included, each after

@@ -121,12 +121,13 @@ CEString CCodeGenerator::CreateSum(CEString const& name, SymScalarList& inputs, 
     CreateFunctionHeader(sum_name, none, others, none, fragment, false);
     AddLocalDeclarationLine(n, fragment);
     AddLocalDeclarationLine(result, fragment);
-    ++fragment.level;
+    int const levels = SumBodyLevels();
+    fragment.level += levels;
     AddCodeLine(result, CEString("0"), fragment);
     AddForBegin(n, lower, upper, CEString("1.0"), fragment);
     AddCodeLine(result, result + CEString("+") + FunctionInvocation(name, inputs), fragment);
     AddForEnd(n, fragment);
-    if (fragment.level > 0) --fragment.level;
+    fragment.level = std::max(0, fragment.level - levels);
     CreateFunctionFooter(sum_name, result, fragment);
     fragment.Add(CEString());
     return FunctionInvocation(sum_name, others);

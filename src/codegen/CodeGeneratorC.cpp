@@ -92,3 +92,6 @@ void CCodeGenerator::CreateVectorOutput(CEString const& array_name, SymScalarLis
     }
     AddFunctionBodyEndDelimeter(fragment);
 }
+
+CEString CCodeGenerator::EqualitySymbol() { return CEString("=="); }
+int CCodeGenerator::SumBodyLevels() { return 1; }

@@ -49,9 +49,18 @@ CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymScalar
 int CodeGenerator::GenerateFunctionAndInputs(CEString const& name, SymScalar& scalar, SymScalarList& inputs,
                                              codefragment& fragment) {
     parameter_indent = CEString("     ");
+    SymScalarList locals;
+    if (scalar->IsNonIntermediateVariable()) {
+        // A function returning its one parameter (the summand of a sum that
+        // is the index alone): the variable is the input, not a local.
+        inputs.add(scalar);
+        SymScalarList none;
+        CreateFunctionHeader(name, none, inputs, locals, fragment, false);
+        CreateFunctionFooter(name, scalar, fragment);
+        return 0;
+    }
     SymScalarList outputs;
     outputs.add(scalar);
-    SymScalarList locals;
     int status = GetInputsAndLocals(outputs, inputs, locals);
     if (status != 0) return status;
     CreateFunctionHeader(name, outputs, inputs, locals, fragment, false);

@@ -209,6 +209,8 @@ bool WordLess(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a, b) < 0
 
 CEString CodeGenerator::IdentifierName(CEString const& name) {
     if (name.empty()) return name;
+    for (auto const& [c_name, text] : verbatim_names)
+        if (c_name == name) return text;
     if (IsPlainIdentifier(name) && !IsReservedWord(name)) return name;
     return Mangled(name);
 }

@@ -85,3 +85,52 @@ void CCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector, co
     fragment.Add(tab + CEString("return ") + vector.AsCString() + CEString(";"));
     fragment.Add(CEString("}"));
 }
+
+// ---- the other source languages ----
+
+void CSharpCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector, codefragment& fragment) {
+    fragment.Add(tab + CEString("return ") + vector.AsCSharpString(CEString()) + CEString(";"));
+    fragment.Add(CEString("}"));
+}
+
+void JavaCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector, codefragment& fragment) {
+    fragment.Add(tab + CEString("return ") + vector.AsJavaString(CEString()) + CEString(";"));
+    fragment.Add(CEString("}"));
+}
+
+void PythonCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector, codefragment& fragment) {
+    fragment.Add(CEString("return ") + vector.AsCString());
+    if (fragment.level > 0) --fragment.level;
+}
+
+// The vector is written into the result array name + "_v".
+int JavaCodeGenerator::GenerateFunction(CEString const& name, SymVector& vector, codefragment& fragment) {
+    parameter_indent = CEString("     ");
+    return GeneratePureFunction(name, vector, fragment);
+}
+
+// Both components are results named in the header.
+int MatlabCodeGenerator::GenerateFunction(CEString const& name, SymVector& vector, codefragment& fragment) {
+    parameter_indent = CEString("     ");
+    ComponentOutputs components(name, vector);
+    SymScalarList inputs;
+    SymScalarList locals;
+    int status = GetInputsAndLocals(components.outputs, inputs, locals);
+    if (status != 0) return status;
+    CreateFunctionHeader(name, components.outputs, inputs, locals, fragment, true);
+    CreateProcedureBody(locals, fragment);
+    SymVector results(components.x_variable, components.y_variable, false);
+    CreateFunctionFooter(name, results, fragment);
+    return 0;
+}
+
+void MatlabCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector, codefragment& fragment) {
+    SymScalar x = vector.x();
+    SymScalar y = vector.y();
+    if (x.type() == rv_equal && y.type() == rv_equal) {
+        x = x->Second();
+        y = y->Second();
+    }
+    if (x.type() == rv_intermediate_variable) AddCodeLine(As<RVIntermediateVariable>(x.GetRValue()), fragment);
+    if (y.type() == rv_intermediate_variable) AddCodeLine(As<RVIntermediateVariable>(y.GetRValue()), fragment);
+}

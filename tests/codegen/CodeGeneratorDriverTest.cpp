@@ -166,7 +166,8 @@ TEST(CodeGeneratorPageDrivers, EquationListsPrintThroughTheGenerator) {
     EXPECT_EQ(Narrow(list->AsCodeString(g)), "ODEFunction ODEY ODEX");
     EXPECT_EQ(g.seen, list.GetRValue());
     CCodeGenerator c;
-    EXPECT_EQ(Narrow(list->AsCodeString(c)), "") << "C writes no equations before it has a writer for them";
+    EXPECT_EQ(Narrow(list->AsCodeString(c)), "void ODEFunction (double t,double* ODEX,double* ODEY)\n{\n}\n")
+        << "an entry that is no differential equation writes nothing into the body";
 }
 
 } // namespace

@@ -198,7 +198,8 @@ TEST(CodeGeneratorTemplates, BaseAndVbaForms) {
     EXPECT_EQ(Narrow(python.Power(CEString("x"), CEString("6"))), "math.pow(x,6)");
     EXPECT_EQ(Narrow(vba.Power(CEString("x"), CEString("6"))), "(x)^(6)");
     EXPECT_EQ(Narrow(c.ATan2(CEString("y"), CEString("x"))), "atan2(y,x)");
-    EXPECT_EQ(Narrow(vba.ATan2(CEString("y"), CEString("x"))), "Atn(y/x)");
+    // The quadrant-correct function VBA lacks, written in front of the result.
+    EXPECT_EQ(Narrow(vba.ATan2(CEString("y"), CEString("x"))), "F__atan2(y,x)");
     EXPECT_EQ(Narrow(c.Piece(CEString("c"), CEString("a"))), "c?a:");
     EXPECT_EQ(Narrow(c.IfZero(CEString("t"), CEString("a"), CEString("b"))), "fabs(t)<1.0e-7 ? a : b");
     EXPECT_EQ(Narrow(c.Signum(CEString("s"))), "(s<0?-1:1)");

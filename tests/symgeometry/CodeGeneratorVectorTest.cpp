@@ -79,7 +79,8 @@ TEST(VectorDrivers, InlineAssignmentsPerLanguage) {
         {"csharp", std::make_unique<CSharpCodeGenerator>(), "    _x=a;\n    _y=2.0;\n"},
         {"java", std::make_unique<JavaCodeGenerator>(), "    _x=a;\n    _y=2.0;\n"},
         {"javascript", std::make_unique<JavaScriptCodeGenerator>(), "    _x=a;\n    _y=2.0;\n"},
-        {"matlab", std::make_unique<MatlabCodeGenerator>(), "    _x=a;\n    _y=2.0;\n"},
+        // A Matlab name begins with a letter.
+        {"matlab", std::make_unique<MatlabCodeGenerator>(), "    u____x=a;\n    u____y=2.0;\n"},
         {"python", std::make_unique<PythonCodeGenerator>(), "_x=a\n_y=2.0\n"},
     };
     for (Case& c : cases)
