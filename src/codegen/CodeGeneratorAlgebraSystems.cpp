@@ -58,8 +58,7 @@ struct ProcedureWords {
 };
 
 ProcedureWords const kMapleWords{Notation::Maple, L" := proc(", L")", L" )", true, nullptr, L";", L";", L"end;"};
-ProcedureWords const kMupadWords{Notation::Mupad, L" := proc(", L")", L" )", true,
-                                 L"begin ",       L";",         L";", L"end_proc;"};
+ProcedureWords const kMupadWords{Notation::Mupad, L" := proc(", L")", L" )", true, L"begin ", L";", L";", L"end_proc;"};
 ProcedureWords const kMaximaWords{Notation::Maxima, L"(", L") := (", L" ) := ( ", false, nullptr, L",", L"", L")"};
 
 void ProcedureName(ProcedureWords const& words, CEString const& name, codefragment& fragment, int no_parameters) {
@@ -73,7 +72,8 @@ void ProcedureName(ProcedureWords const& words, CEString const& name, codefragme
 void ProcedureParameters(ProcedureWords const& words, CodeGenerator& generator, SymScalarList& inputs,
                          SymScalarList& outputs, codefragment& fragment) {
     bool more_follow = outputs.Count() > 0;
-    ForEachNode(inputs, [&](RValue* node, bool last) { generator.AddInputParameter(node, fragment, last, more_follow); });
+    ForEachNode(inputs,
+                [&](RValue* node, bool last) { generator.AddInputParameter(node, fragment, last, more_follow); });
     if (inputs.Count() == 0 && outputs.Count() > 0) fragment.text += words.no_parameters;
 }
 
@@ -114,8 +114,7 @@ void ProcedureFooter(ProcedureWords const& words, CEString const& value, codefra
 
 void ProcedureCodeLine(ProcedureWords const& words, CodeGenerator& generator, RVIntermediateVariable* variable,
                        codefragment& fragment) {
-    fragment.Add(CodeGenerator::tab + Equation(variable, words.notation, &generator) +
-                 CEString(words.statement_end));
+    fragment.Add(CodeGenerator::tab + Equation(variable, words.notation, &generator) + CEString(words.statement_end));
 }
 
 // ---- reserved words ----
@@ -123,39 +122,38 @@ void ProcedureCodeLine(ProcedureWords const& words, CodeGenerator& generator, RV
 // Sorted for binary search: keywords, constants and the functions generated
 // text calls, which a parameter or local of that name would hide or clash with.
 wchar_t const* const kMapleReservedWords[] = {
-    L"D",       L"Digits", L"FAIL",   L"I",        L"Pi",     L"abs",      L"and",   L"arccos",    L"arccosh",
-    L"arccot",  L"arcsin", L"arcsinh", L"arctan",  L"arctanh", L"assuming", L"break", L"by",        L"catch",
-    L"cos",     L"cosh",   L"cot",    L"csc",      L"description", L"diff", L"do",   L"done",      L"elif",
-    L"else",    L"end",    L"error",  L"evalf",    L"exp",    L"export",   L"false", L"fi",        L"finally",
-    L"for",     L"from",   L"gamma",  L"global",   L"if",     L"implies",  L"in",    L"infinity",  L"int",
-    L"intersect", L"ln",   L"local",  L"log",      L"minus",  L"mod",      L"module", L"next",     L"not",
-    L"od",      L"option", L"options", L"or",      L"piecewise", L"proc",  L"quit",  L"read",      L"return",
-    L"save",    L"sec",    L"signum", L"sin",      L"sinh",   L"sqrt",     L"stop",  L"subset",    L"sum",
-    L"tan",     L"tanh",   L"then",   L"to",       L"true",   L"try",      L"union", L"use",       L"uses",
-    L"while",   L"xor",
+    L"D",         L"Digits", L"FAIL",    L"I",      L"Pi",          L"abs",      L"and",    L"arccos",   L"arccosh",
+    L"arccot",    L"arcsin", L"arcsinh", L"arctan", L"arctanh",     L"assuming", L"break",  L"by",       L"catch",
+    L"cos",       L"cosh",   L"cot",     L"csc",    L"description", L"diff",     L"do",     L"done",     L"elif",
+    L"else",      L"end",    L"error",   L"evalf",  L"exp",         L"export",   L"false",  L"fi",       L"finally",
+    L"for",       L"from",   L"gamma",   L"global", L"if",          L"implies",  L"in",     L"infinity", L"int",
+    L"intersect", L"ln",     L"local",   L"log",    L"minus",       L"mod",      L"module", L"next",     L"not",
+    L"od",        L"option", L"options", L"or",     L"piecewise",   L"proc",     L"quit",   L"read",     L"return",
+    L"save",      L"sec",    L"signum",  L"sin",    L"sinh",        L"sqrt",     L"stop",   L"subset",   L"sum",
+    L"tan",       L"tanh",   L"then",    L"to",     L"true",        L"try",      L"union",  L"use",      L"uses",
+    L"while",     L"xor",
 };
 
 wchar_t const* const kMupadReservedWords[] = {
-    L"CATALAN",  L"D",        L"E",         L"EULER",    L"FAIL",     L"FALSE",    L"I",         L"NIL",
-    L"PI",       L"TRUE",     L"UNKNOWN",   L"abs",      L"and",      L"arccos",   L"arccosh",   L"arcsin",
-    L"arcsinh",  L"arctan",   L"arctanh",   L"axiom",    L"begin",    L"break",    L"case",      L"category",
-    L"cos",      L"cosh",     L"diff",      L"do",       L"domain",   L"downto",   L"elif",      L"else",
-    L"end",      L"end_axiom", L"end_case", L"end_category", L"end_domain", L"end_for", L"end_if", L"end_proc",
-    L"end_repeat", L"end_while", L"exp",    L"float",    L"for",      L"from",     L"if",        L"in",
-    L"infinity", L"int",      L"intersect", L"ln",       L"local",    L"minus",    L"mod",       L"name",
-    L"next",     L"not",      L"of",        L"option",   L"or",       L"otherwise", L"piecewise", L"proc",
-    L"quit",     L"repeat",   L"save",      L"sign",     L"sin",      L"sinh",     L"sqrt",      L"step",
-    L"sum",      L"tan",      L"tanh",      L"then",     L"to",       L"union",    L"until",     L"while",
+    L"CATALAN",    L"D",         L"E",         L"EULER",        L"FAIL",       L"FALSE",     L"I",         L"NIL",
+    L"PI",         L"TRUE",      L"UNKNOWN",   L"abs",          L"and",        L"arccos",    L"arccosh",   L"arcsin",
+    L"arcsinh",    L"arctan",    L"arctanh",   L"axiom",        L"begin",      L"break",     L"case",      L"category",
+    L"cos",        L"cosh",      L"diff",      L"do",           L"domain",     L"downto",    L"elif",      L"else",
+    L"end",        L"end_axiom", L"end_case",  L"end_category", L"end_domain", L"end_for",   L"end_if",    L"end_proc",
+    L"end_repeat", L"end_while", L"exp",       L"float",        L"for",        L"from",      L"if",        L"in",
+    L"infinity",   L"int",       L"intersect", L"ln",           L"local",      L"minus",     L"mod",       L"name",
+    L"next",       L"not",       L"of",        L"option",       L"or",         L"otherwise", L"piecewise", L"proc",
+    L"quit",       L"repeat",    L"save",      L"sign",         L"sin",        L"sinh",      L"sqrt",      L"step",
+    L"sum",        L"tan",       L"tanh",      L"then",         L"to",         L"union",     L"until",     L"while",
     L"xor",
 };
 
 wchar_t const* const kMaximaReservedWords[] = {
-    L"abs",   L"acos",  L"acosh",  L"and",      L"asin",  L"asinh", L"atan",      L"atan2",  L"atanh",
-    L"block", L"cos",   L"cosh",   L"diff",     L"do",    L"else",  L"elseif",    L"exp",    L"false",
-    L"float", L"for",   L"from",   L"go",       L"if",    L"in",    L"ind",       L"inf",    L"infinity",
-    L"integrate", L"lambda", L"log", L"minf",   L"next",  L"not",   L"or",        L"proc",   L"return",
-    L"signum", L"sin",  L"sinh",   L"sqrt",     L"step",  L"sum",   L"tan",       L"tanh",   L"then",
-    L"thru",  L"true",  L"und",    L"unless",   L"while",
+    L"abs",  L"acos", L"acosh", L"and",  L"asin", L"asinh",  L"atan",     L"atan2",     L"atanh",  L"block",
+    L"cos",  L"cosh", L"diff",  L"do",   L"else", L"elseif", L"exp",      L"false",     L"float",  L"for",
+    L"from", L"go",   L"if",    L"in",   L"ind",  L"inf",    L"infinity", L"integrate", L"lambda", L"log",
+    L"minf", L"next", L"not",   L"or",   L"proc", L"return", L"signum",   L"sin",       L"sinh",   L"sqrt",
+    L"step", L"sum",  L"tan",   L"tanh", L"then", L"thru",   L"true",     L"und",       L"unless", L"while",
 };
 
 bool WordLess(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a, b) < 0; }
@@ -180,8 +178,7 @@ bool MapleCodeGenerator::IsReservedWord(CEString const& word) { return InWordTab
 void MapleCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool) {
     ProcedureName(kMapleWords, name, fragment, no_parameters);
 }
-void MapleCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs,
-                                                codefragment& fragment) {
+void MapleCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) {
     ProcedureParameters(kMapleWords, *this, inputs, outputs, fragment);
 }
 void MapleCodeGenerator::AddInputParameter(RValue* node, codefragment& fragment, bool last, bool) {
@@ -217,8 +214,7 @@ bool MupadCodeGenerator::IsReservedWord(CEString const& word) { return InWordTab
 void MupadCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool) {
     ProcedureName(kMupadWords, name, fragment, no_parameters);
 }
-void MupadCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs,
-                                                codefragment& fragment) {
+void MupadCodeGenerator::AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) {
     ProcedureParameters(kMupadWords, *this, inputs, outputs, fragment);
 }
 void MupadCodeGenerator::AddInputParameter(RValue* node, codefragment& fragment, bool last, bool) {
@@ -292,8 +288,7 @@ wchar_t MathematicaCodeGenerator::ListOpener() { return L'{'; }
 wchar_t MathematicaCodeGenerator::ListCloser() { return L'}'; }
 CEString MathematicaCodeGenerator::ParameterTerminator() { return CEString("},"); }
 
-void MathematicaCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters,
-                                                bool) {
+void MathematicaCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool) {
     m_named = !name.empty();
     if (m_named) fragment.Add(name + CEString(no_parameters ? "[]:=" : "["));
 }
@@ -314,8 +309,7 @@ void MathematicaCodeGenerator::AddInputParameter(RValue* node, codefragment& fra
 
 // Without locals the list is closed at once: the value alone may be an
 // intermediate variable, which is no local.
-void MathematicaCodeGenerator::AddProcedureBodyHeader(SymScalarList&, SymScalarList& locals,
-                                                      codefragment& fragment) {
+void MathematicaCodeGenerator::AddProcedureBodyHeader(SymScalarList&, SymScalarList& locals, codefragment& fragment) {
     fragment.Add(tab + CEString("Module[ {"));
     ForEachNode(locals, [&](RValue* node, bool last) { AddLocalParameter(node, fragment, last); });
     if (locals.Count() == 0) fragment.text += L"},";
@@ -341,8 +335,7 @@ void MathematicaCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& 
     fragment.Add(body_indent + CEString("]"));
 }
 
-void MathematicaCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs,
-                                                     codefragment& fragment) {
+void MathematicaCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
     fragment.Add(tab + CreateList(outputs));
     fragment.Add(body_indent + CEString("]"));
 }
@@ -417,8 +410,7 @@ void DeriveCodeGenerator::AddProcedureBodyHeader(SymScalarList&, SymScalarList& 
     fragment.text += CEString(") := Prog(") + tab;
 }
 
-void DeriveCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals,
-                                                codefragment& fragment) {
+void DeriveCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) {
     AddProcedureBodyHeader(outputs, locals, fragment);
 }
 

@@ -145,7 +145,8 @@ std::vector<Row> const& Rows() {
          ":_x := (t1+a) \n:_y := t2 \n:[_x, _y];\n:EndPrgm"},
         // Without inputs the name line is closed at once; a vector's is
         // closed after it (its outputs count as parameters of the driver).
-        {"maple, no inputs", Make<MapleCodeGenerator>(), NoInputs, "proc()\n    local c;\n    c := 3;\n    (c+1);\nend;\n"},
+        {"maple, no inputs", Make<MapleCodeGenerator>(), NoInputs,
+         "proc()\n    local c;\n    c := 3;\n    (c+1);\nend;\n"},
         {"maxima, no inputs", Make<MaximaCodeGenerator>(), NoInputs, "proc() := (\n    c : 3,\n    (c+1)\n)\n"},
         {"derive, no inputs", Make<DeriveCodeGenerator>(), NoInputs,
          "Func(\n    c := 0\n) := Prog(        c := 3, \n    RETURN (c+1))\n"},
@@ -173,8 +174,7 @@ TEST(AlgebraSystemGenerator, WritesEachSystemsFrameByteForByte) {
 TEST(AlgebraSystemGenerator, ModuleWithoutLocalsClosesItsSymbolList) {
     Figure f;
     SymScalar value = Intermediate("v", MakeProduct(f.a, f.b));
-    EXPECT_EQ(Scalar(Make<MathematicaCodeGenerator>(), "", value),
-              "    Module[ {\n},    v = (a*b);\n    v\n    ]\n");
+    EXPECT_EQ(Scalar(Make<MathematicaCodeGenerator>(), "", value), "    Module[ {\n},    v = (a*b);\n    v\n    ]\n");
     EXPECT_EQ(Scalar(Make<MapleCodeGenerator>(), "", value), "proc(\na, b )    v := (a*b);\n    v;\nend;\n");
 }
 
@@ -217,7 +217,8 @@ TEST(AlgebraSystemGenerator, HostileNamesBecomeIdentifiersOfTheSystem) {
         char const* expected;
     };
     Case const cases[] = {
-        {"maple keyword", Make<MapleCodeGenerator>(), L"end", "proc(\nb, u__end )    local t1;\n    t1 := (u__end*b);\n    (t1+b);\nend;\n"},
+        {"maple keyword", Make<MapleCodeGenerator>(), L"end",
+         "proc(\nb, u__end )    local t1;\n    t1 := (u__end*b);\n    (t1+b);\nend;\n"},
         {"mupad keyword", Make<MupadCodeGenerator>(), L"end_proc",
          "proc(\nb, u__end__proc )    local t1;\nbegin \n    t1 := (u__end__proc*b);\n    (t1+b);\nend_proc;\n"},
         {"maxima keyword", Make<MaximaCodeGenerator>(), L"block",
