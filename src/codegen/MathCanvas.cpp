@@ -28,7 +28,7 @@ struct FamilyNames {
 };
 
 FamilyNames const kFamilies[] = {
-    {L"sans-serif", L"sansserif"}, {L"fantasy", L"serif"}, {L"serif", L"serif"},
+    {L"sans-serif", L"sansserif"}, {L"fantasy", L"serif"},        {L"serif", L"serif"},
     {L"cursive", L"serif"},        {L"sans-serif", L"sansserif"}, {L"monospace", L"sansserif"},
 };
 
@@ -234,13 +234,13 @@ JavaScriptMathCanvas::JavaScriptMathCanvas(CEString const& context, codefragment
     : MathCanvas(fragment), m_context(context), m_left(left), m_top(top), m_colour(JavaScriptColour(colour)) {}
 
 CEString JavaScriptMathCanvas::Font(int point_size) const {
-    return CEString("'") + font.JavaScriptWeightAndStyle() + Decimal(PixelSize(point_size)) +
-           CEString("px ") + font.JavaScriptFaceAndFamily() + CEString("'");
+    return CEString("'") + font.JavaScriptWeightAndStyle() + Decimal(PixelSize(point_size)) + CEString("px ") +
+           font.JavaScriptFaceAndFamily() + CEString("'");
 }
 
 CEString JavaScriptMathCanvas::FontString(MathFont const& font) {
-    return CEString("'") + font.JavaScriptWeightAndStyle() + Decimal(PixelSize(font.size)) +
-           CEString("px ") + font.JavaScriptFaceAndFamily() + CEString("'");
+    return CEString("'") + font.JavaScriptWeightAndStyle() + Decimal(PixelSize(font.size)) + CEString("px ") +
+           font.JavaScriptFaceAndFamily() + CEString("'");
 }
 
 void JavaScriptMathCanvas::DisplayText(wchar_t const* text, int point_size, SymScalar x, SymScalar y) {
@@ -251,8 +251,8 @@ void JavaScriptMathCanvas::DisplayText(wchar_t const* text, int point_size, SymS
 
 void JavaScriptMathCanvas::DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar y2) {
     target->Add(CallStart(L"drawScreenLineOffset", m_context, m_left, m_top) + PageText(x1) + CEString(",") +
-                PageText(y1) + CEString(",") + PageText(x2) + CEString(",") + PageText(y2) + CEString(",") +
-                m_colour + CEString(",1);"));
+                PageText(y1) + CEString(",") + PageText(x2) + CEString(",") + PageText(y2) + CEString(",") + m_colour +
+                CEString(",1);"));
 }
 
 void JavaScriptMathCanvas::DrawLeftParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
@@ -292,8 +292,8 @@ CEString LuaMathCanvas::Font(int point_size) const {
 
 void LuaMathCanvas::DisplayText(wchar_t const* text, int point_size, SymScalar x, SymScalar y) {
     target->Add(CallStart(L"drawScreenStringOffset", m_context, m_left, m_top) + PageText(x) + CEString(",") +
-                PageText(y) + CEString(",'") + LuaStringBody(Text(text)) + CEString("',") + m_colour +
-                CEString(",") + Font(point_size) + CEString(");"));
+                PageText(y) + CEString(",'") + LuaStringBody(Text(text)) + CEString("',") + m_colour + CEString(",") +
+                Font(point_size) + CEString(");"));
 }
 
 // The line's coordinates in Lua notation, as the Lua equation format prints.

@@ -76,8 +76,8 @@ private:
 // Writes calls of the drawing functions of the generated page's script.
 class JavaScriptMathCanvas final : public MathCanvas {
 public:
-    JavaScriptMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour,
-                         CEString const& left, CEString const& top);
+    JavaScriptMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour, CEString const& left,
+                         CEString const& top);
 
     void DisplayText(wchar_t const* text, int point_size, SymScalar x, SymScalar y) override;
     void DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar y2) override;

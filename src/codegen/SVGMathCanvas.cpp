@@ -57,9 +57,9 @@ void SVGMathCanvas::DisplayText(wchar_t const* text, int point_size, SymScalar x
 }
 
 void SVGMathCanvas::DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar y2) {
-    target->Add(CEString("<line x1='") + CoordString(x1) + CEString("' y1='") + CoordString(y1) +
-                CEString("' x2='") + CoordString(x2) + CEString("' y2='") + CoordString(y2) + CEString("' stroke='") +
-                m_colour + CEString("' stroke-width='1'/>"));
+    target->Add(CEString("<line x1='") + CoordString(x1) + CEString("' y1='") + CoordString(y1) + CEString("' x2='") +
+                CoordString(x2) + CEString("' y2='") + CoordString(y2) + CEString("' stroke='") + m_colour +
+                CEString("' stroke-width='1'/>"));
 }
 
 void SVGMathCanvas::AddPath(CEString const& data) {

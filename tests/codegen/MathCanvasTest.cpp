@@ -174,8 +174,7 @@ TEST(SVGMathCanvas, WritesElementsAndConstantMeasures) {
     Measure const measures[] = {{"a", 11, 6, 13}, {"ab", 10, 12, 12}, {"", 11, 0, 13}, {"abc", 1, 1, 1}};
     for (Measure const& m : measures) {
         EXPECT_EQ(Narrow(canvas.TextWidth(CEString(m.text), m.size, nullptr).AsString(15)), std::to_string(m.width));
-        EXPECT_EQ(Narrow(canvas.TextHeight(CEString(m.text), m.size, nullptr).AsString(15)),
-                  std::to_string(m.height));
+        EXPECT_EQ(Narrow(canvas.TextHeight(CEString(m.text), m.size, nullptr).AsString(15)), std::to_string(m.height));
     }
     EXPECT_EQ(Narrow(canvas.FontAttributes(11)), "font-size='11' font-family='serif'");
     EXPECT_EQ(Narrow(canvas.horizontal_offset + canvas.vertical_offset), "hv");
@@ -305,8 +304,7 @@ TEST(LuaMathCanvas, HostileTextsStayStringsInLua) {
         canvas.DisplayText(text.c_str(), 11, SymScalar(1), SymScalar(2));
         for (SymScalar measure : {canvas.TextWidth(text, 11, &names), canvas.TextHeight(text, 11, &names)}) {
             auto const* measured = As<RVStringDimensionVariable>(measure.GetRValue());
-            fragment.Add(CEString("local ") + measured->Name().AsString() + CEString(" = ") +
-                         measured->Dimension());
+            fragment.Add(CEString("local ") + measured->Name().AsString() + CEString(" = ") + measured->Dimension());
         }
         expected += HexCodes(text) + "\n1,2,3\n" + HexCodes(text) + "\n" + HexCodes(text) + "\n";
     }
@@ -342,8 +340,8 @@ TEST(SVGMathCanvas, HostileTextsAndColoursStayCharacterData) {
     std::vector<CEString> texts = HostileTexts();
     for (CEString const& text : texts) canvas.DisplayText(text.c_str(), 11, SymScalar(1), SymScalar(2));
     canvas.DrawLine(Var("a<b"), SymScalar(2), SymScalar(3), SymScalar(4));
-    std::string path = WriteFile("canvas.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n" + toUTF8(fragment.text) +
-                                                   "</svg>\n");
+    std::string path =
+        WriteFile("canvas.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n" + toUTF8(fragment.text) + "</svg>\n");
     ProcessResult check = RunProcess("/usr/bin/xmllint", {"--noout", path}, "");
     ASSERT_EQ(check.exitStatus, 0) << check.err << toUTF8(fragment.text);
     auto value = [&](std::string const& xpath) {
