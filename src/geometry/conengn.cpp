@@ -36,15 +36,6 @@ bool joins(edge const* e, gobject const* a, gobject const* b) {
     return (e->first() == a && e->second() == b) || (e->first() == b && e->second() == a);
 }
 
-template <class F>
-void for_each_live(gob_list const& list, F f) {
-    gob_list_iterator it(list);
-    while (gobject* g = it.next()) {
-        SCGObject hold(g);
-        f(g);
-    }
-}
-
 } // namespace
 
 // ---- life and membership -------------------------------------------------------------------

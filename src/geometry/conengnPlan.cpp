@@ -9,15 +9,6 @@
 
 namespace {
 
-template <class F>
-void for_each_live(gob_list const& list, F f) {
-    gob_list_iterator it(list);
-    while (gobject* g = it.next()) {
-        SCGObject hold(g);
-        f(g);
-    }
-}
-
 bool relax_candidate(gobject const* g) {
     return g->is_live() && !g->eliminated() && g->temporarily_fixed() && !g->pinned();
 }

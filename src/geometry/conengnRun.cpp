@@ -6,19 +6,6 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
 
-namespace {
-
-template <class F>
-void for_each_live(gob_list const& list, F f) {
-    gob_list_iterator it(list);
-    while (gobject* g = it.next()) {
-        SCGObject hold(g);
-        f(g);
-    }
-}
-
-} // namespace
-
 // ---- running ------------------------------------------------------------------------------------------
 
 int constraint_engine::resolve_constraints() {

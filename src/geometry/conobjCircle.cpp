@@ -13,6 +13,15 @@ bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircl
 // A value the step may write: finite, and for a radius not negative.
 bool usable_radius(SCReal const& r) { return is_finite_value(r) && !(r < SCReal(0)); }
 
+// Writes r as the circle's radius, keeping the old value; false, nothing
+// written, when r is unusable.
+bool write_radius(gbasic_geomobj* o, SCReal const& r) {
+    if (!usable_radius(r)) return false;
+    o->previous_value() = o->value();
+    o->value().set_slot(3, r);
+    return true;
+}
+
 // Carries a point along with a line that turned from previous to now.
 s_point carried_by_line(s_point q, s_line previous, s_line now) {
     s_point origin(SCReal(0), SCReal(0));
@@ -98,13 +107,10 @@ construct_c_d_radius::construct_c_d_radius(gbasic_geomobj* output, edge* distanc
 bool construct_c_d_radius::inputs_exist() { return m_radius_edge->value_exists() || construct_c_d::inputs_exist(); }
 
 void construct_c_d_radius::do_construction() {
-    SCReal r = m_radius_edge->as_scalar();
-    if (!usable_radius(r)) {
+    if (!write_radius(out(), m_radius_edge->as_scalar())) {
         make_outputs_non_existant();
         return;
     }
-    out()->previous_value() = out()->value();
-    out()->value().set_slot(3, r);
     construct_c_d::do_construction();
 }
 
@@ -209,13 +215,10 @@ construct_c_concentric_radius::construct_c_concentric_radius(gbasic_geomobj* out
 bool construct_c_concentric_radius::inputs_exist() { return m_radius_edge->value_exists(); }
 
 void construct_c_concentric_radius::do_construction() {
-    SCReal r = m_radius_edge->as_scalar();
-    if (!usable_radius(r)) {
+    if (!write_radius(out(), m_radius_edge->as_scalar())) {
         make_outputs_non_existant();
         return;
     }
-    out()->previous_value() = out()->value();
-    out()->value().set_slot(3, r);
     construct_c_concentric::do_construction();
 }
 
@@ -234,15 +237,12 @@ void construct_c_radius::make_outputs_non_existant() {
 }
 
 void construct_c_radius::do_construction() {
-    SCReal r = m_radius_edge->as_scalar();
-    if (!usable_radius(r)) {
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    if (!write_radius(o, m_radius_edge->as_scalar())) {
         make_outputs_non_existant();
         return;
     }
-    auto* o = As<gbasic_geomobj>(m_output.get());
     record_output_exists(true);
-    o->previous_value() = o->value();
-    o->value().set_slot(3, r);
     o->set_exists_bits(true);
 }
 

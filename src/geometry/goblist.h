@@ -478,3 +478,14 @@ public:
     gobject* next() { return step(false, false); }
     gobject* unelim_next() { return step(false, true); }
 };
+
+// Calls f on every live item in list order, holding a reference across each
+// call, so that f may remove the item from the list.
+template <class F>
+void for_each_live(gob_list const& list, F f) {
+    gob_list_iterator it(list);
+    while (gobject* g = it.next()) {
+        SCGObject hold(g);
+        f(g);
+    }
+}
