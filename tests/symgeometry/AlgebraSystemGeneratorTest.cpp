@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CodeGenTestSupport.h"
+#include "../codegen/CodeGenTestSupport.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"

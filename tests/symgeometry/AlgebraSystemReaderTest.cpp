@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../codegen/CodeGenTestSupport.h"
 #include "../frontend/ProcessRunner.h"
-#include "CodeGenTestSupport.h"
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueIntegral.h"
 #include "algebra/RValueKinds.h"
@@ -196,7 +196,8 @@ TEST(AlgebraSystemReader, MaximaProceduresComputeTheValues) {
     std::vector<double> values = MarkedValues(r.out, "V ");
     ASSERT_EQ(values.size(), expected.size()) << r.out << "\n" << script;
     for (size_t i = 0; i < values.size(); ++i)
-        EXPECT_NEAR(values[i], expected[i], Tolerance(expected[i])) << (i < labels.size() ? labels[i] : "vector or no inputs");
+        EXPECT_NEAR(values[i], expected[i], Tolerance(expected[i]))
+            << (i < labels.size() ? labels[i] : "vector or no inputs");
 }
 
 // giac in Maple mode (1) and MuPAD mode (2).
@@ -225,7 +226,8 @@ void CheckInGiac(int mode) {
     std::vector<double> values = MarkedValues(r.out, "\"V\"");
     ASSERT_EQ(values.size(), expected.size()) << r.out << "\n" << script;
     for (size_t i = 0; i < values.size(); ++i)
-        EXPECT_NEAR(values[i], expected[i], Tolerance(expected[i])) << (i < labels.size() ? labels[i] : "vector or no inputs");
+        EXPECT_NEAR(values[i], expected[i], Tolerance(expected[i]))
+            << (i < labels.size() ? labels[i] : "vector or no inputs");
 }
 
 TEST(AlgebraSystemReader, MapleAndMupadProceduresComputeTheValuesInGiac) {
