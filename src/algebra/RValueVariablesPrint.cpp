@@ -11,6 +11,12 @@
 
 // ---- variables ----
 
+namespace {
+CEString SystemName(PrintContext const& context, CEString const& text) {
+    return context.generator ? context.generator->IdentifierName(text) : text;
+}
+} // namespace
+
 void RVVariable::PrintNode(PrintContext const& context) const {
     AbstractName const* name = m_name.GetAbstractName();
     CEString& out = context.out;
@@ -37,10 +43,12 @@ void RVVariable::PrintNode(PrintContext const& context) const {
         if (m_use_this) out += L"this.";
         out += context.generator->IdentifierName(name->AsCString());
         return;
-    case Notation::Maple: out += name->AsMapleString(context.index_form); return;
-    case Notation::Mupad: out += name->AsMupadString(context.index_form); return;
+    // Inside a generator's procedure the generator's identifier rule keeps
+    // the name a valid, unreserved name of the system.
+    case Notation::Maple: out += SystemName(context, name->AsMapleString(context.index_form)); return;
+    case Notation::Mupad: out += SystemName(context, name->AsMupadString(context.index_form)); return;
     case Notation::Derive: out += name->AsDeriveString(context.index_form); return;
-    case Notation::Maxima: out += name->AsMaximaString(context.index_form); return;
+    case Notation::Maxima: out += SystemName(context, name->AsMaximaString(context.index_form)); return;
     case Notation::NSpire: out += name->AsNSpireString(context.index_form); return;
     case Notation::MathML:
         out += L"<ci";

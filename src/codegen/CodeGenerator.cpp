@@ -382,44 +382,6 @@ void CodeGenerator::Piecewise(PrintContext const& context, PiecewiseRValue const
 
 void CodeGenerator::GenerateFunctionClosureSingleVariable(CEString const&, SymScalar&, SymScalar&, codefragment&) {}
 
-// ---- algebra systems ----
-
-void MapleCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, tab + variable->EquationAsMaple() + CEString(";"));
-}
-CEString MapleCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMapleString(true); }
-
-void MupadCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, tab + variable->EquationAsMupad() + CEString(";"));
-}
-CEString MupadCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMupadString(true); }
-
-void DeriveCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, tab + variable->EquationAsDerive() + CEString(", "));
-}
-CEString DeriveCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsDeriveString(true); }
-
-void NSpireCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, CEString(":") + variable->EquationAsNSpire() + CEString(" "));
-}
-CEString NSpireCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsNSpireString(true); }
-
-void MaximaCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, tab + variable->EquationAsMaxima() + CEString(","));
-}
-CEString MaximaCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMaximaString(true); }
-
-MathematicaCodeGenerator::MathematicaCodeGenerator() : body_indent(tab) {}
-
-void MathematicaCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, tab + variable->EquationAsMathematica() + CEString(";"));
-}
-CEString MathematicaCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMathematicaString(true); }
-wchar_t MathematicaCodeGenerator::ListOpener() { return L'{'; }
-wchar_t MathematicaCodeGenerator::ListCloser() { return L'}'; }
-CEString MathematicaCodeGenerator::ParameterTerminator() { return CEString("},"); }
-void MathematicaCodeGenerator::AddLocalParameter(RValue*, codefragment&, bool) {}
-
 // ---- the C family ----
 
 void CCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {

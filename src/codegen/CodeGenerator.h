@@ -30,6 +30,7 @@ class SymVector;
 class UnaryRValue;
 class UnevaluatedSumRValue;
 enum class FunctionNameColumn : uint8_t;
+enum class Notation : uint8_t;
 struct PrintContext;
 
 // A piece of generated text with an indentation state. Every generated line
@@ -228,36 +229,95 @@ public:
 
 // ---- algebra systems ----
 
+// Maple, MuPAD and Maxima write a procedure of the free variables; its last
+// expression is the value. MuPAD takes Maple's procedure name line.
 class MapleCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    bool IsReservedWord(CEString const& word) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddLocalDeclarations(SymScalarList& list, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
 };
 
 class MupadCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    bool IsReservedWord(CEString const& word) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddLocalDeclarations(SymScalarList& list, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
 };
 
+// Derive writes a Prog whose extra parameters are the locals, initialised to
+// 0; TI-Nspire a Func or Prgm with ":"-prefixed lines.
 class DeriveCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddLocalDeclarations(SymScalarList& list, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+
+private:
+    // Whether parameters precede the local declarations (which then start
+    // with ", ").
+    bool m_has_inputs = false;
 };
 
 class NSpireCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddLocalDeclarations(SymScalarList& list, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
 };
 
 class MaximaCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    bool IsReservedWord(CEString const& word) override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddLocalDeclarations(SymScalarList& list, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
 };
 
+// A Module whose local symbols are the intermediate variables; the free
+// variables are referred to by name.
 class MathematicaCodeGenerator : public CodeGenerator {
 public:
     MathematicaCodeGenerator();
@@ -266,12 +326,35 @@ public:
     wchar_t ListOpener() override;
     wchar_t ListCloser() override;
     CEString ParameterTerminator() override;
+    void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) override;
+    void CreateFunctionFooter(CEString const& name, SymVector& vector, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
     virtual void AddLocalParameter(RValue* node, codefragment& fragment, bool flag);
 
     CEString body_indent;
+
+protected:
+    // A named module is a definition whose parameters are patterns: the name
+    // line is then closed by the parameters.
+    bool m_named = false;
 };
 
-class MathematicaDynamicModuleCodeGenerator : public MathematicaCodeGenerator {};
+// The variable list and the body of a page's DynamicModule: inputs with
+// their current values, every assignment made dynamic.
+class MathematicaDynamicModuleCodeGenerator : public MathematicaCodeGenerator {
+public:
+    void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
+    void AddLocalParameter(RValue* node, codefragment& fragment, bool flag) override;
+    void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
+    void AddProcedureBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
+    void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
+    void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
+};
 
 // ---- the C family ----
 
@@ -740,3 +823,8 @@ void ListVariablesOf(SymScalar const& scalar, SymScalarList& out);
 void ListFreeVariablesOf(SymScalar const& scalar, SymScalarList& out);
 // Whether an intermediate variable occurs anywhere in the tree.
 bool ContainsIntermediateVariable(SymScalar const& scalar);
+
+// The vector as a two-element list of the algebra system's notation
+// (Maple, MuPAD, Derive, Maxima, TI-Nspire "[x,y]", Mathematica "{x,y}");
+// defined with the vector types.
+CEString AlgebraSystemVectorText(SymVector& vector, Notation notation);

@@ -66,10 +66,11 @@ TEST(ScalarPrinting, IntermediateVariablesBecomeCodeLinesWithoutSupportCode) {
     SymScalar x = Var("x");
     SymScalar t = Intermediate("t", x + Int(1));
     SymScalar e = t * t;
+    // The procedure comes first: nothing is put in front of it.
     std::string maxima = Utf8(e.AsMaxima());
-    EXPECT_EQ(maxima.rfind("    t : (x+1),\n", 0), 0u) << maxima;
+    EXPECT_EQ(maxima.rfind("proc(\nx ) := (     t : (x+1),\n", 0), 0u) << maxima;
     std::string maple = Utf8(e.AsMaple());
-    EXPECT_EQ(maple.rfind("    t := (x+1);\n", 0), 0u) << maple;
+    EXPECT_EQ(maple.rfind("proc(\nx )    local t;\n    t := (x+1);\n", 0), 0u) << maple;
     std::string c = Utf8(e.AsCString(CEString()));
     EXPECT_NE(c.find("    t=(x+1.0);\n"), std::string::npos) << c;
 }
