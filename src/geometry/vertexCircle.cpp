@@ -10,8 +10,8 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
-#include "geometry/gngon.h"
 #include "geometry/gcurve_approximation.h"
+#include "geometry/gngon.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
