@@ -11,6 +11,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gngon.h"
 #include "geometry/gpolygon.h"
@@ -22,14 +23,6 @@
 #endif
 
 namespace {
-
-// Member (first) to class (second), weight 2, as the geometry engine joins them.
-class member_dependency : public edge {
-public:
-    member_dependency(gobject* member, gobject* cls) : edge(member, cls) { set_dof_weight(2); }
-    int type() const override { return kTypeDependency; }
-    int ce_type() const override { return kCeDependency; }
-};
 
 struct Figure {
     std::vector<SCGObject> held;
@@ -60,7 +53,7 @@ std::unique_ptr<Figure> congruent_segments(int n) {
         SCGObject segment(new gsegment(a, b));
         f->held.push_back(segment);
         auto* m = f->add(new gcongruencesegment(As<gsegment>(segment.get())));
-        f->add(new member_dependency(m, cls));
+        f->add(new gdependency(m, cls));
         f->add(new gdistance(m, a, SCReal(0)));
         f->add(new gdistance(m, b, SCReal(0)));
     };

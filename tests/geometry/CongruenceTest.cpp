@@ -11,6 +11,7 @@
 #include "GraphTestSupport.h"
 #include "geometry/conobjCongruence.h"
 #include "geometry/edge.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
 
 using namespace graph_test;
@@ -22,14 +23,6 @@ namespace {
     if (std::fabs(px - x) <= tolerance && std::fabs(py - y) <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << px << ", " << py << ") instead of (" << x << ", " << y << ")";
 }
-
-// Member (first) to class (second), weight 2: the geometry engine's dependency edge.
-class member_dependency : public edge {
-public:
-    member_dependency(gobject* member, gobject* cls) : edge(member, cls) { set_dof_weight(2); }
-    int type() const override { return kTypeDependency; }
-    int ce_type() const override { return kCeDependency; }
-};
 
 std::unique_ptr<construction> Made(gobject* v) {
     construction* step = nullptr;
@@ -59,14 +52,14 @@ struct Figure {
     // A member joined to its class and to its segment's ends, as the geometry engine makes it.
     gcongruencesegment* member(gcongruenceN* cls, gsegment* s) {
         auto* m = add(new gcongruencesegment(s));
-        add(new member_dependency(m, cls));
+        add(new gdependency(m, cls));
         add(new gdistance(m, s->point1(), SCReal(0)));
         add(new gdistance(m, s->point2(), SCReal(0)));
         return m;
     }
     gcongruenceangle* member(ganglecongruenceN* cls, gline* a, gline* b, int s1, int s2) {
         auto* m = add(new gcongruenceangle(a, b, s1, s2));
-        add(new member_dependency(m, cls));
+        add(new gdependency(m, cls));
         add(new gangle(m, a, SCReal(0), false, false));
         add(new gangle(m, b, SCReal(0), false, false));
         return m;
