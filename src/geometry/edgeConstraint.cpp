@@ -6,6 +6,18 @@
 #include "geometry/edge.h"
 #include "geometry/vertex.h"
 
+void first_edges(gobject* v, edge* (&e)[3]) {
+    e[0] = e[1] = e[2] = nullptr;
+    gob_list* adjacent = v->adjacent_list();
+    if (!adjacent) return;
+    gob_list_iterator it(*adjacent);
+    for (int i = 0; i < 3; ++i) {
+        gobject* g = it.unelim_next();
+        if (!g) return;
+        e[i] = As<edge>(g);
+    }
+}
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;

@@ -55,6 +55,13 @@ private:
     std::int32_t m_hardness = 0;
 };
 
+// An edge's basic constraint code; -1 for no edge.
+inline int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
+
+// The first three uneliminated edges adjacent to v, null where there are fewer;
+// walked without the list's own cursor.
+void first_edges(gobject* v, edge* (&e)[3]);
+
 class gincidence : public edge {
 public:
     gincidence(gobject* first, gobject* second);

@@ -14,21 +14,6 @@ gcurve_approximation_point* as_approximation_point(gobject* g) {
     return g && g->type() == kTypeCurveApproximationPoint ? As<gcurve_approximation_point>(g) : nullptr;
 }
 
-// The first three uneliminated edges.
-void first_edges(gobject* v, edge* (&e)[3]) {
-    e[0] = e[1] = e[2] = nullptr;
-    gob_list* adjacent = v->adjacent_list();
-    if (!adjacent) return;
-    gob_list_iterator it(*adjacent);
-    for (int i = 0; i < 3; ++i) {
-        gobject* g = it.unelim_next();
-        if (!g) return;
-        e[i] = As<edge>(g);
-    }
-}
-
-int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
-
 } // namespace
 
 // ---- gcurve_approximation -----------------------------------------------------------------------------

@@ -21,8 +21,6 @@ void first_two_edges(gobject* v, edge*& e1, edge*& e2) {
     if (gobject* g = e1 ? it.unelim_next() : nullptr) e2 = As<edge>(g);
 }
 
-int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
-
 bool is_point(gobject const* g) { return g && g->type() == kTypePoint; }
 
 bool is_plain_line(gobject const* g) { return g && g->type() == kTypeLine; }

@@ -28,21 +28,6 @@ void set_tentative(SCGObject const& g, bool on) {
 bool marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
 bool tentative(SCGObject const& g) { return g && g->tentatively_marked(); }
 
-// The first three uneliminated edges, walked without the list's cursor.
-void first_edges(gobject* v, edge* (&e)[3]) {
-    e[0] = e[1] = e[2] = nullptr;
-    gob_list* adjacent = v->adjacent_list();
-    if (!adjacent) return;
-    gob_list_iterator it(*adjacent);
-    for (int i = 0; i < 3; ++i) {
-        gobject* g = it.unelim_next();
-        if (!g) return;
-        e[i] = As<edge>(g);
-    }
-}
-
-int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
-
 bool is_congruence_vertex(gobject const* g) { return g && g->ce_type() == kCeCongruence; }
 
 } // namespace

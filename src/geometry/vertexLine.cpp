@@ -26,8 +26,6 @@ void first_two_edges(gobject* v, edge*& e1, edge*& e2) {
     if (gobject* g = it.unelim_next()) e2 = As<edge>(g);
 }
 
-int code_of(edge const* e) { return e ? e->ce_basic_type() : -1; }
-
 bool visible_and_existing(gobject const* g) { return g->exists() && g->state_bit(gobject::kBitVisible); }
 
 } // namespace
