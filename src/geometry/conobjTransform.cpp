@@ -3,6 +3,7 @@
 #include "base/Downcast.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 
@@ -224,6 +225,22 @@ void construct_p_vector_difference::do_construction() {
 }
 
 // ---- matching of the placed object ----------------------------------------------------------------------------
+
+construct_ob_definition::construct_ob_definition(gdefinition* definition, gobject* output)
+    : m_edge(definition), m_output(output) {}
+
+void construct_ob_definition::make_outputs_non_existant() {
+    record_output_exists(false);
+    m_output->set_exists_bits(false);
+}
+
+void construct_ob_definition::do_construction() {
+    gbasic_geomobj* out = geom(m_output);
+    out->previous_value() = out->value();
+    out->value() = As<gdefinition>(m_edge.get())->definition();
+    out->set_exists_bits(true);
+    record_output_exists(true);
+}
 
 bool match_point_transformation_edge(gobject* vertex, edge* e, construction*& step, bool make) {
     switch (e->ce_basic_type()) {

@@ -11,6 +11,7 @@ class gbasic_geomobj;
 class gcentral_transform;
 class gline;
 class greflection;
+class gdefinition;
 class gtransform;
 class gtranslation;
 
@@ -161,6 +162,20 @@ private:
     SCGObject m_output;
     // 1 when the output is the edge's first end.
     std::int32_t m_first_end;
+};
+
+// The object (output) takes the value stored in its definition edge.
+class construct_ob_definition : public construction {
+public:
+    construct_ob_definition(gdefinition* definition, gobject* output);
+    bool inputs_exist() override { return true; }
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    SCGObject output() override { return m_output; }
+
+private:
+    SCGObject m_edge;
+    SCGObject m_output;
 };
 
 // A point or circle whose one remaining edge is an image, transformation-definition or

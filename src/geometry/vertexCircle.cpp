@@ -125,6 +125,10 @@ bool gcirc::match_circle2(construction*& step, bool make) {
     case kCeVectorDifference:
         if (e[1]) return false;
         return match_point_transformation_edge(this, e[0], step, make);
+    case kCeDefinition:
+        if (e[1]) return false;
+        if (make) step = new construct_ob_definition(As<gdefinition>(e[0]), this);
+        return true;
     default: return false;
     }
 }
@@ -155,6 +159,10 @@ bool gcirc::match_circle3(construction*& step, bool make) {
             if (make) step = new construct_c_concentric_radius(this, e[0], e[1]);
             return true;
         }
+    }
+    if (code_of(e[0]) == kCeDefinition && !e[1]) {
+        if (make) step = new construct_ob_definition(As<gdefinition>(e[0]), this);
+        return true;
     }
     if (code_of(e[0]) == kCeEquation && !e[1] && e[0]->type() == kTypeCircleEquation) {
         if (make) step = new construct_c_equation(this, As<gcircle_equation>(e[0]));

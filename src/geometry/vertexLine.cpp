@@ -1,6 +1,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobjLine.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
@@ -114,6 +115,13 @@ bool gline::match_construction(construction*& step, bool make) {
         case kCeDependency:
             if (e2 || e1->second() != this) return false;
             if (make) step = new null_construction(this);
+            return true;
+        case kCeImage:
+            if (e2) return false;
+            return match_point_transformation_edge(this, e1, step, make);
+        case kCeDefinition:
+            if (e2) return false;
+            if (make) step = new construct_ob_definition(As<gdefinition>(e1), this);
             return true;
         case kCeEquation:
             if (e2 || e1->type() != kTypeLineEquation) return false;

@@ -187,3 +187,40 @@ TEST(EquationEdge, ChangedCoordinatesTranslateALooseFigure) {
 }
 
 } // namespace
+
+TEST(EquationEdge, DefinitionsPlacePointsLinesAndCircles) {
+    Holder h;
+    constraint_engine engine;
+    gpoint* p = h.point(0, 0);
+    p->set_state_bit(gobject::kBitMayBeTemporarilyFixed, false);
+    p->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    engine.add(p, false);
+    basic_geomobj point_value;
+    point_value.set_point(pt(2, -3));
+    engine.add(h.keep(new gdefinition(p, point_value)), false);
+    gbasic_circle* free = h.keep(new gbasic_circle(s_circle(pt(0, 0), SCReal(1))));
+    free->set_state_bit(gobject::kBitRadiusFixed, false);
+    engine.add(free, false);
+    basic_geomobj circle_value;
+    circle_value.set_circle(s_circle(pt(4, 5), SCReal(2)));
+    engine.add(h.keep(new gdefinition(free, circle_value)), false);
+    gline* l = h.line(0, 1, 0);
+    l->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    engine.add(l, false);
+    basic_geomobj line_value;
+    line_value.set_line(s_line(SCReal(1), SCReal(0), SCReal(-7)));
+    engine.add(h.keep(new gdefinition(l, line_value)), false);
+
+    ASSERT_EQ(engine.resolve_constraints(), 0);
+    EXPECT_NEAR(p->as_point().x.AsDouble(), 2, 0);
+    EXPECT_NEAR(p->as_point().y.AsDouble(), -3, 0);
+    EXPECT_NEAR(free->as_point().x.AsDouble(), 4, 0);
+    EXPECT_NEAR(free->as_point().y.AsDouble(), 5, 0);
+    EXPECT_NEAR(free->radius().AsDouble(), 2, 0);
+    s_line placed = l->as_line();
+    EXPECT_NEAR(placed.normal.x.AsDouble(), 1, 0);
+    EXPECT_NEAR(placed.normal.y.AsDouble(), 0, 0);
+    EXPECT_NEAR(placed.c.AsDouble(), -7, 0);
+    for (gobject* g : {static_cast<gobject*>(p), static_cast<gobject*>(free), static_cast<gobject*>(l)})
+        EXPECT_TRUE(g->value_exists());
+}

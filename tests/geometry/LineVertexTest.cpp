@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GraphTestSupport.h"
 #include "geometry/conobjLine.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/vertexRay.h"
 #include "numeric/SCFunction.h"
@@ -205,3 +208,29 @@ TEST(LineVertex, SegmentIsPlacedByTwoZeroIncidences) {
 }
 
 } // namespace
+
+TEST(LineVertex, ImageLineIsPlacedByItsTransformation) {
+    Holder h;
+    constraint_engine engine;
+    gpoint* centre = h.point(0, 0);
+    engine.add(centre, false);
+    gtransform* quarter = engine.add_rotation(centre, SCReal(3.141592653589793 / 2));
+    ASSERT_NE(quarter, nullptr);
+    gline* source = h.line(0, 1, -2); // y = 2
+    engine.add(source, false);
+    gobject* image = source->add_transformed_object(&engine, quarter, nullptr);
+    ASSERT_NE(image, nullptr);
+    // Move the source to x = 3; the image edge's step maps it to y = 3.
+    source->value().set_line(s_line(SCReal(1), SCReal(0), SCReal(-3)));
+    image->reset_for_constraint_solution();
+    image->add_graph_degree(2 - image->graph_degree());
+    construction* made = nullptr;
+    ASSERT_TRUE(image->match_construction(made, true));
+    std::unique_ptr<construction> step(made);
+    ASSERT_NE(dynamic_cast<construct_transformation_image*>(made), nullptr);
+    step->prepare_construction();
+    step->do_construction();
+    s_line placed = image->as_line();
+    EXPECT_NEAR(distance(pt(5, 3), placed).AsDouble(), 0, 1e-12);
+    EXPECT_NEAR(distance(pt(-4, 3), placed).AsDouble(), 0, 1e-12);
+}
