@@ -8,8 +8,6 @@
 
 namespace {
 
-bool chosen(gobject* g) { return g && (g->selected() || g->state_bit(gobject::kBitSelectedInConsequence)); }
-
 void mark(SCGObject const& g) {
     if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
 }

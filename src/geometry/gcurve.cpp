@@ -11,8 +11,6 @@
 namespace {
 
 s_point position_of(SCGObject const& g) { return g ? g->as_point() : s_point(SCReal(0), SCReal(0)); }
-bool marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
-
 // Sets the tentative mark; true when it was not set before.
 bool set_tentative(SCGObject const& g) {
     if (!g || g->tentatively_marked()) return false;
@@ -122,7 +120,7 @@ gcentral_conic::gcentral_conic(gpoint* a, gpoint* b)
 
 bool gcentral_conic::perhaps_mark_for_deletion() {
     if (marked_for_deletion()) return false;
-    if (!(marked(m_first_focus) || marked(m_second_focus) || marked(m_point_on_curve))) return false;
+    if (!(is_marked(m_first_focus) || is_marked(m_second_focus) || is_marked(m_point_on_curve))) return false;
     set_state_bit(kBitMarkedForDeletion, true);
     return true;
 }

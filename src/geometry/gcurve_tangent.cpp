@@ -7,10 +7,6 @@
 
 namespace {
 
-bool marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
-
-bool chosen(SCGObject const& g) { return g && (g->selected() || g->state_bit(gobject::kBitSelectedInConsequence)); }
-
 void mark(SCGObject const& g) {
     if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
 }
@@ -23,7 +19,7 @@ gintersection::gintersection(gobject* first, gobject* second, gobject* point)
     : m_first(first), m_second(second), m_point(point) {}
 
 bool gintersection::perhaps_mark_for_deletion() {
-    if (marked_for_deletion() || !(marked(m_first) || marked(m_second) || marked(m_point))) return false;
+    if (marked_for_deletion() || !(is_marked(m_first) || is_marked(m_second) || is_marked(m_point))) return false;
     set_state_bit(kBitMarkedForDeletion, true);
     return true;
 }
@@ -68,7 +64,7 @@ gcurve_tangent::gcurve_tangent(gcurve* curve, gpoint* point, gbasic_geomobj* tan
 
 bool gcurve_tangent::perhaps_mark_for_deletion() {
     if (marked_for_deletion()) return false;
-    if (!(marked(m_curve) || marked(m_point) || marked(m_tangent))) return false;
+    if (!(is_marked(m_curve) || is_marked(m_point) || is_marked(m_tangent))) return false;
     // The tangent line goes with its curve or point.
     set_state_bit(kBitMarkedForDeletion, true);
     mark(m_curve_dependency);

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool chosen(gobject const* g) { return g && (g->selected() || g->state_bit(gobject::kBitSelectedInConsequence)); }
-
-bool is_marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
-
 SCGObject join(constraint_engine* engine, gobject* relation, gobject* object) {
     SCGObject e(new gdependency(relation, object));
     if (engine) engine->add_no_display(e.get(), true, true);

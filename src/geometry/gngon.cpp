@@ -16,8 +16,6 @@ gobject* far_end(edge* e, gobject* from) { return e->other_vertex(from); }
 
 s_point rotated_about(s_point p, s_point centre, double angle) { return rotate(SCReal(angle), centre) * p; }
 
-bool chosen(gobject* g) { return g->selected() || g->state_bit(gobject::kBitSelectedInConsequence); }
-
 // The points joined by n-gon point edges, with their indices.
 template <class F>
 void for_each_vertex_point(gobject* ngon, F f) {

@@ -283,6 +283,13 @@ public:
     }
 };
 
+// Selected, directly or in consequence of other selections.
+inline bool chosen(gobject const* g) {
+    return g && (g->selected() || g->state_bit(gobject::kBitSelectedInConsequence));
+}
+inline bool chosen(SCGObject const& g) { return chosen(g.get()); }
+inline bool is_marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
+
 // Orders edges by hardness: 1 when the first is harder, 2 when softer, 0 on a tie.
 class EdgeHardnessComparison : public EntityComparison {
 public:

@@ -25,7 +25,6 @@ void set_tentative(SCGObject const& g, bool on) {
     if (g) g->set_state_bit(gobject::kBitTentativelyMarked, on);
 }
 
-bool marked(SCGObject const& g) { return g && g->marked_for_deletion(); }
 bool tentative(SCGObject const& g) { return g && g->tentatively_marked(); }
 
 bool is_congruence_vertex(gobject const* g) { return g && g->ce_type() == kCeCongruence; }
@@ -254,7 +253,7 @@ gpoint* gcircle::centre_point() const { return As<gpoint>(m_centre.get()); }
 gpoint* gcircle::through_point() const { return As<gpoint>(m_through.get()); }
 
 bool gcircle::perhaps_mark_for_deletion() {
-    if (marked_for_deletion() || !(marked(m_centre) || marked(m_through))) return false;
+    if (marked_for_deletion() || !(is_marked(m_centre) || is_marked(m_through))) return false;
     set_state_bit(kBitMarkedForDeletion, true);
     return true;
 }
@@ -337,7 +336,7 @@ bool garc::exists() const {
 
 bool garc::perhaps_mark_for_deletion() {
     if (gcircle::perhaps_mark_for_deletion()) return true;
-    if (marked_for_deletion() || !(marked(m_end) || (through_point() && through_point()->marked_for_deletion())))
+    if (marked_for_deletion() || !(is_marked(m_end) || (through_point() && through_point()->marked_for_deletion())))
         return false;
     set_state_bit(kBitMarkedForDeletion, true);
     return true;
