@@ -314,22 +314,27 @@ void IfZeroRValue::PrintNode(PrintContext const& context) const {
     case Notation::VB:
     case Notation::VBA: abs_name = L"IIf(abs("; break;
     case Notation::Code: {
+        // Conditional expressions bind more loosely than any operator: the
+        // brackets keep a sum or product around them intact.
         CEString test = TextIn(context, m_operand[0]);
         CEString zero_value = TextIn(context, m_operand[1]);
         CEString otherwise = TextIn(context, m_operand[2]);
+        context.out += L'(';
         context.out += context.generator->IfZero(test, zero_value, otherwise);
+        context.out += L')';
         return;
     }
     default: RValue::PrintNode(context); return;
     }
     bool vb = context.notation == Notation::VB || context.notation == Notation::VBA;
+    if (!vb) context.out += L'(';
     context.out += abs_name;
     m_operand[0]->Print(context);
     context.out += vb ? L")<1.0e-7 , " : L")<1.0e-7 ? ";
     m_operand[1]->Print(context);
     context.out += vb ? L" , " : L" : ";
     m_operand[2]->Print(context);
-    if (vb) context.out += L')';
+    context.out += L')';
 }
 
 SCMUIObject IfZeroRValue::AsMUIObject(MathDisplayStyle const& style) { return m_operand[2]->AsMUIObject(style); }

@@ -326,20 +326,26 @@ TEST(IfZero, TextsShowTheTestOnlyInSourceCode) {
     SymScalar t = Var("t"), a = Var("a"), b = Var("b");
     SymScalar node = IfZero(t, a, b);
     CheckTexts({
-        {"if-zero", node, "c", "fabs(t)<1.0e-7 ? a : b"},
-        {"if-zero", node, "c#", "Math.Abs(t)<1.0e-7 ? a : b"},
-        {"if-zero", node, "java", "Math.abs(t)<1.0e-7 ? a : b"},
+        {"if-zero", node, "c", "(fabs(t)<1.0e-7 ? a : b)"},
+        {"if-zero", node, "c#", "(Math.Abs(t)<1.0e-7 ? a : b)"},
+        {"if-zero", node, "java", "(Math.abs(t)<1.0e-7 ? a : b)"},
         {"if-zero", node, "vb", "IIf(abs(t)<1.0e-7 , a , b)"},
         {"if-zero", node, "vba", "IIf(abs(t)<1.0e-7 , a , b)"},
-        {"if-zero", node, "code", "fabs(t)<1.0e-7 ? a : b"},
-        {"if-zero", node, "python", "a if math.fabs(t)<1.0e-7 else b"},
+        {"if-zero", node, "code", "(fabs(t)<1.0e-7 ? a : b)"},
+        {"if-zero", node, "python", "(a if math.fabs(t)<1.0e-7 else b)"},
         {"if-zero", node, "text", "b"},
         {"if-zero", node, "mathematica", "b"},
         {"if-zero", node, "maple", "b"},
         {"if-zero", node, "maxima", "b"},
         {"if-zero", node, "layout", "b"},
         {"if-zero", node, "mathml", Printed(b, "mathml")},
-        {"nested", IfZero(t, IfZero(a, Int(1), Int(2)), b), "c", "fabs(t)<1.0e-7 ? fabs(a)<1.0e-7 ? 1.0 : 2.0 : b"},
+        {"nested", IfZero(t, IfZero(a, Int(1), Int(2)), b), "c", "(fabs(t)<1.0e-7 ? (fabs(a)<1.0e-7 ? 1.0 : 2.0) : b)"},
+        {"in a sum", (node + a)->Evaluate(), "c", "(a+(fabs(t)<1.0e-7 ? a : b))"},
+        {"in a sum", (node + a)->Evaluate(), "python", "(a+(a if math.fabs(t)<1.0e-7 else b))"},
+        {"in a product", (node * a)->Evaluate(), "c", "((fabs(t)<1.0e-7 ? a : b)*a)"},
+        {"in a product", (node * a)->Evaluate(), "java", "((Math.abs(t)<1.0e-7 ? a : b)*a)"},
+        {"in a product", (node * a)->Evaluate(), "vb", "(IIf(abs(t)<1.0e-7 , a , b)*a)"},
+        {"in a product", (node * a)->Evaluate(), "code", "((fabs(t)<1.0e-7 ? a : b)*a)"},
     });
 }
 
@@ -380,7 +386,7 @@ TEST(IfZero, DerivativeKeepsTheTest) {
     ASSERT_EQ(derivative.type(), rv_if_zero);
     EXPECT_FALSE(As<IfZeroRValue>(derivative.GetRValue())->ExactZeroTest());
     SymScalar evaluated = derivative->Evaluate();
-    EXPECT_EQ(Printed(evaluated, "c"), "fabs((x*t))<1.0e-7 ? (x*2.0) : (pow(x,2.0)*3.0)");
+    EXPECT_EQ(Printed(evaluated, "c"), "(fabs((x*t))<1.0e-7 ? (x*2.0) : (pow(x,2.0)*3.0))");
 }
 
 TEST(EitherOr, PrintsTheAlternativeWithFewerNodes) {
