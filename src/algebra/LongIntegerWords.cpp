@@ -121,6 +121,141 @@ void MultiplyKaratsuba(Word* r, Word const* a, unsigned na, Word const* b, unsig
     AddInto(r + h, na + nb - h, middle, TrimWords(middle, nm));
 }
 
+// ---- Toom-3 --------------------------------------------------------------------
+// The interpolation runs on fixed-width two's-complement values, where
+// subtraction needs no sign bookkeeping and halving is an arithmetic shift.
+
+// x := -x over n words.
+void NegateWords(Word* x, unsigned n) {
+    Word carry = 1;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word v = ~x[i] + carry;
+        carry = carry && v == 0 ? 1 : 0;
+        x[i] = v;
+    }
+}
+
+// x := x / 2 over n two's-complement words.
+void HalveSigned(Word* x, unsigned n) {
+    for (unsigned i = 0; i + 1 < n; ++i) x[i] = (x[i] >> 1) | (x[i + 1] << 63);
+    x[n - 1] = Word(int64_t(x[n - 1]) >> 1);
+}
+
+// x := x / 3 over n words where 3 divides x modulo β^n: one multiplication by
+// the inverse of 3 per word, from the low end, valid for negative x too.
+void DivideExactByThree(Word* x, unsigned n) {
+    constexpr Word kInverseOfThree = 0xAAAAAAAAAAAAAAABu;
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word s = x[i];
+        const Word q = (s - carry) * kInverseOfThree;
+        carry = Word((u128(q) * 3) >> 64) + (s < carry ? 1 : 0);
+        x[i] = q;
+    }
+}
+
+// out[0..n) := x[0..nx) << bits for bits < 64, zero-filled above.
+void ShiftLeftInto(Word* out, unsigned n, Word const* x, unsigned nx, unsigned bits) {
+    std::memset(out, 0, sizeof(Word) * n);
+    Word carry = 0;
+    for (unsigned i = 0; i < nx; ++i) {
+        out[i] = (x[i] << bits) | carry;
+        carry = x[i] >> (64 - bits);
+    }
+    if (nx < n) out[nx] = carry;
+}
+
+// out := |p - m| over n words; returns whether p - m is negative.
+bool AbsoluteDifference(Word* out, Word const* p, Word const* m, unsigned n) {
+    if (CompareWords(p, TrimWords(p, n), m, TrimWords(m, n)) >= 0) {
+        SubtractWords(out, p, n, m, n);
+        return false;
+    }
+    SubtractWords(out, m, n, p, n);
+    return true;
+}
+
+// The values of x0 + x1 t + x2 t^2 (parts of k, k and n - 2k words) at 1,
+// -1 and -2, each in k + 1 words, the last two as magnitude and sign; tmp
+// holds 2 (k + 1) words.
+struct ToomValues {
+    Word* at1;
+    Word* at_minus1;
+    Word* at_minus2;
+    bool minus1_negative;
+    bool minus2_negative;
+};
+
+void ToomEvaluate(ToomValues& v, Word const* x, unsigned n, unsigned k, Word* tmp) {
+    Word const *x0 = x, *x1 = x + k, *x2 = x + 2 * k;
+    const unsigned n2 = n - 2 * k, m = k + 1;
+    Word* even = tmp;
+    Word* odd = tmp + m;
+    even[k] = AddWords(even, x0, k, x2, n2);
+    std::memcpy(odd, x1, sizeof(Word) * k);
+    odd[k] = 0;
+    AddWords(v.at1, even, m, odd, m);
+    v.minus1_negative = AbsoluteDifference(v.at_minus1, even, odd, m);
+    // x0 + 4 x2 against 2 x1.
+    ShiftLeftInto(even, m, x2, n2, 2);
+    AddWords(even, even, m, x0, k);
+    ShiftLeftInto(odd, m, x1, k, 1);
+    v.minus2_negative = AbsoluteDifference(v.at_minus2, even, odd, m);
+}
+
+// With k = ceil(na / 3) and nb > 2k, a = a2 B^2k + a1 B^k + a0 and b
+// likewise: five products of about a third of the size at 0, 1, -1, -2 and
+// infinity, and Bodrato's interpolation.
+void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    const unsigned k = (na + 2) / 3, m = k + 1, w = 2 * k + 2;
+    const unsigned na2 = na - 2 * k, nb2 = nb - 2 * k;
+    WordScratch<Word, 1> scratch(6 * size_t(m) + 2 * size_t(m) + 5 * size_t(w));
+    Word* p = scratch.data();
+    ToomValues va{p, p + m, p + 2 * m, false, false};
+    ToomValues vb{p + 3 * m, p + 4 * m, p + 5 * m, false, false};
+    Word* tmp = p + 6 * m;
+    Word* v1 = tmp + 2 * m;
+    Word* vm1 = v1 + w;
+    Word* vm2 = vm1 + w;
+    Word* v0 = vm2 + w;
+    Word* vinf = v0 + w;
+    ToomEvaluate(va, a, na, k, tmp);
+    ToomEvaluate(vb, b, nb, k, tmp);
+
+    MultiplyWords(v1, va.at1, m, vb.at1, m);
+    MultiplyWords(vm1, va.at_minus1, m, vb.at_minus1, m);
+    if (va.minus1_negative != vb.minus1_negative) NegateWords(vm1, w);
+    MultiplyWords(vm2, va.at_minus2, m, vb.at_minus2, m);
+    if (va.minus2_negative != vb.minus2_negative) NegateWords(vm2, w);
+    MultiplyWords(r, a, k, b, k);
+    std::memset(r + 2 * k, 0, sizeof(Word) * 2 * size_t(k));
+    MultiplyWords(r + 4 * k, a + 2 * k, na2, b + 2 * k, nb2);
+    std::memset(v0, 0, sizeof(Word) * 2 * size_t(w));
+    std::memcpy(v0, r, sizeof(Word) * 2 * size_t(k));
+    std::memcpy(vinf, r + 4 * k, sizeof(Word) * (size_t(na2) + nb2));
+
+    // vm2 := (v(-2) - v(1)) / 3, v1 := (v(1) - v(-1)) / 2, vm1 := v(-1) - v(0).
+    SubtractWords(vm2, vm2, w, v1, w);
+    DivideExactByThree(vm2, w);
+    SubtractWords(v1, v1, w, vm1, w);
+    HalveSigned(v1, w);
+    SubtractWords(vm1, vm1, w, v0, w);
+    // The coefficient of B^3k: (vm1 - vm2) / 2 + 2 v(inf), into v0.
+    SubtractWords(v0, vm1, w, vm2, w);
+    HalveSigned(v0, w);
+    AddWords(v0, v0, w, vinf, w);
+    AddWords(v0, v0, w, vinf, w);
+    // B^2k: vm1 + v1 - v(inf); B^k: v1 - (coefficient of B^3k).
+    AddWords(vm1, vm1, w, v1, w);
+    SubtractWords(vm1, vm1, w, vinf, w);
+    SubtractWords(v1, v1, w, v0, w);
+
+    const unsigned n = na + nb;
+    AddInto(r + k, n - k, v1, TrimWords(v1, w));
+    AddInto(r + 2 * k, n - 2 * k, vm1, TrimWords(vm1, w));
+    AddInto(r + 3 * k, n - 3 * k, v0, TrimWords(v0, w));
+}
+
 // a much longer than b: b times slices of a of b's length.
 void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
@@ -308,6 +443,8 @@ void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
         MultiplyBasecase(r, a, na, b, nb);
     } else if (2 * nb <= na + 1) {
         MultiplyUnbalanced(r, a, na, b, nb);
+    } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
+        MultiplyToom3(r, a, na, b, nb);
     } else {
         MultiplyKaratsuba(r, a, na, b, nb);
     }

@@ -66,4 +66,5 @@ Word GcdWithWord(Word const* u, unsigned n, Word d);
 // Operand sizes from which the fast algorithms take over; tests pass sizes on
 // both sides of them.
 constexpr unsigned kKaratsubaThreshold = 32;
+constexpr unsigned kToom3Threshold = 192;
 constexpr unsigned kRecursiveDivisionThreshold = 40;

@@ -179,14 +179,38 @@ mpz_class Shaped(unsigned words, int shape, std::mt19937_64& engine) {
     return x;
 }
 
-// Sizes on both sides of the thresholds of Karatsuba multiplication and of
-// recursive division, balanced and unbalanced: each product, and the product
-// plus a remainder divided again by one factor, must match.
+// Sizes on both sides of the thresholds of Karatsuba and Toom-3
+// multiplication and of recursive division, balanced and unbalanced (Toom-3
+// takes over only while the shorter operand exceeds two thirds of the longer,
+// for each length modulo 3): each product, and the product plus a remainder
+// divided again by one factor, must match.
 TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
-    const unsigned k = kKaratsubaThreshold, d = kRecursiveDivisionThreshold;
-    const unsigned sizes[][2] = {{k - 1, k - 1},     {k, k},         {k + 1, k},     {2 * k - 1, k}, {2 * k, k},
-                                 {2 * k + 1, k + 1}, {5 * k, k},     {4 * k, 3 * k}, {d - 1, d - 1}, {d, d},
-                                 {2 * d + 1, d + 1}, {3 * d, 2 * d}, {9 * d, d + 7}, {4 * d, d},     {20 * d, 9 * d}};
+    const unsigned k = kKaratsubaThreshold, d = kRecursiveDivisionThreshold, t = kToom3Threshold;
+    const unsigned sizes[][2] = {{k - 1, k - 1},
+                                 {k, k},
+                                 {k + 1, k},
+                                 {2 * k - 1, k},
+                                 {2 * k, k},
+                                 {2 * k + 1, k + 1},
+                                 {5 * k, k},
+                                 {4 * k, 3 * k},
+                                 {d - 1, d - 1},
+                                 {d, d},
+                                 {2 * d + 1, d + 1},
+                                 {3 * d, 2 * d},
+                                 {9 * d, d + 7},
+                                 {4 * d, d},
+                                 {20 * d, 9 * d},
+                                 {t - 1, t - 1},
+                                 {t, t},
+                                 {t + 1, t},
+                                 {t + 2, t + 2},
+                                 {3 * t, 2 * t},
+                                 {3 * t, 2 * t + 1},
+                                 {3 * t + 1, 2 * t + 2},
+                                 {3 * t + 1, 2 * t + 3},
+                                 {3 * t + 2, 2 * t + 3},
+                                 {10 * t, 9 * t}};
     std::mt19937_64 engine(31337);
     for (const auto& size : sizes) {
         for (int shape_a = 0; shape_a < 3; ++shape_a) {
