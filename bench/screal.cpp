@@ -19,6 +19,16 @@ std::vector<T> Inputs(double start) {
     return v;
 }
 
+// Values that move: first and second time derivatives set.
+template <class T>
+std::vector<T> MovingInputs(double start) {
+    std::vector<T> v;
+    v.reserve(kSize);
+    for (int i = 0; i < kSize; ++i)
+        v.push_back(T(SCPrimitiveReal(start + 0.001 * i), SCPrimitiveReal(1.0 + 0.002 * i), SCPrimitiveReal(0.5)));
+    return v;
+}
+
 // SCPrimitiveReal has no division; its callers multiply by the inverse.
 template <class T>
 T Divide(T const& a, T const& b) {
@@ -30,10 +40,14 @@ SCPrimitiveReal Divide(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
 }
 
 // A polynomial-and-quotient kernel: sums, products and one division per element.
-template <class T>
+template <class T, bool kMoving = false>
 void Arithmetic(benchmark::State& state) {
-    auto xs = Inputs<T>(0.5);
-    auto ys = Inputs<T>(1.5);
+    auto make = [](double start) {
+        if constexpr (kMoving) return MovingInputs<T>(start);
+        else return Inputs<T>(start);
+    };
+    auto xs = make(0.5);
+    auto ys = make(1.5);
     for (auto _ : state) {
         T acc(0.0);
         for (int i = 0; i < kSize; ++i) {
@@ -64,6 +78,7 @@ void Functions(benchmark::State& state) {
 void BM_Arithmetic_double(benchmark::State& s) { Arithmetic<double>(s); }
 void BM_Arithmetic_SCPrimitiveReal(benchmark::State& s) { Arithmetic<SCPrimitiveReal>(s); }
 void BM_Arithmetic_SCReal(benchmark::State& s) { Arithmetic<SCReal>(s); }
+void BM_Arithmetic_SCReal_derivatives(benchmark::State& s) { Arithmetic<SCReal, true>(s); }
 
 void BM_Functions_double(benchmark::State& s) { Functions<double>(s); }
 void BM_Functions_SCPrimitiveReal(benchmark::State& s) { Functions<SCPrimitiveReal>(s); }
@@ -74,6 +89,7 @@ void BM_Functions_SCReal(benchmark::State& s) { Functions<SCReal>(s); }
 BENCHMARK(BM_Arithmetic_double);
 BENCHMARK(BM_Arithmetic_SCPrimitiveReal);
 BENCHMARK(BM_Arithmetic_SCReal);
+BENCHMARK(BM_Arithmetic_SCReal_derivatives);
 BENCHMARK(BM_Functions_double);
 BENCHMARK(BM_Functions_SCPrimitiveReal);
 BENCHMARK(BM_Functions_SCReal);
