@@ -38,6 +38,22 @@ public:
     virtual void Notify(transform const& t) = 0;
 };
 
+// The engine's calls into its symbolic model, which lives in a higher layer
+// that installs them. With none installed the engine makes no such call.
+class SymbolicModelHooks {
+public:
+    virtual ~SymbolicModelHooks() = default;
+    // After planning: the model forgets the variables it listed as new.
+    virtual void ClearAddedVariables(SymGeomModel& model) = 0;
+    virtual void Clear(SymGeomModel& model) = 0;
+    // Before a run: the free point after the origin's claims the arbitrary direction.
+    virtual void ClaimDirection(SymGeomModel& model) = 0;
+
+    static SymbolicModelHooks* Installed();
+    // Not owned; null removes them.
+    static void Install(SymbolicModelHooks* hooks);
+};
+
 // Vertices ready to be eliminated: those seeking early resolution first
 // (newest first), then by ascending ce_type, newest first within a code.
 class elimination_queue {

@@ -6,6 +6,15 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
 
+namespace {
+
+SymbolicModelHooks* g_symbolic_model_hooks = nullptr;
+
+} // namespace
+
+SymbolicModelHooks* SymbolicModelHooks::Installed() { return g_symbolic_model_hooks; }
+void SymbolicModelHooks::Install(SymbolicModelHooks* hooks) { g_symbolic_model_hooks = hooks; }
+
 // ---- running ------------------------------------------------------------------------------------------
 
 int constraint_engine::resolve_constraints() {
@@ -13,6 +22,7 @@ int constraint_engine::resolve_constraints() {
         reset_for_constraint_solution(1);
         reset_temporary_fixed_points(1);
         create_construction_sequence(false);
+        if (m_symbolic_model && g_symbolic_model_hooks) g_symbolic_model_hooks->ClearAddedVariables(*m_symbolic_model);
         m_replan = 0;
     }
     if (m_planning_result != 0) return m_planning_result;
@@ -20,8 +30,12 @@ int constraint_engine::resolve_constraints() {
     return 0;
 }
 
-void constraint_engine::do_constructions(bool) {
+void constraint_engine::do_constructions(bool clear_model) {
     m_plan->prepare_constructions();
+    if (m_symbolic_model && g_symbolic_model_hooks) {
+        if (clear_model) g_symbolic_model_hooks->Clear(*m_symbolic_model);
+        g_symbolic_model_hooks->ClaimDirection(*m_symbolic_model);
+    }
     clear_constructed_flags();
     m_plan->do_constructions();
     post_construction_step();

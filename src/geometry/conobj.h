@@ -218,6 +218,34 @@ private:
     SCGObject m_output;
 };
 
+// A point at one focus of a conic. The focus first follows the edge's index,
+// then the side of the conic's centre on which the point stood when the step
+// was made. Only symbolic subclasses supply the output.
+class construct_c_conic_focus : public construction {
+public:
+    construct_c_conic_focus(gbasic_geomobj* output, edge* focus_edge);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override {}
+
+    int focus_index() const { return m_focus_index; }
+    s_vector reference_direction() const { return m_reference; }
+
+protected:
+    gobject* focus_output() const { return m_output.get(); }
+
+private:
+    void place(s_point focus);
+
+    std::int32_t m_focus_index = 0;
+    s_vector m_reference;
+    SCGObject m_edge;
+    SCGObject m_conic;
+    SCGObject m_output;
+};
+
 // ---- two distance-type constraints: an intersection of two loci ---------------------------
 
 class construct_c_d_d : public construction {

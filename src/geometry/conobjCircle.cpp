@@ -4,6 +4,8 @@
 #include "geometry/conobj.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 
 namespace {
@@ -247,3 +249,68 @@ void construct_c_radius::do_construction() {
 }
 
 void construct_c_radius::set_output_dof() { m_output->set_dof_weight(2); }
+
+// ---- construct_c_conic_focus ------------------------------------------------------------------
+
+namespace {
+
+gellipse* conic_value_holder(gobject* g) { return dynamic_cast<gellipse*>(g); }
+
+} // namespace
+
+construct_c_conic_focus::construct_c_conic_focus(gbasic_geomobj* output, edge* focus_edge)
+    : m_edge(focus_edge), m_output(output) {
+    if (!focus_edge) return;
+    m_conic = SCGObject(focus_edge->other_vertex(output));
+    if (focus_edge->type() == kTypeConicFocus) m_focus_index = As<gconic_focus>(focus_edge)->focus_index();
+    gellipse* conic = conic_value_holder(m_conic.get());
+    if (conic && output && (conic->ellipse().type == ellipse_type || conic->ellipse().type == hyperbola_type))
+        m_reference = output->as_point() - conic->ellipse().p1;
+}
+
+bool construct_c_conic_focus::inputs_exist() { return m_conic && m_conic->value_exists(); }
+
+void construct_c_conic_focus::make_outputs_non_existant() {
+    if (m_output) m_output->set_exists_bits(false);
+}
+
+void construct_c_conic_focus::place(s_point focus) {
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    o->previous_value() = o->value();
+    o->value().set_center(focus);
+    o->set_exists_bits(true);
+}
+
+void construct_c_conic_focus::do_construction() {
+    gellipse* conic = conic_value_holder(m_conic.get());
+    if (!conic || !m_output) return;
+    s_ellipse const& value = conic->ellipse();
+    s_point fa, fb;
+    value.get_foci(fa, fb);
+    switch (value.type) {
+    case ellipse_type:
+    case hyperbola_type: {
+        SCReal dot = m_reference * (fb - fa);
+        if (fabs(dot) < SCReal(1e-8)) {
+            if (m_focus_index == 0) place(fa);
+            else if (m_focus_index == 1) place(fb);
+        } else if (dot > SCReal(0)) {
+            m_focus_index = 1;
+            place(fb);
+        } else {
+            m_focus_index = 0;
+            place(fa);
+        }
+        break;
+    }
+    case parabola_type:
+        if (m_focus_index == 0) place(fa);
+        else if (m_focus_index == 1) place(fb);
+        break;
+    default: break;
+    }
+}
+
+void construct_c_conic_focus::set_output_dof() {
+    if (m_output) m_output->set_dof_weight(0);
+}

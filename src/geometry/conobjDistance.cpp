@@ -4,6 +4,7 @@
 #include "geometry/conobj.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gbisector.h"
 #include "geometry/vertex.h"
 
 namespace {
@@ -235,10 +236,17 @@ bool construct_c_d_d::have_other_point_on_circle(gobject* circle, gobject* other
     if (!other || !other->adjacent_list()) return false;
     gob_list_iterator it(*other->adjacent_list());
     while (gobject* g = it.next()) {
-        if (g->type() != kTypeIncidence) continue;
         gobject* far = As<edge>(g)->other_vertex(other);
-        if (!far || far == out() || !far->is_incident_to(circle) || !far->state_bit(gobject::kBitConstructed)) continue;
-        if (found) *found = far;
+        if (!far) continue;
+        gobject* hit = nullptr;
+        if (g->type() == kTypeIncidence) {
+            if (far != out() && far->is_incident_to(circle) && far->state_bit(gobject::kBitConstructed)) hit = far;
+        } else if (g->type() == kTypeDependency && far->type() == kTypeAngleBisector) {
+            // The bisector's vertex is the angle's common point.
+            hit = As<gangle_bisector>(far)->common_point();
+        }
+        if (!hit) continue;
+        if (found) *found = hit;
         return true;
     }
     return false;

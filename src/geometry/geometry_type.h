@@ -136,6 +136,9 @@ enum graph_element_type : int {
     kCeCurvilinearPolygon = 19,
     kCeNullObject = 20,
     kCeConcentric = 22,
+    // No edge class reports these two; the point matcher still answers them.
+    kCeEllipseCentre = 23,
+    kCeEllipseSpecialPoint = 24,
     kCeEllipseTangency = 25,
     kCeDistance = 26,
     kCeAngle = 27,

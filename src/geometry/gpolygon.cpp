@@ -24,34 +24,6 @@ bool all_exist(gob_list const& list) {
 
 bool visible(gobject* g) { return g->state_bit(gobject::kBitVisible); }
 
-// The line or segment through p that q lies on, by incidence.
-gobject* shares_line(gpoint* p, gpoint* q) {
-    if (!p->adjacent_list()) return nullptr;
-    gob_list_iterator it(*p->adjacent_list());
-    while (gobject* g = it.next()) {
-        if (g->type() != kTypeIncidence) continue;
-        gobject* line = As<edge>(g)->second();
-        if (line && (line->type() == kTypeLine || line->type() == kTypeSegment) && q->on_line(As<gline>(line)))
-            return line;
-    }
-    return nullptr;
-}
-
-// Curve approximations are not part of the graph yet: no two points share one.
-gobject* shares_arc(gpoint*, gpoint*) { return nullptr; }
-
-gngon* shares_ngon(gpoint* p, gpoint* q) {
-    gobject* a = p->get_adjacent_vertex_of_type(kTypeNgon);
-    return a && a == q->get_adjacent_vertex_of_type(kTypeNgon) ? As<gngon>(a) : nullptr;
-}
-
-gobject* shares_line_or_arc(gpoint* p, gpoint* q) {
-    gobject* line = shares_line(p, q);
-    return line ? line : shares_arc(p, q);
-}
-
-bool shares_line_or_arc_or_ngon(gpoint* p, gpoint* q) { return shares_line_or_arc(p, q) || shares_ngon(p, q); }
-
 // Chains the points so that neighbours, and the last and the first, share a side.
 template <class Shares>
 bool chain_points(std::vector<gpoint*>& points, Shares shares) {
@@ -200,7 +172,7 @@ bool gpolygon::perhaps_mark_for_deletion() {
         corner->perhaps_mark_for_deletion();
         if (corner->marked_for_deletion()) marked = true;
         else if (corner->type() == kTypePoint && previous->type() == kTypePoint) {
-            gobject* side = shares_line_or_arc(As<gpoint>(previous), As<gpoint>(corner));
+            gobject* side = As<gpoint>(previous)->shares_line_or_arc(As<gpoint>(corner));
             marked = side && side->marked_for_deletion();
         }
     }
@@ -224,7 +196,7 @@ void gpolygon::set_implied_selections() { imply_selection(this, m_points); }
 bool gpolygon::create_from_point_selection(gob_list* list, gpolygon* polygon, bool create) {
     std::vector<gpoint*> points;
     if (!list || !selected_points(list, points)) return false;
-    if (!chain_points(points, [](gpoint* p, gpoint* q) { return shares_line_or_arc(p, q) != nullptr; })) return false;
+    if (!chain_points(points, [](gpoint* p, gpoint* q) { return p->shares_line_or_arc(q) != nullptr; })) return false;
     if (create)
         for (gpoint* p : points) polygon->m_points.add(p);
     return true;
@@ -414,13 +386,13 @@ gpolygon_segment* gcurvilinear_polygon::create_ngon_segment(gpoint* a, gpoint* b
 }
 
 gpolygon_segment* gcurvilinear_polygon::create_segment_or_approximation_segment(gpoint* a, gpoint* b) {
-    if (gobject* arc = shares_arc(a, b)) return create_approximation_segment(a, b, arc);
+    if (gobject* arc = a->shares_arc(b)) return create_approximation_segment(a, b, arc);
     return create_segment(a, b);
 }
 
 gpolygon_segment* gcurvilinear_polygon::create_appropriate_segment(gpoint* a, gpoint* b, bool) {
-    if (gobject* arc = shares_arc(a, b)) return create_approximation_segment(a, b, arc);
-    if (gngon* ngon = shares_ngon(a, b)) return create_ngon_segment(a, b, ngon);
+    if (gobject* arc = a->shares_arc(b)) return create_approximation_segment(a, b, arc);
+    if (gngon* ngon = a->shares_ngon(b)) return create_ngon_segment(a, b, ngon);
     return create_segment(a, b);
 }
 
@@ -437,7 +409,8 @@ void gcurvilinear_polygon::populate_from_point_list(gpoint** points, int count) 
 bool gcurvilinear_polygon::create_from_point_selection(gob_list* list, gcurvilinear_polygon* polygon, bool create) {
     std::vector<gpoint*> points;
     if (!list || !selected_points(list, points)) return false;
-    if (!chain_points(points, shares_line_or_arc_or_ngon)) return false;
+    if (!chain_points(points, [](gpoint* p, gpoint* q) { return p->shares_line_or_arc_or_ngon(q) != nullptr; }))
+        return false;
     if (create) polygon->populate_from_point_list(points.data(), int(points.size()));
     return true;
 }

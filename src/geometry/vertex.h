@@ -8,6 +8,9 @@
 class edge;
 class gincidence;
 class gline;
+class gsegment;
+class ganimation;
+class gngon;
 
 // Kind code and four numbers; the meaning of the slots follows the kind.
 class basic_geomobj {
@@ -124,10 +127,28 @@ public:
     bool has_bounding_box(s_region& box) override;
     s_point evaluate(SCReal) override { return as_point(); }
 
+    gobject* copy_to_list(gob_list* list) override;
+    // A point at this position; a subclass makes its own kind.
+    virtual SCGObject create_same_type();
+
     // Not added to any engine.
     SCGObject create_transformed_point(gtransform* t);
     virtual bool is_numerically_fixed_point() { return pinned(); }
     bool on_line(gline* line);
+
+    // These walk the whole adjacency list, eliminated edges included.
+    bool has_numerical_coordinate_constraint();
+    ganimation* get_animation();
+    // The segment or vector whose two ends are this point and q.
+    gsegment* common_endpoint_of_segment(gpoint* q);
+    // A line or segment through both points, found by incidence or through a midpoint.
+    gobject* shares_line(gpoint* q);
+    // A curve approximation on which both points are neighbours.
+    gobject* shares_arc(gpoint* q);
+    gngon* shares_ngon(gpoint* q);
+    gobject* shares_line_or_arc(gpoint* q);
+    gobject* shares_line_or_arc_or_ngon(gpoint* q);
+    bool is_on_both_axes();
 };
 
 // A circle given by its own centre and radius; its radius stays fixed.
@@ -145,8 +166,17 @@ public:
     bool intersects_region(s_region const& region) override;
     // Centre + r * (cos t, sin t), t in radians.
     s_point evaluate(SCReal t) override;
+    gobject* copy_to_list(gob_list* list) override;
+    // A similarity's image is a circle, any other transformation's an ellipse.
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    void update_transformed_object(gobject* image, transform const& t, int inverse, int orientation) override;
 
     s_region bounding_box() const;
+
+protected:
+    // The ellipse image under a transformation that is not a similarity, linked to this circle.
+    gobject* add_ellipse_image(constraint_engine* engine, gtransform* t, TransformedObjectCreationHandler* handler);
 };
 
 // A circle about a centre point through a second point; its radius is free.
@@ -167,6 +197,10 @@ public:
     // Nearest point of the circle; t its direction angle in [0, 2pi].
     s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
     using gobject::project_point_on_curve;
+    gobject* copy_to_list(gob_list* list) override;
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    virtual SCGObject create_same_type(gpoint* centre, gpoint* through);
 
     gpoint* centre_point() const;
     gpoint* through_point() const;
@@ -200,6 +234,12 @@ public:
     s_point evaluate(SCReal t) override;
     s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
     using gobject::project_point_on_curve;
+    gobject* copy_to_list(gob_list* list) override;
+    // Only a similarity has an image; a reflection swaps the ends so that the image runs anticlockwise.
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    // Four edges: a free-radius arc concentric with one object and at a distance from another.
+    bool match_arc4(construction*& step, bool make);
 
     gpoint* end_point() const;
     // a0 <= a1, the arc being the directions from a0 to a1 anticlockwise.

@@ -3,6 +3,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjConic.h"
 #include "geometry/conobjEquation.h"
 #include "geometry/conobjThreeDistance.h"
 #include "geometry/conobjTransform.h"
@@ -10,8 +11,10 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gcurve.h"
 #include "geometry/gcurve_approximation.h"
 #include "geometry/gngon.h"
+#include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
@@ -28,6 +31,24 @@ void set_tentative(SCGObject const& g, bool on) {
 bool tentative(SCGObject const& g) { return g && g->tentatively_marked(); }
 
 bool is_congruence_vertex(gobject const* g) { return g && g->ce_type() == kCeCongruence; }
+
+// The copy made once per copying pass, remembered by the original.
+gobject* add_copy(gobject* original, SCGObject const& copy, gob_list* list) {
+    copy->set_state(original->state());
+    list->add(copy.get());
+    original->set_index_pointer(copy.get());
+    return copy.get();
+}
+
+gpoint* copied_point(gpoint* p, gob_list* list) {
+    gobject* copy = p ? p->copy_to_list(list) : nullptr;
+    return copy && copy->type() == kTypePoint ? As<gpoint>(copy) : nullptr;
+}
+
+gpoint* point_image(constraint_engine* engine, gtransform* t, gpoint* p, TransformedObjectCreationHandler* handler) {
+    gobject* image = p ? engine->create_or_get_transformed_object(t, p, handler, true) : nullptr;
+    return image && image->type() == kTypePoint ? As<gpoint>(image) : nullptr;
+}
 
 } // namespace
 
@@ -49,6 +70,9 @@ bool gcirc::match_circle1(construction*& step, bool make) {
     edge* e[3];
     first_edges(this, e);
     switch (code_of(e[0])) {
+    case kCeEllipseSpecialPoint:
+        if (make) step = new construct_c_ellipse_special_point(this, e[0], false);
+        return true;
     case kCeDistance:
         if (make) step = new construct_c_d(this, e[0]);
         return true;
@@ -80,6 +104,14 @@ bool gcirc::match_circle2(construction*& step, bool make) {
     case kCeConcentric:
         if (e[1]) return false;
         if (make) step = new construct_c_concentric(this, e[0]);
+        return true;
+    case kCeEllipseCentre:
+        if (e[1]) return false;
+        if (make) step = new construct_c_ellipse_special_point(this, e[0], true);
+        return true;
+    case kCeEllipseSpecialPoint:
+        if (code_of(e[1]) != kCeDistance) return false;
+        if (make) step = new construct_c_ellipse_special_point(this, e[0], false);
         return true;
     case kCeDistance:
         if (code_of(e[1]) == kCeDistance && distances_eliminable(e[0], e[1])) {
@@ -240,6 +272,50 @@ s_point gbasic_circle::evaluate(SCReal t) {
     return c.centre + c.radius * s_vector(cos(t), sin(t));
 }
 
+gobject* gbasic_circle::copy_to_list(gob_list* list) {
+    if (index_pointer()) return index_pointer();
+    if (!list) return nullptr;
+    return add_copy(this, SCGObject(new gbasic_circle(as_circle())), list);
+}
+
+gobject* gbasic_circle::add_ellipse_image(constraint_engine* engine, gtransform* t,
+                                          TransformedObjectCreationHandler* handler) {
+    SCGObject image(new gellipse);
+    As<gellipse>(image.get())->ellipse() = t->get_transform() * as_circle().as_ellipse();
+    image->set_exists_bits(true);
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    engine->add_transformation_image(t, this, image.get(), 2);
+    if (handler) handler->Notify(SCGObject(this), image, true);
+    return image.get();
+}
+
+gobject* gbasic_circle::add_transformed_object(constraint_engine* engine, gtransform* t,
+                                               TransformedObjectCreationHandler* handler) {
+    if (!engine || !t) return nullptr;
+    if (!t->is_similarity()) return add_ellipse_image(engine, t, handler);
+    SCGObject image(new gbasic_circle(t->get_transform() * as_circle()));
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    engine->add_transformation_image(t, this, image.get(), 2);
+    if (handler) handler->Notify(SCGObject(this), image, true);
+    return image.get();
+}
+
+void gbasic_circle::update_transformed_object(gobject* image, transform const& t, int inverse, int) {
+    if (!image) return;
+    transform m = inverse ? t.inverse() : t;
+    if (image->type() == kTypeEllipse) {
+        As<gellipse>(image)->ellipse() = m * as_circle().as_ellipse();
+        image->set_exists_bits(true);
+        return;
+    }
+    auto* circle = As<gbasic_geomobj>(image);
+    circle->previous_value() = circle->value();
+    circle->value().set_circle(m * as_circle());
+    image->set_exists_bits(true);
+}
+
 // ---- gcircle -------------------------------------------------------------------------------------------
 
 gcircle::gcircle(gpoint* centre, gpoint* through) : m_centre(centre), m_through(through) {
@@ -314,6 +390,31 @@ s_point gcircle::project_point_on_curve(s_point p, SCReal& t, numeric_result& re
     return c + radius() * u;
 }
 
+SCGObject gcircle::create_same_type(gpoint* centre, gpoint* through) { return SCGObject(new gcircle(centre, through)); }
+
+gobject* gcircle::copy_to_list(gob_list* list) {
+    if (index_pointer()) return index_pointer();
+    if (!list) return nullptr;
+    gpoint* centre = copied_point(centre_point(), list);
+    gpoint* through = copied_point(through_point(), list);
+    if (!centre || !through) return nullptr;
+    return add_copy(this, create_same_type(centre, through), list);
+}
+
+gobject* gcircle::add_transformed_object(constraint_engine* engine, gtransform* t,
+                                         TransformedObjectCreationHandler* handler) {
+    if (!engine || !t) return nullptr;
+    gpoint* centre = point_image(engine, t, centre_point(), handler);
+    gpoint* through = point_image(engine, t, through_point(), handler);
+    if (!t->is_similarity()) return add_ellipse_image(engine, t, handler);
+    if (!centre || !through) return nullptr;
+    SCGObject image = create_same_type(centre, through);
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    if (handler) handler->Notify(SCGObject(this), image, false);
+    return image.get();
+}
+
 void gcircle::replace_incidence(gincidence* e) { m_incidence = SCGObject(e); }
 
 void gcircle::refresh_center_and_radius() {
@@ -329,6 +430,54 @@ void gcircle::refresh_center_and_radius() {
 garc::garc(gpoint* start, gpoint* end, gpoint* centre) : gcircle(centre, start), m_end(end) {}
 
 gpoint* garc::end_point() const { return As<gpoint>(m_end.get()); }
+
+bool garc::match_arc4(construction*& step, bool make) {
+    if (pinned() || temporarily_fixed() || state_bit(kBitRadiusFixed)) return false;
+    edge* e[3];
+    first_edges(this, e);
+    if (code_of(e[0]) != kCeConcentric || code_of(e[1]) != kCeDistance || code_of(e[2]) != kCeDistance) return false;
+    gobject* centre = e[0]->other_vertex(this);
+    gobject* b = e[1]->other_vertex(this);
+    gobject* c = e[2]->other_vertex(this);
+    if (b == centre || c == centre) return false;
+    edge* distance = nullptr;
+    if (b && (b == through_point() || b == end_point())) distance = e[2];
+    else if (end_point() || c == through_point()) distance = e[1];
+    if (!distance) return false;
+    if (make) step = new construct_c_concentric_d(this, e[0], distance);
+    return true;
+}
+
+gobject* garc::copy_to_list(gob_list* list) {
+    if (index_pointer()) return index_pointer();
+    if (!list) return nullptr;
+    gpoint* start = copied_point(through_point(), list);
+    gpoint* end = copied_point(end_point(), list);
+    gpoint* centre = copied_point(centre_point(), list);
+    if (!start || !end || !centre) return nullptr;
+    return add_copy(this, SCGObject(new garc(start, end, centre)), list);
+}
+
+gobject* garc::add_transformed_object(constraint_engine* engine, gtransform* t,
+                                      TransformedObjectCreationHandler* handler) {
+    if (!engine || !t || !t->is_similarity()) return nullptr;
+    gpoint* start = point_image(engine, t, through_point(), handler);
+    gpoint* end = point_image(engine, t, end_point(), handler);
+    gpoint* centre = point_image(engine, t, centre_point(), handler);
+    if (!start || !end || !centre) return nullptr;
+    if (t->get_transform().determinant() <= SCReal(0)) std::swap(start, end);
+    SCGObject image(new garc(start, end, centre));
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    // The image's ends are bound through the transformation already.
+    auto* arc = As<garc>(image.get());
+    if (arc->m_end_incidence) {
+        engine->totally_delete_object_only(arc->m_end_incidence.get());
+        arc->m_end_incidence.reset();
+    }
+    if (handler) handler->Notify(SCGObject(this), image, false);
+    return image.get();
+}
 
 bool garc::exists() const {
     return state_bit(kBitExists) && through_point() && through_point()->exists() && m_end && m_end->exists();
