@@ -27,6 +27,10 @@ public:
     SCGObject output() override { return m_output; }
     int orientation_sign() const { return m_orientation; }
 
+protected:
+    // For a step that knows which orientation its output line must take.
+    void set_orientation_sign(int sign) { m_orientation = sign < 0 ? -1 : 1; }
+
 private:
     SCGObject m_mirror;
     SCGObject m_source;

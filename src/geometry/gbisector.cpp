@@ -92,15 +92,17 @@ void gperpendicular_bisector::on_added_to_constraint_engine(constraint_engine* e
 }
 
 bool gperpendicular_bisector::match_construction(construction*& step, bool make) {
-    // Placing an input needs the reflection step, which this vertex does not build.
-    if (graph_degree() != 4 || !dependency_eliminated(m_bisector_dependency)) return false;
+    if (graph_degree() != 4) return false;
     if (make) step = create_construction();
     return true;
 }
 
 construction* gperpendicular_bisector::create_construction() {
-    if (!dependency_eliminated(m_bisector_dependency)) return nullptr;
-    return new construct_perpendicular_bisector(first_point(), second_point(), bisector());
+    if (dependency_eliminated(m_bisector_dependency))
+        return new construct_perpendicular_bisector(first_point(), second_point(), bisector());
+    if (dependency_eliminated(m_second_dependency))
+        return new construct_reflection(first_point(), bisector(), second_point());
+    return new construct_reflection(second_point(), bisector(), first_point());
 }
 
 // ---- gangle_bisector -------------------------------------------------------------------------------
@@ -187,14 +189,20 @@ void gangle_bisector::on_added_to_constraint_engine(constraint_engine* engine) {
 }
 
 bool gangle_bisector::match_construction(construction*& step, bool make) {
-    if (graph_degree() != 4 || !dependency_eliminated(m_bisector_dependency)) return false;
+    if (graph_degree() != 4) return false;
     if (make) step = create_construction();
     return true;
 }
 
 construction* gangle_bisector::create_construction() {
-    if (!dependency_eliminated(m_bisector_dependency)) return nullptr;
-    return new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign, bisector());
+    if (dependency_eliminated(m_bisector_dependency))
+        return new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign,
+                                                     bisector());
+    if (dependency_eliminated(m_second_dependency))
+        return new construct_angle_bisector_reflection(first_line(), bisector(), second_line(), m_first_sign,
+                                                       m_second_sign);
+    return new construct_angle_bisector_reflection(second_line(), bisector(), first_line(), m_first_sign,
+                                                   m_second_sign);
 }
 
 // ---- steps -------------------------------------------------------------------------------------------
@@ -252,3 +260,16 @@ void construct_angle_bisector_mid_line::do_construction() {
 }
 
 void construct_angle_bisector_mid_line::set_output_dof() { m_output->set_dof_weight(0); }
+
+// The bisector of s1*L1 and s2*L2 has equal weighted distances s1*d1 = s2*d2 on it, and a
+// reflection in it keeps distances from its points: so L2 = s1*s2*R(L1) and L1 = s1*s2*R(L2).
+construct_angle_bisector_reflection::construct_angle_bisector_reflection(gline* source, gline* mirror, gline* output,
+                                                                         int first_sign, int second_sign)
+    : construct_reflection(source, mirror, output), m_fixed_orientation(first_sign * second_sign) {
+    set_orientation_sign(m_fixed_orientation);
+}
+
+void construct_angle_bisector_reflection::prepare_construction() {
+    construct_reflection::prepare_construction();
+    set_orientation_sign(m_fixed_orientation);
+}

@@ -5,6 +5,7 @@
 // by dependency edges (the pattern of the midpoint vertex).
 
 #include "geometry/conobj.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/vertex.h"
 
 class gperpendicular_bisector : public vertex {
@@ -21,7 +22,7 @@ public:
     void on_added_to_constraint_engine(constraint_engine* engine) override;
     bool match_construction(construction*& step, bool make) override;
 
-    // Null when the step needs the reflection of an input, which is built elsewhere.
+    // The step for the object whose dependency edge was eliminated.
     construction* create_construction();
     gpoint* first_point() const;
     gpoint* second_point() const;
@@ -113,4 +114,16 @@ private:
     std::int32_t m_first_sign;
     std::int32_t m_second_sign;
     std::int32_t m_orientation = 1;
+};
+
+// One bisected line as the mirror image of the other. Its orientation is the
+// reflected normal times both signs, whatever the output's current normal: then
+// the bisector computed back from the two lines is the same oriented line.
+class construct_angle_bisector_reflection : public construct_reflection {
+public:
+    construct_angle_bisector_reflection(gline* source, gline* mirror, gline* output, int first_sign, int second_sign);
+    void prepare_construction() override;
+
+private:
+    std::int32_t m_fixed_orientation;
 };

@@ -5,6 +5,7 @@
 
 #include "DistanceFigures.h"
 #include "base/Downcast.h"
+#include "geometry/edge.h"
 #include "geometry/gbisector.h"
 #include "geometry/gmidpoint.h"
 
@@ -29,6 +30,8 @@ struct LineFigure : EngineFigure {
     std::vector<gmidpoint*> midpoints;
     std::vector<gperpendicular_bisector*> perpendiculars;
     std::vector<gangle_bisector*> bisectors;
+    std::vector<gperpendicular_bisector*> point_mirrors;
+    std::vector<gangle_bisector*> line_mirrors;
 
     explicit LineFigure(Figure const& f) : EngineFigure(f) {
         gob_list_iterator it(engine.members());
@@ -55,6 +58,33 @@ struct LineFigure : EngineFigure {
             auto* b = keep(new gangle_bisector(segments[i], segments[i + 1], i % 4 == 0 ? 1 : -1));
             engine.add(b, false);
             bisectors.push_back(b);
+        }
+        // Mirror images in fixed lines, placed through the bisectors' reflection rows: a new
+        // point mirrors a figure point, a new line mirrors a segment.
+        for (int i = 1; i < n; i += 3) {
+            s_point p = point(i)->as_point();
+            auto* mirror = keep(new gline(s_line(SCReal(1), SCReal(0.5), -(p.x + SCReal(0.5) * p.y + SCReal(2)))));
+            engine.add(mirror, false);
+            engine.set_draggable(mirror, 1);
+            SCGObject image = computed_point();
+            held.push_back(image);
+            engine.add(image.get(), false);
+            auto* b = keep(new gperpendicular_bisector(point(i), As<gpoint>(image.get()), mirror));
+            engine.add(b, false);
+            point_mirrors.push_back(b);
+        }
+        for (std::size_t i = 1; i < segments.size(); i += 3) {
+            s_point p = segments[i]->seed_point();
+            auto* mirror = keep(new gline(s_line(SCReal(0.3), SCReal(1), -(SCReal(0.3) * p.x + p.y + SCReal(1)))));
+            engine.add(mirror, false);
+            engine.set_draggable(mirror, 1);
+            // Starting normals of either sense: the plan, not the start, fixes the orientation.
+            double sense = (i / 3) % 2 ? 1 : -1;
+            auto* image = keep(new gline(s_line(SCReal(sense), SCReal(-sense), SCReal(0))));
+            engine.add(image, false);
+            auto* b = keep(new gangle_bisector(segments[i], image, mirror, 1, i % 2 ? 1 : -1, false));
+            engine.add(b, false);
+            line_mirrors.push_back(b);
         }
     }
     template <class T>
@@ -83,13 +113,27 @@ struct LineFigure : EngineFigure {
             double d2 = distance(b->second_point()->as_point(), l).AsDouble();
             if (std::fabs(d1 + d2) > tolerance || d2 <= 0) return "perpendicular bisector off";
         }
-        for (gangle_bisector* b : bisectors) {
-            s_point on = b->bisector()->seed_point();
+        for (gangle_bisector* b : bisectors)
+            if (!weighted_distances_equal(b, tolerance)) return "angle bisector off";
+        for (gperpendicular_bisector* b : point_mirrors) {
+            s_vector miss = b->second_point()->as_point() -
+                            reflect_point_in_line(b->first_point()->as_point(), b->bisector()->as_line());
+            if (miss.infinitynorm().AsDouble() > tolerance) return "mirrored point off";
+        }
+        for (gangle_bisector* b : line_mirrors)
+            if (!weighted_distances_equal(b, tolerance)) return "mirrored line off";
+        return "";
+    }
+    // Two points of the bisector, each at equal signed distances from both lines times their signs.
+    static bool weighted_distances_equal(gangle_bisector* b, double tolerance) {
+        gline* line = b->bisector();
+        s_point seed = line->seed_point();
+        for (s_point on : {seed, s_point(seed + line->vector_along_line() * SCReal(3))}) {
             double d1 = distance(on, b->first_line()->as_line()).AsDouble() * b->first_sign();
             double d2 = distance(on, b->second_line()->as_line()).AsDouble() * b->second_sign();
-            if (std::fabs(d1 - d2) > tolerance) return "angle bisector off";
+            if (std::fabs(d1 - d2) > tolerance) return false;
         }
-        return "";
+        return true;
     }
 };
 

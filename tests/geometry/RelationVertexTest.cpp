@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "GraphTestSupport.h"
 #include "geometry/conobjThreeDistance.h"
@@ -187,6 +189,102 @@ TEST(AngleBisector, ParallelInputsLeaveItMissingUntilTheyCrossAgain) {
     keep.do_construction();
     s_line b = angle_bisector(l1->as_line(), 1, l2->as_line(), 1);
     EXPECT_NEAR((reversed->as_line().normal * b.normal).AsDouble(), -1, 1e-12);
+}
+
+// One relation solved in an engine: two of its three objects pinned, the third
+// computed; then the computed one pinned and another freed, which plans the
+// relation the other way round. Both plans must give one figure.
+struct BisectorCase {
+    bool angle;   // angle bisector of lines, else perpendicular bisector of points
+    int computed; // 0 first input, 1 second input, 2 the bisector
+    bool line_first;
+};
+
+std::string describe(BisectorCase const& k) {
+    return std::string(k.angle ? "angle" : "perpendicular") + " computing " + "12L"[k.computed] +
+           (k.line_first ? ", line added first" : ", line added last");
+}
+
+// Oriented lines compared coefficient by coefficient.
+void expect_same_line(s_line a, s_line b, std::string const& what) {
+    EXPECT_NEAR(a.normal.x.AsDouble(), b.normal.x.AsDouble(), 1e-9) << what;
+    EXPECT_NEAR(a.normal.y.AsDouble(), b.normal.y.AsDouble(), 1e-9) << what;
+    EXPECT_NEAR(a.c.AsDouble(), b.c.AsDouble(), 1e-9) << what;
+}
+
+TEST(BisectorReflection, PinnedObjectsStayAndBothOrdersGiveOneFigure) {
+    std::vector<BisectorCase> cases;
+    for (bool angle : {false, true})
+        for (int computed : {0, 1, 2})
+            for (bool line_first : {true, false}) cases.push_back({angle, computed, line_first});
+    for (BisectorCase const& k : cases) {
+        std::string what = describe(k);
+        Holder h;
+        constraint_engine engine;
+        gobject* objects[3];
+        // The solved figure, and a start for the computed object away from it (a
+        // line starts with its normal turned against the one the figure needs).
+        s_point p1(pt(1, 2)), p2(pt(5, 4));
+        s_line l1(SCReal(0), SCReal(1), SCReal(-1)), l2(SCReal(1), SCReal(0), SCReal(-1));
+        int s1 = 1, s2 = -1;
+        s_line bisector = k.angle ? angle_bisector(l1, s1, l2, s2)
+                                  : perpendicular_bisector(p1, p2, s_line(SCReal(1), SCReal(0), SCReal(0)));
+        s_line away(SCReal(-0.8), SCReal(-0.6), SCReal(0.5));
+        if (k.angle) {
+            objects[0] = h.keep(new gline(k.computed == 0 ? away : l1));
+            objects[1] = h.keep(new gline(k.computed == 1 ? away : l2));
+        } else {
+            objects[0] = h.keep(new gpoint(k.computed == 0 ? pt(7, -3) : p1));
+            objects[1] = h.keep(new gpoint(k.computed == 1 ? pt(7, -3) : p2));
+        }
+        objects[2] = h.keep(new gline(k.computed == 2 ? away : bisector));
+        if (k.line_first) engine.add(objects[2], false);
+        engine.add(objects[0], false);
+        engine.add(objects[1], false);
+        if (!k.line_first) engine.add(objects[2], false);
+        for (int i = 0; i < 3; ++i)
+            if (i != k.computed) engine.set_draggable(objects[i], 1);
+        gobject* v = k.angle ? static_cast<gobject*>(h.keep(new gangle_bisector(
+                                   As<gline>(objects[0]), As<gline>(objects[1]), As<gline>(objects[2]), s1, s2, false)))
+                             : h.keep(new gperpendicular_bisector(As<gpoint>(objects[0]), As<gpoint>(objects[1]),
+                                                                  As<gline>(objects[2])));
+        engine.add(v, false);
+        ASSERT_EQ(engine.resolve_constraints(), 0) << what;
+
+        // Pinned objects keep their values; the computed one completes the figure.
+        if (k.angle) {
+            expect_same_line(objects[0]->as_line(), l1, what + ": first line");
+            expect_same_line(objects[1]->as_line(), l2, what + ": second line");
+            s_line b = objects[2]->as_line();
+            if (k.computed == 2) b = b.normal * bisector.normal > SCReal(0) ? b : -b;
+            expect_same_line(b, bisector, what + ": bisector");
+        } else {
+            expect_point(objects[0]->as_point(), 1, 2, (what + ": first point").c_str());
+            expect_point(objects[1]->as_point(), 5, 4, (what + ": second point").c_str());
+            expect_same_line(objects[2]->as_line(), bisector, what + ": bisector");
+        }
+
+        // The other way round: the computed object pinned, another one freed.
+        s_line before[3];
+        s_point points_before[2];
+        for (int i = 0; i < 3; ++i) before[i] = objects[i]->as_line();
+        for (int i = 0; i < 2; ++i) points_before[i] = objects[i]->as_point();
+        int freed = k.computed == 2 ? 1 : 2;
+        engine.set_draggable(objects[k.computed], 1);
+        engine.set_draggable(objects[freed], 0);
+        // A freed point is placed by the plan, not held where it was.
+        objects[freed]->set_state_bit(gobject::kBitMayBeTemporarilyFixed, false);
+        objects[freed]->set_state_bit(gobject::kBitTemporarilyFixed, false);
+        auto* moved = As<gbasic_geomobj>(objects[freed]);
+        if (k.angle) moved->value().set_line(away);
+        else if (freed == 1) moved->value().set_point(pt(-4, 9));
+        else moved->value().set_line(s_line(SCReal(1), SCReal(1), SCReal(1)));
+        ASSERT_EQ(engine.resolve_constraints(), 0) << what << ", other way";
+        for (int i = 0; i < 3; ++i) {
+            if (k.angle || i == 2) expect_same_line(objects[i]->as_line(), before[i], what + ", other way");
+            else expect_point(objects[i]->as_point(), points_before[i].x.AsDouble(), points_before[i].y.AsDouble());
+        }
+    }
 }
 
 TEST(AngleBisector, CommonPointNeedsIncidences) {
