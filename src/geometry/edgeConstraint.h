@@ -191,6 +191,7 @@ public:
     bool is_numerically_satisfied(SCReal tolerance) override;
     SCGObject copy_edge(gobject* first, gobject* second) override;
     virtual bool HaveSlope() { return false; }
+    s_vector as_vector() const override { return m_direction; }
 
     SCReal measured_angle() const;
     SCReal measured_slope() const;

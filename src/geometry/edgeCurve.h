@@ -14,6 +14,8 @@ public:
     int type() const override { return kTypeCurveApproximationPoint; }
     int ce_type() const override { return kCeCurveApproximationPoint; }
     SCGObject copy_edge(gobject* first, gobject* second) override;
+    // Structural: stays when the engine clears its constraints.
+    void on_mark_constraints_for_deletion() override {}
 
     int point_index() const { return m_index; }
 

@@ -153,6 +153,14 @@ gngon_point::gngon_point(gobject* point, gobject* ngon, int index) : edge(point,
     set_dof_weight(2);
 }
 
+SCGObject gngon_center::copy_edge(gobject* first, gobject* second) {
+    return SCGObject(new gngon_center(first, second));
+}
+
+SCGObject gngon_point::copy_edge(gobject* first, gobject* second) {
+    return SCGObject(new gngon_point(first, second, m_index));
+}
+
 gngon_side::gngon_side(gobject* ngon, gobject* side, int first_index, int second_index)
     : edge(ngon, side), m_first_index(first_index), m_second_index(second_index) {}
 

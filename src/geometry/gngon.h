@@ -48,6 +48,9 @@ public:
     gngon_center(gobject* centre, gobject* ngon);
     int type() const override { return kTypeNgonCenter; }
     int ce_type() const override { return kCeNgonCenter; }
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    // Structural: stays when the engine clears its constraints.
+    void on_mark_constraints_for_deletion() override {}
 };
 
 // Vertex point (first) to n-gon (second), with the vertex index.
@@ -56,6 +59,9 @@ public:
     gngon_point(gobject* point, gobject* ngon, int index);
     int type() const override { return kTypeNgonPoint; }
     int ce_type() const override { return kCeNgonPoint; }
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    // Structural: stays when the engine clears its constraints.
+    void on_mark_constraints_for_deletion() override {}
     int vertex_index() const { return m_index; }
 
 private:

@@ -14,6 +14,7 @@
 #include "symgeometry/SymCoregeom.h"
 
 class AddedVariableNotifier;
+class SymBasicGeomObj;
 class NameGenerator;
 class NameSpaceArray;
 class constraint_engine;
@@ -110,6 +111,16 @@ public:
     gob_list& StoredValues() { return m_stored_values; }
     constraint_engine* Engine() const { return m_engine; }
     void SetEngine(constraint_engine* engine) { m_engine = engine; }
+
+    // ---- symbolic parts of graph objects, chosen by kind code ----
+    // Null when the kind has no such part or the object carries none.
+    SymBasicGeomObj* AsSymBasicGeomObj(gobject* g) const;
+    // The value of a distance, angle, direction or direction between
+    // objects; the integer 0 for every other kind.
+    SymScalar SymbolicValue(gobject* q) const;
+    // A direction as a vector pointing the way the numeric one does; the
+    // zero vector for every other kind.
+    SymVector SymbolicVectorValue(gobject* q) const;
 
     bool m_have_origin = false;
     bool m_have_direction_line = false;

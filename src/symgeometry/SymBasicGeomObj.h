@@ -1,0 +1,91 @@
+#pragma once
+
+// The exact value of a basic object (point, circle, arc, line, segment,
+// vector) or congruence: a kind code, four scalars and the form in which the
+// first two are read. Symbolic object classes derive from it beside their
+// numeric graph object.
+
+#include <memory>
+
+#include "algebra/SymScalar.h"
+#include "symgeometry/ControlledVisibilityVertex.h"
+#include "symgeometry/SymCoregeom.h"
+
+class SymGeometryConstructor;
+class s_circle;
+class s_line;
+class s_point;
+
+// The one place the visibility part joins the symbolic objects.
+class SymGeomObj : public virtual ControlledVisibilityVertex {};
+
+// The images of points, lines and vectors under a transformation of the
+// plane; a symbolic transformation supplies them.
+class SymGeometryMap {
+public:
+    virtual ~SymGeometryMap() = default;
+    virtual SymPoint MapPoint(SymPoint const& p) const = 0;
+    virtual SymLine MapLine(SymLine const& l) const = 0;
+    // The linear part only.
+    virtual SymVector MapVector(SymVector const& v) const = 0;
+    // The factor lengths are multiplied by; it may be negative.
+    virtual SymScalar Scale() const = 0;
+    virtual std::unique_ptr<SymGeometryMap> Inverse() const = 0;
+};
+
+class SymBasicGeomObj : public SymGeomObj {
+public:
+    explicit SymBasicGeomObj(SymGeometryConstructor* constructor = nullptr, int type = kTypePoint);
+    // Copies constructor, kind, form and values; the visibility starts fresh.
+    SymBasicGeomObj(SymBasicGeomObj const& other);
+    // Kind, form and values only.
+    SymBasicGeomObj& operator=(SymBasicGeomObj const& other);
+    virtual SymVector AsVector() const;
+    virtual ~SymBasicGeomObj();
+    virtual SymPoint SymEvaluate(SymScalar t) const;
+
+    void CopyData(SymBasicGeomObj const& other) { *this = other; }
+
+    // ---- writers ----
+    void SetPoint(SymPoint p);
+    void SetCircle(SymCircle c);
+    void SetCenter(SymPoint p);
+    void SetVector(SymVector v);
+    void SetLine(SymLine l);
+    void SetVector3D(SymVector3D v);
+
+    // ---- readers ----
+    SymLine AsLine() const;
+    // For a line or vector, its point nearest the origin.
+    SymPoint AsPoint() const;
+    SymCircle AsCircle() const;
+    SymVector3D AsVector3D() const;
+    SymScalar Radius() const { return m_value[2]; }
+    SymScalar Area() const;
+    SymScalar Circumference() const;
+
+    // ---- transformation ----
+    // Replaces the value by its image. A circle's radius becomes |scale|·r,
+    // so a negative factor keeps it positive as the numeric circle does.
+    void ApplyMapping(SymGeometryMap const& map);
+    // Writes into target this object's image, through the inverse when
+    // inverse is nonzero; orientation -1 writes the negated image line.
+    void UpdateMappedObject(SymBasicGeomObj* target, SymGeometryMap const& map, int inverse, int orientation) const;
+
+    // ---- checks on the cached values ----
+    bool operator==(SymBasicGeomObj const& other) const;
+    bool Verify(s_point const& p) const;
+    bool Verify(s_circle const& c) const;
+    bool Verify(s_line const& l) const;
+
+    static constexpr int kTypeCircle = 6;
+    static constexpr int kTypePoint = 7;
+    static constexpr int kTypeLine = 8;
+    static constexpr int kTypeVector = 15;
+    static constexpr int kTypeVector3D = 16;
+
+    SymGeometryConstructor* m_constructor;
+    int m_type;
+    SymScalar m_value[4];
+    int m_form = 0;
+};
