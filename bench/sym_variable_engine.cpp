@@ -32,7 +32,8 @@ struct Edges {
 
     explicit Edges(int n) {
         for (int k = 0; k < n; ++k) {
-            std::string name = "v" + std::to_string(k);
+            std::string name("v");
+            name += std::to_string(k);
             SymScalar v(CEString(name.c_str()), SCReal(1), false);
             SymScalar q = SymScalar(2 + k % 5) * v + SymScalar(k % 7);
             edges.push_back(std::make_unique<BenchEdge>(q, 0.25 * (k % 11)));
@@ -71,3 +72,5 @@ void BM_SymEdgeRefreshPass(benchmark::State& state) {
 
 BENCHMARK(BM_SymEdgeAddPass)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
 BENCHMARK(BM_SymEdgeRefreshPass)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+
+BENCHMARK_MAIN();

@@ -73,7 +73,8 @@ void QuantitativeSymEdge::RegisterVariableValues(VariableValueStore& store) {
 
 // ---- components ----
 
-VectorSymEdge::VectorSymEdge(int n) : m_component_count(n < 0 ? 0 : n), m_engine_expressions(std::size_t(m_component_count)) {}
+VectorSymEdge::VectorSymEdge(int n)
+    : m_component_count(n < 0 ? 0 : n), m_engine_expressions(std::size_t(m_component_count)) {}
 
 void VectorSymEdge::AddToVariableEngine(VariableEngine& engine) {
     bool registered = false;

@@ -30,8 +30,8 @@ TEST(ControlledVisibility, VisibleWhileTheCachedValueIsNonzero) {
         double value;
         bool visible;
     };
-    Row const rows[] = {{0, false},    {-0.0, false}, {-1, true}, {0.5, true},
-                        {1e-300, true}, {std::numeric_limits<double>::quiet_NaN(), true}};
+    Row const rows[] = {{0, false},  {-0.0, false},  {-1, true},
+                        {0.5, true}, {1e-300, true}, {std::numeric_limits<double>::quiet_NaN(), true}};
     for (Row const& r : rows) {
         SCOPED_TRACE(r.value);
         ControlledVisibilityVertex v;

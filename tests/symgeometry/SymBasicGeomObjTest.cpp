@@ -34,11 +34,10 @@ TEST(SymBasicGeomObj, WritersAndReadersKeepTheForm) {
          [](SymBasicGeomObj& o) { o.SetLine(SymLine(Num(3), Num(4), Num(-5), false)); }, 8, 0, 0.6, 0.8, 0, 3, 4},
         {"a vector whose constant is still 0 answers the origin",
          [](SymBasicGeomObj& o) { o.SetVector(SymVector(Num(3), Num(4), false)); }, 15, 0, 0, 0, 0, 3, 4},
-        {"a polar normal keeps form 2",
-         [&](SymBasicGeomObj& o) { o.SetLine(SymLine(Polar(1, theta), Num(-2))); }, 8, 2, 2 * std::cos(theta),
-         2 * std::sin(theta), 2, 1, theta},
-        {"a unit normal stays flagged", [](SymBasicGeomObj& o) { o.SetLine(SymLine(Unit(0, 1), Num(-3))); }, 8, 1, 0,
-         3, 1, 0, 1},
+        {"a polar normal keeps form 2", [&](SymBasicGeomObj& o) { o.SetLine(SymLine(Polar(1, theta), Num(-2))); }, 8, 2,
+         2 * std::cos(theta), 2 * std::sin(theta), 2, 1, theta},
+        {"a unit normal stays flagged", [](SymBasicGeomObj& o) { o.SetLine(SymLine(Unit(0, 1), Num(-3))); }, 8, 1, 0, 3,
+         1, 0, 1},
         {"SetPoint after SetLine keeps the form and reads Cartesian",
          [&](SymBasicGeomObj& o) {
              o.SetLine(SymLine(Polar(1, theta), Num(-2)));
@@ -138,7 +137,8 @@ TEST(SymBasicGeomObj, CircleUnderNegativeDilatationKeepsPositiveRadius) {
     c.radius = Num(1.5);
     o.SetCircle(c);
     o.ApplyMapping(DilatationMap(1, 1, -2));
-    s_circle numeric = dilate(SCReal(-2), s_point(SCReal(1), SCReal(1))) * s_circle(s_point(SCReal(3), SCReal(1)), SCReal(1.5));
+    s_circle numeric =
+        dilate(SCReal(-2), s_point(SCReal(1), SCReal(1))) * s_circle(s_point(SCReal(3), SCReal(1)), SCReal(1.5));
     EXPECT_NEAR(Val(o.Radius()), 3, 1e-12);
     EXPECT_NEAR(Val(o.Radius()), numeric.radius.AsDouble(), 1e-12);
     EXPECT_NEAR(Val(o.m_value[0]), numeric.centre.x.AsDouble(), 1e-12);

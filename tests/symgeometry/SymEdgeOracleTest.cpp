@@ -79,8 +79,8 @@ TEST(SymEdgeOracle, MaximaReproducesTheMeasuredValuesAtTheSolvedVariables) {
     for (std::size_t i = 0; i < r.edges.size(); ++i) {
         SymScalar q = r.edges[i]->SymbolicQuantity();
         double solved = As<RVVariable>(r.variables[i].GetRValue())->Value().AsDouble();
-        script += "print(\"V\", float(ev(" + Text(q.AsMaxima()) + ", v" + std::to_string(i) + "=" + Number(solved) +
-                  ")))$\n";
+        script +=
+            "print(\"V\", float(ev(" + Text(q.AsMaxima()) + ", v" + std::to_string(i) + "=" + Number(solved) + ")))$\n";
     }
     ProcessResult p = RunProcess("/usr/bin/maxima", {"--very-quiet"}, script, false, 120);
     ASSERT_EQ(p.exitStatus, 0) << p.err;

@@ -52,8 +52,12 @@ private:
 class TestSymLineEquation : public gline_equation, public VectorSymEdge {
 public:
     TestSymLineEquation(gobject* line, s_line const& measured, std::vector<SymScalar> components, bool can_scale)
-        : gline_equation(line, measured), VectorSymEdge(int(components.size())), m_components(components),
-          m_measured(measured), m_can_scale(can_scale), values(components.size()) {}
+        : gline_equation(line, measured),
+          VectorSymEdge(int(components.size())),
+          m_components(components),
+          m_measured(measured),
+          m_can_scale(can_scale),
+          values(components.size()) {}
 
     void SetSymbolicComponent(int i, SymScalar k) override { m_components[std::size_t(i)] = k; }
     SymScalar SymbolicComponentValue(int i) override { return m_components[std::size_t(i)]; }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "SymEdgeTestSupport.h"
+#include "geometry/VariableValueStore.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gcurve.h"
-#include "geometry/VariableValueStore.h"
 #include "geometry/gngon.h"
 #include "symgeometry/SymGNullObject.h"
 #include "symgeometry/SymGeomModel.h"
@@ -137,8 +137,8 @@ TEST(SymGraphParts, SymbolicVectorValuePointsTheNumericWay) {
     Row const rows[] = {
         {"slope pointing to positive x", g.keep(new TestSymDirection(line, s_vector(SCReal(1), SCReal(2)), m, true)), 0,
          1, 2},
-        {"slope pointing to negative x",
-         g.keep(new TestSymDirection(line, s_vector(SCReal(-1), SCReal(-2)), m, true)), 0, -1, -2},
+        {"slope pointing to negative x", g.keep(new TestSymDirection(line, s_vector(SCReal(-1), SCReal(-2)), m, true)),
+         0, -1, -2},
         {"angle", g.keep(new TestSymDirection(line, s_vector(SCReal(1), SCReal(0)), theta, false)), 2, std::cos(0.4),
          std::sin(0.4)},
         {"other kind", line, 0, 0, 0},
@@ -175,8 +175,8 @@ TEST(SymGraphParts, VisitorDispatchesByKind) {
     auto* sym_point = g.keep(new VisitedSymPoint);
     auto* radius = g.keep(new TestSymRadius(circle, Num(5)));
     auto* tangency = g.keep(new gellipse_tangency(a, circle));
-    for (gobject* o : {(gobject*)a, (gobject*)b, (gobject*)circle, (gobject*)sym_point, (gobject*)radius,
-                       (gobject*)tangency})
+    for (gobject* o :
+         {(gobject*)a, (gobject*)b, (gobject*)circle, (gobject*)sym_point, (gobject*)radius, (gobject*)tangency})
         list.add(o);
 
     // Overriding nothing: the walk has no effect.
@@ -251,8 +251,7 @@ TEST(SymGraphParts, ClearingConstraintsKeepsStructuralEdges) {
     auto* on_curve = g.keep(new gcurve_approximation_point(p, ngon, 1));
     auto* tangency = g.keep(new gellipse_tangency(p, ngon));
     auto* distance = g.keep(new gdistance(c, p, SCReal(2)));
-    for (gobject* e : {(gobject*)centre, (gobject*)vertex, (gobject*)on_curve, (gobject*)tangency,
-                       (gobject*)distance})
+    for (gobject* e : {(gobject*)centre, (gobject*)vertex, (gobject*)on_curve, (gobject*)tangency, (gobject*)distance})
         engine.add(e, false);
     engine.clear_constraints();
     EXPECT_FALSE(centre->marked_for_deletion());
