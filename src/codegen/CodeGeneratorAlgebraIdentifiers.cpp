@@ -125,16 +125,33 @@ wchar_t const* const kMaximaReservedWords[] = {
 };
 
 wchar_t const* const kMathematicaReservedWords[] = {
-    L"Abs", L"And", L"ArcCos", L"ArcCosh", L"ArcCot", L"ArcSin", L"ArcSinh", L"ArcTan", L"ArcTanh", L"C", L"Ceiling", L"Cos", L"Cosh", L"Cot", L"Csc", L"D", L"Degree", L"Dynamic", L"DynamicModule", L"E", L"Exp", L"False", L"Floor", L"Function", L"I", L"If", L"Indeterminate", L"Infinity", L"Integrate", L"K", L"List", L"Log", L"Max", L"Min", L"Module", L"N", L"Not", L"Null", L"O", L"Or", L"Panel", L"Pi", L"Piecewise", L"Plus", L"Power", L"Return", L"Sec", L"Set", L"Sign", L"Simplify", L"Sin", L"Sinh", L"Sqrt", L"Subscript", L"Sum", L"Tan", L"Tanh", L"Times", L"True",
+    L"Abs",     L"And",      L"ArcCos",        L"ArcCosh",  L"ArcCot",    L"ArcSin",    L"ArcSinh", L"ArcTan",
+    L"ArcTanh", L"C",        L"Ceiling",       L"Cos",      L"Cosh",      L"Cot",       L"Csc",     L"D",
+    L"Degree",  L"Dynamic",  L"DynamicModule", L"E",        L"Exp",       L"False",     L"Floor",   L"Function",
+    L"I",       L"If",       L"Indeterminate", L"Infinity", L"Integrate", L"K",         L"List",    L"Log",
+    L"Max",     L"Min",      L"Module",        L"N",        L"Not",       L"Null",      L"O",       L"Or",
+    L"Panel",   L"Pi",       L"Piecewise",     L"Plus",     L"Power",     L"Return",    L"Sec",     L"Set",
+    L"Sign",    L"Simplify", L"Sin",           L"Sinh",     L"Sqrt",      L"Subscript", L"Sum",     L"Tan",
+    L"Tanh",    L"Times",    L"True",
 };
 
 // Derive and TI-Nspire in lower case: the names they keep are lower case.
 wchar_t const* const kDeriveReservedWords[] = {
-    L"abs", L"acos", L"acosh", L"and", L"arccos", L"arccosh", L"arcsin", L"arcsinh", L"arctan", L"arctanh", L"asin", L"asinh", L"atan", L"atanh", L"ceil", L"ceiling", L"cos", L"cosh", L"cot", L"csc", L"degtorad", L"dif", L"exit", L"exp", L"false", L"floor", L"func", L"if", L"inf", L"int", L"lim", L"ln", L"log", L"loop", L"not", L"or", L"pi", L"prog", L"return", L"sec", L"sign", L"simplify", L"sin", L"sinh", L"sqrt", L"sub", L"sum", L"tan", L"tanh", L"true", L"vector", L"xor",
+    L"abs",     L"acos", L"acosh",    L"and",  L"arccos", L"arccosh",  L"arcsin",  L"arcsinh", L"arctan",
+    L"arctanh", L"asin", L"asinh",    L"atan", L"atanh",  L"ceil",     L"ceiling", L"cos",     L"cosh",
+    L"cot",     L"csc",  L"degtorad", L"dif",  L"exit",   L"exp",      L"false",   L"floor",   L"func",
+    L"if",      L"inf",  L"int",      L"lim",  L"ln",     L"log",      L"loop",    L"not",     L"or",
+    L"pi",      L"prog", L"return",   L"sec",  L"sign",   L"simplify", L"sin",     L"sinh",    L"sqrt",
+    L"sub",     L"sum",  L"tan",      L"tanh", L"true",   L"vector",   L"xor",
 };
 
 wchar_t const* const kNSpireReservedWords[] = {
-    L"abs", L"and", L"ceil", L"ceiling", L"cos", L"cosh", L"cycle", L"define", L"degtorad", L"else", L"elseif", L"endfor", L"endfunc", L"endif", L"endloop", L"endprgm", L"endtry", L"endwhile", L"exit", L"exp", L"false", L"floor", L"for", L"func", L"function", L"goto", L"if", L"infinity", L"int", L"lbl", L"ln", L"local", L"log", L"loop", L"not", L"or", L"pi", L"prgm", L"return", L"sign", L"simplify", L"sin", L"sinh", L"sqrt", L"stop", L"sum", L"tan", L"tanh", L"then", L"true", L"try", L"when", L"while", L"xor",
+    L"abs",      L"and",    L"ceil",   L"ceiling", L"cos",      L"cosh",    L"cycle",    L"define", L"degtorad",
+    L"else",     L"elseif", L"endfor", L"endfunc", L"endif",    L"endloop", L"endprgm",  L"endtry", L"endwhile",
+    L"exit",     L"exp",    L"false",  L"floor",   L"for",      L"func",    L"function", L"goto",   L"if",
+    L"infinity", L"int",    L"lbl",    L"ln",      L"local",    L"log",     L"loop",     L"not",    L"or",
+    L"pi",       L"prgm",   L"return", L"sign",    L"simplify", L"sin",     L"sinh",     L"sqrt",   L"stop",
+    L"sum",      L"tan",    L"tanh",   L"then",    L"true",     L"try",     L"when",     L"while",  L"xor",
 };
 
 bool WordLess(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a, b) < 0; }
