@@ -158,8 +158,8 @@ void SignumRValue::PrintNode(PrintContext const& context) const {
     }
 }
 
-// y first, then x, as in the C library; plain text and Visual Basic write
-// the arctangent of the quotient.
+// y first, then x, as in the C library (Mathematica the other way round);
+// plain text and Visual Basic write the arctangent of the quotient.
 void ATan2RValue::PrintNode(PrintContext const& context) const {
     NotationWords const& words = WordsOf(context.notation);
     if (words.atan2_open) {
@@ -177,6 +177,13 @@ void ATan2RValue::PrintNode(PrintContext const& context) const {
         context.out += form.close;
     } else if (context.notation == Notation::MathML) {
         PrintATan2MathML(context, m_operand[0], m_operand[1]);
+    } else if (context.notation == Notation::Mathematica) {
+        // Mathematica's two-argument arctangent takes x first.
+        context.out += L"ArcTan[";
+        m_operand[1]->Print(context);
+        context.out += L", ";
+        m_operand[0]->Print(context);
+        context.out += L"]";
     } else {
         BinaryRValue::PrintNode(context);
     }

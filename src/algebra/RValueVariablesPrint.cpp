@@ -12,8 +12,16 @@
 // ---- variables ----
 
 namespace {
-CEString SystemName(PrintContext const& context, CEString const& text) {
-    return context.generator ? context.generator->IdentifierName(text) : text;
+// The name in an algebra system's notation, by the identifier rule of the
+// system's generator (the context's, or the rule alone outside procedures).
+// An index form is kept while the flat form is an identifier of the system;
+// otherwise the flat form is written by the rule.
+CEString SystemName(PrintContext const& context, AbstractName const* name, CEString (AbstractName::*text)(bool) const) {
+    CEString flat = (name->*text)(false);
+    CEString identifier = context.generator ? context.generator->IdentifierName(flat)
+                                            : AlgebraSystemIdentifierName(context.notation, flat);
+    if (!context.index_form || identifier != flat) return identifier;
+    return (name->*text)(true);
 }
 } // namespace
 
@@ -25,7 +33,7 @@ void RVVariable::PrintNode(PrintContext const& context) const {
         if (m_constant) m_constant_value->Print(context);
         else name->AppendString(out);
         return;
-    case Notation::Mathematica: out += name->AsMathematicaString(context.index_form); return;
+    case Notation::Mathematica: out += SystemName(context, name, &AbstractName::AsMathematicaString); return;
     case Notation::Java:
         if (m_use_this) {
             out += L"this.";
@@ -43,13 +51,13 @@ void RVVariable::PrintNode(PrintContext const& context) const {
         if (m_use_this) out += L"this.";
         out += context.generator->IdentifierName(name->AsCString());
         return;
-    // Inside a generator's procedure the generator's identifier rule keeps
-    // the name a valid, unreserved name of the system.
-    case Notation::Maple: out += SystemName(context, name->AsMapleString(context.index_form)); return;
-    case Notation::Mupad: out += SystemName(context, name->AsMupadString(context.index_form)); return;
-    case Notation::Derive: out += name->AsDeriveString(context.index_form); return;
-    case Notation::Maxima: out += SystemName(context, name->AsMaximaString(context.index_form)); return;
-    case Notation::NSpire: out += name->AsNSpireString(context.index_form); return;
+    // The identifier rule of the system keeps the name a valid, unreserved
+    // name of it, in procedures and outside them.
+    case Notation::Maple: out += SystemName(context, name, &AbstractName::AsMapleString); return;
+    case Notation::Mupad: out += SystemName(context, name, &AbstractName::AsMupadString); return;
+    case Notation::Derive: out += SystemName(context, name, &AbstractName::AsDeriveString); return;
+    case Notation::Maxima: out += SystemName(context, name, &AbstractName::AsMaximaString); return;
+    case Notation::NSpire: out += SystemName(context, name, &AbstractName::AsNSpireString); return;
     case Notation::MathML:
         out += L"<ci";
         if (context.writer && context.writer->VariableValues()) {

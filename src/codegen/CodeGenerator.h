@@ -171,7 +171,7 @@ public:
     // The name as written into source: unchanged when it is a valid identifier
     // of the language that is no reserved word, else a mangled identifier
     // (injective, and never equal to an unchanged name). Empty stays empty.
-    CEString IdentifierName(CEString const& name);
+    virtual CEString IdentifierName(CEString const& name);
     // Words a generated name must not be: keywords, and names of the language
     // that generated code calls or that its headers define as macros.
     virtual bool IsReservedWord(CEString const& word);
@@ -269,6 +269,8 @@ class DeriveCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    CEString IdentifierName(CEString const& name) override;
+    bool IsReservedWord(CEString const& word) override;
     void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
     void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
     void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
@@ -289,6 +291,8 @@ class NSpireCodeGenerator : public CodeGenerator {
 public:
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    CEString IdentifierName(CEString const& name) override;
+    bool IsReservedWord(CEString const& word) override;
     void AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool flag) override;
     void AddProcedureParameters(SymScalarList& inputs, SymScalarList& outputs, codefragment& fragment) override;
     void AddInputParameter(RValue* node, codefragment& fragment, bool last, bool more_follow) override;
@@ -323,6 +327,8 @@ public:
     MathematicaCodeGenerator();
     void AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) override;
     CEString AsCode(SymScalar scalar) override;
+    CEString IdentifierName(CEString const& name) override;
+    bool IsReservedWord(CEString const& word) override;
     wchar_t ListOpener() override;
     wchar_t ListCloser() override;
     CEString ParameterTerminator() override;
@@ -828,3 +834,8 @@ bool ContainsIntermediateVariable(SymScalar const& scalar);
 // (Maple, MuPAD, Derive, Maxima, TI-Nspire "[x,y]", Mathematica "{x,y}");
 // defined with the vector types.
 CEString AlgebraSystemVectorText(SymVector& vector, Notation notation);
+
+// A name in the notation of an algebra system (Maple, MuPAD, Maxima,
+// Mathematica, Derive, TI-Nspire) as that system's generator writes it, for
+// names printed without a generator. Other notations keep the name.
+CEString AlgebraSystemIdentifierName(Notation notation, CEString const& name);

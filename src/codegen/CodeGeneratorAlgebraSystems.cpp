@@ -3,13 +3,8 @@
 // Lines go through codefragment::Add; parameters and some separators are
 // appended to the text, continuing whatever it ends with.
 //
-// Every node is printed with this generator in its context, so that Maple,
-// MuPAD and Maxima names follow the identifier rule of the generator.
-
-#include <algorithm>
-#include <cassert>
-#include <cwchar>
-#include <iterator>
+// Every node is printed with this generator in its context, so that every
+// name follows the identifier rule of the system.
 
 #include "algebra/RValue.h"
 #include "algebra/RValueKinds.h"
@@ -32,6 +27,19 @@ CEString Equation(RVIntermediateVariable const* variable, Notation notation, Cod
     CEString out;
     variable->PrintEquation({out, notation, 15, false, generator});
     return out;
+}
+
+// The outputs' list, their names as in the code lines (the base's list
+// writes them in plain text).
+CEString OutputList(CodeGenerator& generator, Notation notation, SymScalarList& outputs) {
+    CEString text(1, generator.ListOpener());
+    SymScalarListIterator it(outputs);
+    for (SymScalar* item = it.Head(); item; item = it.Next()) {
+        if (text.size() > 1) text += L", ";
+        text += SystemText(item->GetRValue(), notation, &generator);
+    }
+    text += generator.ListCloser();
+    return text;
 }
 
 // Visits the list's nodes with a flag telling the last one.
@@ -117,54 +125,6 @@ void ProcedureCodeLine(ProcedureWords const& words, CodeGenerator& generator, RV
     fragment.Add(CodeGenerator::tab + Equation(variable, words.notation, &generator) + CEString(words.statement_end));
 }
 
-// ---- reserved words ----
-
-// Sorted for binary search: keywords, constants and the functions generated
-// text calls, which a parameter or local of that name would hide or clash with.
-wchar_t const* const kMapleReservedWords[] = {
-    L"D",         L"Digits", L"FAIL",    L"I",      L"Pi",          L"abs",      L"and",    L"arccos",   L"arccosh",
-    L"arccot",    L"arcsin", L"arcsinh", L"arctan", L"arctanh",     L"assuming", L"break",  L"by",       L"catch",
-    L"cos",       L"cosh",   L"cot",     L"csc",    L"description", L"diff",     L"do",     L"done",     L"elif",
-    L"else",      L"end",    L"error",   L"evalf",  L"exp",         L"export",   L"false",  L"fi",       L"finally",
-    L"for",       L"from",   L"gamma",   L"global", L"if",          L"implies",  L"in",     L"infinity", L"int",
-    L"intersect", L"ln",     L"local",   L"log",    L"minus",       L"mod",      L"module", L"next",     L"not",
-    L"od",        L"option", L"options", L"or",     L"piecewise",   L"proc",     L"quit",   L"read",     L"return",
-    L"save",      L"sec",    L"signum",  L"sin",    L"sinh",        L"sqrt",     L"stop",   L"subset",   L"sum",
-    L"tan",       L"tanh",   L"then",    L"to",     L"true",        L"try",      L"union",  L"use",      L"uses",
-    L"while",     L"xor",
-};
-
-wchar_t const* const kMupadReservedWords[] = {
-    L"CATALAN",    L"D",         L"E",         L"EULER",        L"FAIL",       L"FALSE",     L"I",         L"NIL",
-    L"PI",         L"TRUE",      L"UNKNOWN",   L"abs",          L"and",        L"arccos",    L"arccosh",   L"arcsin",
-    L"arcsinh",    L"arctan",    L"arctanh",   L"axiom",        L"begin",      L"break",     L"case",      L"category",
-    L"cos",        L"cosh",      L"diff",      L"do",           L"domain",     L"downto",    L"elif",      L"else",
-    L"end",        L"end_axiom", L"end_case",  L"end_category", L"end_domain", L"end_for",   L"end_if",    L"end_proc",
-    L"end_repeat", L"end_while", L"exp",       L"float",        L"for",        L"from",      L"if",        L"in",
-    L"infinity",   L"int",       L"intersect", L"ln",           L"local",      L"minus",     L"mod",       L"name",
-    L"next",       L"not",       L"of",        L"option",       L"or",         L"otherwise", L"piecewise", L"proc",
-    L"quit",       L"repeat",    L"save",      L"sign",         L"sin",        L"sinh",      L"sqrt",      L"step",
-    L"sum",        L"tan",       L"tanh",      L"then",         L"to",         L"union",     L"until",     L"while",
-    L"xor",
-};
-
-wchar_t const* const kMaximaReservedWords[] = {
-    L"abs",  L"acos", L"acosh", L"and",  L"asin", L"asinh",  L"atan",     L"atan2",     L"atanh",  L"block",
-    L"cos",  L"cosh", L"diff",  L"do",   L"else", L"elseif", L"exp",      L"false",     L"float",  L"for",
-    L"from", L"go",   L"if",    L"in",   L"ind",  L"inf",    L"infinity", L"integrate", L"lambda", L"log",
-    L"minf", L"next", L"not",   L"or",   L"proc", L"return", L"signum",   L"sin",       L"sinh",   L"sqrt",
-    L"step", L"sum",  L"tan",   L"tanh", L"then", L"thru",   L"true",     L"und",       L"unless", L"while",
-};
-
-bool WordLess(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a, b) < 0; }
-
-template <size_t N>
-bool InWordTable(wchar_t const* const (&table)[N], CEString const& word) {
-    [[maybe_unused]] static bool const sorted = std::is_sorted(std::begin(table), std::end(table), WordLess);
-    assert(sorted);
-    return std::binary_search(std::begin(table), std::end(table), word.c_str(), WordLess);
-}
-
 } // namespace
 
 // ---- Maple ----
@@ -173,7 +133,6 @@ void MapleCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragm
     ProcedureCodeLine(kMapleWords, *this, variable, fragment);
 }
 CEString MapleCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMapleString(true); }
-bool MapleCodeGenerator::IsReservedWord(CEString const& word) { return InWordTable(kMapleReservedWords, word); }
 
 void MapleCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool) {
     ProcedureName(kMapleWords, name, fragment, no_parameters);
@@ -200,7 +159,7 @@ void MapleCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector
     ProcedureFooter(kMapleWords, AlgebraSystemVectorText(vector, Notation::Maple), fragment);
 }
 void MapleCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
-    ProcedureFooter(kMapleWords, CreateList(outputs), fragment);
+    ProcedureFooter(kMapleWords, OutputList(*this, Notation::Maple, outputs), fragment);
 }
 
 // ---- MuPAD ----
@@ -209,7 +168,6 @@ void MupadCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragm
     ProcedureCodeLine(kMupadWords, *this, variable, fragment);
 }
 CEString MupadCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMupadString(true); }
-bool MupadCodeGenerator::IsReservedWord(CEString const& word) { return InWordTable(kMupadReservedWords, word); }
 
 void MupadCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool) {
     ProcedureName(kMupadWords, name, fragment, no_parameters);
@@ -236,7 +194,7 @@ void MupadCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vector
     ProcedureFooter(kMupadWords, AlgebraSystemVectorText(vector, Notation::Mupad), fragment);
 }
 void MupadCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
-    ProcedureFooter(kMupadWords, CreateList(outputs), fragment);
+    ProcedureFooter(kMupadWords, OutputList(*this, Notation::Mupad, outputs), fragment);
 }
 
 // ---- Maxima ----
@@ -245,7 +203,6 @@ void MaximaCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefrag
     ProcedureCodeLine(kMaximaWords, *this, variable, fragment);
 }
 CEString MaximaCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsMaximaString(true); }
-bool MaximaCodeGenerator::IsReservedWord(CEString const& word) { return InWordTable(kMaximaReservedWords, word); }
 
 void MaximaCodeGenerator::AddProcedureName(CEString const& name, codefragment& fragment, int no_parameters, bool) {
     ProcedureName(kMaximaWords, name, fragment, no_parameters);
@@ -273,7 +230,7 @@ void MaximaCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vecto
     ProcedureFooter(kMaximaWords, AlgebraSystemVectorText(vector, Notation::Maxima), fragment);
 }
 void MaximaCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
-    ProcedureFooter(kMaximaWords, CreateList(outputs), fragment);
+    ProcedureFooter(kMaximaWords, OutputList(*this, Notation::Maxima, outputs), fragment);
 }
 
 // ---- Mathematica ----
@@ -336,7 +293,7 @@ void MathematicaCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& 
 }
 
 void MathematicaCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
-    fragment.Add(tab + CreateList(outputs));
+    fragment.Add(tab + OutputList(*this, Notation::Mathematica, outputs));
     fragment.Add(body_indent + CEString("]"));
 }
 
@@ -441,7 +398,7 @@ void DeriveCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vecto
 
 // Returns the outputs' list and closes the Prog that the body header opened.
 void DeriveCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
-    fragment.Add(tab + CEString("RETURN ") + CreateList(outputs) + CEString(")"));
+    fragment.Add(tab + CEString("RETURN ") + OutputList(*this, Notation::Derive, outputs) + CEString(")"));
 }
 
 // ---- TI-Nspire ----
@@ -505,6 +462,6 @@ void NSpireCodeGenerator::CreateFunctionFooter(CEString const&, SymVector& vecto
 }
 
 void NSpireCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs, codefragment& fragment) {
-    fragment.Add(CEString(":") + CreateList(outputs) + CEString(";"));
+    fragment.Add(CEString(":") + OutputList(*this, Notation::NSpire, outputs) + CEString(";"));
     fragment.text += L":EndPrgm";
 }

@@ -111,6 +111,8 @@ TEST(ATan2Print, EveryNotation) {
     EXPECT_EQ(Utf8(node->AsMapleString(false)), "arctan((y)/(x))");
     // Maxima has the two-argument form, which keeps the quadrant.
     EXPECT_EQ(Utf8(node->AsMaximaString(false)), "atan2(y,x)");
+    // Mathematica's two-argument ArcTan takes x first.
+    EXPECT_EQ(Utf8(node->AsMathematicaString(false)), "ArcTan[x, y]");
     // Content MathML's arctan takes one argument: atan2 goes by quadrant.
     EXPECT_EQ(Utf8(node.AsMathML(nullptr)).find("<piecewise><piece><apply><arctan/>"), 0u);
 }

@@ -32,8 +32,8 @@ TEST(Piecewise, TextsInEveryNotation) {
     SymScalar partial = Piecewise({Piece(minus_x, Less(x, zero))});
     SymScalar two_pieces = Piecewise({Piece(minus_x, Less(x, zero)), Piece(x, Less(x, one))});
     SymScalar empty = Piecewise({});
-    // Generated code renames names that are no identifiers, so its rows use
-    // the numbers and the negation themselves.
+    // Generated code and the algebra systems rename names that are no
+    // identifiers, so their rows use the numbers and the negation themselves.
     SymScalar n_absolute = Piecewise({Piece(-x, Less(x, Int(0))), Otherwise(x)});
     SymScalar n_partial = Piecewise({Piece(-x, Less(x, Int(0)))});
     SymScalar n_two_pieces = Piecewise({Piece(-x, Less(x, Int(0))), Piece(x, Less(x, Int(1)))});
@@ -47,8 +47,8 @@ TEST(Piecewise, TextsInEveryNotation) {
         {"absolute", absolute, "java", "(x<0 ? -x : x)"},
         {"absolute", absolute, "vb", "(IIf(x<0 , -x , x))"},
         {"absolute", absolute, "vba", "(IIf(x<0 , -x , x))"},
-        {"absolute", absolute, "maple", "piecewise(x<0 , -x,x)"},
-        {"absolute", absolute, "mathematica", "Piecewise[{{-x , x<0},{x , True }}]"},
+        {"absolute", n_absolute, "maple", "piecewise(x<0 , ((-1)*x),x)"},
+        {"absolute", n_absolute, "mathematica", "Piecewise[{{((-1)*x) , x<0},{x , True }}]"},
         {"absolute", absolute, "text", "piecewise({-x , x<0},{x , otherwise })"},
         {"absolute", absolute, "mupad", "piecewise({-x , x<0},{x , otherwise })"},
         {"absolute", absolute, "maxima", "piecewise({-x , x<0},{x , otherwise })"},
@@ -61,8 +61,8 @@ TEST(Piecewise, TextsInEveryNotation) {
         {"empty", empty, "mathematica", "Piecewise[{}]"},
         {"empty", empty, "c", "()"},
         {"empty", empty, "vb", "()"},
-        {"piece alone", Piece(minus_x, Less(x, zero)), "mupad", "[-x , x<0]"},
-        {"piece alone", Piece(minus_x, Less(x, zero)), "nspire", "{-x , x<0}"},
+        {"piece alone", Piece(-x, Less(x, Int(0))), "mupad", "[((-1)*x) , x<0]"},
+        {"piece alone", Piece(-x, Less(x, Int(0))), "nspire", "{((-1)*x) , x<0}"},
         {"final branch alone", Otherwise(x), "derive", "[x , otherwise ]"},
         {"final branch alone", Otherwise(x), "text", "{x , otherwise }"},
         {"final branch alone", Otherwise(x), "mathematica", "{x , True }"},

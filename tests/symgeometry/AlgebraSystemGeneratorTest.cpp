@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "../codegen/CodeGenTestSupport.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
+#include "base/Utility.h"
 #include "codegen/CodeGenerator.h"
 #include "symgeometry/SymCoregeom.h"
 
@@ -133,16 +138,19 @@ std::vector<Row> const& Rows() {
          "    _y := t2;\n    [_x, _y];\nend_proc;\n"},
         {"maxima, vector", Make<MaximaCodeGenerator>(), Plane,
          "proc(\na, b ) := (     t1 : (a*b),\n    t2 : (t1+b),\n    _x : (t1+a),\n    _y : t2,\n    [_x, _y]\n)\n"},
+        // "_" is pattern syntax in Mathematica: the outputs take the
+        // system's mangling, the same in the assignments and the list.
         {"mathematica, vector", Make<MathematicaCodeGenerator>(), Plane,
-         "    Module[ {\nt1, t2},    t1 = (a*b);\n    t2 = (t1+b);\n    _x = (t1+a);\n    _y = t2;\n    {_x, _y}\n"
-         "    ]\n"},
+         "    Module[ {\nt1, t2},    t1 = (a*b);\n    t2 = (t1+b);\n    uQQ05fQx = (t1+a);\n    uQQ05fQy = t2;\n"
+         "    {uQQ05fQx, uQQ05fQy}\n    ]\n"},
         // The Derive program returns the list and closes its Prog.
         {"derive, vector", Make<DeriveCodeGenerator>(), Plane,
          "Func(\na, b    , t1 := 0,\n t2 := 0\n) := Prog(        t1 := (a*b), \n    t2 := (t1+b), \n"
          "    _x := (t1+a), \n    _y := t2, \n    RETURN [_x, _y])\n"},
+        // TI-Nspire reads "_x" as a unit.
         {"nspire, vector", Make<NSpireCodeGenerator>(), Plane,
          "define function(a, b) = Prgm\n:Local t1,t2\n:t1 := 0\r\n:t2 := 0\n:t1 := (a*b) \n:t2 := (t1+b) \n"
-         ":_x := (t1+a) \n:_y := t2 \n:[_x, _y];\n:EndPrgm"},
+         ":u____x := (t1+a) \n:u____y := t2 \n:[u____x, u____y];\n:EndPrgm"},
         // Without inputs the name line is closed at once; a vector's is
         // closed after it (its outputs count as parameters of the driver).
         {"maple, no inputs", Make<MapleCodeGenerator>(), NoInputs,
@@ -225,6 +233,18 @@ TEST(AlgebraSystemGenerator, HostileNamesBecomeIdentifiersOfTheSystem) {
          "proc(\nb, u__block ) := (     t1 : (u__block*b),\n    (t1+b)\n)\n"},
         {"maple, a quote and a blank", Make<MapleCodeGenerator>(), L"a' b",
          "proc(\nu__a_x27__x20_b, b )    local t1;\n    t1 := (u__a_x27__x20_b*b);\n    (t1+b);\nend;\n"},
+        {"mathematica, a quote and a blank", Make<MathematicaCodeGenerator>(), L"a' b",
+         "    Module[ {\nt1},    t1 = (uQaQ027QQ020Qb*b);\n    (t1+b)\n    ]\n"},
+        {"mathematica, pattern syntax", Make<MathematicaCodeGenerator>(), L"a_",
+         "    Module[ {\nt1},    t1 = (uQaQ05fQ*b);\n    (t1+b)\n    ]\n"},
+        {"mathematica built-in", Make<MathematicaCodeGenerator>(), L"N",
+         "    Module[ {\nt1},    t1 = (uQN*b);\n    (t1+b)\n    ]\n"},
+        {"derive, upper case", Make<DeriveCodeGenerator>(), L"Atan",
+         "Func(\nu___atan, b    , t1 := 0\n) := Prog(        t1 := (u___atan*b), \n    RETURN (t1+b))\n"},
+        {"nspire, a unit", Make<NSpireCodeGenerator>(), L"_m",
+         "define function(u____m, b) = Func\n:Local t1\n:t1 := 0\n:t1 := (u____m*b) \n:RETURN (t1+b)\n:EndFunc"},
+        {"nspire keyword", Make<NSpireCodeGenerator>(), L"local",
+         "define function(b, u__local) = Func\n:Local t1\n:t1 := 0\n:t1 := (u__local*b) \n:RETURN (t1+b)\n:EndFunc"},
     };
     for (Case const& c : cases) {
         SymScalar hostile(CEString(c.name), SCReal(1.0), false);
@@ -232,6 +252,76 @@ TEST(AlgebraSystemGenerator, HostileNamesBecomeIdentifiersOfTheSystem) {
         SymScalar t1 = Intermediate("t1", MakeProduct(hostile, b));
         EXPECT_EQ(Scalar(c.make, "", MakeSum(t1, b)), c.expected) << c.label;
     }
+}
+
+// The rule of each system over names built to collide: every result is an
+// identifier of the system and no reserved word of it, distinct names stay
+// distinct (in Derive and TI-Nspire also when case is ignored), and the
+// result does not depend on the generator that writes it.
+TEST(AlgebraSystemGenerator, IdentifierRuleGivesDistinctValidNames) {
+    struct System {
+        char const* label;
+        Factory make;
+        Notation notation;
+        char const* identifier;
+        bool ignores_case;
+    };
+    System const systems[] = {
+        {"maple", Make<MapleCodeGenerator>(), Notation::Maple, "[A-Za-z_][A-Za-z0-9_]*", false},
+        {"mupad", Make<MupadCodeGenerator>(), Notation::Mupad, "[A-Za-z_][A-Za-z0-9_]*", false},
+        {"maxima", Make<MaximaCodeGenerator>(), Notation::Maxima, "[A-Za-z_][A-Za-z0-9_]*", false},
+        {"mathematica", Make<MathematicaCodeGenerator>(), Notation::Mathematica, "[A-Za-z][A-Za-z0-9$]*", false},
+        {"derive", Make<DeriveCodeGenerator>(), Notation::Derive, "[a-z_][a-z0-9_]*", true},
+        {"nspire", Make<NSpireCodeGenerator>(), Notation::NSpire, "[a-z][a-z0-9_]*", true},
+    };
+    wchar_t const* const names[] = {
+        L"a",     L"A",     L"_a",  L"a_",  L"_",      L"__",     L"u__a",    L"U__a",   L"u___a",    L"uQa",
+        L"uQQ",   L"Q",     L"QQ",  L"Q0",  L"q",      L"a b",    L"a'b",     L"a$b",    L"a$$b",     L"$a",
+        L"1a",    L"a1",    L"Sin", L"sin", L"SIN",    L"N",      L"n",       L"ln",     L"LN",       L"end",
+        L"local", L"Local", L"_x",  L"_X",  L"\u00e9", L"\u00c9", L"x\u03b1", L"uQ0e9Q", L"u___0e9_", L"a\U0001F600",
+    };
+    for (System const& system : systems) {
+        std::unique_ptr<CodeGenerator> generator = system.make();
+        std::regex const identifier(system.identifier);
+        std::map<std::string, std::string> seen;
+        for (wchar_t const* name : names) {
+            CEString written = generator->IdentifierName(CEString(name));
+            std::string text = Narrow(written);
+            std::string label = std::string(system.label) + " " + toUTF8(CEString(name));
+            EXPECT_TRUE(std::regex_match(text, identifier)) << label << " -> " << text;
+            EXPECT_FALSE(generator->IsReservedWord(written)) << label << " -> " << text;
+            EXPECT_EQ(written, system.make()->IdentifierName(CEString(name))) << label;
+            EXPECT_EQ(written, AlgebraSystemIdentifierName(system.notation, CEString(name))) << label;
+            std::string key = text;
+            if (system.ignores_case)
+                for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            auto [it, fresh] = seen.emplace(key, label);
+            EXPECT_TRUE(fresh) << label << " and " << it->second << " both give " << text;
+        }
+    }
+}
+
+// Without intermediate variables the printers write the expression without a
+// generator: its names follow the same rule. A subscripted name keeps its
+// index form while its flat form is kept.
+TEST(AlgebraSystemGenerator, NamesOutsideProceduresFollowTheRule) {
+    SymScalar hostile = Var("a b", 1.0);
+    SymScalar sum = MakeSum(hostile, Var("x[A]", 2.0));
+    struct Case {
+        char const* label;
+        std::function<CEString()> print;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"maple", [&] { return sum.AsMaple(); }, "(u__a_x20_b+x[A])"},
+        {"mathematica", [&] { return sum.AsMathematica(); }, "(uQaQ020Qb+Subscript[x,A])"},
+        // Derive and TI-Nspire ignore case: x[A] is mangled, and flat.
+        {"derive", [&] { return sum.AsDerive(); }, "(u__a_020_b+u__x___a)"},
+        {"nspire", [&] { return sum.AsNSpire(); }, "(u__a_020_b+u__x_____a)"},
+        {"mathematica vector", [&] { return SymVector(hostile, Var("Pi"), false).AsMathematica(); },
+         "{uQaQ020Qb,uQPi}"},
+    };
+    for (Case const& c : cases) EXPECT_EQ(Narrow(c.print()), c.expected) << c.label;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueIntegral.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/RValueUnevaluatedSum.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
@@ -236,12 +237,25 @@ TEST(AlgebraSystemReader, MapleAndMupadProceduresComputeTheValuesInGiac) {
     CheckInGiac<MupadCodeGenerator>(2);
 }
 
-// Expressions without intermediate variables print inline.
+// Expressions without intermediate variables print inline. Names that are
+// Mathematica syntax or built-ins take the system's mangling; sympy must read
+// each as one symbol. The two-argument arctangent keeps its quadrant.
 TEST(AlgebraSystemReader, MathematicaInlineExpressionsParseInSympy) {
     if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "python3 not installed";
     ProcessResult probe = RunProcess("/usr/bin/python3", {"-c", "import sympy.parsing.mathematica"}, "");
     if (probe.exitStatus != 0) GTEST_SKIP() << "sympy not installed";
+    struct Named {
+        char const* name;
+        double value;
+    };
+    Named const named[] = {{"x", kPoint[0]}, {"y", kPoint[1]}, {"z", kPoint[2]},
+                           {"a_", 0.4},      {"N", 2.0},       {"a' b", -0.6}};
     Variables v;
+    v.x = Var(named[0].name, named[0].value);
+    v.y = Var(named[1].name, named[1].value);
+    v.z = Var(named[2].name, named[2].value);
+    SymScalar pattern = Var(named[3].name, named[3].value), built_in = Var(named[4].name, named[4].value),
+              spaced = Var(named[5].name, named[5].value);
     SymScalar rows[] = {
         MakeSum(MakePower(v.x, Real(2.5)), MakePower(v.y, Int(-2))),
         MakeProduct(SymScalar(new SignumRValue(MakeSum(v.x, MakeProduct(Int(-1), v.y)))),
@@ -249,34 +263,50 @@ TEST(AlgebraSystemReader, MathematicaInlineExpressionsParseInSympy) {
                             SymScalar(new SqrtRValue(v.z)))),
         MakeProduct(SymScalar(new CosRValue(MakeProduct(v.x, v.z))),
                     MakePower(MakeSum(SymScalar(new ExpRValue(v.y)), v.x), Int(-1))),
+        MakeSum(MakeProduct(pattern, built_in), MakePower(spaced, Int(2))),
+        // Second and third quadrants: arctan(y/x) would be off by pi.
+        MakeSum(SymScalar(new ATan2RValue(v.y, MakeProduct(Int(-1), v.x))),
+                SymScalar(new ATan2RValue(MakeProduct(Int(-1), v.z), MakeProduct(Int(-1), built_in)))),
     };
+    std::string values;
+    for (Named const& variable : named) {
+        std::ostringstream value;
+        value.precision(17);
+        value << variable.value;
+        values += toUTF8(AlgebraSystemIdentifierName(Notation::Mathematica, CEString(variable.name))) + "=" +
+                  value.str() + "\n";
+    }
     std::string input;
     std::vector<double> expected;
     for (SymScalar& e : rows) {
         input += toUTF8(e.AsMathematica()) + "\n";
-        SymScalar variables[] = {v.x, v.y, v.z};
-        SCReal values[] = {SCReal(kPoint[0]), SCReal(kPoint[1]), SCReal(kPoint[2])};
-        expected.push_back(e.EvaluateAtReals(variables, values, 3).AsDouble());
+        e.RefreshRealValue();
+        expected.push_back(e.RealValue().AsDouble());
     }
+    std::string const values_path = WriteFile("mathematica_values.txt", values);
     char const* program =
         "import sys\n"
-        "from sympy import Abs, Function, symbols\n"
+        "from sympy import Abs, Function, Symbol\n"
         "from sympy.parsing.mathematica import parse_mathematica\n"
-        "x, y, z = symbols('x y z')\n"
+        "values = {}\n"
+        "for line in open(sys.argv[1]).read().splitlines():\n"
+        "    name, value = line.split('=')\n"
+        "    values[Symbol(name)] = float(value)\n"
         "for line in sys.stdin.read().splitlines():\n"
         "    e = parse_mathematica(line)\n"
         // The parser leaves Abs[] an unknown function.
         "    e = e.replace(Function('Abs'), Abs)\n"
-        "    print(repr(float(e.subs({x: 1.1, y: 0.7, z: 1.3}).evalf(30))))\n";
-    ProcessResult r = RunProcess("/usr/bin/python3", {"-c", program}, input, false, 120);
+        "    assert e.free_symbols <= set(values), (line, e.free_symbols)\n"
+        "    print(repr(float(e.subs(values).evalf(30))))\n";
+    ProcessResult r = RunProcess("/usr/bin/python3", {"-c", program, values_path}, input, false, 120);
     ASSERT_EQ(r.exitStatus, 0) << r.err << input;
     std::istringstream out(r.out);
-    std::vector<double> values;
+    std::vector<double> results;
     double value;
-    while (out >> value) values.push_back(value);
-    ASSERT_EQ(values.size(), expected.size()) << r.out << input;
-    for (size_t i = 0; i < values.size(); ++i)
-        EXPECT_NEAR(values[i], expected[i], Tolerance(expected[i])) << i << "\n" << input;
+    while (out >> value) results.push_back(value);
+    ASSERT_EQ(results.size(), expected.size()) << r.out << input;
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_NEAR(results[i], expected[i], Tolerance(expected[i])) << i << "\n" << input;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "algebra/MathMLWriter.h"
@@ -155,9 +156,15 @@ TEST(SymVectorPrinting, IntermediateVariablesTurnAlgebraFormsIntoProcedures) {
         ASSERT_NE(at_y, std::string::npos) << maple;
         EXPECT_LT(at_local, at_x) << maple;
         EXPECT_LT(at_x, at_y) << maple;
-        for (CEString text : {c.vector.AsMathematica(), c.vector.AsMupad(), c.vector.AsDerive(), c.vector.AsMaxima(),
-                              c.vector.AsNSpire()})
-            EXPECT_NE(Utf8(text).find("_y"), std::string::npos) << c.name << ": " << Utf8(text);
+        // The y output by each system's identifier rule: "_" is pattern
+        // syntax in Mathematica, and a unit in TI-Nspire.
+        std::pair<CEString, char const*> const outputs[] = {{c.vector.AsMathematica(), "uQQ05fQy"},
+                                                            {c.vector.AsMupad(), "_y"},
+                                                            {c.vector.AsDerive(), "_y"},
+                                                            {c.vector.AsMaxima(), "_y"},
+                                                            {c.vector.AsNSpire(), "u____y"}};
+        for (auto const& [text, y] : outputs)
+            EXPECT_NE(Utf8(text).find(y), std::string::npos) << c.name << ": " << Utf8(text);
     }
 }
 
