@@ -28,6 +28,11 @@ edge* gmidpoint::first_dependency() const { return As<edge>(m_first_dependency.g
 edge* gmidpoint::second_dependency() const { return As<edge>(m_second_dependency.get()); }
 edge* gmidpoint::midpoint_dependency() const { return As<edge>(m_midpoint_dependency.get()); }
 
+gobject* gmidpoint::shares_line(gpoint* p, gpoint* q) const {
+    if ((p != midpoint() && q != midpoint()) || !first_point() || !second_point()) return nullptr;
+    return first_point()->shares_line(second_point());
+}
+
 bool gmidpoint::perhaps_mark_for_deletion() {
     if (marked_for_deletion()) return false;
     if (!is_marked(m_first) && !is_marked(m_second) && !is_marked(m_midpoint)) return false;

@@ -32,6 +32,9 @@ public:
     edge* first_dependency() const;
     edge* second_dependency() const;
     edge* midpoint_dependency() const;
+    // When p or q is the midpoint, a line incident to both ends (the three
+    // points are collinear); otherwise null.
+    gobject* shares_line(gpoint* p, gpoint* q) const;
 
 protected:
     virtual SCGObject create_copy(gpoint* a, gpoint* b, gpoint* m);

@@ -120,13 +120,8 @@ gobject* gpoint::shares_line(gpoint* q) {
         if (e->type() == kTypeIncidence && is_line_or_segment(e->second()) && q->on_line(As<gline>(e->second())))
             return e->second();
         gobject* far = e->other_vertex(this);
-        if (e->type() == kTypeDependency && far && far->type() == kTypeMidpoint) {
-            // The midpoint and its two ends are collinear: the line through both ends serves.
-            auto* m = As<gmidpoint>(far);
-            if ((this != m->midpoint() && q != m->midpoint()) || !m->first_point() || !m->second_point())
-                return nullptr;
-            return m->first_point()->shares_line(m->second_point());
-        }
+        if (e->type() == kTypeDependency && far && far->type() == kTypeMidpoint)
+            return As<gmidpoint>(far)->shares_line(this, q);
     }
     return nullptr;
 }
