@@ -51,9 +51,9 @@ void BM_LumbraConstructions(benchmark::State& state) {
             SymPoint p3 = model.CreatePoint(s_point(SCReal(v[4]), SCReal(v[5])));
             double r1 = std::hypot(v[6] - v[0], v[7] - v[1]), r2 = std::hypot(v[6] - v[2], v[7] - v[3]);
             int status = 0;
-            SymPoint meet = solver.point_dp_dp(p1, model.CreateDistance(SCReal(r1)), p2,
-                                               model.CreateDistance(SCReal(r2)), distance(p1, p2), 1, status,
-                                               s_point());
+            SymPoint meet =
+                solver.point_dp_dp(p1, model.CreateDistance(SCReal(r1)), p2, model.CreateDistance(SCReal(r2)),
+                                   distance(p1, p2), 1, status, s_point());
             SymPoint cross = solver.point_tl_tl(SymLine(p2 - p1, p3), SymLine(p3 - p2, p1));
             SymCircle circle = solver.circle_tp_tp_tp(p1, p2, p3);
             sum += meet.x().RealValue().AsDouble() + cross.y().RealValue().AsDouble() +

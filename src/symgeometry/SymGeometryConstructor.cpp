@@ -15,7 +15,6 @@ constexpr double kPi = 3.141592653589793;
 
 SymScalar I(int k) { return SymScalar(k); }
 
-
 // The length from the cached values of the components.
 SCReal NumericLength(SymVector const& v) {
     SCReal x = v.x().RealValue();
@@ -60,9 +59,7 @@ SymPoint SymGeometryConstructor::point_tl_tl(SymLine L1, SymLine L2) {
     return SymPoint(x, y);
 }
 
-SymLine SymGeometryConstructor::line_tp_tp(SymPoint P1, SymPoint P2, SymLine) {
-    return SymLine(Perp(P2 - P1), P1);
-}
+SymLine SymGeometryConstructor::line_tp_tp(SymPoint P1, SymPoint P2, SymLine) { return SymLine(Perp(P2 - P1), P1); }
 
 SymLine SymGeometryConstructor::line_tp_tp(SymPoint P1, SymPoint P2, int side, SymScalar length, bool have_length,
                                            SymScalar angle, bool have_angle) {

@@ -116,8 +116,8 @@ public:
     // The condition a x + b y + k r = right that the circle (x, y, r) lies at
     // distance d from the line on the side's side: with a nonzero radius flag
     // the circle keeps the distance, with 0 only its centre.
-    void linear_coefficients_circle_dl(SymLine line, SymScalar d, int radius_flag, int side,
-                                       SymVector3D& coefficients, SymScalar& right);
+    void linear_coefficients_circle_dl(SymLine line, SymScalar d, int radius_flag, int side, SymVector3D& coefficients,
+                                       SymScalar& right);
     // Cramer's rule over one named determinant. A determinant whose value is
     // below 1e-12 in magnitude sets the status to 1 and gives (0, 0, 0);
     // otherwise the status is not written.

@@ -79,7 +79,8 @@ void SymGeometryConstructor::circles_tpl_tl(SymPoint P, SymLine line1, int side1
                                             int side2, bool tangent2, SymCircle& circle1, SymCircle& circle2,
                                             int& status) {
     SymLine Lp(Perp(line1.normal), P);
-    double cross = Numeric(line1.normal.x()) * Numeric(line2.normal.y()) - Numeric(line1.normal.y()) * Numeric(line2.normal.x());
+    double cross =
+        Numeric(line1.normal.x()) * Numeric(line2.normal.y()) - Numeric(line1.normal.y()) * Numeric(line2.normal.x());
     if (std::fabs(cross) < kParallel) {
         status = 1;
         return;
@@ -135,8 +136,7 @@ SymCircle SymGeometryConstructor::circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymP
     return MakeCircle(C, ((a * b) * c) / K);
 }
 
-SymCircle SymGeometryConstructor::circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3, SymScalar d,
-                                                  SymScalar alpha) {
+SymCircle SymGeometryConstructor::circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3, SymScalar d, SymScalar alpha) {
     SymPoint C = point_tl_tl(perpendicular_bisector(P1, P3), perpendicular_bisector(P2, P3));
     return MakeCircle(C, fabs(d / (I(2) * sin(alpha, false))));
 }

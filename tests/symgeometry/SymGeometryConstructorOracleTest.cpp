@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "algebra/SymScalar.h"
@@ -106,6 +107,8 @@ struct Problem {
     std::function<Outputs(SymGeometryConstructor&, Givens const&, int)> symbolic;
     // The numeric kernel's answer for the numbers.
     std::function<Numbers(Givens const&, int)> numeric;
+    // Numbers from this index on are flags and sides: they do not move.
+    int fixed_from = 1 << 30;
 };
 
 // A line through a random point with a normal of random length.
@@ -239,8 +242,9 @@ std::vector<Problem> Problems() {
                             Numbers out;
                             PushLine(out, perpendicular_bisector(x.p(0), x.p(2), s_line()));
                             int status = 0;
-                            s_point c = point_tl_tl(perpendicular_bisector(x.p(0), x.p(4), s_line()),
-                                                    perpendicular_bisector(x.p(2), x.p(4), s_line()), status, s_point());
+                            s_point c =
+                                point_tl_tl(perpendicular_bisector(x.p(0), x.p(4), s_line()),
+                                            perpendicular_bisector(x.p(2), x.p(4), s_line()), status, s_point());
                             PushPoint(out, c);
                             out.push_back(D(distance(c, x.p(0))));
                             return out;
@@ -261,39 +265,40 @@ std::vector<Problem> Problems() {
                             Numbers out;
                             PushLine(out, angle_bisector(x.l(0), side, x.l(3), x.n[6] > 0 ? 1 : -1), true);
                             return out;
-                        }});
+                        },
+                        6});
     // Two circles meeting at a point well away from the line of centres.
-    problems.push_back({"point_dp_dp",
-                        [](Draw& d, Numbers& n, int& side) {
-                            for (;;) {
-                                Numbers m;
-                                DrawPoint(d, m);
-                                DrawPoint(d, m);
-                                double x = d.Uniform(-5, 5), y = d.Uniform(-5, 5);
-                                double dc = std::hypot(m[2] - m[0], m[3] - m[1]);
-                                double height = Cross(m[2] - m[0], m[3] - m[1], x - m[0], y - m[1]) / dc;
-                                if (dc > 1 && std::fabs(height) > 1) {
-                                    n.insert(n.end(), m.begin(), m.end());
-                                    n.push_back(std::hypot(x - m[0], y - m[1]));
-                                    n.push_back(std::hypot(x - m[2], y - m[3]));
-                                    break;
-                                }
-                            }
-                            side = d.Sign();
-                        },
-                        [](SymGeometryConstructor& g, Givens const& x, int side) {
-                            Outputs o;
-                            int status = 0;
-                            o.Point(g.point_dp_dp(x.P(0), x.S(4), x.P(2), x.S(5), distance(x.P(0), x.P(2)), side,
-                                                  status, s_point()));
-                            return o;
-                        },
-                        [](Givens const& x, int side) {
-                            Numbers out;
-                            int status = 0;
-                            PushPoint(out, point_dp_dp(x.p(0), x.s(4), x.p(2), x.s(5), side, status, s_point()));
-                            return out;
-                        }});
+    problems.push_back(
+        {"point_dp_dp",
+         [](Draw& d, Numbers& n, int& side) {
+             for (;;) {
+                 Numbers m;
+                 DrawPoint(d, m);
+                 DrawPoint(d, m);
+                 double x = d.Uniform(-5, 5), y = d.Uniform(-5, 5);
+                 double dc = std::hypot(m[2] - m[0], m[3] - m[1]);
+                 double height = Cross(m[2] - m[0], m[3] - m[1], x - m[0], y - m[1]) / dc;
+                 if (dc > 1 && std::fabs(height) > 1) {
+                     n.insert(n.end(), m.begin(), m.end());
+                     n.push_back(std::hypot(x - m[0], y - m[1]));
+                     n.push_back(std::hypot(x - m[2], y - m[3]));
+                     break;
+                 }
+             }
+             side = d.Sign();
+         },
+         [](SymGeometryConstructor& g, Givens const& x, int side) {
+             Outputs o;
+             int status = 0;
+             o.Point(g.point_dp_dp(x.P(0), x.S(4), x.P(2), x.S(5), distance(x.P(0), x.P(2)), side, status, s_point()));
+             return o;
+         },
+         [](Givens const& x, int side) {
+             Numbers out;
+             int status = 0;
+             PushPoint(out, point_dp_dp(x.p(0), x.s(4), x.p(2), x.s(5), side, status, s_point()));
+             return out;
+         }});
     // A point, a line with a crossing at a good angle, and a second distance.
     problems.push_back({"point_dp_tl, point_dp_dl",
                         [](Draw& d, Numbers& n, int& side) {
@@ -376,51 +381,115 @@ std::vector<Problem> Problems() {
                             PushLine(out, line_dp_dp(x.p(0), x.s(4), x.p(2), x.s(5), side, status, s_line()));
                             return out;
                         }});
-    // Three lines of a triangle; flags and sides at random, not all flags 0.
-    problems.push_back({"circle_dl_dl_dl",
-                        [](Draw& d, Numbers& n, int&) {
-                            for (;;) {
-                                Numbers m;
-                                DrawCrossingLines(d, m);
-                                DrawLine(d, m);
-                                for (int i = 0; i < 3; ++i) m.insert(m.end(), {d.Uniform(-2, 2), d.Uniform(0, 1) < 0.8 ? 1.0 : 0.0, static_cast<double>(d.Sign())});
-                                double M[3][3];
-                                for (int i = 0; i < 3; ++i) {
-                                    double k = std::hypot(m[3 * i], m[3 * i + 1]);
-                                    M[i][0] = m[3 * i];
-                                    M[i][1] = m[3 * i + 1];
-                                    M[i][2] = m[9 + 3 * i + 1] != 0 ? -m[9 + 3 * i + 2] * k : 0;
-                                }
-                                double det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
-                                             M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
-                                             M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
-                                if (std::fabs(det) > 0.5) {
-                                    n.insert(n.end(), m.begin(), m.end());
-                                    return;
-                                }
-                            }
-                        },
-                        [](SymGeometryConstructor& g, Givens const& x, int) {
-                            Outputs o;
-                            int status = 0;
-                            auto flag = [&x](int i) { return static_cast<int>(x.n[9 + 3 * i + 1]); };
-                            auto side = [&x](int i) { return static_cast<int>(x.n[9 + 3 * i + 2]); };
-                            o.Circle(g.circle_dl_dl_dl(x.L(0), x.S(9), flag(0), side(0), x.L(3), x.S(12), flag(1),
-                                                       side(1), x.L(6), x.S(15), flag(2), side(2), status));
-                            return o;
-                        },
-                        [](Givens const& x, int) {
-                            Numbers out;
-                            int status = 0;
-                            auto flag = [&x](int i) { return static_cast<int>(x.n[9 + 3 * i + 1]); };
-                            auto side = [&x](int i) { return static_cast<int>(x.n[9 + 3 * i + 2]); };
-                            s_circle c = circle_dl_dl_dl(x.l(0), x.s(9), flag(0), side(0), x.l(3),
-                                                         x.s(12), flag(1), side(1), x.l(6), x.s(15), flag(2),
-                                                         side(2), status);
-                            PushPoint(out, c.centre);
-                            out.push_back(D(c.radius));
-                            return out;
-                        }});
+    // Three lines of a triangle, three distances, then a radius flag and a
+    // side per line, not all flags 0.
+    auto flag = [](Givens const& x, int i) { return static_cast<int>(x.n[12 + 2 * i]); };
+    auto line_side = [](Givens const& x, int i) { return static_cast<int>(x.n[13 + 2 * i]); };
+    problems.push_back(
+        {"circle_dl_dl_dl",
+         [](Draw& d, Numbers& n, int&) {
+             for (;;) {
+                 Numbers m;
+                 DrawCrossingLines(d, m);
+                 DrawLine(d, m);
+                 for (int i = 0; i < 3; ++i) m.push_back(d.Uniform(-2, 2));
+                 for (int i = 0; i < 3; ++i) m.insert(m.end(), {d.Uniform(0, 1) < 0.8 ? 1.0 : 0.0, double(d.Sign())});
+                 double M[3][3];
+                 for (int i = 0; i < 3; ++i) {
+                     M[i][0] = m[3 * i];
+                     M[i][1] = m[3 * i + 1];
+                     M[i][2] = m[12 + 2 * i] != 0 ? -m[13 + 2 * i] * std::hypot(M[i][0], M[i][1]) : 0;
+                 }
+                 double det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
+                              M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
+                              M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+                 if (std::fabs(det) > 0.5) {
+                     n.insert(n.end(), m.begin(), m.end());
+                     return;
+                 }
+             }
+         },
+         [flag, line_side](SymGeometryConstructor& g, Givens const& x, int) {
+             Outputs o;
+             int status = 0;
+             o.Circle(g.circle_dl_dl_dl(x.L(0), x.S(9), flag(x, 0), line_side(x, 0), x.L(3), x.S(10), flag(x, 1),
+                                        line_side(x, 1), x.L(6), x.S(11), flag(x, 2), line_side(x, 2), status));
+             return o;
+         },
+         [flag, line_side](Givens const& x, int) {
+             Numbers out;
+             int status = 0;
+             s_circle c = circle_dl_dl_dl(x.l(0), x.s(9), flag(x, 0), line_side(x, 0), x.l(3), x.s(10), flag(x, 1),
+                                          line_side(x, 1), x.l(6), x.s(11), flag(x, 2), line_side(x, 2), status);
+             PushPoint(out, c.centre);
+             out.push_back(D(c.radius));
+             return out;
+         },
+         12});
+    // P, the normal of line1 through P, line2; then the two tangency flags
+    // and the side of line2. The numeric answer from the kernel's bisectors:
+    // touching line1 at P, the centre is on the normal to line1 at P; centred
+    // on line1 and through P, it is as far from that normal as from line2.
+    auto tangencies = [](Givens const& x) { return std::pair<bool, bool>(x.n[7] > 0, x.n[8] > 0); };
+    problems.push_back(
+        {"circles_tpl_tl",
+         [](Draw& d, Numbers& n, int& side) {
+             for (;;) {
+                 Numbers m;
+                 DrawPoint(d, m);
+                 double angle = d.Uniform(0, 2 * M_PI), length = d.Uniform(0.5, 3);
+                 m.insert(m.end(), {length * std::cos(angle), length * std::sin(angle)});
+                 DrawLine(d, m);
+                 double sine = Cross(m[2], m[3], m[4], m[5]) / (length * std::hypot(m[4], m[5]));
+                 double h = (m[4] * m[0] + m[5] * m[1] + m[6]) / std::hypot(m[4], m[5]);
+                 if (std::fabs(sine) > 0.3 && std::fabs(sine) < 0.95 && std::fabs(h) > 0.5) {
+                     n.insert(n.end(), m.begin(), m.end());
+                     n.insert(n.end(), {double(d.Sign()), double(d.Sign())});
+                     break;
+                 }
+             }
+             side = d.Sign();
+         },
+         [tangencies](SymGeometryConstructor& g, Givens const& x, int side) {
+             auto [t1, t2] = tangencies(x);
+             SymLine line1(SymVector(x.S(2), x.S(3), false), x.P(0));
+             SymCircle c1, c2;
+             int status = 0;
+             g.circles_tpl_tl(x.P(0), line1, side, t1, x.L(4), 1, t2, c1, c2, status);
+             Outputs o;
+             o.Circle(c1);
+             o.Circle(c2);
+             return o;
+         },
+         [tangencies](Givens const& x, int side) {
+             auto [t1, t2] = tangencies(x);
+             s_point p = x.p(0);
+             s_line line1(x.s(2), x.s(3), -(x.s(2) * p.x + x.s(3) * p.y));
+             line1.normalise();
+             s_line line2 = x.l(4);
+             s_line normal_at_p(-line1.normal.y, line1.normal.x, line1.normal.y * p.x - line1.normal.x * p.y);
+             Numbers out;
+             int status = 0;
+             auto push = [&out, &p](s_point c, SCReal r) {
+                 PushPoint(out, c);
+                 out.push_back(std::fabs(D(r)));
+             };
+             if (t1) {
+                 s_point c1 = t2 ? point_tl_tl(angle_bisector(line1, side, line2, 1), normal_at_p, status, p)
+                                 : point_tl_tl(line2, normal_at_p, status, p);
+                 s_point c2 = t2 ? point_tl_tl(angle_bisector(line1, -side, line2, 1), normal_at_p, status, p) : c1;
+                 push(c1, distance(c1, line1));
+                 push(c2, distance(c2, line1));
+             } else {
+                 s_point a = point_tl_tl(angle_bisector(normal_at_p, 1, line2, 1), line1, status, p);
+                 s_point b = point_tl_tl(angle_bisector(normal_at_p, -1, line2, 1), line1, status, p);
+                 if (distance(a, p) < distance(b, p)) std::swap(a, b);
+                 push(a, distance(a, p));
+                 push(b, distance(b, p));
+             }
+             return out;
+         },
+         7});
     return problems;
 }
 
@@ -460,13 +529,7 @@ TEST(SymGeometryConstructorOracle, PrimitivesAgreeWithNumericKernel) {
                         problem.numeric(given, side), where);
 
             Numbers moved = Moved(draw, n);
-            // The flags and sides among the numbers stay as they were.
-            if (std::string(problem.name) == "circle_dl_dl_dl")
-                for (int k = 0; k < 3; ++k) {
-                    moved[9 + 3 * k + 1] = n[9 + 3 * k + 1];
-                    moved[9 + 3 * k + 2] = n[9 + 3 * k + 2];
-                }
-            if (std::string(problem.name) == "angle_bisector") moved[6] = n[6];
+            for (size_t k = problem.fixed_from; k < n.size(); ++k) moved[k] = n[k];
             std::vector<SCReal> values;
             for (double x : moved) values.push_back(R(x));
             auto afresh = [&](SymScalar const& s) {

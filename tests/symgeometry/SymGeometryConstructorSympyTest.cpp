@@ -81,14 +81,14 @@ TEST(SymGeometryConstructorSympy, ClosedFormsMatchSympy) {
 
     SymScalar p = Var("p", 1), q = Var("q", 2), d = Var("d", 5);
     int status = 0;
-    SymPoint meet = g.point_dp_dp(SymPoint(p, q), Var("r1", 3), SymPoint(p + d, q), Var("r2", 4), d, 1, status,
-                                  s_point());
+    SymPoint meet =
+        g.point_dp_dp(SymPoint(p, q), Var("r1", 3), SymPoint(p + d, q), Var("r2", 4), d, 1, status, s_point());
     cases << "point_dp_dp|" << Text(meet.x()) << '|' << Text(meet.y()) << '\n';
 
     SymPoint A(SymScalar(0), SymScalar(0)), B(Var("a", 4), SymScalar(0)), C(Var("b", 1), Var("c", 3));
     SymCircle circum = g.circle_tp_tp_tp(A, B, C);
-    cases << "circumcircle|" << Text(circum.center.x()) << '|' << Text(circum.center.y()) << '|'
-          << Text(circum.radius) << '\n';
+    cases << "circumcircle|" << Text(circum.center.x()) << '|' << Text(circum.center.y()) << '|' << Text(circum.radius)
+          << '\n';
 
     // Counter-clockwise corners: each side's normal points inside.
     SymCircle in = g.circle_dl_dl_dl(g.line_tp_tp(A, B, SymLine()), SymScalar(0), 1, 1, g.line_tp_tp(B, C, SymLine()),

@@ -413,7 +413,9 @@ TEST(SymGeometryConstructor, CirclesThroughPointOfLine) {
     auto touches = [](SymCircle const& c, SymLine const& l) {
         return std::fabs(std::fabs(Value(distance(c.center, l))) - Value(c.radius)) < 1e-12;
     };
-    auto through = [&P](SymCircle const& c) { return std::fabs(Value(distance(c.center, P)) - Value(c.radius)) < 1e-12; };
+    auto through = [&P](SymCircle const& c) {
+        return std::fabs(Value(distance(c.center, P)) - Value(c.radius)) < 1e-12;
+    };
 
     SymCircle a1, a2;
     int status = 0;
