@@ -1,6 +1,7 @@
 #include "symgeometry/SymGeometryConstructor.h"
 
 #include <cmath>
+#include <limits>
 
 #include "algebra/SymScalar.h"
 #include "geometry/goblist.h"
@@ -24,11 +25,25 @@ SCReal NumericLength(SymVector const& v) {
 
 } // namespace
 
+SymGeometryConstructor& SymGeometryConstructor::Unmodelled() {
+    static SymGeometryConstructor solver(nullptr);
+    return solver;
+}
+
 // ---- helpers ----
 
 SymVector SymGeometryConstructor::Perp(SymVector const& v) { return v.representation()->perpendicular(); }
 
-double SymGeometryConstructor::Numeric(SymScalar const& x) { return x.RealValue().AsDouble(); }
+double SymGeometryConstructor::Numeric(SymScalar const& x) {
+    // Infinite and indeterminate values keep their meaning in comparisons.
+    SCPrimitiveReal v = x.RealValue().Value();
+    switch (v.Kind()) {
+    case nt_plus_infinity: return std::numeric_limits<double>::infinity();
+    case nt_minus_infinity: return -std::numeric_limits<double>::infinity();
+    case nt_indeterminate: return std::numeric_limits<double>::quiet_NaN();
+    default: return v.Value();
+    }
+}
 
 // ---- naming ----
 

@@ -39,6 +39,10 @@ class SymGeometryConstructor {
 public:
     explicit SymGeometryConstructor(SymGeomModel* model) : m_model(model), m_quadratic_solver(model) {}
 
+    // The solver without a model, for values made without a constructor:
+    // it names nothing and keeps no state.
+    static SymGeometryConstructor& Unmodelled();
+
     // ---- points and lines by incidence, angle and direction ----
     // By Cramer's rule; the determinant is named once for both coordinates.
     SymPoint point_tl_tl(SymLine L1, SymLine L2);
@@ -153,7 +157,8 @@ public:
 private:
     // The quarter turn anticlockwise, keeping the length.
     static SymVector Perp(SymVector const& v);
-    // The cached value.
+    // The cached value; infinite and indeterminate values as the doubles
+    // that compare alike.
     static double Numeric(SymScalar const& x);
     // What the model names for e, or e itself without a model.
     SymScalar IntermediateParameter(SymScalar const& e, int stickiness);

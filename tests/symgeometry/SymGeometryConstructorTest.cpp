@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@
 namespace {
 
 double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
+// Infinite and indeterminate values are kinds of the number, not doubles.
+bool Finite(SymScalar const& x) { return x.RealValue().Value().IsFinite() && std::isfinite(Value(x)); }
 SymScalar I(int k) { return SymScalar(k); }
 SymPoint Pt(int x, int y) { return SymPoint(I(x), I(y)); }
 SymLine Ln(int a, int b, int c) { return SymLine(I(a), I(b), I(c), false); }
@@ -68,7 +71,9 @@ void ExpectPoint(SymPoint const& p, double x, double y, char const* what) {
 SymCircle MakeCircleFor(int x, int y, int r) { return SymCircle(SymVector3D(I(x), I(y), I(r))); }
 
 struct Solver {
-    Solver() : names(new NameSpaceArray(1)), model(names.get(), nullptr), solver(&model) {}
+    Solver() : names(new NameSpaceArray(1)), model(names.get(), nullptr), solver(&model) {
+        EXPECT_EQ(solver.m_quadratic_solver.m_model, &model);
+    }
     std::unique_ptr<NameSpaceArray> names;
     SymGeomModel model;
     SymGeometryConstructor solver;
@@ -94,7 +99,10 @@ TEST(SymGeometryConstructor, PointOnTwoLines) {
 }
 
 TEST(SymGeometryConstructor, WithoutModelNamesNothing) {
-    SymGeometryConstructor bare(nullptr);
+    SymGeometryConstructor& bare = SymGeometryConstructor::Unmodelled();
+    EXPECT_EQ(&bare, &SymGeometryConstructor::Unmodelled());
+    EXPECT_EQ(bare.m_model, nullptr);
+    EXPECT_EQ(bare.m_quadratic_solver.m_model, nullptr);
     SymPoint p = bare.point_tl_tl(Ln(2, 1, -5), Ln(1, 3, -5));
     EXPECT_NEAR(Value(p.x()), 2, 1e-15);
     EXPECT_NEAR(Value(p.y()), 1, 1e-15);
@@ -244,8 +252,8 @@ TEST(SymGeometryConstructor, FreeVariablesOnLines) {
     ExpectLine(directed, {-4, 3, 10, false}, "direction (3, 4)");
     EXPECT_EQ(directed.constant.type(), rv_variable);
 
-    SymGeometryConstructor bare(nullptr);
-    SymPoint q = bare.point_tl(Ln(0, 1, -2), s_point(SCReal(5), SCReal(7)), numeric_line, numeric_point);
+    SymPoint q = SymGeometryConstructor::Unmodelled().point_tl(Ln(0, 1, -2), s_point(SCReal(5), SCReal(7)),
+                                                               numeric_line, numeric_point);
     ExpectPoint(q, 5, 2, "without a model");
     OrderedSymScalarSet none;
     SymScalar qx = q.x();
@@ -521,6 +529,81 @@ TEST(SymGeometryConstructor, CirclesThroughPoints) {
     SymCircle tilted = g.special_circle_tp_tp_tl(Pt(1, 1), Pt(3, 5), Ln(1, -1, 0), status);
     EXPECT_NEAR(Value(distance(tilted.center, Pt(3, 5))), Value(tilted.radius), 1e-12);
     EXPECT_NEAR(std::fabs(Value(distance(tilted.center, Ln(1, -1, 0)))), Value(tilted.radius), 1e-12);
+}
+
+// Non-finite and degenerate givens travel inside the numbers: nothing throws
+// or crashes, and the primitives that detect nothing give non-finite values.
+TEST(SymGeometryConstructor, NonFiniteGivensTravelInTheNumbers) {
+    Solver s;
+    SymGeometryConstructor& g = s.solver;
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    for (double bad : {nan, inf, -inf}) {
+        SymScalar b = s.model.CreateParameter(SCReal(bad));
+        SymPoint P(b, I(1)), Q = Pt(3, 4), R = Pt(-2, 5);
+        SymLine L(I(1), b, I(2), false), M = Ln(2, 1, -3), N = Ln(1, -1, 4);
+        s_point q(SCReal(bad), SCReal(0));
+        s_line l(SCReal(bad), SCReal(1), SCReal(0));
+        int status = 0;
+        SymScalar theta;
+        std::vector<SymScalar> values;
+        auto point = [&values](SymPoint const& p) { values.insert(values.end(), {p.x(), p.y()}); };
+        auto line = [&values](SymLine const& k) { values.insert(values.end(), {k.normal.x(), k.constant}); };
+        auto circle = [&values](SymCircle const& c) { values.insert(values.end(), {c.center.x(), c.radius, c.F}); };
+        point(g.point_tl_tl(L, M));
+        line(g.line_tp_tp(P, Q, M));
+        line(g.line_tp_tp(P, Q, -1, b, true, b, false));
+        line(g.line_tp_tp(P, Q, 1, b, false, b, true));
+        point(g.projectpointonline(P, L));
+        point(g.projectpointonline(Q, L, b));
+        point(g.reflect_point_in_line(P, M));
+        line(g.perpendicular_bisector(P, Q));
+        values.push_back(
+            g.bisector_vector(SymVector(new SymPolarVector(I(1), b)), SymVector(new SymPolarVector(I(1), I(2)))).x());
+        line(g.angle_bisector(L, 1, M, -1));
+        line(g.line_al_tp(M, b, Q));
+        line(g.line_al(M, b, SCReal(bad)));
+        line(g.line_direction(SymVector(b, I(1), false), SCReal(bad)));
+        line(g.line_offset(L, b));
+        point(g.point_tl(L, q, nullptr, nullptr));
+        s_point numeric = g.numeric_point_tl(l, q);
+        EXPECT_FALSE(numeric.x.Value().IsFinite() && std::isfinite(numeric.x.AsDouble()));
+        point(g.point_dp_dp(P, I(3), Q, b, b, 1, status, q));
+        point(g.point_dp_dp(P, b, P, b, I(0), 1, status, q));
+        point(g.point_dp_tl(P, b, M, b, -1, status));
+        point(g.point_dp_dl(Q, I(2), L, b, I(1), 1, status));
+        point(g.point_dl_dl(L, b, M, I(1), status, Q));
+        point(g.point_dp(P, b, q, theta));
+        point(g.point_dl(L, b, q));
+        point(g.point_at_circle_tangency(SymCircle(SymVector3D(b, I(0), b)), MakeCircleFor(1, 1, 1)));
+        line(g.line_dp_dp(P, b, Q, I(1), 1, status));
+        line(g.line_tp(P, b, l, nullptr));
+        line(g.line_dp(P, b, l, nullptr));
+        line(g.line_al_dp(M, b, P, I(2)));
+        line(g.line_direction_dp(SymVector(b, I(0), false), Q, b));
+        EXPECT_EQ(status, 0) << "the point and line primitives never report failure";
+        circle(g.circle_dl_dl_dl(L, b, 1, 1, M, I(0), 1, 1, N, I(0), 1, -1, status));
+        SymCircle c1 = MakeCircleFor(0, 0, 1), c2 = c1;
+        g.circles_tpl_tl(P, L, 1, false, M, 1, true, c1, c2, status);
+        g.circles_tpl_tl(Q, M, 1, true, L, 1, true, c1, c2, status);
+        circle(c1);
+        circle(c2);
+        values.push_back(g.AreaTimes2(P, Q, R));
+        circle(g.circle_tp_tp_tp(P, Q, R));
+        circle(g.circle_tp_tp_tp(P, Q, R, b, b));
+        circle(g.special_circle_tp_tp_tl(P, Q, L, status));
+        int non_finite = 0;
+        for (SymScalar const& v : values) non_finite += !Finite(v);
+        EXPECT_GT(non_finite, static_cast<int>(values.size()) / 2) << bad;
+    }
+    // Degenerate givens: parallel lines and coincident points divide by zero.
+    EXPECT_FALSE(Finite(g.point_tl_tl(Ln(1, 0, 0), Ln(2, 0, 1)).x()));
+    EXPECT_FALSE(Finite(g.line_tp_tp(Pt(1, 1), Pt(1, 1), 1, I(0), true, I(0), false).normal.x()));
+    EXPECT_FALSE(Finite(g.circle_tp_tp_tp(Pt(0, 0), Pt(1, 1), Pt(2, 2)).radius));
+    int status = 0;
+    EXPECT_FALSE(Finite(g.point_dp_dp(Pt(0, 0), I(1), Pt(5, 0), I(1), I(5), 1, status, s_point()).y()))
+        << "circles apart: the root of a negative";
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
