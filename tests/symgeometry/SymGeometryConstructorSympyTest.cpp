@@ -22,7 +22,7 @@ namespace {
 
 constexpr char const* kChecker = R"PY(
 import sys
-from sympy import symbols, simplify, solve, sqrt, Abs, Point, Triangle, sympify, N
+from sympy import symbols, simplify, solve, sqrt, Abs, Point, Triangle, sympify, N, powsimp, factor
 names = 'a b c d p q r1 r2 a1 b1 c1 a2 b2 c2'.split()
 env = {n: symbols(n, positive=True) for n in names}
 env['abs'] = Abs
@@ -35,8 +35,10 @@ def read(text):
 def same(ours, theirs):
     if simplify(ours - theirs) == 0:
         return True
-    # Roots of products: equal squares and equal values at the sample.
-    return simplify(ours**2 - theirs**2) == 0 and abs(N((ours - theirs).subs(at))) < 1e-12
+    # A product of roots against the root of the product: merged without
+    # the sign conditions, so the value at the sample must agree as well.
+    merged = simplify(powsimp(factor(ours), force=True) - powsimp(factor(theirs), force=True))
+    return merged == 0 and abs(N((ours - theirs).subs(at))) < 1e-12
 X, Y = symbols('X Y')
 a, b, c, d, p, q, r1, r2 = (S[n] for n in 'a b c d p q r1 r2'.split())
 failures = []
