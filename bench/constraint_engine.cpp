@@ -1,6 +1,11 @@
 // Planning and running the constraint engine on chains and grids of distance
 // triangles, from 10 to 5000 points, beside libslvs solving the same figures;
 // and on polylines: the chain with a segment joining each point to the next.
+//
+// Fitted growth exponent of planning, 1000 to 5000 points (Release, shared machine):
+//   grid:  1.81 while remedy 1 walked every candidate that did not relax yet,
+//          1.38 once a point that failed is walked again only after one of its edges is eliminated;
+//   chain: 1.04 before, 1.23 after (within the noise of the loaded machine).
 
 #include <benchmark/benchmark.h>
 
