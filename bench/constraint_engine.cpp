@@ -1,6 +1,14 @@
 // Planning and running the constraint engine on chains and grids of distance
 // triangles, from 10 to 5000 points, beside libslvs solving the same figures;
 // and on polylines: the chain with a segment joining each point to the next.
+//
+// Fitted growth exponent of planning, 1000 to 5000 points (Release, shared machine):
+//   grid:  1.81 while remedy 1 walked every candidate that did not relax yet;
+//          1.25 (median of three runs; 1.38 in a single run) once a point that failed
+//          is walked again only after one of its edges is eliminated;
+//   chain: 1.04 before, 1.01 after.
+// Plan and run against libslvs: chain of 100 points 0.34 ms vs 5.2 ms, of 1000
+// points 4.2 ms vs 91 ms; grid of 100 points 0.47 ms vs 13.6 ms.
 
 #include <benchmark/benchmark.h>
 

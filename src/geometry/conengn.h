@@ -4,6 +4,8 @@
 // deletion through marks, one level of undo, congruence numbering and the
 // bookkeeping of transformations and their images.
 
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/goblist.h"
@@ -209,7 +211,9 @@ private:
     bool fixed_length_hint_holds();
     // Temporarily fixed, unpinned, uneliminated vertices in member order, for remedy 1.
     void collect_relax_candidates();
-    gobject* relax_from(std::vector<SCGObject>& candidates, std::size_t& start, bool lenient);
+    gobject* relax_from(std::set<std::size_t>& pending, bool lenient);
+    // A candidate whose edges changed may relax now: it is walked again.
+    void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();
 
     std::int32_t m_undo_state = kNothingSaved;
@@ -221,11 +225,14 @@ private:
     elimination_queue m_elimination;
     std::int32_t m_saved_planning_result = 0;
     bool m_trial_open = false;
-    // Remedy 1's candidates; each walk starts past those already used up.
+    // Remedy 1's candidates in member order. A walk visits only the pending
+    // ones, by position: a plain point that failed to relax stays out until
+    // one of its edges is eliminated, since nothing else changes its answer
+    // during planning. Indexed [high value only][lenient].
     std::vector<SCGObject> m_relax_candidates;
-    std::vector<SCGObject> m_high_value_candidates;
-    std::size_t m_relax_start = 0;
-    std::size_t m_high_value_start = 0;
+    std::vector<bool> m_relax_high_value;
+    std::unordered_map<gobject const*, std::size_t> m_relax_position;
+    std::set<std::size_t> m_relax_pending[2][2];
     bool m_relax_candidates_valid = false;
     // Live members not yet eliminated, counted down as they are; never above the truth.
     std::int64_t m_uneliminated = 0;

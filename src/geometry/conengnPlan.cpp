@@ -1,4 +1,5 @@
 #include <memory>
+#include <typeinfo>
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
@@ -186,6 +187,7 @@ void constraint_engine::eliminate_object_without_touching_elim_list(gobject* g) 
 
 void constraint_engine::on_eliminated_adjacent_edge(gobject* v, gobject* e, int build, bool queue) {
     v->add_graph_degree(-e->dof_weight());
+    requeue_relax_candidate(v);
     v->on_eliminated_adjacent_edge(e, this, build);
     if (queue && !v->eliminated() && !v->state_bit(gobject::kBitQueued)) perhaps_add_to_elim_list(v, false);
 }
@@ -255,25 +257,50 @@ bool constraint_engine::high_value_relax_point(gobject* p) {
 
 void constraint_engine::collect_relax_candidates() {
     m_relax_candidates.clear();
-    m_high_value_candidates.clear();
-    m_relax_start = 0;
-    m_high_value_start = 0;
+    m_relax_high_value.clear();
+    m_relax_position.clear();
+    for (auto& by_mode : m_relax_pending)
+        for (auto& pending : by_mode) pending.clear();
     for_each_live(m_members, [&](gobject* g) {
         if (!relax_candidate(g)) return;
+        std::size_t i = m_relax_candidates.size();
+        bool high = high_value_relax_point(g);
         m_relax_candidates.push_back(SCGObject(g));
-        if (high_value_relax_point(g)) m_high_value_candidates.push_back(SCGObject(g));
+        m_relax_high_value.push_back(high);
+        m_relax_position.emplace(g, i);
+        for (int lenient = 0; lenient < 2; ++lenient) {
+            m_relax_pending[0][lenient].insert(m_relax_pending[0][lenient].end(), i);
+            if (high) m_relax_pending[1][lenient].insert(m_relax_pending[1][lenient].end(), i);
+        }
     });
     m_relax_candidates_valid = true;
 }
 
-// Candidates only stop being candidates during a planning run, so the leading
-// ones that have are never walked again.
-gobject* constraint_engine::relax_from(std::vector<SCGObject>& candidates, std::size_t& start, bool lenient) {
-    while (start < candidates.size() && !relax_candidate(candidates[start].get())) ++start;
-    for (std::size_t i = start; i < candidates.size(); ++i) {
-        gobject* p = candidates[i].get();
-        if (!relax_candidate(p)) continue;
+void constraint_engine::requeue_relax_candidate(gobject* v) {
+    if (!m_relax_candidates_valid) return;
+    auto found = m_relax_position.find(v);
+    if (found == m_relax_position.end()) return;
+    std::size_t i = found->second;
+    for (int lenient = 0; lenient < 2; ++lenient) {
+        m_relax_pending[0][lenient].insert(i);
+        if (m_relax_high_value[i]) m_relax_pending[1][lenient].insert(i);
+    }
+}
+
+// The first pending candidate in member order that relaxes, as a walk over
+// all candidates would find: those left out would fail again.
+gobject* constraint_engine::relax_from(std::set<std::size_t>& pending, bool lenient) {
+    for (auto it = pending.begin(); it != pending.end();) {
+        gobject* p = m_relax_candidates[*it].get();
+        // Candidates only stop being candidates during a planning run.
+        if (!relax_candidate(p)) {
+            it = pending.erase(it);
+            continue;
+        }
         if (gobject* released = relax_this_point(p, lenient)) return released;
+        // Other kinds may read more of the graph than their own edges.
+        if (typeid(*p) == typeid(gpoint)) it = pending.erase(it);
+        else ++it;
     }
     return nullptr;
 }
@@ -283,8 +310,8 @@ gobject* constraint_engine::relax_eliminable_point(bool lenient, bool high_value
     for (bool pass_lenient : {false, true}) {
         if (!pass_lenient && lenient) continue;
         if (high_value_only)
-            if (gobject* p = relax_from(m_high_value_candidates, m_high_value_start, pass_lenient)) return p;
-        if (gobject* p = relax_from(m_relax_candidates, m_relax_start, pass_lenient)) return p;
+            if (gobject* p = relax_from(m_relax_pending[1][pass_lenient], pass_lenient)) return p;
+        if (gobject* p = relax_from(m_relax_pending[0][pass_lenient], pass_lenient)) return p;
     }
     return nullptr;
 }
@@ -350,6 +377,8 @@ gobject* constraint_engine::relax_managed_constraints(gobject* v, bool lenient) 
     if (lenient || !v->value_exists() || step->is_constructible()) {
         step.reset();
         m_managers->CommitLastRelaxation(this);
+        // Edge weights may have changed anywhere: remedy 1 walks afresh.
+        m_relax_candidates_valid = false;
         return v;
     }
     return undo();

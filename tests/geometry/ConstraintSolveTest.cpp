@@ -86,6 +86,27 @@ TEST(ConstraintSolve, TriangleIsPlannedByEliminationAndSolvedOnItsSide) {
     }
 }
 
+// D comes first but has three lengths; it can be released only after A, whose
+// elimination takes one of them away. It must then be walked again.
+TEST(ConstraintSolve, PointThatFailedToRelaxIsWalkedAgainWhenItsEdgesAreEliminated) {
+    Holder h;
+    constraint_engine engine;
+    gpoint* d = h.point(1, 2);
+    gpoint* a = h.point(0, 0);
+    gpoint* b = h.point(4, 0);
+    gpoint* c = h.point(4, 3);
+    for (auto [p, name] : {std::pair{d, "D"}, std::pair{a, "A"}, std::pair{b, "B"}, std::pair{c, "C"}}) {
+        p->name(name);
+        engine.add(p, false);
+    }
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{d, a}, std::pair{d, b}, std::pair{d, c}})
+        engine.add_no_display(h.keep(new gdistance(p, q, SCReal(dist(p, q)))), false, false);
+    ASSERT_EQ(engine.resolve_constraints(), 0);
+    EXPECT_EQ(plan_of(engine), (std::vector<std::string>{"null C", "c_d B", "c_d_d D", "c_d_d A"}));
+    EXPECT_NEAR(d->as_point().x.AsDouble(), 1, 1e-12);
+    EXPECT_NEAR(d->as_point().y.AsDouble(), 2, 1e-12);
+}
+
 TEST(ConstraintSolve, PlansOfSmallGraphs) {
     {
         Holder h;
