@@ -8,6 +8,7 @@
 #include "algebra/SymScalar.h"
 
 class OrderedSymScalarSet;
+class SymGeomModel;
 class SymGeometryConstructor;
 class SymVector;
 class s_circle;
@@ -25,6 +26,12 @@ public:
 
     // The construction that made the value; not owned, null when none.
     SymGeometryConstructor* constructor = nullptr;
+
+    // The model of the constructor; null without a constructor.
+    SymGeomModel* Model() const;
+    // A new intermediate variable of the model for s (stickiness 0), s itself
+    // when it is exactly 0 or 1, a copy of s without a model.
+    SymScalar CreateIntermediateParameter(SymScalar const& s) const;
 };
 
 // The two stored components of a vector and what they compute.

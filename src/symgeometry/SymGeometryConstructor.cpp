@@ -1,0 +1,184 @@
+#include "symgeometry/SymGeometryConstructor.h"
+
+#include <cmath>
+
+#include "algebra/SymScalar.h"
+#include "geometry/goblist.h"
+#include "geometry/vertex.h"
+#include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGeomModel.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+SymScalar I(int k) { return SymScalar(k); }
+
+// The length from the cached values of the components.
+SCReal NumericLength(SymVector const& v) {
+    SCReal x = v.x().RealValue();
+    SCReal y = v.y().RealValue();
+    return sqrt(x * x + y * y);
+}
+
+} // namespace
+
+// ---- helpers ----
+
+SymVector SymGeometryConstructor::Perp(SymVector const& v) { return v.representation()->perpendicular(); }
+
+double SymGeometryConstructor::Numeric(SymScalar const& x) { return x.RealValue().AsDouble(); }
+
+// ---- naming ----
+
+SymScalar SymGeometryConstructor::IntermediateParameter(SymScalar const& e, int stickiness) {
+    return m_model ? m_model->CreateIntermediateParameter(e, stickiness) : e;
+}
+
+SymScalar SymGeometryConstructor::IntermediateDistance(SymScalar const& e, int stickiness) {
+    return m_model ? m_model->CreateIntermediateDistance(e, stickiness) : e;
+}
+
+SymScalar SymGeometryConstructor::FreeDistance(SCReal const& value) {
+    return m_model ? m_model->CreateDistance(value) : SymScalar(value);
+}
+
+SymScalar SymGeometryConstructor::FreeAngle(SCReal const& value) {
+    return m_model ? m_model->CreateAngle(value) : SymScalar(value);
+}
+
+// ---- points and lines by incidence, angle and direction ----
+
+SymPoint SymGeometryConstructor::point_tl_tl(SymLine L1, SymLine L2) {
+    SymVector const& n1 = L1.normal;
+    SymVector const& n2 = L2.normal;
+    SymScalar d = IntermediateParameter(n1 ^ n2, 0);
+    SymScalar y = (n2.x() * L1.constant - n1.x() * L2.constant) / d;
+    SymScalar x = ((-n2.y()) * L1.constant + n1.y() * L2.constant) / d;
+    return SymPoint(x, y);
+}
+
+SymLine SymGeometryConstructor::line_tp_tp(SymPoint P1, SymPoint P2, SymLine) { return SymLine(Perp(P2 - P1), P1); }
+
+SymLine SymGeometryConstructor::line_tp_tp(SymPoint P1, SymPoint P2, int side, SymScalar length, bool have_length,
+                                           SymScalar angle, bool have_angle) {
+    SymVector n(I(0), I(0), false);
+    if (have_angle) {
+        SymVector direction(new SymPolarVector(I(1), angle));
+        if (side < 0) direction = -direction;
+        n = Perp(direction);
+    } else {
+        n = Perp(side > 0 ? P2 - P1 : P1 - P2);
+        if (have_length) n = SymVector(n.x() / length, n.y() / length, true);
+    }
+    SymScalar c = IntermediateDistance((-n) * P1, 0);
+    return SymLine(n, c);
+}
+
+SymPoint SymGeometryConstructor::projectpointonline(SymPoint P, SymLine L) {
+    SymScalar nx = L.normal.x();
+    SymScalar ny = L.normal.y();
+    SymScalar px = P.x();
+    SymScalar py = P.y();
+    SymScalar nn = L.normal.representation()->length_squared();
+    SymScalar x = ((ny * ny) * px - (nx * ny) * py - nx * L.constant) / nn;
+    SymScalar y = ((nx * nx) * py - (nx * ny) * px - ny * L.constant) / nn;
+    return SymPoint(x, y);
+}
+
+SymPoint SymGeometryConstructor::projectpointonline(SymPoint P, SymLine L, SymScalar h) {
+    return SymPoint(P - L.normal * (h / L.normal.representation()->length()));
+}
+
+SymPoint SymGeometryConstructor::reflect_point_in_line(SymPoint P, SymLine L) {
+    SymPoint foot = projectpointonline(P, L);
+    return SymPoint(P + I(2) * (foot - P));
+}
+
+SymLine SymGeometryConstructor::perpendicular_bisector(SymPoint P1, SymPoint P2) {
+    return SymLine(P2 - P1, SymPoint((P1 + P2) / I(2)));
+}
+
+SymVector SymGeometryConstructor::bisector_vector(SymVector u, SymVector v) {
+    SymBaseVector* ru = u.representation();
+    SymBaseVector* rv = v.representation();
+    if (ru->type() == 2 && rv->type() == 2) {
+        SymScalar a = ru->angle();
+        SymScalar b = rv->angle();
+        SymScalar theta = (a + b) / I(2);
+        if (std::fabs(a.RealValue().AsDouble() - b.RealValue().AsDouble()) > kPi) theta = theta + SymPi();
+        return SymVector(new SymPolarVector(I(1), theta));
+    }
+    ru->normalise();
+    rv->normalise();
+    return u + v;
+}
+
+SymLine SymGeometryConstructor::angle_bisector(SymLine L1, int s1, SymLine L2, int s2, SymPoint P, bool use_point) {
+    SymVector n1 = s1 == -1 ? -L1.normal : L1.normal;
+    SymVector n2 = s2 == -1 ? -L2.normal : L2.normal;
+    SymVector b = bisector_vector(n1, n2);
+    SymPoint through = use_point ? P : point_tl_tl(L1, L2);
+    return SymLine(Perp(b), through);
+}
+
+SymLine SymGeometryConstructor::angle_bisector(SymLine L1, int s1, SymLine L2, int s2) {
+    return angle_bisector(L1, s1, L2, s2, SymPoint(I(0), I(0)), false);
+}
+
+SymLine SymGeometryConstructor::line_al_tp(SymLine L, SymScalar angle, SymPoint P) {
+    SymVector n = L.normal;
+    n.representation()->rotate(angle);
+    return SymLine(n, P);
+}
+
+SymLine SymGeometryConstructor::line_al(SymLine L, SymScalar angle, SCReal value) {
+    SymVector n = L.normal;
+    n.representation()->rotate(angle);
+    return SymLine(n, FreeDistance(NumericLength(n) * value));
+}
+
+SymLine SymGeometryConstructor::line_direction(SymVector v, SCReal value) {
+    SymVector n = Perp(v);
+    return SymLine(n, FreeDistance(NumericLength(n) * value));
+}
+
+SymLine SymGeometryConstructor::line_offset(SymLine L, SymScalar d) {
+    return SymLine(L.normal, L.constant - d * L.normal.representation()->length());
+}
+
+SymPoint SymGeometryConstructor::point_tl(SymLine L, s_point q, gline* numeric_line, gpoint* numeric_point) {
+    // The placement in an arbitrary frame belongs to the model and is not
+    // wired yet; the direct placement below always runs.
+    L.normalise();
+    SymScalar nx = L.normal.x();
+    SymScalar ny = L.normal.y();
+    SCReal t = ny.RealValue() * q.x - nx.RealValue() * q.y;
+    SymScalar d = FreeDistance(t);
+    SymScalar x = (-nx) * L.constant + ny * d;
+    SymScalar y = (-nx) * d - ny * L.constant;
+    if (m_model && numeric_line && numeric_point) {
+        AddedVariableNotifier* notifier = m_model->Notifier();
+        if (notifier && notifier->WantNotified(d))
+            notifier->NotifyPointProportionAlongCurve(SCGObject(numeric_point), SCGObject(numeric_line), d);
+    }
+    return SymPoint(x, y);
+}
+
+s_point SymGeometryConstructor::numeric_point_tl(s_line line, s_point q) {
+    SCReal a = line.normal.x;
+    SCReal b = line.normal.y;
+    SCReal e = b * q.x - a * q.y;
+    SCReal s = a * a + b * b;
+    return s_point((b * e - a * line.c) / s, (-a * e - b * line.c) / s);
+}
+
+// ---- the model of a symbolic value ----
+
+SymGeomModel* SymGeometry::Model() const { return constructor ? constructor->m_model : nullptr; }
+
+SymScalar SymGeometry::CreateIntermediateParameter(SymScalar const& s) const {
+    SymGeomModel* model = Model();
+    return model ? model->CreateIntermediateParameter(s, 0) : s;
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// The symbolic construction solver: closed forms of the elementary
+// construction problems on symbolic values.
+//
+// Conventions shared by every primitive:
+// - a line is normal . p + constant = 0; the normal need not have length 1,
+//   and the signed distance of p is (normal . p + constant) / |normal|,
+//   positive on the side the normal points to;
+// - perp(v) is the quarter turn anticlockwise (-y, x), not normalised;
+// - an int side picks one of two solutions: negative takes the other sign,
+//   zero acts like +1 unless a primitive says otherwise;
+// - an int& status is 0 for success and 1 for no solution; primitives that
+//   never write it leave the caller's value;
+// - numeric arguments are the numeric solution of the same construction:
+//   they seed new free variables or choose among solutions by the cached
+//   values, and the symbolic result is built from symbolic values only;
+// - subexpressions handed to the model become intermediate variables except
+//   the constants 0 and 1. Without a model nothing is named: an intermediate
+//   is its own expression and a free variable a number.
+// Nothing throws; non-finite input travels inside the numbers.
+
+#include "symgeometry/SymQuadraticSolver.h"
+
+class SCReal;
+class SymCircle;
+class SymGeomModel;
+class SymLine;
+class SymPoint;
+class SymScalar;
+class SymVector;
+class SymVector3D;
+class gline;
+class gpoint;
+class s_line;
+class s_point;
+
+class SymGeometryConstructor {
+public:
+    explicit SymGeometryConstructor(SymGeomModel* model) : m_model(model), m_quadratic_solver(model) {}
+
+    // ---- points and lines by incidence, angle and direction ----
+    // By Cramer's rule; the determinant is named once for both coordinates.
+    SymPoint point_tl_tl(SymLine L1, SymLine L2);
+    // Normal perp(P2 - P1), not normalised, through P1; the line is not read.
+    SymLine line_tp_tp(SymPoint P1, SymPoint P2, SymLine unused);
+    // Written with the known length between the points or the known
+    // direction angle: with an angle the direction is the unit polar vector,
+    // negated for side < 0; else P2 - P1 for side > 0 and P1 - P2 otherwise,
+    // the normal divided by the length and flagged unit when one is given.
+    SymLine line_tp_tp(SymPoint P1, SymPoint P2, int side, SymScalar length, bool have_length, SymScalar angle,
+                       bool have_angle);
+    // The foot of the perpendicular from P.
+    SymPoint projectpointonline(SymPoint P, SymLine L);
+    // The same foot written with h, the signed distance of P from L.
+    SymPoint projectpointonline(SymPoint P, SymLine L, SymScalar h);
+    SymPoint reflect_point_in_line(SymPoint P, SymLine L);
+    // Normal P2 - P1 through the midpoint.
+    SymLine perpendicular_bisector(SymPoint P1, SymPoint P2);
+    // Two polar vectors give the unit polar vector at the mean angle (turned
+    // by pi when the angles lie more than pi apart); otherwise the sum of the
+    // two normalised vectors.
+    SymVector bisector_vector(SymVector u, SymVector v);
+    // A side of -1 flips that line's normal; the result runs along the
+    // bisecting direction, through P when use_point is set, else through the
+    // intersection of the lines.
+    SymLine angle_bisector(SymLine L1, int s1, SymLine L2, int s2, SymPoint P, bool use_point);
+    SymLine angle_bisector(SymLine L1, int s1, SymLine L2, int s2);
+    // Through P, the normal of L turned anticlockwise by the angle.
+    SymLine line_al_tp(SymLine L, SymScalar angle, SymPoint P);
+    // The turned normal with a new free constant |n| * value.
+    SymLine line_al(SymLine L, SymScalar angle, SCReal value);
+    // Direction v, normal perp(v), a new free constant |n| * value.
+    SymLine line_direction(SymVector v, SCReal value);
+    // The points at signed distance d from L.
+    SymLine line_offset(SymLine L, SymScalar d);
+    // A free point on L at the position of q along it, a new distance
+    // variable; both numeric objects given, the notifier hears of it.
+    SymPoint point_tl(SymLine L, s_point q, gline* numeric_line, gpoint* numeric_point);
+    // The numeric position of such a point: the foot of q on the line.
+    s_point numeric_point_tl(s_line line, s_point q);
+
+    // ---- points and lines by distance ----
+    // None of these tests solvability: missing solutions give non-finite
+    // values. The status arguments are set to 0 and never to anything else.
+
+    // At distance r1 from P1 and r2 from P2, d the known |P2 - P1|; side +1 is
+    // left of the direction from P1 to P2. Coincident centres with equal radii
+    // give a point of the circle in a new free direction seeded from q.
+    SymPoint point_dp_dp(SymPoint P1, SymScalar r1, SymPoint P2, SymScalar r2, SymScalar d, int side, int& status,
+                         s_point q);
+    // On L at distance r from P, h the known signed distance of P from L;
+    // side +1 moves along perp(normal) from the foot.
+    SymPoint point_dp_tl(SymPoint P, SymScalar r, SymLine L, SymScalar h, int side, int& status);
+    // At distance r from P and signed distance e from L.
+    SymPoint point_dp_dl(SymPoint P, SymScalar r, SymLine L, SymScalar e, SymScalar h, int side, int& status);
+    // At signed distances e1 from L1 and e2 from L2; status and point not read.
+    SymPoint point_dl_dl(SymLine L1, SymScalar e1, SymLine L2, SymScalar e2, int& status, SymPoint unused);
+    // At distance r from P in a new free direction theta seeded from q.
+    SymPoint point_dp(SymPoint P, SymScalar r, s_point q, SymScalar& theta);
+    // Free at signed distance e from L, seeded from q; nobody is notified.
+    SymPoint point_dl(SymLine L, SymScalar e, s_point q);
+    // At the larger radius from the larger circle's centre towards the other.
+    SymPoint point_at_circle_tangency(SymCircle C1, SymCircle C2);
+    // The line with n . P1 + c = r1 and n . P2 + c = r2 and a unit normal;
+    // which = 1 and any other value give the two mirror-image tangents.
+    SymLine line_dp_dp(SymPoint P1, SymScalar r1, SymPoint P2, SymScalar r2, int which, int& status);
+    // Through P with a unit polar normal at a new angle seeded from l.
+    SymLine line_tp(SymPoint P, SymScalar unused, s_line l, gline* unused_line);
+    // P at signed distance e, the normal's direction free as in line_tp.
+    SymLine line_dp(SymPoint P, SymScalar e, s_line l, gline* numeric_line);
+    SymLine line_al_dp(SymLine L, SymScalar angle, SymPoint P, SymScalar e);
+    SymLine line_direction_dp(SymVector v, SymPoint P, SymScalar e);
+
+    // ---- circles tangent to lines and through points ----
+    // The condition a x + b y + k r = right that the circle (x, y, r) lies at
+    // distance d from the line on the side's side: with a nonzero radius flag
+    // the circle keeps the distance, with 0 only its centre.
+    void linear_coefficients_circle_dl(SymLine line, SymScalar d, int radius_flag, int side, SymVector3D& coefficients,
+                                       SymScalar& right);
+    // Cramer's rule over one named determinant. A determinant whose value is
+    // below 1e-12 in magnitude sets the status to 1 and gives (0, 0, 0);
+    // otherwise the status is not written.
+    SymVector3D solvelinears(SymVector3D A1, SymScalar h1, SymVector3D A2, SymScalar h2, SymVector3D A3, SymScalar h3,
+                             int& status);
+    // The circle at distances from three lines, each with its radius flag
+    // and side; the radius as solved, unsigned. A singular system sets the
+    // status to 1 and gives the unit circle at the origin.
+    SymCircle circle_dl_dl_dl(SymLine line1, SymScalar d1, int radius_flag1, int side1, SymLine line2, SymScalar d2,
+                              int radius_flag2, int side2, SymLine line3, SymScalar d3, int radius_flag3, int side3,
+                              int& status);
+    // Circles through P, a point of line1, touching line1 at P (tangent1) or
+    // centred on it, and touching line2 (tangent2) or centred on it. Parallel
+    // normals (cross below 1e-6), or perpendicular lines for a centre on
+    // line1 (|1 - S| below 1e-12), set the status to 1 and write neither
+    // circle; otherwise the status is not written. Centred on line1, circle1
+    // is the larger circle.
+    void circles_tpl_tl(SymPoint P, SymLine line1, int side1, bool tangent1, SymLine line2, int side2, bool tangent2,
+                        SymCircle& circle1, SymCircle& circle2, int& status);
+    // Twice the triangle's area, negated where its value is negative.
+    SymScalar AreaTimes2(SymPoint P1, SymPoint P2, SymPoint P3);
+    // Centre from two perpendicular bisectors, radius abc / (2 AreaTimes2).
+    SymCircle circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3);
+    // Radius |d / (2 sin alpha)| from a side d and the opposite angle alpha.
+    SymCircle circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3, SymScalar d, SymScalar alpha);
+    // Through P1 and P2, touching the line at P1; the status is set to 0.
+    SymCircle special_circle_tp_tp_tl(SymPoint P1, SymPoint P2, SymLine line, int& status);
+
+    // Not owned; may be null.
+    SymGeomModel* m_model;
+    SymQuadraticSolver m_quadratic_solver;
+
+private:
+    // The quarter turn anticlockwise, keeping the length.
+    static SymVector Perp(SymVector const& v);
+    // The cached value.
+    static double Numeric(SymScalar const& x);
+    // What the model names for e, or e itself without a model.
+    SymScalar IntermediateParameter(SymScalar const& e, int stickiness);
+    SymScalar IntermediateDistance(SymScalar const& e, int stickiness);
+    // New free variables of the model, or plain numbers without one.
+    SymScalar FreeDistance(SCReal const& value);
+    SymScalar FreeAngle(SCReal const& value);
+};
