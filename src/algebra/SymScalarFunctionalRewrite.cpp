@@ -45,3 +45,7 @@ void SpecificAngleTanHalfAngleSubstitutionFunctional::Apply(SymScalar& handle) {
     SymScalar argument = handle->First();
     if (argument.Contains(m_angle, false)) TanHalfAngleSubstitutionFunctional::Apply(handle);
 }
+
+void PolyReplaceSubexpressionFunctional::Apply(SymScalar& handle) {
+    if (handle.Compare(m_target, CanonicalComparison()) == 0) handle = m_replacement;
+}

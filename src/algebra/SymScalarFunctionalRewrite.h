@@ -64,3 +64,16 @@ public:
 private:
     SymScalar m_angle;
 };
+
+// Every subexpression reached through polynomial operators that equals the
+// target (canonical comparison) becomes the replacement.
+class PolyReplaceSubexpressionFunctional : public CopyOnWritePolyRecurseFirstSymScalarFunctional {
+public:
+    PolyReplaceSubexpressionFunctional(SymScalar const& target, SymScalar const& replacement)
+        : m_target(target), m_replacement(replacement) {}
+    void Apply(SymScalar& handle) override;
+
+private:
+    SymScalar m_target;
+    SymScalar m_replacement;
+};

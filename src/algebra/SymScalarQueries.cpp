@@ -129,7 +129,10 @@ SymScalar SymScalar::ExpandTop() {
     ExpandFunctional f;
     f.ApplyRecursive(*this);
     if (m_rvalue->Length() > kMaxExpansionTerms) throw AlgebraException{0};
-    return EvaluatePolynomial();
+    EvaluatePolynomial();
+    // An expanded sum inside a sum is counted only once flattened.
+    if (m_rvalue->Length() > kMaxExpansionTerms) throw AlgebraException{0};
+    return *this;
 }
 
 SymScalar SymScalar::RemoveContent(SymScalar const& x) {

@@ -309,6 +309,10 @@ public:
     bool IsApplicable(SymScalar const& x) override;
 };
 
+// The implicit equation of the curve x(t), y(t); false when none is found.
+// Defined by the symbolic geometry layer, which holds the curves.
+bool ImplicitEquationOfCurve(SymScalar const& x, SymScalar const& y, SymScalar const& t, SymScalar& result);
+
 class PerformImplicitizationMorpher : public ExpressionMorpher {
 public:
     explicit PerformImplicitizationMorpher(bool assumptions) : m_assumptions(assumptions) {}

@@ -111,9 +111,18 @@ SymScalar PerformSolveMorpher::Apply(SymScalar const& x0) {
 bool PerformSolveMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_solve; }
 
 SymScalar PerformImplicitizationMorpher::Apply(SymScalar const& x) {
-    // No parametric curves yet: the node stays, as when implicitization fails.
-    (void)m_assumptions;
-    return x;
+    if (x.type() != rv_implicitize) return x;
+    SymScalar copy = PrivateCopy(x);
+    FullSubstituteAndSimplifyMorpher simplify;
+    SymScalar first = simplify.Apply(copy->First(), m_assumptions);
+    SymScalar second = simplify.Apply(copy->Second(), m_assumptions);
+    OrderedSymScalarSet assumptions;
+    first = first.RemoveAssumptions(assumptions);
+    second = second.RemoveAssumptions(assumptions);
+    SymScalar equation;
+    if (!ImplicitEquationOfCurve(first, second, copy->Third(), equation)) return x;
+    if (assumptions.Count() == 0) return equation;
+    return SymScalar(new RVExpressionWithAssumptions(equation, assumptions));
 }
 
 bool PerformImplicitizationMorpher::IsApplicable(SymScalar const& x) { return x.type() == rv_implicitize; }

@@ -4,6 +4,7 @@
 #include "base/CEString.h"
 #include "base/namegen.h"
 #include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/SymTransform.h"
 
 namespace {
 
@@ -200,5 +201,14 @@ int SymGeomModel::Random(int a, int b) {
     for (;;) {
         int64_t value = Rand() / width + a;
         if (value <= b) return static_cast<int>(value);
+    }
+}
+
+void SymGeomModel::CreateIntermediateTransform(SymTransform& t) {
+    for (int i = 0; i < 9; ++i) {
+        if (ShouldCreateIntermediateVariable(t.forward_matrix[i]))
+            t.forward_matrix[i] = CreateIntermediateParameter(t.forward_matrix[i], 0);
+        if (ShouldCreateIntermediateVariable(t.inverse_matrix[i]))
+            t.inverse_matrix[i] = CreateIntermediateParameter(t.inverse_matrix[i], 0);
     }
 }

@@ -17,6 +17,7 @@ class AddedVariableNotifier;
 class SymBasicGeomObj;
 class NameGenerator;
 class NameSpaceArray;
+class SymTransform;
 class constraint_engine;
 
 // The kinds of generated names, in GetNameGenerator's codes.
@@ -89,6 +90,10 @@ public:
     // Draws a u and a v name either way; replaces the components that are
     // not exactly 0 or 1, leaving w cartesian.
     void CreateIntermediateVector(SymVector& w, int stickiness);
+    // Every entry of the matrix and of the inverse that is not exactly 0 or
+    // 1 becomes a phi variable of stickiness 0, row by row, each forward entry
+    // before the inverse one; det and scale stay.
+    void CreateIntermediateTransform(SymTransform& t);
 
     // ---- other ----
     void PerhapsSetRealValue(SymScalar& s, SCReal value) { s.SetRealValue(value); }

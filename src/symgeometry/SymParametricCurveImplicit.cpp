@@ -1,0 +1,329 @@
+// Implicit equations of parametric curves: each coordinate equation made
+// polynomial in one quantity, the resultant, and the linear fallback.
+
+#include <vector>
+
+#include "algebra/ExpressionMorpher.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalarFunctionalRewrite.h"
+#include "algebra/SymScalarList.h"
+#include "algebra/polynomial.h"
+#include "algebra/simplify.h"
+#include "base/CEString.h"
+#include "base/Downcast.h"
+#include "base/namegen.h"
+#include "numeric/sparsematrix.h"
+#include "symgeometry/SymParametricCurve.h"
+
+namespace {
+
+SymScalar Evaluated(SymScalar const& x) { return x->Evaluate(); }
+
+SymScalar RationallySimplified(SymScalar const& x) { return x->RationalSimplify(); }
+
+SymScalar Squared(SymScalar const& x) { return pow(x, SymScalar(2)); }
+
+SymScalar CoordinateVariable(char const* name) { return SymScalar(CEString(name), SCReal(1), false); }
+
+void NumeratorDenominator(SymScalar const& e, SymScalar& num, SymScalar& den) {
+    e->ExtractNumeratorDenominator(num, den, false);
+}
+
+void PolynomialVariables(SymScalar e, SymScalar const& w, OrderedSymScalarSet& set) {
+    e.PolyVarListContaining(&set, w);
+}
+
+bool HoldsHalfAngleFunction(SymScalarList const& set) {
+    return set.ContainsType(rv_sin) || set.ContainsType(rv_cos) || set.ContainsType(rv_cosh) ||
+           set.ContainsType(rv_sinh);
+}
+
+std::vector<SymScalar> Items(SymScalarList const& list) {
+    std::vector<SymScalar> items;
+    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Element(i));
+    return items;
+}
+
+void Refill(SymScalarList& list, std::vector<SymScalar> const& items) {
+    list.clear();
+    for (SymScalar const& item : items) list.add(item);
+}
+
+// No member: w stays; one: it becomes w; more: the conversion gives up.
+bool CountRule(SymScalarList const& set, SymScalar& w) {
+    if (set.Count() > 1) return false;
+    if (set.Count() == 1) w = set.Element(0);
+    return true;
+}
+
+class ChildCollector : public SymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override { children.push_back(handle); }
+    std::vector<SymScalar> children;
+};
+
+bool Mentions(SymScalar e, SymScalar const& X, SymScalar const& Y) { return e.Contains(X) || e.Contains(Y); }
+
+SymScalar BaseOfPower(SymScalar const& e) { return e.type() == rv_power ? e->First() : e; }
+
+} // namespace
+
+bool ImplicitizationDiagnoser::Diagnose(SymScalarList const& variables) {
+    has_root = false;
+    for (SymScalar const& m : Items(variables)) {
+        if ((m.type() == rv_power && m.IsSqrt()) || m.type() == rv_fabs) has_root = true;
+    }
+    return has_root;
+}
+
+bool SymParametricCurve::ImplicitEquation(SymScalar& result) {
+    SymScalar X = CoordinateVariable("X");
+    SymScalar Y = CoordinateVariable("Y");
+    SymScalar x = x_expression;
+    x.OwnContents();
+    SymScalar y = y_expression;
+    y.OwnContents();
+    x = x.SubstituteIntermediateVariablesContaining(parameter);
+    y = y.SubstituteIntermediateVariablesContaining(parameter);
+    ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).TrySimplificationRecursive(x);
+    ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).TrySimplificationRecursive(y);
+    SymScalar tx = parameter;
+    SymScalar ty = parameter;
+    SymScalar xs = x;
+    xs.OwnContents();
+    SymScalar ys = y;
+    ys.OwnContents();
+    bool ok = MakeParametricEquationPolynomial(x, X, tx);
+    if (ok) ok = MakeParametricEquationPolynomial(y, Y, ty);
+    if (ok && tx.Compare(ty, CanonicalComparison()) == 0) {
+        SymScalar r = EliminateParameter(x, y, tx);
+        result = CleanImplicitEquation(r, X, Y);
+        return true;
+    }
+    if (TrivialImplicitEquation(Y, ys, X, xs, parameter, result)) return true;
+    return TrivialImplicitEquation(X, xs, Y, ys, parameter, result);
+}
+
+bool SymParametricCurve::MakeParametricEquationPolynomial(SymScalar& e, SymScalar U, SymScalar& w) {
+    try {
+        e = RationallySimplified(e);
+        SymScalar num, den;
+        NumeratorDenominator(e, num, den);
+        OrderedSymScalarSet S;
+        PolynomialVariables(num, w, S);
+        PolynomialVariables(den, w, S);
+        if (HoldsHalfAngleFunction(S)) {
+            num = DoHalfAngleSubstitution(num, w);
+            den = DoHalfAngleSubstitution(den, w);
+            e = RationallySimplified(Evaluated(num / den));
+            NumeratorDenominator(e, num, den);
+            S.clear();
+            PolynomialVariables(num, w, S);
+            PolynomialVariables(den, w, S);
+        }
+        ImplicitizationDiagnoser diagnoser;
+        if (!diagnoser.Diagnose(S)) {
+            if (!CountRule(S, w)) return false;
+            e = Evaluated(num - den * U);
+            return true;
+        }
+        if (num.type() == rv_sum || den.type() == rv_sum) {
+            SymScalar u = U * den - num;
+            e = SeperateRootsAndSquare(u, w);
+            e = RationallySimplified(e);
+            NumeratorDenominator(e, num, den);
+            S.clear();
+            PolynomialVariables(num, w, S);
+            if (diagnoser.Diagnose(S)) {
+                e = SeperateRootsAndSquare(num, w);
+                NumeratorDenominator(e, num, den);
+                S.clear();
+                PolynomialVariables(num, w, S);
+            }
+            if (S.Count() > 1) return false;
+            if (S.Count() == 1) {
+                w = S.Element(0);
+                e = num;
+            }
+            return true;
+        }
+        // A single root-bearing term: squared once, U with it.
+        num = Squared(num);
+        den = Squared(den);
+        e = Evaluated(num / den);
+        e.ExpandTop();
+        e = RationallySimplified(e);
+        e.RecursiveExtractNumeratorDenominator(num, den);
+        S.clear();
+        PolynomialVariables(num, w, S);
+        PolynomialVariables(den, w, S);
+        if (!CountRule(S, w)) return false;
+        e = Evaluated(num - den * Squared(U));
+        return true;
+    } catch (AlgebraException const&) {
+        return false;
+    }
+}
+
+SymScalar SymParametricCurve::SeperateRootsAndSquare(SymScalar& e, SymScalar& w) {
+    e.ExpandTop();
+    SymScalar a = e;
+    SymScalar b(0);
+    if (e.type() == rv_sum) {
+        SymScalar with, without;
+        As<SumRValue>(e.GetRValue())->SplitTermsSqrtT(with, without, w);
+        a = SymScalar(0) + without;
+        b = SymScalar(0) - with;
+    }
+    a = Evaluated(Squared(a));
+    b = Evaluated(Squared(b));
+    a.ExpandTop();
+    b.ExpandTop();
+    return RationallySimplified(Evaluated(a - b));
+}
+
+SymScalar SymParametricCurve::EliminateParameter(SymScalar a, SymScalar b, SymScalar w) {
+    Polynomial p = Polynomial(a, w).ShiftToMakeLowestTermConstant();
+    Polynomial q = Polynomial(b, w).ShiftToMakeLowestTermConstant();
+    SparseMatrix bezout(p, q);
+    SymScalar r = Evaluated(bezout.Determinant());
+    r.ExpandTop();
+    return r;
+}
+
+SymScalar SymParametricCurve::CleanImplicitEquation(SymScalar& e, SymScalar const& X, SymScalar const& Y) {
+    Polynomial p(e, X);
+    p.OwnContents();
+    SymScalar content = p.RemoveContent();
+    if (!content.Contains(Y)) e = p.AsSymScalar();
+    SymScalar v = e.Contains(X) ? X : Y;
+    e = e.SquareFreeFactor(v);
+    if (e.type() == rv_power) {
+        e = e->First();
+    } else if (e.type() == rv_product) {
+        ChildCollector factors;
+        e->ApplyFunctionalToChildren(&factors);
+        SymScalar product(1);
+        for (SymScalar const& f : factors.children) {
+            if (Mentions(f, X, Y)) product = product * BaseOfPower(f);
+        }
+        e = product;
+    }
+    return e;
+}
+
+bool SymParametricCurve::TrivialImplicitEquation(SymScalar U, SymScalar u, SymScalar V, SymScalar v, SymScalar t,
+                                                 SymScalar& result) {
+    u.OwnContents();
+    v.OwnContents();
+    Polynomial p(u, t);
+    if (p.IsEmpty() || p.Degree() != 1) return false;
+    SymScalar a1 = p.RationalCoefficient(1);
+    SymScalar a0 = p.RationalCoefficient(0);
+    if (a1.Contains(t) || a0.Contains(t)) return false;
+    SymScalar s = (U - a0) / a1;
+    SymScalar r = Evaluated(v.EvaluateAt(t, s, true));
+    result = SymScalar(new EqualRValue(V, r, false, true), SCReal(0));
+    return true;
+}
+
+bool SymParametricCurve::DoImplicitization(SymScalar x, SymScalar y, SymScalar X, SymScalar Y, SymScalar t,
+                                           SymScalar& result) {
+    try {
+        OrderedSymScalarSet equations;
+        equations.add(PrepareEquationForImplicitization(x, X));
+        equations.add(PrepareEquationForImplicitization(y, Y));
+        SymScalarList variables;
+        if (ParametricEquationsPolynomialWithRoots(equations, variables, t))
+            result = EliminateParameters(equations, variables);
+        return true;
+    } catch (AlgebraException const&) {
+        return false;
+    }
+}
+
+SymScalar SymParametricCurve::PrepareEquationForImplicitization(SymScalar e, SymScalar U) {
+    e = RationallySimplified(e);
+    SymScalar num, den;
+    NumeratorDenominator(e, num, den);
+    return Evaluated(num - den * U);
+}
+
+bool SymParametricCurve::ParametricEquationsPolynomialWithRoots(OrderedSymScalarSet& equations,
+                                                                SymScalarList& variables, SymScalar& t) {
+    OrderedSymScalarSet S;
+    for (SymScalar const& e : Items(equations)) PolynomialVariables(e, t, S);
+    if (S.ContainsType(rv_sin) || S.ContainsType(rv_cos)) {
+        S.clear();
+        OrderedSymScalarSet substituted;
+        std::vector<SymScalar> items = Items(equations);
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            SymScalar e = RationallySimplified(Evaluated(DoHalfAngleSubstitution(*it, t)));
+            PolynomialVariables(e, t, S);
+            substituted.add(e);
+        }
+        Refill(equations, {});
+        for (SymScalar const& e : Items(substituted)) equations.add(e);
+    }
+    ImplicitizationDiagnoser diagnoser;
+    if (!diagnoser.Diagnose(S)) return S.Count() <= 1;
+    OrderedSymScalarSet added;
+    std::vector<SymScalar> members = Items(S);
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        SymScalar m = *it;
+        if (m.IsSqrt() || m.type() == rv_fabs) {
+            SymScalar r = m;
+            r.OwnContents();
+            SymScalar a(auxiliary_names->NewName(), SCReal(0), false);
+            added.add(Evaluated(Squared(a) - Squared(m)));
+            PolyReplaceSubexpressionFunctional replace(r, a);
+            equations.RecursiveApplyFunctional(replace);
+            variables.add(a);
+        } else {
+            std::vector<SymScalar> rest = Items(variables);
+            rest.insert(rest.begin(), m);
+            Refill(variables, rest);
+        }
+    }
+    for (SymScalar const& h : Items(added)) equations.add(h);
+    return ParametricEquationsPolynomialWithRoots(equations, variables, t);
+}
+
+void SymParametricCurve::EliminateParameter(SymScalarList& equations, SymScalar w) {
+    std::vector<SymScalar> items = Items(equations);
+    std::vector<SymScalar> resultants;
+    if (!items.empty()) {
+        SymScalar p = items.back();
+        items.pop_back();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) resultants.push_back(EliminateParameter(p, *it, w));
+    }
+    Refill(equations, resultants);
+}
+
+SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymScalarList& variables) {
+    std::vector<SymScalar> vars = Items(variables);
+    while (!vars.empty()) {
+        SymScalar v = vars.back();
+        vars.pop_back();
+        PolynomialDegreeComparison by_degree(v);
+        if (!equations.IsSorted(by_degree)) equations.Sort(by_degree);
+        EliminateParameter(equations, v);
+    }
+    Refill(variables, vars);
+    std::vector<SymScalar> items = Items(equations);
+    if (items.empty()) return SymScalar(0);
+    SymScalar last = items.back();
+    items.pop_back();
+    Refill(equations, items);
+    return last;
+}
+
+// The implicitization morpher's way up to the curves.
+bool ImplicitEquationOfCurve(SymScalar const& x, SymScalar const& y, SymScalar const& t, SymScalar& result) {
+    SymParametricCurve curve;
+    curve.x_expression = x;
+    curve.y_expression = y;
+    curve.parameter = t;
+    return curve.ImplicitEquation(result);
+}
