@@ -12,6 +12,7 @@
 #include "algebra/RValueBases.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
+#include "algebra/polynomial.h"
 #include "base/CEString.h"
 
 NaryRValue::NaryRValue(CEString const& numbers) {
@@ -192,6 +193,10 @@ SymScalar NaryRValue::Derivative(SymScalar& x) {
     // A sum leaves out the terms marked free of x; other kinds keep every
     // position.
     bool sum = type() == rv_sum;
+    // An expanded integer polynomial is differentiated term by term on its
+    // packed form and built once, in normal form.
+    SymScalar packed;
+    if (sum && DifferentiateIntegerPolynomial(SymScalar(this, CachedValue()), x, packed)) return packed;
     SymScalarList derivatives;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {

@@ -166,6 +166,9 @@ SymScalar PowerRValue::Derivative(SymScalar& x) {
     if (DependsOnMark() == rv_depends_no) return SymScalar(0);
     SymScalar const& b = m_operand[0];
     SymScalar const& e = m_operand[1];
+    // x^n by the power rule, already in normal form.
+    if (e.type() == rv_integer && b.type() == rv_variable && b->Derivative(x).IsOne())
+        return (e * pow(b, (e - SymScalar(1))->Evaluate()))->Evaluate();
     SymScalar d;
     if (b->DependsOnMark() == rv_depends_no) {
         d = (b * e->Derivative(x)) * log(b);

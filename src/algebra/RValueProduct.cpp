@@ -181,11 +181,43 @@ bool ProductRValue::IsRationalMultipleOfPi(short& numerator, short& denominator)
 
 // ---- derivatives ----
 
+namespace {
+
+// The position of the one factor that is x or x raised to an integer, when
+// every other factor is a number, a variable or a power of one and is marked
+// free of x; -1 otherwise.
+int MonomialPowerOf(SymScalarList const& factors, SymScalar& x) {
+    int found = -1;
+    int i = 0;
+    SymScalarListIterator it(factors);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next(), ++i) {
+        int kind = factor->type();
+        bool plain =
+            (*factor)->IsNumericType() || kind == rv_variable ||
+            (kind == rv_power && (*factor)->First().type() == rv_variable && (*factor)->Second()->IsNumericType());
+        if (!plain) return -1;
+        if ((*factor)->DependsOnMark() == rv_depends_no) continue;
+        if (found >= 0 || !IsIntegerPowerOf(*factor, x)) return -1;
+        found = i;
+    }
+    return found;
+}
+
+} // namespace
+
 SymScalar ProductRValue::Derivative(SymScalar& x) {
     if (DependsOnMark() == rv_depends_no) return SymScalar(0);
     int n = Length();
     if (n == 0) return SymScalar(0);
     if (n == 1) return First()->Derivative(x);
+    int power = MonomialPowerOf(m_operands, x);
+    if (power >= 0) {
+        // c·x^k·(plain factors free of x) by the power rule, in normal form.
+        auto* copy = new ProductRValue(m_operands);
+        SymScalar hold(copy, SCReal(0));
+        copy->DifferentiateElement(power, x);
+        return SymScalar(copy)->Evaluate();
+    }
     // Factors marked free of x would only add terms that are 0.
     SymScalarList terms;
     SymScalarListIterator it(m_operands);

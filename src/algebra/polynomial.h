@@ -87,6 +87,11 @@ bool HasUnexpandedProduct(SymScalar const& expression);
 // polynomial over plain variables (integers, variables, sums, products and
 // positive integer powers); false, and nothing stored, for anything else.
 bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded);
+// Whether the expression is the variable x or x raised to an integer.
+bool IsIntegerPowerOf(SymScalar const& expression, SymScalar& x);
+// d/dx of a sum of integer monomials over plain variables, in normal form;
+// false, nothing stored, for any other expression.
+bool DifferentiateIntegerPolynomial(SymScalar const& sum, SymScalar& x, SymScalar& derivative);
 // The exact quotient of two integer polynomials in one and the same variable,
 // multiplied out, when it has integer coefficients; false otherwise.
 bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& divisor, SymScalar& quotient);

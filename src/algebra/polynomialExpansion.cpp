@@ -32,6 +32,126 @@ struct Term {
 // Terms in ascending key order, no key twice, no zero coefficient.
 using Sparse = std::vector<Term>;
 
+// Several variables on machine words: each monomial's exponents packed into
+// one word (variable 0 in the highest field, so word order is key order) and
+// each coefficient an int64_t. Any coefficient or partial sum that leaves
+// 64 bits makes the caller take the LongInteger route instead.
+class WordKernel {
+public:
+    struct WordTerm {
+        uint64_t key;
+        int64_t coefficient;
+    };
+    using Words = std::vector<WordTerm>;
+
+    // The field width for that many variables and the largest exponent any
+    // result will reach; false when they do not share a word.
+    bool Fit(size_t variables, uint64_t top) {
+        if (variables < 2 || variables > kMaxVariables) return false;
+        m_variables = variables;
+        m_bits = static_cast<int>(std::min<size_t>(64 / variables, 32));
+        return top < uint64_t(1) << (m_bits - 1);
+    }
+
+    bool ToWords(Sparse const& terms, Words& out) const {
+        out.clear();
+        out.reserve(terms.size());
+        for (Term const& t : terms) {
+            int64_t c = 0;
+            if (!Small(t.coefficient, c)) return false;
+            uint64_t key = 0;
+            for (size_t v = 0; v < m_variables; ++v) key |= uint64_t(t.key[v]) << Shift(v);
+            out.push_back(WordTerm{key, c});
+        }
+        return true;
+    }
+
+    void FromWords(Words const& terms, Sparse& out) const {
+        out.clear();
+        out.reserve(terms.size());
+        uint64_t mask = (uint64_t(1) << m_bits) - 1;
+        for (WordTerm const& t : terms) {
+            Term term{Exponents{}, LongInteger(static_cast<long>(t.coefficient))};
+            for (size_t v = 0; v < m_variables; ++v) term.key[v] = static_cast<uint32_t>((t.key >> Shift(v)) & mask);
+            out.push_back(std::move(term));
+        }
+    }
+
+    // a·b in ascending key order without zero terms; false on overflow.
+    bool Multiply(Words const& a, Words const& b, Words& out) {
+        out.clear();
+        size_t slots = 64;
+        while (slots < 2 * (a.size() + b.size())) slots *= 2;
+        m_slots.assign(slots, kEmpty);
+        for (WordTerm const& s : a) {
+            for (WordTerm const& t : b) {
+                int64_t c = 0;
+                if (__builtin_mul_overflow(s.coefficient, t.coefficient, &c)) return false;
+                uint64_t key = s.key + t.key;
+                size_t mask = m_slots.size() - 1;
+                for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+                    uint32_t& slot = m_slots[i];
+                    if (slot == kEmpty) {
+                        slot = static_cast<uint32_t>(out.size());
+                        out.push_back(WordTerm{key, c});
+                        if (out.size() * 2 > m_slots.size()) Grow(out);
+                        break;
+                    }
+                    if (out[slot].key == key) {
+                        if (__builtin_add_overflow(out[slot].coefficient, c, &out[slot].coefficient)) return false;
+                        break;
+                    }
+                }
+            }
+            if (out.size() > static_cast<size_t>(kMaxExpansionTerms)) return false;
+        }
+        std::erase_if(out, [](WordTerm const& t) { return t.coefficient == 0; });
+        std::sort(out.begin(), out.end(), [](WordTerm const& x, WordTerm const& y) { return x.key < y.key; });
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    int Shift(size_t v) const { return static_cast<int>(m_variables - 1 - v) * m_bits; }
+
+    // Magnitudes below 2^48, so that the value fits whatever its sign.
+    static bool Small(LongInteger const& value, int64_t& out) {
+        if (value.IsOverflow() || value.GetLength() > 3) return false;
+        uint64_t magnitude = 0;
+        for (unsigned i = 0; i < 3; ++i) magnitude |= uint64_t(value.GetDigit(i)) << (16 * i);
+        out = value.IsNegative() ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        return true;
+    }
+
+    static size_t Hash(uint64_t key) {
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(key ^ (key >> 29));
+    }
+
+    void Grow(Words const& out) {
+        m_slots.assign(m_slots.size() * 2, kEmpty);
+        size_t mask = m_slots.size() - 1;
+        for (size_t k = 0; k < out.size(); ++k) {
+            size_t i = Hash(out[k].key) & mask;
+            while (m_slots[i] != kEmpty) i = (i + 1) & mask;
+            m_slots[i] = static_cast<uint32_t>(k);
+        }
+    }
+
+    size_t m_variables = 0;
+    int m_bits = 0;
+    std::vector<uint32_t> m_slots;
+};
+
+// The largest exponent of any variable among the terms.
+uint32_t TopExponent(Sparse const& terms) {
+    uint32_t top = 0;
+    for (Term const& t : terms)
+        for (uint32_t e : t.key) top = std::max(top, e);
+    return top;
+}
+
 class Expander {
 public:
     Expander() = default;
@@ -227,6 +347,7 @@ private:
             return Scale(out, a.size() == 1 ? a[0] : b[0]);
         }
         if (a.size() * b.size() > kMaxPairs) return false;
+        if (WordMultiply(a, b, out)) return true;
         if (m_variables.size() <= 1) {
             std::vector<LongInteger> slots(static_cast<size_t>(a.back().key[0]) + b.back().key[0] + 1, LongInteger(0));
             LongInteger product;
@@ -252,6 +373,30 @@ private:
         }
         sums.Finish();
         return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
+    }
+
+    bool WordMultiply(Sparse const& a, Sparse const& b, Sparse& out) const {
+        WordKernel kernel;
+        WordKernel::Words x, y, product;
+        if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(a)) + TopExponent(b)) || !kernel.ToWords(a, x) ||
+            !kernel.ToWords(b, y) || !kernel.Multiply(x, y, product))
+            return false;
+        kernel.FromWords(product, out);
+        return true;
+    }
+
+    // base^n by repeated multiplication on words, converted once each way.
+    bool WordPower(Sparse const& base, unsigned n, Sparse& out) const {
+        WordKernel kernel;
+        WordKernel::Words b, power, next;
+        if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(base)) * n) || !kernel.ToWords(base, b)) return false;
+        power = b;
+        for (unsigned k = 1; k < n; ++k) {
+            if (power.size() * b.size() > kMaxPairs || !kernel.Multiply(power, b, next)) return false;
+            power.swap(next);
+        }
+        kernel.FromWords(power, out);
+        return true;
     }
 
     // A variable, or one raised to a positive single-digit integer, into t.
@@ -367,6 +512,7 @@ private:
                 out.push_back(std::move(t));
                 return true;
             }
+            if (WordPower(base, n.GetDigit(0), out)) return true;
             out = base;
             Sparse next;
             for (unsigned k = 1; k < n.GetDigit(0); ++k) {
@@ -380,6 +526,28 @@ private:
     }
 
 public:
+    // The terms of a sum of monomials (no term itself a sum); false for
+    // anything else.
+    bool ReadMonomials(SymScalar const& h, Sparse& out) {
+        out.clear();
+        if (h.type() != rv_sum || h->Length() > kMaxExpansionTerms) return false;
+        Sparse read;
+        read.reserve(static_cast<size_t>(h->Length()));
+        Term single;
+        SymScalarListIterator it(As<NaryRValue>(h.GetRValue())->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            if (o->type() == rv_integer) {
+                LongInteger const& v = As<RVInteger>(o->GetRValue())->Value();
+                if (v.IsOverflow()) return false;
+                if (!v.IsZero()) read.push_back(Term{Exponents{}, v});
+                continue;
+            }
+            if (o->type() == rv_sum || !ReadMonomial(*o, single)) return false;
+            read.push_back(single);
+        }
+        return Combine(read, out);
+    }
+
     size_t VariableCount() const { return m_variables.size(); }
     std::vector<SymScalar> const& Variables() const { return m_variables; }
 
@@ -402,6 +570,37 @@ bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded) {
     Sparse terms;
     if (!expander.Run(expression, terms)) return false;
     expanded = expander.Build(terms);
+    return true;
+}
+
+bool IsIntegerPowerOf(SymScalar const& expression, SymScalar& x) {
+    if (expression.type() == rv_variable) return expression->Derivative(x).IsOne();
+    if (expression.type() != rv_power) return false;
+    auto* power = As<PowerRValue>(expression.GetRValue());
+    return power->Operand(1).type() == rv_integer && power->Operand(0).type() == rv_variable &&
+           power->Operand(0)->Derivative(x).IsOne();
+}
+
+bool DifferentiateIntegerPolynomial(SymScalar const& sum, SymScalar& x, SymScalar& derivative) {
+    Expander expander;
+    Sparse terms;
+    if (!expander.ReadMonomials(sum, terms)) return false;
+    std::vector<SymScalar> const& variables = expander.Variables();
+    size_t v = 0;
+    while (v < variables.size() && !variables[v]->Derivative(x).IsOne()) ++v;
+    Sparse result;
+    if (v < variables.size()) {
+        result.reserve(terms.size());
+        for (Term& t : terms) {
+            if (t.key[v] == 0) continue;
+            t.coefficient *= LongInteger(static_cast<int>(t.key[v]));
+            if (t.coefficient.IsOverflow()) return false;
+            t.key[v] -= 1;
+            result.push_back(std::move(t));
+        }
+    }
+    // Distinct monomials stay distinct and in order: no combining is needed.
+    derivative = expander.Build(result);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // evaluating and then expanding gives, and must refuse what they cannot take.
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,78 @@ TEST(PolynomialExpansion, ExactQuotientOfIntegersIsTheEvaluatedDivision) {
         EXPECT_EQ(Shape(got), Shape(expected)) << Text(c.dividend) << " / " << Text(c.divisor);
         EXPECT_EQ(got.type(), expected.type()) << Text(c.dividend) << " / " << Text(c.divisor);
     }
+}
+
+} // namespace
+
+namespace {
+
+// d/dv by the product rule on the tree, then evaluated: the route taken
+// before packed differentiation.
+SymScalar ByProductRule(SymScalar const& e, SymScalar& v) {
+    SymScalar c = e;
+    return c->PolynomialDerivative(v)->Evaluate();
+}
+
+TEST(PolynomialExpansion, DerivativesComeOutInNormalForm) {
+    SymScalar x = Var("x", 0.75), y = Var("y", -1.5), z = Var("z", 2.0), w = Var("w", 3.0);
+    SymScalar big(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))));
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"power of a sum", EvaluatedAndExpanded(Pow(Sum({x, Prod({y, Int(2)}), Int(-3)}), Int(5)))},
+        {"three variables", EvaluatedAndExpanded(Pow(Sum({Prod({x, y}), z, Int(1)}), Int(4)))},
+        {"big coefficients", EvaluatedAndExpanded(Pow(Sum({Prod({x, big}), y}), Int(3)))},
+        {"terms free of x", Eval(Sum({Prod({Pow(x, Int(2)), y}), Pow(y, Int(3)), Int(7)}))},
+        {"monomial", Eval(Prod({Int(3), Pow(x, Int(4)), Pow(y, Int(2))}))},
+        {"variable times variable", Eval(Prod({x, y}))},
+        {"power", Eval(Pow(x, Int(7)))},
+        {"variable", x},
+        {"number", Int(5)},
+    };
+    SymScalar* variables[] = {&x, &y, &z, &w};
+    for (Case const& c : cases) {
+        for (SymScalar* v : variables) {
+            std::string name = std::string(c.name) + " by " + Text(*v);
+            SymScalar e = c.expression;
+            SymScalar d = e.DerivativeTop(*v);
+            EXPECT_EQ(Shape(d), Shape(d->Evaluate())) << name;
+            EXPECT_EQ(Shape(d), Shape(ByProductRule(c.expression, *v))) << name;
+            EXPECT_NEAR(d.RealValue().AsDouble(), d->Evaluate().RealValue().AsDouble(),
+                        1e-9 * (1 + std::abs(d->Evaluate().RealValue().AsDouble())))
+                << name;
+        }
+    }
+    // Beyond polynomials the power rule still gives the normal form.
+    SymScalar reciprocal = Eval(Pow(x, Int(-2)));
+    SymScalar d = reciprocal.DerivativeTop(x);
+    EXPECT_EQ(Shape(d), Shape(Eval(Prod({Int(-2), Pow(x, Int(-3))}))));
+    EXPECT_EQ(Shape(d), Shape(d->Evaluate()));
+}
+
+TEST(PolynomialExpansion, PackedDerivativeDeclinesOtherSums) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0);
+    SymScalar constant = Var("c", 1.0);
+    constant->MakeConstant(Int(4));
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"rational coefficient", Eval(Sum({Prod({Frac(1, 2), x}), y}))},
+        {"function", Eval(Sum({sin(x), Prod({x, y})}))},
+        {"term that is a power of a sum", Sum({Pow(Sum({x, y}), Int(2)), x})},
+        {"variable standing for a constant", Sum({Prod({constant, x}), y})},
+        {"not a sum", Eval(Prod({x, y}))},
+    };
+    for (Case const& c : cases) {
+        SymScalar out = Int(99);
+        EXPECT_FALSE(DifferentiateIntegerPolynomial(c.expression, x, out)) << c.name;
+        EXPECT_EQ(Shape(out), "99") << c.name;
+    }
+    // Declined sums still differentiate, through the tree.
+    SymScalar e = Eval(Sum({Prod({Frac(1, 2), Pow(x, Int(2))}), Prod({x, y})}));
+    EXPECT_EQ(Shape(e.DerivativeTop(x)->Evaluate()), Shape(Eval(Sum({x, y}))));
 }
 
 } // namespace

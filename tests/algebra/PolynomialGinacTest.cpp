@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "RValueTestSupport.h"
 #include "algebra/RValueArithmetic.h"
@@ -350,6 +351,35 @@ TEST(PolynomialGinac, SquareFreeFactorsAgree) {
             if (k < 2 || !base.has(v.gx)) continue;
             ASSERT_TRUE(m.count(k)) << round << ": " << Text(ours) << " vs " << theirs;
             EXPECT_TRUE(EqualUpToSign(m[k], base)) << round << ": " << Text(ours) << " vs " << theirs;
+        }
+    }
+}
+
+// Expansions and derivatives in two to four variables, with coefficients
+// inside machine words and past them (products and sums that overflow 64 bits).
+TEST(PolynomialGinac, ExpansionsAndDerivativesAgree) {
+    Vars v;
+    SymScalar ours[] = {v.x, v.y, v.z, v.w};
+    GiNaC::symbol const theirs[] = {v.gx, v.gy, v.gz, v.gw};
+    char const* const scales[] = {"1", "1000003", "70368744177664", "-123456789012345678901"};
+    std::mt19937 rng(18);
+    for (int variables = 2; variables <= 4; ++variables) {
+        for (char const* scale : scales) {
+            SCOPED_TRACE(std::to_string(variables) + " variables, scale " + scale);
+            Sparse f = RandomSparse(rng, variables, 1);
+            Sparse g = RandomSparse(rng, variables, 1);
+            SymScalar k(new RVInteger(LongInteger(std::string_view(scale))));
+            GiNaC::numeric gk(scale);
+            SymScalar product = Expand((k * Ours(v, f) + Int(1)) * pow(Ours(v, g), Int(3)));
+            GiNaC::ex expected = ((gk * Theirs(v, f) + 1) * GiNaC::pow(Theirs(v, g), 3)).expand();
+            EXPECT_TRUE((ToGinac(v, product) - expected).expand().is_zero())
+                << Text(product) << " against " << expected;
+            for (int i = 0; i < variables; ++i) {
+                SymScalar d = product.DerivativeTop(ours[i]);
+                GiNaC::ex derivative = expected.diff(theirs[i]);
+                EXPECT_TRUE((ToGinac(v, d) - derivative).expand().is_zero())
+                    << "d/d" << Text(ours[i]) << ": " << Text(d) << " against " << derivative;
+            }
         }
     }
 }
