@@ -32,6 +32,49 @@ struct Term {
 // Terms in ascending key order, no key twice, no zero coefficient.
 using Sparse = std::vector<Term>;
 
+// Open addressing over indexes into a vector of terms, kept at most half
+// full, so that only the distinct keys are sorted at the end.
+constexpr uint32_t kEmptySlot = UINT32_MAX;
+
+size_t HashKey(uint64_t key) {
+    key *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(key ^ (key >> 29));
+}
+
+size_t HashKey(Exponents const& key) {
+    uint64_t h = 0;
+    for (uint32_t e : key) h = (h ^ e) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// The index of the term with this key; when there is none, terms.size(),
+// and the slot now names it: the caller appends the term, then calls
+// GrowSlotsIfFull.
+template <class Terms, class Key>
+size_t FindOrClaimSlot(std::vector<uint32_t>& slots, Terms const& terms, Key const& key) {
+    size_t mask = slots.size() - 1;
+    for (size_t i = HashKey(key) & mask;; i = (i + 1) & mask) {
+        uint32_t& slot = slots[i];
+        if (slot == kEmptySlot) {
+            slot = static_cast<uint32_t>(terms.size());
+            return terms.size();
+        }
+        if (terms[slot].key == key) return slot;
+    }
+}
+
+template <class Terms>
+void GrowSlotsIfFull(std::vector<uint32_t>& slots, Terms const& terms) {
+    if (terms.size() * 2 <= slots.size()) return;
+    slots.assign(slots.size() * 2, kEmptySlot);
+    size_t mask = slots.size() - 1;
+    for (size_t k = 0; k < terms.size(); ++k) {
+        size_t i = HashKey(terms[k].key) & mask;
+        while (slots[i] != kEmptySlot) i = (i + 1) & mask;
+        slots[i] = static_cast<uint32_t>(k);
+    }
+}
+
 // Several variables on machine words: each monomial's exponents packed into
 // one word (variable 0 in the highest field, so word order is key order) and
 // each coefficient an int64_t. Any coefficient or partial sum that leaves
@@ -82,25 +125,18 @@ public:
         out.clear();
         size_t slots = 64;
         while (slots < 2 * (a.size() + b.size())) slots *= 2;
-        m_slots.assign(slots, kEmpty);
+        m_slots.assign(slots, kEmptySlot);
         for (WordTerm const& s : a) {
             for (WordTerm const& t : b) {
                 int64_t c = 0;
                 if (__builtin_mul_overflow(s.coefficient, t.coefficient, &c)) return false;
                 uint64_t key = s.key + t.key;
-                size_t mask = m_slots.size() - 1;
-                for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-                    uint32_t& slot = m_slots[i];
-                    if (slot == kEmpty) {
-                        slot = static_cast<uint32_t>(out.size());
-                        out.push_back(WordTerm{key, c});
-                        if (out.size() * 2 > m_slots.size()) Grow(out);
-                        break;
-                    }
-                    if (out[slot].key == key) {
-                        if (__builtin_add_overflow(out[slot].coefficient, c, &out[slot].coefficient)) return false;
-                        break;
-                    }
+                size_t k = FindOrClaimSlot(m_slots, out, key);
+                if (k == out.size()) {
+                    out.push_back(WordTerm{key, c});
+                    GrowSlotsIfFull(m_slots, out);
+                } else if (__builtin_add_overflow(out[k].coefficient, c, &out[k].coefficient)) {
+                    return false;
                 }
             }
             if (out.size() > static_cast<size_t>(kMaxExpansionTerms)) return false;
@@ -111,8 +147,6 @@ public:
     }
 
 private:
-    static constexpr uint32_t kEmpty = UINT32_MAX;
-
     int Shift(size_t v) const { return static_cast<int>(m_variables - 1 - v) * m_bits; }
 
     // Magnitudes below 2^48, so that the value fits whatever its sign.
@@ -122,21 +156,6 @@ private:
         for (unsigned i = 0; i < 3; ++i) magnitude |= uint64_t(value.GetDigit(i)) << (16 * i);
         out = value.IsNegative() ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
         return true;
-    }
-
-    static size_t Hash(uint64_t key) {
-        key *= 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(key ^ (key >> 29));
-    }
-
-    void Grow(Words const& out) {
-        m_slots.assign(m_slots.size() * 2, kEmpty);
-        size_t mask = m_slots.size() - 1;
-        for (size_t k = 0; k < out.size(); ++k) {
-            size_t i = Hash(out[k].key) & mask;
-            while (m_slots[i] != kEmpty) i = (i + 1) & mask;
-            m_slots[i] = static_cast<uint32_t>(k);
-        }
     }
 
     size_t m_variables = 0;
@@ -247,26 +266,19 @@ private:
     public:
         explicit Accumulator(Sparse& out) : m_out(out) {
             m_out.clear();
-            m_slots.assign(64, kEmpty);
+            m_slots.assign(64, kEmptySlot);
         }
 
         // False when a sum overflows.
         bool Add(Exponents const& key, LongInteger const& coefficient) {
-            size_t mask = m_slots.size() - 1;
-            for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-                uint32_t& slot = m_slots[i];
-                if (slot == kEmpty) {
-                    slot = static_cast<uint32_t>(m_out.size());
-                    m_out.push_back(Term{key, coefficient});
-                    if (m_out.size() * 2 > m_slots.size()) Grow();
-                    return true;
-                }
-                Term& known = m_out[slot];
-                if (known.key == key) {
-                    known.coefficient += coefficient;
-                    return !known.coefficient.IsOverflow();
-                }
+            size_t k = FindOrClaimSlot(m_slots, m_out, key);
+            if (k == m_out.size()) {
+                m_out.push_back(Term{key, coefficient});
+                GrowSlotsIfFull(m_slots, m_out);
+                return true;
             }
+            m_out[k].coefficient += coefficient;
+            return !m_out[k].coefficient.IsOverflow();
         }
 
         // Drops zero sums and sorts by key.
@@ -276,24 +288,6 @@ private:
         }
 
     private:
-        static constexpr uint32_t kEmpty = UINT32_MAX;
-
-        static size_t Hash(Exponents const& key) {
-            uint64_t h = 0;
-            for (uint32_t e : key) h = (h ^ e) * 0x9E3779B97F4A7C15ull;
-            return static_cast<size_t>(h ^ (h >> 29));
-        }
-
-        void Grow() {
-            m_slots.assign(m_slots.size() * 2, kEmpty);
-            size_t mask = m_slots.size() - 1;
-            for (size_t k = 0; k < m_out.size(); ++k) {
-                size_t i = Hash(m_out[k].key) & mask;
-                while (m_slots[i] != kEmpty) i = (i + 1) & mask;
-                m_slots[i] = static_cast<uint32_t>(k);
-            }
-        }
-
         Sparse& m_out;
         std::vector<uint32_t> m_slots;
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/coregeom.h"
+#include "symgeometry/SymTransform.h"
 
 SymBasicGeomObj::SymBasicGeomObj(SymGeometryConstructor* constructor, int type)
     : m_constructor(constructor), m_type(type), m_value{SymScalar(0), SymScalar(0), SymScalar(0), SymScalar(0)} {}
@@ -128,6 +129,34 @@ void SymBasicGeomObj::UpdateMappedObject(SymBasicGeomObj* target, SymGeometryMap
     case kTypeVector: target->SetVector(copy.AsVector()); break;
     default: break;
     }
+}
+
+namespace {
+// A transform seen as a map: points forward, lines through the stored
+// inverse, vectors by the linear part.
+class SymTransformMap : public SymGeometryMap {
+public:
+    explicit SymTransformMap(SymTransform transform) : m_transform(std::move(transform)) {}
+    SymPoint MapPoint(SymPoint const& p) const override { return m_transform * p; }
+    SymLine MapLine(SymLine const& l) const override { return m_transform * l; }
+    SymVector MapVector(SymVector const& v) const override { return m_transform * v; }
+    SymScalar Scale() const override { return m_transform.scale(); }
+    std::unique_ptr<SymGeometryMap> Inverse() const override {
+        SymTransform inverse(m_transform);
+        inverse.invert();
+        return std::make_unique<SymTransformMap>(std::move(inverse));
+    }
+
+private:
+    SymTransform m_transform;
+};
+} // namespace
+
+void SymBasicGeomObj::ApplySymTransform(SymTransform const& transform) { ApplyMapping(SymTransformMap(transform)); }
+
+void SymBasicGeomObj::UpdateTransformedObject(SymBasicGeomObj* target, SymTransform const& transform, int inverse,
+                                              int orientation) const {
+    UpdateMappedObject(target, SymTransformMap(transform), inverse, orientation);
 }
 
 // ---- checks ----

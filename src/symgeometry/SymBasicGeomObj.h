@@ -21,6 +21,8 @@ class SymGeomObj : public virtual ControlledVisibilityVertex {};
 
 // The images of points, lines and vectors under a transformation of the
 // plane; a symbolic transformation supplies them.
+class SymTransform;
+
 class SymGeometryMap {
 public:
     virtual ~SymGeometryMap() = default;
@@ -71,6 +73,10 @@ public:
     // Writes into target this object's image, through the inverse when
     // inverse is nonzero; orientation -1 writes the negated image line.
     void UpdateMappedObject(SymBasicGeomObj* target, SymGeometryMap const& map, int inverse, int orientation) const;
+    // The same through an exact transform.
+    void ApplySymTransform(SymTransform const& transform);
+    void UpdateTransformedObject(SymBasicGeomObj* target, SymTransform const& transform, int inverse,
+                                 int orientation) const;
 
     // ---- checks on the cached values ----
     bool operator==(SymBasicGeomObj const& other) const;

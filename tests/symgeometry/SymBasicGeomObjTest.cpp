@@ -9,6 +9,7 @@
 
 #include "SymObjectTestSupport.h"
 #include "geometry/coregeom.h"
+#include "symgeometry/SymTransform.h"
 
 namespace {
 
@@ -232,3 +233,71 @@ TEST(SymBasicGeomObj, SymEvaluateGivesThePointOnTheAxis) {
 }
 
 } // namespace
+
+// Exact rotations, dilatations and reflections move each kind of value as the
+// numeric kernel moves it; the inverse image gives the original back.
+TEST(SymBasicGeomObj, ExactTransformsMoveValuesAsTheKernelDoes) {
+    using namespace std::numbers;
+    s_line mirror(SCReal(3), SCReal(-4), SCReal(2));
+    mirror.normalise();
+    struct Case {
+        char const* name;
+        SymTransform exact;
+        transform numeric;
+    } const cases[] = {
+        {"rotation", rotate(Num(pi / 5), SymPoint(Num(1), Num(-2))),
+         rotate(SCReal(pi / 5), s_point(SCReal(1), SCReal(-2)))},
+        {"negative dilatation", dilate(Num(-2), SymPoint(Num(0.5), Num(3))),
+         dilate(SCReal(-2), s_point(SCReal(0.5), SCReal(3)))},
+        {"reflection", reflect(SymLine(Num(3), Num(-4), Num(2), false), nullptr), reflect(mirror)},
+    };
+    s_point const p(SCReal(2), SCReal(-1));
+    s_line l(SCReal(1), SCReal(2), SCReal(-3));
+    l.normalise();
+    s_circle const c(s_point(SCReal(-1), SCReal(4)), SCReal(1.5));
+    s_vector const v(SCReal(2), SCReal(5));
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.name);
+        SymBasicGeomObj point(nullptr, 7), line(nullptr, 8), circle(nullptr, 6), vector(nullptr, 15);
+        point.SetPoint(SymPoint(Num(2), Num(-1)));
+        line.SetLine(SymLine(Num(l.normal.x.AsDouble()), Num(l.normal.y.AsDouble()), Num(l.c.AsDouble()), false));
+        SymCircle sc;
+        sc.center = SymPoint(Num(-1), Num(4));
+        sc.radius = Num(1.5);
+        circle.SetCircle(sc);
+        vector.SetVector(SymVector(Num(2), Num(5), false));
+        for (SymBasicGeomObj* o : {&point, &line, &circle, &vector}) o->ApplySymTransform(k.exact);
+
+        s_point const ip = k.numeric * p;
+        EXPECT_NEAR(Val(point.m_value[0]), ip.x.AsDouble(), 1e-12);
+        EXPECT_NEAR(Val(point.m_value[1]), ip.y.AsDouble(), 1e-12);
+        s_line il = k.numeric * l;
+        il.normalise();
+        s_line const sl = line.AsLine().NormalisedRealLine();
+        // The same line: equal unit normals and constants up to a common sign.
+        double const sign = (sl.normal.x * il.normal.x + sl.normal.y * il.normal.y).AsDouble() < 0 ? -1 : 1;
+        EXPECT_NEAR(sl.normal.x.AsDouble(), sign * il.normal.x.AsDouble(), 1e-12);
+        EXPECT_NEAR(sl.normal.y.AsDouble(), sign * il.normal.y.AsDouble(), 1e-12);
+        EXPECT_NEAR(sl.c.AsDouble(), sign * il.c.AsDouble(), 1e-12);
+        s_circle const ic = k.numeric * c;
+        EXPECT_NEAR(Val(circle.m_value[0]), ic.centre.x.AsDouble(), 1e-12);
+        EXPECT_NEAR(Val(circle.m_value[1]), ic.centre.y.AsDouble(), 1e-12);
+        EXPECT_NEAR(Val(circle.Radius()), ic.radius.AsDouble(), 1e-12);
+        s_vector const iv = k.numeric * v;
+        EXPECT_NEAR(Val(vector.m_value[0]), iv.x.AsDouble(), 1e-12);
+        EXPECT_NEAR(Val(vector.m_value[1]), iv.y.AsDouble(), 1e-12);
+
+        // Back through the inverse, into fresh targets; the images stay.
+        SymBasicGeomObj back_point(nullptr, 7), back_line(nullptr, 8);
+        point.UpdateTransformedObject(&back_point, k.exact, 1, 1);
+        line.UpdateTransformedObject(&back_line, k.exact, 1, -1);
+        EXPECT_NEAR(Val(back_point.m_value[0]), 2, 1e-12);
+        EXPECT_NEAR(Val(back_point.m_value[1]), -1, 1e-12);
+        EXPECT_NEAR(Val(point.m_value[0]), ip.x.AsDouble(), 1e-12);
+        s_line const bl = back_line.AsLine().NormalisedRealLine();
+        // Orientation -1 negates the line.
+        EXPECT_NEAR(bl.normal.x.AsDouble(), -l.normal.x.AsDouble(), 1e-12);
+        EXPECT_NEAR(bl.normal.y.AsDouble(), -l.normal.y.AsDouble(), 1e-12);
+        EXPECT_NEAR(bl.c.AsDouble(), -l.c.AsDouble(), 1e-12);
+    }
+}
