@@ -87,8 +87,6 @@ CEString RuleName(ManglingRule const& rule, CodeGenerator& generator, CEString c
 
 // Sorted for binary search: keywords, constants and the functions generated
 // text calls, which a parameter or local of that name would hide or clash with.
-// Sorted for binary search: keywords, constants and the functions generated
-// text calls, which a parameter or local of that name would hide or clash with.
 wchar_t const* const kMapleReservedWords[] = {
     L"D",         L"Digits", L"FAIL",    L"I",      L"Pi",          L"abs",      L"and",    L"arccos",   L"arccosh",
     L"arccot",    L"arcsin", L"arcsinh", L"arctan", L"arctanh",     L"assuming", L"break",  L"by",       L"catch",
