@@ -4,6 +4,7 @@
 #include "base/CEString.h"
 #include "base/namegen.h"
 #include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/StoreAddedVariablesNotifier.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int64_t kRandMultiplier = 15987;
 } // namespace
 
 SymGeomModel::SymGeomModel(NameSpaceArray* names, constraint_engine* engine)
-    : m_notifier(new AddedVariableNotifier),
+    : m_notifier(new StoreAddedVariablesNotifier),
       m_animation_time(CEString(std::wstring{0x00ED, L'y'}), SCReal(0.5), false),
       m_engine(engine) {
     NameSpace* space = names;
@@ -64,7 +65,11 @@ void SymGeomModel::SetAddedVariableNotifier(AddedVariableNotifier* notifier) {
     m_notifier = notifier;
 }
 
-void SymGeomModel::DetatchAddedVariableNotifier() { m_notifier = new AddedVariableNotifier; }
+StoreAddedVariablesNotifier* SymGeomModel::DetatchAddedVariableNotifier() {
+    auto* store = new StoreAddedVariablesNotifier;
+    m_notifier = store;
+    return store;
+}
 
 void SymGeomModel::ClearAddedVariables() { m_notifier->Clear(); }
 
