@@ -3,8 +3,10 @@
 #include "algebra/RValueVariables.h"
 #include "base/CEString.h"
 #include "base/namegen.h"
+#include "geometry/ParallelLineCongruenceClass.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymQuantitativeEdges.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ SymGeomModel::SymGeomModel(NameSpaceArray* names, constraint_engine* engine)
     : m_notifier(new StoreAddedVariablesNotifier),
       m_animation_time(CEString(std::wstring{0x00ED, L'y'}), SCReal(0.5), false),
       m_engine(engine) {
+    InstallSymAngleMaker();
     NameSpace* space = names;
     auto subscripted = [space](CEString const& stem) { return new SubscriptNameGenerator(space, stem); };
     m_generators[symnamegen_u] = subscripted(CEString("u"));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Downcast.h"
+#include "geometry/ParallelLineCongruenceClass.h"
 #include "geometry/coregeom.h"
 #include "geometry/gvariable.h"
 #include "numeric/SCFunction.h"
@@ -99,6 +100,11 @@ SymScalar SymAngle::SymDisplayValue(bool degrees) {
     if (!degrees) return m_angle.AsRadian();
     SymScalar d = m_angle.AsDegree();
     return d->Evaluate();
+}
+
+void InstallSymAngleMaker() {
+    ParallelLineCongruenceClass::SetAngleMaker(
+        [](gobject* a, gobject* b) { return SCGObject(new SymAngle(a, b, SymScalarAngle(SymScalar(0), false))); });
 }
 
 // ---- SymRadius ----

@@ -95,6 +95,10 @@ private:
     SymScalarAngle m_angle;
 };
 
+// Congruence classes of parallel lines then join their lines by symbolic
+// angles of 0.
+void InstallSymAngleMaker();
+
 class SymRadius : public gradius, public QuantitativeSymEdge {
 public:
     SymRadius(gobject* circle, SymScalar const& value);

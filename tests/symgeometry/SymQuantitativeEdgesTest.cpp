@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "SymEdgeTestSupport.h"
+#include "geometry/ParallelLineCongruenceClass.h"
+#include "geometry/conengn.h"
 #include "geometry/vertex.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
 namespace {
@@ -255,6 +258,32 @@ TEST(SymQuantitativeEdges, AgreeWithNumericEdgesOnRandomFigures) {
         sl->SetQuantityRealValue(m);
         EXPECT_NEAR(sl->measured_slope().AsDouble(), m.AsDouble(), 1e-9 * (1 + std::fabs(m.AsDouble())));
     }
+}
+
+// With the symbolic model present, parallel lines of a congruence class are
+// joined by symbolic angles of exactly 0.
+TEST(SymQuantitativeEdges, ParallelClassJoinsLinesBySymbolicZeroAngles) {
+    SymGeomModel model(nullptr, nullptr);
+    Figure f;
+    constraint_engine engine;
+    ParallelLineCongruenceManager manager;
+    auto* cls = As<ParallelLineCongruenceClass>(manager.AddCongruence(1).get());
+    for (int i = 0; i < 2; ++i) {
+        gline* l = f.line(0, 1, -i);
+        engine.add(l, false);
+        SCGObject line(l);
+        f.held.push_back(cls->AddLine(line, &engine));
+    }
+    cls->AddAngles(&engine);
+    gob_list_iterator it(cls->angles());
+    gobject* a = it.next();
+    ASSERT_NE(a, nullptr);
+    auto* s = dynamic_cast<SymAngle*>(a);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->is_exact_parallelism());
+    EXPECT_FALSE(s->Angle().InDegrees());
+    EXPECT_FALSE(s->Angle().IsSupplement());
+    EXPECT_EQ(it.next(), nullptr);
 }
 
 } // namespace
