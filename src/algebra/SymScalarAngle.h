@@ -30,6 +30,7 @@ public:
 
     SymScalar const& Value() const { return m_value; }
     void SetValue(SymScalar const& value) { m_value = value; }
+    SymScalar& MutableValue() { return m_value; }
     bool IsSupplement() const { return m_supplement != 0; }
     void SetSupplement(bool supplement) { m_supplement = supplement ? 1 : 0; }
     bool InDegrees() const { return m_degrees != 0; }

@@ -54,9 +54,16 @@ void ParallelLineCongruenceClass::SelectAnglesReferencing(gobject* line) {
         if (references(a, line)) a->set_state_bit(kBitSelected, true);
 }
 
+namespace {
+
+ParallelLineCongruenceClass::AngleMaker angle_maker = nullptr;
+
+} // namespace
+
+void ParallelLineCongruenceClass::SetAngleMaker(AngleMaker maker) { angle_maker = maker; }
+
 bool ParallelLineCongruenceClass::AddAngle(constraint_engine* engine, gobject* a, gobject* b) {
-    // A plain angle stands for the symbolic one until the symbolic model exists.
-    SCGObject angle(new gangle(a, b, SCReal(0), false, false));
+    SCGObject angle = angle_maker ? angle_maker(a, b) : SCGObject(new gangle(a, b, SCReal(0), false, false));
     engine->RestoreMemberList();
     bool added = engine->add(angle.get(), true);
     m_angles.add(angle.get());

@@ -27,6 +27,10 @@ public:
     void SelectAnglesReferencing(gobject* line);
     // A zero angle from a to b, added to the engine; kept by the class even when refused.
     bool AddAngle(constraint_engine* engine, gobject* a, gobject* b);
+    // Makes the angle 0 between two lines; installed by the symbolic layer
+    // (a symbolic angle edge). Without it a plain numeric angle is made.
+    using AngleMaker = SCGObject (*)(gobject* a, gobject* b);
+    static void SetAngleMaker(AngleMaker maker);
     void AddAngles(constraint_engine* engine);
     void PreDelete(constraint_engine* engine);
     void DoDelete();

@@ -196,6 +196,7 @@ public:
     SCReal measured_angle() const;
     SCReal measured_slope() const;
     s_vector direction() const { return m_direction; }
+    void set_direction(s_vector direction) { m_direction = direction; }
     bool reverse() const { return m_reverse; }
 
 private:

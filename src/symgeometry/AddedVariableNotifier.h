@@ -28,7 +28,7 @@ public:
     virtual void NotifyEquation(SCGObject const&, SymScalar const&) {}
     virtual void NotifyLinePointDirection(SCGObject const&, SymPoint const&, SymScalar const&, bool) {}
     virtual void NotifyLineCDirection(SCGObject const&, SymScalar const&, SymScalar const&) {}
-    virtual void Notify(AddedVariableNotifier const&) {}
+    virtual void Notify(AddedVariableNotifier&) {}
 };
 
 // Wants only values that contain one of its variables.

@@ -3,7 +3,10 @@
 #include "algebra/RValueVariables.h"
 #include "base/CEString.h"
 #include "base/namegen.h"
+#include "geometry/ParallelLineCongruenceClass.h"
 #include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymTransform.h"
 
 namespace {
@@ -18,9 +21,10 @@ constexpr int64_t kRandMultiplier = 15987;
 } // namespace
 
 SymGeomModel::SymGeomModel(NameSpaceArray* names, constraint_engine* engine)
-    : m_notifier(new AddedVariableNotifier),
+    : m_notifier(new StoreAddedVariablesNotifier),
       m_animation_time(CEString(std::wstring{0x00ED, L'y'}), SCReal(0.5), false),
       m_engine(engine) {
+    InstallSymAngleMaker();
     NameSpace* space = names;
     auto subscripted = [space](CEString const& stem) { return new SubscriptNameGenerator(space, stem); };
     m_generators[symnamegen_u] = subscripted(CEString("u"));
@@ -65,7 +69,11 @@ void SymGeomModel::SetAddedVariableNotifier(AddedVariableNotifier* notifier) {
     m_notifier = notifier;
 }
 
-void SymGeomModel::DetatchAddedVariableNotifier() { m_notifier = new AddedVariableNotifier; }
+StoreAddedVariablesNotifier* SymGeomModel::DetatchAddedVariableNotifier() {
+    auto* store = new StoreAddedVariablesNotifier;
+    m_notifier = store;
+    return store;
+}
 
 void SymGeomModel::ClearAddedVariables() { m_notifier->Clear(); }
 

@@ -14,6 +14,7 @@
 #include "symgeometry/SymCoregeom.h"
 
 class AddedVariableNotifier;
+class StoreAddedVariablesNotifier;
 class SymBasicGeomObj;
 class NameGenerator;
 class NameSpaceArray;
@@ -51,9 +52,9 @@ public:
     // ---- notifier ----
     // Takes ownership.
     void SetAddedVariableNotifier(AddedVariableNotifier* notifier);
-    // Installs a new default notifier; the current one stays with whoever
-    // installed it.
-    void DetatchAddedVariableNotifier();
+    // Installs a new empty store and returns it; the current notifier stays
+    // with whoever holds it.
+    StoreAddedVariablesNotifier* DetatchAddedVariableNotifier();
     void ClearAddedVariables();
     AddedVariableNotifier* Notifier() const { return m_notifier; }
 
