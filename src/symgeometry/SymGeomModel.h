@@ -18,6 +18,10 @@ class SymBasicGeomObj;
 class NameGenerator;
 class NameSpaceArray;
 class constraint_engine;
+class edge;
+class gline;
+class gpoint;
+class SymGeometryConstructor;
 
 // The kinds of generated names, in GetNameGenerator's codes.
 enum symnamegen_type : int {
@@ -121,6 +125,48 @@ public:
     // A direction as a vector pointing the way the numeric one does; the
     // zero vector for every other kind.
     SymVector SymbolicVectorValue(gobject* q) const;
+
+    // ---- free objects and the arbitrary frame ----
+    // The first free point of a run takes the origin; later ones are placed
+    // from it by a distance and an angle, or by a coordinate offset.
+    void CreateArbitraryPoint(SCGObject& obj);
+    // The first free line of a run takes origin and direction together,
+    // through an auxiliary origin point on it.
+    void CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& line);
+    // L must have a unit normal; the last two arguments are not used.
+    SymPoint CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s_point h, gline*, gpoint*);
+    s_point CreateNumericPointOnLine(s_line l, s_point h);
+    SymPoint ProjectOriginOnLine(SymLine L);
+    bool PerhapsGetOriginOnLineAngleLine(gline* l1, gline* l2, SymPoint& p);
+    gobject* FindConnectedArbitraryPoint(gobject* obj);
+
+    // ---- what ties the figure to the coordinate system ----
+    // At most two axes, in list order.
+    void FindAxes(int& n, gobject** axes);
+    bool OneIsAxis(gobject* a, gobject* b);
+    bool ConstrainedToAxis(edge* e, int n, gobject** axes);
+    bool IsFixedConstraint(gobject* q);
+    int CalculateNCoordinates();
+    int CalculateNDirections();
+    bool HaveConstraintsWithAxes();
+    // Whether the origin, respectively the direction, may be bound.
+    bool HaveOrigin(SymPoint& p);
+    bool HaveDirection(SymScalar& s);
+    // True when exactly one angle variable of the run occurs in m.
+    bool ChooseDirection(SymScalar& m);
+
+    // ---- binding and releasing the frame ----
+    void ZeroArbitraryConstants(SymScalar& m);
+    void ZeroArbitraryConstants();
+    void UndoZeroArbitraryConstants();
+    void ZeroArbitraryDisplacement();
+    void UndoZeroArbitraryDisplacement();
+    void TranslateUnconstructedObjects();
+    void RotateUnconstructedObjects();
+
+    SCGObject const& Origin() const { return m_origin; }
+    SCGObject const& DirectionLine() const { return m_direction_line; }
+    SCGObject const& SecondLine() const { return m_second_line; }
 
     bool m_have_origin = false;
     bool m_have_direction_line = false;

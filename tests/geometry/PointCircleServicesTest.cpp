@@ -103,9 +103,10 @@ TEST(PointServices, NeighboursOnCurveApproximationsAndNgons) {
         int i, j;
         bool closed, is_arc, shared;
     };
-    for (Case const& k : {Case{1, 2, false, false, true}, Case{2, 1, false, false, true}, Case{0, 2, false, false, false},
-                          Case{0, -1, false, false, false}, Case{0, -1, true, false, true},
-                          Case{-1, 0, true, false, true}, Case{0, 5, false, true, true}}) {
+    for (Case const& k :
+         {Case{1, 2, false, false, true}, Case{2, 1, false, false, true}, Case{0, 2, false, false, false},
+          Case{0, -1, false, false, false}, Case{0, -1, true, false, true}, Case{-1, 0, true, false, true},
+          Case{0, 5, false, true, true}}) {
         Figure f;
         auto* curve = f.add(new gbasic_circle());
         auto* x = f.add(new gcurve_approximation(curve, 6, k.closed, k.is_arc));
@@ -300,8 +301,8 @@ TEST(CircleServices, FocusStepFollowsTheSideItWasMadeOn) {
         int index;
         double expect_x_sign;
     };
-    for (Case const& k : {Case{2, 0.5, 0, x_of(fb)}, Case{-2, 0.5, 1, x_of(fa)}, Case{0, 1, 1, x_of(fb)},
-                          Case{0, 1, 0, x_of(fa)}}) {
+    for (Case const& k :
+         {Case{2, 0.5, 0, x_of(fb)}, Case{-2, 0.5, 1, x_of(fa)}, Case{0, 1, 1, x_of(fb)}, Case{0, 1, 0, x_of(fa)}}) {
         gpoint* p = f.point(k.x, k.y);
         SCGObject focus_edge(new gconic_focus(p, conic, k.index));
         focus_step step(p, As<edge>(focus_edge.get()));
