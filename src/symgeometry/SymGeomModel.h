@@ -6,6 +6,7 @@
 // frame state and the store of derived knowledge between runs.
 
 #include <cstdint>
+#include <memory>
 
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
@@ -22,6 +23,7 @@ class edge;
 class gline;
 class gpoint;
 class SymGeometryConstructor;
+struct SymGeomStoreIndex;
 
 // The kinds of generated names, in GetNameGenerator's codes.
 enum symnamegen_type : int {
@@ -168,6 +170,22 @@ public:
     SCGObject const& DirectionLine() const { return m_direction_line; }
     SCGObject const& SecondLine() const { return m_second_line; }
 
+    // ---- stored knowledge ----
+    // The first record of the store, in list order, of the probe's class
+    // joining the probe's ends in either order; null when there is none.
+    edge* HaveConstraint(edge* probe);
+    void AddConstraint(edge* e);
+    // The first edge adjacent to a, in a's adjacency order, of exactly that
+    // kind whose other end is b.
+    edge* FindConstraintBetween(gobject* a, gobject* b, int kind);
+    void AddIntersection(gobject* a, gobject* b, gobject* result);
+    gobject* FindIntersection(gobject* a, gobject* b);
+    void ReplaceObjectInIntersections(gobject* old_object, gobject* new_object);
+    bool FindIntersectionPoint(gobject* a, gobject* b, SymPoint& point);
+    bool FindCommonLine(gobject* a, gobject* b, SymLine& line);
+    // The normal direction to theta that points from a towards b.
+    SymScalar GetCorrectNormal(gobject* a, gobject* b, SymScalar const& theta);
+
     bool m_have_origin = false;
     bool m_have_direction_line = false;
     bool m_origin_on_second_line = false;
@@ -199,4 +217,7 @@ private:
     // Odd and nonzero, so every draw of Random ends.
     int64_t m_seed = 1;
     constraint_engine* m_engine;
+    // The store by (class, unordered ends); rebuilt when the store changed
+    // behind its back.
+    std::shared_ptr<SymGeomStoreIndex> m_store_index;
 };

@@ -111,8 +111,7 @@ void SymGeomModel::CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& lin
     if (part) part->SetLine(S);
     if (auto* numeric = dynamic_cast<gbasic_geomobj*>(g)) {
         numeric->previous_value() = numeric->value();
-        numeric->value().set_line(
-            s_line(S.normal.x().RealValue(), S.normal.y().RealValue(), S.constant.RealValue()));
+        numeric->value().set_line(s_line(S.normal.x().RealValue(), S.normal.y().RealValue(), S.constant.RealValue()));
         numeric->set_exists_bits(true);
     }
     g->set_state_bit(gobject::kBitConstructed, true);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SymObjectTestSupport.h"
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
@@ -24,7 +25,6 @@
 #include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
-#include "SymObjectTestSupport.h"
 
 namespace {
 
@@ -50,9 +50,7 @@ std::string ThetaSub(char const* subscript) {
 }
 std::string Name(SymScalar const& x) { return Utf8(x.AsString(15)); }
 // A variable with that name occurs in e.
-bool Mentions(SymScalar e, std::string const& name) {
-    return Utf8(e.AsString(15)).find(name) != std::string::npos;
-}
+bool Mentions(SymScalar e, std::string const& name) { return Utf8(e.AsString(15)).find(name) != std::string::npos; }
 // The variable's node evaluates to a constant: it is bound.
 bool Bound(SymScalar x) { return !x->Evaluate()->IsVariable(); }
 
@@ -71,7 +69,7 @@ struct Frame {
 TEST(SymGeomFrame, FreePointsTakeTheOriginAndArePlacedFromIt) {
     struct Row {
         bool polar;
-        char const* b_stem;  // the first name in B's offset
+        char const* b_stem; // the first name in B's offset
     };
     for (Row row : {Row{true, "d"}, Row{false, "u"}}) {
         SCOPED_TRACE(row.polar);
