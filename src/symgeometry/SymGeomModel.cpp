@@ -85,6 +85,7 @@ void SymGeomModel::Clear() {
                      symnamegen_phi, symnamegen_dummy})
         if (m_generators[type]) m_generators[type]->Reset();
     m_stored_values.clear();
+    m_store_index.reset();
     m_changed = false;
     m_have_direction = false;
     m_have_origin = false;
@@ -96,7 +97,10 @@ void SymGeomModel::Clear() {
     m_polar_arbitrary_points = true;
 }
 
-void SymGeomModel::ClearStoredValues() { m_stored_values.clear(); }
+void SymGeomModel::ClearStoredValues() {
+    m_stored_values.clear();
+    m_store_index.reset();
+}
 
 void SymGeomModel::ClearPersistentParameters() {
     if (m_hold_count > 0) return;

@@ -6,6 +6,7 @@
 // frame state and the store of derived knowledge between runs.
 
 #include <cstdint>
+#include <memory>
 
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
@@ -20,6 +21,11 @@ class NameGenerator;
 class NameSpaceArray;
 class SymTransform;
 class constraint_engine;
+class edge;
+class gline;
+class gpoint;
+class SymGeometryConstructor;
+struct SymGeomStoreIndex;
 
 // The kinds of generated names, in GetNameGenerator's codes.
 enum symnamegen_type : int {
@@ -128,6 +134,64 @@ public:
     // zero vector for every other kind.
     SymVector SymbolicVectorValue(gobject* q) const;
 
+    // ---- free objects and the arbitrary frame ----
+    // The first free point of a run takes the origin; later ones are placed
+    // from it by a distance and an angle, or by a coordinate offset.
+    void CreateArbitraryPoint(SCGObject& obj);
+    // The first free line of a run takes origin and direction together,
+    // through an auxiliary origin point on it.
+    void CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& line);
+    // L must have a unit normal; the last two arguments are not used.
+    SymPoint CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s_point h, gline*, gpoint*);
+    s_point CreateNumericPointOnLine(s_line l, s_point h);
+    SymPoint ProjectOriginOnLine(SymLine L);
+    bool PerhapsGetOriginOnLineAngleLine(gline* l1, gline* l2, SymPoint& p);
+    gobject* FindConnectedArbitraryPoint(gobject* obj);
+
+    // ---- what ties the figure to the coordinate system ----
+    // At most two axes, in list order.
+    void FindAxes(int& n, gobject** axes);
+    bool OneIsAxis(gobject* a, gobject* b);
+    bool ConstrainedToAxis(edge* e, int n, gobject** axes);
+    bool IsFixedConstraint(gobject* q);
+    int CalculateNCoordinates();
+    int CalculateNDirections();
+    bool HaveConstraintsWithAxes();
+    // Whether the origin, respectively the direction, may be bound.
+    bool HaveOrigin(SymPoint& p);
+    bool HaveDirection(SymScalar& s);
+    // True when exactly one angle variable of the run occurs in m.
+    bool ChooseDirection(SymScalar& m);
+
+    // ---- binding and releasing the frame ----
+    void ZeroArbitraryConstants(SymScalar& m);
+    void ZeroArbitraryConstants();
+    void UndoZeroArbitraryConstants();
+    void ZeroArbitraryDisplacement();
+    void UndoZeroArbitraryDisplacement();
+    void TranslateUnconstructedObjects();
+    void RotateUnconstructedObjects();
+
+    SCGObject const& Origin() const { return m_origin; }
+    SCGObject const& DirectionLine() const { return m_direction_line; }
+    SCGObject const& SecondLine() const { return m_second_line; }
+
+    // ---- stored knowledge ----
+    // The first record of the store, in list order, of the probe's class
+    // joining the probe's ends in either order; null when there is none.
+    edge* HaveConstraint(edge* probe);
+    void AddConstraint(edge* e);
+    // The first edge adjacent to a, in a's adjacency order, of exactly that
+    // kind whose other end is b.
+    edge* FindConstraintBetween(gobject* a, gobject* b, int kind);
+    void AddIntersection(gobject* a, gobject* b, gobject* result);
+    gobject* FindIntersection(gobject* a, gobject* b);
+    void ReplaceObjectInIntersections(gobject* old_object, gobject* new_object);
+    bool FindIntersectionPoint(gobject* a, gobject* b, SymPoint& point);
+    bool FindCommonLine(gobject* a, gobject* b, SymLine& line);
+    // The normal direction to theta that points from a towards b.
+    SymScalar GetCorrectNormal(gobject* a, gobject* b, SymScalar const& theta);
+
     bool m_have_origin = false;
     bool m_have_direction_line = false;
     bool m_origin_on_second_line = false;
@@ -159,4 +223,7 @@ private:
     // Odd and nonzero, so every draw of Random ends.
     int64_t m_seed = 1;
     constraint_engine* m_engine;
+    // The store by (class, unordered ends); rebuilt when the store changed
+    // behind its back.
+    std::shared_ptr<SymGeomStoreIndex> m_store_index;
 };

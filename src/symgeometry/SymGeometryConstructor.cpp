@@ -164,8 +164,7 @@ SymLine SymGeometryConstructor::line_offset(SymLine L, SymScalar d) {
 }
 
 SymPoint SymGeometryConstructor::point_tl(SymLine L, s_point q, gline* numeric_line, gpoint* numeric_point) {
-    // The placement in an arbitrary frame belongs to the model and is not
-    // wired yet; the direct placement below always runs.
+    if (m_model && m_model->m_have_origin) return m_model->CreatePointOnLine(this, L, q, numeric_line, numeric_point);
     L.normalise();
     SymScalar nx = L.normal.x();
     SymScalar ny = L.normal.y();
@@ -182,6 +181,7 @@ SymPoint SymGeometryConstructor::point_tl(SymLine L, s_point q, gline* numeric_l
 }
 
 s_point SymGeometryConstructor::numeric_point_tl(s_line line, s_point q) {
+    if (m_model && m_model->m_have_origin) return m_model->CreateNumericPointOnLine(line, q);
     SCReal a = line.normal.x;
     SCReal b = line.normal.y;
     SCReal e = b * q.x - a * q.y;

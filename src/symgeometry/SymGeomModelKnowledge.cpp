@@ -1,0 +1,127 @@
+// The model's store of derived knowledge: the generic search by constraint
+// class and ends, the intersection registry and direction helpers.
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "base/Downcast.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gcurve_tangent.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymGeomModel.h"
+
+// Keyed by (ce_type, lower end, higher end); each key holds the first record
+// of the store in list order. Lookups only: the pointer order never reaches
+// output.
+struct SymGeomStoreIndex {
+    using Key = std::tuple<int, gobject*, gobject*>;
+    static Key MakeKey(int ce_type, gobject* a, gobject* b) {
+        if (std::less<gobject*>()(b, a)) std::swap(a, b);
+        return Key(ce_type, a, b);
+    }
+    void Add(gobject* g) {
+        ++indexed;
+        if (!g || !g->is_edge()) return;
+        auto* e = As<edge>(g);
+        records.emplace(MakeKey(e->ce_type(), e->first(), e->second()), e);
+    }
+    std::map<Key, edge*> records;
+    int indexed = 0;
+};
+
+namespace {
+
+// Intersection records of the store, in list order.
+template <class F>
+void SymGeomModelEachIntersection(gob_list& store, F f) {
+    gob_list_iterator it(store);
+    while (gobject* g = it.next_including_deleted_items())
+        if (g->type() == kTypeIntersection)
+            if (auto* record = dynamic_cast<gintersection*>(g)) f(record);
+}
+
+} // namespace
+
+edge* SymGeomModel::HaveConstraint(edge* probe) {
+    if (!probe) return nullptr;
+    if (!m_store_index || m_store_index->indexed != m_stored_values.count()) {
+        m_store_index = std::make_shared<SymGeomStoreIndex>();
+        gob_list_iterator it(m_stored_values);
+        while (gobject* g = it.next_including_deleted_items()) m_store_index->Add(g);
+    }
+    auto found =
+        m_store_index->records.find(SymGeomStoreIndex::MakeKey(probe->ce_type(), probe->first(), probe->second()));
+    return found == m_store_index->records.end() ? nullptr : found->second;
+}
+
+void SymGeomModel::AddConstraint(edge* e) {
+    if (!e) return;
+    bool current = m_store_index && m_store_index->indexed == m_stored_values.count();
+    m_stored_values.add(e);
+    m_changed = true;
+    if (current) m_store_index->Add(e);
+}
+
+edge* SymGeomModel::FindConstraintBetween(gobject* a, gobject* b, int kind) {
+    if (!a || !a->adjacent_list()) return nullptr;
+    gob_list_iterator it(*a->adjacent_list());
+    while (gobject* g = it.next()) {
+        if (!g->is_edge() || g->type() != kind) continue;
+        auto* e = As<edge>(g);
+        if (e->other_vertex(a) == b) return e;
+    }
+    return nullptr;
+}
+
+void SymGeomModel::AddIntersection(gobject* a, gobject* b, gobject* result) {
+    SCGObject record(new gintersection(a, b, result));
+    m_stored_values.add(record.get());
+    m_changed = true;
+}
+
+gobject* SymGeomModel::FindIntersection(gobject* a, gobject* b) {
+    if (!a || !b) return nullptr;
+    gobject* found = nullptr;
+    SymGeomModelEachIntersection(m_stored_values, [&](gintersection* record) {
+        if (!found) found = record->intersects(a, b);
+    });
+    return found;
+}
+
+void SymGeomModel::ReplaceObjectInIntersections(gobject* old_object, gobject* new_object) {
+    if (!old_object) return;
+    SymGeomModelEachIntersection(m_stored_values,
+                                 [&](gintersection* record) { record->replace_object(old_object, new_object); });
+}
+
+bool SymGeomModel::FindIntersectionPoint(gobject* a, gobject* b, SymPoint& point) {
+    SymBasicGeomObj* part = AsSymBasicGeomObj(FindIntersection(a, b));
+    if (!part) return false;
+    point = part->AsPoint();
+    return true;
+}
+
+bool SymGeomModel::FindCommonLine(gobject* a, gobject* b, SymLine& line) {
+    SymBasicGeomObj* part = AsSymBasicGeomObj(FindIntersection(a, b));
+    if (!part) return false;
+    line = part->AsLine();
+    return true;
+}
+
+SymScalar SymGeomModel::GetCorrectNormal(gobject* a, gobject* b, SymScalar const& theta) {
+    // Without both positions there is no side to point to.
+    if (!a || !b) return theta;
+    double value = theta.RealValue().AsDouble();
+    s_point pa = a->as_point();
+    s_point pb = b->as_point();
+    double ux = (pb.x - pa.x).AsDouble();
+    double uy = (pb.y - pa.y).AsDouble();
+    SymScalar half_pi = SymPi() / SymScalar(2);
+    SymScalar three_half_pi = (SymPi() * SymScalar(3)) / SymScalar(2);
+    double phi = value + M_PI / 2;
+    if (ux * std::cos(phi) + uy * std::sin(phi) > 0) return phi > 2 * M_PI ? theta - three_half_pi : theta + half_pi;
+    phi = value - M_PI / 2;
+    return phi < 0 ? theta + three_half_pi : theta - half_pi;
+}
