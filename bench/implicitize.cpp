@@ -32,9 +32,7 @@ SymParametricCurve LumbraCurve(int which) {
     case kRoot: c.x_expression = sqrt(t), c.y_expression = t; break;
     case kLine: c.x_expression = SymScalar(2) * t + SymScalar(1), c.y_expression = SymScalar(3) * t; break;
     case kCubic: c.x_expression = t * t + SymScalar(1), c.y_expression = t * t * t - t; break;
-    case kLissajous23:
-        c.x_expression = cos(SymScalar(2) * t), c.y_expression = sin(SymScalar(3) * t);
-        break;
+    case kLissajous23: c.x_expression = cos(SymScalar(2) * t), c.y_expression = sin(SymScalar(3) * t); break;
     default: c.x_expression = cos(SymScalar(3) * t), c.y_expression = sin(SymScalar(4) * t); break;
     }
     return c;
@@ -111,7 +109,7 @@ void BM_GinacTransforms(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     symbol x("x"), y("y");
     for (auto _ : state) {
-        matrix all = unit_matrix(3);
+        matrix all = ex_to<matrix>(unit_matrix(3));
         for (int i = 0; i < n; ++i) all = GinacStep(i % 4).mul(all);
         matrix image = all.mul(matrix{{x}, {y}, {1}});
         benchmark::DoNotOptimize(image);

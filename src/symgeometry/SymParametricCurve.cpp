@@ -18,8 +18,11 @@ SymParametricCurve::SymParametricCurve()
     : x_expression(0), y_expression(0), parameter(0), auxiliary_names(NewAuxiliaryNames()) {}
 
 SymParametricCurve::SymParametricCurve(SymParametricCurve const& other)
-    : SymGeometry(), x_expression(other.x_expression), y_expression(other.y_expression),
-      parameter(other.parameter), auxiliary_names(NewAuxiliaryNames()) {}
+    : SymGeometry(),
+      x_expression(other.x_expression),
+      y_expression(other.y_expression),
+      parameter(other.parameter),
+      auxiliary_names(NewAuxiliaryNames()) {}
 
 SymParametricCurve& SymParametricCurve::operator=(SymParametricCurve const& other) {
     x_expression = other.x_expression;

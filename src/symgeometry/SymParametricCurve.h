@@ -56,8 +56,7 @@ public:
     bool DoImplicitization(SymScalar x, SymScalar y, SymScalar X, SymScalar Y, SymScalar t, SymScalar& result);
     // numerator(e) - denominator(e) U.
     static SymScalar PrepareEquationForImplicitization(SymScalar e, SymScalar U);
-    bool ParametricEquationsPolynomialWithRoots(OrderedSymScalarSet& equations, SymScalarList& variables,
-                                                SymScalar& t);
+    bool ParametricEquationsPolynomialWithRoots(OrderedSymScalarSet& equations, SymScalarList& variables, SymScalar& t);
     // n equations become the n - 1 resultants of the last with the others.
     static void EliminateParameter(SymScalarList& equations, SymScalar w);
     static SymScalar EliminateParameters(SymScalarList& equations, SymScalarList& variables);

@@ -101,10 +101,8 @@ SymTransform SymTransform::inverse() const {
 void SymTransform::setdetandscale() {
     det = (forward_matrix[0] * forward_matrix[4]) - (forward_matrix[3] * forward_matrix[1]);
     SymScalar m = fabs(det);
-    if (m.RealValue() > kSingularDeterminant)
-        scale_factor = sqrt(m);
-    else
-        scale_factor = SymScalar(0);
+    if (m.RealValue() > kSingularDeterminant) scale_factor = sqrt(m);
+    else scale_factor = SymScalar(0);
 }
 
 transform SymTransform::RealTransform() const {

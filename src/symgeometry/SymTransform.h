@@ -80,8 +80,13 @@ SymTransform align_with_y_axis(SymLine l, SymGeomModel* model);
 // p1 onto p3, direction p1->p2 onto p3->p4; lengths are not matched.
 SymTransform alignpointpairs(SymPoint p1, SymPoint p2, SymPoint p3, SymPoint p4, SymGeometryConstructor* constructor);
 // p1 onto p2, the normal of l1 onto that of l2.
-SymTransform alignpointandline(SymPoint p1, SymLine l1, SymPoint p2, SymLine l2,
-                               SymGeometryConstructor* constructor);
+SymTransform alignpointandline(SymPoint p1, SymLine l1, SymPoint p2, SymLine l2, SymGeometryConstructor* constructor);
+// A rotation about the crossing of l1 and l2 turning l1 onto l2. A null
+// constructor names nothing.
+SymTransform align(SymLine l1, SymLine l2, SymGeometryConstructor* constructor);
+// The crossing of l1 and l2 onto that of l3 and l4, l1 turned onto l3;
+// align(l1, l3) when either pair is numerically parallel and distinct.
+SymTransform alignlinepairs(SymLine l1, SymLine l2, SymLine l3, SymLine l4, SymGeometryConstructor* constructor);
 // p1 onto p3 and p2 onto p4; status 1 and the identity when a pair coincides.
 SymTransform similarity(SymPoint p1, SymPoint p2, SymPoint p3, SymPoint p4, int& status);
 // Each axis scaled apart; status is written only on failure (1, identity).

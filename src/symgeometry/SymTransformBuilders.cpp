@@ -1,7 +1,10 @@
 // Builders of exact transforms. Each writes the inverse in closed form, so no
 // transform is ever inverted symbolically.
 
+#include "geometry/coregeom.h"
+#include "geometry/edge.h"
 #include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymTransform.h"
 
 namespace {
@@ -17,6 +20,17 @@ SymScalar Named(SymGeomModel* model, SymScalar const& e) {
     return model ? model->CreateIntermediateParameter(e, 0) : e;
 }
 
+// The numeric line of the cached values, not normalised.
+s_line RealLine(SymLine const& l) {
+    return s_line(l.normal.x().RealValue(), l.normal.y().RealValue(), l.constant.RealValue());
+}
+
+SymPoint Crossing(SymLine const& a, SymLine const& b, SymGeometryConstructor* constructor) {
+    if (constructor) return constructor->point_tl_tl(a, b);
+    SymGeometryConstructor unnamed(nullptr);
+    return unnamed.point_tl_tl(a, b);
+}
+
 } // namespace
 
 SymTransform translate(SymVector v) {
@@ -26,8 +40,8 @@ SymTransform translate(SymVector v) {
 }
 
 SymTransform rotate(SymScalar c, SymScalar s) {
-    return SymTransform(Row(c, -s), Row(s, c), Row(Zero(), Zero()), Row(c, s), Row(-s, c), Row(Zero(), Zero()),
-                        One(), One());
+    return SymTransform(Row(c, -s), Row(s, c), Row(Zero(), Zero()), Row(c, s), Row(-s, c), Row(Zero(), Zero()), One(),
+                        One());
 }
 
 SymTransform rotate(SymScalar theta) { return rotate(cos(theta), sin(theta)); }
@@ -67,8 +81,8 @@ SymTransform scalexy(SymScalar sx, SymScalar sy) {
 SymTransform aligndirections(SymVector u, SymVector v) {
     SymScalar c = (u.x() * v.x()) + (u.y() * v.y());
     SymScalar s = (u.y() * v.x()) - (u.x() * v.y());
-    return SymTransform(Row(c, -s), Row(s, c), Row(Zero(), Zero()), Row(c, s), Row(-s, c), Row(Zero(), Zero()),
-                        One(), One());
+    return SymTransform(Row(c, -s), Row(s, c), Row(Zero(), Zero()), Row(c, s), Row(-s, c), Row(Zero(), Zero()), One(),
+                        One());
 }
 
 SymTransform reflect(SymLine l, SymGeomModel* model) {
@@ -173,4 +187,21 @@ SymTransform affine(SymPoint p1, SymPoint p2, SymPoint p3, SymPoint p4, int& sta
     result = scalexy(dx2 / dx1, dy2 / dy1) * translate(-p1);
     result = translate(p3) * result;
     return result;
+}
+
+SymTransform align(SymLine l1, SymLine l2, SymGeometryConstructor* constructor) {
+    SymPoint p = Crossing(l1, l2, constructor);
+    return rotate(angle(l1, l2), p);
+}
+
+SymTransform alignlinepairs(SymLine l1, SymLine l2, SymLine l3, SymLine l4, SymGeometryConstructor* constructor) {
+    int first = 0;
+    int second = 0;
+    s_point origin;
+    point_tl_tl(RealLine(l1), RealLine(l2), first, origin);
+    point_tl_tl(RealLine(l3), RealLine(l4), second, origin);
+    if (first != 0 || second != 0) return align(l1, l3, constructor);
+    SymPoint p12 = Crossing(l1, l2, constructor);
+    SymPoint p34 = Crossing(l3, l4, constructor);
+    return alignpointandline(p12, l1, p34, l3, constructor);
 }

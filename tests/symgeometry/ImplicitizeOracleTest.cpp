@@ -145,11 +145,11 @@ TEST(ImplicitizeOracle, MaximaSubstitutionVanishes) {
         while (std::getline(fields, field, '|')) f.push_back(field);
         // sin(t)^2 = 1 - cos(t)^2 leaves a rational function of cos(t), sin(t)
         // of degree at most 1 in sin(t).
-        program << "print(\"RESULT\",ratsimp(ratsubst(1-cos(t)^2,sin(t)^2,ratsimp(subst([X=" << f[0] << ",Y=" << f[1] << "],"
-                << f[3] << ")))))$\n";
+        program << "print(\"RESULT\",ratsimp(ratsubst(1-cos(t)^2,sin(t)^2,ratsimp(subst([X=" << f[0] << ",Y=" << f[1]
+                << "]," << f[3] << ")))))$\n";
     }
-    ProcessResult result = RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch-string=" + program.str()}, "",
-                                      false, 300);
+    ProcessResult result =
+        RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch-string=" + program.str()}, "", false, 300);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::istringstream out(result.out);
     int zeros = 0;

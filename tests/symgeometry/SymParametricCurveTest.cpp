@@ -144,8 +144,7 @@ TEST(SymParametricCurve, ImplicitEquationsByResultant) {
         {"cos, sin", cos(t), sin(t), [](double x, double y) { return x * x + y * y - 1; }},
         {"sqrt t, t", sqrt(t), t, [](double x, double y) { return x * x - y; }},
         {"2t + 1, 3t", Int(2) * t + Int(1), Int(3) * t, [](double x, double y) { return 3 * x - 2 * y - 3; }},
-        {"t^2 + 1, t^3", t * t + Int(1), Pow(t, Int(3)),
-         [](double x, double y) { return std::pow(x - 1, 3) - y * y; }},
+        {"t^2 + 1, t^3", t * t + Int(1), Pow(t, Int(3)), [](double x, double y) { return std::pow(x - 1, 3) - y * y; }},
         {"2 cos + 1, 3 sin - 2", Int(2) * cos(t) + Int(1), Int(3) * sin(t) - Int(2),
          [](double x, double y) { return (x - 1) * (x - 1) / 4 + (y + 2) * (y + 2) / 9 - 1; }},
     };
@@ -208,7 +207,8 @@ TEST(SymParametricCurve, CleaningKeepsOneCopyOfEachFactorInXAndY) {
         c.e.ExpandTop();
         SymScalar cleaned = SymParametricCurve::CleanImplicitEquation(c.e, X, Y);
         EXPECT_FALSE(cleaned.Contains(a)) << c.what << ": " << Text(cleaned);
-        ExpectProportional(cleaned, [](double x, double y) { return x * x + y * y - 1; }, c.what);
+        ExpectProportional(
+            cleaned, [](double x, double y) { return x * x + y * y - 1; }, c.what);
     }
 }
 
@@ -267,7 +267,8 @@ TEST(SymParametricCurve, MorpherResolvesImplicitizeNodes) {
     SymScalar node(new ImplicitizeRValue(t, t * t, t));
     SymScalar equation = morpher.Apply(node);
     EXPECT_FALSE(equation.Contains(rv_implicitize)) << Text(equation);
-    ExpectProportional(equation, [](double x, double y) { return x * x - y; }, "morpher");
+    ExpectProportional(
+        equation, [](double x, double y) { return x * x - y; }, "morpher");
     // No route: the node stays.
     SymScalar stuck(new ImplicitizeRValue(t + exp(t), t * t + exp(t), t));
     EXPECT_EQ(morpher.Apply(stuck).GetRValue(), stuck.GetRValue());

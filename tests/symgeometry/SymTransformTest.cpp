@@ -14,6 +14,7 @@
 #include "geometry/coregeom.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymTransform.h"
 
 namespace {
@@ -322,8 +323,7 @@ TEST(SymTransformBuilders, AgreeWithTheNumericKernel) {
     auto var = [&](char const* name) { return Var(name, draw(random)); };
     auto point = [&](char const* x, char const* y) { return SymPoint(var(x), var(y)); };
     for (int round = 0; round < 20; ++round) {
-        SymPoint p1 = point("p1x", "p1y"), p2 = point("p2x", "p2y"), p3 = point("p3x", "p3y"),
-                 p4 = point("p4x", "p4y");
+        SymPoint p1 = point("p1x", "p1y"), p2 = point("p2x", "p2y"), p3 = point("p3x", "p3y"), p4 = point("p4x", "p4y");
         s_point q1 = p1.RealPoint(), q2 = p2.RealPoint(), q3 = p3.RealPoint(), q4 = p4.RealPoint();
         SymScalar theta = var("theta");
         SymScalar k = var("k");
@@ -376,6 +376,51 @@ TEST(SymTransformBuilders, ModelNamesTransformEntries) {
     }
     EXPECT_EQ(count, 6);
     EXPECT_TRUE(named.det.IsOne());
+}
+
+TEST(SymTransformBuilders, AlignmentsThroughCrossings) {
+    Model m;
+    SymGeometryConstructor named(&m.model);
+    std::mt19937 random(4343);
+    std::uniform_real_distribution<double> draw(-3, 3);
+    // Unit normals, so that the rotation parts are exact.
+    auto line = [&](char const* a, char const* b, char const* c) {
+        double phi = draw(random);
+        return SymLine(Var(a, std::cos(phi)), Var(b, std::sin(phi)), Var(c, draw(random)), true);
+    };
+    for (int round = 0; round < 10; ++round) {
+        SymLine l1 = line("a1", "b1", "c1"), l2 = line("a2", "b2", "c2"), l3 = line("a3", "b3", "c3"),
+                l4 = line("a4", "b4", "c4");
+        s_line n1 = l1.NormalisedRealLine(), n2 = l2.NormalisedRealLine(), n3 = l3.NormalisedRealLine(),
+               n4 = l4.NormalisedRealLine();
+        ExpectSameAsNumeric(align(l1, l2, &named), align(n1, n2), "align");
+        ExpectSameAsNumeric(align(l1, l2, nullptr), align(n1, n2), "align without constructor");
+        EXPECT_EQ(IntermediateCount(align(l1, l2, nullptr)), 0);
+        ExpectSameAsNumeric(alignlinepairs(l1, l2, l3, l4, &named), alignlinepairs(n1, n2, n3, n4), "alignlinepairs");
+        ExpectSameAsNumeric(alignlinepairs(l1, l2, l3, l4, nullptr), alignlinepairs(n1, n2, n3, n4),
+                            "alignlinepairs without constructor");
+        SymPoint p = SymPoint(Var("px", draw(random)), Var("py", draw(random)));
+        SymPoint q = SymPoint(Var("qx", draw(random)), Var("qy", draw(random)));
+        ExpectSameAsNumeric(alignpointandline(p, l1, q, l2, nullptr),
+                            alignpointandline(p.RealPoint(), n1, q.RealPoint(), n2), "alignpointandline");
+    }
+    // L1 and L2 parallel and distinct: align(L1, L3), though L3 and L4 cross.
+    SymLine horizontal(SymScalar(0), SymScalar(1), SymScalar(-1), true);
+    SymLine parallel(SymScalar(0), SymScalar(1), SymScalar(-3), true);
+    SymLine slanted(Var("a", 0.6), Var("b", 0.8), Var("c", 2), true);
+    SymLine vertical(SymScalar(1), SymScalar(0), SymScalar(0), true);
+    SymTransform fallback = alignlinepairs(horizontal, parallel, slanted, vertical, &named);
+    SymTransform direct = align(horizontal, slanted, &named);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(Fresh(fallback.forward_matrix[i]), Fresh(direct.forward_matrix[i]), 1e-12) << i;
+        EXPECT_NEAR(Fresh(fallback.inverse_matrix[i]), Fresh(direct.inverse_matrix[i]), 1e-12) << i;
+    }
+    // The crossing stays fixed and the first line lands on the second.
+    SymTransform turn = align(horizontal, slanted, nullptr);
+    SymLine image = turn * horizontal;
+    EXPECT_NEAR(Fresh(image.normal.x()), 0.6, 1e-12);
+    EXPECT_NEAR(Fresh(image.normal.y()), 0.8, 1e-12);
+    EXPECT_NEAR(Fresh(image.constant), 2, 1e-12);
 }
 
 } // namespace
