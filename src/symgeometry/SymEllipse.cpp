@@ -12,11 +12,20 @@ namespace {
 
 double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
 
-}  // namespace
+} // namespace
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner)
-    : origin(SymScalar(0), SymScalar(0)), axis_point(SymScalar(1), SymScalar(0)), size_parameter(1),
-      focus1(SymScalar(0), SymScalar(0)), focus2(SymScalar(0), SymScalar(0)), A(0), B(0), C(0), D(0), E(0), F(0) {
+    : origin(SymScalar(0), SymScalar(0)),
+      axis_point(SymScalar(1), SymScalar(0)),
+      size_parameter(1),
+      focus1(SymScalar(0), SymScalar(0)),
+      focus2(SymScalar(0), SymScalar(0)),
+      A(0),
+      B(0),
+      C(0),
+      D(0),
+      E(0),
+      F(0) {
     constructor = owner;
     type = ellipse_type;
     defined_by_points = true;
@@ -24,8 +33,17 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner)
 }
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint o, SymPoint p, SymScalar s, conic_type t)
-    : origin(o), axis_point(p), size_parameter(s), focus1(SymScalar(0), SymScalar(0)),
-      focus2(SymScalar(0), SymScalar(0)), A(0), B(0), C(0), D(0), E(0), F(0) {
+    : origin(o),
+      axis_point(p),
+      size_parameter(s),
+      focus1(SymScalar(0), SymScalar(0)),
+      focus2(SymScalar(0), SymScalar(0)),
+      A(0),
+      B(0),
+      C(0),
+      D(0),
+      E(0),
+      F(0) {
     constructor = owner;
     type = t;
     defined_by_points = true;
@@ -33,8 +51,17 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint o, SymPoint p, Sy
 }
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint focus, SymPoint vertex)
-    : origin(vertex), axis_point(focus), size_parameter(0), focus1(SymScalar(0), SymScalar(0)),
-      focus2(SymScalar(0), SymScalar(0)), A(0), B(0), C(0), D(0), E(0), F(0) {
+    : origin(vertex),
+      axis_point(focus),
+      size_parameter(0),
+      focus1(SymScalar(0), SymScalar(0)),
+      focus2(SymScalar(0), SymScalar(0)),
+      A(0),
+      B(0),
+      C(0),
+      D(0),
+      E(0),
+      F(0) {
     constructor = owner;
     type = parabola_type;
     defined_by_points = true;
@@ -43,8 +70,11 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint focus, SymPoint v
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e,
                        SymScalar f)
-    : origin(SymScalar(0), SymScalar(0)), axis_point(SymScalar(0), SymScalar(0)), size_parameter(0),
-      focus1(SymScalar(0), SymScalar(0)), focus2(SymScalar(0), SymScalar(0)) {
+    : origin(SymScalar(0), SymScalar(0)),
+      axis_point(SymScalar(0), SymScalar(0)),
+      size_parameter(0),
+      focus1(SymScalar(0), SymScalar(0)),
+      focus2(SymScalar(0), SymScalar(0)) {
     constructor = owner;
     defined_by_points = false;
     set_coefficients(a, b, c, d, e, f);
@@ -56,10 +86,23 @@ SymEllipse::SymEllipse(SymQuadraticForm& q)
                  q.entry(2, 2)) {}
 
 SymEllipse::SymEllipse(SymEllipse const& other)
-    : SymGeometry(), origin(other.origin), axis_point(other.axis_point), size_parameter(other.size_parameter),
-      focus1(other.focus1), focus2(other.focus2), A(other.A), B(other.B), C(other.C), D(other.D), E(other.E),
-      F(other.F), defined_by_points(other.defined_by_points), type(other.type), foci_valid(other.foci_valid),
-      negated(other.negated), reversed(other.reversed) {
+    : SymGeometry(),
+      origin(other.origin),
+      axis_point(other.axis_point),
+      size_parameter(other.size_parameter),
+      focus1(other.focus1),
+      focus2(other.focus2),
+      A(other.A),
+      B(other.B),
+      C(other.C),
+      D(other.D),
+      E(other.E),
+      F(other.F),
+      defined_by_points(other.defined_by_points),
+      type(other.type),
+      foci_valid(other.foci_valid),
+      negated(other.negated),
+      reversed(other.reversed) {
     constructor = other.constructor;
 }
 
@@ -264,10 +307,8 @@ SymScalar SymEllipse::FF() const {
 
 void SymEllipse::semi_principal_axes(SymScalar& a, SymScalar& b) const {
     a = distance(axis_point, origin);
-    if (Value(size_parameter) >= 0)
-        b = sqrt(size_parameter);
-    else
-        b = -sqrt(-size_parameter);
+    if (Value(size_parameter) >= 0) b = sqrt(size_parameter);
+    else b = -sqrt(-size_parameter);
 }
 
 void SymEllipse::principal_axes(SymVector& first, SymVector& second) const {

@@ -121,7 +121,7 @@ public:
     SymScalar E;
     SymScalar F;
     bool defined_by_points = true;
-    conic_type type = conic_type(0);  // ellipse
+    conic_type type = conic_type(0); // ellipse
     bool foci_valid = false;
     bool negated = false;
     bool reversed = false;

@@ -32,7 +32,7 @@ void Exchange(SymScalar& a, SymScalar& b) {
     b = kept;
 }
 
-}  // namespace
+} // namespace
 
 SymTransform SymEllipse::get_SymTransform() const {
     if (type == parabola_type) {

@@ -20,7 +20,7 @@ void Exchange(SymScalar& a, SymScalar& b) {
     b = kept;
 }
 
-}  // namespace
+} // namespace
 
 SymGeometryConstructor* SymEllipse::Solver() const {
     if (constructor) return constructor;
@@ -39,8 +39,7 @@ int SymEllipse::set_points(SymScalar a, SymScalar b, SymScalar c, SymScalar d, S
     return set_points(type, a, b, c, d, e, f);
 }
 
-int SymEllipse::set_points(conic_type t, SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e,
-                           SymScalar f) {
+int SymEllipse::set_points(conic_type t, SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e, SymScalar f) {
     if (t == parabola_type) return set_parabola_points(a, b, c, d, e, f);
     SymScalar delta = CreateIntermediateParameter(a * b - c * c);
     SymScalar x0 = CreateIntermediateParameter((c * e - b * d) / delta);

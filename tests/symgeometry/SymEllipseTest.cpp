@@ -37,7 +37,7 @@ struct PointFormCase {
     std::vector<SymScalar> coefficients;
     bool reversed;
     conic_type type;
-    double ox, oy, px, py, size;  // size ignored for a parabola
+    double ox, oy, px, py, size; // size ignored for a parabola
 };
 
 TEST(SymEllipse, PointFormFromCoefficients) {
@@ -51,8 +51,15 @@ TEST(SymEllipse, PointFormFromCoefficients) {
         {"xy=1", {Int(0), Int(0), Q(1, 2), Int(0), Int(0), Int(-1)}, false, hyperbola_type, 0, 0, 1, 1, -2},
         {"x2-y", {Int(1), Int(0), Int(0), Int(0), Q(-1, 2), Int(0)}, false, parabola_type, 0, 0, 0, 0.25, 0},
         {"-x2+y", {Int(-1), Int(0), Int(0), Int(0), Q(1, 2), Int(0)}, false, parabola_type, 0, 0, 0, 0.25, 0},
-        {"-x2+2xy-y2+x", {Int(-1), Int(-1), Int(1), Q(1, 2), Int(0), Int(0)}, false, parabola_type, 1.0 / 16,
-         -3.0 / 16, 1.0 / 8, -1.0 / 8, 0},
+        {"-x2+2xy-y2+x",
+         {Int(-1), Int(-1), Int(1), Q(1, 2), Int(0), Int(0)},
+         false,
+         parabola_type,
+         1.0 / 16,
+         -3.0 / 16,
+         1.0 / 8,
+         -1.0 / 8,
+         0},
     };
     for (auto const& c : cases) {
         SymEllipse e(nullptr);
@@ -224,8 +231,8 @@ TEST(SymEllipse, FociFromPoints) {
     std::vector<Case> cases = {
         {"ellipse b>a", SymEllipse(nullptr, IntPoint(0, 0), IntPoint(1, 0), Int(4), ellipse_type), 0, -std::sqrt(3.0),
          0, std::sqrt(3.0)},
-        {"ellipse a>b", SymEllipse(nullptr, IntPoint(0, 0), IntPoint(1, 0), Q(1, 4), ellipse_type),
-         -std::sqrt(3.0) / 2, 0, std::sqrt(3.0) / 2, 0},
+        {"ellipse a>b", SymEllipse(nullptr, IntPoint(0, 0), IntPoint(1, 0), Q(1, 4), ellipse_type), -std::sqrt(3.0) / 2,
+         0, std::sqrt(3.0) / 2, 0},
         {"hyperbola", SymEllipse(nullptr, IntPoint(0, 0), IntPoint(2, 0), Int(-1), hyperbola_type), -std::sqrt(5.0), 0,
          std::sqrt(5.0), 0},
     };
@@ -357,4 +364,4 @@ TEST(SymQuadraticForm, FormOperations) {
     EXPECT_TRUE(same.is_close_to(g, Int(0)));
 }
 
-}  // namespace
+} // namespace
