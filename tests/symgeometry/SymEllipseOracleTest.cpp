@@ -162,4 +162,4 @@ TEST(SymEllipseOracle, RandomConicsAgreeWithNumericKernel) {
     }
 }
 
-}  // namespace
+} // namespace
