@@ -95,21 +95,20 @@ TEST(SymEllipseSympy, FociAreaAndDualMatchSympy) {
         for (auto const& o : centres)
             for (auto const& ab : axes) {
                 SymPoint origin{SymScalar{o[0]}, SymScalar{o[1]}};
-                std::string head = std::to_string(o[0]) + '|' + std::to_string(o[1]) + '|' + std::to_string(t.c) +
-                                   '/' + std::to_string(t.n) + '|' + std::to_string(t.s) + '/' + std::to_string(t.n);
+                std::string head = std::to_string(o[0]) + '|' + std::to_string(o[1]) + '|' + std::to_string(t.c) + '/' +
+                                   std::to_string(t.n) + '|' + std::to_string(t.s) + '/' + std::to_string(t.n);
                 for (conic_type type : {ellipse_type, hyperbola_type}) {
                     int a = ab[0], b = ab[1];
                     SymPoint axis(SymScalar(o[0]) + Q(a * t.c, t.n), SymScalar(o[1]) + Q(a * t.s, t.n));
                     SymScalar size = type == ellipse_type ? SymScalar(b * b) : SymScalar(-b * b);
                     SymEllipse by_points(nullptr, origin, axis, size, type);
                     // The same conic from its coefficients: foci from the equation.
-                    SymEllipse e(nullptr, by_points.A, by_points.B, by_points.C, by_points.D, by_points.E,
-                                 by_points.F);
+                    SymEllipse e(nullptr, by_points.A, by_points.B, by_points.C, by_points.D, by_points.E, by_points.F);
                     SymPoint p = origin, q = origin;
                     e.get_foci(p, q);
-                    cases << (type == ellipse_type ? "ellipse|" : "hyperbola|") << head << '|' << a << '|' << b
-                          << '|' << Number(p.x()) << '|' << Number(p.y()) << '|' << Number(q.x()) << '|'
-                          << Number(q.y()) << '|' << Number(by_points.area()) << '\n';
+                    cases << (type == ellipse_type ? "ellipse|" : "hyperbola|") << head << '|' << a << '|' << b << '|'
+                          << Number(p.x()) << '|' << Number(p.y()) << '|' << Number(q.x()) << '|' << Number(q.y())
+                          << '|' << Number(by_points.area()) << '\n';
                 }
                 int focal = ab[1];
                 SymPoint focus(SymScalar(o[0]) - Q(focal * t.s, t.n), SymScalar(o[1]) + Q(focal * t.c, t.n));
@@ -119,9 +118,10 @@ TEST(SymEllipseSympy, FociAreaAndDualMatchSympy) {
                 e.get_focus_vertex(f, v);
                 cases << "parabola|" << head << '|' << focal << '|' << Number(f.x()) << '|' << Number(f.y()) << '\n';
             }
-    SymQuadraticForm form(nullptr, SymScalar(CEString("a"), SCReal(2), false), SymScalar(CEString("b"), SCReal(3), false),
-                          SymScalar(CEString("c"), SCReal(5), false), SymScalar(CEString("d"), SCReal(7), false),
-                          SymScalar(CEString("e"), SCReal(11), false), SymScalar(CEString("g"), SCReal(13), false));
+    SymQuadraticForm form(nullptr, SymScalar(CEString("a"), SCReal(2), false),
+                          SymScalar(CEString("b"), SCReal(3), false), SymScalar(CEString("c"), SCReal(5), false),
+                          SymScalar(CEString("d"), SCReal(7), false), SymScalar(CEString("e"), SCReal(11), false),
+                          SymScalar(CEString("g"), SCReal(13), false));
     SymQuadraticForm dual(nullptr);
     form.Dual(dual);
     cases << "dual";
@@ -133,4 +133,4 @@ TEST(SymEllipseSympy, FociAreaAndDualMatchSympy) {
     EXPECT_EQ(result.out, "checked\n") << result.out << cases.str();
 }
 
-}  // namespace
+} // namespace
