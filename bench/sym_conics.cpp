@@ -65,8 +65,8 @@ void BM_LumbraConics(benchmark::State& state) {
             SymQuadraticForm form(&solver);
             SymEllipse by_points(&solver, e.origin, e.axis_point, e.size_parameter, e.type);
             by_points.ComputeSymQuadraticForm(form);
-            sum += f1.x().RealValue().AsDouble() + f2.y().RealValue().AsDouble() +
-                   form.entry(2, 2).RealValue().AsDouble();
+            sum +=
+                f1.x().RealValue().AsDouble() + f2.y().RealValue().AsDouble() + form.entry(2, 2).RealValue().AsDouble();
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -121,8 +121,9 @@ void BM_GinacConics(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_GinacConics)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+// Tens of milliseconds a conic (the symbolic inverse): 10^4 would take minutes.
+BENCHMARK(BM_GinacConics)->Arg(10)->Arg(100)->Arg(1000);
 #endif
 
-}  // namespace
+} // namespace
 BENCHMARK_MAIN();

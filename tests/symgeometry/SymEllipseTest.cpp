@@ -364,4 +364,17 @@ TEST(SymQuadraticForm, FormOperations) {
     EXPECT_TRUE(same.is_close_to(g, Int(0)));
 }
 
+TEST(SymEllipse, ReevaluationFollowsTheVariables) {
+    // 4x^2 + 9y^2 - k with k a variable: after k changes, the point form
+    // of the coefficient-defined conic follows.
+    SymScalar k(CEString("k"), SCReal(36), false);
+    SymEllipse e(nullptr, Int(4), Int(9), Int(0), Int(0), Int(0), -k);
+    ExpectPoint(e.axis_point, 3, 0, "before");
+    k.SetRealValue(SCReal(144));
+    e.ReevaluateRealValuesOfCoefficients();
+    EXPECT_NEAR(Value(e.F), -144, 1e-12);
+    ExpectPoint(e.axis_point, 6, 0, "after");
+    EXPECT_NEAR(Value(e.size_parameter), 16, 1e-12);
+}
+
 } // namespace
