@@ -8,6 +8,7 @@
 #include "algebra/SymScalar.h"
 
 class OrderedSymScalarSet;
+class SymEllipse;
 class SymGeomModel;
 class SymGeometryConstructor;
 class SymVector;
@@ -432,6 +433,8 @@ public:
     void SetRealCircle(s_circle const& circle);
     s_circle RealCircle() const;
     void print(char**) const {}
+    // The circle as a conic: coefficients (1, 1, 0, D/2, E/2, F).
+    SymEllipse aSymEllipse(SymGeometryConstructor* constructor) const;
 
     SymPoint center;
     SymScalar radius;

@@ -336,3 +336,8 @@ SymPoint SymEllipse::p1() const {
     SymScalar r = Value(size_parameter) >= 0 ? sqrt(size_parameter) : sqrt(-size_parameter);
     return SymPoint(origin + r * n);
 }
+
+SymEllipse SymCircle::aSymEllipse(SymGeometryConstructor* constructor) const {
+    SymScalar two(2);
+    return SymEllipse(constructor, SymScalar(1), SymScalar(1), SymScalar(0), D / two, E / two, F);
+}

@@ -23,10 +23,7 @@ void Exchange(SymScalar& a, SymScalar& b) {
 } // namespace
 
 SymGeometryConstructor* SymEllipse::Solver() const {
-    if (constructor) return constructor;
-    // Without a model nothing is named, so one shared solver serves all.
-    static SymGeometryConstructor unmodelled(nullptr);
-    return &unmodelled;
+    return constructor ? constructor : &SymGeometryConstructor::Unmodelled();
 }
 
 int SymEllipse::set_points(SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e, SymScalar f) {

@@ -6,6 +6,7 @@
 #include "geometry/ParallelLineCongruenceClass.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymTransform.h"
 
@@ -123,6 +124,16 @@ SymScalar SymGeomModel::CreateRadius(SCReal value) {
     SymScalar radius = CreateFreeVariable(symnamegen_r, value);
     radius->SetSignCode(kPositive);
     return radius;
+}
+
+SymEllipse SymGeomModel::CreateEllipse(SymGeometryConstructor* constructor, s_ellipse const& e) {
+    SCReal c[6];
+    e.get_coefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+    bool const changed = m_changed;
+    SymScalar v[6];
+    for (int i = 0; i < 6; ++i) v[i] = CreateFreeVariable(symnamegen_phi, c[i]);
+    m_changed = changed;
+    return SymEllipse(constructor, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 SymScalar SymGeomModel::CreateAngle(SCReal value) {

@@ -17,6 +17,8 @@
 class AddedVariableNotifier;
 class StoreAddedVariablesNotifier;
 class SymBasicGeomObj;
+class SymEllipse;
+class s_ellipse;
 class NameGenerator;
 class NameSpaceArray;
 class SymTransform;
@@ -82,6 +84,9 @@ public:
     SymScalar CreateAngle(SCReal value);
     SymPoint CreatePoint(s_point const& p);
     SymVector CreateVector(s_vector const& w);
+    // Six phi variables valued as e's coefficients A..F; the model is not
+    // marked changed.
+    SymEllipse CreateEllipse(SymGeometryConstructor* constructor, s_ellipse const& e);
     // Normalises l; the normal becomes the unit polar vector at a new angle
     // variable, the constant a new c variable.
     SymLine CreateLine(s_line& l, SymScalar& constant, SymScalar& angle);

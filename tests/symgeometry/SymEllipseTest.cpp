@@ -77,6 +77,19 @@ TEST(SymEllipse, PointFormFromCoefficients) {
     }
 }
 
+TEST(SymEllipse, CircleAsConic) {
+    SymCircle circle;
+    circle.setcoefficients(Int(-2), Int(-4), Int(1));
+    SymEllipse e = circle.aSymEllipse(nullptr);
+    double const expected[] = {1, 1, 0, -1, -2, 1};
+    SymScalar const got[] = {e.A, e.B, e.C, e.D, e.E, e.F};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(Value(got[i]), expected[i], 0) << i;
+    EXPECT_EQ(e.type, ellipse_type);
+    ExpectPoint(e.origin, 1, 2, "origin");
+    ExpectPoint(e.axis_point, 3, 2, "axis point");
+    EXPECT_NEAR(Value(e.size_parameter), 4, 1e-12);
+}
+
 TEST(SymEllipse, ParabolaWithNegativeSquareKeepsPoints) {
     // -y^2 + x: A is not negative, so nothing is negated and B fails the test.
     SymEllipse e(nullptr);

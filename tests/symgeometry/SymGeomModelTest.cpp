@@ -17,6 +17,7 @@
 #include "geometry/coregeom.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGeomModel.h"
 
 namespace {
@@ -309,3 +310,22 @@ TEST(SymGeomModel, ExpressionLayerGeneratorDoesNotOutliveTheModel) {
 }
 
 } // namespace
+
+TEST(SymGeomModel, EllipseOfSixParameters) {
+    ModelFixture f;
+    SymGeomModel& m = f.model;
+    s_ellipse numeric(SCReal(4), SCReal(9), SCReal(0.5), SCReal(-1), SCReal(2), SCReal(-36));
+    SymEllipse e = m.CreateEllipse(nullptr, numeric);
+    EXPECT_FALSE(m.Changed());
+    SCReal c[6];
+    numeric.get_coefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+    SymScalar const got[] = {e.A, e.B, e.C, e.D, e.E, e.F};
+    std::set<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(got[i].type(), rv_variable) << i;
+        EXPECT_EQ(Value(got[i]), c[i].AsDouble()) << i;
+        names.insert(Name(got[i]));
+    }
+    EXPECT_EQ(names.size(), 6u);
+    EXPECT_EQ(Name(m.CreateParameter(SCReal(1))), Sub(kPhi, "6"));
+}
