@@ -564,6 +564,7 @@ public:
     virtual void AddProcedureOutputParameters(SymScalarList& outputs, codefragment& fragment);
     void AddOutputParameter(RValue* node, codefragment& fragment, bool last) override;
     virtual void AddProcedureInputParameters(SymScalarList& inputs, codefragment& fragment);
+    using CCodeGenerator::AddInputParameter;
     void AddInputParameter(RValue* node, codefragment& fragment, bool last);
     void AddFunctionBodyHeader(SymScalarList& outputs, SymScalarList& locals, codefragment& fragment) override;
     using CCodeGenerator::AddLocalDeclarationLine;
