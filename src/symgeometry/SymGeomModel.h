@@ -221,6 +221,15 @@ public:
     // are not finite.
     bool FindCircumcircleRadius(gobject* a, gobject* b, gobject* c, SymScalar& result);
     bool FindArea(gobject* a, gobject* b, gobject* c, SymScalar& result);
+    // Never fail: a distance not known is computed as a new intermediate
+    // variable, and recorded when both ends are constructed.
+    SymScalar FindOrAddIntermediateDistancePP(gobject* a, gobject* b, bool& found);
+    SymScalar FindOrAddIntermediateDistancePL(gobject* a, gobject* line, bool& found);
+    // From symbolic values; 0 for kinds without a distance.
+    SymScalar Distance(gobject* a, gobject* b);
+    SymScalar DistanceToPoint(gobject* obj, SymPoint const& p);
+    SymScalar DistanceToLine(gobject* obj, SymLine const& l);
+    SymScalar DistanceToCircle(gobject* obj, SymCircle const& c);
 
     bool m_have_origin = false;
     bool m_have_direction_line = false;

@@ -5,6 +5,7 @@
 #include "base/Downcast.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymGeomModel.h"
@@ -107,4 +108,116 @@ bool SymGeomModel::FindArea(gobject* a, gobject* b, gobject* c, SymScalar& resul
     SymScalar area = CreateIntermediateParameter(sqrt(SymGeomModelHeronProduct(sa, sb, sc)), 0);
     result = area / SymScalar(4);
     return true;
+}
+
+namespace {
+
+bool SymGeomModelIsRound(gobject* g) { return g && (g->type() == kTypeCircle || g->type() == kTypeArc); }
+
+gobject* SymGeomModelCentre(gobject* g) {
+    auto* circle = dynamic_cast<gcircle*>(g);
+    return circle ? circle->centre_point() : g;
+}
+
+// A congruence vertex stands for the object it was last constructed at.
+gobject* SymGeomModelDefining(gobject* g) {
+    if (!g || (g->type() != kTypeCongruence3 && g->type() != kTypeCongruence4)) return g;
+    auto* congruence = dynamic_cast<gcongruence*>(g);
+    return congruence && congruence->defining_object() ? congruence->defining_object() : g;
+}
+
+bool SymGeomModelConstructed(gobject* g) { return g && g->state_bit(gobject::kBitConstructed); }
+
+bool SymGeomModelPointLike(int kind) {
+    return kind == kTypePoint || kind == kTypeCongruence3 || kind == kTypeCongruence4 || kind == kTypeCongruenceSegment;
+}
+
+} // namespace
+
+SymScalar SymGeomModel::FindOrAddIntermediateDistancePP(gobject* a, gobject* b, bool& found) {
+    found = false;
+    bool a_round = SymGeomModelIsRound(a), b_round = SymGeomModelIsRound(b);
+    a = SymGeomModelDefining(a);
+    b = SymGeomModelDefining(b);
+    SymScalar result;
+    if (FindDistance(a, b, result)) {
+        found = true;
+        return result;
+    }
+    gobject* A = a_round ? SymGeomModelCentre(a) : a;
+    gobject* B = b_round ? SymGeomModelCentre(b) : b;
+    if (SymGeomModelConstructed(A) && SymGeomModelConstructed(B)) {
+        result = CreateIntermediateDistance(Distance(A, B), 1);
+        AddDistance(A, B, result);
+        return result;
+    }
+    SymBasicGeomObj* pa = AsSymBasicGeomObj(a);
+    SymBasicGeomObj* pb = AsSymBasicGeomObj(b);
+    if (!pa || !pb) return CreateIntermediateDistance(SymScalar(0), 1);
+    return CreateIntermediateDistance(distance(pa->AsPoint(), pb->AsPoint()), 1);
+}
+
+SymScalar SymGeomModel::FindOrAddIntermediateDistancePL(gobject* a, gobject* line, bool& found) {
+    found = false;
+    bool a_round = SymGeomModelIsRound(a);
+    a = SymGeomModelDefining(a);
+    line = SymGeomModelDefining(line);
+    SymScalar result;
+    if (line && line->type() != kTypeCongruence3 && FindDistance(a, line, result)) {
+        double s = SymGeomModelSignedDistance(a, line);
+        if (s * result.RealValue().AsDouble() < 0) result = -result;
+        found = true;
+        return result;
+    }
+    gobject* A = a_round ? SymGeomModelCentre(a) : a;
+    SymBasicGeomObj* line_part = AsSymBasicGeomObj(line);
+    SymBasicGeomObj* pa = AsSymBasicGeomObj(a);
+    if (!line_part || !pa) return CreateIntermediateDistance(SymScalar(0), 1);
+    SymLine L = line_part->AsLine();
+    if (SymGeomModelConstructed(A) && SymGeomModelConstructed(line)) {
+        result = CreateIntermediateDistance(DistanceToLine(A, L), 1);
+        AddDistance(A, line, result);
+        return result;
+    }
+    return CreateIntermediateDistance(distance(pa->AsPoint(), L), 1);
+}
+
+SymScalar SymGeomModel::Distance(gobject* a, gobject* b) {
+    SymBasicGeomObj* part = AsSymBasicGeomObj(a);
+    if (!part) return SymScalar(0);
+    int kind = a->type();
+    if (kind == kTypeCircle) return DistanceToCircle(b, part->AsCircle());
+    if (SymGeomModelPointLike(kind)) return DistanceToPoint(b, part->AsPoint());
+    if (kind == kTypeLine || kind == kTypeSegment) return DistanceToLine(b, part->AsLine());
+    return SymScalar(0);
+}
+
+SymScalar SymGeomModel::DistanceToPoint(gobject* obj, SymPoint const& p) {
+    SymBasicGeomObj* part = AsSymBasicGeomObj(obj);
+    if (!part) return SymScalar(0);
+    int kind = obj->type();
+    if (kind == kTypeCircle) return distance(p, part->AsCircle());
+    if (SymGeomModelPointLike(kind)) return distance(part->AsPoint(), p);
+    if (kind == kTypeLine || kind == kTypeSegment) return distance(p, part->AsLine());
+    return SymScalar(0);
+}
+
+SymScalar SymGeomModel::DistanceToLine(gobject* obj, SymLine const& l) {
+    SymBasicGeomObj* part = AsSymBasicGeomObj(obj);
+    if (!part) return SymScalar(0);
+    int kind = obj->type();
+    if (kind == kTypeCircle) return distance(l, part->AsCircle());
+    if (SymGeomModelPointLike(kind)) return distance(part->AsPoint(), l);
+    if (kind == kTypeLine || kind == kTypeSegment) return distance(l, part->AsLine());
+    return SymScalar(0);
+}
+
+SymScalar SymGeomModel::DistanceToCircle(gobject* obj, SymCircle const& c) {
+    SymBasicGeomObj* part = AsSymBasicGeomObj(obj);
+    if (!part) return SymScalar(0);
+    int kind = obj->type();
+    if (kind == kTypeCircle) return distance(part->AsCircle(), c);
+    if (SymGeomModelPointLike(kind)) return distance(part->AsPoint(), c);
+    if (kind == kTypeLine || kind == kTypeSegment) return distance(part->AsLine(), c);
+    return SymScalar(0);
 }

@@ -49,7 +49,9 @@ struct Figure {
     }
     // a x + b y + c = 0 with a unit normal.
     gobject* Line(double a, double b, double c) {
-        SCGObject l(new TestSymLine(kTypeLine, s_line(R(a), R(b), R(c))));
+        auto* line = new TestSymLine(kTypeLine, s_line(R(a), R(b), R(c)));
+        SCGObject l(line);
+        line->SetLine(SymLine(SymVector(Num(a), Num(b), false), Num(c)));
         return Keep(l);
     }
     gobject* Keep(SCGObject g) {
@@ -96,9 +98,9 @@ TEST(SymGeomKnownQuantities, DistanceLookups) {
         gobject *first, *second;
         double expected;
     };
-    for (Row row : {Row{a, b, 5}, Row{b, a, 5}, Row{p, on_circle, 2}, Row{on_circle, p, 2}, Row{outer, touching, 3},
-                    Row{touching, outer, 3}, Row{big, inner, 1}, Row{q, x_axis, -1}, Row{a, x_axis, 7},
-                    Row{lonely, a, 5}}) {
+    for (Row row :
+         {Row{a, b, 5}, Row{b, a, 5}, Row{p, on_circle, 2}, Row{on_circle, p, 2}, Row{outer, touching, 3},
+          Row{touching, outer, 3}, Row{big, inner, 1}, Row{q, x_axis, -1}, Row{a, x_axis, 7}, Row{lonely, a, 5}}) {
         SymScalar d;
         ASSERT_TRUE(f.model.FindDistance(row.first, row.second, d)) << row.expected;
         EXPECT_NEAR(Val(d), row.expected, 1e-12);
@@ -180,8 +182,8 @@ TEST(SymGeomKnownQuantities, TriangleFromKnownSides) {
     struct Row {
         double ab, bc, ca, radius, area;
     };
-    for (Row row : {Row{3, 4, 5, 2.5, 6}, Row{2, 2, 2, 2 / std::sqrt(3.0), std::sqrt(3.0)},
-                    Row{5, 5, 6, 25.0 / 8, 12}}) {
+    for (Row row :
+         {Row{3, 4, 5, 2.5, 6}, Row{2, 2, 2, 2 / std::sqrt(3.0), std::sqrt(3.0)}, Row{5, 5, 6, 25.0 / 8, 12}}) {
         Figure f;
         gobject* a = f.Point(0, 0);
         gobject* b = f.Point(1, 0);
@@ -213,6 +215,45 @@ TEST(SymGeomKnownQuantities, TriangleFromKnownSides) {
     ASSERT_TRUE(f.model.FindArea(a, b, c, area));
     EXPECT_FALSE(radius.RealValue().IsFinite());
     EXPECT_EQ(Val(area), 0);
+}
+
+TEST(SymGeomKnownQuantities, IntermediateDistancesAreRecordedOnceConstructed) {
+    Figure f;
+    gobject* a = f.Point(0, 0);
+    gobject* b = f.Point(3, 4);
+    gobject* circle = f.Circle(6, 8, 1);
+    gobject* line = f.Line(0, 1, -2);
+    for (gobject* g : {a, b, circle, line}) g->set_state_bit(gobject::kBitConstructed, true);
+
+    bool found = true;
+    SymScalar first = f.model.FindOrAddIntermediateDistancePP(a, b, found);
+    EXPECT_FALSE(found);
+    EXPECT_NEAR(Val(first), 5, 1e-12);
+    SymScalar again = f.model.FindOrAddIntermediateDistancePP(b, a, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(again.AsString(15), first.AsString(15));
+    // A circle stands for its centre.
+    SymScalar to_circle = f.model.FindOrAddIntermediateDistancePP(circle, a, found);
+    EXPECT_FALSE(found);
+    EXPECT_NEAR(Val(to_circle), 10, 1e-12);
+
+    // Below the line y = 2 whose normal points up: negative, then recorded.
+    SymScalar below = f.model.FindOrAddIntermediateDistancePL(a, line, found);
+    EXPECT_FALSE(found);
+    EXPECT_NEAR(Val(below), -2, 1e-12);
+    SymScalar stored = f.model.FindOrAddIntermediateDistancePL(a, line, found);
+    EXPECT_TRUE(found);
+    EXPECT_NEAR(Val(stored), -2, 1e-12);
+
+    // Not constructed: a new variable each time, nothing recorded.
+    gobject* c = f.Point(1, 0);
+    gobject* d = f.Point(1, 2);
+    SymScalar one = f.model.FindOrAddIntermediateDistancePP(c, d, found);
+    SymScalar two = f.model.FindOrAddIntermediateDistancePP(c, d, found);
+    EXPECT_FALSE(found);
+    EXPECT_NEAR(Val(one), 2, 1e-12);
+    EXPECT_NE(one.AsString(15), two.AsString(15));
+    EXPECT_EQ(f.model.FindDistanceConstraint(c, d), nullptr);
 }
 
 TEST(SymGeomKnownQuantities, ArbitraryPolarPointRecordsItsPlacement) {
