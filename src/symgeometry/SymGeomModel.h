@@ -197,6 +197,40 @@ public:
     // The normal direction to theta that points from a towards b.
     SymScalar GetCorrectNormal(gobject* a, gobject* b, SymScalar const& theta);
 
+    // ---- records and lookups of known quantities ----
+    // Every lookup answers false (or null) for a null or deleted object and
+    // writes its output only on success. The graph is asked before the store.
+    edge* FindDistanceConstraint(gobject* a, gobject* b);
+    edge* FindAngleConstraint(gobject* a, gobject* b);
+    edge* FindDirectionConstraint(gobject* obj);
+    edge* FindAnimationConstraint(gobject* point, gobject* curve);
+    bool FindDirection(gobject* obj, SymScalar& angle);
+    bool FindSlope(gobject* obj, SymScalar& slope);
+    void AddDistance(gobject* a, gobject* b, SymScalar const& value);
+    // A direction from a to b when either is a point, else the directed angle
+    // from line a to line b.
+    void AddAngle(gobject* a, gobject* b, SymScalar const& value);
+    // Turned by pi first where value points from b back to a.
+    void AddCorrectedAngle(gobject* a, gobject* b, SymScalar value);
+    // A distance to a circle is the distance to its centre; to a line it is
+    // signed by the side its normal points to.
+    bool FindDistance(gobject* a, gobject* b, SymScalar& result);
+    SymScalar RadiusCorrectedSymbolicValue(edge* e);
+    bool FindAngleFromConstraint(gobject* a, gobject* b, SymScalar& angle);
+    // From the three side lengths; a degenerate triangle gives values that
+    // are not finite.
+    bool FindCircumcircleRadius(gobject* a, gobject* b, gobject* c, SymScalar& result);
+    bool FindArea(gobject* a, gobject* b, gobject* c, SymScalar& result);
+    // Never fail: a distance not known is computed as a new intermediate
+    // variable, and recorded when both ends are constructed.
+    SymScalar FindOrAddIntermediateDistancePP(gobject* a, gobject* b, bool& found);
+    SymScalar FindOrAddIntermediateDistancePL(gobject* a, gobject* line, bool& found);
+    // From symbolic values; 0 for kinds without a distance.
+    SymScalar Distance(gobject* a, gobject* b);
+    SymScalar DistanceToPoint(gobject* obj, SymPoint const& p);
+    SymScalar DistanceToLine(gobject* obj, SymLine const& l);
+    SymScalar DistanceToCircle(gobject* obj, SymCircle const& c);
+
     bool m_have_origin = false;
     bool m_have_direction_line = false;
     bool m_origin_on_second_line = false;
@@ -206,6 +240,11 @@ public:
 private:
     SymScalar CreateFreeVariable(int type, SCReal value);
     SymScalar CreateIntermediate(int type, SymScalar const& e, int stickiness);
+    // The graph's constraint of the probe's class between its ends, else the
+    // store's record; the probe is deleted.
+    edge* FindByProbe(SCGObject probe);
+    // K of the triangle's area, from three found side lengths.
+    bool TriangleSides(gobject* a, gobject* b, gobject* c, SymScalar& sa, SymScalar& sb, SymScalar& sc);
 
     static constexpr int kGenerators = 9;
 

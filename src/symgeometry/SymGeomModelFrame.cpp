@@ -65,6 +65,8 @@ void SymGeomModel::CreateArbitraryPoint(SCGObject& obj) {
                 d->SetSignCode(kPositive);
                 SymScalar theta = CreateAngle(angle(w));
                 P = SymPoint(Q + SymVector(new SymPolarVector(d, theta)));
+                AddAngle(m_origin.get(), g, theta);
+                AddDistance(m_origin.get(), g, d);
                 if (m_notifier->WantNotified(theta)) m_notifier->NotifyAngle(m_origin, obj, theta);
                 if (m_notifier->WantNotified(d)) m_notifier->NotifyDistance(m_origin, obj, d);
             } else {

@@ -7,10 +7,14 @@
 #include <tuple>
 
 #include "base/Downcast.h"
+#include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve_tangent.h"
+#include "symgeometry/StoreAddedVariablesNotifier.h"
 #include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymQuantitativeEdges.h"
 
 // Keyed by (ce_type, lower end, higher end); each key holds the first record
 // of the store in list order. Lookups only: the pointer order never reaches
@@ -124,4 +128,89 @@ SymScalar SymGeomModel::GetCorrectNormal(gobject* a, gobject* b, SymScalar const
     if (ux * std::cos(phi) + uy * std::sin(phi) > 0) return phi > 2 * M_PI ? theta - three_half_pi : theta + half_pi;
     phi = value - M_PI / 2;
     return phi < 0 ? theta + three_half_pi : theta - half_pi;
+}
+
+namespace {
+
+bool SymGeomModelUsable(gobject* g) { return g && g->is_live(); }
+
+bool SymGeomModelIsPointOrCircle(gobject* g) {
+    int kind = g->actual_type();
+    return kind == kTypePoint || kind == kTypeCircle;
+}
+
+} // namespace
+
+edge* SymGeomModel::FindByProbe(SCGObject probe) {
+    auto* e = As<edge>(probe.get());
+    edge* found = m_engine ? m_engine->HaveConstraint(e) : nullptr;
+    return found ? found : HaveConstraint(e);
+}
+
+edge* SymGeomModel::FindDistanceConstraint(gobject* a, gobject* b) {
+    if (!SymGeomModelUsable(a) || !SymGeomModelUsable(b)) return nullptr;
+    return FindByProbe(SCGObject(new SymDistance(a, b, SymScalar(0), false)));
+}
+
+edge* SymGeomModel::FindAngleConstraint(gobject* a, gobject* b) {
+    if (!SymGeomModelUsable(a) || !SymGeomModelUsable(b)) return nullptr;
+    if (SymGeomModelIsPointOrCircle(a) || SymGeomModelIsPointOrCircle(b))
+        return FindByProbe(SCGObject(new SymDirectionBetweenPoints(a, b, SymScalar(0))));
+    // Only the class is compared, so the probe's orientation flags are not
+    // computed.
+    return FindByProbe(SCGObject(new gangle(a, b, SCReal(0), false, false)));
+}
+
+edge* SymGeomModel::FindDirectionConstraint(gobject* obj) {
+    if (!SymGeomModelUsable(obj)) return nullptr;
+    return FindByProbe(SCGObject(new SymDirection(obj, SymScalar(0), false)));
+}
+
+edge* SymGeomModel::FindAnimationConstraint(gobject* point, gobject* curve) {
+    if (!SymGeomModelUsable(point) || !SymGeomModelUsable(curve)) return nullptr;
+    return FindByProbe(SCGObject(new SymAnimation(point, curve, SymScalar(0))));
+}
+
+bool SymGeomModel::FindDirection(gobject* obj, SymScalar& angle) {
+    edge* e = FindDirectionConstraint(obj);
+    auto* direction = dynamic_cast<gdirection*>(e);
+    if (!direction || direction->HaveSlope()) return false;
+    angle = SymbolicValue(e);
+    return true;
+}
+
+bool SymGeomModel::FindSlope(gobject* obj, SymScalar& slope) {
+    edge* e = FindDirectionConstraint(obj);
+    auto* direction = dynamic_cast<gdirection*>(e);
+    auto* quantity = dynamic_cast<SymEdge*>(e);
+    if (!direction || !quantity || !direction->HaveSlope()) return false;
+    slope = quantity->SymValue();
+    return true;
+}
+
+void SymGeomModel::AddAngle(gobject* a, gobject* b, SymScalar const& value) {
+    if (!a || !b) return;
+    SCGObject record;
+    if (a->type() == kTypePoint || b->type() == kTypePoint)
+        record = SCGObject(new SymDirectionBetweenPoints(a, b, value));
+    else record = SCGObject(new SymAngle(a, b, SymScalarAngle(value, false, false)));
+    AddConstraint(As<edge>(record.get()));
+}
+
+void SymGeomModel::AddCorrectedAngle(gobject* a, gobject* b, SymScalar value) {
+    if (!a || !b) return;
+    double theta = value.RealValue().AsDouble();
+    s_point pa = a->as_point(), pb = b->as_point();
+    double ux = (pb.x - pa.x).AsDouble(), uy = (pb.y - pa.y).AsDouble();
+    if (ux * std::cos(theta) + uy * std::sin(theta) < 0) value = theta > M_PI ? value - SymPi() : value + SymPi();
+    AddAngle(a, b, value);
+}
+
+bool SymGeomModel::FindAngleFromConstraint(gobject* a, gobject* b, SymScalar& angle) {
+    edge* e = FindAngleConstraint(a, b);
+    if (!e) return false;
+    SymScalar value = SymbolicValue(e);
+    if (e->first() == b && e->first() != a) value = b->type() == kTypePoint ? value + SymPi() : -value;
+    angle = value;
+    return true;
 }
