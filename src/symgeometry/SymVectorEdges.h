@@ -9,16 +9,12 @@
 #include "symgeometry/SymEdge.h"
 
 // The graph object's variable-engine operations of a vector edge.
-#define LUMBRA_SYM_VECTOR_ENGINE_OPS                                                              \
-    void AddToVariableEngine(VariableEngine& e) override { VectorSymEdge::AddToVariableEngine(e); } \
-    void RefreshFromVariableEngine(VariableEngine& e) override {                                  \
-        VectorSymEdge::RefreshFromVariableEngine(e);                                              \
-    }                                                                                             \
-    void RefreshVariableEngine(VariableEngine& e) override { VectorSymEdge::RefreshVariableEngine(e); } \
-    void AgeAssociatedExpressions(VariableEngine& e) override {                                   \
-        VectorSymEdge::AgeAssociatedExpressions(e);                                               \
-    }                                                                                             \
-    bool HaveVariable() override { return VectorSymEdge::HaveVariable(); }                        \
+#define LUMBRA_SYM_VECTOR_ENGINE_OPS                                                                            \
+    void AddToVariableEngine(VariableEngine& e) override { VectorSymEdge::AddToVariableEngine(e); }             \
+    void RefreshFromVariableEngine(VariableEngine& e) override { VectorSymEdge::RefreshFromVariableEngine(e); } \
+    void RefreshVariableEngine(VariableEngine& e) override { VectorSymEdge::RefreshVariableEngine(e); }         \
+    void AgeAssociatedExpressions(VariableEngine& e) override { VectorSymEdge::AgeAssociatedExpressions(e); }   \
+    bool HaveVariable() override { return VectorSymEdge::HaveVariable(); }                                      \
     void ApplyFunctional(SymScalarFunctional& f) override { VectorSymEdge::ApplyFunctional(f); }
 
 class SymCoordinates : public gcoordinates, public VectorSymEdge {

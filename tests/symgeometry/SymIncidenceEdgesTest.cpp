@@ -106,12 +106,9 @@ TEST(SymIncidenceEdges, DistanceActsFromTheOtherEnd) {
         gobject* asked;
         double sx, sy, nx, ny;
     } const cases[] = {
-        {"first point", pp, a, -0.6, -0.8, -0.6, -0.8},
-        {"second point", pp, b, 0.6, 0.8, 0.6, 0.8},
-        {"point to line", pl, a, 0.6, 0.8, 0.6, 0.8},
-        {"point to a line storing (3, 4)", pu, a, 0.6, 0.8, 3, 4},
-        {"point to circle", pc, a, 0, 0, 0, 0},
-        {"no other end", one, a, 0, 0, 0, 0},
+        {"first point", pp, a, -0.6, -0.8, -0.6, -0.8}, {"second point", pp, b, 0.6, 0.8, 0.6, 0.8},
+        {"point to line", pl, a, 0.6, 0.8, 0.6, 0.8},   {"point to a line storing (3, 4)", pu, a, 0.6, 0.8, 3, 4},
+        {"point to circle", pc, a, 0, 0, 0, 0},         {"no other end", one, a, 0, 0, 0, 0},
         {"null object", pp, nullptr, 0, 0, 0, 0},
     };
     for (Case const& k : cases) {

@@ -27,8 +27,8 @@ TEST(SymVectorEdges, ComponentsAndMeasures) {
         int i;
         char const* name;
         double measured;
-    } const cases[] = {{&c, 0, "u", 1}, {&c, 1, "v", 2},  {&c, 5, "u", 1}, {&c, -1, "u", 1},
-                       {&d, 0, "p", 3}, {&d, 1, "q", 4},  {&d, 5, "p", 3}};
+    } const cases[] = {{&c, 0, "u", 1}, {&c, 1, "v", 2}, {&c, 5, "u", 1}, {&c, -1, "u", 1},
+                       {&d, 0, "p", 3}, {&d, 1, "q", 4}, {&d, 5, "p", 3}};
     for (Case const& k : cases) {
         SCOPED_TRACE(k.i);
         EXPECT_EQ(k.e->SymbolicComponentValue(k.i).AsString(0), CEString(k.name));
