@@ -23,6 +23,7 @@ public:
     SCGObject copy_edge(gobject* first, gobject* second) override;
     virtual bool numerically_fixed_coordinates() { return true; }
     virtual bool numerically_fixed_both_coordinates() { return true; }
+    void set_coordinates(s_vector const& coordinates) { m_coordinates = coordinates; }
 
 private:
     s_vector m_coordinates;
@@ -41,6 +42,7 @@ public:
     SCGObject copy_edge(gobject* first, gobject* second) override;
     virtual bool numerically_fixed_coordinates() { return true; }
     virtual bool IsAxis() { return false; }
+    void set_line(s_line const& equation) { m_equation = equation; }
 
 private:
     s_line m_equation;
@@ -57,6 +59,7 @@ public:
     bool is_numerically_satisfied(SCReal tolerance) override;
     SCGObject copy_edge(gobject* first, gobject* second) override;
     virtual bool numerically_fixed_coordinates() { return true; }
+    void set_circle(s_circle const& circle) { m_circle = circle; }
 
 private:
     s_circle m_circle;
@@ -89,6 +92,8 @@ public:
     bool perhaps_mark_for_deletion() override;
     bool is_numerically_satisfied(SCReal tolerance) override;
     SCGObject copy_edge(gobject* first, gobject* second) override;
+    virtual bool numerically_fixed_coordinates() { return true; }
+    void set_vector(s_vector const& vector) { m_vector = vector; }
 
 private:
     s_vector m_vector;

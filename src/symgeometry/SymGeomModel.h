@@ -131,7 +131,7 @@ public:
 
     // ---- symbolic parts of graph objects, chosen by kind code ----
     // Null when the kind has no such part or the object carries none.
-    SymBasicGeomObj* AsSymBasicGeomObj(gobject* g) const;
+    static SymBasicGeomObj* AsSymBasicGeomObj(gobject* g);
     // The value of a distance, angle, direction or direction between
     // objects; the integer 0 for every other kind.
     SymScalar SymbolicValue(gobject* q) const;

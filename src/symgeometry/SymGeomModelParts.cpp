@@ -5,7 +5,7 @@
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGeomModel.h"
 
-SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) const {
+SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     if (!g) return nullptr;
     switch (g->type()) {
     case kTypeArc:

@@ -11,6 +11,8 @@
 #include "symgeometry/SymEdge.h"
 
 class gline;
+class SymVector;
+class s_vector;
 
 // The variable-engine operations of the graph object, passed to the
 // quantitative base while `on` holds.
@@ -59,6 +61,13 @@ public:
     void on_geometry_transformed(transform const& t) override;
 
     bool UseVariableEngine() const { return m_use_variable_engine; }
+
+    // The unit direction in which the distance acts on o: the normal of a
+    // line at the other end, or from the other point towards o; (0, 0) for
+    // any other other end.
+    SymVector DirectionOfAction(gobject* o);
+    // As above from the numeric values; a line's normal as the line stores it.
+    s_vector NumericDirectionOfAction(gobject* o);
 
 private:
     SymScalar m_distance;
