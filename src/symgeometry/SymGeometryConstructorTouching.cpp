@@ -108,7 +108,8 @@ SymCircle SymGeometryConstructor::circle_tangent_to_two_circles_and_line(SymCirc
 
 SymCircle SymGeometryConstructor::circle_tangent_to_circle_and_two_lines(SymCircle c, SymLine line1, int k,
                                                                          SymLine line2, int& status) {
-    double cross = Value(line1.normal.x()) * Value(line2.normal.y()) - Value(line1.normal.y()) * Value(line2.normal.x());
+    double cross =
+        Value(line1.normal.x()) * Value(line2.normal.y()) - Value(line1.normal.y()) * Value(line2.normal.x());
     SymCircle result = UnitCircle();
     if (!(std::fabs(cross) >= 1e-8)) {
         SymVector along = line1.normal.perpendicular();

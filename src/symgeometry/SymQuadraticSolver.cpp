@@ -31,8 +31,7 @@ SymScalar SymQuadraticSolver::Named(SymScalar const& e) {
     return m_model ? m_model->CreateIntermediateParameter(e, 0) : e;
 }
 
-int SymQuadraticSolver::SymSolvequad(SymScalar a, SymScalar b, SymScalar c, SymScalar* x1, SymScalar* x2,
-                                     bool single) {
+int SymQuadraticSolver::SymSolvequad(SymScalar a, SymScalar b, SymScalar c, SymScalar* x1, SymScalar* x2, bool single) {
     if (a.IsZero()) {
         SymScalar root = b.IsZero() ? SymScalar(0) : (-c) / b;
         *x1 = root;
@@ -185,8 +184,8 @@ void SymQuadraticSolver::SymGetquadcoeffs(SymScalar (*Q)[6], int n, SymScalar co
         }
 }
 
-int SymQuadraticSolver::SymLinearquad(int n, SymScalar (*A)[5], SymScalar* b, SymScalar* x1, SymScalar* x2,
-                                      int* status, SymScalar (*Q)[6], int k, SymScalar* w) {
+int SymQuadraticSolver::SymLinearquad(int n, SymScalar (*A)[5], SymScalar* b, SymScalar* x1, SymScalar* x2, int* status,
+                                      SymScalar (*Q)[6], int k, SymScalar* w) {
     *status = 0;
     // The arrays hold at most four unknowns; fixed values need w.
     if (n < 2 || n > 4 || k < 0 || k > n - 2 || (k > 0 && !w)) {
@@ -226,8 +225,8 @@ int SymQuadraticSolver::SymLinearquad(int n, SymScalar (*A)[5], SymScalar* b, Sy
     return count;
 }
 
-int SymQuadraticSolver::QuadricChord(int n, SymScalar (*A)[5], SymScalar* b, SymScalar* x1, SymScalar* x2,
-                                     int* status, int k, int m, SymScalar* c, SymScalar r, bool hyperboloid) {
+int SymQuadraticSolver::QuadricChord(int n, SymScalar (*A)[5], SymScalar* b, SymScalar* x1, SymScalar* x2, int* status,
+                                     int k, int m, SymScalar* c, SymScalar r, bool hyperboloid) {
     if (n < 2 || n > 4 || m < 1 || m > n || !c) {
         *status = 1;
         return 0;

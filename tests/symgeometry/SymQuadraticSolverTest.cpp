@@ -157,10 +157,8 @@ TEST(SymQuadraticSolver, SingularOrOutOfRangeSystemsReportStatus) {
         bool zero_rows;
     };
     std::vector<Case> cases = {
-        {"zero pivot in elimination", 4, 0, true},
-        {"zero pivot in back substitution", 3, 0, true},
-        {"too many unknowns", 5, 0, false},
-        {"too few unknowns", 1, 0, false},
+        {"zero pivot in elimination", 4, 0, true}, {"zero pivot in back substitution", 3, 0, true},
+        {"too many unknowns", 5, 0, false},        {"too few unknowns", 1, 0, false},
         {"too many fixed unknowns", 3, 2, false},
     };
     for (Case const& c : cases) {

@@ -103,4 +103,69 @@ TEST(SymTouchingCircles, RadiusOperations) {
     EXPECT_EQ(s.g.ttc_radius_inside_first(I(1), I(10), I(10), R, R2), 1);
 }
 
+// Circles standing on y = 0 (normal (0, 1)).
+TEST(SymTouchingCircles, TwoCirclesAndALine) {
+    struct Case {
+        char const* what;
+        int x1, y1, r1, x2, y2, r2;
+        int flag1, flag2;
+        int status;
+        double x, y, r;
+    };
+    std::vector<Case> cases = {
+        {"two unit circles", 0, 1, 1, 2, 1, 1, 1, 1, 0, 1, 0.25, 0.25},
+        {"the same, given right to left", 2, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0.25, 0.25},
+        {"radii 4 and 1", 0, 4, 4, 4, 1, 1, 1, 1, 0, 8.0 / 3.0, 4.0 / 9.0, 4.0 / 9.0},
+        {"below the line", 0, -1, 1, 2, -1, 1, 1, 1, 0, 1, -0.25, 0.25},
+        {"a flag of 0", 0, 1, 1, 2, 1, 1, 0, 1, 1, 0, 0, 1},
+        {"a centre on the line", 0, 0, 1, 2, 1, 1, 1, 1, 1, 0, 0, 1},
+        {"centres on both sides", 0, 1, 1, 2, -1, 1, 1, 1, 1, 0, 0, 1},
+    };
+    for (Case const& c : cases) {
+        Solver s;
+        int status = 7;
+        SymCircle got = s.g.circle_tangent_to_two_circles_and_line(Circle(I(c.x1), I(c.y1), I(c.r1)), c.flag1,
+                                                                   Circle(I(c.x2), I(c.y2), I(c.r2)), c.flag2,
+                                                                   SymLine(I(0), I(1), I(0), false), status);
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_NEAR(Value(got.center.x()), c.x, 1e-12) << c.what;
+        EXPECT_NEAR(Value(got.center.y()), c.y, 1e-12) << c.what;
+        EXPECT_NEAR(Value(got.radius), c.r, 1e-12) << c.what;
+        EXPECT_NEAR(Value(got.F), c.x * c.x + c.y * c.y - c.r * c.r, 1e-9) << c.what;
+    }
+}
+
+TEST(SymTouchingCircles, NextCircleBetweenTwoLines) {
+    double const r2 = std::sqrt(2.0);
+    double const larger = (2 + r2) / (2 - r2);
+    struct Case {
+        char const* what;
+        bool parallel;
+        int k;
+        double x, y, r;
+    };
+    std::vector<Case> cases = {
+        // x - y = 0 and x + y = 0, the circle about (2, 0) of radius sqrt 2;
+        // the quarter turn of (1, -1) is (1, 1), away from the vertex.
+        {"away from the vertex", false, 1, 2 * larger, 0, r2 * larger},
+        {"towards the vertex", false, -1, 2 / larger, 0, r2 / larger},
+        // y = 0 and y = 2, the unit circle about (0, 1).
+        {"strip, along (-1, 0)", true, 1, -2, 1, 1},
+        {"strip, along (1, 0)", true, -1, 2, 1, 1},
+    };
+    for (Case const& c : cases) {
+        Solver s;
+        SymCircle given = c.parallel ? Circle(I(0), I(1), I(1)) : Circle(I(2), I(0), sqrt(I(2)));
+        SymLine line1 = c.parallel ? SymLine(I(0), I(1), I(0), false) : SymLine(I(1), I(-1), I(0), false);
+        SymLine line2 = c.parallel ? SymLine(I(0), I(1), I(-2), false) : SymLine(I(1), I(1), I(0), false);
+        int status = 7;
+        SymCircle got = s.g.circle_tangent_to_circle_and_two_lines(given, line1, c.k, line2, status);
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_NEAR(Value(got.center.x()), c.x, 1e-12) << c.what;
+        EXPECT_NEAR(Value(got.center.y()), c.y, 1e-12) << c.what;
+        EXPECT_NEAR(Value(got.radius), c.r, 1e-12) << c.what;
+        EXPECT_NEAR(Value(got.F), c.x * c.x + c.y * c.y - c.r * c.r, 1e-9) << c.what;
+    }
+}
+
 } // namespace
