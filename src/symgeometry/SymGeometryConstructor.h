@@ -176,6 +176,25 @@ public:
     // is set to 0.
     SymCircle circle_tangent_to_circle_and_two_lines(SymCircle c, SymLine line1, int k, SymLine line2, int& status);
 
+    // ---- chords in circle space: (x, y, r) of a circle ----
+    // The line X0 + t D common to the planes N1 . X = h1 and N2 . X = h2; X0
+    // is its point nearest the origin. Parallel planes are not tested. The
+    // status is not used.
+    void s_parametric_line(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D& X0, SymVector3D& D,
+                           int& status);
+    // Where that line meets (x - cx)^2 + (y - cy)^2 = R^2. A nonzero status
+    // on entry returns 0 and writes nothing; the status is never written.
+    // single passes to SymSolvequad.
+    int s_cylinderchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector c, SymScalar R,
+                        SymVector3D& X1, SymVector3D& X2, int& status, bool single);
+    // The same with (x - qx)^2 + (y - qy)^2 - (r - qr)^2 = k^2.
+    int s_hyperboloidchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D Q, SymScalar k,
+                           SymVector3D& X1, SymVector3D& X2, int& status, bool single);
+    // b nonzero: the cone (x - qx)^2 + (y - qy)^2 = (r - b qr)^2, k unused;
+    // b zero: the cylinder about (qx, qy) of radius sqrt(qr^2 + k^2).
+    int gspecialhchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D Q, SymScalar k, int b,
+                       SymVector3D& X1, SymVector3D& X2, int& status, bool single);
+
     // ---- conics and lines ----
     // The form met by a x + b y + c = 0 through the quadratic solver; its
     // status passes through. With status 0 a count of 2 writes P2 then P1, a
