@@ -45,8 +45,7 @@ void SymGeometryConstructor::s_parametric_line(SymVector3D N1, SymScalar h1, Sym
 }
 
 int SymGeometryConstructor::s_cylinderchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector c,
-                                            SymScalar R, SymVector3D& X1, SymVector3D& X2, int& status,
-                                            bool single) {
+                                            SymScalar R, SymVector3D& X1, SymVector3D& X2, int& status, bool single) {
     SymVector3D X0(I(0), I(0), I(0)), D(I(0), I(0), I(0));
     s_parametric_line(N1, h1, N2, h2, X0, D, status);
     if (status != 0) return 0;
