@@ -31,6 +31,11 @@ public:
     SymScalar evaluate(SymPoint p) const;
     // The adjugate; this form is unchanged.
     void Dual(SymQuadraticForm& out) const;
+    // Meets the line a x + b y + c = 0 through the constructor's solver and
+    // returns its count. Without a constructor the status is 1 and neither
+    // point is written.
+    int solve_linear(SymScalar a, SymScalar b, SymScalar c, SymVector& P1, SymVector& P2, int& status);
+    int solve_linear(SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymVector3D& P1, SymVector3D& P2, int& status);
 
     SymScalar& entry(int row, int column) { return matrix[3 * row + column]; }
     SymScalar const& entry(int row, int column) const { return matrix[3 * row + column]; }

@@ -27,6 +27,7 @@ class SymCircle;
 class SymGeomModel;
 class SymLine;
 class SymPoint;
+class SymQuadraticForm;
 class SymScalar;
 class SymVector;
 class SymVector3D;
@@ -149,6 +150,60 @@ public:
     SymCircle circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3, SymScalar d, SymScalar alpha);
     // Through P1 and P2, touching the line at P1; the status is set to 0.
     SymCircle special_circle_tp_tp_tl(SymPoint P1, SymPoint P2, SymLine line, int& status);
+
+    // ---- circles touching mutually touching circles ----
+    // Descartes' theorem in curvatures; each root and radius is named. The
+    // external and all-inside radii return 1 and leave R2 alone; the radius
+    // inside the first returns 2 when R2's value is at least 0.
+    int ttc_radius_external(SymScalar r1, SymScalar r2, SymScalar r3, SymScalar& R, SymScalar& R2);
+    int ttc_radius_inside_first(SymScalar r1, SymScalar r2, SymScalar r3, SymScalar& R, SymScalar& R2);
+    int ttc_all_inside_me(SymScalar r1, SymScalar r2, SymScalar r3, SymScalar& R, SymScalar& R2);
+    // The circle touching three pairwise touching circles, each from outside
+    // where its flag is 1 and from inside otherwise; root picks the second
+    // radius inside the first when it is 1, and N is the numeric centre.
+    // Exactly one flag of 1 sets the status to 1 and gives the unit circle.
+    SymCircle circle_tangent_to_three_circles(SymCircle c1, int flag1, SymCircle c2, int flag2, SymCircle c3, int flag3,
+                                              int root, s_point N, int& status);
+
+    // The circle touching two circles from outside and a line both of them
+    // touch. A flag other than 1, or centres not strictly on one side of the
+    // line, set the status to 1 and give the unit circle.
+    SymCircle circle_tangent_to_two_circles_and_line(SymCircle c1, int flag1, SymCircle c2, int flag2, SymLine line,
+                                                     int& status);
+    // The neighbour of c in the chain of circles inscribed between two lines,
+    // towards k times the quarter turn of line1's normal. Parallel lines
+    // move the centre by 2k r times that quarter turn as stored. The status
+    // is set to 0.
+    SymCircle circle_tangent_to_circle_and_two_lines(SymCircle c, SymLine line1, int k, SymLine line2, int& status);
+
+    // ---- chords in circle space: (x, y, r) of a circle ----
+    // The line X0 + t D common to the planes N1 . X = h1 and N2 . X = h2; X0
+    // is its point nearest the origin. Parallel planes are not tested. The
+    // status is not used.
+    void s_parametric_line(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D& X0, SymVector3D& D,
+                           int& status);
+    // Where that line meets (x - cx)^2 + (y - cy)^2 = R^2. A nonzero status
+    // on entry returns 0 and writes nothing; the status is never written.
+    // single passes to SymSolvequad.
+    int s_cylinderchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector c, SymScalar R,
+                        SymVector3D& X1, SymVector3D& X2, int& status, bool single);
+    // The same with (x - qx)^2 + (y - qy)^2 - (r - qr)^2 = k^2.
+    int s_hyperboloidchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D Q, SymScalar k,
+                           SymVector3D& X1, SymVector3D& X2, int& status, bool single);
+    // b nonzero: the cone (x - qx)^2 + (y - qy)^2 = (r - b qr)^2, k unused;
+    // b zero: the cylinder about (qx, qy) of radius sqrt(qr^2 + k^2).
+    int gspecialhchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D Q, SymScalar k, int b,
+                       SymVector3D& X1, SymVector3D& X2, int& status, bool single);
+
+    // ---- conics and lines ----
+    // The form met by a x + b y + c = 0 through the quadratic solver; its
+    // status passes through. With status 0 a count of 2 writes P2 then P1, a
+    // count of 1 only P1; otherwise neither is written.
+    int solve_quadratic_form_linear(SymQuadraticForm& form, SymScalar a, SymScalar b, SymScalar c, SymVector& P1,
+                                    SymVector& P2, int& status);
+    // The same in (x, y, z) with a x + b y + c z = d and z fixed at 1.
+    int solve_quadratic_form_linear(SymQuadraticForm& form, SymScalar a, SymScalar b, SymScalar c, SymScalar d,
+                                    SymVector3D& P1, SymVector3D& P2, int& status);
 
     // Not owned; may be null.
     SymGeomModel* m_model;

@@ -1,4 +1,5 @@
 #include "symgeometry/SymEllipse.h"
+#include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymTransform.h"
 
 SymQuadraticForm::SymQuadraticForm(SymGeometryConstructor* owner) {
@@ -91,4 +92,23 @@ void SymQuadraticForm::Dual(SymQuadraticForm& out) const {
     e = CreateIntermediateParameter(e);
     f = CreateIntermediateParameter(f);
     out.set_coefficients(a, b, c, d, e, f);
+}
+
+int SymQuadraticForm::solve_linear(SymScalar a, SymScalar b, SymScalar c, SymVector& P1, SymVector& P2, int& status) {
+    // The solving primitive belongs to the constructor; without one there is
+    // nothing to solve with.
+    if (!constructor) {
+        status = 1;
+        return 0;
+    }
+    return constructor->solve_quadratic_form_linear(*this, a, b, c, P1, P2, status);
+}
+
+int SymQuadraticForm::solve_linear(SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymVector3D& P1, SymVector3D& P2,
+                                   int& status) {
+    if (!constructor) {
+        status = 1;
+        return 0;
+    }
+    return constructor->solve_quadratic_form_linear(*this, a, b, c, d, P1, P2, status);
 }
