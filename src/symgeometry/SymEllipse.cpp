@@ -15,22 +15,8 @@ double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
 } // namespace
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner)
-    : origin(SymScalar(0), SymScalar(0)),
-      axis_point(SymScalar(1), SymScalar(0)),
-      size_parameter(1),
-      focus1(SymScalar(0), SymScalar(0)),
-      focus2(SymScalar(0), SymScalar(0)),
-      A(0),
-      B(0),
-      C(0),
-      D(0),
-      E(0),
-      F(0) {
-    constructor = owner;
-    type = ellipse_type;
-    defined_by_points = true;
-    compute_coefficients();
-}
+    : SymEllipse(owner, SymPoint(SymScalar(0), SymScalar(0)), SymPoint(SymScalar(1), SymScalar(0)), SymScalar(1),
+                 ellipse_type) {}
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint o, SymPoint p, SymScalar s, conic_type t)
     : origin(o),
@@ -50,23 +36,9 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint o, SymPoint p, Sy
     compute_coefficients();
 }
 
+// The parabola with this focus and vertex.
 SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint focus, SymPoint vertex)
-    : origin(vertex),
-      axis_point(focus),
-      size_parameter(0),
-      focus1(SymScalar(0), SymScalar(0)),
-      focus2(SymScalar(0), SymScalar(0)),
-      A(0),
-      B(0),
-      C(0),
-      D(0),
-      E(0),
-      F(0) {
-    constructor = owner;
-    type = parabola_type;
-    defined_by_points = true;
-    compute_coefficients();
-}
+    : SymEllipse(owner, vertex, focus, SymScalar(0), parabola_type) {}
 
 SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e,
                        SymScalar f)
