@@ -231,6 +231,37 @@ public:
     SymScalar DistanceToLine(gobject* obj, SymLine const& l);
     SymScalar DistanceToCircle(gobject* obj, SymCircle const& c);
 
+    // ---- known coordinates ----
+    void AddCoordinates(gobject* obj, SymPoint const& point);
+    edge* FindCoordinateConstraint(gobject* obj);
+    // A record without a symbolic vector answers false.
+    bool FindCoordinates(gobject* obj, SymPoint& point);
+    // Stops at the first that fails; earlier outputs stay written.
+    bool FindCoordinates(gobject* a, gobject* b, gobject* c, SymPoint& pa, SymPoint& pb, SymPoint& pc);
+
+    // ---- derived angles and directions ----
+    // A stated or recorded angle, else an isosceles triangle with the pair as
+    // its base, else one with either as its apex.
+    bool FindAngle(gobject* a, gobject* b, SymScalar& angle);
+    // The direction from P to Q through an apex equidistant from both.
+    bool FindIsoscelesTriangleApex(gobject* P, gobject* Q, SymScalar& angle);
+    bool FindIsoscelesTriangleBasePoint(gobject* a, gobject* b, SymScalar& angle);
+    // The direction from the apex C to P.
+    bool DirectedFindIsoscelesTriangleBasePoint(gobject* P, gobject* C, SymScalar& angle);
+    bool FindAngleFromIsoscelesTriangleApex(gobject* P, gobject* Q, gobject* apex, SymScalar& angle);
+    bool FindAngleFromIsoscelesTriangleBasePoint(gobject* P, gobject* apex, gobject* Q, SymScalar& angle);
+    // The directed angle between two segments with a shared end, from known
+    // side lengths; degenerate triangles give values that are not finite.
+    bool FindAngleFromSineRule(gobject* s1, gobject* s2, SymScalar& angle);
+    bool DirectedFindAngleFromSineRule(gobject* s1, gobject* s2, SymScalar& angle);
+    bool FindAngleFromCosineRule(gobject* s1, gobject* s2, SymScalar& angle);
+    // Writes nothing when either object has no symbolic position.
+    void DirectionCosineSine(gobject* a, gobject* b, SymScalar& cosine, SymScalar& sine);
+    // P is where circle C touches line L.
+    void PerhapsAddTangentPointAngle(gobject* P, gobject* C, gobject* L);
+    void PerhapsAddCirclePointAngle(gobject* a, gobject* b);
+    void PerhapsAddIsoscelesAngle(gobject* congruence);
+
     bool m_have_origin = false;
     bool m_have_direction_line = false;
     bool m_origin_on_second_line = false;
@@ -245,6 +276,8 @@ private:
     edge* FindByProbe(SCGObject probe);
     // K of the triangle's area, from three found side lengths.
     bool TriangleSides(gobject* a, gobject* b, gobject* c, SymScalar& sa, SymScalar& sb, SymScalar& sc);
+    // From a congruence vertex, failing that from its shared point.
+    bool FindDirectionFromApex(gobject* apex, gobject* p, SymScalar& angle);
 
     static constexpr int kGenerators = 9;
 

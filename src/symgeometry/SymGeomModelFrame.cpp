@@ -44,6 +44,7 @@ void SymGeomModel::CreateArbitraryPoint(SCGObject& obj) {
     SymPoint P(SymScalar(0), SymScalar(0));
     auto cartesian = [&] {
         P = CreatePoint(position);
+        AddCoordinates(g, P);
         if (m_notifier->WantNotified(P.x()) || m_notifier->WantNotified(P.y())) m_notifier->NotifyCoordinates(obj, P);
     };
     if (!m_have_origin && !m_have_direction_line) {
@@ -72,6 +73,7 @@ void SymGeomModel::CreateArbitraryPoint(SCGObject& obj) {
             } else {
                 SymVector W = CreateVector(w);
                 P = SymPoint(Q + W);
+                AddCoordinates(g, P);
                 if (m_notifier->WantNotified(P.x()) || m_notifier->WantNotified(P.y()))
                     m_notifier->NotifyCoordinates(obj, P);
             }

@@ -15,6 +15,7 @@
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 // Keyed by (ce_type, lower end, higher end); each key holds the first record
 // of the store in list order. Lookups only: the pointer order never reaches
@@ -208,9 +209,42 @@ void SymGeomModel::AddCorrectedAngle(gobject* a, gobject* b, SymScalar value) {
 
 bool SymGeomModel::FindAngleFromConstraint(gobject* a, gobject* b, SymScalar& angle) {
     edge* e = FindAngleConstraint(a, b);
-    if (!e) return false;
+    if (!e) {
+        if (!SymGeomModelUsable(a) || !SymGeomModelUsable(b)) return false;
+        // A point has no direction to itself.
+        if (a->type() != kTypePoint || b->type() != kTypePoint || a == b) return false;
+        SymPoint P(SymScalar(0), SymScalar(0)), Q(SymScalar(0), SymScalar(0));
+        if (!FindCoordinates(a, P) || !FindCoordinates(b, Q)) return false;
+        SymVector difference = Q - P;
+        angle = CreateIntermediateAngle(difference.representation()->angle(), 0);
+        // Recorded so that the next question finds the direction.
+        AddAngle(a, b, angle);
+        return true;
+    }
     SymScalar value = SymbolicValue(e);
     if (e->first() == b && e->first() != a) value = b->type() == kTypePoint ? value + SymPi() : -value;
     angle = value;
     return true;
+}
+
+void SymGeomModel::AddCoordinates(gobject* obj, SymPoint const& point) {
+    if (!obj) return;
+    SCGObject record(new SymCoordinates(obj, point));
+    AddConstraint(As<edge>(record.get()));
+}
+
+edge* SymGeomModel::FindCoordinateConstraint(gobject* obj) {
+    if (!SymGeomModelUsable(obj)) return nullptr;
+    return FindByProbe(SCGObject(new SymCoordinates(obj, SymVector(SymScalar(0), SymScalar(0), false))));
+}
+
+bool SymGeomModel::FindCoordinates(gobject* obj, SymPoint& point) {
+    auto* record = dynamic_cast<SymCoordinates*>(FindCoordinateConstraint(obj));
+    if (!record) return false;
+    point = SymPoint(record->Coordinates());
+    return true;
+}
+
+bool SymGeomModel::FindCoordinates(gobject* a, gobject* b, gobject* c, SymPoint& pa, SymPoint& pb, SymPoint& pc) {
+    return FindCoordinates(a, pa) && FindCoordinates(b, pb) && FindCoordinates(c, pc);
 }

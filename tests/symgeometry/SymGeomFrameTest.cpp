@@ -28,6 +28,7 @@
 
 namespace {
 
+using sym_object_test::Num;
 using sym_object_test::TestSymLine;
 
 double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
@@ -106,6 +107,19 @@ TEST(SymGeomFrame, FreePointsTakeTheOriginAndArePlacedFromIt) {
         } else {
             EXPECT_FALSE(f.model.HaveDirection());
         }
+        // The origin's coordinates are recorded; so are B's and C's when they
+        // are placed by a coordinate offset, but not when placed by polar
+        // distance and angle.
+        SymPoint found(Num(-1), Num(-1));
+        ASSERT_TRUE(f.model.FindCoordinates(a.get(), found));
+        EXPECT_EQ(Name(found.x()), Name(pa.x()));
+        EXPECT_EQ(Name(found.y()), Name(pa.y()));
+        for (SCGObject const& g : {b, c}) {
+            found = SymPoint(Num(-1), Num(-1));
+            EXPECT_EQ(f.model.FindCoordinates(g.get(), found), !row.polar);
+            EXPECT_NEAR(Value(found.x()), row.polar ? -1 : Value(Frame::Sym(g).x()), 1e-12);
+        }
+        if (!row.polar) EXPECT_EQ(Name(found.y()), Name(pc.y()));
     }
 }
 
@@ -117,6 +131,9 @@ TEST(SymGeomFrame, PointAtTheOriginGetsItsOwnCoordinates) {
     EXPECT_EQ(Name(pb.x()), Sub("u", "1"));
     EXPECT_EQ(Name(pb.y()), Sub("v", "1"));
     EXPECT_FALSE(f.model.HaveDirection());
+    SymPoint found(Num(0), Num(0));
+    ASSERT_TRUE(f.model.FindCoordinates(b.get(), found));
+    EXPECT_EQ(Name(found.x()), Sub("u", "1"));
     // A point without a symbolic part of its own still takes the frame.
     Frame g;
     SCGObject plain(new gpoint(Pt(1, 1)));

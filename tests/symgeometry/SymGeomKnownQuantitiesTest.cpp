@@ -8,17 +8,20 @@
 #include <memory>
 #include <vector>
 
+#include "SymGeomFigureTestSupport.h"
 #include "SymObjectTestSupport.h"
 #include "algebra/SymScalar.h"
 #include "base/namegen.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/vertex.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
@@ -27,48 +30,9 @@ using sym_object_test::SymObject;
 using sym_object_test::TestSymLine;
 using sym_object_test::Val;
 
-SCReal R(double x) { return SCReal(x); }
-s_point Pt(double x, double y) { return s_point(R(x), R(y)); }
-
-struct Figure {
-    Figure() : names(new NameSpaceArray(2)), model(names.get(), &engine) {}
-    ~Figure() { engine.clear(); }
-    gobject* Point(double x, double y) {
-        SCGObject p(new SymGPoint(nullptr, Pt(x, y)));
-        As<SymGPoint>(p.get())->SetPoint(SymPoint(Num(x), Num(y)));
-        return Keep(p);
-    }
-    // A circle about a new centre through a new point at distance r.
-    gobject* Circle(double x, double y, double r) {
-        auto* centre = As<gpoint>(Point(x, y));
-        auto* through = As<gpoint>(Point(x + r, y));
-        auto* circle = new SymObject<gcircle>(kTypeCircle, centre, through);
-        SCGObject c(circle);
-        circle->SetCircle(SymCircle(SymVector3D(Num(x), Num(y), Num(r))));
-        return Keep(c);
-    }
-    // a x + b y + c = 0 with a unit normal.
-    gobject* Line(double a, double b, double c) {
-        auto* line = new TestSymLine(kTypeLine, s_line(R(a), R(b), R(c)));
-        SCGObject l(line);
-        line->SetLine(SymLine(SymVector(Num(a), Num(b), false), Num(c)));
-        return Keep(l);
-    }
-    gobject* Keep(SCGObject g) {
-        EXPECT_TRUE(engine.add(g.get(), false));
-        objects.push_back(g);
-        return g.get();
-    }
-    edge* Edge(edge* e) {
-        SCGObject g(e);
-        Keep(g);
-        return e;
-    }
-    constraint_engine engine;
-    std::unique_ptr<NameSpaceArray> names;
-    SymGeomModel model;
-    std::vector<SCGObject> objects;
-};
+using sym_geom_figure_test::Figure;
+using sym_geom_figure_test::Pt;
+using sym_geom_figure_test::R;
 
 TEST(SymGeomKnownQuantities, DistanceLookups) {
     Figure f;
@@ -272,6 +236,70 @@ TEST(SymGeomKnownQuantities, ArbitraryPolarPointRecordsItsPlacement) {
     EXPECT_NEAR(Val(theta), M_PI / 2, 1e-12);
     ASSERT_TRUE(f.model.FindAngleFromConstraint(b.get(), a.get(), theta));
     EXPECT_NEAR(Val(theta), 3 * M_PI / 2, 1e-12);
+}
+
+TEST(SymGeomKnownQuantities, CoordinatesAndTheDirectionTheyGive) {
+    Figure f;
+    gobject* a = f.Point(0, 0);
+    gobject* b = f.Point(1, 1);
+    gobject* c = f.Point(2, 0);
+    gobject* d = f.Point(5, 5);
+    gobject* line = f.Line(0, 1, 0);
+    f.model.AddCoordinates(a, SymPoint(Num(0), Num(0)));
+    f.model.AddCoordinates(b, SymPoint(Num(1), Num(1)));
+    f.model.AddCoordinates(c, SymPoint(Num(7), Num(7)));
+    f.model.AddCoordinates(line, SymPoint(Num(0), Num(0)));
+    EXPECT_TRUE(f.model.Changed());
+    // The graph's coordinates win over the store's.
+    f.Edge(new SymCoordinates(c, SymVector(Num(2), Num(0), false)));
+
+    SymPoint pa(Num(-1), Num(-1)), pb = pa, pc = pa;
+    ASSERT_TRUE(f.model.FindCoordinates(a, b, c, pa, pb, pc));
+    EXPECT_EQ(Val(pb.x()), 1);
+    EXPECT_EQ(Val(pc.x()), 2);
+    // The three-object form stops at the first failure, earlier ones written.
+    pa = pb = pc = SymPoint(Num(-1), Num(-1));
+    EXPECT_FALSE(f.model.FindCoordinates(a, d, c, pa, pb, pc));
+    EXPECT_EQ(Val(pa.x()), 0);
+    EXPECT_EQ(Val(pb.x()), -1);
+    EXPECT_EQ(Val(pc.x()), -1);
+
+    // (0, 0) to (1, 1): pi/4 through a new intermediate angle, recorded once.
+    int stored = f.model.StoredValues().count();
+    SymScalar angle = Num(9);
+    ASSERT_TRUE(f.model.FindAngleFromConstraint(a, b, angle));
+    EXPECT_NEAR(Val(angle), M_PI / 4, 1e-15);
+    EXPECT_TRUE(angle->IsVariable());
+    EXPECT_EQ(f.model.StoredValues().count(), stored + 1);
+    SymScalar again;
+    ASSERT_TRUE(f.model.FindAngleFromConstraint(a, b, again));
+    EXPECT_EQ(again.AsString(15), angle.AsString(15));
+    ASSERT_TRUE(f.model.FindAngleFromConstraint(b, a, again));
+    EXPECT_NEAR(Val(again), 5 * M_PI / 4, 1e-15);
+    EXPECT_EQ(f.model.StoredValues().count(), stored + 1);
+    // From the graph's coordinates of c: straight along x, angle 0.
+    ASSERT_TRUE(f.model.FindAngleFromConstraint(a, c, again));
+    EXPECT_NEAR(Val(again), 0, 1e-15);
+
+    // Failures write nothing: unknown coordinates, not two points, null, deleted.
+    gobject* dead = f.Point(3, 3);
+    f.model.AddCoordinates(dead, SymPoint(Num(3), Num(3)));
+    dead->set_edit_state(gobject::kDeleted);
+    angle = Num(9);
+    SymPoint untouched(Num(-1), Num(-1));
+    for (gobject* g : {d, line, dead, static_cast<gobject*>(nullptr)}) {
+        EXPECT_FALSE(f.model.FindAngleFromConstraint(a, g, angle));
+        EXPECT_FALSE(f.model.FindAngleFromConstraint(g, a, angle));
+        if (g != line) {
+            EXPECT_FALSE(f.model.FindCoordinates(g, untouched));
+        }
+    }
+    EXPECT_EQ(Val(angle), 9);
+    EXPECT_EQ(Val(untouched.x()), -1);
+    // A plain numeric coordinates constraint has no symbolic vector.
+    f.Edge(new gcoordinates(d, s_vector(R(5), R(5))));
+    EXPECT_NE(f.model.FindCoordinateConstraint(d), nullptr);
+    EXPECT_FALSE(f.model.FindCoordinates(d, untouched));
 }
 
 } // namespace
