@@ -18,6 +18,7 @@ class AddedVariableNotifier;
 class StoreAddedVariablesNotifier;
 class SymBasicGeomObj;
 class SymEllipse;
+class SymGBasicEllipse;
 class s_ellipse;
 class NameGenerator;
 class NameSpaceArray;
@@ -261,6 +262,16 @@ public:
     void PerhapsAddTangentPointAngle(gobject* P, gobject* C, gobject* L);
     void PerhapsAddCirclePointAngle(gobject* a, gobject* b);
     void PerhapsAddIsoscelesAngle(gobject* congruence);
+
+    // ---- curve parameters ----
+    // The symbolic part of an ellipse or a central conic; null otherwise.
+    static SymGBasicEllipse* AsSymGBasicEllipse(gobject* g);
+    // Only the graph's point-on-curve constraints count, not the store's.
+    bool FindCurveParameter(gobject* point, gobject* curve, SymScalar& t);
+    // A stated parameter, else the curve's own parameter of the point's
+    // value, else a new free parameter from the numeric projection; 0 for a
+    // null or deleted object.
+    SymScalar FindOrCreateParametricLocation(gobject* point, gobject* curve);
 
     bool m_have_origin = false;
     bool m_have_direction_line = false;

@@ -112,14 +112,16 @@ bool SymGeomModel::FindAngleFromIsoscelesTriangleBasePoint(gobject* P, gobject* 
 
 bool SymGeomModel::FindIsoscelesTriangleApex(gobject* P, gobject* Q, SymScalar& angle) {
     if (!SymGeomModelLive(Q) || P == Q) return false;
-    return SymGeomModelEachAdjacent(P, kTypeIncidence, [&](edge*, gobject* B) {
-               if (B->type() != kTypeCircle) return false;
-               // Every incidence of Q with B asks the same question: once is enough.
-               if (!SymGeomModelEachAdjacent(Q, kTypeIncidence, [&](edge*, gobject* x) { return x == B; }))
-                   return false;
-               gobject* centre = SymGeomModelCircleCentre(B);
-               return centre && FindAngleFromIsoscelesTriangleApex(P, Q, centre, angle);
-           }) ||
+    return SymGeomModelEachAdjacent(
+               P, kTypeIncidence,
+               [&](edge*, gobject* B) {
+                   if (B->type() != kTypeCircle) return false;
+                   // Every incidence of Q with B asks the same question: once is enough.
+                   if (!SymGeomModelEachAdjacent(Q, kTypeIncidence, [&](edge*, gobject* x) { return x == B; }))
+                       return false;
+                   gobject* centre = SymGeomModelCircleCentre(B);
+                   return centre && FindAngleFromIsoscelesTriangleApex(P, Q, centre, angle);
+               }) ||
            SymGeomModelEachAdjacent(P, kTypeDistance, [&](edge* e, gobject* B) {
                if (gcongruence3* congruence = SymGeomModelCongruence3(B)) {
                    bool ends = (congruence->far1() == P && congruence->far2() == Q) ||
@@ -137,12 +139,14 @@ bool SymGeomModel::FindIsoscelesTriangleApex(gobject* P, gobject* Q, SymScalar& 
 bool SymGeomModel::DirectedFindIsoscelesTriangleBasePoint(gobject* P, gobject* C, SymScalar& angle) {
     if (!SymGeomModelLive(C) || P == C) return false;
     // The other base point is never P itself: the base would have no direction.
-    return SymGeomModelEachAdjacent(P, kTypeIncidence, [&](edge*, gobject* B) {
-               if (SymGeomModelCircleCentre(B) != C) return false;
-               return SymGeomModelEachAdjacent(B, kTypeIncidence, [&](edge*, gobject* Q) {
-                   return Q->type() == kTypePoint && Q != P && FindAngleFromIsoscelesTriangleBasePoint(P, C, Q, angle);
-               });
-           }) ||
+    return SymGeomModelEachAdjacent(P, kTypeIncidence,
+                                    [&](edge*, gobject* B) {
+                                        if (SymGeomModelCircleCentre(B) != C) return false;
+                                        return SymGeomModelEachAdjacent(B, kTypeIncidence, [&](edge*, gobject* Q) {
+                                            return Q->type() == kTypePoint && Q != P &&
+                                                   FindAngleFromIsoscelesTriangleBasePoint(P, C, Q, angle);
+                                        });
+                                    }) ||
            SymGeomModelEachAdjacent(P, kTypeDistance, [&](edge* e, gobject* B) {
                gcongruence3* congruence = SymGeomModelCongruence3(B);
                if (congruence) {

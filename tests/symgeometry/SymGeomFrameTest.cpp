@@ -119,7 +119,9 @@ TEST(SymGeomFrame, FreePointsTakeTheOriginAndArePlacedFromIt) {
             EXPECT_EQ(f.model.FindCoordinates(g.get(), found), !row.polar);
             EXPECT_NEAR(Value(found.x()), row.polar ? -1 : Value(Frame::Sym(g).x()), 1e-12);
         }
-        if (!row.polar) EXPECT_EQ(Name(found.y()), Name(pc.y()));
+        if (!row.polar) {
+            EXPECT_EQ(Name(found.y()), Name(pc.y()));
+        }
     }
 }
 

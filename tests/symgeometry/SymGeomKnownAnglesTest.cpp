@@ -277,8 +277,8 @@ TEST(SymGeomKnownAngles, AnglesRecordedForLaterQuestions) {
         gobject* P = f.Point(0, 1);
         double s = std::sin(row.normal_angle);
         auto* line = As<sym_object_test::TestSymLine>(f.Line(0, s, -s));
-        SymVector normal = row.polar ? SymVector(new SymPolarVector(Num(1), Num(row.normal_angle)))
-                                     : SymVector(Num(0), Num(s), false);
+        SymVector normal =
+            row.polar ? SymVector(new SymPolarVector(Num(1), Num(row.normal_angle))) : SymVector(Num(0), Num(s), false);
         line->SetLine(SymLine(normal, Num(-s)));
         f.Edge(new gtangency(line, circle));
         int before = f.model.StoredValues().count();
