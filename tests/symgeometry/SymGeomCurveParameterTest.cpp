@@ -81,7 +81,8 @@ TEST(SymGeomCurveParameter, CurvesOwnParameterOrANewFreeOne) {
     struct Row {
         double x, y, parameter;
     };
-    for (Row row : {Row{1, 6, M_PI / 2}, Row{6, 1, 0}, Row{1, -4, 3 * M_PI / 2}, Row{-2, -3, M_PI + std::atan2(4, 3)}}) {
+    for (Row row :
+         {Row{1, 6, M_PI / 2}, Row{6, 1, 0}, Row{1, -4, 3 * M_PI / 2}, Row{-2, -3, M_PI + std::atan2(4, 3)}}) {
         gobject* p = f.Point(row.x, row.y);
         EXPECT_NEAR(Val(f.model.FindOrCreateParametricLocation(p, circle)), row.parameter, 1e-12) << row.x;
     }
