@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
@@ -18,10 +18,17 @@
 #include "symgeometry/SymVectorEdges.h"
 
 // Keyed by (ce_type, lower end, higher end); each key holds the first record
-// of the store in list order. Lookups only: the pointer order never reaches
-// output.
+// of the store in list order. Lookups only: neither the pointer order nor the
+// table's order reaches output.
 struct SymGeomStoreIndex {
     using Key = std::tuple<int, gobject*, gobject*>;
+    struct KeyHash {
+        size_t operator()(Key const& k) const {
+            size_t h = std::hash<gobject*>()(std::get<1>(k));
+            h = h * 0x9E3779B97F4A7C15ull ^ std::hash<gobject*>()(std::get<2>(k));
+            return h * 0x9E3779B97F4A7C15ull ^ size_t(std::get<0>(k));
+        }
+    };
     static Key MakeKey(int ce_type, gobject* a, gobject* b) {
         if (std::less<gobject*>()(b, a)) std::swap(a, b);
         return Key(ce_type, a, b);
@@ -32,7 +39,7 @@ struct SymGeomStoreIndex {
         auto* e = As<edge>(g);
         records.emplace(MakeKey(e->ce_type(), e->first(), e->second()), e);
     }
-    std::map<Key, edge*> records;
+    std::unordered_map<Key, edge*, KeyHash> records;
     int indexed = 0;
 };
 
