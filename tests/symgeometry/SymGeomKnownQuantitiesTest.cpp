@@ -26,8 +26,6 @@
 namespace {
 
 using sym_object_test::Num;
-using sym_object_test::SymObject;
-using sym_object_test::TestSymLine;
 using sym_object_test::Val;
 
 using sym_geom_figure_test::Figure;

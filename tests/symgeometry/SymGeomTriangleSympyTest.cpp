@@ -75,7 +75,9 @@ TEST(SymGeomTriangleSympy, TriangleQuantitiesMatchSympy) {
 
     std::mt19937 engine(48);
     // Integers, halves and thirds: whole numbers of sixths.
-    auto coordinate = [&engine] { return Rat{static_cast<int>(engine() % 41) - 20, 1 + static_cast<int>(engine() % 3)}; };
+    auto coordinate = [&engine] {
+        return Rat{static_cast<int>(engine() % 41) - 20, 1 + static_cast<int>(engine() % 3)};
+    };
     std::ostringstream cases;
     int written = 0;
     while (written < 200) {
