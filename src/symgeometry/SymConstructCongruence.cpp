@@ -128,8 +128,8 @@ void SymConstructCongruenceSegmentBisector::do_construction() {
     SeatOnLine(m_member.get(), m_constructor->perpendicular_bisector(a->AsPoint(), b->AsPoint()));
 }
 
-SymConstructCongruenceNSeg::SymConstructCongruenceNSeg(SymGeometryConstructor* constructor,
-                                                       gcongruencesegment* member, gcongruenceN* cls)
+SymConstructCongruenceNSeg::SymConstructCongruenceNSeg(SymGeometryConstructor* constructor, gcongruencesegment* member,
+                                                       gcongruenceN* cls)
     : construct_congruenceN_seg(member, cls), SymCongruenceStep(constructor) {}
 
 void SymConstructCongruenceNSeg::do_construction() {

@@ -18,9 +18,7 @@ void AddEdge(constraint_engine* engine, SCGObject& slot, edge* e) {
 }
 
 // Its quantity is set by the construction that completes the congruence.
-edge* OpenDistance(gobject* end, gobject* congruence) {
-    return new SymDistance(end, congruence, SymScalar(0), false);
-}
+edge* OpenDistance(gobject* end, gobject* congruence) { return new SymDistance(end, congruence, SymScalar(0), false); }
 
 bool Eliminated(SCGObject const& e) { return e && e->eliminated(); }
 
@@ -49,8 +47,7 @@ SymLine SymLineOf(gobject* l) {
 
 // ---- two segments ----
 
-SymGCongruence3::SymGCongruence3(SymGeometryConstructor* constructor, gsegment* first, gsegment* second,
-                                 gpoint* shared)
+SymGCongruence3::SymGCongruence3(SymGeometryConstructor* constructor, gsegment* first, gsegment* second, gpoint* shared)
     : gcongruence3(first, second, shared), SymGCongruence(constructor) {}
 
 void SymGCongruence3::on_added_to_constraint_engine(constraint_engine* engine) {
@@ -169,8 +166,7 @@ SCGObject SymGCongruenceAngle::create_same_type(gline* first, gline* second, int
 construction* SymGCongruenceAngle::create_construction(gobject* cls, gobject* p, gobject* q, edge* e) {
     if (!cls || !p || !q || !e || cls->type() != kTypeAngleCongruenceN || e->type() != kTypeAngle) return nullptr;
     auto* n = As<ganglecongruenceN>(cls);
-    if (!bisection_flag(p))
-        return new SymConstructCongruenceAngle(m_constructor, n, this, As<gline>(q), As<gangle>(e));
+    if (!bisection_flag(p)) return new SymConstructCongruenceAngle(m_constructor, n, this, As<gline>(q), As<gangle>(e));
     gline* x = n->get_bisection_line(As<gline>(p), this);
     if (!x) return nullptr;
     return new SymConstructCongruenceAngleBisector(m_constructor, n, x, As<gline>(q), As<gangle>(e), this);

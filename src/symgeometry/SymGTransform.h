@@ -46,16 +46,17 @@ public:
 
 // The variable-engine operations of a central transform, all passed to its
 // quantity.
-#define LUMBRA_SYM_CENTRAL_TRANSFORM_ENGINE_OPS                                                                    \
-    void AddToVariableEnginePass0(VariableEngine& e) override { QuantitativeSymEdge::AddToVariableEnginePass0(e); } \
-    void AddToVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::AddToVariableEngine(e); }           \
+#define LUMBRA_SYM_CENTRAL_TRANSFORM_ENGINE_OPS                                                                       \
+    void AddToVariableEnginePass0(VariableEngine& e) override { QuantitativeSymEdge::AddToVariableEnginePass0(e); }   \
+    void AddToVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::AddToVariableEngine(e); }             \
     void RefreshFromVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::RefreshFromVariableEngine(e); } \
-    void RefreshVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::RefreshVariableEngine(e); }       \
-    void AgeAssociatedExpressions(VariableEngine& e) override { QuantitativeSymEdge::AgeAssociatedExpressions(e); } \
+    void RefreshVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::RefreshVariableEngine(e); }         \
+    void AgeAssociatedExpressions(VariableEngine& e) override { QuantitativeSymEdge::AgeAssociatedExpressions(e); }   \
     bool HaveVariable() override { return QuantitativeSymEdge::HaveVariable(); }
 
 class SymGRotation : public grotation, public SymGCentralTransform {
 public:
+    using SymGTransform::m_transform;
     // Angle in radians; a positive angle turns anticlockwise.
     SymGRotation(SymGeometryConstructor* constructor, SymPoint centre, SymScalar angle);
 
@@ -72,6 +73,7 @@ public:
 
 class SymGDilatation : public gdilatation, public SymGCentralTransform {
 public:
+    using SymGTransform::m_transform;
     SymGDilatation(SymGeometryConstructor* constructor, SymPoint centre, SymScalar factor);
 
     void RecomputeSymTransform() override;
@@ -88,6 +90,7 @@ public:
 
 class SymGReflection : public greflection, public SymGTransform {
 public:
+    using SymGTransform::m_transform;
     // The numeric mirror is the same line with a unit normal.
     SymGReflection(SymGeometryConstructor* constructor, SymLine mirror);
 
@@ -104,6 +107,7 @@ public:
 
 class SymGTranslation : public gtranslation, public SymGTransform {
 public:
+    using SymGTransform::m_transform;
     SymGTranslation(SymGeometryConstructor* constructor, SymVector& vector);
 
     // The numeric transform, then the symbolic one from m_vector.
@@ -120,6 +124,7 @@ public:
 // given its transform; only ever free.
 class SymGGeneralTransform : public gtransform, public SymGTransform {
 public:
+    using SymGTransform::m_transform;
     explicit SymGGeneralTransform(SymGeometryConstructor* constructor = nullptr) : SymGTransform(constructor) {}
 
     bool match_construction(construction*& step, bool make) override;
