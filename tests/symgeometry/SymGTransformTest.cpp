@@ -228,9 +228,7 @@ std::function<bool(construction*)> Is() {
 }
 
 // A plain null construction: no symbolic subclass.
-bool IsNull(construction* c) {
-    return c && typeid(*c) == typeid(null_construction);
-}
+bool IsNull(construction* c) { return c && typeid(*c) == typeid(null_construction); }
 
 std::vector<MatchRow> MatchRows() {
     auto rotation = [](Scene& s) { return s.rotation(0, 0, Var("t", 1)); };
@@ -302,8 +300,7 @@ std::vector<MatchRow> MatchRows() {
              return r;
          },
          false, nullptr},
-        {"free translation", [=](Scene& s) { return translation(s); }, true,
-         Is<SymNullTranslationConstruction>()},
+        {"free translation", [=](Scene& s) { return translation(s); }, true, Is<SymNullTranslationConstruction>()},
         {"translation by a vector",
          [=](Scene& s) {
              auto* t = translation(s);
@@ -412,8 +409,7 @@ TEST(SymGTransform, StepsPlaceTheDefiningData) {
     EXPECT_TRUE(At(r->m_transform.inverse() * P(1, 1), 2, 0));
     EXPECT_EQ(r->centre().x.AsDouble(), 1);
     bool named = false;
-    for (SymScalar const& e : r->m_transform.forward_matrix)
-        named = named || e->IsVariable();
+    for (SymScalar const& e : r->m_transform.forward_matrix) named = named || e->IsVariable();
     EXPECT_TRUE(named);
 
     // A point (a, b) and its image (c, d): the mirror has normal (c - a, d - b)
