@@ -315,8 +315,9 @@ TEST(SymGCongruence, CopiesRestart) {
     EXPECT_EQ(t->m_constructor, &s.k);
     EXPECT_NE(dynamic_cast<SymGCongruence4*>(s.add(new SymGCongruence4(&s.k, a, b))->create_same_type(b, a).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<SymGCongruenceSegment*>(s.add(new SymGCongruenceSegment(&s.k, a))->create_same_type(b).get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<SymGCongruenceSegment*>(s.add(new SymGCongruenceSegment(&s.k, a))->create_same_type(b).get()),
+        nullptr);
 }
 
 TEST(SymGCongruence, OrientAngle) {
