@@ -483,3 +483,71 @@ TEST(SymGCongruence, SeededFiguresSolve) {
 }
 
 } // namespace
+
+namespace {
+
+// Seeded figures: the angle of (l3, l4) equals that of (l1, l2), l4 also
+// through a fixed point, built once with the numeric classes and once with
+// the symbolic ones. Both solves place l4 alike, and the exact common angle
+// is the numeric one.
+struct AngleFigure {
+    Scene s;
+    TestSymLine* l4 = nullptr;
+    ganglecongruenceN* cls = nullptr;
+
+    AngleFigure(std::mt19937 rng, bool symbolic) {
+        std::uniform_real_distribution<double> unit(-1, 1);
+        TestSymLine* l[3];
+        for (TestSymLine*& x : l) {
+            double a = unit(rng), b = unit(rng), c = unit(rng);
+            x = s.line(a, b, c);
+        }
+        double px = 3 * unit(rng), py = 3 * unit(rng), nx = unit(rng), ny = unit(rng);
+        TestSymPoint* through = s.point(px, py);
+        l4 = s.line(nx, ny, -(nx * px + ny * py));
+        for (gobject* g : {static_cast<gobject*>(l[0]), static_cast<gobject*>(l[1]), static_cast<gobject*>(l[2]),
+                           static_cast<gobject*>(through)})
+            s.engine.set_draggable(g, 1);
+        s.add(new gincidence(through, l4));
+        gline* pairs[2][2] = {{l[0], l[1]}, {l[2], l4}};
+        if (symbolic) {
+            auto* c = s.add(new SymGAngleCongruenceN(&s.k, 1));
+            for (auto& pair : pairs) s.member(c, pair[0], pair[1], 1, 1);
+            cls = c;
+            return;
+        }
+        cls = s.add(new ganglecongruenceN(1));
+        for (auto& pair : pairs) {
+            auto* m = s.add(new gcongruenceangle(pair[0], pair[1], 1, 1));
+            s.add(new gdependency(m, cls));
+            for (gline* x : pair) s.add(new gangle(m, x, SCReal(0), false, true));
+        }
+    }
+};
+
+TEST(SymGCongruence, SeededAngleFiguresSolveAsTheNumericOnes) {
+    std::mt19937 rng(4950);
+    int solved = 0;
+    for (int figure = 0; figure < 16; ++figure) {
+        SCOPED_TRACE(figure);
+        std::mt19937 seed(rng());
+        AngleFigure numeric(seed, false);
+        AngleFigure exact(seed, true);
+        int status = numeric.s.engine.resolve_constraints();
+        ASSERT_EQ(exact.s.engine.resolve_constraints(), status);
+        if (status != 0 || !numeric.cls->known()) continue;
+        ++solved;
+        s_line a = numeric.l4->as_line(), b = exact.l4->as_line();
+        EXPECT_NEAR(a.normal.x.AsDouble(), b.normal.x.AsDouble(), 1e-9);
+        EXPECT_NEAR(a.normal.y.AsDouble(), b.normal.y.AsDouble(), 1e-9);
+        EXPECT_NEAR(a.c.AsDouble(), b.c.AsDouble(), 1e-9);
+        auto* cls = dynamic_cast<SymGAngleCongruenceN*>(exact.cls);
+        ASSERT_TRUE(cls->known());
+        EXPECT_NEAR(Val(cls->m_angle), cls->common_angle().AsDouble(), 1e-12);
+        EXPECT_NEAR(Fresh(cls->m_angle), cls->common_angle().AsDouble(), 1e-12);
+        EXPECT_NEAR(Val(cls->m_angle), numeric.cls->common_angle().AsDouble(), 1e-12);
+    }
+    EXPECT_GT(solved, 8);
+}
+
+} // namespace

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "../frontend/ProcessRunner.h"
 #include "SymObjectTestSupport.h"
@@ -67,8 +67,7 @@ TEST(SymGTransformOracle, MapsAsTheNumericVerticesDo) {
         s_line mirror{SCReal(a), SCReal(b), SCReal(w)};
         mirror.normalise();
         SCGObject theirs[] = {SCGObject(new grotation(numeric_centre, SCReal(angle))),
-                              SCGObject(new gdilatation(numeric_centre, SCReal(k))),
-                              SCGObject(new greflection(mirror)),
+                              SCGObject(new gdilatation(numeric_centre, SCReal(k))), SCGObject(new greflection(mirror)),
                               SCGObject(new gtranslation(s_vector(SCReal(vx), SCReal(vy))))};
         char const* names[] = {"rotation", "dilatation", "reflection", "translation"};
         for (int i = 0; i < 4; ++i) {

@@ -478,3 +478,25 @@ TEST(SymGTransform, AcceptVisitsByKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SymGTransform, DilatationByZeroLetsTheNumericVertexDecide) {
+    Scene s;
+    SymGDilatation* k = s.dilatation(1, 1, Num(0));
+    // Everything maps to the centre; the inverse keeps the entry 1/k.
+    EXPECT_TRUE(At(k->m_transform * P(5, -2), 1, 1));
+    EXPECT_NEAR(Fresh(k->m_transform.determinant()), 0, 1e-300);
+    EXPECT_FALSE(k->m_transform.inverse_matrix[0].IsZero());
+    // Existence is the numeric vertex's, made apart from the same numbers.
+    SCGObject twin(new gdilatation(graph_test::pt(1, 1), SCReal(0)));
+    EXPECT_EQ(k->exists(), twin->exists());
+    EXPECT_EQ(k->value_exists(), twin->value_exists());
+    EXPECT_EQ(k->Exists(), k->exists());
+    // A measured factor of 0 never replaces the parameter.
+    k->SetQuantityRealValue(SCReal(0.5));
+    s.image_pair(k, s.point(3, 1), s.point(1, 1));
+    EXPECT_EQ(k->MeasureQuantityRealValue().AsDouble(), 0.5);
+}
+
+} // namespace
