@@ -33,9 +33,8 @@ struct Seeds {
         std::mt19937 engine(49);
         std::uniform_real_distribution<double> unit(-1, 1);
         for (int i = 0; i < n; ++i) {
-            double row[kValues] = {5 * unit(engine), 5 * unit(engine), 3 * unit(engine), 2 + unit(engine),
-                                   unit(engine),     unit(engine),     unit(engine),     5 * unit(engine),
-                                   5 * unit(engine)};
+            double row[kValues] = {5 * unit(engine), 5 * unit(engine), 3 * unit(engine), 2 + unit(engine), unit(engine),
+                                   unit(engine),     unit(engine),     5 * unit(engine), 5 * unit(engine)};
             values.insert(values.end(), row, row + kValues);
         }
     }
@@ -50,7 +49,9 @@ double ComposeAndApply(SymGeomModel& model, SymGeometryConstructor& solver, doub
     SCGObject rotation(new SymGRotation(&solver, centre, s[2]));
     SCGObject dilatation(new SymGDilatation(&solver, centre, s[3]));
     SCGObject reflection(new SymGReflection(nullptr, SymLine(s[4], s[5], s[6], false)));
-    auto exact = [](SCGObject const& g) -> SymTransform const& { return dynamic_cast<SymGTransform*>(g.get())->m_transform; };
+    auto exact = [](SCGObject const& g) -> SymTransform const& {
+        return dynamic_cast<SymGTransform*>(g.get())->m_transform;
+    };
     SymPoint image = exact(rotation) * exact(dilatation) * exact(reflection) * SymPoint(s[7], s[8]);
     return image.x().RealValue().AsDouble() + image.y().RealValue().AsDouble();
 }
