@@ -33,7 +33,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_edge; }
 
-private:
+protected:
     SCGObject m_p, m_q, m_centre, m_edge, m_congruence;
 };
 
@@ -45,7 +45,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_congruence; }
 
-private:
+protected:
     SCGObject m_a, m_b, m_congruence;
 };
 
@@ -58,7 +58,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_edge; }
 
-private:
+protected:
     SCGObject m_class, m_known, m_member, m_edge;
 };
 
@@ -72,7 +72,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_edge; }
 
-private:
+protected:
     SCGObject m_class, m_bisection, m_known, m_member, m_edge;
 };
 
@@ -85,7 +85,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_class; }
 
-private:
+protected:
     SCGObject m_member, m_class;
 };
 
@@ -98,7 +98,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_edge; }
 
-private:
+protected:
     SCGObject m_class, m_known, m_member, m_edge;
 };
 
@@ -117,7 +117,7 @@ public:
     int second_sign() const { return m_second_sign; }
     gobject* own_line() const { return m_own.get(); }
 
-private:
+protected:
     SCGObject m_class, m_own, m_other, m_member, m_edge;
     std::int32_t m_first_sign = 1;
     std::int32_t m_second_sign = 1;
@@ -132,6 +132,6 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_class; }
 
-private:
+protected:
     SCGObject m_member, m_class;
 };

@@ -48,7 +48,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_reflection; }
 
-private:
+protected:
     SCGObject m_line;
     SCGObject m_reflection;
 };
@@ -62,7 +62,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_reflection; }
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_reflection;
@@ -116,7 +116,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_transformation; }
 
-private:
+protected:
     SCGObject m_centre;
     SCGObject m_transformation;
 };
@@ -145,7 +145,7 @@ public:
     void do_construction() override;
     SCGObject output() override { return m_translation; }
 
-private:
+protected:
     SCGObject m_vector;
     SCGObject m_translation;
 };

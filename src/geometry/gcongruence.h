@@ -61,7 +61,7 @@ public:
     gpoint* far1() const { return m_far1; }
     gpoint* far2() const { return m_far2; }
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     gpoint* m_shared;
@@ -93,7 +93,7 @@ public:
     // The end points A0, A1, B0, B1.
     gpoint* end(int i) const;
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_distances[4];

@@ -99,6 +99,8 @@ public:
     SymScalar GetDirectedAngle(gline* l1, gline* l2);
     SymScalar SymDisplayValue(bool degrees);
     SymScalarAngle const& Angle() const { return m_angle; }
+    // The whole angle, its degree and supplement flags included.
+    void SetAngle(SymScalarAngle const& angle) { m_angle = angle; }
 
 private:
     SymScalarAngle m_angle;

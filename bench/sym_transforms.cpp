@@ -1,0 +1,115 @@
+// Exact transforms of transformation vertices, n per iteration: a rotation
+// about a point, a dilatation about a point and a reflection in a line, all
+// in model variables, composed into one transform and applied to a point;
+// beside GiNaC building the same 3x3 matrices in symbols, multiplying them,
+// applying the product and evaluating at the same numbers (our scalars carry
+// their values as they are built).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "algebra/SymScalar.h"
+#include "base/namegen.h"
+#include "geometry/goblist.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGTransform.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
+
+#ifdef LUMBRA_HAVE_GINAC
+#include <ginac/ginac.h>
+#endif
+
+namespace {
+
+// Per case: centre x, y, angle, factor, mirror a, b, c, point x, y.
+constexpr int kValues = 9;
+
+struct Seeds {
+    explicit Seeds(int n) {
+        std::mt19937 engine(49);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        for (int i = 0; i < n; ++i) {
+            double row[kValues] = {5 * unit(engine), 5 * unit(engine), 3 * unit(engine), 2 + unit(engine), unit(engine),
+                                   unit(engine),     unit(engine),     5 * unit(engine), 5 * unit(engine)};
+            values.insert(values.end(), row, row + kValues);
+        }
+    }
+    std::vector<double> values;
+};
+
+// One case: the three vertices, their composition, and the image of the point.
+double ComposeAndApply(SymGeomModel& model, SymGeometryConstructor& solver, double const* v) {
+    SymScalar s[kValues];
+    for (int j = 0; j < kValues; ++j) s[j] = model.CreateParameter(SCReal(v[j]));
+    SymPoint centre(s[0], s[1]);
+    SCGObject rotation(new SymGRotation(&solver, centre, s[2]));
+    SCGObject dilatation(new SymGDilatation(&solver, centre, s[3]));
+    SCGObject reflection(new SymGReflection(nullptr, SymLine(s[4], s[5], s[6], false)));
+    auto exact = [](SCGObject const& g) -> SymTransform const& {
+        return dynamic_cast<SymGTransform*>(g.get())->m_transform;
+    };
+    SymPoint image = exact(rotation) * exact(dilatation) * exact(reflection) * SymPoint(s[7], s[8]);
+    return image.x().RealValue().AsDouble() + image.y().RealValue().AsDouble();
+}
+
+void BM_LumbraTransforms(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    Seeds seeds(n);
+    NameSpaceArray names(1);
+    SymGeomModel model(&names, nullptr);
+    SymGeometryConstructor solver(&model);
+    for (auto _ : state) {
+        // A fresh run of the model each time, outside the timing.
+        state.PauseTiming();
+        model.SetChanged(true);
+        model.Clear();
+        state.ResumeTiming();
+        double sum = 0;
+        for (int i = 0; i < n; ++i) sum += ComposeAndApply(model, solver, &seeds.values[kValues * i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LumbraTransforms)->Arg(10)->Arg(100)->Arg(1000);
+
+#ifdef LUMBRA_HAVE_GINAC
+void BM_GinacTransforms(benchmark::State& state) {
+    using GiNaC::ex;
+    using GiNaC::matrix;
+    int n = static_cast<int>(state.range(0));
+    Seeds seeds(n);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            double const* v = &seeds.values[kValues * i];
+            GiNaC::symbol s[kValues];
+            GiNaC::lst values;
+            for (int j = 0; j < kValues; ++j) values.append(s[j] == v[j]);
+            ex x = s[0], y = s[1], c = GiNaC::cos(s[2]), si = GiNaC::sin(s[2]), k = s[3];
+            ex a = s[4], b = s[5], w = s[6], norm = a * a + b * b;
+            matrix rotation = {{c, -si, x - c * x + si * y}, {si, c, y - si * x - c * y}, {0, 0, 1}};
+            matrix dilatation = {{k, 0, x * (1 - k)}, {0, k, y * (1 - k)}, {0, 0, 1}};
+            matrix reflection = {{1 - 2 * a * a / norm, -2 * a * b / norm, -2 * a * w / norm},
+                                 {-2 * a * b / norm, 1 - 2 * b * b / norm, -2 * b * w / norm},
+                                 {0, 0, 1}};
+            matrix product = rotation.mul(dilatation).mul(reflection);
+            matrix point = {{s[7]}, {s[8]}, {1}};
+            matrix image = product.mul(point);
+            ex px = GiNaC::evalf(image(0, 0).subs(values));
+            ex py = GiNaC::evalf(image(1, 0).subs(values));
+            sum += GiNaC::ex_to<GiNaC::numeric>(px).to_double() + GiNaC::ex_to<GiNaC::numeric>(py).to_double();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_GinacTransforms)->Arg(10)->Arg(100)->Arg(1000);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
