@@ -7,6 +7,7 @@
 // function definitions of an expression by the registered ones.
 
 #include <map>
+#include <unordered_map>
 
 #include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
@@ -50,9 +51,12 @@ public:
     bool Drop(CEString const& name);
     bool Has(CEString const& name) const { return m_map.count(name) != 0; }
     int Count() const { return static_cast<int>(m_map.size()); }
+    // Keeps the table's buckets for the next filling.
+    void Clear() { m_map.clear(); }
 
 private:
-    std::map<CEString, SymScalar> m_map;
+    // Never walked, so hashing cannot reach any output.
+    std::unordered_map<CEString, SymScalar> m_map;
 };
 
 // Children first, entering each intermediate variable's definition once and

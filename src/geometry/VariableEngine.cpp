@@ -55,10 +55,16 @@ VariableEngine::~VariableEngine() {
 // ---- building ------------------------------------------------------------------------------------
 
 void VariableEngine::Clear() {
-    m_old_objects.clear();
-    members().shallow_copy_to_list(m_old_objects);
+    // The members become the old objects in their order, unhooked from each
+    // other as the base engine's clear() unhooks them.
+    members().move_entries_to(m_old_objects);
+    gob_list_iterator it(m_old_objects);
+    while (gobject* g = it.next_including_deleted_items()) {
+        SCGObject hold(g);
+        g->clean_for_deletion();
+    }
     clear();
-    m_variable_map = std::make_unique<SymScalarLookupMap>();
+    m_variable_map->Clear();
     m_function_map = std::make_unique<SymFunctionLookupMap>();
     m_locked.clear();
     m_variable_of_node.clear();

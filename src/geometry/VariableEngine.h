@@ -5,8 +5,8 @@
 // figure. It also holds the registries that make every use of a variable or
 // function name share one object.
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "algebra/SymLookupMap.h"
 #include "geometry/conengn.h"
@@ -86,12 +86,13 @@ public:
 private:
     bool set_variable_values(SCVariableInformation& info, bool old, bool ranges);
 
-    // Renewed by Clear: the maps have no way to empty themselves.
+    // Emptied by Clear, keeping its table.
     std::unique_ptr<SymScalarLookupMap> m_variable_map;
+    // Renewed by Clear: the map has no way to empty itself.
     std::unique_ptr<SymFunctionLookupMap> m_function_map;
     gob_list m_locked;
     std::unique_ptr<SCVariableAssignmentHandler> m_assignment_handler;
     gob_list m_old_objects;
     // The member variable of each variable node; a lookup index, never walked.
-    std::map<RValue const*, gvariable*> m_variable_of_node;
+    std::unordered_map<RValue const*, gvariable*> m_variable_of_node;
 };

@@ -1,6 +1,7 @@
 #include "geometry/goblist.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Downcast.h"
@@ -182,11 +183,35 @@ bool gob_list::pop(SCGObject& out) {
 }
 
 void gob_list::clear() {
-    std::vector<SCGObject*> released;
-    released.reserve(m_count);
-    m_lookup.reset();
-    while (m_tail) released.push_back(unlink_after(m_tail));
-    for (SCGObject* handle : released) delete handle;
+    // An empty table stays valid and keeps its buckets for the next filling:
+    // regrowing one allocates large blocks, which glibc answers by merging
+    // every small free block it holds.
+    if (m_lookup) m_lookup->counts.clear();
+    if (!m_tail) return;
+    // The ring is detached whole before any handle is released: a release may
+    // end the object that owns this list, so only locals are used after it.
+    slink* tail = m_tail;
+    m_tail = nullptr;
+    m_count = 0;
+    for (gob_list_position* p = m_positions; p; p = p->m_next_position) p->m_current = nullptr;
+    slink* link = tail->m_next;
+    tail->m_next = nullptr;
+    while (link) {
+        slink* next = link->m_next;
+        auto* handle = static_cast<SCGObject*>(link->m_item);
+        delete link;
+        delete handle;
+        link = next;
+    }
+}
+
+void gob_list::move_entries_to(gob_list& target) {
+    if (&target == this) return;
+    target.clear();
+    std::swap(target.m_tail, m_tail);
+    std::swap(target.m_count, m_count);
+    std::swap(target.m_lookup, m_lookup);
+    for (gob_list_position* p = m_positions; p; p = p->m_next_position) p->m_current = nullptr;
 }
 
 bool gob_list::contains(gobject* g) const {

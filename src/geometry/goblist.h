@@ -392,6 +392,10 @@ public:
     // The entry holding old gets replacement; the old entry's handle is answered.
     SCGObject ReplaceObject(gobject* old, gobject* replacement);
     void shallow_copy_to_list(gob_list& target);
+    // Target ends with this list's entries in their order, as a shallow copy
+    // followed by clear() would leave both, without copying a handle. For
+    // plain lists: the target's own insertion order is not applied.
+    void move_entries_to(gob_list& target);
     int get_object_index(gobject* g);
     void set_object_index(gobject* g, int position);
     int count_live() const;

@@ -139,6 +139,9 @@ public:
     // A direction as a vector pointing the way the numeric one does; the
     // zero vector for every other kind.
     SymVector SymbolicVectorValue(gobject* q) const;
+    // A point takes the coordinates of the store's coordinates records on
+    // it as its symbolic centre; any other object is left unchanged.
+    void PerhapsReplaceWithStoredDefinition(gobject* obj);
 
     // ---- free objects and the arbitrary frame ----
     // The first free point of a run takes the origin; later ones are placed

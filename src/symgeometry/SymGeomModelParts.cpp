@@ -4,6 +4,7 @@
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymVectorEdges.h"
 
 SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     if (!g) return nullptr;
@@ -39,7 +40,12 @@ SymScalar SymGeomModel::SymbolicValue(gobject* q) const {
 
 SymVector SymGeomModel::SymbolicVectorValue(gobject* q) const {
     SymVector zero(SymScalar(0), SymScalar(0), false);
-    if (!q || q->type() != kTypeDirection) return zero;
+    if (!q) return zero;
+    if (q->type() == kTypeVectorDifference) {
+        auto* difference = dynamic_cast<SymVectorDifference*>(q);
+        return difference ? difference->Difference() : zero;
+    }
+    if (q->type() != kTypeDirection) return zero;
     auto* direction = dynamic_cast<gdirection*>(q);
     auto* e = dynamic_cast<SymEdge*>(q);
     if (!direction || !e) return zero;
@@ -48,4 +54,17 @@ SymVector SymGeomModel::SymbolicVectorValue(gobject* q) const {
     s_vector numeric(v.x().RealValue(), v.y().RealValue());
     if ((numeric * q->as_vector()) < SCReal(0)) v = -v;
     return v;
+}
+
+void SymGeomModel::PerhapsReplaceWithStoredDefinition(gobject* obj) {
+    if (!obj || obj->type() != kTypePoint) return;
+    SymBasicGeomObj* part = AsSymBasicGeomObj(obj);
+    if (!part) return;
+    // Every matching record is applied in list order, so the last one wins.
+    gob_list_iterator it(m_stored_values);
+    while (gobject* g = it.next_including_deleted_items()) {
+        if (g->type() != kTypeCoordinates) continue;
+        auto* record = dynamic_cast<SymCoordinates*>(g);
+        if (record && record->first() == obj) part->SetCenter(SymPoint(record->Coordinates()));
+    }
 }

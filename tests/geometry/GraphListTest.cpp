@@ -151,6 +151,73 @@ TEST(GraphList, ContainsReplaceCopyAndIndexOnLongLists) {
     EXPECT_EQ(list.head(), nullptr);
 }
 
+// A graph object owning a list; the list may hold the owner's last reference.
+class ListOwner : public vertex {
+public:
+    gob_list owned;
+};
+
+TEST(GraphList, ClearAndMoveKeepWalksAndLookupsConsistent) {
+    Holder h;
+    std::vector<gobject*> first, second;
+    for (int i = 0; i < 30; ++i) first.push_back(h.point(i, 0));
+    for (int i = 0; i < 30; ++i) second.push_back(h.point(i, 1));
+    gob_list list;
+    for (gobject* p : first) list.add(p);
+    ASSERT_TRUE(list.contains(first[29]));
+
+    // Cleared mid-walk: the walk ends, and a refilled list answers for its
+    // new entries only, short or long.
+    gob_list_iterator walking(list);
+    for (int i = 0; i < 5; ++i) walking.next();
+    list.clear();
+    EXPECT_EQ(walking.next(), nullptr);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(list.contains(first[0]));
+    list.add(second[0]);
+    EXPECT_TRUE(list.contains(second[0]));
+    EXPECT_FALSE(list.contains(first[0]));
+    for (int i = 1; i < 30; ++i) list.add(second[std::size_t(i)]);
+    EXPECT_TRUE(list.contains(second[29]));
+    EXPECT_FALSE(list.contains(first[29]));
+
+    // Moving: the target's own entries are released, it takes the source's in
+    // their order, and both lists answer lookups and walks afterwards.
+    gob_list target;
+    for (gobject* p : first) target.add(p);
+    ASSERT_TRUE(target.contains(first[3]));
+    gob_list_iterator source_walk(list);
+    gob_list_iterator target_walk(target);
+    source_walk.next();
+    target_walk.next();
+    list.move_entries_to(target);
+    EXPECT_EQ(source_walk.next(), nullptr);
+    EXPECT_EQ(target_walk.next(), second[0]);
+    EXPECT_EQ(walk(target), second);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(list.contains(second[5]));
+    EXPECT_FALSE(target.contains(first[3]));
+    for (gobject* p : second) EXPECT_TRUE(target.contains(p));
+    list.add(first[1]);
+    EXPECT_TRUE(list.contains(first[1]));
+    EXPECT_FALSE(target.contains(first[1]));
+    target.move_entries_to(target);
+    EXPECT_EQ(walk(target), second);
+    // Only the holder and the target refer to the moved entries now.
+    EXPECT_EQ(second[4]->m_count, 2);
+    EXPECT_EQ(first[4]->m_count, 1);
+
+    // Clearing a list whose entry is its owner's last reference ends the owner
+    // halfway; the entries after it are still released.
+    auto* owner = new ListOwner;
+    gobject* after = new gpoint(pt(5, 5));
+    SCGObject watch(after);
+    owner->owned.add(owner);
+    owner->owned.add(after);
+    owner->owned.clear();
+    EXPECT_EQ(after->m_count, 1);
+}
+
 TEST(GraphList, UndoTwiceRestoresEditStates) {
     Holder h;
     gob_list list;

@@ -108,6 +108,50 @@ TEST(VariableEngine, NewVariableAtZeroTakesItsValueFromBeforeClear) {
     EXPECT_EQ(value_of(b), -2.0);
 }
 
+TEST(VariableEngine, ClearKeepsTheMembersAsOldObjectsInOrderAndUnhooked) {
+    VariableEngine engine;
+    SymScalar a = var("a", 2), b = var("b", 3);
+    engine.ConsolidateVariables(a);
+    SCGObject e1, e2;
+    ASSERT_TRUE(engine.AddExpression(num(2) * a + b, e1, true));
+    ASSERT_TRUE(engine.AddExpression(a * b, e2, false));
+    std::vector<gobject*> members;
+    gob_list_iterator it(engine.members());
+    while (gobject* g = it.next()) members.push_back(g);
+    ASSERT_TRUE(engine.variable_map().Has(CEString("a")));
+
+    engine.Clear();
+    std::vector<gobject*> old;
+    gob_list_iterator old_it(engine.old_objects());
+    while (gobject* g = old_it.next_including_deleted_items()) old.push_back(g);
+    EXPECT_EQ(old, members);
+    EXPECT_EQ(engine.members().count(), 0);
+    EXPECT_FALSE(engine.members().contains(e1.get()));
+    EXPECT_TRUE(engine.old_objects().contains(e1.get()));
+    EXPECT_FALSE(engine.variable_map().Has(CEString("a")));
+    EXPECT_EQ(engine.variable_map().Count(), 0);
+    // No end holds its dependencies any more.
+    int vertices = 0;
+    for (gobject* g : old)
+        if (g->adjacent_list()) {
+            ++vertices;
+            EXPECT_EQ(g->adjacent_list()->count(), 0);
+        }
+    EXPECT_EQ(vertices, 4);
+
+    // A second clear releases the first generation and keeps the second.
+    SymScalar c = var("c", 0);
+    ASSERT_TRUE(engine.AddExpression(num(4) * c, e1, true));
+    EXPECT_EQ(engine.members().count(), 3);
+    gobject* expression = e1.get();
+    engine.Clear();
+    EXPECT_EQ(engine.old_objects().count(), 3);
+    EXPECT_TRUE(engine.old_objects().contains(expression));
+    EXPECT_FALSE(engine.old_objects().contains(e2.get()));
+    ASSERT_TRUE(engine.AddExpression(num(5) * var("c", 0), e1, true));
+    EXPECT_EQ(engine.members().count(), 3);
+}
+
 TEST(VariableEngine, EmptyEngineResolves) {
     VariableEngine engine;
     EXPECT_EQ(engine.ResolveVariableValues(), 0);

@@ -14,6 +14,7 @@
 #include "geometry/gngon.h"
 #include "symgeometry/SymGNullObject.h"
 #include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymVectorEdges.h"
 #include "symgeometry/gellipse_tangency.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST(SymGraphParts, SymbolicVectorValuePointsTheNumericWay) {
     SymGeomModel model(nullptr, nullptr);
     Graph g;
     auto* line = g.keep(new gline(s_line(SCReal(2), SCReal(-1), SCReal(0))));
-    SymScalar m = Var("m", 2), theta = Var("theta", 0.4);
+    SymScalar m = Var("m", 2), theta = Var("theta", 0.4), u = Var("u", 3), v = Var("v", 4);
     struct Row {
         char const* what;
         gobject* direction;
@@ -141,7 +142,11 @@ TEST(SymGraphParts, SymbolicVectorValuePointsTheNumericWay) {
          0, -1, -2},
         {"angle", g.keep(new TestSymDirection(line, s_vector(SCReal(1), SCReal(0)), theta, false)), 2, std::cos(0.4),
          std::sin(0.4)},
+        {"vector difference", g.keep(new SymVectorDifference(g.point(1, 2), g.point(4, 6), SymVector(u, v, false))), 0,
+         3, 4},
         {"other kind", line, 0, 0, 0},
+        {"numeric vector difference",
+         g.keep(new gvector_difference(g.point(0, 0), g.point(1, 1), s_vector(SCReal(1), SCReal(1)))), 0, 0, 0},
     };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.what);
@@ -153,6 +158,51 @@ TEST(SymGraphParts, SymbolicVectorValuePointsTheNumericWay) {
     // The slope stays the expression of its variable.
     SymVector up = model.SymbolicVectorValue(rows[0].direction);
     EXPECT_EQ(up.y().GetRValue(), m.GetRValue());
+    // A vector difference gives its own symbolic components, not their values.
+    SymVector difference = model.SymbolicVectorValue(rows[3].direction);
+    EXPECT_EQ(difference.x().GetRValue(), u.GetRValue());
+    EXPECT_EQ(difference.y().GetRValue(), v.GetRValue());
+}
+
+TEST(SymGraphParts, StoredCoordinatesReplaceAPointsCentre) {
+    SymGeomModel model(nullptr, nullptr);
+    Graph g;
+    auto* point = g.keep(new SymObject<gpoint>(7, s_point(SCReal(1), SCReal(2))));
+    auto* other = g.keep(new SymObject<gpoint>(7, s_point(SCReal(5), SCReal(5))));
+    auto* line = g.keep(new SymObject<gline>(8, s_line(SCReal(0), SCReal(1), SCReal(-2))));
+    gpoint* numeric = g.point(0, 0);
+    point->SetCenter(SymPoint(Num(1), Num(2)));
+    other->SetCenter(SymPoint(Num(5), Num(5)));
+    line->SetLine(SymLine(SymVector(Num(0), Num(1), false), Num(-2)));
+    SymLine line_before = line->AsLine();
+
+    // Before any record the point keeps its value.
+    model.PerhapsReplaceWithStoredDefinition(point);
+    EXPECT_EQ(Val(point->AsPoint().x()), 1);
+
+    SymScalar x1 = Var("x1", 7), y1 = Var("y1", 8), x2 = Var("x2", 9), y2 = Var("y2", 10);
+    auto record = [&](gobject* on, SymVector v) { model.AddConstraint(g.keep(new SymCoordinates(on, v))); };
+    record(point, SymVector(x1, y1, false));
+    model.AddIntersection(point, other, numeric);
+    record(other, SymVector(Num(-1), Num(-1), false));
+    record(point, SymVector(x2, y2, false));
+    record(line, SymVector(Num(3), Num(3), false));
+    record(numeric, SymVector(Num(4), Num(4), false));
+
+    model.PerhapsReplaceWithStoredDefinition(point);
+    model.PerhapsReplaceWithStoredDefinition(line);
+    model.PerhapsReplaceWithStoredDefinition(numeric);
+    model.PerhapsReplaceWithStoredDefinition(nullptr);
+    // The last record on the point wins; its expressions are taken, not values.
+    EXPECT_EQ(point->AsPoint().x().GetRValue(), x2.GetRValue());
+    EXPECT_EQ(point->AsPoint().y().GetRValue(), y2.GetRValue());
+    // A record on another point is not applied until that point is asked.
+    EXPECT_EQ(Val(other->AsPoint().x()), 5);
+    model.PerhapsReplaceWithStoredDefinition(other);
+    EXPECT_EQ(Val(other->AsPoint().x()), -1);
+    // A line is left unchanged even with a record on it.
+    EXPECT_EQ(line->AsLine().constant.GetRValue(), line_before.constant.GetRValue());
+    EXPECT_EQ(Val(line->AsLine().normal.y()), 1);
 }
 
 // Counts what reaches each operation.
