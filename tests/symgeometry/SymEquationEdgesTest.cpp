@@ -1,13 +1,16 @@
-// Line and circle equation edges: components, measures, written-back values,
-// axes and numeric fixing.
+// Line, circle and conic equation edges: components, measures, written-back
+// values, axes, numeric fixing and the engine's handling of conics.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "SymEdgeTestSupport.h"
 #include "SymObjectTestSupport.h"
+#include "base/Downcast.h"
 #include "geometry/coregeom.h"
+#include "geometry/gcurve.h"
 #include "symgeometry/SymEquationEdges.h"
 
 namespace {
@@ -101,6 +104,97 @@ TEST(SymEquationEdges, CircleCoefficientsAndBackToCentreAndRadius) {
         EXPECT_NEAR(Val(e.Circle().center.x()), t.u, 1e-15);
         EXPECT_NEAR(Val(e.Circle().radius), t.r, 1e-15);
     }
+}
+
+// x^2/4 + y^2 = 1 with variables for its six coefficients.
+SymEllipse VariableConic() {
+    return SymEllipse(nullptr, Var("A", 1), Var("B", 4), Var("C", 0), Var("D", 0), Var("E", 0), Var("F", -4));
+}
+
+TEST(SymEquationEdges, ConicComponentsThroughTheNegatedFlag) {
+    SCGObject holder(new gellipse);
+    As<gellipse>(holder.get())->ellipse() =
+        s_ellipse(SCReal(2), SCReal(8), SCReal(0), SCReal(0), SCReal(0), SCReal(-8));
+    for (bool negated : {false, true}) {
+        SCOPED_TRACE(negated);
+        SymEllipse q = VariableConic();
+        q.negated = negated;
+        SymEllipseEquation e(holder.get(), q, Num(0));
+        EXPECT_TRUE(e.CanScale());
+        EXPECT_EQ(e.ComponentCount(), 6);
+        double const sign = negated ? -1 : 1;
+        double const stored[6] = {1, 4, 0, 0, 0, -4};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Val(e.SymbolicComponentValue(i)), sign * stored[i]) << i;
+        EXPECT_EQ(Val(e.SymbolicComponentValue(6)), sign * 1);
+        EXPECT_EQ(Val(e.SymbolicComponentValue(-1)), sign * 1);
+
+        // Setting a component and reading it back gives the value set.
+        SymScalar b = Var("b", 5);
+        e.SetSymbolicComponent(1, b);
+        e.SetSymbolicComponent(5, Num(-7));
+        e.SetSymbolicComponent(6, Num(100));
+        EXPECT_EQ(Val(e.SymbolicComponentValue(1)), 5);
+        // The component follows the variable: it is b, not a number.
+        b.SetRealValue(SCReal(6));
+        EXPECT_EQ(Val(e.SymbolicComponentValue(1)), 6);
+        EXPECT_EQ(Val(e.SymbolicComponentValue(5)), -7);
+        EXPECT_EQ(Val(e.SymbolicComponentValue(0)), sign * 1);
+        // F is now a plain number.
+        EXPECT_TRUE(e.numerically_fixed_coordinates());
+
+        // Measured on the object's conic, not on the stored one.
+        double const measured[7] = {2, 8, 0, 0, 0, -8, 0};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(e.MeasureComponentRealValue(i).AsDouble(), measured[i]) << i;
+    }
+    SymEllipseEquation all_variables(holder.get(), VariableConic(), Num(0));
+    EXPECT_FALSE(all_variables.numerically_fixed_coordinates());
+}
+
+TEST(SymEquationEdges, ConicValuesAreTakenAsTheyAre) {
+    SymEllipseEquation e(nullptr, VariableConic(), Num(0));
+    // Without an object the stored conic is measured.
+    EXPECT_NEAR(e.MeasureComponentRealValue(1).AsDouble() / e.MeasureComponentRealValue(0).AsDouble(), 4, 1e-12);
+    // The hyperbola x^2 - 2y^2 + 2xy - 4x + 6 = 0, scaled by 3.
+    SCReal values[6] = {SCReal(3), SCReal(-6), SCReal(3), SCReal(-6), SCReal(0), SCReal(18)};
+    e.SetRealValue(values);
+    SCReal c[6];
+    e.conic().get_coefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+    SymScalar const* symbolic[6] = {&e.Conic().A, &e.Conic().B, &e.Conic().C, &e.Conic().D, &e.Conic().E, &e.Conic().F};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(c[i].AsDouble(), values[i].AsDouble()) << i;
+        // Not rescaled to the old coefficients (A was 1).
+        EXPECT_EQ(Val(*symbolic[i]), values[i].AsDouble()) << i;
+    }
+    // The numeric conic is the one of these coefficients: 3 (4 - 8 + 6) at (2, 0).
+    EXPECT_NEAR(e.conic().evaluate_equation_at(s_point(SCReal(2), SCReal(0))).AsDouble(), 6, 1e-12);
+}
+
+TEST(SymEquationEdges, ConicRegistrationAgeingAndRefresh) {
+    EdgeFixture f;
+    auto* conic = new gellipse;
+    f.held.emplace_back(conic);
+    conic->ellipse() = s_ellipse(SCReal(2), SCReal(8), SCReal(0), SCReal(0), SCReal(0), SCReal(-8));
+    // A and F variables, the rest numbers: A is measured 2, so the factor is 1/2.
+    SymEllipse q(nullptr, Var("A", 1), Num(4), Num(0), Num(0), Num(0), Var("F", -4));
+    auto* e = new SymEllipseEquation(conic, q, Num(0));
+    f.held.emplace_back(e);
+    f.engine_pass();
+    ASSERT_TRUE(e->HaveVariable());
+    EXPECT_TRUE(e->EngineExpression(0));
+    EXPECT_FALSE(e->EngineExpression(1));
+    EXPECT_TRUE(e->EngineExpression(5));
+    // B = 4 is fixed and measured 8: the pushed values are halved.
+    EXPECT_DOUBLE_EQ(f.engine.RealValue(e->EngineExpression(0)).AsDouble(), 1);
+    EXPECT_DOUBLE_EQ(f.engine.RealValue(e->EngineExpression(5)).AsDouble(), -4);
+
+    f.engine.set_replan(false);
+    e->AgeAssociatedExpressions(f.engine);
+    EXPECT_FALSE(f.engine.replan());
+
+    f.solve();
+    EXPECT_NEAR(Val(e->SymbolicComponentValue(0)), 1, 1e-9);
+    EXPECT_NEAR(Val(e->SymbolicComponentValue(5)), -4, 1e-9);
+    EXPECT_NEAR(e->conic().coefficient(1).AsDouble() / e->conic().coefficient(0).AsDouble(), 4, 1e-9);
 }
 
 } // namespace
