@@ -114,7 +114,8 @@ TEST(SymCurveEquationEdges, MeasuredOnTheDraggableCurve) {
         SymFunctionEquation e(curve.get(), q.f, q.x);
         std::vector<double> measured;
         for (int i = -1; i < 4; ++i) measured.push_back(e.MeasureComponentRealValue(i).AsDouble());
-        std::vector<double> const expected = row.draggable ? std::vector<double>{0, 1, -3, 2, 0} : std::vector<double>(5, 0);
+        std::vector<double> const expected =
+            row.draggable ? std::vector<double>{0, 1, -3, 2, 0} : std::vector<double>(5, 0);
         EXPECT_EQ(measured, expected);
     }
     EXPECT_EQ(SymDraggableCurve::AsSymDraggableCurve(nullptr), nullptr);

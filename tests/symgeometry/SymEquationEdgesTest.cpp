@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "SymEdgeTestSupport.h"
@@ -12,6 +14,7 @@
 #include "geometry/coregeom.h"
 #include "geometry/gcurve.h"
 #include "symgeometry/SymEquationEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
@@ -195,6 +198,93 @@ TEST(SymEquationEdges, ConicRegistrationAgeingAndRefresh) {
     EXPECT_NEAR(Val(e->SymbolicComponentValue(0)), 1, 1e-9);
     EXPECT_NEAR(Val(e->SymbolicComponentValue(5)), -4, 1e-9);
     EXPECT_NEAR(e->conic().coefficient(1).AsDouble() / e->conic().coefficient(0).AsDouble(), 4, 1e-9);
+}
+
+// Seeded random figures: every component a variable whose cached value is
+// the measured one times a positive factor, registered with the variable
+// engine, pushed, solved and taken back. The numeric edges must then hold
+// on the figure by their own test.
+TEST(SymEquationEdges, RandomRoundTripsSatisfyTheNumericEdges) {
+    std::mt19937 rng(4716);
+    std::uniform_real_distribution<double> u(-5, 5), factor(0.5, 3);
+    auto variables = [&](char const* prefix, std::vector<double> measured, double k) {
+        std::vector<SymScalar> out;
+        for (std::size_t i = 0; i < measured.size(); ++i)
+            out.push_back(Var((std::string(prefix) + char('a' + i)).c_str(), k * measured[i]));
+        return out;
+    };
+    for (int trial = 0; trial < 25; ++trial) {
+        SCOPED_TRACE(trial);
+        EdgeFixture f;
+        auto keep = [&f](auto* g) {
+            f.held.emplace_back(g);
+            return g;
+        };
+        gpoint* p = f.point(u(rng), u(rng));
+        gpoint* q = f.point(u(rng), u(rng));
+        s_line measured_line(SCReal(u(rng)), SCReal(u(rng)), SCReal(u(rng)));
+        gline* line = keep(new gline(measured_line));
+        gcircle* circle = keep(new gcircle(p, q));
+        // An ellipse: A, B > 0 and A B > C^2, the centre inside.
+        double A = 1 + std::fabs(u(rng)), B = 1 + std::fabs(u(rng)), C = 0.2 * u(rng);
+        double D = u(rng), E = u(rng), F = -(10 + std::fabs(u(rng))) * (D * D + E * E + 1);
+        gellipse* conic = keep(new gellipse);
+        conic->ellipse() = s_ellipse(SCReal(A), SCReal(B), SCReal(C), SCReal(D), SCReal(E), SCReal(F));
+
+        s_line l = line->as_line();
+        std::vector<SymScalar> lv =
+            variables("l", {l.normal.x.AsDouble(), l.normal.y.AsDouble(), l.c.AsDouble()}, factor(rng));
+        auto* le = keep(new SymLineEquation(line, SymLine(lv[0], lv[1], lv[2], false), Num(0), false));
+
+        s_circle k = circle->as_circle();
+        double cu = k.centre.x.AsDouble(), cv = k.centre.y.AsDouble(), r = k.radius.AsDouble();
+        std::vector<SymScalar> cvars = variables("c", {-2 * cu, -2 * cv, cu * cu + cv * cv - r * r}, 1);
+        SymCircle symbolic_circle;
+        symbolic_circle.center = SymPoint(Num(cu), Num(cv));
+        symbolic_circle.radius = Num(r);
+        symbolic_circle.setcoefficients(cvars[0], cvars[1], cvars[2]);
+        auto* ce = keep(new SymCircleEquation(circle, symbolic_circle, Num(0)));
+
+        double const qk = factor(rng);
+        std::vector<SymScalar> qv = variables("q", {A, B, C, D, E, F}, qk);
+        auto* qe =
+            keep(new SymEllipseEquation(conic, SymEllipse(nullptr, qv[0], qv[1], qv[2], qv[3], qv[4], qv[5]), Num(0)));
+
+        std::vector<SymScalar> pv = variables("p", {u(rng), u(rng)}, 1);
+        auto* pe = keep(new SymCoordinates(p, SymVector(pv[0], pv[1], false)));
+        std::vector<SymScalar> dv = variables("d", {u(rng), u(rng)}, 1);
+        auto* de = keep(new SymVectorDifference(p, q, SymVector(dv[0], dv[1], false)));
+
+        f.engine_pass();
+        for (VectorSymEdge* e : std::vector<VectorSymEdge*>{le, ce, qe, pe, de}) ASSERT_TRUE(e->HaveVariable());
+        f.solve();
+
+        EXPECT_TRUE(le->is_numerically_satisfied(SCReal(1e-12)));
+        EXPECT_TRUE(ce->is_numerically_satisfied(SCReal(1e-12)));
+        EXPECT_TRUE(pe->is_numerically_satisfied(SCReal(1e-12)));
+        EXPECT_TRUE(de->is_numerically_satisfied(SCReal(1e-12)));
+        // The line keeps the scale of its symbolic coefficients.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(Val(le->SymbolicComponentValue(i)), Val(lv[std::size_t(i)]),
+                        1e-12 * (1 + std::fabs(Val(lv[std::size_t(i)]))));
+        // The conic's coefficients are the object's times the symbolic scale.
+        double const object[6] = {A, B, C, D, E, F};
+        for (int i = 0; i < 6; ++i) {
+            double expected = qk * object[i];
+            EXPECT_NEAR(qe->conic().coefficient(i).AsDouble(), expected, 1e-12 * (1 + std::fabs(expected))) << i;
+            EXPECT_NEAR(Val(qe->SymbolicComponentValue(i)), expected, 1e-12 * (1 + std::fabs(expected))) << i;
+        }
+        // The same curve: centre and semi-axes of the object's conic.
+        SCReal a1, b1, a2, b2;
+        qe->conic().semi_principal_axes(a1, b1);
+        conic->ellipse().semi_principal_axes(a2, b2);
+        EXPECT_NEAR(distance(qe->conic().p1, conic->ellipse().p1).AsDouble(), 0, 1e-9);
+        EXPECT_NEAR(a1.AsDouble(), a2.AsDouble(), 1e-9 * a2.AsDouble());
+        EXPECT_NEAR(b1.AsDouble(), b2.AsDouble(), 1e-9 * std::fabs(b2.AsDouble()));
+        // Circle and coordinates take the measured values unscaled.
+        EXPECT_NEAR(Val(ce->Circle().radius), r, 1e-12 * (1 + r));
+        EXPECT_NEAR(Val(pe->SymbolicComponentValue(0)), p->as_point().x.AsDouble(), 1e-12);
+    }
 }
 
 } // namespace
