@@ -78,7 +78,8 @@ TEST(SymEquationEdgesSympy, SympyRebuildsLinesAndCirclesFromPrintedCoefficients)
     for (int written = 0; written < 20;) {
         SymLine symbolic(coefficient(), coefficient(), coefficient(), false);
         // A line needs a normal.
-        if (std::fabs(symbolic.normal.x().RealValue().AsDouble()) + std::fabs(symbolic.normal.y().RealValue().AsDouble()) <
+        if (std::fabs(symbolic.normal.x().RealValue().AsDouble()) +
+                std::fabs(symbolic.normal.y().RealValue().AsDouble()) <
             1e-8)
             continue;
         ++written;
@@ -104,8 +105,8 @@ TEST(SymEquationEdgesSympy, SympyRebuildsLinesAndCirclesFromPrintedCoefficients)
         circle.SetRealValue(values);
         s_circle c = circle.as_circle();
         cases << "circle|" << Text(circle.SymbolicComponentValue(0)) << '|' << Text(circle.SymbolicComponentValue(1))
-              << '|' << Text(circle.SymbolicComponentValue(2)) << '|' << Number(c.centre.x) << '|'
-              << Number(c.centre.y) << '|' << Number(c.radius) << '\n';
+              << '|' << Text(circle.SymbolicComponentValue(2)) << '|' << Number(c.centre.x) << '|' << Number(c.centre.y)
+              << '|' << Number(c.radius) << '\n';
     }
     ProcessResult result = RunProcess("/usr/bin/python3", {"-c", kChecker}, cases.str(), false, 120);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
