@@ -170,6 +170,15 @@ TEST(SymEquationEdges, ConicValuesAreTakenAsTheyAre) {
     }
     // The numeric conic is the one of these coefficients: 3 (4 - 8 + 6) at (2, 0).
     EXPECT_NEAR(e.conic().evaluate_equation_at(s_point(SCReal(2), SCReal(0))).AsDouble(), 6, 1e-12);
+
+    // Degenerate and non-finite values from the engine are kept as given.
+    double const nan = std::nan("");
+    for (double v : {0.0, nan}) {
+        SCReal bad[6] = {SCReal(v), SCReal(v), SCReal(0), SCReal(0), SCReal(0), SCReal(v)};
+        e.SetRealValue(bad);
+        EXPECT_EQ(std::isnan(Val(e.Conic().A)), std::isnan(v));
+        EXPECT_EQ(std::isnan(e.conic().coefficient(5).AsDouble()), std::isnan(v));
+    }
 }
 
 TEST(SymEquationEdges, ConicRegistrationAgeingAndRefresh) {
