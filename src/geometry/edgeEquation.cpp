@@ -7,6 +7,7 @@
 #include "base/CEString.h"
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
+#include "geometry/gcurve.h"
 #include "numeric/SCFunction.h"
 
 namespace {
@@ -94,6 +95,11 @@ gellipse_equation::gellipse_equation(gobject* conic, s_ellipse const& value) : e
 }
 
 bool gellipse_equation::exists() const { return end_exists(first()); }
+
+s_ellipse gellipse_equation::measured_ellipse() const {
+    if (auto const* conic = dynamic_cast<gellipse const*>(first())) return conic->ellipse();
+    return m_conic;
+}
 
 SCGObject gellipse_equation::copy_edge(gobject* first, gobject*) {
     return SCGObject(new gellipse_equation(first, m_conic));

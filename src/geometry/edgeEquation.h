@@ -76,6 +76,10 @@ public:
     virtual bool numerically_fixed_coordinates() { return true; }
 
     s_ellipse const& conic() const { return m_conic; }
+    void set_conic(s_ellipse const& conic) { m_conic = conic; }
+    // The conic the constrained object has now; the stored one when the
+    // object is not a conic.
+    s_ellipse measured_ellipse() const;
 
 private:
     s_ellipse m_conic;

@@ -2,7 +2,11 @@
 
 #include "algebra/simplify.h"
 #include "base/Downcast.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymEquationEdges.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
@@ -37,6 +41,18 @@ void StoreAddedVariablesNotifier::NotifyRadius(SCGObject const& circle, SymScala
 void StoreAddedVariablesNotifier::NotifyPointProportionAlongCurve(SCGObject const& point, SCGObject const& curve,
                                                                   SymScalar const& parameter) {
     m_notifications.add(new SymAnimation(point.get(), curve.get(), Phase0(parameter)));
+}
+
+void StoreAddedVariablesNotifier::NotifyCoordinates(SCGObject const& point, SymVector const& coordinates) {
+    m_notifications.add(new SymCoordinates(point.get(), coordinates));
+}
+
+void StoreAddedVariablesNotifier::NotifyEquation(SCGObject const& line, SymScalar const& value) {
+    gobject* g = line.get();
+    if (!g || (g->type() != kTypeLine && g->type() != kTypeSegment)) return;
+    SymBasicGeomObj* symbolic = SymGeomModel::AsSymBasicGeomObj(g);
+    if (!symbolic) return;
+    m_notifications.add(new SymLineEquation(g, symbolic->AsLine(), Phase0(value), false));
 }
 
 void StoreAddedVariablesNotifier::NotifyLinePointDirection(SCGObject const& line, SymPoint const& point,
@@ -81,6 +97,16 @@ void StoreAddedVariablesNotifier::Notify(AddedVariableNotifier& other) {
         case kTypeAnimation: {
             SymScalar t = As<SymAnimation>(g)->SymT();
             if (other.WantNotified(t)) other.NotifyPointProportionAlongCurve(first, second, t);
+            break;
+        }
+        case kTypeCoordinates: {
+            SymVector const& v = As<SymCoordinates>(g)->Coordinates();
+            if (other.WantNotified(v.x()) || other.WantNotified(v.y())) other.NotifyCoordinates(first, v);
+            break;
+        }
+        case kTypeLineEquation: {
+            auto* r = As<SymLineEquation>(g);
+            if (other.WantNotified(r->Equation())) other.NotifyEquation(first, r->Equation());
             break;
         }
         case kTypeLinePointDirection: {

@@ -90,6 +90,9 @@ public:
     void NotifyRadius(SCGObject const& circle, SymScalar const& radius) override;
     void NotifyPointProportionAlongCurve(SCGObject const& point, SCGObject const& curve,
                                          SymScalar const& parameter) override;
+    void NotifyCoordinates(SCGObject const& point, SymVector const& coordinates) override;
+    // Recorded only for a line or segment with a symbolic value.
+    void NotifyEquation(SCGObject const& line, SymScalar const& value) override;
     void NotifyLinePointDirection(SCGObject const& line, SymPoint const& point, SymScalar const& direction,
                                   bool flag) override;
     void NotifyLineCDirection(SCGObject const& line, SymScalar const& c, SymScalar const& direction) override;
@@ -97,6 +100,7 @@ public:
     void Notify(AddedVariableNotifier& other) override;
 
     int RecordCount() const { return m_notifications.count(); }
+    gob_list& Records() { return m_notifications; }
 
 private:
     gob_list m_notifications;

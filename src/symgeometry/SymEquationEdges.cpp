@@ -3,6 +3,7 @@
 #include "algebra/SCPrimitiveReal.h"
 
 #include "algebra/SymScalarFunctional.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "geometry/coregeom.h"
 
 // ---- SymLineEquation ----
@@ -94,4 +95,55 @@ void SymCircleEquation::ApplyFunctional(SymScalarFunctional& f) { f.ApplyRecursi
 
 bool SymCircleEquation::numerically_fixed_coordinates() {
     return m_circle.center.x()->IsNumeric() || m_circle.center.y()->IsNumeric() || m_circle.radius->IsNumeric();
+}
+
+// ---- SymEllipseEquation ----
+
+SymEllipseEquation::SymEllipseEquation(gobject* conic, SymEllipse const& q, SymScalar const& equation)
+    : gellipse_equation(conic, q.RealEllipse()), VectorSymEdge(6), m_conic(q), m_equation(equation) {}
+
+SymScalar* SymEllipseEquation::Coefficient(int i) {
+    SymScalar* coefficients[6] = {&m_conic.A, &m_conic.B, &m_conic.C, &m_conic.D, &m_conic.E, &m_conic.F};
+    return i >= 0 && i < 6 ? coefficients[i] : nullptr;
+}
+
+SymScalar SymEllipseEquation::SymbolicComponentValue(int i) {
+    SymScalar* c = Coefficient(i);
+    SymScalar k = c ? *c : m_conic.A;
+    if (m_conic.negated) k = -k;
+    SCRealReevaluateFunctional reevaluate;
+    reevaluate.ApplyRecursive(k);
+    return k;
+}
+
+void SymEllipseEquation::SetSymbolicComponent(int i, SymScalar k) {
+    if (SymScalar* c = Coefficient(i)) *c = m_conic.negated ? -k : k;
+}
+
+void SymEllipseEquation::SetRealValue(SCReal* values) {
+    s_ellipse q(values[0], values[1], values[2], values[3], values[4], values[5]);
+    set_conic(q);
+    m_conic.SetRealEllipse(q, false);
+}
+
+SCReal SymEllipseEquation::MeasureComponentRealValue(int i) {
+    if (i < 0 || i >= 6) return SCReal(0);
+    SCReal c[6];
+    measured_ellipse().get_coefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+    return c[i];
+}
+
+void SymEllipseEquation::RefreshFromVariableEngine(VariableEngine& e) {
+    VectorSymEdge::RefreshFromVariableEngine(e);
+    m_conic.ReevaluateRealValuesOfCoefficients();
+}
+
+void SymEllipseEquation::ApplyFunctional(SymScalarFunctional& f) { f.ApplyRecursive(m_equation); }
+
+bool SymEllipseEquation::numerically_fixed_coordinates() {
+    for (int i = 0; i < 6; ++i) {
+        SymScalar k = m_conic.negated ? -*Coefficient(i) : *Coefficient(i);
+        if (k->IsNumeric()) return true;
+    }
+    return false;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-// Equation edges of lines and circles: the coefficients of the equation in a
-// fixed normal form are the edge's components. Line coefficients are defined
-// up to a common factor and may be rescaled before they are pushed; circle
-// coefficients (x^2 and y^2 with coefficient 1) are pushed as measured.
+// Equation edges of lines, circles and conics: the coefficients of the
+// equation in a fixed normal form are the edge's components. Line and conic
+// coefficients are defined up to a common factor and may be rescaled before
+// they are pushed; circle coefficients (x^2 and y^2 with coefficient 1) are
+// pushed as measured.
 
 #include "geometry/edgeEquation.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEdge.h"
+#include "symgeometry/SymEllipse.h"
 
 // a x + b y + c = 0.
 class SymLineEquation : public gline_equation, public VectorSymEdge {
@@ -36,6 +38,8 @@ public:
     // The symbolic line oriented as m.
     SymLine AsLine(s_line const& m) const;
     SymLine const& Line() const { return m_line; }
+    // The equation as the program or the notifying construction gave it.
+    SymScalar const& Equation() const { return m_equation; }
 
 private:
     SymLine m_line;
@@ -68,5 +72,43 @@ public:
 
 private:
     SymCircle m_circle;
+    SymScalar m_equation;
+};
+
+// A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0; the components read the
+// coefficients through the conic's negated flag.
+class SymEllipseEquation : public gellipse_equation, public VectorSymEdge {
+public:
+    SymEllipseEquation(gobject* conic, SymEllipse const& q, SymScalar const& equation);
+
+    // 0 to 5: A to F; any other index reads A. The cached values are
+    // recomputed from the variables.
+    SymScalar SymbolicComponentValue(int i) override;
+    // Stores the coefficient so that component i reads back as k; any other
+    // index is ignored.
+    void SetSymbolicComponent(int i, SymScalar k) override;
+    // The numeric edge takes the conic of these coefficients; the symbolic
+    // conic's cache takes them as they are, without rescaling.
+    void SetRealValue(SCReal* values) override;
+    // Of the object's conic now; 0 for any other index.
+    SCReal MeasureComponentRealValue(int i) override;
+    bool CanScale() override { return true; }
+
+    void AddToVariableEngine(VariableEngine& e) override { VectorSymEdge::AddToVariableEngine(e); }
+    void RefreshFromVariableEngine(VariableEngine& e) override;
+    void RefreshVariableEngine(VariableEngine& e) override { VectorSymEdge::RefreshVariableEngine(e); }
+    // Registered coefficients stay as they are: the engine calls this only
+    // while objects are dragged.
+    void AgeAssociatedExpressions(VariableEngine&) override {}
+    bool HaveVariable() override { return VectorSymEdge::HaveVariable(); }
+    void ApplyFunctional(SymScalarFunctional& f) override;
+    bool numerically_fixed_coordinates() override;
+
+    SymEllipse const& Conic() const { return m_conic; }
+
+private:
+    SymScalar* Coefficient(int i);
+
+    SymEllipse m_conic;
     SymScalar m_equation;
 };

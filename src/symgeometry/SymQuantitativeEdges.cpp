@@ -7,10 +7,20 @@
 #include "geometry/coregeom.h"
 #include "geometry/gvariable.h"
 #include "numeric/SCFunction.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGeomModel.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// Point, line (a segment counts as its line) or neither, by the kind of the
+// current value.
+int SymQuantitativeEdgesKind(gobject* g) {
+    int kind = g->actual_type();
+    return kind == kTypeSegment ? int(kTypeLine) : kind;
+}
 
 } // namespace
 
@@ -68,6 +78,22 @@ void SymDistance::on_geometry_transformed(transform const& t) {
     if (m_engine_expression && m_use_variable_engine) As<gSymScalar>(m_engine_expression.get())->SetRealValue(v);
 }
 
+SymScalar SymDistance::MeasuredDistance() {
+    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(first());
+    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(second());
+    if (!a || !b) return SymScalar(0);
+    int ka = SymQuantitativeEdgesKind(first());
+    int kb = SymQuantitativeEdgesKind(second());
+    if (ka == kTypePoint && kb == kTypePoint) return distance(a->AsPoint(), b->AsPoint());
+    if (ka == kTypeLine && kb == kTypePoint) return fabs(distance(b->AsPoint(), a->AsLine()));
+    if (ka == kTypePoint && kb == kTypeLine) return fabs(distance(a->AsPoint(), b->AsLine()));
+    if (ka == kTypeLine && kb == kTypeLine) {
+        SymPoint origin(SymScalar(0), SymScalar(0));
+        return distance(origin, b->AsLine()) - distance(origin, a->AsLine());
+    }
+    return SymScalar(0);
+}
+
 // ---- SymAngle ----
 
 SymAngle::SymAngle(gobject* first, gobject* second, SymScalarAngle const& angle, int s1, int s2, bool reverse)
@@ -94,6 +120,16 @@ SymScalar SymAngle::GetDirectedAngle(gline* l1, gline*) {
     bool from_second = static_cast<gobject*>(l1) == second();
     if (from_second ? turning : !turning) a = -a;
     return ReduceDirectedAngle(a);
+}
+
+SymScalar SymAngle::MeasuredAngle() {
+    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(first());
+    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(second());
+    if (!a || !b) return SymScalar(0);
+    SymScalar angle_between = angle(a->AsLine(), b->AsLine());
+    if (!(flags() & kTurningSense)) angle_between = -angle_between;
+    if (flags() & kSameDirection) angle_between = angle_between - SymPi();
+    return ReduceDirectedAngle(angle_between);
 }
 
 SymScalar SymAngle::SymDisplayValue(bool degrees) {
@@ -220,6 +256,14 @@ SCReal SymAnimation::MeasureQuantityRealValue() {
     numeric_result status = numeric_not_found;
     second()->project_point_on_curve(q, t, status);
     if (status != numeric_found) t = m_t.RealValue();
+    // The numeric line's parameter becomes that of the symbolic line, whose
+    // normal need not have unit length. A zero normal leaves it as it is.
+    if (second()->type() == kTypeLine)
+        if (SymBasicGeomObj* line = SymGeomModel::AsSymBasicGeomObj(second())) {
+            SymVector n = line->AsLine().normal;
+            SCReal length = sqrt(n.x().RealValue() * n.x().RealValue() + n.y().RealValue() * n.y().RealValue());
+            if (length.AsDouble() > 0) t = t / length;
+        }
     return t;
 }
 

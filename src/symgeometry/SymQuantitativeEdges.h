@@ -61,6 +61,10 @@ public:
     void on_geometry_transformed(transform const& t) override;
 
     bool UseVariableEngine() const { return m_use_variable_engine; }
+    // Measured on the symbolic values of the ends: between two points, the
+    // absolute distance of a point from a line, or the signed distance
+    // between two lines (second less first); the integer 0 for other ends.
+    SymScalar MeasuredDistance();
 
     // The unit direction in which the distance acts on o: the normal of a
     // line at the other end, or from the other point towards o; (0, 0) for
@@ -97,6 +101,9 @@ public:
     // The anticlockwise angle from the normal of l1 to the normal of the
     // edge's other line.
     SymScalar GetDirectedAngle(gline* l1, gline* l2);
+    // Measured on the symbolic lines of the ends, in the convention of the
+    // numeric measured angle; the integer 0 when an end has no symbolic line.
+    SymScalar MeasuredAngle();
     SymScalar SymDisplayValue(bool degrees);
     SymScalarAngle const& Angle() const { return m_angle; }
     // The whole angle, its degree and supplement flags included.

@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "SymObjectTestSupport.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
+#include "base/Downcast.h"
 #include "geometry/vertex.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymEquationEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
 using namespace sym_object_test;
+
+// Names and numbers print in ASCII.
+std::string Ascii(CEString const& text) { return std::string(text.begin(), text.end()); }
 
 // Writes one line per call; wants only values without the variable "no".
 class LoggingNotifier : public AddedVariableNotifier {
@@ -43,6 +50,12 @@ public:
     }
     void NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& d) override {
         log.push_back("line-c " + Name(l) + " " + std::to_string(Val(c)) + " " + std::to_string(Val(d)));
+    }
+    void NotifyCoordinates(SCGObject const& p, SymVector const& v) override {
+        log.push_back("coordinates " + Name(p) + " " + std::to_string(Val(v.x())) + " " + std::to_string(Val(v.y())));
+    }
+    void NotifyEquation(SCGObject const& l, SymScalar const& e) override {
+        log.push_back("equation " + Name(l) + " " + Ascii(e.AsString(0)));
     }
 
     std::vector<gobject*> names;
@@ -124,6 +137,45 @@ TEST(StoreAddedVariablesNotifier, RecordsAreEdgesOfTheirKinds) {
     EXPECT_EQ(seen.values[0].type(), Var("d", 5).type());
     EXPECT_EQ(Val(seen.values[0]), 5);
     EXPECT_EQ(Val(seen.values[1]), 2);
+}
+
+TEST(StoreAddedVariablesNotifier, CoordinatesAndLineEquations) {
+    StoreFixture f;
+    SCGObject line(new TestSymLine(kTypeLine, s_line(SCReal(0), SCReal(2), SCReal(-4))));
+    As<TestSymLine>(line.get())->SetLine(SymLine(Num(0), Var("m", 2), Num(-4), false));
+    SCGObject bare_line(new gline(s_line(SCReal(1), SCReal(0), SCReal(0))));
+    StoreAddedVariablesNotifier store;
+    // x not wanted, y wanted: replayed once.
+    store.NotifyCoordinates(f.p, SymVector(Var("no", -1), Var("y", 4), false));
+    store.NotifyCoordinates(f.q, SymVector(Var("no", -1), Var("no", -1), false));
+    // A simple intermediate variable is stored substituted.
+    SymScalar psi(new RVIntermediateVariable(CEString("psi"), Var("w", 3)));
+    store.NotifyEquation(line, psi);
+    // Not a line, or a line without a symbolic value: nothing is recorded.
+    store.NotifyEquation(f.c, Var("w", 3));
+    store.NotifyEquation(bare_line, Var("w", 3));
+    EXPECT_EQ(store.RecordCount(), 3);
+
+    LoggingNotifier r;
+    r.names = {f.p.get(), f.q.get(), line.get()};
+    store.Notify(r);
+    store.Notify(r);
+    std::vector<std::string> const once = {"coordinates A -1.000000 4.000000", "equation C w"};
+    EXPECT_EQ(r.log, (std::vector<std::string>{once[0], once[1], once[0], once[1]}));
+
+    // The equation record is a line equation edge on the line, with the
+    // symbolic line copied and the numeric one at unit normal.
+    gobject* record = store.Records().head();
+    record = store.Records().next();
+    record = store.Records().next();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->type(), kTypeLineEquation);
+    auto* e = As<SymLineEquation>(record);
+    EXPECT_EQ(e->first(), line.get());
+    EXPECT_FALSE(e->IsAxis());
+    EXPECT_EQ(e->SymbolicComponentValue(1).AsString(0), CEString("m"));
+    EXPECT_EQ(e->as_line().normal.y.AsDouble(), 1);
+    EXPECT_EQ(e->as_line().c.AsDouble(), -2);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "SymEdgeTestSupport.h"
 #include "geometry/ParallelLineCongruenceClass.h"
 #include "geometry/conengn.h"
 #include "geometry/vertex.h"
+#include "numeric/SCFunction.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -147,6 +149,101 @@ TEST(SymQuantitativeEdges, MeasuredLineDistanceIsNeverNegative) {
     auto* ba = f.keep(new SymDistance(b, a, Var("d", 0), true));
     EXPECT_NEAR(ab->MeasureQuantityRealValue().AsDouble(), 2, 1e-12);
     EXPECT_NEAR(ba->MeasureQuantityRealValue().AsDouble(), 2, 1e-12);
+}
+
+// Objects whose symbolic value is given apart from the numeric one.
+struct SymbolicFigure : Figure {
+    TestSymPoint* point(double x, double y) {
+        auto* p = keep(new TestSymPoint(kTypePoint, s_point(SCReal(x), SCReal(y))));
+        p->SetPoint(SymPoint(Num(x), Num(y)));
+        return p;
+    }
+    // The numeric line at unit normal, the symbolic one as given.
+    TestSymLine* line(double a, double b, double c) {
+        s_line numeric{SCReal(a), SCReal(b), SCReal(c)};
+        numeric.normalise();
+        auto* l = keep(new TestSymLine(kTypeLine, numeric));
+        l->SetLine(SymLine(Num(a), Num(b), Num(c), false));
+        return l;
+    }
+};
+
+TEST(SymQuantitativeEdges, MeasuredOnTheSymbolicFigure) {
+    SymbolicFigure f;
+    gobject* low = f.line(0, 1, -1);
+    gobject* high = f.line(0, 1, -3);
+    gobject* slanted = f.line(0, 2, -4);
+    gobject* origin = f.point(0, 0);
+    gobject* p = f.point(3, 4);
+    gobject* above = f.point(0, 5);
+    gobject* circle = f.keep(new gcircle(f.Figure::point(0, 0), f.Figure::point(1, 0)));
+    struct Case {
+        gobject *a, *b;
+        double expected;
+    } const cases[] = {{low, high, -2},     {high, low, 2},       {origin, p, 5}, {p, origin, 5},
+                       {above, slanted, 3}, {slanted, origin, 2}, {circle, p, 0}, {low, circle, 0}};
+    for (Case const& k : cases) {
+        SymDistance d(k.a, k.b, Var("d", 0), true);
+        EXPECT_NEAR(Val(d.MeasuredDistance()), k.expected, 1e-15) << k.a->type() << " " << k.b->type();
+    }
+}
+
+TEST(SymQuantitativeEdges, MeasuredOnTheSymbolicFigureAgreesWithTheNumericMeasure) {
+    std::mt19937 rng(4747);
+    std::uniform_real_distribution<double> u(-5, 5);
+    for (int trial = 0; trial < 40; ++trial) {
+        SymbolicFigure f;
+        double a = u(rng), b = u(rng);
+        gobject* l1 = f.line(a, b, u(rng));
+        gobject* l2 = f.line(u(rng), u(rng), u(rng));
+        // Parallel to l1, the normal scaled.
+        double k = 0.5 + std::fabs(u(rng));
+        gobject* l3 = f.line(k * a, k * b, u(rng));
+        gobject* p = f.point(u(rng), u(rng));
+        gobject* q = f.point(u(rng), u(rng));
+        for (auto [x, y] : {std::pair{p, q}, std::pair{p, l2}, std::pair{l2, q}}) {
+            SymDistance d(x, y, Var("d", 0), true);
+            EXPECT_NEAR(Val(d.MeasuredDistance()), d.measured_distance().AsDouble(), 1e-12);
+        }
+        SymDistance parallel(l1, l3, Var("d", 0), true);
+        EXPECT_NEAR(std::fabs(Val(parallel.MeasuredDistance())), parallel.measured_distance().AsDouble(), 1e-12);
+        for (unsigned flags : {0u, unsigned(gangle::kSameDirection), unsigned(gangle::kTurningSense),
+                               unsigned(gangle::kSameDirection | gangle::kTurningSense)}) {
+            SymAngle angle(l1, l2, SymScalarAngle(Var("a", 0), false));
+            angle.set_flag_bits(flags);
+            double symbolic = Val(angle.MeasuredAngle());
+            double numeric = angle.measured_angle().AsDouble();
+            EXPECT_GE(symbolic, 0);
+            EXPECT_LE(symbolic, 2 * kPi);
+            // Equal up to a whole turn at the ends of the range.
+            double gap = std::remainder(symbolic - numeric, 2 * kPi);
+            EXPECT_NEAR(gap, 0, 1e-12) << flags;
+        }
+    }
+    // Ends without a symbolic value measure the integer 0.
+    Figure plain;
+    SymAngle angle(plain.line(1, 0, 0), plain.line(0, 1, 0), SymScalarAngle(Var("a", 1), false));
+    EXPECT_EQ(Val(angle.MeasuredAngle()), 0);
+}
+
+TEST(SymQuantitativeEdges, AnimationParameterOnALineFollowsTheSymbolicNormal) {
+    SymbolicFigure f;
+    // y = 0 numerically at unit normal, symbolically 2 y = 0.
+    TestSymLine* line = f.line(0, 2, 0);
+    gpoint* point = f.Figure::point(3, 0);
+    SymAnimation animation(point, line, Var("t", 0));
+    SCReal numeric_t(0);
+    numeric_result status = numeric_not_found;
+    line->project_point_on_curve(s_point(SCReal(3), SCReal(0)), numeric_t, status);
+    ASSERT_EQ(status, numeric_found);
+    ASSERT_NE(numeric_t.AsDouble(), 0);
+    EXPECT_NEAR(animation.MeasureQuantityRealValue().AsDouble(), numeric_t.AsDouble() / 2, 1e-12);
+
+    // On the curve at the cached parameter: that parameter, unconverted.
+    s_point on = line->evaluate(SCReal(1.25));
+    gpoint* resting = f.Figure::point(on.x.AsDouble(), on.y.AsDouble());
+    SymAnimation still(resting, line, Var("t", 1.25));
+    EXPECT_EQ(still.MeasureQuantityRealValue().AsDouble(), 1.25);
 }
 
 TEST(SymQuantitativeEdges, FixedDistanceAndAuxiliaryDistances) {
