@@ -22,9 +22,7 @@ bool symbolic_value(gobject* e, SymScalar& out) {
     return true;
 }
 
-SCGObject new_distance(gobject* a, gobject* b, SymScalar const& v) {
-    return SCGObject(new SymDistance(a, b, v, true));
-}
+SCGObject new_distance(gobject* a, gobject* b, SymScalar const& v) { return SCGObject(new SymDistance(a, b, v, true)); }
 
 double along(s_vector const& a, s_vector const& b) { return (a * b).AsDouble(); }
 

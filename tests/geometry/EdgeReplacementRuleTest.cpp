@@ -201,8 +201,8 @@ TEST(EdgeReplacementRule, ALineThroughTwoAdjacentPolygonVerticesIsTheirSide) {
         gpoint* a = h.point(0, 1);
         gpoint* b = h.point(1, 1);
         gline* l = h.line(0, 1, -1);
-        for (gobject* g : {static_cast<gobject*>(n), static_cast<gobject*>(a), static_cast<gobject*>(b),
-                           static_cast<gobject*>(l)})
+        for (gobject* g :
+             {static_cast<gobject*>(n), static_cast<gobject*>(a), static_cast<gobject*>(b), static_cast<gobject*>(l)})
             engine.add(g, false);
         edge* on_line = h.keep(new gincidence(a, l));
         engine.add(on_line, false);

@@ -38,7 +38,8 @@ struct Fig {
 
     gpoint* point(double x, double y) { return add(h.point(x, y)); }
     gline* line(double a, double b, double c) { return add(h.line(a, b, c)); }
-    template <class T> T* add(T* g) {
+    template <class T>
+    T* add(T* g) {
         h.keep(g);
         if (g->is_edge()) engine.add_no_display(g, false, false);
         else engine.add(g, false);
@@ -65,7 +66,7 @@ double value_of(edge* e) {
 TEST(SymbolicEdgeReplacer, CollinearPointsGiveTheOuterDistanceByTheirOrder) {
     struct Case {
         char const* what;
-        double p, q, r;  // positions along y = 0
+        double p, q, r; // positions along y = 0
         double pq, qr;
         double expected;
     } const cases[] = {
@@ -100,7 +101,7 @@ TEST(SymbolicEdgeReplacer, MidpointDistancesDoubleAndHalve) {
     // runs between the first two points named.
     struct Case {
         char const* what;
-        int a, b;  // 0 E1, 1 E2, 2 M
+        int a, b; // 0 E1, 1 E2, 2 M
         double known;
         int other;
         double expected;
@@ -326,7 +327,7 @@ TEST(SymbolicEdgeReplacer, TwoAnglesFromOneLineGiveTheAngleBetweenTheOthers) {
     struct Case {
         char const* what;
         SymScalar v01, v02;
-        double expected;  // directed from L1 to L2
+        double expected; // directed from L1 to L2
     } const cases[] = {
         // L1 to L0 is 5pi/3, L0 to L2 is pi/2: 13pi/6 less a turn.
         {"a sum past a whole turn is reduced", SymPi() / SymScalar(3), half_pi(), kPi / 6},
@@ -385,11 +386,11 @@ TEST(SymbolicEdgeReplacer, ADirectionCrossesAKnownAngle) {
 TEST(SymbolicEdgeReplacer, AnAngleMovesToTheLineThroughTheSameTwoPoints) {
     struct Case {
         char const* what;
-        double lb_b;  // Lb is y = 0 with normal (0, lb_b)
+        double lb_b; // Lb is y = 0 with normal (0, lb_b)
         bool shared_edge;
         bool applies;
         unsigned flags;
-        double directed;  // from Lb to Lc
+        double directed; // from Lb to Lc
     } const cases[] = {
         {"same orientation", 1, false, true, gangle::kTurningSense, kPi / 3},
         {"opposite orientation adds a half turn", -1, false, true, gangle::kTurningSense | gangle::kSameDirection,
