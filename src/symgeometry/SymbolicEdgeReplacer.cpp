@@ -118,6 +118,8 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
 }
 
 SymbolicEdgeReplacer::~SymbolicEdgeReplacer() {
+    // No real object keeps a link into the patterns about to go.
+    for (SCGObject& g : m_links.linked) g->set_link(nullptr);
     for (edge_replacement_rule*& r : rules) {
         delete r;
         r = nullptr;
