@@ -26,7 +26,6 @@
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymbolicEdgeReplacer.h"
 
-
 namespace {
 
 struct Figure {
@@ -34,7 +33,8 @@ struct Figure {
     std::vector<SCGObject> held;
     std::vector<edge*> probes;
 
-    template <class T> T* add(T* g) {
+    template <class T>
+    T* add(T* g) {
         held.push_back(SCGObject(g));
         if (g->is_edge()) engine->add_no_display(g, false, false);
         else engine->add(g, false);
@@ -124,8 +124,9 @@ BENCHMARK(BM_RectangleRuleAttempt)->RangeMultiplier(2)->Range(10, 500)->Complexi
 #ifdef LUMBRA_BENCH_BOOST_VF2
 // The same figures as labelled undirected graphs: 0 point, 1 line; edges
 // labelled 0 incidence, 1 distance, 2 angle.
-using LabelledGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::property<boost::vertex_name_t, int>,
-                                            boost::property<boost::edge_name_t, int>>;
+using LabelledGraph =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::property<boost::vertex_name_t, int>,
+                          boost::property<boost::edge_name_t, int>>;
 
 int AddLabelledVertex(LabelledGraph& g, int label) {
     auto v = boost::add_vertex(g);
@@ -158,15 +159,18 @@ LabelledGraph RectanglePattern() {
 }
 
 struct StopAtFirst {
-    template <class A, class B> bool operator()(A const&, B const&) const { return false; }
+    template <class A, class B>
+    bool operator()(A const&, B const&) const {
+        return false;
+    }
 };
 
 void BM_BoostVf2RectanglePattern(benchmark::State& state) {
     const int n = int(state.range(0));
     LabelledGraph big = RectangleGraphs(n, 2);
     LabelledGraph small = RectanglePattern();
-    auto vertex_eq = boost::make_property_map_equivalent(boost::get(boost::vertex_name, small),
-                                                         boost::get(boost::vertex_name, big));
+    auto vertex_eq =
+        boost::make_property_map_equivalent(boost::get(boost::vertex_name, small), boost::get(boost::vertex_name, big));
     auto edge_eq =
         boost::make_property_map_equivalent(boost::get(boost::edge_name, small), boost::get(boost::edge_name, big));
     for (auto _ : state) {

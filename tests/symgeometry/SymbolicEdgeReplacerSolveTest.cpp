@@ -47,7 +47,8 @@ struct Fig {
         return p;
     }
     gline* line(double a, double b, double c) { return add(h.line(a, b, c)); }
-    template <class T> T* add(T* g) {
+    template <class T>
+    T* add(T* g) {
         h.keep(g);
         if (g->is_edge()) engine.add_no_display(g, false, false);
         else engine.add(g, false);
@@ -189,7 +190,7 @@ TEST(SymbolicEdgeReplacerSolve, StalledFiguresPlanAndSolveWithTheRewriteRules) {
     struct Case {
         char const* what;
         std::function<void(Fig&)> build;
-        int rewrite_type;  // the kind of edge the rewrite adds
+        int rewrite_type; // the kind of edge the rewrite adds
     } const cases[] = {
         {"rectangle: the opposite side", [](Fig& f) { rectangle(f, false); }, kTypeDistance},
         {"rectangle: the angle between opposite sides", [](Fig& f) { rectangle(f, true); }, kTypeAngle},
@@ -322,8 +323,8 @@ TEST(SymbolicEdgeReplacerSolve, LibslvsSolvesTheSameRectangleCollinearAndCongrue
              s.hold(0);
          },
          [&](Coord x, Coord y) {
-             return std::max({std::fabs(span(x, y, 0, 1) - 4), std::fabs(span(x, y, 0, 3) - 3),
-                              cos_at(x, y, 0, 1, 2), cos_at(x, y, 1, 2, 3), cos_at(x, y, 2, 3, 0)});
+             return std::max({std::fabs(span(x, y, 0, 1) - 4), std::fabs(span(x, y, 0, 3) - 3), cos_at(x, y, 0, 1, 2),
+                              cos_at(x, y, 1, 2, 3), cos_at(x, y, 2, 3, 0)});
          }},
         {"collinear", collinear,
          [](SlvsSketch& s) {
@@ -337,10 +338,9 @@ TEST(SymbolicEdgeReplacerSolve, LibslvsSolvesTheSameRectangleCollinearAndCongrue
          },
          [](Coord x, Coord y) {
              double cross = (x(1) - x(0)) * (y(2) - y(0)) - (y(1) - y(0)) * (x(2) - x(0));
-             return std::max({std::fabs(cross) / (span(x, y, 0, 1) * span(x, y, 0, 2)),
-                              std::fabs(span(x, y, 0, 1) - 4), std::fabs(span(x, y, 1, 2) - 3),
-                              std::fabs(span(x, y, 3, 2) - std::sqrt(32.0)), std::hypot(x(0), y(0)),
-                              std::hypot(x(3) - 3, y(3) - 4)});
+             return std::max({std::fabs(cross) / (span(x, y, 0, 1) * span(x, y, 0, 2)), std::fabs(span(x, y, 0, 1) - 4),
+                              std::fabs(span(x, y, 1, 2) - 3), std::fabs(span(x, y, 3, 2) - std::sqrt(32.0)),
+                              std::hypot(x(0), y(0)), std::hypot(x(3) - 3, y(3) - 4)});
          }},
         {"congruent", congruent,
          [](SlvsSketch& s) {
