@@ -117,9 +117,29 @@ void BM_RectangleRuleAttempt(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// The match alone: V2 and V3 of every rectangle already share an edge, so
+// the base check refuses before any value is looked at.
+void BM_RectangleRuleMatch(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Figure f;
+    for (int k = 0; k < n; ++k) AddRectangle(f, k, 3);
+    gob_list_iterator it(f.engine->members());
+    std::vector<gpoint*> points;
+    while (gobject* g = it.next())
+        if (g->type() == kTypePoint) points.push_back(static_cast<gpoint*>(g));
+    for (std::size_t k = 0; k + 3 < points.size(); k += 4) f.dist(points[k + 2], points[k + 3], 4);
+    f.engine->reset_for_constraint_solution(0);
+    SymbolicEdgeReplacer replacer;
+    edge_replacement_rule* rule = replacer.rule(4);
+    edge* probe = f.probes[std::size_t(n / 2)];
+    for (auto _ : state) benchmark::DoNotOptimize(rule->ApplyRule(f.engine.get(), probe));
+    state.SetComplexityN(n);
+}
+
 BENCHMARK(BM_PlanRectangles)->RangeMultiplier(2)->Range(10, 500)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PlanCongruentPairs)->RangeMultiplier(2)->Range(10, 500)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_RectangleRuleAttempt)->RangeMultiplier(2)->Range(10, 500)->Complexity();
+BENCHMARK(BM_RectangleRuleMatch)->RangeMultiplier(2)->Range(10, 500)->Complexity();
 
 #ifdef LUMBRA_BENCH_BOOST_VF2
 // The same figures as labelled undirected graphs: 0 point, 1 line; edges
