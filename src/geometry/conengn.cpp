@@ -120,7 +120,7 @@ void constraint_engine::clear_constraints() {
     m_replan = 1;
 }
 
-void constraint_engine::set_edge_replacer(SymbolicEdgeReplacer* replacer) { m_edge_replacer.reset(replacer); }
+void constraint_engine::set_edge_replacer(EdgeReplacer* replacer) { m_edge_replacer.reset(replacer); }
 
 void constraint_engine::set_transform_event_handler(TransformEventHandler* handler) {
     m_transform_handler.reset(handler);

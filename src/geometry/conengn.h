@@ -20,7 +20,7 @@ class vertex;
 class NameGenerator;
 class SymGeomModel;
 class SymGeometryConstructor;
-class SymbolicEdgeReplacer;
+class EdgeReplacer;
 class ConstraintManagerList;
 
 // Told about every image the engine creates.
@@ -200,8 +200,8 @@ public:
     void set_symbolic_model(SymGeomModel* model) { m_symbolic_model = model; }
     SymGeometryConstructor* symbolic_constructor() const { return m_symbolic_constructor; }
     void set_symbolic_constructor(SymGeometryConstructor* constructor) { m_symbolic_constructor = constructor; }
-    SymbolicEdgeReplacer* edge_replacer() const { return m_edge_replacer.get(); }
-    void set_edge_replacer(SymbolicEdgeReplacer* replacer);
+    EdgeReplacer* edge_replacer() const { return m_edge_replacer.get(); }
+    void set_edge_replacer(EdgeReplacer* replacer);
     TransformEventHandler* transform_event_handler() const { return m_transform_handler.get(); }
     void set_transform_event_handler(TransformEventHandler* handler);
     ConstraintManagerList& constraint_managers() { return *m_managers; }
@@ -247,7 +247,7 @@ private:
     std::unique_ptr<TransformEventHandler> m_transform_handler;
     SymGeomModel* m_symbolic_model = nullptr;
     NameGenerator* m_name_generator = nullptr;
-    std::unique_ptr<SymbolicEdgeReplacer> m_edge_replacer;
+    std::unique_ptr<EdgeReplacer> m_edge_replacer;
     // A live member known to fix a length: while it does, an added length never rescales.
     SCGObject m_fixed_length_hint;
     std::unique_ptr<ConstraintManagerList> m_managers;

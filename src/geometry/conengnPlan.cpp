@@ -387,6 +387,11 @@ gobject* constraint_engine::relax_managed_constraints(gobject* v, bool lenient) 
 gobject* constraint_engine::try_graph_rewrite() {
     if (!m_edge_replacer || !m_edge_replacer->ReplaceEdge(this)) return nullptr;
     m_relax_candidates_valid = false;
+    // A rewrite hides an edge and adds one without going through the count.
+    m_uneliminated = 0;
+    for_each_live(m_members, [&](gobject* g) {
+        if (!g->eliminated()) ++m_uneliminated;
+    });
     create_elim_list(true);
     SCGObject v;
     return m_elimination.pop(v) ? v.get() : nullptr;

@@ -162,6 +162,12 @@ bool edge::similar(edge* other) {
     gobject* b = second();
     gobject* x = other->first();
     gobject* y = other->second();
+    // A one-ended pattern edge only places its first end.
+    if (!b) {
+        if (!a) return false;
+        if (a->link()) return (x && x->link() == a) || (y && y->link() == a);
+        return (x && !x->link()) || (y && !y->link());
+    }
     for (gobject* o : {x, y})
         if (o && o->link() && o->link() != a && o->link() != b) return false;
     bool x_free = x && !x->link();

@@ -104,6 +104,8 @@ bool gngon::match_construction(construction*& step, bool make) {
     case 4:
         if (!e[1]) return false;
         if (code(e[0]) == kCeNgonCenter) {
+            // Only a point edge places the polygon with its centre here; a side edge has no step.
+            if (code(e[1]) != kCeNgonPoint) return false;
             if (make) step = new construct_ngon_p(this, e[1]);
             return true;
         }
@@ -161,8 +163,14 @@ SCGObject gngon_point::copy_edge(gobject* first, gobject* second) {
     return SCGObject(new gngon_point(first, second, m_index));
 }
 
-gngon_side::gngon_side(gobject* ngon, gobject* side, int first_index, int second_index)
-    : edge(ngon, side), m_first_index(first_index), m_second_index(second_index) {}
+gngon_side::gngon_side(gobject* side, gobject* ngon, int first_index, int second_index)
+    : edge(side, ngon), m_first_index(first_index), m_second_index(second_index) {
+    set_dof_weight(2);
+}
+
+SCGObject gngon_side::copy_edge(gobject* first, gobject* second) {
+    return SCGObject(new gngon_side(first, second, m_first_index, m_second_index));
+}
 
 // ---- n-gon steps ----------------------------------------------------------------------------------------
 

@@ -68,12 +68,15 @@ private:
     std::int32_t m_index;
 };
 
-// N-gon (first) to a side line (second), with the side's two vertex indices.
+// Side line (first) to n-gon (second), with the side's two vertex indices.
 class gngon_side : public edge {
 public:
-    gngon_side(gobject* ngon, gobject* side, int first_index, int second_index);
+    gngon_side(gobject* side, gobject* ngon, int first_index, int second_index);
     int type() const override { return kTypeNgonSide; }
     int ce_type() const override { return kCeNgonSide; }
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+    // Structural: stays when the engine clears its constraints.
+    void on_mark_constraints_for_deletion() override {}
     int first_index() const { return m_first_index; }
     int second_index() const { return m_second_index; }
 

@@ -332,6 +332,30 @@ TEST(GraphList, SubgraphMatcher) {
         EXPECT_EQ(host.contains_isomorphic_graph(*pattern), c.found) << c.closed << c.incidence;
     }
 
+    // A one-ended pattern edge only places its first end: any host edge of
+    // its kind at the partner of that end will do, and none elsewhere.
+    struct OneEnded {
+        gpoint* x_host;
+        bool incidence, found;
+    };
+    for (OneEnded k : {OneEnded{b, false, true}, OneEnded{a, true, true}, OneEnded{b, true, false}}) {
+        gob_list one_ended;
+        gpoint* x = h.point(0, 0);
+        gpoint* y = h.point(0, 0);
+        one_ended.add(h.keep(new gdistance(x, y, SCReal(0))));
+        if (k.incidence) one_ended.add(h.keep(new gincidence(x, nullptr)));
+        else one_ended.add(h.keep(new gdistance(x, nullptr, SCReal(0))));
+        host.zero_links();
+        one_ended.zero_links();
+        // The pattern distance sits on a host distance: a-b or b-c.
+        gpoint* y_host = k.x_host == a ? b : c;
+        for (auto [p, q] : {std::pair<gpoint*, gpoint*>{x, k.x_host}, {y, y_host}}) {
+            p->set_link(q);
+            q->set_link(p);
+        }
+        EXPECT_EQ(host.contains_isomorphic_graph(one_ended), k.found) << k.incidence;
+    }
+
     // A deleted host edge is never matched.
     host.zero_links();
     host_edges[0]->set_edit_state(gobject::kDeleted);

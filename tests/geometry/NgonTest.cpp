@@ -117,7 +117,7 @@ TEST(Ngon, CentreAndOneVertexOrASideGiveVertexZero) {
         gpoint* c = g.h.point(0, 0);
         gline* side = g.h.line(std::sqrt(0.5), std::sqrt(0.5), -std::sqrt(0.5));
         auto* centre_edge = g.h.keep(new gngon_center(c, g.ngon));
-        auto* side_edge = g.h.keep(new gngon_side(g.ngon, side, r.k1, r.k2));
+        auto* side_edge = g.h.keep(new gngon_side(side, g.ngon, r.k1, r.k2));
         Ngon::run(new construct_ngon_center_side(g.ngon, centre_edge, side_edge));
         EXPECT_TRUE(At(g.centre->as_point(), 0, 0));
         EXPECT_TRUE(At(g.v0->as_point(), r.vx, r.vy, 1e-12)) << r.k1 << "," << r.k2;
@@ -128,7 +128,7 @@ TEST(Ngon, CentreAndOneVertexOrASideGiveVertexZero) {
         gpoint* c = g.h.point(0, 0);
         gline* side = g.h.line(std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5));
         Ngon::run(new construct_ngon_center_side(g.ngon, g.h.keep(new gngon_center(c, g.ngon)),
-                                                 g.h.keep(new gngon_side(g.ngon, side, 2, 3))));
+                                                 g.h.keep(new gngon_side(side, g.ngon, 2, 3))));
         EXPECT_TRUE(At(g.v0->as_point(), 0, 1, 1e-12));
     }
 }
@@ -182,7 +182,7 @@ TEST(Ngon, SideCountBelowThreeLeavesTheNgonNonExistentWithoutNaN) {
             new construct_ngon_p_p(g.ngon, g.point_edge(a, 1), g.point_edge(b, 2)),
             new construct_ngon_center(g.ngon, centre_edge),
             new construct_ngon_center_p(g.ngon, centre_edge, g.point_edge(a, 1)),
-            new construct_ngon_center_side(g.ngon, centre_edge, g.h.keep(new gngon_side(g.ngon, side, 0, 1))),
+            new construct_ngon_center_side(g.ngon, centre_edge, g.h.keep(new gngon_side(side, g.ngon, 0, 1))),
         };
         for (construction* step : steps) {
             g.ngon->set_exists_bits(true);
@@ -241,7 +241,7 @@ TEST(Ngon, MatchingByDegreeAndFirstEdge) {
         {"free", false, 0, false, kNull},          {"centre edge only", true, 0, false, kNull},
         {"one point edge", false, 1, false, kP},   {"centre and point edge", true, 1, false, kP},
         {"two point edges", false, 2, false, kPP}, {"side edge first", false, 0, true, kNone},
-        {"three edges", true, 2, false, kNone},
+        {"three edges", true, 2, false, kNone},    {"centre and side edge", true, 0, true, kNone},
     };
     for (Row const& r : rows) {
         Ngon g(0, 0, 0, 1, 4);
@@ -251,7 +251,7 @@ TEST(Ngon, MatchingByDegreeAndFirstEdge) {
         std::vector<edge*> edges;
         if (r.centre) edges.push_back(g.h.keep(new gngon_center(g.h.point(0, 0), g.ngon)));
         for (int i = 0; i < r.points; ++i) edges.push_back(g.point_edge(g.h.point(i, 1), i + 1));
-        if (r.side) edges.push_back(g.h.keep(new gngon_side(g.ngon, g.h.line(0, 1, 0), 0, 1)));
+        if (r.side) edges.push_back(g.h.keep(new gngon_side(g.h.line(0, 1, 0), g.ngon, 0, 1)));
         for (edge* e : edges) {
             engine.add(e->first(), false);
             engine.add(e->second(), false);
