@@ -21,6 +21,7 @@
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
@@ -71,6 +72,26 @@ void PushLine(Numbers& out, s_line const& l, bool orientation_free = false) {
     PushLine(out, D(l.normal.x), D(l.normal.y), D(l.c), orientation_free);
 }
 void PushPoint(Numbers& out, s_point const& p) { out.insert(out.end(), {D(p.x), D(p.y)}); }
+// Six conic coefficients of unit length, the sign fixed by a generic direction.
+void PushConic(Numbers& out, Numbers k) {
+    static double const w[6] = {1, 0.71, 0.37, 0.23, 0.13, 0.07};
+    double length = 0, dot = 0;
+    for (int i = 0; i < 6; ++i) {
+        length += k[i] * k[i];
+        dot += w[i] * k[i];
+    }
+    length = std::sqrt(length) * (dot < 0 ? -1 : 1);
+    for (double x : k) out.push_back(x / length);
+}
+void PushConic(Numbers& out, s_ellipse const& e) {
+    SCReal a, b, c, d, f, g;
+    e.get_coefficients(a, b, c, d, f, g);
+    PushConic(out, Numbers{D(a), D(b), D(c), D(d), D(f), D(g)});
+}
+void PushCircle(Numbers& out, s_circle const& c, int status) {
+    PushPoint(out, c.centre);
+    out.insert(out.end(), {D(c.radius), double(status)});
+}
 
 // The symbolic outputs and how to read their values back.
 struct Outputs {
@@ -84,6 +105,13 @@ struct Outputs {
         scalars.insert(scalars.end(), {l.normal.x(), l.normal.y(), l.constant});
     }
     void Circle(SymCircle const& c) { scalars.insert(scalars.end(), {c.center.x(), c.center.y(), c.radius}); }
+    // Conics as six coefficients starting at these indices, read up to scale.
+    std::vector<int> conics;
+    void Conic(SymEllipse const& e) {
+        conics.push_back(static_cast<int>(scalars.size()));
+        scalars.insert(scalars.end(), {e.A, e.B, e.C, e.D, e.E, e.F});
+    }
+    void Status(int status) { scalars.push_back(SymScalar(status)); }
     Numbers Read(std::function<double(SymScalar const&)> const& value) const {
         Numbers raw;
         for (SymScalar const& s : scalars) raw.push_back(value(s));
@@ -92,6 +120,9 @@ struct Outputs {
             if (std::find(lines.begin(), lines.end(), static_cast<int>(i)) != lines.end()) {
                 PushLine(out, raw[i], raw[i + 1], raw[i + 2], orientation_free);
                 i += 3;
+            } else if (std::find(conics.begin(), conics.end(), static_cast<int>(i)) != conics.end()) {
+                PushConic(out, Numbers(raw.begin() + i, raw.begin() + i + 6));
+                i += 6;
             } else {
                 out.push_back(raw[i++]);
             }
@@ -109,6 +140,9 @@ struct Problem {
     std::function<Numbers(Givens const&, int)> numeric;
     // Numbers from this index on are flags and sides: they do not move.
     int fixed_from = 1 << 30;
+    // Draws near a switch of branch or status are drawn again: the moved
+    // values could land on the other side of it.
+    bool redraw_near_switches = false;
 };
 
 // A line through a random point with a normal of random length.
@@ -133,6 +167,274 @@ void DrawCrossingLines(Draw& d, Numbers& n) {
     }
 }
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// A conic with centre, axes and turn drawn at random: an ellipse, or a
+// hyperbola when hyperbola is set; the six coefficients A..F.
+void DrawCentralConic(Draw& d, Numbers& n, bool hyperbola) {
+    double x0 = d.Uniform(-3, 3), y0 = d.Uniform(-3, 3), a = d.Uniform(1, 4), b = d.Uniform(1, 4);
+    double turn = d.Uniform(0, M_PI), c = std::cos(turn), s = std::sin(turn);
+    double p = 1 / (a * a), q = (hyperbola ? -1 : 1) / (b * b);
+    // x' = c (x - x0) + s (y - y0), y' = -s (x - x0) + c (y - y0); p x'^2 + q y'^2 = 1.
+    double A = p * c * c + q * s * s, B = p * s * s + q * c * c, C = (p - q) * c * s;
+    double D = -(A * x0 + C * y0), E = -(C * x0 + B * y0);
+    double F = A * x0 * x0 + B * y0 * y0 + 2 * C * x0 * y0 - 1;
+    double k = d.Uniform(0.5, 2) * d.Sign();
+    for (double v : {A, B, C, D, E, F}) n.push_back(k * v);
+}
+
+// Five points, no three of them nearly collinear.
+void DrawFivePoints(Draw& d, Numbers& n, int count = 5) {
+    for (;;) {
+        Numbers m;
+        for (int i = 0; i < count; ++i) DrawPoint(d, m);
+        bool spread = true;
+        for (int i = 0; i < count && spread; ++i)
+            for (int j = i + 1; j < count && spread; ++j)
+                for (int k = j + 1; k < count && spread; ++k)
+                    spread = std::fabs(Cross(m[2 * j] - m[2 * i], m[2 * j + 1] - m[2 * i + 1], m[2 * k] - m[2 * i],
+                                             m[2 * k + 1] - m[2 * i + 1])) > 2;
+        if (spread) {
+            n.insert(n.end(), m.begin(), m.end());
+            return;
+        }
+    }
+}
+
+s_ellipse NumericConic(Givens const& x, int i) {
+    return s_ellipse(x.s(i), x.s(i + 1), x.s(i + 2), x.s(i + 3), x.s(i + 4), x.s(i + 5));
+}
+SymEllipse SymbolicConic(SymGeometryConstructor& g, Givens const& x, int i) {
+    return SymEllipse(&g, x.S(i), x.S(i + 1), x.S(i + 2), x.S(i + 3), x.S(i + 4), x.S(i + 5));
+}
+int Flag(Givens const& x, int i) { return static_cast<int>(x.n[i]); }
+
+// Circles at distances, conics and lines, conics through points and from foci.
+std::vector<Problem> ConstructionProblems() {
+    std::vector<Problem> problems;
+    // Three points, three distances, three sides; the root selector is the side.
+    problems.push_back({"circle_dp_dp_dp",
+                        [](Draw& d, Numbers& n, int& side) {
+                            DrawFivePoints(d, n, 3);
+                            for (int i = 0; i < 3; ++i) n.push_back(d.Uniform(0.1, 2));
+                            for (int i = 0; i < 3; ++i) n.push_back(d.Sign());
+                            side = d.Sign();
+                        },
+                        [](SymGeometryConstructor& g, Givens const& x, int root) {
+                            Outputs o;
+                            int status = 1;
+                            o.Circle(g.circle_dp_dp_dp(x.P(0), x.S(6), Flag(x, 9), x.P(2), x.S(7), Flag(x, 10), x.P(4),
+                                                       x.S(8), Flag(x, 11), root, 0, status, false));
+                            o.Status(status);
+                            return o;
+                        },
+                        [](Givens const& x, int root) {
+                            Numbers out;
+                            int status = 1;
+                            s_circle c = circle_dp_dp_dp(x.p(0), x.s(6), Flag(x, 9), x.p(2), x.s(7), Flag(x, 10),
+                                                         x.p(4), x.s(8), Flag(x, 11), root, 0, status);
+                            PushCircle(out, c, status);
+                            return out;
+                        },
+                        9, true});
+    // Two points, a line, three distances; point sides, radius flag, line side.
+    problems.push_back({"circle_dp_dp_dl",
+                        [](Draw& d, Numbers& n, int& side) {
+                            DrawFivePoints(d, n, 2);
+                            DrawLine(d, n);
+                            for (int i = 0; i < 3; ++i) n.push_back(d.Uniform(0.1, 2));
+                            n.insert(n.end(), {double(d.Sign()), double(d.Sign()), d.Uniform(0, 1) < 0.7 ? 1.0 : 0.0,
+                                               double(d.Sign())});
+                            side = d.Sign();
+                        },
+                        [](SymGeometryConstructor& g, Givens const& x, int root) {
+                            Outputs o;
+                            int status = 0;
+                            o.Circle(g.circle_dp_dp_dl(x.P(0), x.S(7), Flag(x, 10), x.P(2), x.S(8), Flag(x, 11), x.L(4),
+                                                       x.S(9), Flag(x, 12), Flag(x, 13), root, status, false));
+                            o.Status(status);
+                            return o;
+                        },
+                        [](Givens const& x, int root) {
+                            Numbers out;
+                            int status = 0;
+                            s_circle c = circle_dp_dp_dl(x.p(0), x.s(7), Flag(x, 10), x.p(2), x.s(8), Flag(x, 11),
+                                                         x.l(4), x.s(9), Flag(x, 12), Flag(x, 13), root, status);
+                            PushCircle(out, c, status);
+                            return out;
+                        },
+                        10, true});
+    // A point and two crossing lines, three distances; the point's side, then
+    // a radius flag and a side per line.
+    problems.push_back(
+        {"circle_dp_dl_dl",
+         [](Draw& d, Numbers& n, int& side) {
+             DrawPoint(d, n);
+             DrawCrossingLines(d, n);
+             for (int i = 0; i < 3; ++i) n.push_back(d.Uniform(0.1, 2));
+             n.push_back(d.Sign());
+             for (int i = 0; i < 2; ++i) n.insert(n.end(), {d.Uniform(0, 1) < 0.7 ? 1.0 : 0.0, double(d.Sign())});
+             side = d.Sign();
+         },
+         [](SymGeometryConstructor& g, Givens const& x, int root) {
+             Outputs o;
+             int status = 0;
+             o.Circle(g.circle_dp_dl_dl(x.P(0), x.S(8), Flag(x, 11), x.L(2), x.S(9), Flag(x, 12), Flag(x, 13), false,
+                                        x.L(5), x.S(10), Flag(x, 14), Flag(x, 15), false, root, status, false));
+             o.Status(status);
+             return o;
+         },
+         [](Givens const& x, int root) {
+             Numbers out;
+             int status = 0;
+             s_circle c = circle_dp_dl_dl(x.p(0), x.s(8), Flag(x, 11), x.l(2), x.s(9), Flag(x, 12), Flag(x, 13), x.l(5),
+                                          x.s(10), Flag(x, 14), Flag(x, 15), root, status);
+             PushCircle(out, c, status);
+             return out;
+         },
+         11, true});
+    // A central conic and a line.
+    problems.push_back({"intersect_conic_line",
+                        [](Draw& d, Numbers& n, int&) {
+                            DrawCentralConic(d, n, d.Uniform(0, 1) < 0.4);
+                            DrawLine(d, n);
+                        },
+                        [](SymGeometryConstructor& g, Givens const& x, int) {
+                            SymEllipse conic = SymbolicConic(g, x, 0);
+                            SymPoint P1(SymScalar(0), SymScalar(0)), P2(SymScalar(0), SymScalar(0));
+                            int status = 0;
+                            g.intersect_conic_line(conic, x.L(6), P1, P2, status);
+                            Outputs o;
+                            o.Point(P1);
+                            o.Point(P2);
+                            o.Status(status);
+                            return o;
+                        },
+                        [](Givens const& x, int) {
+                            quadratic_form q;
+                            NumericConic(x, 0).get_quadratic_form(q);
+                            s_vector first(SCReal(0), SCReal(0)), second(SCReal(0), SCReal(0));
+                            int status = 0;
+                            // A miss is a count of 0, its status 0.
+                            if (solve_quadratic_form_linear(q, x.s(6), x.s(7), x.s(8), first, second, status) == 0)
+                                status = 1;
+                            // P1 is the midpoint plus h perp(normal) with h of the sign of
+                            // the conic parameter t.
+                            double nx = x.n[6], ny = x.n[7];
+                            double t = x.n[0] * ny * ny + x.n[1] * nx * nx - 2 * x.n[2] * nx * ny;
+                            s_vector along(SCReal(-ny * t), SCReal(nx * t));
+                            if (status == 0 && first * along < second * along) std::swap(first, second);
+                            Numbers out;
+                            PushPoint(out, s_point(first.x, first.y));
+                            PushPoint(out, s_point(second.x, second.y));
+                            out.push_back(status);
+                            return out;
+                        },
+                        1 << 30, true});
+    // A central conic and a normal; the tangent on the side's side from the
+    // roots of the dual conic at (nx, ny, k).
+    problems.push_back({"conic_parameter, parallel_tangent",
+                        [](Draw& d, Numbers& n, int& side) {
+                            DrawCentralConic(d, n, d.Uniform(0, 1) < 0.4);
+                            double angle = d.Uniform(0, 2 * M_PI), length = d.Uniform(0.5, 3);
+                            n.insert(n.end(), {length * std::cos(angle), length * std::sin(angle)});
+                            side = d.Sign();
+                        },
+                        [](SymGeometryConstructor& g, Givens const& x, int side) {
+                            SymEllipse conic = SymbolicConic(g, x, 0);
+                            SymScalar s3 =
+                                g.m_model->CreateIntermediateParameter(g.conic_parameter(conic, x.S(6), x.S(7)), 0);
+                            SymScalar s4 = g.m_model->CreateIntermediateParameter(conic.Delta(), 0);
+                            int status = 0;
+                            Outputs o;
+                            o.Line(g.parallel_tangent(conic, x.S(6), x.S(7), s3, s4, side, status));
+                            o.Status(status);
+                            return o;
+                        },
+                        [](Givens const& x, int side) {
+                            quadratic_form q, dual;
+                            NumericConic(x, 0).get_quadratic_form(q);
+                            q.dual(dual);
+                            double nx = x.n[6], ny = x.n[7];
+                            double a = D(dual.matrix[2][2]), b = D(dual.matrix[0][2]) * nx + D(dual.matrix[1][2]) * ny;
+                            double c = D(dual.matrix[0][0]) * nx * nx + 2 * D(dual.matrix[0][1]) * nx * ny +
+                                       D(dual.matrix[1][1]) * ny * ny;
+                            double disc = b * b - a * c;
+                            double k = (-b + (side > 0 ? 1 : -1) * std::sqrt(std::fabs(disc))) / a;
+                            Numbers out;
+                            PushLine(out, nx, ny, k);
+                            out.push_back(disc < 0 ? 1 : 0);
+                            return out;
+                        },
+                        1 << 30, true});
+    problems.push_back({"conic_five_points", [](Draw& d, Numbers& n, int&) { DrawFivePoints(d, n); },
+                        [](SymGeometryConstructor& g, Givens const& x, int) {
+                            Outputs o;
+                            o.Conic(g.conic_five_points(x.P(0), x.P(2), x.P(4), x.P(6), x.P(8)));
+                            return o;
+                        },
+                        [](Givens const& x, int) {
+                            Numbers out;
+                            PushConic(out, conic_five_points(x.p(0), x.p(2), x.p(4), x.p(6), x.p(8)));
+                            return out;
+                        }});
+    // The centre first, then three points.
+    problems.push_back({"conic_center_three_points", [](Draw& d, Numbers& n, int&) { DrawFivePoints(d, n, 4); },
+                        [](SymGeometryConstructor& g, Givens const& x, int) {
+                            Outputs o;
+                            s_ellipse unread;
+                            o.Conic(g.conic_center_three_points(x.P(0), x.P(2), x.P(4), x.P(6), unread));
+                            return o;
+                        },
+                        [](Givens const& x, int) {
+                            Numbers out;
+                            PushConic(out, conic_center_three_points(x.p(0), x.p(2), x.p(4), x.p(6), s_ellipse()));
+                            return out;
+                        }});
+    // Two foci, a point, the conic type.
+    problems.push_back({"ellipse_foci_point",
+                        [](Draw& d, Numbers& n, int&) {
+                            DrawFivePoints(d, n, 3);
+                            n.push_back(d.Uniform(0, 1) < 0.5 ? ellipse_type : hyperbola_type);
+                        },
+                        [](SymGeometryConstructor& g, Givens const& x, int) {
+                            Outputs o;
+                            SymPoint F1 = x.P(0), F2 = x.P(2), P = x.P(4);
+                            o.Conic(g.ellipse_foci_point(F1, F2, distance(F1, F2), distance(P, F1), distance(P, F2), P,
+                                                         conic_type(Flag(x, 6))));
+                            return o;
+                        },
+                        [](Givens const& x, int) {
+                            Numbers out;
+                            PushConic(out, ellipse_foci_point(x.p(0), x.p(2), x.p(4), conic_type(Flag(x, 6))));
+                            return out;
+                        },
+                        6});
+    // Two foci, the semi-major axis, the type.
+    problems.push_back({"ellipse_foci_semi_major_axis",
+                        [](Draw& d, Numbers& n, int&) {
+                            DrawFivePoints(d, n, 2);
+                            double c =
+                                std::hypot(n[n.size() - 2] - n[n.size() - 4], n[n.size() - 1] - n[n.size() - 3]) / 2;
+                            bool ellipse = d.Uniform(0, 1) < 0.5;
+                            n.push_back(ellipse ? c * d.Uniform(1.1, 3) : c * d.Uniform(0.2, 0.9));
+                            n.push_back(ellipse ? ellipse_type : hyperbola_type);
+                        },
+                        [](SymGeometryConstructor& g, Givens const& x, int) {
+                            Outputs o;
+                            o.Conic(g.ellipse_foci_semi_major_axis(x.P(0), x.P(2), distance(x.P(0), x.P(2)), x.S(4),
+                                                                   conic_type(Flag(x, 5))));
+                            return o;
+                        },
+                        [](Givens const& x, int) {
+                            Numbers out;
+                            double c = std::hypot(x.n[2] - x.n[0], x.n[3] - x.n[1]) / 2, a = x.n[4];
+                            SCReal b(std::sqrt(std::fabs(a * a - c * c)));
+                            PushConic(out, ellipse_foci_semi_minor_axis(x.p(0), x.p(2), b, conic_type(Flag(x, 5))));
+                            return out;
+                        },
+                        5});
+    return problems;
+}
 
 std::vector<Problem> Problems() {
     std::vector<Problem> problems;
@@ -490,6 +792,7 @@ std::vector<Problem> Problems() {
              return out;
          },
          7});
+    for (Problem& p : ConstructionProblems()) problems.push_back(std::move(p));
     return problems;
 }
 
@@ -498,6 +801,25 @@ Numbers Moved(Draw& d, Numbers const& n) {
     Numbers m = n;
     for (double& x : m) x *= 1 + d.Uniform(-1e-3, 1e-3);
     return m;
+}
+
+bool Close(Numbers const& a, Numbers const& b, double tolerance) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(std::fabs(a[i] - b[i]) <= tolerance * std::max(1.0, std::fabs(b[i])))) return false;
+    return a.size() == b.size();
+}
+
+// The numeric answer moves smoothly and keeps its status under a few moves
+// three times as large as the test's.
+bool Stable(Draw& d, Problem const& problem, Numbers const& n, int side) {
+    std::vector<SymScalar> none;
+    Numbers here = problem.numeric(Givens{n, none}, side);
+    for (int i = 0; i < 8; ++i) {
+        Numbers m = n;
+        for (size_t k = 0; k < std::min<size_t>(m.size(), problem.fixed_from); ++k) m[k] *= 1 + d.Uniform(-3e-3, 3e-3);
+        if (!Close(problem.numeric(Givens{m, none}, side), here, 0.1)) return false;
+    }
+    return true;
 }
 
 void ExpectClose(Numbers const& got, Numbers const& want, std::string const& where) {
@@ -519,7 +841,10 @@ TEST(SymGeometryConstructorOracle, PrimitivesAgreeWithNumericKernel) {
             model.Clear();
             Numbers n;
             int side = 1;
-            problem.draw(draw, n, side);
+            do {
+                n.clear();
+                problem.draw(draw, n, side);
+            } while (problem.redraw_near_switches && !Stable(draw, problem, n, side));
             std::vector<SymScalar> variables;
             for (double x : n) variables.push_back(model.CreateParameter(R(x)));
             Givens given{n, variables};
