@@ -15,8 +15,8 @@ SymScalar I(int k) { return SymScalar(k); }
 struct Six {
     SymScalar k[6];
     quadratic_form Numeric() const {
-        return quadratic_form(k[0].RealValue(), k[1].RealValue(), k[2].RealValue(), k[3].RealValue(),
-                              k[4].RealValue(), k[5].RealValue());
+        return quadratic_form(k[0].RealValue(), k[1].RealValue(), k[2].RealValue(), k[3].RealValue(), k[4].RealValue(),
+                              k[5].RealValue());
     }
 };
 

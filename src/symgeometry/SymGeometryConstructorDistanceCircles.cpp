@@ -15,8 +15,8 @@ SymScalar I(int k) { return SymScalar(k); }
 SymCircle UnitCircle() { return SymCircle(SymVector3D(I(0), I(0), I(1))); }
 
 // The plane of the two point conditions |C - Pi| = r + qi: their difference.
-void PointPlane(SymPoint const& P1, SymScalar const& d1, SymScalar const& q1, SymPoint const& P2,
-                SymScalar const& d2, SymScalar const& q2, SymVector3D& N, SymScalar& h) {
+void PointPlane(SymPoint const& P1, SymScalar const& d1, SymScalar const& q1, SymPoint const& P2, SymScalar const& d2,
+                SymScalar const& q2, SymVector3D& N, SymScalar& h) {
     SymVector D = P2 - P1;
     N = SymVector3D(I(2) * D.x(), I(2) * D.y(), I(2) * (q2 - q1));
     h = (d1 - d2) * (d1 + d2) + D * (P2 + P1);
@@ -33,10 +33,8 @@ SymCircle ChooseCircle(int count, SymVector3D const& X1, double r1, SymVector3D 
     if (count <= 0) {
         status = 1;
     } else if (count == 1) {
-        if (r1 < 0)
-            status = 1;
-        else
-            result = SymCircle(X1);
+        if (r1 < 0) status = 1;
+        else result = SymCircle(X1);
     } else if (r1 > 0 && r2 > 0) {
         result = SymCircle(g() * root < 0 ? X2 : X1);
     } else if (r1 > 0) {
@@ -98,10 +96,8 @@ SymCircle SymGeometryConstructor::circle_dp_dl_dl(SymPoint P, SymScalar dP, int 
                                                   bool single) {
     if (dP.IsZero() && d1.IsZero() && d2.IsZero() && (on_line1 || on_line2)) {
         SymCircle C1 = UnitCircle(), C2 = UnitCircle();
-        if (on_line1)
-            circles_tpl_tl(P, L1, side1, radius_flag1 != 0, L2, side2, radius_flag2 != 0, C1, C2, status);
-        else
-            circles_tpl_tl(P, L2, side2, radius_flag2 != 0, L1, side1, radius_flag1 != 0, C1, C2, status);
+        if (on_line1) circles_tpl_tl(P, L1, side1, radius_flag1 != 0, L2, side2, radius_flag2 != 0, C1, C2, status);
+        else circles_tpl_tl(P, L2, side2, radius_flag2 != 0, L1, side1, radius_flag1 != 0, C1, C2, status);
         if (status == 0) return disc_c_dp_dl_dl(P, L1, L2, C1.center) * root < 0 ? C2 : C1;
     }
     status = 0;

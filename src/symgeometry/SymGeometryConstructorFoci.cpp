@@ -36,8 +36,8 @@ SymEllipse SymGeometryConstructor::ellipse_foci_semi_major_axis(SymPoint F1, Sym
     return SymEllipse(this, M, V, s, type);
 }
 
-SymEllipse SymGeometryConstructor::ellipse_foci_point(SymPoint F1, SymPoint F2, SymScalar d, SymScalar r1,
-                                                      SymScalar r2, SymPoint, conic_type type) {
+SymEllipse SymGeometryConstructor::ellipse_foci_point(SymPoint F1, SymPoint F2, SymScalar d, SymScalar r1, SymScalar r2,
+                                                      SymPoint, conic_type type) {
     SymScalar a = type == ellipse_type ? (r1 + r2) / I(2) : fabs(r1 - r2) / I(2);
     return ellipse_foci_semi_major_axis(F1, F2, d, a, type);
 }

@@ -206,8 +206,8 @@ TEST(SymConicLine, NumericPointOnConicAndLine) {
 }
 
 double At(SymEllipse const& e, double x, double y) {
-    return Value(e.A) * x * x + Value(e.B) * y * y + 2 * Value(e.C) * x * y + 2 * Value(e.D) * x +
-           2 * Value(e.E) * y + Value(e.F);
+    return Value(e.A) * x * x + Value(e.B) * y * y + 2 * Value(e.C) * x * y + 2 * Value(e.D) * x + 2 * Value(e.E) * y +
+           Value(e.F);
 }
 
 TEST(SymConicFoci, CentralConicsFromFoci) {
@@ -223,37 +223,63 @@ TEST(SymConicFoci, CentralConicsFromFoci) {
     std::vector<Case> cases = {
         {"ellipse a = 5",
          [&](SymGeometryConstructor& g) { return g.ellipse_foci_semi_major_axis(F1, F2, I(6), I(5), ellipse_type); },
-         5, 0, 16, {{5, 0}, {0, 4}, {-3, 3.2}}, {0, 5}},
+         5,
+         0,
+         16,
+         {{5, 0}, {0, 4}, {-3, 3.2}},
+         {0, 5}},
         {"hyperbola a = 2",
-         [&](SymGeometryConstructor& g) {
-             return g.ellipse_foci_semi_major_axis(F1, F2, I(6), I(2), hyperbola_type);
-         },
-         2, 0, -5, {{2, 0}, {-2, 0}, {4, std::sqrt(15.0)}}, {0, 1}},
+         [&](SymGeometryConstructor& g) { return g.ellipse_foci_semi_major_axis(F1, F2, I(6), I(2), hyperbola_type); },
+         2,
+         0,
+         -5,
+         {{2, 0}, {-2, 0}, {4, std::sqrt(15.0)}},
+         {0, 1}},
         {"foci swapped: the vertex on the other side",
          [&](SymGeometryConstructor& g) { return g.ellipse_foci_semi_major_axis(F2, F1, I(6), I(5), ellipse_type); },
-         -5, 0, 16, {{5, 0}, {0, -4}}, {1, 1}},
+         -5,
+         0,
+         16,
+         {{5, 0}, {0, -4}},
+         {1, 1}},
         {"point at 4 and 6: ellipse a = 5",
          [&](SymGeometryConstructor& g) {
              return g.ellipse_foci_point(F1, F2, I(6), I(4), I(6), SymPoint(I(99), I(99)), ellipse_type);
          },
-         5, 0, 16, {{0, 4}}, {0, 0}},
+         5,
+         0,
+         16,
+         {{0, 4}},
+         {0, 0}},
         {"point at 4 and 6: hyperbola a = 1",
          [&](SymGeometryConstructor& g) {
              return g.ellipse_foci_point(F1, F2, I(6), I(4), I(6), SymPoint(I(0), I(0)), hyperbola_type);
          },
-         1, 0, -8, {{1, 0}, {-1, 0}, {3, std::sqrt(64.0)}}, {0, 0}},
+         1,
+         0,
+         -8,
+         {{1, 0}, {-1, 0}, {3, std::sqrt(64.0)}},
+         {0, 0}},
         {"point at 6 and 4: the same hyperbola",
          [&](SymGeometryConstructor& g) {
              return g.ellipse_foci_point(F1, F2, I(6), I(6), I(4), SymPoint(I(0), I(0)), hyperbola_type);
          },
-         1, 0, -8, {{1, 0}, {3, -std::sqrt(64.0)}}, {2, 0}},
+         1,
+         0,
+         -8,
+         {{1, 0}, {3, -std::sqrt(64.0)}},
+         {2, 0}},
         // One focus twice: the circle of radius a about it, axis along (1, 0).
         {"ellipse with coincident foci",
          [](SymGeometryConstructor& g) {
              SymPoint F(I(1), I(2));
              return g.ellipse_foci_semi_major_axis(F, F, I(0), I(3), ellipse_type);
          },
-         4, 2, 9, {{4, 2}, {1, 5}, {1, -1}}, {1, 2}},
+         4,
+         2,
+         9,
+         {{4, 2}, {1, 5}, {1, -1}},
+         {1, 2}},
     };
     for (Case const& c : cases) {
         Solver s;
@@ -273,8 +299,8 @@ TEST(SymConicFoci, DegenerateFociAndParabola) {
     // A hyperbola about one focus keeps the division by d: no curve comes
     // out (every coefficient 0 or not finite), and nothing throws.
     SymEllipse h(&s.g);
-    EXPECT_NO_THROW(h = s.g.ellipse_foci_semi_major_axis(SymPoint(I(1), I(1)), SymPoint(I(1), I(1)), I(0), I(2),
-                                                         hyperbola_type));
+    EXPECT_NO_THROW(
+        h = s.g.ellipse_foci_semi_major_axis(SymPoint(I(1), I(1)), SymPoint(I(1), I(1)), I(0), I(2), hyperbola_type));
     for (SymScalar const* k : {&h.A, &h.B, &h.C, &h.D, &h.E, &h.F}) {
         double v = Value(*k);
         EXPECT_TRUE(v == 0 || !std::isfinite(v)) << v;
@@ -315,12 +341,11 @@ TEST(SymConicPoints, FivePoints) {
         char const* what;
         int order[5];
     };
-    for (Case const& c : std::vector<Case>{{"in order", {0, 1, 2, 3, 4}},
-                                           {"reordered", {3, 0, 4, 2, 1}},
-                                           {"another order", {4, 3, 2, 1, 0}}}) {
+    for (Case const& c : std::vector<Case>{
+             {"in order", {0, 1, 2, 3, 4}}, {"reordered", {3, 0, 4, 2, 1}}, {"another order", {4, 3, 2, 1, 0}}}) {
         Solver s;
-        SymEllipse e = s.g.conic_five_points(on[c.order[0]], on[c.order[1]], on[c.order[2]], on[c.order[3]],
-                                             on[c.order[4]]);
+        SymEllipse e =
+            s.g.conic_five_points(on[c.order[0]], on[c.order[1]], on[c.order[2]], on[c.order[3]], on[c.order[4]]);
         ExpectProportional(Coefficients(e), circle, c.what);
     }
     // A fifth point on the line P1P2 gives u times the line pair (P1P2)(P3P4):
@@ -367,8 +392,8 @@ TEST(SymConicPoints, LineProduct) {
     Solver s;
     SymScalar k[6];
     // (x + 2y - 3)(4x - y + 5)
-    s.g.line_product(SymLine(I(1), I(2), I(-3), false), SymLine(I(4), I(-1), I(5), false), k[0], k[1], k[2], k[3],
-                     k[4], k[5]);
+    s.g.line_product(SymLine(I(1), I(2), I(-3), false), SymLine(I(4), I(-1), I(5), false), k[0], k[1], k[2], k[3], k[4],
+                     k[5]);
     std::vector<double> want = {4, -2, 3.5, -3.5, 6.5, -15};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Value(k[i]), want[i]) << i;
 }

@@ -152,9 +152,9 @@ TEST(SymDistanceCircles, TwoPointsAndALine) {
     for (Case const& c : cases) {
         Solver s;
         int status = c.entry_status;
-        SymCircle got = s.g.circle_dp_dp_dl(P(0, 0), I(0), 1, P(2, 0), I(0), 1, SymLine(I(1), I(0), c.line_constant,
-                                                                                         false),
-                                            I(0), 1, -1, c.root, status, false);
+        SymCircle got =
+            s.g.circle_dp_dp_dl(P(0, 0), I(0), 1, P(2, 0), I(0), 1, SymLine(I(1), I(0), c.line_constant, false), I(0),
+                                1, -1, c.root, status, false);
         ExpectCircle(got, status, c.want.status, c.want.x, c.want.y, c.want.r, c.what);
     }
 }
