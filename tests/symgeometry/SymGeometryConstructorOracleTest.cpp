@@ -436,6 +436,137 @@ std::vector<Problem> ConstructionProblems() {
     return problems;
 }
 
+// Touching circles against the circles at distances: touching c from outside
+// is keeping the distance r from its centre with the centre outside.
+std::vector<Problem> TouchingCircleProblems() {
+    std::vector<Problem> problems;
+    // Centres c1, c2, radius r1 (r2 = |c1 c2| - r1), r3, the flag of all
+    // three, the side of c1 c2 that c3 lies on.
+    struct Three {
+        s_point p[3];
+        SCReal r[3];
+    };
+    auto three = [](Givens const& x) {
+        Three t;
+        t.p[0] = x.p(0);
+        t.p[1] = x.p(2);
+        t.r[0] = x.s(4);
+        t.r[1] = distance(t.p[0], t.p[1]) - t.r[0];
+        t.r[2] = x.s(5);
+        int status = 0;
+        t.p[2] = point_dp_dp(t.p[0], t.r[0] + t.r[2], t.p[1], t.r[1] + t.r[2], Flag(x, 7), status, s_point());
+        return t;
+    };
+    auto twin = [three](Givens const& x) {
+        Three t = three(x);
+        // Both candidates may have a positive radius: touching from outside
+        // the Descartes circle is the smaller, holding all three the larger.
+        bool outside = Flag(x, 6) == 1;
+        int side = outside ? -1 : 1;
+        s_circle best;
+        int best_status = 1;
+        for (int sign : {1, -1}) {
+            int status = 0;
+            s_circle c =
+                circle_dp_dp_dp(t.p[0], t.r[0], side, t.p[1], t.r[1], side, t.p[2], t.r[2], side, sign, 0, status);
+            if (status == 0 && (best_status != 0 || (c.radius < best.radius) == outside)) {
+                best = c;
+                best_status = 0;
+            }
+        }
+        Numbers out;
+        PushCircle(out, best, best_status);
+        return out;
+    };
+    problems.push_back(
+        {"circle_tangent_to_three_circles",
+         [](Draw& d, Numbers& n, int&) {
+             for (;;) {
+                 Numbers m;
+                 DrawFivePoints(d, m, 2);
+                 double d12 = std::hypot(m[2] - m[0], m[3] - m[1]);
+                 if (d12 < 1.5 || d12 > 8) continue;
+                 double r1 = d.Uniform(0.3, d12 - 0.3), r2 = d12 - r1, r3 = d.Uniform(0.3, 3);
+                 bool outside = d.Uniform(0, 1) < 0.5;
+                 // A circle holding all three exists when the curvature
+                 // k1 + k2 + k3 - 2 sqrt(k1 k2 + k2 k3 + k3 k1) is negative.
+                 double k1 = 1 / r1, k2 = 1 / r2, k3 = 1 / r3;
+                 if (!outside && k1 + k2 + k3 - 2 * std::sqrt(k1 * k2 + k2 * k3 + k3 * k1) > -0.05) continue;
+                 m.insert(m.end(), {r1, r3, outside ? 1.0 : 0.0, double(d.Sign())});
+                 n.insert(n.end(), m.begin(), m.end());
+                 return;
+             }
+         },
+         [twin](SymGeometryConstructor& g, Givens const& x, int) {
+             SymScalar d12 = distance(x.P(0), x.P(2));
+             SymScalar r1 = x.S(4), r2 = d12 - x.S(4), r3 = x.S(5);
+             int status = 0;
+             SymPoint c3 = g.point_dp_dp(x.P(0), r1 + r3, x.P(2), r2 + r3, d12, Flag(x, 7), status, s_point());
+             Numbers numeric = twin(x);
+             int f = Flag(x, 6);
+             Outputs o;
+             o.Circle(g.circle_tangent_to_three_circles(
+                 SymCircle(SymVector3D(x.S(0), x.S(1), r1)), f, SymCircle(SymVector3D(x.S(2), x.S(3), r2)), f,
+                 SymCircle(SymVector3D(c3.x(), c3.y(), r3)), f, 1, s_point(R(numeric[0]), R(numeric[1])), status));
+             o.Status(status);
+             return o;
+         },
+         [twin](Givens const& x, int) { return twin(x); }, 6, true});
+
+    // A line, the position along it and the radii of two circles standing on
+    // it side by side, touching; the side of the line they stand on.
+    problems.push_back(
+        {"circle_tangent_to_two_circles_and_line",
+         [](Draw& d, Numbers& n, int&) {
+             DrawLine(d, n);
+             n.insert(n.end(), {d.Uniform(-3, 3), d.Uniform(0.3, 3), d.Uniform(0.3, 3), double(d.Sign())});
+         },
+         [](SymGeometryConstructor& g, Givens const& x, int) {
+             // Feet t and t + 2 sqrt(r1 r2) along the line's direction, the
+             // centres r1 and r2 from the line on the side s.
+             SymLine L = x.L(0);
+             SymScalar length = distance(SymPoint(SymScalar(0), SymScalar(0)), SymPoint(L.normal.x(), L.normal.y()));
+             SymVector n = L.normal / length;
+             SymVector u(-n.y(), n.x(), false);
+             SymPoint foot(n * (-L.constant / length));
+             SymScalar s(Flag(x, 6)), r1 = x.S(4), r2 = x.S(5);
+             SymPoint c1(foot + x.S(3) * u + (s * r1) * n);
+             SymPoint c2(foot + (x.S(3) + SymScalar(2) * sqrt(r1 * r2)) * u + (s * r2) * n);
+             int status = 0;
+             Outputs o;
+             o.Circle(g.circle_tangent_to_two_circles_and_line(SymCircle(SymVector3D(c1.x(), c1.y(), r1)), 1,
+                                                               SymCircle(SymVector3D(c2.x(), c2.y(), r2)), 1, L,
+                                                               status));
+             o.Status(status);
+             return o;
+         },
+         [](Givens const& x, int) {
+             s_line L = x.l(0);
+             s_vector n = L.normal, u(-n.y, n.x);
+             s_point foot(-L.c * n.x, -L.c * n.y);
+             SCReal s(Flag(x, 6)), r1 = x.s(4), r2 = x.s(5), t = x.s(3);
+             s_point c1 = foot + t * u + (s * r1) * n;
+             s_point c2 = foot + (t + SCReal(2) * sqrt(r1 * r2)) * u + (s * r2) * n;
+             // Of the two circles touching both from outside and the line,
+             // the one in the gap is the smaller.
+             s_circle best;
+             int best_status = 1;
+             for (int sign : {1, -1}) {
+                 int status = 0;
+                 s_circle c = circle_dp_dp_dl(c1, r1, 1, c2, r2, 1, L, SCReal(0), 1, Flag(x, 6), sign, status);
+                 if (status == 0 && (best_status != 0 || c.radius < best.radius)) {
+                     best = c;
+                     best_status = 0;
+                 }
+             }
+             Numbers out;
+             PushCircle(out, best, best_status);
+             return out;
+         },
+         6, true});
+    return problems;
+}
+
 std::vector<Problem> Problems() {
     std::vector<Problem> problems;
     problems.push_back({"point_tl_tl", [](Draw& d, Numbers& n, int&) { DrawCrossingLines(d, n); },
@@ -793,6 +924,7 @@ std::vector<Problem> Problems() {
          },
          7});
     for (Problem& p : ConstructionProblems()) problems.push_back(std::move(p));
+    for (Problem& p : TouchingCircleProblems()) problems.push_back(std::move(p));
     return problems;
 }
 
