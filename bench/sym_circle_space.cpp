@@ -61,8 +61,8 @@ void BM_LumbraCircleSpace(benchmark::State& state) {
             SymLine line = solver.line_tp_tp(P[0], mid, SymLine());
             SymPoint Q1(SymScalar(0), SymScalar(0)), Q2(SymScalar(0), SymScalar(0));
             solver.intersect_conic_line(conic, line, Q1, Q2, status);
-            sum += circle.radius.RealValue().AsDouble() + conic.F.RealValue().AsDouble() +
-                   Q2.x().RealValue().AsDouble();
+            sum +=
+                circle.radius.RealValue().AsDouble() + conic.F.RealValue().AsDouble() + Q2.x().RealValue().AsDouble();
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -91,8 +91,8 @@ Line Through(Pt const& p, Pt const& q) {
 
 // A B C D E F of the line pair.
 std::vector<ex> Product(Line const& l, Line const& m) {
-    return {l.a * m.a,           l.b * m.b,           (l.a * m.b + l.b * m.a) / 2,
-            (l.a * m.c + l.c * m.a) / 2, (l.b * m.c + l.c * m.b) / 2, l.c * m.c};
+    return {l.a * m.a, l.b * m.b, (l.a * m.b + l.b * m.a) / 2, (l.a * m.c + l.c * m.a) / 2, (l.b * m.c + l.c * m.b) / 2,
+            l.c * m.c};
 }
 
 void BM_GinacCircleSpace(benchmark::State& state) {
@@ -146,8 +146,7 @@ void BM_GinacCircleSpace(benchmark::State& state) {
             ex Mx = (-K[1] * l.c * l.a + K[2] * l.c * l.b - K[3] * l.b * l.b + K[4] * l.b * l.a) / t;
             ex delta = -K[0] * K[1] * l.c * l.c + K[2] * K[2] * l.c * l.c + 2 * K[1] * K[3] * l.c * l.a -
                        2 * K[2] * K[3] * l.c * l.b + K[3] * K[3] * l.b * l.b + 2 * K[0] * K[4] * l.c * l.b -
-                       2 * K[2] * K[4] * l.c * l.a - 2 * K[3] * K[4] * l.a * l.b + K[4] * K[4] * l.a * l.a -
-                       t * K[5];
+                       2 * K[2] * K[4] * l.c * l.a - 2 * K[3] * K[4] * l.a * l.b + K[4] * K[4] * l.a * l.a - t * K[5];
             ex Q2x = Mx + GiNaC::sqrt(delta) / t * l.b;
 
             double r1 = GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(radius1.subs(at))).to_double();

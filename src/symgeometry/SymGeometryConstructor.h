@@ -166,6 +166,8 @@ public:
     // where its flag is 1 and from inside otherwise; root picks the second
     // radius inside the first when it is 1, and N is the numeric centre.
     // Exactly one flag of 1 sets the status to 1 and gives the unit circle.
+    // The circle holding all three has its centre on the side of c1 c2 whose
+    // point touches c3, by the cached values.
     SymCircle circle_tangent_to_three_circles(SymCircle c1, int flag1, SymCircle c2, int flag2, SymCircle c3, int flag3,
                                               int root, s_point N, int& status);
 
@@ -256,9 +258,10 @@ public:
     // set to 0; |t| below 1e-12 or a negative discriminant set it to 1 and
     // give 0.
     SymScalar half_chord_length(SymEllipse& conic, SymLine line, SymScalar t, int& status);
-    // The two points where the line meets the conic, P1 towards perp(normal)
-    // from the midpoint. No real point, or |t| below 1e-12, sets the status
-    // to 1 and writes neither; otherwise it is set to 0.
+    // The two points where the line meets the conic: midpoint +- h
+    // perp(normal), P1 with +, h of the sign of t. No real point, or |t|
+    // below 1e-12, sets the status to 1 and writes neither; otherwise it is
+    // set to 0.
     void intersect_conic_line(SymEllipse& conic, SymLine line, SymPoint& P1, SymPoint& P2, int& status);
     // The tangent nx x + ny y + k = 0; s3 is the conic parameter of the
     // normal and s4 the conic's Delta. Side > 0 takes the root with + in the
@@ -266,8 +269,9 @@ public:
     // tangent the status is 1 and a line is still returned.
     SymLine parallel_tangent(SymEllipse& conic, SymScalar nx, SymScalar ny, SymScalar s3, SymScalar s4, int side,
                              int& status);
-    // Numeric: the point of the conic on the line on the side's side of the
-    // other, measured across the line's normal.
+    // Numeric: of the kernel's two points P1, P2 on the conic and the line,
+    // P2 when side > 0 agrees with (P2 - P1) ^ normal > 0, else P1. A miss
+    // is the kernel's: the origin, and its status.
     s_point point_tell_tl(s_ellipse& conic, s_line line, int side, int& status);
     // The form met by a x + b y + c = 0 through the quadratic solver; its
     // status passes through. With status 0 a count of 2 writes P2 then P1, a
