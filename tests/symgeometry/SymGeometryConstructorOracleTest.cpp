@@ -564,6 +564,49 @@ std::vector<Problem> TouchingCircleProblems() {
              return out;
          },
          6, true});
+    // Two crossing lines, the radius of a circle in one of their angles (at
+    // signed distances e1 r, e2 r from them), e1, e2, and the way k along
+    // line1 in which the neighbour lies.
+    problems.push_back(
+        {"circle_tangent_to_circle_and_two_lines",
+         [](Draw& d, Numbers& n, int&) {
+             DrawCrossingLines(d, n);
+             n.insert(n.end(), {d.Uniform(0.3, 2), double(d.Sign()), double(d.Sign()), double(d.Sign())});
+         },
+         [](SymGeometryConstructor& g, Givens const& x, int) {
+             SymScalar r = x.S(6), e1(Flag(x, 7)), e2(Flag(x, 8));
+             int status = 0;
+             SymPoint centre = g.point_dl_dl(x.L(0), e1 * r, x.L(3), e2 * r, status, SymPoint(r, r));
+             Outputs o;
+             o.Circle(g.circle_tangent_to_circle_and_two_lines(SymCircle(SymVector3D(centre.x(), centre.y(), r)),
+                                                               x.L(0), Flag(x, 9), x.L(3), status));
+             o.Status(status);
+             return o;
+         },
+         [](Givens const& x, int) {
+             s_line l1 = x.l(0), l2 = x.l(3);
+             SCReal r = x.s(6);
+             int status = 0;
+             s_point centre = point_dl_dl(l1, SCReal(Flag(x, 7)) * r, l2, SCReal(Flag(x, 8)) * r, status, s_point());
+             // The neighbour touches the circle from outside and both lines
+             // on the circle's sides; of the two, the one lying the way k u
+             // from the centre, u along line1.
+             s_vector ku(SCReal(-Flag(x, 9)) * l1.normal.y, SCReal(Flag(x, 9)) * l1.normal.x);
+             s_circle best;
+             int best_status = 1;
+             for (int sign : {1, -1}) {
+                 s_circle c = circle_dp_dl_dl(centre, r, 1, l1, SCReal(0), 1, Flag(x, 7), l2, SCReal(0), 1, Flag(x, 8),
+                                              sign, status);
+                 if (status == 0 && (c.centre - centre) * ku > SCReal(0)) {
+                     best = c;
+                     best_status = 0;
+                 }
+             }
+             Numbers out;
+             PushCircle(out, best, best_status);
+             return out;
+         },
+         7, true});
     return problems;
 }
 
