@@ -946,7 +946,7 @@ std::vector<Problem> Problems() {
              s_line normal_at_p(-line1.normal.y, line1.normal.x, line1.normal.y * p.x - line1.normal.x * p.y);
              Numbers out;
              int status = 0;
-             auto push = [&out, &p](s_point c, SCReal r) {
+             auto push = [&out](s_point c, SCReal r) {
                  PushPoint(out, c);
                  out.push_back(std::fabs(D(r)));
              };
