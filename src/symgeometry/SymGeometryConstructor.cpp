@@ -63,6 +63,10 @@ SymScalar SymGeometryConstructor::FreeAngle(SCReal const& value) {
     return m_model ? m_model->CreateAngle(value) : SymScalar(value);
 }
 
+SymScalar SymGeometryConstructor::FreeParameter(SCReal const& value) {
+    return m_model ? m_model->CreateParameter(value) : SymScalar(value);
+}
+
 // ---- points and lines by incidence, angle and direction ----
 
 SymPoint SymGeometryConstructor::point_tl_tl(SymLine L1, SymLine L2) {

@@ -23,7 +23,9 @@
 #include "symgeometry/SymQuadraticSolver.h"
 
 class SCReal;
+enum conic_type : int;
 class SymCircle;
+class SymEllipse;
 class SymGeomModel;
 class SymLine;
 class SymPoint;
@@ -32,7 +34,9 @@ class SymScalar;
 class SymVector;
 class SymVector3D;
 class gline;
+class quadratic_form;
 class gpoint;
+class s_ellipse;
 class s_line;
 class s_point;
 
@@ -162,6 +166,8 @@ public:
     // where its flag is 1 and from inside otherwise; root picks the second
     // radius inside the first when it is 1, and N is the numeric centre.
     // Exactly one flag of 1 sets the status to 1 and gives the unit circle.
+    // The circle holding all three has its centre on the side of c1 c2 whose
+    // point touches c3, by the cached values.
     SymCircle circle_tangent_to_three_circles(SymCircle c1, int flag1, SymCircle c2, int flag2, SymCircle c3, int flag3,
                                               int root, s_point N, int& status);
 
@@ -195,7 +201,78 @@ public:
     int gspecialhchord(SymVector3D N1, SymScalar h1, SymVector3D N2, SymScalar h2, SymVector3D Q, SymScalar k, int b,
                        SymVector3D& X1, SymVector3D& X2, int& status, bool single);
 
+    // ---- circles at distances from points and lines ----
+    // The circle with |C - Pi| = r - si di for each point (si = +1: Pi
+    // inside at distance di): two planes and P2's cone meet as a chord. Of two
+    // candidates with positive radius the numeric branch sign times root
+    // picks; none sets the status to 1 and gives the unit circle. The status
+    // is reset before the chord; the spare int is not read.
+    SymCircle circle_dp_dp_dp(SymPoint P1, SymScalar d1, int s1, SymPoint P2, SymScalar d2, int s2, SymPoint P3,
+                              SymScalar d3, int s3, int root, int spare, int& status, bool single);
+    // +1 when (C - B or A - B) ^ (D - B) is positive, C - B when k is
+    // nonzero; a negative k first becomes 1 when |BC| > |AB|, else 0.
+    int disc_c_dp_dp_dp(SymPoint A, SymPoint B, SymPoint C, SymPoint D, int& k);
+    // Here the point sides enter unnegated: |C - Pi| = r + si di. A nonzero
+    // status on entry gives status 1.
+    SymCircle circle_dp_dp_dl(SymPoint P1, SymScalar d1, int s1, SymPoint P2, SymScalar d2, int s2, SymLine L,
+                              SymScalar dL, int radius_flag, int line_side, int root, int& status, bool single);
+    // With all three distances the constant 0 and P on a line, the circles
+    // through P of circles_tpl_tl, the status untouched; otherwise (or when
+    // that fails) the chord of the two line planes and P's cone.
+    SymCircle circle_dp_dl_dl(SymPoint P, SymScalar dP, int sP, SymLine L1, SymScalar d1, int radius_flag1, int side1,
+                              bool on_line1, SymLine L2, SymScalar d2, int radius_flag2, int side2, bool on_line2,
+                              int root, int& status, bool single);
+    // The side of the line from A towards B on which C lies, +1 left or on it.
+    int disc_c_dp_dp_dl(SymPoint A, SymPoint B, SymPoint C);
+    // +1 when C lies on the side of P facing the lines' corner, or across.
+    int disc_c_dp_dl_dl(SymPoint P, SymLine L1, SymLine L2, SymPoint C);
+
+    // ---- conics through points ----
+    // The line pair L1 L2 = 0 as six coefficients; nothing is named.
+    void line_product(SymLine L1, SymLine L2, SymScalar& A, SymScalar& B, SymScalar& C, SymScalar& D, SymScalar& E,
+                      SymScalar& F);
+    // The member L1 L3 + lambda L2 L4 of the pencil through the four corners
+    // nearest the numeric conic; lambda is a new free parameter.
+    SymEllipse conic_four_points(SymLine L1, SymLine L2, SymLine L3, SymLine L4, quadratic_form& numeric);
+    // The same with the lines P1P2, P2P3, P3P4, P4P1.
+    SymEllipse conic_four_points(SymPoint P1, SymPoint P2, SymPoint P3, SymPoint P4, quadratic_form& numeric);
+    // Through the four corners and P: s2 s4 L1 L3 - s1 s3 L2 L4, si the
+    // value of Li at P; every coefficient named.
+    SymEllipse conic_five_points(SymLine L1, SymLine L2, SymLine L3, SymLine L4, SymPoint P);
+    SymEllipse conic_five_points(SymPoint P1, SymPoint P2, SymPoint P3, SymPoint P4, SymPoint P5);
+    // Centre M: P1 and P2 reflected in M join the given points. The numeric
+    // conic is not read with three points and picks the member with two.
+    SymEllipse conic_center_three_points(SymPoint M, SymPoint P1, SymPoint P2, SymPoint P3, s_ellipse& numeric);
+    SymEllipse conic_center_two_points(SymPoint M, SymPoint P1, SymPoint P2, s_ellipse& numeric);
+
     // ---- conics and lines ----
+    // The conic's quadratic part at the direction (-v, u): A v^2 + B u^2 -
+    // 2 u v C, the last term only for a C that is not the constant 0. It is
+    // zero for a line parallel to an asymptote or to a parabola's axis.
+    SymScalar conic_parameter(SymEllipse& conic, SymScalar u, SymScalar v);
+    // The midpoint of the chord the line cuts from the conic, t the conic
+    // parameter of its normal. |t| below 1e-12 sets the status to 1 and gives
+    // the origin; otherwise the status is not written.
+    SymPoint chord_center(SymEllipse& conic, SymLine line, SymScalar t, int& status);
+    // h with the chord's ends at the midpoint +- h perp(normal). The status is
+    // set to 0; |t| below 1e-12 or a negative discriminant set it to 1 and
+    // give 0.
+    SymScalar half_chord_length(SymEllipse& conic, SymLine line, SymScalar t, int& status);
+    // The two points where the line meets the conic: midpoint +- h
+    // perp(normal), P1 with +, h of the sign of t. No real point, or |t|
+    // below 1e-12, sets the status to 1 and writes neither; otherwise it is
+    // set to 0.
+    void intersect_conic_line(SymEllipse& conic, SymLine line, SymPoint& P1, SymPoint& P2, int& status);
+    // The tangent nx x + ny y + k = 0; s3 is the conic parameter of the
+    // normal and s4 the conic's Delta. Side > 0 takes the root with + in the
+    // central case; a parabola has one tangent per direction. Without a real
+    // tangent the status is 1 and a line is still returned.
+    SymLine parallel_tangent(SymEllipse& conic, SymScalar nx, SymScalar ny, SymScalar s3, SymScalar s4, int side,
+                             int& status);
+    // Numeric: of the kernel's two points P1, P2 on the conic and the line,
+    // P2 when side > 0 agrees with (P2 - P1) ^ normal > 0, else P1. A miss
+    // is the kernel's: the origin, and its status.
+    s_point point_tell_tl(s_ellipse& conic, s_line line, int side, int& status);
     // The form met by a x + b y + c = 0 through the quadratic solver; its
     // status passes through. With status 0 a count of 2 writes P2 then P1, a
     // count of 1 only P1; otherwise neither is written.
@@ -204,6 +281,18 @@ public:
     // The same in (x, y, z) with a x + b y + c z = d and z fixed at 1.
     int solve_quadratic_form_linear(SymQuadraticForm& form, SymScalar a, SymScalar b, SymScalar c, SymScalar d,
                                     SymVector3D& P1, SymVector3D& P2, int& status);
+
+    // ---- conics from foci ----
+    // Centre (F1 + F2) / 2, vertex at a / d along F2 - F1 from it, s = a^2 -
+    // (d / 2)^2; a and s named as sticky distances. Nothing checks a against
+    // the foci; foci closer than 1e-12 make an ellipse the circle of radius a
+    // with its vertex along (1, 0), and leave a hyperbola to the division.
+    SymEllipse ellipse_foci_semi_major_axis(SymPoint F1, SymPoint F2, SymScalar d, SymScalar a, conic_type type);
+    // a is (r1 + r2) / 2 for an ellipse and |r1 - r2| / 2 otherwise; the
+    // point itself is not read.
+    SymEllipse ellipse_foci_point(SymPoint F1, SymPoint F2, SymScalar d, SymScalar r1, SymScalar r2, SymPoint P,
+                                  conic_type type);
+    SymEllipse parabola_focus_vertex(SymPoint focus, SymPoint vertex);
 
     // Not owned; may be null.
     SymGeomModel* m_model;
@@ -221,4 +310,5 @@ private:
     // New free variables of the model, or plain numbers without one.
     SymScalar FreeDistance(SCReal const& value);
     SymScalar FreeAngle(SCReal const& value);
+    SymScalar FreeParameter(SCReal const& value);
 };

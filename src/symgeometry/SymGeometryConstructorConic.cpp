@@ -1,11 +1,33 @@
 // Conics and lines: a quadratic form met by a linear equation.
 
+#include <cmath>
+#include <initializer_list>
+
 #include "algebra/SymScalar.h"
+#include "geometry/coregeom.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
 namespace {
+
+SymScalar I(int k) { return SymScalar(k); }
+
+// A line parallel to an asymptote or to a parabola's axis: the chord
+// formulas would divide by this conic parameter.
+constexpr double kParallelTolerance = 1e-12;
+constexpr double kTangentTolerance = 1e-8;
+
+// The six coefficients as the conic means them: negated when its flag is set.
+struct Coefficients {
+    explicit Coefficients(SymEllipse const& conic) {
+        conic.get_coefficients(A, B, C, D, E, F);
+        if (conic.negated) {
+            for (SymScalar* x : {&A, &B, &C, &D, &E, &F}) *x = -*x;
+        }
+    }
+    SymScalar A, B, C, D, E, F;
+};
 
 // The form's matrix in rows and columns 1..3 of a quadric over n unknowns;
 // everything else 0.
@@ -49,4 +71,121 @@ int SymGeometryConstructor::solve_quadratic_form_linear(SymQuadraticForm& form, 
     if (count == 2) P2 = SymVector3D(x2[1], x2[2], x2[3]);
     if (count == 1 || count == 2) P1 = SymVector3D(x1[1], x1[2], x1[3]);
     return count;
+}
+
+SymScalar SymGeometryConstructor::conic_parameter(SymEllipse& conic, SymScalar u, SymScalar v) {
+    Coefficients k(conic);
+    SymScalar t = k.A * pow(v, I(2));
+    t = t + k.B * pow(u, I(2));
+    if (!k.C.IsZero()) t = t - ((I(2) * u) * v) * k.C;
+    return t;
+}
+
+SymPoint SymGeometryConstructor::chord_center(SymEllipse& conic, SymLine line, SymScalar t, int& status) {
+    if (!(std::fabs(Numeric(t)) >= kParallelTolerance)) {
+        status = 1;
+        return SymPoint(I(0), I(0));
+    }
+    Coefficients k(conic);
+    SymScalar nx = line.normal.x(), ny = line.normal.y(), c = line.constant;
+    SymScalar p1 = IntermediateParameter(c * nx, 0);
+    SymScalar p2 = IntermediateParameter(c * ny, 0);
+    SymScalar p3 = IntermediateParameter(ny * nx, 0);
+    SymScalar p4 = IntermediateParameter(ny * ny, 0);
+    SymScalar p5 = IntermediateParameter(nx * nx, 0);
+    SymScalar X = (((-k.B) * p1 + k.C * p2) - k.D * p4) + k.E * p3;
+    SymScalar Y = (((-k.A) * p2 + k.C * p1) + k.D * p3) - k.E * p5;
+    X = IntermediateParameter(X, 0);
+    Y = IntermediateParameter(Y, 0);
+    return SymPoint(X / t, Y / t);
+}
+
+SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine line, SymScalar t, int& status) {
+    status = 0;
+    SymScalar h(0);
+    if (!(std::fabs(Numeric(t)) >= kParallelTolerance)) {
+        status = 1;
+        return h;
+    }
+    Coefficients k(conic);
+    SymScalar nx = line.normal.x(), ny = line.normal.y(), c = line.constant;
+    SymScalar delta = (((-k.A) * k.B) * c) * c;
+    delta = delta + ((k.C * k.C) * c) * c;
+    delta = delta + (((I(2) * k.B) * k.D) * c) * nx;
+    delta = delta - (((I(2) * k.C) * k.D) * c) * ny;
+    delta = delta + ((k.D * k.D) * ny) * ny;
+    delta = delta + (((I(2) * k.A) * k.E) * c) * ny;
+    delta = delta - (((I(2) * k.C) * k.E) * c) * nx;
+    delta = delta - (((I(2) * k.D) * k.E) * nx) * ny;
+    delta = delta + ((k.E * k.E) * nx) * nx;
+    delta = delta - t * k.F;
+    if (Numeric(delta) < 0) {
+        status = 1;
+        return h;
+    }
+    delta = IntermediateParameter(delta, 0);
+    return sqrt(delta) / t;
+}
+
+void SymGeometryConstructor::intersect_conic_line(SymEllipse& conic, SymLine line, SymPoint& P1, SymPoint& P2,
+                                                  int& status) {
+    SymScalar t = IntermediateParameter(conic_parameter(conic, line.normal.x(), line.normal.y()), 0);
+    status = 0;
+    SymPoint M = chord_center(conic, line, t, status);
+    if (status != 0) return;
+    SymScalar h = half_chord_length(conic, line, t, status);
+    if (status != 0) return;
+    h = IntermediateParameter(h, 0);
+    SymVector w = Perp(line.normal) * h;
+    P1 = SymPoint(M + w);
+    P2 = SymPoint(M - w);
+}
+
+SymLine SymGeometryConstructor::parallel_tangent(SymEllipse& conic, SymScalar nx, SymScalar ny, SymScalar s3,
+                                                 SymScalar s4, int side, int& status) {
+    Coefficients k(conic);
+    status = 0;
+    SymScalar delta = k.B * k.A - k.C * k.C;
+    SymScalar offset(0);
+    if (conic.type != parabola_type && std::fabs(Numeric(delta)) >= kTangentTolerance) {
+        SymScalar N = ((((k.A * k.E) * ny + (k.B * k.D) * nx) - (k.C * k.E) * nx) - (k.C * k.D) * ny);
+        SymScalar q = s3 * s4;
+        if (Numeric(q) < 0) {
+            status = 1;
+            q = -q;
+        }
+        q = sqrt(q);
+        N = IntermediateParameter(N, 0);
+        q = IntermediateParameter(q, 0);
+        delta = IntermediateParameter(delta, 0);
+        offset = side > 0 ? (N + q) / delta : (N - q) / delta;
+    } else {
+        SymScalar b = IntermediateParameter(k.A * ny - k.C * nx, 0);
+        SymScalar g = IntermediateParameter(k.A * k.E - k.C * k.D, 0);
+        if (!(std::fabs(Numeric(b)) >= kTangentTolerance) || !(std::fabs(Numeric(g)) >= kTangentTolerance)) {
+            status = 1;
+        } else {
+            SymScalar n = (((-k.A) * (k.D * k.D)) * ny) * ny;
+            n = n + ((((I(2) * k.A) * k.D) * k.E) * nx) * ny;
+            n = n - ((k.A * (k.E * k.E)) * nx) * nx;
+            n = n + (((k.A * k.A) * k.F) * ny) * ny;
+            n = n + (((k.C * k.C) * k.F) * nx) * nx;
+            n = n - ((((I(2) * k.A) * k.C) * k.F) * nx) * ny;
+            offset = n / ((b * g) * I(2));
+        }
+    }
+    return SymLine(nx, ny, offset, false);
+}
+
+s_point SymGeometryConstructor::point_tell_tl(s_ellipse& conic, s_line line, int side, int& status) {
+    s_point result(SCReal(0), SCReal(0));
+    status = 0;
+    quadratic_form q;
+    conic.get_quadratic_form(q);
+    s_vector P1(SCReal(0), SCReal(0)), P2(SCReal(0), SCReal(0));
+    q.solve_linear(line.normal.x, line.normal.y, line.c, P1, P2, status);
+    SCReal x = (P2 - P1) ^ line.normal;
+    bool second = x > SCReal(0) ? side > 0 : side <= 0;
+    s_vector const& chosen = second ? P2 : P1;
+    return s_point(chosen.x, chosen.y);
 }

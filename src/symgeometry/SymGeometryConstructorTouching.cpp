@@ -4,6 +4,7 @@
 
 #include "algebra/SymScalar.h"
 #include "geometry/coregeom.h"
+#include "geometry/edge.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -18,6 +19,21 @@ double Cross(s_point const& o, s_point const& a, s_point const& b) { return ((a 
 double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
 
 SymCircle UnitCircle() { return SymCircle(SymVector3D(I(0), I(0), I(1))); }
+
+// The circle holding three touching circles has its centre on the side of
+// C1 C2 where C3 lies, or on the other when one circle dwarfs the others:
+// the side whose point keeps R - r3 from C3, by the cached values. A tie
+// keeps g.
+int HoldingSide(s_point const& n1, s_point const& n2, s_point const& n3, double r1, double r2, double r3, double R,
+                int g) {
+    double miss[2];
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        s_point x = point_dp_dp(n1, SCReal(R - r1), n2, SCReal(R - r2), i == 0 ? g : -g, status, n1);
+        miss[i] = std::fabs(distance(x, n3).AsDouble() - (R - r3));
+    }
+    return miss[1] < miss[0] ? -g : g;
+}
 
 } // namespace
 
@@ -66,6 +82,7 @@ SymCircle SymGeometryConstructor::circle_tangent_to_three_circles(SymCircle c1, 
             centre = point_dp_dp(c1.center, R + r1, c2.center, R + r2, r1 + r2, g, status, N);
         } else {
             ttc_all_inside_me(r1, r2, r3, R, R2);
+            g = HoldingSide(n1, n2, n3, Value(r1), Value(r2), Value(r3), Value(R), g);
             centre = point_dp_dp(c1.center, R - r1, c2.center, R - r2, r1 + r2, g, status, N);
         }
     } else {

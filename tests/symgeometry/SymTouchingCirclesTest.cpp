@@ -84,6 +84,29 @@ TEST(SymTouchingCircles, CollinearCentresFollowTheNumericSolution) {
     }
 }
 
+// Two unit circles and one of radius 1/3 in their notch above: the circle
+// holding all three touches the small one on its top, so its centre lies
+// below the line of the unit circles' centres, across from the small one.
+TEST(SymTouchingCircles, HoldingCircleCentreAcrossFromTheSmallCircle) {
+    double const R = (2 * std::sqrt(7.0) + 5) / 3;
+    double const below = -std::sqrt((R - 1) * (R - 1) - 1);
+    SymScalar third = I(1) / I(3);
+    for (int order : {0, 1}) {
+        Solver s;
+        SymCircle left = Circle(I(-1), I(0), I(1)), right = Circle(I(1), I(0), I(1));
+        SymCircle small = Circle(I(0), sqrt(I(7) / I(9)), third);
+        int status = 7;
+        SymCircle got = order == 0
+                            ? s.g.circle_tangent_to_three_circles(left, 0, right, 0, small, 0, 0, s_point(), status)
+                            : s.g.circle_tangent_to_three_circles(right, 0, left, 0, small, 0, 0, s_point(), status);
+        std::string where = "order " + std::to_string(order);
+        EXPECT_EQ(status, 0) << where;
+        EXPECT_NEAR(Value(got.radius), R, 1e-12) << where;
+        EXPECT_NEAR(Value(got.center.x()), 0, 1e-12) << where;
+        EXPECT_NEAR(Value(got.center.y()), below, 1e-12) << where;
+    }
+}
+
 TEST(SymTouchingCircles, RadiusOperations) {
     Solver s;
     SymScalar R, R2(I(42));
