@@ -37,9 +37,7 @@ private:
     uint64_t m_hash;
 };
 
-bool IsPlainVariable(RValue const* node) {
-    return node->type() == rv_variable && !As<RVVariable>(node)->IsConstant();
-}
+bool IsPlainVariable(RValue const* node) { return node->type() == rv_variable && !As<RVVariable>(node)->IsConstant(); }
 
 // The fingerprint of a node whose operands qualify, 0 otherwise. With check
 // set, a nested power or product counts only while its own mark matches;

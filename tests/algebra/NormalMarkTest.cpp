@@ -46,10 +46,13 @@ TEST(NormalMark, MarkedResultsEvaluateToThemselves) {
     SymScalar derivative;
     ASSERT_TRUE(DifferentiateIntegerPolynomial(cube, x, derivative));
     SymScalar wide;
-    ASSERT_TRUE(ExpandIntegerPolynomial(Pow(Sum({x, Prod({y, Int(-7)}), z, Prod({Int(12345678), x, z})}), Int(4)), wide));
+    ASSERT_TRUE(
+        ExpandIntegerPolynomial(Pow(Sum({x, Prod({y, Int(-7)}), z, Prod({Int(12345678), x, z})}), Int(4)), wide));
     SymScalar big;
     ASSERT_TRUE(ExpandIntegerPolynomial(
-        Prod({Sum({x, SymScalar(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))))}), Sum({y, Int(-1)})}), big));
+        Prod({Sum({x, SymScalar(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))))}),
+              Sum({y, Int(-1)})}),
+        big));
     struct Case {
         char const* name;
         SymScalar e;
@@ -86,7 +89,8 @@ TEST(NormalMark, ChangesInPlaceEndTheMark) {
         void (*change)(SymScalar& sum, SymScalar const& w);
     } cases[] = {
         {"term replaced", [](SymScalar& sum, SymScalar const& v) { *sum->FirstPtr() = v; }},
-        {"factor of a term replaced", [](SymScalar& sum, SymScalar const& v) { *(*TermOf(sum, rv_product))->FirstPtr() = v; }},
+        {"factor of a term replaced",
+         [](SymScalar& sum, SymScalar const& v) { *(*TermOf(sum, rv_product))->FirstPtr() = v; }},
         {"power's exponent replaced",
          [](SymScalar& sum, SymScalar const&) { *(*TermOf(sum, rv_power))->SecondPtr() = Int(5); }},
         {"product replaced by another normal product",
