@@ -278,6 +278,11 @@ public:
     int DependsOnMark() const { return m_depends_on; }
     void SetDependsOnMark(int mark) const { m_depends_on = mark; }
 
+    // The "already normal" mark (algebra/NormalMark.h): a cache like the
+    // dependency mark, set and checked there only; 0 when unmarked.
+    uint64_t NormalMark() const { return m_normal_mark; }
+    void SetNormalMark(uint64_t mark) const { m_normal_mark = mark; }
+
     int StreamIndex() const { return m_index; }
     void ResetStreamIndex() const { m_index = 0; }
 
@@ -319,6 +324,7 @@ private:
     mutable SCReal m_temp_real;
     mutable int64_t m_evaluation;
     mutable int32_t m_depends_on = rv_depends_unknown;
+    mutable uint64_t m_normal_mark = 0;
 };
 
 // Deletes a node whose last reference went. Operands released by the node's

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "algebra/NormalMark.h"
 #include "algebra/RValueSorting.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/CEString.h"
@@ -290,6 +291,10 @@ SymScalar NaryRValue::EvaluateChildren() {
 }
 
 SymScalar NaryRValue::Evaluate() {
+    if (IsMarkedNormal(this)) {
+        assert(FlatAndInCanonicalOrder());
+        return SymScalar(this);
+    }
     bool kept = false;
     SymScalar children = EvaluateOperands(kept);
     if (!kept) return children->EvaluateNode();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,15 +38,15 @@ void NaryRValue::Flatten() {
     SymScalarListIterator probe(m_operands);
     for (SymScalar* operand = probe.Head(); operand && !any; operand = probe.Next()) any = operand->type() == own;
     if (!any) return;
-    SymScalarList kept;
-    SymScalarList spliced;
+    // The other operands first, then the spliced ones: each handle copied once.
+    SymScalarList flat;
     SymScalarListIterator it(m_operands);
-    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
-        if (operand->type() == own) spliced += As<NaryRValue>(operand->GetRValue())->m_operands;
-        else kept.add(*operand);
-    }
-    kept += spliced;
-    m_operands = kept;
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+        if (operand->type() != own) flat.add(*operand);
+    SymScalarListIterator again(m_operands);
+    for (SymScalar* operand = again.Head(); operand; operand = again.Next())
+        if (operand->type() == own) flat += As<NaryRValue>(operand->GetRValue())->m_operands;
+    m_operands.Swap(flat);
 }
 
 SymScalar NaryRValue::CombineNumerics() {
@@ -297,32 +298,79 @@ SymScalar CollectDecomposer::Coefficient(SymScalar const& term, int& degree) {
 
 // ---- sorting ----
 
+namespace {
+
+// Whether the ordering is one of the canonical orders, which are total and
+// consistent, so that a sorted run may be searched by halving.
+bool IsCanonicalOrder(SymScalarComparison const& comparison) {
+    auto const& kind = typeid(comparison);
+    return kind == typeid(CanonicalComparison) || kind == typeid(ReverseCanonicalComparison);
+}
+
+// std::merge of the sorted runs [a, a_end) and [b, b_end) into out, taking
+// from the second run only what comes before; when one run is much shorter,
+// its items are placed by halving the other run.
+template <class Before>
+void MergeRuns(void** a, void** a_end, void** b, void** b_end, void** out, Before const& before, bool halving) {
+    size_t left = static_cast<size_t>(a_end - a);
+    size_t right = static_cast<size_t>(b_end - b);
+    if (!halving || (left < 8 * right && right < 8 * left)) {
+        std::merge(a, a_end, b, b_end, out, before);
+        return;
+    }
+    if (right <= left) {
+        // Each item of the short second run goes after the items of the first
+        // that it does not come before.
+        for (; b != b_end; ++b) {
+            void** stop = std::partition_point(a, a_end, [&](void* x) { return !before(*b, x); });
+            out = std::copy(a, stop, out);
+            *out++ = *b;
+            a = stop;
+        }
+        std::copy(a, a_end, out);
+        return;
+    }
+    // Each item of the short first run goes after the items of the second
+    // that come before it.
+    for (; a != a_end; ++a) {
+        void** stop = std::partition_point(b, b_end, [&](void* y) { return before(y, *a); });
+        out = std::copy(b, stop, out);
+        *out++ = *a;
+        b = stop;
+    }
+    std::copy(b, b_end, out);
+}
+
+} // namespace
+
 void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison) {
     int n = list.Count();
-    if (n < 2 || list.IsSorted(comparison)) return;
-    std::vector<void*> items;
-    items.reserve(static_cast<size_t>(n));
-    slink* link = list.FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) items.push_back(link->m_item);
+    if (n < 2) return;
     auto before = [&](void* a, void* b) {
         return static_cast<SymScalar*>(a)->Compare(*static_cast<SymScalar*>(b), comparison) == 2;
     };
     // A natural merge sort: the ascending runs already present (a distributed
-    // sum is a concatenation of sorted sums) are merged pairwise.
+    // sum is a concatenation of sorted sums, a sum with one term added is one
+    // run and a single item) are merged pairwise. One run: already sorted.
+    std::vector<void*> items;
+    items.reserve(static_cast<size_t>(n));
     std::vector<size_t> starts;
     starts.push_back(0);
-    for (size_t i = 1; i < items.size(); ++i)
-        if (before(items[i], items[i - 1])) starts.push_back(i);
+    slink* link = list.FirstLink();
+    for (int i = 0; i < n; ++i, link = link->m_next) {
+        if (i > 0 && before(link->m_item, items.back())) starts.push_back(items.size());
+        items.push_back(link->m_item);
+    }
+    if (starts.size() == 1) return;
     starts.push_back(items.size());
+    bool halving = IsCanonicalOrder(comparison);
     std::vector<void*> buffer(items.size());
     while (starts.size() > 2) {
         std::vector<size_t> merged;
         size_t r = 0;
         for (; r + 2 < starts.size(); r += 2) {
-            std::merge(items.begin() + static_cast<long>(starts[r]), items.begin() + static_cast<long>(starts[r + 1]),
-                       items.begin() + static_cast<long>(starts[r + 1]),
-                       items.begin() + static_cast<long>(starts[r + 2]), buffer.begin() + static_cast<long>(starts[r]),
-                       before);
+            MergeRuns(items.data() + starts[r], items.data() + starts[r + 1], items.data() + starts[r + 1],
+                      items.data() + starts[r + 2], buffer.data() + starts[r], before, halving);
             merged.push_back(starts[r]);
         }
         if (r + 1 < starts.size()) {

@@ -1,5 +1,7 @@
 #include "algebra/SymScalarList.h"
 
+#include <utility>
+
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
@@ -148,6 +150,13 @@ void SymScalarList::DropTraversal() {
 }
 
 void SymScalarList::add(SymScalar const& item) { Append(new SymScalar(item)); }
+
+void SymScalarList::Swap(SymScalarList& other) {
+    DropTraversal();
+    other.DropTraversal();
+    std::swap(m_tail, other.m_tail);
+    std::swap(m_count, other.m_count);
+}
 
 void SymScalarList::clear() { DeleteItems(); }
 

@@ -104,6 +104,8 @@ public:
 
     // Appends a copy of the handle.
     void add(SymScalar const& item);
+    // Exchanges the items of the two lists without copying a handle.
+    void Swap(SymScalarList& other);
     void clear();
     // The list's own traversal: head() restarts it.
     SymScalar* head();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "algebra/LongInteger.h"
+#include "algebra/NormalMark.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
@@ -178,8 +179,15 @@ public:
 
     bool Run(SymScalar const& expression, Sparse& out) { return Node(expression, out); }
 
-    // The normal form of the sum of the terms.
+    // The normal form of the sum of the terms, marked as such.
     SymScalar Build(Sparse const& terms) const {
+        SymScalar built = BuildNormalForm(terms);
+        MarkNormal(built);
+        return built;
+    }
+
+private:
+    SymScalar BuildNormalForm(Sparse const& terms) const {
         if (terms.empty()) return SymScalar(0);
         // A sum of one term normalises to that term.
         if (terms.size() == 1) return Monomial(terms[0]);
@@ -205,7 +213,6 @@ public:
         return SymScalar(sum)->EvaluateNode();
     }
 
-private:
     // Each variable once, raised to its exponent when above 1, in the
     // product's order, the integer last unless it is 1.
     SymScalar Monomial(Term const& t) const {

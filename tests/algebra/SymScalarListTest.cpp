@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RValueTestSupport.h"
+#include "algebra/RValueSorting.h"
 #include "base/SCFile.h"
 
 using namespace rvtest;
@@ -244,6 +246,68 @@ TEST(SymScalarListWithUseCounts, CountsByIdentity) {
     EXPECT_EQ(item.GetRValue(), y.GetRValue());
     ASSERT_TRUE(counts.next(item, n));
     EXPECT_FALSE(counts.next(item, n));
+}
+
+TEST(SymScalarList, SwapExchangesTheHandles) {
+    SymScalarList a = ListOf({Var("x"), Int(2)});
+    SymScalarList b = ListOf({Var("y")});
+    SymScalar* x = a.first();
+    SymScalar* y = b.first();
+    ASSERT_NE(a.head(), nullptr); // an open traversal must not survive the swap
+    a.Swap(b);
+    EXPECT_EQ(a.Count(), 1);
+    EXPECT_EQ(b.Count(), 2);
+    EXPECT_EQ(a.first(), y);
+    EXPECT_EQ(b.first(), x);
+    EXPECT_EQ(a.next(), nullptr);
+    EXPECT_EQ(Texts(b), (std::vector<std::string>{"x", "2"}));
+}
+
+// The operand sort places every item as a stable sort does, whatever the runs
+// it meets: one long run with a few items added anywhere (placed by halving
+// under the canonical orders), a few items before a long run, equal items.
+TEST(SymScalarList, OperandSortMatchesAStableSort) {
+    std::vector<SymScalar> names;
+    for (int i = 0; i < 40; ++i) names.push_back(Var(("v" + std::to_string(100 + i)).c_str()));
+    auto run = [&](int from, int to, int step) {
+        std::vector<SymScalar> items;
+        for (int i = from; i < to; i += step) items.push_back(names[static_cast<size_t>(i)]);
+        return items;
+    };
+    auto joined = [](std::vector<SymScalar> a, std::vector<SymScalar> const& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        char const* name;
+        std::vector<SymScalar> items;
+    } cases[] = {
+        {"sorted", run(0, 40, 1)},
+        {"one item added inside", joined(run(0, 40, 2), {names[17]})},
+        {"one item added first and one last", joined(run(1, 39, 1), {names[0], names[39]})},
+        {"an equal item added", joined(run(0, 40, 1), {Var("v117"), names[3]})},
+        {"a few items before a long run", joined({names[39], names[5], names[20]}, run(0, 40, 3))},
+        {"many short runs", joined(joined(run(0, 40, 5), run(1, 40, 4)), joined(run(2, 40, 7), run(0, 40, 13)))},
+        {"numbers and variables", joined(run(0, 30, 1), {Int(4), Int(-2), names[31], Int(4)})},
+    };
+    CanonicalComparison canonical;
+    ReverseCanonicalComparison reverse;
+    CollectComparison collect(names[11]);
+    SymScalarComparison const* comparisons[] = {&canonical, &reverse, &collect};
+    for (Case const& c : cases)
+        for (SymScalarComparison const* comparison : comparisons) {
+            std::vector<SymScalar> items = c.items;
+            if (comparison == &reverse) std::reverse(items.begin(), items.end());
+            SymScalarList list;
+            for (SymScalar const& item : items) list.add(item);
+            std::vector<SymScalar*> handles;
+            for (int i = 0; i < list.Count(); ++i) handles.push_back(static_cast<SymScalar*>(list[i]));
+            std::stable_sort(handles.begin(), handles.end(),
+                             [&](SymScalar* a, SymScalar* b) { return a->Compare(*b, *comparison) == 2; });
+            SortOperandList(list, *comparison);
+            for (int i = 0; i < list.Count(); ++i)
+                EXPECT_EQ(list[i], handles[static_cast<size_t>(i)]) << c.name << " at " << i;
+        }
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "algebra/NormalMark.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "algebra/LongInteger.h"
+#include "algebra/RValueArithmetic.h"
+#include "algebra/RValueLeaves.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+
+namespace {
+
+class Fingerprint {
+public:
+    explicit Fingerprint(int type) : m_hash(0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(type)) {}
+
+    void Mix(uint64_t value) {
+        m_hash = (m_hash ^ value) * 0xFF51AFD7ED558CCDull;
+        m_hash ^= m_hash >> 33;
+    }
+    void MixVariable(RValue const* node) { Mix(reinterpret_cast<uintptr_t>(node)); }
+    // The whole value: a shared leaf reused at the same address must not pass.
+    void MixInteger(RValue const* node) {
+        LongInteger const& v = As<RVInteger>(node)->Value();
+        unsigned length = v.GetLength();
+        Mix(uint64_t(length) << 8 | v.GetFlags());
+        for (unsigned i = 0; i < length; i += 4)
+            Mix(uint64_t(v.GetDigit(i)) | uint64_t(v.GetDigit(i + 1)) << 16 | uint64_t(v.GetDigit(i + 2)) << 32 |
+                uint64_t(v.GetDigit(i + 3)) << 48);
+    }
+    // Never 0, which stands for no mark.
+    uint64_t Value() const { return m_hash | 1; }
+
+private:
+    uint64_t m_hash;
+};
+
+bool IsPlainVariable(RValue const* node) { return node->type() == rv_variable && !As<RVVariable>(node)->IsConstant(); }
+
+// The fingerprint of a node whose operands qualify, 0 otherwise. With check
+// set, a nested power or product counts only while its own mark matches;
+// without it (marking, bottom up) its mark is taken as set.
+uint64_t FingerprintOf(RValue const* node, bool check) {
+    Fingerprint f(node->type());
+    switch (node->type()) {
+    case rv_power: {
+        auto const* power = As<PowerRValue>(node);
+        RValue const* base = power->Operand(0).GetRValue();
+        RValue const* exponent = power->Operand(1).GetRValue();
+        if (!IsPlainVariable(base) || exponent->type() != rv_integer) return 0;
+        f.MixVariable(base);
+        f.MixInteger(exponent);
+        return f.Value();
+    }
+    case rv_product:
+    case rv_sum: {
+        bool sum = node->type() == rv_sum;
+        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            RValue const* operand = o->GetRValue();
+            int type = operand->type();
+            if (type == rv_integer) {
+                f.MixInteger(operand);
+            } else if (type == rv_variable) {
+                if (!IsPlainVariable(operand)) return 0;
+                f.MixVariable(operand);
+            } else if (type == rv_power || (sum && type == rv_product)) {
+                if (check && !IsMarkedNormal(operand)) return 0;
+                f.Mix(operand->NormalMark());
+            } else {
+                return 0;
+            }
+        }
+        return f.Value();
+    }
+    default: return 0;
+    }
+}
+
+// Marks the node after its operands; false when it could not be marked.
+bool MarkNode(RValue const* node) {
+    int type = node->type();
+    if (type == rv_integer || IsPlainVariable(node)) return true;
+    if (type == rv_product || type == rv_sum) {
+        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            int kind = o->type();
+            if ((kind == rv_power || kind == rv_product) && !MarkNode(o->GetRValue())) return false;
+        }
+    }
+    uint64_t fingerprint = FingerprintOf(node, false);
+    node->SetNormalMark(fingerprint);
+    if (fingerprint == 0) return false;
+#ifndef NDEBUG
+    // What is marked must be what evaluation would leave as it is.
+    if (type == rv_sum) assert(As<SumRValue>(node)->IsNormalised() && As<SumRValue>(node)->FlatAndInCanonicalOrder());
+    if (type == rv_product)
+        assert(As<ProductRValue>(node)->IsNormalised() && As<ProductRValue>(node)->FlatAndInCanonicalOrder());
+    if (type == rv_power) assert(!node->Second()->IsZero() && !node->Second()->IsOne());
+#endif
+    return true;
+}
+
+} // namespace
+
+void MarkNormal(SymScalar const& expression) {
+    if (expression.GetRValue()) MarkNode(expression.GetRValue());
+}
+
+bool IsMarkedNormal(RValue const* node) {
+    uint64_t mark = node->NormalMark();
+    return mark != 0 && FingerprintOf(node, true) == mark;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Polynomial trees built in normal form carry a mark so that evaluating them
+// again hands them back at once instead of walking and re-sorting them. The
+// mark is a structural fingerprint of the node (kinds, integer values, the
+// variables and the marks of the nested nodes, in operand order), checked
+// again at every use: a tree changed in place in any way, or holding a
+// variable since made constant, no longer matches its mark.
+//
+// Only polynomial trees are marked: sums and products whose operands are
+// integers, variables, integer powers of a variable and (in a sum) such
+// products. Variables are told apart by identity; their names never change.
+
+class RValue;
+class SymScalar;
+
+// Marks the expression's sum, products and powers, which must be in normal
+// form; leaves anything else unmarked.
+void MarkNormal(SymScalar const& expression);
+// Whether the node carries a mark that still matches it.
+bool IsMarkedNormal(RValue const* node);
