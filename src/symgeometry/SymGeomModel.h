@@ -19,6 +19,8 @@ class StoreAddedVariablesNotifier;
 class SymBasicGeomObj;
 class SymEllipse;
 class SymGBasicEllipse;
+class SymGTransform;
+class gtransform;
 class s_ellipse;
 class NameGenerator;
 class NameSpaceArray;
@@ -133,6 +135,8 @@ public:
     // ---- symbolic parts of graph objects, chosen by kind code ----
     // Null when the kind has no such part or the object carries none.
     static SymBasicGeomObj* AsSymBasicGeomObj(gobject* g);
+    // The symbolic part of a transformation vertex; null otherwise.
+    static SymGTransform* AsSymGTransform(gtransform* t);
     // The value of a distance, angle, direction or direction between
     // objects; the integer 0 for every other kind.
     SymScalar SymbolicValue(gobject* q) const;

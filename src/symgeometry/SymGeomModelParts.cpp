@@ -3,6 +3,7 @@
 #include "geometry/edgeConstraint.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymVectorEdges.h"
 
@@ -21,6 +22,18 @@ SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     case kTypeAngleCongruenceN:
     case kTypeCongruenceSegment:
     case kTypeCongruenceAngle: return dynamic_cast<SymBasicGeomObj*>(g);
+    default: return nullptr;
+    }
+}
+
+SymGTransform* SymGeomModel::AsSymGTransform(gtransform* t) {
+    if (!t) return nullptr;
+    switch (t->type()) {
+    case kTypeTransform:
+    case kTypeTranslation:
+    case kTypeReflection:
+    case kTypeRotation:
+    case kTypeDilatation: return dynamic_cast<SymGTransform*>(t);
     default: return nullptr;
     }
 }

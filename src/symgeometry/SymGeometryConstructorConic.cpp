@@ -183,7 +183,13 @@ s_point SymGeometryConstructor::point_tell_tl(s_ellipse& conic, s_line line, int
     quadratic_form q;
     conic.get_quadratic_form(q);
     s_vector P1(SCReal(0), SCReal(0)), P2(SCReal(0), SCReal(0));
-    q.solve_linear(line.normal.x, line.normal.y, line.c, P1, P2, status);
+    int count = q.solve_linear(line.normal.x, line.normal.y, line.c, P1, P2, status);
+    // The solver reports a line missing the conic as no solutions, not as a
+    // failure: the origin must not pass for a point of both.
+    if (count < 1) {
+        if (status == 0) status = 1;
+        return result;
+    }
     SCReal x = (P2 - P1) ^ line.normal;
     bool second = x > SCReal(0) ? side > 0 : side <= 0;
     s_vector const& chosen = second ? P2 : P1;

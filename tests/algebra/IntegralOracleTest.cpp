@@ -88,7 +88,9 @@ for i in range(0, len(rows) - 1, 3):
 )";
 
 std::string RunSympy(std::string const& mode, std::string const& input) {
-    ProcessResult result = RunProcess("/usr/bin/python3", {"-c", kSympyChecker, mode}, input);
+    // simplify() over the whole corpus can take minutes on a loaded machine.
+    ProcessResult result = RunProcess("/usr/bin/python3", {"-c", kSympyChecker, mode}, input, false, 600);
+    EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     return result.out;
 }
@@ -178,7 +180,7 @@ TEST(IntegralOracles, MaximaEvaluatesTheMaximaTexts) {
         else if (node.type() == rv_integral) batch += "print(\"R\", float(" + text + "))$\n";
         else batch += "print(\"R\", float(ev(" + text + ", x=1.3, nouns)))$\n";
     }
-    ProcessResult result = RunProcess("/usr/bin/maxima", {"--very-quiet"}, batch);
+    ProcessResult result = RunProcess("/usr/bin/maxima", {"--very-quiet"}, batch, false, 600);
     std::vector<double> theirs;
     std::istringstream lines(result.out);
     std::string line;

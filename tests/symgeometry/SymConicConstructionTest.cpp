@@ -195,6 +195,7 @@ TEST(SymConicLine, NumericPointOnConicAndLine) {
         {"y = 0, side -1", s_line(SCReal(0), SCReal(1), SCReal(0)), -1, 0, -1, 0},
         {"y = 0 reversed, side 1", s_line(SCReal(0), SCReal(-1), SCReal(0)), 1, 0, -1, 0},
         {"x = 0.6, side 1", s_line(SCReal(1), SCReal(0), SCReal(-0.6)), 1, 0, 0.6, -0.8},
+        {"y = 2 misses", s_line(SCReal(0), SCReal(1), SCReal(-2)), 1, 1, 0, 0},
     };
     for (Case const& c : cases) {
         int status = 7;

@@ -124,7 +124,15 @@ TEST(SymGTransform, TransformOfEachKind) {
         EXPECT_NEAR(Fresh(m.determinant()), c.det, 1e-12);
         EXPECT_NEAR(Fresh(m.scale()), c.scale, 1e-12);
         ExpectNumericTwin(m, dynamic_cast<gtransform*>(t)->get_transform());
+        // The model finds the symbolic part inside the vertex by its kind.
+        EXPECT_EQ(SymGeomModel::AsSymGTransform(dynamic_cast<gtransform*>(t)), t);
     }
+    // A numeric vertex has no symbolic part.
+    graph_test::Holder h;
+    auto* plain = new grotation(graph_test::pt(0, 0), SCReal(1));
+    h.keep(plain);
+    EXPECT_EQ(SymGeomModel::AsSymGTransform(plain), nullptr);
+    EXPECT_EQ(SymGeomModel::AsSymGTransform(nullptr), nullptr);
 }
 
 TEST(SymGTransform, OriginCaseAndReflectionForms) {
