@@ -295,9 +295,15 @@ constexpr SCReal SCReal::inverse() const {
         double u = m_value.Value(), u1 = m_first.Value(), u2 = m_second.Value();
         double uu = u * u, uuu = uu * u;
         // Away from the zero tolerance every primitive inverse is a plain division.
-        if (!SCPrimitiveReal(u).IsTiny() && !SCPrimitiveReal(uu).IsTiny() && !SCPrimitiveReal(uuu).IsTiny())
+        if (!SCPrimitiveReal(u).IsTiny() && !SCPrimitiveReal(uu).IsTiny() && !SCPrimitiveReal(uuu).IsTiny()) {
+            // Without derivatives (zeros of either sign) and with u a finite
+            // double, the derivative formulas reduce to +0 and a zero with the
+            // sign of u: two divisions saved.
+            if (u1 == 0.0 && u2 == 0.0 && uuu - uuu == 0.0)
+                return SCReal(SCPrimitiveReal(1.0 / u), SCPrimitiveReal(0.0), SCPrimitiveReal(u < 0 ? -0.0 : 0.0));
             return SCReal(SCPrimitiveReal(1.0 * (1.0 / u)), SCPrimitiveReal((0.0 - u1) * (1.0 / uu)),
                           SCPrimitiveReal(((2.0 * u1) * u1 - u2 * u) * (1.0 / uuu)));
+        }
     }
     SCPrimitiveReal u = m_value, u1 = m_first, u2 = m_second;
     SCPrimitiveReal uu = u * u;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,6 +109,122 @@ TEST(SCReal, Arithmetic) {
     EXPECT_TRUE(Near(x, R(2, 3, 4)));
     EXPECT_TRUE(x -= R(2, 3, 4));
     EXPECT_TRUE(Near(x, R(0, 0, 0)));
+}
+
+// The operators' plain-double paths against the same formulas evaluated by the
+// primitive rules, bit for bit: kinds, values and signs of zero.
+namespace reference {
+SCReal Add(SCReal const& a, SCReal const& b) {
+    return SCReal(a.Value() + b.Value(), a.FirstDerivative() + b.FirstDerivative(),
+                  a.SecondDerivative() + b.SecondDerivative());
+}
+SCReal Subtract(SCReal const& a, SCReal const& b) {
+    return SCReal(a.Value() - b.Value(), a.FirstDerivative() - b.FirstDerivative(),
+                  a.SecondDerivative() - b.SecondDerivative());
+}
+SCReal Multiply(SCReal const& a, SCReal const& b) {
+    P u = a.Value(), u1 = a.FirstDerivative(), u2 = a.SecondDerivative();
+    P v = b.Value(), v1 = b.FirstDerivative(), v2 = b.SecondDerivative();
+    return SCReal(u * v, (u * v1) + (u1 * v), ((u * v2) + ((P(2) * u1) * v1)) + (u2 * v));
+}
+SCReal Inverse(SCReal const& a) {
+    P u = a.Value(), u1 = a.FirstDerivative(), u2 = a.SecondDerivative();
+    P uu = u * u;
+    return SCReal(P(1) * u.inverse(), (-u1) * uu.inverse(), ((P(2) * u1) * u1 - u2 * u) * (uu * u).inverse());
+}
+} // namespace reference
+
+std::uint64_t Bits(double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+// The sign of a NaN is not compared: the compiler may commute the operands of
+// a product or sum, and which NaN survives then differs.
+bool Identical(P a, P b) {
+    if (a.Kind() != b.Kind()) return false;
+    if (std::isnan(a.Value()) || std::isnan(b.Value())) return std::isnan(a.Value()) && std::isnan(b.Value());
+    return Bits(a.Value()) == Bits(b.Value());
+}
+
+bool Identical(SCReal const& a, SCReal const& b) {
+    return Identical(a.Value(), b.Value()) && Identical(a.FirstDerivative(), b.FirstDerivative()) &&
+           Identical(a.SecondDerivative(), b.SecondDerivative());
+}
+
+std::string ShowBits(SCReal const& r) {
+    auto one = [](P p) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%d:%a", static_cast<int>(p.Kind()), p.Value());
+        return std::string(buf);
+    };
+    return "(" + one(r.Value()) + ", " + one(r.FirstDerivative()) + ", " + one(r.SecondDerivative()) + ")";
+}
+
+// Values around every boundary of the plain paths: signed zeros, the zero
+// tolerance of u, u^2 and u^3, products that overflow, non-finite doubles
+// under a finite kind, and the three special kinds.
+std::vector<SCReal> BoundaryReals() {
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<P> values = {P(0.0),  P(-0.0),  P(1e-13), P(-1e-13), P(1e-6),  P(-1e-6),  P(1e-4),
+                             P(2e-4), P(-2e-4), P(0.5),   P(-3.0),   P(1e200), P(-1e200), P(DBL_MAX),
+                             P(inf),  P(-inf),  P(nan),   P(-nan),   PINF,     MINF,      IND};
+    std::vector<std::pair<P, P>> derivatives = {
+        {P(0.0), P(0.0)},  {P(0.0), P(-0.0)},  {P(-0.0), P(-0.0)}, {P(-0.0), P(0.0)},
+        {P(1.0), P(-2.0)}, {P(1e-13), P(0.0)}, {P(0.0), P(-4.5)},  {PINF, P(0.0)},
+        {P(0.0), IND},     {P(1e200), P(3.0)}, {P(nan), P(0.0)},   {MINF, PINF},
+    };
+    std::vector<SCReal> out;
+    for (P v : values)
+        for (auto const& [d1, d2] : derivatives) out.emplace_back(v, d1, d2);
+    return out;
+}
+
+TEST(SCReal, PlainPathsMatchThePrimitiveRules) {
+    std::vector<SCReal> const reals = BoundaryReals();
+    struct Operation {
+        const char* name;
+        SCReal (*actual)(SCReal const&, SCReal const&);
+        SCReal (*expected)(SCReal const&, SCReal const&);
+    };
+    Operation const operations[] = {
+        {"+", [](SCReal const& a, SCReal const& b) { return a + b; }, reference::Add},
+        {"-", [](SCReal const& a, SCReal const& b) { return a - b; }, reference::Subtract},
+        {"*", [](SCReal const& a, SCReal const& b) { return a * b; }, reference::Multiply},
+        {"/", [](SCReal const& a, SCReal const& b) { return a / b; },
+         [](SCReal const& a, SCReal const& b) { return reference::Multiply(a, reference::Inverse(b)); }},
+        {"+=",
+         [](SCReal const& a, SCReal const& b) {
+             SCReal r = a;
+             r += b;
+             return r;
+         },
+         reference::Add},
+        {"-=",
+         [](SCReal const& a, SCReal const& b) {
+             SCReal r = a;
+             r -= b;
+             return r;
+         },
+         reference::Subtract},
+    };
+    int failures = 0;
+    for (SCReal const& a : reals) {
+        SCReal const inverse = a.inverse(), expected_inverse = reference::Inverse(a);
+        if (!Identical(inverse, expected_inverse) && ++failures <= 20)
+            ADD_FAILURE() << "inverse of " << ShowBits(a) << ": got " << ShowBits(inverse) << ", expected "
+                          << ShowBits(expected_inverse);
+        for (SCReal const& b : reals)
+            for (Operation const& op : operations) {
+                SCReal const got = op.actual(a, b), expected = op.expected(a, b);
+                if (!Identical(got, expected) && ++failures <= 20)
+                    ADD_FAILURE() << ShowBits(a) << " " << op.name << " " << ShowBits(b) << ": got " << ShowBits(got)
+                                  << ", expected " << ShowBits(expected);
+            }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 // Every function's derivatives against its closed form along the path
