@@ -8,24 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "SymConstructorTestSupport.h"
 #include "algebra/SymScalar.h"
 #include "base/namegen.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
+using namespace sym_constructor_test;
+
 namespace {
 
-double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
-SymScalar I(int k) { return SymScalar(k); }
 SymVector3D V(int x, int y, int z) { return SymVector3D(I(x), I(y), I(z)); }
-
-struct Solver {
-    Solver() : names(new NameSpaceArray(1)), model(names.get(), nullptr), g(&model) {}
-    std::unique_ptr<NameSpaceArray> names;
-    SymGeomModel model;
-    SymGeometryConstructor g;
-};
 
 void ExpectPoint(SymVector3D const& got, double x, double y, double z, std::string const& what) {
     EXPECT_NEAR(Value(got.x), x, 1e-12) << what;

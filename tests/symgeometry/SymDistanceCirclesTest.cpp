@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SymConstructorTestSupport.h"
 #include "algebra/SymScalar.h"
 #include "base/namegen.h"
 #include "geometry/coregeom.h"
@@ -15,19 +16,9 @@
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
+using namespace sym_constructor_test;
+
 namespace {
-
-double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
-SymScalar I(int k) { return SymScalar(k); }
-SymScalar Q(int p, int q) { return SymScalar(p) / SymScalar(q); }
-SymPoint P(int x, int y) { return SymPoint(I(x), I(y)); }
-
-struct Solver {
-    Solver() : names(new NameSpaceArray(1)), model(names.get(), nullptr), g(&model) {}
-    std::unique_ptr<NameSpaceArray> names;
-    SymGeomModel model;
-    SymGeometryConstructor g;
-};
 
 struct Expected {
     int status;

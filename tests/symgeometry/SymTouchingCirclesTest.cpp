@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SymConstructorTestSupport.h"
 #include "algebra/SymScalar.h"
 #include "base/namegen.h"
 #include "geometry/coregeom.h"
@@ -14,17 +15,9 @@
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
+using namespace sym_constructor_test;
+
 namespace {
-
-double Value(SymScalar const& x) { return x.RealValue().AsDouble(); }
-SymScalar I(int k) { return SymScalar(k); }
-
-struct Solver {
-    Solver() : names(new NameSpaceArray(1)), model(names.get(), nullptr), g(&model) {}
-    std::unique_ptr<NameSpaceArray> names;
-    SymGeomModel model;
-    SymGeometryConstructor g;
-};
 
 SymCircle Circle(SymScalar x, SymScalar y, SymScalar r) { return SymCircle(SymVector3D(x, y, r)); }
 
