@@ -11,6 +11,19 @@
 #include "symgeometry/SymEquationEdges.h"
 #include "symgeometry/SymIncidenceEdges.h"
 
+namespace {
+
+// The exact incidence of the matched circle or point and line; false when
+// either is missing from the figure.
+bool MakeIncidence(gobject* c, gobject* l, SCGObject& replacement) {
+    replacement.reset();
+    if (!c || !l) return false;
+    replacement = SCGObject(new SymIncidence(c, l));
+    return true;
+}
+
+} // namespace
+
 // ---- incidences ----
 
 c_concentric_incidentl_rule::c_concentric_incidentl_rule() {
@@ -39,12 +52,7 @@ bool c_concentric_incidentl_rule::GraphOkToReplace() {
 }
 
 bool c_concentric_incidentl_rule::CreateReplacementEdge() {
-    replacement_edge.reset();
-    gobject* c = real(m_c);
-    gobject* l = real(m_l);
-    if (!c || !l) return false;
-    replacement_edge = SCGObject(new SymIncidence(c, l));
-    return true;
+    return MakeIncidence(real(m_c), real(m_l), replacement_edge);
 }
 
 midpoint_online_replacement_rule::midpoint_online_replacement_rule() {
@@ -70,12 +78,7 @@ midpoint_online_replacement_rule::~midpoint_online_replacement_rule() {
 }
 
 bool midpoint_online_replacement_rule::CreateReplacementEdge() {
-    replacement_edge.reset();
-    gobject* c = real(m_c);
-    gobject* l = real(m_l);
-    if (!c || !l) return false;
-    replacement_edge = SCGObject(new SymIncidence(c, l));
-    return true;
+    return MakeIncidence(real(m_c), real(m_l), replacement_edge);
 }
 
 remove_axes_incidence_with_compatible_coordinates_rule::remove_axes_incidence_with_compatible_coordinates_rule() {
