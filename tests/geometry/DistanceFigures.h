@@ -13,11 +13,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
 
-#ifdef LUMBRA_HAVE_SLVS
-#include <cstring>
-
-#include <slvs.h>
-#endif
+#include "SlvsSketch.h"
 
 namespace distance_figures {
 
@@ -106,53 +102,13 @@ double worst_miss(Figure const& f, X x, Y y) {
 }
 
 #ifdef LUMBRA_HAVE_SLVS
-// The same figure for libslvs: one workplane, one 2D point per vertex, the
-// first point dragged so that the system is well constrained.
-struct SlvsFigure {
-    std::vector<Slvs_Param> params;
-    std::vector<Slvs_Entity> entities;
-    std::vector<Slvs_Constraint> constraints;
-    std::vector<Slvs_hConstraint> failed;
-    Slvs_System sys{};
-    int result = -1;
-
-    explicit SlvsFigure(Figure const& f) {
-        double s = std::sqrt(0.5);
-        // Group 1: the workplane (origin and normal) stays fixed.
-        for (double v : {0.0, 0.0, 0.0}) params.push_back(Slvs_MakeParam(Slvs_hParam(params.size() + 1), 1, v));
-        entities.push_back(Slvs_MakePoint3d(101, 1, 1, 2, 3));
-        for (double v : {s, 0.0, 0.0, s}) params.push_back(Slvs_MakeParam(Slvs_hParam(params.size() + 1), 1, v));
-        entities.push_back(Slvs_MakeNormal3d(102, 1, 4, 5, 6, 7));
-        entities.push_back(Slvs_MakeWorkplane(200, 1, 101, 102));
-        for (std::size_t i = 0; i < f.start.size(); ++i) {
-            Slvs_hParam u = Slvs_hParam(params.size() + 1);
-            params.push_back(Slvs_MakeParam(u, 2, f.start[i].first));
-            params.push_back(Slvs_MakeParam(u + 1, 2, f.start[i].second));
-            entities.push_back(Slvs_MakePoint2d(Slvs_hEntity(1000 + i), 2, 200, u, u + 1));
-        }
-        for (std::size_t k = 0; k < f.pairs.size(); ++k)
-            constraints.push_back(Slvs_MakeConstraint(Slvs_hConstraint(k + 1), 2, SLVS_C_PT_PT_DISTANCE, 200,
-                                                      f.lengths[k], Slvs_hEntity(1000 + f.pairs[k].first),
-                                                      Slvs_hEntity(1000 + f.pairs[k].second), 0, 0));
-        failed.resize(constraints.size() + 1);
+// The same figure for libslvs, the first point dragged so that the system is
+// well constrained.
+struct SlvsFigure : SlvsSketch {
+    explicit SlvsFigure(Figure const& f) : SlvsSketch(f.start) {
+        for (std::size_t k = 0; k < f.pairs.size(); ++k) dist(f.pairs[k].first, f.pairs[k].second, f.lengths[k]);
     }
-    void solve() {
-        sys.param = params.data();
-        sys.params = int(params.size());
-        sys.entity = entities.data();
-        sys.entities = int(entities.size());
-        sys.constraint = constraints.data();
-        sys.constraints = int(constraints.size());
-        sys.dragged[0] = 8;
-        sys.dragged[1] = 9;
-        sys.failed = failed.data();
-        sys.faileds = int(failed.size());
-        sys.calculateFaileds = 0;
-        Slvs_Solve(&sys, 2);
-        result = sys.result;
-    }
-    double x(int i) const { return params[7 + 2 * std::size_t(i)].val; }
-    double y(int i) const { return params[8 + 2 * std::size_t(i)].val; }
+    void solve() { SlvsSketch::solve(1, true); }
 };
 #endif
 

@@ -15,11 +15,7 @@
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymbolicEdgeReplacer.h"
 
-#ifdef LUMBRA_HAVE_SLVS
-#include <cstring>
-
-#include <slvs.h>
-#endif
+#include "../geometry/SlvsSketch.h"
 
 namespace {
 
@@ -236,63 +232,12 @@ TEST(SymbolicEdgeReplacerSolve, StalledFiguresPlanAndSolveWithTheRewriteRules) {
 }
 
 #ifdef LUMBRA_HAVE_SLVS
-// The same figures for libslvs in one workplane; points in the order the
-// figure made them, the first ones listed as dragged held in place.
-struct SlvsSketch {
-    std::vector<Slvs_Param> params;
-    std::vector<Slvs_Entity> entities;
-    std::vector<Slvs_Constraint> constraints;
-    std::vector<Slvs_hConstraint> failed;
-    Slvs_System sys{};
-    int result = -1;
-
-    explicit SlvsSketch(Fig const& f) {
-        double s = std::sqrt(0.5);
-        for (double v : {0.0, 0.0, 0.0}) params.push_back(Slvs_MakeParam(Slvs_hParam(params.size() + 1), 1, v));
-        entities.push_back(Slvs_MakePoint3d(101, 1, 1, 2, 3));
-        for (double v : {s, 0.0, 0.0, s}) params.push_back(Slvs_MakeParam(Slvs_hParam(params.size() + 1), 1, v));
-        entities.push_back(Slvs_MakeNormal3d(102, 1, 4, 5, 6, 7));
-        entities.push_back(Slvs_MakeWorkplane(200, 1, 101, 102));
-        for (std::size_t i = 0; i < f.points.size(); ++i) {
-            Slvs_hParam u = Slvs_hParam(params.size() + 1);
-            params.push_back(Slvs_MakeParam(u, 2, f.x(int(i))));
-            params.push_back(Slvs_MakeParam(u + 1, 2, f.y(int(i))));
-            entities.push_back(Slvs_MakePoint2d(pt(int(i)), 2, 200, u, u + 1));
-        }
-    }
-    static Slvs_hEntity pt(int i) { return Slvs_hEntity(1000 + i); }
-    Slvs_hEntity segment(int i, int j) {
-        Slvs_hEntity h = Slvs_hEntity(2000 + entities.size());
-        entities.push_back(Slvs_MakeLineSegment(h, 2, 200, pt(i), pt(j)));
-        return h;
-    }
-    void add(int type, double value, Slvs_hEntity a, Slvs_hEntity b, Slvs_hEntity ea, Slvs_hEntity eb) {
-        constraints.push_back(
-            Slvs_MakeConstraint(Slvs_hConstraint(constraints.size() + 1), 2, type, 200, value, a, b, ea, eb));
-    }
-    void dist(int i, int j, double v) { add(SLVS_C_PT_PT_DISTANCE, v, pt(i), pt(j), 0, 0); }
-    void hold(int i) { add(SLVS_C_WHERE_DRAGGED, 0, pt(i), 0, 0, 0); }
-    void solve() {
-        failed.resize(constraints.size() + 1);
-        sys.param = params.data();
-        sys.params = int(params.size());
-        sys.entity = entities.data();
-        sys.entities = int(entities.size());
-        sys.constraint = constraints.data();
-        sys.constraints = int(constraints.size());
-        sys.failed = failed.data();
-        sys.faileds = int(failed.size());
-        sys.calculateFaileds = 0;
-        // libslvs stops near 1e-8; further runs from its answer polish it.
-        for (int pass = 0; pass < 4; ++pass) {
-            Slvs_Solve(&sys, 2);
-            result = sys.result;
-            if (result != SLVS_RESULT_OKAY) return;
-        }
-    }
-    double x(int i) const { return params[7 + 2 * std::size_t(i)].val; }
-    double y(int i) const { return params[8 + 2 * std::size_t(i)].val; }
-};
+// The same figures for libslvs, points in the order the figure made them.
+std::vector<std::pair<double, double>> PointsOf(Fig const& f) {
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = 0; i < f.points.size(); ++i) points.emplace_back(f.x(int(i)), f.y(int(i)));
+    return points;
+}
 
 // The largest miss of a figure's own conditions at the given positions.
 using Residual = std::function<double(std::function<double(int)>, std::function<double(int)>)>;
@@ -365,11 +310,11 @@ TEST(SymbolicEdgeReplacerSolve, LibslvsSolvesTheSameRectangleCollinearAndCongrue
         Fig ours(7);
         c.build(ours);
         ours.engine.set_edge_replacer(new SymbolicEdgeReplacer());
-        SlvsSketch peer(ours);
+        SlvsSketch peer(PointsOf(ours));
         ASSERT_EQ(ours.engine.resolve_constraints(), 0) << c.what;
         EXPECT_LT(c.miss([&](int i) { return ours.x(i); }, [&](int i) { return ours.y(i); }), 1e-9) << c.what;
         c.sketch(peer);
-        peer.solve();
+        peer.solve(4);
         ASSERT_EQ(peer.result, SLVS_RESULT_OKAY) << c.what;
         EXPECT_LT(c.miss([&](int i) { return peer.x(i); }, [&](int i) { return peer.y(i); }), 1e-9) << c.what;
     }
