@@ -79,34 +79,20 @@ uint64_t FingerprintOf(RValue const* node, bool check) {
     }
 }
 
-// Marks the node after its operands; false when it could not be marked.
-bool MarkNode(RValue const* node) {
-    int type = node->type();
-    if (type == rv_integer || IsPlainVariable(node)) return true;
-    if (type == rv_product || type == rv_sum) {
-        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
-        for (SymScalar* o = it.Head(); o; o = it.Next()) {
-            int kind = o->type();
-            if ((kind == rv_power || kind == rv_product) && !MarkNode(o->GetRValue())) return false;
-        }
-    }
+} // namespace
+
+void MarkBuiltNode(RValue const* node) {
     uint64_t fingerprint = FingerprintOf(node, false);
     node->SetNormalMark(fingerprint);
-    if (fingerprint == 0) return false;
 #ifndef NDEBUG
     // What is marked must be what evaluation would leave as it is.
+    int type = node->type();
+    if (fingerprint == 0) return;
     if (type == rv_sum) assert(As<SumRValue>(node)->IsNormalised() && As<SumRValue>(node)->FlatAndInCanonicalOrder());
     if (type == rv_product)
         assert(As<ProductRValue>(node)->IsNormalised() && As<ProductRValue>(node)->FlatAndInCanonicalOrder());
     if (type == rv_power) assert(!node->Second()->IsZero() && !node->Second()->IsOne());
 #endif
-    return true;
-}
-
-} // namespace
-
-void MarkNormal(SymScalar const& expression) {
-    if (expression.GetRValue()) MarkNode(expression.GetRValue());
 }
 
 bool IsMarkedNormal(RValue const* node) {

@@ -12,10 +12,10 @@
 // products. Variables are told apart by identity; their names never change.
 
 class RValue;
-class SymScalar;
 
-// Marks the expression's sum, products and powers, which must be in normal
-// form; leaves anything else unmarked.
-void MarkNormal(SymScalar const& expression);
+// Marks a node just built in normal form whose nested powers and products
+// carry their marks already: only its own operands are read. A node that
+// does not qualify is left unmarked.
+void MarkBuiltNode(RValue const* node);
 // Whether the node carries a mark that still matches it.
 bool IsMarkedNormal(RValue const* node);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "algebra/LongInteger.h"
@@ -147,7 +148,89 @@ public:
         return true;
     }
 
+    // base^n by the multinomial theorem, in ascending key order without zero
+    // terms: every choice of how often each term is taken (k_i times, summing
+    // to n) gives n!/(k_1!...k_m!) * prod c_i^k_i once, so the work follows
+    // the number of choices instead of n times the size of the result. False
+    // on overflow, or when there are too many choices for this to pay.
+    bool Power(Words const& base, unsigned n, Words& out) {
+        out.clear();
+        size_t m = base.size();
+        if (m < 2 || m > kMaxPowerTerms) return false;
+        // C(n + m - 1, m - 1) choices, counted until they pass the limit.
+        uint64_t choices = 1;
+        for (size_t i = 1; i < m; ++i) {
+            choices = choices * (n + i) / i;
+            if (choices > kMaxPairs) return false;
+        }
+        m_base = &base;
+        m_powers.assign(m, {});
+        for (size_t i = 0; i < m; ++i) {
+            // c^k up to the first k that leaves 64 bits; |c| = 1 needs no table.
+            std::vector<int64_t>& powers = m_powers[i];
+            int64_t c = base[i].coefficient;
+            if (c == 1 || c == -1) continue;
+            powers.push_back(1);
+            int64_t next = 0;
+            while (powers.size() <= n && !__builtin_mul_overflow(powers.back(), c, &next)) powers.push_back(next);
+        }
+        size_t slots = 64;
+        while (slots < 2 * choices) slots *= 2;
+        m_slots.assign(slots, kEmptySlot);
+        out.reserve(static_cast<size_t>(choices));
+        if (!Choose(0, n, 0, 1, out)) return false;
+        std::erase_if(out, [](WordTerm const& t) { return t.coefficient == 0; });
+        std::sort(out.begin(), out.end(), [](WordTerm const& x, WordTerm const& y) { return x.key < y.key; });
+        return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
+    }
+
 private:
+    static constexpr size_t kMaxPowerTerms = 16;
+
+    // c_i^k; false when it leaves 64 bits.
+    bool CoefficientPower(size_t i, unsigned k, int64_t& out) const {
+        int64_t c = (*m_base)[i].coefficient;
+        if (c == 1 || c == -1) {
+            out = (c == -1 && k % 2 == 1) ? -1 : 1;
+            return true;
+        }
+        if (k >= m_powers[i].size()) return false;
+        out = m_powers[i][k];
+        return true;
+    }
+
+    // Takes term i between 0 and left times (the last term all that is left),
+    // carrying the product's key and coefficient so far.
+    bool Choose(size_t i, unsigned left, uint64_t key, int64_t coefficient, Words& out) {
+        Words const& base = *m_base;
+        if (i + 1 == base.size()) {
+            int64_t power = 0;
+            int64_t c = 0;
+            if (!CoefficientPower(i, left, power) || __builtin_mul_overflow(coefficient, power, &c)) return false;
+            key += left * base[i].key;
+            size_t k = FindOrClaimSlot(m_slots, out, key);
+            if (k == out.size()) out.push_back(WordTerm{key, c});
+            else if (__builtin_add_overflow(out[k].coefficient, c, &out[k].coefficient)) return false;
+            return true;
+        }
+        // C(left, k), updated as k grows.
+        int64_t binomial = 1;
+        for (unsigned k = 0; k <= left; ++k) {
+            int64_t power = 0;
+            int64_t part = 0;
+            int64_t c = 0;
+            if (!CoefficientPower(i, k, power) || __builtin_mul_overflow(binomial, power, &part) ||
+                __builtin_mul_overflow(coefficient, part, &c) ||
+                !Choose(i + 1, left - k, key + k * base[i].key, c, out))
+                return false;
+            if (k == left) break;
+            unsigned __int128 next = static_cast<unsigned __int128>(binomial) * (left - k) / (k + 1);
+            if (next > static_cast<unsigned __int128>(INT64_MAX)) return false;
+            binomial = static_cast<int64_t>(next);
+        }
+        return true;
+    }
+
     int Shift(size_t v) const { return static_cast<int>(m_variables - 1 - v) * m_bits; }
 
     // Magnitudes below 2^48, so that the value fits whatever its sign.
@@ -162,6 +245,9 @@ private:
     size_t m_variables = 0;
     int m_bits = 0;
     std::vector<uint32_t> m_slots;
+    // The base of Power and its coefficients' powers.
+    Words const* m_base = nullptr;
+    std::vector<std::vector<int64_t>> m_powers;
 };
 
 // The largest exponent of any variable among the terms.
@@ -181,79 +267,114 @@ public:
 
     // The normal form of the sum of the terms, marked as such.
     SymScalar Build(Sparse const& terms) const {
-        SymScalar built = BuildNormalForm(terms);
-        MarkNormal(built);
-        return built;
+        TreeBuilder builder(m_variables);
+        return builder.Sum(terms);
     }
 
 private:
-    SymScalar BuildNormalForm(Sparse const& terms) const {
-        if (terms.empty()) return SymScalar(0);
-        // A sum of one term normalises to that term.
-        if (terms.size() == 1) return Monomial(terms[0]);
-        // The sum sorts its terms itself; handing them over in the order
-        // monomials usually take (by the exponent of the last variable in
-        // canonical order first) only spares it the work.
-        std::vector<size_t> variables(m_variables.size());
-        for (size_t v = 0; v < variables.size(); ++v) variables[v] = v;
-        CanonicalComparison canonical;
-        std::sort(variables.begin(), variables.end(),
-                  [&](size_t a, size_t b) { return m_variables[a].Compare(m_variables[b], canonical) == 1; });
-        std::vector<Term const*> order;
-        order.reserve(terms.size());
-        for (Term const& t : terms) order.push_back(&t);
-        std::stable_sort(order.begin(), order.end(), [&](Term const* a, Term const* b) {
-            for (size_t v : variables)
-                if (a->key[v] != b->key[v]) return a->key[v] < b->key[v];
-            return false;
-        });
-        auto* sum = new SumRValue();
-        SymScalar hold(sum, SCReal(0));
-        for (Term const* t : order) sum->AppendOperand(Monomial(*t));
-        return SymScalar(sum)->EvaluateNode();
-    }
-
-    // Each variable once, raised to its exponent when above 1, in the
-    // product's order, the integer last unless it is 1.
-    SymScalar Monomial(Term const& t) const {
-        SymScalar number(new RVInteger(t.coefficient));
-        size_t count = 0;
-        size_t only = 0;
-        for (size_t v = 0; v < m_variables.size(); ++v)
-            if (t.key[v] > 0) {
-                ++count;
-                only = v;
-            }
-        if (count == 0) return number;
-        bool unit = t.coefficient.IsOne();
-        if (count == 1 && unit) return Atom(only, t.key[only]);
-        auto* product = new ProductRValue();
-        SymScalar hold(product, SCReal(0));
-        for (size_t v : ProductOrder())
-            if (t.key[v] > 0) product->AppendOperand(Atom(v, t.key[v]));
-        if (!unit) product->AppendOperand(number);
-        return SymScalar(product);
-    }
-
-    // A variable raised to a positive exponent.
-    SymScalar Atom(size_t v, uint32_t e) const {
-        if (e == 1) return m_variables[v];
-        return SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e))));
-    }
-
-    // The variable indexes in the order of a product's factors. The factors of
-    // a monomial are distinct variables or powers of them, which a product
-    // orders by their variables alone.
-    std::vector<size_t> const& ProductOrder() const {
-        if (m_product_order.size() != m_variables.size()) {
-            m_product_order.resize(m_variables.size());
-            for (size_t v = 0; v < m_product_order.size(); ++v) m_product_order[v] = v;
-            ReverseCanonicalComparison order;
+    // Builds monomials and their sum straight into normal form and marks each
+    // node as it is made. Each power of a variable is made once and shared by
+    // every term that holds it.
+    class TreeBuilder {
+    public:
+        explicit TreeBuilder(std::vector<SymScalar> const& variables) : m_variables(variables) {
+            size_t n = variables.size();
+            m_atoms.resize(n);
+            // A product orders its factors (distinct variables or powers of
+            // them) by their variables alone, in reverse canonical order.
+            m_product_order.resize(n);
+            for (size_t v = 0; v < n; ++v) m_product_order[v] = v;
+            ReverseCanonicalComparison reverse;
             std::stable_sort(m_product_order.begin(), m_product_order.end(),
-                             [&](size_t a, size_t b) { return m_variables[a].Compare(m_variables[b], order) == 2; });
+                             [&](size_t a, size_t b) { return m_variables[a].Compare(m_variables[b], reverse) == 2; });
         }
-        return m_product_order;
-    }
+
+        // Distinct monomials of a sum compare as their factor sequences do:
+        // factor by factor in product order, a variable before its powers,
+        // and a sequence before its own extensions. On exponent vectors read
+        // in product order that is ascending lexicographic order, with the
+        // number (all exponents 0) first.
+        SymScalar Sum(Sparse const& terms) {
+            if (terms.empty()) return SymScalar(0);
+            if (terms.size() == 1) return Monomial(terms[0]);
+            std::vector<Term const*> order;
+            SortedTerms(terms, order);
+            auto* sum = new SumRValue();
+            for (Term const* t : order) sum->AppendOperand(Monomial(*t));
+            SymScalar built(sum);
+            MarkBuiltNode(sum);
+            return built;
+        }
+
+        // Each variable once, raised to its exponent when above 1, in the
+        // product's order, the integer last unless it is 1.
+        SymScalar Monomial(Term const& t) {
+            size_t count = 0;
+            size_t only = 0;
+            for (size_t v = 0; v < m_variables.size(); ++v)
+                if (t.key[v] > 0) {
+                    ++count;
+                    only = v;
+                }
+            if (count == 0) return SymScalar(new RVInteger(t.coefficient));
+            bool unit = t.coefficient.IsOne();
+            if (count == 1 && unit) return Atom(only, t.key[only]);
+            auto* product = new ProductRValue();
+            for (size_t v : m_product_order)
+                if (t.key[v] > 0) product->AppendOperand(Atom(v, t.key[v]));
+            if (!unit) product->AppendOperand(SymScalar(new RVInteger(t.coefficient)));
+            SymScalar built(product);
+            MarkBuiltNode(product);
+            return built;
+        }
+
+    private:
+        // The terms in ascending lexicographic order of their exponents read
+        // in product order: on one word per term (the first variable of the
+        // product order in the highest field) when the exponents fit.
+        void SortedTerms(Sparse const& terms, std::vector<Term const*>& order) const {
+            order.clear();
+            order.reserve(terms.size());
+            size_t n = m_product_order.size();
+            int bits = n == 0 ? 32 : static_cast<int>(std::min<size_t>(64 / n, 32));
+            if (TopExponent(terms) < uint64_t(1) << (bits - 1)) {
+                std::vector<std::pair<uint64_t, Term const*>> keyed;
+                keyed.reserve(terms.size());
+                for (Term const& t : terms) {
+                    uint64_t key = 0;
+                    for (size_t v : m_product_order) key = key << bits | t.key[v];
+                    keyed.emplace_back(key, &t);
+                }
+                std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+                for (auto const& k : keyed) order.push_back(k.second);
+                return;
+            }
+            for (Term const& t : terms) order.push_back(&t);
+            std::sort(order.begin(), order.end(), [&](Term const* a, Term const* b) {
+                for (size_t v : m_product_order)
+                    if (a->key[v] != b->key[v]) return a->key[v] < b->key[v];
+                return false;
+            });
+        }
+
+        // A variable raised to a positive exponent, made once.
+        SymScalar const& Atom(size_t v, uint32_t e) {
+            if (e == 1) return m_variables[v];
+            std::vector<SymScalar>& powers = m_atoms[v];
+            if (powers.size() <= e) powers.resize(static_cast<size_t>(e) + 1, SymScalar(nullptr));
+            SymScalar& power = powers[e];
+            if (!power.GetRValue()) {
+                power = SymScalar(new PowerRValue(m_variables[v], SymScalar(static_cast<int>(e))));
+                MarkBuiltNode(power.GetRValue());
+            }
+            return power;
+        }
+
+        std::vector<SymScalar> const& m_variables;
+        // By variable and exponent; empty handles until made.
+        std::vector<std::vector<SymScalar>> m_atoms;
+        std::vector<size_t> m_product_order;
+    };
 
     bool Variable(RValue* node, size_t& index) {
         for (index = 0; index < m_variables.size(); ++index)
@@ -391,6 +512,10 @@ private:
         WordKernel kernel;
         WordKernel::Words b, power, next;
         if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(base)) * n) || !kernel.ToWords(base, b)) return false;
+        if (kernel.Power(b, n, power)) {
+            kernel.FromWords(power, out);
+            return true;
+        }
         power = b;
         for (unsigned k = 1; k < n; ++k) {
             if (power.size() * b.size() > kMaxPairs || !kernel.Multiply(power, b, next)) return false;
@@ -554,7 +679,6 @@ public:
 
 private:
     std::vector<SymScalar> m_variables;
-    mutable std::vector<size_t> m_product_order;
 };
 
 // Coefficients by power of the one variable, lowest first.

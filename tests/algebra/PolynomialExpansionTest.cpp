@@ -1,14 +1,20 @@
 // Integer polynomials multiplied out directly must give exactly the tree that
 // evaluating and then expanding gives, and must refuse what they cannot take.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ArithmeticTestSupport.h"
 #include "algebra/LongInteger.h"
+#include "algebra/NormalMark.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/polynomial.h"
 
@@ -239,6 +245,82 @@ TEST(PolynomialExpansion, PackedDerivativeDeclinesOtherSums) {
     // Declined sums still differentiate, through the tree.
     SymScalar e = Eval(Sum({Prod({Frac(1, 2), Pow(x, Int(2))}), Prod({x, y})}));
     EXPECT_EQ(Shape(e.DerivativeTop(x)->Evaluate()), Shape(Eval(Sum({x, y}))));
+}
+
+} // namespace
+
+namespace {
+
+// The terms of a built result, cloned unmarked and shuffled into a raw sum,
+// then evaluated: the normal form the sum's own sort and term combining give.
+SymScalar Renormalised(SymScalar const& built, std::mt19937& rng) {
+    if (built.type() != rv_sum) return built->Clone()->Evaluate();
+    std::vector<SymScalar> terms;
+    SymScalarListIterator it(As<NaryRValue>(built.GetRValue())->Operands());
+    for (SymScalar* term = it.Head(); term; term = it.Next()) terms.push_back((*term)->Clone());
+    std::shuffle(terms.begin(), terms.end(), rng);
+    auto* sum = new SumRValue();
+    SymScalar raw(sum, SCReal(0));
+    for (SymScalar const& term : terms) sum->AppendOperand(term);
+    return SymScalar(sum)->Evaluate();
+}
+
+// Every power of a variable in the tree, by base and exponent text, must be
+// one node.
+void ExpectSharedPowers(SymScalar const& e, std::map<std::pair<RValue*, std::string>, RValue*>& seen,
+                        std::string const& name) {
+    if (e.type() == rv_power) {
+        auto key = std::make_pair(e->First().GetRValue(), Text(e->Second()));
+        auto [found, fresh] = seen.emplace(key, e.GetRValue());
+        EXPECT_TRUE(fresh || found->second == e.GetRValue()) << name << ": " << Text(e) << " made twice";
+        return;
+    }
+    if (e.type() != rv_sum && e.type() != rv_product) return;
+    SymScalarListIterator it(As<NaryRValue>(e.GetRValue())->Operands());
+    for (SymScalar* o = it.Head(); o; o = it.Next()) ExpectSharedPowers(*o, seen, name);
+}
+
+TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
+    // Made in an order unlike their canonical (name) order.
+    SymScalar b = Var("b", 0.5), a = Var("a", -1.25), c = Var("c", 3.0);
+    SymScalar x10 = Var("x10", 1.5), x2 = Var("x2", -0.5), x1 = Var("x1", 2.0);
+    SymScalar big(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))));
+    std::vector<SymScalar> eight;
+    for (char const* name : {"h", "g", "f", "e", "d", "c8", "b8", "a8"}) eight.push_back(Var(name, 1.1));
+    SymScalar eight_sum = Sum({eight[0], eight[1], eight[2], eight[3], eight[4], eight[5], eight[6], eight[7]});
+    struct Case {
+        char const* name;
+        SymScalar expression;
+    } cases[] = {
+        {"creation order unlike name order", Pow(Sum({b, Prod({a, Int(2)}), Prod({c, Int(-1)}), Int(1)}), Int(4))},
+        {"names with digits", Pow(Sum({x10, x2, Prod({x1, Int(-3)})}), Int(3))},
+        {"one variable", Pow(Sum({a, Int(-1)}), Int(7))},
+        {"unit and minus one coefficients", Pow(Sum({Prod({a, b}), Prod({c, Int(-1)})}), Int(3))},
+        {"big coefficients", Pow(Sum({Prod({a, big}), b, Int(-2)}), Int(3))},
+        {"eight variables", Prod({eight_sum, eight_sum})},
+        {"high exponents", Pow(Sum({Pow(a, Int(9)), Prod({b, Pow(c, Int(4))})}), Int(5))},
+        {"one monomial left", Sum({Prod({Sum({a, b}), Sum({a, Prod({b, Int(-1)})})}), Pow(b, Int(2))})},
+        {"one power of a variable", Pow(a, Int(6))},
+        {"a number", Prod({Sum({a, Int(2)}), Int(0)})},
+    };
+    std::mt19937 rng(18);
+    for (Case const& k : cases) {
+        SymScalar got;
+        ASSERT_TRUE(ExpandIntegerPolynomial(k.expression, got)) << k.name;
+        SymScalar derivative;
+        bool differentiated = got.type() == rv_sum && DifferentiateIntegerPolynomial(got, a, derivative);
+        for (SymScalar const& built : {got, differentiated ? derivative : got}) {
+            SymScalar expected = Renormalised(built, rng);
+            EXPECT_EQ(Shape(built), Shape(expected)) << k.name;
+            EXPECT_EQ(Text(built), Text(expected)) << k.name;
+            EXPECT_EQ(built.RealValue().AsDouble(), expected.RealValue().AsDouble()) << k.name;
+            int type = built.type();
+            if (type == rv_sum || type == rv_product || type == rv_power)
+                EXPECT_TRUE(IsMarkedNormal(built.GetRValue())) << k.name;
+            std::map<std::pair<RValue*, std::string>, RValue*> seen;
+            ExpectSharedPowers(built, seen, k.name);
+        }
+    }
 }
 
 } // namespace

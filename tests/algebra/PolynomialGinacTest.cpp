@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RValueTestSupport.h"
 #include "algebra/RValueArithmetic.h"
@@ -381,6 +382,58 @@ TEST(PolynomialGinac, ExpansionsAndDerivativesAgree) {
                     << "d/d" << Text(ours[i]) << ": " << Text(d) << " against " << derivative;
             }
         }
+    }
+}
+
+// Powers of sums multiplied out, through the multinomial route and the
+// routes it leaves to: coefficients and binomials at the edge of 64 bits,
+// monomials that several choices of terms reach, bases too long for it.
+TEST(PolynomialGinac, PowersOfSumsAgree) {
+    Vars v;
+    SymScalar const ours[] = {v.x, v.y, v.z, v.w};
+    GiNaC::symbol const theirs[] = {v.gx, v.gy, v.gz, v.gw};
+    struct Monomial {
+        char const* coefficient;
+        int exponents[4];
+    };
+    struct Case {
+        char const* name;
+        std::vector<Monomial> base;
+        int n;
+    };
+    std::vector<Monomial> seventeen;
+    for (int i = 0; i < 17; ++i) seventeen.push_back({"1", {i % 3, i / 3 % 3, i / 9, 0}});
+    Case const cases[] = {
+        {"binomials within a word", {{"1", {1, 0, 0, 0}}, {"1", {0, 1, 0, 0}}}, 62},
+        {"binomials past a word", {{"1", {1, 0, 0, 0}}, {"1", {0, 1, 0, 0}}}, 67},
+        {"signs", {{"1", {1, 0, 0, 0}}, {"-1", {0, 1, 0, 0}}, {"1", {0, 0, 1, 0}}, {"-1", {0, 0, 0, 0}}}, 9},
+        {"square of the largest coefficient", {{"3037000499", {1, 0, 0, 0}}, {"1", {0, 1, 0, 0}}}, 2},
+        {"square past a word", {{"3037000500", {1, 0, 0, 0}}, {"1", {0, 1, 0, 0}}}, 2},
+        {"coefficient beyond 48 bits", {{"1000000000000000", {1, 0, 0, 0}}, {"-3", {0, 1, 1, 0}}}, 3},
+        {"colliding monomials",
+         {{"1", {2, 0, 0, 0}}, {"-2", {1, 1, 0, 0}}, {"1", {0, 2, 0, 0}}, {"3", {1, 0, 0, 0}}, {"-1", {0, 0, 0, 0}}},
+         6},
+        {"four variables and a number",
+         {{"1", {1, 0, 0, 0}}, {"1", {0, 1, 0, 0}}, {"1", {0, 0, 1, 0}}, {"1", {0, 0, 0, 1}}, {"1", {0, 0, 0, 0}}},
+         8},
+        {"seventeen terms", seventeen, 2},
+    };
+    for (Case const& c : cases) {
+        SymScalar base(0);
+        GiNaC::ex gbase = 0;
+        for (Monomial const& m : c.base) {
+            SymScalar term(new RVInteger(LongInteger(std::string_view(m.coefficient))));
+            GiNaC::ex gterm = GiNaC::numeric(m.coefficient);
+            for (int i = 0; i < 4; ++i) {
+                if (m.exponents[i] > 0) term = term * pow(ours[i], SymScalar(m.exponents[i]));
+                gterm *= GiNaC::pow(theirs[i], m.exponents[i]);
+            }
+            base = base + term;
+            gbase += gterm;
+        }
+        SymScalar power = Expand(pow(Expand(base), Int(c.n)));
+        GiNaC::ex expected = GiNaC::pow(gbase, c.n).expand();
+        EXPECT_TRUE((ToGinac(v, power) - expected).expand().is_zero()) << c.name << ": " << Text(power);
     }
 }
 
