@@ -1,6 +1,7 @@
 #include "algebra/NormalMark.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 #include "algebra/LongInteger.h"
@@ -39,10 +40,26 @@ private:
 
 bool IsPlainVariable(RValue const* node) { return node->type() == rv_variable && !As<RVVariable>(node)->IsConstant(); }
 
-// The fingerprint of a node whose operands qualify, 0 otherwise. With check
-// set, a nested power or product counts only while its own mark matches;
-// without it (marking, bottom up) its mark is taken as set.
-uint64_t FingerprintOf(RValue const* node, bool check) {
+// The powers one check has found to match, by address. Nothing changes
+// during a check, so a power shared by many terms is looked at once.
+class CheckedPowers {
+public:
+    bool Contains(RValue const* node) const { return m_slots[Slot(node)] == node; }
+    void Add(RValue const* node) { m_slots[Slot(node)] = node; }
+
+private:
+    static size_t Slot(RValue const* node) { return (reinterpret_cast<uintptr_t>(node) >> 4) % kSlots; }
+    static constexpr size_t kSlots = 64;
+    RValue const* m_slots[kSlots] = {};
+};
+
+bool MatchesMark(RValue const* node, CheckedPowers* checked);
+
+// The fingerprint of a node whose operands qualify, 0 otherwise. With a
+// check, a nested power or product counts only while its own mark matches;
+// without one (marking, bottom up) its mark is taken as set.
+uint64_t FingerprintOf(RValue const* node, CheckedPowers* checked) {
+    bool check = checked != nullptr;
     Fingerprint f(node->type());
     switch (node->type()) {
     case rv_power: {
@@ -67,7 +84,7 @@ uint64_t FingerprintOf(RValue const* node, bool check) {
                 if (!IsPlainVariable(operand)) return 0;
                 f.MixVariable(operand);
             } else if (type == rv_power || (sum && type == rv_product)) {
-                if (check && !IsMarkedNormal(operand)) return 0;
+                if (check && !MatchesMark(operand, checked)) return 0;
                 f.Mix(operand->NormalMark());
             } else {
                 return 0;
@@ -79,10 +96,20 @@ uint64_t FingerprintOf(RValue const* node, bool check) {
     }
 }
 
+bool MatchesMark(RValue const* node, CheckedPowers* checked) {
+    uint64_t mark = node->NormalMark();
+    if (mark == 0) return false;
+    bool power = node->type() == rv_power;
+    if (power && checked->Contains(node)) return true;
+    if (FingerprintOf(node, checked) != mark) return false;
+    if (power) checked->Add(node);
+    return true;
+}
+
 } // namespace
 
 void MarkBuiltNode(RValue const* node) {
-    uint64_t fingerprint = FingerprintOf(node, false);
+    uint64_t fingerprint = FingerprintOf(node, nullptr);
     node->SetNormalMark(fingerprint);
 #ifndef NDEBUG
     // What is marked must be what evaluation would leave as it is.
@@ -96,6 +123,7 @@ void MarkBuiltNode(RValue const* node) {
 }
 
 bool IsMarkedNormal(RValue const* node) {
-    uint64_t mark = node->NormalMark();
-    return mark != 0 && FingerprintOf(node, true) == mark;
+    if (node->NormalMark() == 0) return false;
+    CheckedPowers checked;
+    return MatchesMark(node, &checked);
 }

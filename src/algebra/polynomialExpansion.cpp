@@ -174,12 +174,26 @@ public:
             int64_t next = 0;
             while (powers.size() <= n && !__builtin_mul_overflow(powers.back(), c, &next)) powers.push_back(next);
         }
-        size_t slots = 64;
-        while (slots < 2 * choices) slots *= 2;
-        m_slots.assign(slots, kEmptySlot);
+        // Terms whose variables no other term holds give every choice its own
+        // monomial, and no coefficient is 0: nothing to combine.
+        uint64_t fields = (uint64_t(1) << m_bits) - 1;
+        unsigned held = 0;
+        m_disjoint = true;
+        for (WordTerm const& t : base) {
+            unsigned support = 0;
+            for (size_t v = 0; v < m_variables; ++v)
+                if ((t.key >> Shift(v)) & fields) support |= 1u << v;
+            m_disjoint = m_disjoint && (held & support) == 0;
+            held |= support;
+        }
+        if (!m_disjoint) {
+            size_t slots = 64;
+            while (slots < 2 * choices) slots *= 2;
+            m_slots.assign(slots, kEmptySlot);
+        }
         out.reserve(static_cast<size_t>(choices));
         if (!Choose(0, n, 0, 1, out)) return false;
-        std::erase_if(out, [](WordTerm const& t) { return t.coefficient == 0; });
+        if (!m_disjoint) std::erase_if(out, [](WordTerm const& t) { return t.coefficient == 0; });
         std::sort(out.begin(), out.end(), [](WordTerm const& x, WordTerm const& y) { return x.key < y.key; });
         return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
     }
@@ -208,6 +222,10 @@ private:
             int64_t c = 0;
             if (!CoefficientPower(i, left, power) || __builtin_mul_overflow(coefficient, power, &c)) return false;
             key += left * base[i].key;
+            if (m_disjoint) {
+                out.push_back(WordTerm{key, c});
+                return true;
+            }
             size_t k = FindOrClaimSlot(m_slots, out, key);
             if (k == out.size()) out.push_back(WordTerm{key, c});
             else if (__builtin_add_overflow(out[k].coefficient, c, &out[k].coefficient)) return false;
@@ -248,6 +266,7 @@ private:
     // The base of Power and its coefficients' powers.
     Words const* m_base = nullptr;
     std::vector<std::vector<int64_t>> m_powers;
+    bool m_disjoint = false;
 };
 
 // The largest exponent of any variable among the terms.
