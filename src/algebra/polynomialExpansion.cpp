@@ -186,6 +186,9 @@ public:
             m_disjoint = m_disjoint && (held & support) == 0;
             held |= support;
         }
+        // Then every choice is a term of the result, which must stay within
+        // the limit.
+        if (m_disjoint && choices > static_cast<uint64_t>(kMaxExpansionTerms)) return false;
         if (!m_disjoint) {
             size_t slots = 64;
             while (slots < 2 * choices) slots *= 2;
