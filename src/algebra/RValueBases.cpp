@@ -237,12 +237,12 @@ SymScalar NaryRValue::Operand(int index) const {
 
 SymScalar* NaryRValue::OperandPtr(int index) {
     if (index < 0 || index >= m_operands.Count()) return nullptr;
-    return static_cast<SymScalar*>(m_operands[index]);
+    return m_operands.Item(index);
 }
 
 SymScalar const* NaryRValue::OperandPtr(int index) const {
     if (index < 0 || index >= m_operands.Count()) return nullptr;
-    return static_cast<SymScalar const*>(m_operands[index]);
+    return m_operands.Item(index);
 }
 
 SymScalar NaryRValue::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {

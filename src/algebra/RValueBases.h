@@ -233,7 +233,7 @@ public:
     // Appends an operand to a node being built, before any other handle holds it.
     void AppendOperand(SymScalar const& operand) { m_operands.add(operand); }
     // Puts an operand first, on a node no other handle holds.
-    void PrependOperand(SymScalar const& operand) { m_operands.Insert(new SymScalar(operand)); }
+    void PrependOperand(SymScalar const& operand) { m_operands.prepend(operand); }
     // True when EvaluateNode leaves this node's own operand list as it is, so
     // that a node whose operands evaluate to themselves may be evaluated in
     // place. The kinds whose normal form only flattens and sorts answer

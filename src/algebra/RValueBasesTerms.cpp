@@ -79,7 +79,7 @@ SymScalar NaryRValue::CombineNumerics() {
     if (IsZeroOperand(accumulator)) return SymScalar(0);
     if (accumulator->IsInfiniteNumber() || others.Count() == 0) return accumulator;
     if (!IsUnitOperand(accumulator)) {
-        if (NumbersInFront()) others.Insert(new SymScalar(accumulator));
+        if (NumbersInFront()) others.prepend(accumulator);
         else others.add(accumulator);
     }
     if (others.Count() == 1) return *others.first();
@@ -356,10 +356,10 @@ void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison)
     items.reserve(static_cast<size_t>(n));
     std::vector<size_t> starts;
     starts.push_back(0);
-    slink* link = list.FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) {
-        if (i > 0 && before(link->m_item, items.back())) starts.push_back(items.size());
-        items.push_back(link->m_item);
+    for (int i = 0; i < n; ++i) {
+        void* item = list.Item(i);
+        if (i > 0 && before(item, items.back())) starts.push_back(items.size());
+        items.push_back(item);
     }
     if (starts.size() == 1) return;
     starts.push_back(items.size());
@@ -382,6 +382,8 @@ void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison)
         items.swap(buffer);
         starts.swap(merged);
     }
-    link = list.FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) link->m_item = items[static_cast<size_t>(i)];
+    std::vector<int> order(items.size());
+    SymScalar* base = list.Item(0);
+    for (size_t i = 0; i < items.size(); ++i) order[i] = static_cast<int>(static_cast<SymScalar*>(items[i]) - base);
+    list.Permute(order.data());
 }

@@ -114,51 +114,77 @@ int SymScalarAsEntityComparison::Compare(void* a, void* b) {
 // ---- list ----
 
 SymScalarList::SymScalarList(SymScalar* items, int count) {
+    Reserve(count);
     for (int i = 0; i < count; ++i) add(items[i]);
 }
 
-SymScalarList::SymScalarList(SymScalarList const& other) : SCList() { *this += other; }
+SymScalarList::SymScalarList(SymScalarList const& other) : m_items(other.m_items) {}
+
+SymScalarList::SymScalarList(SymScalarList&& other) noexcept : m_items(std::move(other.m_items)) {
+    other.DropTraversal();
+}
 
 SymScalarList& SymScalarList::operator=(SymScalarList const& other) {
     if (this == &other) return *this;
+    // Copied before the old items go: other may live inside one of them.
+    std::vector<SymScalar> copy(other.m_items);
     DropTraversal();
-    DeleteItems();
-    *this += other;
+    m_items.swap(copy);
+    return *this;
+}
+
+SymScalarList& SymScalarList::operator=(SymScalarList&& other) noexcept {
+    if (this == &other) return *this;
+    std::vector<SymScalar> taken(std::move(other.m_items));
+    other.m_items.clear();
+    other.DropTraversal();
+    DropTraversal();
+    m_items.swap(taken);
     return *this;
 }
 
 SymScalarList& SymScalarList::operator+=(SymScalarList const& other) {
     // Count first: appending to the list itself must not run forever.
     int n = other.Count();
-    slink* link = other.FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) add(*static_cast<SymScalar*>(link->m_item));
+    m_items.reserve(m_items.size() + static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) m_items.push_back(other.m_items[static_cast<size_t>(i)]);
     return *this;
 }
 
-SymScalarList::~SymScalarList() {
-    DropTraversal();
-    DeleteItems();
-}
-
-void SymScalarList::DeleteItems() {
-    while (Count() > 0) delete static_cast<SymScalar*>(Get());
-}
+SymScalarList::~SymScalarList() { DropTraversal(); }
 
 void SymScalarList::DropTraversal() {
     delete m_traversal;
     m_traversal = nullptr;
 }
 
-void SymScalarList::add(SymScalar const& item) { Append(new SymScalar(item)); }
+SymScalar* SymScalarList::at(int index) const {
+    int n = Count();
+    if (n == 0) return nullptr;
+    return Item(index <= 0 ? 0 : index % n);
+}
+
+void SymScalarList::add(SymScalar const& item) { m_items.push_back(item); }
+void SymScalarList::add(SymScalar&& item) { m_items.push_back(std::move(item)); }
+
+void SymScalarList::prepend(SymScalar const& item) { InsertAt(0, item); }
+
+void SymScalarList::InsertAt(int index, SymScalar const& item) {
+    // Copied first: item may be one of the handles that move.
+    SymScalar copy(item);
+    m_items.insert(m_items.begin() + index, std::move(copy));
+}
 
 void SymScalarList::Swap(SymScalarList& other) {
     DropTraversal();
     other.DropTraversal();
-    std::swap(m_tail, other.m_tail);
-    std::swap(m_count, other.m_count);
+    m_items.swap(other.m_items);
 }
 
-void SymScalarList::clear() { DeleteItems(); }
+void SymScalarList::clear() {
+    std::vector<SymScalar> old;
+    old.swap(m_items);
+}
 
 SymScalar* SymScalarList::head() {
     DropTraversal();
@@ -169,18 +195,18 @@ SymScalar* SymScalarList::head() {
 SymScalar* SymScalarList::next() { return m_traversal ? m_traversal->Next() : nullptr; }
 
 bool SymScalarList::pop(SymScalar& out) {
-    if (Count() == 0) return false;
-    auto* item = static_cast<SymScalar*>(Pop());
-    out = *item;
-    delete item;
+    if (m_items.empty()) return false;
+    SymScalar item = std::move(m_items.back());
+    m_items.pop_back();
+    out = std::move(item);
     return true;
 }
 
 bool SymScalarList::get(SymScalar& out) {
-    if (Count() == 0) return false;
-    auto* item = static_cast<SymScalar*>(Get());
-    out = *item;
-    delete item;
+    if (m_items.empty()) return false;
+    SymScalar item = std::move(m_items.front());
+    m_items.erase(m_items.begin());
+    out = std::move(item);
     return true;
 }
 
@@ -190,18 +216,14 @@ SymScalar SymScalarList::ExtractElement(int index) {
     int n = Count();
     if (n == 0) return SymScalar(0);
     int position = index <= 0 ? 0 : index % n;
-    SymScalar* item = at(position);
-    SymScalar result = *item;
-    Remove(item);
-    delete item;
+    SymScalar result = std::move(m_items[static_cast<size_t>(position)]);
+    m_items.erase(m_items.begin() + position);
     return result;
 }
 
 bool SymScalarList::contains(SymScalar const& item) const {
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next)
-        if (static_cast<SymScalar*>(link->m_item)->GetRValue() == item.GetRValue()) return true;
+    for (SymScalar const& candidate : m_items)
+        if (candidate.GetRValue() == item.GetRValue()) return true;
     return false;
 }
 
@@ -212,12 +234,9 @@ bool SymScalarList::contains_identical_entity(SymScalar const& item) const {
 
 bool SymScalarList::contains_identical_entity(SymScalar const& item, SymScalar& found) const {
     CanonicalComparison canonical;
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) {
-        auto* candidate = static_cast<SymScalar*>(link->m_item);
-        if (candidate->Compare(item, canonical) == 0) {
-            found = *candidate;
+    for (SymScalar const& candidate : m_items) {
+        if (candidate.Compare(item, canonical) == 0) {
+            found = candidate;
             return true;
         }
     }
@@ -225,50 +244,37 @@ bool SymScalarList::contains_identical_entity(SymScalar const& item, SymScalar& 
 }
 
 bool SymScalarList::ContainsType(int code) const {
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next)
-        if (static_cast<SymScalar*>(link->m_item)->type() == code) return true;
+    for (SymScalar const& candidate : m_items)
+        if (candidate.type() == code) return true;
     return false;
 }
 
 SymScalarList SymScalarList::remove_identical_entities(SymScalar const& item) const {
     CanonicalComparison canonical;
     SymScalarList kept;
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) {
-        auto* candidate = static_cast<SymScalar*>(link->m_item);
-        if (candidate->Compare(item, canonical) != 0) kept.add(*candidate);
-    }
+    for (SymScalar const& candidate : m_items)
+        if (candidate.Compare(item, canonical) != 0) kept.add(candidate);
     return kept;
 }
 
 void SymScalarList::SetAdd(SymScalarList& other) {
     int n = other.Count();
-    slink* link = other.FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) {
-        auto* candidate = static_cast<SymScalar*>(link->m_item);
-        if (!contains(*candidate)) add(*candidate);
+    for (int i = 0; i < n; ++i) {
+        SymScalar const& candidate = other.m_items[static_cast<size_t>(i)];
+        if (!contains(candidate)) add(SymScalar(candidate));
     }
 }
 
 void SymScalarList::RecursiveApplyFunctional(SymScalarFunctional& functional) {
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) functional.ApplyRecursive(*static_cast<SymScalar*>(link->m_item));
+    for (int i = 0; i < Count(); ++i) functional.ApplyRecursive(*Item(i));
 }
 
 void SymScalarList::OwnContents() {
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) static_cast<SymScalar*>(link->m_item)->OwnContents();
+    for (SymScalar& item : m_items) item.OwnContents();
 }
 
 void SymScalarList::DeepOwnContents() {
-    int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) static_cast<SymScalar*>(link->m_item)->DeepOwnContents();
+    for (SymScalar& item : m_items) item.DeepOwnContents();
 }
 
 CEString SymScalarList::AsString(int format) {
@@ -285,31 +291,42 @@ CEString SymScalarList::AsString(int format) {
 
 bool SymScalarList::IsSorted(SymScalarComparison const& comparison) const {
     int n = Count();
-    if (n < 2) return true;
-    slink* link = FirstLink();
-    for (int i = 0; i + 1 < n; ++i, link = link->m_next) {
-        auto* a = static_cast<SymScalar*>(link->m_item);
-        auto* b = static_cast<SymScalar*>(link->m_next->m_item);
-        if (a->Compare(*b, comparison) == 1) return false;
-    }
+    for (int i = 0; i + 1 < n; ++i)
+        if (Item(i)->Compare(*Item(i + 1), comparison) == 1) return false;
     return true;
 }
 
 void SymScalarList::Sort(SymScalarComparison const& comparison) {
     if (IsSorted(comparison)) return;
+    // A quicksort of the item pointers through the list sort, kept for the
+    // order it gives to items that compare equal.
+    SCList pointers;
+    for (SymScalar& item : m_items) pointers.Append(&item);
     SymScalarAsEntityComparison adapter(&comparison);
-    SCList::Sort(&adapter);
+    pointers.Sort(&adapter);
+    std::vector<int> order;
+    order.reserve(m_items.size());
+    SymScalar* base = m_items.data();
+    slink* link = pointers.FirstLink();
+    for (int i = 0; i < Count(); ++i, link = link->m_next)
+        order.push_back(static_cast<int>(static_cast<SymScalar*>(link->m_item) - base));
+    Permute(order.data());
+}
+
+void SymScalarList::Permute(int const* order) {
+    std::vector<SymScalar> moved;
+    moved.reserve(m_items.size());
+    for (size_t i = 0; i < m_items.size(); ++i) moved.push_back(std::move(m_items[static_cast<size_t>(order[i])]));
+    m_items.swap(moved);
 }
 
 bool SymScalarList::SingleBubblePass(int n, SymScalarComparison const& comparison) {
     bool swapped = false;
-    slink* link = FirstLink();
-    for (int i = 0; link && i < n && i + 1 < Count(); ++i, link = link->m_next) {
-        auto* a = static_cast<SymScalar*>(link->m_item);
-        auto* b = static_cast<SymScalar*>(link->m_next->m_item);
-        if (a->Compare(*b, comparison) == 1) {
-            link->m_item = b;
-            link->m_next->m_item = a;
+    for (int i = 0; i < n && i + 1 < Count(); ++i) {
+        SymScalar& a = m_items[static_cast<size_t>(i)];
+        SymScalar& b = m_items[static_cast<size_t>(i + 1)];
+        if (a.Compare(b, comparison) == 1) {
+            std::swap(a, b);
             swapped = true;
         }
     }
@@ -329,15 +346,14 @@ void SymScalarList::Read(SCReadFile& file) {
         SymScalar item;
         item.Read(file);
         if (!item.GetRValue()) break;
-        add(item);
+        add(std::move(item));
     }
 }
 
 void SymScalarList::Write(SCWriteFile& file) const {
     int n = Count();
     file.WriteInt(n);
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) static_cast<SymScalar*>(link->m_item)->Write(file);
+    for (int i = 0; i < n; ++i) Item(i)->Write(file);
 }
 
 // ---- iterators ----
@@ -371,11 +387,9 @@ OrderedSymScalarList::~OrderedSymScalarList() { delete m_comparison; }
 
 void OrderedSymScalarList::add(SymScalar const& item) {
     int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) {
-        auto* existing = static_cast<SymScalar*>(link->m_item);
-        if (item.Compare(*existing, *m_comparison) == 2) {
-            InsertBefore(existing, new SymScalar(item));
+    for (int i = 0; i < n; ++i) {
+        if (item.Compare(*Item(i), *m_comparison) == 2) {
+            InsertAt(i, item);
             return;
         }
     }
@@ -384,13 +398,11 @@ void OrderedSymScalarList::add(SymScalar const& item) {
 
 void OrderedSymScalarSet::add(SymScalar const& item) {
     int n = Count();
-    slink* link = FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) {
-        auto* existing = static_cast<SymScalar*>(link->m_item);
-        int answer = item.Compare(*existing, *m_comparison);
+    for (int i = 0; i < n; ++i) {
+        int answer = item.Compare(*Item(i), *m_comparison);
         if (answer == 0) return;
         if (answer == 2) {
-            InsertBefore(existing, new SymScalar(item));
+            InsertAt(i, item);
             return;
         }
     }
@@ -399,8 +411,8 @@ void OrderedSymScalarSet::add(SymScalar const& item) {
 
 void OrderedSymScalarSet::add(SymScalarList* items) {
     int n = items->Count();
-    slink* link = items->FirstLink();
-    for (int i = 0; i < n; ++i, link = link->m_next) add(*static_cast<SymScalar*>(link->m_item));
+    // Copied first: items may be this set.
+    for (int i = 0; i < n; ++i) add(SymScalar(*items->Item(i)));
 }
 
 SymScalar OrderedSymScalarSet::CommonMember(OrderedSymScalarSet& other) {

@@ -7,6 +7,8 @@
 // Orderings answer 0 when two nodes are equal, 1 when the first comes after
 // the second and 2 when it comes before.
 
+#include <vector>
+
 #include "algebra/SymScalar.h"
 #include "base/SCList.h"
 
@@ -91,19 +93,32 @@ private:
 
 class SymScalarListIterator;
 
-// A list of heap SymScalar handles that it owns. Putting an expression in
-// stores a new handle copied from the given one (sharing its node).
-class SymScalarList : public SCList {
+// A list of SymScalar handles that it owns, stored side by side. Putting an
+// expression in stores a new handle copied from the given one (sharing its
+// node). Adding or removing an item may move the others: a pointer to an item
+// holds only while the list does not change its length.
+class SymScalarList {
 public:
     SymScalarList() = default;
     SymScalarList(SymScalar* items, int count);
     SymScalarList(SymScalarList const& other);
+    SymScalarList(SymScalarList&& other) noexcept;
     SymScalarList& operator=(SymScalarList const& other);
+    SymScalarList& operator=(SymScalarList&& other) noexcept;
     SymScalarList& operator+=(SymScalarList const& other);
-    ~SymScalarList() override;
+    virtual ~SymScalarList();
+
+    int Count() const { return static_cast<int>(m_items.size()); }
+    // Room for count items without moving them again.
+    void Reserve(int count) { m_items.reserve(static_cast<size_t>(count)); }
 
     // Appends a copy of the handle.
     void add(SymScalar const& item);
+    void add(SymScalar&& item);
+    // Puts a copy of the handle first.
+    void prepend(SymScalar const& item);
+    // Puts a copy of the handle at a 0-based position (0 to Count()).
+    void InsertAt(int index, SymScalar const& item);
     // Exchanges the items of the two lists without copying a handle.
     void Swap(SymScalarList& other);
     void clear();
@@ -115,13 +130,18 @@ public:
     SymScalar* second() const { return at(1); }
     SymScalar* third() const { return at(2); }
     SymScalar* fourth() const { return at(3); }
-    SymScalar* tail() const { return static_cast<SymScalar*>(Tail()); }
+    SymScalar* tail() const { return m_items.empty() ? nullptr : Item(Count() - 1); }
+    SymScalar* Tail() const { return tail(); }
+    // Counted circularly as first(); null when empty.
+    SymScalar* operator[](int index) const { return at(index); }
     bool pop(SymScalar& out);
     bool get(SymScalar& out);
     // Copy of the item at a 0-based index counted circularly; the list must
     // not be empty.
     SymScalar Element(int index) const;
     SymScalar ExtractElement(int index);
+    // The item at a 0-based index in 0 to Count() - 1, unchecked.
+    SymScalar* Item(int index) const { return const_cast<SymScalar*>(&m_items[static_cast<size_t>(index)]); }
 
     // Some item holds the very node of the handle.
     bool contains(SymScalar const& item) const;
@@ -143,25 +163,47 @@ public:
     void Sort(SymScalarComparison const& comparison);
     void BubbleSort(SymScalarComparison const& comparison);
     bool SingleBubblePass(int n, SymScalarComparison const& comparison);
+    // Puts the items in the order of a permutation of 0 to Count() - 1:
+    // position i receives the item that stood at order[i].
+    void Permute(int const* order);
 
     void Read(SCReadFile& file);
     void Write(SCWriteFile& file) const;
 
 protected:
-    SymScalar* at(int index) const { return static_cast<SymScalar*>((*this)[index]); }
-    void DeleteItems();
+    // Counted circularly from the front; null when empty.
+    SymScalar* at(int index) const;
     void DropTraversal();
 
+    std::vector<SymScalar> m_items;
     SymScalarListIterator* m_traversal = nullptr;
 };
 
-class SymScalarListIterator : public SCListIterator {
+// Walks a list front to back. An item added before the walk has passed the
+// last one is visited too; once past the last one it stays done.
+class SymScalarListIterator {
 public:
-    explicit SymScalarListIterator(SymScalarList const& list) : SCListIterator(list) {}
+    explicit SymScalarListIterator(SymScalarList const& list)
+        : m_list(&list), m_index(list.Count() == 0 ? kDone : -1) {}
     virtual ~SymScalarListIterator() = default;
-    virtual SymScalar* Next() { return static_cast<SymScalar*>(SCListIterator::Next()); }
-    virtual SymScalar* Head() { return static_cast<SymScalar*>(SCListIterator::Head()); }
+    virtual SymScalar* Next() { return Step(m_index == kDone ? kDone : m_index + 1); }
+    virtual SymScalar* Head() { return Step(m_index == kDone ? kDone : 0); }
     void RemoveCurrent() {}
+
+private:
+    static constexpr int kDone = -2;
+    SymScalar* Step(int index) {
+        if (index == kDone || index >= m_list->Count()) {
+            m_index = kDone;
+            return nullptr;
+        }
+        SymScalar* item = m_list->Item(index);
+        m_index = index + 1 == m_list->Count() ? kDone : index;
+        return item;
+    }
+
+    SymScalarList const* m_list;
+    int m_index;
 };
 
 // Skips the items that are numbers.

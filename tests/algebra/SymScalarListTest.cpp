@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RValueTestSupport.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueSorting.h"
 #include "base/SCFile.h"
 
@@ -50,6 +51,46 @@ TEST(SymScalarList, TextAndAccess) {
     EXPECT_TRUE(three.get(out));
     EXPECT_EQ(Text(out), "1");
     EXPECT_EQ(three.Count(), 0);
+}
+
+// Walks and edits behave as on the linked list the operands used to be: an
+// item appended before the walk passed the last one is met, a finished walk
+// stays finished, inserted and own items may be copied into the same list,
+// and a list may be assigned from an operand list held inside its own items.
+TEST(SymScalarList, WalksAndEditsInPlace) {
+    SymScalarList list = ListOf({Int(1), Int(2)});
+    SymScalarListIterator walk(list);
+    ASSERT_NE(walk.Head(), nullptr);
+    list.add(Int(3));
+    EXPECT_EQ(Text(*walk.Next()), "2");
+    EXPECT_EQ(Text(*walk.Next()), "3");
+    EXPECT_EQ(walk.Next(), nullptr);
+    list.add(Int(4));
+    EXPECT_EQ(walk.Next(), nullptr);
+    EXPECT_EQ(walk.Head(), nullptr);
+    SymScalarList none;
+    SymScalarListIterator empty(none);
+    none.add(Int(5));
+    EXPECT_EQ(empty.Head(), nullptr);
+    SymScalarListIterator fresh(list);
+    EXPECT_EQ(Text(*fresh.Next()), "1"); // Next before Head starts at the front
+
+    for (int i = 0; i < 40; ++i) list.add(*list.first()); // the source moves as the list grows
+    list.prepend(*list.tail());
+    list.InsertAt(2, *list.Item(1));
+    EXPECT_EQ(list.Count(), 46);
+    EXPECT_EQ(Text(*list.Item(0)), "1");
+    EXPECT_EQ(Text(*list.Item(2)), "1");
+    EXPECT_EQ(Text(*list.Item(3)), "2");
+    EXPECT_EQ(Text(*list.Item(5)), "4");
+
+    SymScalar x = Var("x");
+    SymScalar inner(new SumRValue(ListOf({x, Int(7)})));
+    SymScalarList outer = ListOf({inner});
+    inner = Int(0); // the only handle on the sum is in the list
+    outer = As<NaryRValue>(outer.first()->GetRValue())->Operands();
+    EXPECT_EQ(Texts(outer), (std::vector<std::string>{"x", "7"}));
+    EXPECT_EQ(outer.first()->GetRValue(), x.GetRValue());
 }
 
 TEST(SymScalarList, CopiesShareNodesAndOwnTheirHandles) {
@@ -300,13 +341,14 @@ TEST(SymScalarList, OperandSortMatchesAStableSort) {
             if (comparison == &reverse) std::reverse(items.begin(), items.end());
             SymScalarList list;
             for (SymScalar const& item : items) list.add(item);
-            std::vector<SymScalar*> handles;
-            for (int i = 0; i < list.Count(); ++i) handles.push_back(static_cast<SymScalar*>(list[i]));
-            std::stable_sort(handles.begin(), handles.end(),
-                             [&](SymScalar* a, SymScalar* b) { return a->Compare(*b, *comparison) == 2; });
+            // Equal items are distinct nodes, so the nodes show the order.
+            std::vector<SymScalar> expected = items;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](SymScalar const& a, SymScalar const& b) { return a.Compare(b, *comparison) == 2; });
             SortOperandList(list, *comparison);
+            ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
             for (int i = 0; i < list.Count(); ++i)
-                EXPECT_EQ(list[i], handles[static_cast<size_t>(i)]) << c.name << " at " << i;
+                EXPECT_EQ(list[i]->GetRValue(), expected[static_cast<size_t>(i)].GetRValue()) << c.name << " at " << i;
         }
 }
 
