@@ -315,8 +315,9 @@ TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
             EXPECT_EQ(Text(built), Text(expected)) << k.name;
             EXPECT_EQ(built.RealValue().AsDouble(), expected.RealValue().AsDouble()) << k.name;
             int type = built.type();
-            if (type == rv_sum || type == rv_product || type == rv_power)
+            if (type == rv_sum || type == rv_product || type == rv_power) {
                 EXPECT_TRUE(IsMarkedNormal(built.GetRValue())) << k.name;
+            }
             std::map<std::pair<RValue*, std::string>, RValue*> seen;
             ExpectSharedPowers(built, seen, k.name);
         }
