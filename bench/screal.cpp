@@ -39,8 +39,31 @@ SCPrimitiveReal Divide(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
     return a * b.inverse();
 }
 
+// Hands a result to the optimiser barrier through a copy: the barrier takes
+// the address of what it is given, and an accumulator whose address is taken
+// would live in memory for the whole loop.
+template <class T>
+void Publish(T const& acc) {
+    T result = acc;
+    benchmark::DoNotOptimize(result);
+}
+
+// Keeps a double out of the vectoriser at no cost: an empty asm statement that
+// takes it and gives it back in a register.
+inline double Opaque(double x) {
+#if defined(__x86_64__)
+    asm("" : "+x"(x));
+#else
+    benchmark::DoNotOptimize(x);
+#endif
+    return x;
+}
+
 // A polynomial-and-quotient kernel: sums, products and one division per element.
-template <class T, bool kMoving = false>
+// The compiler runs the double loop two elements at a time in vector
+// registers; SCReal, which branches on every operation, stays scalar, so the
+// double loop also runs with its inputs hidden from the vectoriser (kScalar).
+template <class T, bool kMoving = false, bool kScalar = false>
 void Arithmetic(benchmark::State& state) {
     auto make = [](double start) {
         if constexpr (kMoving) return MovingInputs<T>(start);
@@ -52,9 +75,10 @@ void Arithmetic(benchmark::State& state) {
         T acc(0.0);
         for (int i = 0; i < kSize; ++i) {
             T x = xs[i], y = ys[i];
+            if constexpr (kScalar) x = Opaque(x), y = Opaque(y);
             acc += Divide(x * x * y + T(3.0) * x - y, y * y + T(1.0));
         }
-        benchmark::DoNotOptimize(acc);
+        Publish(acc);
     }
     state.SetItemsProcessed(state.iterations() * kSize);
 }
@@ -70,12 +94,13 @@ void Functions(benchmark::State& state) {
             T x = xs[i];
             acc += sqrt(x * x + T(1.0)) + sin(x) * cos(x) + atan2(x, T(2.0)) + exp(-x);
         }
-        benchmark::DoNotOptimize(acc);
+        Publish(acc);
     }
     state.SetItemsProcessed(state.iterations() * kSize);
 }
 
 void BM_Arithmetic_double(benchmark::State& s) { Arithmetic<double>(s); }
+void BM_Arithmetic_double_scalar(benchmark::State& s) { Arithmetic<double, false, true>(s); }
 void BM_Arithmetic_SCPrimitiveReal(benchmark::State& s) { Arithmetic<SCPrimitiveReal>(s); }
 void BM_Arithmetic_SCReal(benchmark::State& s) { Arithmetic<SCReal>(s); }
 void BM_Arithmetic_SCReal_derivatives(benchmark::State& s) { Arithmetic<SCReal, true>(s); }
@@ -87,6 +112,7 @@ void BM_Functions_SCReal(benchmark::State& s) { Functions<SCReal>(s); }
 } // namespace
 
 BENCHMARK(BM_Arithmetic_double);
+BENCHMARK(BM_Arithmetic_double_scalar);
 BENCHMARK(BM_Arithmetic_SCPrimitiveReal);
 BENCHMARK(BM_Arithmetic_SCReal);
 BENCHMARK(BM_Arithmetic_SCReal_derivatives);

@@ -6,6 +6,7 @@
 // first and second time derivative. Both are plain trivially copyable values
 // that never allocate: they sit on the innermost loop of every evaluation.
 
+#include <bit>
 #include <numbers>
 
 class CEString;
@@ -198,33 +199,49 @@ SCPrimitiveReal cubic_solution(SCPrimitiveReal a, SCPrimitiveReal b, SCPrimitive
 
 // ================================================================================
 
+class SCReal;
+
+namespace sc_real_detail {
+// The operators' paths: an inline one for plain finite values, an inline one
+// for finite values with derivatives, and the general rules out of line.
+struct Arithmetic;
+} // namespace sc_real_detail
+
 class SCReal {
 public:
     enum Sign { not_negative = 0, negative = 1 };
 
     constexpr SCReal() = default;
-    constexpr SCReal(SCPrimitiveReal value) : m_value(value) {}
+    constexpr SCReal(SCPrimitiveReal value) : m_state(value.Kind()), m_value(value.Value()) {}
     constexpr SCReal(SCPrimitiveReal value, SCPrimitiveReal first, SCPrimitiveReal second)
-        : m_value(value), m_first(first), m_second(second) {}
+        : m_state(value.Kind() | first.Kind() << kFirstShift | second.Kind() << kSecondShift |
+                  MovingBit(first.Value(), second.Value())),
+          m_value(value.Value()),
+          m_first(first.Value()),
+          m_second(second.Value()) {}
     constexpr SCReal(double value) : m_value(value) {}
-    constexpr SCReal(double value, number_type kind) : m_value(value, kind) {}
-    constexpr SCReal(int value) : m_value(value) {}
-    constexpr SCReal(number_type kind) : m_value(kind) {}
+    constexpr SCReal(double value, number_type kind) : m_state(kind), m_value(value) {}
+    constexpr SCReal(int value) : m_value(static_cast<double>(value)) {}
+    constexpr SCReal(number_type kind) : SCReal(SCPrimitiveReal(kind)) {}
     explicit SCReal(CEString const& text);
 
-    constexpr SCPrimitiveReal Value() const { return m_value; }
-    constexpr SCPrimitiveReal FirstDerivative() const { return m_first; }
-    constexpr SCPrimitiveReal SecondDerivative() const { return m_second; }
-    constexpr double AsDouble() const { return m_value.Value(); }
-    constexpr number_type Kind() const { return m_value.Kind(); }
-    constexpr bool IsFinite() const { return m_value.IsFinite(); }
-    constexpr bool AllFinite() const { return (m_value.Kind() | m_first.Kind() | m_second.Kind()) == nt_finite; }
+    constexpr SCPrimitiveReal Value() const { return SCPrimitiveReal(m_value, Kind()); }
+    constexpr SCPrimitiveReal FirstDerivative() const {
+        return SCPrimitiveReal(m_first, static_cast<number_type>(m_state >> kFirstShift & kKindMask));
+    }
+    constexpr SCPrimitiveReal SecondDerivative() const {
+        return SCPrimitiveReal(m_second, static_cast<number_type>(m_state >> kSecondShift & kKindMask));
+    }
+    constexpr double AsDouble() const { return m_value; }
+    constexpr number_type Kind() const { return static_cast<number_type>(m_state & kKindMask); }
+    constexpr bool IsFinite() const { return Kind() == nt_finite; }
+    constexpr bool AllFinite() const { return (m_state & kKinds) == 0; }
 
-    constexpr bool IsNegative() const { return m_value.IsNegative(); }
-    constexpr bool IsNotANumber() const { return m_value.IsNotANumber(); }
-    constexpr bool IsIndeterminate() const { return m_value.IsIndeterminate(); }
-    constexpr bool IsInfinite() const { return m_value.IsInfinite(); }
-    constexpr bool IsAcceptableNumber() const { return m_value.IsAcceptableNumber(); }
+    constexpr bool IsNegative() const { return Value().IsNegative(); }
+    constexpr bool IsNotANumber() const { return Value().IsNotANumber(); }
+    constexpr bool IsIndeterminate() const { return Value().IsIndeterminate(); }
+    constexpr bool IsInfinite() const { return Value().IsInfinite(); }
+    constexpr bool IsAcceptableNumber() const { return Value().IsAcceptableNumber(); }
 
     constexpr SCReal inverse() const;
     constexpr bool operator+=(SCReal const& other);
@@ -237,9 +254,39 @@ public:
     void Read(SCReadFile& file);
 
 private:
-    SCPrimitiveReal m_value;
-    SCPrimitiveReal m_first;
-    SCPrimitiveReal m_second;
+    friend struct sc_real_detail::Arithmetic;
+
+    // The three kinds, two bits each, and whether the derivatives differ from
+    // the finite +0. A zero state is a finite value with +0 derivatives, on
+    // which arithmetic needs the values alone.
+    static constexpr unsigned kKindMask = 3;
+    static constexpr unsigned kFirstShift = 2;
+    static constexpr unsigned kSecondShift = 4;
+    static constexpr unsigned kKinds = 63;
+    static constexpr unsigned kMoving = 64;
+
+    // Only read together with the kinds: any derivative double but +0 sets it.
+    static constexpr unsigned MovingBit(double first, double second) {
+        return (std::bit_cast<unsigned long long>(first) | std::bit_cast<unsigned long long>(second)) != 0 ? kMoving
+                                                                                                           : 0;
+    }
+
+    // A finite value with finite derivatives, as the derivative formulas give them.
+    struct FiniteParts {};
+    constexpr SCReal(FiniteParts, double value, double first, double second)
+        : m_state(MovingBit(first, second)), m_value(value), m_first(first), m_second(second) {}
+
+    constexpr void AssignFields(SCReal const& other) {
+        m_state = other.m_state;
+        m_value = other.m_value;
+        m_first = other.m_first;
+        m_second = other.m_second;
+    }
+
+    unsigned m_state = 0;
+    double m_value = 0.0;
+    double m_first = 0.0;
+    double m_second = 0.0;
 };
 
 // Comparisons look at the value component only, by the primitive rules.
@@ -250,76 +297,150 @@ constexpr bool operator<=(SCReal const& a, SCReal const& b) { return a.Value() <
 constexpr bool operator>(SCReal const& a, SCReal const& b) { return a.Value() > b.Value(); }
 constexpr bool operator>=(SCReal const& a, SCReal const& b) { return a.Value() >= b.Value(); }
 
-constexpr SCReal operator-(SCReal const& u) {
-    switch (u.Kind()) {
-    case nt_plus_infinity: return SCReal(nt_minus_infinity);
-    case nt_minus_infinity: return SCReal(nt_plus_infinity);
-    case nt_indeterminate: return u;
-    default: return SCReal(-u.Value(), -u.FirstDerivative(), -u.SecondDerivative());
+struct sc_real_detail::Arithmetic {
+    static constexpr bool BothPlain(SCReal const& a, SCReal const& b) { return (a.m_state | b.m_state) == 0; }
+    static constexpr bool BothFinite(SCReal const& a, SCReal const& b) {
+        return ((a.m_state | b.m_state) & SCReal::kKinds) == 0;
     }
-}
+    static constexpr double kLargestFinite = 1.7976931348623157e308;
 
-constexpr SCReal operator+(SCReal const& a, SCReal const& b) {
-    if (a.AllFinite() && b.AllFinite())
-        return SCReal(SCPrimitiveReal(a.AsDouble() + b.AsDouble()),
-                      SCPrimitiveReal(a.FirstDerivative().Value() + b.FirstDerivative().Value()),
-                      SCPrimitiveReal(a.SecondDerivative().Value() + b.SecondDerivative().Value()));
-    return SCReal(a.Value() + b.Value(), a.FirstDerivative() + b.FirstDerivative(),
-                  a.SecondDerivative() + b.SecondDerivative());
-}
+    // ---- the general rules, component by component ----------------------------
+    // They take the components, which travel in registers, so that the inline
+    // paths keep their operands and results out of memory.
 
-constexpr SCReal operator-(SCReal const& a, SCReal const& b) {
-    if (a.AllFinite() && b.AllFinite())
-        return SCReal(SCPrimitiveReal(a.AsDouble() - b.AsDouble()),
-                      SCPrimitiveReal(a.FirstDerivative().Value() - b.FirstDerivative().Value()),
-                      SCPrimitiveReal(a.SecondDerivative().Value() - b.SecondDerivative().Value()));
-    return SCReal(a.Value() - b.Value(), a.FirstDerivative() - b.FirstDerivative(),
-                  a.SecondDerivative() - b.SecondDerivative());
-}
+    using P = SCPrimitiveReal;
 
-constexpr SCReal operator*(SCReal const& a, SCReal const& b) {
-    if (a.AllFinite() && b.AllFinite()) {
-        // Same operations in the same order as below, without the kind dispatch.
-        double u = a.AsDouble(), u1 = a.FirstDerivative().Value(), u2 = a.SecondDerivative().Value();
-        double v = b.AsDouble(), v1 = b.FirstDerivative().Value(), v2 = b.SecondDerivative().Value();
-        return SCReal(SCPrimitiveReal(u * v), SCPrimitiveReal((u * v1) + (u1 * v)),
-                      SCPrimitiveReal(((u * v2) + ((2.0 * u1) * v1)) + (u2 * v)));
+    // Copies a general result field by field. Returned directly, the call's
+    // result slot would become the inline paths' result too and pull every
+    // temporary of an expression into memory.
+    static constexpr SCReal Fields(SCReal const& general) {
+        SCReal out;
+        out.AssignFields(general);
+        return out;
     }
-    SCPrimitiveReal u = a.Value(), u1 = a.FirstDerivative(), u2 = a.SecondDerivative();
-    SCPrimitiveReal v = b.Value(), v1 = b.FirstDerivative(), v2 = b.SecondDerivative();
-    return SCReal(u * v, (u * v1) + (u1 * v), ((u * v2) + ((SCPrimitiveReal(2) * u1) * v1)) + (u2 * v));
-}
 
-constexpr SCReal SCReal::inverse() const {
-    if (AllFinite()) {
-        double u = m_value.Value(), u1 = m_first.Value(), u2 = m_second.Value();
-        double uu = u * u, uuu = uu * u;
-        // Away from the zero tolerance every primitive inverse is a plain division.
-        if (!SCPrimitiveReal(u).IsTiny() && !SCPrimitiveReal(uu).IsTiny() && !SCPrimitiveReal(uuu).IsTiny()) {
-            // Without derivatives (zeros of either sign) and with u a finite
-            // double, the derivative formulas reduce to +0 and a zero with the
-            // sign of u: two divisions saved.
-            if (u1 == 0.0 && u2 == 0.0 && uuu - uuu == 0.0)
-                return SCReal(SCPrimitiveReal(1.0 / u), SCPrimitiveReal(0.0), SCPrimitiveReal(u < 0 ? -0.0 : 0.0));
-            return SCReal(SCPrimitiveReal(1.0 * (1.0 / u)), SCPrimitiveReal((0.0 - u1) * (1.0 / uu)),
-                          SCPrimitiveReal(((2.0 * u1) * u1 - u2 * u) * (1.0 / uuu)));
+    [[gnu::cold, gnu::noinline]] static constexpr SCReal GeneralNegate(P u, P u1, P u2) {
+        switch (u.Kind()) {
+        case nt_plus_infinity: return SCReal(nt_minus_infinity);
+        case nt_minus_infinity: return SCReal(nt_plus_infinity);
+        case nt_indeterminate: return SCReal(u, u1, u2);
+        default: return SCReal(-u, -u1, -u2);
         }
     }
-    SCPrimitiveReal u = m_value, u1 = m_first, u2 = m_second;
-    SCPrimitiveReal uu = u * u;
-    return SCReal(SCPrimitiveReal(1) * u.inverse(), (-u1) * uu.inverse(),
-                  ((SCPrimitiveReal(2) * u1) * u1 - u2 * u) * (uu * u).inverse());
+    [[gnu::cold, gnu::noinline]] static constexpr SCReal GeneralAdd(P u, P u1, P u2, P v, P v1, P v2) {
+        return SCReal(u + v, u1 + v1, u2 + v2);
+    }
+    [[gnu::cold, gnu::noinline]] static constexpr SCReal GeneralSubtract(P u, P u1, P u2, P v, P v1, P v2) {
+        return SCReal(u - v, u1 - v1, u2 - v2);
+    }
+    [[gnu::cold, gnu::noinline]] static constexpr SCReal GeneralMultiply(P u, P u1, P u2, P v, P v1, P v2) {
+        return SCReal(u * v, (u * v1) + (u1 * v), ((u * v2) + ((P(2) * u1) * v1)) + (u2 * v));
+    }
+    [[gnu::cold, gnu::noinline]] static constexpr SCReal GeneralInverse(P u, P u1, P u2) {
+        P uu = u * u;
+        return SCReal(P(1) * u.inverse(), (-u1) * uu.inverse(), ((P(2) * u1) * u1 - u2 * u) * (uu * u).inverse());
+    }
+
+    // ---- the inline paths ---------------------------------------------------------
+    // Each gives bit for bit what the general rules give for the operands it takes.
+
+    [[gnu::always_inline]] static constexpr SCReal Negate(SCReal const& u) {
+        // 0 - x, so a zero of either sign negates to +0.
+        if (u.m_state == 0) [[likely]]
+            return SCReal(0.0 - u.m_value);
+        return Fields(GeneralNegate(u.Value(), u.FirstDerivative(), u.SecondDerivative()));
+    }
+
+    [[gnu::always_inline]] static constexpr SCReal Add(SCReal const& a, SCReal const& b) {
+        if (BothPlain(a, b)) [[likely]]
+            return SCReal(a.m_value + b.m_value);
+        if (BothFinite(a, b))
+            return SCReal(SCReal::FiniteParts{}, a.m_value + b.m_value, a.m_first + b.m_first, a.m_second + b.m_second);
+        return Fields(GeneralAdd(a.Value(), a.FirstDerivative(), a.SecondDerivative(), b.Value(), b.FirstDerivative(),
+                                 b.SecondDerivative()));
+    }
+
+    [[gnu::always_inline]] static constexpr SCReal Subtract(SCReal const& a, SCReal const& b) {
+        if (BothPlain(a, b)) [[likely]]
+            return SCReal(a.m_value - b.m_value);
+        if (BothFinite(a, b))
+            return SCReal(SCReal::FiniteParts{}, a.m_value - b.m_value, a.m_first - b.m_first, a.m_second - b.m_second);
+        return Fields(GeneralSubtract(a.Value(), a.FirstDerivative(), a.SecondDerivative(), b.Value(),
+                                      b.FirstDerivative(), b.SecondDerivative()));
+    }
+
+    [[gnu::always_inline]] static constexpr SCReal Multiply(SCReal const& a, SCReal const& b) {
+        double u = a.m_value, v = b.m_value, uv = u * v;
+        // With +0 derivatives the first derivative is u*0 + 0*v: -0 when both
+        // signs are negative, NaN when a factor is not a finite double. When it
+        // is +0 both factors are finite, and the second derivative
+        // (u*0 + 0) + 0*v is +0 too.
+        if (BothPlain(a, b) && std::bit_cast<unsigned long long>(u * 0.0 + 0.0 * v) == 0) [[likely]]
+            return SCReal(uv);
+        if (BothFinite(a, b)) {
+            // Same operations in the same order as the general rules.
+            double u1 = a.m_first, u2 = a.m_second;
+            double v1 = b.m_first, v2 = b.m_second;
+            return SCReal(SCReal::FiniteParts{}, uv, (u * v1) + (u1 * v), ((u * v2) + ((2.0 * u1) * v1)) + (u2 * v));
+        }
+        return Fields(GeneralMultiply(a.Value(), a.FirstDerivative(), a.SecondDerivative(), b.Value(),
+                                      b.FirstDerivative(), b.SecondDerivative()));
+    }
+
+    [[gnu::always_inline]] static constexpr SCReal Inverse(SCReal const& a) {
+        double u = a.m_value;
+        // From 1e-4, the least double whose cube clears the zero tolerance, every
+        // primitive inverse is a plain division, and for a finite u the
+        // derivatives of 1/u stay +0 (an overflowing u^2 or u^3 inverts to +0).
+        if (a.m_state == 0 && u >= 1e-4 && u <= kLargestFinite) [[likely]]
+            return SCReal(1.0 / u);
+        if (a.AllFinite()) {
+            double u1 = a.m_first, u2 = a.m_second;
+            double uu = u * u, uuu = uu * u;
+            // Away from the zero tolerance every primitive inverse is a plain division.
+            if (!SCPrimitiveReal(u).IsTiny() && !SCPrimitiveReal(uu).IsTiny() && !SCPrimitiveReal(uuu).IsTiny()) {
+                // Without derivatives (zeros of either sign) and with u a finite
+                // double, the derivative formulas reduce to +0 and a zero with the
+                // sign of u: two divisions saved.
+                if (u1 == 0.0 && u2 == 0.0 && uuu - uuu == 0.0)
+                    return SCReal(SCReal::FiniteParts{}, 1.0 / u, 0.0, u < 0 ? -0.0 : 0.0);
+                return SCReal(SCReal::FiniteParts{}, 1.0 * (1.0 / u), (0.0 - u1) * (1.0 / uu),
+                              ((2.0 * u1) * u1 - u2 * u) * (1.0 / uuu));
+            }
+        }
+        return Fields(GeneralInverse(a.Value(), a.FirstDerivative(), a.SecondDerivative()));
+    }
+};
+
+[[gnu::always_inline]] inline constexpr SCReal operator-(SCReal const& u) {
+    return sc_real_detail::Arithmetic::Negate(u);
 }
+[[gnu::always_inline]] inline constexpr SCReal operator+(SCReal const& a, SCReal const& b) {
+    return sc_real_detail::Arithmetic::Add(a, b);
+}
+[[gnu::always_inline]] inline constexpr SCReal operator-(SCReal const& a, SCReal const& b) {
+    return sc_real_detail::Arithmetic::Subtract(a, b);
+}
+[[gnu::always_inline]] inline constexpr SCReal operator*(SCReal const& a, SCReal const& b) {
+    return sc_real_detail::Arithmetic::Multiply(a, b);
+}
+[[gnu::always_inline]] inline constexpr SCReal SCReal::inverse() const {
+    return sc_real_detail::Arithmetic::Inverse(*this);
+}
+[[gnu::always_inline]] inline constexpr SCReal operator/(SCReal const& a, SCReal const& b) { return a * b.inverse(); }
 
-constexpr SCReal operator/(SCReal const& a, SCReal const& b) { return a * b.inverse(); }
-
-constexpr bool SCReal::operator+=(SCReal const& other) {
-    *this = *this + other;
+// In place and field by field: an accumulator in memory is then not rebuilt
+// through a temporary, whose narrow stores a whole-object copy would read back
+// in wide loads.
+[[gnu::always_inline]] inline constexpr bool SCReal::operator+=(SCReal const& other) {
+    if (sc_real_detail::Arithmetic::BothPlain(*this, other)) m_value += other.m_value;
+    else AssignFields(*this + other);
     return true;
 }
 
-constexpr bool SCReal::operator-=(SCReal const& other) {
-    *this = *this - other;
+[[gnu::always_inline]] inline constexpr bool SCReal::operator-=(SCReal const& other) {
+    if (sc_real_detail::Arithmetic::BothPlain(*this, other)) m_value -= other.m_value;
+    else AssignFields(*this - other);
     return true;
 }
 

@@ -44,13 +44,13 @@ CEString SCPrimitiveReal::AsString(Sign& sign, int format) const {
     return AsString(format);
 }
 
-SCReal::SCReal(CEString const& text) : m_value(text) {}
+SCReal::SCReal(CEString const& text) : SCReal(SCPrimitiveReal(text)) {}
 
-CEString SCReal::AsString(int format) const { return m_value.AsString(format); }
+CEString SCReal::AsString(int format) const { return Value().AsString(format); }
 
 CEString SCReal::AsString(Sign& sign, int format) const {
     SCPrimitiveReal::Sign s = SCPrimitiveReal::not_negative;
-    CEString text = m_value.AsString(s, format);
+    CEString text = Value().AsString(s, format);
     sign = s == SCPrimitiveReal::negative ? negative : not_negative;
     return text;
 }
@@ -78,13 +78,13 @@ SCPrimitiveReal ReadComponent(SCReadFile& file) {
 } // namespace
 
 void SCReal::Write(SCWriteFile& file) const {
-    WriteComponent(file, m_value);
-    WriteComponent(file, m_first);
-    WriteComponent(file, m_second);
+    WriteComponent(file, Value());
+    WriteComponent(file, FirstDerivative());
+    WriteComponent(file, SecondDerivative());
 }
 
 void SCReal::Read(SCReadFile& file) {
-    m_value = ReadComponent(file);
-    m_first = ReadComponent(file);
-    m_second = ReadComponent(file);
+    SCPrimitiveReal value = ReadComponent(file);
+    SCPrimitiveReal first = ReadComponent(file);
+    *this = SCReal(value, first, ReadComponent(file));
 }

@@ -127,6 +127,14 @@ SCReal Multiply(SCReal const& a, SCReal const& b) {
     P v = b.Value(), v1 = b.FirstDerivative(), v2 = b.SecondDerivative();
     return SCReal(u * v, (u * v1) + (u1 * v), ((u * v2) + ((P(2) * u1) * v1)) + (u2 * v));
 }
+SCReal Negate(SCReal const& u) {
+    switch (u.Kind()) {
+    case nt_plus_infinity: return SCReal(MINF, P(0.0), P(0.0));
+    case nt_minus_infinity: return SCReal(PINF, P(0.0), P(0.0));
+    case nt_indeterminate: return u;
+    default: return SCReal(-u.Value(), -u.FirstDerivative(), -u.SecondDerivative());
+    }
+}
 SCReal Inverse(SCReal const& a) {
     P u = a.Value(), u1 = a.FirstDerivative(), u2 = a.SecondDerivative();
     P uu = u * u;
@@ -168,17 +176,56 @@ std::string ShowBits(SCReal const& r) {
 std::vector<SCReal> BoundaryReals() {
     double const inf = std::numeric_limits<double>::infinity();
     double const nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<P> values = {P(0.0),  P(-0.0),  P(1e-13), P(-1e-13), P(1e-6),  P(-1e-6),  P(1e-4),
-                             P(2e-4), P(-2e-4), P(0.5),   P(-3.0),   P(1e200), P(-1e200), P(DBL_MAX),
-                             P(inf),  P(-inf),  P(nan),   P(-nan),   PINF,     MINF,      IND};
+    // The plain inverse takes finite u from 1e-4, whose predecessor is the largest double with a tiny cube.
+    std::vector<P> values = {P(0.0),
+                             P(-0.0),
+                             P(1e-13),
+                             P(-1e-13),
+                             P(1e-6),
+                             P(-1e-6),
+                             P(1e-4),
+                             P(std::nextafter(1e-4, 0.0)),
+                             P(2e-4),
+                             P(-2e-4),
+                             P(0.5),
+                             P(-3.0),
+                             P(1e200),
+                             P(-1e200),
+                             P(DBL_MAX),
+                             P(inf),
+                             P(-inf),
+                             P(nan),
+                             P(-nan),
+                             PINF,
+                             MINF,
+                             IND,
+                             P(5.0, nt_plus_infinity),
+                             P(-2.0, nt_indeterminate)};
     std::vector<std::pair<P, P>> derivatives = {
-        {P(0.0), P(0.0)},  {P(0.0), P(-0.0)},  {P(-0.0), P(-0.0)}, {P(-0.0), P(0.0)},
-        {P(1.0), P(-2.0)}, {P(1e-13), P(0.0)}, {P(0.0), P(-4.5)},  {PINF, P(0.0)},
-        {P(0.0), IND},     {P(1e200), P(3.0)}, {P(nan), P(0.0)},   {MINF, PINF},
+        {P(0.0), P(0.0)},
+        {P(0.0), P(-0.0)},
+        {P(-0.0), P(-0.0)},
+        {P(-0.0), P(0.0)},
+        {P(1.0), P(-2.0)},
+        {P(1e-13), P(0.0)},
+        {P(0.0), P(-4.5)},
+        {PINF, P(0.0)},
+        {P(0.0), IND},
+        {P(1e200), P(3.0)},
+        {P(nan), P(0.0)},
+        {MINF, PINF},
+        {P(0.0, nt_minus_infinity), P(0.0)},
+        {P(0.0), P(-0.0, nt_indeterminate)},
     };
     std::vector<SCReal> out;
     for (P v : values)
-        for (auto const& [d1, d2] : derivatives) out.emplace_back(v, d1, d2);
+        for (auto const& [d1, d2] : derivatives) {
+            out.emplace_back(v, d1, d2);
+            // The value keeps every component as given, whatever the kinds and doubles.
+            EXPECT_TRUE(Identical(out.back().Value(), v) && Identical(out.back().FirstDerivative(), d1) &&
+                        Identical(out.back().SecondDerivative(), d2))
+                << ShowBits(out.back());
+        }
     return out;
 }
 
@@ -209,13 +256,31 @@ TEST(SCReal, PlainPathsMatchThePrimitiveRules) {
              return r;
          },
          reference::Subtract},
+        // Results fed on: a fast result must carry the state its components call for.
+        {"(a*b)*b - a", [](SCReal const& a, SCReal const& b) { return (a * b) * b - a; },
+         [](SCReal const& a, SCReal const& b) {
+             return reference::Subtract(reference::Multiply(reference::Multiply(a, b), b), a);
+         }},
+        {"-(a+b) / (a-b)", [](SCReal const& a, SCReal const& b) { return -(a + b) / (a - b); },
+         [](SCReal const& a, SCReal const& b) {
+             return reference::Multiply(reference::Negate(reference::Add(a, b)),
+                                        reference::Inverse(reference::Subtract(a, b)));
+         }},
     };
     int failures = 0;
     for (SCReal const& a : reals) {
-        SCReal const inverse = a.inverse(), expected_inverse = reference::Inverse(a);
-        if (!Identical(inverse, expected_inverse) && ++failures <= 20)
-            ADD_FAILURE() << "inverse of " << ShowBits(a) << ": got " << ShowBits(inverse) << ", expected "
-                          << ShowBits(expected_inverse);
+        struct Unary {
+            const char* name;
+            SCReal actual, expected;
+        };
+        Unary const unary[] = {
+            {"inverse", a.inverse(), reference::Inverse(a)},
+            {"negation", -a, reference::Negate(a)},
+            {"inverse of the inverse", a.inverse().inverse(), reference::Inverse(reference::Inverse(a))}};
+        for (Unary const& op : unary)
+            if (!Identical(op.actual, op.expected) && ++failures <= 20)
+                ADD_FAILURE() << op.name << " of " << ShowBits(a) << ": got " << ShowBits(op.actual) << ", expected "
+                              << ShowBits(op.expected);
         for (SCReal const& b : reals)
             for (Operation const& op : operations) {
                 SCReal const got = op.actual(a, b), expected = op.expected(a, b);
