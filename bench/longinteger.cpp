@@ -1,5 +1,5 @@
 // LongInteger against GMP: multiplication, division and gcd at 64, 256 and
-// 4096 bits and at 10,000 decimal digits (33,220 bits). Division divides a
+// 4096 bits and at 10,000 and 20,000 decimal digits (33,220 and 66,439 bits). Division divides a
 // 2n-bit dividend by an n-bit divisor.
 #include "algebra/LongInteger.h"
 
@@ -39,7 +39,7 @@ LongInteger ToLongInteger(const std::vector<uint64_t>& words) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int bits : {64, 256, 4096, 33220}) b->Arg(bits);
+    for (int bits : {64, 256, 4096, 33220, 66439}) b->Arg(bits);
 }
 
 void BM_LongInteger_Multiply(benchmark::State& state) {

@@ -203,17 +203,19 @@ unsigned short LongInteger::GetBit(unsigned short n) const {
 
 // Digit by digit in SCReal arithmetic, as the floating value has always been
 // formed, so that every rounding stays where it was.
+// The digits summed from the lowest, each times its power of 65536. Every
+// partial sum is finite (below 2^960), where SCReal's operations are the plain
+// double ones with zero derivatives: the sum is formed in doubles.
 SCReal LongInteger::AsSCReal() const {
     const unsigned length = GetLength();
     if (length > 60 || IsOverflow()) return SCReal(nt_indeterminate);
-    SCReal value{double(GetDigit(0))};
-    SCReal p(65536.0);
-    const SCReal base(65536.0);
+    double value = GetDigit(0);
+    double p = 65536.0;
     for (unsigned i = 1; i < length; ++i) {
-        value += p * SCReal(double(GetDigit(i)));
-        p = p * base;
+        value += p * GetDigit(i);
+        p *= 65536.0;
     }
-    return IsNegative() ? -value : value;
+    return SCReal(IsNegative() ? 0.0 - value : value);
 }
 
 double LongInteger::AsDouble() const {

@@ -1,6 +1,7 @@
 #include "algebra/RValueLeaves.h"
 
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "algebra/RValueKinds.h"
@@ -75,7 +76,37 @@ private:
 
 } // namespace
 
+// ---- two exact numbers folded at once ----
+
+// Canonical values have one form each, so the order in which the node would
+// have combined the two numbers does not show in the result; a zero comes out
+// as the fresh 0 that the node's normal form makes.
+bool IsOrdinaryExactNumber(SymScalar const& x) {
+    switch (x.type()) {
+    case rv_integer: return !As<RVInteger>(x.GetRValue())->Value().IsOverflow();
+    case rv_rational: {
+        Rational const& value = As<RVRational>(x.GetRValue())->Value();
+        return !value.Numerator().IsOverflow() && !value.Denominator().IsOverflow() && !value.Denominator().IsZero();
+    }
+    default: return false;
+    }
+}
+
+namespace {
+SymScalar ZeroAsNormalForm(SymScalar&& leaf) { return leaf.IsZero() ? SymScalar(0) : std::move(leaf); }
+} // namespace
+
+SymScalar ExactNumberSum(SymScalar const& a, SymScalar const& b) {
+    return ZeroAsNormalForm(AsNumeric(b)->NumericPlus(a));
+}
+
+SymScalar ExactNumberProduct(SymScalar const& a, SymScalar const& b) {
+    return ZeroAsNormalForm(AsNumeric(b)->NumericTimes(a));
+}
+
 // ---- protocol base ----
+
+SymScalar RVNumeric::Evaluate() { return SymScalar(this); }
 
 bool RVNumeric::TermIsMinus(SymScalar& term) const {
     if (IsNegative()) {

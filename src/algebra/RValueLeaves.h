@@ -15,6 +15,8 @@ class RVNumeric : public RValue {
 public:
     int Precedence() const override { return 0; }
     bool IsNumericType() const override { return true; }
+    // A number is its own normal form: one handle, its value computed once.
+    SymScalar Evaluate() override;
     // A negative number prints as a minus and its negation.
     bool TermIsMinus(SymScalar& term) const override;
 
@@ -24,6 +26,15 @@ public:
     virtual SymScalar NumericPlus(SymScalar const& other);
     virtual SymScalar NumericPower(SymScalar const& exponent);
 };
+
+// ==== two exact numbers folded at once ====
+// An integer or fraction leaf with an ordinary value: no overflow mark and no
+// zero denominator. The sum or product node of two such operands has as its
+// normal form the leaf these give (same kind, value and cached value).
+bool IsOrdinaryExactNumber(SymScalar const& x);
+SymScalar ExactNumberSum(SymScalar const& a, SymScalar const& b);
+SymScalar ExactNumberProduct(SymScalar const& a, SymScalar const& b);
+// ==== end of two exact numbers folded at once ====
 
 // An exact integer of any size.
 class RVInteger : public RVNumeric {

@@ -392,6 +392,9 @@ int SumRValue::LeadingCoefficientSign() const { return Operand(0)->LeadingCoeffi
 SymScalar SumRValue::EvaluateNode() {
     Flatten();
     Sort(CanonicalComparison());
+    // Two exact numbers: the leaf of their sum at once, as the steps below give it.
+    if (Length() == 2 && IsOrdinaryExactNumber(*m_operands.first()) && IsOrdinaryExactNumber(*m_operands.second()))
+        return ExactNumberSum(*m_operands.first(), *m_operands.second());
     return EvaluateOrderedNode();
 }
 

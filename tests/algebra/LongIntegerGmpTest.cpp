@@ -258,6 +258,42 @@ TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
     }
 }
 
+// Gcds from two words to 20,000 decimal digits in the shapes that stress
+// Lehmer's steps: random pairs, a large common factor (the reduction runs to
+// its end), every quotient 1 (consecutive Fibonacci numbers), a first quotient
+// of many words, equal operands, one operand dividing the other, and all bits
+// set.
+TEST(LongIntegerGmp, LargeGcdsMatchGmp) {
+    std::mt19937_64 engine(4242);
+    for (unsigned words : {2u, 3u, 17u, 66u, 100u, 201u, 520u, 1040u}) {
+        auto random = [&](unsigned n) { return Shaped(n, 0, engine); };
+        const mpz_class g = random(words / 3 + 1), x = random(words);
+        mpz_class fib_high, fib_low;
+        mpz_fib2_ui(fib_high.get_mpz_t(), fib_low.get_mpz_t(), (unsigned long)(words * 64 * 1.44));
+        const std::pair<mpz_class, mpz_class> pairs[] = {
+            {random(words), random(words)},
+            {g * random(words - words / 3), g * random(words - words / 3 - 1)},
+            {fib_high, fib_low},
+            {random(2 * words), random(words)},
+            {x, x},
+            {x * random(words / 2), x},
+            {Shaped(words, 1, engine), Shaped(words > 7 ? words - 7 : 1, 1, engine)},
+        };
+        for (const auto& [a, b] : pairs) {
+            mpz_class expected;
+            mpz_gcd(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+            const LongInteger la = FromGmpBinary(a), lb = FromGmpBinary(b);
+            const std::string label = std::to_string(words) + " words, gcd of " +
+                                      std::to_string(mpz_sizeinbase(expected.get_mpz_t(), 2)) + " bits";
+            ASSERT_EQ(ToGmpBinary(GCD(la, lb)), expected) << label;
+            ASSERT_EQ(ToGmpBinary(GCD(lb, la)), expected) << label << ", operands swapped";
+            LongInteger negative = la;
+            negative.Negate();
+            ASSERT_EQ(ToGmpBinary(GCD(negative, lb)), expected) << label << ", negative operand";
+        }
+    }
+}
+
 TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {
     OperandSource source(7);
     for (int i = 0; i < 500; ++i) {

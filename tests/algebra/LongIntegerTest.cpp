@@ -378,6 +378,42 @@ TEST(LongInteger, FloatingValue) {
     EXPECT_DOUBLE_EQ(negative.AsSCReal().AsDouble(), -std::ldexp(1.0, 960));
 }
 
+// The floating value is the sum of the digits from the lowest, each times its
+// power of 65536, in SCReal arithmetic: the same bits to the last place
+// (another order of summation rounds long values differently), and zero
+// derivatives of positive sign.
+TEST(LongInteger, FloatingValueRoundsAsTheDigitSum) {
+    auto reference = [](const LongInteger& x) {
+        SCReal value{double(x.GetDigit(0))};
+        SCReal p(65536.0);
+        for (unsigned i = 1; i < x.GetLength(); ++i) {
+            value += p * SCReal(double(x.GetDigit(i)));
+            p = p * SCReal(65536.0);
+        }
+        return x.IsNegative() ? -value : value;
+    };
+    auto bits = [](SCReal const& r) {
+        auto one = [](SCPrimitiveReal v) {
+            uint64_t b;
+            const double d = v.Value();
+            std::memcpy(&b, &d, sizeof b);
+            return std::to_string(int(v.Kind())) + ":" + std::to_string(b);
+        };
+        return one(r.Value()) + " " + one(r.FirstDerivative()) + " " + one(r.SecondDerivative());
+    };
+    LongInteger sixty = L("65536").Power(59) * L("65535") + L("123456789123456789123456789");
+    for (const LongInteger& x :
+         {L("0"), L("1"), L("-1"), L("65535"), L("9007199254740993"), L("-9007199254740993"), L("18446744073709551615"),
+          L("1267650600228229401496703205377"), L("-340282366920938463463374607431768211455"), sixty, L("0") - sixty,
+          // values that the sum from the top digit or the
+          // correctly rounded value would round otherwise
+          L("607076888410727187573"), L("-886851920579451622398307383693"),
+          L("1337554832799765699027188394048750327717331737985296600483651")}) {
+        ASSERT_LE(x.GetLength(), 60u);
+        EXPECT_EQ(bits(x.AsSCReal()), bits(reference(x))) << S(x);
+    }
+}
+
 TEST(LongInteger, OverflowMarkIsCarriedAndNeverPrintedAsDigits) {
     LongInteger huge = L("65536").Power(65535);
     ASSERT_TRUE(huge.IsOverflow());

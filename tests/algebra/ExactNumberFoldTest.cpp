@@ -1,0 +1,143 @@
+// The normal form of a sum or product of two exact numbers is formed at once:
+// it must be the very leaf that the general steps give, for every pair of a
+// table of number leaves (ordinary ones, which fold, and overflow marks, zero
+// denominators, reals and infinities, which take the general steps).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ArithmeticTestSupport.h"
+#include "base/SCFile.h"
+
+using namespace arithtest;
+
+namespace {
+
+SymScalar IntegerLeaf(LongInteger const& value) { return SymScalar(new RVInteger(value)); }
+SymScalar FractionLeaf(LongInteger const& numerator, LongInteger const& denominator) {
+    return SymScalar(new RVRational(numerator, denominator));
+}
+
+LongInteger Big(char const* text) { return LongInteger(std::string_view(text)); }
+
+struct Operand {
+    char const* name;
+    SymScalar leaf;
+};
+
+std::vector<Operand> Operands() {
+    const LongInteger big = Big("340282366920938463463374607431768211457"); // 2^128 + 1
+    const LongInteger other = Big("-18446744073709551617000000000000000000003");
+    LongInteger huge_negative = big;
+    huge_negative.Negate();
+    return {
+        {"0", Int(0)},
+        {"1", Int(1)},
+        {"-1", Int(-1)},
+        {"6", Int(6)},
+        {"-12", Int(-12)},
+        {"2^128+1", IntegerLeaf(big)},
+        {"-(2^128+1)", IntegerLeaf(huge_negative)},
+        {"word boundary", IntegerLeaf(Big("18446744073709551616"))},
+        {"1/3", Frac(1, 3)},
+        {"-5/6", Frac(-5, 6)},
+        {"1/2", Frac(1, 2)},
+        {"-1/2", Frac(-1, 2)},
+        {"fraction leaf 4/2", Frac(4, 2)},
+        {"fraction leaf 0/5", Frac(0, 5)},
+        {"large fraction", FractionLeaf(other, big)},
+        {"large over small", FractionLeaf(big, LongInteger(short(3)))},
+        {"overflow integer", IntegerLeaf(LongInteger::Overflow())},
+        {"fraction over overflow", FractionLeaf(LongInteger(short(1)), LongInteger::Overflow())},
+        {"1/0", FractionLeaf(LongInteger(short(1)), LongInteger(short(0)))},
+        {"0/0", FractionLeaf(LongInteger(short(0)), LongInteger(short(0)))},
+        {"real 0.25", Real(0.25)},
+        {"infinity", Infinity(1)},
+        {"minus infinity", Infinity(-1)},
+    };
+}
+
+// The general steps of the normal form on the sorted node, which the folding
+// of two numbers skips.
+SymScalar SumSteps(SymScalar const& a, SymScalar const& b) {
+    SymScalar node = Sum({a, b});
+    node->Sort(CanonicalComparison());
+    return As<SumRValue>(node.GetRValue())->EvaluateOrderedNode();
+}
+
+SymScalar ProductSteps(SymScalar const& a, SymScalar const& b) {
+    SymScalar node = Prod({a, b});
+    node->Sort(ReverseCanonicalComparison());
+    return As<ProductRValue>(node.GetRValue())->EvaluateOrderedNode();
+}
+
+std::string Bytes(SymScalar x) {
+    PRefCountObject buffer = x.Serialize();
+    auto* bytes = As<SCBufObject>(buffer.GetObject());
+    return std::string(reinterpret_cast<char const*>(bytes->m_data), size_t(bytes->m_size));
+}
+
+std::string Describe(SCPrimitiveReal x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%a", int(x.Kind()), x.Value());
+    return text;
+}
+
+// Everything a caller can see of a result: kind, text, canonical tree, the
+// stream form, the handle's cached value and the node's caches.
+void ExpectSameResult(SymScalar const& folded, SymScalar const& general, std::string const& label) {
+    ASSERT_EQ(folded.type(), general.type()) << label;
+    EXPECT_EQ(Text(folded), Text(general)) << label;
+    EXPECT_TRUE(SameTree(folded, general)) << label;
+    EXPECT_EQ(Bytes(folded), Bytes(general)) << label;
+    SCReal const& a = folded.RealValue();
+    SCReal const& b = general.RealValue();
+    EXPECT_EQ(Describe(a.Value()) + Describe(a.FirstDerivative()) + Describe(a.SecondDerivative()),
+              Describe(b.Value()) + Describe(b.FirstDerivative()) + Describe(b.SecondDerivative()))
+        << label;
+    EXPECT_EQ(folded->SignCode(), general->SignCode()) << label;
+    EXPECT_EQ(folded->NormalMark(), general->NormalMark()) << label;
+}
+
+TEST(ExactNumberFold, NormalFormIsTheLeafOfTheGeneralSteps) {
+    for (Operand const& a : Operands()) {
+        for (Operand const& b : Operands()) {
+            const std::string pair = std::string(a.name) + ", " + b.name;
+            ExpectSameResult(Eval(Sum({a.leaf, b.leaf})), SumSteps(a.leaf, b.leaf), "sum of " + pair);
+            ExpectSameResult(Eval(Prod({a.leaf, b.leaf})), ProductSteps(a.leaf, b.leaf), "product of " + pair);
+            // A quotient reaches the product through the power's normal form
+            // (over 1 the operator answers the dividend itself).
+            if (!b.leaf.IsOne())
+                ExpectSameResult(Eval(a.leaf / b.leaf), ProductSteps(a.leaf, Eval(Pow(b.leaf, Int(-1)))),
+                                 "quotient of " + pair);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// The exact operands the fold must leave to the general steps; the operators
+// themselves still build the node, whose text shows both numbers.
+TEST(ExactNumberFold, OnlyOrdinaryValuesFold) {
+    for (Operand const& x : Operands()) {
+        const bool exact = x.leaf.type() == rv_integer || x.leaf.type() == rv_rational;
+        const std::string name = x.name;
+        const bool marked = name == "overflow integer" || name == "fraction over overflow" || name == "1/0" ||
+                            name == "0/0";
+        EXPECT_EQ(IsOrdinaryExactNumber(x.leaf), exact && !marked) << name;
+    }
+    EXPECT_EQ(Shape(Int(10) + Int(4)), "(+ 10 4)");
+    EXPECT_EQ(Shape(Int(8) / Int(2)), "(* 8 (^ 2 (-1)))");
+    // A sum of fractions that cancels is the integer 0, as the general steps give it.
+    SymScalar zero = Eval(Frac(1, 3) + Frac(-1, 3));
+    EXPECT_EQ(zero.type(), rv_integer);
+    EXPECT_TRUE(zero.IsZero());
+    EXPECT_EQ(Shape(Eval(Frac(1, 2) + Frac(1, 2))), "1");
+    EXPECT_EQ(Shape(Eval(Int(3) / Int(6))), "1/2");
+    EXPECT_EQ(Shape(Eval(Int(-4) / Int(6))), "(-2/3)");
+    EXPECT_EQ(Shape(Eval(Frac(2, 3) * Int(3))), "2");
+}
+
+} // namespace
