@@ -1,6 +1,10 @@
 #include "algebra/SymScalarList.h"
 
+#include <algorithm>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
@@ -111,6 +115,108 @@ int SymScalarAsEntityComparison::Compare(void* a, void* b) {
     return static_cast<SymScalar*>(a)->Compare(*static_cast<SymScalar*>(b), *m_comparison);
 }
 
+// ---- row of handles ----
+
+namespace {
+
+SymScalar* AllocateHandles(int count) {
+    return count > 0 ? std::allocator<SymScalar>().allocate(size_t(count)) : nullptr;
+}
+
+void FreeHandles(SymScalar* store, int count) {
+    if (store) std::allocator<SymScalar>().deallocate(store, size_t(count));
+}
+
+} // namespace
+
+SymScalarRow::SymScalarRow(SymScalarRow const& other) {
+    m_store = AllocateHandles(other.m_size);
+    m_capacity = other.m_size;
+    for (SymScalar const& item : other) {
+        new (m_store + m_size) SymScalar(item);
+        ++m_size;
+    }
+}
+
+void SymScalarRow::Regrow(int room_before, int room_after) {
+    int capacity = room_before + m_size + room_after;
+    SymScalar* store = AllocateHandles(capacity);
+    SymScalar* from = data();
+    for (int i = 0; i < m_size; ++i) {
+        new (store + room_before + i) SymScalar(std::move(from[i]));
+        from[i].~SymScalar();
+    }
+    FreeHandles(m_store, m_capacity);
+    m_store = store;
+    m_begin = room_before;
+    m_capacity = capacity;
+}
+
+void SymScalarRow::reserve(size_t count) {
+    int wanted = static_cast<int>(count);
+    if (wanted > m_capacity - m_begin) Regrow(m_begin, wanted - m_size);
+}
+
+void SymScalarRow::push_back(SymScalar&& item) {
+    if (m_begin + m_size == m_capacity) Regrow(m_begin, std::max(m_size, 2));
+    new (data() + m_size) SymScalar(std::move(item));
+    ++m_size;
+}
+
+void SymScalarRow::push_front(SymScalar&& item) {
+    if (m_begin == 0) Regrow(std::max(m_size, 2), m_capacity - m_size);
+    --m_begin;
+    new (data()) SymScalar(std::move(item));
+    ++m_size;
+}
+
+void SymScalarRow::pop_back() {
+    back().~SymScalar();
+    --m_size;
+}
+
+void SymScalarRow::insert(size_t position, SymScalar&& item) {
+    int at = static_cast<int>(position);
+    if (at == 0) return push_front(std::move(item));
+    if (at == m_size) return push_back(std::move(item));
+    if (m_begin + m_size == m_capacity) Regrow(m_begin, std::max(m_size, 2));
+    SymScalar* items = data();
+    new (items + m_size) SymScalar(std::move(items[m_size - 1]));
+    for (int i = m_size - 1; i > at; --i) items[i] = std::move(items[i - 1]);
+    items[at] = std::move(item);
+    ++m_size;
+}
+
+void SymScalarRow::erase(size_t position) {
+    int at = static_cast<int>(position);
+    SymScalar* items = data();
+    if (at == 0) {
+        items[0].~SymScalar();
+        ++m_begin;
+        --m_size;
+        return;
+    }
+    for (int i = at; i + 1 < m_size; ++i) items[i] = std::move(items[i + 1]);
+    pop_back();
+}
+
+void SymScalarRow::swap(SymScalarRow& other) noexcept {
+    std::swap(m_store, other.m_store);
+    std::swap(m_begin, other.m_begin);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+}
+
+void SymScalarRow::clear() {
+    // Detached first: releasing an item may reach this row again.
+    SymScalar* store = std::exchange(m_store, nullptr);
+    int begin = std::exchange(m_begin, 0);
+    int size = std::exchange(m_size, 0);
+    int capacity = std::exchange(m_capacity, 0);
+    for (int i = 0; i < size; ++i) store[begin + i].~SymScalar();
+    FreeHandles(store, capacity);
+}
+
 // ---- list ----
 
 SymScalarList::SymScalarList(SymScalar* items, int count) {
@@ -127,7 +233,7 @@ SymScalarList::SymScalarList(SymScalarList&& other) noexcept : m_items(std::move
 SymScalarList& SymScalarList::operator=(SymScalarList const& other) {
     if (this == &other) return *this;
     // Copied before the old items go: other may live inside one of them.
-    std::vector<SymScalar> copy(other.m_items);
+    SymScalarRow copy(other.m_items);
     DropTraversal();
     m_items.swap(copy);
     return *this;
@@ -135,7 +241,7 @@ SymScalarList& SymScalarList::operator=(SymScalarList const& other) {
 
 SymScalarList& SymScalarList::operator=(SymScalarList&& other) noexcept {
     if (this == &other) return *this;
-    std::vector<SymScalar> taken(std::move(other.m_items));
+    SymScalarRow taken(std::move(other.m_items));
     other.m_items.clear();
     other.DropTraversal();
     DropTraversal();
@@ -167,12 +273,12 @@ SymScalar* SymScalarList::at(int index) const {
 void SymScalarList::add(SymScalar const& item) { m_items.push_back(item); }
 void SymScalarList::add(SymScalar&& item) { m_items.push_back(std::move(item)); }
 
-void SymScalarList::prepend(SymScalar const& item) { InsertAt(0, item); }
+void SymScalarList::prepend(SymScalar const& item) { m_items.push_front(SymScalar(item)); }
 
 void SymScalarList::InsertAt(int index, SymScalar const& item) {
     // Copied first: item may be one of the handles that move.
     SymScalar copy(item);
-    m_items.insert(m_items.begin() + index, std::move(copy));
+    m_items.insert(static_cast<size_t>(index), std::move(copy));
 }
 
 void SymScalarList::Swap(SymScalarList& other) {
@@ -182,7 +288,7 @@ void SymScalarList::Swap(SymScalarList& other) {
 }
 
 void SymScalarList::clear() {
-    std::vector<SymScalar> old;
+    SymScalarRow old;
     old.swap(m_items);
 }
 
@@ -205,7 +311,7 @@ bool SymScalarList::pop(SymScalar& out) {
 bool SymScalarList::get(SymScalar& out) {
     if (m_items.empty()) return false;
     SymScalar item = std::move(m_items.front());
-    m_items.erase(m_items.begin());
+    m_items.erase(0);
     out = std::move(item);
     return true;
 }
@@ -217,7 +323,7 @@ SymScalar SymScalarList::ExtractElement(int index) {
     if (n == 0) return SymScalar(0);
     int position = index <= 0 ? 0 : index % n;
     SymScalar result = std::move(m_items[static_cast<size_t>(position)]);
-    m_items.erase(m_items.begin() + position);
+    m_items.erase(static_cast<size_t>(position));
     return result;
 }
 
@@ -314,7 +420,7 @@ void SymScalarList::Sort(SymScalarComparison const& comparison) {
 }
 
 void SymScalarList::Permute(int const* order) {
-    std::vector<SymScalar> moved;
+    SymScalarRow moved;
     moved.reserve(m_items.size());
     for (size_t i = 0; i < m_items.size(); ++i) moved.push_back(std::move(m_items[static_cast<size_t>(order[i])]));
     m_items.swap(moved);

@@ -7,8 +7,6 @@
 // Orderings answer 0 when two nodes are equal, 1 when the first comes after
 // the second and 2 when it comes before.
 
-#include <vector>
-
 #include "algebra/SymScalar.h"
 #include "base/SCList.h"
 
@@ -89,6 +87,47 @@ public:
 
 private:
     SymScalarComparison const* m_comparison;
+};
+
+// The handles of a list side by side, with room kept at both ends so that
+// putting an item first costs as little as appending one.
+class SymScalarRow {
+public:
+    SymScalarRow() = default;
+    SymScalarRow(SymScalarRow const& other);
+    SymScalarRow(SymScalarRow&& other) noexcept { swap(other); }
+    SymScalarRow& operator=(SymScalarRow const&) = delete;
+    SymScalarRow& operator=(SymScalarRow&&) = delete;
+    ~SymScalarRow() { clear(); }
+
+    size_t size() const { return static_cast<size_t>(m_size); }
+    bool empty() const { return m_size == 0; }
+    SymScalar* data() const { return m_store + m_begin; }
+    SymScalar* begin() const { return data(); }
+    SymScalar* end() const { return data() + m_size; }
+    SymScalar& operator[](size_t i) const { return data()[i]; }
+    SymScalar& front() const { return data()[0]; }
+    SymScalar& back() const { return data()[m_size - 1]; }
+
+    void reserve(size_t count);
+    void push_back(SymScalar const& item) { push_back(SymScalar(item)); }
+    void push_back(SymScalar&& item);
+    void push_front(SymScalar&& item);
+    void pop_back();
+    // Inserts before position (0 to size()); erases the item at position.
+    void insert(size_t position, SymScalar&& item);
+    void erase(size_t position);
+    void swap(SymScalarRow& other) noexcept;
+    void clear();
+
+private:
+    // Moves the items into new storage with the given room before and after them.
+    void Regrow(int room_before, int room_after);
+
+    SymScalar* m_store = nullptr;
+    int m_begin = 0;
+    int m_size = 0;
+    int m_capacity = 0;
 };
 
 class SymScalarListIterator;
@@ -175,7 +214,7 @@ protected:
     SymScalar* at(int index) const;
     void DropTraversal();
 
-    std::vector<SymScalar> m_items;
+    SymScalarRow m_items;
     SymScalarListIterator* m_traversal = nullptr;
 };
 

@@ -124,8 +124,8 @@ TEST(ExactNumberFold, OnlyOrdinaryValuesFold) {
     for (Operand const& x : Operands()) {
         const bool exact = x.leaf.type() == rv_integer || x.leaf.type() == rv_rational;
         const std::string name = x.name;
-        const bool marked = name == "overflow integer" || name == "fraction over overflow" || name == "1/0" ||
-                            name == "0/0";
+        const bool marked =
+            name == "overflow integer" || name == "fraction over overflow" || name == "1/0" || name == "0/0";
         EXPECT_EQ(IsOrdinaryExactNumber(x.leaf), exact && !marked) << name;
     }
     EXPECT_EQ(Shape(Int(10) + Int(4)), "(+ 10 4)");

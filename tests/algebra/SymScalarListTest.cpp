@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,79 @@ TEST(SymScalarList, OperandSortMatchesAStableSort) {
             for (int i = 0; i < list.Count(); ++i)
                 EXPECT_EQ(list[i]->GetRValue(), expected[static_cast<size_t>(i)].GetRValue()) << c.name << " at " << i;
         }
+}
+
+// Edits at the front, the back and inside, in a seeded mix, against a plain
+// model of the values: the room kept at both ends must never lose, repeat or
+// reorder an item, nor keep a node alive after the list lets go of it.
+TEST(SymScalarList, EditsAtBothEndsKeepTheItemsInOrder) {
+    std::mt19937 random(7);
+    SymScalarList list;
+    std::vector<int> model;
+    // -1 in the model stands for the watched variable.
+    SymScalar watched = Var("w");
+    auto name = [](int value) { return value < 0 ? std::string("w") : std::to_string(value); };
+    for (int step = 0; step < 3000; ++step) {
+        int value = step;
+        int size = static_cast<int>(model.size());
+        switch (random() % 8) {
+        case 0:
+        case 1:
+            list.prepend(Int(value));
+            model.insert(model.begin(), value);
+            break;
+        case 2:
+        case 3:
+            list.add(Int(value));
+            model.push_back(value);
+            break;
+        case 4: {
+            int at = static_cast<int>(random() % unsigned(size + 1));
+            list.InsertAt(at, Int(value));
+            model.insert(model.begin() + at, value);
+            break;
+        }
+        case 5: {
+            SymScalar out;
+            ASSERT_EQ(list.get(out), size > 0);
+            if (size > 0) {
+                EXPECT_EQ(Text(out), name(model.front()));
+                model.erase(model.begin());
+            }
+            break;
+        }
+        case 6: {
+            SymScalar out;
+            ASSERT_EQ(list.pop(out), size > 0);
+            if (size > 0) {
+                EXPECT_EQ(Text(out), name(model.back()));
+                model.pop_back();
+            }
+            break;
+        }
+        default:
+            if (size > 0) {
+                int at = static_cast<int>(random() % unsigned(size));
+                EXPECT_EQ(Text(list.ExtractElement(at)), name(model[size_t(at)]));
+                model.erase(model.begin() + at);
+            }
+        }
+        if (step % 500 == 0) list.add(watched);
+        if (step % 500 == 0) model.push_back(-1);
+    }
+    ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+    std::vector<std::string> expected;
+    for (int value : model) expected.push_back(name(value));
+    EXPECT_EQ(Texts(list), expected);
+    // The watched node is held by the handle and each copy still in the list.
+    long copies = std::count(model.begin(), model.end(), -1);
+    EXPECT_EQ(watched.GetRValue()->ReferenceCount(), 1 + copies);
+    SymScalarList copy(list);
+    EXPECT_EQ(Texts(copy), expected);
+    list.clear();
+    EXPECT_EQ(watched.GetRValue()->ReferenceCount(), 1 + copies);
+    copy.clear();
+    EXPECT_EQ(watched.GetRValue()->ReferenceCount(), 1);
 }
 
 } // namespace
