@@ -7,6 +7,7 @@
 // EvaluateNodeReal, plus whatever algebra and printing it overrides.
 
 #include <memory>
+#include <utility>
 
 #include "algebra/RValue.h"
 #include "algebra/RValuePrint.h"
@@ -232,6 +233,9 @@ public:
     SymScalarList const& Operands() const { return m_operands; }
     // Appends an operand to a node being built, before any other handle holds it.
     void AppendOperand(SymScalar const& operand) { m_operands.add(operand); }
+    void AppendOperand(SymScalar&& operand) { m_operands.add(std::move(operand)); }
+    // Room for count operands on a node being built.
+    void ReserveOperands(int count) { m_operands.Reserve(count); }
     // Puts an operand first, on a node no other handle holds.
     void PrependOperand(SymScalar const& operand) { m_operands.prepend(operand); }
     // True when EvaluateNode leaves this node's own operand list as it is, so

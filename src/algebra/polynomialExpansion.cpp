@@ -322,6 +322,7 @@ private:
             std::vector<Term const*> order;
             SortedTerms(terms, order);
             auto* sum = new SumRValue();
+            sum->ReserveOperands(static_cast<int>(order.size()));
             for (Term const* t : order) sum->AppendOperand(Monomial(*t));
             SymScalar built(sum);
             MarkBuiltNode(sum);
@@ -342,6 +343,7 @@ private:
             bool unit = t.coefficient.IsOne();
             if (count == 1 && unit) return Atom(only, t.key[only]);
             auto* product = new ProductRValue();
+            product->ReserveOperands(static_cast<int>(count) + (unit ? 0 : 1));
             for (size_t v : m_product_order)
                 if (t.key[v] > 0) product->AppendOperand(Atom(v, t.key[v]));
             if (!unit) product->AppendOperand(SymScalar(new RVInteger(t.coefficient)));
