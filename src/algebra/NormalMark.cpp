@@ -106,10 +106,7 @@ bool MatchesMark(RValue const* node, CheckedPowers* checked) {
     return true;
 }
 
-} // namespace
-
-void MarkBuiltNode(RValue const* node) {
-    uint64_t fingerprint = FingerprintOf(node, nullptr);
+void SetMark(RValue const* node, uint64_t fingerprint) {
     node->SetNormalMark(fingerprint);
 #ifndef NDEBUG
     // What is marked must be what evaluation would leave as it is.
@@ -120,6 +117,14 @@ void MarkBuiltNode(RValue const* node) {
         assert(As<ProductRValue>(node)->IsNormalised() && As<ProductRValue>(node)->FlatAndInCanonicalOrder());
     if (type == rv_power) assert(!node->Second()->IsZero() && !node->Second()->IsOne());
 #endif
+}
+} // namespace
+
+void MarkBuiltNode(RValue const* node) { SetMark(node, FingerprintOf(node, nullptr)); }
+
+void MarkCheckedNode(RValue const* node) {
+    CheckedPowers checked;
+    SetMark(node, FingerprintOf(node, &checked));
 }
 
 bool IsMarkedNormal(RValue const* node) {

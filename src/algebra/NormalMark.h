@@ -17,5 +17,8 @@ class RValue;
 // carry their marks already: only its own operands are read. A node that
 // does not qualify is left unmarked.
 void MarkBuiltNode(RValue const* node);
+// Marks a node in normal form only when its nested powers and products carry
+// marks that still match; otherwise the node is left unmarked.
+void MarkCheckedNode(RValue const* node);
 // Whether the node carries a mark that still matches it.
 bool IsMarkedNormal(RValue const* node);

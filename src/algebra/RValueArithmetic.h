@@ -86,7 +86,8 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_sum; }
     int Precedence() const override { return 4; }
-    SCReal AsSCReal() const override { return FoldOperandValues(SCReal(0)); }
+    // The terms' cached values added in order from 0.
+    SCReal AsSCReal() const override;
     void ComputeTempReal() const override { SetCachedValue(FoldRefreshedOperands(SCReal(0))); }
     SymScalar Negative() const override;
     unsigned short PolynomialDegree(SymScalar const& x) const override;
@@ -105,6 +106,8 @@ public:
     void PutInCanonicalOrder() override;
     bool NormalFormKeepsOperands() const override { return FlatAndInCanonicalOrder(); }
     SymScalar EvaluateOrderedNode() override;
+    // One term added to a marked sum: placed by halving among its terms.
+    bool EvaluateSplice(SymScalar& result) override;
     int Sign() const override;
     int LeadingCoefficientSign() const override;
     void PrintNode(PrintContext const& context) const override;

@@ -295,6 +295,14 @@ SymScalar NaryRValue::Evaluate() {
         assert(FlatAndInCanonicalOrder());
         return SymScalar(this);
     }
+    if (m_spliced) {
+        SymScalar spliced;
+        bool done = EvaluateSplice(spliced);
+        // Dropped either way: a result that is this node holds no chain of
+        // earlier nodes.
+        m_spliced.reset();
+        if (done) return spliced;
+    }
     bool kept = false;
     SymScalar children = EvaluateOperands(kept);
     if (!kept) return children->EvaluateNode();
@@ -304,6 +312,8 @@ SymScalar NaryRValue::Evaluate() {
 }
 
 SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
+
+bool NaryRValue::EvaluateSplice(SymScalar&) { return false; }
 
 bool NaryRValue::NormalFormKeepsOperands() const { return false; }
 

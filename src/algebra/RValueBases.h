@@ -246,6 +246,9 @@ public:
     bool FlatAndInCanonicalOrder() const;
     // EvaluateNode of a node that is already flat and in canonical order.
     virtual SymScalar EvaluateOrderedNode();
+    // The normal form reached without the general path, when the node knows
+    // a quicker way that gives the same; false otherwise.
+    virtual bool EvaluateSplice(SymScalar& result);
     // Evaluates the operands in order. When every evaluated handle is the
     // stored one, kept is set and nothing is made; otherwise the result is a
     // new node of this kind on the evaluated operands.
@@ -288,4 +291,8 @@ protected:
     SCReal FoldRefreshedOperands(SCReal start) const;
 
     SymScalarList m_operands;
+    // The marked node of the receiver's own kind whose operands Flatten
+    // appended after the one other operand: a hint for EvaluateSplice,
+    // checked again there.
+    std::unique_ptr<SymScalar> m_spliced;
 };

@@ -38,6 +38,14 @@ void NaryRValue::Flatten() {
     SymScalarListIterator probe(m_operands);
     for (SymScalar* operand = probe.Head(); operand && !any; operand = probe.Next()) any = operand->type() == own;
     if (!any) return;
+    m_spliced.reset();
+    if (own == rv_sum && Length() == 2) {
+        SymScalar* inner = m_operands.Item(m_operands.Item(0)->type() == own ? 0 : 1);
+        SymScalar* other = m_operands.Item(inner == m_operands.Item(0) ? 1 : 0);
+        // One level only: a marked node never keeps a hint of its own.
+        if (other->type() != own && (*inner)->NormalMark() != 0 && !As<NaryRValue>(inner->GetRValue())->m_spliced)
+            m_spliced = std::make_unique<SymScalar>(*inner);
+    }
     // The other operands first, then the spliced ones: each handle copied once.
     SymScalarList flat;
     SymScalarListIterator it(m_operands);

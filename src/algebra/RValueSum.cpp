@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "algebra/LongInteger.h"
+#include "algebra/NormalMark.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
@@ -406,6 +407,13 @@ SymScalar SumRValue::EvaluateOrderedNode() {
 #ifndef NDEBUG
     assert(combined.type() != rv_sum || As<SumRValue>(combined.GetRValue())->IsNormalised());
 #endif
+    // Marked, a polynomial sum takes one more term by EvaluateSplice and
+    // evaluates to itself at once.
+    if (combined.type() == rv_sum) {
+        auto* sum = As<SumRValue>(combined.GetRValue());
+        sum->m_spliced.reset();
+        MarkCheckedNode(sum);
+    }
     return combined;
 }
 

@@ -1,0 +1,233 @@
+// One term added to a sum in normal form is placed among its terms at once;
+// wherever that quick path is taken it must give exactly what the general
+// normal form gives: the same tree, the same shared nodes, the same cached
+// values bit for bit and the same marks.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ArithmeticTestSupport.h"
+#include "algebra/NormalMark.h"
+#include "algebra/RValueFunctions.h"
+#include "algebra/polynomial.h"
+
+using namespace arithtest;
+
+namespace {
+
+void AppendValue(std::string& out, SCReal const& v) {
+    for (SCPrimitiveReal const& p : {v.Value(), v.FirstDerivative(), v.SecondDerivative()})
+        out += " " + std::to_string(int(p.Kind())) + ":" + std::to_string(std::bit_cast<uint64_t>(p.Value()));
+}
+
+// Every handle of the tree with its cached value, every variable by identity,
+// every n-ary node and power with its mark.
+std::string Dump(SymScalar const& x) {
+    std::string out = "[" + std::to_string(x.type());
+    AppendValue(out, x.RealValue());
+    RValue const* node = x.GetRValue();
+    switch (x.type()) {
+    case rv_variable: out += " @" + std::to_string(reinterpret_cast<uintptr_t>(node)); break;
+    case rv_sum:
+    case rv_product: {
+        out += " m" + std::to_string(node->NormalMark());
+        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) out += " " + Dump(*o);
+        break;
+    }
+    case rv_power:
+        out += " m" + std::to_string(node->NormalMark()) + " " + Dump(As<PowerRValue>(node)->Operand(0)) + " " +
+               Dump(As<PowerRValue>(node)->Operand(1));
+        break;
+    default: out += " " + Text(x);
+    }
+    return out + "]";
+}
+
+// The general normal form of sum + term: the operator's node copied into a
+// node that carries no hint of the marked sum, evaluated.
+SymScalar General(SymScalar const& sum, SymScalar const& term) {
+    SymScalar added = sum + term;
+    if (added.type() != rv_sum) return Eval(added);
+    return Eval(SymScalar(new SumRValue(As<SumRValue>(added.GetRValue())->Operands())));
+}
+
+bool Splice(SymScalar const& sum, SymScalar& result) {
+    return As<NaryRValue>(sum.GetRValue())->EvaluateSplice(result);
+}
+
+// sum + term evaluated; taken says whether the quick path answered.
+SymScalar Quick(SymScalar const& sum, SymScalar const& term, bool& taken) {
+    SymScalar added = sum + term;
+    SymScalar result;
+    taken = added.type() == rv_sum && Splice(added, result);
+    if (!taken) result = Eval(added);
+    return result;
+}
+
+// Both ways agree, and the result is marked exactly when it checks as marked.
+void ExpectSame(SymScalar const& sum, SymScalar const& term, bool expect_taken, std::string const& label) {
+    SymScalar general = General(sum, term);
+    bool taken = false;
+    SymScalar quick = Quick(sum, term, taken);
+    EXPECT_EQ(taken, expect_taken) << label;
+    EXPECT_EQ(Dump(quick), Dump(general)) << label;
+    EXPECT_EQ(Text(quick), Text(general)) << label;
+    EXPECT_EQ(quick->NormalMark() != 0, IsMarkedNormal(quick.GetRValue())) << label;
+    // Evaluating again changes nothing.
+    EXPECT_EQ(Dump(Eval(quick)), Dump(quick)) << label;
+}
+
+// A product or power multiplied out by the expansion kernel, which marks it.
+SymScalar Marked(SymScalar const& e) {
+    SymScalar out;
+    EXPECT_TRUE(ExpandIntegerPolynomial(e, out)) << Text(e);
+    EXPECT_TRUE(IsMarkedNormal(out.GetRValue())) << Text(e);
+    return out;
+}
+
+// The sum of the terms added one at a time the general way.
+SymScalar SumOf(std::initializer_list<SymScalar> terms) {
+    SymScalar sum(0);
+    for (SymScalar const& t : terms) sum = General(sum, t);
+    return sum;
+}
+
+TEST(SumSplice, OneTermMatchesTheGeneralNormalForm) {
+    SymScalar a = Var("a", 0.25), x = Var("x", 1.5), y = Var("y", -2.0), z = Var("z", 3.0);
+    SymScalar xy = SumOf({x, y});
+    SymScalar xyz = SumOf({x, y, z});
+    SymScalar ay = SumOf({a, y});
+    SymScalar x2 = Marked(Pow(x, Int(2)));
+    SymScalar xz = Marked(Prod({x, z}));
+    SymScalar two_y = Marked(Prod({Int(2), y}));
+    struct Case {
+        char const* name;
+        SymScalar sum;
+        SymScalar term;
+        bool taken;
+    } cases[] = {
+        {"new term first", xy, a, true},
+        {"new term first of three", xyz, a, true},
+        {"new term inside", ay, x, true},
+        {"new term last", xy, z, true},
+        {"equal term merges", xy, x, true},
+        {"equal term inside merges", xyz, y, true},
+        {"another node of the same name", xy, Var("x", 1.5), true},
+        {"opposite term cancels", xy, Marked(Prod({Int(-1), x})), true},
+        {"cancelling leaves one term", SumOf({x, Int(1)}), Marked(Prod({Int(-1), x})), true},
+        {"cancelling the only other term", SumOf({x, two_y}), Marked(Prod({Int(-2), y})), true},
+        {"the only other term doubled", SumOf({x, two_y}), two_y, true},
+        {"multiple of a term merges", xy, Marked(Prod({Int(3), x})), true},
+        {"product term", SumOf({Marked(Prod({x, y})), z}), xz, true},
+        {"product alike to a product", SumOf({xz, y}), Marked(Prod({Int(4), x, z})), true},
+        {"power term", xy, x2, true},
+        {"power alike", SumOf({x2, y}), Marked(Prod({Int(-1), x2})), true},
+        {"a power of a number after the lead number", SumOf({Int(3), x}), Eval(Pow(Int(2), x)), true},
+        {"integer in front stays", SumOf({Int(2), x, y}), z, true},
+        {"integer in front, term first after it", SumOf({Int(2), x, y}), a, true},
+        {"a function term", xy, SymScalar(new SinRValue(z)), true},
+        {"a product the general way", xy, Eval(Prod({x, z})), true},
+        {"a sum holding a product the general way", SumOf({Eval(Prod({x, z})), y}), a, false},
+        {"a sum term is folded the general way", xy, SumOf({z, a}), false},
+        {"a number is folded the general way", xy, Int(3), false},
+        {"a number to a sum with a number", SumOf({Int(2), x}), Int(-2), false},
+        {"a fraction in front", SumOf({Frac(1, 2), x}), y, false},
+        {"a sum with a function", SumOf({SymScalar(new SinRValue(x)), y}), z, false},
+        {"a term that evaluates to a number", xy, Prod({Int(2), Int(3)}), false},
+    };
+    for (Case const& c : cases) ExpectSame(c.sum, c.term, c.taken, c.name);
+}
+
+// A sum whose terms changed behind it takes the general path.
+TEST(SumSplice, ChangedTermsTakeTheGeneralPath) {
+    SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 3.0);
+    SymScalar sum = SumOf({x, y});
+    SymScalar power = SumOf({Marked(Pow(x, Int(2))), y});
+    ASSERT_TRUE(IsMarkedNormal(sum.GetRValue()));
+    ASSERT_TRUE(IsMarkedNormal(power.GetRValue()));
+    ExpectSame(sum, z, true, "unchanged");
+    // A new value: the general path caches it, so must the result.
+    x.SetRealValue(SCReal(5.0));
+    ExpectSame(sum, z, false, "variable with a new value");
+    ExpectSame(power, z, false, "base of a power with a new value");
+    // A variable made constant is no plain variable any more.
+    SymScalar u = Var("u", 1.0), v = Var("v", 2.0);
+    SymScalar uv = SumOf({u, v});
+    u.MakeConstant(Int(4));
+    ExpectSame(uv, z, false, "constant variable");
+    EXPECT_EQ(Shape(General(uv, z)), "(+ 4 v z)");
+    u.UndoMakeConstant();
+    // A term of the sum replaced in place after the operator copied it.
+    SymScalar w = Var("w", 4.0);
+    SymScalar added = sum + z;
+    *sum->FirstPtr() = w;
+    SymScalar result;
+    EXPECT_FALSE(Splice(added, result));
+    // And the operator's node changed in place.
+    SymScalar other = SumOf({x, y}) + z;
+    *other->LastPtr() = w;
+    EXPECT_FALSE(Splice(other, result));
+    EXPECT_EQ(Shape(Eval(other)), "(+ w x z)");
+}
+
+// Random terms, equal and cancelling ones among them, added one at a time:
+// every step gives the general normal form.
+TEST(SumSplice, RandomTermsMatchTheGeneralNormalForm) {
+    std::vector<SymScalar> names;
+    for (int i = 0; i < 12; ++i) names.push_back(Var(("v" + std::to_string(i % 9)).c_str(), 0.5 + i));
+    std::mt19937 random(19);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto index = [&] { return static_cast<size_t>(pick(12)); };
+    // Two variables of different names.
+    auto pair = [&](size_t& i, size_t& j) {
+        i = index();
+        do j = index();
+        while (j % 9 == i % 9);
+    };
+    auto coefficient = [&] { return Int(pick(2) ? pick(2) + 2 : -1 - pick(3)); };
+    // Function terms leave a sum unmarked for good: only in the first runs.
+    auto term = [&](bool functions) -> SymScalar {
+        size_t i = index();
+        size_t j = 0;
+        SymScalar v = names[i];
+        switch (pick(functions ? 9 : 8)) {
+        case 0: return Marked(Prod({Int(-1), v}));
+        case 1: return Marked(Prod({coefficient(), v}));
+        case 2: pair(i, j); return Marked(Prod({names[i], names[j]}));
+        case 3: pair(i, j); return Marked(Prod({coefficient(), names[i], names[j]}));
+        case 4: return Marked(Pow(v, Int(2 + pick(2))));
+        case 5: return Int(pick(3) - 1);
+        case 8: return SymScalar(new SinRValue(v));
+        default: return v;
+        }
+    };
+    int taken_count = 0;
+    int steps = 0;
+    for (int run = 0; run < 8; ++run) {
+        SymScalar sum(0);
+        for (int step = 0; step < 60; ++step, ++steps) {
+            SymScalar t = term(run < 2);
+            std::string label = "run " + std::to_string(run) + " step " + std::to_string(step) + ": " + Text(sum) +
+                                " + " + Text(t);
+            SymScalar general = General(sum, t);
+            bool taken = false;
+            SymScalar quick = Quick(sum, t, taken);
+            taken_count += taken;
+            ASSERT_EQ(Dump(quick), Dump(general)) << label;
+            // Through the operator and Evaluate, as callers do.
+            sum = Eval(sum + t);
+            ASSERT_EQ(Dump(sum), Dump(general)) << label;
+        }
+    }
+    // The quick path must be exercised: merged terms are products that the
+    // general steps leave unmarked, after which a sum stays unmarked.
+    EXPECT_GT(taken_count, steps / 16);
+}
+
+} // namespace
