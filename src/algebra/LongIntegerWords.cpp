@@ -15,7 +15,7 @@ using u128 = unsigned __int128;
 // of a hardware division, which on 128 bits is a slow library call.
 class WordDivisor {
 public:
-    explicit WordDivisor(Word d) : m_d(d), m_v(Word(~u128(0) / d - (u128(1) << 64))) {}
+    explicit WordDivisor(Word d) : m_d(d), m_v(Reciprocal(d)) {}
     // (u1 u0) / d for u1 < d; returns the quotient, r the remainder.
     Word Divide(Word u1, Word u0, Word& r) const {
         const u128 p = u128(m_v) * u1 + ((u128(u1) << 64) | u0);
@@ -35,6 +35,18 @@ public:
     }
 
 private:
+    // (β² - 1) / d - β = (~d β + β - 1) / d: the high word ~d is below the
+    // normalised d, so one 128-by-64-bit division gives it.
+    static Word Reciprocal(Word d) {
+#if defined(__x86_64__)
+        Word q, r;
+        __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(~Word(0)), "d"(~d), "rm"(d));
+        return q;
+#else
+        return Word(~u128(0) / d - (u128(1) << 64));
+#endif
+    }
+
     Word m_d;
     Word m_v;
 };
@@ -437,6 +449,16 @@ Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
     return carry;
 }
 
+Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const u128 t = u128(a[i]) * m + carry;
+        r[i] = Word(t);
+        carry = Word(t >> 64);
+    }
+    return carry;
+}
+
 void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     assert(na >= nb && nb >= 1);
     if (nb < kKaratsubaThreshold) {
@@ -614,6 +636,42 @@ Word ResidueModOdd(Word const* u, unsigned n, Word d) {
     return carry;
 }
 
+namespace {
+
+// u mod d for 1 < d < kFoldedModuloBound and n >= 2: the bound leaves room
+// for six products of a word and a residue in 128 bits. The running value is kept unreduced in
+// two words; each pass folds it and four more words into 128 bits through the
+// residues of β^1 .. β^5, so the products of a pass are independent of each
+// other and only one reduction is done, at the end.
+Word ModuloByFolding(Word const* u, unsigned n, Word d) {
+    const unsigned s = unsigned(std::countl_zero(d));
+    const WordDivisor divisor(d << s);
+    Word powers[6];
+    powers[0] = 1;
+    for (int j = 1; j < 6; ++j) {
+        Word r;
+        divisor.Divide(powers[j - 1] << s, 0, r);
+        powers[j] = r >> s;
+    }
+    Word high = u[n - 1], low = u[n - 2];
+    auto fold = [&](Word const* w, unsigned count) {
+        u128 acc = u128(low) * powers[count] + u128(high) * powers[count + 1];
+        for (unsigned t = 0; t < count; ++t) acc += u128(w[t]) * powers[t];
+        high = Word(acc >> 64);
+        low = Word(acc);
+    };
+    unsigned i = n - 2;
+    for (; i >= 4; i -= 4) fold(u + i - 4, 4);
+    if (i > 0) fold(u, i);
+    // (high low) shifted by s spans three words, the top one below 2^s.
+    Word r;
+    divisor.Divide(s ? high >> (64 - s) : 0, (high << s) | (s ? low >> (64 - s) : 0), r);
+    divisor.Divide(r, low << s, r);
+    return r >> s;
+}
+
+} // namespace
+
 // gcd(u, d) = gcd(u, 2^e) gcd(u, d / 2^e) for d = 2^e times an odd number.
 Word GcdWithWord(Word const* u, unsigned n, Word d) {
     const int e = std::countr_zero(d);
@@ -625,5 +683,7 @@ Word GcdWithWord(Word const* u, unsigned n, Word d) {
     const Word two_part = Word(1) << std::min(unsigned(e), zeros);
     const Word odd = d >> e;
     if (odd == 1) return two_part;
-    return two_part * GcdOfWords(odd, ResidueModOdd(u, n, odd) % odd);
+    const Word residue = n >= kFoldedModuloWords && odd < kFoldedModuloBound ? ModuloByFolding(u, n, odd)
+                                                                             : ResidueModOdd(u, n, odd) % odd;
+    return two_part * GcdOfWords(odd, residue);
 }

@@ -236,12 +236,23 @@ TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
 }
 
 // One-word divisors with every normalising shift, by quotient and remainder,
-// by exact division and through the gcd, which reduces by a word.
+// by exact division and through the gcd, which reduces by a word (by folding
+// from kFoldedModuloWords words for an odd part below kFoldedModuloBound, so
+// both sides of the size and of the bound are taken, times powers of two).
 TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
     std::mt19937_64 engine(2718);
-    for (unsigned shift = 0; shift < 64; ++shift) {
-        const mpz_class divisor = mpz_class(std::to_string((engine() | (uint64_t(1) << 63)) >> shift));
-        for (unsigned words : {1u, 2u, 3u, 17u, 40u}) {
+    const unsigned f = kFoldedModuloWords;
+    const uint64_t bound = kFoldedModuloBound;
+    std::vector<uint64_t> divisors;
+    for (unsigned shift = 0; shift < 64; ++shift) divisors.push_back((engine() | (uint64_t(1) << 63)) >> shift);
+    for (uint64_t odd : {bound - 1, bound + 1, bound - 3, bound + 3, uint64_t(3), uint64_t(2001)}) {
+        for (unsigned power : {0u, 1u, 2u}) {
+            if (odd < (uint64_t(1) << (63 - power))) divisors.push_back(odd << power);
+        }
+    }
+    for (const uint64_t divisor_word : divisors) {
+        const mpz_class divisor = mpz_class(std::to_string(divisor_word));
+        for (unsigned words : {1u, 2u, 3u, f - 1, f, f + 1, f + 2, f + 3, 40u}) {
             const mpz_class dividend = Shaped(words, int(engine() % 3), engine);
             LongInteger remainder;
             const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(FromGmpBinary(divisor), remainder);
@@ -250,10 +261,13 @@ TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
             const mpz_class multiple = -(dividend * divisor);
             ASSERT_EQ(ToGmpBinary(ExactQuotient(FromGmpBinary(multiple), FromGmpBinary(divisor))), -dividend)
                 << multiple << " / " << divisor << " exactly";
-            mpz_class g;
-            mpz_gcd(g.get_mpz_t(), dividend.get_mpz_t(), divisor.get_mpz_t());
-            ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(dividend), FromGmpBinary(divisor))), g)
-                << dividend << ", " << divisor;
+            // A multiple, and one off by a third of the divisor, have a gcd
+            // that any wrong residue changes.
+            for (const mpz_class& u : {dividend, multiple, mpz_class(multiple - divisor / 3)}) {
+                mpz_class g;
+                mpz_gcd(g.get_mpz_t(), u.get_mpz_t(), divisor.get_mpz_t());
+                ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(u), FromGmpBinary(divisor))), g) << u << ", " << divisor;
+            }
         }
     }
 }
@@ -277,6 +291,8 @@ TEST(LongIntegerGmp, LargeGcdsMatchGmp) {
             {random(2 * words), random(words)},
             {x, x},
             {x * random(words / 2), x},
+            {x, 1},
+            {x, 0},
             {Shaped(words, 1, engine), Shaped(words > 7 ? words - 7 : 1, 1, engine)},
         };
         for (const auto& [a, b] : pairs) {
