@@ -310,6 +310,43 @@ TEST(LongIntegerGmp, LargeGcdsMatchGmp) {
     }
 }
 
+// Pairs built back from their continued fractions, so that the quotients of
+// Euclid's steps are chosen: runs of small ones, ones just below and above the
+// largest a double-word step takes (2^62) and quotients of more than a word,
+// at every position of a step; and leading parts at the cut of 125 bits.
+TEST(LongIntegerGmp, ChosenQuotientsGcdsMatchGmp) {
+    std::mt19937_64 engine(1618);
+    mpz_class big_quotients[6];
+    const unsigned long exponents[] = {61, 62, 62, 63, 64, 130};
+    for (int i = 0; i < 6; ++i) mpz_ui_pow_ui(big_quotients[i].get_mpz_t(), 2, exponents[i]);
+    big_quotients[1] -= 1;
+    big_quotients[2] += 1;
+    big_quotients[4] += 3;
+    for (int round = 0; round < 60; ++round) {
+        mpz_class x = mpz_class(std::to_string(engine() % 1000 + 1)), y = mpz_class(std::to_string(engine() % 1000));
+        const unsigned target_bits = 64 + unsigned(engine() % 3000);
+        while (mpz_sizeinbase(x.get_mpz_t(), 2) < target_bits) {
+            const uint64_t pick = engine() % 16;
+            const mpz_class q = pick < 10 ? mpz_class(std::to_string(pick % 4 + 1)) : big_quotients[pick - 10];
+            const mpz_class next = q * x + y;
+            y = x;
+            x = next;
+        }
+        mpz_class expected;
+        mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(x), FromGmpBinary(y))), expected) << x << ", " << y;
+    }
+    for (unsigned bits : {124u, 125u, 126u, 127u, 128u, 129u}) {
+        for (unsigned lower : {bits, bits - 1, bits - 40, bits - 64}) {
+            const mpz_class x = Shaped(2, 0, engine) >> (128 - bits) | (mpz_class(1) << (bits - 1));
+            const mpz_class y = Shaped(2, 0, engine) >> (128 - lower);
+            mpz_class expected;
+            mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(x), FromGmpBinary(y))), expected) << x << ", " << y;
+        }
+    }
+}
+
 TEST(LongIntegerGmp, PowersAndShiftsMatchGmp) {
     OperandSource source(7);
     for (int i = 0; i < 500; ++i) {
