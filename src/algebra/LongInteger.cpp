@@ -379,8 +379,7 @@ void LongInteger::MultiplyMagnitudes(const LongInteger& a, const LongInteger& b)
     if (this != &a && this != &b) {
         ReserveWords(na + nb);
         if (y.m_size == 1) {
-            std::memcpy(Words(), x.Words(), size_t(x.m_size) * 8);
-            Words()[x.m_size] = MultiplyWordInPlace(Words(), x.m_size, y.Words()[0], 0);
+            Words()[x.m_size] = MultiplyByWord(Words(), x.Words(), x.m_size, y.Words()[0]);
         } else {
             MultiplyWords(Words(), x.Words(), x.m_size, y.Words(), y.m_size);
         }
@@ -734,27 +733,36 @@ LongInteger operator%(const LongInteger& a, const LongInteger& b) {
 
 // ---------------------------------------------------------------- gcd
 
-LongInteger GCD(LongInteger u, LongInteger v) {
+// A one-word operand needs no copy of the other: its residue is taken in
+// place. Otherwise the kernel works in private copies of both.
+LongInteger GCD(const LongInteger& u, const LongInteger& v) {
     if (u.IsOverflow()) return u;
     if (v.IsOverflow()) return v;
-    u.ClearSign();
-    v.ClearSign();
-    if (u.IsZero()) return v;
-    if (v.IsZero()) return u;
-    if (u.m_size == 1 && v.m_size == 1) {
-        LongInteger r;
-        r.SetMagnitude(GcdOfWords(u.Words()[0], v.Words()[0]));
+    LongInteger r;
+    if (u.IsZeroMagnitude() || v.IsZeroMagnitude()) {
+        r = u.IsZeroMagnitude() ? v : u;
+        r.ClearSign();
         return r;
     }
-    if (u.UnsignedCompare(v) == 2) std::swap(u, v);
-    // Both are private copies: the kernel works in their words, and v needs
-    // as many as u.
-    const unsigned nv = v.m_size;
-    v.SetSize(u.m_size);
-    const unsigned n = GcdWords(u.Words(), u.m_size, v.Words(), nv);
-    u.m_size = n;
-    u.Trim();
-    return u;
+    if (u.m_size == 1 || v.m_size == 1) {
+        const LongInteger& word = u.m_size == 1 ? u : v;
+        const LongInteger& other = u.m_size == 1 ? v : u;
+        const uint64_t w = word.Words()[0];
+        r.SetMagnitude(other.m_size == 1 ? GcdOfWords(w, other.Words()[0])
+                                         : GcdWithWord(other.Words(), other.m_size, w));
+        return r;
+    }
+    const bool u_larger = CompareWords(u.Words(), u.m_size, v.Words(), v.m_size) >= 0;
+    const LongInteger& a = u_larger ? u : v;
+    const LongInteger& b = u_larger ? v : u;
+    r.ReserveWords(a.m_size);
+    std::memcpy(r.Words(), a.Words(), size_t(a.m_size) * 8);
+    WordScratch<uint64_t, 66> other(a.m_size);
+    std::memcpy(other.data(), b.Words(), size_t(b.m_size) * 8);
+    std::memset(other.data() + b.m_size, 0, size_t(a.m_size - b.m_size) * 8);
+    r.m_size = GcdWords(r.Words(), a.m_size, other.data(), b.m_size);
+    r.Trim();
+    return r;
 }
 
 LongInteger LCM(LongInteger a, LongInteger b) {

@@ -140,7 +140,7 @@ private:
     void ParseDecimal(std::string_view text);
     void FreeHeap() noexcept;
 
-    friend LongInteger GCD(LongInteger u, LongInteger v);
+    friend LongInteger GCD(const LongInteger& u, const LongInteger& v);
     friend LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
     friend LongInteger operator*(const LongInteger& a, const LongInteger& b);
 
@@ -162,7 +162,7 @@ LongInteger operator%(const LongInteger& a, const LongInteger& b);
 // a / b when b divides a; faster than the general quotient for a one-word b.
 LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
 // Never negative.
-LongInteger GCD(LongInteger u, LongInteger v);
+LongInteger GCD(const LongInteger& u, const LongInteger& v);
 // Negative when exactly one operand is.
 LongInteger LCM(LongInteger a, LongInteger b);
 // Returns g and sets x, y with |a|*x + |b|*y = g.

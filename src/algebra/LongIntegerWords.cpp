@@ -15,7 +15,7 @@ using u128 = unsigned __int128;
 // of a hardware division, which on 128 bits is a slow library call.
 class WordDivisor {
 public:
-    explicit WordDivisor(Word d) : m_d(d), m_v(Word(~u128(0) / d - (u128(1) << 64))) {}
+    explicit WordDivisor(Word d) : m_d(d), m_v(Reciprocal(d)) {}
     // (u1 u0) / d for u1 < d; returns the quotient, r the remainder.
     Word Divide(Word u1, Word u0, Word& r) const {
         const u128 p = u128(m_v) * u1 + ((u128(u1) << 64) | u0);
@@ -35,6 +35,18 @@ public:
     }
 
 private:
+    // (β² - 1) / d - β = (~d β + β - 1) / d: the high word ~d is below the
+    // normalised d, so one 128-by-64-bit division gives it.
+    static Word Reciprocal(Word d) {
+#if defined(__x86_64__)
+        Word q, r;
+        __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(~Word(0)), "d"(~d), "rm"(d));
+        return q;
+#else
+        return Word(~u128(0) / d - (u128(1) << 64));
+#endif
+    }
+
     Word m_d;
     Word m_v;
 };
@@ -437,6 +449,16 @@ Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
     return carry;
 }
 
+Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
+    Word carry = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const u128 t = u128(a[i]) * m + carry;
+        r[i] = Word(t);
+        carry = Word(t >> 64);
+    }
+    return carry;
+}
+
 void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     assert(na >= nb && nb >= 1);
     if (nb < kKaratsubaThreshold) {
@@ -521,56 +543,107 @@ Word BitsFrom(Word const* a, unsigned n, unsigned shift) {
     return x;
 }
 
+// Leading parts of this many bits keep every cofactor of an accepted step
+// below 2^63 (they stay below the square root of the leading part).
+constexpr unsigned kLeadingBits = 125;
+
+// Euclid's steps on the leading parts x = a >> s, y = b >> s with their
+// cofactors: after i steps (x_i, x_{i+1}) are the remainders, and
+// x_i = (-1)^i (u_i x - v_i y) with u_i, v_i >= 0. A step is kept only when it
+// is also a step of the full numbers, whatever the low bits cut off (Jebelean's
+// conditions): the new remainder at least the cofactor that is subtracted, and
+// the drop from the previous remainder at least the sum of the subtracted
+// cofactors of both.
+struct LehmerStep {
+    Word u0 = 1, v0 = 0, u1 = 0, v1 = 1;
+    unsigned steps = 0;
+
+    void Run(u128 x, u128 y) {
+        constexpr u128 kLargestQuotient = u128(1) << 62;
+        while (y != 0) {
+            u128 q = 1, r = x - y;
+            for (int extra = 0; r >= y && extra < 3; ++extra) {
+                r -= y;
+                ++q;
+            }
+            if (r >= y) {
+                q = x / y;
+                if (q >= kLargestQuotient) return;
+                r = x - q * y;
+            }
+            const u128 u2 = u0 + q * u1, v2 = v0 + q * v1;
+            // Step steps + 1 gives remainder index steps + 2, of the parity of
+            // steps: even subtracts v, odd subtracts u.
+            const bool even = steps % 2 == 0;
+            if (r < (even ? v2 : u2)) return;
+            if (y - r < (even ? u1 + u2 : v1 + v2)) return;
+            u0 = u1;
+            v0 = v1;
+            u1 = Word(u2);
+            v1 = Word(v2);
+            x = y;
+            y = r;
+            ++steps;
+        }
+    }
+};
+
+// a, b := the remainders x_i, x_{i+1} of the full numbers, in place over n
+// words: for even i, a = u0 a - v0 b and b = v1 b - u1 a; for odd i the signs
+// turn. Both results are non-negative and fit in n words.
+template <bool kEven>
+void ApplyLehmerStep(Word* a, Word* b, unsigned n, const LehmerStep& m) {
+    Word ca = 0, cb = 0, cc = 0, cd = 0, borrow_a = 0, borrow_b = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const Word ai = a[i], bi = b[i];
+        const u128 pa = u128(m.u0) * ai + ca, pb = u128(m.v0) * bi + cb;
+        const u128 qa = u128(m.u1) * ai + cc, qb = u128(m.v1) * bi + cd;
+        ca = Word(pa >> 64);
+        cb = Word(pb >> 64);
+        cc = Word(qa >> 64);
+        cd = Word(qb >> 64);
+        const Word plus_a = kEven ? Word(pa) : Word(pb), minus_a = kEven ? Word(pb) : Word(pa);
+        const Word plus_b = kEven ? Word(qb) : Word(qa), minus_b = kEven ? Word(qa) : Word(qb);
+        const Word da = plus_a - minus_a, db = plus_b - minus_b;
+        a[i] = da - borrow_a;
+        b[i] = db - borrow_b;
+        borrow_a = Word(plus_a < minus_a) | Word(da < borrow_a);
+        borrow_b = Word(plus_b < minus_b) | Word(db < borrow_b);
+    }
+}
+
 } // namespace
 
-// Lehmer's gcd: cofactors from 60-bit leading parts replace many Euclid steps
-// by one linear combination; a full division step when they cannot.
+// Lehmer's gcd with double-word steps: the cofactors of up to about 62 bits
+// that Euclid's steps on 125-bit leading parts give replace those steps by one
+// linear combination; a full division step when not one step is certain.
 unsigned GcdWords(Word* a, unsigned na, Word* b, unsigned nb) {
     WordScratch<Word, 66> rem(na);
     while (nb > 1) {
-        const unsigned shift = BitLength(a, na) - 60;
-        int64_t ah = int64_t(BitsFrom(a, na, shift));
-        int64_t bh = int64_t(BitsFrom(b, nb, shift));
-        int64_t A = 1, B = 0, C = 0, D = 1;
-        for (;;) {
-            if (bh + C == 0 || bh + D == 0) break;
-            const int64_t q = (ah + A) / (bh + C);
-            if (q != (ah + B) / (bh + D)) break;
-            int64_t t = A - q * C;
-            A = C;
-            C = t;
-            t = B - q * D;
-            B = D;
-            D = t;
-            t = ah - q * bh;
-            ah = bh;
-            bh = t;
-        }
-        if (B == 0) {
+        const unsigned bits = BitLength(a, na);
+        const unsigned shift = bits > kLeadingBits ? bits - kLeadingBits : 0;
+        const u128 x = (u128(BitsFrom(a, na, shift + 64)) << 64) | BitsFrom(a, na, shift);
+        const u128 y = (u128(BitsFrom(b, nb, shift + 64)) << 64) | BitsFrom(b, nb, shift);
+        LehmerStep step;
+        step.Run(x, y);
+        if (step.steps == 0) {
             // a, b := b, a mod b
             DivideWords(a, na, b, nb, nullptr, rem.data());
             std::copy(b, b + nb, a);
             na = nb;
             std::copy(rem.data(), rem.data() + nb, b);
             nb = TrimWords(b, nb);
-        } else {
-            __int128 ca = 0, cb = 0;
-            for (unsigned i = 0; i < na; ++i) {
-                const __int128 ai = a[i], bi = i < nb ? b[i] : 0;
-                const __int128 ta = A * ai + B * bi + ca;
-                const __int128 tb = C * ai + D * bi + cb;
-                a[i] = Word(ta);
-                b[i] = Word(tb);
-                ca = ta >> 64;
-                cb = tb >> 64;
-            }
-            nb = TrimWords(b, na);
-            na = TrimWords(a, na);
-            if (CompareWords(a, na, b, nb) < 0) {
-                std::swap_ranges(a, a + std::max(na, nb), b);
-                std::swap(na, nb);
-            }
+            continue;
         }
+        std::fill(b + nb, b + na, Word(0));
+        if (step.steps % 2 == 0) {
+            ApplyLehmerStep<true>(a, b, na, step);
+        } else {
+            ApplyLehmerStep<false>(a, b, na, step);
+        }
+        nb = TrimWords(b, na);
+        na = TrimWords(a, na);
+        assert(CompareWords(a, na, b, nb) > 0);
     }
     if (b[0] == 0) return na;
     a[0] = GcdWithWord(a, na, b[0]);
@@ -614,6 +687,42 @@ Word ResidueModOdd(Word const* u, unsigned n, Word d) {
     return carry;
 }
 
+namespace {
+
+// u mod d for 1 < d < kFoldedModuloBound and n >= 2: the bound leaves room
+// for six products of a word and a residue in 128 bits. The running value is kept unreduced in
+// two words; each pass folds it and four more words into 128 bits through the
+// residues of β^1 .. β^5, so the products of a pass are independent of each
+// other and only one reduction is done, at the end.
+Word ModuloByFolding(Word const* u, unsigned n, Word d) {
+    const unsigned s = unsigned(std::countl_zero(d));
+    const WordDivisor divisor(d << s);
+    Word powers[6];
+    powers[0] = 1;
+    for (int j = 1; j < 6; ++j) {
+        Word r;
+        divisor.Divide(powers[j - 1] << s, 0, r);
+        powers[j] = r >> s;
+    }
+    Word high = u[n - 1], low = u[n - 2];
+    auto fold = [&](Word const* w, unsigned count) {
+        u128 acc = u128(low) * powers[count] + u128(high) * powers[count + 1];
+        for (unsigned t = 0; t < count; ++t) acc += u128(w[t]) * powers[t];
+        high = Word(acc >> 64);
+        low = Word(acc);
+    };
+    unsigned i = n - 2;
+    for (; i >= 4; i -= 4) fold(u + i - 4, 4);
+    if (i > 0) fold(u, i);
+    // (high low) shifted by s spans three words, the top one below 2^s.
+    Word r;
+    divisor.Divide(s ? high >> (64 - s) : 0, (high << s) | (s ? low >> (64 - s) : 0), r);
+    divisor.Divide(r, low << s, r);
+    return r >> s;
+}
+
+} // namespace
+
 // gcd(u, d) = gcd(u, 2^e) gcd(u, d / 2^e) for d = 2^e times an odd number.
 Word GcdWithWord(Word const* u, unsigned n, Word d) {
     const int e = std::countr_zero(d);
@@ -625,5 +734,7 @@ Word GcdWithWord(Word const* u, unsigned n, Word d) {
     const Word two_part = Word(1) << std::min(unsigned(e), zeros);
     const Word odd = d >> e;
     if (odd == 1) return two_part;
-    return two_part * GcdOfWords(odd, ResidueModOdd(u, n, odd) % odd);
+    const Word residue = n >= kFoldedModuloWords && odd < kFoldedModuloBound ? ModuloByFolding(u, n, odd)
+                                                                             : ResidueModOdd(u, n, odd) % odd;
+    return two_part * GcdOfWords(odd, residue);
 }

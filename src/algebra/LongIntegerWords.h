@@ -45,6 +45,8 @@ Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
 Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
 // a := a * m + carry_in over n words; returns the carry out.
 Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry_in);
+// r := a * m over n words; r may be a. Returns the carry out.
+Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m);
 // r := a * b with na >= nb >= 1; r has na + nb words.
 void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);
 // u mod d; when q is given it receives the m quotient words (q may be u).
@@ -68,3 +70,7 @@ Word GcdWithWord(Word const* u, unsigned n, Word d);
 constexpr unsigned kKaratsubaThreshold = 32;
 constexpr unsigned kToom3Threshold = 192;
 constexpr unsigned kRecursiveDivisionThreshold = 40;
+// From this size a word divisor's residue is taken by folding when the divisor
+// is below the bound (at fewer words the setup costs more than it saves).
+constexpr unsigned kFoldedModuloWords = 16;
+constexpr Word kFoldedModuloBound = Word(1) << 61;

@@ -3,6 +3,7 @@
 // numbers.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -13,6 +14,7 @@
 #include "algebra/RValueBases.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/polynomial.h"
 #include "base/CEString.h"
 
@@ -349,11 +351,68 @@ void MergeRuns(void** a, void** a_end, void** b, void** b_end, void** out, Befor
     std::copy(b, b_end, out);
 }
 
+// A plain variable placed by its name's text: the first six code points
+// packed (each plus one, so that the end of a shorter name sorts first) decide
+// most comparisons without reaching the text.
+struct VariableSortKey {
+    uint64_t head;
+    uint64_t tail;
+    CEString const* text;
+    int index;
+};
+
+constexpr int kKeyPointsPerWord = 3;
+constexpr wchar_t kKeyPointLimit = (1 << 21) - 1;
+
+// False unless the node is a plain variable with a plain name whose first code
+// points fit the packing.
+bool MakeVariableSortKey(RValue const* node, int index, VariableSortKey& key) {
+    if (node->type() != rv_variable) return false;
+    AbstractName const* name = As<RVVariable>(node)->Name().GetAbstractName();
+    if (!name || name->Type() != 0) return false;
+    CEString const& text = As<StringName>(name)->m_text;
+    uint64_t words[2] = {0, 0};
+    size_t length = text.size();
+    for (size_t i = 0; i < size_t(2 * kKeyPointsPerWord); ++i) {
+        uint64_t point = 0;
+        if (i < length) {
+            wchar_t c = text[i];
+            if (c < 0 || c >= kKeyPointLimit) return false;
+            point = uint64_t(c) + 1;
+        }
+        words[i / kKeyPointsPerWord] = words[i / kKeyPointsPerWord] << 21 | point;
+    }
+    key = VariableSortKey{words[0], words[1], &text, index};
+    return true;
+}
+
+// Canonical order of plain variables (their names' order), ties kept in
+// list order: the order the merge sort below gives them.
+bool SortVariablesByName(SymScalarList& list) {
+    int n = list.Count();
+    std::vector<VariableSortKey> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (!MakeVariableSortKey(list.Item(i)->GetRValue(), i, keys[static_cast<size_t>(i)])) return false;
+    auto before = [](VariableSortKey const& a, VariableSortKey const& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (a.tail != b.tail) return a.tail < b.tail;
+        if (int c = a.text->compare(*b.text)) return c < 0;
+        return a.index < b.index;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), before)) return true;
+    std::sort(keys.begin(), keys.end(), before);
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+    list.Permute(order.data());
+    return true;
+}
+
 } // namespace
 
 void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison) {
     int n = list.Count();
     if (n < 2) return;
+    if (typeid(comparison) == typeid(CanonicalComparison) && SortVariablesByName(list)) return;
     auto before = [&](void* a, void* b) {
         return static_cast<SymScalar*>(a)->Compare(*static_cast<SymScalar*>(b), comparison) == 2;
     };

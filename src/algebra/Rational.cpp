@@ -23,11 +23,10 @@ void Rational::MakeCanonical() {
         m_denominator.ClearSign();
     }
     if (m_denominator.IsOne()) return;
-    LongInteger g = GCD(m_numerator, m_denominator);
+    const LongInteger g = GCD(m_numerator, m_denominator);
     if (g.IsOne()) return;
-    LongInteger remainder;
-    m_numerator = m_numerator.QuotientRemainder(g, remainder);
-    m_denominator = m_denominator.QuotientRemainder(g, remainder);
+    m_numerator = ExactQuotient(m_numerator, g);
+    m_denominator = ExactQuotient(m_denominator, g);
     assert(IsCanonical());
 }
 
@@ -100,6 +99,23 @@ bool Rational::IsFinite() const {
     return !m_numerator.IsOverflow() && !m_denominator.IsOverflow() && !m_denominator.IsZero();
 }
 
+namespace {
+
+// t += x y, without forming the product when x is 1 or -1 (unit fractions).
+void AddProduct(LongInteger& t, const LongInteger& x, const LongInteger& y) {
+    if (x.GetLength() == 1 && x.GetDigit(0) == 1) {
+        if (x.IsNegative()) {
+            t -= y;
+        } else {
+            t += y;
+        }
+        return;
+    }
+    t += x * y;
+}
+
+} // namespace
+
 // Henrici's sum: with g = gcd(q, s), p/q + r/s = t / (q/g * s) for
 // t = p (s/g) + r (q/g), and only gcd(t, g) can still divide out. So the
 // gcds are of the denominators' size, never of the result's.
@@ -121,12 +137,14 @@ Rational operator+(const Rational& a, const Rational& b) {
     }
     const LongInteger g = GCD(a.Denominator(), b.Denominator());
     if (g.IsOne()) {
-        return Rational::FromReduced(a.Numerator() * b.Denominator() + b.Numerator() * a.Denominator(),
-                                     a.Denominator() * b.Denominator());
+        LongInteger t = a.Numerator() * b.Denominator();
+        AddProduct(t, b.Numerator(), a.Denominator());
+        return Rational::FromReduced(std::move(t), a.Denominator() * b.Denominator());
     }
     const LongInteger q = ExactQuotient(a.Denominator(), g);
     const LongInteger s = ExactQuotient(b.Denominator(), g);
-    LongInteger t = a.Numerator() * s + b.Numerator() * q;
+    LongInteger t = a.Numerator() * s;
+    AddProduct(t, b.Numerator(), q);
     if (t.IsZero()) return Rational();
     const LongInteger g2 = GCD(t, g);
     if (g2.IsOne()) return Rational::FromReduced(std::move(t), q * b.Denominator());

@@ -236,12 +236,23 @@ TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
 }
 
 // One-word divisors with every normalising shift, by quotient and remainder,
-// by exact division and through the gcd, which reduces by a word.
+// by exact division and through the gcd, which reduces by a word (by folding
+// from kFoldedModuloWords words for an odd part below kFoldedModuloBound, so
+// both sides of the size and of the bound are taken, times powers of two).
 TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
     std::mt19937_64 engine(2718);
-    for (unsigned shift = 0; shift < 64; ++shift) {
-        const mpz_class divisor = mpz_class(std::to_string((engine() | (uint64_t(1) << 63)) >> shift));
-        for (unsigned words : {1u, 2u, 3u, 17u, 40u}) {
+    const unsigned f = kFoldedModuloWords;
+    const uint64_t bound = kFoldedModuloBound;
+    std::vector<uint64_t> divisors;
+    for (unsigned shift = 0; shift < 64; ++shift) divisors.push_back((engine() | (uint64_t(1) << 63)) >> shift);
+    for (uint64_t odd : {bound - 1, bound + 1, bound - 3, bound + 3, uint64_t(3), uint64_t(2001)}) {
+        for (unsigned power : {0u, 1u, 2u}) {
+            if (odd < (uint64_t(1) << (63 - power))) divisors.push_back(odd << power);
+        }
+    }
+    for (const uint64_t divisor_word : divisors) {
+        const mpz_class divisor = mpz_class(std::to_string(divisor_word));
+        for (unsigned words : {1u, 2u, 3u, f - 1, f, f + 1, f + 2, f + 3, 40u}) {
             const mpz_class dividend = Shaped(words, int(engine() % 3), engine);
             LongInteger remainder;
             const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(FromGmpBinary(divisor), remainder);
@@ -250,10 +261,13 @@ TEST(LongIntegerGmp, WordDivisorsMatchGmp) {
             const mpz_class multiple = -(dividend * divisor);
             ASSERT_EQ(ToGmpBinary(ExactQuotient(FromGmpBinary(multiple), FromGmpBinary(divisor))), -dividend)
                 << multiple << " / " << divisor << " exactly";
-            mpz_class g;
-            mpz_gcd(g.get_mpz_t(), dividend.get_mpz_t(), divisor.get_mpz_t());
-            ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(dividend), FromGmpBinary(divisor))), g)
-                << dividend << ", " << divisor;
+            // A multiple, and one off by a third of the divisor, have a gcd
+            // that any wrong residue changes.
+            for (const mpz_class& u : {dividend, multiple, mpz_class(multiple - divisor / 3)}) {
+                mpz_class g;
+                mpz_gcd(g.get_mpz_t(), u.get_mpz_t(), divisor.get_mpz_t());
+                ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(u), FromGmpBinary(divisor))), g) << u << ", " << divisor;
+            }
         }
     }
 }
@@ -277,6 +291,8 @@ TEST(LongIntegerGmp, LargeGcdsMatchGmp) {
             {random(2 * words), random(words)},
             {x, x},
             {x * random(words / 2), x},
+            {x, 1},
+            {x, 0},
             {Shaped(words, 1, engine), Shaped(words > 7 ? words - 7 : 1, 1, engine)},
         };
         for (const auto& [a, b] : pairs) {
@@ -290,6 +306,43 @@ TEST(LongIntegerGmp, LargeGcdsMatchGmp) {
             LongInteger negative = la;
             negative.Negate();
             ASSERT_EQ(ToGmpBinary(GCD(negative, lb)), expected) << label << ", negative operand";
+        }
+    }
+}
+
+// Pairs built back from their continued fractions, so that the quotients of
+// Euclid's steps are chosen: runs of small ones, ones just below and above the
+// largest a double-word step takes (2^62) and quotients of more than a word,
+// at every position of a step; and leading parts at the cut of 125 bits.
+TEST(LongIntegerGmp, ChosenQuotientsGcdsMatchGmp) {
+    std::mt19937_64 engine(1618);
+    mpz_class big_quotients[6];
+    const unsigned long exponents[] = {61, 62, 62, 63, 64, 130};
+    for (int i = 0; i < 6; ++i) mpz_ui_pow_ui(big_quotients[i].get_mpz_t(), 2, exponents[i]);
+    big_quotients[1] -= 1;
+    big_quotients[2] += 1;
+    big_quotients[4] += 3;
+    for (int round = 0; round < 60; ++round) {
+        mpz_class x = mpz_class(std::to_string(engine() % 1000 + 1)), y = mpz_class(std::to_string(engine() % 1000));
+        const unsigned target_bits = 64 + unsigned(engine() % 3000);
+        while (mpz_sizeinbase(x.get_mpz_t(), 2) < target_bits) {
+            const uint64_t pick = engine() % 16;
+            const mpz_class q = pick < 10 ? mpz_class(std::to_string(pick % 4 + 1)) : big_quotients[pick - 10];
+            const mpz_class next = q * x + y;
+            y = x;
+            x = next;
+        }
+        mpz_class expected;
+        mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(x), FromGmpBinary(y))), expected) << x << ", " << y;
+    }
+    for (unsigned bits : {124u, 125u, 126u, 127u, 128u, 129u}) {
+        for (unsigned lower : {bits, bits - 1, bits - 40, bits - 64}) {
+            const mpz_class x = Shaped(2, 0, engine) >> (128 - bits) | (mpz_class(1) << (bits - 1));
+            const mpz_class y = Shaped(2, 0, engine) >> (128 - lower);
+            mpz_class expected;
+            mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            ASSERT_EQ(ToGmpBinary(GCD(FromGmpBinary(x), FromGmpBinary(y))), expected) << x << ", " << y;
         }
     }
 }

@@ -90,19 +90,33 @@ mpq_class Fraction(long numerator, long denominator) {
     return q;
 }
 
-// Long chains keep growing denominators: the harmonic sum and a product of
-// fractions that cancel in part.
+// Long chains keep growing denominators: the harmonic sum, the alternating
+// one (numerators -1 and 1, which skip a product), a sum of terms whose
+// denominators are large powers of two and three (common factors of many
+// words), and a product of fractions that cancel in part.
 TEST(RationalGmp, GrowingChainsMatchMpq) {
-    Rational sum, product(short(1), short(1));
-    mpq_class expected_sum = 0, expected_product = 1;
+    Rational sum, alternating, powers, product(short(1), short(1));
+    mpq_class expected_sum = 0, expected_alternating = 0, expected_powers = 0, expected_product = 1;
     for (int k = 1; k <= 400; ++k) {
         sum = sum + Rational(LongInteger(short(1)), LongInteger(k));
         expected_sum += Fraction(1, k);
+        alternating = alternating + Rational(LongInteger(short(k % 2 ? -1 : 1)), LongInteger(k));
+        expected_alternating += Fraction(k % 2 ? -1 : 1, k);
+        const LongInteger power = LongInteger(short(k % 2 ? 2 : 3)).Power(static_cast<unsigned short>(k * 4));
+        powers = powers + Rational(LongInteger(k % 5 - 2), power);
+        mpz_class expected_power;
+        mpz_ui_pow_ui(expected_power.get_mpz_t(), k % 2 ? 2 : 3, (unsigned long)(k * 4));
+        mpq_class term{mpz_class(k % 5 - 2), expected_power};
+        term.canonicalize();
+        expected_powers += term;
         const Rational factor(LongInteger(k + 1), LongInteger(2 * k + 3));
         product = product * factor;
         expected_product *= Fraction(k + 1, 2 * k + 3);
     }
     EXPECT_EQ(Text(sum), expected_sum.get_str());
+    EXPECT_EQ(Text(alternating), expected_alternating.get_str());
+    EXPECT_EQ(Text(powers), expected_powers.get_str());
+    EXPECT_TRUE(sum.IsCanonical() && alternating.IsCanonical() && powers.IsCanonical());
     EXPECT_EQ(Text(product), expected_product.get_str());
 }
 

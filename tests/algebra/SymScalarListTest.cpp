@@ -305,6 +305,36 @@ TEST(SymScalarList, SwapExchangesTheHandles) {
     EXPECT_EQ(Texts(b), (std::vector<std::string>{"x", "2"}));
 }
 
+// Plain names whose order is decided at every code point of the packed head
+// and beyond it: prefixes of one another, equal names on distinct nodes, code
+// points outside the first plane and at the ends of the packed range, and
+// wide values that cannot be packed.
+std::vector<SymScalar> NameSortTable() {
+    std::vector<CEString> texts = {CEString("abcdefgh"), CEString("abcdef"),   CEString("abcdefg"),  CEString("abcdeg"),
+                                   CEString("abc"),      CEString("abcdefgh"), CEString("b"),        CEString("ab"),
+                                   CEString("abcdefgi"), CEString("a"),        CEString("abcdefga"), CEString("abcd"),
+                                   CEString("abcdeZ"),   CEString("x100000"),  CEString("x99999"),   CEString("x10000"),
+                                   CEString("x1"),       CEString(""),         CEString("abcde")};
+    texts.push_back(CEString(1, wchar_t(0x1D465)));
+    texts.push_back(CEString(L"a") + CEString(1, wchar_t(0x10000)));
+    texts.push_back(CEString(L"ab") + CEString(1, wchar_t(0x10FFFF)));
+    texts.push_back(CEString(L"ab") + CEString(1, wchar_t(0x3B1)) + CEString(L"c"));
+    texts.push_back(CEString(L"abcdef") + CEString(1, wchar_t(0x1FFFFE)));
+    std::vector<SymScalar> items;
+    for (CEString const& text : texts) items.push_back(SymScalar(SCName(new StringName(text)), SCReal(0), false));
+    return items;
+}
+
+// Names that the packed key cannot hold send the sort to the general path.
+std::vector<SymScalar> UnpackableNames() {
+    std::vector<SymScalar> items = NameSortTable();
+    items.push_back(
+        SymScalar(SCName(new StringName(CEString(L"ab") + CEString(1, wchar_t(0x1FFFFF)))), SCReal(0), false));
+    items.push_back(SymScalar(SCName(new StringName(CEString(1, wchar_t(-5)))), SCReal(0), false));
+    items.push_back(SymScalar(SCName(new StringName(CEString(L"abcdefgh"))), SCReal(0), false));
+    return items;
+}
+
 // The operand sort places every item as a stable sort does, whatever the runs
 // it meets: one long run with a few items added anywhere (placed by halving
 // under the canonical orders), a few items before a long run, equal items.
@@ -331,6 +361,13 @@ TEST(SymScalarList, OperandSortMatchesAStableSort) {
         {"a few items before a long run", joined({names[39], names[5], names[20]}, run(0, 40, 3))},
         {"many short runs", joined(joined(run(0, 40, 5), run(1, 40, 4)), joined(run(2, 40, 7), run(0, 40, 13)))},
         {"numbers and variables", joined(run(0, 30, 1), {Int(4), Int(-2), names[31], Int(4)})},
+        // Names placed by the first code points, then by the whole text.
+        {"names sharing their first code points", NameSortTable()},
+        {"a subscripted name among plain ones", joined(NameSortTable(), {Var("ab[1]"), Var("a")})},
+        {"names the packed key cannot hold", UnpackableNames()},
+        {"a dimension variable among plain ones",
+         joined(NameSortTable(),
+                {SymScalar(new RVStringDimensionVariable(SCName(CEString("abc")), SCReal(1), CEString("m")))})},
     };
     CanonicalComparison canonical;
     ReverseCanonicalComparison reverse;
