@@ -199,7 +199,12 @@ SymScalar RVInteger::NumericPowerInteger(LongInteger const& exponent) {
     if (!exponent.IsNegative()) return Integer(power);
     if (power.IsOne()) return SymScalar(1);
     if (power.Compare(static_cast<short>(-1)) == 0) return SymScalar(-1);
-    return RVRational::Simplify(Rational(LongInteger(1), power));
+    if (power.IsOverflow()) return RVRational::Simplify(Rational(LongInteger(1), power));
+    // 1 over a whole number other than 0 and -1, 1 is in lowest terms
+    // already: inverting it takes no gcd.
+    Rational reciprocal(power);
+    reciprocal.Invert();
+    return RVRational::Simplify(std::move(reciprocal));
 }
 
 SymScalar RVInteger::NumericPowerRational(Rational const& exponent) {
@@ -254,14 +259,20 @@ SymScalar RVInteger::NumericPowerRational(Rational const& exponent) {
 
 // ---- fractions ----
 
-RVRational::RVRational(short numerator, short denominator) : m_value(numerator, denominator) {}
+RVRational::RVRational(short numerator, short denominator)
+    : m_value(numerator, denominator), m_real(ValueOf(m_value)) {}
 
 RVRational::RVRational(LongInteger const& numerator, LongInteger const& denominator)
-    : m_value(numerator, denominator) {}
+    : m_value(numerator, denominator), m_real(ValueOf(m_value)) {}
 
 SymScalar RVRational::Simplify(Rational const& value) {
     if (value.Denominator().IsOne()) return Integer(value.Numerator());
     return SymScalar(new RVRational(value));
+}
+
+SymScalar RVRational::Simplify(Rational&& value) {
+    if (value.Denominator().IsOne()) return Integer(value.Numerator());
+    return SymScalar(new RVRational(std::move(value)));
 }
 
 void RVRational::Write(SCWriteFile& file) {
@@ -274,9 +285,10 @@ void RVRational::Write(SCWriteFile& file) {
 void RVRational::Read(SCReadFile& file) {
     RValue::Read(file);
     m_value.Read(file);
+    m_real = ValueOf(m_value);
 }
 
-SCReal RVRational::AsSCReal() const { return ValueOf(m_value); }
+SCReal RVRational::AsSCReal() const { return m_real; }
 
 SCReal RVRational::ValueOf(Rational const& value) {
     return value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse();
@@ -339,7 +351,15 @@ SymScalar RVRational::ceil() {
 
 SymScalar RVRational::NumericTimes(SymScalar const& other) {
     switch (other.type()) {
-    case rv_integer: return Simplify(Rational(As<RVInteger>(other.GetRValue())->Value()) * m_value);
+    case rv_integer: {
+        LongInteger const& factor = As<RVInteger>(other.GetRValue())->Value();
+        // Times 1 a canonical fraction is itself: a copy of the leaf, without
+        // the gcds. The parts of a fraction over 1 or 0 go the general way.
+        if (factor.IsOne() && !m_value.Denominator().IsOne() && !m_value.Denominator().IsZero() &&
+            !m_value.Numerator().IsOverflow() && !m_value.Denominator().IsOverflow())
+            return SymScalar(new RVRational(m_value, m_real), m_real);
+        return Simplify(Rational(factor) * m_value);
+    }
     case rv_rational: return Simplify(m_value * As<RVRational>(other.GetRValue())->m_value);
     case rv_infinity: return m_value.Numerator().IsNegative() ? other->Negative() : other;
     default: return AsNumeric(other)->NumericTimes(SymScalar(this));

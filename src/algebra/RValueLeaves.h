@@ -6,6 +6,8 @@
 // a real operand makes the result real, and infinity and indeterminate
 // dominate. Leaves are shared and never changed in place.
 
+#include <utility>
+
 #include "algebra/LongInteger.h"
 #include "algebra/RValue.h"
 #include "algebra/Rational.h"
@@ -78,15 +80,17 @@ private:
     LongInteger m_value;
 };
 
-// A reduced fraction whose denominator is greater than 1.
+// A reduced fraction whose denominator is greater than 1. Its number is
+// computed once, when the value is set.
 class RVRational : public RVNumeric {
 public:
-    RVRational() = default;
+    RVRational() : m_real(ValueOf(m_value)) {}
     RVRational(short numerator, short denominator);
     RVRational(LongInteger const& numerator, LongInteger const& denominator);
 
     // An integer leaf when the fraction is whole, else a rational leaf.
     static SymScalar Simplify(Rational const& value);
+    static SymScalar Simplify(Rational&& value);
 
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
@@ -119,9 +123,13 @@ public:
     Rational const& Value() const { return m_value; }
 
 private:
-    explicit RVRational(Rational const& value) : m_value(value) {}
+    explicit RVRational(Rational const& value) : m_value(value), m_real(ValueOf(m_value)) {}
+    explicit RVRational(Rational&& value) : m_value(std::move(value)), m_real(ValueOf(m_value)) {}
+    // A copy of a leaf's value with that leaf's number.
+    RVRational(Rational const& value, SCReal const& real) : m_value(value), m_real(real) {}
 
     Rational m_value;
+    SCReal m_real;
 };
 
 // A floating number with its two time derivatives.

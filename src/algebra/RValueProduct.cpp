@@ -24,10 +24,11 @@ SymScalar ProductRValue::MakeCombinedTerm(SymScalar& exponent, SymScalar& base) 
 
 SymScalar ProductRValue::EvaluateNode() {
     Flatten();
-    Sort(ReverseCanonicalComparison());
-    // Two exact numbers: the leaf of their product at once, as the steps below give it.
+    // Two exact numbers: the leaf of their product at once, as the steps below
+    // give it. Their product does not depend on their order, so they are not sorted.
     if (Length() == 2 && IsOrdinaryExactNumber(*m_operands.first()) && IsOrdinaryExactNumber(*m_operands.second()))
         return ExactNumberProduct(*m_operands.first(), *m_operands.second());
+    Sort(ReverseCanonicalComparison());
     return EvaluateOrderedNode();
 }
 

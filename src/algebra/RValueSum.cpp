@@ -392,10 +392,11 @@ int SumRValue::LeadingCoefficientSign() const { return Operand(0)->LeadingCoeffi
 
 SymScalar SumRValue::EvaluateNode() {
     Flatten();
-    Sort(CanonicalComparison());
-    // Two exact numbers: the leaf of their sum at once, as the steps below give it.
+    // Two exact numbers: the leaf of their sum at once, as the steps below give
+    // it. Their sum does not depend on their order, so they are not sorted.
     if (Length() == 2 && IsOrdinaryExactNumber(*m_operands.first()) && IsOrdinaryExactNumber(*m_operands.second()))
         return ExactNumberSum(*m_operands.first(), *m_operands.second());
+    Sort(CanonicalComparison());
     return EvaluateOrderedNode();
 }
 

@@ -1,7 +1,9 @@
 // The normal form of a sum or product of two exact numbers is formed at once:
 // it must be the very leaf that the general steps give, for every pair of a
 // table of number leaves (ordinary ones, which fold, and overflow marks, zero
-// denominators, reals and infinities, which take the general steps).
+// denominators, reals and infinities, which take the general steps). The
+// leaves' own shortcuts (times 1, the reciprocal of a whole number, the number
+// kept in a fraction leaf) are checked against the fraction arithmetic itself.
 
 #include <cstdio>
 #include <string>
@@ -102,6 +104,16 @@ void ExpectSameResult(SymScalar const& folded, SymScalar const& general, std::st
     EXPECT_EQ(folded->NormalMark(), general->NormalMark()) << label;
 }
 
+Rational ValueOfLeaf(SymScalar const& x) {
+    if (x.type() == rv_integer) return Rational(As<RVInteger>(x.GetRValue())->Value());
+    return As<RVRational>(x.GetRValue())->Value();
+}
+
+// The leaf that the fraction arithmetic gives, with its number computed afresh.
+SymScalar ArithmeticLeaf(Rational const& value) {
+    return value.Numerator().IsZero() ? SymScalar(0) : RVRational::Simplify(value);
+}
+
 TEST(ExactNumberFold, NormalFormIsTheLeafOfTheGeneralSteps) {
     for (Operand const& a : Operands()) {
         for (Operand const& b : Operands()) {
@@ -113,8 +125,43 @@ TEST(ExactNumberFold, NormalFormIsTheLeafOfTheGeneralSteps) {
             if (!b.leaf.IsOne())
                 ExpectSameResult(Eval(a.leaf / b.leaf), ProductSteps(a.leaf, Eval(Pow(b.leaf, Int(-1)))),
                                  "quotient of " + pair);
+            if (IsOrdinaryExactNumber(a.leaf) && IsOrdinaryExactNumber(b.leaf)) {
+                const Rational x = ValueOfLeaf(a.leaf);
+                const Rational y = ValueOfLeaf(b.leaf);
+                ExpectSameResult(Eval(Sum({a.leaf, b.leaf})), ArithmeticLeaf(x + y), "arithmetic sum of " + pair);
+                ExpectSameResult(Eval(Prod({a.leaf, b.leaf})), ArithmeticLeaf(x * y), "arithmetic product of " + pair);
+                if (!y.Numerator().IsZero() && !b.leaf.IsOne())
+                    ExpectSameResult(Eval(a.leaf / b.leaf), ArithmeticLeaf(x / y), "arithmetic quotient of " + pair);
+            }
             if (::testing::Test::HasFatalFailure()) return;
         }
+    }
+}
+
+// Negative powers of whole numbers, against 1 over the repeated product; a
+// fraction leaf read back from its stream form has the number of the original.
+TEST(ExactNumberFold, ReciprocalsAndStoredNumbersMatchTheArithmetic) {
+    for (Operand const& x : Operands()) {
+        if (!IsOrdinaryExactNumber(x.leaf)) continue;
+        if (x.leaf.type() == rv_integer && !x.leaf.IsZero()) {
+            const LongInteger base = As<RVInteger>(x.leaf.GetRValue())->Value();
+            LongInteger power = base;
+            for (int n = 1; n <= 3; ++n, power = power * base) {
+                const std::string label = std::string(x.name) + " to the power -" + std::to_string(n);
+                ExpectSameResult(Eval(Pow(x.leaf, Int(-n))), ArithmeticLeaf(Rational(LongInteger(short(1)), power)),
+                                 label);
+            }
+        }
+        SymScalar read;
+        SymScalar original = x.leaf;
+        PRefCountObject buffer = original.Serialize();
+        auto* bytes = As<SCBufObject>(buffer.GetObject());
+        ASSERT_TRUE(read.FromSerialization(bytes->m_data, bytes->m_size)) << x.name;
+        ExpectSameResult(read, x.leaf, std::string(x.name) + " read back");
+        EXPECT_EQ(Describe(read->AsSCReal().Value()), Describe(x.leaf->AsSCReal().Value())) << x.name;
+        EXPECT_EQ(Describe(x.leaf->AsSCReal().Value()),
+                  Describe(ArithmeticLeaf(ValueOfLeaf(x.leaf)).RealValue().Value()))
+            << x.name;
     }
 }
 
