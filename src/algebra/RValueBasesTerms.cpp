@@ -47,7 +47,12 @@ void NaryRValue::Flatten() {
             m_spliced = std::make_unique<SymScalar>(*inner);
     }
     // The other operands first, then the spliced ones: each handle copied once.
+    int count = 0;
+    SymScalarListIterator size(m_operands);
+    for (SymScalar* operand = size.Head(); operand; operand = size.Next())
+        count += operand->type() == own ? As<NaryRValue>(operand->GetRValue())->Length() : 1;
     SymScalarList flat;
+    flat.Reserve(count);
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         if (operand->type() != own) flat.add(*operand);
