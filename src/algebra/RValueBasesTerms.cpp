@@ -15,6 +15,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/StructuralHash.h"
 #include "algebra/polynomial.h"
 #include "base/CEString.h"
 
@@ -245,6 +246,7 @@ bool NumberTimesExpressionDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b
         return As<NaryRValue>(a.GetRValue())->CompareIgnoringNumbers(b.GetRValue(), canonical) == 0;
     if (b.type() == rv_product)
         return As<NaryRValue>(b.GetRValue())->CompareIgnoringNumbers(a.GetRValue(), canonical) == 0;
+    if (HashesTellApart(a.GetRValue(), b.GetRValue())) return false;
     return a.Compare(b, canonical) == 0;
 }
 
@@ -264,6 +266,7 @@ bool NumericPowerDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
         if (a.type() == rv_integer) return false;
         return As<PowerRValue>(b.GetRValue())->CompareIgnoringNumericExponent(a.GetRValue(), canonical) == 0;
     }
+    if (HashesTellApart(a.GetRValue(), b.GetRValue())) return false;
     return a.Compare(b, canonical) == 0;
 }
 
@@ -406,7 +409,8 @@ void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison)
     if (n < 2) return;
     if (typeid(comparison) == typeid(CanonicalComparison) && SortVariablesByName(list)) return;
     auto before = [&](void* a, void* b) {
-        return static_cast<SymScalar*>(a)->Compare(*static_cast<SymScalar*>(b), comparison) == 2;
+        return comparison.CompareNodes(static_cast<SymScalar*>(a)->GetRValue(),
+                                       static_cast<SymScalar*>(b)->GetRValue()) == 2;
     };
     // A natural merge sort: the ascending runs already present (a distributed
     // sum is a concatenation of sorted sums, a sum with one term added is one
