@@ -99,8 +99,7 @@ TEST(StructuralHash, AgreesWithCanonicalEquality) {
             NumberTimesExpressionDecomposer terms;
             EXPECT_EQ(terms.CanCombineTerms(const_cast<SymScalar&>(p.a), const_cast<SymScalar&>(p.b)), equal);
         }
-        if (p.a.type() != rv_power && p.b.type() != rv_power && p.a.type() != rv_integer &&
-            p.b.type() != rv_integer) {
+        if (p.a.type() != rv_power && p.b.type() != rv_power && p.a.type() != rv_integer && p.b.type() != rv_integer) {
             NumericPowerDecomposer factors;
             EXPECT_EQ(factors.CanCombineTerms(const_cast<SymScalar&>(p.a), const_cast<SymScalar&>(p.b)), equal);
         }
@@ -118,7 +117,8 @@ TEST(StructuralHash, TellsLeavesApart) {
     int told = 0;
     for (size_t i = 0; i < leaves.size(); ++i) {
         EXPECT_FALSE(HashesTellApart(leaves[i].GetRValue(), leaves[i].GetRValue()));
-        for (size_t j = i + 1; j < leaves.size(); ++j) told += HashesTellApart(leaves[i].GetRValue(), leaves[j].GetRValue());
+        for (size_t j = i + 1; j < leaves.size(); ++j)
+            told += HashesTellApart(leaves[i].GetRValue(), leaves[j].GetRValue());
     }
     // Distinct 32-bit hashes of 203 leaves: a collision or two at most.
     size_t pairs = leaves.size() * (leaves.size() - 1) / 2;
