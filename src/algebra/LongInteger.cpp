@@ -45,7 +45,7 @@ void LongInteger::SetSize(unsigned n) {
 void LongInteger::Trim() { m_size = TrimWords(Words(), m_size); }
 
 void LongInteger::LimitToMaxLength() {
-    if (BitLength(Words(), m_size) <= kMaxBits) return;
+    if (m_size * 64 <= kMaxBits || BitLength(Words(), m_size) <= kMaxBits) return;
     MarkOverflow();
     const unsigned full = kMaxBits / 64, rest = kMaxBits % 64;
     m_size = full + 1;
@@ -399,7 +399,7 @@ LongInteger& LongInteger::operator*=(const LongInteger& other) {
     const bool other_negative = other.IsNegative();
     if (other.IsOverflow()) {
         SetStatus(other.GetStatus());
-    } else if (GetLength() + other.GetLength() >= kMaxLength) {
+    } else if (4 * (m_size + other.m_size) >= kMaxLength && GetLength() + other.GetLength() >= kMaxLength) {
         MarkOverflow();
     } else {
         MultiplyMagnitudes(*this, other);
@@ -680,7 +680,7 @@ void LongInteger::ParseDecimal(std::string_view text) {
 // The result's array is sized once for the longest possible result.
 LongInteger operator+(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
-    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 4);
+    r.ReserveWords(std::max(a.m_size, b.m_size) + 1);
     r = a;
     r += b;
     return r;
@@ -688,7 +688,7 @@ LongInteger operator+(const LongInteger& a, const LongInteger& b) {
 
 LongInteger operator-(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
-    r.Reserve(std::max(a.GetLength(), b.GetLength()) + 4);
+    r.ReserveWords(std::max(a.m_size, b.m_size) + 1);
     r = a;
     r -= b;
     return r;
@@ -696,7 +696,10 @@ LongInteger operator-(const LongInteger& a, const LongInteger& b) {
 
 LongInteger operator*(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
-    if (a.IsOverflow() || b.IsOverflow() || a.GetLength() + b.GetLength() >= LongInteger::kMaxLength) {
+    // Four digits a word: the digit count is needed only near the limit.
+    if (a.IsOverflow() || b.IsOverflow() ||
+        (4 * (a.m_size + b.m_size) >= LongInteger::kMaxLength &&
+         a.GetLength() + b.GetLength() >= LongInteger::kMaxLength)) {
         r = a;
         r *= b;
         return r;

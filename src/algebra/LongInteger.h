@@ -143,6 +143,8 @@ private:
     friend LongInteger GCD(const LongInteger& u, const LongInteger& v);
     friend LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
     friend LongInteger operator*(const LongInteger& a, const LongInteger& b);
+    friend LongInteger operator+(const LongInteger& a, const LongInteger& b);
+    friend LongInteger operator-(const LongInteger& a, const LongInteger& b);
 
     unsigned char m_flags;
     uint32_t m_size;

@@ -390,11 +390,6 @@ void DivideRecursive(Word* q, Word const* u, unsigned m, Word const* v, unsigned
 
 } // namespace
 
-unsigned TrimWords(Word const* w, unsigned n) {
-    while (n > 1 && w[n - 1] == 0) --n;
-    return n;
-}
-
 int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb) {
     if (na != nb) return na > nb ? 1 : -1;
     for (unsigned i = na; i-- > 0;) {
@@ -402,8 +397,6 @@ int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb) {
     }
     return 0;
 }
-
-unsigned BitLength(Word const* a, unsigned n) { return n * 64 - unsigned(std::countl_zero(a[n - 1])); }
 
 Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     Word c = 0;

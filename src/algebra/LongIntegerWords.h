@@ -4,6 +4,7 @@
 // inside of LongInteger. Sizes are word counts. Unless a function says so, a
 // result may not overlap an operand.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,10 +35,13 @@ private:
 };
 
 // The count without leading zero words, at least 1.
-unsigned TrimWords(Word const* w, unsigned n);
+inline unsigned TrimWords(Word const* w, unsigned n) {
+    while (n > 1 && w[n - 1] == 0) --n;
+    return n;
+}
 // -1, 0 or 1 for trimmed operands.
 int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb);
-unsigned BitLength(Word const* a, unsigned n);
+inline unsigned BitLength(Word const* a, unsigned n) { return n * 64 - unsigned(std::countl_zero(a[n - 1])); }
 
 // r := a + b with na >= nb; r may be a. r has na words; returns the carry.
 Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb);

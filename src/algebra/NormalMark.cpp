@@ -55,11 +55,48 @@ private:
 
 bool MatchesMark(RValue const* node, CheckedPowers* checked);
 
-// The fingerprint of a node whose operands qualify, 0 otherwise. With a
-// check, a nested power or product counts only while its own mark matches;
-// without one (marking, bottom up) its mark is taken as set.
+// Mixes one operand of a sum or product into the fingerprints; false when it
+// does not qualify. With a check, a nested power or product counts only
+// while its own mark matches; without one (marking, bottom up) its mark is
+// taken as set.
+template <class Mixer>
+bool MixOperand(Mixer& f, RValue const* operand, bool sum, CheckedPowers* checked) {
+    int type = operand->type();
+    if (type == rv_integer) {
+        f.MixInteger(operand);
+    } else if (type == rv_variable) {
+        if (!IsPlainVariable(operand)) return false;
+        f.MixVariable(operand);
+    } else if (type == rv_power || (sum && type == rv_product)) {
+        if (checked && !MatchesMark(operand, checked)) return false;
+        f.Mix(operand->NormalMark());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Two fingerprints fed the same operands.
+class FingerprintPair {
+public:
+    FingerprintPair(Fingerprint& a, Fingerprint& b) : m_a(a), m_b(b) {}
+    void Mix(uint64_t value) {
+        m_a.Mix(value);
+        m_b.Mix(value);
+    }
+    void MixVariable(RValue const* node) { Mix(reinterpret_cast<uintptr_t>(node)); }
+    void MixInteger(RValue const* node) {
+        m_a.MixInteger(node);
+        m_b.MixInteger(node);
+    }
+
+private:
+    Fingerprint& m_a;
+    Fingerprint& m_b;
+};
+
+// The fingerprint of a node whose operands qualify, 0 otherwise.
 uint64_t FingerprintOf(RValue const* node, CheckedPowers* checked) {
-    bool check = checked != nullptr;
     Fingerprint f(node->type());
     switch (node->type()) {
     case rv_power: {
@@ -75,21 +112,8 @@ uint64_t FingerprintOf(RValue const* node, CheckedPowers* checked) {
     case rv_sum: {
         bool sum = node->type() == rv_sum;
         SymScalarListIterator it(As<NaryRValue>(node)->Operands());
-        for (SymScalar* o = it.Head(); o; o = it.Next()) {
-            RValue const* operand = o->GetRValue();
-            int type = operand->type();
-            if (type == rv_integer) {
-                f.MixInteger(operand);
-            } else if (type == rv_variable) {
-                if (!IsPlainVariable(operand)) return 0;
-                f.MixVariable(operand);
-            } else if (type == rv_power || (sum && type == rv_product)) {
-                if (check && !MatchesMark(operand, checked)) return 0;
-                f.Mix(operand->NormalMark());
-            } else {
-                return 0;
-            }
-        }
+        for (SymScalar* o = it.Head(); o; o = it.Next())
+            if (!MixOperand(f, o->GetRValue(), sum, checked)) return 0;
         return f.Value();
     }
     default: return 0;
@@ -125,6 +149,34 @@ void MarkBuiltNode(RValue const* node) { SetMark(node, FingerprintOf(node, nullp
 void MarkCheckedNode(RValue const* node) {
     CheckedPowers checked;
     SetMark(node, FingerprintOf(node, &checked));
+}
+
+bool MarkWithInsertedOperand(RValue const* marked, RValue const* built, int position) {
+    uint64_t mark = marked->NormalMark();
+    int type = marked->type();
+    if (mark == 0 || (type != rv_sum && type != rv_product)) return false;
+    bool sum = type == rv_sum;
+    SymScalarList const& operands = As<NaryRValue>(marked)->Operands();
+    int n = operands.Count();
+    CheckedPowers checked;
+    Fingerprint old_print(type);
+    Fingerprint new_print(type);
+    FingerprintPair both(old_print, new_print);
+    // The built node qualifies while its inserted operand does.
+    bool qualifies = true;
+    auto insert = [&] {
+        if (built)
+            qualifies =
+                MixOperand(new_print, As<NaryRValue>(built)->Operands().Item(position)->GetRValue(), sum, &checked);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (i == position) insert();
+        if (!MixOperand(both, operands.Item(i)->GetRValue(), sum, &checked)) return false;
+    }
+    if (position == n) insert();
+    if (old_print.Value() != mark) return false;
+    if (built) SetMark(built, qualifies ? new_print.Value() : 0);
+    return true;
 }
 
 bool IsMarkedNormal(RValue const* node) {

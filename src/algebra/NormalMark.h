@@ -20,5 +20,10 @@ void MarkBuiltNode(RValue const* node);
 // Marks a node in normal form only when its nested powers and products carry
 // marks that still match; otherwise the node is left unmarked.
 void MarkCheckedNode(RValue const* node);
+// Checks the mark of a marked sum or product and, in the same walk, marks a
+// node built from its operands with one more operand at a position (none
+// when built is null). False, with nothing marked, when the mark no longer
+// matches.
+bool MarkWithInsertedOperand(RValue const* marked, RValue const* built, int position);
 // Whether the node carries a mark that still matches it.
 bool IsMarkedNormal(RValue const* node);

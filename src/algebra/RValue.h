@@ -283,6 +283,11 @@ public:
     uint64_t NormalMark() const { return m_normal_mark; }
     void SetNormalMark(uint64_t mark) const { m_normal_mark = mark; }
 
+    // The structural hash of a leaf (algebra/StructuralHash.h), cached there
+    // only; 0 when not computed.
+    uint32_t StructuralHashCache() const { return m_structural_hash; }
+    void SetStructuralHashCache(uint32_t hash) const { m_structural_hash = hash; }
+
     int StreamIndex() const { return m_index; }
     void ResetStreamIndex() const { m_index = 0; }
 
@@ -324,6 +329,7 @@ private:
     mutable SCReal m_temp_real;
     mutable int64_t m_evaluation;
     mutable int32_t m_depends_on = rv_depends_unknown;
+    mutable uint32_t m_structural_hash = 0;
     mutable uint64_t m_normal_mark = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/StructuralHash.h"
 #include "algebra/polynomial.h"
 #include "base/CEString.h"
 
@@ -49,7 +50,12 @@ void NaryRValue::Flatten() {
             m_spliced = std::make_unique<SymScalar>(*inner);
     }
     // The other operands first, then the spliced ones: each handle copied once.
+    int count = 0;
+    SymScalarListIterator size(m_operands);
+    for (SymScalar* operand = size.Head(); operand; operand = size.Next())
+        count += operand->type() == own ? As<NaryRValue>(operand->GetRValue())->Length() : 1;
     SymScalarList flat;
+    flat.Reserve(count);
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next())
         if (operand->type() != own) flat.add(*operand);
@@ -253,6 +259,7 @@ bool NumberTimesExpressionDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b
         return As<NaryRValue>(a.GetRValue())->CompareIgnoringNumbers(b.GetRValue(), canonical) == 0;
     if (b.type() == rv_product)
         return As<NaryRValue>(b.GetRValue())->CompareIgnoringNumbers(a.GetRValue(), canonical) == 0;
+    if (HashesTellApart(a.GetRValue(), b.GetRValue())) return false;
     return a.Compare(b, canonical) == 0;
 }
 
@@ -272,6 +279,7 @@ bool NumericPowerDecomposer::CanCombineTerms(SymScalar& a, SymScalar& b) {
         if (a.type() == rv_integer) return false;
         return As<PowerRValue>(b.GetRValue())->CompareIgnoringNumericExponent(a.GetRValue(), canonical) == 0;
     }
+    if (HashesTellApart(a.GetRValue(), b.GetRValue())) return false;
     return a.Compare(b, canonical) == 0;
 }
 
@@ -414,7 +422,8 @@ void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison)
     if (n < 2) return;
     if (typeid(comparison) == typeid(CanonicalComparison) && SortVariablesByName(list)) return;
     auto before = [&](void* a, void* b) {
-        return static_cast<SymScalar*>(a)->Compare(*static_cast<SymScalar*>(b), comparison) == 2;
+        return comparison.CompareNodes(static_cast<SymScalar*>(a)->GetRValue(),
+                                       static_cast<SymScalar*>(b)->GetRValue()) == 2;
     };
     // A natural merge sort: the ascending runs already present (a distributed
     // sum is a concatenation of sorted sums, a sum with one term added is one

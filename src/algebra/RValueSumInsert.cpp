@@ -11,6 +11,7 @@
 
 #include "algebra/NormalMark.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
 
 namespace {
@@ -29,11 +30,18 @@ bool SameValue(SCReal const& a, SCReal const& b) {
 // (which evaluate to themselves) and powers of a variable.
 bool EvaluatesToItself(SymScalar const& handle) {
     RValue const* node = handle.GetRValue();
-    if (handle.HasOwnRange() || !SameValue(node->AsSCReal(), handle.RealValue())) return false;
-    if (node->type() != rv_power) return true;
-    // A power is rebuilt when its base or exponent is.
-    auto const* power = As<PowerRValue>(node);
-    return EvaluatesToItself(power->Operand(0)) && EvaluatesToItself(power->Operand(1));
+    if (handle.HasOwnRange()) return false;
+    switch (node->type()) {
+    case rv_variable: return SameValue(As<RVVariable>(node)->Value(), handle.RealValue());
+    case rv_power: {
+        // A power is rebuilt when its base or exponent is.
+        auto const* power = As<PowerRValue>(node);
+        if (!EvaluatesToItself(power->Operand(0)) || !EvaluatesToItself(power->Operand(1))) return false;
+        break;
+    }
+    default: break;
+    }
+    return SameValue(node->AsSCReal(), handle.RealValue());
 }
 } // namespace
 
@@ -47,20 +55,16 @@ SCReal SumRValue::AsSCReal() const {
 bool SumRValue::EvaluateSplice(SymScalar& result) {
     if (!m_spliced) return false;
     RValue* spliced = m_spliced->GetRValue();
-    if (spliced->type() != rv_sum || !IsMarkedNormal(spliced)) return false;
+    if (spliced->type() != rv_sum || spliced->NormalMark() == 0) return false;
     SymScalarList const& terms = As<SumRValue>(spliced)->m_operands;
     int n = terms.Count();
     if (Length() != n + 1) return false;
-    // The stored handles after the first are the marked sum's terms.
-    for (int i = 0; i < n; ++i) {
-        SymScalar const& held = *m_operands.Item(i + 1);
-        if (held.GetRValue() != terms.Item(i)->GetRValue() || !EvaluatesToItself(held)) return false;
-    }
     SymScalar const& stored = *m_operands.Item(0);
     SymScalar term = stored->Evaluate();
     RValue* node = term.GetRValue();
     if (node->type() == rv_sum || node->type() == rv_error || node->IsNumericType() || node->IsVector()) return false;
-    // The stable sort puts the term after the terms that come before it.
+    // The stable sort puts the term after the terms that come before it. The
+    // marked sum's order is confirmed with its mark below.
     CanonicalComparison canonical;
     int low = 0;
     int high = n;
@@ -72,32 +76,42 @@ bool SumRValue::EvaluateSplice(SymScalar& result) {
     // Numbers stand first; a term sorted before the number is folded the
     // general way.
     if (low == 0 && (*terms.Item(0))->IsNumericType()) return false;
-    // The stored terms, 0 to n - 1.
-    auto mine = [this](int i) -> SymScalar& { return *m_operands.Item(i + 1); };
     NumberTimesExpressionDecomposer decomposer;
-    bool alike = (low > 0 && decomposer.CanCombineTerms(mine(low - 1), term)) ||
-                 (low < n && decomposer.CanCombineTerms(term, mine(low)));
-    if (low == 0 && !alike && term.GetRValue() == stored.GetRValue() && !stored.HasOwnRange() &&
-        SameValue(term.RealValue(), stored.RealValue())) {
-        // Already in order: the general path keeps this very node.
-        m_spliced.reset();
-        MarkCheckedNode(this);
-        result = SymScalar(this);
-        return true;
-    }
+    bool alike = (low > 0 && decomposer.CanCombineTerms(*terms.Item(low - 1), term)) ||
+                 (low < n && decomposer.CanCombineTerms(term, *terms.Item(low)));
+    // One walk: each stored handle checked against the marked sum's term and
+    // copied, and the terms' values added in the new order, as AsSCReal adds
+    // them.
     auto sum = std::make_unique<SumRValue>();
     SymScalarList& out = sum->m_operands;
     out.Reserve(n + 1);
-    for (int i = 0; i < low; ++i) out.add(mine(i));
-    out.add(term);
-    for (int i = low; i < n; ++i) out.add(mine(i));
+    SCReal value(0);
+    for (int i = 0; i <= n; ++i) {
+        if (i == low) {
+            value = value + term.RealValue();
+            out.add(term);
+        }
+        if (i == n) break;
+        SymScalar const& held = *m_operands.Item(i + 1);
+        if (held.GetRValue() != terms.Item(i)->GetRValue() || !EvaluatesToItself(held)) return false;
+        value = value + held.RealValue();
+        out.add(held);
+    }
     if (alike) {
+        if (!MarkWithInsertedOperand(spliced, nullptr, low)) return false;
         // Merging like terms: the normal form from the ordered operands on.
-        SymScalar ordered(std::move(sum));
+        SymScalar ordered(std::move(sum), value);
         result = As<SumRValue>(ordered.GetRValue())->EvaluateOrderedNode();
         return true;
     }
-    MarkCheckedNode(sum.get());
-    result = SymScalar(std::move(sum));
+    if (low == 0 && term.GetRValue() == stored.GetRValue() && !stored.HasOwnRange() &&
+        SameValue(term.RealValue(), stored.RealValue())) {
+        // Already in order: the general path keeps this very node.
+        if (!MarkWithInsertedOperand(spliced, this, 0)) return false;
+        result = SymScalar(this, value);
+        return true;
+    }
+    if (!MarkWithInsertedOperand(spliced, sum.get(), low)) return false;
+    result = SymScalar(std::move(sum), value);
     return true;
 }

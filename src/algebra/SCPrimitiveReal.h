@@ -303,6 +303,11 @@ struct sc_real_detail::Arithmetic {
         return ((a.m_state | b.m_state) & SCReal::kKinds) == 0;
     }
     static constexpr double kLargestFinite = 1.7976931348623157e308;
+    // Positive doubles order as their bit patterns: one unsigned comparison
+    // takes [1e-4, largest finite] and rejects signs, infinities and NaNs.
+    static constexpr unsigned long long kInverseLow = std::bit_cast<unsigned long long>(1e-4);
+    static constexpr unsigned long long kLargestFiniteBits = std::bit_cast<unsigned long long>(kLargestFinite);
+    static constexpr unsigned long long kSignBit = 1ull << 63;
 
     // ---- the general rules, component by component ----------------------------
     // They take the components, which travel in registers, so that the inline
@@ -387,18 +392,22 @@ struct sc_real_detail::Arithmetic {
                                       b.FirstDerivative(), b.SecondDerivative()));
     }
 
+    [[gnu::always_inline]] static constexpr SCReal Divide(SCReal const& a, SCReal const& b);
+
     [[gnu::always_inline]] static constexpr SCReal Inverse(SCReal const& a) {
         double u = a.m_value;
         // From 1e-4, the least double whose cube clears the zero tolerance, every
         // primitive inverse is a plain division, and for a finite u the
         // derivatives of 1/u stay +0 (an overflowing u^2 or u^3 inverts to +0).
-        if (a.m_state == 0 && u >= 1e-4 && u <= kLargestFinite) [[likely]]
+        if (a.m_state == 0 && std::bit_cast<unsigned long long>(u) - kInverseLow <= kLargestFiniteBits - kInverseLow)
+            [[likely]]
             return SCReal(1.0 / u);
         if (a.AllFinite()) {
             double u1 = a.m_first, u2 = a.m_second;
             double uu = u * u, uuu = uu * u;
-            // Away from the zero tolerance every primitive inverse is a plain division.
-            if (!SCPrimitiveReal(u).IsTiny() && !SCPrimitiveReal(uu).IsTiny() && !SCPrimitiveReal(uuu).IsTiny()) {
+            // Away from the zero tolerance every primitive inverse is a plain division:
+            // u, u^2 and u^3 all clear it exactly when |u| >= 1e-4 or u is a NaN.
+            if ((std::bit_cast<unsigned long long>(u) & ~kSignBit) >= kInverseLow) {
                 // Without derivatives (zeros of either sign) and with u a finite
                 // double, the derivative formulas reduce to +0 and a zero with the
                 // sign of u: two divisions saved.
@@ -411,6 +420,17 @@ struct sc_real_detail::Arithmetic {
         return Fields(GeneralInverse(a.Value(), a.FirstDerivative(), a.SecondDerivative()));
     }
 };
+
+// a times the inverse of b. When b inverts on the plain path, its inverse is a
+// positive finite double with +0 derivatives, and the product keeps +0
+// derivatives exactly when u is a finite double (u*0 + 0 is then +0).
+[[gnu::always_inline]] inline constexpr SCReal sc_real_detail::Arithmetic::Divide(SCReal const& a, SCReal const& b) {
+    double u = a.m_value, v = b.m_value;
+    if (BothPlain(a, b) && std::bit_cast<unsigned long long>(v) - kInverseLow <= kLargestFiniteBits - kInverseLow &&
+        std::bit_cast<unsigned long long>(u * 0.0 + 0.0) == 0) [[likely]]
+        return SCReal(u * (1.0 / v));
+    return Multiply(a, Inverse(b));
+}
 
 [[gnu::always_inline]] inline constexpr SCReal operator-(SCReal const& u) {
     return sc_real_detail::Arithmetic::Negate(u);
@@ -427,7 +447,9 @@ struct sc_real_detail::Arithmetic {
 [[gnu::always_inline]] inline constexpr SCReal SCReal::inverse() const {
     return sc_real_detail::Arithmetic::Inverse(*this);
 }
-[[gnu::always_inline]] inline constexpr SCReal operator/(SCReal const& a, SCReal const& b) { return a * b.inverse(); }
+[[gnu::always_inline]] inline constexpr SCReal operator/(SCReal const& a, SCReal const& b) {
+    return sc_real_detail::Arithmetic::Divide(a, b);
+}
 
 // In place and field by field: an accumulator in memory is then not rebuilt
 // through a temporary, whose narrow stores a whole-object copy would read back

@@ -9,6 +9,7 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/StructuralHash.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -24,6 +25,9 @@ bool IsProductOrPower(RValue const* node) {
 } // namespace
 
 int CanonicalComparison::CompareNodes(RValue const* a, RValue const* b) const {
+    // Two variables are ordered by their names alone, and a leaf's children
+    // compare equal.
+    if (a->type() == rv_variable && b->type() == rv_variable) return a->CanonicalCompareNodes(b);
     int k = a->CanonicalCompareNodes(b);
     if (k == 0) return a->CompareChildren(b, *this);
     if (a->IsNumericType()) return k;
@@ -333,20 +337,22 @@ bool SymScalarList::contains(SymScalar const& item) const {
     return false;
 }
 
-bool SymScalarList::contains_identical_entity(SymScalar const& item) const {
-    SymScalar found;
-    return contains_identical_entity(item, found);
+SymScalar const* SymScalarList::FindIdenticalEntity(SymScalar const& item) const {
+    CanonicalComparison canonical;
+    RValue const* wanted = item.GetRValue();
+    for (SymScalar const& candidate : m_items) {
+        if (HashesTellApart(candidate.GetRValue(), wanted)) continue;
+        if (candidate.Compare(item, canonical) == 0) return &candidate;
+    }
+    return nullptr;
 }
 
+bool SymScalarList::contains_identical_entity(SymScalar const& item) const { return FindIdenticalEntity(item); }
+
 bool SymScalarList::contains_identical_entity(SymScalar const& item, SymScalar& found) const {
-    CanonicalComparison canonical;
-    for (SymScalar const& candidate : m_items) {
-        if (candidate.Compare(item, canonical) == 0) {
-            found = candidate;
-            return true;
-        }
-    }
-    return false;
+    SymScalar const* candidate = FindIdenticalEntity(item);
+    if (candidate) found = *candidate;
+    return candidate != nullptr;
 }
 
 bool SymScalarList::ContainsType(int code) const {
@@ -420,10 +426,23 @@ void SymScalarList::Sort(SymScalarComparison const& comparison) {
 }
 
 void SymScalarList::Permute(int const* order) {
-    SymScalarRow moved;
-    moved.reserve(m_items.size());
-    for (size_t i = 0; i < m_items.size(); ++i) moved.push_back(std::move(m_items[static_cast<size_t>(order[i])]));
-    m_items.swap(moved);
+    // In place, one cycle of the permutation at a time: a long list needs no
+    // second row of handles.
+    size_t n = m_items.size();
+    std::vector<bool> placed(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (placed[start] || static_cast<size_t>(order[start]) == start) continue;
+        SymScalar first(std::move(m_items[start]));
+        size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            size_t from = static_cast<size_t>(order[to]);
+            if (from == start) break;
+            m_items[to] = std::move(m_items[from]);
+            to = from;
+        }
+        m_items[to] = std::move(first);
+    }
 }
 
 bool SymScalarList::SingleBubblePass(int n, SymScalarComparison const& comparison) {

@@ -213,6 +213,8 @@ protected:
     // Counted circularly from the front; null when empty.
     SymScalar* at(int index) const;
     void DropTraversal();
+    // The first item canonically equal to item, or null.
+    SymScalar const* FindIdenticalEntity(SymScalar const& item) const;
 
     SymScalarRow m_items;
     SymScalarListIterator* m_traversal = nullptr;

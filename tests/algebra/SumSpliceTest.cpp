@@ -57,9 +57,7 @@ SymScalar General(SymScalar const& sum, SymScalar const& term) {
     return Eval(SymScalar(new SumRValue(As<SumRValue>(added.GetRValue())->Operands())));
 }
 
-bool Splice(SymScalar const& sum, SymScalar& result) {
-    return As<NaryRValue>(sum.GetRValue())->EvaluateSplice(result);
-}
+bool Splice(SymScalar const& sum, SymScalar& result) { return As<NaryRValue>(sum.GetRValue())->EvaluateSplice(result); }
 
 // sum + term evaluated; taken says whether the quick path answered.
 SymScalar Quick(SymScalar const& sum, SymScalar const& term, bool& taken) {
@@ -163,8 +161,13 @@ TEST(SumSplice, ChangedTermsTakeTheGeneralPath) {
     ExpectSame(uv, z, false, "constant variable");
     EXPECT_EQ(Shape(General(uv, z)), "(+ 4 v z)");
     u.UndoMakeConstant();
-    // A term of the sum replaced in place after the operator copied it.
+    // A term of the marked sum replaced in place before the operator: the
+    // stale mark is caught.
     SymScalar w = Var("w", 4.0);
+    SymScalar stale = SumOf({x, y});
+    *stale->LastPtr() = w;
+    ExpectSame(stale, z, false, "term replaced before the operator");
+    // A term of the sum replaced in place after the operator copied it.
     SymScalar added = sum + z;
     *sum->FirstPtr() = w;
     SymScalar result;
@@ -213,8 +216,8 @@ TEST(SumSplice, RandomTermsMatchTheGeneralNormalForm) {
         SymScalar sum(0);
         for (int step = 0; step < 60; ++step, ++steps) {
             SymScalar t = term(run < 2);
-            std::string label = "run " + std::to_string(run) + " step " + std::to_string(step) + ": " + Text(sum) +
-                                " + " + Text(t);
+            std::string label =
+                "run " + std::to_string(run) + " step " + std::to_string(step) + ": " + Text(sum) + " + " + Text(t);
             SymScalar general = General(sum, t);
             bool taken = false;
             SymScalar quick = Quick(sum, t, taken);
