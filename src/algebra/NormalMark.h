@@ -12,6 +12,7 @@
 // products. Variables are told apart by identity; their names never change.
 
 class RValue;
+class SymScalar;
 
 // Marks a node just built in normal form whose nested powers and products
 // carry their marks already: only its own operands are read. A node that
@@ -27,3 +28,12 @@ void MarkCheckedNode(RValue const* node);
 bool MarkWithInsertedOperand(RValue const* marked, RValue const* built, int position);
 // Whether the node carries a mark that still matches it.
 bool IsMarkedNormal(RValue const* node);
+
+// Whether evaluating the handle gives it back: the same node, no range of its
+// own and the cached values of the variables it holds still current. A mark
+// says nothing of values; a marked tree is handed back only while this holds.
+// For the operands of marked trees: integers, variables, powers, sums and
+// products.
+bool EvaluatesToItself(SymScalar const& handle);
+// The same for every operand of a sum or product.
+bool OperandsEvaluateToThemselves(RValue const* node);

@@ -291,7 +291,7 @@ SymScalar NaryRValue::EvaluateChildren() {
 }
 
 SymScalar NaryRValue::Evaluate() {
-    if (IsMarkedNormal(this)) {
+    if (IsMarkedNormal(this) && OperandsEvaluateToThemselves(this)) {
         assert(FlatAndInCanonicalOrder());
         return SymScalar(this);
     }

@@ -23,11 +23,8 @@ bool SameValue(SCReal const& a, SCReal const& b) {
     return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
            SameBits(a.SecondDerivative(), b.SecondDerivative());
 }
+} // namespace
 
-// The handle is what its evaluation gives back: the same node with the same
-// value and no range of its own, so that the general path keeps it. Only
-// for the terms of a marked sum: integers, plain variables, marked products
-// (which evaluate to themselves) and powers of a variable.
 bool EvaluatesToItself(SymScalar const& handle) {
     RValue const* node = handle.GetRValue();
     if (handle.HasOwnRange()) return false;
@@ -39,11 +36,21 @@ bool EvaluatesToItself(SymScalar const& handle) {
         if (!EvaluatesToItself(power->Operand(0)) || !EvaluatesToItself(power->Operand(1))) return false;
         break;
     }
+    case rv_sum:
+    case rv_product:
+        if (!OperandsEvaluateToThemselves(node)) return false;
+        break;
     default: break;
     }
     return SameValue(node->AsSCReal(), handle.RealValue());
 }
-} // namespace
+
+bool OperandsEvaluateToThemselves(RValue const* node) {
+    SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+    for (SymScalar* o = it.Head(); o; o = it.Next())
+        if (!EvaluatesToItself(*o)) return false;
+    return true;
+}
 
 SCReal SumRValue::AsSCReal() const {
     SCReal value(0);

@@ -179,6 +179,36 @@ TEST(SumSplice, ChangedTermsTakeTheGeneralPath) {
     EXPECT_EQ(Shape(Eval(other)), "(+ w x z)");
 }
 
+// A mark says nothing of values: a marked tree whose variables took new
+// values evaluates as the general path does, to the current values.
+TEST(SumSplice, MarkedTreesWithNewValuesEvaluateAfresh) {
+    SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 3.0), a = Var("a", 0.5);
+    SymScalar sum = SumOf({x, y});
+    SymScalar product = Marked(Prod({x, y}));
+    SymScalar nested = SumOf({Marked(Prod({x, y})), z});
+    SymScalar power = SumOf({Marked(Pow(x, Int(3))), y});
+    for (SymScalar const& tree : {sum, product, nested, power})
+        EXPECT_EQ(Eval(tree).GetRValue(), tree.GetRValue()) << Text(tree) << ": unchanged values keep the node";
+    x.SetRealValue(SCReal(5.0));
+    struct Case {
+        char const* name;
+        SymScalar tree;
+        double value;
+    } cases[] = {{"sum", sum, 7.0},
+                 {"product", product, 10.0},
+                 {"product in a sum", nested, 13.0},
+                 {"power in a sum", power, 127.0}};
+    for (Case const& c : cases) {
+        SymScalar again = Eval(c.tree);
+        EXPECT_EQ(again.RealValue().AsDouble(), c.value) << c.name;
+        SymScalarList copy(As<NaryRValue>(c.tree.GetRValue())->Operands());
+        SymScalar general =
+            c.tree.type() == rv_sum ? SymScalar(new SumRValue(copy)) : SymScalar(new ProductRValue(copy));
+        EXPECT_EQ(Dump(again), Dump(Eval(general))) << c.name;
+        if (c.tree.type() == rv_sum) ExpectSame(c.tree, a, false, c.name);
+    }
+}
+
 // Random terms, equal and cancelling ones among them, added one at a time:
 // every step gives the general normal form.
 TEST(SumSplice, RandomTermsMatchTheGeneralNormalForm) {
