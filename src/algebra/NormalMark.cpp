@@ -1,5 +1,6 @@
 #include "algebra/NormalMark.h"
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 
@@ -15,24 +17,30 @@ namespace {
 
 class Fingerprint {
 public:
-    explicit Fingerprint(int type) : m_hash(0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(type)) {}
+    explicit Fingerprint(int type) : m_hash(Start(type)) {}
 
-    void Mix(uint64_t value) {
-        m_hash = (m_hash ^ value) * 0xFF51AFD7ED558CCDull;
-        m_hash ^= m_hash >> 33;
+    static uint64_t Start(int type) { return 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(type); }
+    static void MixInto(uint64_t& hash, uint64_t value) {
+        hash = (hash ^ value) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 33;
     }
-    void MixVariable(RValue const* node) { Mix(reinterpret_cast<uintptr_t>(node)); }
     // The whole value: a shared leaf reused at the same address must not pass.
-    void MixInteger(RValue const* node) {
+    template <class Mixer>
+    static void MixIntegerInto(Mixer& f, RValue const* node) {
         LongInteger const& v = As<RVInteger>(node)->Value();
         unsigned length = v.GetLength();
-        Mix(uint64_t(length) << 8 | v.GetFlags());
+        f.Mix(uint64_t(length) << 8 | v.GetFlags());
         for (unsigned i = 0; i < length; i += 4)
-            Mix(uint64_t(v.GetDigit(i)) | uint64_t(v.GetDigit(i + 1)) << 16 | uint64_t(v.GetDigit(i + 2)) << 32 |
-                uint64_t(v.GetDigit(i + 3)) << 48);
+            f.Mix(uint64_t(v.GetDigit(i)) | uint64_t(v.GetDigit(i + 1)) << 16 | uint64_t(v.GetDigit(i + 2)) << 32 |
+                  uint64_t(v.GetDigit(i + 3)) << 48);
     }
     // Never 0, which stands for no mark.
-    uint64_t Value() const { return m_hash | 1; }
+    static uint64_t Final(uint64_t hash) { return hash | 1; }
+
+    void Mix(uint64_t value) { MixInto(m_hash, value); }
+    void MixVariable(RValue const* node) { Mix(reinterpret_cast<uintptr_t>(node)); }
+    void MixInteger(RValue const* node) { MixIntegerInto(*this, node); }
+    uint64_t Value() const { return Final(m_hash); }
 
 private:
     uint64_t m_hash;
@@ -76,23 +84,32 @@ bool MixOperand(Mixer& f, RValue const* operand, bool sum, CheckedPowers* checke
     return true;
 }
 
-// Two fingerprints fed the same operands.
+// Fingerprint states fed the same operands.
 class FingerprintPair {
 public:
-    FingerprintPair(Fingerprint& a, Fingerprint& b) : m_a(a), m_b(b) {}
+    FingerprintPair(uint64_t& a, uint64_t& b) : m_a(a), m_b(b) {}
     void Mix(uint64_t value) {
-        m_a.Mix(value);
-        m_b.Mix(value);
+        Fingerprint::MixInto(m_a, value);
+        Fingerprint::MixInto(m_b, value);
     }
     void MixVariable(RValue const* node) { Mix(reinterpret_cast<uintptr_t>(node)); }
-    void MixInteger(RValue const* node) {
-        m_a.MixInteger(node);
-        m_b.MixInteger(node);
-    }
+    void MixInteger(RValue const* node) { Fingerprint::MixIntegerInto(*this, node); }
 
 private:
-    Fingerprint& m_a;
-    Fingerprint& m_b;
+    uint64_t& m_a;
+    uint64_t& m_b;
+};
+
+// One fingerprint state.
+class FingerprintRef {
+public:
+    explicit FingerprintRef(uint64_t& hash) : m_hash(hash) {}
+    void Mix(uint64_t value) { Fingerprint::MixInto(m_hash, value); }
+    void MixVariable(RValue const* node) { Mix(reinterpret_cast<uintptr_t>(node)); }
+    void MixInteger(RValue const* node) { Fingerprint::MixIntegerInto(*this, node); }
+
+private:
+    uint64_t& m_hash;
 };
 
 // The fingerprint of a node whose operands qualify, 0 otherwise.
@@ -142,6 +159,88 @@ void SetMark(RValue const* node, uint64_t fingerprint) {
     if (type == rv_power) assert(!node->Second()->IsZero() && !node->Second()->IsOne());
 #endif
 }
+
+bool SameBits(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
+    return a.Kind() == b.Kind() && std::bit_cast<uint64_t>(a.Value()) == std::bit_cast<uint64_t>(b.Value());
+}
+
+bool SameValue(SCReal const& a, SCReal const& b) {
+    return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
+           SameBits(a.SecondDerivative(), b.SecondDerivative());
+}
+
+bool NaryIsCurrent(RValue const* node, CurrentPowers& powers, SCReal& value);
+
+// A marked power whose base and exponent evaluate to themselves: its value
+// from them, else null.
+SCReal const* CurrentPower(RValue const* node, CurrentPowers& powers) {
+    if (SCReal const* known = powers.Find(node)) return known;
+    uint64_t mark = node->NormalMark();
+    if (mark == 0) return nullptr;
+    auto const* power = As<PowerRValue>(node);
+    SymScalar const& base = power->Operand(0);
+    SymScalar const& exponent = power->Operand(1);
+    RValue const* variable = base.GetRValue();
+    RValue const* integer = exponent.GetRValue();
+    if (!IsPlainVariable(variable) || integer->type() != rv_integer) return nullptr;
+    Fingerprint f(rv_power);
+    f.MixVariable(variable);
+    f.MixInteger(integer);
+    if (f.Value() != mark || base.HasOwnRange() || exponent.HasOwnRange() ||
+        !SameValue(As<RVVariable>(variable)->Value(), base.RealValue()) ||
+        !SameValue(integer->AsSCReal(), exponent.RealValue()))
+        return nullptr;
+    powers.Add(node, node->AsSCReal());
+    return powers.Find(node);
+}
+
+// Mixes the handle's operand into the fingerprints as MixOperand does, and
+// checks that evaluating the handle gives it back: false when either fails.
+template <class Mixer>
+bool MixCurrentOperand(Mixer& f, SymScalar const& handle, bool sum, CurrentPowers& powers) {
+    if (handle.HasOwnRange()) return false;
+    RValue const* node = handle.GetRValue();
+    switch (node->type()) {
+    case rv_integer: f.MixInteger(node); return SameValue(node->AsSCReal(), handle.RealValue());
+    case rv_variable: {
+        auto const* variable = As<RVVariable>(node);
+        if (variable->IsConstant()) return false;
+        f.MixVariable(node);
+        return SameValue(variable->Value(), handle.RealValue());
+    }
+    case rv_power: {
+        SCReal const* value = CurrentPower(node, powers);
+        if (!value) return false;
+        f.Mix(node->NormalMark());
+        return SameValue(*value, handle.RealValue());
+    }
+    case rv_product: {
+        SCReal value;
+        if (!sum || !NaryIsCurrent(node, powers, value)) return false;
+        f.Mix(node->NormalMark());
+        return SameValue(value, handle.RealValue());
+    }
+    default: return false;
+    }
+}
+
+// The mark of a sum or product matches, its operands evaluate to
+// themselves, and value is its AsSCReal: the operands' values folded from
+// the unit in order.
+bool NaryIsCurrent(RValue const* node, CurrentPowers& powers, SCReal& value) {
+    uint64_t mark = node->NormalMark();
+    int type = node->type();
+    if (mark == 0 || (type != rv_sum && type != rv_product)) return false;
+    bool sum = type == rv_sum;
+    Fingerprint f(type);
+    SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+    value = SCReal(sum ? 0 : 1);
+    for (SymScalar* o = it.Head(); o; o = it.Next()) {
+        if (!MixCurrentOperand(f, *o, sum, powers)) return false;
+        value = sum ? value + o->RealValue() : value * o->RealValue();
+    }
+    return f.Value() == mark;
+}
 } // namespace
 
 void MarkBuiltNode(RValue const* node) { SetMark(node, FingerprintOf(node, nullptr)); }
@@ -151,36 +250,39 @@ void MarkCheckedNode(RValue const* node) {
     SetMark(node, FingerprintOf(node, &checked));
 }
 
-bool MarkWithInsertedOperand(RValue const* marked, RValue const* built, int position) {
-    uint64_t mark = marked->NormalMark();
-    int type = marked->type();
-    if (mark == 0 || (type != rv_sum && type != rv_product)) return false;
-    bool sum = type == rv_sum;
-    SymScalarList const& operands = As<NaryRValue>(marked)->Operands();
-    int n = operands.Count();
-    CheckedPowers checked;
-    Fingerprint old_print(type);
-    Fingerprint new_print(type);
-    FingerprintPair both(old_print, new_print);
-    // The built node qualifies while its inserted operand does.
-    bool qualifies = true;
-    auto insert = [&] {
-        if (built)
-            qualifies =
-                MixOperand(new_print, As<NaryRValue>(built)->Operands().Item(position)->GetRValue(), sum, &checked);
-    };
-    for (int i = 0; i < n; ++i) {
-        if (i == position) insert();
-        if (!MixOperand(both, operands.Item(i)->GetRValue(), sum, &checked)) return false;
-    }
-    if (position == n) insert();
-    if (old_print.Value() != mark) return false;
-    if (built) SetMark(built, qualifies ? new_print.Value() : 0);
-    return true;
-}
-
 bool IsMarkedNormal(RValue const* node) {
     if (node->NormalMark() == 0) return false;
     CheckedPowers checked;
     return MatchesMark(node, &checked);
+}
+
+bool EvaluatesToItselfMarked(RValue const* node, SCReal& value) {
+    if (node->NormalMark() == 0) return false;
+    CurrentPowers powers;
+    return NaryIsCurrent(node, powers, value);
+}
+
+MarkInsertionWalk::MarkInsertionWalk(RValue const* marked)
+    : m_mark(marked->NormalMark()),
+      m_old(Fingerprint::Start(marked->type())),
+      m_new(m_old),
+      m_sum(marked->type() == rv_sum) {
+    if (!m_sum && marked->type() != rv_product) m_mark = 0;
+}
+
+bool MarkInsertionWalk::Held(SymScalar const& copy) {
+    FingerprintPair both(m_old, m_new);
+    return MixCurrentOperand(both, copy, m_sum, m_powers);
+}
+
+void MarkInsertionWalk::Added(RValue const* node) {
+    CheckedPowers checked;
+    FingerprintRef f(m_new);
+    m_added_qualifies = MixOperand(f, node, m_sum, &checked);
+}
+
+bool MarkInsertionWalk::OldMarkMatches() const { return m_mark != 0 && Fingerprint::Final(m_old) == m_mark; }
+
+void MarkInsertionWalk::MarkBuilt(RValue const* built) const {
+    SetMark(built, m_added_qualifies ? Fingerprint::Final(m_new) : 0);
 }

@@ -11,6 +11,10 @@
 // integers, variables, integer powers of a variable and (in a sum) such
 // products. Variables are told apart by identity; their names never change.
 
+#include <cstdint>
+
+#include "algebra/SCPrimitiveReal.h"
+
 class RValue;
 class SymScalar;
 
@@ -21,19 +25,64 @@ void MarkBuiltNode(RValue const* node);
 // Marks a node in normal form only when its nested powers and products carry
 // marks that still match; otherwise the node is left unmarked.
 void MarkCheckedNode(RValue const* node);
-// Checks the mark of a marked sum or product and, in the same walk, marks a
-// node built from its operands with one more operand at a position (none
-// when built is null). False, with nothing marked, when the mark no longer
-// matches.
-bool MarkWithInsertedOperand(RValue const* marked, RValue const* built, int position);
 // Whether the node carries a mark that still matches it.
 bool IsMarkedNormal(RValue const* node);
 
-// Whether evaluating the handle gives it back: the same node, no range of its
-// own and the cached values of the variables it holds still current. A mark
-// says nothing of values; a marked tree is handed back only while this holds.
-// For the operands of marked trees: integers, variables, powers, sums and
-// products.
-bool EvaluatesToItself(SymScalar const& handle);
-// The same for every operand of a sum or product.
-bool OperandsEvaluateToThemselves(RValue const* node);
+// The powers one walk has found to evaluate to themselves with a matching
+// mark, with their values, by address. Nothing changes during a walk, so a
+// power shared by many terms is looked at once.
+class CurrentPowers {
+public:
+    SCReal const* Find(RValue const* node) const {
+        int slot = Slot(node);
+        return m_nodes[slot] == node ? &m_values[slot] : nullptr;
+    }
+    void Add(RValue const* node, SCReal const& value) {
+        int slot = Slot(node);
+        m_nodes[slot] = node;
+        m_values[slot] = value;
+    }
+
+private:
+    static int Slot(RValue const* node) {
+        return static_cast<int>(reinterpret_cast<uintptr_t>(node) >> 4) & (kSlots - 1);
+    }
+    static constexpr int kSlots = 32;
+    RValue const* m_nodes[kSlots] = {};
+    SCReal m_values[kSlots];
+};
+
+// Whether evaluating the marked sum or product gives it back: its mark still
+// matches and every handle in it evaluates to itself (the same node, no range
+// of its own, its cached value the one its node gives from the handles below
+// it, variables' values current). A mark says nothing of values. One walk; a
+// power shared by many terms is looked at once. When true, value is the
+// node's own value from its operands, as AsSCReal gives it.
+bool EvaluatesToItselfMarked(RValue const* node, SCReal& value);
+
+// One operand added to a marked sum or product: a single walk over copies of
+// its operands, in order, checks the old mark and the copies' values and
+// makes the mark of the node with the operand added.
+class MarkInsertionWalk {
+public:
+    explicit MarkInsertionWalk(RValue const* marked);
+    // The next copy: it must evaluate to itself and qualify; false ends the
+    // walk.
+    bool Held(SymScalar const& copy);
+    // The added operand, at its place among the copies; a fresh result of
+    // evaluation, so only its qualification is checked.
+    void Added(RValue const* node);
+    // The marked node's mark matches the copies walked.
+    bool OldMarkMatches() const;
+    // Marks the node built with the added operand (unmarked when the added
+    // operand does not qualify).
+    void MarkBuilt(RValue const* built) const;
+
+private:
+    uint64_t m_mark;
+    uint64_t m_old;
+    uint64_t m_new;
+    bool m_sum;
+    bool m_added_qualifies = true;
+    CurrentPowers m_powers;
+};

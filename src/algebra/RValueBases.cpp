@@ -291,9 +291,10 @@ SymScalar NaryRValue::EvaluateChildren() {
 }
 
 SymScalar NaryRValue::Evaluate() {
-    if (IsMarkedNormal(this) && OperandsEvaluateToThemselves(this)) {
+    SCReal current;
+    if (EvaluatesToItselfMarked(this, current)) {
         assert(FlatAndInCanonicalOrder());
-        return SymScalar(this);
+        return SymScalar(this, current);
     }
     if (m_spliced) {
         SymScalar spliced;

@@ -25,33 +25,6 @@ bool SameValue(SCReal const& a, SCReal const& b) {
 }
 } // namespace
 
-bool EvaluatesToItself(SymScalar const& handle) {
-    RValue const* node = handle.GetRValue();
-    if (handle.HasOwnRange()) return false;
-    switch (node->type()) {
-    case rv_variable: return SameValue(As<RVVariable>(node)->Value(), handle.RealValue());
-    case rv_power: {
-        // A power is rebuilt when its base or exponent is.
-        auto const* power = As<PowerRValue>(node);
-        if (!EvaluatesToItself(power->Operand(0)) || !EvaluatesToItself(power->Operand(1))) return false;
-        break;
-    }
-    case rv_sum:
-    case rv_product:
-        if (!OperandsEvaluateToThemselves(node)) return false;
-        break;
-    default: break;
-    }
-    return SameValue(node->AsSCReal(), handle.RealValue());
-}
-
-bool OperandsEvaluateToThemselves(RValue const* node) {
-    SymScalarListIterator it(As<NaryRValue>(node)->Operands());
-    for (SymScalar* o = it.Head(); o; o = it.Next())
-        if (!EvaluatesToItself(*o)) return false;
-    return true;
-}
-
 SCReal SumRValue::AsSCReal() const {
     SCReal value(0);
     SymScalarListIterator it(m_operands);
@@ -86,26 +59,28 @@ bool SumRValue::EvaluateSplice(SymScalar& result) {
     NumberTimesExpressionDecomposer decomposer;
     bool alike = (low > 0 && decomposer.CanCombineTerms(*terms.Item(low - 1), term)) ||
                  (low < n && decomposer.CanCombineTerms(term, *terms.Item(low)));
-    // One walk: each stored handle checked against the marked sum's term and
-    // copied, and the terms' values added in the new order, as AsSCReal adds
-    // them.
+    // One walk: each stored handle checked against the marked sum's term,
+    // for its value and mark, and copied, and the terms' values added in the
+    // new order, as AsSCReal adds them.
     auto sum = std::make_unique<SumRValue>();
     SymScalarList& out = sum->m_operands;
     out.Reserve(n + 1);
+    MarkInsertionWalk walk(spliced);
     SCReal value(0);
     for (int i = 0; i <= n; ++i) {
         if (i == low) {
+            walk.Added(node);
             value = value + term.RealValue();
             out.add(term);
         }
         if (i == n) break;
         SymScalar const& held = *m_operands.Item(i + 1);
-        if (held.GetRValue() != terms.Item(i)->GetRValue() || !EvaluatesToItself(held)) return false;
+        if (held.GetRValue() != terms.Item(i)->GetRValue() || !walk.Held(held)) return false;
         value = value + held.RealValue();
         out.add(held);
     }
+    if (!walk.OldMarkMatches()) return false;
     if (alike) {
-        if (!MarkWithInsertedOperand(spliced, nullptr, low)) return false;
         // Merging like terms: the normal form from the ordered operands on.
         SymScalar ordered(std::move(sum), value);
         result = As<SumRValue>(ordered.GetRValue())->EvaluateOrderedNode();
@@ -114,11 +89,11 @@ bool SumRValue::EvaluateSplice(SymScalar& result) {
     if (low == 0 && term.GetRValue() == stored.GetRValue() && !stored.HasOwnRange() &&
         SameValue(term.RealValue(), stored.RealValue())) {
         // Already in order: the general path keeps this very node.
-        if (!MarkWithInsertedOperand(spliced, this, 0)) return false;
+        walk.MarkBuilt(this);
         result = SymScalar(this, value);
         return true;
     }
-    if (!MarkWithInsertedOperand(spliced, sum.get(), low)) return false;
+    walk.MarkBuilt(sum.get());
     result = SymScalar(std::move(sum), value);
     return true;
 }

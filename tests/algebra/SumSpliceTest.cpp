@@ -49,6 +49,21 @@ std::string Dump(SymScalar const& x) {
     return out + "]";
 }
 
+// Every cached value of the tree, depth first.
+std::string Values(SymScalar const& x) {
+    std::string out;
+    AppendValue(out, x.RealValue());
+    RValue const* node = x.GetRValue();
+    if (x.type() == rv_sum || x.type() == rv_product) {
+        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) out += " (" + Values(*o) + ")";
+    }
+    if (x.type() == rv_power)
+        out +=
+            " (" + Values(As<PowerRValue>(node)->Operand(0)) + ") (" + Values(As<PowerRValue>(node)->Operand(1)) + ")";
+    return out;
+}
+
 // The general normal form of sum + term: the operator's node copied into a
 // node that carries no hint of the marked sum, evaluated.
 SymScalar General(SymScalar const& sum, SymScalar const& term) {
@@ -187,8 +202,11 @@ TEST(SumSplice, MarkedTreesWithNewValuesEvaluateAfresh) {
     SymScalar product = Marked(Prod({x, y}));
     SymScalar nested = SumOf({Marked(Prod({x, y})), z});
     SymScalar power = SumOf({Marked(Pow(x, Int(3))), y});
-    for (SymScalar const& tree : {sum, product, nested, power})
-        EXPECT_EQ(Eval(tree).GetRValue(), tree.GetRValue()) << Text(tree) << ": unchanged values keep the node";
+    for (SymScalar const& tree : {sum, product, nested, power}) {
+        SymScalar again = Eval(tree);
+        EXPECT_EQ(again.GetRValue(), tree.GetRValue()) << Text(tree) << ": unchanged values keep the node";
+        EXPECT_EQ(Values(again), Values(SymScalar(tree.GetRValue()))) << Text(tree) << ": with the node's own value";
+    }
     x.SetRealValue(SCReal(5.0));
     struct Case {
         char const* name;
@@ -206,6 +224,99 @@ TEST(SumSplice, MarkedTreesWithNewValuesEvaluateAfresh) {
             c.tree.type() == rv_sum ? SymScalar(new SumRValue(copy)) : SymScalar(new ProductRValue(copy));
         EXPECT_EQ(Dump(again), Dump(Eval(general))) << c.name;
         if (c.tree.type() == rv_sum) ExpectSame(c.tree, a, false, c.name);
+    }
+}
+
+// Whether any handle in the tree carries a range of its own.
+bool AnyOwnRange(SymScalar const& x) {
+    if (x.HasOwnRange()) return true;
+    RValue const* node = x.GetRValue();
+    if (x.type() == rv_sum || x.type() == rv_product) {
+        SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next())
+            if (AnyOwnRange(*o)) return true;
+    }
+    if (x.type() == rv_power)
+        return AnyOwnRange(As<PowerRValue>(node)->Operand(0)) || AnyOwnRange(As<PowerRValue>(node)->Operand(1));
+    return false;
+}
+
+// A marked tree must not come back as it is while any handle anywhere in it
+// is stale: deep in nested nodes, on a node shared with a tree that was
+// refreshed (its inner handles are current, the other tree's handle to it is
+// not), or holding a range of its own. Each case leaves one such handle; the
+// answer must be what the general steps give for a structural copy.
+TEST(SumSplice, StaleHandlesDeepInMarkedTreesAreCaught) {
+    struct Case {
+        char const* name;
+        // Builds the tree, then makes one handle in it stale.
+        SymScalar (*make)();
+        double value;
+    } cases[] = {
+        {"a variable in a power in a product in a sum",
+         [] {
+             SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 3.0);
+             SymScalar tree = SumOf({Marked(Prod({Pow(x, Int(2)), y})), z});
+             x.SetRealValue(SCReal(3.0));
+             return tree;
+         },
+         21.0},
+        {"a product shared with a refreshed sum",
+         [] {
+             SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 3.0), a = Var("a", 0.5);
+             SymScalar xy = Marked(Prod({x, y}));
+             SymScalar refreshed = SumOf({xy, z});
+             SymScalar tree = SumOf({xy, a});
+             x.SetRealValue(SCReal(4.0));
+             refreshed.RefreshRealValue();
+             return tree;
+         },
+         8.5},
+        {"a power shared with a refreshed sum",
+         [] {
+             SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 3.0);
+             SymScalar cube = Marked(Pow(x, Int(3)));
+             SymScalar refreshed = SumOf({cube, y});
+             SymScalar tree = SumOf({cube, z});
+             x.SetRealValue(SCReal(2.0));
+             refreshed.RefreshRealValue();
+             return tree;
+         },
+         11.0},
+        {"a term with a range of its own",
+         [] {
+             SymScalar tree = SumOf({Var("x", 1.0), Var("y", 2.0)});
+             tree->FirstPtr()->SuggestRealRange(SCReal(0.0), SCReal(4.0));
+             return tree;
+         },
+         3.0},
+        {"a factor with a range of its own",
+         [] {
+             SymScalar tree = SumOf({Marked(Prod({Var("x", 1.0), Var("y", 2.0)})), Var("z", 3.0)});
+             (*tree->FirstPtr())->FirstPtr()->SuggestRealRange(SCReal(0.0), SCReal(4.0));
+             return tree;
+         },
+         5.0},
+        {"the base of a power with a range of its own",
+         [] {
+             SymScalar tree = SumOf({Marked(Pow(Var("x", 2.0), Int(2))), Var("y", 1.0)});
+             (*tree->FirstPtr())->FirstPtr()->SuggestRealRange(SCReal(0.0), SCReal(4.0));
+             return tree;
+         },
+         5.0},
+    };
+    for (Case const& c : cases) {
+        SymScalar tree = c.make();
+        ASSERT_NE(tree->NormalMark(), 0u) << c.name;
+        SymScalar fresh = Eval(tree);
+        EXPECT_NE(fresh.GetRValue(), tree.GetRValue()) << c.name;
+        EXPECT_EQ(fresh.RealValue().AsDouble(), c.value) << c.name;
+        EXPECT_FALSE(AnyOwnRange(fresh)) << c.name;
+        SymScalar general = Eval(tree->Clone());
+        EXPECT_EQ(Text(fresh), Text(general)) << c.name;
+        EXPECT_EQ(Values(fresh), Values(general)) << c.name;
+        // Evaluated again, the fresh tree is current and stays.
+        EXPECT_EQ(Dump(Eval(fresh)), Dump(fresh)) << c.name;
     }
 }
 
