@@ -1,10 +1,16 @@
 #include "algebra/LongIntegerWords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstring>
 #include <utility>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LUMBRA_WORDS_ADX 1
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -92,7 +98,195 @@ inline void AddMultipleOfTwoWords(Word* r, Word const* a, unsigned na, Word m0, 
     r[na + 1] = c1 + Word(top >> 64);
 }
 
+// ---- mulx/adcx/adox rows ----------------------------------------------------------
+// mulx leaves the flags alone, so a row runs two carry chains at once: CF
+// adds each high word to the next low word, OF adds the row into r. The loop
+// counter runs from -n up to 0 through lea and jrcxz, which keep both flags.
+// Used only when the processor has BMI2 and ADX; the results are those of the
+// portable kernels, word for word.
+
+#ifdef LUMBRA_WORDS_ADX
+bool DetectAdx() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    constexpr unsigned kBmi2 = 1u << 8, kAdx = 1u << 19;
+    return (ebx & kBmi2) != 0 && (ebx & kAdx) != 0;
+}
+#else
+bool DetectAdx() { return false; }
+#endif
+
+// -1 until the first multiplication asks.
+std::atomic<int> g_use_adx{-1};
+
+bool UseAdx() {
+    int use = g_use_adx.load(std::memory_order_relaxed);
+    if (use < 0) {
+        use = DetectAdx() ? 1 : 0;
+        g_use_adx.store(use, std::memory_order_relaxed);
+    }
+    return use != 0;
+}
+
+#ifdef LUMBRA_WORDS_ADX
+// r[0..n) := a[0..n) * m + c for n a positive multiple of 4; returns the
+// carry out. r may be a.
+inline Word MultiplyRowAdx(Word* r, Word const* a, size_t n, Word m, Word c) {
+    Word lo0, hi0, lo1, hi1;
+    long i = -long(n);
+    r += n;
+    a += n;
+    __asm__(
+        "xorl %k[lo0], %k[lo0]\n\t"
+        "1:\n\t"
+        "mulxq (%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[c], %[lo0]\n\t"
+        "movq %[lo0], (%[r],%[i],8)\n\t"
+        "mulxq 8(%[a],%[i],8), %[lo1], %[hi1]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "movq %[lo1], 8(%[r],%[i],8)\n\t"
+        "mulxq 16(%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[hi1], %[lo0]\n\t"
+        "movq %[lo0], 16(%[r],%[i],8)\n\t"
+        "mulxq 24(%[a],%[i],8), %[lo1], %[c]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "movq %[lo1], 24(%[r],%[i],8)\n\t"
+        "leaq 4(%[i]), %[i]\n\t"
+        "jrcxz 2f\n\t"
+        "jmp 1b\n"
+        "2:\n\t"
+        "movl $0, %k[lo0]\n\t"
+        "adcxq %[lo0], %[c]"
+        : [c] "+&r"(c), [i] "+&c"(i), [lo0] "=&r"(lo0), [hi0] "=&r"(hi0), [lo1] "=&r"(lo1), [hi1] "=&r"(hi1)
+        : [r] "r"(r), [a] "r"(a), "d"(m)
+        : "cc", "memory");
+    return c;
+}
+
+// r[0..n) += a[0..n) * m + c for n a positive multiple of 4; returns the
+// carry out.
+inline Word AddRowAdx(Word* r, Word const* a, size_t n, Word m, Word c) {
+    Word lo0, hi0, lo1, hi1;
+    long i = -long(n);
+    r += n;
+    a += n;
+    __asm__(
+        "xorl %k[lo0], %k[lo0]\n\t"
+        "1:\n\t"
+        "mulxq (%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[c], %[lo0]\n\t"
+        "adoxq (%[r],%[i],8), %[lo0]\n\t"
+        "movq %[lo0], (%[r],%[i],8)\n\t"
+        "mulxq 8(%[a],%[i],8), %[lo1], %[hi1]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "adoxq 8(%[r],%[i],8), %[lo1]\n\t"
+        "movq %[lo1], 8(%[r],%[i],8)\n\t"
+        "mulxq 16(%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[hi1], %[lo0]\n\t"
+        "adoxq 16(%[r],%[i],8), %[lo0]\n\t"
+        "movq %[lo0], 16(%[r],%[i],8)\n\t"
+        "mulxq 24(%[a],%[i],8), %[lo1], %[c]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "adoxq 24(%[r],%[i],8), %[lo1]\n\t"
+        "movq %[lo1], 24(%[r],%[i],8)\n\t"
+        "leaq 4(%[i]), %[i]\n\t"
+        "jrcxz 2f\n\t"
+        "jmp 1b\n"
+        "2:\n\t"
+        "movl $0, %k[lo0]\n\t"
+        "adcxq %[lo0], %[c]\n\t"
+        "adoxq %[lo0], %[c]"
+        : [c] "+&r"(c), [i] "+&c"(i), [lo0] "=&r"(lo0), [hi0] "=&r"(hi0), [lo1] "=&r"(lo1), [hi1] "=&r"(hi1)
+        : [r] "r"(r), [a] "r"(a), "d"(m)
+        : "cc", "memory");
+    return c;
+}
+
+// na >= 4: the first row is written, not added, so r needs no clearing. Each
+// row takes its na mod 4 low words in portable code, the rest in the loop.
+void MultiplyBasecaseAdx(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    const unsigned head = na % 4;
+    const size_t body = na - head;
+    Word c = 0;
+    for (unsigned i = 0; i < head; ++i) {
+        const u128 t = u128(a[i]) * b[0] + c;
+        r[i] = Word(t);
+        c = Word(t >> 64);
+    }
+    r[na] = MultiplyRowAdx(r + head, a + head, body, b[0], c);
+    for (unsigned j = 1; j < nb; ++j) {
+        Word* row = r + j;
+        c = 0;
+        for (unsigned i = 0; i < head; ++i) {
+            const u128 t = u128(a[i]) * b[j] + row[i] + c;
+            row[i] = Word(t);
+            c = Word(t >> 64);
+        }
+        row[na] = AddRowAdx(row + head, a + head, body, b[j], c);
+    }
+}
+// a of exactly 4 words times nb <= 4 words, the running five words of r kept
+// in registers from row to row.
+void MultiplyFourByAdx(Word* r, Word const* a, Word const* b, unsigned nb) {
+    Word c0, c1, c2, c3, c4, lo;
+    __asm__(
+        "mulxq %[a0], %[c0], %[c1]\n\t"
+        "mulxq %[a1], %[lo], %[c2]\n\t"
+        "addq %[lo], %[c1]\n\t"
+        "mulxq %[a2], %[lo], %[c3]\n\t"
+        "adcq %[lo], %[c2]\n\t"
+        "mulxq %[a3], %[lo], %[c4]\n\t"
+        "adcq %[lo], %[c3]\n\t"
+        "adcq $0, %[c4]"
+        : [c0] "=&r"(c0), [c1] "=&r"(c1), [c2] "=&r"(c2), [c3] "=&r"(c3), [c4] "=&r"(c4), [lo] "=&r"(lo)
+        : [a0] "m"(a[0]), [a1] "m"(a[1]), [a2] "m"(a[2]), [a3] "m"(a[3]), "d"(b[0])
+        : "cc");
+    r[0] = c0;
+    for (unsigned j = 1; j < nb; ++j) {
+        Word hi, zero;
+        c0 = c1;
+        c1 = c2;
+        c2 = c3;
+        c3 = c4;
+        __asm__(
+            "xorl %k[zero], %k[zero]\n\t"
+            "mulxq %[a0], %[lo], %[hi]\n\t"
+            "adoxq %[lo], %[c0]\n\t"
+            "adcxq %[hi], %[c1]\n\t"
+            "mulxq %[a1], %[lo], %[hi]\n\t"
+            "adoxq %[lo], %[c1]\n\t"
+            "adcxq %[hi], %[c2]\n\t"
+            "mulxq %[a2], %[lo], %[hi]\n\t"
+            "adoxq %[lo], %[c2]\n\t"
+            "adcxq %[hi], %[c3]\n\t"
+            "mulxq %[a3], %[lo], %[c4]\n\t"
+            "adoxq %[lo], %[c3]\n\t"
+            "adcxq %[zero], %[c4]\n\t"
+            "adoxq %[zero], %[c4]"
+            : [c0] "+&r"(c0), [c1] "+&r"(c1), [c2] "+&r"(c2), [c3] "+&r"(c3), [c4] "=&r"(c4), [lo] "=&r"(lo),
+              [hi] "=&r"(hi), [zero] "=&r"(zero)
+            : [a0] "m"(a[0]), [a1] "m"(a[1]), [a2] "m"(a[2]), [a3] "m"(a[3]), "d"(b[j])
+            : "cc");
+        r[j] = c0;
+    }
+    r[nb] = c1;
+    r[nb + 1] = c2;
+    r[nb + 2] = c3;
+    r[nb + 3] = c4;
+}
+#endif
+
 void MultiplyBasecase(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+#ifdef LUMBRA_WORDS_ADX
+    if (na >= 4 && UseAdx()) {
+        if (na == 4) {
+            MultiplyFourByAdx(r, a, b, nb);
+        } else {
+            MultiplyBasecaseAdx(r, a, na, b, nb);
+        }
+        return;
+    }
+#endif
     std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
     unsigned j = 0;
     for (; j + 1 < nb; j += 2) AddMultipleOfTwoWords(r + j, a, na, b[j], b[j + 1]);
@@ -443,6 +637,18 @@ Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
 }
 
 Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
+#ifdef LUMBRA_WORDS_ADX
+    if (n >= 4 && UseAdx()) {
+        const unsigned head = n % 4;
+        Word carry = 0;
+        for (unsigned i = 0; i < head; ++i) {
+            const u128 t = u128(a[i]) * m + carry;
+            r[i] = Word(t);
+            carry = Word(t >> 64);
+        }
+        return MultiplyRowAdx(r + head, a + head, n - head, m, carry);
+    }
+#endif
     Word carry = 0;
     for (unsigned i = 0; i < n; ++i) {
         const u128 t = u128(a[i]) * m + carry;
@@ -451,6 +657,10 @@ Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
     }
     return carry;
 }
+
+bool WordKernelsUseAdx() { return UseAdx(); }
+
+void SetWordKernelsUseAdx(bool use) { g_use_adx.store(use && DetectAdx() ? 1 : 0, std::memory_order_relaxed); }
 
 void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     assert(na >= nb && nb >= 1);
