@@ -7,6 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LUMBRA_WORDS_ADX 1
 #include <cpuid.h>
@@ -592,6 +595,59 @@ int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb) {
     return 0;
 }
 
+#if defined(__x86_64__)
+// The carry chains as add-with-carry instructions, four words a pass; every
+// word is read before the word of r at its index is written, so r may be a.
+Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    unsigned char c = 0;
+    unsigned i = 0;
+    unsigned long long t0, t1, t2, t3;
+    for (; i + 4 <= nb; i += 4) {
+        c = _addcarry_u64(c, a[i], b[i], &t0);
+        c = _addcarry_u64(c, a[i + 1], b[i + 1], &t1);
+        c = _addcarry_u64(c, a[i + 2], b[i + 2], &t2);
+        c = _addcarry_u64(c, a[i + 3], b[i + 3], &t3);
+        r[i] = t0;
+        r[i + 1] = t1;
+        r[i + 2] = t2;
+        r[i + 3] = t3;
+    }
+    for (; i < nb; ++i) {
+        c = _addcarry_u64(c, a[i], b[i], &t0);
+        r[i] = t0;
+    }
+    for (; i < na; ++i) {
+        c = _addcarry_u64(c, a[i], 0, &t0);
+        r[i] = t0;
+    }
+    return c;
+}
+
+Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    unsigned char c = 0;
+    unsigned i = 0;
+    unsigned long long t0, t1, t2, t3;
+    for (; i + 4 <= nb; i += 4) {
+        c = _subborrow_u64(c, a[i], b[i], &t0);
+        c = _subborrow_u64(c, a[i + 1], b[i + 1], &t1);
+        c = _subborrow_u64(c, a[i + 2], b[i + 2], &t2);
+        c = _subborrow_u64(c, a[i + 3], b[i + 3], &t3);
+        r[i] = t0;
+        r[i + 1] = t1;
+        r[i + 2] = t2;
+        r[i + 3] = t3;
+    }
+    for (; i < nb; ++i) {
+        c = _subborrow_u64(c, a[i], b[i], &t0);
+        r[i] = t0;
+    }
+    for (; i < na; ++i) {
+        c = _subborrow_u64(c, a[i], 0, &t0);
+        r[i] = t0;
+    }
+    return c;
+}
+#else
 Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     Word c = 0;
     unsigned i = 0;
@@ -626,6 +682,7 @@ Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     }
     return c;
 }
+#endif
 
 Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
     for (unsigned i = 0; i < n; ++i) {
