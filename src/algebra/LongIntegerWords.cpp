@@ -304,25 +304,47 @@ void AddInto(Word* r, unsigned nr, Word const* a, unsigned na) {
     for (unsigned i = na; c && i < nr; ++i) c = ++r[i] == 0 ? 1 : 0;
 }
 
+// Scratch for the fast products: each level takes its words from the front
+// and hands the rest down, so one buffer serves a whole top-level product.
+struct ProductScratch {
+    Word* begin;
+    Word* end;
+    // n words for this level; the remainder for the levels below.
+    Word* Take(size_t n) {
+        assert(size_t(end - begin) >= n);
+        Word* taken = begin;
+        begin += n;
+        return taken;
+    }
+};
+
+// Words of scratch enough for any product whose longer operand has n words.
+// A level takes at most 6 n + 36 words and hands down at most n / 3 + 2
+// (Toom-3, from 192 words), or at most 2 n + 8 and n / 2 + 2 (Karatsuba and
+// slices, from 32), so 9 n + 64 bit_width(n) covers every level below by
+// induction.
+size_t ProductScratchWords(unsigned n) { return 9 * size_t(n) + 64 * size_t(std::bit_width(n)); }
+
+void MultiplyWordsWith(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch);
+
 // Karatsuba: with h = ceil(na / 2) < nb, a = a1 B^h + a0 and b likewise,
 // a b = z2 B^2h + ((a0 + a1)(b0 + b1) - z0 - z2) B^h + z0.
-void MultiplyKaratsuba(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+void MultiplyKaratsuba(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
     const unsigned h = (na + 1) / 2;
     const unsigned ha = na - h, hb = nb - h;
-    WordScratch<Word, 1> sums(2 * (size_t(h) + 1) + 2 * size_t(h) + 2);
-    Word* sa = sums.data();
+    Word* sa = scratch.Take(2 * (size_t(h) + 1) + 2 * size_t(h) + 2);
     Word* sb = sa + h + 1;
     Word* middle = sb + h + 1;
     sa[h] = AddWords(sa, a, h, a + h, ha);
     sb[h] = AddWords(sb, b, h, b + h, hb);
-    MultiplyWords(r, a, h, b, h);
-    MultiplyWords(r + 2 * h, a + h, ha, b + h, hb);
+    MultiplyWordsWith(r, a, h, b, h, scratch);
+    MultiplyWordsWith(r + 2 * h, a + h, ha, b + h, hb, scratch);
     const unsigned la = TrimWords(sa, h + 1), lb = TrimWords(sb, h + 1);
     std::memset(middle, 0, sizeof(Word) * (2 * size_t(h) + 2));
     if (la >= lb) {
-        MultiplyWords(middle, sa, la, sb, lb);
+        MultiplyWordsWith(middle, sa, la, sb, lb, scratch);
     } else {
-        MultiplyWords(middle, sb, lb, sa, la);
+        MultiplyWordsWith(middle, sb, lb, sa, la, scratch);
     }
     const unsigned nm = 2 * h + 2;
     SubtractWords(middle, middle, nm, r, 2 * h);
@@ -415,11 +437,10 @@ void ToomEvaluate(ToomValues& v, Word const* x, unsigned n, unsigned k, Word* tm
 // With k = ceil(na / 3) and nb > 2k, a = a2 B^2k + a1 B^k + a0 and b
 // likewise: five products of about a third of the size at 0, 1, -1, -2 and
 // infinity, and Bodrato's interpolation.
-void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
     const unsigned k = (na + 2) / 3, m = k + 1, w = 2 * k + 2;
     const unsigned na2 = na - 2 * k, nb2 = nb - 2 * k;
-    WordScratch<Word, 1> scratch(6 * size_t(m) + 2 * size_t(m) + 5 * size_t(w));
-    Word* p = scratch.data();
+    Word* p = scratch.Take(6 * size_t(m) + 2 * size_t(m) + 5 * size_t(w));
     ToomValues va{p, p + m, p + 2 * m, false, false};
     ToomValues vb{p + 3 * m, p + 4 * m, p + 5 * m, false, false};
     Word* tmp = p + 6 * m;
@@ -431,14 +452,14 @@ void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     ToomEvaluate(va, a, na, k, tmp);
     ToomEvaluate(vb, b, nb, k, tmp);
 
-    MultiplyWords(v1, va.at1, m, vb.at1, m);
-    MultiplyWords(vm1, va.at_minus1, m, vb.at_minus1, m);
+    MultiplyWordsWith(v1, va.at1, m, vb.at1, m, scratch);
+    MultiplyWordsWith(vm1, va.at_minus1, m, vb.at_minus1, m, scratch);
     if (va.minus1_negative != vb.minus1_negative) NegateWords(vm1, w);
-    MultiplyWords(vm2, va.at_minus2, m, vb.at_minus2, m);
+    MultiplyWordsWith(vm2, va.at_minus2, m, vb.at_minus2, m, scratch);
     if (va.minus2_negative != vb.minus2_negative) NegateWords(vm2, w);
-    MultiplyWords(r, a, k, b, k);
+    MultiplyWordsWith(r, a, k, b, k, scratch);
     std::memset(r + 2 * k, 0, sizeof(Word) * 2 * size_t(k));
-    MultiplyWords(r + 4 * k, a + 2 * k, na2, b + 2 * k, nb2);
+    MultiplyWordsWith(r + 4 * k, a + 2 * k, na2, b + 2 * k, nb2, scratch);
     std::memset(v0, 0, sizeof(Word) * 2 * size_t(w));
     std::memcpy(v0, r, sizeof(Word) * 2 * size_t(k));
     std::memcpy(vinf, r + 4 * k, sizeof(Word) * (size_t(na2) + nb2));
@@ -466,13 +487,26 @@ void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
 }
 
 // a much longer than b: b times slices of a of b's length.
-void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
     std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
-    WordScratch<Word, 1> product(2 * size_t(nb));
+    Word* product = scratch.Take(2 * size_t(nb));
     for (unsigned i = 0; i < na; i += nb) {
         const unsigned len = std::min(nb, na - i);
-        MultiplyWords(product.data(), b, nb, a + i, len);
-        AddInto(r + i, na + nb - i, product.data(), nb + len);
+        MultiplyWordsWith(product, b, nb, a + i, len, scratch);
+        AddInto(r + i, na + nb - i, product, nb + len);
+    }
+}
+
+void MultiplyWordsWith(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
+    assert(na >= nb && nb >= 1);
+    if (nb < kKaratsubaThreshold) {
+        MultiplyBasecase(r, a, na, b, nb);
+    } else if (2 * nb <= na + 1) {
+        MultiplyUnbalanced(r, a, na, b, nb, scratch);
+    } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
+        MultiplyToom3(r, a, na, b, nb, scratch);
+    } else {
+        MultiplyKaratsuba(r, a, na, b, nb, scratch);
     }
 }
 
@@ -723,13 +757,11 @@ void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     assert(na >= nb && nb >= 1);
     if (nb < kKaratsubaThreshold) {
         MultiplyBasecase(r, a, na, b, nb);
-    } else if (2 * nb <= na + 1) {
-        MultiplyUnbalanced(r, a, na, b, nb);
-    } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
-        MultiplyToom3(r, a, na, b, nb);
-    } else {
-        MultiplyKaratsuba(r, a, na, b, nb);
+        return;
     }
+    const size_t words = ProductScratchWords(na);
+    WordScratch<Word, 1> scratch(words);
+    MultiplyWordsWith(r, a, na, b, nb, ProductScratch{scratch.data(), scratch.data() + words});
 }
 
 // The divisor and the dividend are shifted so that the divisor's top bit is
