@@ -34,6 +34,14 @@ void LongInteger::ReserveWords(unsigned n) {
     m_capacity = capacity;
 }
 
+void LongInteger::ReserveWordsDiscarding(unsigned n) {
+    if (n <= m_capacity) return;
+    uint64_t* fresh = new uint64_t[std::max(n, m_capacity * 2)];
+    FreeHeap();
+    m_heap = fresh;
+    m_capacity = std::max(n, m_capacity * 2);
+}
+
 void LongInteger::Reserve(unsigned n) { ReserveWords((n + 3) / 4); }
 
 void LongInteger::SetSize(unsigned n) {
@@ -377,7 +385,7 @@ void LongInteger::MultiplyMagnitudes(const LongInteger& a, const LongInteger& b)
     const LongInteger& x = na >= nb ? a : b;
     const LongInteger& y = na >= nb ? b : a;
     if (this != &a && this != &b) {
-        ReserveWords(na + nb);
+        ReserveWordsDiscarding(na + nb);
         if (y.m_size == 1) {
             Words()[x.m_size] = MultiplyByWord(Words(), x.Words(), x.m_size, y.Words()[0]);
         } else {
@@ -387,7 +395,7 @@ void LongInteger::MultiplyMagnitudes(const LongInteger& a, const LongInteger& b)
     } else {
         WordScratch<uint64_t, 64> p(size_t(na) + nb);
         MultiplyWords(p.data(), x.Words(), x.m_size, y.Words(), y.m_size);
-        ReserveWords(na + nb);
+        ReserveWordsDiscarding(na + nb);
         std::memcpy(Words(), p.data(), size_t(na + nb) * 8);
         m_size = na + nb;
     }

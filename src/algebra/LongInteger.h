@@ -127,6 +127,9 @@ private:
     }
     bool IsZeroMagnitude() const { return m_size == 1 && Words()[0] == 0; }
     void ReserveWords(unsigned n);
+    // Room for n words where the old words are about to be overwritten: they
+    // are not kept.
+    void ReserveWordsDiscarding(unsigned n);
     // New words above the old count are zero.
     void SetSize(unsigned n);
     void Trim();

@@ -1,10 +1,19 @@
 #include "algebra/LongIntegerWords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstring>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LUMBRA_WORDS_ADX 1
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -92,7 +101,195 @@ inline void AddMultipleOfTwoWords(Word* r, Word const* a, unsigned na, Word m0, 
     r[na + 1] = c1 + Word(top >> 64);
 }
 
+// ---- mulx/adcx/adox rows ----------------------------------------------------------
+// mulx leaves the flags alone, so a row runs two carry chains at once: CF
+// adds each high word to the next low word, OF adds the row into r. The loop
+// counter runs from -n up to 0 through lea and jrcxz, which keep both flags.
+// Used only when the processor has BMI2 and ADX; the results are those of the
+// portable kernels, word for word.
+
+#ifdef LUMBRA_WORDS_ADX
+bool DetectAdx() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    constexpr unsigned kBmi2 = 1u << 8, kAdx = 1u << 19;
+    return (ebx & kBmi2) != 0 && (ebx & kAdx) != 0;
+}
+#else
+bool DetectAdx() { return false; }
+#endif
+
+// -1 until the first multiplication asks.
+std::atomic<int> g_use_adx{-1};
+
+bool UseAdx() {
+    int use = g_use_adx.load(std::memory_order_relaxed);
+    if (use < 0) {
+        use = DetectAdx() ? 1 : 0;
+        g_use_adx.store(use, std::memory_order_relaxed);
+    }
+    return use != 0;
+}
+
+#ifdef LUMBRA_WORDS_ADX
+// r[0..n) := a[0..n) * m + c for n a positive multiple of 4; returns the
+// carry out. r may be a.
+inline Word MultiplyRowAdx(Word* r, Word const* a, size_t n, Word m, Word c) {
+    Word lo0, hi0, lo1, hi1;
+    long i = -long(n);
+    r += n;
+    a += n;
+    __asm__(
+        "xorl %k[lo0], %k[lo0]\n\t"
+        "1:\n\t"
+        "mulxq (%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[c], %[lo0]\n\t"
+        "movq %[lo0], (%[r],%[i],8)\n\t"
+        "mulxq 8(%[a],%[i],8), %[lo1], %[hi1]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "movq %[lo1], 8(%[r],%[i],8)\n\t"
+        "mulxq 16(%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[hi1], %[lo0]\n\t"
+        "movq %[lo0], 16(%[r],%[i],8)\n\t"
+        "mulxq 24(%[a],%[i],8), %[lo1], %[c]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "movq %[lo1], 24(%[r],%[i],8)\n\t"
+        "leaq 4(%[i]), %[i]\n\t"
+        "jrcxz 2f\n\t"
+        "jmp 1b\n"
+        "2:\n\t"
+        "movl $0, %k[lo0]\n\t"
+        "adcxq %[lo0], %[c]"
+        : [c] "+&r"(c), [i] "+&c"(i), [lo0] "=&r"(lo0), [hi0] "=&r"(hi0), [lo1] "=&r"(lo1), [hi1] "=&r"(hi1)
+        : [r] "r"(r), [a] "r"(a), "d"(m)
+        : "cc", "memory");
+    return c;
+}
+
+// r[0..n) += a[0..n) * m + c for n a positive multiple of 4; returns the
+// carry out.
+inline Word AddRowAdx(Word* r, Word const* a, size_t n, Word m, Word c) {
+    Word lo0, hi0, lo1, hi1;
+    long i = -long(n);
+    r += n;
+    a += n;
+    __asm__(
+        "xorl %k[lo0], %k[lo0]\n\t"
+        "1:\n\t"
+        "mulxq (%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[c], %[lo0]\n\t"
+        "adoxq (%[r],%[i],8), %[lo0]\n\t"
+        "movq %[lo0], (%[r],%[i],8)\n\t"
+        "mulxq 8(%[a],%[i],8), %[lo1], %[hi1]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "adoxq 8(%[r],%[i],8), %[lo1]\n\t"
+        "movq %[lo1], 8(%[r],%[i],8)\n\t"
+        "mulxq 16(%[a],%[i],8), %[lo0], %[hi0]\n\t"
+        "adcxq %[hi1], %[lo0]\n\t"
+        "adoxq 16(%[r],%[i],8), %[lo0]\n\t"
+        "movq %[lo0], 16(%[r],%[i],8)\n\t"
+        "mulxq 24(%[a],%[i],8), %[lo1], %[c]\n\t"
+        "adcxq %[hi0], %[lo1]\n\t"
+        "adoxq 24(%[r],%[i],8), %[lo1]\n\t"
+        "movq %[lo1], 24(%[r],%[i],8)\n\t"
+        "leaq 4(%[i]), %[i]\n\t"
+        "jrcxz 2f\n\t"
+        "jmp 1b\n"
+        "2:\n\t"
+        "movl $0, %k[lo0]\n\t"
+        "adcxq %[lo0], %[c]\n\t"
+        "adoxq %[lo0], %[c]"
+        : [c] "+&r"(c), [i] "+&c"(i), [lo0] "=&r"(lo0), [hi0] "=&r"(hi0), [lo1] "=&r"(lo1), [hi1] "=&r"(hi1)
+        : [r] "r"(r), [a] "r"(a), "d"(m)
+        : "cc", "memory");
+    return c;
+}
+
+// na >= 4: the first row is written, not added, so r needs no clearing. Each
+// row takes its na mod 4 low words in portable code, the rest in the loop.
+void MultiplyBasecaseAdx(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    const unsigned head = na % 4;
+    const size_t body = na - head;
+    Word c = 0;
+    for (unsigned i = 0; i < head; ++i) {
+        const u128 t = u128(a[i]) * b[0] + c;
+        r[i] = Word(t);
+        c = Word(t >> 64);
+    }
+    r[na] = MultiplyRowAdx(r + head, a + head, body, b[0], c);
+    for (unsigned j = 1; j < nb; ++j) {
+        Word* row = r + j;
+        c = 0;
+        for (unsigned i = 0; i < head; ++i) {
+            const u128 t = u128(a[i]) * b[j] + row[i] + c;
+            row[i] = Word(t);
+            c = Word(t >> 64);
+        }
+        row[na] = AddRowAdx(row + head, a + head, body, b[j], c);
+    }
+}
+// a of exactly 4 words times nb <= 4 words, the running five words of r kept
+// in registers from row to row.
+void MultiplyFourByAdx(Word* r, Word const* a, Word const* b, unsigned nb) {
+    Word c0, c1, c2, c3, c4, lo;
+    __asm__(
+        "mulxq %[a0], %[c0], %[c1]\n\t"
+        "mulxq %[a1], %[lo], %[c2]\n\t"
+        "addq %[lo], %[c1]\n\t"
+        "mulxq %[a2], %[lo], %[c3]\n\t"
+        "adcq %[lo], %[c2]\n\t"
+        "mulxq %[a3], %[lo], %[c4]\n\t"
+        "adcq %[lo], %[c3]\n\t"
+        "adcq $0, %[c4]"
+        : [c0] "=&r"(c0), [c1] "=&r"(c1), [c2] "=&r"(c2), [c3] "=&r"(c3), [c4] "=&r"(c4), [lo] "=&r"(lo)
+        : [a0] "m"(a[0]), [a1] "m"(a[1]), [a2] "m"(a[2]), [a3] "m"(a[3]), "d"(b[0])
+        : "cc");
+    r[0] = c0;
+    for (unsigned j = 1; j < nb; ++j) {
+        Word hi, zero;
+        c0 = c1;
+        c1 = c2;
+        c2 = c3;
+        c3 = c4;
+        __asm__(
+            "xorl %k[zero], %k[zero]\n\t"
+            "mulxq %[a0], %[lo], %[hi]\n\t"
+            "adoxq %[lo], %[c0]\n\t"
+            "adcxq %[hi], %[c1]\n\t"
+            "mulxq %[a1], %[lo], %[hi]\n\t"
+            "adoxq %[lo], %[c1]\n\t"
+            "adcxq %[hi], %[c2]\n\t"
+            "mulxq %[a2], %[lo], %[hi]\n\t"
+            "adoxq %[lo], %[c2]\n\t"
+            "adcxq %[hi], %[c3]\n\t"
+            "mulxq %[a3], %[lo], %[c4]\n\t"
+            "adoxq %[lo], %[c3]\n\t"
+            "adcxq %[zero], %[c4]\n\t"
+            "adoxq %[zero], %[c4]"
+            : [c0] "+&r"(c0), [c1] "+&r"(c1), [c2] "+&r"(c2), [c3] "+&r"(c3), [c4] "=&r"(c4), [lo] "=&r"(lo),
+              [hi] "=&r"(hi), [zero] "=&r"(zero)
+            : [a0] "m"(a[0]), [a1] "m"(a[1]), [a2] "m"(a[2]), [a3] "m"(a[3]), "d"(b[j])
+            : "cc");
+        r[j] = c0;
+    }
+    r[nb] = c1;
+    r[nb + 1] = c2;
+    r[nb + 2] = c3;
+    r[nb + 3] = c4;
+}
+#endif
+
 void MultiplyBasecase(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+#ifdef LUMBRA_WORDS_ADX
+    if (na >= 4 && UseAdx()) {
+        if (na == 4) {
+            MultiplyFourByAdx(r, a, b, nb);
+        } else {
+            MultiplyBasecaseAdx(r, a, na, b, nb);
+        }
+        return;
+    }
+#endif
     std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
     unsigned j = 0;
     for (; j + 1 < nb; j += 2) AddMultipleOfTwoWords(r + j, a, na, b[j], b[j + 1]);
@@ -107,25 +304,47 @@ void AddInto(Word* r, unsigned nr, Word const* a, unsigned na) {
     for (unsigned i = na; c && i < nr; ++i) c = ++r[i] == 0 ? 1 : 0;
 }
 
+// Scratch for the fast products: each level takes its words from the front
+// and hands the rest down, so one buffer serves a whole top-level product.
+struct ProductScratch {
+    Word* begin;
+    Word* end;
+    // n words for this level; the remainder for the levels below.
+    Word* Take(size_t n) {
+        assert(size_t(end - begin) >= n);
+        Word* taken = begin;
+        begin += n;
+        return taken;
+    }
+};
+
+// Words of scratch enough for any product whose longer operand has n words.
+// A level takes at most 6 n + 36 words and hands down at most n / 3 + 2
+// (Toom-3, from 192 words), or at most 2 n + 8 and n / 2 + 2 (Karatsuba and
+// slices, from 32), so 9 n + 64 bit_width(n) covers every level below by
+// induction.
+size_t ProductScratchWords(unsigned n) { return 9 * size_t(n) + 64 * size_t(std::bit_width(n)); }
+
+void MultiplyWordsWith(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch);
+
 // Karatsuba: with h = ceil(na / 2) < nb, a = a1 B^h + a0 and b likewise,
 // a b = z2 B^2h + ((a0 + a1)(b0 + b1) - z0 - z2) B^h + z0.
-void MultiplyKaratsuba(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+void MultiplyKaratsuba(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
     const unsigned h = (na + 1) / 2;
     const unsigned ha = na - h, hb = nb - h;
-    WordScratch<Word, 1> sums(2 * (size_t(h) + 1) + 2 * size_t(h) + 2);
-    Word* sa = sums.data();
+    Word* sa = scratch.Take(2 * (size_t(h) + 1) + 2 * size_t(h) + 2);
     Word* sb = sa + h + 1;
     Word* middle = sb + h + 1;
     sa[h] = AddWords(sa, a, h, a + h, ha);
     sb[h] = AddWords(sb, b, h, b + h, hb);
-    MultiplyWords(r, a, h, b, h);
-    MultiplyWords(r + 2 * h, a + h, ha, b + h, hb);
+    MultiplyWordsWith(r, a, h, b, h, scratch);
+    MultiplyWordsWith(r + 2 * h, a + h, ha, b + h, hb, scratch);
     const unsigned la = TrimWords(sa, h + 1), lb = TrimWords(sb, h + 1);
     std::memset(middle, 0, sizeof(Word) * (2 * size_t(h) + 2));
     if (la >= lb) {
-        MultiplyWords(middle, sa, la, sb, lb);
+        MultiplyWordsWith(middle, sa, la, sb, lb, scratch);
     } else {
-        MultiplyWords(middle, sb, lb, sa, la);
+        MultiplyWordsWith(middle, sb, lb, sa, la, scratch);
     }
     const unsigned nm = 2 * h + 2;
     SubtractWords(middle, middle, nm, r, 2 * h);
@@ -218,11 +437,10 @@ void ToomEvaluate(ToomValues& v, Word const* x, unsigned n, unsigned k, Word* tm
 // With k = ceil(na / 3) and nb > 2k, a = a2 B^2k + a1 B^k + a0 and b
 // likewise: five products of about a third of the size at 0, 1, -1, -2 and
 // infinity, and Bodrato's interpolation.
-void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
     const unsigned k = (na + 2) / 3, m = k + 1, w = 2 * k + 2;
     const unsigned na2 = na - 2 * k, nb2 = nb - 2 * k;
-    WordScratch<Word, 1> scratch(6 * size_t(m) + 2 * size_t(m) + 5 * size_t(w));
-    Word* p = scratch.data();
+    Word* p = scratch.Take(6 * size_t(m) + 2 * size_t(m) + 5 * size_t(w));
     ToomValues va{p, p + m, p + 2 * m, false, false};
     ToomValues vb{p + 3 * m, p + 4 * m, p + 5 * m, false, false};
     Word* tmp = p + 6 * m;
@@ -234,14 +452,14 @@ void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     ToomEvaluate(va, a, na, k, tmp);
     ToomEvaluate(vb, b, nb, k, tmp);
 
-    MultiplyWords(v1, va.at1, m, vb.at1, m);
-    MultiplyWords(vm1, va.at_minus1, m, vb.at_minus1, m);
+    MultiplyWordsWith(v1, va.at1, m, vb.at1, m, scratch);
+    MultiplyWordsWith(vm1, va.at_minus1, m, vb.at_minus1, m, scratch);
     if (va.minus1_negative != vb.minus1_negative) NegateWords(vm1, w);
-    MultiplyWords(vm2, va.at_minus2, m, vb.at_minus2, m);
+    MultiplyWordsWith(vm2, va.at_minus2, m, vb.at_minus2, m, scratch);
     if (va.minus2_negative != vb.minus2_negative) NegateWords(vm2, w);
-    MultiplyWords(r, a, k, b, k);
+    MultiplyWordsWith(r, a, k, b, k, scratch);
     std::memset(r + 2 * k, 0, sizeof(Word) * 2 * size_t(k));
-    MultiplyWords(r + 4 * k, a + 2 * k, na2, b + 2 * k, nb2);
+    MultiplyWordsWith(r + 4 * k, a + 2 * k, na2, b + 2 * k, nb2, scratch);
     std::memset(v0, 0, sizeof(Word) * 2 * size_t(w));
     std::memcpy(v0, r, sizeof(Word) * 2 * size_t(k));
     std::memcpy(vinf, r + 4 * k, sizeof(Word) * (size_t(na2) + nb2));
@@ -269,13 +487,26 @@ void MultiplyToom3(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
 }
 
 // a much longer than b: b times slices of a of b's length.
-void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+void MultiplyUnbalanced(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
     std::memset(r, 0, sizeof(Word) * (size_t(na) + nb));
-    WordScratch<Word, 1> product(2 * size_t(nb));
+    Word* product = scratch.Take(2 * size_t(nb));
     for (unsigned i = 0; i < na; i += nb) {
         const unsigned len = std::min(nb, na - i);
-        MultiplyWords(product.data(), b, nb, a + i, len);
-        AddInto(r + i, na + nb - i, product.data(), nb + len);
+        MultiplyWordsWith(product, b, nb, a + i, len, scratch);
+        AddInto(r + i, na + nb - i, product, nb + len);
+    }
+}
+
+void MultiplyWordsWith(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb, ProductScratch scratch) {
+    assert(na >= nb && nb >= 1);
+    if (nb < kKaratsubaThreshold) {
+        MultiplyBasecase(r, a, na, b, nb);
+    } else if (2 * nb <= na + 1) {
+        MultiplyUnbalanced(r, a, na, b, nb, scratch);
+    } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
+        MultiplyToom3(r, a, na, b, nb, scratch);
+    } else {
+        MultiplyKaratsuba(r, a, na, b, nb, scratch);
     }
 }
 
@@ -398,6 +629,59 @@ int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb) {
     return 0;
 }
 
+#if defined(__x86_64__)
+// The carry chains as add-with-carry instructions, four words a pass; every
+// word is read before the word of r at its index is written, so r may be a.
+Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    unsigned char c = 0;
+    unsigned i = 0;
+    unsigned long long t0, t1, t2, t3;
+    for (; i + 4 <= nb; i += 4) {
+        c = _addcarry_u64(c, a[i], b[i], &t0);
+        c = _addcarry_u64(c, a[i + 1], b[i + 1], &t1);
+        c = _addcarry_u64(c, a[i + 2], b[i + 2], &t2);
+        c = _addcarry_u64(c, a[i + 3], b[i + 3], &t3);
+        r[i] = t0;
+        r[i + 1] = t1;
+        r[i + 2] = t2;
+        r[i + 3] = t3;
+    }
+    for (; i < nb; ++i) {
+        c = _addcarry_u64(c, a[i], b[i], &t0);
+        r[i] = t0;
+    }
+    for (; i < na; ++i) {
+        c = _addcarry_u64(c, a[i], 0, &t0);
+        r[i] = t0;
+    }
+    return c;
+}
+
+Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    unsigned char c = 0;
+    unsigned i = 0;
+    unsigned long long t0, t1, t2, t3;
+    for (; i + 4 <= nb; i += 4) {
+        c = _subborrow_u64(c, a[i], b[i], &t0);
+        c = _subborrow_u64(c, a[i + 1], b[i + 1], &t1);
+        c = _subborrow_u64(c, a[i + 2], b[i + 2], &t2);
+        c = _subborrow_u64(c, a[i + 3], b[i + 3], &t3);
+        r[i] = t0;
+        r[i + 1] = t1;
+        r[i + 2] = t2;
+        r[i + 3] = t3;
+    }
+    for (; i < nb; ++i) {
+        c = _subborrow_u64(c, a[i], b[i], &t0);
+        r[i] = t0;
+    }
+    for (; i < na; ++i) {
+        c = _subborrow_u64(c, a[i], 0, &t0);
+        r[i] = t0;
+    }
+    return c;
+}
+#else
 Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     Word c = 0;
     unsigned i = 0;
@@ -432,6 +716,7 @@ Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     }
     return c;
 }
+#endif
 
 Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
     for (unsigned i = 0; i < n; ++i) {
@@ -443,6 +728,18 @@ Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
 }
 
 Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
+#ifdef LUMBRA_WORDS_ADX
+    if (n >= 4 && UseAdx()) {
+        const unsigned head = n % 4;
+        Word carry = 0;
+        for (unsigned i = 0; i < head; ++i) {
+            const u128 t = u128(a[i]) * m + carry;
+            r[i] = Word(t);
+            carry = Word(t >> 64);
+        }
+        return MultiplyRowAdx(r + head, a + head, n - head, m, carry);
+    }
+#endif
     Word carry = 0;
     for (unsigned i = 0; i < n; ++i) {
         const u128 t = u128(a[i]) * m + carry;
@@ -452,17 +749,19 @@ Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
     return carry;
 }
 
+bool WordKernelsUseAdx() { return UseAdx(); }
+
+void SetWordKernelsUseAdx(bool use) { g_use_adx.store(use && DetectAdx() ? 1 : 0, std::memory_order_relaxed); }
+
 void MultiplyWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     assert(na >= nb && nb >= 1);
     if (nb < kKaratsubaThreshold) {
         MultiplyBasecase(r, a, na, b, nb);
-    } else if (2 * nb <= na + 1) {
-        MultiplyUnbalanced(r, a, na, b, nb);
-    } else if (nb >= kToom3Threshold && nb > 2 * ((na + 2) / 3)) {
-        MultiplyToom3(r, a, na, b, nb);
-    } else {
-        MultiplyKaratsuba(r, a, na, b, nb);
+        return;
     }
+    const size_t words = ProductScratchWords(na);
+    WordScratch<Word, 1> scratch(words);
+    MultiplyWordsWith(r, a, na, b, nb, ProductScratch{scratch.data(), scratch.data() + words});
 }
 
 // The divisor and the dividend are shifted so that the divisor's top bit is

@@ -69,6 +69,12 @@ Word GcdOfWords(Word a, Word b);
 // gcd(u, d) of a nonzero u of n words and a nonzero word d.
 Word GcdWithWord(Word const* u, unsigned n, Word d);
 
+// Whether multiplication runs on the mulx/adcx/adox kernels. They are used
+// where the processor has them; tests switch them off to check the portable
+// kernels, which give the same words.
+bool WordKernelsUseAdx();
+void SetWordKernelsUseAdx(bool use);
+
 // Operand sizes from which the fast algorithms take over; tests pass sizes on
 // both sides of them.
 constexpr unsigned kKaratsubaThreshold = 32;

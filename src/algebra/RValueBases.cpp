@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "algebra/NormalMark.h"
+#include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/CEString.h"
@@ -282,6 +283,32 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
     return kept ? SymScalar(nullptr) : SymScalar(std::move(fresh));
 }
 
+// ==== two exact numbers folded at once ====
+// Each operand is evaluated once, as EvaluateOperands does; the node it would
+// build around two ordinary exact numbers is skipped, since the normal form of
+// that node is the leaf the fold gives.
+SymScalar NaryRValue::EvaluatePairOperands(bool& kept, bool& folded) {
+    SymScalar const& stored_first = *m_operands.first();
+    SymScalar const& stored_second = *m_operands.second();
+    SymScalar first = stored_first->Evaluate();
+    SymScalar second = stored_second->Evaluate();
+    SymScalar leaf = FoldExactPair(type(), first, second);
+    folded = leaf.GetRValue() != nullptr;
+    if (folded) return leaf;
+    const bool first_kept = SameHandle(first, stored_first);
+    kept = first_kept && SameHandle(second, stored_second);
+    if (kept) return SymScalar(nullptr);
+    std::unique_ptr<NaryRValue> fresh = CreateSameType(SymScalarList());
+    if (first_kept) {
+        fresh->m_operands.add(stored_first);
+    } else {
+        fresh->m_operands.add(std::move(first));
+    }
+    fresh->m_operands.add(std::move(second));
+    return SymScalar(std::move(fresh));
+}
+// ==== end of two exact numbers folded at once ====
+
 SymScalar NaryRValue::EvaluateChildren() {
     bool kept = false;
     SymScalar children = EvaluateOperands(kept);
@@ -305,7 +332,13 @@ SymScalar NaryRValue::Evaluate() {
         if (done) return spliced;
     }
     bool kept = false;
-    SymScalar children = EvaluateOperands(kept);
+    // ==== two exact numbers folded at once ====
+    bool folded = false;
+    SymScalar children = Length() == 2 && (type() == rv_sum || type() == rv_product)
+                             ? EvaluatePairOperands(kept, folded)
+                             : EvaluateOperands(kept);
+    if (folded) return children;
+    // ==== end of two exact numbers folded at once ====
     if (!kept) return children->EvaluateNode();
     // Already flat and in order: the normal form starts after the sort.
     if (NormalFormKeepsOperands()) return EvaluateOrderedNode();

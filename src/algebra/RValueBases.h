@@ -253,6 +253,11 @@ public:
     // stored one, kept is set and nothing is made; otherwise the result is a
     // new node of this kind on the evaluated operands.
     SymScalar EvaluateOperands(bool& kept);
+    // ==== two exact numbers folded at once ====
+    // EvaluateOperands of a two-operand sum or product, except that two
+    // ordinary exact numbers give their leaf at once (folded is set).
+    SymScalar EvaluatePairOperands(bool& kept, bool& folded);
+    // ==== end of two exact numbers folded at once ====
 
     // ---- term combining ----
     // In place: operands of the receiver's own kind are replaced by their

@@ -104,6 +104,12 @@ SymScalar ExactNumberProduct(SymScalar const& a, SymScalar const& b) {
     return ZeroAsNormalForm(AsNumeric(b)->NumericTimes(a));
 }
 
+SymScalar FoldExactPair(int kind, SymScalar const& a, SymScalar const& b) {
+    if ((kind != rv_sum && kind != rv_product) || !IsOrdinaryExactNumber(a) || !IsOrdinaryExactNumber(b))
+        return SymScalar(nullptr);
+    return kind == rv_sum ? ExactNumberSum(a, b) : ExactNumberProduct(a, b);
+}
+
 // ---- protocol base ----
 
 SymScalar RVNumeric::Evaluate() { return SymScalar(this); }
@@ -290,8 +296,19 @@ void RVRational::Read(SCReadFile& file) {
 
 SCReal RVRational::AsSCReal() const { return m_real; }
 
+namespace {
+// An indeterminate factor makes every component of a product indeterminate,
+// and so does an indeterminate value under the inverse: the quotient of two
+// parts of which one is indeterminate is this, whatever the other part is.
+constexpr SCReal kIndeterminateQuotient = SCReal(nt_indeterminate) * SCReal(nt_indeterminate).inverse();
+} // namespace
+
 SCReal RVRational::ValueOf(Rational const& value) {
-    return value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse();
+    const SCReal numerator = value.Numerator().AsSCReal();
+    if (numerator.Value().IsIndeterminate()) return kIndeterminateQuotient;
+    const SCReal denominator = value.Denominator().AsSCReal();
+    if (denominator.Value().IsIndeterminate()) return kIndeterminateQuotient;
+    return numerator * denominator.inverse();
 }
 
 // The negated fraction is canonical as it stands: no gcd.

@@ -36,6 +36,10 @@ public:
 bool IsOrdinaryExactNumber(SymScalar const& x);
 SymScalar ExactNumberSum(SymScalar const& a, SymScalar const& b);
 SymScalar ExactNumberProduct(SymScalar const& a, SymScalar const& b);
+// The normal form of a sum or product node (by its kind) over the evaluated
+// operands a and b when both are ordinary exact numbers; a null handle for
+// any other kind or operand.
+SymScalar FoldExactPair(int kind, SymScalar const& a, SymScalar const& b);
 // ==== end of two exact numbers folded at once ====
 
 // An exact integer of any size.

@@ -6,6 +6,7 @@
 // kept in a fraction leaf) are checked against the fraction arithmetic itself.
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,22 @@ struct Operand {
     SymScalar leaf;
 };
 
+// 65536^60 + offset: the numbers of more than 60 base-65536 digits are
+// indeterminate, so 65536^60 - 1 is the largest integer with a finite number.
+LongInteger DigitLimit(int offset) { return LongInteger(65536).Power(60) + LongInteger(offset); }
+
+LongInteger Negated(LongInteger value) {
+    value.Negate();
+    return value;
+}
+
 std::vector<Operand> Operands() {
     const LongInteger big = Big("340282366920938463463374607431768211457"); // 2^128 + 1
     const LongInteger other = Big("-18446744073709551617000000000000000000003");
     LongInteger huge_negative = big;
     huge_negative.Negate();
+    // 2^53 + 1 lies halfway between two doubles.
+    const LongInteger tie = Big("9007199254740993");
     return {
         {"0", Int(0)},
         {"1", Int(1)},
@@ -52,6 +64,13 @@ std::vector<Operand> Operands() {
         {"fraction leaf 0/5", Frac(0, 5)},
         {"large fraction", FractionLeaf(other, big)},
         {"large over small", FractionLeaf(big, LongInteger(short(3)))},
+        {"largest finite number", IntegerLeaf(DigitLimit(-1))},
+        {"smallest indeterminate number", IntegerLeaf(DigitLimit(0))},
+        {"1 over 61 digits", FractionLeaf(LongInteger(short(1)), DigitLimit(1))},
+        {"-61 digits over 3", FractionLeaf(Negated(DigitLimit(1)), LongInteger(short(3)))},
+        {"60 digits over 61 digits", FractionLeaf(DigitLimit(-1), DigitLimit(0))},
+        {"tie over 7", FractionLeaf(tie, LongInteger(short(7)))},
+        {"-7 over tie", FractionLeaf(LongInteger(short(-7)), tie)},
         {"overflow integer", IntegerLeaf(LongInteger::Overflow())},
         {"fraction over overflow", FractionLeaf(LongInteger(short(1)), LongInteger::Overflow())},
         {"1/0", FractionLeaf(LongInteger(short(1)), LongInteger(short(0)))},
@@ -88,6 +107,10 @@ std::string Describe(SCPrimitiveReal x) {
     return text;
 }
 
+std::string DescribeAll(SCReal const& x) {
+    return Describe(x.Value()) + " " + Describe(x.FirstDerivative()) + " " + Describe(x.SecondDerivative());
+}
+
 // Everything a caller can see of a result: kind, text, canonical tree, the
 // stream form, the handle's cached value and the node's caches.
 void ExpectSameResult(SymScalar const& folded, SymScalar const& general, std::string const& label) {
@@ -95,11 +118,7 @@ void ExpectSameResult(SymScalar const& folded, SymScalar const& general, std::st
     EXPECT_EQ(Text(folded), Text(general)) << label;
     EXPECT_TRUE(SameTree(folded, general)) << label;
     EXPECT_EQ(Bytes(folded), Bytes(general)) << label;
-    SCReal const& a = folded.RealValue();
-    SCReal const& b = general.RealValue();
-    EXPECT_EQ(Describe(a.Value()) + Describe(a.FirstDerivative()) + Describe(a.SecondDerivative()),
-              Describe(b.Value()) + Describe(b.FirstDerivative()) + Describe(b.SecondDerivative()))
-        << label;
+    EXPECT_EQ(DescribeAll(folded.RealValue()), DescribeAll(general.RealValue())) << label;
     EXPECT_EQ(folded->SignCode(), general->SignCode()) << label;
     EXPECT_EQ(folded->NormalMark(), general->NormalMark()) << label;
 }
@@ -142,6 +161,14 @@ TEST(ExactNumberFold, NormalFormIsTheLeafOfTheGeneralSteps) {
 // fraction leaf read back from its stream form has the number of the original.
 TEST(ExactNumberFold, ReciprocalsAndStoredNumbersMatchTheArithmetic) {
     for (Operand const& x : Operands()) {
+        // A fraction's number, shortcuts included, is the numerator's number
+        // times the inverse of the denominator's, in all three components.
+        if (x.leaf.type() == rv_rational) {
+            Rational const& value = ValueOfLeaf(x.leaf);
+            EXPECT_EQ(DescribeAll(x.leaf->AsSCReal()),
+                      DescribeAll(value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse()))
+                << x.name;
+        }
         if (!IsOrdinaryExactNumber(x.leaf)) continue;
         if (x.leaf.type() == rv_integer && !x.leaf.IsZero()) {
             const LongInteger base = As<RVInteger>(x.leaf.GetRValue())->Value();
@@ -163,6 +190,92 @@ TEST(ExactNumberFold, ReciprocalsAndStoredNumbersMatchTheArithmetic) {
                   Describe(ArithmeticLeaf(ValueOfLeaf(x.leaf)).RealValue().Value()))
             << x.name;
     }
+}
+
+void CollectNodes(SymScalar const& x, std::set<RValue*>& nodes) {
+    nodes.insert(x.GetRValue());
+    if (x.type() == rv_sum || x.type() == rv_product) {
+        for (int i = 0; i < x->Length(); ++i)
+            CollectNodes(*static_cast<SymScalar*>(As<NaryRValue>(x.GetRValue())->Operands()[i]), nodes);
+    } else if (x.type() == rv_power) {
+        CollectNodes(x->First(), nodes);
+        CollectNodes(x->Second(), nodes);
+    }
+}
+
+// The general evaluation of a node: every operand evaluated, a new node only
+// when an evaluated operand differs, then the node's normal form.
+SymScalar GeneralEvaluation(SymScalar const& node) { return node->EvaluateChildren()->EvaluateNode(); }
+
+// Operands of a two-operand node that evaluate to numbers (as the quotient
+// 1/k of an expression sum does) or to anything else, kept or replaced by
+// their evaluation: the node must evaluate as the general steps do it.
+TEST(ExactNumberFold, TwoOperandNodesEvaluateAsTheGeneralSteps) {
+    SymScalar x = Var("x", 0.5);
+    SymScalar ranged = Var("r", 2.0);
+    ranged.SuggestRealRange(SCReal(0.0), SCReal(4.0));
+    const SymScalar normal_sum = Eval(Sum({x, Var("y", 3.0)}));
+    struct Row {
+        char const* name;
+        SymScalar operand;
+    };
+    const std::vector<Row> rows = {
+        {"3", Int(3)},
+        {"-5/6", Frac(-5, 6)},
+        {"0", Int(0)},
+        {"1", Int(1)},
+        {"61 digits", IntegerLeaf(DigitLimit(0))},
+        {"1 over 61 digits", FractionLeaf(LongInteger(short(1)), DigitLimit(1))},
+        {"overflow integer", IntegerLeaf(LongInteger::Overflow())},
+        {"real 0.25", Real(0.25)},
+        {"1*7^-1", Prod({Int(1), Pow(Int(7), Int(-1))})},
+        {"(-3)^-1", Pow(Int(-3), Int(-1))},
+        {"1/3+1/6", Sum({Frac(1, 3), Frac(1, 6)})},
+        {"2^200", Pow(Int(2), Int(200))},
+        {"0^-1", Pow(Int(0), Int(-1))},
+        {"x", x},
+        {"ranged variable", ranged},
+        {"x+1", Sum({x, Int(1)})},
+        {"2*x", Prod({Int(2), x})},
+        {"x^2", Pow(x, Int(2))},
+        {"normal sum", normal_sum},
+    };
+    std::set<RValue*> inputs;
+    for (Row const& row : rows) CollectNodes(row.operand, inputs);
+    for (Row const& a : rows) {
+        for (Row const& b : rows) {
+            const std::string pair = std::string(a.name) + ", " + b.name;
+            for (bool sum : {true, false}) {
+                auto node = [&] { return sum ? Sum({a.operand, b.operand}) : Prod({a.operand, b.operand}); };
+                const std::string label = (sum ? "sum of " : "product of ") + pair;
+                SymScalar general = GeneralEvaluation(node());
+                SymScalar evaluated = Eval(node());
+                ExpectSameResult(evaluated, general, label);
+                // Operand nodes taken over from the input are the same shared
+                // nodes, with or without a range of their own on the handle.
+                const bool nary = evaluated.type() == rv_sum || evaluated.type() == rv_product;
+                for (int i = 0; nary && i < evaluated->Length() && evaluated->Length() == general->Length(); ++i) {
+                    auto operand = [i](SymScalar const& n) {
+                        return static_cast<SymScalar*>(As<NaryRValue>(n.GetRValue())->Operands()[i]);
+                    };
+                    RValue* mine = operand(evaluated)->GetRValue();
+                    RValue* theirs = operand(general)->GetRValue();
+                    EXPECT_EQ(inputs.count(mine) ? mine : nullptr, inputs.count(theirs) ? theirs : nullptr)
+                        << label << " #" << i;
+                    EXPECT_EQ(operand(evaluated)->HasOwnRange(), operand(general)->HasOwnRange()) << label << " #" << i;
+                }
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+    // The step of the harmonic sum: a fraction plus 1 times the power -1.
+    SymScalar h = Frac(11, 6);
+    for (int k = 4; k <= 40; ++k) {
+        SymScalar step = h + SymScalar(1) / SymScalar(k);
+        ExpectSameResult(Eval(step), GeneralEvaluation(step), "harmonic step " + std::to_string(k));
+        h = Eval(step);
+    }
+    EXPECT_EQ(Text(h), "2078178381193813/485721041551200");
 }
 
 // The exact operands the fold must leave to the general steps; the operators

@@ -157,6 +157,39 @@ TEST(LongIntegerGmp, LargeOperandsMatchGmp) {
     CheckArithmetic(source, 40, 4096);
 }
 
+// Runs a check once with each set of multiplication kernels the processor
+// offers (the mulx/adcx/adox ones where present, then the portable ones) and
+// restores the setting.
+template <class Check>
+void ForEachKernelSet(Check check) {
+    const bool initial = WordKernelsUseAdx();
+    for (bool adx : {true, false}) {
+        SetWordKernelsUseAdx(adx);
+        if (adx && !WordKernelsUseAdx()) continue;
+        SCOPED_TRACE(adx ? "mulx/adx kernels" : "portable kernels");
+        check();
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    SetWordKernelsUseAdx(initial);
+}
+
+// Word rows in the shapes that break carry chains: random words, all bits
+// set (a carry out of every word in both chains), zero words, and both mixed
+// with a zero top word.
+std::vector<Word> WordShape(unsigned n, int shape, std::mt19937_64& engine) {
+    std::vector<Word> w(n);
+    for (unsigned i = 0; i < n; ++i) {
+        switch (shape) {
+        case 0: w[i] = engine(); break;
+        case 1: w[i] = ~Word(0); break;
+        case 2: w[i] = 0; break;
+        default: w[i] = engine() % 2 ? ~Word(0) : (engine() % 2 ? 0 : engine()); break;
+        }
+    }
+    if (shape == 3) w[n - 1] = 0;
+    return w;
+}
+
 // Operands of a given number of 64-bit words in the shapes that stress the
 // kernels: random words, all bits set (every carry and every quotient
 // correction), and a lone top bit over zeros.
@@ -212,27 +245,70 @@ TEST(LongIntegerGmp, KernelThresholdsMatchGmp) {
                                  {3 * t + 2, 2 * t + 3},
                                  {10 * t, 9 * t}};
     std::mt19937_64 engine(31337);
-    for (const auto& size : sizes) {
-        for (int shape_a = 0; shape_a < 3; ++shape_a) {
-            for (int shape_b = 0; shape_b < 3; ++shape_b) {
-                const mpz_class a = Shaped(size[0], shape_a, engine), b = Shaped(size[1], shape_b, engine);
-                const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]) + " words, shapes " +
-                                          std::to_string(shape_a) + std::to_string(shape_b);
-                const mpz_class product = a * b;
-                const LongInteger la = FromGmpBinary(a), lb = FromGmpBinary(b);
-                ASSERT_EQ(ToGmpBinary(la * lb), product) << "product " << label;
-                ASSERT_EQ(ToGmpBinary(lb * la), product) << "product " << label;
-                const mpz_class r = Shaped(size[1], shape_b, engine) % b;
-                for (const mpz_class& dividend : {mpz_class(product + r), mpz_class(product - 1), mpz_class(a * a)}) {
-                    if (dividend < b) continue;
-                    LongInteger remainder;
-                    const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(lb, remainder);
-                    ASSERT_EQ(ToGmpBinary(quotient), mpz_class(dividend / b)) << "quotient " << label;
-                    ASSERT_EQ(ToGmpBinary(remainder), mpz_class(dividend % b)) << "remainder " << label;
+    ForEachKernelSet([&] {
+        for (const auto& size : sizes) {
+            for (int shape_a = 0; shape_a < 3; ++shape_a) {
+                for (int shape_b = 0; shape_b < 3; ++shape_b) {
+                    const mpz_class a = Shaped(size[0], shape_a, engine), b = Shaped(size[1], shape_b, engine);
+                    const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                                              " words, shapes " + std::to_string(shape_a) + std::to_string(shape_b);
+                    const mpz_class product = a * b;
+                    const LongInteger la = FromGmpBinary(a), lb = FromGmpBinary(b);
+                    ASSERT_EQ(ToGmpBinary(la * lb), product) << "product " << label;
+                    ASSERT_EQ(ToGmpBinary(lb * la), product) << "product " << label;
+                    const mpz_class r = Shaped(size[1], shape_b, engine) % b;
+                    for (const mpz_class& dividend :
+                         {mpz_class(product + r), mpz_class(product - 1), mpz_class(a * a)}) {
+                        if (dividend < b) continue;
+                        LongInteger remainder;
+                        const LongInteger quotient = FromGmpBinary(dividend).QuotientRemainder(lb, remainder);
+                        ASSERT_EQ(ToGmpBinary(quotient), mpz_class(dividend / b)) << "quotient " << label;
+                        ASSERT_EQ(ToGmpBinary(remainder), mpz_class(dividend % b)) << "remainder " << label;
+                    }
                 }
             }
         }
-    }
+    });
+}
+
+// The word kernels straight against mpn_mul and mpn_mul_1 for every size pair
+// of the basecase (each length modulo 4, the four-word kernel and the rows
+// around it) and across the Karatsuba threshold; the one-word product also in
+// place.
+TEST(LongIntegerGmp, WordProductsMatchMpn) {
+    static_assert(sizeof(mp_limb_t) == sizeof(Word));
+    std::mt19937_64 engine(1337);
+    ForEachKernelSet([&] {
+        for (unsigned na = 1; na <= kKaratsubaThreshold + 9; ++na) {
+            for (unsigned nb = 1; nb <= na; ++nb) {
+                for (int shape_a = 0; shape_a < 4; ++shape_a) {
+                    for (int shape_b = 0; shape_b < 4; ++shape_b) {
+                        if ((shape_a == 2 || shape_b == 2) && na > 6) continue;
+                        const std::vector<Word> a = WordShape(na, shape_a, engine), b = WordShape(nb, shape_b, engine);
+                        std::vector<Word> ours(na + nb + 1, 0x5A5A5A5A5A5A5A5Au), theirs(na + nb);
+                        MultiplyWords(ours.data(), a.data(), na, b.data(), nb);
+                        mpn_mul(theirs.data(), a.data(), na, b.data(), nb);
+                        ASSERT_EQ(std::vector<Word>(ours.begin(), ours.begin() + na + nb), theirs)
+                            << na << "x" << nb << " words, shapes " << shape_a << shape_b;
+                        ASSERT_EQ(ours[na + nb], 0x5A5A5A5A5A5A5A5Au)
+                            << "written past the product, " << na << "x" << nb;
+                    }
+                }
+            }
+            for (int shape = 0; shape < 4; ++shape) {
+                const std::vector<Word> a = WordShape(na, shape, engine);
+                for (Word m : {Word(0), Word(1), ~Word(0), Word(engine())}) {
+                    std::vector<Word> ours(na), theirs(na), in_place = a;
+                    const Word carry = MultiplyByWord(ours.data(), a.data(), na, m);
+                    const Word expected = mpn_mul_1(theirs.data(), a.data(), na, m);
+                    ASSERT_EQ(ours, theirs) << na << " words times " << m;
+                    ASSERT_EQ(carry, expected) << na << " words times " << m;
+                    ASSERT_EQ(MultiplyByWord(in_place.data(), in_place.data(), na, m), expected) << "in place";
+                    ASSERT_EQ(in_place, theirs) << na << " words times " << m << " in place";
+                }
+            }
+        }
+    });
 }
 
 // One-word divisors with every normalising shift, by quotient and remainder,
