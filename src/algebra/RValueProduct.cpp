@@ -20,6 +20,15 @@ SymScalar ProductRValue::NumericCombine(SymScalar const& a, SymScalar const& b) 
 
 SymScalar ProductRValue::MakeCombinedTerm(SymScalar& exponent, SymScalar& base) { return pow(base, exponent); }
 
+// The factors' values multiplied from 1 in order, as FoldOperandValues
+// multiplies them, without a virtual call per factor.
+SCReal ProductRValue::AsSCReal() const {
+    SCReal value(1);
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) value = value * factor->RealValue();
+    return value;
+}
+
 // ---- normal form ----
 
 SymScalar ProductRValue::EvaluateNode() {
