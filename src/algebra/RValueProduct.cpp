@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "algebra/LongInteger.h"
+#include "algebra/NormalMark.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
@@ -57,6 +58,12 @@ SymScalar ProductRValue::EvaluateOrderedNode() {
 #ifndef NDEBUG
     assert(combined.type() != rv_product || As<ProductRValue>(combined.GetRValue())->IsNormalised());
 #endif
+    // Marked, a polynomial product evaluates to itself at once and lets a sum
+    // holding it be marked too.
+    if (combined.type() == rv_product) {
+        auto* product = As<ProductRValue>(combined.GetRValue());
+        if (product->FlatAndInCanonicalOrder()) MarkCheckedNode(product);
+    }
     return combined;
 }
 
