@@ -137,10 +137,12 @@ SymScalar FoldExactQuotient(SymScalar const& a, SymScalar const& reciprocal) {
     Rational divisor = ExactValue(base);
     // A fraction leaf may hold 0 (as 0/1); its power is not a number.
     if (divisor.Numerator().IsZero()) return SymScalar(nullptr);
-    Rational dividend = ExactValue(a);
-    if (!FarFromOverflow(dividend) || !FarFromOverflow(divisor)) return SymScalar(nullptr);
+    if (!FarFromOverflow(divisor)) return SymScalar(nullptr);
     divisor.Invert();
-    if (dividend.Numerator().IsOne() && dividend.Denominator().IsOne()) return RVRational::Simplify(std::move(divisor));
+    // 1 over b is the inverted b, canonical as it stands.
+    if (a.type() == rv_integer && a->IsOne()) return RVRational::Simplify(std::move(divisor));
+    Rational dividend = ExactValue(a);
+    if (!FarFromOverflow(dividend)) return SymScalar(nullptr);
     return ZeroAsNormalForm(RVRational::Simplify(dividend * divisor));
 }
 
