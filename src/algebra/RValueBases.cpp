@@ -285,8 +285,9 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
 
 // ==== two exact numbers folded at once ====
 // Each operand is evaluated once, as EvaluateOperands does; the node it would
-// build around two ordinary exact numbers is skipped, since the normal form of
-// that node is the leaf the fold gives.
+// build around two ordinary exact numbers (or the power of a quotient's
+// divisor) is skipped, since the normal form of that node is the leaf the
+// fold gives.
 SymScalar NaryRValue::EvaluatePairOperands(bool& kept, bool& folded) {
     SymScalar const& stored_first = *m_operands.first();
     SymScalar const& stored_second = *m_operands.second();
