@@ -14,20 +14,96 @@
 static_assert(std::endian::native == std::endian::little,
               "the stream form reads the words' bytes as little-endian base-65536 digits");
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMBRA_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMBRA_POOL_POISON 1
+#endif
+#endif
+#ifdef LUMBRA_POOL_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 using u128 = unsigned __int128;
+
+// Heap word arrays of up to kPooledWords are all of that size and are kept
+// for reuse in a short per-thread list: products and sums of small values
+// would otherwise pay malloc and free for every temporary. A pooled array
+// holds the link to the next in its first word; under the address sanitizer
+// it stays poisoned while pooled, so a use after free is still reported. The
+// list is freed when its thread ends; arrays freed after that (values with
+// static storage) go straight back to the heap.
+constexpr unsigned kPooledWords = 8;
+constexpr unsigned kPoolLimit = 64;
+
+thread_local bool t_word_pool_closed = false;
+
+class WordPool {
+public:
+    WordPool() = default;
+    WordPool(const WordPool&) = delete;
+    WordPool& operator=(const WordPool&) = delete;
+    ~WordPool() {
+        t_word_pool_closed = true;
+        while (uint64_t* words = Take()) delete[] words;
+    }
+
+    uint64_t* Take() {
+        uint64_t* words = m_head;
+        if (words == nullptr) return nullptr;
+#ifdef LUMBRA_POOL_POISON
+        ASAN_UNPOISON_MEMORY_REGION(words, kPooledWords * sizeof(uint64_t));
+#endif
+        std::memcpy(&m_head, words, sizeof m_head);
+        --m_count;
+        return words;
+    }
+    // False when the pool is full.
+    bool Put(uint64_t* words) {
+        if (m_count >= kPoolLimit) return false;
+        std::memcpy(words, &m_head, sizeof m_head);
+#ifdef LUMBRA_POOL_POISON
+        ASAN_POISON_MEMORY_REGION(words, kPooledWords * sizeof(uint64_t));
+#endif
+        m_head = words;
+        ++m_count;
+        return true;
+    }
+
+private:
+    uint64_t* m_head = nullptr;
+    unsigned m_count = 0;
+};
+thread_local WordPool t_word_pool;
+
+// Raises capacity to the pooled size when it is below it.
+uint64_t* AllocateWords(unsigned& capacity) {
+    if (capacity > kPooledWords) return new uint64_t[capacity];
+    capacity = kPooledWords;
+    if (!t_word_pool_closed) {
+        if (uint64_t* words = t_word_pool.Take()) return words;
+    }
+    return new uint64_t[kPooledWords];
+}
+
+void FreeWords(uint64_t* words, unsigned capacity) noexcept {
+    if (capacity == kPooledWords && !t_word_pool_closed && t_word_pool.Put(words)) return;
+    delete[] words;
+}
 } // namespace
 
 // ---------------------------------------------------------------- storage
 
 void LongInteger::FreeHeap() noexcept {
-    if (m_capacity > kInlineWords) delete[] m_heap;
+    if (m_capacity > kInlineWords) FreeWords(m_heap, m_capacity);
 }
 
 void LongInteger::ReserveWords(unsigned n) {
     if (n <= m_capacity) return;
-    const unsigned capacity = std::max(n, m_capacity * 2);
-    uint64_t* fresh = new uint64_t[capacity];
+    unsigned capacity = std::max(n, m_capacity * 2);
+    uint64_t* fresh = AllocateWords(capacity);
     std::memcpy(fresh, Words(), size_t(m_size) * 8);
     FreeHeap();
     m_heap = fresh;
@@ -36,10 +112,11 @@ void LongInteger::ReserveWords(unsigned n) {
 
 void LongInteger::ReserveWordsDiscarding(unsigned n) {
     if (n <= m_capacity) return;
-    uint64_t* fresh = new uint64_t[std::max(n, m_capacity * 2)];
+    unsigned capacity = std::max(n, m_capacity * 2);
+    uint64_t* fresh = AllocateWords(capacity);
     FreeHeap();
     m_heap = fresh;
-    m_capacity = std::max(n, m_capacity * 2);
+    m_capacity = capacity;
 }
 
 void LongInteger::Reserve(unsigned n) { ReserveWords((n + 3) / 4); }

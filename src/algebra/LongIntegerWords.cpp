@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define LUMBRA_WORDS_ADX 1
+#define LUMBRA_WORDS_X86 1
 #include <cpuid.h>
 #endif
 
@@ -108,7 +108,7 @@ inline void AddMultipleOfTwoWords(Word* r, Word const* a, unsigned na, Word m0, 
 // Used only when the processor has BMI2 and ADX; the results are those of the
 // portable kernels, word for word.
 
-#ifdef LUMBRA_WORDS_ADX
+#ifdef LUMBRA_WORDS_X86
 bool DetectAdx() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
@@ -131,7 +131,7 @@ bool UseAdx() {
     return use != 0;
 }
 
-#ifdef LUMBRA_WORDS_ADX
+#ifdef LUMBRA_WORDS_X86
 // r[0..n) := a[0..n) * m + c for n a positive multiple of 4; returns the
 // carry out. r may be a.
 inline Word MultiplyRowAdx(Word* r, Word const* a, size_t n, Word m, Word c) {
@@ -280,7 +280,7 @@ void MultiplyFourByAdx(Word* r, Word const* a, Word const* b, unsigned nb) {
 #endif
 
 void MultiplyBasecase(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
-#ifdef LUMBRA_WORDS_ADX
+#ifdef LUMBRA_WORDS_X86
     if (na >= 4 && UseAdx()) {
         if (na == 4) {
             MultiplyFourByAdx(r, a, b, nb);
@@ -629,6 +629,74 @@ int CompareWords(Word const* a, unsigned na, Word const* b, unsigned nb) {
     return 0;
 }
 
+#ifdef LUMBRA_WORDS_X86
+// r := a + b over whole blocks of four words (blocks >= 1); returns the
+// carry. dec and lea leave the carry flag alone, so one adc chain runs
+// through the loop. r may be a.
+inline Word AddBlocks(Word* r, Word const* a, Word const* b, size_t blocks) {
+    Word c, t0, t1, t2, t3;
+    __asm__(
+        "xorl %k[c], %k[c]\n\t"
+        "1:\n\t"
+        "movq (%[a]), %[t0]\n\t"
+        "movq 8(%[a]), %[t1]\n\t"
+        "movq 16(%[a]), %[t2]\n\t"
+        "movq 24(%[a]), %[t3]\n\t"
+        "adcq (%[b]), %[t0]\n\t"
+        "adcq 8(%[b]), %[t1]\n\t"
+        "adcq 16(%[b]), %[t2]\n\t"
+        "adcq 24(%[b]), %[t3]\n\t"
+        "movq %[t0], (%[r])\n\t"
+        "movq %[t1], 8(%[r])\n\t"
+        "movq %[t2], 16(%[r])\n\t"
+        "movq %[t3], 24(%[r])\n\t"
+        "leaq 32(%[a]), %[a]\n\t"
+        "leaq 32(%[b]), %[b]\n\t"
+        "leaq 32(%[r]), %[r]\n\t"
+        "decq %[n]\n\t"
+        "jnz 1b\n\t"
+        "movl $0, %k[c]\n\t"
+        "adcl $0, %k[c]"
+        : [c] "=&r"(c), [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [n] "+&r"(blocks), [t0] "=&r"(t0), [t1] "=&r"(t1),
+          [t2] "=&r"(t2), [t3] "=&r"(t3)
+        :
+        : "cc", "memory");
+    return c;
+}
+
+// r := a - b over whole blocks of four words; returns the borrow.
+inline Word SubtractBlocks(Word* r, Word const* a, Word const* b, size_t blocks) {
+    Word c, t0, t1, t2, t3;
+    __asm__(
+        "xorl %k[c], %k[c]\n\t"
+        "1:\n\t"
+        "movq (%[a]), %[t0]\n\t"
+        "movq 8(%[a]), %[t1]\n\t"
+        "movq 16(%[a]), %[t2]\n\t"
+        "movq 24(%[a]), %[t3]\n\t"
+        "sbbq (%[b]), %[t0]\n\t"
+        "sbbq 8(%[b]), %[t1]\n\t"
+        "sbbq 16(%[b]), %[t2]\n\t"
+        "sbbq 24(%[b]), %[t3]\n\t"
+        "movq %[t0], (%[r])\n\t"
+        "movq %[t1], 8(%[r])\n\t"
+        "movq %[t2], 16(%[r])\n\t"
+        "movq %[t3], 24(%[r])\n\t"
+        "leaq 32(%[a]), %[a]\n\t"
+        "leaq 32(%[b]), %[b]\n\t"
+        "leaq 32(%[r]), %[r]\n\t"
+        "decq %[n]\n\t"
+        "jnz 1b\n\t"
+        "movl $0, %k[c]\n\t"
+        "adcl $0, %k[c]"
+        : [c] "=&r"(c), [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [n] "+&r"(blocks), [t0] "=&r"(t0), [t1] "=&r"(t1),
+          [t2] "=&r"(t2), [t3] "=&r"(t3)
+        :
+        : "cc", "memory");
+    return c;
+}
+#endif
+
 #if defined(__x86_64__)
 // The carry chains as add-with-carry instructions, four words a pass; every
 // word is read before the word of r at its index is written, so r may be a.
@@ -636,6 +704,12 @@ Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
     unsigned char c = 0;
     unsigned i = 0;
     unsigned long long t0, t1, t2, t3;
+#ifdef LUMBRA_WORDS_X86
+    if (nb >= 4) {
+        c = static_cast<unsigned char>(AddBlocks(r, a, b, nb / 4));
+        i = nb & ~3u;
+    }
+#endif
     for (; i + 4 <= nb; i += 4) {
         c = _addcarry_u64(c, a[i], b[i], &t0);
         c = _addcarry_u64(c, a[i + 1], b[i + 1], &t1);
@@ -661,6 +735,12 @@ Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned 
     unsigned char c = 0;
     unsigned i = 0;
     unsigned long long t0, t1, t2, t3;
+#ifdef LUMBRA_WORDS_X86
+    if (nb >= 4) {
+        c = static_cast<unsigned char>(SubtractBlocks(r, a, b, nb / 4));
+        i = nb & ~3u;
+    }
+#endif
     for (; i + 4 <= nb; i += 4) {
         c = _subborrow_u64(c, a[i], b[i], &t0);
         c = _subborrow_u64(c, a[i + 1], b[i + 1], &t1);
@@ -728,7 +808,7 @@ Word MultiplyWordInPlace(Word* a, unsigned n, Word m, Word carry) {
 }
 
 Word MultiplyByWord(Word* r, Word const* a, unsigned n, Word m) {
-#ifdef LUMBRA_WORDS_ADX
+#ifdef LUMBRA_WORDS_X86
     if (n >= 4 && UseAdx()) {
         const unsigned head = n % 4;
         Word carry = 0;

@@ -190,8 +190,7 @@ SCReal const* CurrentPower(RValue const* node, CurrentPowers& powers) {
         !SameValue(As<RVVariable>(variable)->Value(), base.RealValue()) ||
         !SameValue(integer->AsSCReal(), exponent.RealValue()))
         return nullptr;
-    powers.Add(node, node->AsSCReal());
-    return powers.Find(node);
+    return powers.Add(node, node->AsSCReal());
 }
 
 // Mixes the handle's operand into the fingerprints as MixOperand does, and

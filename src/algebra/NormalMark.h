@@ -12,6 +12,7 @@
 // products. Variables are told apart by identity; their names never change.
 
 #include <cstdint>
+#include <new>
 
 #include "algebra/SCPrimitiveReal.h"
 
@@ -35,21 +36,28 @@ class CurrentPowers {
 public:
     SCReal const* Find(RValue const* node) const {
         int slot = Slot(node);
-        return m_nodes[slot] == node ? &m_values[slot] : nullptr;
+        return m_nodes[slot] == node ? &m_values[slot].value : nullptr;
     }
-    void Add(RValue const* node, SCReal const& value) {
+    SCReal const* Add(RValue const* node, SCReal const& value) {
         int slot = Slot(node);
         m_nodes[slot] = node;
-        m_values[slot] = value;
+        return new (&m_values[slot].value) SCReal(value);
     }
 
 private:
     static int Slot(RValue const* node) {
-        return static_cast<int>(reinterpret_cast<uintptr_t>(node) >> 4) & (kSlots - 1);
+        return static_cast<int>(reinterpret_cast<uintptr_t>(node) * 0x9E3779B97F4A7C15ull >> (64 - kSlotBits));
     }
-    static constexpr int kSlots = 32;
+    static constexpr int kSlotBits = 6;
+    static constexpr int kSlots = 1 << kSlotBits;
+    // A value is written only with its node: the table costs one cleared row
+    // of pointers to set up.
+    union Value {
+        Value() {}
+        SCReal value;
+    };
     RValue const* m_nodes[kSlots] = {};
-    SCReal m_values[kSlots];
+    Value m_values[kSlots];
 };
 
 // Whether evaluating the marked sum or product gives it back: its mark still

@@ -163,7 +163,7 @@ public:
     using NaryRValue::NaryRValue;
     int type() const override { return rv_product; }
     int Precedence() const override { return 3; }
-    SCReal AsSCReal() const override { return FoldOperandValues(SCReal(1)); }
+    SCReal AsSCReal() const override;
     void ComputeTempReal() const override { SetCachedValue(FoldRefreshedOperands(SCReal(1))); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar PolynomialDerivative(SymScalar& x) override;

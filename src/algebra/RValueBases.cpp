@@ -285,12 +285,19 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
 
 // ==== two exact numbers folded at once ====
 // Each operand is evaluated once, as EvaluateOperands does; the node it would
-// build around two ordinary exact numbers is skipped, since the normal form of
-// that node is the leaf the fold gives.
+// build around two ordinary exact numbers (or the power of a quotient's
+// divisor) is skipped, since the normal form of that node is the leaf the
+// fold gives.
 SymScalar NaryRValue::EvaluatePairOperands(bool& kept, bool& folded) {
     SymScalar const& stored_first = *m_operands.first();
     SymScalar const& stored_second = *m_operands.second();
     SymScalar first = stored_first->Evaluate();
+    if (type() == rv_product) {
+        // A quotient of two numbers as operator/ builds it: no leaf for the power.
+        SymScalar quotient = FoldExactQuotient(first, stored_second);
+        folded = quotient.GetRValue() != nullptr;
+        if (folded) return quotient;
+    }
     SymScalar second = stored_second->Evaluate();
     SymScalar leaf = FoldExactPair(type(), first, second);
     folded = leaf.GetRValue() != nullptr;

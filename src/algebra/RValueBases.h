@@ -254,8 +254,8 @@ public:
     // new node of this kind on the evaluated operands.
     SymScalar EvaluateOperands(bool& kept);
     // ==== two exact numbers folded at once ====
-    // EvaluateOperands of a two-operand sum or product, except that two
-    // ordinary exact numbers give their leaf at once (folded is set).
+    // EvaluateOperands of a two-operand sum or product, except that two exact
+    // numbers, or one times the power -1 of another, give their leaf (folded).
     SymScalar EvaluatePairOperands(bool& kept, bool& folded);
     // ==== end of two exact numbers folded at once ====
 

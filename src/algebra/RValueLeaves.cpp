@@ -110,6 +110,42 @@ SymScalar FoldExactPair(int kind, SymScalar const& a, SymScalar const& b) {
     return kind == rv_sum ? ExactNumberSum(a, b) : ExactNumberProduct(a, b);
 }
 
+namespace {
+Rational ExactValue(SymScalar const& x) {
+    if (x.type() == rv_integer) return Rational(As<RVInteger>(x.GetRValue())->Value());
+    return As<RVRational>(x.GetRValue())->Value();
+}
+
+// Parts of fewer than half the largest digit count: no product of two of them
+// reaches the overflow mark.
+bool FarFromOverflow(Rational const& x) {
+    return x.Numerator().GetLength() < LongInteger::kMaxLength / 2 &&
+           x.Denominator().GetLength() < LongInteger::kMaxLength / 2;
+}
+} // namespace
+
+// The power node gives 1/b through NumericPower (1 for b = 1), and the product
+// the leaf of a times that; both depend on the values alone, so the leaf of the
+// exact quotient is the same leaf.
+SymScalar FoldExactQuotient(SymScalar const& a, SymScalar const& reciprocal) {
+    if (reciprocal.type() != rv_power || !IsOrdinaryExactNumber(a)) return SymScalar(nullptr);
+    RValue* power = reciprocal.GetRValue();
+    SymScalar const& base = *power->FirstPtr();
+    SymScalar const& exponent = *power->SecondPtr();
+    if (exponent.type() != rv_integer || !exponent->IsMinusOne() || !IsOrdinaryExactNumber(base))
+        return SymScalar(nullptr);
+    Rational divisor = ExactValue(base);
+    // A fraction leaf may hold 0 (as 0/1); its power is not a number.
+    if (divisor.Numerator().IsZero()) return SymScalar(nullptr);
+    if (!FarFromOverflow(divisor)) return SymScalar(nullptr);
+    divisor.Invert();
+    // 1 over b is the inverted b, canonical as it stands.
+    if (a.type() == rv_integer && a->IsOne()) return RVRational::Simplify(std::move(divisor));
+    Rational dividend = ExactValue(a);
+    if (!FarFromOverflow(dividend)) return SymScalar(nullptr);
+    return ZeroAsNormalForm(RVRational::Simplify(dividend * divisor));
+}
+
 // ---- protocol base ----
 
 SymScalar RVNumeric::Evaluate() { return SymScalar(this); }
@@ -201,7 +237,9 @@ SymScalar RVInteger::NumericPowerInteger(LongInteger const& exponent) {
     if (m_value.IsOne() || m_value.IsZero()) return SymScalar(this);
     if (exponent.IsZero()) return SymScalar(1);
     if (!OneDigit(exponent)) return MakePower(SymScalar(this), Integer(exponent));
-    LongInteger power = m_value.Power(exponent.GetDigit(0));
+    const unsigned short n = exponent.GetDigit(0);
+    // The first power of an ordinary value is the value: no product taken.
+    LongInteger power = n == 1 && !m_value.IsOverflow() ? m_value : m_value.Power(n);
     if (!exponent.IsNegative()) return Integer(power);
     if (power.IsOne()) return SymScalar(1);
     if (power.Compare(static_cast<short>(-1)) == 0) return SymScalar(-1);

@@ -40,6 +40,11 @@ SymScalar ExactNumberProduct(SymScalar const& a, SymScalar const& b);
 // operands a and b when both are ordinary exact numbers; a null handle for
 // any other kind or operand.
 SymScalar FoldExactPair(int kind, SymScalar const& a, SymScalar const& b);
+// The normal form of the product node [a, reciprocal] when a is an ordinary
+// exact number and reciprocal, not yet evaluated, is the power b^-1 of an
+// ordinary exact number b other than 0: the leaf of a/b, without the power's
+// leaf 1/b. A null handle otherwise.
+SymScalar FoldExactQuotient(SymScalar const& a, SymScalar const& reciprocal);
 // ==== end of two exact numbers folded at once ====
 
 // An exact integer of any size.

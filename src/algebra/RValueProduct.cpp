@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "algebra/LongInteger.h"
+#include "algebra/NormalMark.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
@@ -19,6 +20,15 @@ SymScalar ProductRValue::NumericCombine(SymScalar const& a, SymScalar const& b) 
 }
 
 SymScalar ProductRValue::MakeCombinedTerm(SymScalar& exponent, SymScalar& base) { return pow(base, exponent); }
+
+// The factors' values multiplied from 1 in order, as FoldOperandValues
+// multiplies them, without a virtual call per factor.
+SCReal ProductRValue::AsSCReal() const {
+    SCReal value(1);
+    SymScalarListIterator it(m_operands);
+    for (SymScalar* factor = it.Head(); factor; factor = it.Next()) value = value * factor->RealValue();
+    return value;
+}
 
 // ---- normal form ----
 
@@ -48,6 +58,12 @@ SymScalar ProductRValue::EvaluateOrderedNode() {
 #ifndef NDEBUG
     assert(combined.type() != rv_product || As<ProductRValue>(combined.GetRValue())->IsNormalised());
 #endif
+    // Marked, a polynomial product evaluates to itself at once and lets a sum
+    // holding it be marked too.
+    if (combined.type() == rv_product) {
+        auto* product = As<ProductRValue>(combined.GetRValue());
+        if (product->FlatAndInCanonicalOrder()) MarkCheckedNode(product);
+    }
     return combined;
 }
 

@@ -2,6 +2,7 @@
 // new node over the arguments' nodes and caches its value from theirs.
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "algebra/RValueArithmetic.h"
@@ -16,6 +17,17 @@ SymScalarList Pair(SymScalar const& a, SymScalar const& b) {
     operands.add(a);
     operands.add(b);
     return operands;
+}
+
+// A new node of the kind over [a, b], its operands added in place rather than
+// copied over from a list built first.
+template <class Kind>
+NaryRValue* NewPairNode(SymScalar const& a, SymScalar const& b) {
+    auto node = std::make_unique<Kind>();
+    node->ReserveOperands(2);
+    node->AppendOperand(a);
+    node->AppendOperand(b);
+    return node.release();
 }
 
 // Wraps a new n-ary node over [a, b], flattened one level, with the value.
@@ -37,14 +49,14 @@ SymScalar Unary(SymScalar const& x, SCReal const& value) {
 SymScalar operator+(SymScalar const& a, SymScalar const& b) {
     if (a.IsZero()) return b;
     if (b.IsZero()) return a;
-    return FlattenedPair(new SumRValue(Pair(a, b)), a.RealValue() + b.RealValue());
+    return FlattenedPair(NewPairNode<SumRValue>(a, b), a.RealValue() + b.RealValue());
 }
 
 SymScalar operator-(SymScalar const& a, SymScalar const& b) {
     if (a.IsZero()) return -b;
     if (b.IsZero()) return a;
     SCReal value = a.RealValue() - b.RealValue();
-    SymScalar result(new SumRValue(Pair(a, -b)), value);
+    SymScalar result(NewPairNode<SumRValue>(a, -b), value);
     result.SetRealValue(value);
     return result;
 }
@@ -53,14 +65,14 @@ SymScalar operator*(SymScalar const& a, SymScalar const& b) {
     if (a.IsZero() || b.IsZero()) return SymScalar(0);
     if (a.IsOne()) return b;
     if (b.IsOne()) return a;
-    return FlattenedPair(new ProductRValue(Pair(a, b)), a.RealValue() * b.RealValue());
+    return FlattenedPair(NewPairNode<ProductRValue>(a, b), a.RealValue() * b.RealValue());
 }
 
 SymScalar operator/(SymScalar const& a, SymScalar const& b) {
     if (b.IsOne()) return a;
     SCReal value = a.RealValue() * b.RealValue().inverse();
     SymScalar reciprocal(new PowerRValue(b, SymScalar(-1)), pow(b.RealValue(), SCReal(-1)));
-    SymScalar result(new ProductRValue(Pair(a, reciprocal)), value);
+    SymScalar result(NewPairNode<ProductRValue>(a, reciprocal), value);
     result.SetRealValue(value);
     return result;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -559,6 +560,47 @@ TEST(LongInteger, CopiesAreDeep) {
     LongInteger const& same = a; // a reference, so the deliberate self-assignment draws no warning
     a = same;
     EXPECT_EQ(S(a), "123456789012345678901234567891");
+}
+
+// Values of a few words reuse freed word arrays. Seeded churn over many slots
+// (products that grow and shrink, copies, moves, assignments between slots,
+// destruction) must leave every value its own words: each slot is checked
+// against its decimal text after every step.
+TEST(LongInteger, SmallValuesKeepTheirOwnWords) {
+    std::mt19937_64 engine(8128);
+    constexpr size_t kSlots = 96;
+    std::vector<LongInteger> values(kSlots);
+    std::vector<std::string> texts(kSlots, "0");
+    auto random_value = [&] {
+        LongInteger x(short(1));
+        const unsigned factors = 1 + unsigned(engine() % 9);
+        for (unsigned i = 0; i < factors; ++i)
+            x *= LongInteger(static_cast<unsigned long>(engine() >> 32), static_cast<unsigned long>(engine()), false);
+        if (engine() % 3 == 0) x.Negate();
+        return x;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const size_t i = engine() % kSlots, j = engine() % kSlots;
+        switch (engine() % 6) {
+        case 0: values[i] = random_value(); break;
+        case 1: values[i] = values[j]; break;
+        case 2: values[i] = std::move(values[j]); break;
+        case 3:
+            values[i] = values[i] * values[j];
+            if (values[i].GetLength() > 48) values[i] = random_value();
+            break;
+        case 4: values[i] = LongInteger(short(engine() % 100)); break;
+        default: {
+            LongInteger copy(values[j]);
+            values[i] = copy + values[i];
+            break;
+        }
+        }
+        // A moved-from value is zero.
+        if (i != j) texts[j] = S(values[j]);
+        texts[i] = S(values[i]);
+        for (size_t k = 0; k < kSlots; ++k) ASSERT_EQ(S(values[k]), texts[k]) << "slot " << k << " at step " << step;
+    }
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
 #include "ArithmeticTestSupport.h"
 #include "algebra/LongInteger.h"
 #include "algebra/NormalMark.h"
@@ -63,6 +67,50 @@ TEST(NormalMark, MarkedResultsEvaluateToThemselves) {
         EXPECT_EQ(c.e->Evaluate().GetRValue(), c.e.GetRValue()) << c.name;
         EXPECT_EQ(Shape(c.e), Fresh(c.e)) << c.name;
         EXPECT_EQ(Text(c.e), Text(c.e->Clone()->Evaluate())) << c.name;
+    }
+}
+
+// Products in normal form made by the general steps are marked when their
+// factors qualify; evaluated again they come back as they are, exactly as
+// the general steps give an unmarked copy, and a sum of them is marked too.
+TEST(NormalMark, ProductsOfTheGeneralStepsAreMarkedWhenTheyQualify) {
+    SymScalar x = Var("x", 0.5), y = Var("y", 2.0), z = Var("z", -1.5);
+    SymScalar square;
+    ASSERT_TRUE(ExpandIntegerPolynomial(Pow(x, Int(2)), square));
+    SymScalar huge(new RVInteger(LongInteger(std::string_view("-98765432109876543210"))));
+    struct Case {
+        char const* name;
+        SymScalar product;
+        bool marked;
+    } cases[] = {
+        {"variables", Prod({y, x}), true},
+        {"a coefficient", Prod({x, Int(3)}), true},
+        {"a coefficient of many digits", Prod({y, huge, x}), true},
+        {"coefficients folded", Prod({Int(2), x, Int(-3)}), true},
+        {"a marked power", Prod({y, square}), true},
+        {"like factors merged into a power of the general steps", Prod({x, y, x}), false},
+        {"a fraction", Prod({x, Frac(1, 2)}), false},
+        {"a sum factor", Prod({Sum({x, y}), z}), false},
+        {"a function factor", Prod({Abs(x), y}), false},
+    };
+    for (Case const& c : cases) {
+        SymScalar e = Eval(c.product);
+        ASSERT_EQ(e.type(), rv_product) << c.name;
+        EXPECT_EQ(e->NormalMark() != 0, c.marked) << c.name;
+        EXPECT_EQ(IsMarkedNormal(e.GetRValue()), c.marked) << c.name;
+        SymScalar again = Eval(e);
+        if (c.marked) {
+            EXPECT_EQ(again.GetRValue(), e.GetRValue()) << c.name;
+        }
+        SymScalar general = Eval(e->Clone());
+        EXPECT_EQ(Shape(again), Shape(general)) << c.name;
+        EXPECT_EQ(Text(again), Text(general)) << c.name;
+        EXPECT_EQ(std::bit_cast<uint64_t>(again.RealValue().AsDouble()),
+                  std::bit_cast<uint64_t>(general.RealValue().AsDouble()))
+            << c.name;
+        SymScalar sum = Eval(Sum({e, z}));
+        ASSERT_EQ(sum.type(), rv_sum) << c.name;
+        EXPECT_EQ(IsMarkedNormal(sum.GetRValue()), c.marked) << c.name;
     }
 }
 

@@ -146,7 +146,9 @@ TEST(SumSplice, OneTermMatchesTheGeneralNormalForm) {
         {"integer in front, term first after it", SumOf({Int(2), x, y}), a, true},
         {"a function term", xy, SymScalar(new SinRValue(z)), true},
         {"a product the general way", xy, Eval(Prod({x, z})), true},
-        {"a sum holding a product the general way", SumOf({Eval(Prod({x, z})), y}), a, false},
+        {"a sum holding a product the general way", SumOf({Eval(Prod({x, z})), y}), a, true},
+        {"a sum after like terms merged", SumOf({x, x, y}), z, true},
+        {"a sum holding a product with a power the general way", SumOf({Eval(Prod({x, x, z})), y}), a, false},
         {"a sum term is folded the general way", xy, SumOf({z, a}), false},
         {"a number is folded the general way", xy, Int(3), false},
         {"a number to a sum with a number", SumOf({Int(2), x}), Int(-2), false},
@@ -283,6 +285,18 @@ TEST(SumSplice, StaleHandlesDeepInMarkedTreesAreCaught) {
              return tree;
          },
          11.0},
+        {"a power shared by two products, one refreshed",
+         [] {
+             SymScalar x = Var("x", 1.0), y = Var("y", 2.0), z = Var("z", 3.0);
+             SymScalar square = Marked(Pow(x, Int(2)));
+             SymScalar refreshed = Eval(Prod({square, z}));
+             SymScalar tree = SumOf({Eval(Prod({square, y})), z});
+             EXPECT_TRUE(IsMarkedNormal(tree.GetRValue()));
+             x.SetRealValue(SCReal(3.0));
+             refreshed.RefreshRealValue();
+             return tree;
+         },
+         21.0},
         {"a term with a range of its own",
          [] {
              SymScalar tree = SumOf({Var("x", 1.0), Var("y", 2.0)});
