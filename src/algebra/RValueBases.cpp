@@ -303,6 +303,8 @@ SymScalar NaryRValue::Evaluate() {
         m_spliced.reset();
         if (done) return spliced;
     }
+    SymScalar ordered(nullptr);
+    if (EvaluateOrderedCopy(ordered)) return ordered;
     bool kept = false;
     SymScalar children = EvaluateOperands(kept);
     if (!kept) return children->EvaluateNode();
@@ -314,6 +316,8 @@ SymScalar NaryRValue::Evaluate() {
 SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
 
 bool NaryRValue::EvaluateSplice(SymScalar&) { return false; }
+
+bool NaryRValue::EvaluateOrderedCopy(SymScalar&) { return false; }
 
 bool NaryRValue::NormalFormKeepsOperands() const { return false; }
 
