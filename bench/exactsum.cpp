@@ -71,6 +71,7 @@ int SumByStepsLumbra(std::vector<SymScalar> const& symbols) {
 int SumInOneStepLumbra(std::vector<SymScalar> const& symbols) {
     SymScalarList terms;
     const int n = int(symbols.size());
+    terms.Reserve(n);
     for (int i = 0; i < n; ++i) terms.add(symbols[Scrambled(i, n)]);
     SymScalar sum(std::make_unique<SumRValue>(terms));
     return sum->Evaluate()->Length();

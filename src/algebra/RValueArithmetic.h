@@ -108,6 +108,9 @@ public:
     SymScalar EvaluateOrderedNode() override;
     // One term added to a marked sum: placed by halving among its terms.
     bool EvaluateSplice(SymScalar& result) override;
+    // Plain variables whose handles evaluate to themselves: copied once in
+    // the order of their names.
+    bool EvaluateOrderedCopy(SymScalar& result) override;
     int Sign() const override;
     int LeadingCoefficientSign() const override;
     void PrintNode(PrintContext const& context) const override;

@@ -338,6 +338,8 @@ SymScalar NaryRValue::Evaluate() {
         m_spliced.reset();
         if (done) return spliced;
     }
+    SymScalar ordered(nullptr);
+    if (EvaluateOrderedCopy(ordered)) return ordered;
     bool kept = false;
     // ==== two exact numbers folded at once ====
     bool folded = false;
@@ -355,6 +357,8 @@ SymScalar NaryRValue::Evaluate() {
 SymScalar NaryRValue::EvaluateOrderedNode() { return EvaluateNode(); }
 
 bool NaryRValue::EvaluateSplice(SymScalar&) { return false; }
+
+bool NaryRValue::EvaluateOrderedCopy(SymScalar&) { return false; }
 
 bool NaryRValue::NormalFormKeepsOperands() const { return false; }
 

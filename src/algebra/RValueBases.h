@@ -249,6 +249,10 @@ public:
     // The normal form reached without the general path, when the node knows
     // a quicker way that gives the same; false otherwise.
     virtual bool EvaluateSplice(SymScalar& result);
+    // The normal form of a node whose operands evaluate to themselves,
+    // reached by copying them once, straight into canonical order, when the
+    // kind knows how; false otherwise. Gives what the general path gives.
+    virtual bool EvaluateOrderedCopy(SymScalar& result);
     // Evaluates the operands in order. When every evaluated handle is the
     // stored one, kept is set and nothing is made; otherwise the result is a
     // new node of this kind on the evaluated operands.

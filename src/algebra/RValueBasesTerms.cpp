@@ -3,6 +3,7 @@
 // numbers.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -379,12 +380,13 @@ bool MakeVariableSortKey(RValue const* node, int index, VariableSortKey& key) {
     AbstractName const* name = As<RVVariable>(node)->Name().GetAbstractName();
     if (!name || name->Type() != 0) return false;
     CEString const& text = As<StringName>(name)->m_text;
+    wchar_t const* points = text.data();
     uint64_t words[2] = {0, 0};
     size_t length = text.size();
     for (size_t i = 0; i < size_t(2 * kKeyPointsPerWord); ++i) {
         uint64_t point = 0;
         if (i < length) {
-            wchar_t c = text[i];
+            wchar_t c = points[i];
             if (c < 0 || c >= kKeyPointLimit) return false;
             point = uint64_t(c) + 1;
         }
@@ -394,28 +396,86 @@ bool MakeVariableSortKey(RValue const* node, int index, VariableSortKey& key) {
     return true;
 }
 
-// Canonical order of plain variables (their names' order), ties kept in
-// list order: the order the merge sort below gives them.
-bool SortVariablesByName(SymScalarList& list) {
+bool SameValueBits(SCReal const& a, SCReal const& b) {
+    auto same = [](SCPrimitiveReal const& x, SCPrimitiveReal const& y) {
+        return x.Kind() == y.Kind() && std::bit_cast<uint64_t>(x.Value()) == std::bit_cast<uint64_t>(y.Value());
+    };
+    return same(a.Value(), b.Value()) && same(a.FirstDerivative(), b.FirstDerivative()) &&
+           same(a.SecondDerivative(), b.SecondDerivative());
+}
+
+// The keys of the items, in canonical order with ties in list order, when
+// every item is a plain variable the packing reads and, with current, evaluates
+// to the very handle that holds it; false otherwise. One walk over the nodes.
+bool SortedVariableKeys(SymScalarList const& list, bool current, std::vector<VariableSortKey>& keys) {
     int n = list.Count();
-    std::vector<VariableSortKey> keys(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        if (!MakeVariableSortKey(list.Item(i)->GetRValue(), i, keys[static_cast<size_t>(i)])) return false;
+    keys.resize(static_cast<size_t>(n));
+    // The nodes and names of a long list lie anywhere in memory: each is
+    // asked for some items ahead, the name once its node has arrived.
+    constexpr int kNodeAhead = 16;
+    constexpr int kNameAhead = 8;
+    for (int i = 0; i < n; ++i) {
+        if (i + kNodeAhead < n) __builtin_prefetch(list.Item(i + kNodeAhead)->GetRValue());
+        if (i + kNameAhead < n) {
+            RValue const* ahead = list.Item(i + kNameAhead)->GetRValue();
+            if (ahead->type() == rv_variable) __builtin_prefetch(As<RVVariable>(ahead)->Name().GetAbstractName());
+        }
+        SymScalar const& item = *list.Item(i);
+        RValue const* node = item.GetRValue();
+        if (!MakeVariableSortKey(node, i, keys[static_cast<size_t>(i)])) return false;
+        if (current) {
+            auto const* variable = As<RVVariable>(node);
+            if (variable->IsConstant() || item.HasOwnRange() || !SameValueBits(variable->Value(), item.RealValue()))
+                return false;
+        }
+    }
     auto before = [](VariableSortKey const& a, VariableSortKey const& b) {
         if (a.head != b.head) return a.head < b.head;
         if (a.tail != b.tail) return a.tail < b.tail;
         if (int c = a.text->compare(*b.text)) return c < 0;
         return a.index < b.index;
     };
-    if (std::is_sorted(keys.begin(), keys.end(), before)) return true;
-    std::sort(keys.begin(), keys.end(), before);
+    if (!std::is_sorted(keys.begin(), keys.end(), before)) std::sort(keys.begin(), keys.end(), before);
+    return true;
+}
+
+// Canonical order of plain variables (their names' order), ties kept in
+// list order: the order the merge sort below gives them.
+bool SortVariablesByName(SymScalarList& list) {
+    std::vector<VariableSortKey> keys;
+    if (!SortedVariableKeys(list, false, keys)) return false;
     std::vector<int> order(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
-    list.Permute(order.data());
+    bool moved = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        order[i] = keys[i].index;
+        moved = moved || order[i] != static_cast<int>(i);
+    }
+    if (moved) list.Permute(order.data());
     return true;
 }
 
 } // namespace
+
+bool CopyVariablesInCanonicalOrder(SymScalarList const& list, SymScalarList& out, SCReal& sum, bool& copied) {
+    std::vector<VariableSortKey> keys;
+    if (!SortedVariableKeys(list, true, keys)) return false;
+    copied = false;
+    for (size_t i = 0; i < keys.size() && !copied; ++i) copied = keys[i].index != static_cast<int>(i);
+    if (!copied) return true;
+    out.Reserve(out.Count() + list.Count());
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) {
+            char const* ahead = reinterpret_cast<char const*>(list.Item(keys[i + kAhead].index));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(SymScalar) - 1);
+        }
+        SymScalar const& item = *list.Item(keys[i].index);
+        sum = sum + item.RealValue();
+        out.add(item);
+    }
+    return true;
+}
 
 void SortOperandList(SymScalarList& list, SymScalarComparison const& comparison) {
     int n = list.Count();

@@ -47,20 +47,6 @@ SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_valu
     node->AddReference();
 }
 
-SymScalar::SymScalar(SymScalar const& other)
-    : SymExpressionObject(other),
-      m_rvalue(other.m_rvalue),
-      m_value(other.m_value),
-      m_range(other.m_range ? new Range(*other.m_range) : nullptr) {
-    if (m_rvalue) m_rvalue->AddReference();
-}
-
-SymScalar::SymScalar(SymScalar&& other) noexcept
-    : SymExpressionObject(other),
-      m_rvalue(std::exchange(other.m_rvalue, nullptr)),
-      m_value(other.m_value),
-      m_range(std::exchange(other.m_range, nullptr)) {}
-
 void SymScalar::CopyRange(Range const* range) {
     if (range == m_range) return;
     if (!range) {
@@ -73,7 +59,7 @@ void SymScalar::CopyRange(Range const* range) {
     }
 }
 
-SymScalar& SymScalar::operator=(SymScalar const& other) {
+SymScalar& SymScalar::AssignWithRange(SymScalar const& other) {
     // Everything is taken from other before the old node is released: other
     // may live inside the tree that the release frees.
     RValue* old = m_rvalue;
@@ -90,20 +76,9 @@ SymScalar& SymScalar::operator=(SymScalar const& other) {
     return *this;
 }
 
-SymScalar& SymScalar::operator=(SymScalar&& other) noexcept {
-    if (this == &other) return *this;
-    RValue* old = m_rvalue;
-    m_rvalue = std::exchange(other.m_rvalue, nullptr);
-    m_value = other.m_value;
+void SymScalar::DeleteRange() {
     delete m_range;
-    m_range = std::exchange(other.m_range, nullptr);
-    ReleaseRValue(old);
-    return *this;
-}
-
-SymScalar::~SymScalar() {
-    DeleteRValue();
-    delete m_range;
+    m_range = nullptr;
 }
 
 void SymScalar::DeleteRValue() { ReleaseRValue(m_rvalue); }

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "algebra/RValue.h"
 #include "algebra/SCPrimitiveReal.h"
@@ -419,12 +420,61 @@ private:
     // Holds node (taking a reference) instead of the current node.
     void Hold(RValue* node);
     void CopyRange(Range const* range);
+    void DeleteRange();
+    // Assignment where either handle carries a range of its own.
+    SymScalar& AssignWithRange(SymScalar const& other);
 
     RValue* m_rvalue;
     SCReal m_value;
     // Null stands for low = high = 0 (no range).
     Range* m_range = nullptr;
 };
+
+// Copying and releasing handles is on every path through the operand lists:
+// the common handle without a range of its own takes no call.
+inline SymScalar::SymScalar(SymScalar const& other)
+    : SymExpressionObject(other), m_rvalue(other.m_rvalue), m_value(other.m_value) {
+    if (m_rvalue) m_rvalue->AddReference();
+    if (other.m_range) CopyRange(other.m_range);
+}
+
+inline SymScalar::SymScalar(SymScalar&& other) noexcept
+    : SymExpressionObject(other),
+      m_rvalue(std::exchange(other.m_rvalue, nullptr)),
+      m_value(other.m_value),
+      m_range(std::exchange(other.m_range, nullptr)) {}
+
+inline SymScalar& SymScalar::operator=(SymScalar&& other) noexcept {
+    if (this == &other) return *this;
+    RValue* old = m_rvalue;
+    m_rvalue = std::exchange(other.m_rvalue, nullptr);
+    m_value = other.m_value;
+    if (m_range) DeleteRange();
+    m_range = std::exchange(other.m_range, nullptr);
+    ReleaseRValue(old);
+    return *this;
+}
+
+inline SymScalar& SymScalar::operator=(SymScalar const& other) {
+    if (m_range || other.m_range) return AssignWithRange(other);
+    // Everything is taken from other before the old node is released: other
+    // may live inside the tree that the release frees.
+    RValue* old = m_rvalue;
+    if (other.m_rvalue != old) {
+        if (other.m_rvalue) other.m_rvalue->AddReference();
+        m_rvalue = other.m_rvalue;
+        m_value = other.m_value;
+        ReleaseRValue(old);
+    } else if (m_rvalue) {
+        m_value = other.m_value;
+    }
+    return *this;
+}
+
+inline SymScalar::~SymScalar() {
+    ReleaseRValue(m_rvalue);
+    if (m_range) DeleteRange();
+}
 
 inline SymScalar RValue::Self() const { return SymScalar(const_cast<RValue*>(this)); }
 inline SymScalar RValue::Self(SCReal const& value) const { return SymScalar(const_cast<RValue*>(this), value); }

@@ -123,19 +123,67 @@ int SymScalarAsEntityComparison::Compare(void* a, void* b) {
 
 namespace {
 
-SymScalar* AllocateHandles(int count) {
-    return count > 0 ? std::allocator<SymScalar>().allocate(size_t(count)) : nullptr;
+// Long rows are kept for reuse when they are let go: the system hands a new
+// block of that size out as untouched pages, and the first touch of each page
+// costs more than filling it. Only a few blocks of bounded size are kept, the
+// largest ones.
+constexpr int kKeptRowMinimum = 4096;
+constexpr int kKeptRowMaximum = 1 << 17;
+constexpr int kKeptRowSlots = 4;
+
+struct KeptRow {
+    SymScalar* store;
+    int capacity;
+};
+
+// Plain data with a trivial destructor: rows let go during static destruction
+// still find it intact.
+KeptRow kept_rows[kKeptRowSlots];
+
+// Storage for count handles or more; capacity receives how many.
+SymScalar* AllocateHandles(int count, int& capacity) {
+    capacity = count;
+    if (count <= 0) return nullptr;
+    if (count >= kKeptRowMinimum && count <= kKeptRowMaximum) {
+        // The smallest kept block that holds count, if it is not twice as large.
+        KeptRow* best = nullptr;
+        for (KeptRow& kept : kept_rows)
+            if (kept.store && kept.capacity >= count && kept.capacity / 2 <= count &&
+                (!best || kept.capacity < best->capacity))
+                best = &kept;
+        if (best) {
+            capacity = best->capacity;
+            return std::exchange(best->store, nullptr);
+        }
+    }
+    return std::allocator<SymScalar>().allocate(size_t(count));
 }
 
-void FreeHandles(SymScalar* store, int count) {
-    if (store) std::allocator<SymScalar>().deallocate(store, size_t(count));
+void FreeHandles(SymScalar* store, int capacity) {
+    if (!store) return;
+    if (capacity >= kKeptRowMinimum && capacity <= kKeptRowMaximum) {
+        KeptRow* slot = &kept_rows[0];
+        for (KeptRow& kept : kept_rows) {
+            if (!kept.store) {
+                slot = &kept;
+                break;
+            }
+            if (kept.capacity < slot->capacity) slot = &kept;
+        }
+        // A free slot, else the smallest kept block when this one is larger.
+        if (!slot->store || slot->capacity < capacity) {
+            std::swap(slot->store, store);
+            std::swap(slot->capacity, capacity);
+            if (!store) return;
+        }
+    }
+    std::allocator<SymScalar>().deallocate(store, size_t(capacity));
 }
 
 } // namespace
 
 SymScalarRow::SymScalarRow(SymScalarRow const& other) {
-    m_store = AllocateHandles(other.m_size);
-    m_capacity = other.m_size;
+    m_store = AllocateHandles(other.m_size, m_capacity);
     for (SymScalar const& item : other) {
         new (m_store + m_size) SymScalar(item);
         ++m_size;
@@ -143,8 +191,8 @@ SymScalarRow::SymScalarRow(SymScalarRow const& other) {
 }
 
 void SymScalarRow::Regrow(int room_before, int room_after) {
-    int capacity = room_before + m_size + room_after;
-    SymScalar* store = AllocateHandles(capacity);
+    int capacity = 0;
+    SymScalar* store = AllocateHandles(room_before + m_size + room_after, capacity);
     SymScalar* from = data();
     for (int i = 0; i < m_size; ++i) {
         new (store + room_before + i) SymScalar(std::move(from[i]));

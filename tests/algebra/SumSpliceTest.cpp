@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -194,6 +195,136 @@ TEST(SumSplice, ChangedTermsTakeTheGeneralPath) {
     *other->LastPtr() = w;
     EXPECT_FALSE(Splice(other, result));
     EXPECT_EQ(Shape(Eval(other)), "(+ w x z)");
+}
+
+// Evaluate's general steps from the operands on, without the quick paths of
+// a sum: the operands evaluated, then the normal form of a node over them.
+SymScalar GeneralSteps(SymScalar const& x) {
+    auto* node = As<NaryRValue>(x.GetRValue());
+    bool kept = false;
+    SymScalar children = node->EvaluateOperands(kept);
+    if (!kept) return children->EvaluateNode();
+    if (node->NormalFormKeepsOperands()) return node->EvaluateOrderedNode();
+    return SymScalar(node->CreateSameType(node->Operands()))->EvaluateNode();
+}
+
+// The operand nodes in order, to show that evaluating moved none of them.
+std::vector<RValue const*> OperandNodes(SymScalar const& x) {
+    std::vector<RValue const*> nodes;
+    SymScalarListIterator it(As<NaryRValue>(x.GetRValue())->Operands());
+    for (SymScalar* o = it.Head(); o; o = it.Next()) nodes.push_back(o->GetRValue());
+    return nodes;
+}
+
+// A sum of the items evaluated both ways: the one-step copy is taken exactly
+// when expected and gives the general normal form, the same node where that
+// keeps the summed node, and leaves the summed node's operands in place.
+void ExpectSameInOneStep(std::vector<SymScalar> const& items, bool expect_taken, std::string const& label) {
+    SymScalarList list;
+    for (SymScalar const& item : items) list.add(item);
+    SymScalar sum(new SumRValue(list));
+    std::vector<RValue const*> before = OperandNodes(sum);
+    SymScalar general = GeneralSteps(SymScalar(new SumRValue(list)));
+    SymScalar general_here = GeneralSteps(sum);
+    SymScalar quick(nullptr);
+    bool taken = As<NaryRValue>(sum.GetRValue())->EvaluateOrderedCopy(quick);
+    ASSERT_EQ(taken, expect_taken) << label;
+    if (!taken) quick = Eval(sum);
+    if (taken) {
+        // Terms put in order by a stable sort under the canonical comparison,
+        // then the normal form from the ordered node on.
+        std::vector<SymScalar> ordered = items;
+        std::stable_sort(ordered.begin(), ordered.end(), [](SymScalar const& p, SymScalar const& q) {
+            return p.Compare(q, CanonicalComparison()) == 2;
+        });
+        SymScalarList ordered_list;
+        for (SymScalar const& item : ordered) ordered_list.add(item);
+        SymScalar reference(new SumRValue(ordered_list));
+        EXPECT_EQ(Dump(quick), Dump(As<SumRValue>(reference.GetRValue())->EvaluateOrderedNode())) << label;
+    }
+    EXPECT_EQ(OperandNodes(sum), before) << label;
+    EXPECT_EQ(Dump(quick), Dump(general)) << label;
+    EXPECT_EQ(Text(quick), Text(general)) << label;
+    EXPECT_EQ(quick.GetRValue() == sum.GetRValue(), general_here.GetRValue() == sum.GetRValue()) << label;
+    EXPECT_EQ(quick->NormalMark() != 0, IsMarkedNormal(quick.GetRValue())) << label;
+    // Through Evaluate, as callers do, and evaluated again.
+    EXPECT_EQ(Dump(Eval(SymScalar(new SumRValue(list)))), Dump(general)) << label;
+    EXPECT_EQ(Dump(Eval(quick)), Dump(quick)) << label;
+}
+
+SymScalar Named(CEString const& text, SCReal const& value = SCReal(0.5)) {
+    return SymScalar(SCName(new StringName(text)), value, false);
+}
+
+TEST(SumSplice, VariableSumsInOneStepMatchTheGeneralSteps) {
+    SymScalar a = Var("a", 0.25), x = Var("x", 1.5), y = Var("y", -2.0), z = Var("z", 3.0);
+    // Names that the packed first code points order only together with the
+    // whole text: shared beginnings, prefixes, the empty name, code points
+    // outside the first plane.
+    std::vector<SymScalar> names;
+    for (char const* text : {"abcdefgh", "abcdef", "abcdefg", "abcdeg", "abc", "b", "ab", "abcdefgi", "a", "abcdefga",
+                             "x99999", "x100000", "x10000", "x1", "", "abcdeZ"})
+        names.push_back(Named(CEString(text)));
+    names.push_back(Named(CEString(1, wchar_t(0x1D465))));
+    names.push_back(Named(CEString(L"ab") + CEString(1, wchar_t(0x3B1)) + CEString(L"c")));
+    names.push_back(Named(CEString(L"abcdef") + CEString(1, wchar_t(0x1FFFFE))));
+    std::vector<SymScalar> reversed(names.rbegin(), names.rend());
+    std::vector<SymScalar> sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](SymScalar const& p, SymScalar const& q) { return p.Compare(q, CanonicalComparison()) == 2; });
+    // Values a wrong order of summation or a lost handle would show.
+    SymScalar tiny = Var("t", 1e-17);
+    SymScalar derivatives =
+        Named(CEString("d"), SCReal(SCPrimitiveReal(1.0), SCPrimitiveReal(-0.0), SCPrimitiveReal(2.5)));
+    SymScalar negative_zero = Var("n", -0.0);
+    SymScalar ranged = Var("r", 1.0);
+    ranged.SuggestRealRange(SCReal(0.0), SCReal(2.0));
+    SymScalar s = Var("s", 1.0);
+    SymScalar stale = s;
+    s.SetRealValue(SCReal(2.0));
+    SymScalar constant = Var("c", 1.0);
+    constant.MakeConstant(Int(4));
+    SymScalar dimension(new RVStringDimensionVariable(SCName(CEString("abc")), SCReal(1), CEString("m")));
+    struct Case {
+        char const* name;
+        std::vector<SymScalar> items;
+        bool taken;
+    } cases[] = {
+        {"two in order", {x, y}, true},
+        {"two out of order", {y, x}, true},
+        {"in order already", sorted, true},
+        {"names sharing their first code points", names, true},
+        {"the same names reversed", reversed, true},
+        {"another node of an equal name merges", {y, x, z, Var("x", 1.5)}, true},
+        {"the same node twice merges", {z, x, y, x}, true},
+        {"every term alike", {x, Var("x", 1.5), x}, true},
+        {"values with derivatives, a signed zero, a tiny term", {z, derivatives, negative_zero, tiny, a, y}, true},
+        {"a handle with a range of its own", {y, ranged, x}, false},
+        {"a handle whose value is stale", {y, stale, x}, false},
+        {"a variable made constant", {y, constant, x}, false},
+        {"a number first", {Int(2), y, x}, false},
+        {"a number inside", {y, Int(2), x}, false},
+        {"a fraction last", {y, x, Frac(1, 2)}, false},
+        {"a subscripted name", {y, Var("ab[1]"), x}, false},
+        {"a dimension variable", {y, dimension, x}, false},
+        {"a product term", {y, Prod({x, z}), a}, false},
+        {"a nested sum", {y, Sum({x, z}), a}, false},
+        {"one term", {x}, false},
+    };
+    for (Case const& c : cases) ExpectSameInOneStep(c.items, c.taken, c.name);
+    constant.UndoMakeConstant();
+
+    // Seeded lists over few names, with equal names in distinct nodes: ties
+    // keep the list order, like terms merge with the first of their run.
+    std::vector<SymScalar> pool;
+    for (int i = 0; i < 30; ++i) pool.push_back(Var(("v" + std::to_string(i % 11)).c_str(), 0.25 * i - 3));
+    std::mt19937 random(23);
+    for (int run = 0; run < 40; ++run) {
+        std::vector<SymScalar> items;
+        int count = 2 + static_cast<int>(random() % 120);
+        for (int i = 0; i < count; ++i) items.push_back(pool[random() % pool.size()]);
+        ExpectSameInOneStep(items, true, "seeded list " + std::to_string(run));
+    }
 }
 
 // A mark says nothing of values: a marked tree whose variables took new

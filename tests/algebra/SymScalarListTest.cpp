@@ -390,6 +390,53 @@ TEST(SymScalarList, OperandSortMatchesAStableSort) {
         }
 }
 
+// Storage of long rows is kept when a list lets it go and handed out again:
+// lists on both sides of the kept length, built by appending, by putting items
+// first and by copying, while other long lists come and go, must hold exactly
+// their items and let go of every node.
+TEST(SymScalarList, LongRowsOnReusedStorageKeepTheirItems) {
+    SymScalar watched = Var("w");
+    auto build = [&](int count, int shift, bool first) {
+        SymScalarList list;
+        for (int i = 0; i < count; ++i) {
+            SymScalar item = i % 1000 == 0 ? watched : Int(i + shift);
+            if (first) list.prepend(item);
+            else list.add(item);
+        }
+        return list;
+    };
+    auto holds = [&](SymScalarList const& list, int count, int shift, bool first) {
+        if (list.Count() != count) return false;
+        for (int i = 0; i < count; ++i) {
+            int k = first ? count - 1 - i : i;
+            SymScalar const& item = *list.Item(i);
+            bool ok = k % 1000 == 0 ? item.GetRValue() == watched.GetRValue()
+                                    : item.type() == rv_integer && item.RealValue().AsDouble() == k + shift;
+            if (!ok) return false;
+        }
+        return true;
+    };
+    SymScalarList survivor = build(9000, 7, false);
+    int survivor_count = 9000;
+    int survivor_shift = 7;
+    for (int count : {4095, 4096, 4097, 6000, 8192, 8193, 12000, 16385, 30000, 140000, 5000}) {
+        SymScalarList appended = build(count, 1, false);
+        SymScalarList copied(appended);
+        SymScalarList put_first = build(count, 2, true);
+        EXPECT_TRUE(holds(appended, count, 1, false)) << count;
+        EXPECT_TRUE(holds(copied, count, 1, false)) << count;
+        EXPECT_TRUE(holds(put_first, count, 2, true)) << count;
+        if (count % 2 == 0) {
+            survivor = copied;
+            survivor_count = count;
+            survivor_shift = 1;
+        }
+    }
+    EXPECT_TRUE(holds(survivor, survivor_count, survivor_shift, false));
+    survivor.clear();
+    EXPECT_EQ(watched.GetRValue()->ReferenceCount(), 1);
+}
+
 // Edits at the front, the back and inside, in a seeded mix, against a plain
 // model of the values: the room kept at both ends must never lose, repeat or
 // reorder an item, nor keep a node alive after the list lets go of it.

@@ -268,6 +268,65 @@ TEST(SymScalarHandle, RefreshRealValuePushesValuesThroughTheTree) {
     EXPECT_EQ(e->First().RealValue().AsDouble(), 10.0);
 }
 
+// Copying, assigning and moving a handle carry its own range with it, take
+// the other's node and value, and hold exactly one reference per handle,
+// whichever of the two handles has a range and whether they share the node.
+TEST(SymScalarHandle, CopiesAndAssignmentsCarryTheOwnRange) {
+    SymScalar a(SCReal(1.5));
+    SymScalar b(SCReal(2.5));
+    auto make = [](SymScalar const& on, bool ranged, double low) {
+        SymScalar handle = on;
+        if (ranged) handle.SuggestRealRange(SCReal(low), SCReal(low + 1.0));
+        return handle;
+    };
+    // The range a handle reports: its low end, or -1 without one.
+    auto range_of = [](SymScalar const& handle) {
+        SCReal low, high;
+        if (!handle.HasOwnRange()) return -1.0;
+        EXPECT_TRUE(handle.SuggestedRealRange(low, high));
+        EXPECT_EQ(high.AsDouble(), low.AsDouble() + 1.0);
+        return low.AsDouble();
+    };
+    struct Case {
+        char const* name;
+        bool source_ranged;
+        bool target_ranged;
+        bool same_node;
+    } cases[] = {
+        {"plain onto plain", false, false, false},           {"ranged onto plain", true, false, false},
+        {"plain onto ranged", false, true, false},           {"ranged onto ranged", true, true, false},
+        {"plain onto ranged, same node", false, true, true}, {"ranged onto plain, same node", true, false, true},
+        {"ranged onto ranged, same node", true, true, true},
+    };
+    for (Case const& c : cases) {
+        SymScalar source = make(a, c.source_ranged, 10.0);
+        double expected = c.source_ranged ? 10.0 : -1.0;
+        {
+            SymScalar copy(source);
+            EXPECT_EQ(range_of(copy), expected) << c.name;
+            EXPECT_EQ(a->ReferenceCount(), 3) << c.name;
+        }
+        SymScalar target = make(c.same_node ? a : b, c.target_ranged, 20.0);
+        target = source;
+        EXPECT_EQ(target.GetRValue(), a.GetRValue()) << c.name;
+        EXPECT_EQ(target.RealValue().AsDouble(), 1.5) << c.name;
+        EXPECT_EQ(range_of(target), expected) << c.name;
+        EXPECT_EQ(range_of(source), expected) << c.name;
+        EXPECT_EQ(a->ReferenceCount(), 3) << c.name;
+        EXPECT_EQ(b->ReferenceCount(), 1) << c.name;
+        SymScalar moved_onto = make(b, c.target_ranged, 30.0);
+        moved_onto = std::move(target);
+        EXPECT_EQ(moved_onto.GetRValue(), a.GetRValue()) << c.name;
+        EXPECT_EQ(range_of(moved_onto), expected) << c.name;
+        EXPECT_EQ(a->ReferenceCount(), 3) << c.name;
+        EXPECT_EQ(b->ReferenceCount(), 1) << c.name;
+        SymScalar moved(std::move(moved_onto));
+        EXPECT_EQ(range_of(moved), expected) << c.name;
+        EXPECT_EQ(a->ReferenceCount(), 3) << c.name;
+    }
+    EXPECT_EQ(a->ReferenceCount(), 1);
+}
+
 TEST(SymScalarHandle, SuggestedRange) {
     SCReal low(7.0), high(9.0);
     SymScalar sum = MakeSum(Var("x"), Int(1));
