@@ -136,18 +136,32 @@ struct KeptRow {
     int capacity;
 };
 
-// Plain data with a trivial destructor: rows let go during static destruction
-// still find it intact.
-KeptRow kept_rows[kKeptRowSlots];
+// Each thread keeps its own rows and frees them when it ends; rows let go
+// after that (static destruction) go straight back to the heap.
+thread_local bool t_kept_rows_closed = false;
+
+struct KeptRows {
+    KeptRow rows[kKeptRowSlots] = {};
+    KeptRows() = default;
+    KeptRows(KeptRows const&) = delete;
+    KeptRows& operator=(KeptRows const&) = delete;
+    ~KeptRows() {
+        t_kept_rows_closed = true;
+        for (KeptRow& kept : rows)
+            if (kept.store)
+                std::allocator<SymScalar>().deallocate(std::exchange(kept.store, nullptr), size_t(kept.capacity));
+    }
+};
+thread_local KeptRows t_kept_rows;
 
 // Storage for count handles or more; capacity receives how many.
 SymScalar* AllocateHandles(int count, int& capacity) {
     capacity = count;
     if (count <= 0) return nullptr;
-    if (count >= kKeptRowMinimum && count <= kKeptRowMaximum) {
+    if (count >= kKeptRowMinimum && count <= kKeptRowMaximum && !t_kept_rows_closed) {
         // The smallest kept block that holds count, if it is not twice as large.
         KeptRow* best = nullptr;
-        for (KeptRow& kept : kept_rows)
+        for (KeptRow& kept : t_kept_rows.rows)
             if (kept.store && kept.capacity >= count && kept.capacity / 2 <= count &&
                 (!best || kept.capacity < best->capacity))
                 best = &kept;
@@ -161,9 +175,9 @@ SymScalar* AllocateHandles(int count, int& capacity) {
 
 void FreeHandles(SymScalar* store, int capacity) {
     if (!store) return;
-    if (capacity >= kKeptRowMinimum && capacity <= kKeptRowMaximum) {
-        KeptRow* slot = &kept_rows[0];
-        for (KeptRow& kept : kept_rows) {
+    if (capacity >= kKeptRowMinimum && capacity <= kKeptRowMaximum && !t_kept_rows_closed) {
+        KeptRow* slot = &t_kept_rows.rows[0];
+        for (KeptRow& kept : t_kept_rows.rows) {
             if (!kept.store) {
                 slot = &kept;
                 break;
