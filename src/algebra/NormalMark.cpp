@@ -160,15 +160,6 @@ void SetMark(RValue const* node, uint64_t fingerprint) {
 #endif
 }
 
-bool SameBits(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
-    return a.Kind() == b.Kind() && std::bit_cast<uint64_t>(a.Value()) == std::bit_cast<uint64_t>(b.Value());
-}
-
-bool SameValue(SCReal const& a, SCReal const& b) {
-    return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
-           SameBits(a.SecondDerivative(), b.SecondDerivative());
-}
-
 bool NaryIsCurrent(RValue const* node, CurrentPowers& powers, SCReal& value);
 
 // A marked power whose base and exponent evaluate to themselves: its value
@@ -187,8 +178,8 @@ SCReal const* CurrentPower(RValue const* node, CurrentPowers& powers) {
     f.MixVariable(variable);
     f.MixInteger(integer);
     if (f.Value() != mark || base.HasOwnRange() || exponent.HasOwnRange() ||
-        !SameValue(As<RVVariable>(variable)->Value(), base.RealValue()) ||
-        !SameValue(integer->AsSCReal(), exponent.RealValue()))
+        !SameValueBits(As<RVVariable>(variable)->Value(), base.RealValue()) ||
+        !SameValueBits(integer->AsSCReal(), exponent.RealValue()))
         return nullptr;
     return powers.Add(node, node->AsSCReal());
 }
@@ -200,24 +191,24 @@ bool MixCurrentOperand(Mixer& f, SymScalar const& handle, bool sum, CurrentPower
     if (handle.HasOwnRange()) return false;
     RValue const* node = handle.GetRValue();
     switch (node->type()) {
-    case rv_integer: f.MixInteger(node); return SameValue(node->AsSCReal(), handle.RealValue());
+    case rv_integer: f.MixInteger(node); return SameValueBits(node->AsSCReal(), handle.RealValue());
     case rv_variable: {
         auto const* variable = As<RVVariable>(node);
         if (variable->IsConstant()) return false;
         f.MixVariable(node);
-        return SameValue(variable->Value(), handle.RealValue());
+        return SameValueBits(variable->Value(), handle.RealValue());
     }
     case rv_power: {
         SCReal const* value = CurrentPower(node, powers);
         if (!value) return false;
         f.Mix(node->NormalMark());
-        return SameValue(*value, handle.RealValue());
+        return SameValueBits(*value, handle.RealValue());
     }
     case rv_product: {
         SCReal value;
         if (!sum || !NaryIsCurrent(node, powers, value)) return false;
         f.Mix(node->NormalMark());
-        return SameValue(value, handle.RealValue());
+        return SameValueBits(value, handle.RealValue());
     }
     default: return false;
     }

@@ -15,19 +15,12 @@
 // ---- fixed-arity machinery ----
 
 namespace {
-bool SameBits(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
-    return a.Kind() == b.Kind() && std::bit_cast<uint64_t>(a.Value()) == std::bit_cast<uint64_t>(b.Value());
-}
-
 // An evaluated operand that is the very handle the node holds: same node,
 // same cached value, no range of its own on the stored handle. Keeping the
 // stored handle then gives exactly what a rebuilt node would hold.
 bool SameHandle(SymScalar const& evaluated, SymScalar const& stored) {
     if (evaluated.GetRValue() != stored.GetRValue() || stored.HasOwnRange()) return false;
-    SCReal const& a = evaluated.RealValue();
-    SCReal const& b = stored.RealValue();
-    return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
-           SameBits(a.SecondDerivative(), b.SecondDerivative());
+    return SameValueBits(evaluated.RealValue(), stored.RealValue());
 }
 } // namespace
 
@@ -283,7 +276,6 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
     return kept ? SymScalar(nullptr) : SymScalar(std::move(fresh));
 }
 
-// ==== two exact numbers folded at once ====
 // Each operand is evaluated once, as EvaluateOperands does; the node it would
 // build around two ordinary exact numbers (or the power of a quotient's
 // divisor) is skipped, since the normal form of that node is the leaf the
@@ -314,7 +306,6 @@ SymScalar NaryRValue::EvaluatePairOperands(bool& kept, bool& folded) {
     fresh->m_operands.add(std::move(second));
     return SymScalar(std::move(fresh));
 }
-// ==== end of two exact numbers folded at once ====
 
 SymScalar NaryRValue::EvaluateChildren() {
     bool kept = false;
@@ -341,13 +332,11 @@ SymScalar NaryRValue::Evaluate() {
     SymScalar ordered(nullptr);
     if (EvaluateOrderedCopy(ordered)) return ordered;
     bool kept = false;
-    // ==== two exact numbers folded at once ====
     bool folded = false;
     SymScalar children = Length() == 2 && (type() == rv_sum || type() == rv_product)
                              ? EvaluatePairOperands(kept, folded)
                              : EvaluateOperands(kept);
     if (folded) return children;
-    // ==== end of two exact numbers folded at once ====
     if (!kept) return children->EvaluateNode();
     // Already flat and in order: the normal form starts after the sort.
     if (NormalFormKeepsOperands()) return EvaluateOrderedNode();

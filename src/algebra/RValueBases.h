@@ -257,11 +257,9 @@ public:
     // stored one, kept is set and nothing is made; otherwise the result is a
     // new node of this kind on the evaluated operands.
     SymScalar EvaluateOperands(bool& kept);
-    // ==== two exact numbers folded at once ====
     // EvaluateOperands of a two-operand sum or product, except that two exact
     // numbers, or one times the power -1 of another, give their leaf (folded).
     SymScalar EvaluatePairOperands(bool& kept, bool& folded);
-    // ==== end of two exact numbers folded at once ====
 
     // ---- term combining ----
     // In place: operands of the receiver's own kind are replaced by their

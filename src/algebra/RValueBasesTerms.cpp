@@ -396,14 +396,6 @@ bool MakeVariableSortKey(RValue const* node, int index, VariableSortKey& key) {
     return true;
 }
 
-bool SameValueBits(SCReal const& a, SCReal const& b) {
-    auto same = [](SCPrimitiveReal const& x, SCPrimitiveReal const& y) {
-        return x.Kind() == y.Kind() && std::bit_cast<uint64_t>(x.Value()) == std::bit_cast<uint64_t>(y.Value());
-    };
-    return same(a.Value(), b.Value()) && same(a.FirstDerivative(), b.FirstDerivative()) &&
-           same(a.SecondDerivative(), b.SecondDerivative());
-}
-
 // The keys of the items, in canonical order with ties in list order, when
 // every item is a plain variable the packing reads and, with current, evaluates
 // to the very handle that holds it; false otherwise. One walk over the nodes.

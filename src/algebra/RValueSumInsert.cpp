@@ -14,17 +14,6 @@
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
 
-namespace {
-bool SameBits(SCPrimitiveReal const& a, SCPrimitiveReal const& b) {
-    return a.Kind() == b.Kind() && std::bit_cast<uint64_t>(a.Value()) == std::bit_cast<uint64_t>(b.Value());
-}
-
-bool SameValue(SCReal const& a, SCReal const& b) {
-    return SameBits(a.Value(), b.Value()) && SameBits(a.FirstDerivative(), b.FirstDerivative()) &&
-           SameBits(a.SecondDerivative(), b.SecondDerivative());
-}
-} // namespace
-
 SCReal SumRValue::AsSCReal() const {
     SCReal value(0);
     SymScalarListIterator it(m_operands);
@@ -87,7 +76,7 @@ bool SumRValue::EvaluateSplice(SymScalar& result) {
         return true;
     }
     if (low == 0 && term.GetRValue() == stored.GetRValue() && !stored.HasOwnRange() &&
-        SameValue(term.RealValue(), stored.RealValue())) {
+        SameValueBits(term.RealValue(), stored.RealValue())) {
         // Already in order: the general path keeps this very node.
         walk.MarkBuilt(this);
         result = SymScalar(this, value);

@@ -297,6 +297,16 @@ constexpr bool operator<=(SCReal const& a, SCReal const& b) { return a.Value() <
 constexpr bool operator>(SCReal const& a, SCReal const& b) { return a.Value() > b.Value(); }
 constexpr bool operator>=(SCReal const& a, SCReal const& b) { return a.Value() >= b.Value(); }
 
+// The same value bit for bit: kinds, signs of zero and both derivatives.
+inline bool SameValueBits(SCReal const& a, SCReal const& b) {
+    auto same = [](SCPrimitiveReal x, SCPrimitiveReal y) {
+        return x.Kind() == y.Kind() &&
+               std::bit_cast<unsigned long long>(x.Value()) == std::bit_cast<unsigned long long>(y.Value());
+    };
+    return same(a.Value(), b.Value()) && same(a.FirstDerivative(), b.FirstDerivative()) &&
+           same(a.SecondDerivative(), b.SecondDerivative());
+}
+
 struct sc_real_detail::Arithmetic {
     static constexpr bool BothPlain(SCReal const& a, SCReal const& b) { return (a.m_state | b.m_state) == 0; }
     static constexpr bool BothFinite(SCReal const& a, SCReal const& b) {
