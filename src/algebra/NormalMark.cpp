@@ -46,7 +46,7 @@ private:
     uint64_t m_hash;
 };
 
-bool IsPlainVariable(RValue const* node) { return node->type() == rv_variable && !As<RVVariable>(node)->IsConstant(); }
+bool IsPlainVariable(RValue const* node) { return node->Kind() == rv_variable && !As<RVVariable>(node)->IsConstant(); }
 
 // The powers one check has found to match, by address. Nothing changes
 // during a check, so a power shared by many terms is looked at once.
@@ -69,7 +69,7 @@ bool MatchesMark(RValue const* node, CheckedPowers* checked);
 // taken as set.
 template <class Mixer>
 bool MixOperand(Mixer& f, RValue const* operand, bool sum, CheckedPowers* checked) {
-    int type = operand->type();
+    int type = operand->Kind();
     if (type == rv_integer) {
         f.MixInteger(operand);
     } else if (type == rv_variable) {
@@ -114,20 +114,20 @@ private:
 
 // The fingerprint of a node whose operands qualify, 0 otherwise.
 uint64_t FingerprintOf(RValue const* node, CheckedPowers* checked) {
-    Fingerprint f(node->type());
-    switch (node->type()) {
+    Fingerprint f(node->Kind());
+    switch (node->Kind()) {
     case rv_power: {
         auto const* power = As<PowerRValue>(node);
         RValue const* base = power->Operand(0).GetRValue();
         RValue const* exponent = power->Operand(1).GetRValue();
-        if (!IsPlainVariable(base) || exponent->type() != rv_integer) return 0;
+        if (!IsPlainVariable(base) || exponent->Kind() != rv_integer) return 0;
         f.MixVariable(base);
         f.MixInteger(exponent);
         return f.Value();
     }
     case rv_product:
     case rv_sum: {
-        bool sum = node->type() == rv_sum;
+        bool sum = node->Kind() == rv_sum;
         SymScalarListIterator it(As<NaryRValue>(node)->Operands());
         for (SymScalar* o = it.Head(); o; o = it.Next())
             if (!MixOperand(f, o->GetRValue(), sum, checked)) return 0;
@@ -140,7 +140,7 @@ uint64_t FingerprintOf(RValue const* node, CheckedPowers* checked) {
 bool MatchesMark(RValue const* node, CheckedPowers* checked) {
     uint64_t mark = node->NormalMark();
     if (mark == 0) return false;
-    bool power = node->type() == rv_power;
+    bool power = node->Kind() == rv_power;
     if (power && checked->Contains(node)) return true;
     if (FingerprintOf(node, checked) != mark) return false;
     if (power) checked->Add(node);
@@ -151,7 +151,7 @@ void SetMark(RValue const* node, uint64_t fingerprint) {
     node->SetNormalMark(fingerprint);
 #ifndef NDEBUG
     // What is marked must be what evaluation would leave as it is.
-    int type = node->type();
+    int type = node->Kind();
     if (fingerprint == 0) return;
     if (type == rv_sum) assert(As<SumRValue>(node)->IsNormalised() && As<SumRValue>(node)->FlatAndInCanonicalOrder());
     if (type == rv_product)
@@ -173,7 +173,7 @@ SCReal const* CurrentPower(RValue const* node, CurrentPowers& powers) {
     SymScalar const& exponent = power->Operand(1);
     RValue const* variable = base.GetRValue();
     RValue const* integer = exponent.GetRValue();
-    if (!IsPlainVariable(variable) || integer->type() != rv_integer) return nullptr;
+    if (!IsPlainVariable(variable) || integer->Kind() != rv_integer) return nullptr;
     Fingerprint f(rv_power);
     f.MixVariable(variable);
     f.MixInteger(integer);
@@ -187,10 +187,11 @@ SCReal const* CurrentPower(RValue const* node, CurrentPowers& powers) {
 // Mixes the handle's operand into the fingerprints as MixOperand does, and
 // checks that evaluating the handle gives it back: false when either fails.
 template <class Mixer>
-bool MixCurrentOperand(Mixer& f, SymScalar const& handle, bool sum, CurrentPowers& powers) {
+[[gnu::always_inline]] inline bool MixCurrentOperand(Mixer& f, SymScalar const& handle, bool sum,
+                                                     CurrentPowers& powers) {
     if (handle.HasOwnRange()) return false;
     RValue const* node = handle.GetRValue();
-    switch (node->type()) {
+    switch (node->Kind()) {
     case rv_integer: f.MixInteger(node); return SameValueBits(node->AsSCReal(), handle.RealValue());
     case rv_variable: {
         auto const* variable = As<RVVariable>(node);
@@ -219,7 +220,7 @@ bool MixCurrentOperand(Mixer& f, SymScalar const& handle, bool sum, CurrentPower
 // the unit in order.
 bool NaryIsCurrent(RValue const* node, CurrentPowers& powers, SCReal& value) {
     uint64_t mark = node->NormalMark();
-    int type = node->type();
+    int type = node->Kind();
     if (mark == 0 || (type != rv_sum && type != rv_product)) return false;
     bool sum = type == rv_sum;
     Fingerprint f(type);
@@ -254,15 +255,31 @@ bool EvaluatesToItselfMarked(RValue const* node, SCReal& value) {
 
 MarkInsertionWalk::MarkInsertionWalk(RValue const* marked)
     : m_mark(marked->NormalMark()),
-      m_old(Fingerprint::Start(marked->type())),
+      m_old(Fingerprint::Start(marked->Kind())),
       m_new(m_old),
-      m_sum(marked->type() == rv_sum) {
-    if (!m_sum && marked->type() != rv_product) m_mark = 0;
+      m_sum(marked->Kind() == rv_sum) {
+    if (!m_sum && marked->Kind() != rv_product) m_mark = 0;
 }
 
-bool MarkInsertionWalk::Held(SymScalar const& copy) {
-    FingerprintPair both(m_old, m_new);
-    return MixCurrentOperand(both, copy, m_sum, m_powers);
+bool MarkInsertionWalk::HeldTerms(SymScalar const* copies, SymScalar const* terms, int count, SymScalarList& out,
+                                  SCReal& value) {
+    assert(m_sum);
+    // Local states: the fingerprints and the value stay in registers while
+    // the handles are appended.
+    uint64_t old_hash = m_old;
+    uint64_t new_hash = m_new;
+    FingerprintPair both(old_hash, new_hash);
+    SCReal sum = value;
+    for (int i = 0; i < count; ++i) {
+        SymScalar const& copy = copies[i];
+        if (copy.GetRValue() != terms[i].GetRValue() || !MixCurrentOperand(both, copy, true, m_powers)) return false;
+        sum = sum + copy.RealValue();
+        out.add(copy);
+    }
+    m_old = old_hash;
+    m_new = new_hash;
+    value = sum;
+    return true;
 }
 
 void MarkInsertionWalk::Added(RValue const* node) {

@@ -18,6 +18,7 @@
 
 class RValue;
 class SymScalar;
+class SymScalarList;
 
 // Marks a node just built in normal form whose nested powers and products
 // carry their marks already: only its own operands are read. A node that
@@ -74,9 +75,11 @@ bool EvaluatesToItselfMarked(RValue const* node, SCReal& value);
 class MarkInsertionWalk {
 public:
     explicit MarkInsertionWalk(RValue const* marked);
-    // The next copy: it must evaluate to itself and qualify; false ends the
-    // walk.
-    bool Held(SymScalar const& copy);
+    // The next count copies of a marked sum's terms, in order: each must be
+    // the same node as the sum's term at its place, evaluate to itself and
+    // qualify. Each is appended to out and its value added to value; false
+    // at the first that fails, which ends the walk.
+    bool HeldTerms(SymScalar const* copies, SymScalar const* terms, int count, SymScalarList& out, SCReal& value);
     // The added operand, at its place among the copies; a fresh result of
     // evaluation, so only its qualification is checked.
     void Added(RValue const* node);

@@ -245,6 +245,17 @@ public:
     // ---- shared fields ----
     // Reference count: the number of SymScalar handles holding the node.
     int ReferenceCount() const { return m_reference_count; }
+    // type() without a virtual call once a handle has held the node (the kind
+    // of a node never changes after construction).
+    int Kind() const {
+        assert(m_kind == rv_none || m_kind == type());
+        return m_kind != rv_none ? m_kind : type();
+    }
+    // Records type() for Kind(); called by the handles that first hold a
+    // node, never from a constructor.
+    void RecordKind() const {
+        if (m_kind == rv_none) m_kind = type();
+    }
     void AddReference() { ++m_reference_count; }
     // Releases one reference; returns true when the caller must delete the node
     // (it was the last one).
@@ -324,13 +335,17 @@ protected:
     static SymScalar CloneOperand(SymScalar const& operand, bool deep);
 
 private:
-    int32_t m_reference_count = 0;
     mutable int32_t m_sign = rv_sign_unknown;
     mutable SCReal m_temp_real;
     mutable int64_t m_evaluation;
+    mutable uint64_t m_normal_mark = 0;
     mutable int32_t m_depends_on = rv_depends_unknown;
     mutable uint32_t m_structural_hash = 0;
-    mutable uint64_t m_normal_mark = 0;
+    // Last, next to the first fields of the kinds: a walk over many leaves
+    // (copying handles, checking a marked sum's variables) reads one place
+    // of each.
+    int32_t m_reference_count = 0;
+    mutable int32_t m_kind = rv_none;
 };
 
 // Deletes a node whose last reference went. Operands released by the node's

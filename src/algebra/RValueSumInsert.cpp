@@ -24,14 +24,14 @@ SCReal SumRValue::AsSCReal() const {
 bool SumRValue::EvaluateSplice(SymScalar& result) {
     if (!m_spliced) return false;
     RValue* spliced = m_spliced->GetRValue();
-    if (spliced->type() != rv_sum || spliced->NormalMark() == 0) return false;
+    if (spliced->Kind() != rv_sum || spliced->NormalMark() == 0) return false;
     SymScalarList const& terms = As<SumRValue>(spliced)->m_operands;
     int n = terms.Count();
     if (Length() != n + 1) return false;
     SymScalar const& stored = *m_operands.Item(0);
     SymScalar term = stored->Evaluate();
     RValue* node = term.GetRValue();
-    if (node->type() == rv_sum || node->type() == rv_error || node->IsNumericType() || node->IsVector()) return false;
+    if (node->Kind() == rv_sum || node->Kind() == rv_error || node->IsNumericType() || node->IsVector()) return false;
     // The stable sort puts the term after the terms that come before it. The
     // marked sum's order is confirmed with its mark below.
     CanonicalComparison canonical;
@@ -56,18 +56,13 @@ bool SumRValue::EvaluateSplice(SymScalar& result) {
     out.Reserve(n + 1);
     MarkInsertionWalk walk(spliced);
     SCReal value(0);
-    for (int i = 0; i <= n; ++i) {
-        if (i == low) {
-            walk.Added(node);
-            value = value + term.RealValue();
-            out.add(term);
-        }
-        if (i == n) break;
-        SymScalar const& held = *m_operands.Item(i + 1);
-        if (held.GetRValue() != terms.Item(i)->GetRValue() || !walk.Held(held)) return false;
-        value = value + held.RealValue();
-        out.add(held);
-    }
+    SymScalar const* held = m_operands.Item(1);
+    SymScalar const* old_terms = terms.Item(0);
+    if (!walk.HeldTerms(held, old_terms, low, out, value)) return false;
+    walk.Added(node);
+    value = value + term.RealValue();
+    out.add(term);
+    if (!walk.HeldTerms(held + low, old_terms + low, n - low, out, value)) return false;
     if (!walk.OldMarkMatches()) return false;
     if (alike) {
         // Merging like terms: the normal form from the ordered operands on.

@@ -18,14 +18,14 @@ bool ReadFlag(SCReadFile& file) { return file.ReadInt() != 0; }
 RVVariable::RVVariable() = default;
 
 RVVariable::RVVariable(SCName const& name, SCReal const& value, bool model_parameter)
-    : m_name(name), m_value(value), m_model_parameter(model_parameter) {}
+    : m_value(value), m_name(name), m_model_parameter(model_parameter) {}
 
 RVVariable::RVVariable(RVVariable const& other)
     : RValue(),
-      m_name(other.m_name),
-      m_constant(other.m_constant),
-      m_constant_value(other.m_constant_value),
       m_value(other.m_value),
+      m_constant(other.m_constant),
+      m_name(other.m_name),
+      m_constant_value(other.m_constant_value),
       m_drag_locked(other.m_drag_locked),
       m_cache_refresh(true),
       m_constant_parameter(other.m_constant_parameter),

@@ -72,10 +72,12 @@ protected:
     bool IsSameAs(RValue const* x) const;
 
 private:
-    SCName m_name;
-    bool m_constant = false;
-    SymScalar m_constant_value;
+    // The value and the constant flag first: a marked sum's check reads them
+    // with the node's reference count and kind.
     SCReal m_value;
+    bool m_constant = false;
+    SCName m_name;
+    SymScalar m_constant_value;
     bool m_drag_locked = false;
     bool m_cache_refresh = true;
     bool m_constant_parameter = false;

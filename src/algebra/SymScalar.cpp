@@ -23,9 +23,15 @@ SymScalar SymExpressionObject::AsScalar() const { return SymScalar(0); }
 
 SymScalar::SymScalar() : SymScalar(0) {}
 
-SymScalar::SymScalar(int value) : m_rvalue(new RVInteger(value)), m_value(value) { m_rvalue->AddReference(); }
+SymScalar::SymScalar(int value) : m_rvalue(new RVInteger(value)), m_value(value) {
+    m_rvalue->AddReference();
+    m_rvalue->RecordKind();
+}
 
-SymScalar::SymScalar(SCReal const& value) : m_rvalue(new RVReal(value)), m_value(value) { m_rvalue->AddReference(); }
+SymScalar::SymScalar(SCReal const& value) : m_rvalue(new RVReal(value)), m_value(value) {
+    m_rvalue->AddReference();
+    m_rvalue->RecordKind();
+}
 
 SymScalar::SymScalar(CEString const& name, SCReal value, bool model_parameter)
     : SymScalar(SCName(name), value, model_parameter) {}
@@ -33,11 +39,13 @@ SymScalar::SymScalar(CEString const& name, SCReal value, bool model_parameter)
 SymScalar::SymScalar(SCName const& name, SCReal value, bool model_parameter)
     : m_rvalue(new RVVariable(name, value, model_parameter)), m_value(value) {
     m_rvalue->AddReference();
+    m_rvalue->RecordKind();
 }
 
 SymScalar::SymScalar(RValue* node) : m_rvalue(node) {
     if (node) {
         node->AddReference();
+        node->RecordKind();
         m_value = node->AsSCReal();
     }
 }
@@ -45,6 +53,7 @@ SymScalar::SymScalar(RValue* node) : m_rvalue(node) {
 SymScalar::SymScalar(RValue* node, SCReal const& value) : m_rvalue(node), m_value(value) {
     assert(node);
     node->AddReference();
+    node->RecordKind();
 }
 
 void SymScalar::CopyRange(Range const* range) {
@@ -85,7 +94,10 @@ void SymScalar::DeleteRValue() { ReleaseRValue(m_rvalue); }
 
 void SymScalar::Hold(RValue* node) {
     if (node == m_rvalue) return;
-    if (node) node->AddReference();
+    if (node) {
+        node->AddReference();
+        node->RecordKind();
+    }
     DeleteRValue();
     m_rvalue = node;
 }

@@ -166,7 +166,7 @@ public:
 
     RValue* GetRValue() const { return m_rvalue; }
     RValue* operator->() const { return m_rvalue; }
-    int type() const { return m_rvalue->type(); }
+    int type() const { return m_rvalue->Kind(); }
     SCReal const& RealValue() const { return m_value; }
 
     // ---- SymExpressionObject ----

@@ -336,7 +336,6 @@ SymScalar* SymScalarList::at(int index) const {
     return Item(index <= 0 ? 0 : index % n);
 }
 
-void SymScalarList::add(SymScalar const& item) { m_items.push_back(item); }
 void SymScalarList::add(SymScalar&& item) { m_items.push_back(std::move(item)); }
 
 void SymScalarList::prepend(SymScalar const& item) { m_items.push_front(SymScalar(item)); }

@@ -7,6 +7,8 @@
 // Orderings answer 0 when two nodes are equal, 1 when the first comes after
 // the second and 2 when it comes before.
 
+#include <new>
+
 #include "algebra/SymScalar.h"
 #include "base/SCList.h"
 
@@ -110,7 +112,12 @@ public:
     SymScalar& back() const { return data()[m_size - 1]; }
 
     void reserve(size_t count);
-    void push_back(SymScalar const& item) { push_back(SymScalar(item)); }
+    // Copied straight into place when there is room (no item moves then).
+    void push_back(SymScalar const& item) {
+        if (m_begin + m_size == m_capacity) return push_back(SymScalar(item));
+        new (data() + m_size) SymScalar(item);
+        ++m_size;
+    }
     void push_back(SymScalar&& item);
     void push_front(SymScalar&& item);
     void pop_back();
@@ -152,7 +159,7 @@ public:
     void Reserve(int count) { m_items.reserve(static_cast<size_t>(count)); }
 
     // Appends a copy of the handle.
-    void add(SymScalar const& item);
+    void add(SymScalar const& item) { m_items.push_back(item); }
     void add(SymScalar&& item);
     // Puts a copy of the handle first.
     void prepend(SymScalar const& item);

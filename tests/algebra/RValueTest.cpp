@@ -523,6 +523,36 @@ TEST(RValueKindList, CodesFactoryAndNamesAgree) {
     }
 }
 
+// The kind read without a virtual call answers type() for every kind: before
+// a handle holds the node, once one does, through the handle, and on the copy
+// read back from the stream; derived kinds answer their own code, not their
+// base's.
+TEST(RValueKindList, InlineKindAgreesWithType) {
+    RValueFactory factory;
+    auto expect_kind = [](RValue const* node, char const* label) { EXPECT_EQ(node->Kind(), node->type()) << label; };
+    for (int code = -2; code <= 100; ++code) {
+        SCSequenceableObject* made = factory.CreateObjectOfType(code);
+        if (!made) continue;
+        RValue* bare = As<RValue>(made);
+        std::string label = RValueKindName(bare->type());
+        expect_kind(bare, label.c_str());
+        SymScalar node(bare);
+        expect_kind(node.GetRValue(), label.c_str());
+        EXPECT_EQ(node.type(), node->type()) << label;
+        SymScalar copy = RoundTrip(node);
+        expect_kind(copy.GetRValue(), label.c_str());
+        EXPECT_EQ(copy.type(), copy->type()) << label;
+    }
+    // Nodes the builders make and evaluation hands back.
+    SymScalar x("x", SCReal(0.5), false), y("y", SCReal(2.0), false);
+    SymScalar built[] = {SymScalar(3), SymScalar(SCReal(0.25)), x,  x + y,  x * y, x / y, pow(x, y),
+                         sin(x),       (x + y)->Evaluate(),     -x, sqrt(x)};
+    for (SymScalar const& b : built) {
+        expect_kind(b.GetRValue(), "built");
+        EXPECT_EQ(b.type(), b->type());
+    }
+}
+
 // As<T> accepts a node of class T or of a class derived from it, and null.
 TEST(RValueDowncast, AcceptsTheClassAndItsDerivedClasses) {
     SymScalar x = Var("x");
