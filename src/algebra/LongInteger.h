@@ -143,6 +143,8 @@ private:
     void ParseDecimal(std::string_view text);
     void FreeHeap() noexcept;
 
+    // Sums over a one-word denominator are formed straight in the words.
+    friend class Rational;
     friend LongInteger GCD(const LongInteger& u, const LongInteger& v);
     friend LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b);
     friend LongInteger operator*(const LongInteger& a, const LongInteger& b);

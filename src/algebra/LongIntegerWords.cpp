@@ -1045,7 +1045,7 @@ void DivideExactByWord(Word* q, Word const* u, unsigned n, Word d) {
     }
 }
 
-// For odd d, a residue r with r = u β^-n (mod d): Hensel division, one word at
+// For odd d, a residue r <= d with r = u β^-n (mod d): Hensel division, one word at
 // a time from the low end, with two independent multiplications per word in
 // place of a division. Since β is a unit mod d, gcd(r, d) = gcd(u, d).
 Word ResidueModOdd(Word const* u, unsigned n, Word d) {
@@ -1106,7 +1106,95 @@ Word GcdWithWord(Word const* u, unsigned n, Word d) {
     const Word two_part = Word(1) << std::min(unsigned(e), zeros);
     const Word odd = d >> e;
     if (odd == 1) return two_part;
-    const Word residue = n >= kFoldedModuloWords && odd < kFoldedModuloBound ? ModuloByFolding(u, n, odd)
-                                                                             : ResidueModOdd(u, n, odd) % odd;
+    const Word residue =
+        n >= kFoldedModuloWords && odd < kFoldedModuloBound ? ModuloByFolding(u, n, odd) : ResidueModOdd(u, n, odd);
     return two_part * GcdOfWords(odd, residue);
+}
+
+namespace {
+
+// One residue step of Hensel division by odd d, as in ResidueModOdd.
+inline Word HenselStep(Word w, Word carry, Word d, Word inverse) {
+    const Word q = (w - carry) * inverse;
+    return Word((u128(q) * d) >> 64) + (w < carry ? 1 : 0);
+}
+
+// a b + c as (high, low); never overflows.
+inline Word MultiplyAdd(Word a, Word b, Word c, Word& high) {
+    const u128 m = u128(a) * b;
+    Word low = Word(m);
+    high = Word(m >> 64);
+    low += c;
+    high += low < c ? 1 : 0;
+    return low;
+}
+
+// The passes of AddFractionOverWord in one loop: the exact division, the
+// products and the residue are separate carry chains, which the processor
+// overlaps. kDivide is false for g = 1, kResidue false for an odd part 1,
+// kUnit true for r = 1 (a unit fraction). Once q's words run out, the
+// quotient's words are zero and so are its carry and d's words above nq.
+template <bool kDivide, bool kResidue, bool kUnit>
+Word AddFractionOverWordWith(Word* t, Word* d, Word const* p, unsigned np, Word const* q, unsigned nq, Word s, Word r,
+                             Word g) {
+    const unsigned e = unsigned(std::countr_zero(g));
+    // s / g exactly, by the inverse: a hardware division costs more.
+    const Word odd = g >> e, inverse = InverseOfOdd(odd), s_reduced = (s >> e) * inverse;
+    const unsigned n = std::max(np, nq);
+    Word cq = 0, cd = 0, ct = 0, cr = 0, cu = 0;
+    auto step = [&](unsigned i, Word pi, Word low, Word high) __attribute__((always_inline)) {
+        Word qi = low;
+        if constexpr (kDivide) {
+            // (x << 1) << (63 - e) is x << (64 - e), and 0 for e = 0.
+            const Word w = (low >> e) | ((high << 1) << (63 - e));
+            qi = (w - cq) * inverse;
+            cq = Word((u128(qi) * odd) >> 64) + (w < cq ? 1 : 0);
+        }
+        d[i] = MultiplyAdd(qi, s, cd, cd);
+        Word ti;
+        if constexpr (kUnit) {
+            ti = MultiplyAdd(pi, s_reduced, ct, ct);
+            ti += qi;
+            const Word over = ti < qi ? 1 : 0;
+            ti += cu;
+            cu = over + (ti < cu ? 1 : 0);
+        } else {
+            // Two chains, each carry below β: p s' + ct, then q' r + its low
+            // word + cu.
+            const Word lp = MultiplyAdd(pi, s_reduced, ct, ct);
+            Word high;
+            ti = MultiplyAdd(qi, r, lp, high);
+            ti += cu;
+            cu = high + (ti < cu ? 1 : 0);
+        }
+        t[i] = ti;
+        if constexpr (kResidue) cr = HenselStep(ti, cr, odd, inverse);
+    };
+    const unsigned common = std::min(np, nq) - 1;
+    unsigned i = 0;
+    for (; i < common; ++i) step(i, p[i], q[i], q[i + 1]);
+    for (; i < n; ++i) step(i, i < np ? p[i] : 0, i < nq ? q[i] : 0, i + 1 < nq ? q[i + 1] : 0);
+    d[n] = cd;
+    t[n] = ct + cu;
+    t[n + 1] = t[n] < ct ? 1 : 0;
+    if constexpr (kResidue) {
+        cr = HenselStep(t[n], cr, odd, inverse);
+        cr = HenselStep(t[n + 1], cr, odd, inverse);
+    }
+    return cr;
+}
+
+} // namespace
+
+Word AddFractionOverWord(Word* t, Word* d, Word const* p, unsigned np, Word const* q, unsigned nq, Word s, Word r,
+                         Word g) {
+    const bool odd_part_one = (g >> std::countr_zero(g)) == 1;
+    if (r == 1) {
+        if (g == 1) return AddFractionOverWordWith<false, false, true>(t, d, p, np, q, nq, s, r, g);
+        if (odd_part_one) return AddFractionOverWordWith<true, false, true>(t, d, p, np, q, nq, s, r, g);
+        return AddFractionOverWordWith<true, true, true>(t, d, p, np, q, nq, s, r, g);
+    }
+    if (g == 1) return AddFractionOverWordWith<false, false, false>(t, d, p, np, q, nq, s, r, g);
+    if (odd_part_one) return AddFractionOverWordWith<true, false, false>(t, d, p, np, q, nq, s, r, g);
+    return AddFractionOverWordWith<true, true, false>(t, d, p, np, q, nq, s, r, g);
 }

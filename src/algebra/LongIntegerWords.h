@@ -69,6 +69,14 @@ Word GcdOfWords(Word a, Word b);
 // gcd(u, d) of a nonzero u of n words and a nonzero word d.
 Word GcdWithWord(Word const* u, unsigned n, Word d);
 
+// The sum p/q + r/s of fractions with a one-word denominator s and a one-word
+// numerator r, for g = gcd(q, s) and n = max(np, nq), in one pass: with
+// q' = q / g, t := p (s / g) + r q' (n + 2 words) and d := q' s (n + 1
+// words). Returns a residue of at most the odd part of g whose gcd with it is
+// that of t (0 when the odd part is 1).
+Word AddFractionOverWord(Word* t, Word* d, Word const* p, unsigned np, Word const* q, unsigned nq, Word s, Word r,
+                         Word g);
+
 // Whether multiplication runs on the mulx/adcx/adox kernels. They are used
 // where the processor has them; tests switch them off to check the portable
 // kernels, which give the same words.

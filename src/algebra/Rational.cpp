@@ -1,5 +1,9 @@
 #include "algebra/Rational.h"
 
+#include "algebra/LongIntegerWords.h"
+
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <utility>
 
@@ -23,6 +27,8 @@ void Rational::MakeCanonical() {
         m_denominator.ClearSign();
     }
     if (m_denominator.IsOne()) return;
+    // A unit numerator (1/k) has nothing in common with the denominator.
+    if (m_numerator.m_size == 1 && m_numerator.Words()[0] == 1) return;
     const LongInteger g = GCD(m_numerator, m_denominator);
     if (g.IsOne()) return;
     m_numerator = ExactQuotient(m_numerator, g);
@@ -116,6 +122,44 @@ void AddProduct(LongInteger& t, const LongInteger& x, const LongInteger& y) {
 
 } // namespace
 
+// Henrici's sum below with s and r of one word: t and q' s are formed in one
+// pass, which also gives the residue of t for gcd(t, g); only when that gcd is
+// not 1 are both divided by it.
+bool Rational::AddOverWordDenominator(const Rational& a, const Rational& b, Rational& sum) {
+    const LongInteger &p = a.m_numerator, &q = a.m_denominator;
+    const LongInteger &r = b.m_numerator, &s = b.m_denominator;
+    if (s.m_size != 1 || r.m_size != 1 || p.IsNegative() != r.IsNegative()) return false;
+    const unsigned np = p.m_size, nq = q.m_size, n = std::max(np, nq);
+    // Far below the largest digit count, so no part can overflow.
+    if (n + 2 >= LongInteger::kMaxBits / 64) return false;
+    const Word sw = s.Words()[0];
+    const Word g = nq == 1 ? GcdOfWords(q.Words()[0], sw) : GcdWithWord(q.Words(), nq, sw);
+    LongInteger& t = sum.m_numerator;
+    LongInteger& d = sum.m_denominator;
+    t.ReserveWordsDiscarding(n + 2);
+    d.ReserveWordsDiscarding(n + 1);
+    const Word residue = AddFractionOverWord(t.Words(), d.Words(), p.Words(), np, q.Words(), nq, sw, r.Words()[0], g);
+    unsigned nt = TrimWords(t.Words(), n + 2), nd = TrimWords(d.Words(), n + 1);
+    if (g != 1) {
+        const unsigned e = unsigned(std::countr_zero(g));
+        const Word odd = g >> e;
+        const Word two_part = Word(1) << std::min(e, unsigned(std::countr_zero(t.Words()[0])));
+        const Word g2 = two_part * (odd == 1 ? 1 : GcdOfWords(odd, residue));
+        if (g2 != 1) {
+            DivideExactByWord(t.Words(), t.Words(), nt, g2);
+            DivideExactByWord(d.Words(), d.Words(), nd, g2);
+            nt = TrimWords(t.Words(), nt);
+            nd = TrimWords(d.Words(), nd);
+        }
+    }
+    t.m_size = nt;
+    d.m_size = nd;
+    t.m_flags = p.IsNegative() ? LongInteger::kSignBit : 0;
+    d.m_flags = 0;
+    assert(sum.IsCanonical());
+    return true;
+}
+
 // Henrici's sum: with g = gcd(q, s), p/q + r/s = t / (q/g * s) for
 // t = p (s/g) + r (q/g), and only gcd(t, g) can still divide out. So the
 // gcds are of the denominators' size, never of the result's.
@@ -135,6 +179,8 @@ Rational operator+(const Rational& a, const Rational& b) {
         return Rational(a.Numerator() * b.Denominator() + b.Numerator() * a.Denominator(),
                         a.Denominator() * b.Denominator());
     }
+    Rational sum;
+    if (Rational::AddOverWordDenominator(a, b, sum) || Rational::AddOverWordDenominator(b, a, sum)) return sum;
     const LongInteger g = GCD(a.Denominator(), b.Denominator());
     if (g.IsOne()) {
         LongInteger t = a.Numerator() * b.Denominator();

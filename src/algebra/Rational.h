@@ -42,6 +42,9 @@ private:
     // Both parts ordinary and the denominator not zero: the fractions Henrici's
     // method may take.
     bool IsFinite() const;
+    // a + b in one pass over the words when b's denominator and numerator are
+    // one word each, with b's numerator of a's sign; false when they are not.
+    static bool AddOverWordDenominator(const Rational& a, const Rational& b, Rational& sum);
 
     friend Rational operator+(const Rational& a, const Rational& b);
     friend Rational operator*(const Rational& a, const Rational& b);

@@ -7,8 +7,10 @@
 #ifdef LUMBRA_HAVE_GMP
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,112 @@ TEST(RationalGmp, GrowingChainsMatchMpq) {
     EXPECT_EQ(Text(powers), expected_powers.get_str());
     EXPECT_TRUE(sum.IsCanonical() && alternating.IsCanonical() && powers.IsCanonical());
     EXPECT_EQ(Text(product), expected_product.get_str());
+}
+
+mpz_class FromWord(uint64_t w) { return mpz_class(std::to_string(w)); }
+
+mpq_class Canonical(const mpz_class& numerator, const mpz_class& denominator) {
+    mpq_class q{numerator, denominator};
+    q.canonicalize();
+    return q;
+}
+
+// A random value of exactly the given number of 64-bit words.
+mpz_class RandomWords(unsigned words, std::mt19937_64& engine) {
+    mpz_class x = 1;
+    for (unsigned i = 0; i < words; ++i) {
+        x <<= 64;
+        x += FromWord(engine());
+    }
+    return x >> 63;
+}
+
+// Through the base-65536 digits, linear in the size.
+mpz_class ToGmp(const LongInteger& x) {
+    std::vector<uint16_t> digits(x.GetLength());
+    for (unsigned i = 0; i < digits.size(); ++i) digits[i] = x.GetDigit(i);
+    mpz_class result;
+    mpz_import(result.get_mpz_t(), digits.size(), -1, sizeof(uint16_t), 0, 0, digits.data());
+    return x.IsNegative() ? mpz_class(-result) : result;
+}
+
+// p/q + r/s with a one-word s and r, in both orders, for s at the edges of a
+// word (2, 2^63, 2^64 - 1, a prime, products of small primes and powers of
+// two) and q that shares all of s, its power of two or nothing with it; p
+// shorter, as long and longer than q, of either sign. Sums built as X - r/s
+// cancel back to X, so that a large factor is left to divide out of the sum.
+TEST(RationalGmp, OneWordDenominatorSumsMatchMpq) {
+    std::mt19937_64 engine(8128);
+    const uint64_t denominators[] = {
+        2, 3, 12, uint64_t(1) << 63, ~uint64_t(0), 18446744073709551557ull, 10000000000000000000ull, uint64_t(3) << 61};
+    const long numerators[] = {1, -1, 7, -9223372036854775807L - 1, 9223372036854775807L};
+    for (const uint64_t s : denominators) {
+        const mpz_class sz = FromWord(s), two_part = FromWord(s & (~s + 1));
+        for (const long r : numerators) {
+            const mpq_class b = Canonical(mpz_class(r), sz);
+            for (unsigned words : {1u, 2u, 3u, 17u, 45u}) {
+                const mpz_class base = RandomWords(words, engine);
+                const mpq_class firsts[] = {
+                    Canonical(RandomWords(words / 2 + 1, engine), base),
+                    Canonical(-RandomWords(words, engine), base * sz),
+                    Canonical(RandomWords(words + 3, engine), base * two_part),
+                    Canonical(RandomWords(words, engine), base * sz) - b,
+                    Canonical(5, sz) - b,
+                    Canonical(-RandomWords(words, engine), 3 * two_part) - b,
+                };
+                for (const mpq_class& a : firsts) {
+                    const Rational ra = FromGmp(a), rb = FromGmp(b);
+                    const std::string expected = mpq_class(a + b).get_str();
+                    const std::string label = a.get_str() + " and " + b.get_str();
+                    for (const Rational& sum : {ra + rb, rb + ra}) {
+                        ASSERT_EQ(Text(sum), expected) << "sum of " << label;
+                        ASSERT_TRUE(sum.IsCanonical()) << "sum of " << label;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// 2^bits + 1, through powers below the exponent limit.
+LongInteger PowerOfTwoPlusOne(unsigned bits) {
+    LongInteger x(short(1));
+    for (; bits > 60000; bits -= 60000) x = x * LongInteger(short(2)).Power(60000);
+    x = x * LongInteger(short(2)).Power(static_cast<unsigned short>(bits));
+    x += LongInteger(short(1));
+    return x;
+}
+
+// Denominators of the largest sizes: on both sides of the size from which a
+// sum over a one-word denominator is left to the general steps, and one of the
+// largest digit count, whose sum is too large to form and carries the mark.
+TEST(RationalGmp, OneWordDenominatorSumsOfTheLargestSizes) {
+    const struct {
+        unsigned bits; // the denominator is 2^bits + 1
+        uint64_t s;
+        bool overflow;
+    } cases[] = {
+        {64 * 16380 - 1, 6, false},
+        {64 * 16381 - 1, 6, false},
+        // 16384 words, near the largest power products form (they mark a
+        // product whose digit counts add up to the limit).
+        {64 * 16383 + 15, ~uint64_t(0), true},
+    };
+    for (const auto& c : cases) {
+        mpz_class q;
+        mpz_ui_pow_ui(q.get_mpz_t(), 2, c.bits);
+        q += 1;
+        const mpq_class expected = Canonical(5, q) + Canonical(1, FromWord(c.s));
+        const Rational a(LongInteger(short(5)), PowerOfTwoPlusOne(c.bits));
+        const Rational b(LongInteger(short(1)), LongInteger(std::string_view(std::to_string(c.s))));
+        for (const Rational& sum : {a + b, b + a}) {
+            const bool marked = sum.Numerator().IsOverflow() || sum.Denominator().IsOverflow();
+            ASSERT_EQ(marked, c.overflow) << c.bits << " bits";
+            if (marked) continue;
+            EXPECT_EQ(ToGmp(sum.Numerator()), expected.get_num()) << c.bits << " bits";
+            EXPECT_EQ(ToGmp(sum.Denominator()), expected.get_den()) << c.bits << " bits";
+        }
+    }
 }
 
 } // namespace
