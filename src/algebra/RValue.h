@@ -66,6 +66,11 @@ public:
     RValue(RValue const&) = delete;
     RValue& operator=(RValue const&) = delete;
 
+    // Small nodes reuse freed blocks from a bounded per-thread list
+    // (RValueAllocation.cpp) instead of a heap call for each one.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     // ---- virtual operations, in slot order ----
     ~RValue() override;
     void Write(SCWriteFile& file) override;

@@ -283,6 +283,13 @@ SymScalar NaryRValue::EvaluateOperands(bool& kept) {
 SymScalar NaryRValue::EvaluatePairOperands(bool& kept, bool& folded) {
     SymScalar const& stored_first = *m_operands.first();
     SymScalar const& stored_second = *m_operands.second();
+    if (type() == rv_sum) {
+        // A number plus a quotient of numbers as operator/ builds it: no leaf
+        // for the quotient either.
+        SymScalar sum = FoldExactSumOfQuotient(stored_first, stored_second);
+        folded = sum.GetRValue() != nullptr;
+        if (folded) return sum;
+    }
     SymScalar first = stored_first->Evaluate();
     if (type() == rv_product) {
         // A quotient of two numbers as operator/ builds it: no leaf for the power.

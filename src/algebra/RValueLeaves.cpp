@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algebra/RValueKinds.h"
+#include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
 
@@ -124,26 +125,90 @@ bool FarFromOverflow(Rational const& x) {
 }
 } // namespace
 
+namespace {
+// The value of the quotient [a, reciprocal] when FoldExactQuotient folds it;
+// false when it does not.
+bool ExactQuotientValue(SymScalar const& a, SymScalar const& reciprocal, Rational& quotient) {
+    if (reciprocal.type() != rv_power || !IsOrdinaryExactNumber(a)) return false;
+    RValue* power = reciprocal.GetRValue();
+    SymScalar const& base = *power->FirstPtr();
+    SymScalar const& exponent = *power->SecondPtr();
+    if (exponent.type() != rv_integer || !exponent->IsMinusOne() || !IsOrdinaryExactNumber(base)) return false;
+    Rational divisor = ExactValue(base);
+    // A fraction leaf may hold 0 (as 0/1); its power is not a number.
+    if (divisor.Numerator().IsZero()) return false;
+    if (!FarFromOverflow(divisor)) return false;
+    divisor.Invert();
+    // 1 over b is the inverted b, canonical as it stands.
+    if (a.type() == rv_integer && a->IsOne()) {
+        quotient = std::move(divisor);
+        return true;
+    }
+    Rational dividend = ExactValue(a);
+    if (!FarFromOverflow(dividend)) return false;
+    quotient = dividend * divisor;
+    return true;
+}
+
+// An exact value as the leaf holding it sees it: an integer leaf's value, or
+// a fraction leaf's.
+struct ExactOperand {
+    LongInteger const* whole = nullptr;
+    Rational const* fraction = nullptr;
+};
+
+ExactOperand OperandOfLeaf(SymScalar const& leaf) {
+    if (leaf.type() == rv_integer) return {&As<RVInteger>(leaf.GetRValue())->Value(), nullptr};
+    return {nullptr, &As<RVRational>(leaf.GetRValue())->Value()};
+}
+
+// A value that RVRational::Simplify makes into a leaf, seen as that leaf.
+ExactOperand OperandOfValue(Rational const& value) {
+    if (value.Denominator().IsOne()) return {&value.Numerator(), nullptr};
+    return {nullptr, &value};
+}
+
+bool IsOrdinary(ExactOperand const& x) {
+    if (x.whole) return !x.whole->IsOverflow();
+    return !x.fraction->Numerator().IsOverflow() && !x.fraction->Denominator().IsOverflow() &&
+           !x.fraction->Denominator().IsZero();
+}
+
+// The leaf that b's NumericPlus(a) gives for two exact leaves, from their
+// values, in the same steps.
+SymScalar ExactLeafSum(ExactOperand const& a, ExactOperand const& b) {
+    if (a.whole && b.whole) return Integer(*b.whole + *a.whole);
+    if (a.whole || b.whole) {
+        Rational sum = a.whole ? *b.fraction : *a.fraction;
+        sum.AddInteger(a.whole ? *a.whole : *b.whole);
+        return RVRational::Simplify(std::move(sum));
+    }
+    return RVRational::Simplify(*b.fraction + *a.fraction);
+}
+} // namespace
+
 // The power node gives 1/b through NumericPower (1 for b = 1), and the product
 // the leaf of a times that; both depend on the values alone, so the leaf of the
 // exact quotient is the same leaf.
 SymScalar FoldExactQuotient(SymScalar const& a, SymScalar const& reciprocal) {
-    if (reciprocal.type() != rv_power || !IsOrdinaryExactNumber(a)) return SymScalar(nullptr);
-    RValue* power = reciprocal.GetRValue();
-    SymScalar const& base = *power->FirstPtr();
-    SymScalar const& exponent = *power->SecondPtr();
-    if (exponent.type() != rv_integer || !exponent->IsMinusOne() || !IsOrdinaryExactNumber(base))
-        return SymScalar(nullptr);
-    Rational divisor = ExactValue(base);
-    // A fraction leaf may hold 0 (as 0/1); its power is not a number.
-    if (divisor.Numerator().IsZero()) return SymScalar(nullptr);
-    if (!FarFromOverflow(divisor)) return SymScalar(nullptr);
-    divisor.Invert();
-    // 1 over b is the inverted b, canonical as it stands.
-    if (a.type() == rv_integer && a->IsOne()) return RVRational::Simplify(std::move(divisor));
-    Rational dividend = ExactValue(a);
-    if (!FarFromOverflow(dividend)) return SymScalar(nullptr);
-    return ZeroAsNormalForm(RVRational::Simplify(dividend * divisor));
+    Rational quotient;
+    if (!ExactQuotientValue(a, reciprocal, quotient)) return SymScalar(nullptr);
+    return ZeroAsNormalForm(RVRational::Simplify(std::move(quotient)));
+}
+
+SymScalar FoldExactSumOfQuotient(SymScalar const& first, SymScalar const& second) {
+    const bool quotient_second = second.type() == rv_product;
+    SymScalar const& number = quotient_second ? first : second;
+    SymScalar const& product = quotient_second ? second : first;
+    if (product.type() != rv_product || !IsOrdinaryExactNumber(number)) return SymScalar(nullptr);
+    SymScalarList const& factors = As<NaryRValue>(product.GetRValue())->Operands();
+    if (factors.Count() != 2) return SymScalar(nullptr);
+    Rational quotient;
+    if (!ExactQuotientValue(*factors.Item(0), *factors.Item(1), quotient)) return SymScalar(nullptr);
+    const ExactOperand folded = OperandOfValue(quotient);
+    if (!IsOrdinary(folded)) return SymScalar(nullptr);
+    const ExactOperand other = OperandOfLeaf(number);
+    return ZeroAsNormalForm(quotient_second ? ExactLeafSum(other, folded) : ExactLeafSum(folded, other));
 }
 
 // ---- protocol base ----
@@ -311,12 +376,14 @@ RVRational::RVRational(LongInteger const& numerator, LongInteger const& denomina
 
 SymScalar RVRational::Simplify(Rational const& value) {
     if (value.Denominator().IsOne()) return Integer(value.Numerator());
-    return SymScalar(new RVRational(value));
+    auto* leaf = new RVRational(value);
+    return SymScalar(leaf, leaf->m_real);
 }
 
 SymScalar RVRational::Simplify(Rational&& value) {
     if (value.Denominator().IsOne()) return Integer(value.Numerator());
-    return SymScalar(new RVRational(std::move(value)));
+    auto* leaf = new RVRational(std::move(value));
+    return SymScalar(leaf, leaf->m_real);
 }
 
 void RVRational::Write(SCWriteFile& file) {

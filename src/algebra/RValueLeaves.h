@@ -45,6 +45,11 @@ SymScalar FoldExactPair(int kind, SymScalar const& a, SymScalar const& b);
 // ordinary exact number b other than 0: the leaf of a/b, without the power's
 // leaf 1/b. A null handle otherwise.
 SymScalar FoldExactQuotient(SymScalar const& a, SymScalar const& reciprocal);
+// The normal form of the sum node [first, second], neither evaluated, when
+// one is an ordinary exact number and the other a product that
+// FoldExactQuotient folds to an ordinary exact number: the leaf of their sum,
+// without the quotient's leaf. A null handle otherwise.
+SymScalar FoldExactSumOfQuotient(SymScalar const& first, SymScalar const& second);
 // ==== end of two exact numbers folded at once ====
 
 // An exact integer of any size.

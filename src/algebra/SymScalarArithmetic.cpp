@@ -71,8 +71,11 @@ SymScalar operator*(SymScalar const& a, SymScalar const& b) {
 SymScalar operator/(SymScalar const& a, SymScalar const& b) {
     if (b.IsOne()) return a;
     SCReal value = a.RealValue() * b.RealValue().inverse();
-    SymScalar reciprocal(new PowerRValue(b, SymScalar(-1)), pow(b.RealValue(), SCReal(-1)));
-    SymScalar result(NewPairNode<ProductRValue>(a, reciprocal), value);
+    auto node = std::make_unique<ProductRValue>();
+    node->ReserveOperands(2);
+    node->AppendOperand(a);
+    node->AppendOperand(SymScalar(new PowerRValue(b, SymScalar(-1)), pow(b.RealValue(), SCReal(-1))));
+    SymScalar result(node.release(), value);
     result.SetRealValue(value);
     return result;
 }

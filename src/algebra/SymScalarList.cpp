@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/RValueAllocation.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
@@ -130,6 +131,9 @@ namespace {
 constexpr int kKeptRowMinimum = 4096;
 constexpr int kKeptRowMaximum = 1 << 17;
 constexpr int kKeptRowSlots = 4;
+// Rows of up to this many handles (those of most nodes) share the blocks
+// kept for nodes.
+constexpr int kSmallRow = 4;
 
 struct KeptRow {
     SymScalar* store;
@@ -158,6 +162,7 @@ thread_local KeptRows t_kept_rows;
 SymScalar* AllocateHandles(int count, int& capacity) {
     capacity = count;
     if (count <= 0) return nullptr;
+    if (count <= kSmallRow) return static_cast<SymScalar*>(TakeNodeBlock(size_t(count) * sizeof(SymScalar)));
     if (count >= kKeptRowMinimum && count <= kKeptRowMaximum && !t_kept_rows_closed) {
         // The smallest kept block that holds count, if it is not twice as large.
         KeptRow* best = nullptr;
@@ -175,6 +180,7 @@ SymScalar* AllocateHandles(int count, int& capacity) {
 
 void FreeHandles(SymScalar* store, int capacity) {
     if (!store) return;
+    if (capacity <= kSmallRow) return GiveNodeBlock(store, size_t(capacity) * sizeof(SymScalar));
     if (capacity >= kKeptRowMinimum && capacity <= kKeptRowMaximum && !t_kept_rows_closed) {
         KeptRow* slot = &t_kept_rows.rows[0];
         for (KeptRow& kept : t_kept_rows.rows) {
