@@ -271,6 +271,17 @@ private:
                                                                                                            : 0;
     }
 
+    // A result of zero state whose derivative fields are copied from an operand
+    // of zero state: the same +0, but taken from the registers the operand's
+    // fields already occupy, where a fresh zero would need a register of its own.
+    static constexpr SCReal Plain(double value, SCReal const& from) {
+        SCReal r;
+        r.m_value = value;
+        r.m_first = from.m_first;
+        r.m_second = from.m_second;
+        return r;
+    }
+
     // A finite value with finite derivatives, as the derivative formulas give them.
     struct FiniteParts {};
     constexpr SCReal(FiniteParts, double value, double first, double second)
@@ -308,7 +319,7 @@ inline bool SameValueBits(SCReal const& a, SCReal const& b) {
 }
 
 struct sc_real_detail::Arithmetic {
-    static constexpr bool BothPlain(SCReal const& a, SCReal const& b) { return (a.m_state | b.m_state) == 0; }
+    static constexpr bool BothPlain(SCReal const& a, SCReal const& b) { return a.m_state == 0 && b.m_state == 0; }
     static constexpr bool BothFinite(SCReal const& a, SCReal const& b) {
         return ((a.m_state | b.m_state) & SCReal::kKinds) == 0;
     }
@@ -318,6 +329,15 @@ struct sc_real_detail::Arithmetic {
     static constexpr unsigned long long kInverseLow = std::bit_cast<unsigned long long>(1e-4);
     static constexpr unsigned long long kLargestFiniteBits = std::bit_cast<unsigned long long>(kLargestFinite);
     static constexpr unsigned long long kSignBit = 1ull << 63;
+    // Integer tests on the bit patterns: shifted past the sign, a finite double
+    // lies below the exponent of infinities and NaNs.
+    static constexpr bool IsFiniteDouble(double x) {
+        return std::bit_cast<unsigned long long>(x) << 1 < 0xffeull << 52;
+    }
+    // Both sign bits set, zeros and NaNs included.
+    static constexpr bool BothNegative(double u, double v) {
+        return static_cast<long long>(std::bit_cast<unsigned long long>(u) & std::bit_cast<unsigned long long>(v)) < 0;
+    }
 
     // ---- the general rules, component by component ----------------------------
     // They take the components, which travel in registers, so that the inline
@@ -362,13 +382,13 @@ struct sc_real_detail::Arithmetic {
     [[gnu::always_inline]] static constexpr SCReal Negate(SCReal const& u) {
         // 0 - x, so a zero of either sign negates to +0.
         if (u.m_state == 0) [[likely]]
-            return SCReal(0.0 - u.m_value);
+            return SCReal::Plain(0.0 - u.m_value, u);
         return Fields(GeneralNegate(u.Value(), u.FirstDerivative(), u.SecondDerivative()));
     }
 
     [[gnu::always_inline]] static constexpr SCReal Add(SCReal const& a, SCReal const& b) {
         if (BothPlain(a, b)) [[likely]]
-            return SCReal(a.m_value + b.m_value);
+            return SCReal::Plain(a.m_value + b.m_value, a);
         if (BothFinite(a, b))
             return SCReal(SCReal::FiniteParts{}, a.m_value + b.m_value, a.m_first + b.m_first, a.m_second + b.m_second);
         return Fields(GeneralAdd(a.Value(), a.FirstDerivative(), a.SecondDerivative(), b.Value(), b.FirstDerivative(),
@@ -377,7 +397,7 @@ struct sc_real_detail::Arithmetic {
 
     [[gnu::always_inline]] static constexpr SCReal Subtract(SCReal const& a, SCReal const& b) {
         if (BothPlain(a, b)) [[likely]]
-            return SCReal(a.m_value - b.m_value);
+            return SCReal::Plain(a.m_value - b.m_value, a);
         if (BothFinite(a, b))
             return SCReal(SCReal::FiniteParts{}, a.m_value - b.m_value, a.m_first - b.m_first, a.m_second - b.m_second);
         return Fields(GeneralSubtract(a.Value(), a.FirstDerivative(), a.SecondDerivative(), b.Value(),
@@ -389,9 +409,10 @@ struct sc_real_detail::Arithmetic {
         // With +0 derivatives the first derivative is u*0 + 0*v: -0 when both
         // signs are negative, NaN when a factor is not a finite double. When it
         // is +0 both factors are finite, and the second derivative
-        // (u*0 + 0) + 0*v is +0 too.
-        if (BothPlain(a, b) && std::bit_cast<unsigned long long>(u * 0.0 + 0.0 * v) == 0) [[likely]]
-            return SCReal(uv);
+        // (u*0 + 0) + 0*v is +0 too. A finite product has finite factors; an
+        // overflowing one takes the finite path, which gives the same.
+        if (BothPlain(a, b) && !BothNegative(u, v) && IsFiniteDouble(uv)) [[likely]]
+            return SCReal::Plain(uv, a);
         if (BothFinite(a, b)) {
             // Same operations in the same order as the general rules.
             double u1 = a.m_first, u2 = a.m_second;
@@ -411,7 +432,7 @@ struct sc_real_detail::Arithmetic {
         // derivatives of 1/u stay +0 (an overflowing u^2 or u^3 inverts to +0).
         if (a.m_state == 0 && std::bit_cast<unsigned long long>(u) - kInverseLow <= kLargestFiniteBits - kInverseLow)
             [[likely]]
-            return SCReal(1.0 / u);
+            return SCReal::Plain(1.0 / u, a);
         if (a.AllFinite()) {
             double u1 = a.m_first, u2 = a.m_second;
             double uu = u * u, uuu = uu * u;
@@ -433,12 +454,14 @@ struct sc_real_detail::Arithmetic {
 
 // a times the inverse of b. When b inverts on the plain path, its inverse is a
 // positive finite double with +0 derivatives, and the product keeps +0
-// derivatives exactly when u is a finite double (u*0 + 0 is then +0).
+// derivatives when u is a finite double (u*0 + 0 is then +0), which a finite
+// quotient ensures.
 [[gnu::always_inline]] inline constexpr SCReal sc_real_detail::Arithmetic::Divide(SCReal const& a, SCReal const& b) {
     double u = a.m_value, v = b.m_value;
+    double q = u * (1.0 / v);
     if (BothPlain(a, b) && std::bit_cast<unsigned long long>(v) - kInverseLow <= kLargestFiniteBits - kInverseLow &&
-        std::bit_cast<unsigned long long>(u * 0.0 + 0.0) == 0) [[likely]]
-        return SCReal(u * (1.0 / v));
+        IsFiniteDouble(q)) [[likely]]
+        return SCReal::Plain(q, a);
     return Multiply(a, Inverse(b));
 }
 

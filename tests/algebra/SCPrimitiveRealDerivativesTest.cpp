@@ -171,41 +171,21 @@ std::string ShowBits(SCReal const& r) {
 }
 
 // Values around every boundary of the plain paths: signed zeros, the zero
-// tolerance of u, u^2 and u^3, products that overflow, non-finite doubles
-// under a finite kind, and the three special kinds.
+// tolerance of u, u^2 and u^3, products and quotients that overflow or just
+// stay finite, non-finite doubles under a finite kind, and the three special
+// kinds.
 std::vector<SCReal> BoundaryReals() {
     double const inf = std::numeric_limits<double>::infinity();
     double const nan = std::numeric_limits<double>::quiet_NaN();
     // The plain inverse takes finite u from 1e-4, whose predecessor is the largest double with a tiny cube.
-    std::vector<P> values = {P(0.0),
-                             P(-0.0),
-                             P(1e-13),
-                             P(-1e-13),
-                             P(1e-6),
-                             P(-1e-6),
-                             P(1e-4),
-                             P(std::nextafter(1e-4, 0.0)),
-                             P(-1e-4),
-                             P(-std::nextafter(1e-4, 0.0)),
-                             P(2e-4),
-                             P(-2e-4),
-                             P(0.5),
-                             P(-3.0),
-                             P(1e200),
-                             P(-1e200),
-                             P(std::nextafter(DBL_MAX, 0.0)),
-                             P(DBL_MAX),
-                             P(std::numeric_limits<double>::denorm_min()),
-                             P(-std::numeric_limits<double>::denorm_min()),
-                             P(inf),
-                             P(-inf),
-                             P(nan),
-                             P(-nan),
-                             PINF,
-                             MINF,
-                             IND,
-                             P(5.0, nt_plus_infinity),
-                             P(-2.0, nt_indeterminate)};
+    std::vector<P> values = {P(0.0), P(-0.0), P(1e-13), P(-1e-13), P(1e-6), P(-1e-6), P(1e-4),
+                             P(std::nextafter(1e-4, 0.0)), P(-1e-4), P(-std::nextafter(1e-4, 0.0)), P(2e-4), P(-2e-4),
+                             P(0.5), P(-0.5), P(-3.0), P(1e200), P(-1e200), P(std::nextafter(DBL_MAX, 0.0)), P(DBL_MAX),
+                             // The largest square that stays finite, and the least that overflows.
+                             P(std::sqrt(DBL_MAX)), P(std::nextafter(std::sqrt(DBL_MAX), inf)),
+                             P(-std::nextafter(std::sqrt(DBL_MAX), inf)), P(std::numeric_limits<double>::denorm_min()),
+                             P(-std::numeric_limits<double>::denorm_min()), P(inf), P(-inf), P(nan), P(-nan), PINF,
+                             MINF, IND, P(5.0, nt_plus_infinity), P(-2.0, nt_indeterminate)};
     std::vector<std::pair<P, P>> derivatives = {
         {P(0.0), P(0.0)},
         {P(0.0), P(-0.0)},
