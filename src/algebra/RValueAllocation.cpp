@@ -58,7 +58,7 @@ struct NodeListsCloser {
                 ASAN_UNPOISON_MEMORY_REGION(block, (c + 1) * kGrain);
 #endif
                 lists.head[c] = block->next;
-                ::operator delete(block, (c + 1) * kGrain);
+                ::operator delete(block);
             }
             lists.count[c] = 0;
         }
@@ -87,12 +87,14 @@ void* TakeNodeBlock(size_t size) {
     return ::operator new((c + 1) * kGrain);
 }
 
+// Blocks go back to the heap unsized: not every compiler has sized
+// deallocation on by default.
 void GiveNodeBlock(void* block, size_t size) noexcept {
     if (!block) return;
-    if (size > kLargestPooled) return ::operator delete(block, size);
+    if (size > kLargestPooled) return ::operator delete(block);
     const size_t c = ClassOf(size);
     NodeLists& lists = t_node_lists;
-    if (lists.closed || lists.count[c] >= kKeptPerClass) return ::operator delete(block, (c + 1) * kGrain);
+    if (lists.closed || lists.count[c] >= kKeptPerClass) return ::operator delete(block);
     if (!lists.armed) {
         lists.armed = true;
         t_node_lists_closer.Arm();
