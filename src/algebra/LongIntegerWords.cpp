@@ -1045,17 +1045,24 @@ void DivideExactByWord(Word* q, Word const* u, unsigned n, Word d) {
     }
 }
 
+namespace {
+
+// One step of the residue below: the word w less the carry, times d's inverse,
+// gives the next carry.
+inline Word HenselStep(Word w, Word carry, Word d, Word inverse) {
+    const Word q = (w - carry) * inverse;
+    return Word((u128(q) * d) >> 64) + (w < carry ? 1 : 0);
+}
+
+} // namespace
+
 // For odd d, a residue r <= d with r = u β^-n (mod d): Hensel division, one word at
 // a time from the low end, with two independent multiplications per word in
 // place of a division. Since β is a unit mod d, gcd(r, d) = gcd(u, d).
 Word ResidueModOdd(Word const* u, unsigned n, Word d) {
     const Word inverse = InverseOfOdd(d);
     Word carry = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        const Word x = u[i] - carry;
-        const Word q = x * inverse;
-        carry = Word((u128(q) * d) >> 64) + (u[i] < carry ? 1 : 0);
-    }
+    for (unsigned i = 0; i < n; ++i) carry = HenselStep(u[i], carry, d, inverse);
     return carry;
 }
 
@@ -1112,12 +1119,6 @@ Word GcdWithWord(Word const* u, unsigned n, Word d) {
 }
 
 namespace {
-
-// One residue step of Hensel division by odd d, as in ResidueModOdd.
-inline Word HenselStep(Word w, Word carry, Word d, Word inverse) {
-    const Word q = (w - carry) * inverse;
-    return Word((u128(q) * d) >> 64) + (w < carry ? 1 : 0);
-}
 
 // a b + c as (high, low); never overflows.
 inline Word MultiplyAdd(Word a, Word b, Word c, Word& high) {

@@ -128,7 +128,7 @@ void AddProduct(LongInteger& t, const LongInteger& x, const LongInteger& y) {
 bool Rational::AddOverWordDenominator(const Rational& a, const Rational& b, Rational& sum) {
     const LongInteger &p = a.m_numerator, &q = a.m_denominator;
     const LongInteger &r = b.m_numerator, &s = b.m_denominator;
-    if (s.m_size != 1 || r.m_size != 1 || p.IsNegative() != r.IsNegative()) return false;
+    if (s.m_size != 1 || r.m_size != 1 || p.m_size == 0 || p.IsNegative() != r.IsNegative()) return false;
     const unsigned np = p.m_size, nq = q.m_size, n = std::max(np, nq);
     // Far below the largest digit count, so no part can overflow.
     if (n + 2 >= LongInteger::kMaxBits / 64) return false;
