@@ -373,7 +373,30 @@ void LongInteger::Read(SCReadFile& file) {
 
 // ---------------------------------------------------------------- addition
 
+void LongInteger::SetSumOfWords(uint64_t x, bool x_negative, uint64_t y, bool y_negative) {
+    uint64_t* w = Words();
+    bool negative = x_negative;
+    m_size = 1;
+    if (x_negative == y_negative) {
+        w[0] = x + y;
+        if (w[0] < x) {
+            w[1] = 1;
+            m_size = 2;
+        }
+    } else if (x >= y) {
+        w[0] = x - y;
+    } else {
+        w[0] = y - x;
+        negative = y_negative;
+    }
+    SetNegative(negative && !IsZeroMagnitude());
+}
+
 void LongInteger::AddSigned(const LongInteger& other, bool negate_other) {
+    if (BothOneWord(*this, other)) {
+        SetSumOfWords(Words()[0], IsNegative(), other.Words()[0], other.IsNegative() != negate_other);
+        return;
+    }
     if (IsOverflow()) return;
     if (other.IsOverflow()) {
         SetStatus(other.GetStatus());
@@ -479,7 +502,20 @@ void LongInteger::MultiplyMagnitudes(const LongInteger& a, const LongInteger& b)
     Trim();
 }
 
+void LongInteger::SetProductOfWords(uint64_t x, uint64_t y, bool negative) {
+    const u128 p = u128(x) * y;
+    uint64_t* w = Words();
+    w[0] = uint64_t(p);
+    w[1] = uint64_t(p >> 64);
+    m_size = w[1] != 0 ? 2 : 1;
+    SetNegative(negative && p != 0);
+}
+
 LongInteger& LongInteger::operator*=(const LongInteger& other) {
+    if (BothOneWord(*this, other)) {
+        SetProductOfWords(Words()[0], other.Words()[0], IsNegative() != other.IsNegative());
+        return *this;
+    }
     if (IsOverflow()) return *this;
     const bool other_negative = other.IsNegative();
     if (other.IsOverflow()) {
@@ -765,6 +801,10 @@ void LongInteger::ParseDecimal(std::string_view text) {
 // The result's array is sized once for the longest possible result.
 LongInteger operator+(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
+    if (LongInteger::BothOneWord(a, b)) {
+        r.SetSumOfWords(a.Words()[0], a.IsNegative(), b.Words()[0], b.IsNegative());
+        return r;
+    }
     r.ReserveWords(std::max(a.m_size, b.m_size) + 1);
     r = a;
     r += b;
@@ -773,6 +813,10 @@ LongInteger operator+(const LongInteger& a, const LongInteger& b) {
 
 LongInteger operator-(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
+    if (LongInteger::BothOneWord(a, b)) {
+        r.SetSumOfWords(a.Words()[0], a.IsNegative(), b.Words()[0], !b.IsNegative());
+        return r;
+    }
     r.ReserveWords(std::max(a.m_size, b.m_size) + 1);
     r = a;
     r -= b;
@@ -781,6 +825,10 @@ LongInteger operator-(const LongInteger& a, const LongInteger& b) {
 
 LongInteger operator*(const LongInteger& a, const LongInteger& b) {
     LongInteger r;
+    if (LongInteger::BothOneWord(a, b)) {
+        r.SetProductOfWords(a.Words()[0], b.Words()[0], a.IsNegative() != b.IsNegative());
+        return r;
+    }
     // Four digits a word: the digit count is needed only near the limit.
     if (a.IsOverflow() || b.IsOverflow() ||
         (4 * (a.m_size + b.m_size) >= LongInteger::kMaxLength &&

@@ -137,6 +137,13 @@ private:
     // that count.
     void LimitToMaxLength();
     void SetMagnitude(uint64_t magnitude);
+    // One-word operands without a status: the signed sum or product is formed
+    // straight in the (at least two) words.
+    static bool BothOneWord(const LongInteger& a, const LongInteger& b) {
+        return a.m_size == 1 && b.m_size == 1 && ((a.m_flags | b.m_flags) & kStatusMask) == 0;
+    }
+    void SetSumOfWords(uint64_t x, bool x_negative, uint64_t y, bool y_negative);
+    void SetProductOfWords(uint64_t x, uint64_t y, bool negative);
     void SetFromWords(const uint64_t* words, unsigned count);
     void AddSigned(const LongInteger& other, bool negate_other);
     void MultiplyMagnitudes(const LongInteger& a, const LongInteger& b);

@@ -150,6 +150,52 @@ TEST(LongIntegerGmp, ArithmeticMatchesGmp) {
     CheckArithmetic(source, 3000, 2000);
 }
 
+// One-word operands take their own path for sums and products, in place and
+// not: every pair of a table of edge magnitudes, both signs, zero, a carry
+// into a second word, a borrow, and an operand added to itself.
+TEST(LongIntegerGmp, OneWordOperandsMatchGmp) {
+    const char* magnitudes[] = {"0",
+                                "1",
+                                "2",
+                                "12345",
+                                "4294967296",
+                                "9223372036854775807",
+                                "9223372036854775808",
+                                "18446744073709551614",
+                                "18446744073709551615"};
+    std::vector<mpz_class> values;
+    for (const char* m : magnitudes) {
+        values.emplace_back(m);
+        if (std::string(m) != "0") values.emplace_back(std::string("-") + m);
+    }
+    for (const mpz_class& a : values) {
+        for (const mpz_class& b : values) {
+            const LongInteger la = FromGmp(a), lb = FromGmp(b);
+            const std::string label = a.get_str() + " , " + b.get_str();
+            const LongInteger results[] = {la + lb, la - lb, la * lb};
+            const mpz_class expected[] = {a + b, a - b, a * b};
+            LongInteger in_place[] = {la, la, la};
+            in_place[0] += lb;
+            in_place[1] -= lb;
+            in_place[2] *= lb;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(Text(results[k]), expected[k].get_str()) << "operation " << k << " of " << label;
+                EXPECT_EQ(Text(in_place[k]), expected[k].get_str()) << "in place, operation " << k << " of " << label;
+                EXPECT_TRUE(results[k].IsNormalised() && in_place[k].IsNormalised()) << label;
+            }
+        }
+        LongInteger twice = FromGmp(a), square = FromGmp(a), none = FromGmp(a);
+        twice += twice;
+        square *= square;
+        none -= none;
+        EXPECT_EQ(Text(twice), mpz_class(2 * a).get_str());
+        EXPECT_EQ(Text(square), mpz_class(a * a).get_str());
+        EXPECT_EQ(Text(none), "0");
+        EXPECT_FALSE(none.IsNegative());
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 // Operands of up to 20,000 decimal digits: past the stack buffers and deep
 // into the fast multiplication and division.
 TEST(LongIntegerGmp, LargeOperandsMatchGmp) {
