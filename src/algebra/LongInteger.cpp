@@ -199,10 +199,17 @@ LongInteger::LongInteger(const CEString& text) : LongInteger() {
     ParseDecimal(narrow);
 }
 
+// Values of one or two words are copied word by word, without a call.
 LongInteger::LongInteger(const LongInteger& other)
     : m_flags(other.m_flags), m_size(1), m_capacity(kInlineWords), m_inline{} {
-    ReserveWords(other.m_size);
-    std::memcpy(Words(), other.Words(), size_t(other.m_size) * 8);
+    const uint64_t* from = other.Words();
+    if (other.m_size <= kInlineWords) {
+        m_inline[0] = from[0];
+        if (other.m_size == 2) m_inline[1] = from[1];
+    } else {
+        ReserveWords(other.m_size);
+        std::memcpy(Words(), from, size_t(other.m_size) * 8);
+    }
     m_size = other.m_size;
 }
 
@@ -221,8 +228,15 @@ LongInteger::LongInteger(LongInteger&& other) noexcept
 
 LongInteger& LongInteger::operator=(const LongInteger& other) {
     if (this == &other) return *this;
-    ReserveWords(other.m_size);
-    std::memcpy(Words(), other.Words(), size_t(other.m_size) * 8);
+    const uint64_t* from = other.Words();
+    if (other.m_size <= kInlineWords) {
+        uint64_t* to = Words();
+        to[0] = from[0];
+        if (other.m_size == 2) to[1] = from[1];
+    } else {
+        ReserveWords(other.m_size);
+        std::memcpy(Words(), from, size_t(other.m_size) * 8);
+    }
     m_size = other.m_size;
     m_flags = other.m_flags;
     return *this;
@@ -852,9 +866,14 @@ LongInteger operator/(const LongInteger& a, const LongInteger& b) {
 LongInteger ExactQuotient(const LongInteger& a, const LongInteger& b) {
     if (b.m_size != 1 || a.IsOverflow() || b.IsOverflow() || b.IsZeroMagnitude()) return a / b;
     LongInteger q;
-    q.SetSize(a.m_size);
-    DivideExactByWord(q.Words(), a.Words(), a.m_size, b.Words()[0]);
-    q.Trim();
+    if (a.m_size == 1) {
+        // one division instruction; the 2-adic inverse pays only over several words
+        q.Words()[0] = a.Words()[0] / b.Words()[0];
+    } else {
+        q.SetSize(a.m_size);
+        DivideExactByWord(q.Words(), a.Words(), a.m_size, b.Words()[0]);
+        q.Trim();
+    }
     q.SetNegative(a.IsNegative() != b.IsNegative());
     q.RemoveMinusZero();
     assert(q.IsNormalised());

@@ -212,6 +212,8 @@ Rational operator*(const Rational& a, const Rational& b) {
     if (a.Numerator().IsZero() || b.Numerator().IsZero()) return Rational();
     const LongInteger g1 = GCD(a.Numerator(), b.Denominator());
     const LongInteger g2 = GCD(b.Numerator(), a.Denominator());
+    if (g1.IsOne() && g2.IsOne())
+        return Rational::FromReduced(a.Numerator() * b.Numerator(), a.Denominator() * b.Denominator());
     auto reduced = [](const LongInteger& x, const LongInteger& g) { return g.IsOne() ? x : ExactQuotient(x, g); };
     return Rational::FromReduced(reduced(a.Numerator(), g1) * reduced(b.Numerator(), g2),
                                  reduced(a.Denominator(), g2) * reduced(b.Denominator(), g1));

@@ -150,9 +150,10 @@ TEST(LongIntegerGmp, ArithmeticMatchesGmp) {
     CheckArithmetic(source, 3000, 2000);
 }
 
-// One-word operands take their own path for sums and products, in place and
-// not: every pair of a table of edge magnitudes, both signs, zero, a carry
-// into a second word, a borrow, and an operand added to itself.
+// One-word operands take their own path for sums, products and exact
+// quotients, in place and not: every pair of a table of edge magnitudes, both
+// signs, zero, a carry into a second word, a borrow, and an operand added to
+// itself.
 TEST(LongIntegerGmp, OneWordOperandsMatchGmp) {
     const char* magnitudes[] = {"0",
                                 "1",
@@ -182,6 +183,13 @@ TEST(LongIntegerGmp, OneWordOperandsMatchGmp) {
                 EXPECT_EQ(Text(results[k]), expected[k].get_str()) << "operation " << k << " of " << label;
                 EXPECT_EQ(Text(in_place[k]), expected[k].get_str()) << "in place, operation " << k << " of " << label;
                 EXPECT_TRUE(results[k].IsNormalised() && in_place[k].IsNormalised()) << label;
+            }
+            // a one-word multiple divided exactly by one word
+            const mpz_class multiple = a * b;
+            if (b != 0 && mpz_sizeinbase(multiple.get_mpz_t(), 2) <= 64) {
+                const LongInteger q = ExactQuotient(FromGmp(multiple), lb);
+                EXPECT_EQ(Text(q), a.get_str()) << "exact quotient of " << multiple << " by " << b;
+                EXPECT_TRUE(q.IsNormalised()) << label;
             }
         }
         LongInteger twice = FromGmp(a), square = FromGmp(a), none = FromGmp(a);
