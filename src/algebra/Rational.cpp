@@ -160,6 +160,61 @@ bool Rational::AddOverWordDenominator(const Rational& a, const Rational& b, Rati
     return true;
 }
 
+void Rational::SetWords(LongInteger& x, unsigned __int128 magnitude, bool negative) {
+    uint64_t* w = x.Words();
+    w[0] = uint64_t(magnitude);
+    w[1] = uint64_t(magnitude >> 64);
+    x.m_size = w[1] != 0 ? 2 : 1;
+    x.m_flags = negative ? LongInteger::kSignBit : 0;
+}
+
+bool Rational::AddOfWords(const Rational& a, const Rational& b, Rational& sum) {
+    const LongInteger &p = a.m_numerator, &q = a.m_denominator;
+    const LongInteger &r = b.m_numerator, &s = b.m_denominator;
+    if (!AllOneWord(a, b)) return false;
+    using U128 = unsigned __int128;
+    const Word qw = q.Words()[0], sw = s.Words()[0];
+    const Word g = GcdOfWords(qw, sw);
+    const U128 x = U128(p.Words()[0]) * (sw / g), y = U128(r.Words()[0]) * (qw / g);
+    U128 t;
+    bool negative = p.IsNegative();
+    if (p.IsNegative() == r.IsNegative()) {
+        t = x + y;
+        if (t < x) return false;
+    } else if (x >= y) {
+        t = x - y;
+    } else {
+        t = y - x;
+        negative = r.IsNegative();
+    }
+    if (t == 0) {
+        sum = Rational();
+        return true;
+    }
+    Word s_reduced = sw;
+    if (g != 1) {
+        const Word g2 = GcdOfWords(g, Word(t % g));
+        if (g2 != 1) {
+            t /= g2;
+            s_reduced /= g2;
+        }
+    }
+    SetWords(sum.m_numerator, t, negative);
+    SetWords(sum.m_denominator, U128(qw / g) * s_reduced, false);
+    assert(sum.IsCanonical());
+    return true;
+}
+
+void Rational::MultiplyOfWords(const Rational& a, const Rational& b, Rational& product) {
+    using U128 = unsigned __int128;
+    const Word p = a.m_numerator.Words()[0], q = a.m_denominator.Words()[0];
+    const Word r = b.m_numerator.Words()[0], s = b.m_denominator.Words()[0];
+    const Word g1 = GcdOfWords(p, s), g2 = GcdOfWords(r, q);
+    SetWords(product.m_numerator, U128(p / g1) * (r / g2), a.m_numerator.IsNegative() != b.m_numerator.IsNegative());
+    SetWords(product.m_denominator, U128(q / g2) * (s / g1), false);
+    assert(product.IsCanonical());
+}
+
 // Henrici's sum: with g = gcd(q, s), p/q + r/s = t / (q/g * s) for
 // t = p (s/g) + r (q/g), and only gcd(t, g) can still divide out. So the
 // gcds are of the denominators' size, never of the result's.
@@ -180,6 +235,7 @@ Rational operator+(const Rational& a, const Rational& b) {
                         a.Denominator() * b.Denominator());
     }
     Rational sum;
+    if (Rational::AddOfWords(a, b, sum)) return sum;
     if (Rational::AddOverWordDenominator(a, b, sum) || Rational::AddOverWordDenominator(b, a, sum)) return sum;
     const LongInteger g = GCD(a.Denominator(), b.Denominator());
     if (g.IsOne()) {
@@ -210,6 +266,11 @@ Rational operator*(const Rational& a, const Rational& b) {
         return Rational(a.Numerator() * b.Numerator(), a.Denominator() * b.Denominator());
     }
     if (a.Numerator().IsZero() || b.Numerator().IsZero()) return Rational();
+    if (Rational::AllOneWord(a, b)) {
+        Rational product;
+        Rational::MultiplyOfWords(a, b, product);
+        return product;
+    }
     const LongInteger g1 = GCD(a.Numerator(), b.Denominator());
     const LongInteger g2 = GCD(b.Numerator(), a.Denominator());
     if (g1.IsOne() && g2.IsOne())

@@ -45,6 +45,14 @@ private:
     // a + b in one pass over the words when b's denominator and numerator are
     // one word each, with b's numerator of a's sign; false when they are not.
     static bool AddOverWordDenominator(const Rational& a, const Rational& b, Rational& sum);
+    // a + b and a b when all four parts are one word, formed in 128-bit words;
+    // the sum declines (false) when its numerator needs more than two words.
+    static bool AllOneWord(const Rational& a, const Rational& b) {
+        return (a.m_numerator.m_size | a.m_denominator.m_size | b.m_numerator.m_size | b.m_denominator.m_size) == 1;
+    }
+    static bool AddOfWords(const Rational& a, const Rational& b, Rational& sum);
+    static void MultiplyOfWords(const Rational& a, const Rational& b, Rational& product);
+    static void SetWords(LongInteger& x, unsigned __int128 magnitude, bool negative);
 
     friend Rational operator+(const Rational& a, const Rational& b);
     friend Rational operator*(const Rational& a, const Rational& b);

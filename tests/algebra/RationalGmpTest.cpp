@@ -61,28 +61,29 @@ private:
     std::mt19937_64 m_engine;
 };
 
+// a + b, a - b, a b and, for a nonzero b, a / b as mpq gives them, each in
+// canonical form.
+void ExpectArithmeticMatches(const mpq_class& a, const mpq_class& b) {
+    const Rational ra = FromGmp(a), rb = FromGmp(b);
+    const std::string label = a.get_str() + " and " + b.get_str();
+    struct Case {
+        const char* name;
+        Rational ours;
+        mpq_class theirs;
+    };
+    std::vector<Case> cases = {{"sum", ra + rb, a + b}, {"difference", ra - rb, a - b}, {"product", ra * rb, a * b}};
+    if (b != 0) cases.push_back({"quotient", ra / rb, a / b});
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text(c.ours), c.theirs.get_str()) << c.name << " of " << label;
+        EXPECT_TRUE(c.ours.IsCanonical()) << c.name << " of " << label;
+    }
+}
+
 TEST(RationalGmp, ArithmeticMatchesMpq) {
     FractionSource source(4242);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000 && !::testing::Test::HasFailure(); ++i) {
         const mpq_class a = source.Next(), b = source.Next();
-        const Rational ra = FromGmp(a), rb = FromGmp(b);
-        const std::string label = a.get_str() + " and " + b.get_str();
-        struct Case {
-            const char* name;
-            Rational ours;
-            mpq_class theirs;
-        };
-        const Case cases[] = {{"sum", ra + rb, a + b}, {"difference", ra - rb, a - b}, {"product", ra * rb, a * b}};
-        for (const Case& c : cases) {
-            EXPECT_EQ(Text(c.ours), c.theirs.get_str()) << c.name << " of " << label;
-            EXPECT_TRUE(c.ours.IsCanonical()) << c.name << " of " << label;
-        }
-        if (b != 0) {
-            const Rational quotient = ra / rb;
-            EXPECT_EQ(Text(quotient), mpq_class(a / b).get_str()) << "quotient of " << label;
-            EXPECT_TRUE(quotient.IsCanonical()) << "quotient of " << label;
-        }
-        if (::testing::Test::HasFailure()) break;
+        ExpectArithmeticMatches(a, b);
     }
 }
 
@@ -183,6 +184,37 @@ TEST(RationalGmp, OneWordDenominatorSumsMatchMpq) {
                     }
                 }
             }
+        }
+    }
+}
+
+// Fractions whose parts are all one word: numerators and denominators at the
+// edges of a word, so that the 128-bit sum can carry out of two words (left to
+// the general steps), cancel to zero or to an integer, and the gcd of the sum
+// with the denominators' common factor is a power of two or odd.
+TEST(RationalGmp, OneWordFractionsMatchMpq) {
+    const uint64_t numerators[] = {1, 5, 7, 12, 12345, uint64_t(1) << 63, ~uint64_t(0)};
+    const uint64_t denominators[] = {2,
+                                     3,
+                                     12,
+                                     18,
+                                     uint64_t(1) << 63,
+                                     ~uint64_t(0),
+                                     ~uint64_t(0) - 1,
+                                     18446744073709551557ull,
+                                     10000000000000000000ull,
+                                     uint64_t(3) << 61};
+    std::vector<mpq_class> fractions;
+    for (const uint64_t p : numerators) {
+        for (const uint64_t q : denominators) {
+            fractions.push_back(Canonical(FromWord(p), FromWord(q)));
+            fractions.push_back(-fractions.back());
+        }
+    }
+    for (const mpq_class& a : fractions) {
+        for (const mpq_class& b : fractions) {
+            ExpectArithmeticMatches(a, b);
+            if (::testing::Test::HasFailure()) return;
         }
     }
 }
