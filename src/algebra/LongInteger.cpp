@@ -199,19 +199,7 @@ LongInteger::LongInteger(const CEString& text) : LongInteger() {
     ParseDecimal(narrow);
 }
 
-// Values of one or two words are copied word by word, without a call.
-LongInteger::LongInteger(const LongInteger& other)
-    : m_flags(other.m_flags), m_size(1), m_capacity(kInlineWords), m_inline{} {
-    const uint64_t* from = other.Words();
-    if (other.m_size <= kInlineWords) {
-        m_inline[0] = from[0];
-        if (other.m_size == 2) m_inline[1] = from[1];
-    } else {
-        ReserveWords(other.m_size);
-        std::memcpy(Words(), from, size_t(other.m_size) * 8);
-    }
-    m_size = other.m_size;
-}
+LongInteger::LongInteger(const LongInteger& other) : LongInteger() { *this = other; }
 
 LongInteger::LongInteger(LongInteger&& other) noexcept
     : m_flags(other.m_flags), m_size(other.m_size), m_capacity(other.m_capacity) {
@@ -226,6 +214,7 @@ LongInteger::LongInteger(LongInteger&& other) noexcept
     other.m_inline[0] = 0;
 }
 
+// Values of one or two words are copied word by word, without a call.
 LongInteger& LongInteger::operator=(const LongInteger& other) {
     if (this == &other) return *this;
     const uint64_t* from = other.Words();

@@ -160,6 +160,8 @@ bool Rational::AddOverWordDenominator(const Rational& a, const Rational& b, Rati
     return true;
 }
 
+// Written here rather than through a LongInteger setter: a call costs as much
+// as the rest of a one-word sum.
 void Rational::SetWords(LongInteger& x, unsigned __int128 magnitude, bool negative) {
     uint64_t* w = x.Words();
     w[0] = uint64_t(magnitude);

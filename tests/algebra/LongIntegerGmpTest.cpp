@@ -7,12 +7,16 @@
 #ifdef LUMBRA_HAVE_GMP
 #include <gmpxx.h>
 
+#include "GmpTestSupport.h"
+
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+using gmptest::ToGmpBinary;
 
 // Random operands of 1 to 2000 bits, with a share of shapes that stress
 // carries and quotient-digit corrections: runs of ones, powers of two and
@@ -86,14 +90,6 @@ LongInteger FromGmpBinary(const mpz_class& x) {
     }
     if (sgn(x) < 0) result.Negate();
     return result;
-}
-
-mpz_class ToGmpBinary(const LongInteger& x) {
-    std::vector<uint16_t> digits(x.GetLength());
-    for (unsigned i = 0; i < digits.size(); ++i) digits[i] = x.GetDigit(i);
-    mpz_class result;
-    mpz_import(result.get_mpz_t(), digits.size(), -1, sizeof(uint16_t), 0, 0, digits.data());
-    return x.IsNegative() ? mpz_class(-result) : result;
 }
 
 int Code(int cmp) { return cmp == 0 ? 0 : (cmp > 0 ? 1 : 2); }

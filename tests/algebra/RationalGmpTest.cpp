@@ -7,12 +7,16 @@
 #ifdef LUMBRA_HAVE_GMP
 #include <gmpxx.h>
 
+#include "GmpTestSupport.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+using gmptest::ToGmpBinary;
 
 std::string Text(const Rational& q) {
     if (q.Denominator().IsOne()) return q.Numerator().AsStdString();
@@ -141,15 +145,6 @@ mpz_class RandomWords(unsigned words, std::mt19937_64& engine) {
     return x >> 63;
 }
 
-// Through the base-65536 digits, linear in the size.
-mpz_class ToGmp(const LongInteger& x) {
-    std::vector<uint16_t> digits(x.GetLength());
-    for (unsigned i = 0; i < digits.size(); ++i) digits[i] = x.GetDigit(i);
-    mpz_class result;
-    mpz_import(result.get_mpz_t(), digits.size(), -1, sizeof(uint16_t), 0, 0, digits.data());
-    return x.IsNegative() ? mpz_class(-result) : result;
-}
-
 // p/q + r/s with a one-word s and r, in both orders, for s at the edges of a
 // word (2, 2^63, 2^64 - 1, a prime, products of small primes and powers of
 // two) and q that shares all of s, its power of two or nothing with it; p
@@ -254,8 +249,8 @@ TEST(RationalGmp, OneWordDenominatorSumsOfTheLargestSizes) {
             const bool marked = sum.Numerator().IsOverflow() || sum.Denominator().IsOverflow();
             ASSERT_EQ(marked, c.overflow) << c.bits << " bits";
             if (marked) continue;
-            EXPECT_EQ(ToGmp(sum.Numerator()), expected.get_num()) << c.bits << " bits";
-            EXPECT_EQ(ToGmp(sum.Denominator()), expected.get_den()) << c.bits << " bits";
+            EXPECT_EQ(ToGmpBinary(sum.Numerator()), expected.get_num()) << c.bits << " bits";
+            EXPECT_EQ(ToGmpBinary(sum.Denominator()), expected.get_den()) << c.bits << " bits";
         }
     }
 }
