@@ -201,6 +201,47 @@ CEString xmlEscape(const CEString& text) {
     return out;
 }
 
+CEString htmlEscape(const CEString& text) {
+    CEString out;
+    out.reserve(text.size() + 8);
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'"': out += L"&quot;"; break;
+        case L'&': out += L"&amp;"; break;
+        case L'\'': out += L"&#39;"; break;
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+CEString scriptStringEscape(const CEString& text) {
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    CEString out;
+    out.reserve(text.size() + 8);
+    for (wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        switch (c) {
+        case L'\\': out += L"\\\\"; break;
+        case L'"': out += L"\\\""; break;
+        case L'\'': out += L"\\'"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        case L'\t': out += L"\\t"; break;
+        default:
+            if (code < 0x20 || code == 0x2028 || code == 0x2029 || c == L'<' || c == L'>' || code == 0x7F) {
+                out += L"\\u";
+                for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(code >> shift) & 0xF]);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
 bool CFIsUppercaseLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= 0x391 && c <= 0x3A9); }
 
 // Lower-case letters as the "C" locale classifies them: a to z only.

@@ -32,6 +32,12 @@ CEString quoteField(const CEString& key, const CEString& value);
 // "  \"key\": value".
 CEString intField(const CEString& key, std::int32_t value);
 CEString xmlEscape(const CEString& text);
+// Text for HTML element content or a quoted attribute: & < > " ' become entity references.
+CEString htmlEscape(const CEString& text);
+// The body of a JavaScript (or TypeScript) string literal in either quote, safe inside a
+// <script> element: backslash, both quotes, line ends, U+2028/U+2029 and other controls are
+// escaped, and < is written \u003c so that "</script>" cannot close the element.
+CEString scriptStringEscape(const CEString& text);
 
 // Object-name formats of the input language.
 bool CFIsUppercaseLetter(wchar_t c);

@@ -47,6 +47,22 @@ TEST(TextHelpers, JsonEscape) {
     for (const auto& c : cases) EXPECT_EQ(static_cast<std::wstring>(jsonEscape(CEString(c.in))), c.out);
 }
 
+TEST(TextHelpers, HtmlAndScriptStringEscapes) {
+    EXPECT_EQ(htmlEscape(CEString(L"</title><b a=\"x\">'&")),
+              CEString(L"&lt;/title&gt;&lt;b a=&quot;x&quot;&gt;&#39;&amp;"));
+    const struct {
+        std::wstring in, out;
+    } cases[] = {
+        {L"plain text", L"plain text"},
+        {L"a\\b\"c'd", L"a\\\\b\\\"c\\'d"},
+        {L"</script>", L"\\u003c/script\\u003e"},
+        {L"l1\nl2\r\t", L"l1\\nl2\\r\\t"},
+        {std::wstring(L"x") + L'\x01' + L'\u2028' + L'\u2029', L"x\\u0001\\u2028\\u2029"},
+        {L"\u00E9\u03B1", L"\u00E9\u03B1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(static_cast<std::wstring>(scriptStringEscape(CEString(c.in))), c.out);
+}
+
 TEST(TextHelpers, XmlEscapeAndFields) {
     EXPECT_EQ(xmlEscape(CEString(L"a<b & c")), CEString(L"a&lt;b &amp; c"));
     EXPECT_EQ(xmlEscape(CEString(L"\"'>\n\t\r")), CEString(L"&quot;&apos;&gt;   "));
