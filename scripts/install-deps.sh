@@ -25,3 +25,13 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The script packages of the page tests (tests/package.json, pinned by its lock file). Without
+# npm, or when the install fails, the browser tests skip themselves.
+tests_dir="$here/../tests"
+if ((!$#)) && command -v npm >/dev/null 2>&1 && [[ -f "$tests_dir/package-lock.json" ]]; then
+  if [[ ! -f "$tests_dir/node_modules/.package-lock.json" \
+        || "$tests_dir/package-lock.json" -nt "$tests_dir/node_modules/.package-lock.json" ]]; then
+    npm ci --prefix "$tests_dir" --no-audit --no-fund --loglevel=error \
+      || echo "install-deps.sh: the npm packages of tests/ are not installed" >&2
+  fi
+fi

@@ -1,0 +1,1900 @@
+// ---------------------------------------------------------------------------
+// Common page library: mathematics, view, drawing and the page runtime.
+//
+// It shares one global scope with the generated script that precedes it: the
+// generated code calls these functions by name, and this library calls init,
+// setMinBounds, drawShapes, computeGeometry, updateInputs,
+// updateInputsOnMouseMove, updateOutputs and updateTimers, which the generated
+// script defines. Strict mode stays off on purpose: generated slider code
+// assigns a direction variable that it never declares.
+// ---------------------------------------------------------------------------
+
+var commonGlobal = {};
+var firstTimeIn = 1;
+var smallnumber = 1e-6;
+
+// ---------------------------------------------------------------------------
+// Mathematics
+// ---------------------------------------------------------------------------
+
+function arccos(x) {
+    return Math.acos(x);
+}
+
+function arcsin(x) {
+    return Math.asin(x);
+}
+
+function arctan(x) {
+    return Math.atan(x);
+}
+
+function arcsec(x) {
+    var u = Math.asin(Math.sqrt(x * x - 1) / x);
+    if (x > 1) return u;
+    if (x < -1) return Math.PI + u;
+    return NaN;
+}
+
+// Below -1 the result lies between -pi and -pi/2, as the generated pages expect.
+function arccsc(x) {
+    var u = Math.acos(Math.sqrt(x * x - 1) / x);
+    if (x > 1) return u;
+    if (x < -1) return -u;
+    return NaN;
+}
+
+function sinh(x) {
+    return (Math.exp(x) - Math.exp(-x)) / 2;
+}
+
+function cosh(x) {
+    return (Math.exp(x) + Math.exp(-x)) / 2;
+}
+
+function tanh(x) {
+    return -1 + 2 / (1 + Math.exp(-2 * x));
+}
+
+function arcsinh(x) {
+    return Math.log(x + Math.sqrt(1 + x * x));
+}
+
+function arccosh(x) {
+    return Math.log(x + Math.sqrt(x * x - 1));
+}
+
+function arctanh(x) {
+    return Math.log(Math.sqrt((1 + x) / (1 - x)));
+}
+
+// log(x) is the natural logarithm; log(x, b) the logarithm of x to the base b.
+function log() {
+    if (arguments.length >= 2) return Math.log(arguments[0]) / Math.log(arguments[1]);
+    if (arguments.length == 1) return Math.log(arguments[0]);
+    return NaN;
+}
+
+function log10(x) {
+    return Math.log(x) / Math.LN10;
+}
+
+function safePow(a, b) {
+    if (Math.abs(a) < 1E-8) return 0;
+    return Math.pow(a, b);
+}
+
+// ---------------------------------------------------------------------------
+// Infix powers: "x^2" becomes "pow(x,2)". Only * + - / and brackets bound an
+// operand; a comma does not, so "f(a,b^2)" keeps the comma inside the base.
+// ---------------------------------------------------------------------------
+
+function PowerOperandStart(str, hat_pos) {
+    var depth = 0;
+    for (var i = hat_pos - 1; i >= 0; i--) {
+        var c = str.charAt(i);
+        if (c == ")") {
+            depth++;
+        } else if (c == "(") {
+            depth--;
+            if (depth < 0) return i + 1;
+        } else if (depth == 0 && (c == "*" || c == "+" || c == "-" || c == "/")) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// The inclusive end of the exponent.
+function PowerOperandEnd(str, hat_pos) {
+    var depth = 0;
+    for (var i = hat_pos + 1; i < str.length; i++) {
+        var c = str.charAt(i);
+        if (c == "(") {
+            depth++;
+        } else if (c == ")") {
+            depth--;
+            if (depth < 0) return i - 1;
+        } else if (depth == 0 && (c == "*" || c == "+" || c == "-" || c == "/" || c == "^")) {
+            return i - 1;
+        }
+    }
+    return str.length - 1;
+}
+
+// Each rewrite removes one "^" and adds none, so the scan ends.
+function ReplaceInfixPower(str) {
+    var p = 1;
+    while (p < str.length - 1) {
+        if (str.charAt(p) == "^") {
+            var start = PowerOperandStart(str, p);
+            var end = PowerOperandEnd(str, p);
+            str = str.substring(0, start) + "pow(" + str.substring(start, p) + "," + str.substring(p + 1, end + 1) + ")" +
+                  str.substring(end + 1);
+            p = 2;
+        } else {
+            p++;
+        }
+    }
+    return str;
+}
+
+// ---------------------------------------------------------------------------
+// Small types
+// ---------------------------------------------------------------------------
+
+function Point(x, y) {
+    this.x = x;
+    this.y = y;
+}
+
+// A drag handle: centre in world coordinates, radius in screen pixels.
+function Circle(x, y, r) {
+    this.x = x;
+    this.y = y;
+    this.radius = r;
+}
+
+function Parabola(vx, vy, fx, fy) {
+    this.type = "parabola";
+    this.vx = vx;
+    this.vy = vy;
+    this.fx = fx;
+    this.fy = fy;
+}
+
+function LinePair(A0, B0, C0, A1, B1, C1) {
+    this.type = "line pair";
+    this.A0 = A0;
+    this.B0 = B0;
+    this.C0 = C0;
+    this.A1 = A1;
+    this.B1 = B1;
+    this.C1 = C1;
+}
+
+function Hyperbola(f0x, f0y, f1x, f1y, p0x, p0y) {
+    this.type = "hyperbola";
+    this.f0x = f0x;
+    this.f0y = f0y;
+    this.f1x = f1x;
+    this.f1y = f1y;
+    this.p0x = p0x;
+    this.p0y = p0y;
+}
+
+function Ellipse(centerx, centery, p0x, p0y, minor) {
+    this.type = "ellipse";
+    this.centerx = centerx;
+    this.centery = centery;
+    this.p0x = p0x;
+    this.p0y = p0y;
+    this.minor = minor;
+}
+
+function BoundingBox(xmin, ymin, xmax, ymax) {
+    this.xmin = xmin;
+    this.ymin = ymin;
+    this.xmax = xmax;
+    this.ymax = ymax;
+    this.started = false;
+    this.iLinesStarted = false;
+}
+
+// Non-finite points are ignored; the first accepted point sets all four bounds.
+BoundingBox.prototype.extend = function (x, y) {
+    if (!isFinite(x) || !isFinite(y)) return;
+    if (!this.started) {
+        this.xmin = this.xmax = x;
+        this.ymin = this.ymax = y;
+        this.started = true;
+        return;
+    }
+    if (x < this.xmin) this.xmin = x;
+    if (x > this.xmax) this.xmax = x;
+    if (y < this.ymin) this.ymin = y;
+    if (y > this.ymax) this.ymax = y;
+};
+
+BoundingBox.prototype.expand = function (dx, dy) {
+    var hw = 0.5 * dx * (this.xmax - this.xmin);
+    var hh = 0.5 * dy * (this.ymax - this.ymin);
+    this.xmin -= hw;
+    this.xmax += hw;
+    this.ymin -= hh;
+    this.ymax += hh;
+};
+
+function Tran2DMatrix(m11, m12, m21, m22, dx, dy) {
+    this.m11 = m11;
+    this.m12 = m12;
+    this.m21 = m21;
+    this.m22 = m22;
+    this.dx = dx;
+    this.dy = dy;
+}
+
+// Maps box source onto box dest with y reversed: source.ymax goes to dest.ymin.
+Tran2DMatrix.prototype.setMatrix = function (source, dest) {
+    this.m11 = (dest.xmax - dest.xmin) / (source.xmax - source.xmin);
+    this.m12 = 0;
+    this.m21 = 0;
+    this.m22 = (dest.ymax - dest.ymin) / (source.ymin - source.ymax);
+    this.dx = dest.xmin - this.m11 * source.xmin;
+    this.dy = dest.ymin - this.m22 * source.ymax;
+};
+
+// ---------------------------------------------------------------------------
+// Small helpers
+// ---------------------------------------------------------------------------
+
+function isTiny(x) {
+    return Math.abs(x) < smallnumber;
+}
+
+function lerp(x0, x1, y0, y1, x) {
+    if (x == x1) return y1;
+    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
+// Half-width and length of an arrowhead in pixels.
+function getArrowDim() {
+    return new Point(0.8 * 10, 3.2 * 10);
+}
+
+// The sign of the result follows the operands; callers take the absolute value.
+function getGCD(val1, val2) {
+    var a = val1, b = val2;
+    while (b != 0 && isFinite(b)) {
+        var r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+function setCvsOffset() {
+    var rect = commonGlobal.canvas.getBoundingClientRect();
+    commonGlobal.cvsMinX = rect.left;
+    commonGlobal.cvsMinY = rect.top;
+}
+
+function rangeVal(slider, rng) {
+    return eval(slider.value);
+}
+
+function correctSlider(slider, range) {
+    slider.step = (slider.max - slider.min) / 100000000;
+}
+
+function transformCoord(mat, x, y) {
+    return new Point(mat.m11 * x + mat.m12 * y + mat.dx, mat.m21 * x + mat.m22 * y + mat.dy);
+}
+
+// ---------------------------------------------------------------------------
+// Projections: the parameter of the point of an object nearest to (x, y).
+// ---------------------------------------------------------------------------
+
+function parameterOnCircle(x, y, cx, cy) {
+    return Math.atan2(y - cy, x - cx);
+}
+
+function parameterOnFunction(x, y) {
+    return x;
+}
+
+function parameterOnLine(x, y, A, B, C) {
+    return (B * x - A * y) / (A * A + B * B);
+}
+
+function parameterOnSegment(x, y, x0, y0, x1, y1) {
+    var ux = x1 - x0, uy = y1 - y0;
+    var L = ux * ux + uy * uy;
+    if (isTiny(L)) return 0;
+    return ((x - x0) * ux + (y - y0) * uy) / L;
+}
+
+function distanceToPointSquared(x, y, x0, y0) {
+    return (x - x0) * (x - x0) + (y - y0) * (y - y0);
+}
+
+function distanceToPoint(x, y, x0, y0) {
+    var d2 = distanceToPointSquared(x, y, x0, y0);
+    if (isTiny(d2)) return 0;
+    return Math.sqrt(d2);
+}
+
+function parameterOnCurve(x, y, f, g, start, end) {
+    return parameterOnCurveRecursive(x, y, f, g, start, end, 100, 2);
+}
+
+// Samples the curve, keeps the first nearest finite sample, then searches again
+// around it with 10 segments per further level.
+function parameterOnCurveRecursive(x, y, f, g, start, end, NUM_SEGS, level) {
+    var dt = (end - start) / NUM_SEGS;
+    var best;
+    var bestDist = Infinity;
+    var t = start;
+    for (var i = 0; i <= NUM_SEGS; i++) {
+        var px = f(t), py = g(t);
+        if (isFinite(px) && isFinite(py)) {
+            var d = distanceToPointSquared(px, py, x, y);
+            if (best === undefined || d < bestDist) {
+                best = t;
+                bestDist = d;
+            }
+        }
+        t += dt;
+    }
+    if (best !== undefined && level > 0) {
+        var lo = Math.max(Math.min(start, end), best - Math.abs(dt));
+        var hi = Math.min(Math.max(start, end), best + Math.abs(dt));
+        var refined = parameterOnCurveRecursive(x, y, f, g, lo, hi, 10, level - 1);
+        if (refined !== undefined) best = refined;
+    }
+    return best;
+}
+
+function parameterOnParabola(x, y, vx, vy, fx, fy) {
+    var u = fx - vx, v = fy - vy;
+    var a = x - vx, b = y - vy;
+    var uu = u * u + v * v;
+    if (isTiny(uu)) return 0;
+    return (a * v - b * u) / (2 * uu);
+}
+
+// The two branches are searched apart, each away from the poles of the
+// parametrisation at +-pi/2.
+function parameterOnHyperbola(x, y, ff, gg) {
+    var t0 = parameterOnCurve(x, y, ff, gg, -1.57, 1.57);
+    if (t0 < 0) t0 += 2 * Math.PI;
+    var t1 = parameterOnCurve(x, y, ff, gg, Math.PI - 1.57, Math.PI + 1.57);
+    var d0 = distanceToPointSquared(ff(t0), gg(t0), x, y);
+    var d1 = distanceToPointSquared(ff(t1), gg(t1), x, y);
+    return d0 < d1 ? t0 : t1;
+}
+
+function parameterOnConic(x, y, A, B, C, D, E, F, ff, gg) {
+    var conic = findConic(A, B, C, D, E, F);
+    if (!conic) return;
+    if (conic.type == "parabola") return parameterOnParabola(x, y, conic.vx, conic.vy, conic.fx, conic.fy);
+    if (conic.type == "hyperbola") return parameterOnHyperbola(x, y, ff, gg);
+    return parameterOnCurve(x, y, ff, gg, 0, 2 * Math.PI);
+}
+
+// ---------------------------------------------------------------------------
+// Conics A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0
+// ---------------------------------------------------------------------------
+
+function findConic(A, B, C, D, E, F) {
+    var u = Math.max(Math.abs(A), Math.abs(B), Math.abs(C));
+    if (!isTiny(u)) {
+        var s = 1 / u;
+        A *= s;
+        B *= s;
+        C *= s;
+        D *= s;
+        E *= s;
+        F *= s;
+    }
+    var d1 = A * B - C * C;
+    var d2 = F * A - D * D;
+    var d3 = C * E - D * B;
+    var d4 = D * C - A * E;
+    var EPSILON = 1e-5;
+
+    if (Math.abs(d1) < EPSILON) {
+        var d5 = B * F - E * E;
+        var d6 = E * D - F * C;
+        var n = d3 * d3 + d4 * d4;
+        var vx = (d3 * d3 * d3 * d5 + 2 * d4 * d4 * d4 * d6 + d4 * d4 * d3 * (2 * d5 - d2)) / (2 * n * n);
+        var vy = (d4 * d4 * d4 * d2 + 2 * d3 * d3 * d3 * d6 + d3 * d3 * d4 * (2 * d2 - d5)) / (2 * n * n);
+        var fx = (d6 * d4 + 0.5 * d3 * (d5 - d2)) / n;
+        var fy = (d6 * d3 + 0.5 * d4 * (d2 - d5)) / n;
+        return new Parabola(vx, vy, fx, fy);
+    }
+
+    var cx = d3 / d1, cy = d4 / d1;
+    var r = Math.sqrt(A * A + B * B + 4 * C * C - 2 * A * B);
+    var theta = 0.5 * Math.atan2(2 * C, A - B);
+    var ux = Math.cos(theta), uy = Math.sin(theta);
+    var vx2 = -uy, vy2 = ux;
+    var lu = (A + B + r) / 2, lv = (A + B - r) / 2;
+    if (lu == 0 || lv == 0) return;
+
+    var k = F + D * cx + E * cy;
+    if (Math.abs(k) < EPSILON) {
+        var sd1 = Math.sqrt(-d1), sd2 = Math.sqrt(-d2);
+        var B0 = C + sd1, C0 = D - sd2, B1 = C - sd1, C1 = D + sd2;
+        if (!(Math.abs(B0 * C1 + B1 * C0 - 2 * A * E) < EPSILON)) {
+            C0 = D + sd2;
+            C1 = D - sd2;
+        }
+        return new LinePair(A, B0, C0, A, B1, C1);
+    }
+
+    var su = -k / lu, sv = -k / lv;
+    var a = Math.sqrt(Math.abs(su)), b = Math.sqrt(Math.abs(sv));
+    var p0x, p0y, p1x, p1y;
+    if (su < 0) {
+        p0x = cx + b * vx2;
+        p0y = cy + b * vy2;
+        p1x = cx + a * ux;
+        p1y = cy + a * uy;
+    } else if (sv > su) {
+        p0x = cx + b * vx2;
+        p0y = cy + b * vy2;
+        p1x = cx - a * ux;
+        p1y = cy - a * uy;
+    } else {
+        p0x = cx + a * ux;
+        p0y = cy + a * uy;
+        p1x = cx + b * vx2;
+        p1y = cy + b * vy2;
+    }
+    var r0 = Math.sqrt((p0x - cx) * (p0x - cx) + (p0y - cy) * (p0y - cy));
+    var r1 = Math.sqrt((p1x - cx) * (p1x - cx) + (p1y - cy) * (p1y - cy));
+    if (d1 < 0) {
+        var c = Math.sqrt(r0 * r0 + r1 * r1);
+        var ex = (p0x - cx) / r0, ey = (p0y - cy) / r0;
+        return new Hyperbola(cx - c * ex, cy - c * ey, cx + c * ex, cy + c * ey, p0x, p0y);
+    }
+    return new Ellipse(cx, cy, p0x, p0y, r1);
+}
+
+// ---------------------------------------------------------------------------
+// View: world box, screen box, bounds and the two matrices
+// ---------------------------------------------------------------------------
+
+function setMatrices(wrld, scrn, TranMat, InvTranMat) {
+    TranMat.setMatrix(wrld, scrn);
+    InvTranMat.setMatrix(scrn, wrld);
+}
+
+// Lines make the box only while nothing else has given it an extent; once one
+// has, every later line of the same recomputation adds its foot too.
+function iLineExtend(wrld, A, B, C) {
+    if (wrld.iLinesStarted || !wrld.started || wrld.xmax - wrld.xmin == 0 || wrld.ymax - wrld.ymin == 0) {
+        wrld.iLinesStarted = true;
+        var n = A * A + B * B;
+        wrld.extend(-A * C / n, -B * C / n);
+    }
+}
+
+function addCurveBounds(wrld, fx, fy, t0, t1) {
+    for (var i = 0; i < 50; i++) {
+        var t = t0 + i * (t1 - t0) / 49;
+        wrld.extend(fx(t), fy(t));
+    }
+}
+
+// Steep rises (poles) are left out of the box.
+function addFunctionBounds(wrld, fy, t0, t1) {
+    var dt = (t1 - t0) / 49;
+    var prev = fy(t0);
+    for (var k = 0; k < 49; k++) {
+        var t = t0 + k * dt;
+        var y = fy(t);
+        if (isFinite(t) && isFinite(y) && Math.abs(y - prev) / dt < 2) wrld.extend(t, y);
+        prev = y;
+    }
+}
+
+function setMargin(wrld, margin) {
+    var w = wrld.xmax - wrld.xmin, h = wrld.ymax - wrld.ymin;
+    wrld.xmin -= margin * w;
+    wrld.xmax += margin * w;
+    wrld.ymin -= margin * h;
+    wrld.ymax += margin * h;
+}
+
+function correctDegenerate(wrld) {
+    if (wrld.xmax <= wrld.xmin) {
+        wrld.xmin -= 0.5;
+        wrld.xmax += 0.5;
+    }
+    if (wrld.ymax <= wrld.ymin) {
+        wrld.ymin -= 0.5;
+        wrld.ymax += 0.5;
+    }
+}
+
+// Equal world units per pixel on both axes; the box only grows.
+function correctAspectRatio(wrld, scrn) {
+    var sw = scrn.xmax - scrn.xmin, sh = scrn.ymax - scrn.ymin;
+    if (!(sw != 0 && sh != 0)) return;
+    var rx = (wrld.xmax - wrld.xmin) / sw;
+    var ry = (wrld.ymax - wrld.ymin) / sh;
+    if (rx > ry) {
+        var my = (wrld.ymin + wrld.ymax) / 2, hh = rx * sh / 2;
+        wrld.ymin = my - hh;
+        wrld.ymax = my + hh;
+    } else {
+        var mx = (wrld.xmin + wrld.xmax) / 2, hw = ry * sw / 2;
+        wrld.xmin = mx - hw;
+        wrld.xmax = mx + hw;
+    }
+}
+
+// A figure that gives no finite point (only conics, or nothing visible yet)
+// gets this view instead of undefined bounds and a blank page.
+function setDefaultWorld(wrld) {
+    wrld.xmin = -10;
+    wrld.ymin = -10;
+    wrld.xmax = 10;
+    wrld.ymax = 10;
+    wrld.started = true;
+}
+
+function resetBounds(wrld, scrn, TranMat, InvTranMat) {
+    // Both flags go, so that a line no longer in the figure stops widening the box.
+    wrld.started = false;
+    wrld.iLinesStarted = false;
+    if (!FIXED_BOUNDS || firstTimeIn) {
+        setMinBounds(wrld);
+        if (!wrld.started) {
+            setDefaultWorld(wrld);
+        } else {
+            correctDegenerate(wrld);
+            if (!FIXED_BOUNDS) setMargin(wrld, 0.2);
+        }
+        firstTimeIn = 0;
+    }
+    if (FIXED_ASPECT_RATIO) correctAspectRatio(wrld, scrn);
+    setMatrices(wrld, scrn, TranMat, InvTranMat);
+}
+
+function panWorld(dx, dy) {
+    var w = commonGlobal.world;
+    var ddx = dx * (w.xmax - w.xmin), ddy = dy * (w.ymax - w.ymin);
+    w.xmin += ddx;
+    w.xmax += ddx;
+    w.ymin += ddy;
+    w.ymax += ddy;
+}
+
+function zoomCoordinate(x, x0, k) {
+    return x * k + x0 * (1 - k);
+}
+
+// A scale below 1 zooms in about (x0, y0).
+function zoomWorld(x0, y0, scale) {
+    commonGlobal.dragging = false;
+    commonGlobal.panning = false;
+    var w = commonGlobal.world;
+    w.xmin = zoomCoordinate(w.xmin, x0, scale);
+    w.xmax = zoomCoordinate(w.xmax, x0, scale);
+    w.ymin = zoomCoordinate(w.ymin, y0, scale);
+    w.ymax = zoomCoordinate(w.ymax, y0, scale);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing. Every function leaves the stroke colour "#000000" and width 1 after
+// a stroke, and the fill colour "#000000" after a fill; the ones that build an
+// rgba colour from four numbers restore "rgba(0, 0, 0, 1.0)" instead.
+// ---------------------------------------------------------------------------
+
+function rgbaColorText(red, green, blue, alpha) {
+    return "rgba(" + red + ", " + green + ", " + blue + ", " + alpha + ")";
+}
+
+function strokeAndRestore(ctx, clrStr, thickness) {
+    ctx.strokeStyle = clrStr;
+    ctx.lineWidth = thickness;
+    ctx.stroke();
+    ctx.strokeStyle = "#000000";
+    ctx.lineWidth = 1;
+}
+
+function fillAndRestore(ctx, clrStr) {
+    ctx.fillStyle = clrStr;
+    ctx.fill();
+    ctx.fillStyle = "#000000";
+}
+
+function rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness) {
+    var col = rgbaColorText(red, green, blue, alpha);
+    if (filled) {
+        ctx.fillStyle = col;
+        ctx.fill();
+        ctx.fillStyle = "rgba(0, 0, 0, 1.0)";
+    } else {
+        ctx.strokeStyle = col;
+        ctx.lineWidth = thickness;
+        ctx.stroke();
+        ctx.strokeStyle = "rgba(0, 0, 0, 1.0)";
+        ctx.lineWidth = 1;
+    }
+}
+
+function finitePoint(p) {
+    return isFinite(p.x) && isFinite(p.y);
+}
+
+// Path helpers: a caller builds one path from several calls, then fills or strokes it.
+
+function submitCreateAux(ctx, alpha) {
+    var aux = null;
+    if (typeof document != "undefined" && document.createElement && ctx.canvas) {
+        var c = document.createElement("canvas");
+        c.width = ctx.canvas.width;
+        c.height = ctx.canvas.height;
+        if (c.getContext) aux = c.getContext("2d");
+    }
+    if (!aux) {
+        ctx.globalAlpha = alpha;
+        return ctx;
+    }
+    return aux;
+}
+
+function submitDrawAux(ctx, aux, alpha) {
+    if (aux !== ctx) {
+        ctx.globalAlpha = alpha;
+        ctx.drawImage(aux.canvas, 0, 0);
+    }
+    ctx.globalAlpha = 1;
+}
+
+function submitBeginPath(ctx) {
+    ctx.beginPath();
+}
+
+function submitMoveTo(mat, ctx, point) {
+    var p = transformCoord(mat, point.x, point.y);
+    ctx.moveTo(p.x, p.y);
+}
+
+function submitLineTo(mat, ctx, point) {
+    var p = transformCoord(mat, point.x, point.y);
+    ctx.lineTo(p.x, p.y);
+}
+
+function submitPolyLine(mat, ctx, points) {
+    for (var i = 0; i < points.length; i++) {
+        if (finitePoint(points[i])) submitLineTo(mat, ctx, points[i]);
+    }
+}
+
+function submitPolyLineReverse(mat, ctx, points) {
+    for (var i = points.length - 1; i >= 0; i--) {
+        if (finitePoint(points[i])) submitLineTo(mat, ctx, points[i]);
+    }
+}
+
+function submitFill(ctx, red, green, blue, alpha) {
+    fillAndRestore(ctx, rgbaColorText(red, green, blue, alpha));
+}
+
+function submitStroke(ctx, color, thickness) {
+    strokeAndRestore(ctx, color, thickness);
+}
+
+// Lines and brackets
+
+// The visible piece of A x + B y + C = 0. An oblique line that misses the box
+// collapses onto its border; vertical and horizontal lines are not clamped.
+function clipInfiniteLine(wrld, A, B, C) {
+    if (Math.abs(B) < 0.000001) {
+        var x = -C / A;
+        return [new Point(x, wrld.ymin), new Point(x, wrld.ymax)];
+    }
+    if (Math.abs(A) < 0.000001) {
+        var y = -C / B;
+        return [new Point(wrld.xmin, y), new Point(wrld.xmax, y)];
+    }
+    var xtop = (-B * wrld.ymax - C) / A;
+    var xbottom = (-B * wrld.ymin - C) / A;
+    var yleft = (-A * wrld.xmin - C) / B;
+    var yright = (-A * wrld.xmax - C) / B;
+    var p0, p1;
+    if (-B / A > 0) {
+        p0 = new Point(xbottom, yleft);
+        p1 = new Point(xtop, yright);
+    } else {
+        p0 = new Point(xtop, yleft);
+        p1 = new Point(xbottom, yright);
+    }
+    var pts = [p0, p1];
+    for (var i = 0; i < 2; i++) {
+        pts[i].x = Math.min(Math.max(pts[i].x, wrld.xmin), wrld.xmax);
+        pts[i].y = Math.min(Math.max(pts[i].y, wrld.ymin), wrld.ymax);
+    }
+    return pts;
+}
+
+function drawInfiniteLine(wrld, mat, ctx, A, B, C, clrStr, thickness) {
+    var pts = clipInfiniteLine(wrld, A, B, C);
+    drawLine(mat, ctx, pts[0].x, pts[0].y, pts[1].x, pts[1].y, clrStr, thickness, 0);
+}
+
+// arrow: 0 none, 1 head at the start, 2 at the end, 3 in the middle, 4 at both ends.
+function drawLine(mat, ctx, x0, y0, x1, y1, clrStr, thickness, arrow) {
+    if (!(isFinite(x0) && isFinite(y0) && isFinite(x1) && isFinite(y1))) return;
+    var b = transformCoord(mat, x0, y0);
+    var e = transformCoord(mat, x1, y1);
+    ctx.beginPath();
+    ctx.moveTo(b.x, b.y);
+    ctx.lineTo(e.x, e.y);
+    strokeAndRestore(ctx, clrStr, thickness);
+    if (arrow != 0) drawArrow(mat, ctx, b, e, clrStr, thickness, arrow);
+}
+
+function arrowTriangle(ctx, tip, ex, ey, w, h) {
+    var nx = -ey, ny = ex;
+    var sx = tip.x - h * ex, sy = tip.y - h * ey;
+    ctx.beginPath();
+    ctx.moveTo(sx, sy);
+    ctx.lineTo(sx + w * nx, sy + w * ny);
+    ctx.lineTo(tip.x, tip.y);
+    ctx.lineTo(sx - w * nx, sy - w * ny);
+    ctx.lineTo(sx, sy);
+}
+
+// begin and end are screen points; a zero-length segment gets no visible head.
+function drawArrow(mat, ctx, begin, end, clrStr, thickness, arrow) {
+    var dim = getArrowDim();
+    var w = dim.x, h = dim.y;
+    var ex = end.x - begin.x, ey = end.y - begin.y;
+    var len = Math.sqrt(ex * ex + ey * ey);
+    if (len > 0) {
+        ex /= len;
+        ey /= len;
+    } else {
+        ex = 0;
+        ey = 0;
+    }
+    if (arrow == 1 || arrow == 4) {
+        // Pointing back at begin: the base lies h further along the segment.
+        arrowTriangle(ctx, begin, -ex, -ey, w, h);
+        fillAndRestore(ctx, clrStr);
+    }
+    if (arrow != 1) {
+        var tip = end;
+        if (arrow == 3) tip = new Point((begin.x + end.x) / 2 + (h / 2) * ex, (begin.y + end.y) / 2 + (h / 2) * ey);
+        arrowTriangle(ctx, tip, ex, ey, w, h);
+        fillAndRestore(ctx, clrStr);
+    }
+}
+
+function drawScreenLine(ctx, x0, y0, x1, y1, clrStr, thickness) {
+    if (!(isFinite(x0) && isFinite(y0) && isFinite(x1) && isFinite(y1))) return;
+    ctx.beginPath();
+    ctx.moveTo(x0, y0);
+    ctx.lineTo(x1, y1);
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+function drawScreenLineOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thickness) {
+    var a = transformCoord(mat, left, top);
+    drawScreenLine(ctx, a.x + x0, a.y + y0, a.x + x1, a.y + y1, clrStr, thickness);
+}
+
+function drawParenthesisOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thickness) {
+    var a = transformCoord(mat, left, top);
+    ctx.beginPath();
+    ctx.moveTo(a.x + x0, a.y + y0);
+    ctx.bezierCurveTo(a.x + x1, a.y + y0, a.x + x1, a.y + y1, a.x + x0, a.y + y1);
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+function drawCurlyBracketOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thickness) {
+    var a = transformCoord(mat, left, top);
+    var ym = (y0 + y1) / 2;
+    var dy = 0.15 * (y0 - ym);
+    ctx.beginPath();
+    ctx.moveTo(a.x + x0, a.y + y0);
+    ctx.bezierCurveTo(a.x + x1, a.y + y0, a.x + x0, a.y + ym + dy, a.x + x1, a.y + ym);
+    ctx.bezierCurveTo(a.x + x0, a.y + ym - dy, a.x + x1, a.y + y1, a.x + x0, a.y + y1);
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+// Axes and grid
+
+// Decimal tick spacing: 1, 2, 5 or 10 times a power of ten, ties to the smaller step.
+function decimalGridSpacing(ideal, label) {
+    var magnitude = Math.pow(10, Math.floor(Math.log(Math.abs(ideal)) / Math.LN10));
+    if (label) label.magnitude = magnitude;
+    var n = ideal / magnitude;
+    var d10 = Math.abs(n - 10), d5 = Math.abs(n - 5), d2 = Math.abs(n - 2), d1 = Math.abs(n - 1);
+    var choice;
+    if (d10 < d5 && d10 < d2 && d10 < d1) choice = 10;
+    else if (d5 < d2 && d5 < d1) choice = 5;
+    else if (d2 < d1) choice = 2;
+    else choice = 1;
+    return choice * magnitude;
+}
+
+// The first of the steps that ideal does not exceed, with its divisor of pi.
+function angleGridSpacing(ideal, label, steps, divisors, wide) {
+    for (var i = 0; i < steps.length; i++) {
+        if (ideal <= steps[i]) {
+            if (divisors) label.divisor = divisors[i];
+            return steps[i];
+        }
+    }
+    if (ideal < 2 * wide) return wide;
+    return ideal;
+}
+
+function getGridSpacing(wrld, units, label) {
+    var size = Math.max(wrld.xmax - wrld.xmin, wrld.ymax - wrld.ymin);
+    var ideal = size / (commonGlobal.axisIdealLabelCount || 10);
+    var pi = Math.PI;
+    if (units == 1) {
+        label.symbol = "\u00B0";
+        var deg = pi / 180;
+        return angleGridSpacing(ideal, label, [5 * deg, 15 * deg, 45 * deg, 90 * deg], null, pi);
+    }
+    if (units == 2) {
+        label.symbol = "\u03c0";
+        return angleGridSpacing(ideal, label, [pi / 32, pi / 16, pi / 8, pi / 4, pi / 2], [32, 16, 8, 4, 2], pi);
+    }
+    if (units == 3) {
+        label.symbol = "\u03c0";
+        return angleGridSpacing(ideal, label, [pi / 36, pi / 18, pi / 6, pi / 3, pi / 2], [36, 18, 6, 3, 2], pi);
+    }
+    return decimalGridSpacing(ideal, label);
+}
+
+function getSingleAxisGridSpacing(size, idealcount) {
+    return decimalGridSpacing(size / idealcount, null);
+}
+
+function drawAxisTic(mat, ctx, type, pos, clrStr, thickness, ticHalf) {
+    if (type == 0) {
+        var p = transformCoord(mat, pos, 0);
+        drawScreenLine(ctx, p.x, p.y - ticHalf, p.x, p.y + ticHalf, clrStr, thickness);
+    } else {
+        var q = transformCoord(mat, 0, pos);
+        drawScreenLine(ctx, q.x - ticHalf, q.y, q.x + ticHalf, q.y, clrStr, thickness);
+    }
+}
+
+function ticLabelText(pos, dist, units, label) {
+    if (units == 2 || units == 3) {
+        var step = Math.min(dist, Math.PI);
+        var k = Math.round(pos / step);
+        var m = label.divisor;
+        var g = Math.abs(getGCD(k, m));
+        if (g > 0) {
+            k /= g;
+            m /= g;
+        }
+        return (k < 0 ? "-" : "") + (Math.abs(k) > 1 ? String(Math.abs(k)) : "") + label.symbol + (m > 1 ? "/" + m : "");
+    }
+    if (units == 1) return Math.round(pos * 360 / (2 * Math.PI)) + "\u00B0";
+    if (label.magnitude < 100000) {
+        var p = Math.round(log10(label.magnitude));
+        return p < 0 ? pos.toFixed(-p) : String(pos);
+    }
+    return pos.toExponential(1);
+}
+
+// The tick at the origin stays unlabelled.
+function drawTicLabel(mat, ctx, type, pos, dist, units, label, clrStr, ticHalf) {
+    if (Math.abs(pos) <= dist / 2) return;
+    var text = ticLabelText(pos, dist, units, label);
+    var offset = ticHalf + 3;
+    ctx.font = "10px sans-serif";
+    ctx.fillStyle = clrStr;
+    if (type == 0) {
+        var p = transformCoord(mat, pos, 0);
+        ctx.textAlign = "center";
+        ctx.textBaseline = "top";
+        ctx.fillText(text, p.x, p.y + offset);
+    } else {
+        var q = transformCoord(mat, 0, pos);
+        ctx.textAlign = "left";
+        ctx.textBaseline = "middle";
+        ctx.fillText(text, q.x + offset, q.y);
+    }
+    ctx.fillStyle = "#000000";
+}
+
+// type 0 is the x axis, 1 the y axis; units 0 decimal, 1 degrees, 2 and 3 fractions of pi.
+function drawAxis(wrld, mat, invMat, ctx, A, B, C, clrStr, thickness, type, units, labels, clrTxt) {
+    drawInfiniteLine(wrld, mat, ctx, A, B, C, clrStr, thickness);
+    var label = {symbol: "", divisor: 1, magnitude: 1};
+    var dist = getGridSpacing(wrld, units, label);
+    var ticHalf = 5;
+    if (!(dist > 0) || !isFinite(dist)) return;
+    var lo, hi;
+    if (type == 0) {
+        if (!(wrld.ymin < 0 && 0 < wrld.ymax)) return;
+        lo = wrld.xmin;
+        hi = wrld.xmax;
+    } else {
+        if (!(wrld.xmin < 0 && 0 < wrld.xmax)) return;
+        lo = wrld.ymin;
+        hi = wrld.ymax;
+    }
+    var last = Math.ceil(hi / dist);
+    for (var i = Math.ceil(lo / dist); i < last; i++) {
+        var pos = i * dist;
+        drawAxisTic(mat, ctx, type, pos, clrStr, thickness, ticHalf);
+        if (labels) drawTicLabel(mat, ctx, type, pos, dist, units, label, clrTxt, ticHalf);
+    }
+}
+
+// Shapes
+
+function drawPoint(mat, ctx, x, y, radius, clrStr, drag) {
+    if (!isFinite(x) || !isFinite(y)) return;
+    var p = transformCoord(mat, x, y);
+    if (drag) {
+        var arm = 1.5 * radius;
+        ctx.beginPath();
+        ctx.moveTo(p.x - arm, p.y);
+        ctx.lineTo(p.x + arm, p.y);
+        ctx.moveTo(p.x, p.y - arm);
+        ctx.lineTo(p.x, p.y + arm);
+        strokeAndRestore(ctx, "#000000", 1);
+    }
+    ctx.beginPath();
+    ctx.arc(p.x, p.y, radius, 0, 2 * Math.PI);
+    fillAndRestore(ctx, clrStr);
+}
+
+function drawCircle(mat, ctx, x0, y0, r, filled, red, green, blue, alpha, thickness) {
+    var c = transformCoord(mat, x0, y0);
+    var e = transformCoord(mat, x0 + Math.abs(r), y0);
+    var sr = Math.sqrt((e.x - c.x) * (e.x - c.x) + (e.y - c.y) * (e.y - c.y));
+    if (!finitePoint(c) || !isFinite(sr)) return;
+    ctx.beginPath();
+    ctx.arc(c.x, c.y, sr, 0, 2 * Math.PI);
+    rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness);
+}
+
+function drawPolygon(mat, ctx, points, numPoints, red, green, blue, alpha, fill) {
+    ctx.beginPath();
+    for (var i = 0; i < numPoints; i++) {
+        var p = transformCoord(mat, points[i].x, points[i].y);
+        if (i == 0) ctx.moveTo(p.x, p.y);
+        else ctx.lineTo(p.x, p.y);
+    }
+    if (fill) {
+        ctx.fillStyle = rgbaColorText(red, green, blue, alpha);
+        ctx.fill();
+        ctx.fillStyle = "rgba(0, 0, 0, 1.0)";
+    }
+}
+
+// A non-finite point is skipped without breaking the line.
+function drawPolyLine(mat, ctx, points, clrStr, thickness) {
+    var started = false;
+    ctx.beginPath();
+    for (var i = 0; i < points.length; i++) {
+        if (!finitePoint(points[i])) continue;
+        var p = transformCoord(mat, points[i].x, points[i].y);
+        if (started) {
+            ctx.lineTo(p.x, p.y);
+        } else {
+            ctx.moveTo(p.x, p.y);
+            started = true;
+        }
+    }
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+function drawPicture(mat, ctx, img, left, top, right, bottom, alpha, angle) {
+    if (!img) return;
+    var p0 = transformCoord(mat, left, top);
+    var p1 = transformCoord(mat, right, bottom);
+    ctx.globalAlpha = alpha;
+    try {
+        ctx.drawImage(img, p0.x, p0.y, p1.x - p0.x, p1.y - p0.y);
+    } catch (e) {
+        // An image that failed to load draws nothing.
+    }
+    ctx.globalAlpha = 1;
+}
+
+// Curves and function graphs
+
+// Any sample with a non-finite coordinate breaks the line.
+function drawCurve(mat, ctx, fx, fy, t0, t1, clrStr, thickness) {
+    var dt = (t1 - t0) / 223;
+    var started = false;
+    ctx.beginPath();
+    for (var i = 0; i < 224; i++) {
+        var t = t0 + i * dt;
+        var x = fx(t), y = fy(t);
+        if (!isFinite(x) || !isFinite(y)) {
+            started = false;
+            continue;
+        }
+        var p = transformCoord(mat, x, y);
+        if (started) {
+            ctx.lineTo(p.x, p.y);
+        } else {
+            ctx.moveTo(p.x, p.y);
+            started = true;
+        }
+    }
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+function drawFunction(wrld, mat, ctx, fn, min, max, clrStr, thickness) {
+    var lo = min, hi = max;
+    if (min == max) {
+        lo = wrld.xmin;
+        hi = wrld.xmax;
+    } else {
+        if (lo < wrld.xmin) lo = wrld.xmin;
+        if (hi > wrld.xmax) hi = wrld.xmax;
+    }
+    ctx.beginPath();
+    drawFunctionInner(mat, ctx, fn, lo, hi, 224, true, false);
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+function onScreenY(y) {
+    var scrn = commonGlobal.screenBox;
+    return scrn !== undefined && scrn.ymin < y && y < scrn.ymax;
+}
+
+// Adds the graph between x0 and x1 to the current path; returns whether the
+// path is open at its end. A steep step on screen is drawn again with 24
+// samples; a step steeper than 500 is taken as an asymptote and breaks the line.
+function drawFunctionInner(mat, ctx, fn, x0, x1, NPOINTS, allow_recursion, started) {
+    var dx = (x1 - x0) / (NPOINTS - 1);
+    var prevY = fn(x0);
+    var prevP = transformCoord(mat, x0, prevY);
+    for (var i = 0; i < NPOINTS; i++) {
+        var x = x0 + i * dx;
+        var y = fn(x);
+        var P = transformCoord(mat, x, y);
+        if (!isFinite(y)) {
+            started = false;
+        } else if (!started) {
+            ctx.moveTo(P.x, P.y);
+            started = true;
+        } else {
+            var slope = Math.abs(y - prevY) / dx;
+            if (slope > 50 && allow_recursion && (onScreenY(P.y) || onScreenY(prevP.y))) {
+                started = drawFunctionInner(mat, ctx, fn, x - dx, x, 24, false, started);
+            } else if (slope > 500) {
+                ctx.moveTo(P.x, P.y);
+            } else {
+                ctx.lineTo(P.x, P.y);
+            }
+        }
+        prevY = y;
+        prevP = P;
+    }
+    return started;
+}
+
+// Conics
+
+function drawConic(wrld, mat, ctx, A, B, C, D, E, F, filled, red, green, blue, alpha, thickness) {
+    var conic = findConic(A, B, C, D, E, F);
+    if (!conic) return;
+    if (conic.type == "ellipse") {
+        drawEllipse(wrld, mat, ctx, conic.centerx, conic.centery, conic.p0x, conic.p0y, conic.minor, filled, red, green,
+                    blue, alpha, thickness);
+        return;
+    }
+    if (filled) return;
+    var col = rgbaColorText(red, green, blue, alpha);
+    if (conic.type == "parabola") {
+        drawParabola(wrld, mat, ctx, conic.vx, conic.vy, conic.fx, conic.fy, col, thickness);
+    } else if (conic.type == "line pair") {
+        drawInfiniteLine(wrld, mat, ctx, conic.A0, conic.B0, conic.C0, col, thickness);
+        drawInfiniteLine(wrld, mat, ctx, conic.A1, conic.B1, conic.C1, col, thickness);
+    } else if (conic.type == "hyperbola") {
+        drawHyperbola(wrld, mat, ctx, conic.f0x, conic.f0y, conic.f1x, conic.f1y, conic.p0x, conic.p0y, col, thickness);
+    }
+}
+
+// The unit circle under the world-to-screen transform; the stroke width is not scaled.
+function drawEllipse(wrld, mat, ctx, cx, cy, mx, my, minor, filled, red, green, blue, alpha, thickness) {
+    var major = Math.sqrt((mx - cx) * (mx - cx) + (my - cy) * (my - cy));
+    if (!(isFinite(cx) && isFinite(cy) && isFinite(major) && isFinite(minor))) return;
+    ctx.save();
+    ctx.setTransform(mat.m11, mat.m21, mat.m12, mat.m22, mat.dx, mat.dy);
+    ctx.translate(cx, cy);
+    ctx.rotate(Math.atan2(my - cy, mx - cx));
+    ctx.scale(major, minor);
+    ctx.beginPath();
+    ctx.arc(0, 0, 1, 0, 2 * Math.PI);
+    ctx.restore();
+    rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness);
+}
+
+// The frame of a parabola: axis a from vertex to focus, n across it, focal distance R.
+function parabolaFrame(V, F) {
+    var R = Math.sqrt((F.x - V.x) * (F.x - V.x) + (F.y - V.y) * (F.y - V.y));
+    var ax = (F.x - V.x) / R, ay = (F.y - V.y) / R;
+    return {R: R, ax: ax, ay: ay, nx: -ay, ny: ax};
+}
+
+function parabolaPoint(V, fr, p, q) {
+    return new Point(V.x + p * fr.nx + q * fr.ax, V.y + p * fr.ny + q * fr.ay);
+}
+
+function intersectParabola(V, F, Q, D) {
+    var fr = parabolaFrame(V, F);
+    var dpx = -D.y, dpy = D.x;
+    var alpha = fr.ax * D.x + fr.ay * D.y;
+    var beta = fr.ax * dpx + fr.ay * dpy;
+    var gamma = dpx * (V.x - Q.x) + dpy * (V.y - Q.y);
+    var disc = alpha * alpha - beta * gamma / fr.R;
+    if (disc < 0) return [];
+    var denom = beta / (2 * fr.R);
+    if (denom == 0) return [];
+    var root = Math.sqrt(disc);
+    return [(-alpha - root) / denom, (-alpha + root) / denom];
+}
+
+// One quadratic Bezier curve, exact for a parabola.
+function drawParabolaSection(wrld, mat, ctx, V, F, left, right, clrStr, thickness) {
+    var fr = parabolaFrame(V, F);
+    var start = parabolaPoint(V, fr, left, left * left / (4 * fr.R));
+    var p0 = transformCoord(mat, start.x, start.y);
+    var ctl = parabolaPoint(V, fr, (left + right) / 2, left * right / (4 * fr.R));
+    var c = transformCoord(mat, ctl.x, ctl.y);
+    var end = parabolaPoint(V, fr, right, right * right / (4 * fr.R));
+    var p1 = transformCoord(mat, end.x, end.y);
+    ctx.beginPath();
+    ctx.moveTo(p0.x, p0.y);
+    ctx.quadraticCurveTo(c.x, c.y, p1.x, p1.y);
+    strokeAndRestore(ctx, clrStr, thickness);
+}
+
+function drawParabola(wrld, mat, ctx, vx, vy, fx, fy, clrStr, thickness) {
+    var V = new Point(vx, vy), F = new Point(fx, fy);
+    var R = Math.sqrt((fx - vx) * (fx - vx) + (fy - vy) * (fy - vy));
+    if (!(R > 0) || !isFinite(R)) return;
+    var values = [];
+    var edges = [
+        [new Point(wrld.xmin, wrld.ymin), new Point(0, 1)], [new Point(wrld.xmin, wrld.ymax), new Point(1, 0)],
+        [new Point(wrld.xmax, wrld.ymin), new Point(0, 1)], [new Point(wrld.xmin, wrld.ymin), new Point(1, 0)]
+    ];
+    for (var i = 0; i < edges.length; i++) {
+        values = values.concat(intersectParabola(V, F, edges[i][0], edges[i][1]));
+    }
+    values.sort(function (a, b) { return a - b; });
+    for (var j = 0; j + 1 < values.length; j++) {
+        drawParabolaSection(wrld, mat, ctx, V, F, values[j], values[j + 1], clrStr, thickness);
+    }
+}
+
+function drawHyperbola(wrld, mat, ctx, f0x, f0y, f1x, f1y, px, py, clrStr, thickness) {
+    var d0 = Math.sqrt((px - f0x) * (px - f0x) + (py - f0y) * (py - f0y));
+    var d1 = Math.sqrt((px - f1x) * (px - f1x) + (py - f1y) * (py - f1y));
+    var a = Math.abs(d0 - d1) / 2;
+    var c = Math.sqrt((f1x - f0x) * (f1x - f0x) + (f1y - f0y) * (f1y - f0y)) / 2;
+    var b = Math.sqrt(c * c - a * a);
+    var mx = (f0x + f1x) / 2, my = (f0y + f1y) / 2;
+    var ex = (f1x - f0x) / (2 * c), ey = (f1y - f0y) / (2 * c);
+    var nx = -ey, ny = ex;
+    var branch1 = [], branch2 = [];
+    for (var i = 0; i < 128; i++) {
+        var u = lerp(0, 127, -Math.PI / 2 + 1e-6, Math.PI / 2 - 1e-6, i);
+        var X = a / Math.cos(u), Y = b * Math.tan(u);
+        branch1.push(new Point(mx + X * ex + Y * nx, my + X * ey + Y * ny));
+        branch2.push(new Point(mx - X * ex - Y * nx, my - X * ey - Y * ny));
+    }
+    drawPolyLine(mat, ctx, branch1, clrStr, thickness);
+    drawPolyLine(mat, ctx, branch2, clrStr, thickness);
+}
+
+// Mechanics symbols
+
+function drawForceArrow(mat, ctx, x, y, xf, yf, thick, strokeCol, fillCol) {
+    var outline = [[0, 0], [-20, 15], [-20, 5], [-50, 5], [-50, -5], [-20, -5], [-20, -15], [0, 0]];
+    var theta = Math.atan2(-yf, xf);
+    var c = Math.cos(theta), s = Math.sin(theta);
+    var tip = transformCoord(mat, x, y);
+    ctx.beginPath();
+    for (var i = 0; i < outline.length; i++) {
+        var p = outline[i][0], q = outline[i][1];
+        var sx = tip.x + c * p - s * q, sy = tip.y + s * p + c * q;
+        if (i == 0) ctx.moveTo(sx, sy);
+        else ctx.lineTo(sx, sy);
+    }
+    submitStroke(ctx, strokeCol, thick);
+    fillAndRestore(ctx, fillCol);
+}
+
+// A body of 50 pixels between two arms; isspring true gives the crossed box,
+// false the zigzag.
+function drawSDA(mat, ctx, x1, y1, x2, y2, col, thick, isspring) {
+    var dx = x2 - x1, dy = y2 - y1;
+    var s1 = transformCoord(mat, x1, y1), s2 = transformCoord(mat, x2, y2);
+    var sd = Math.sqrt((s2.x - s1.x) * (s2.x - s1.x) + (s2.y - s1.y) * (s2.y - s1.y));
+    var bx1 = x1, by1 = y1, bx2 = x2, by2 = y2;
+    if (sd > 50) {
+        var f = (sd - 50) / 2 / sd;
+        bx1 = x1 + f * dx;
+        by1 = y1 + f * dy;
+        bx2 = x2 - f * dx;
+        by2 = y2 - f * dy;
+        drawLine(mat, ctx, x1, y1, bx1, by1, col, thick, 0);
+        drawLine(mat, ctx, x2, y2, bx2, by2, col, thick, 0);
+    }
+    var B1 = transformCoord(mat, bx1, by1), B2 = transformCoord(mat, bx2, by2);
+    var s = Math.sqrt((B2.x - B1.x) * (B2.x - B1.x) + (B2.y - B1.y) * (B2.y - B1.y)) / 16;
+    // The screen direction of the body, which is atan2(-dy, dx) under equal axis scales.
+    var theta = sd > 0 ? Math.atan2(s2.y - s1.y, s2.x - s1.x) : Math.atan2(-dy, dx);
+    var c = Math.cos(theta), sn = Math.sin(theta);
+    var body = isspring ? [[0, -6], [16, -6], [16, 6], [0, 6], [0, 0], [0, -6], [16, 6], [16, -6], [0, 6]]
+                        : [[1, -6], [3, 6], [5, -6], [7, 6], [9, -6], [11, 6], [13, -6], [15, 6], [16, 0]];
+    ctx.beginPath();
+    ctx.moveTo(B1.x, B1.y);
+    for (var i = 0; i < body.length; i++) {
+        var p = body[i][0], q = body[i][1];
+        ctx.lineTo(B1.x + s * p * c - q * sn, B1.y + s * p * sn + q * c);
+    }
+    submitStroke(ctx, col, thick);
+}
+
+function drawMass(mat, ctx, x, y, thick, strokeCol, fillCol) {
+    var p = transformCoord(mat, x, y);
+    if (!finitePoint(p)) return;
+    ctx.beginPath();
+    ctx.arc(p.x, p.y, 20, 0, 2 * Math.PI);
+    submitStroke(ctx, strokeCol, thick);
+    fillAndRestore(ctx, fillCol);
+}
+
+function drawAppliedTorque(mat, ctx, x0, y0, x1, y1, thick, strokeCol, fillCol) {
+    var m = transformCoord(mat, (x0 + x1) / 2, (y0 + y1) / 2);
+    if (!finitePoint(m)) return;
+    var s = Math.SQRT1_2;
+    ctx.save();
+    ctx.translate(m.x, m.y);
+    ctx.rotate(Math.atan2(y0 - y1, x1 - x0));
+    for (var pass = 0; pass < 2; pass++) {
+        if (pass == 1) ctx.rotate(Math.PI);
+        ctx.beginPath();
+        ctx.arc(0, 0, 12, 5 * Math.PI / 4, 0, false);
+        ctx.lineTo(18, 0);
+        ctx.arc(0, 0, 18, 0, 5 * Math.PI / 4, true);
+        ctx.lineTo(-23 * s, -23 * s);
+        ctx.lineTo(-23 * s, -7 * s);
+        ctx.lineTo(-7 * s, -7 * s);
+        ctx.lineTo(-12 * s, -12 * s);
+        submitStroke(ctx, strokeCol, thick);
+        fillAndRestore(ctx, fillCol);
+    }
+    ctx.restore();
+}
+
+function drawInfiniteLineAppliedTorque(wrld, mat, ctx, A, B, C, thick, strokeCol, fillCol) {
+    var pts = clipInfiniteLine(wrld, A, B, C);
+    drawAppliedTorque(mat, ctx, pts[0].x, pts[0].y, pts[1].x, pts[1].y, thick, strokeCol, fillCol);
+}
+
+// Text
+
+// A point's label, on the side of the point away from the view's centre.
+function drawString(wrld, mat, ctx, x, y, message, radius, clrStr, font) {
+    if (!isFinite(x) || !isFinite(y)) return;
+    var offset = 1.5 * radius;
+    var p = transformCoord(mat, x, y);
+    var px, py;
+    ctx.font = font;
+    if (x <= (wrld.xmin + wrld.xmax) / 2) {
+        ctx.textAlign = "right";
+        px = p.x - offset;
+    } else {
+        ctx.textAlign = "left";
+        px = p.x + offset;
+    }
+    if (y >= (wrld.ymin + wrld.ymax) / 2) {
+        ctx.textBaseline = "bottom";
+        py = p.y - offset;
+    } else {
+        ctx.textBaseline = "top";
+        py = p.y + offset;
+    }
+    ctx.fillStyle = clrStr;
+    ctx.fillText(message, px, py);
+    ctx.fillStyle = "#000000";
+}
+
+function drawScreenString(ctx, x, y, message, clrStr, align, base, font) {
+    if (!isFinite(x) || !isFinite(y)) return;
+    var oldFont = ctx.font;
+    ctx.font = font;
+    ctx.textAlign = align;
+    ctx.textBaseline = base;
+    ctx.fillStyle = clrStr;
+    ctx.fillText(message, x, y);
+    ctx.font = oldFont;
+    ctx.fillStyle = "#000000";
+}
+
+function drawScreenStringOffset(mat, ctx, left, top, x, y, message, clrStr, font) {
+    if (!isFinite(left) || !isFinite(top)) return;
+    var a = transformCoord(mat, left, top);
+    drawScreenString(ctx, a.x + x, a.y + y, message, clrStr, "left", "top", font);
+}
+
+function screenTextWidth(ctx, message, font) {
+    ctx.font = font;
+    return ctx.measureText(message).width;
+}
+
+// ---------------------------------------------------------------------------
+// Page runtime: repainting, update sequences, loops, pointer and keys, layout,
+// start-up and interactive traces.
+// ---------------------------------------------------------------------------
+
+var simulationOn = false;
+var simulationAnimationId = null;
+var lastSimulationStep = 0;
+var timerAnimationId = null;
+var InteractiveTraceArrayMax = 400;
+var InteractiveTraceArrayN = 0;
+
+// Assigning the width to itself clears the canvas and resets the context's state.
+function paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat) {
+    if (!wrld) return;
+    cnvs.width = cnvs.width;
+    drawShapes(TranMat, InvTranMat, wrld, ctx);
+}
+
+function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
+    updateInputs();
+    updateInputsOnMouseMove(true);
+    computeGeometry();
+    resetBounds(wrld, scrn, TranMat, InvTranMat);
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
+    updateOutputs();
+}
+
+// As doFullUpdate, but the view stays.
+function doMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
+    updateInputs();
+    updateInputsOnMouseMove(true);
+    computeGeometry();
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
+    updateOutputs();
+}
+
+function doMouseMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
+    updateInputsOnMouseMove(false);
+    computeGeometry();
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
+    updateOutputs();
+}
+
+function doAnimationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
+    computeGeometry();
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
+    updateOutputs();
+}
+
+function onAnimate() {
+    var g = commonGlobal;
+    doAnimationUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+}
+
+function onTime() {
+    var g = commonGlobal;
+    doMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+}
+
+// After every pan and zoom: the traces hold screen points, so they start again.
+function onChangeView() {
+    var g = commonGlobal;
+    ResetTraceArrays();
+    setMatrices(g.world, g.screenBox, g.world2Screen, g.screen2World);
+    paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);
+}
+
+// Loops
+
+function simulationStep(timestamp) {
+    var dt = lastSimulationStep > 0 ? timestamp - lastSimulationStep : 0;
+    lastSimulationStep = timestamp;
+    var g = commonGlobal;
+    doSimulationUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World, dt);
+    if (simulationOn) simulationAnimationId = requestAnimationFrame(simulationStep);
+}
+
+// dt is in milliseconds.
+function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
+    advanceSimulation(MechanicsDelta * dt / 1000);
+    computeGeometry();
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
+    updateOutputs();
+}
+
+function cancelSimulationFrame() {
+    if (simulationAnimationId !== null) cancelAnimationFrame(simulationAnimationId);
+    simulationAnimationId = null;
+}
+
+// A (re)started simulation begins with a step of 0, not with the length of the pause.
+function StartSimulation() {
+    cancelSimulationFrame();
+    ClearDataSets();
+    lastSimulationStep = 0;
+    simulationAnimationId = requestAnimationFrame(simulationStep);
+    simulationOn = true;
+}
+
+function StopSimulation() {
+    cancelSimulationFrame();
+    simulationOn = false;
+    resetSimulation();
+}
+
+function ToggleSimulation() {
+    if (simulationOn) StopSimulation();
+    else StartSimulation();
+}
+
+function RestartSimulation() {
+    cancelSimulationFrame();
+    ClearDataSets();
+    lastSimulationStep = 0;
+    simulationAnimationId = requestAnimationFrame(simulationStep);
+    simulationOn = true;
+}
+
+function timerStep(timestamp) {
+    updateTimers();
+    onAnimate();
+    timerAnimationId = requestAnimationFrame(timerStep);
+}
+
+// Pointer, wheel and keys
+
+function devicePixelRatioOrOne() {
+    return (typeof window != "undefined" && window.devicePixelRatio) || 1;
+}
+
+// Client coordinates to screen coordinates: device pixels of the canvas's
+// backing store, the unit of the screen box and of the matrices.
+function clientToScreen(clientX, clientY, point) {
+    var rect = commonGlobal.canvas.getBoundingClientRect();
+    var r = devicePixelRatioOrOne();
+    point.x = (clientX - rect.left) * r + 0.5;
+    point.y = (clientY - rect.top) * r + 0.5;
+}
+
+function mouseCoord(ev, mousePoint) {
+    var e = ev || (typeof window != "undefined" ? window.event : undefined);
+    if (!e) return;
+    if (e.clientX != 0 || e.clientY != 0) clientToScreen(e.clientX, e.clientY, mousePoint);
+}
+
+// Touches are scaled exactly as mouse positions are.
+function touchCoord(touch, point) {
+    if (touch.clientX != 0 || touch.clientY != 0) clientToScreen(touch.clientX, touch.clientY, point);
+}
+
+function updatePointerWorld() {
+    var g = commonGlobal;
+    g.mouseWrld = transformCoord(g.screen2World, g.mouseScrn.x, g.mouseScrn.y);
+}
+
+// The last handle within maxDist2 (squared screen pixels, or the handle's own
+// radius when maxDist2 is undefined) becomes the dragged one.
+function pickDragHandle(maxDist2) {
+    var g = commonGlobal;
+    var found = false;
+    if (typeof dragHandlesList == "undefined") return false;
+    for (var i = 0; i < dragHandlesList.length; i++) {
+        var h = dragHandlesList[i];
+        var s = transformCoord(g.world2Screen, h.x, h.y);
+        var d2 = distanceToPointSquared(s.x, s.y, g.mouseScrn.x, g.mouseScrn.y);
+        var limit = maxDist2 === undefined ? h.radius * h.radius : maxDist2;
+        if (d2 <= limit) {
+            g.dragStart = h;
+            g.currentDraggable = i;
+            g.dragging = true;
+            found = true;
+        }
+    }
+    return found;
+}
+
+function moveDraggedHandle() {
+    var g = commonGlobal;
+    g.dragStart.x = g.mouseWrld.x;
+    g.dragStart.y = g.mouseWrld.y;
+    doMouseMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+}
+
+function onMouseDownCanvas(ev) {
+    var g = commonGlobal;
+    mouseCoord(ev, g.mouseScrn);
+    updatePointerWorld();
+    if (!pickDragHandle(undefined)) {
+        g.panning = true;
+        g.panStartWorld = new Point(g.mouseWrld.x, g.mouseWrld.y);
+        g.canvas.style.cursor = "grabbing";
+    }
+}
+
+// While panning, the grabbed world point stays under the pointer.
+function onMouseMoveCanvas(ev) {
+    var g = commonGlobal;
+    mouseCoord(ev, g.mouseScrn);
+    updatePointerWorld();
+    if (g.dragging) {
+        moveDraggedHandle();
+    } else if (g.panning) {
+        var w = g.world;
+        var dx = g.mouseWrld.x - g.panStartWorld.x, dy = g.mouseWrld.y - g.panStartWorld.y;
+        panWorld(-dx / (w.xmax - w.xmin), -dy / (w.ymax - w.ymin));
+        onChangeView();
+    }
+}
+
+function onMouseUpCanvas(ev) {
+    var g = commonGlobal;
+    mouseCoord(ev, g.mouseScrn);
+    updatePointerWorld();
+    g.dragging = false;
+    g.panning = false;
+    g.canvas.style.cursor = "auto";
+    doMouseMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+}
+
+function onScrollCanvas(ev) {
+    var g = commonGlobal;
+    ev.preventDefault();
+    var factor = ev.deltaY < 0 ? 0.9 : 1.1;
+    mouseCoord(ev, g.mouseScrn);
+    updatePointerWorld();
+    zoomWorld(g.mouseWrld.x, g.mouseWrld.y, factor);
+    onChangeView();
+}
+
+function zoomAboutCentre(scale) {
+    var w = commonGlobal.world;
+    zoomWorld((w.xmin + w.xmax) / 2, (w.ymin + w.ymax) / 2, scale);
+    onChangeView();
+}
+
+function onKeyPressCanvas(evt) {
+    var code = evt.which;
+    if (code == 43 || code == 61) {
+        zoomAboutCentre(0.8);
+        evt.preventDefault();
+    } else if (code == 45 || code == 95) {
+        zoomAboutCentre(1.2);
+        evt.preventDefault();
+    }
+}
+
+function onKeyDownCanvas(evt) {
+    var moves = {37: [-0.1, 0], 38: [0, 0.1], 39: [0.1, 0], 40: [0, -0.1]};
+    var m = moves[evt.keyCode];
+    if (!m) return;
+    panWorld(m[0], m[1]);
+    onChangeView();
+    evt.preventDefault();
+}
+
+function onKeyUpCanvas(evt) {
+    var k = evt.keyCode;
+    if (k == 37 || k == 38 || k == 39 || k == 40 || k == 187 || k == 189) evt.preventDefault();
+}
+
+// Touch: one finger drags a handle within 20 pixels; two fingers pan and pinch
+// until they are lifted.
+
+function onTouchStartCanvas(ev) {
+    var g = commonGlobal;
+    var t = ev.touches;
+    if (t.length == 1) {
+        touchCoord(t[0], g.mouseScrn);
+        updatePointerWorld();
+        var reach = 20 * devicePixelRatioOrOne();
+        pickDragHandle(reach * reach);
+        ev.preventDefault();
+    } else if (t.length == 2) {
+        ev.preventDefault();
+        var a = new Point(0, 0), b = new Point(0, 0);
+        touchCoord(t[0], a);
+        touchCoord(t[1], b);
+        g.panStart = new Point((a.x + b.x) / 2, (a.y + b.y) / 2);
+        g.panTouchGap = Math.sqrt(distanceToPointSquared(a.x, a.y, b.x, b.y));
+        g.panning = true;
+    }
+}
+
+function onTouchMoveCanvas(ev) {
+    var g = commonGlobal;
+    var t = ev.touches;
+    if (t.length == 1) {
+        touchCoord(t[0], g.mouseScrn);
+        updatePointerWorld();
+        if (g.dragging) {
+            ev.preventDefault();
+            moveDraggedHandle();
+        }
+        return;
+    }
+    if (t.length != 2) return;
+    ev.preventDefault();
+    var a = new Point(0, 0), b = new Point(0, 0);
+    touchCoord(t[0], a);
+    touchCoord(t[1], b);
+    var c = new Point((a.x + b.x) / 2, (a.y + b.y) / 2);
+    var gap = Math.sqrt(distanceToPointSquared(a.x, a.y, b.x, b.y));
+    if (!g.panning) return;
+    var dx = c.x - g.panStart.x, dy = c.y - g.panStart.y;
+    if (Math.abs(dx) > g.panLimit || Math.abs(dy) > g.panLimit) {
+        var s = g.screenBox;
+        panWorld(-dx / (s.xmax - s.xmin), dy / (s.ymax - s.ymin));
+        onChangeView();
+        g.panStart = c;
+    }
+    var ratio = g.panTouchGap / gap;
+    if (ratio > g.zoomUpperLimit || ratio < g.zoomLowerLimit) {
+        g.zooming = true;
+        var w = transformCoord(g.screen2World, c.x, c.y);
+        zoomWorld(w.x, w.y, ratio);
+        // zoomWorld ends a pan; the pinch goes on until the fingers lift.
+        g.panning = true;
+        onChangeView();
+        g.panTouchGap = gap;
+    }
+}
+
+function onTouchEndCanvas(ev) {
+    var g = commonGlobal;
+    ev.preventDefault();
+    if (g.dragging) doMouseMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+    g.dragging = false;
+    g.panning = false;
+    g.zooming = false;
+}
+
+// Layout and start-up
+
+function onResize() {
+    setCvsOffset();
+    resizeDisplay();
+}
+
+function narrowLayout() {
+    return !!(window.matchMedia && window.matchMedia("(max-aspect-ratio: 1/1)").matches);
+}
+
+// Fits the canvas's backing store to its container in device pixels.
+function resizeDisplay() {
+    var g = commonGlobal;
+    var holder = document.getElementById("qzCanvas") || g.canvas.parentNode;
+    var W = holder.clientWidth, H = holder.clientHeight;
+    var r = devicePixelRatioOrOne();
+    var bw = Math.round(W * r), bh = Math.round(H * r);
+    g.canvas.width = bw;
+    g.canvas.height = bh;
+    g.canvas.style.width = W + "px";
+    g.canvas.style.height = H + "px";
+    g.screenBox = new BoundingBox();
+    g.screenBox.extend(0, 0);
+    g.screenBox.extend(bw, bh);
+    var panel = document.getElementById("qzSidePanel");
+    if (panel) {
+        if (narrowLayout()) panel.style.width = "100%";
+        else panel.style.height = "100%";
+    }
+    resetBounds(g.world, g.screenBox, g.world2Screen, g.screen2World);
+    paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);
+}
+
+// Sizes outside the allowed range are ignored, not clamped.
+function initResizePanel() {
+    var handle = document.getElementById("qzResizeHandle");
+    var panel = document.getElementById("qzSidePanel");
+    if (!handle || !panel) return;
+    var resizing = false, narrow = false, byMouse = false, startPos = 0, startSize = 0;
+
+    function begin(x, y, mouse, ev) {
+        resizing = true;
+        byMouse = mouse;
+        narrow = narrowLayout();
+        startPos = narrow ? y : x;
+        startSize = narrow ? panel.offsetHeight : panel.offsetWidth;
+        if (mouse) document.body.style.cursor = narrow ? "ns-resize" : "ew-resize";
+        document.body.style.userSelect = "none";
+        ev.preventDefault();
+    }
+    function move(x, y) {
+        if (!resizing) return;
+        if (narrow) {
+            var hgt = startSize - (y - startPos);
+            if (hgt >= 0.2 * window.innerHeight && hgt <= 0.5 * window.innerHeight) {
+                panel.style.height = hgt + "px";
+                resizeDisplay();
+            }
+        } else {
+            var wid = startSize + (x - startPos);
+            if (wid >= 200 && wid <= 600) {
+                panel.style.width = wid + "px";
+                resizeDisplay();
+            }
+        }
+    }
+    function end() {
+        if (!resizing) return;
+        resizing = false;
+        document.body.style.userSelect = "";
+        if (byMouse) document.body.style.cursor = "";
+    }
+
+    handle.addEventListener("mousedown", function (e) { begin(e.clientX, e.clientY, true, e); });
+    handle.addEventListener("touchstart", function (e) {
+        if (e.touches.length > 0) begin(e.touches[0].clientX, e.touches[0].clientY, false, e);
+    }, {passive: false});
+    document.addEventListener("mousemove", function (e) { move(e.clientX, e.clientY); });
+    document.addEventListener("touchmove", function (e) {
+        if (resizing && e.touches.length > 0) move(e.touches[0].clientX, e.touches[0].clientY);
+    });
+    document.addEventListener("mouseup", end);
+    document.addEventListener("touchend", end);
+}
+
+// Shrinks the canvas into its parent less a 20-pixel gap, keeping its shape.
+function resizeCanvas() {
+    var c = commonGlobal.canvas;
+    var pw = c.parentNode.clientWidth - 20, ph = c.parentNode.clientHeight - 20;
+    var ratio = c.width / c.height;
+    if (pw < c.width) {
+        c.width = pw;
+        c.height = pw / ratio;
+    } else if (ph < c.height) {
+        c.height = ph;
+        c.width = ph * ratio;
+    }
+}
+
+function load() {
+    var g = commonGlobal;
+    g.canvas = document.getElementById("display");
+    g.context = g.canvas.getContext("2d");
+    setCvsOffset();
+
+    g.screenBox = new BoundingBox();
+    g.screenBox.extend(0, 0);
+    g.screenBox.extend(g.canvas.width, g.canvas.height);
+    g.world = new BoundingBox();
+    g.mouseScrn = new Point(0.5, 0.5);
+    g.mouseWrld = new Point(0, 0);
+    g.world2Screen = new Tran2DMatrix();
+    g.screen2World = new Tran2DMatrix();
+
+    g.currentDraggable = 0;
+    g.dragging = false;
+    g.panning = false;
+    g.zooming = false;
+    g.panStart = new Point(0, 0);
+    g.panTouchGap = 0;
+    g.zoomUpperLimit = 1.001;
+    g.zoomLowerLimit = 0.999;
+    g.panLimit = 2;
+    g.axisIdealLabelCount = 10;
+
+    init();
+
+    g.canvas.addEventListener("wheel", onScrollCanvas, {passive: false});
+    resizeDisplay();
+    initResizePanel();
+    g.canvas.addEventListener("touchstart", onTouchStartCanvas, {passive: false});
+    g.canvas.addEventListener("touchmove", onTouchMoveCanvas, {passive: false});
+    g.canvas.addEventListener("touchend", onTouchEndCanvas, {passive: false});
+}
+
+// Interactive traces: screen points of traced points, one count for all traces.
+
+function interactiveTrace(n, evalx, evaly, color, thickness, visible) {
+    this.n = n;
+    this.evalx = evalx;
+    this.evaly = evaly;
+    this.pt = new Array(n);
+    this.color = color;
+    this.thickness = thickness;
+    this.visible = visible;
+    this.last_pt = new Point(0, 0);
+}
+
+// A non-finite point is stored as it is and later breaks the drawn line.
+interactiveTrace.prototype.update = function (mat) {
+    var x = this.evalx(), y = this.evaly();
+    if (isFinite(x) && isFinite(y)) {
+        this.last_pt = new Point(x, y);
+        this.pt[InteractiveTraceArrayN] = transformCoord(mat, x, y);
+    } else {
+        this.last_pt = new Point(x, y);
+        this.pt[InteractiveTraceArrayN] = new Point(x, y);
+    }
+};
+
+interactiveTrace.prototype.needtoupdate = function () {
+    return !(isSmall(this.last_pt.x - this.evalx()) && isSmall(this.last_pt.y - this.evaly()));
+};
+
+// visible() is a visibility value, positive while the trace is shown.
+interactiveTrace.prototype.draw = function (TranMat, ctx) {
+    if (!(this.visible() > 0)) return;
+    var started = false;
+    ctx.beginPath();
+    for (var i = 0; i < InteractiveTraceArrayN; i++) {
+        var p = this.pt[i];
+        if (!p || !finitePoint(p)) {
+            started = false;
+            continue;
+        }
+        if (started) {
+            ctx.lineTo(p.x, p.y);
+        } else {
+            ctx.moveTo(p.x, p.y);
+            started = true;
+        }
+    }
+    strokeAndRestore(ctx, this.color, this.thickness);
+};
+
+function AddToTraceArrays() {
+    if (InteractiveTraceArrayN >= InteractiveTraceArrayMax) SlideTraceArrays();
+    if (InteractiveTraceArrayN == 0 || NeedToUpdateTraceArrays()) {
+        UpdateTraceArrays(commonGlobal.world2Screen);
+        InteractiveTraceArrayN++;
+    }
+}
+
+function drawInteractiveTraces(TranMat, ctx) {
+    if (InteractiveTraceArrayN <= 1) return;
+    for (var j = 0; j < nInteractiveTraces; j++) interactiveTraces[j].draw(TranMat, ctx);
+}
+
+function ResetTraceArrays() {
+    InteractiveTraceArrayN = 0;
+}
+
+function SlideTraceArray(A, n, k) {
+    for (var i = k; i < n; i++) A[i - k] = A[i];
+}
+
+function SlideTraceArrays() {
+    for (var j = 0; j < nInteractiveTraces; j++) SlideTraceArray(interactiveTraces[j].pt, InteractiveTraceArrayN, 10);
+    InteractiveTraceArrayN -= 10;
+}
+
+function NeedToUpdateTraceArrays() {
+    for (var j = 0; j < nInteractiveTraces; j++) {
+        if (interactiveTraces[j].needtoupdate()) return true;
+    }
+    return false;
+}
+
+function UpdateTraceArrays(mat) {
+    for (var j = 0; j < nInteractiveTraces; j++) interactiveTraces[j].update(mat);
+}
+
+function isSmall(x) {
+    var w = commonGlobal.world;
+    return Math.abs(x) < 0.01 * (w.xmax - w.xmin);
+}

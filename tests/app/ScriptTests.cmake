@@ -1,0 +1,17 @@
+# The page script library's own tests: node runs it in a vm context, sympy is the oracle of
+# its conic classification, and headless chromium runs it on a page. Each entry is skipped
+# (exit code 77) when its reader is not installed.
+find_program(NODE_EXECUTABLE NAMES node nodejs)
+set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium)
+if(NODE_EXECUTABLE)
+  add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
+  add_test(NAME app.CommonScriptConicOracle
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/conic_oracle.py ${NODE_EXECUTABLE})
+  add_test(NAME app.CommonScriptChromium COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/chromium_page.js)
+  set_tests_properties(app.CommonScriptChromium PROPERTIES TIMEOUT 150)
+else()
+  foreach(name ${LUMBRA_SCRIPT_TESTS})
+    add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")
+  endforeach()
+endif()
+set_tests_properties(${LUMBRA_SCRIPT_TESTS} PROPERTIES SKIP_RETURN_CODE 77)

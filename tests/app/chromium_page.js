@@ -1,0 +1,245 @@
+// Drives headless chromium over its DevTools protocol on a page that carries the script
+// library and a hand-written script of one free point handle and one circle.
+// Exits 77 (skipped) when chromium or the chrome-remote-interface package is missing.
+"use strict";
+
+const assert = require("node:assert");
+const {spawn} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const {LIBRARY} = require("./commonjs_harness.js");
+
+const CHROMIUM = process.env.LUMBRA_CHROMIUM || "/usr/bin/chromium";
+const SKIP = 77;
+const SCALE = 2;  // device pixels per CSS pixel
+const CIRCLE_RGB = [0, 128, 255];
+
+function loadCdp() {
+    try {
+        return require(path.join(__dirname, "..", "node_modules", "chrome-remote-interface"));
+    } catch (e) {
+        try {
+            return require("chrome-remote-interface");
+        } catch (e2) {
+            return null;
+        }
+    }
+}
+
+// What the generated script would define for a free point (1, 1) and a circle of radius 2.
+const FIGURE_SCRIPT = `
+let FIXED_ASPECT_RATIO = 1;
+let FIXED_BOUNDS = 0;
+let nInteractiveTraces = 0;
+let interactiveTraces = new Array();
+let dragHandlesList = new Array(new Circle(1, 1, 6));
+let px = 1;
+let py = 1;
+function init() {
+    doFullUpdate(commonGlobal.world, commonGlobal.screenBox, commonGlobal.canvas, commonGlobal.context,
+                 commonGlobal.world2Screen, commonGlobal.screen2World);
+}
+function setMinBounds(wrld) {
+    wrld.extend(px, py);
+    wrld.extend(-2, -2);
+    wrld.extend(2, 2);
+}
+function drawShapes(TranMat, InvTranMat, wrld, ctx) {
+    drawCircle(TranMat, ctx, 0, 0, 2, false, ${CIRCLE_RGB.join(", ")}, 1, 6);
+    drawPoint(TranMat, ctx, px, py, 5, "#ff0000", true);
+}
+function computeGeometry() {}
+function updateInputs() {}
+function updateInputsOnMouseMove(updateAll) {
+    if ((commonGlobal.currentDraggable == 0) || updateAll) {
+        px = dragHandlesList[0].x;
+        py = dragHandlesList[0].y;
+    }
+}
+function updateOutputs() {}
+function updateTimers() {}
+`;
+
+function pageText() {
+    return `<!DOCTYPE html>
+<html>
+<head>
+<meta http-equiv="Content-Type" content="text/html; charset=UTF-8"/>
+<title>page library test</title>
+<style type="text/css">
+* { box-sizing: border-box; margin: 0; padding: 0; }
+#qzCanvas { width: 600px; height: 400px; display: flex; }
+#display { border: none; }
+</style>
+<script type="text/javascript">
+${FIGURE_SCRIPT}
+${fs.readFileSync(LIBRARY, "utf8")}
+</script>
+</head>
+<body onload="load()" onresize="onResize()">
+<div id="qzCanvas">
+<canvas id="display" tabindex="1" onkeypress="onKeyPressCanvas(event)" onkeydown="onKeyDownCanvas(event)" onkeyup="onKeyUpCanvas(event)" onmousedown="onMouseDownCanvas(event)" onmousemove="onMouseMoveCanvas(event)" onmouseup="onMouseUpCanvas(event)"></canvas>
+</div>
+</body>
+</html>
+`;
+}
+
+// Starts chromium with a DevTools port of its own choosing; resolves with the port.
+function startChromium(profile, child) {
+    return new Promise((resolve, reject) => {
+        let err = "";
+        const timer = setTimeout(() => reject(new Error("chromium did not start: " + err)), 30000);
+        child.stderr.on("data", (chunk) => {
+            err += chunk;
+            const m = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(err);
+            if (m) {
+                clearTimeout(timer);
+                resolve(Number(m[1]));
+            }
+        });
+        child.on("exit", (code) => reject(new Error(`chromium exited with ${code}: ${err}`)));
+    });
+}
+
+async function evaluate(Runtime, expression) {
+    const r = await Runtime.evaluate({expression: expression, returnByValue: true, awaitPromise: true});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
+    return r.result.value;
+}
+
+// The world box and the canvas's client origin, in one read.
+const VIEW = `(() => {
+    const g = commonGlobal, r = g.canvas.getBoundingClientRect();
+    return {xmin: g.world.xmin, xmax: g.world.xmax, ymin: g.world.ymin, ymax: g.world.ymax,
+            left: r.left, top: r.top, m: g.world2Screen, inv: g.screen2World};
+})()`;
+
+// CSS client position of a world point.
+function clientOf(view, x, y) {
+    const sx = view.m.m11 * x + view.m.m12 * y + view.m.dx;
+    const sy = view.m.m21 * x + view.m.m22 * y + view.m.dy;
+    return {x: view.left + (sx - 0.5) / SCALE, y: view.top + (sy - 0.5) / SCALE};
+}
+
+async function run(CDP, port) {
+    const client = await CDP({port: port});
+    const {Page, Runtime, Log, Input} = client;
+    const errors = [];
+    Runtime.consoleAPICalled((e) => {
+        if (e.type === "error") errors.push(JSON.stringify(e.args));
+    });
+    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
+    Log.entryAdded((e) => {
+        if (e.entry.level === "error") errors.push(e.entry.text);
+    });
+    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-page-"));
+    const file = path.join(dir, "page.html");
+    fs.writeFileSync(file, pageText());
+    const loaded = Page.loadEventFired();
+    await Page.navigate({url: "file://" + file});
+    await loaded;
+    await evaluate(Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
+    fs.rmSync(dir, {recursive: true, force: true});
+
+    assert.deepStrictEqual(errors, [], "the page loads without console errors");
+    assert.strictEqual(await evaluate(Runtime, "window.devicePixelRatio"), SCALE);
+
+    // A pixel of the circle's colour is on the canvas.
+    const circlePixels = await evaluate(Runtime, `(() => {
+        const c = commonGlobal.canvas, d = commonGlobal.context.getImageData(0, 0, c.width, c.height).data;
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4)
+            if (d[i] == ${CIRCLE_RGB[0]} && d[i + 1] == ${CIRCLE_RGB[1]} && d[i + 2] == ${CIRCLE_RGB[2]} && d[i + 3] == 255) n++;
+        return n;
+    })()`);
+    assert.ok(circlePixels > 0, "the circle is drawn");
+
+    // A wheel step up zooms to 90% about the pointer.
+    let view = await evaluate(Runtime, VIEW);
+    const pointer = {x: view.left + 200, y: view.top + 150};
+    const under = await evaluate(Runtime, `(() => {
+        const r = commonGlobal.canvas.getBoundingClientRect();
+        return transformCoord(commonGlobal.screen2World, (${pointer.x} - r.left) * ${SCALE} + 0.5,
+                              (${pointer.y} - r.top) * ${SCALE} + 0.5);
+    })()`);
+    await Input.dispatchMouseEvent({type: "mouseWheel", x: pointer.x, y: pointer.y, deltaX: 0, deltaY: -100});
+    let zoomed = await evaluate(Runtime, VIEW);
+    const width0 = view.xmax - view.xmin;
+    assert.ok(Math.abs((zoomed.xmax - zoomed.xmin) - 0.9 * width0) < 1e-9 * width0, "wheel zooms to 90%");
+    const fixedPoint = {
+        x: zoomed.inv.m11 * ((pointer.x - zoomed.left) * SCALE + 0.5) + zoomed.inv.dx,
+        y: zoomed.inv.m22 * ((pointer.y - zoomed.top) * SCALE + 0.5) + zoomed.inv.dy,
+    };
+    assert.ok(Math.abs(fixedPoint.x - under.x) < 1e-9 && Math.abs(fixedPoint.y - under.y) < 1e-9,
+              "the world point under the pointer stays");
+
+    // "+" zooms to 80% about the view's centre.
+    await evaluate(Runtime, "commonGlobal.canvas.focus()");
+    await Input.dispatchKeyEvent({type: "char", text: "+", unmodifiedText: "+"});
+    view = await evaluate(Runtime, VIEW);
+    assert.ok(Math.abs((view.xmax - view.xmin) - 0.8 * 0.9 * width0) < 1e-9 * width0, "'+' zooms to 80%");
+
+    // A drag moves the handle to the pointer within one device pixel.
+    const start = clientOf(view, 1, 1);
+    // Whole CSS pixels: the browser reports pointer positions in them.
+    const target = {x: Math.round(start.x) - 73, y: Math.round(start.y) + 41};
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
+    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
+    assert.ok(await evaluate(Runtime, "commonGlobal.dragging"), "the press is on the handle");
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: target.x, y: target.y, button: "left"});
+    await Input.dispatchMouseEvent({type: "mouseReleased", x: target.x, y: target.y, button: "left", clickCount: 1});
+    const moved = await evaluate(Runtime, `(() => {
+        const s = transformCoord(commonGlobal.world2Screen, px, py), r = commonGlobal.canvas.getBoundingClientRect();
+        return {x: s.x, y: s.y, left: r.left, top: r.top, dragging: commonGlobal.dragging};
+    })()`);
+    const pointerDevice = {x: (target.x - moved.left) * SCALE, y: (target.y - moved.top) * SCALE};
+    assert.ok(Math.abs(moved.x - pointerDevice.x) <= 1 && Math.abs(moved.y - pointerDevice.y) <= 1,
+              `the handle is at (${moved.x}, ${moved.y}), the pointer at (${pointerDevice.x}, ${pointerDevice.y})`);
+    assert.ok(!moved.dragging);
+    assert.deepStrictEqual(errors, [], "no console errors while interacting");
+    await client.close();
+}
+
+async function main() {
+    if (!fs.existsSync(CHROMIUM)) {
+        console.log(`${CHROMIUM} is not installed; skipped`);
+        return SKIP;
+    }
+    const CDP = loadCdp();
+    if (!CDP) {
+        console.log("the npm package chrome-remote-interface is not installed (scripts/install-deps.sh); skipped");
+        return SKIP;
+    }
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-chromium-"));
+    const child = spawn(CHROMIUM, [
+        "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+        "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", `--user-data-dir=${profile}`,
+        `--force-device-scale-factor=${SCALE}`, "--window-size=800,600", "about:blank",
+    ], {stdio: ["ignore", "ignore", "pipe"]});
+    const guard = setTimeout(() => {
+        console.error("timed out");
+        child.kill("SIGKILL");
+        process.exit(1);
+    }, 90000);
+    try {
+        const port = await startChromium(profile, child);
+        await run(CDP, port);
+        console.log("1 passed, 0 failed");
+        return 0;
+    } finally {
+        clearTimeout(guard);
+        child.removeAllListeners("exit");
+        child.kill("SIGKILL");
+        await new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.once("exit", r)));
+        fs.rmSync(profile, {recursive: true, force: true});
+    }
+}
+
+main().then((code) => process.exit(code), (e) => {
+    console.error(e && e.stack ? e.stack : e);
+    process.exit(1);
+});

@@ -1,0 +1,417 @@
+// The page script library in a vm context: mathematics, view, drawing and runtime.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const {loadLibrary, makeView, RecordingContext, DEFAULT_STATE} = require("./commonjs_harness.js");
+
+const PI = Math.PI;
+
+function near(actual, expected, tol, what) {
+    assert.ok(Math.abs(actual - expected) <= (tol || 1e-12), `${what || "value"}: ${actual} is not ${expected}`);
+}
+
+test("infix powers become pow calls", () => {
+    const lib = loadLibrary();
+    const cases = [
+        ["2*x^3+1", "2*pow(x,3)+1"],
+        ["a^b^c", "pow(pow(a,b),c)"],
+        ["f(a,b^2)", "f(pow(a,b,2))"],  // a comma is no boundary
+        ["2^-1", "pow(2,)-1"],          // the exponent stops at its sign
+        ["sin(x)^2", "pow(sin(x),2)"],
+        ["x^(1/2)", "pow(x,(1/2))"],
+        ["-x^2", "-pow(x,2)"],
+        ["^x+1", "^x+1"],  // first and last characters are never operators
+        ["x+1^", "x+1^"],
+        ["^", "^"],
+        ["", ""],
+    ];
+    for (const [input, expected] of cases) assert.strictEqual(lib.ReplaceInfixPower(input), expected, input);
+});
+
+test("mathematics functions at their edges", () => {
+    const lib = loadLibrary();
+    assert.ok(Number.isNaN(lib.arcsec(1)));
+    assert.ok(Number.isNaN(lib.arcsec(-1)));
+    assert.ok(Number.isNaN(lib.arccsc(-1)));
+    near(lib.arccsc(-2), -5 * PI / 6, 1e-12, "arccsc(-2)");
+    near(lib.arcsec(-2), 2 * PI / 3, 1e-12, "arcsec(-2)");
+    near(lib.arcsec(2), PI / 3, 1e-12, "arcsec(2)");
+    near(lib.log(8, 2), 3, 1e-15, "log(8,2)");
+    near(lib.log(Math.E), 1, 1e-15, "log(e)");
+    assert.ok(Number.isNaN(lib.log()));
+    assert.strictEqual(lib.safePow(0, -1), 0);
+    assert.strictEqual(lib.safePow(2, 10), 1024);
+    assert.strictEqual(lib.lerp(0, 1, 5, 7, 1), 7);
+    assert.strictEqual(lib.lerp(0, 1, 5, 7, 0.5), 6);
+    near(lib.tanh(0.5), Math.tanh(0.5), 1e-15, "tanh");
+    near(lib.arcsinh(lib.sinh(0.7)), 0.7, 1e-12, "arcsinh");
+    near(lib.arccosh(lib.cosh(0.7)), 0.7, 1e-12, "arccosh");
+    near(lib.arctanh(0.5), Math.atanh(0.5), 1e-15, "arctanh");
+    assert.strictEqual(Math.abs(lib.getGCD(12, -18)), 6);
+    assert.ok(lib.parameterOnSegment(3, 0, 0, 0, 2, 0) > 1, "projections are not clamped");
+    assert.strictEqual(lib.parameterOnSegment(3, 0, 1, 1, 1, 1), 0);
+});
+
+test("conics are classified", () => {
+    const lib = loadLibrary();
+    const circle = lib.findConic(1, 1, 0, -1, -2, 1);
+    assert.strictEqual(circle.type, "ellipse");
+    near(circle.centerx, 1);
+    near(circle.centery, 2);
+    near(circle.p0x, 3);
+    near(circle.p0y, 2);
+    near(circle.minor, 2);
+
+    const parabola = lib.findConic(1, 0, 0, 0, -0.5, 0);
+    assert.strictEqual(parabola.type, "parabola");
+    near(parabola.vx, 0);
+    near(parabola.vy, 0);
+    near(parabola.fx, 0);
+    near(parabola.fy, 0.25);
+
+    const hyperbola = lib.findConic(1, -1, 0, 0, 0, -1);
+    assert.strictEqual(hyperbola.type, "hyperbola");
+    near(hyperbola.f0x, -Math.SQRT2);
+    near(hyperbola.f1x, Math.SQRT2);
+    near(hyperbola.f0y, 0);
+    near(hyperbola.p0x, 1);
+    near(hyperbola.p0y, 0);
+
+    // x^2 - y^2 = 0: the lines x - y = 0 and x + y = 0.
+    const pair = lib.findConic(1, -1, 0, 0, 0, 0);
+    assert.strictEqual(pair.type, "line pair");
+    const slopes = [pair.B0 / pair.A0, pair.B1 / pair.A1].sort();
+    near(slopes[0], -1);
+    near(slopes[1], 1);
+
+});
+
+test("grid spacing and axis ticks", () => {
+    const lib = loadLibrary();
+    lib.commonGlobal.axisIdealLabelCount = 10;
+
+    const v = makeView(lib, -1, -2, 11, 2, 1200, 400);
+    const label = {symbol: "", divisor: 1, magnitude: 1};
+    assert.strictEqual(lib.getGridSpacing(v.world, 0, label), 1);
+    const ctx = new RecordingContext(1200, 400);
+    lib.drawAxis(v.world, v.toScreen, v.toWorld, ctx, 0, 1, 0, "#000000", 1, 0, 0, true, "#111111");
+    // The axis line, then one vertical tick per position -1 ... 10, none at xmax.
+    const tickX = ctx.ops("moveTo").slice(1).map((c) => Math.round(lib.transformCoord(v.toWorld, c.args[0], 0).x));
+    assert.deepStrictEqual(tickX, [-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+    const texts = ctx.ops("fillText").map((c) => c.args[0]);
+    assert.deepStrictEqual(texts, ["-1", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]);
+
+    // Fractions of pi: a view 4 pi wide ticks every pi/2.
+    const piView = makeView(lib, -2 * PI, -1, 2 * PI, 1, 800, 200);
+    const piLabel = {symbol: "", divisor: 1, magnitude: 1};
+    near(lib.getGridSpacing(piView.world, 2, piLabel), PI / 2);
+    const piCtx = new RecordingContext(800, 200);
+    lib.drawAxis(piView.world, piView.toScreen, piView.toWorld, piCtx, 0, 1, 0, "#000", 1, 0, 2, true, "#000");
+    assert.deepStrictEqual(piCtx.ops("fillText").map((c) => c.args[0]),
+                           ["-2\u03c0", "-3\u03c0/2", "-\u03c0", "-\u03c0/2", "\u03c0/2", "\u03c0", "3\u03c0/2"]);
+
+    // Thirds of pi: an ideal step of pi/40 gives pi/36, and 5 pi/36 keeps its fraction.
+    const thirds = makeView(lib, -PI / 8, -PI / 8, PI / 8, PI / 8, 400, 400);
+    const thirdsLabel = {symbol: "", divisor: 1, magnitude: 1};
+    near(lib.getGridSpacing(thirds.world, 3, thirdsLabel), PI / 36);
+    const thirdsCtx = new RecordingContext(400, 400);
+    lib.drawTicLabel(thirds.toScreen, thirdsCtx, 0, 5 * PI / 36, PI / 36, 3, thirdsLabel, "#000", 5);
+    assert.strictEqual(thirdsCtx.ops("fillText")[0].args[0], "5\u03c0/36");
+
+    // Decimal choices break ties towards the smaller step.
+    assert.strictEqual(lib.getSingleAxisGridSpacing(7.5, 1), 5);
+    assert.strictEqual(lib.getSingleAxisGridSpacing(1.5, 1), 1);
+    near(lib.getSingleAxisGridSpacing(0.3, 1), 0.2, 1e-15);
+});
+
+// Splits the recorded path into its runs of connected screen points.
+function pathRuns(ctx) {
+    const runs = [];
+    for (const c of ctx.calls) {
+        if (c.op === "moveTo") runs.push([c.args]);
+        else if (c.op === "lineTo") runs[runs.length - 1].push(c.args);
+    }
+    return runs;
+}
+
+test("curves and function graphs break where they are not finite", () => {
+    const lib = loadLibrary();
+    const v = makeView(lib, -5, -5, 5, 5, 500, 500);
+    lib.commonGlobal.screenBox = v.screen;
+
+    const ctx = new RecordingContext(500, 500);
+    lib.drawCurve(v.toScreen, ctx, (t) => t, (t) => (t > 0.4 && t < 0.6 ? NaN : t), 0, 1, "#f00", 2);
+    const runs = pathRuns(ctx);
+    assert.strictEqual(runs.length, 2);
+    let finite = 0;
+    for (let i = 0; i < 224; i++) finite += i / 223 > 0.4 && i / 223 < 0.6 ? 0 : 1;
+    assert.strictEqual(runs[0].length + runs[1].length, finite);
+
+    // A view tall enough to hold the steep steps beside the pole.
+    const tall = makeView(lib, -5, -50, 5, 50, 500, 500);
+    lib.commonGlobal.screenBox = tall.screen;
+    const fctx = new RecordingContext(500, 500);
+    lib.drawFunction(tall.world, tall.toScreen, fctx, (x) => 1 / x, 0, 0, "#00f", 1);
+    const fruns = pathRuns(fctx);
+    assert.ok(fruns.length >= 2, "the graph of 1/x is broken at its pole");
+    // No drawn step joins the two branches across the pole.
+    for (const run of fruns) {
+        for (let i = 1; i < run.length; i++) {
+            const a = lib.transformCoord(tall.toWorld, run[i - 1][0], run[i - 1][1]);
+            const b = lib.transformCoord(tall.toWorld, run[i][0], run[i][1]);
+            assert.ok(!(a.x < 0 && b.x > 0), `a line crosses the pole from ${a.x} to ${b.x}`);
+        }
+    }
+    // The steep step next to the pole was refined: more samples than the 224 of the graph.
+    assert.ok(fctx.ops("moveTo").length + fctx.ops("lineTo").length > 224);
+
+    // drawPolyLine joins across a non-finite point.
+    const pctx = new RecordingContext(500, 500);
+    lib.drawPolyLine(v.toScreen, pctx, [new lib.Point(0, 0), new lib.Point(NaN, 1), new lib.Point(1, 1)], "#000", 1);
+    assert.deepStrictEqual(pathRuns(pctx).map((r) => r.length), [2]);
+});
+
+test("every drawing call leaves the context state as it found it", () => {
+    const lib = loadLibrary();
+    const v = makeView(lib, -5, -5, 5, 5, 500, 500);
+    lib.commonGlobal.screenBox = v.screen;
+    const m = v.toScreen, w = v.world;
+    const rgbaDefault = "rgba(0, 0, 0, 1.0)";
+    const calls = [
+        ["drawPoint", (c) => lib.drawPoint(m, c, 1, 1, 5, "#ff0000", true), "#000000"],
+        ["drawLine", (c) => lib.drawLine(m, c, 0, 0, 2, 1, "#00ff00", 3, 4), "#000000"],
+        ["drawInfiniteLine", (c) => lib.drawInfiniteLine(w, m, c, 1, 2, 1, "#00ff00", 3), "#000000"],
+        ["drawCircle", (c) => lib.drawCircle(m, c, 0, 0, 2, false, 10, 20, 30, 0.5, 4), rgbaDefault],
+        ["drawCircle filled", (c) => lib.drawCircle(m, c, 0, 0, 2, true, 10, 20, 30, 0.5, 4), rgbaDefault],
+        ["drawConic", (c) => lib.drawConic(w, m, c, 1, 1, 0, 0, 0, -4, false, 1, 2, 3, 1, 2), rgbaDefault],
+        ["drawConic parabola", (c) => lib.drawConic(w, m, c, 1, 0, 0, 0, -0.5, 0, false, 1, 2, 3, 1, 2), "#000000"],
+        ["drawCurve", (c) => lib.drawCurve(m, c, Math.cos, Math.sin, 0, 6, "#123456", 2), "#000000"],
+        ["drawFunction", (c) => lib.drawFunction(w, m, c, Math.sin, 0, 0, "#123456", 2), "#000000"],
+        ["drawPolyLine", (c) => lib.drawPolyLine(m, c, [new lib.Point(0, 0), new lib.Point(1, 2)], "#1", 2), "#000000"],
+        ["drawAxis", (c) => lib.drawAxis(w, m, v.toWorld, c, 0, 1, 0, "#222", 2, 0, 0, true, "#333"), "#000000"],
+        ["drawSDA", (c) => lib.drawSDA(m, c, -4, 0, 4, 0, "#444", 2, true), "#000000"],
+        ["drawForceArrow", (c) => lib.drawForceArrow(m, c, 0, 0, 1, 1, 2, "#555", "#666"), "#000000"],
+        ["drawString", (c) => lib.drawString(w, m, c, 1, 1, "A", 5, "#777", "12px sans-serif"), "#000000"],
+        ["submitStroke", (c) => lib.submitStroke(c, "#888", 5), "#000000"],
+        ["submitFill", (c) => lib.submitFill(c, 1, 2, 3, 0.5), "#000000"],
+    ];
+    for (const [name, draw, black] of calls) {
+        const ctx = new RecordingContext(500, 500);
+        draw(ctx);
+        assert.ok(ctx.calls.length > 0, `${name} draws`);
+        for (const prop of ["strokeStyle", "fillStyle"]) {
+            const changed = ctx.calls.some((c) => c.op === "set" && c.prop === prop);
+            if (changed) assert.strictEqual(ctx.state[prop], black, `${name} leaves ${prop}`);
+        }
+        assert.strictEqual(ctx.state.lineWidth, DEFAULT_STATE.lineWidth, `${name} leaves the line width`);
+        assert.strictEqual(ctx.state.globalAlpha, DEFAULT_STATE.globalAlpha, `${name} leaves the alpha`);
+    }
+});
+
+test("shapes: arrows, springs and labels", () => {
+    const lib = loadLibrary();
+    const v = makeView(lib, 0, 0, 100, 100, 100, 100);  // one world unit per pixel
+
+    // Arrow 3 centres its head on the middle: tip at middle + 16 along the segment.
+    const actx = new RecordingContext(100, 100);
+    lib.drawLine(v.toScreen, actx, 10, 50, 90, 50, "#000", 1, 3);
+    const tip = actx.ops("lineTo")[2].args;
+    assert.deepStrictEqual([tip[0], tip[1]], [66, 50]);
+
+    // 150 pixels apart: 50-pixel arms at both ends; 40 apart: no arms.
+    const sctx = new RecordingContext(100, 100);
+    lib.drawSDA(v.toScreen, sctx, 0, 50, 150, 50, "#000", 1, false);
+    const arms = sctx.ops("moveTo").slice(0, 2).map((c, i) => Math.abs(sctx.ops("lineTo")[i].args[0] - c.args[0]));
+    assert.deepStrictEqual(arms, [50, 50]);
+    const short = new RecordingContext(100, 100);
+    lib.drawSDA(v.toScreen, short, 0, 50, 40, 50, "#000", 1, false);
+    assert.strictEqual(short.ops("moveTo").length, 1);
+
+    // A label left of and below the centre is right-aligned, baseline top.
+    const tctx = new RecordingContext(100, 100);
+    lib.drawString(v.world, v.toScreen, tctx, 20, 20, "P", 4, "#000", "10px sans-serif");
+    assert.strictEqual(tctx.state.textAlign, "right");
+    assert.strictEqual(tctx.state.textBaseline, "top");
+    assert.deepStrictEqual(tctx.ops("fillText")[0].args.slice(1), [14, 86]);
+
+    // A filled line pair draws nothing; a stroked one draws both lines.
+    const fill = new RecordingContext(100, 100);
+    lib.drawConic(v.world, v.toScreen, fill, 1, -1, 0, -50, 50, 0, true, 0, 0, 0, 1, 1);
+    assert.strictEqual(fill.calls.length, 0);
+    const pair = new RecordingContext(100, 100);
+    lib.drawConic(v.world, v.toScreen, pair, 1, -1, 0, -50, 50, 0, false, 0, 0, 0, 1, 1);
+    assert.strictEqual(pair.ops("stroke").length, 2);
+});
+
+test("view: bounds, default view and line flags", () => {
+    let contribute = () => {};
+    const lib = loadLibrary({setMinBounds: (wrld) => contribute(wrld)});
+    const screen = new lib.BoundingBox(0, 0, 400, 400);
+    const world = new lib.BoundingBox();
+    const toScreen = new lib.Tran2DMatrix(), toWorld = new lib.Tran2DMatrix();
+
+    // Nothing finite in the figure: a default view instead of NaN matrices.
+    contribute = (w) => w.extend(NaN, 1);
+    lib.resetBounds(world, screen, toScreen, toWorld);
+    assert.deepStrictEqual([world.xmin, world.ymin, world.xmax, world.ymax], [-10, -10, 10, 10]);
+    assert.ok(Number.isFinite(toScreen.m11) && Number.isFinite(toWorld.dy));
+
+    // Only lines: the box is made of their feet of perpendiculars.
+    contribute = (w) => {
+        lib.iLineExtend(w, 1, 0, -2);  // x = 2
+        lib.iLineExtend(w, 0, 1, -3);  // y = 3
+    };
+    lib.resetBounds(world, screen, toScreen, toWorld);
+    near(world.xmin, 0 - 0.4 * 1);  // feet (2,0) and (0,3), then 20% margins
+    near(world.xmax, 2 + 0.4);
+    near(world.ymax, 3 + 0.6);
+
+    // Once points give the box an extent, a line no longer widens it.
+    contribute = (w) => {
+        w.extend(0, 0);
+        w.extend(1, 1);
+        lib.iLineExtend(w, 1, 0, -50);
+    };
+    lib.resetBounds(world, screen, toScreen, toWorld);
+    near(world.xmax, 1.2);
+
+    // A single point becomes a 1 by 1 box.
+    const box = new lib.BoundingBox();
+    box.extend(3, 4);
+    lib.correctDegenerate(box);
+    assert.deepStrictEqual([box.xmin, box.ymin, box.xmax, box.ymax], [2.5, 3.5, 3.5, 4.5]);
+
+    // Aspect ratio: the narrower extent grows about its middle.
+    const wide = new lib.BoundingBox(0, 0, 20, 10);
+    lib.correctAspectRatio(wide, new lib.BoundingBox(0, 0, 200, 200));
+    assert.deepStrictEqual([wide.ymin, wide.ymax], [-5, 15]);
+});
+
+test("interactive traces slide at their capacity", () => {
+    const lib = loadLibrary();
+    const v = makeView(lib, 0, 0, 100, 100, 100, 100);
+    lib.commonGlobal.world = v.world;
+    lib.commonGlobal.world2Screen = v.toScreen;
+    let x = 0;
+    const trace = new lib.interactiveTrace(lib.InteractiveTraceArrayMax, () => x, () => 0, "#f00", 1, () => 1);
+    lib.nInteractiveTraces = 1;
+    lib.interactiveTraces = [trace];
+    for (let i = 0; i < 400; i++) {
+        x = i * 2;
+        lib.AddToTraceArrays();
+    }
+    assert.strictEqual(lib.InteractiveTraceArrayN, 400);
+    x = 1000;
+    lib.AddToTraceArrays();
+    assert.strictEqual(lib.InteractiveTraceArrayN, 391);
+    assert.strictEqual(trace.pt[0].x, 20, "the oldest ten points are gone");
+    assert.strictEqual(trace.pt[390].x, 1000);
+    // A point that moved less than 1% of the world width adds nothing.
+    x = 1000.5;
+    lib.AddToTraceArrays();
+    assert.strictEqual(lib.InteractiveTraceArrayN, 391);
+    // Nothing is drawn while one point or none is held.
+    lib.ResetTraceArrays();
+    lib.AddToTraceArrays();
+    const ctx = new RecordingContext(100, 100);
+    lib.drawInteractiveTraces(v.toScreen, ctx);
+    assert.strictEqual(ctx.calls.length, 0);
+});
+
+// A canvas stand-in whose client rectangle starts at (10, 20).
+function fakeCanvas() {
+    return {width: 400, height: 400, style: {}, getBoundingClientRect: () => ({left: 10, top: 20, x: 10, y: 20})};
+}
+
+function setUpPage(lib, dpr) {
+    lib.window = {devicePixelRatio: dpr};
+    const g = lib.commonGlobal;
+    const v = makeView(lib, -10, -10, 10, 10, 400, 400);
+    Object.assign(g, {
+        canvas: fakeCanvas(),
+        context: new RecordingContext(400, 400),
+        screenBox: v.screen,
+        world: v.world,
+        world2Screen: v.toScreen,
+        screen2World: v.toWorld,
+        mouseScrn: new lib.Point(0.5, 0.5),
+        mouseWrld: new lib.Point(0, 0),
+        currentDraggable: 0,
+        dragging: false,
+        panning: false,
+        zooming: false,
+        panStart: new lib.Point(0, 0),
+        panTouchGap: 0,
+        zoomUpperLimit: 1.001,
+        zoomLowerLimit: 0.999,
+        panLimit: 2,
+        axisIdealLabelCount: 10,
+    });
+    return g;
+}
+
+function touchEvent(points) {
+    return {touches: points.map(([x, y]) => ({clientX: x, clientY: y})), preventDefault: () => {}};
+}
+
+test("pointer: the later handle wins, touches scale like the mouse, a pinch goes on", () => {
+    const lib = loadLibrary();
+    const g = setUpPage(lib, 2);
+    lib.dragHandlesList = [new lib.Circle(0, 0, 6), new lib.Circle(0.1, 0, 6)];
+
+    // The world origin is at screen (200, 200): client (10 + 99.75, 20 + 99.75) at ratio 2.
+    lib.onMouseDownCanvas({clientX: 109.75, clientY: 119.75});
+    assert.strictEqual(g.currentDraggable, 1);
+    assert.ok(g.dragging);
+    lib.onMouseUpCanvas({clientX: 109.75, clientY: 119.75});
+
+    const mouse = new lib.Point(0, 0), touch = new lib.Point(0, 0);
+    lib.mouseCoord({clientX: 60, clientY: 50}, mouse);
+    lib.touchCoord({clientX: 60, clientY: 50}, touch);
+    assert.deepStrictEqual([touch.x, touch.y], [mouse.x, mouse.y]);
+    assert.deepStrictEqual([mouse.x, mouse.y], [100.5, 60.5]);
+
+    // Two fingers 100 client pixels apart move to 125, then to 150: both steps zoom.
+    lib.onTouchStartCanvas(touchEvent([[60, 120], [160, 120]]));
+    assert.ok(g.panning);
+    const width0 = g.world.xmax - g.world.xmin;
+    lib.onTouchMoveCanvas(touchEvent([[47.5, 120], [172.5, 120]]));
+    const width1 = g.world.xmax - g.world.xmin;
+    near(width1, width0 * 0.8, 1e-9, "first pinch step");
+    lib.onTouchMoveCanvas(touchEvent([[35, 120], [185, 120]]));
+    near(g.world.xmax - g.world.xmin, width1 * (250 / 300), 1e-9, "second pinch step");
+    lib.onTouchEndCanvas(touchEvent([]));
+    assert.ok(!g.panning && !g.zooming);
+
+    // Wheel up zooms to 90% about the pointer, and the key "+" to 80% about the centre.
+    const before = g.world.xmax - g.world.xmin;
+    lib.onScrollCanvas({deltaY: -1, clientX: 60, clientY: 50, preventDefault: () => {}});
+    near(g.world.xmax - g.world.xmin, before * 0.9, 1e-9, "wheel");
+    const pointer = lib.transformCoord(g.screen2World, g.mouseScrn.x, g.mouseScrn.y);
+    near(pointer.x, g.mouseWrld.x, 1e-9, "the pointer keeps its world point");
+    lib.onKeyPressCanvas({which: 43, preventDefault: () => {}});
+    near(g.world.xmax - g.world.xmin, before * 0.72, 1e-9, "key +");
+});
+
+test("a restarted simulation begins with a step of zero", () => {
+    const steps = [];
+    const lib = loadLibrary({
+        MechanicsDelta: 1,
+        advanceSimulation: (dt) => steps.push(dt),
+        resetSimulation: () => {},
+        ClearDataSets: () => {},
+        requestAnimationFrame: () => 1,
+        cancelAnimationFrame: () => {},
+    });
+    setUpPage(lib, 1);
+    lib.StartSimulation();
+    lib.simulationStep(1000);
+    lib.simulationStep(1016);
+    lib.StopSimulation();
+    lib.StartSimulation();
+    lib.simulationStep(60000);
+    lib.RestartSimulation();
+    lib.simulationStep(70000);
+    assert.deepStrictEqual(steps, [0, 0.016, 0, 0]);
+});
