@@ -631,6 +631,14 @@ function finitePoint(p) {
     return isFinite(p.x) && isFinite(p.y);
 }
 
+// Adds the screen point (x, y) to the current path: a line from the last point when
+// the path is open, otherwise a move. Returns true: the path is open after it.
+function continuePath(ctx, x, y, started) {
+    if (started) ctx.lineTo(x, y);
+    else ctx.moveTo(x, y);
+    return true;
+}
+
 // Path helpers: a caller builds one path from several calls, then fills or strokes it.
 
 function submitCreateAux(ctx, alpha) {
@@ -970,8 +978,7 @@ function drawPolygon(mat, ctx, points, numPoints, red, green, blue, alpha, fill)
     ctx.beginPath();
     for (var i = 0; i < numPoints; i++) {
         var p = transformCoord(mat, points[i].x, points[i].y);
-        if (i == 0) ctx.moveTo(p.x, p.y);
-        else ctx.lineTo(p.x, p.y);
+        continuePath(ctx, p.x, p.y, i > 0);
     }
     if (fill) {
         ctx.fillStyle = rgbaColorText(red, green, blue, alpha);
@@ -987,12 +994,7 @@ function drawPolyLine(mat, ctx, points, clrStr, thickness) {
     for (var i = 0; i < points.length; i++) {
         if (!finitePoint(points[i])) continue;
         var p = transformCoord(mat, points[i].x, points[i].y);
-        if (started) {
-            ctx.lineTo(p.x, p.y);
-        } else {
-            ctx.moveTo(p.x, p.y);
-            started = true;
-        }
+        started = continuePath(ctx, p.x, p.y, started);
     }
     strokeAndRestore(ctx, clrStr, thickness);
 }
@@ -1025,12 +1027,7 @@ function drawCurve(mat, ctx, fx, fy, t0, t1, clrStr, thickness) {
             continue;
         }
         var p = transformCoord(mat, x, y);
-        if (started) {
-            ctx.lineTo(p.x, p.y);
-        } else {
-            ctx.moveTo(p.x, p.y);
-            started = true;
-        }
+        started = continuePath(ctx, p.x, p.y, started);
     }
     strokeAndRestore(ctx, clrStr, thickness);
 }
@@ -1211,9 +1208,7 @@ function drawForceArrow(mat, ctx, x, y, xf, yf, thick, strokeCol, fillCol) {
     ctx.beginPath();
     for (var i = 0; i < outline.length; i++) {
         var p = outline[i][0], q = outline[i][1];
-        var sx = tip.x + c * p - s * q, sy = tip.y + s * p + c * q;
-        if (i == 0) ctx.moveTo(sx, sy);
-        else ctx.lineTo(sx, sy);
+        continuePath(ctx, tip.x + c * p - s * q, tip.y + s * p + c * q, i > 0);
     }
     submitStroke(ctx, strokeCol, thick);
     fillAndRestore(ctx, fillCol);
@@ -1358,35 +1353,34 @@ function paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat) {
     drawShapes(TranMat, InvTranMat, wrld, ctx);
 }
 
+// Recomputes the figure (and the view when asked), repaints and refreshes the outputs.
+function recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView) {
+    computeGeometry();
+    if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
+    updateOutputs();
+}
+
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputs();
     updateInputsOnMouseMove(true);
-    computeGeometry();
-    resetBounds(wrld, scrn, TranMat, InvTranMat);
-    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
-    updateOutputs();
+    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, true);
 }
 
 // As doFullUpdate, but the view stays.
 function doMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputs();
     updateInputsOnMouseMove(true);
-    computeGeometry();
-    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
-    updateOutputs();
+    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function doMouseMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputsOnMouseMove(false);
-    computeGeometry();
-    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
-    updateOutputs();
+    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function doAnimationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
-    computeGeometry();
-    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
-    updateOutputs();
+    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function onAnimate() {
@@ -1420,9 +1414,7 @@ function simulationStep(timestamp) {
 // dt is in milliseconds.
 function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
     advanceSimulation(MechanicsDelta * dt / 1000);
-    computeGeometry();
-    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
-    updateOutputs();
+    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function cancelSimulationFrame() {
@@ -1430,13 +1422,8 @@ function cancelSimulationFrame() {
     simulationAnimationId = null;
 }
 
-// A (re)started simulation begins with a step of 0, not with the length of the pause.
 function StartSimulation() {
-    cancelSimulationFrame();
-    ClearDataSets();
-    lastSimulationStep = 0;
-    simulationAnimationId = requestAnimationFrame(simulationStep);
-    simulationOn = true;
+    RestartSimulation();
 }
 
 function StopSimulation() {
@@ -1450,6 +1437,8 @@ function ToggleSimulation() {
     else StartSimulation();
 }
 
+// A (re)started simulation begins with a step of 0, not with the length of the pause;
+// a pending frame is cancelled so that two loops never run at once.
 function RestartSimulation() {
     cancelSimulationFrame();
     ClearDataSets();
@@ -1603,6 +1592,14 @@ function onKeyUpCanvas(evt) {
 // Touch: one finger drags a handle within 20 pixels; two fingers pan and pinch
 // until they are lifted.
 
+// Screen midpoint and distance of the first two touches.
+function twoFingers(t) {
+    var a = new Point(0, 0), b = new Point(0, 0);
+    touchCoord(t[0], a);
+    touchCoord(t[1], b);
+    return {mid: new Point((a.x + b.x) / 2, (a.y + b.y) / 2), gap: Math.sqrt(distanceToPointSquared(a.x, a.y, b.x, b.y))};
+}
+
 function onTouchStartCanvas(ev) {
     var g = commonGlobal;
     var t = ev.touches;
@@ -1614,11 +1611,9 @@ function onTouchStartCanvas(ev) {
         ev.preventDefault();
     } else if (t.length == 2) {
         ev.preventDefault();
-        var a = new Point(0, 0), b = new Point(0, 0);
-        touchCoord(t[0], a);
-        touchCoord(t[1], b);
-        g.panStart = new Point((a.x + b.x) / 2, (a.y + b.y) / 2);
-        g.panTouchGap = Math.sqrt(distanceToPointSquared(a.x, a.y, b.x, b.y));
+        var f = twoFingers(t);
+        g.panStart = f.mid;
+        g.panTouchGap = f.gap;
         g.panning = true;
     }
 }
@@ -1637,11 +1632,8 @@ function onTouchMoveCanvas(ev) {
     }
     if (t.length != 2) return;
     ev.preventDefault();
-    var a = new Point(0, 0), b = new Point(0, 0);
-    touchCoord(t[0], a);
-    touchCoord(t[1], b);
-    var c = new Point((a.x + b.x) / 2, (a.y + b.y) / 2);
-    var gap = Math.sqrt(distanceToPointSquared(a.x, a.y, b.x, b.y));
+    var f = twoFingers(t);
+    var c = f.mid, gap = f.gap;
     if (!g.panning) return;
     var dx = c.x - g.panStart.x, dy = c.y - g.panStart.y;
     if (Math.abs(dx) > g.panLimit || Math.abs(dy) > g.panLimit) {
@@ -1843,16 +1835,8 @@ interactiveTrace.prototype.draw = function (TranMat, ctx) {
     ctx.beginPath();
     for (var i = 0; i < InteractiveTraceArrayN; i++) {
         var p = this.pt[i];
-        if (!p || !finitePoint(p)) {
-            started = false;
-            continue;
-        }
-        if (started) {
-            ctx.lineTo(p.x, p.y);
-        } else {
-            ctx.moveTo(p.x, p.y);
-            started = true;
-        }
+        if (!p || !finitePoint(p)) started = false;
+        else started = continuePath(ctx, p.x, p.y, started);
     }
     strokeAndRestore(ctx, this.color, this.thickness);
 };

@@ -415,3 +415,36 @@ test("a restarted simulation begins with a step of zero", () => {
     lib.simulationStep(70000);
     assert.deepStrictEqual(steps, [0, 0.016, 0, 0]);
 });
+
+test("mouse pan keeps the grabbed point under the pointer; keys pan and zoom", () => {
+    const moveUpdates = [];
+    const lib = loadLibrary({updateInputsOnMouseMove: (all) => moveUpdates.push(all)});
+    const g = setUpPage(lib, 1);
+    lib.dragHandlesList = [new lib.Circle(5, 5, 6)];
+
+    lib.onMouseDownCanvas({clientX: 110, clientY: 120});
+    assert.ok(g.panning && !g.dragging);
+    assert.strictEqual(g.canvas.style.cursor, "grabbing");
+    const grabbed = {x: g.panStartWorld.x, y: g.panStartWorld.y};
+    lib.onMouseMoveCanvas({clientX: 170, clientY: 95});
+    const under = lib.transformCoord(g.screen2World, g.mouseScrn.x, g.mouseScrn.y);
+    near(under.x, grabbed.x, 1e-9, "grabbed x");
+    near(under.y, grabbed.y, 1e-9, "grabbed y");
+    lib.onMouseUpCanvas({clientX: 170, clientY: 95});
+    assert.strictEqual(g.canvas.style.cursor, "auto");
+    assert.deepStrictEqual(moveUpdates, [false]);
+
+    let prevented = 0;
+    const key = (code) => ({keyCode: code, which: code, preventDefault: () => prevented++});
+    const x0 = g.world.xmin, y0 = g.world.ymin;
+    lib.onKeyDownCanvas(key(39));  // right: a tenth of the width
+    near(g.world.xmin - x0, 2, 1e-12, "right arrow");
+    lib.onKeyDownCanvas(key(40));  // down
+    near(g.world.ymin - y0, -2, 1e-12, "down arrow");
+    lib.onKeyDownCanvas(key(65));  // other keys are ignored
+    lib.onKeyPressCanvas(key(95));  // "_" zooms out to 120%
+    near(g.world.xmax - g.world.xmin, 24, 1e-12, "key _");
+    lib.onKeyUpCanvas(key(187));
+    lib.onKeyUpCanvas(key(13));
+    assert.strictEqual(prevented, 4);
+});
