@@ -69,8 +69,11 @@ function pageText() {
 <title>page library test</title>
 <style type="text/css">
 * { box-sizing: border-box; margin: 0; padding: 0; }
-#qzCanvas { width: 600px; height: 400px; display: flex; }
-#display { border: none; }
+#qzWrapper { display: flex; width: 800px; height: 400px; }
+#qzSidePanel { width: 200px; min-width: 200px; max-width: 600px; height: 400px; position: relative; }
+#qzResizeHandle { position: absolute; top: 0; right: 0; width: 6px; height: 100%; }
+#qzCanvas { flex: 1; height: 400px; display: flex; align-items: center; justify-content: center; }
+#display { border: none; max-width: 100%; max-height: 100%; }
 </style>
 <script type="text/javascript">
 ${FIGURE_SCRIPT}
@@ -78,8 +81,11 @@ ${fs.readFileSync(LIBRARY, "utf8")}
 </script>
 </head>
 <body onload="load()" onresize="onResize()">
+<div id="qzWrapper">
+<div id="qzSidePanel"><div id="qzResizeHandle"></div></div>
 <div id="qzCanvas">
 <canvas id="display" tabindex="1" onkeypress="onKeyPressCanvas(event)" onkeydown="onKeyDownCanvas(event)" onkeyup="onKeyUpCanvas(event)" onmousedown="onMouseDownCanvas(event)" onmousemove="onMouseMoveCanvas(event)" onmouseup="onMouseUpCanvas(event)"></canvas>
+</div>
 </div>
 </body>
 </html>
@@ -200,8 +206,38 @@ async function run(CDP, port) {
     assert.ok(Math.abs(moved.x - pointerDevice.x) <= 1 && Math.abs(moved.y - pointerDevice.y) <= 1,
               `the handle is at (${moved.x}, ${moved.y}), the pointer at (${pointerDevice.x}, ${pointerDevice.y})`);
     assert.ok(!moved.dragging);
+
+    // The side panel follows its handle within 200 ... 600 pixels; a size beyond is ignored.
+    const grip = await evaluate(Runtime, `(() => {
+        const r = document.getElementById("qzResizeHandle").getBoundingClientRect();
+        return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    })()`);
+    await Input.dispatchMouseEvent({type: "mousePressed", x: grip.x, y: grip.y, button: "left", clickCount: 1});
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: grip.x + 150, y: grip.y, button: "left"});
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: grip.x + 450, y: grip.y, button: "left"});
+    await Input.dispatchMouseEvent({type: "mouseReleased", x: grip.x + 450, y: grip.y, button: "left", clickCount: 1});
+    const panel = await evaluate(Runtime, `(() => ({
+        width: document.getElementById("qzSidePanel").offsetWidth,
+        canvas: commonGlobal.canvas.getBoundingClientRect().width,
+        screen: commonGlobal.screenBox.xmax,
+    }))()`);
+    assert.strictEqual(panel.width, 350, "the panel keeps the last width inside the range");
+    assert.strictEqual(panel.screen, panel.canvas * SCALE, "the canvas is fitted again");
     assert.deepStrictEqual(errors, [], "no console errors while interacting");
+    await client.Browser.close();
     await client.close();
+}
+
+// Waits up to ms for the child to exit; true when it has.
+function exited(child, ms) {
+    if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve(true);
+    return new Promise((resolve) => {
+        const timer = setTimeout(() => resolve(false), ms);
+        child.once("exit", () => {
+            clearTimeout(timer);
+            resolve(true);
+        });
+    });
 }
 
 async function main() {
@@ -219,10 +255,18 @@ async function main() {
         "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
         "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", `--user-data-dir=${profile}`,
         `--force-device-scale-factor=${SCALE}`, "--window-size=800,600", "about:blank",
-    ], {stdio: ["ignore", "ignore", "pipe"]});
+    ], {stdio: ["ignore", "ignore", "pipe"], detached: true});
+    // Chromium's helper processes share its process group, which ends with it.
+    const killGroup = () => {
+        try {
+            process.kill(-child.pid, "SIGKILL");
+        } catch (e) {
+            // already gone
+        }
+    };
     const guard = setTimeout(() => {
         console.error("timed out");
-        child.kill("SIGKILL");
+        killGroup();
         process.exit(1);
     }, 90000);
     try {
@@ -233,9 +277,10 @@ async function main() {
     } finally {
         clearTimeout(guard);
         child.removeAllListeners("exit");
-        child.kill("SIGKILL");
-        await new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.once("exit", r)));
-        fs.rmSync(profile, {recursive: true, force: true});
+        if (!(await exited(child, 5000))) killGroup();
+        await exited(child, 5000);
+        killGroup();
+        fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
     }
 }
 
