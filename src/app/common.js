@@ -6,7 +6,8 @@
 // setMinBounds, drawShapes, computeGeometry, updateInputs,
 // updateInputsOnMouseMove, updateOutputs and updateTimers, which the generated
 // script defines. Strict mode stays off on purpose: generated slider code
-// assigns a direction variable that it never declares.
+// assigns a direction variable that it never declares. The library's own helpers
+// begin with "qz", so that they do not take names a figure may give its variables.
 // ---------------------------------------------------------------------------
 
 var commonGlobal = {};
@@ -538,7 +539,7 @@ function correctAspectRatio(wrld, scrn) {
 
 // A figure that gives no finite point (only conics, or nothing visible yet)
 // gets this view instead of undefined bounds and a blank page.
-function setDefaultWorld(wrld) {
+function qzSetDefaultWorld(wrld) {
     wrld.xmin = -10;
     wrld.ymin = -10;
     wrld.xmax = 10;
@@ -553,7 +554,7 @@ function resetBounds(wrld, scrn, TranMat, InvTranMat) {
     if (!FIXED_BOUNDS || firstTimeIn) {
         setMinBounds(wrld);
         if (!wrld.started) {
-            setDefaultWorld(wrld);
+            qzSetDefaultWorld(wrld);
         } else {
             correctDegenerate(wrld);
             if (!FIXED_BOUNDS) setMargin(wrld, 0.2);
@@ -594,11 +595,11 @@ function zoomWorld(x0, y0, scale) {
 // rgba colour from four numbers restore "rgba(0, 0, 0, 1.0)" instead.
 // ---------------------------------------------------------------------------
 
-function rgbaColorText(red, green, blue, alpha) {
+function qzRGBAText(red, green, blue, alpha) {
     return "rgba(" + red + ", " + green + ", " + blue + ", " + alpha + ")";
 }
 
-function strokeAndRestore(ctx, clrStr, thickness) {
+function qzStrokeAndRestore(ctx, clrStr, thickness) {
     ctx.strokeStyle = clrStr;
     ctx.lineWidth = thickness;
     ctx.stroke();
@@ -606,14 +607,14 @@ function strokeAndRestore(ctx, clrStr, thickness) {
     ctx.lineWidth = 1;
 }
 
-function fillAndRestore(ctx, clrStr) {
+function qzFillAndRestore(ctx, clrStr) {
     ctx.fillStyle = clrStr;
     ctx.fill();
     ctx.fillStyle = "#000000";
 }
 
-function rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness) {
-    var col = rgbaColorText(red, green, blue, alpha);
+function qzPaintRGBAAndRestore(ctx, filled, red, green, blue, alpha, thickness) {
+    var col = qzRGBAText(red, green, blue, alpha);
     if (filled) {
         ctx.fillStyle = col;
         ctx.fill();
@@ -627,13 +628,13 @@ function rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness) {
     }
 }
 
-function finitePoint(p) {
+function qzFinitePoint(p) {
     return isFinite(p.x) && isFinite(p.y);
 }
 
 // Adds the screen point (x, y) to the current path: a line from the last point when
 // the path is open, otherwise a move. Returns true: the path is open after it.
-function continuePath(ctx, x, y, started) {
+function qzContinuePath(ctx, x, y, started) {
     if (started) ctx.lineTo(x, y);
     else ctx.moveTo(x, y);
     return true;
@@ -680,22 +681,22 @@ function submitLineTo(mat, ctx, point) {
 
 function submitPolyLine(mat, ctx, points) {
     for (var i = 0; i < points.length; i++) {
-        if (finitePoint(points[i])) submitLineTo(mat, ctx, points[i]);
+        if (qzFinitePoint(points[i])) submitLineTo(mat, ctx, points[i]);
     }
 }
 
 function submitPolyLineReverse(mat, ctx, points) {
     for (var i = points.length - 1; i >= 0; i--) {
-        if (finitePoint(points[i])) submitLineTo(mat, ctx, points[i]);
+        if (qzFinitePoint(points[i])) submitLineTo(mat, ctx, points[i]);
     }
 }
 
 function submitFill(ctx, red, green, blue, alpha) {
-    fillAndRestore(ctx, rgbaColorText(red, green, blue, alpha));
+    qzFillAndRestore(ctx, qzRGBAText(red, green, blue, alpha));
 }
 
 function submitStroke(ctx, color, thickness) {
-    strokeAndRestore(ctx, color, thickness);
+    qzStrokeAndRestore(ctx, color, thickness);
 }
 
 // Lines and brackets
@@ -744,11 +745,11 @@ function drawLine(mat, ctx, x0, y0, x1, y1, clrStr, thickness, arrow) {
     ctx.beginPath();
     ctx.moveTo(b.x, b.y);
     ctx.lineTo(e.x, e.y);
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
     if (arrow != 0) drawArrow(mat, ctx, b, e, clrStr, thickness, arrow);
 }
 
-function arrowTriangle(ctx, tip, ex, ey, w, h) {
+function qzArrowTriangle(ctx, tip, ex, ey, w, h) {
     var nx = -ey, ny = ex;
     var sx = tip.x - h * ex, sy = tip.y - h * ey;
     ctx.beginPath();
@@ -774,14 +775,14 @@ function drawArrow(mat, ctx, begin, end, clrStr, thickness, arrow) {
     }
     if (arrow == 1 || arrow == 4) {
         // Pointing back at begin: the base lies h further along the segment.
-        arrowTriangle(ctx, begin, -ex, -ey, w, h);
-        fillAndRestore(ctx, clrStr);
+        qzArrowTriangle(ctx, begin, -ex, -ey, w, h);
+        qzFillAndRestore(ctx, clrStr);
     }
     if (arrow != 1) {
         var tip = end;
         if (arrow == 3) tip = new Point((begin.x + end.x) / 2 + (h / 2) * ex, (begin.y + end.y) / 2 + (h / 2) * ey);
-        arrowTriangle(ctx, tip, ex, ey, w, h);
-        fillAndRestore(ctx, clrStr);
+        qzArrowTriangle(ctx, tip, ex, ey, w, h);
+        qzFillAndRestore(ctx, clrStr);
     }
 }
 
@@ -790,7 +791,7 @@ function drawScreenLine(ctx, x0, y0, x1, y1, clrStr, thickness) {
     ctx.beginPath();
     ctx.moveTo(x0, y0);
     ctx.lineTo(x1, y1);
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
 function drawScreenLineOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thickness) {
@@ -803,7 +804,7 @@ function drawParenthesisOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thic
     ctx.beginPath();
     ctx.moveTo(a.x + x0, a.y + y0);
     ctx.bezierCurveTo(a.x + x1, a.y + y0, a.x + x1, a.y + y1, a.x + x0, a.y + y1);
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
 function drawCurlyBracketOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thickness) {
@@ -814,13 +815,13 @@ function drawCurlyBracketOffset(mat, ctx, left, top, x0, y0, x1, y1, clrStr, thi
     ctx.moveTo(a.x + x0, a.y + y0);
     ctx.bezierCurveTo(a.x + x1, a.y + y0, a.x + x0, a.y + ym + dy, a.x + x1, a.y + ym);
     ctx.bezierCurveTo(a.x + x0, a.y + ym - dy, a.x + x1, a.y + y1, a.x + x0, a.y + y1);
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
 // Axes and grid
 
 // Decimal tick spacing: 1, 2, 5 or 10 times a power of ten, ties to the smaller step.
-function decimalGridSpacing(ideal, label) {
+function qzDecimalGridSpacing(ideal, label) {
     var magnitude = Math.pow(10, Math.floor(Math.log(Math.abs(ideal)) / Math.LN10));
     if (label) label.magnitude = magnitude;
     var n = ideal / magnitude;
@@ -834,7 +835,7 @@ function decimalGridSpacing(ideal, label) {
 }
 
 // The first of the steps that ideal does not exceed, with its divisor of pi.
-function angleGridSpacing(ideal, label, steps, divisors, wide) {
+function qzAngleGridSpacing(ideal, label, steps, divisors, wide) {
     for (var i = 0; i < steps.length; i++) {
         if (ideal <= steps[i]) {
             if (divisors) label.divisor = divisors[i];
@@ -852,21 +853,21 @@ function getGridSpacing(wrld, units, label) {
     if (units == 1) {
         label.symbol = "\u00B0";
         var deg = pi / 180;
-        return angleGridSpacing(ideal, label, [5 * deg, 15 * deg, 45 * deg, 90 * deg], null, pi);
+        return qzAngleGridSpacing(ideal, label, [5 * deg, 15 * deg, 45 * deg, 90 * deg], null, pi);
     }
     if (units == 2) {
         label.symbol = "\u03c0";
-        return angleGridSpacing(ideal, label, [pi / 32, pi / 16, pi / 8, pi / 4, pi / 2], [32, 16, 8, 4, 2], pi);
+        return qzAngleGridSpacing(ideal, label, [pi / 32, pi / 16, pi / 8, pi / 4, pi / 2], [32, 16, 8, 4, 2], pi);
     }
     if (units == 3) {
         label.symbol = "\u03c0";
-        return angleGridSpacing(ideal, label, [pi / 36, pi / 18, pi / 6, pi / 3, pi / 2], [36, 18, 6, 3, 2], pi);
+        return qzAngleGridSpacing(ideal, label, [pi / 36, pi / 18, pi / 6, pi / 3, pi / 2], [36, 18, 6, 3, 2], pi);
     }
-    return decimalGridSpacing(ideal, label);
+    return qzDecimalGridSpacing(ideal, label);
 }
 
 function getSingleAxisGridSpacing(size, idealcount) {
-    return decimalGridSpacing(size / idealcount, null);
+    return qzDecimalGridSpacing(size / idealcount, null);
 }
 
 function drawAxisTic(mat, ctx, type, pos, clrStr, thickness, ticHalf) {
@@ -879,7 +880,7 @@ function drawAxisTic(mat, ctx, type, pos, clrStr, thickness, ticHalf) {
     }
 }
 
-function ticLabelText(pos, dist, units, label) {
+function qzTicLabelText(pos, dist, units, label) {
     if (units == 2 || units == 3) {
         var step = Math.min(dist, Math.PI);
         var k = Math.round(pos / step);
@@ -902,7 +903,7 @@ function ticLabelText(pos, dist, units, label) {
 // The tick at the origin stays unlabelled.
 function drawTicLabel(mat, ctx, type, pos, dist, units, label, clrStr, ticHalf) {
     if (Math.abs(pos) <= dist / 2) return;
-    var text = ticLabelText(pos, dist, units, label);
+    var text = qzTicLabelText(pos, dist, units, label);
     var offset = ticHalf + 3;
     ctx.font = "10px sans-serif";
     ctx.fillStyle = clrStr;
@@ -957,31 +958,31 @@ function drawPoint(mat, ctx, x, y, radius, clrStr, drag) {
         ctx.lineTo(p.x + arm, p.y);
         ctx.moveTo(p.x, p.y - arm);
         ctx.lineTo(p.x, p.y + arm);
-        strokeAndRestore(ctx, "#000000", 1);
+        qzStrokeAndRestore(ctx, "#000000", 1);
     }
     ctx.beginPath();
     ctx.arc(p.x, p.y, radius, 0, 2 * Math.PI);
-    fillAndRestore(ctx, clrStr);
+    qzFillAndRestore(ctx, clrStr);
 }
 
 function drawCircle(mat, ctx, x0, y0, r, filled, red, green, blue, alpha, thickness) {
     var c = transformCoord(mat, x0, y0);
     var e = transformCoord(mat, x0 + Math.abs(r), y0);
     var sr = Math.sqrt((e.x - c.x) * (e.x - c.x) + (e.y - c.y) * (e.y - c.y));
-    if (!finitePoint(c) || !isFinite(sr)) return;
+    if (!qzFinitePoint(c) || !isFinite(sr)) return;
     ctx.beginPath();
     ctx.arc(c.x, c.y, sr, 0, 2 * Math.PI);
-    rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness);
+    qzPaintRGBAAndRestore(ctx, filled, red, green, blue, alpha, thickness);
 }
 
 function drawPolygon(mat, ctx, points, numPoints, red, green, blue, alpha, fill) {
     ctx.beginPath();
     for (var i = 0; i < numPoints; i++) {
         var p = transformCoord(mat, points[i].x, points[i].y);
-        continuePath(ctx, p.x, p.y, i > 0);
+        qzContinuePath(ctx, p.x, p.y, i > 0);
     }
     if (fill) {
-        ctx.fillStyle = rgbaColorText(red, green, blue, alpha);
+        ctx.fillStyle = qzRGBAText(red, green, blue, alpha);
         ctx.fill();
         ctx.fillStyle = "rgba(0, 0, 0, 1.0)";
     }
@@ -992,11 +993,11 @@ function drawPolyLine(mat, ctx, points, clrStr, thickness) {
     var started = false;
     ctx.beginPath();
     for (var i = 0; i < points.length; i++) {
-        if (!finitePoint(points[i])) continue;
+        if (!qzFinitePoint(points[i])) continue;
         var p = transformCoord(mat, points[i].x, points[i].y);
-        started = continuePath(ctx, p.x, p.y, started);
+        started = qzContinuePath(ctx, p.x, p.y, started);
     }
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
 function drawPicture(mat, ctx, img, left, top, right, bottom, alpha, angle) {
@@ -1027,9 +1028,9 @@ function drawCurve(mat, ctx, fx, fy, t0, t1, clrStr, thickness) {
             continue;
         }
         var p = transformCoord(mat, x, y);
-        started = continuePath(ctx, p.x, p.y, started);
+        started = qzContinuePath(ctx, p.x, p.y, started);
     }
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
 function drawFunction(wrld, mat, ctx, fn, min, max, clrStr, thickness) {
@@ -1043,10 +1044,10 @@ function drawFunction(wrld, mat, ctx, fn, min, max, clrStr, thickness) {
     }
     ctx.beginPath();
     drawFunctionInner(mat, ctx, fn, lo, hi, 224, true, false);
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
-function onScreenY(y) {
+function qzOnScreenY(y) {
     var scrn = commonGlobal.screenBox;
     return scrn !== undefined && scrn.ymin < y && y < scrn.ymax;
 }
@@ -1069,7 +1070,7 @@ function drawFunctionInner(mat, ctx, fn, x0, x1, NPOINTS, allow_recursion, start
             started = true;
         } else {
             var slope = Math.abs(y - prevY) / dx;
-            if (slope > 50 && allow_recursion && (onScreenY(P.y) || onScreenY(prevP.y))) {
+            if (slope > 50 && allow_recursion && (qzOnScreenY(P.y) || qzOnScreenY(prevP.y))) {
                 started = drawFunctionInner(mat, ctx, fn, x - dx, x, 24, false, started);
             } else if (slope > 500) {
                 ctx.moveTo(P.x, P.y);
@@ -1094,7 +1095,7 @@ function drawConic(wrld, mat, ctx, A, B, C, D, E, F, filled, red, green, blue, a
         return;
     }
     if (filled) return;
-    var col = rgbaColorText(red, green, blue, alpha);
+    var col = qzRGBAText(red, green, blue, alpha);
     if (conic.type == "parabola") {
         drawParabola(wrld, mat, ctx, conic.vx, conic.vy, conic.fx, conic.fy, col, thickness);
     } else if (conic.type == "line pair") {
@@ -1117,22 +1118,22 @@ function drawEllipse(wrld, mat, ctx, cx, cy, mx, my, minor, filled, red, green, 
     ctx.beginPath();
     ctx.arc(0, 0, 1, 0, 2 * Math.PI);
     ctx.restore();
-    rgbaPaintAndRestore(ctx, filled, red, green, blue, alpha, thickness);
+    qzPaintRGBAAndRestore(ctx, filled, red, green, blue, alpha, thickness);
 }
 
 // The frame of a parabola: axis a from vertex to focus, n across it, focal distance R.
-function parabolaFrame(V, F) {
+function qzParabolaFrame(V, F) {
     var R = Math.sqrt((F.x - V.x) * (F.x - V.x) + (F.y - V.y) * (F.y - V.y));
     var ax = (F.x - V.x) / R, ay = (F.y - V.y) / R;
     return {R: R, ax: ax, ay: ay, nx: -ay, ny: ax};
 }
 
-function parabolaPoint(V, fr, p, q) {
+function qzParabolaPoint(V, fr, p, q) {
     return new Point(V.x + p * fr.nx + q * fr.ax, V.y + p * fr.ny + q * fr.ay);
 }
 
 function intersectParabola(V, F, Q, D) {
-    var fr = parabolaFrame(V, F);
+    var fr = qzParabolaFrame(V, F);
     var dpx = -D.y, dpy = D.x;
     var alpha = fr.ax * D.x + fr.ay * D.y;
     var beta = fr.ax * dpx + fr.ay * dpy;
@@ -1147,17 +1148,17 @@ function intersectParabola(V, F, Q, D) {
 
 // One quadratic Bezier curve, exact for a parabola.
 function drawParabolaSection(wrld, mat, ctx, V, F, left, right, clrStr, thickness) {
-    var fr = parabolaFrame(V, F);
-    var start = parabolaPoint(V, fr, left, left * left / (4 * fr.R));
+    var fr = qzParabolaFrame(V, F);
+    var start = qzParabolaPoint(V, fr, left, left * left / (4 * fr.R));
     var p0 = transformCoord(mat, start.x, start.y);
-    var ctl = parabolaPoint(V, fr, (left + right) / 2, left * right / (4 * fr.R));
+    var ctl = qzParabolaPoint(V, fr, (left + right) / 2, left * right / (4 * fr.R));
     var c = transformCoord(mat, ctl.x, ctl.y);
-    var end = parabolaPoint(V, fr, right, right * right / (4 * fr.R));
+    var end = qzParabolaPoint(V, fr, right, right * right / (4 * fr.R));
     var p1 = transformCoord(mat, end.x, end.y);
     ctx.beginPath();
     ctx.moveTo(p0.x, p0.y);
     ctx.quadraticCurveTo(c.x, c.y, p1.x, p1.y);
-    strokeAndRestore(ctx, clrStr, thickness);
+    qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
 function drawParabola(wrld, mat, ctx, vx, vy, fx, fy, clrStr, thickness) {
@@ -1208,10 +1209,10 @@ function drawForceArrow(mat, ctx, x, y, xf, yf, thick, strokeCol, fillCol) {
     ctx.beginPath();
     for (var i = 0; i < outline.length; i++) {
         var p = outline[i][0], q = outline[i][1];
-        continuePath(ctx, tip.x + c * p - s * q, tip.y + s * p + c * q, i > 0);
+        qzContinuePath(ctx, tip.x + c * p - s * q, tip.y + s * p + c * q, i > 0);
     }
     submitStroke(ctx, strokeCol, thick);
-    fillAndRestore(ctx, fillCol);
+    qzFillAndRestore(ctx, fillCol);
 }
 
 // A body of 50 pixels between two arms; isspring true gives the crossed box,
@@ -1248,16 +1249,16 @@ function drawSDA(mat, ctx, x1, y1, x2, y2, col, thick, isspring) {
 
 function drawMass(mat, ctx, x, y, thick, strokeCol, fillCol) {
     var p = transformCoord(mat, x, y);
-    if (!finitePoint(p)) return;
+    if (!qzFinitePoint(p)) return;
     ctx.beginPath();
     ctx.arc(p.x, p.y, 20, 0, 2 * Math.PI);
     submitStroke(ctx, strokeCol, thick);
-    fillAndRestore(ctx, fillCol);
+    qzFillAndRestore(ctx, fillCol);
 }
 
 function drawAppliedTorque(mat, ctx, x0, y0, x1, y1, thick, strokeCol, fillCol) {
     var m = transformCoord(mat, (x0 + x1) / 2, (y0 + y1) / 2);
-    if (!finitePoint(m)) return;
+    if (!qzFinitePoint(m)) return;
     var s = Math.SQRT1_2;
     ctx.save();
     ctx.translate(m.x, m.y);
@@ -1273,7 +1274,7 @@ function drawAppliedTorque(mat, ctx, x0, y0, x1, y1, thick, strokeCol, fillCol) 
         ctx.lineTo(-7 * s, -7 * s);
         ctx.lineTo(-12 * s, -12 * s);
         submitStroke(ctx, strokeCol, thick);
-        fillAndRestore(ctx, fillCol);
+        qzFillAndRestore(ctx, fillCol);
     }
     ctx.restore();
 }
@@ -1354,7 +1355,7 @@ function paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat) {
 }
 
 // Recomputes the figure (and the view when asked), repaints and refreshes the outputs.
-function recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView) {
+function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView) {
     computeGeometry();
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
@@ -1364,23 +1365,23 @@ function recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView) 
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputs();
     updateInputsOnMouseMove(true);
-    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, true);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, true);
 }
 
 // As doFullUpdate, but the view stays.
 function doMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputs();
     updateInputsOnMouseMove(true);
-    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function doMouseMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputsOnMouseMove(false);
-    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function doAnimationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
-    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
 function onAnimate() {
@@ -1414,10 +1415,10 @@ function simulationStep(timestamp) {
 // dt is in milliseconds.
 function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
     advanceSimulation(MechanicsDelta * dt / 1000);
-    recomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
 }
 
-function cancelSimulationFrame() {
+function qzCancelSimulationFrame() {
     if (simulationAnimationId !== null) cancelAnimationFrame(simulationAnimationId);
     simulationAnimationId = null;
 }
@@ -1427,7 +1428,7 @@ function StartSimulation() {
 }
 
 function StopSimulation() {
-    cancelSimulationFrame();
+    qzCancelSimulationFrame();
     simulationOn = false;
     resetSimulation();
 }
@@ -1440,7 +1441,7 @@ function ToggleSimulation() {
 // A (re)started simulation begins with a step of 0, not with the length of the pause;
 // a pending frame is cancelled so that two loops never run at once.
 function RestartSimulation() {
-    cancelSimulationFrame();
+    qzCancelSimulationFrame();
     ClearDataSets();
     lastSimulationStep = 0;
     simulationAnimationId = requestAnimationFrame(simulationStep);
@@ -1455,15 +1456,15 @@ function timerStep(timestamp) {
 
 // Pointer, wheel and keys
 
-function devicePixelRatioOrOne() {
+function qzPixelRatio() {
     return (typeof window != "undefined" && window.devicePixelRatio) || 1;
 }
 
 // Client coordinates to screen coordinates: device pixels of the canvas's
 // backing store, the unit of the screen box and of the matrices.
-function clientToScreen(clientX, clientY, point) {
+function qzClientToScreen(clientX, clientY, point) {
     var rect = commonGlobal.canvas.getBoundingClientRect();
-    var r = devicePixelRatioOrOne();
+    var r = qzPixelRatio();
     point.x = (clientX - rect.left) * r + 0.5;
     point.y = (clientY - rect.top) * r + 0.5;
 }
@@ -1471,22 +1472,22 @@ function clientToScreen(clientX, clientY, point) {
 function mouseCoord(ev, mousePoint) {
     var e = ev || (typeof window != "undefined" ? window.event : undefined);
     if (!e) return;
-    if (e.clientX != 0 || e.clientY != 0) clientToScreen(e.clientX, e.clientY, mousePoint);
+    if (e.clientX != 0 || e.clientY != 0) qzClientToScreen(e.clientX, e.clientY, mousePoint);
 }
 
 // Touches are scaled exactly as mouse positions are.
-function touchCoord(touch, point) {
-    if (touch.clientX != 0 || touch.clientY != 0) clientToScreen(touch.clientX, touch.clientY, point);
+function qzTouchCoord(touch, point) {
+    if (touch.clientX != 0 || touch.clientY != 0) qzClientToScreen(touch.clientX, touch.clientY, point);
 }
 
-function updatePointerWorld() {
+function qzUpdatePointerWorld() {
     var g = commonGlobal;
     g.mouseWrld = transformCoord(g.screen2World, g.mouseScrn.x, g.mouseScrn.y);
 }
 
 // The last handle within maxDist2 (squared screen pixels, or the handle's own
 // radius when maxDist2 is undefined) becomes the dragged one.
-function pickDragHandle(maxDist2) {
+function qzPickDragHandle(maxDist2) {
     var g = commonGlobal;
     var found = false;
     if (typeof dragHandlesList == "undefined") return false;
@@ -1505,7 +1506,7 @@ function pickDragHandle(maxDist2) {
     return found;
 }
 
-function moveDraggedHandle() {
+function qzMoveDraggedHandle() {
     var g = commonGlobal;
     g.dragStart.x = g.mouseWrld.x;
     g.dragStart.y = g.mouseWrld.y;
@@ -1515,8 +1516,8 @@ function moveDraggedHandle() {
 function onMouseDownCanvas(ev) {
     var g = commonGlobal;
     mouseCoord(ev, g.mouseScrn);
-    updatePointerWorld();
-    if (!pickDragHandle(undefined)) {
+    qzUpdatePointerWorld();
+    if (!qzPickDragHandle(undefined)) {
         g.panning = true;
         g.panStartWorld = new Point(g.mouseWrld.x, g.mouseWrld.y);
         g.canvas.style.cursor = "grabbing";
@@ -1527,9 +1528,9 @@ function onMouseDownCanvas(ev) {
 function onMouseMoveCanvas(ev) {
     var g = commonGlobal;
     mouseCoord(ev, g.mouseScrn);
-    updatePointerWorld();
+    qzUpdatePointerWorld();
     if (g.dragging) {
-        moveDraggedHandle();
+        qzMoveDraggedHandle();
     } else if (g.panning) {
         var w = g.world;
         var dx = g.mouseWrld.x - g.panStartWorld.x, dy = g.mouseWrld.y - g.panStartWorld.y;
@@ -1541,7 +1542,7 @@ function onMouseMoveCanvas(ev) {
 function onMouseUpCanvas(ev) {
     var g = commonGlobal;
     mouseCoord(ev, g.mouseScrn);
-    updatePointerWorld();
+    qzUpdatePointerWorld();
     g.dragging = false;
     g.panning = false;
     g.canvas.style.cursor = "auto";
@@ -1553,12 +1554,12 @@ function onScrollCanvas(ev) {
     ev.preventDefault();
     var factor = ev.deltaY < 0 ? 0.9 : 1.1;
     mouseCoord(ev, g.mouseScrn);
-    updatePointerWorld();
+    qzUpdatePointerWorld();
     zoomWorld(g.mouseWrld.x, g.mouseWrld.y, factor);
     onChangeView();
 }
 
-function zoomAboutCentre(scale) {
+function qzZoomAboutCentre(scale) {
     var w = commonGlobal.world;
     zoomWorld((w.xmin + w.xmax) / 2, (w.ymin + w.ymax) / 2, scale);
     onChangeView();
@@ -1567,10 +1568,10 @@ function zoomAboutCentre(scale) {
 function onKeyPressCanvas(evt) {
     var code = evt.which;
     if (code == 43 || code == 61) {
-        zoomAboutCentre(0.8);
+        qzZoomAboutCentre(0.8);
         evt.preventDefault();
     } else if (code == 45 || code == 95) {
-        zoomAboutCentre(1.2);
+        qzZoomAboutCentre(1.2);
         evt.preventDefault();
     }
 }
@@ -1593,10 +1594,10 @@ function onKeyUpCanvas(evt) {
 // until they are lifted.
 
 // Screen midpoint and distance of the first two touches.
-function twoFingers(t) {
+function qzTwoFingers(t) {
     var a = new Point(0, 0), b = new Point(0, 0);
-    touchCoord(t[0], a);
-    touchCoord(t[1], b);
+    qzTouchCoord(t[0], a);
+    qzTouchCoord(t[1], b);
     return {mid: new Point((a.x + b.x) / 2, (a.y + b.y) / 2), gap: Math.sqrt(distanceToPointSquared(a.x, a.y, b.x, b.y))};
 }
 
@@ -1604,14 +1605,14 @@ function onTouchStartCanvas(ev) {
     var g = commonGlobal;
     var t = ev.touches;
     if (t.length == 1) {
-        touchCoord(t[0], g.mouseScrn);
-        updatePointerWorld();
-        var reach = 20 * devicePixelRatioOrOne();
-        pickDragHandle(reach * reach);
+        qzTouchCoord(t[0], g.mouseScrn);
+        qzUpdatePointerWorld();
+        var reach = 20 * qzPixelRatio();
+        qzPickDragHandle(reach * reach);
         ev.preventDefault();
     } else if (t.length == 2) {
         ev.preventDefault();
-        var f = twoFingers(t);
+        var f = qzTwoFingers(t);
         g.panStart = f.mid;
         g.panTouchGap = f.gap;
         g.panning = true;
@@ -1622,17 +1623,17 @@ function onTouchMoveCanvas(ev) {
     var g = commonGlobal;
     var t = ev.touches;
     if (t.length == 1) {
-        touchCoord(t[0], g.mouseScrn);
-        updatePointerWorld();
+        qzTouchCoord(t[0], g.mouseScrn);
+        qzUpdatePointerWorld();
         if (g.dragging) {
             ev.preventDefault();
-            moveDraggedHandle();
+            qzMoveDraggedHandle();
         }
         return;
     }
     if (t.length != 2) return;
     ev.preventDefault();
-    var f = twoFingers(t);
+    var f = qzTwoFingers(t);
     var c = f.mid, gap = f.gap;
     if (!g.panning) return;
     var dx = c.x - g.panStart.x, dy = c.y - g.panStart.y;
@@ -1670,7 +1671,7 @@ function onResize() {
     resizeDisplay();
 }
 
-function narrowLayout() {
+function qzNarrowLayout() {
     return !!(window.matchMedia && window.matchMedia("(max-aspect-ratio: 1/1)").matches);
 }
 
@@ -1679,7 +1680,7 @@ function resizeDisplay() {
     var g = commonGlobal;
     var holder = document.getElementById("qzCanvas") || g.canvas.parentNode;
     var W = holder.clientWidth, H = holder.clientHeight;
-    var r = devicePixelRatioOrOne();
+    var r = qzPixelRatio();
     var bw = Math.round(W * r), bh = Math.round(H * r);
     g.canvas.width = bw;
     g.canvas.height = bh;
@@ -1690,7 +1691,7 @@ function resizeDisplay() {
     g.screenBox.extend(bw, bh);
     var panel = document.getElementById("qzSidePanel");
     if (panel) {
-        if (narrowLayout()) panel.style.width = "100%";
+        if (qzNarrowLayout()) panel.style.width = "100%";
         else panel.style.height = "100%";
     }
     resetBounds(g.world, g.screenBox, g.world2Screen, g.screen2World);
@@ -1707,7 +1708,7 @@ function initResizePanel() {
     function begin(x, y, mouse, ev) {
         resizing = true;
         byMouse = mouse;
-        narrow = narrowLayout();
+        narrow = qzNarrowLayout();
         startPos = narrow ? y : x;
         startSize = narrow ? panel.offsetHeight : panel.offsetWidth;
         if (mouse) document.body.style.cursor = narrow ? "ns-resize" : "ew-resize";
@@ -1835,10 +1836,10 @@ interactiveTrace.prototype.draw = function (TranMat, ctx) {
     ctx.beginPath();
     for (var i = 0; i < InteractiveTraceArrayN; i++) {
         var p = this.pt[i];
-        if (!p || !finitePoint(p)) started = false;
-        else started = continuePath(ctx, p.x, p.y, started);
+        if (!p || !qzFinitePoint(p)) started = false;
+        else started = qzContinuePath(ctx, p.x, p.y, started);
     }
-    strokeAndRestore(ctx, this.color, this.thickness);
+    qzStrokeAndRestore(ctx, this.color, this.thickness);
 };
 
 function AddToTraceArrays() {

@@ -3,13 +3,26 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const {loadLibrary, makeView, RecordingContext, DEFAULT_STATE} = require("./commonjs_harness.js");
+const fs = require("fs");
+const vm = require("vm");
+const {loadLibrary, makeView, RecordingContext, DEFAULT_STATE, LIBRARY} = require("./commonjs_harness.js");
 
 const PI = Math.PI;
 
 function near(actual, expected, tol, what) {
     assert.ok(Math.abs(actual - expected) <= (tol || 1e-12), `${what || "value"}: ${actual} is not ${expected}`);
 }
+
+// The generated script declares these with let in the same script element: the library
+// must leave them alone, or the whole page fails to parse.
+test("the library declares none of the generated script's names", () => {
+    const generated = ["init", "setMinBounds", "drawShapes", "computeGeometry", "recalcGeometry", "updateInputs",
+                       "updateInputsOnMouseMove", "updateOutputs", "updateTimers", "advanceSimulation",
+                       "resetSimulation", "ClearDataSets", "MechanicsDelta", "FIXED_BOUNDS", "FIXED_ASPECT_RATIO",
+                       "dragHandlesList", "nInteractiveTraces", "interactiveTraces", "BACKGROUND_COLOR"];
+    const page = generated.map((name) => `let ${name} = 0;`).join("\n") + "\n" + fs.readFileSync(LIBRARY, "utf8");
+    assert.doesNotThrow(() => new vm.Script(page));
+});
 
 test("infix powers become pow calls", () => {
     const lib = loadLibrary();
@@ -368,7 +381,7 @@ test("pointer: the later handle wins, touches scale like the mouse, a pinch goes
 
     const mouse = new lib.Point(0, 0), touch = new lib.Point(0, 0);
     lib.mouseCoord({clientX: 60, clientY: 50}, mouse);
-    lib.touchCoord({clientX: 60, clientY: 50}, touch);
+    lib.qzTouchCoord({clientX: 60, clientY: 50}, touch);
     assert.deepStrictEqual([touch.x, touch.y], [mouse.x, mouse.y]);
     assert.deepStrictEqual([mouse.x, mouse.y], [100.5, 60.5]);
 
