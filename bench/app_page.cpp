@@ -24,7 +24,8 @@ class BenchObject : public AppletGeometryObject {
 public:
     explicit BenchObject(SymScalar const& parameter) : m_parameter(parameter) {}
     void GetGeometryOutputs(SymScalarList& outputs) override {
-        if (!m_output.GetRValue()) m_output = SymScalar(new RVIntermediateVariable(m_name + CEString("X"), m_parameter * SymScalar(2)));
+        if (!m_output.GetRValue())
+            m_output = SymScalar(new RVIntermediateVariable(m_name + CEString("X"), m_parameter * SymScalar(2)));
         outputs.add(m_output);
     }
     void AddJavaScriptDrawCode(codefragment& f, CEString const& context) override {

@@ -166,8 +166,7 @@ void AppletGeometryPointTrace::AddInteractiveTrace(codefragment& fragment, int i
                  CEString("] = new interactiveTrace(InteractiveTraceArrayMax,function() { return ") + x +
                  CEString(";}, function() {return ") + y + CEString("},\"") +
                  MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue()) + CEString("\" , ") +
-                 Dec(m_line_thickness) + CEString(", function() {return ") + visible + CEString(";}") +
-                 CEString(");"));
+                 Dec(m_line_thickness) + CEString(", function() {return ") + visible + CEString(";}") + CEString(");"));
 }
 
 // ---- AppletGeometryObjectList ----
@@ -232,8 +231,8 @@ void AppletGeometryObjectList::AddInteractiveTraces(codefragment& fragment) {
 
 // The forwarding operations: one call per object, in list order, with the
 // comment line before it where the section has one.
-#define LUMBRA_FORWARD(call)                                                                                          \
-    AppletGeometryObjectListIterator it(*this);                                                                        \
+#define LUMBRA_FORWARD(call)                    \
+    AppletGeometryObjectListIterator it(*this); \
     for (AppletGeometryObject* o = it.Head(); o; o = it.Next()) o->call
 
 void AppletGeometryObjectList::AddJavaBoundsCode(CEString const& graphics, codefragment& fragment) {
@@ -251,7 +250,9 @@ void AppletGeometryObjectList::AddComputeGeometryCode(codefragment& fragment) {
 void AppletGeometryObjectList::AddDoIncrementCode(CEString const& name, codefragment& fragment) {
     LUMBRA_FORWARD(AddDoIncrementCode(name, fragment));
 }
-void AppletGeometryObjectList::GetGeometryOutputs(SymScalarList& outputs) { LUMBRA_FORWARD(GetGeometryOutputs(outputs)); }
+void AppletGeometryObjectList::GetGeometryOutputs(SymScalarList& outputs) {
+    LUMBRA_FORWARD(GetGeometryOutputs(outputs));
+}
 void AppletGeometryObjectList::PerhapsMakeInert(SymScalarList& computed) { LUMBRA_FORWARD(PerhapsMakeInert(computed)); }
 void AppletGeometryObjectList::AddToMathematicaShow(codefragment& fragment) {
     LUMBRA_FORWARD(AddToMathematicaShow(fragment));

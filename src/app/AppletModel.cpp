@@ -47,10 +47,12 @@ void ForEachDrawn(SCList const& draw_list, codefragment& fragment, char const* c
 } // namespace
 
 void AppletModel::AddJavaScriptDrawCode(codefragment& f) {
-    ForEachDrawn(m_draw_list, f, "// Draw ", [&](AppletGeometryObject* o) { o->AddJavaScriptDrawCode(f, CEString("ctx")); });
+    ForEachDrawn(m_draw_list, f, "// Draw ",
+                 [&](AppletGeometryObject* o) { o->AddJavaScriptDrawCode(f, CEString("ctx")); });
 }
 void AppletModel::AddTypeScriptDrawCode(codefragment& f) {
-    ForEachDrawn(m_draw_list, f, "// Draw ", [&](AppletGeometryObject* o) { o->AddTypeScriptDrawCode(f, CEString("ctx")); });
+    ForEachDrawn(m_draw_list, f, "// Draw ",
+                 [&](AppletGeometryObject* o) { o->AddTypeScriptDrawCode(f, CEString("ctx")); });
 }
 void AppletModel::AddTypeScriptDraw3DCode(codefragment& f) {
     ForEachDrawn(m_draw_list, f, "// Draw ", [&](AppletGeometryObject* o) { o->AddTypeScriptDraw3DCode(f); });

@@ -116,8 +116,7 @@ int OutputScalarUIElement::LinesOfUI() { return 1; }
 
 CEString RandomInputScalarUIElement::HtmlId() { return CEString("UIIN") + m_id; }
 
-TextOutputScalarUIElement::TextOutputScalarUIElement(SymScalar const& scalar, int32_t number_format,
-                                                     AppletModel* model)
+TextOutputScalarUIElement::TextOutputScalarUIElement(SymScalar const& scalar, int32_t number_format, AppletModel* model)
     : OutputScalarUIElement(scalar), m_model(model) {
     m_id = CEString("UIOUT") + VariableName();
     m_number_format = number_format;
@@ -138,8 +137,8 @@ void UIElementList::RemoveAll() {
     while (void* item = Get()) delete static_cast<UIElement*>(item);
 }
 
-#define LUMBRA_EACH_ELEMENT(e)                                                                                         \
-    UIElementListIterator it_(*this);                                                                                  \
+#define LUMBRA_EACH_ELEMENT(e)        \
+    UIElementListIterator it_(*this); \
     for (UIElement* e = it_.Head(); e; e = it_.Next())
 
 bool UIElementList::NeedTimer() {
@@ -160,7 +159,9 @@ void UIElementList::AddOnUpdateOutputs(CEString const& n, codefragment& f) {
 void UIElementList::AddDoIncrementCode(CEString const& n, codefragment& f) {
     LUMBRA_EACH_ELEMENT(e) e->AddDoIncrementCode(n, f);
 }
-void UIElementList::AddToMathematicaModule(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddToMathematicaModule(f, false); }
+void UIElementList::AddToMathematicaModule(codefragment& f) {
+    LUMBRA_EACH_ELEMENT(e) e->AddToMathematicaModule(f, false);
+}
 void UIElementList::AddGeometryComputationToMathematicaModule(codefragment& f) {
     LUMBRA_EACH_ELEMENT(e) e->AddGeometryComputationToMathematicaModule(f);
 }
@@ -204,13 +205,13 @@ void UIElementList::AddLuaDragHandleDec(codefragment& f) {
 }
 
 void UIElementList::AddJSNumericIODeclaration(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddJavaScriptDec(f); }
-void UIElementList::AddJavaScriptUpdateTimers(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddJavaScriptUpdateTimers(f); }
+void UIElementList::AddJavaScriptUpdateTimers(codefragment& f) {
+    LUMBRA_EACH_ELEMENT(e) e->AddJavaScriptUpdateTimers(f);
+}
 
 void UIElementList::AddJavaScriptUpdateInputs(codefragment& f) {
     // Defined velocities derive from the other inputs, so they are read last.
-    {
-        LUMBRA_EACH_ELEMENT(e) if (!dynamic_cast<MechanicsDefinedVelocityScalarUIElement*>(e)) e->AddJavaScriptInput(f);
-    }
+    { LUMBRA_EACH_ELEMENT(e) if (!dynamic_cast<MechanicsDefinedVelocityScalarUIElement*>(e)) e->AddJavaScriptInput(f); }
     LUMBRA_EACH_ELEMENT(e) if (dynamic_cast<MechanicsDefinedVelocityScalarUIElement*>(e)) e->AddJavaScriptInput(f);
 }
 
@@ -251,10 +252,10 @@ void UIElementList::PreprocessMechanicalElements(UIElementList const& others) {
     LUMBRA_EACH_ELEMENT(e) e->PreprocessMechanicalElement(others);
 }
 
-#define LUMBRA_MECHANICS_PASS(Pass)                                                                                    \
-    int UIElementList::Pass(codefragment& f, int index, bool flag) {                                                   \
-        LUMBRA_EACH_ELEMENT(e) index += e->Pass(f, index, flag);                                                      \
-        return index;                                                                                                  \
+#define LUMBRA_MECHANICS_PASS(Pass)                                  \
+    int UIElementList::Pass(codefragment& f, int index, bool flag) { \
+        LUMBRA_EACH_ELEMENT(e) index += e->Pass(f, index, flag);     \
+        return index;                                                \
     }
 LUMBRA_MECHANICS_PASS(AddMechanicsPass1)
 LUMBRA_MECHANICS_PASS(AddMechanicsPass2)
@@ -262,7 +263,9 @@ LUMBRA_MECHANICS_PASS(AddMechanicsPass3)
 LUMBRA_MECHANICS_PASS(AddMechanicsPass4)
 #undef LUMBRA_MECHANICS_PASS
 
-void UIElementList::AddResetSimulation(codefragment& f, bool flag) { LUMBRA_EACH_ELEMENT(e) e->AddResetSimulation(f, flag); }
+void UIElementList::AddResetSimulation(codefragment& f, bool flag) {
+    LUMBRA_EACH_ELEMENT(e) e->AddResetSimulation(f, flag);
+}
 void UIElementList::AddClearDataSets(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddClearDataSets(f); }
 void UIElementList::AddJavaScriptDrawCode(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddJavaScriptDrawCode(f); }
 void UIElementList::AddLuaNumericIODeclaration(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddLuaDec(f); }
@@ -270,10 +273,14 @@ void UIElementList::AddLuaUpdateInputs(codefragment& f) {
     int counter = 0;
     LUMBRA_EACH_ELEMENT(e) e->AddLuaInput(f, counter);
 }
-void UIElementList::AddLuaUpdateOutputs(codefragment& f, int counter) { LUMBRA_EACH_ELEMENT(e) e->AddLuaOutput(f, counter); }
+void UIElementList::AddLuaUpdateOutputs(codefragment& f, int counter) {
+    LUMBRA_EACH_ELEMENT(e) e->AddLuaOutput(f, counter);
+}
 void UIElementList::AddLuaInit(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddLuaInit(f); }
 void UIElementList::AddLuaOnChange(codefragment& f, bool flag) { LUMBRA_EACH_ELEMENT(e) e->AddLuaOnChange(f, flag); }
-void UIElementList::AddLuaControls(codefragment& f, bool& flag) { LUMBRA_EACH_ELEMENT(e) flag = e->AddLuaControl(f, flag); }
+void UIElementList::AddLuaControls(codefragment& f, bool& flag) {
+    LUMBRA_EACH_ELEMENT(e) flag = e->AddLuaControl(f, flag);
+}
 void UIElementList::CopyToModel(AppletModel* model) { LUMBRA_EACH_ELEMENT(e) e->CopyToModel(model); }
 
 bool UIElementList::HaveRandom() const {

@@ -208,8 +208,9 @@ void JavaScriptGenerator::AddUpdateTimers(codefragment& script) {
     script.Add(CEString("function updateTimers() {"));
     ++script.level;
     script.Add(CEString("const date = new Date();"));
-    script.Add(CEString("const now = date.getHours() * 3600000 + date.getMinutes() * 60000 + date.getSeconds() * "
-                        "1000 + date.getMilliseconds();"));
+    script.Add(
+        CEString("const now = date.getHours() * 3600000 + date.getMinutes() * 60000 + date.getSeconds() * "
+                 "1000 + date.getMilliseconds();"));
     script.Add(CEString("let progress = null;"));
     Inputs().AddJavaScriptUpdateTimers(script);
     Close(script, "  ");
@@ -288,25 +289,27 @@ void JavaScriptGenerator::AddInit(codefragment& script) {
     Inputs().AddJavaScriptInit(script);
     Outputs().AddJavaScriptInit(script);
     if (Inputs().NeedTimer()) script.Add(CEString("timerAnimationId = requestAnimationFrame(timerStep);"));
-    script.Add(CEString("doFullUpdate(commonGlobal.world, commonGlobal.screenBox, commonGlobal.canvas, "
-                        "commonGlobal.context, commonGlobal.world2Screen, commonGlobal.screen2World);"));
+    script.Add(
+        CEString("doFullUpdate(commonGlobal.world, commonGlobal.screenBox, commonGlobal.canvas, "
+                 "commonGlobal.context, commonGlobal.world2Screen, commonGlobal.screen2World);"));
     script.Add(CEString(" "));
     Inputs().AddJavaScriptOnChange(script, m_model->m_automatic_bounds);
     Close(script, " ");
 }
 
 void JavaScriptGenerator::AddRandomButton(codefragment& fragment) {
-    fragment.Add(CEString("<tr><td colspan=\"5\" class='qzInputButton'><button id='UIrndButton' type='button' "
-                          "onclick = 'init()'><b>&#8635;</b></button></td></tr>"));
+    fragment.Add(
+        CEString("<tr><td colspan=\"5\" class='qzInputButton'><button id='UIrndButton' type='button' "
+                 "onclick = 'init()'><b>&#8635;</b></button></td></tr>"));
 }
 
 void JavaScriptGenerator::CreateHTML(codefragment& head, codefragment& body, CEURLEncoderInterface const*) {
     AppletModel const& model = *m_model;
-    CEString background = CEString("rgba(") +
-                          AppletGeometryObject::MakeJavaScriptRGBA(model.m_background_red, model.m_background_green,
-                                                                   model.m_background_blue,
-                                                                   model.m_background_transparency) +
-                          CEString(")");
+    CEString background =
+        CEString("rgba(") +
+        AppletGeometryObject::MakeJavaScriptRGBA(model.m_background_red, model.m_background_green,
+                                                 model.m_background_blue, model.m_background_transparency) +
+        CEString(")");
 
     codefragment rows;
     rows.level = 5;

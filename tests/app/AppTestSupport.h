@@ -66,10 +66,12 @@ public:
 // is escaped as the real controls escape it.
 class TestInput : public InputScalarUIElement {
 public:
-    using InputScalarUIElement::InputScalarUIElement;
     using InputScalarUIElement::AddJavaScriptInput;
+    using InputScalarUIElement::InputScalarUIElement;
     void AddJavaScriptDec(codefragment& f) override { f.Add(CEString("let slider") + m_id + CEString(" = 0;")); }
-    void AddJavaScriptInput(codefragment& f) override { f.Add(VariableName() + CEString(" = slider") + m_id + CEString(";")); }
+    void AddJavaScriptInput(codefragment& f) override {
+        f.Add(VariableName() + CEString(" = slider") + m_id + CEString(";"));
+    }
     void AddHTML(codefragment& f) override {
         f.Add(CEString("<tr><td>") + htmlEscape(m_label) + CEString("</td><td><input id=\"") + htmlEscape(m_id) +
               CEString("\" value=\"") + htmlEscape(m_label) + CEString("\"></td></tr>"));

@@ -101,8 +101,9 @@ TEST(AppletObjectList, SectionsWriteCommentLinesAndSkipInertObjects) {
     list.add(b);
     codefragment bounds;
     list.AddJavaScriptBoundsCode(bounds);
-    EXPECT_EQ(Narrow(bounds.text), "// Bounds JGOB0\nwrld.extend(0, 0);\n// Bounds JGOB1\nwrld.extend(0, 0);\n"
-                                   "// ILine Bounds JGOB0\nwrld.extend(1, 1);\n// ILine Bounds JGOB1\nwrld.extend(1, 1);\n");
+    EXPECT_EQ(Narrow(bounds.text),
+              "// Bounds JGOB0\nwrld.extend(0, 0);\n// Bounds JGOB1\nwrld.extend(0, 0);\n"
+              "// ILine Bounds JGOB0\nwrld.extend(1, 1);\n// ILine Bounds JGOB1\nwrld.extend(1, 1);\n");
 
     b->m_inert = true;
     codefragment declare, compute, bounds2, lua;

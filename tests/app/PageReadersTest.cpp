@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "AppTestSupport.h"
 #include "app/AppletModel.h"
 #include "app/appgen.h"
-#include "../frontend/ProcessRunner.h"
 
 using namespace app_test;
 
@@ -109,7 +109,8 @@ TEST(PageReaders, NodeParsesTheScripts) {
                                      "  try { new vm.Script(fs.readFileSync(f, 'utf8'), {filename: f}); }"
                                      "  catch (e) { console.log(f + ': ' + e.message); process.exitCode = 1; } }"};
     int n = 0;
-    for (AppletModel* model : {&empty, &filled, &hostile}) args.push_back(Write("script" + std::to_string(n++) + ".js", Build(*model).script));
+    for (AppletModel* model : {&empty, &filled, &hostile})
+        args.push_back(Write("script" + std::to_string(n++) + ".js", Build(*model).script));
     ProcessResult r = RunProcess(node, args, "");
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_TRUE(Build(filled).script.find("let u__class = 1.5;") != std::string::npos);
@@ -149,8 +150,8 @@ TEST(PageReaders, ChromiumLoadsThePagesWithoutErrors) {
     for (AppletModel* model : {&empty, &hostile}) {
         std::string path = Write("page" + std::to_string(n++) + ".html", Build(*model).html);
         ProcessResult r = RunProcess(browser,
-                                     {"--headless", "--no-sandbox", "--disable-gpu", "--enable-logging=stderr",
-                                      "--v=0", "--dump-dom", "file://" + path},
+                                     {"--headless", "--no-sandbox", "--disable-gpu", "--enable-logging=stderr", "--v=0",
+                                      "--dump-dom", "file://" + path},
                                      "", false, 120);
         ASSERT_EQ(r.exitStatus, 0) << r.err;
         size_t console = r.err.find(":CONSOLE");

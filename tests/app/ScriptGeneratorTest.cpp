@@ -68,9 +68,10 @@ TEST(ScriptGenerator, EmptyModelWritesEverySectionInOrder) {
     EXPECT_FALSE(Has(page.script, "AddToTraceArrays"));
     EXPECT_FALSE(Has(page.script, "drawInteractiveTraces"));
     EXPECT_FALSE(Has(page.script, "timerAnimationId"));
-    EXPECT_TRUE(Has(page.script, "function updateTimers() {\n    const date = new Date();\n"
-                                 "    const now = date.getHours() * 3600000 + date.getMinutes() * 60000 + "
-                                 "date.getSeconds() * 1000 + date.getMilliseconds();\n    let progress = null;\n}\n  \n"));
+    EXPECT_TRUE(Has(page.script,
+                    "function updateTimers() {\n    const date = new Date();\n"
+                    "    const now = date.getHours() * 3600000 + date.getMinutes() * 60000 + "
+                    "date.getSeconds() * 1000 + date.getMilliseconds();\n    let progress = null;\n}\n  \n"));
     char const* order[] = {"// Internal inputs",
                            "// Internal outputs",
                            "// Declaration code",
@@ -218,11 +219,8 @@ TEST(ScriptGenerator, FunctionBoxesPrintBareMathematicsNames) {
         SymScalar expression;
         char const* expected;
     } rows[] = {
-        {atan2(y, x), "atan2(y,x)"},
-        {fabs(x), "abs(x)"},
-        {sinh(x), "sinh(x)"},
-        {asinh(x), "arcsinh(x)"},
-        {sin(x), "sin(x)"},
+        {atan2(y, x), "atan2(y,x)"}, {fabs(x), "abs(x)"}, {sinh(x), "sinh(x)"},
+        {asinh(x), "arcsinh(x)"},    {sin(x), "sin(x)"},
     };
     for (auto const& row : rows) {
         JavaScriptNoMathCodeGenerator generator;

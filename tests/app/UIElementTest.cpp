@@ -43,8 +43,8 @@ public:
 
 class DefinedVelocity : public MechanicsDefinedVelocityScalarUIElement {
 public:
-    using MechanicsDefinedVelocityScalarUIElement::MechanicsDefinedVelocityScalarUIElement;
     using MechanicsDefinedVelocityScalarUIElement::AddJavaScriptInput;
+    using MechanicsDefinedVelocityScalarUIElement::MechanicsDefinedVelocityScalarUIElement;
     void AddJavaScriptInput(codefragment& f) override { f.Add(CEString("velocity ") + m_id); }
 };
 
