@@ -42,12 +42,14 @@ std::unique_ptr<AppletModel> BuildModel(int n) {
     model->m_width = model->m_height = 500;
     model->m_title = CEString("Bench");
     for (int i = 0; i < n; ++i) {
-        std::string name = "p" + std::to_string(i);
+        std::string name("p");
+        name += std::to_string(i);
         SymScalar parameter(CEString(name.c_str()), SCReal(0.5 + i), false);
         auto* object = new BenchObject(parameter);
         model->m_objects.add(object);
         model->m_draw_list.Append(object);
-        std::string shown = "q" + std::to_string(i);
+        std::string shown("q");
+        shown += std::to_string(i);
         model->AddOutputElement(new OutputScalarUIElement(
             SymScalar(new RVIntermediateVariable(CEString(shown.c_str()), parameter * parameter))));
     }
@@ -70,8 +72,21 @@ void BM_AppPage(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// The parameter search alone: the lists of computed and received scalars.
+void BM_AppParameters(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    std::unique_ptr<AppletModel> model = BuildModel(n);
+    for (auto _ : state) {
+        JavaScriptGenerator generator(model.get(), CEString("QZWeb App"), true, true, false);
+        generator.ComputeInputsOutputsParameters();
+        benchmark::DoNotOptimize(generator.m_internal_outputs.Count());
+    }
+    state.SetComplexityN(n);
+}
+
 } // namespace
 
+BENCHMARK(BM_AppParameters)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_AppPage)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();
