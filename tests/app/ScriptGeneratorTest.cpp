@@ -211,6 +211,22 @@ TEST(ScriptGenerator, PageFrame) {
 
     Page plain = Generate(model, false);
     EXPECT_FALSE(Has(plain.body, "qzCredit"));
+    EXPECT_EQ(Count(bare.head, "<style"), 1u) << "an empty style text adds no style element";
+    EXPECT_FALSE(Has(bare.head, "<link"));
+
+    for (bool inline_style : {true, false}) {
+        JavaScriptGenerator styled(&empty, CEString(), false, false, false);
+        styled.m_style_text = CEString(inline_style ? "p { color: red; }" : "site.css");
+        styled.m_inline_style = inline_style;
+        codefragment head, body;
+        styled.CreateHTML(head, body, nullptr);
+        std::string text = Narrow(head.text);
+        if (inline_style) {
+            EXPECT_TRUE(Has(text, "</style>\n<style type=\"text/css\">\n    p { color: red; }\n</style>\n<script"));
+        } else {
+            EXPECT_TRUE(Has(text, "</style>\n<link href=\"site.css\" rel=\"stylesheet\" type=\"text/css\">\n<script"));
+        }
+    }
 }
 
 TEST(ScriptGenerator, FunctionBoxesPrintBareMathematicsNames) {
