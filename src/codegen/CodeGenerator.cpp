@@ -563,6 +563,13 @@ CEString JavaScriptCodeGenerator::AnonymousFunctionDeclaration(CEString const& p
     return CEString("function(") + parameter + CEString(") {return ");
 }
 CEString JavaScriptCodeGenerator::AnonymousFunctionEnd() { return CEString("}"); }
+
+CEString JavaScriptNoMathCodeGenerator::ATan2Name() { return CEString("atan2"); }
+CEString JavaScriptNoMathCodeGenerator::PowerName() { return CEString("pow"); }
+CEString JavaScriptNoMathCodeGenerator::AbsName() { return CEString("abs"); }
+FunctionNameColumn JavaScriptNoMathCodeGenerator::FunctionNames(int) { return FunctionNameColumn::Plain; }
+bool JavaScriptNoMathCodeGenerator::HandleHyperbolics() { return true; }
+bool JavaScriptNoMathCodeGenerator::HandleArcHyperbolics() { return true; }
 CEString JavaScriptCodeGenerator::ScalarType() { return CEString(" "); }
 CEString JavaScriptCodeGenerator::ArrayType() { return CEString(" "); }
 

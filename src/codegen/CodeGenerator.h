@@ -655,11 +655,32 @@ public:
 class JavaScriptAppletCodeGenerator : public JavaScriptCodeGenerator {
 public:
     JavaScriptAppletCodeGenerator();
+    // Besides the language's words, the globals of the page: its script
+    // library, the functions the generated script defines and the browser's
+    // unforgeable names. A variable of such a name would redeclare them.
+    bool IsReservedWord(CEString const& word) override;
     void CreateProcedureFooter(CEString const& name, SymScalarList& outputs, codefragment& fragment) override;
     // Writes the line ")"; the drivers never call it.
     using JavaScriptCodeGenerator::AddOutputParameter;
     void AddOutputParameter(SymScalar* output, codefragment& fragment, int flag);
 };
+
+// A typed-in function of the page: mathematics by the bare names that the
+// page's library defines, without the "Math." prefix.
+class JavaScriptNoMathCodeGenerator : public JavaScriptCodeGenerator {
+public:
+    CEString ATan2Name() override;
+    CEString PowerName() override;
+    CEString AbsName() override;
+    // The plain column: each function node's own name.
+    FunctionNameColumn FunctionNames(int kind) override;
+    bool HandleHyperbolics() override;
+    bool HandleArcHyperbolics() override;
+    bool IsReservedWord(CEString const& word) override;
+};
+
+// A global name of the page (see JavaScriptAppletCodeGenerator::IsReservedWord).
+bool IsPageScriptGlobal(CEString const& word);
 
 class ActionScriptCodeGenerator : public JavaCodeGenerator {
 public:

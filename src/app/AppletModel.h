@@ -1,0 +1,96 @@
+#pragma once
+
+// The description of one generated app: drawable objects, draw list, input
+// and output elements, view bounds, page size, colours, texts, pictures and
+// simulation settings.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "algebra/SymScalar.h"
+#include "app/AppletGeometryObject.h"
+#include "app/UIElement.h"
+#include "base/CEString.h"
+#include "geometry/coregeom.h"
+
+class CCodeGenerator;
+class CEStringList;
+class GeometryEngine;
+class codefragment;
+class gob_list;
+class gpoint;
+
+class AppletModel {
+public:
+    AppletModel() = default;
+    AppletModel(AppletModel const&) = delete;
+    AppletModel& operator=(AppletModel const&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    virtual void AddJavaDeclarationCode(codefragment& fragment);
+    virtual void AddComputeGeometryCode(codefragment& fragment);
+    virtual void AddJavaDrawCode(CEString const& graphics, codefragment& fragment);
+    virtual void AddJavaBoundsCode(CEString const& graphics, codefragment& fragment);
+    virtual void AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator);
+    virtual void AddJavaScriptComputeCode(codefragment& fragment);
+    virtual void AddJavaScriptDrawCode(codefragment& fragment);
+    virtual void AddTypeScriptDrawCode(codefragment& fragment);
+    virtual void AddTypeScriptDraw3DCode(codefragment& fragment);
+    virtual void AddJavaScriptBoundsCode(codefragment& fragment);
+    virtual void MarkDragHandles(std::vector<gpoint const*> const& points);
+    virtual void AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator);
+    virtual void AddLuaComputeCode(codefragment& fragment);
+    virtual void AddLuaDrawCode(codefragment& fragment);
+    virtual void AddLuaBoundsCode(codefragment& fragment);
+    virtual void AddMathematicaDrawCode(codefragment& fragment);
+    virtual void AddToMathematicaShow(codefragment& fragment);
+    virtual void AddDoIncrementCode(CEString const& name, codefragment& fragment);
+    virtual void GetGeometryOutputs(SymScalarList& outputs);
+    virtual void GetExternalOutputs(SymScalarList& outputs);
+    virtual void SetBounds(s_region const& bounds);
+    virtual void SetScreenBounds(s_region const& bounds);
+    virtual void GetLocalVariableInitialization(codefragment& fragment, bool first, bool second, CEStringList* names);
+    virtual void GetAdditionalDraggablePoints(gob_list* points);
+    virtual bool CreateAdditionalProportionalPointConstraints(gob_list* points);
+    virtual GeometryEngine* engine();
+    virtual ~AppletModel();
+
+    int32_t GetAppletWidth() const;
+    int32_t GetAppletHeight() const;
+    // Copies colours, flags, size, texts (not the page name), bounds and the
+    // simulation time into the other model.
+    void CopySettings(AppletModel& other) const;
+    // Every input, then every output, re-creates itself in the other model.
+    void CopyUIElements(AppletModel& other);
+    void PreprocessMechanicalElements();
+
+    // The adders' last step: the list takes ownership.
+    void AddInputElement(UIElement* element);
+    void AddOutputElement(UIElement* element);
+
+    int32_t m_background_red = 255;
+    int32_t m_background_green = 255;
+    int32_t m_background_blue = 255;
+    // Percentage; 0 is an opaque background.
+    int32_t m_background_transparency = 0;
+    // Picture id to its base64 PNG data, in id order.
+    std::map<CEString, CEString> m_pictures;
+    int32_t m_picture_counter = 0;
+    AppletGeometryObjectList m_objects;
+    // The objects to draw, in drawing order; not owned.
+    SCList m_draw_list;
+    UIElementList m_inputs;
+    UIElementList m_outputs;
+    bool m_automatic_bounds = true;
+    bool m_has_simulation = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    CEString m_page_name;
+    CEString m_title;
+    CEString m_introduction;
+    CEString m_closing_text;
+    s_region m_world_bounds;
+    s_region m_screen_bounds;
+    SymScalar m_simulation_time;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// Texts the page writers put into the generated script: variable names and
+// numbers, each in the one form every section of the page uses.
+
+#include "base/CEString.h"
+
+class SCReal;
+class SymScalar;
+
+// The scalar as page script, through the page's code generator: a variable
+// whose name is a script keyword or a global of the page's library is
+// mangled here exactly as in the generated recalculation code.
+CEString PageScriptName(SymScalar const& scalar);
+
+// A number of the script: SCReal::AsString with the format word, except that
+// the special values are the script's Infinity, -Infinity and NaN.
+CEString PageScriptNumber(SCReal const& value, int format = 15);
+
+// The value with six decimals ("%f"), whatever the locale; non-finite
+// values as PageScriptNumber.
+CEString PageScriptFixed(double value);
+
+// "%." digits "f" (fixed) or "%." digits "g" of a finite value, whatever the
+// locale; non-finite values as PageScriptNumber.
+CEString PageScriptFormatted(double value, int digits, bool fixed);

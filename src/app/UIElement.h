@@ -1,0 +1,235 @@
+#pragma once
+
+// The controls and displayed values of a page and their lists. Every
+// element writes its own share of each section of the page; the base
+// operations write nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "algebra/SymScalar.h"
+#include "base/CEString.h"
+#include "base/SCList.h"
+#include "symgeometry/SymCoregeom.h"
+
+class AppletModel;
+class CodeGenerator;
+class SymScalarList;
+class UIElementList;
+class codefragment;
+class gpoint;
+
+class UIElement {
+public:
+    enum ElementType { ScalarElement = 0, VectorElement = 1, DragHandleElement = 2 };
+
+    explicit UIElement(ElementType type) : m_element_type(type) {}
+    UIElement(UIElement const&) = delete;
+    UIElement& operator=(UIElement const&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    virtual ~UIElement();
+    virtual bool NeedTimer();
+    virtual void AddDeclaration(codefragment& fragment);
+    virtual void AddInitialization(CEString const& a, CEString const& b, codefragment& fragment);
+    virtual void AddOnUpdateInputs(CEString const& name, codefragment& fragment);
+    virtual void AddOnUpdateOutputs(CEString const& name, codefragment& fragment);
+    virtual void AddDoIncrementCode(CEString const& name, codefragment& fragment);
+    virtual bool AddParametersToMathematicaModule(codefragment& fragment, bool flag);
+    virtual void AddToMathematicaModule(codefragment& fragment, bool flag);
+    virtual void AddGeometryComputationToMathematicaModule(codefragment& fragment);
+    virtual void AddToMathematicaGraphics(codefragment& fragment);
+    virtual void AddJavaScriptDec(codefragment& fragment);
+    virtual bool AddJavaScriptDragHandleDec(codefragment& fragment);
+    virtual void AddJavaScriptInput(codefragment& fragment);
+    virtual void AddJavaScriptInput(codefragment& fragment, int& counter);
+    virtual void AddJavaScriptUpdateTimers(codefragment& fragment);
+    virtual void AddJavaScriptOutput(codefragment& fragment);
+    virtual void AddJavaScriptOutput(codefragment& fragment, int& counter);
+    virtual void AddJavaScriptInit(codefragment& fragment);
+    virtual void AddJavaScriptOnChange(codefragment& fragment, bool full_update);
+    virtual void AddHTML(codefragment& fragment);
+    virtual void AddToCodeGenerator(CodeGenerator& generator);
+    virtual void PreprocessMechanicalElement(UIElementList const& others);
+    virtual int AddMechanicsPass1(codefragment& fragment, int index, bool flag);
+    virtual int AddMechanicsPass2(codefragment& fragment, int index, bool flag);
+    virtual int AddMechanicsPass3(codefragment& fragment, int index, bool flag);
+    virtual int AddMechanicsPass4(codefragment& fragment, int index, bool flag);
+    virtual void GetMechanicalVars(SymScalarList& list);
+    virtual bool AddTypeScriptDragHandleDec(codefragment& fragment);
+    virtual void AddTypeScriptInput(codefragment& fragment, int& counter);
+    virtual void AddTypeScriptOutput(codefragment& fragment, int& counter);
+    virtual void AddTypeScriptInput(codefragment& fragment);
+    virtual void AddTypeScriptOutput(codefragment& fragment);
+    virtual void AddTypeScriptDrawCode(codefragment& fragment);
+    virtual void AddTypeScriptDraw3DCode(codefragment& fragment);
+    virtual void AddResetSimulation(codefragment& fragment, bool flag);
+    virtual void AddClearDataSets(codefragment& fragment);
+    virtual void AddJavaScriptDrawCode(codefragment& fragment);
+    virtual void AddExtraOutputs(SymScalarList& list);
+    virtual void AddLuaDec(codefragment& fragment);
+    virtual void AddLuaInput(codefragment& fragment, int& counter);
+    virtual void AddLuaOutput(codefragment& fragment, int& counter);
+    virtual void AddLuaInit(codefragment& fragment);
+    virtual void AddLuaOnChange(codefragment& fragment, bool flag);
+    virtual bool AddLuaControl(codefragment& fragment, bool flag);
+    virtual gpoint const* DragHandlePointBackPtr() const;
+    virtual void CopyToModel(AppletModel* model);
+    virtual CEString HtmlId();
+    virtual int LinesOfUI();
+    virtual void setUseThis(bool flag);
+
+    // ---- number formats ----
+    // The digits: the low five bits of the number format.
+    CEString DecimalDigitsString() const;
+    // "toFixed(" digits ")" with the fixed-point bit, else "toPrecision(" digits ")".
+    CEString ToFixedString() const;
+    // "%." digits "f" with the fixed-point bit, else "%." digits "g".
+    CEString PrintfFormatString() const;
+    // A value as PrintfFormatString writes it, whatever the locale.
+    CEString FormatValue(SCReal const& value) const;
+
+    CEString m_label;
+    CEString m_id;
+    // Bits 0 to 4 the digits, bit 5 fixed point.
+    int32_t m_number_format = 5;
+    ElementType m_element_type;
+};
+
+class ScalarUIElement : public UIElement {
+public:
+    explicit ScalarUIElement(SymScalar const& scalar);
+    ~ScalarUIElement() override;
+
+    // The scalar as page script.
+    virtual CEString VariableName();
+
+    SymScalar m_scalar;
+};
+
+class VectorUIElement : public UIElement {
+public:
+    explicit VectorUIElement(SymVector const& vector);
+    ~VectorUIElement() override;
+
+    // The component as page script; with the flag, of a private copy whose
+    // variables print with "this.".
+    CEString XExpression(bool use_this);
+    CEString YExpression(bool use_this);
+
+    SymVector m_vector;
+};
+
+class InputScalarUIElement : public ScalarUIElement {
+public:
+    using ScalarUIElement::ScalarUIElement;
+    int LinesOfUI() override;
+};
+
+class OutputScalarUIElement : public ScalarUIElement {
+public:
+    using ScalarUIElement::ScalarUIElement;
+    int LinesOfUI() override;
+};
+
+class InputVectorUIElement : public VectorUIElement {
+public:
+    using VectorUIElement::VectorUIElement;
+};
+
+class OutputVectorUIElement : public VectorUIElement {
+public:
+    using VectorUIElement::VectorUIElement;
+};
+
+// The kinds the lists ask about by class. Their page code comes with the
+// controls, the text outputs and the mechanics elements.
+class RandomInputScalarUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::InputScalarUIElement;
+    CEString HtmlId() override;
+};
+
+class MechanicsDefinedVelocityScalarUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::InputScalarUIElement;
+};
+
+class TextOutputScalarUIElement : public OutputScalarUIElement {
+public:
+    // Id "UIOUT" + the variable name; a null model for an output without one.
+    TextOutputScalarUIElement(SymScalar const& scalar, int32_t number_format, AppletModel* model);
+
+    // The owning model has a mechanics simulation.
+    bool HasSimulation() const;
+    // The page name of the model's time variable; "time" without a model.
+    CEString TimeName() const;
+
+    // Not owned.
+    AppletModel* m_model;
+};
+
+// The input or the output elements of a model; owns them.
+class UIElementList : public SCList {
+public:
+    UIElementList() = default;
+
+    // ---- virtual operations, in slot order (after SCList::Insert) ----
+    ~UIElementList() override;
+    virtual bool NeedTimer();
+    virtual void AddDeclaration(codefragment& fragment);
+    virtual void AddInitialization(CEString const& a, CEString const& b, codefragment& fragment);
+    virtual void AddOnUpdateInputs(CEString const& name, codefragment& fragment);
+    virtual void AddOnUpdateOutputs(CEString const& name, codefragment& fragment);
+    virtual void AddDoIncrementCode(CEString const& name, codefragment& fragment);
+    virtual void AddToMathematicaModule(codefragment& fragment);
+    virtual void AddGeometryComputationToMathematicaModule(codefragment& fragment);
+    virtual bool AddParametersToMathematicaModule(codefragment& fragment);
+    virtual void AddToMathematicaGraphics(codefragment& fragment);
+    virtual void AddDragHandle(std::vector<gpoint const*>& points);
+    virtual void AddJSDragHandleDec(codefragment& fragment);
+    virtual void AddTSDragHandleDec(codefragment& fragment);
+    virtual void AddJSNumericIODeclaration(codefragment& fragment);
+    virtual void AddJavaScriptUpdateTimers(codefragment& fragment);
+    virtual void AddJavaScriptUpdateInputs(codefragment& fragment);
+    virtual void AddJavaScriptUpdateInputsOnMove(codefragment& fragment);
+    virtual void AddJavaScriptUpdateOutputs(codefragment& fragment);
+    virtual void AddTypeScriptUpdateInputs(codefragment& fragment);
+    virtual void AddTypeScriptUpdateInputsOnMove(codefragment& fragment);
+    virtual void AddTypeScriptUpdateOutputs(codefragment& fragment);
+    virtual void AddTypeScriptDrawCode(codefragment& fragment);
+    virtual void AddTypeScriptDraw3DCode(codefragment& fragment);
+    virtual void AddJavaScriptInit(codefragment& fragment);
+    virtual void AddJavaScriptOnChange(codefragment& fragment, bool full_update);
+    virtual void AddHTML(codefragment& fragment);
+    virtual void AddToCodeGenerator(CodeGenerator& generator);
+    virtual void PreprocessMechanicalElements(UIElementList const& others);
+    virtual int AddMechanicsPass1(codefragment& fragment, int index, bool flag);
+    virtual int AddMechanicsPass2(codefragment& fragment, int index, bool flag);
+    virtual int AddMechanicsPass3(codefragment& fragment, int index, bool flag);
+    virtual int AddMechanicsPass4(codefragment& fragment, int index, bool flag);
+    virtual void AddResetSimulation(codefragment& fragment, bool flag);
+    virtual void AddClearDataSets(codefragment& fragment);
+    virtual void AddJavaScriptDrawCode(codefragment& fragment);
+    virtual void AddLuaDragHandleDec(codefragment& fragment);
+    virtual void AddLuaNumericIODeclaration(codefragment& fragment);
+    virtual void AddLuaUpdateInputs(codefragment& fragment);
+    virtual void AddLuaUpdateOutputs(codefragment& fragment, int counter);
+    virtual void AddLuaInit(codefragment& fragment);
+    virtual void AddLuaOnChange(codefragment& fragment, bool flag);
+    virtual void AddLuaControls(codefragment& fragment, bool& flag);
+    virtual void CopyToModel(AppletModel* model);
+
+    bool HaveRandom() const;
+    int LinesOfUI() const;
+    void GetMechanicalVars(SymScalarList& list);
+    // Deletes every element.
+    void RemoveAll();
+};
+
+class UIElementListIterator : public SCListIterator {
+public:
+    explicit UIElementListIterator(UIElementList const& list) : SCListIterator(list) {}
+    UIElement* Head() { return static_cast<UIElement*>(SCListIterator::Head()); }
+    UIElement* Next() { return static_cast<UIElement*>(SCListIterator::Next()); }
+};

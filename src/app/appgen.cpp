@@ -1,0 +1,374 @@
+#include "app/appgen.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "algebra/RValue.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalar.h"
+#include "app/AppletModel.h"
+#include "app/PageScript.h"
+#include "app/appgenStrings.h"
+#include "base/Downcast.h"
+#include "base/Utility.h"
+#include "codegen/CodeGenerator.h"
+
+namespace {
+
+// Appends the items of from whose node neither to nor an earlier item holds;
+// seen holds the nodes of to. Membership only: the order is the lists'.
+void AppendNewNodes(SymScalarList& to, SymScalarList const& from, std::unordered_set<RValue const*>& seen) {
+    for (int i = 0; i < from.Count(); ++i) {
+        SymScalar const& item = *from.Item(i);
+        if (seen.insert(item.GetRValue()).second) to.add(item);
+    }
+}
+
+std::unordered_set<RValue const*> NodesOf(SymScalarList const& list) {
+    std::unordered_set<RValue const*> nodes;
+    for (int i = 0; i < list.Count(); ++i) nodes.insert(list.Item(i)->GetRValue());
+    return nodes;
+}
+
+// Plain variables are canonically equal exactly when their names are.
+bool IsPlainVariable(SymScalar const& item) { return item->IsNonIntermediateVariable(); }
+CEString VariableKey(SymScalar const& item) { return As<RVVariable>(item.GetRValue())->Name().AsString(); }
+
+void Close(codefragment& fragment, char const* separator) {
+    if (fragment.level > 0) --fragment.level;
+    fragment.Add(CEString("}"));
+    fragment.Add(CEString(separator));
+}
+
+void Open(codefragment& fragment, char const* header) {
+    fragment.Add(CEString(header));
+    fragment.Add(CEString("{"));
+    ++fragment.level;
+}
+
+} // namespace
+
+// ---- GenericAppletGenerator ----
+
+UIElementList& GenericAppletGenerator::Inputs() const { return m_model->m_inputs; }
+UIElementList& GenericAppletGenerator::Outputs() const { return m_model->m_outputs; }
+
+bool GenericAppletGenerator::ComputeInputsOutputsParameters() {
+    m_model->GetGeometryOutputs(m_internal_outputs);
+    m_model->GetExternalOutputs(m_external_outputs);
+
+    SymScalarList working;
+    std::unordered_set<RValue const*> seen;
+    AppendNewNodes(working, m_internal_outputs, seen);
+    AppendNewNodes(working, m_external_outputs, seen);
+
+    JavaAppletCodeGenerator collector;
+    SymScalarList locals;
+    collector.GetInputsAndLocals(working, m_internal_inputs, locals);
+
+    SymScalarList found;
+    ComputeInputs(m_external_outputs, found);
+
+    std::unordered_set<RValue const*> computed = NodesOf(m_internal_outputs);
+    AppendNewNodes(m_internal_outputs, m_external_outputs, computed);
+    return true;
+}
+
+void GenericAppletGenerator::ComputeInputs(SymScalarList& candidates, SymScalarList& found) {
+    std::unordered_set<CEString> input_names;
+    for (int i = 0; i < m_internal_inputs.Count(); ++i) {
+        SymScalar const& input = *m_internal_inputs.Item(i);
+        if (IsPlainVariable(input)) input_names.insert(VariableKey(input));
+    }
+    SymScalarList rest;
+    SymScalar candidate;
+    while (candidates.pop(candidate)) {
+        bool is_input = IsPlainVariable(candidate) && input_names.count(VariableKey(candidate)) > 0;
+        (is_input ? found : rest).add(candidate);
+    }
+    candidates.Swap(rest);
+}
+
+void GenericAppletGenerator::CreateOutputUIElements(SymScalarList& scalars, UIElementList& list) {
+    for (int i = 0; i < scalars.Count(); ++i)
+        list.Append(new TextOutputScalarUIElement(*scalars.Item(i), m_number_format, nullptr));
+}
+
+// ---- JavaScriptGenerator ----
+
+JavaScriptGenerator::JavaScriptGenerator(AppletModel* model, CEString const& title, bool fixed_aspect_ratio,
+                                         bool credit_line, bool drag_solving)
+    : GenericAppletGenerator(model),
+      m_title(title),
+      m_fixed_aspect_ratio(fixed_aspect_ratio),
+      m_credit_line(credit_line),
+      m_drag_solving(drag_solving) {}
+
+JavaScriptGenerator::~JavaScriptGenerator() = default;
+
+void JavaScriptGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment, bool no_let) {
+    SCReal const& value = scalar.RealValue();
+    CEString value_text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+    fragment.Add(CEString(no_let ? "" : "let ") + PageScriptName(scalar) + CEString(" = ") + value_text +
+                 CEString(";"));
+}
+
+void JavaScriptGenerator::AddParameterDeclarations(SymScalarList& scalars, codefragment& fragment, bool no_let) {
+    for (int i = 0; i < scalars.Count(); ++i) AddParameterDeclaration(*scalars.Item(i), fragment, no_let);
+}
+
+void JavaScriptGenerator::AddAdvanceSimulation(codefragment&) {}
+void JavaScriptGenerator::AddResetSimulation(codefragment&) {}
+
+void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment&, JavaScriptGenerator*, CEStringList&) {}
+
+void JavaScriptGenerator::CreateDragHandleList() {
+    Inputs().AddDragHandle(m_drag_handles);
+    m_model->MarkDragHandles(m_drag_handles);
+}
+
+int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head, codefragment& body,
+                                       CEURLEncoderInterface const* encoder) {
+    bool result = ComputeInputsOutputsParameters();
+    CreateDragHandleList();
+    if (!result) return result;
+
+    // The two page constants keep their names: they are globals the library reads.
+    script.Add(CEString("let FIXED_ASPECT_RATIO = ") + CEString(m_fixed_aspect_ratio ? "1" : "0") + CEString(";"));
+    script.Add(CEString("let FIXED_BOUNDS = ") + CEString(m_model->m_automatic_bounds ? "0" : "1") + CEString(";"));
+
+    SymScalarList mechanical;
+    Inputs().GetMechanicalVars(mechanical);
+    std::unordered_set<RValue const*> inputs = NodesOf(m_internal_inputs);
+    AppendNewNodes(m_internal_inputs, mechanical, inputs);
+
+    AddVars(script);
+
+    SymScalarList computed;
+    std::unordered_set<RValue const*> seen;
+    AppendNewNodes(computed, m_internal_inputs, seen);
+    AppendNewNodes(computed, m_internal_outputs, seen);
+    MakeOrphanedObjectsInert(computed);
+
+    AddControls(script);
+    AddPointTraces(script);
+    AddUpdateTimers(script);
+    AddUpdateInputs(script);
+    AddUpdateInputsOnMove(script);
+    AddUpdateOutputs(script);
+    AddRecalcGeometry(script, CEString(), nullptr);
+    AddComputeGeometry(script);
+    AddSetMinBounds(script);
+    AddDrawShapes(script);
+    if (m_model->m_has_simulation) {
+        AddAdvanceSimulation(script);
+        AddResetSimulation(script);
+    }
+    AddInit(script);
+    CreateHTML(head, body, encoder);
+    return result;
+}
+
+void JavaScriptGenerator::AddVars(codefragment& script) {
+    script.Add(CEString("// Internal inputs"));
+    AddParameterDeclarations(m_internal_inputs, script, false);
+    script.Add(CEString("  "));
+    script.Add(CEString("// Internal outputs"));
+    AddParameterDeclarations(m_internal_outputs, script, false);
+    script.Add(CEString("  "));
+    script.Add(CEString("// Declaration code"));
+    JavaScriptAppletCodeGenerator generator;
+    Inputs().AddToCodeGenerator(generator);
+    m_model->AddJavaScriptDeclarationCode(script, &generator);
+}
+
+void JavaScriptGenerator::MakeOrphanedObjectsInert(SymScalarList& computed) {
+    m_model->m_objects.PerhapsMakeInert(computed);
+}
+
+void JavaScriptGenerator::AddControls(codefragment& script) {
+    script.Add(CEString("let dragHandlesList = new Array("));
+    Inputs().AddJSDragHandleDec(script);
+    script.Add(CEString(");"));
+    Inputs().AddJSNumericIODeclaration(script);
+    script.Add(CEString(" "));
+    Outputs().AddJSNumericIODeclaration(script);
+    script.Add(CEString(" "));
+}
+
+void JavaScriptGenerator::AddPointTraces(codefragment& script) {
+    int n = m_model->m_objects.NPointTraces();
+    script.Add(CEString("let nInteractiveTraces = ") + CEString(std::to_string(n)) + CEString(";"));
+    if (n <= 0) return;
+    script.Add(CEString("let interactiveTraces = new Array(nInteractiveTraces);"));
+    m_model->m_objects.AddInteractiveTraces(script);
+}
+
+void JavaScriptGenerator::AddUpdateTimers(codefragment& script) {
+    script.Add(CEString("function updateTimers() {"));
+    ++script.level;
+    script.Add(CEString("const date = new Date();"));
+    script.Add(
+        CEString("const now = date.getHours() * 3600000 + date.getMinutes() * 60000 + date.getSeconds() * "
+                 "1000 + date.getMilliseconds();"));
+    script.Add(CEString("let progress = null;"));
+    Inputs().AddJavaScriptUpdateTimers(script);
+    Close(script, "  ");
+}
+
+void JavaScriptGenerator::AddUpdateInputs(codefragment& script) {
+    Open(script, "function updateInputs()");
+    Inputs().AddJavaScriptUpdateInputs(script);
+    Close(script, " ");
+}
+
+void JavaScriptGenerator::AddUpdateInputsOnMove(codefragment& script) {
+    Open(script, "function updateInputsOnMouseMove(updateAll)");
+    Inputs().AddJavaScriptUpdateInputsOnMove(script);
+    Close(script, " ");
+}
+
+void JavaScriptGenerator::AddUpdateOutputs(codefragment& script) {
+    Open(script, "function updateOutputs()");
+    Inputs().AddJavaScriptUpdateOutputs(script);
+    Outputs().AddJavaScriptUpdateOutputs(script);
+    Close(script, " ");
+}
+
+void JavaScriptGenerator::AddRecalcGeometry(codefragment& script, CEString const& suffix,
+                                            JavaScriptGenerator* drag_generator) {
+    JavaScriptAppletCodeGenerator generator;
+    Inputs().AddToCodeGenerator(generator);
+    codefragment procedure;
+    codefragment locals;
+    locals.level = 1;
+    CEStringList names;
+    m_model->GetLocalVariableInitialization(locals, suffix.empty(), false, &names);
+    if (drag_generator) drag_generator->AddDragSolveVariableDeclarations(locals, this, names);
+    generator.GenerateCode(CEString("recalcGeometry") + suffix, m_internal_outputs, procedure, locals, false);
+    script.text += procedure.text;
+    script.Add(CEString(" "));
+}
+
+void JavaScriptGenerator::AddComputeGeometry(codefragment& script) {
+    Open(script, "function computeGeometry( )");
+    script.Add(CEString("recalcGeometry();"));
+    m_model->AddJavaScriptComputeCode(script);
+    if (m_model->m_objects.HavePointTrace()) script.Add(CEString("AddToTraceArrays();"));
+    Close(script, " ");
+}
+
+void JavaScriptGenerator::AddSetMinBounds(codefragment& script) {
+    Open(script, "function setMinBounds(wrld)");
+    if (m_model->m_automatic_bounds) {
+        m_model->AddJavaScriptBoundsCode(script);
+    } else {
+        s_region const& w = m_model->m_world_bounds;
+        script.Add(CEString("wrld.extend(") + PageScriptFixed(w.xmin.AsDouble()) + CEString(", ") +
+                   PageScriptFixed(w.ymax.AsDouble()) + CEString(");"));
+        script.Add(CEString("wrld.extend(") + PageScriptFixed(w.xmax.AsDouble()) + CEString(", ") +
+                   PageScriptFixed(w.ymin.AsDouble()) + CEString(");"));
+    }
+    Close(script, " ");
+}
+
+void JavaScriptGenerator::AddDrawShapes(codefragment& script) {
+    Open(script, "function drawShapes(TranMat, InvTranMat, wrld, ctx)");
+    codefragment locals;
+    locals.level = 1;
+    m_model->GetLocalVariableInitialization(locals, true, false, nullptr);
+    script.text += locals.text;
+    m_model->AddJavaScriptDrawCode(script);
+    Outputs().AddJavaScriptDrawCode(script);
+    if (m_model->m_objects.HavePointTrace()) script.Add(CEString("\tdrawInteractiveTraces(TranMat, ctx);"));
+    Close(script, "  ");
+}
+
+void JavaScriptGenerator::AddInit(codefragment& script) {
+    Open(script, "function init()");
+    Inputs().AddJavaScriptInit(script);
+    Outputs().AddJavaScriptInit(script);
+    if (Inputs().NeedTimer()) script.Add(CEString("timerAnimationId = requestAnimationFrame(timerStep);"));
+    script.Add(
+        CEString("doFullUpdate(commonGlobal.world, commonGlobal.screenBox, commonGlobal.canvas, "
+                 "commonGlobal.context, commonGlobal.world2Screen, commonGlobal.screen2World);"));
+    script.Add(CEString(" "));
+    Inputs().AddJavaScriptOnChange(script, m_model->m_automatic_bounds);
+    Close(script, " ");
+}
+
+void JavaScriptGenerator::AddRandomButton(codefragment& fragment) {
+    fragment.Add(
+        CEString("<tr><td colspan=\"5\" class='qzInputButton'><button id='UIrndButton' type='button' "
+                 "onclick = 'init()'><b>&#8635;</b></button></td></tr>"));
+}
+
+void JavaScriptGenerator::CreateHTML(codefragment& head, codefragment& body, CEURLEncoderInterface const*) {
+    AppletModel const& model = *m_model;
+    CEString background =
+        CEString("rgba(") +
+        AppletGeometryObject::MakeJavaScriptRGBA(model.m_background_red, model.m_background_green,
+                                                 model.m_background_blue, model.m_background_transparency) +
+        CEString(")");
+
+    codefragment rows;
+    rows.level = 5;
+    if (Inputs().HaveRandom()) AddRandomButton(rows);
+    Inputs().AddHTML(rows);
+    Outputs().AddHTML(rows);
+
+    // Every text of the model reaches the page as text, never as markup.
+    head.Add(HTML_PRESCRIPT_1);
+    head.Add(htmlEscape(model.m_title.empty() ? model.m_page_name : model.m_title));
+    head.Add(HTML_PRESCRIPT_2);
+    head.Add(background);
+    head.Add(HTML_PRESCRIPT_3);
+    if (!m_style_text.empty()) {
+        if (m_inline_style) {
+            head.Add(CEString("<style type=\"text/css\">"));
+            ++head.level;
+            // A style sheet is text to the parser up to "</style": that
+            // sequence is the one thing it cannot hold.
+            CEString style = m_style_text;
+            for (size_t at = 0; (at = style.find(L"</", at)) != CEString::npos;) style.replace(at, 2, L"<\\/");
+            head.Add(style);
+            --head.level;
+            head.Add(CEString("</style>"));
+        } else {
+            head.Add(CEString("<link href=\"") + htmlEscape(m_style_text) +
+                     CEString("\" rel=\"stylesheet\" type=\"text/css\">"));
+        }
+    }
+    head.Add(HTML_PRESCRIPT_4);
+
+    body.Add(HTML_POSTSCRIPT_1);
+    for (auto const& [id, data] : model.m_pictures) {
+        body.Add(CEString("<img id=\"") + htmlEscape(id) +
+                 CEString("\" style=\"display:none\" src=\"data:image/png;base64,") + htmlEscape(data) +
+                 CEString("\" />"));
+    }
+    if (!model.m_title.empty()) {
+        body.Add(HTML_POSTSCRIPT_2);
+        body.Add(htmlEscape(model.m_title));
+        body.Add(HTML_POSTSCRIPT_3);
+    }
+    body.Add(HTML_POSTSCRIPT_4);
+    if (rows.text.empty() && model.m_introduction.empty() && model.m_closing_text.empty()) {
+        body.Add(HTML_POSTSCRIPT_10);
+        return;
+    }
+    body.Add(HTML_POSTSCRIPT_5);
+    body.Add(htmlEscape(model.m_introduction));
+    body.Add(HTML_POSTSCRIPT_6);
+    body.text += rows.text;
+    body.Add(HTML_POSTSCRIPT_7);
+    body.Add(htmlEscape(model.m_closing_text));
+    body.Add(HTML_POSTSCRIPT_8);
+    if (m_credit_line) {
+        body.level += 4;
+        body.Add(CEString("<p class=\"qzCredit\">App generated by Kinetra</p>"));
+        body.level -= 4;
+    }
+    body.Add(HTML_POSTSCRIPT_9);
+    body.Add(HTML_POSTSCRIPT_10);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// The page script writer: it walks the applet model once per script section,
+// in a fixed order, and has the page frame written around the script.
+
+#include <cstdint>
+#include <vector>
+
+#include "algebra/SymScalarList.h"
+#include "base/CEString.h"
+
+class AppletModel;
+class SymScalar;
+class UIElementList;
+class codefragment;
+class gpoint;
+
+class CEURLEncoderInterface {
+public:
+    virtual CEString URLEncode(CEString const& text) const = 0;
+    virtual ~CEURLEncoderInterface() = default;
+};
+
+class nullURLEncoder : public CEURLEncoderInterface {
+public:
+    CEString URLEncode(CEString const& text) const override { return text; }
+};
+
+// What every app writer shares: the model, and which scalars the program
+// computes (internal outputs), receives (internal inputs) and shows
+// (external outputs).
+class GenericAppletGenerator {
+public:
+    explicit GenericAppletGenerator(AppletModel* model) : m_model(model) {}
+
+    UIElementList& Inputs() const;
+    UIElementList& Outputs() const;
+    // Fills the three lists; true.
+    bool ComputeInputsOutputsParameters();
+    // Takes the candidates that equal an internal input into found; the rest
+    // stay candidates. Both end in reverse order.
+    void ComputeInputs(SymScalarList& candidates, SymScalarList& found);
+    // One text output per scalar, with the generator's number format and no model.
+    void CreateOutputUIElements(SymScalarList& scalars, UIElementList& list);
+
+    AppletModel* m_model;
+    SymScalarList m_internal_outputs;
+    SymScalarList m_internal_inputs;
+    SymScalarList m_external_outputs;
+    int32_t m_number_format = 8;
+};
+
+class JavaScriptGenerator : public GenericAppletGenerator {
+public:
+    JavaScriptGenerator(AppletModel* model, CEString const& title, bool fixed_aspect_ratio, bool credit_line,
+                        bool drag_solving);
+    virtual ~JavaScriptGenerator();
+
+    // ---- virtual operations, in slot order ----
+    virtual void AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment, bool no_let);
+    virtual void AddParameterDeclarations(SymScalarList& scalars, codefragment& fragment, bool no_let);
+    virtual void AddDrawShapes(codefragment& fragment);
+    // The simulation's step and reset functions; written by the mechanics
+    // writer, nothing here.
+    virtual void AddAdvanceSimulation(codefragment& fragment);
+    virtual void AddResetSimulation(codefragment& fragment);
+
+    // Script into the first fragment, page head and body into the others.
+    int AddJavaScript(codefragment& script, codefragment& head, codefragment& body,
+                      CEURLEncoderInterface const* encoder);
+    void CreateHTML(codefragment& head, codefragment& body, CEURLEncoderInterface const* encoder);
+    void AddRandomButton(codefragment& fragment);
+    // The engine points of the drag inputs; their applet points become drag handles.
+    void CreateDragHandleList();
+
+    // ---- the sections ----
+    void AddVars(codefragment& script);
+    void MakeOrphanedObjectsInert(SymScalarList& computed);
+    void AddControls(codefragment& script);
+    void AddPointTraces(codefragment& script);
+    void AddUpdateTimers(codefragment& script);
+    void AddUpdateInputs(codefragment& script);
+    void AddUpdateInputsOnMove(codefragment& script);
+    void AddUpdateOutputs(codefragment& script);
+    void AddRecalcGeometry(codefragment& script, CEString const& suffix, JavaScriptGenerator* drag_generator);
+    void AddComputeGeometry(codefragment& script);
+    void AddSetMinBounds(codefragment& script);
+    void AddInit(codefragment& script);
+
+    // Declarations the drag solver adds to a recalculation function; the
+    // plain writer adds none.
+    virtual void AddDragSolveVariableDeclarations(codefragment& locals, JavaScriptGenerator* generator,
+                                                  CEStringList& names);
+
+    CEString m_title;
+    CEString m_style_text;
+    bool m_inline_style = true;
+    bool m_fixed_aspect_ratio;
+    bool m_credit_line;
+    std::vector<gpoint const*> m_drag_handles;
+    bool m_drag_solving;
+};
