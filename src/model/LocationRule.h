@@ -257,8 +257,7 @@ public:
 
 class CircleOutsideCircleLocationRule : public LocationRule {
 public:
-    explicit CircleOutsideCircleLocationRule(std::vector<int> indexes)
-        : LocationRule(std::move(indexes)) {}
+    explicit CircleOutsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
 
     int CountAtomicRules(LocationObjects const&) override { return 1; }
     int EstimateAtomicRules() const override { return 1; }

@@ -230,8 +230,7 @@ bool CircleInsideCircleLocationRule::Holds(LocationObjects const& objects) {
     return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + 1e-8;
 }
 
-std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObjects const& objects, int,
-                                                                     double T) {
+std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
     s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
     double r1 = Length(x1 - c1), big_r = Length(x2 - c2), d = Length(c1 - c2);
     s_vector u1 = Direction(c2, c1), u2 = Direction(c1, x1), u3 = Direction(c2, x2);

@@ -20,19 +20,36 @@ struct RuleKind {
 };
 
 std::vector<RuleKind> Kinds() {
-    auto make = [](auto factory) { return std::function<std::unique_ptr<LocationRule>(std::vector<int>, bool)>(factory); };
+    auto make = [](auto factory) {
+        return std::function<std::unique_ptr<LocationRule>(std::vector<int>, bool)>(factory);
+    };
     return {
-        {"SimplePolygon", 6, -1, make([](std::vector<int> i, bool) { return std::make_unique<SimplePolygonLocationRule>(i); }), false, false},
-        {"ConvexPolygon", 5, -1, make([](std::vector<int> i, bool s) { return std::make_unique<ConvexPolygonLocationRule>(i, s); }), false, false},
-        {"DistinctPoints", 6, -1, make([](std::vector<int> i, bool) { return std::make_unique<DistinctPoints>(i); }), false, false},
-        {"SidednessPoints", 4, -1, make([](std::vector<int> i, bool s) { return std::make_unique<SidednessPoints>(i, s); }), true, false},
-        {"SidednessPointsLine", 3, 2, make([](std::vector<int> i, bool s) { return std::make_unique<SidednessPointsLine>(i, s); }), true, false},
-        {"BetweenPoints", 3, -1, make([](std::vector<int> i, bool) { return std::make_unique<BetweenPoints>(i); }), true, false},
-        {"InsideTriangle", 4, -1, make([](std::vector<int> i, bool) { return std::make_unique<InsideTriangle>(i); }), true, false},
-        {"InsideCircle", 3, -1, make([](std::vector<int> i, bool s) { return std::make_unique<InsideCircleLocationRule>(i, s); }), true, false},
-        {"CircleInsideCircle", 4, -1, make([](std::vector<int> i, bool) { return std::make_unique<CircleInsideCircleLocationRule>(i); }), true, false},
-        {"CircleOutsideCircle", 4, -1, make([](std::vector<int> i, bool) { return std::make_unique<CircleOutsideCircleLocationRule>(i); }), true, false},
-        {"Clockwise", 3, -1, make([](std::vector<int> i, bool s) { return std::make_unique<ClockwiseLocationRule>(i, s); }), true, true},
+        {"SimplePolygon", 6, -1,
+         make([](std::vector<int> i, bool) { return std::make_unique<SimplePolygonLocationRule>(i); }), false, false},
+        {"ConvexPolygon", 5, -1,
+         make([](std::vector<int> i, bool s) { return std::make_unique<ConvexPolygonLocationRule>(i, s); }), false,
+         false},
+        {"DistinctPoints", 6, -1, make([](std::vector<int> i, bool) { return std::make_unique<DistinctPoints>(i); }),
+         false, false},
+        {"SidednessPoints", 4, -1,
+         make([](std::vector<int> i, bool s) { return std::make_unique<SidednessPoints>(i, s); }), true, false},
+        {"SidednessPointsLine", 3, 2,
+         make([](std::vector<int> i, bool s) { return std::make_unique<SidednessPointsLine>(i, s); }), true, false},
+        {"BetweenPoints", 3, -1, make([](std::vector<int> i, bool) { return std::make_unique<BetweenPoints>(i); }),
+         true, false},
+        {"InsideTriangle", 4, -1, make([](std::vector<int> i, bool) { return std::make_unique<InsideTriangle>(i); }),
+         true, false},
+        {"InsideCircle", 3, -1,
+         make([](std::vector<int> i, bool s) { return std::make_unique<InsideCircleLocationRule>(i, s); }), true,
+         false},
+        {"CircleInsideCircle", 4, -1,
+         make([](std::vector<int> i, bool) { return std::make_unique<CircleInsideCircleLocationRule>(i); }), true,
+         false},
+        {"CircleOutsideCircle", 4, -1,
+         make([](std::vector<int> i, bool) { return std::make_unique<CircleOutsideCircleLocationRule>(i); }), true,
+         false},
+        {"Clockwise", 3, -1,
+         make([](std::vector<int> i, bool s) { return std::make_unique<ClockwiseLocationRule>(i, s); }), true, true},
     };
 }
 

@@ -290,8 +290,8 @@ TEST(RelationRules, Circles) {
     ExpectPoint(Moved(alternatives, 1, 0), 0.19, 0);
     ExpectPoint(Moved(alternatives, 1, 1), 0.5, 0);
     ExpectPoint(Moved(alternatives, 2), 0.5 + 1.5 / 0.62, 0);
-    EXPECT_TRUE(nested.Holds(Points({{0.5, 0}, {1, 0}, {0, 0}, {1, 0}})));   // tangent inside
-    EXPECT_TRUE(nested.Holds(Points({{0, 0}, {0, 1}, {0, 0}, {1, 0}})));     // same circle
+    EXPECT_TRUE(nested.Holds(Points({{0.5, 0}, {1, 0}, {0, 0}, {1, 0}}))); // tangent inside
+    EXPECT_TRUE(nested.Holds(Points({{0, 0}, {0, 1}, {0, 0}, {1, 0}})));   // same circle
     EXPECT_EQ(nested.Flips(Points({{0, 0}, {1, 0}, {0, 0}, {3, 0}}), 0, 0.7).size(), 4u);
 
     CircleOutsideCircleLocationRule apart({0, 1, 2, 3});

@@ -34,8 +34,8 @@ TEST(ShapeMeasuresSympy, AreasHullsAndCrossings) {
         input << "\n";
         polygons.push_back(polygon);
     }
-    ProcessResult result = RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/model/shape_oracle.py"},
-                                      input.str(), false, 600);
+    ProcessResult result =
+        RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/model/shape_oracle.py"}, input.str(), false, 600);
     if (result.exitStatus == 3) GTEST_SKIP() << "sympy not installed";
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::istringstream lines(result.out);
