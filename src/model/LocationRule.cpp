@@ -45,6 +45,11 @@ s_point LocationRule::Point(LocationObjects const& objects, int k) const {
     return objects[index].as_point();
 }
 
+void LocationRule::ReadPoints(LocationObjects const& objects, std::initializer_list<s_point*> places) const {
+    int k = 0;
+    for (s_point* place : places) *place = Point(objects, k++);
+}
+
 s_line LocationRule::Line(LocationObjects const& objects, int k) const {
     int index = k >= 0 && k < Size() ? m_indexes[k] : -1;
     if (index < 0 || index >= static_cast<int>(objects.size())) return s_line();

@@ -4,6 +4,7 @@
 // objects that either hold or not, measure how badly they fail and propose
 // moves that would repair them.
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
 
     // Object k as a point; an index outside the objects reads as (0, 0).
     s_point Point(LocationObjects const& objects, int k) const;
+    // Objects 0, 1, ... as points into the given places, in order.
+    void ReadPoints(LocationObjects const& objects, std::initializer_list<s_point*> places) const;
     // Object k as the unnormalised line a*x + b*y + c = 0.
     s_line Line(LocationObjects const& objects, int k) const;
 

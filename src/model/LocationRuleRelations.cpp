@@ -26,10 +26,7 @@ LocationTransform PointMove(int index, s_point p) {
 // ---- same side, opposite side ----
 
 void SidednessPoints::GetPoints(LocationObjects const& objects, s_point& p, s_point& q, s_point& a, s_point& b) const {
-    p = Point(objects, 0);
-    q = Point(objects, 1);
-    a = Point(objects, 2);
-    b = Point(objects, 3);
+    ReadPoints(objects, {&p, &q, &a, &b});
 }
 
 s_point SidednessPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double t) {
@@ -89,9 +86,7 @@ std::vector<LocationTransform> SidednessPointsLine::Flips(LocationObjects const&
 // ---- between two points ----
 
 void BetweenPoints::GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b) const {
-    p = Point(objects, 0);
-    a = Point(objects, 1);
-    b = Point(objects, 2);
+    ReadPoints(objects, {&p, &a, &b});
 }
 
 bool BetweenPoints::Holds(LocationObjects const& objects) {
@@ -129,10 +124,7 @@ std::vector<LocationTransform> BetweenPoints::Flips(LocationObjects const& objec
 // ---- inside a triangle ----
 
 void InsideTriangle::GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b, s_point& c) const {
-    p = Point(objects, 0);
-    a = Point(objects, 1);
-    b = Point(objects, 2);
-    c = Point(objects, 3);
+    ReadPoints(objects, {&p, &a, &b, &c});
 }
 
 void InsideTriangle::GetLines(s_point const& a, s_point const& b, s_point const& c, s_line& l1, s_line& l2,
@@ -184,9 +176,7 @@ std::vector<LocationTransform> InsideTriangle::Flips(LocationObjects const& obje
 // ---- circles ----
 
 void InsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const {
-    p = Point(objects, 0);
-    c = Point(objects, 1);
-    x = Point(objects, 2);
+    ReadPoints(objects, {&p, &c, &x});
 }
 
 bool InsideCircleLocationRule::Holds(LocationObjects const& objects) {
@@ -253,10 +243,7 @@ std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObj
 
 void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2,
                                                 s_point& x2) const {
-    c1 = Point(objects, 0);
-    x1 = Point(objects, 1);
-    c2 = Point(objects, 2);
-    x2 = Point(objects, 3);
+    ReadPoints(objects, {&c1, &x1, &c2, &x2});
 }
 
 bool CircleOutsideCircleLocationRule::Holds(LocationObjects const& objects) {
@@ -288,9 +275,7 @@ std::vector<LocationTransform> CircleOutsideCircleLocationRule::Flips(LocationOb
 // ---- turning sense ----
 
 void ClockwiseLocationRule::GetPoints(LocationObjects const& objects, s_point& p0, s_point& p1, s_point& p2) const {
-    p0 = Point(objects, 0);
-    p1 = Point(objects, 1);
-    p2 = Point(objects, 2);
+    ReadPoints(objects, {&p0, &p1, &p2});
 }
 
 s_point ClockwiseLocationRule::ReflectFirstPoint(s_point p, s_point a, s_point b) {
