@@ -159,16 +159,20 @@ public:
 
 // ---- relation rules: a constant number of atomic rules, energy 0 when the rule holds, else 1 ----
 
+// The virtual operations every relation rule declares; each derives from LocationRule itself.
+#define LOCATION_RELATION_RULE(atomic_rules)                                                      \
+    int CountAtomicRules(LocationObjects const&) override { return atomic_rules; }                \
+    int EstimateAtomicRules() const override { return atomic_rules; }                             \
+    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; } \
+    bool Holds(LocationObjects const& objects) override;                                          \
+    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+
 class SidednessPoints : public LocationRule {
 public:
     SidednessPoints(std::vector<int> indexes, bool same_side_value)
         : LocationRule(std::move(indexes)), same_side(same_side_value) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 2; }
-    int EstimateAtomicRules() const override { return 2; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(2)
 
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& q, s_point& a, s_point& b) const;
     // p mirrored in the line ab and a hair beyond it (t = 1).
@@ -182,11 +186,7 @@ public:
     SidednessPointsLine(std::vector<int> indexes, bool same_side_value)
         : LocationRule(std::move(indexes)), same_side(same_side_value) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 
     void GetPointsAndLine(LocationObjects const& objects, s_point& p, s_point& q, s_line& l) const;
     static s_point ReflectPoint(s_point p, s_line l);
@@ -200,11 +200,7 @@ class BetweenPoints : public LocationRule {
 public:
     explicit BetweenPoints(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b) const;
     // p moved onto the perpendicular bisector of ab, its offset from the line ab changed by h^2 / s.
@@ -215,11 +211,7 @@ class InsideTriangle : public LocationRule {
 public:
     explicit InsideTriangle(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b, s_point& c) const;
     static void GetLines(s_point const& a, s_point const& b, s_point const& c, s_line& l1, s_line& l2, s_line& l3);
@@ -234,11 +226,7 @@ public:
     InsideCircleLocationRule(std::vector<int> indexes, bool inside_value)
         : LocationRule(std::move(indexes)), inside(inside_value) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const;
     // p moved along its ray from c to the other side of the circle about c through x.
@@ -251,22 +239,14 @@ class CircleInsideCircleLocationRule : public LocationRule {
 public:
     explicit CircleInsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 };
 
 class CircleOutsideCircleLocationRule : public LocationRule {
 public:
     explicit CircleOutsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 
     void GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2, s_point& x2) const;
     // The first circle translated along the ray from c2 through c1, radius kept.
@@ -279,11 +259,7 @@ public:
     ClockwiseLocationRule(std::vector<int> indexes, bool clockwise_value)
         : LocationRule(std::move(indexes)), clockwise(clockwise_value) {}
 
-    int CountAtomicRules(LocationObjects const&) override { return 1; }
-    int EstimateAtomicRules() const override { return 1; }
-    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
-    bool Holds(LocationObjects const& objects) override;
-    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    LOCATION_RELATION_RULE(1)
 
     void GetPoints(LocationObjects const& objects, s_point& p0, s_point& p1, s_point& p2) const;
     // The exact mirror image of p in the line ab.
