@@ -7,6 +7,9 @@
 #include "base/CEString.h"
 #include "base/CFError.h"
 
+class s_point;
+class LayoutPointSource;
+
 // The construction model of one run, built command by command.
 class CFModel {
 public:
@@ -32,6 +35,33 @@ public:
     int GetTimeBudget() const { return m_time_budget; }
     void SetTimeBudget(int seconds) { m_time_budget = seconds; }
     double GetScale() const { return m_scale; }
+
+    // Shape measures of point sets. A set holding a non-finite point gives the neutral value (0).
+    static double const m_outlier_penalty_scale;
+    static double const flatness_penalty_scale;
+    static double const m_triangle_symmetry_penalty_scale;
+    static double const m_non_convexity_penalty_scale;
+
+    // False at the first name that is not a point; the entries before it are written.
+    static bool polygonPoints(LayoutPointSource const& source, std::vector<CEString> const& names,
+                              std::vector<s_point>& points);
+    static double polygonArea(std::vector<s_point> const& points);
+    static double polygonPerimeter(std::vector<s_point> const& points);
+    static double FlatnessPenalty(std::vector<s_point> const& points);
+    // Counterclockwise from the smallest point by (x, y); non-finite points are left out.
+    static std::vector<s_point> convexHull(std::vector<s_point> points);
+    static double nonConvexity(std::vector<s_point> const& points);
+    // The smallest sine of a turn, taken relative to the polygon's orientation:
+    // positive for a convex polygon however it is listed.
+    static double distanceFromNonConvexity(std::vector<s_point> const& points);
+    static std::int32_t lineCrossings(std::vector<s_point> const& points, std::vector<bool> const& flags);
+    static double triangleSymmetryPenalty(std::vector<s_point> const& points);
+    static s_point Center(std::vector<s_point> const& points);
+    static double TypicalRadius(std::vector<s_point> const& points, s_point const& centre);
+    static double OutlierPenalty(std::vector<s_point> const& points);
+    static bool CenterContribution(LayoutPointSource const& source, CEString const& name, s_point& point);
+    // 0.5 w (1 + cos(pi x / w)) strictly inside (-w, w), else 0.
+    static double internalSmoother(double w, double x);
 
 private:
     int m_time_budget;

@@ -1,0 +1,304 @@
+#include "model/LocationRule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/edge.h"
+#include "geometry/geometry_type.h"
+
+double radian_clearance = 5.0 * M_PI / 180.0;
+
+void dbl_dir(s_point a, s_point b, double& dx, double& dy) {
+    double x = b.x.AsDouble() - a.x.AsDouble();
+    double y = b.y.AsDouble() - a.y.AsDouble();
+    double length = std::sqrt(x * x + y * y);
+    if (!(length >= 1e-8)) {
+        dx = 1.0;
+        dy = 0.0;
+        return;
+    }
+    dx = x / length;
+    dy = y / length;
+}
+
+void LocationTransform::AddPoint(int index, s_point p) {
+    basic_geomobj value;
+    value.set_point(p);
+    Add(index, value);
+}
+
+void LocationTransform::AddLine(int index, s_line l) {
+    basic_geomobj value;
+    value.set_line(l);
+    Add(index, value);
+}
+
+void LocationTransform::Apply(LocationObjects& objects) const {
+    for (auto const& [index, value] : moves) {
+        if (index >= 0 && index < static_cast<int>(objects.size())) objects[index] = value;
+    }
+}
+
+s_point LocationRule::Point(LocationObjects const& objects, int k) const {
+    int index = k >= 0 && k < Size() ? m_indexes[k] : -1;
+    if (index < 0 || index >= static_cast<int>(objects.size())) return s_point(0.0, 0.0);
+    return objects[index].as_point();
+}
+
+void LocationRule::ReadPoints(LocationObjects const& objects, std::initializer_list<s_point*> places) const {
+    int k = 0;
+    for (s_point* place : places) *place = Point(objects, k++);
+}
+
+s_line LocationRule::Line(LocationObjects const& objects, int k) const {
+    int index = k >= 0 && k < Size() ? m_indexes[k] : -1;
+    if (index < 0 || index >= static_cast<int>(objects.size())) return s_line();
+    basic_geomobj const& value = objects[index];
+    return s_line(value.slot(1), value.slot(2), value.slot(3));
+}
+
+int LocationRule::CW(s_point a, s_point b, s_point c) {
+    s_vector u = b - a;
+    s_vector v = c - b;
+    u.normalise();
+    v.normalise();
+    double s = (u ^ v).AsDouble();
+    if (s > radian_clearance) return 1;
+    if (s < -radian_clearance) return -1;
+    return 0;
+}
+
+bool LocationRule::PositiveSide(s_point p, s_line l) { return distance(p, l) > SCReal(0); }
+
+void LocationRule::SetFixedFlags(std::vector<bool> const& engine_fixed) {
+    m_fixed.clear();
+    for (int index : m_indexes) {
+        m_fixed.push_back(index >= 0 && index < static_cast<int>(engine_fixed.size()) && engine_fixed[index]);
+    }
+}
+
+// ---- simple polygon ----
+
+SimplePolygonLocationRule::SimplePolygonLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {
+    SetPhase(1);
+}
+
+void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
+    m_stale = false;
+    m_crossings.clear();
+    int n = Size();
+    if (n <= 3) return;
+    for (int a = 0; a + 2 <= n - 1; ++a) {
+        for (int j = a + 2; j <= n - 1; ++j) {
+            if (a == 0 && j == n - 1) continue;
+            int const ends[4] = {a, a + 1, j, (j + 1) % n};
+            if (IsFixed(ends[0]) && IsFixed(ends[1]) && IsFixed(ends[2]) && IsFixed(ends[3])) continue;
+            s_point crossing;
+            if (segments_intersect(Point(objects, ends[0]), Point(objects, ends[1]), Point(objects, ends[2]),
+                                   Point(objects, ends[3]), crossing)) {
+                m_crossings.emplace_back(a, j);
+            }
+        }
+    }
+}
+
+std::vector<std::pair<int, int>> const& SimplePolygonLocationRule::Crossings(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    return m_crossings;
+}
+
+int SimplePolygonLocationRule::CountAtomicRules(LocationObjects const& objects) {
+    return static_cast<int>(Crossings(objects).size());
+}
+
+double SimplePolygonLocationRule::Energy(LocationObjects const& objects) {
+    return static_cast<double>(Crossings(objects).size());
+}
+
+bool SimplePolygonLocationRule::Holds(LocationObjects const& objects) { return Crossings(objects).empty(); }
+
+std::vector<LocationTransform> SimplePolygonLocationRule::Flips(LocationObjects const& objects, int k, double) {
+    auto const& crossings = Crossings(objects);
+    if (k < 0 || k >= static_cast<int>(crossings.size())) return {};
+    auto [a, j] = crossings[k];
+    LocationTransform move;
+    // Reversing the chain of vertices between the two sides uncrosses them.
+    for (int i = a + 1; i <= j; ++i) {
+        int from = a + 1 + j - i;
+        if (from == i) continue;
+        int source = Index(from);
+        if (source >= 0 && source < static_cast<int>(objects.size())) move.Add(Index(i), objects[source]);
+    }
+    return {move};
+}
+
+// ---- convex polygon ----
+
+ConvexPolygonLocationRule::ConvexPolygonLocationRule(std::vector<int> indexes, bool convex_value)
+    : LocationRule(std::move(indexes)), convex(convex_value) {
+    SetPhase(1);
+}
+
+void ConvexPolygonLocationRule::Survey(LocationObjects const& objects) {
+    m_stale = false;
+    m_changes.clear();
+    m_degenerate = false;
+    int n = Size();
+    if (n <= 2) return;
+    std::vector<int> turns(n);
+    int left = 0, right = 0;
+    for (int i = 0; i < n; ++i) {
+        turns[i] = CW(Point(objects, i), Point(objects, (i + 1) % n), Point(objects, (i + 2) % n));
+        if (turns[i] > 0) ++left;
+        if (turns[i] < 0) ++right;
+    }
+    int majority = left < right ? -1 : 1;
+    for (int i = 0; i < n; ++i) {
+        if (turns[i] == 0) m_degenerate = true;
+        else if (turns[i] != majority) m_changes.push_back(i);
+    }
+}
+
+int ConvexPolygonLocationRule::CountAtomicRules(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    return static_cast<int>(m_changes.size());
+}
+
+double ConvexPolygonLocationRule::Energy(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    if (convex) return static_cast<double>(m_changes.size());
+    return m_changes.empty() ? 1.0 : 0.0;
+}
+
+bool ConvexPolygonLocationRule::Holds(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    if (m_degenerate) return false;
+    return convex ? m_changes.empty() : !m_changes.empty();
+}
+
+std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects const& objects, int k, double) {
+    if (m_stale) Survey(objects);
+    if (k < 0 || k >= static_cast<int>(m_changes.size())) return {};
+    int n = Size();
+    int j = m_changes[k];
+    s_point a = Point(objects, j), b = Point(objects, (j + 1) % n), c = Point(objects, (j + 2) % n);
+    LocationTransform move;
+    move.AddPoint(Index((j + 1) % n), reflect_point_in_line(b, line_tp_tp(a, c, s_line(1.0, 0.0, 0.0))));
+    return {move};
+}
+
+// ---- distinct points ----
+
+DistinctPoints::DistinctPoints(std::vector<int> indexes) : LocationRule(std::move(indexes)) { SetPhase(1); }
+
+void DistinctPoints::Survey(LocationObjects const& objects) {
+    m_stale = false;
+    m_too_close.clear();
+    int n = Size();
+    if (n <= 3) return;
+    std::vector<s_point> points;
+    points.reserve(n);
+    for (int i = 0; i < n; ++i) points.push_back(Point(objects, i));
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (IsFixed(i) && IsFixed(j)) continue;
+            double dx = std::fabs(points[j].x.AsDouble() - points[i].x.AsDouble());
+            double dy = std::fabs(points[j].y.AsDouble() - points[i].y.AsDouble());
+            if (std::max(dx, dy) < min_distance) m_too_close.emplace_back(i, j);
+        }
+    }
+}
+
+int DistinctPoints::CountAtomicRules(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    return static_cast<int>(m_too_close.size());
+}
+
+double DistinctPoints::Energy(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    return static_cast<double>(m_too_close.size());
+}
+
+bool DistinctPoints::Holds(LocationObjects const& objects) {
+    if (m_stale) Survey(objects);
+    return m_too_close.empty();
+}
+
+std::vector<LocationTransform> DistinctPoints::Flips(LocationObjects const& objects, int k, double T) {
+    if (m_stale) Survey(objects);
+    if (k < 0 || k >= static_cast<int>(m_too_close.size())) return {};
+    auto [i, j] = m_too_close[k];
+    s_point p = Point(objects, i);
+    double s = 10.0 * min_distance + T;
+    LocationTransform horizontal, vertical;
+    horizontal.AddPoint(Index(i), p - s_vector(s, 0.0));
+    horizontal.AddPoint(Index(j), p + s_vector(s, 0.0));
+    vertical.AddPoint(Index(i), p - s_vector(0.0, s));
+    vertical.AddPoint(Index(j), p + s_vector(0.0, s));
+    return {horizontal, vertical};
+}
+
+double DistinctPoints::diameter(LocationObjects const& objects) const {
+    int n = Size();
+    if (n < 2) return 10.0;
+    s_point first = Point(objects, 0);
+    double min_x = first.x.AsDouble(), max_x = min_x, min_y = first.y.AsDouble(), max_y = min_y;
+    for (int i = 1; i < n; ++i) {
+        s_point p = Point(objects, i);
+        min_x = std::min(min_x, p.x.AsDouble());
+        max_x = std::max(max_x, p.x.AsDouble());
+        min_y = std::min(min_y, p.y.AsDouble());
+        max_y = std::max(max_y, p.y.AsDouble());
+    }
+    return std::max(max_x - min_x, max_y - min_y);
+}
+
+// ---- nondegenerate polygon ----
+
+namespace {
+
+// The sine of the turn at b, or a negative value when a side is shorter than 1e-8.
+double TurnSine(s_point a, s_point b, s_point c, s_vector& u, s_vector& v) {
+    u = b - a;
+    v = c - b;
+    double lu = u.length().AsDouble(), lv = v.length().AsDouble();
+    if (lu < 1e-8 || lv < 1e-8) return -1.0;
+    return std::fabs((u ^ v).AsDouble()) / (lu * lv);
+}
+
+} // namespace
+
+bool NondegeneratePolygon::Holds(LocationObjects const& objects) {
+    int n = Size();
+    if (n <= 2) return false;
+    for (int i = 0; i < n; ++i) {
+        s_vector u, v;
+        double sine = TurnSine(Point(objects, i), Point(objects, (i + 1) % n), Point(objects, (i + 2) % n), u, v);
+        if (sine < 0.0 || sine < min_sine) return false;
+    }
+    return true;
+}
+
+std::vector<LocationTransform> NondegeneratePolygon::Flips(LocationObjects const& objects, int, double) {
+    int n = Size();
+    if (n <= 2) return {};
+    for (int i = 0; i < n; ++i) {
+        s_point a = Point(objects, i), b = Point(objects, (i + 1) % n), c = Point(objects, (i + 2) % n);
+        s_vector u, v;
+        double sine = TurnSine(a, b, c, u, v);
+        if (sine < 0.0) return {};
+        if (sine >= min_sine) continue;
+        int side = CW(a, b, c);
+        if ((u * v).AsDouble() < 0.0) side = -side;
+        double r = distance(a, c).AsDouble() / (2.0 * min_sine);
+        int status = 0;
+        s_point o = point_dp_dp(a, r, c, r, side, status, b);
+        s_vector ob = b - o;
+        double d = ob.length().AsDouble();
+        if (!(d > 0.0) || !std::isfinite(r)) return {};
+        LocationTransform move;
+        move.AddPoint(Index((i + 1) % n), o + (r * r / d) * (ob * SCReal(1.0 / d)));
+        return {move};
+    }
+    return {};
+}

@@ -1,0 +1,269 @@
+#pragma once
+
+// The rules of the location engine: relations among a few of the engine's
+// objects that either hold or not, measure how badly they fail and propose
+// moves that would repair them.
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "geometry/coregeom.h"
+#include "geometry/vertex.h"
+
+using LocationObjects = std::vector<basic_geomobj>;
+
+// The dead zone of LocationRule::CW: the sine of a turn of five degrees or less
+// counts as no turn.
+extern double radian_clearance;
+
+// The unit direction from a to b; (1, 0) when the two are less than 1e-8 apart.
+void dbl_dir(s_point a, s_point b, double& dx, double& dy);
+
+// One move of several objects: the pairs are stored in list order.
+class LocationTransform {
+public:
+    void Add(int index, basic_geomobj const& value) { moves.emplace_back(index, value); }
+    void AddPoint(int index, s_point p);
+    void AddLine(int index, s_line l);
+    // An index outside the objects is skipped.
+    void Apply(LocationObjects& objects) const;
+    bool empty() const { return moves.empty(); }
+
+    std::vector<std::pair<int, basic_geomobj>> moves;
+};
+
+class LocationRule {
+public:
+    explicit LocationRule(std::vector<int> indexes) : m_indexes(std::move(indexes)) {}
+    virtual ~LocationRule() = default;
+
+    virtual bool Active(int phase) const { return phase >= m_phase; }
+    virtual void OnGeometryChanged() {}
+    virtual int CountAtomicRules(LocationObjects const&) { return EstimateAtomicRules(); }
+    virtual int EstimateAtomicRules() const { return 0; }
+    virtual double Energy(LocationObjects const&) { return 0.0; }
+    virtual std::vector<LocationTransform> Flips(LocationObjects const&, int, double) { return {}; }
+    virtual bool Holds(LocationObjects const&) { return true; }
+
+    // Object k as a point; an index outside the objects reads as (0, 0).
+    s_point Point(LocationObjects const& objects, int k) const;
+    // Objects 0, 1, ... as points into the given places, in order.
+    void ReadPoints(LocationObjects const& objects, std::initializer_list<s_point*> places) const;
+    // Object k as the unnormalised line a*x + b*y + c = 0.
+    s_line Line(LocationObjects const& objects, int k) const;
+
+    // +1 for a left turn at b, -1 for a right turn, 0 within the dead zone.
+    static int CW(s_point a, s_point b, s_point c);
+    static bool PositiveSide(s_point p, s_line l);
+
+    // One flag per index from the engine's flags; an index outside them is not fixed.
+    void SetFixedFlags(std::vector<bool> const& engine_fixed);
+    bool IsFixed(int k) const { return k >= 0 && k < static_cast<int>(m_fixed.size()) && m_fixed[k]; }
+
+    std::vector<int> const& Indexes() const { return m_indexes; }
+    int Size() const { return static_cast<int>(m_indexes.size()); }
+    int Index(int k) const { return m_indexes[k]; }
+    int GetPhase() const { return m_phase; }
+    void SetPhase(int phase) { m_phase = phase; }
+
+private:
+    std::vector<int> m_indexes;
+    std::vector<bool> m_fixed;
+    int m_phase = 3;
+};
+
+// ---- shape rules: they survey the whole group once per change of the geometry ----
+
+class SimplePolygonLocationRule : public LocationRule {
+public:
+    explicit SimplePolygonLocationRule(std::vector<int> indexes);
+
+    void OnGeometryChanged() override { m_stale = true; }
+    int CountAtomicRules(LocationObjects const& objects) override;
+    int EstimateAtomicRules() const override { return Size(); }
+    double Energy(LocationObjects const& objects) override;
+    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    bool Holds(LocationObjects const& objects) override;
+
+    // Pairs of sides (s joins objects s and s + 1) that cross.
+    std::vector<std::pair<int, int>> const& Crossings(LocationObjects const& objects);
+
+private:
+    void Survey(LocationObjects const& objects);
+
+    std::vector<std::pair<int, int>> m_crossings;
+    bool m_stale = true;
+};
+
+class ConvexPolygonLocationRule : public LocationRule {
+public:
+    ConvexPolygonLocationRule(std::vector<int> indexes, bool convex);
+
+    void OnGeometryChanged() override { m_stale = true; }
+    int CountAtomicRules(LocationObjects const& objects) override;
+    int EstimateAtomicRules() const override { return Size() / 2; }
+    double Energy(LocationObjects const& objects) override;
+    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    bool Holds(LocationObjects const& objects) override;
+
+    bool convex;
+
+private:
+    void Survey(LocationObjects const& objects);
+
+    // Positions j whose turn at object j + 1 has the minority sign.
+    std::vector<int> m_changes;
+    bool m_degenerate = false;
+    bool m_stale = true;
+};
+
+class DistinctPoints : public LocationRule {
+public:
+    explicit DistinctPoints(std::vector<int> indexes);
+
+    bool Active(int phase) const override { return phase <= 3; }
+    void OnGeometryChanged() override { m_stale = true; }
+    int CountAtomicRules(LocationObjects const& objects) override;
+    int EstimateAtomicRules() const override { return Size(); }
+    double Energy(LocationObjects const& objects) override;
+    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    bool Holds(LocationObjects const& objects) override;
+
+    // The larger side of the points' bounding box; 10 for fewer than two points.
+    double diameter(LocationObjects const& objects) const;
+
+    double min_distance = 1e-5;
+
+private:
+    void Survey(LocationObjects const& objects);
+
+    std::vector<std::pair<int, int>> m_too_close;
+    bool m_stale = true;
+};
+
+class NondegeneratePolygon : public LocationRule {
+public:
+    NondegeneratePolygon(std::vector<int> indexes, double min_sine_value)
+        : LocationRule(std::move(indexes)), min_sine(min_sine_value) {}
+
+    bool Active(int phase) const override { return phase == GetPhase(); }
+    int CountAtomicRules(LocationObjects const&) override { return 1; }
+    int EstimateAtomicRules() const override { return 1; }
+    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
+    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+    bool Holds(LocationObjects const& objects) override;
+
+    double min_sine;
+};
+
+// ---- relation rules: a constant number of atomic rules, energy 0 when the rule holds, else 1 ----
+
+// The virtual operations every relation rule declares; each derives from LocationRule itself.
+#define LOCATION_RELATION_RULE(atomic_rules)                                                      \
+    int CountAtomicRules(LocationObjects const&) override { return atomic_rules; }                \
+    int EstimateAtomicRules() const override { return atomic_rules; }                             \
+    double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; } \
+    bool Holds(LocationObjects const& objects) override;                                          \
+    std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
+
+class SidednessPoints : public LocationRule {
+public:
+    SidednessPoints(std::vector<int> indexes, bool same_side_value)
+        : LocationRule(std::move(indexes)), same_side(same_side_value) {}
+
+    LOCATION_RELATION_RULE(2)
+
+    void GetPoints(LocationObjects const& objects, s_point& p, s_point& q, s_point& a, s_point& b) const;
+    // p mirrored in the line ab and a hair beyond it (t = 1).
+    static s_point ReflectFirstPoint(s_point p, s_point a, s_point b, double t);
+
+    bool same_side;
+};
+
+class SidednessPointsLine : public LocationRule {
+public:
+    SidednessPointsLine(std::vector<int> indexes, bool same_side_value)
+        : LocationRule(std::move(indexes)), same_side(same_side_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPointsAndLine(LocationObjects const& objects, s_point& p, s_point& q, s_line& l) const;
+    static s_point ReflectPoint(s_point p, s_line l);
+    // The line turned a half-turn about p, normalised.
+    static s_line ReflectLine(s_point p, s_line l);
+
+    bool same_side;
+};
+
+class BetweenPoints : public LocationRule {
+public:
+    explicit BetweenPoints(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b) const;
+    // p moved onto the perpendicular bisector of ab, its offset from the line ab changed by h^2 / s.
+    static s_point ReflectFirstPoint(s_point p, s_point a, s_point b, double t);
+};
+
+class InsideTriangle : public LocationRule {
+public:
+    explicit InsideTriangle(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b, s_point& c) const;
+    static void GetLines(s_point const& a, s_point const& b, s_point const& c, s_line& l1, s_line& l2, s_line& l3);
+    // Where the segment from the centroid to p leaves the triangle (see the rule's notes).
+    static s_point PerimeterPoint(s_point p, s_point a, s_point b, s_point c);
+    // p inverted in the circle about the centroid through its perimeter point.
+    static s_point ReflectPoint(s_point p, s_point a, s_point b, s_point c, double t);
+};
+
+class InsideCircleLocationRule : public LocationRule {
+public:
+    InsideCircleLocationRule(std::vector<int> indexes, bool inside_value)
+        : LocationRule(std::move(indexes)), inside(inside_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const;
+    // p moved along its ray from c to the other side of the circle about c through x.
+    static s_point InvertFirstPoint(s_point p, s_point c, s_point x, double t);
+
+    bool inside;
+};
+
+class CircleInsideCircleLocationRule : public LocationRule {
+public:
+    explicit CircleInsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
+
+    LOCATION_RELATION_RULE(1)
+};
+
+class CircleOutsideCircleLocationRule : public LocationRule {
+public:
+    explicit CircleOutsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2, s_point& x2) const;
+    // The first circle translated along the ray from c2 through c1, radius kept.
+    static void InsideToOutside(s_point c1, s_point x1, s_point c2, s_point x2, s_point& c1_out, s_point& x1_out,
+                                double t);
+};
+
+class ClockwiseLocationRule : public LocationRule {
+public:
+    ClockwiseLocationRule(std::vector<int> indexes, bool clockwise_value)
+        : LocationRule(std::move(indexes)), clockwise(clockwise_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPoints(LocationObjects const& objects, s_point& p0, s_point& p1, s_point& p2) const;
+    // The exact mirror image of p in the line ab.
+    static s_point ReflectFirstPoint(s_point p, s_point a, s_point b);
+
+    bool clockwise;
+};

@@ -1,0 +1,296 @@
+#include <cmath>
+
+#include "geometry/edge.h"
+#include "model/LocationRule.h"
+
+namespace {
+
+s_line const kFallbackLine(1.0, 0.0, 0.0);
+
+double Length(s_vector const& v) { return v.length().AsDouble(); }
+
+s_vector Direction(s_point a, s_point b) {
+    double dx = 0.0, dy = 0.0;
+    dbl_dir(a, b, dx, dy);
+    return s_vector(dx, dy);
+}
+
+LocationTransform PointMove(int index, s_point p) {
+    LocationTransform move;
+    move.AddPoint(index, p);
+    return move;
+}
+
+} // namespace
+
+// ---- same side, opposite side ----
+
+void SidednessPoints::GetPoints(LocationObjects const& objects, s_point& p, s_point& q, s_point& a, s_point& b) const {
+    ReadPoints(objects, {&p, &q, &a, &b});
+}
+
+s_point SidednessPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double t) {
+    s_point r = reflect_point_in_line(p, line_tp_tp(a, b, kFallbackLine));
+    double c = 0.5 * t + 0.5 + 1e-8;
+    return SCReal(1.0 - c) * p + SCReal(c) * r;
+}
+
+bool SidednessPoints::Holds(LocationObjects const& objects) {
+    s_point p, q, a, b;
+    GetPoints(objects, p, q, a, b);
+    int product = CW(p, a, b) * CW(q, a, b);
+    return same_side ? product == 1 : product == -1;
+}
+
+std::vector<LocationTransform> SidednessPoints::Flips(LocationObjects const& objects, int k, double) {
+    s_point p, q, a, b;
+    GetPoints(objects, p, q, a, b);
+    bool second = (k & 1) != 0;
+    s_point m = second ? q : p;
+    return {PointMove(Index(second ? 1 : 0), ReflectFirstPoint(m, a, b, 1.0)),
+            PointMove(Index(2), ReflectFirstPoint(a, b, m, 1.0)), PointMove(Index(3), ReflectFirstPoint(b, m, a, 1.0))};
+}
+
+void SidednessPointsLine::GetPointsAndLine(LocationObjects const& objects, s_point& p, s_point& q, s_line& l) const {
+    p = Point(objects, 0);
+    q = Point(objects, 1);
+    l = Line(objects, 2);
+}
+
+s_point SidednessPointsLine::ReflectPoint(s_point p, s_line l) {
+    // The mirror image needs the unit normal; a stored line need not have one.
+    l.normalise();
+    return reflect_point_in_line(p, l);
+}
+
+s_line SidednessPointsLine::ReflectLine(s_point p, s_line l) { return rotate(SCReal(M_PI), p) * l; }
+
+bool SidednessPointsLine::Holds(LocationObjects const& objects) {
+    s_point p, q;
+    s_line l;
+    GetPointsAndLine(objects, p, q, l);
+    bool sp = PositiveSide(p, l), sq = PositiveSide(q, l);
+    return same_side ? sp == sq : sp != sq;
+}
+
+std::vector<LocationTransform> SidednessPointsLine::Flips(LocationObjects const& objects, int, double) {
+    s_point p, q;
+    s_line l;
+    GetPointsAndLine(objects, p, q, l);
+    LocationTransform about_p, about_q;
+    about_p.AddLine(Index(2), ReflectLine(p, l));
+    about_q.AddLine(Index(2), ReflectLine(q, l));
+    return {PointMove(Index(0), ReflectPoint(p, l)), PointMove(Index(1), ReflectPoint(q, l)), about_p, about_q};
+}
+
+// ---- between two points ----
+
+void BetweenPoints::GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b) const {
+    ReadPoints(objects, {&p, &a, &b});
+}
+
+bool BetweenPoints::Holds(LocationObjects const& objects) {
+    s_point p, a, b;
+    GetPoints(objects, p, a, b);
+    s_line l = line_tp_tp(a, b, kFallbackLine);
+    s_line n1 = line_al_tp(l, SCReal(M_PI / 2), a);
+    s_line n2 = line_al_tp(n1, SCReal(0.0), b);
+    return (distance(p, n1) * distance(p, n2)).AsDouble() < 0.0;
+}
+
+s_point BetweenPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double) {
+    s_line l = line_tp_tp(a, b, kFallbackLine);
+    s_vector u = l.normal;
+    s_point m = SCReal(0.5) * (a + b);
+    s_line na = line_al_tp(l, SCReal(M_PI / 2), a);
+    s_line nb = line_al_tp(l, SCReal(M_PI / 2), b);
+    s_line nm = line_al_tp(l, SCReal(M_PI / 2), m);
+    double da = std::fabs(distance(p, na).AsDouble());
+    double db = std::fabs(distance(p, nb).AsDouble());
+    double h = std::fabs(distance(a, nm).AsDouble());
+    double s = da < db ? da + h : db + h;
+    if (!(s > 1e-8)) return p;
+    s_point f = projectpointonline(p, nm);
+    double k = h * h / s;
+    return distance(p, nm).AsDouble() > 0.0 ? f + SCReal(k) * u : f - SCReal(k) * u;
+}
+
+std::vector<LocationTransform> BetweenPoints::Flips(LocationObjects const& objects, int, double) {
+    s_point p, a, b;
+    GetPoints(objects, p, a, b);
+    return {PointMove(Index(0), ReflectFirstPoint(p, a, b, 1.0))};
+}
+
+// ---- inside a triangle ----
+
+void InsideTriangle::GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b, s_point& c) const {
+    ReadPoints(objects, {&p, &a, &b, &c});
+}
+
+void InsideTriangle::GetLines(s_point const& a, s_point const& b, s_point const& c, s_line& l1, s_line& l2,
+                              s_line& l3) {
+    l1 = line_tp_tp(b, c, kFallbackLine);
+    l2 = line_tp_tp(c, a, kFallbackLine);
+    l3 = line_tp_tp(a, b, kFallbackLine);
+}
+
+bool InsideTriangle::Holds(LocationObjects const& objects) {
+    s_point p, a, b, c;
+    GetPoints(objects, p, a, b, c);
+    s_line l1, l2, l3;
+    GetLines(a, b, c, l1, l2, l3);
+    bool g1 = PositiveSide(p, l1), g2 = PositiveSide(p, l2), g3 = PositiveSide(p, l3);
+    return (g1 && g2 && g3) || (!g1 && !g2 && !g3);
+}
+
+s_point InsideTriangle::PerimeterPoint(s_point p, s_point a, s_point b, s_point c) {
+    s_point g = SCReal(1.0 / 3.0) * (a + b + c);
+    s_line lgp = line_tp_tp(g, p, kFallbackLine);
+    s_line const sides[3] = {line_tp_tp(b, c, kFallbackLine), line_tp_tp(a, b, kFallbackLine),
+                             line_tp_tp(c, a, kFallbackLine)};
+    for (s_line const& side : sides) {
+        int status = 0;
+        s_point x = point_tl_tl(lgp, side, status, g);
+        if (between(x, g, p)) return x;
+    }
+    return g;
+}
+
+s_point InsideTriangle::ReflectPoint(s_point p, s_point a, s_point b, s_point c, double) {
+    s_point g = SCReal(1.0 / 3.0) * (a + b + c);
+    s_point x = PerimeterPoint(p, a, b, c);
+    double r = Length(x - g);
+    double d = Length(p - g);
+    if (d <= 1e-8) return x;
+    s_vector w = p - g;
+    w.normalise();
+    return g + SCReal(r * r / d) * w;
+}
+
+std::vector<LocationTransform> InsideTriangle::Flips(LocationObjects const& objects, int, double) {
+    s_point p, a, b, c;
+    GetPoints(objects, p, a, b, c);
+    return {PointMove(Index(0), ReflectPoint(p, a, b, c, 1.0))};
+}
+
+// ---- circles ----
+
+void InsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const {
+    ReadPoints(objects, {&p, &c, &x});
+}
+
+bool InsideCircleLocationRule::Holds(LocationObjects const& objects) {
+    s_point p, c, x;
+    GetPoints(objects, p, c, x);
+    double d = Length(p - c), r = Length(x - c);
+    return inside ? d < r : d > r;
+}
+
+s_point InsideCircleLocationRule::InvertFirstPoint(s_point p, s_point c, s_point x, double t) {
+    s_vector radius = x - c;
+    double r2 = (radius * radius).AsDouble();
+    if (!(std::fabs(r2) >= 1e-8)) return p;
+    double r = std::sqrt(r2);
+    s_vector w = p - c;
+    double d2 = (w * w).AsDouble();
+    if (std::fabs(d2) < 1e-8) w = s_vector(1.0, 0.0);
+    double d = std::sqrt(d2);
+    w.normalise();
+    double e;
+    if (d2 > r2) {
+        e = r2 / d;
+    } else {
+        // An infinite quotient at the centre sends the point to r + 2.
+        double quotient = d < 1e-12 ? HUGE_VAL : r2 / d;
+        e = r + 2.0 * std::tanh(quotient);
+    }
+    double rho = t * e + (1.0 - t) * (r + 1e-8);
+    return c + SCReal(rho) * w;
+}
+
+std::vector<LocationTransform> InsideCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
+    s_point p, c, x;
+    GetPoints(objects, p, c, x);
+    return {PointMove(Index(0), InvertFirstPoint(p, c, x, T)), PointMove(Index(1), InvertFirstPoint(c, x, p, T)),
+            PointMove(Index(2), InvertFirstPoint(x, p, c, T))};
+}
+
+bool CircleInsideCircleLocationRule::Holds(LocationObjects const& objects) {
+    s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
+    return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + 1e-8;
+}
+
+std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
+    s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
+    double r1 = Length(x1 - c1), big_r = Length(x2 - c2), d = Length(c1 - c2);
+    s_vector u1 = Direction(c2, c1), u2 = Direction(c1, x1), u3 = Direction(c2, x2);
+    double s = (1.0 - T) * 0.4 + 0.5;
+    // The inner circle with its centre at distance a from c2 towards c1 and radius b.
+    auto place = [&](double a, double b) {
+        s_point centre = c2 + SCReal(a) * u1;
+        LocationTransform move;
+        move.AddPoint(Index(0), centre);
+        move.AddPoint(Index(1), centre + SCReal(b) * u2);
+        return move;
+    };
+    std::vector<LocationTransform> moves;
+    if (big_r > r1) moves.push_back(place((big_r - r1) * s, r1));
+    if (big_r > d) moves.push_back(place(d, (big_r - d) * s));
+    moves.push_back(place(0.5 * big_r * s, 0.5 * big_r * s));
+    moves.push_back(PointMove(Index(3), c2 + SCReal((d + r1) / s) * u3));
+    return moves;
+}
+
+void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2,
+                                                s_point& x2) const {
+    ReadPoints(objects, {&c1, &x1, &c2, &x2});
+}
+
+bool CircleOutsideCircleLocationRule::Holds(LocationObjects const& objects) {
+    s_point c1, x1, c2, x2;
+    GetPoints(objects, c1, x1, c2, x2);
+    return Length(c1 - c2) > Length(x1 - c1) + Length(x2 - c2) - 1e-8;
+}
+
+void CircleOutsideCircleLocationRule::InsideToOutside(s_point c1, s_point x1, s_point c2, s_point x2, s_point& c1_out,
+                                                      s_point& x1_out, double t) {
+    double r1 = Length(c1 - x1), big_r = Length(c2 - x2);
+    s_vector n = c1 - c2;
+    n.normalise();
+    double rho = t * (big_r + r1 + 2.0 * r1) + (1.0 - t) * (big_r + r1);
+    c1_out = c2 + SCReal(rho) * n;
+    x1_out = c1_out + (x1 - c1);
+}
+
+std::vector<LocationTransform> CircleOutsideCircleLocationRule::Flips(LocationObjects const& objects, int, double) {
+    s_point c1, x1, c2, x2, c1_out, x1_out;
+    GetPoints(objects, c1, x1, c2, x2);
+    InsideToOutside(c1, x1, c2, x2, c1_out, x1_out, 1.0);
+    LocationTransform move;
+    move.AddPoint(Index(0), c1_out);
+    move.AddPoint(Index(1), x1_out);
+    return {move};
+}
+
+// ---- turning sense ----
+
+void ClockwiseLocationRule::GetPoints(LocationObjects const& objects, s_point& p0, s_point& p1, s_point& p2) const {
+    ReadPoints(objects, {&p0, &p1, &p2});
+}
+
+s_point ClockwiseLocationRule::ReflectFirstPoint(s_point p, s_point a, s_point b) {
+    return reflect_point_in_line(p, line_tp_tp(a, b, kFallbackLine));
+}
+
+bool ClockwiseLocationRule::Holds(LocationObjects const& objects) {
+    s_point p0, p1, p2;
+    GetPoints(objects, p0, p1, p2);
+    return CW(p0, p1, p2) == (clockwise ? 1 : -1);
+}
+
+std::vector<LocationTransform> ClockwiseLocationRule::Flips(LocationObjects const& objects, int, double) {
+    s_point p0, p1, p2;
+    GetPoints(objects, p0, p1, p2);
+    return {PointMove(Index(0), ReflectFirstPoint(p0, p1, p2)), PointMove(Index(1), ReflectFirstPoint(p1, p2, p0)),
+            PointMove(Index(2), ReflectFirstPoint(p2, p0, p1))};
+}

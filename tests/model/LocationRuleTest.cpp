@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/LocationRule.h"
+
+namespace {
+
+basic_geomobj PointObject(double x, double y) {
+    basic_geomobj value;
+    value.set_point(s_point(x, y));
+    return value;
+}
+
+LocationObjects Points(std::initializer_list<std::pair<double, double>> xy) {
+    LocationObjects objects;
+    for (auto [x, y] : xy) objects.push_back(PointObject(x, y));
+    return objects;
+}
+
+std::vector<int> Range(int n) {
+    std::vector<int> indexes;
+    for (int i = 0; i < n; ++i) indexes.push_back(i);
+    return indexes;
+}
+
+// The point that move alternative `which` writes at position `pair`.
+s_point Moved(std::vector<LocationTransform> const& moves, size_t which, size_t pair = 0) {
+    return moves.at(which).moves.at(pair).second.as_point();
+}
+
+void ExpectPoint(s_point p, double x, double y, double tolerance = 1e-12) {
+    EXPECT_NEAR(p.x.AsDouble(), x, tolerance);
+    EXPECT_NEAR(p.y.AsDouble(), y, tolerance);
+}
+
+s_point Turned(double degrees) { return s_point(1.0 + std::cos(degrees * M_PI / 180), std::sin(degrees * M_PI / 180)); }
+
+class PlainRule : public LocationRule {
+public:
+    PlainRule() : LocationRule({0}) {}
+};
+
+TEST(LocationRuleBase, DefaultsTurnsAndHelpers) {
+    PlainRule rule;
+    LocationObjects objects = Points({{1, 2}});
+    EXPECT_FALSE(rule.Active(2));
+    EXPECT_TRUE(rule.Active(3));
+    EXPECT_TRUE(rule.Holds(objects));
+    EXPECT_EQ(rule.Energy(objects), 0.0);
+    EXPECT_EQ(rule.CountAtomicRules(objects), 0);
+    EXPECT_TRUE(rule.Flips(objects, 0, 0.7).empty());
+
+    s_point o(0, 0), e(1, 0);
+    EXPECT_EQ(LocationRule::CW(o, e, s_point(2, 0)), 0);
+    EXPECT_EQ(LocationRule::CW(o, e, Turned(4)), 0);
+    EXPECT_EQ(LocationRule::CW(o, e, Turned(-4)), 0);
+    EXPECT_EQ(LocationRule::CW(o, e, Turned(6)), 1);
+    EXPECT_EQ(LocationRule::CW(o, e, Turned(-6)), -1);
+    EXPECT_EQ(LocationRule::CW(o, e, Turned(178)), 0); // straight back
+    EXPECT_EQ(LocationRule::CW(o, o, s_point(0, 1)), 1);
+
+    basic_geomobj line;
+    line.set_line(s_line(2, 0, -2));
+    LocationObjects with_line{line};
+    s_line l = rule.Line(with_line, 0);
+    EXPECT_EQ(l.normal.x.AsDouble(), 2.0);
+    EXPECT_EQ(l.c.AsDouble(), -2.0);
+    EXPECT_TRUE(LocationRule::PositiveSide(s_point(2, 0), l));
+    EXPECT_FALSE(LocationRule::PositiveSide(s_point(1, 0), l));
+
+    double dx = 0, dy = 0;
+    dbl_dir(s_point(0, 0), s_point(1e-9, 0), dx, dy);
+    EXPECT_EQ(dx, 1.0);
+    dbl_dir(s_point(0, 0), s_point(0, -3), dx, dy);
+    EXPECT_EQ(dy, -1.0);
+
+    // Indexes beyond the engine's flags or objects read as not fixed and as (0, 0).
+    SidednessPoints outside({0, 7, -1, 2}, true);
+    outside.SetFixedFlags({true, false, true});
+    EXPECT_TRUE(outside.IsFixed(0));
+    EXPECT_FALSE(outside.IsFixed(1));
+    EXPECT_FALSE(outside.IsFixed(2));
+    EXPECT_TRUE(outside.IsFixed(3));
+    ExpectPoint(outside.Point(objects, 1), 0, 0);
+    EXPECT_FALSE(outside.Holds(objects));
+}
+
+TEST(ShapeRules, SimplePolygonUncrossesTheBowTie) {
+    LocationObjects objects = Points({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
+    SimplePolygonLocationRule rule(Range(4));
+    EXPECT_EQ(rule.GetPhase(), 1);
+    EXPECT_FALSE(rule.Holds(objects));
+    EXPECT_EQ(rule.Energy(objects), 1.0);
+    ASSERT_EQ(rule.Crossings(objects).size(), 1u);
+    EXPECT_EQ(rule.Crossings(objects)[0], std::make_pair(0, 2));
+    auto moves = rule.Flips(objects, 0, 0.7);
+    ASSERT_EQ(moves.size(), 1u);
+    moves[0].Apply(objects);
+    ExpectPoint(objects[1].as_point(), 1, 0);
+    ExpectPoint(objects[2].as_point(), 1, 1);
+    // The survey stands until the geometry is reported changed.
+    EXPECT_FALSE(rule.Holds(objects));
+    rule.OnGeometryChanged();
+    EXPECT_TRUE(rule.Holds(objects));
+    EXPECT_TRUE(rule.Flips(objects, 0, 0.7).empty());
+
+    SimplePolygonLocationRule triangle(Range(3));
+    EXPECT_TRUE(triangle.Holds(Points({{0, 0}, {1, 1}, {1, 1}})));
+
+    // A crossing between fixed sides cannot be repaired and is not counted.
+    SimplePolygonLocationRule fixed(Range(4));
+    fixed.SetFixedFlags({true, true, true, true});
+    EXPECT_TRUE(fixed.Holds(Points({{0, 0}, {1, 1}, {1, 0}, {0, 1}})));
+}
+
+TEST(ShapeRules, ConvexPolygonSenses) {
+    LocationObjects square = Points({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    ConvexPolygonLocationRule concave(Range(4), false);
+    EXPECT_FALSE(concave.Holds(square));
+    EXPECT_EQ(concave.Energy(square), 1.0);
+    EXPECT_EQ(concave.EstimateAtomicRules(), 2);
+
+    // The dart's reflex corner at (2, 1) is the turn at object 1, position 0.
+    LocationObjects dart = Points({{0, 0}, {2, 1}, {4, 0}, {2, 3}});
+    ConvexPolygonLocationRule convex(Range(4), true);
+    EXPECT_FALSE(convex.Holds(dart));
+    EXPECT_EQ(convex.Energy(dart), 1.0);
+    EXPECT_EQ(convex.CountAtomicRules(dart), 1);
+    auto moves = convex.Flips(dart, 0, 0.7);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].moves[0].first, 1);
+    ExpectPoint(Moved(moves, 0), 2, -1);
+    ConvexPolygonLocationRule concave_dart(Range(4), false);
+    EXPECT_TRUE(concave_dart.Holds(dart));
+
+    // Two left and two right turns: the right turns are the changes.
+    LocationObjects zigzag = Points({{0, 0}, {2, 0}, {2, 2}, {4, 2}});
+    ConvexPolygonLocationRule tie(Range(4), true);
+    EXPECT_EQ(tie.CountAtomicRules(zigzag), 2);
+
+    // A nearly straight corner fails without adding energy.
+    LocationObjects flat = Points({{0, 0}, {1, 0}, {2, 0.01}, {1, 1}});
+    ConvexPolygonLocationRule flat_rule(Range(4), true);
+    EXPECT_FALSE(flat_rule.Holds(flat));
+    EXPECT_EQ(flat_rule.Energy(flat), 0.0);
+}
+
+TEST(ShapeRules, DistinctPointsPairsAndMoves) {
+    DistinctPoints three(Range(3));
+    EXPECT_TRUE(three.Holds(Points({{1, 1}, {1, 1}, {1, 1}})));
+    EXPECT_FALSE(three.Active(4));
+    EXPECT_TRUE(three.Active(1));
+
+    LocationObjects objects = Points({{0, 0}, {5, 5}, {1e-6, 0}, {3, 0}});
+    DistinctPoints rule(Range(4));
+    EXPECT_EQ(rule.CountAtomicRules(objects), 1);
+    EXPECT_EQ(rule.Energy(objects), 1.0);
+    auto moves = rule.Flips(objects, 0, 0.7);
+    ASSERT_EQ(moves.size(), 2u);
+    double s = 1e-4 + 0.7;
+    ExpectPoint(Moved(moves, 0, 0), -s, 0);
+    ExpectPoint(Moved(moves, 0, 1), s, 0);
+    ExpectPoint(Moved(moves, 1, 0), 0, -s);
+    ExpectPoint(Moved(moves, 1, 1), 0, s);
+    EXPECT_EQ(moves[1].moves[1].first, 2);
+    EXPECT_DOUBLE_EQ(rule.diameter(objects), 5.0);
+    EXPECT_EQ(DistinctPoints({0}).diameter(objects), 10.0);
+
+    DistinctPoints fixed(Range(4));
+    fixed.SetFixedFlags({true, false, true, false});
+    EXPECT_TRUE(fixed.Holds(objects));
+}
+
+TEST(ShapeRules, NondegeneratePolygonInvertsTheFlatCorner) {
+    NondegeneratePolygon rule(Range(3), 0.5);
+    EXPECT_FALSE(rule.Active(4));
+    EXPECT_TRUE(rule.Active(3));
+    LocationObjects good = Points({{0, 0}, {2, 0}, {1, 2}});
+    EXPECT_TRUE(rule.Holds(good));
+    EXPECT_TRUE(rule.Flips(good, 0, 0.7).empty());
+    LocationObjects flat = Points({{0, 0}, {1, 0.1}, {2, 0}});
+    EXPECT_FALSE(rule.Holds(flat));
+    EXPECT_EQ(rule.Energy(flat), 1.0);
+    auto moves = rule.Flips(flat, 0, 0.7);
+    ASSERT_EQ(moves.size(), 1u);
+    // The corner at object 1 is inverted in the circle of radius |AC| / (2 min_sine) = 2 through
+    // A and C, whose centre (1, -sqrt 3) lies on the side of the right turn.
+    double const root3 = std::sqrt(3.0);
+    ExpectPoint(Moved(moves, 0), 1, 4 / (0.1 + root3) - root3, 1e-9);
+    EXPECT_EQ(moves[0].moves[0].first, 1);
+    EXPECT_FALSE(NondegeneratePolygon(Range(3), 0.1).Holds(Points({{0, 0}, {0, 0}, {1, 1}})));
+}
+
+TEST(RelationRules, SidesOfSegmentsAndLines) {
+    // P (0, 1) above and Q (0, -2) below the line through A (-1, 0) and B (1, 0).
+    LocationObjects objects = Points({{0, 1}, {0, -2}, {-1, 0}, {1, 0}});
+    SidednessPoints opposite(Range(4), false), same(Range(4), true);
+    EXPECT_TRUE(opposite.Holds(objects));
+    EXPECT_FALSE(same.Holds(objects));
+    EXPECT_EQ(same.Energy(objects), 1.0);
+    EXPECT_EQ(same.CountAtomicRules(objects), 2);
+    auto k0 = same.Flips(objects, 0, 0.7), k1 = same.Flips(objects, 1, 0.7);
+    ASSERT_EQ(k0.size(), 3u);
+    EXPECT_EQ(k0[0].moves[0].first, 0);
+    EXPECT_EQ(k1[0].moves[0].first, 1);
+    EXPECT_EQ(k0[1].moves[0].first, 2);
+    EXPECT_EQ(k0[2].moves[0].first, 3);
+    ExpectPoint(Moved(k0, 0), 0, -(1 + 2e-8));
+    ExpectPoint(Moved(k1, 0), 0, 2 * (1 + 2e-8));
+    ExpectPoint(SidednessPoints::ReflectFirstPoint(s_point(0.5, 0), s_point(-1, 0), s_point(1, 0), 1.0), 0.5, 0);
+    // A point in the five-degree wedge about the line fails both senses.
+    objects[0] = PointObject(-3, 0.1);
+    EXPECT_FALSE(same.Holds(objects));
+    EXPECT_FALSE(opposite.Holds(objects));
+
+    basic_geomobj line;
+    line.set_line(s_line(0, 2, 0)); // y = 0, positive above
+    LocationObjects with_line{PointObject(3, 0), PointObject(1, -1), line};
+    SidednessPointsLine same_line({0, 1, 2}, true), opposite_line({0, 1, 2}, false);
+    EXPECT_TRUE(same_line.Holds(with_line));
+    EXPECT_FALSE(opposite_line.Holds(with_line));
+    auto moves = opposite_line.Flips(with_line, 0, 0.7);
+    ASSERT_EQ(moves.size(), 4u);
+    ExpectPoint(Moved(moves, 0), 3, 0);
+    ExpectPoint(Moved(moves, 1), 1, 1);
+    basic_geomobj const& turned = moves[2].moves[0].second;
+    EXPECT_EQ(turned.kind(), line.kind());
+    EXPECT_NEAR(std::fabs(turned.slot(2).AsDouble()), 1.0, 1e-12); // normalised, parallel
+    EXPECT_NEAR(std::fabs(turned.slot(1).AsDouble()), 0.0, 1e-12);
+    s_line about_q = SidednessPointsLine::ReflectLine(s_point(1, -1), s_line(0, 2, 0));
+    EXPECT_NEAR(distance(s_point(0, -2), about_q).AsDouble(), 0.0, 1e-12);
+}
+
+TEST(RelationRules, BetweenAndInsideTriangle) {
+    BetweenPoints between({0, 1, 2});
+    auto check = [&](double px, double py) { return between.Holds(Points({{px, py}, {0, 0}, {2, 0}})); };
+    EXPECT_TRUE(check(1, 5));
+    EXPECT_FALSE(check(0, 3));
+    EXPECT_FALSE(check(2, -1));
+    ExpectPoint(BetweenPoints::ReflectFirstPoint(s_point(3, 0), s_point(0, 0), s_point(2, 0), 1), 1, -0.5);
+    ExpectPoint(BetweenPoints::ReflectFirstPoint(s_point(-1, 0), s_point(0, 0), s_point(2, 0), 1), 1, 0.5);
+    EXPECT_FALSE(between.Holds(Points({{1, 1}, {1, 1}, {1, 1}})));
+    // Coinciding ends drop P onto the line through A with normal (0, 1).
+    ExpectPoint(BetweenPoints::ReflectFirstPoint(s_point(3, 4), s_point(1, 1), s_point(1, 1), 1), 3, 1);
+    auto moves = between.Flips(Points({{3, 0}, {0, 0}, {2, 0}}), 0, 0.7);
+    ASSERT_EQ(moves.size(), 1u);
+    ExpectPoint(Moved(moves, 0), 1, -0.5);
+
+    InsideTriangle inside({0, 1, 2, 3}), clockwise({0, 1, 3, 2});
+    for (auto [px, py, holds] : {std::tuple{1.0, 1.0, true}, {5.0, 5.0, false}, {-1.0, 1.0, false}}) {
+        LocationObjects objects = Points({{px, py}, {0, 0}, {3, 0}, {0, 3}});
+        EXPECT_EQ(inside.Holds(objects), holds) << px << " " << py;
+        EXPECT_EQ(clockwise.Holds(objects), holds) << px << " " << py;
+    }
+    s_point a(0, 0), b(3, 0), c(0, 3);
+    ExpectPoint(InsideTriangle::PerimeterPoint(s_point(5, 5), a, b, c), 1.5, 1.5);
+    ExpectPoint(InsideTriangle::ReflectPoint(s_point(5, 5), a, b, c, 1), 1.0625, 1.0625);
+    ExpectPoint(InsideTriangle::PerimeterPoint(s_point(-5, 1), a, b, c), 1, 1);
+    ExpectPoint(InsideTriangle::ReflectPoint(s_point(-5, 1), a, b, c, 1), 1, 1);
+    ExpectPoint(InsideTriangle::PerimeterPoint(s_point(1, 1), a, b, c), 1, 1);
+}
+
+TEST(RelationRules, Circles) {
+    for (bool sense : {true, false}) {
+        InsideCircleLocationRule rule({0, 1, 2}, sense);
+        EXPECT_FALSE(rule.Holds(Points({{1, 0}, {0, 0}, {1, 0}})));
+        EXPECT_EQ(rule.Holds(Points({{0.5, 0}, {0, 0}, {1, 0}})), sense);
+    }
+    s_point c(0, 0), x(1, 0);
+    ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(s_point(2, 0), c, x, 0.7), 0.65, 0, 1e-8);
+    double expected = 0.7 * (1 + 2 * std::tanh(2.0)) + 0.3 * (1 + 1e-8);
+    ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(s_point(0.5, 0), c, x, 0.7), expected, 0);
+    EXPECT_NEAR(expected, 2.3496, 1e-4);
+    ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(c, c, x, 0.7), 0.7 * 3 + 0.3 * (1 + 1e-8), 0);
+    ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(s_point(4, 5), c, c, 0.7), 4, 5);
+    InsideCircleLocationRule inside({0, 1, 2}, true);
+    auto moves = inside.Flips(Points({{2, 0}, {0, 0}, {1, 0}}), 0, 0.7);
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[1].moves[0].first, 1);
+    EXPECT_EQ(moves[2].moves[0].first, 2);
+
+    CircleInsideCircleLocationRule nested({0, 1, 2, 3});
+    LocationObjects circles = Points({{0, 0}, {1, 0}, {0.5, 0}, {1.5, 0}});
+    EXPECT_FALSE(nested.Holds(circles));
+    auto alternatives = nested.Flips(circles, 0, 0.7);
+    ASSERT_EQ(alternatives.size(), 3u);
+    ExpectPoint(Moved(alternatives, 0, 0), 0, 0);
+    ExpectPoint(Moved(alternatives, 0, 1), 0.31, 0);
+    ExpectPoint(Moved(alternatives, 1, 0), 0.19, 0);
+    ExpectPoint(Moved(alternatives, 1, 1), 0.5, 0);
+    ExpectPoint(Moved(alternatives, 2), 0.5 + 1.5 / 0.62, 0);
+    EXPECT_TRUE(nested.Holds(Points({{0.5, 0}, {1, 0}, {0, 0}, {1, 0}}))); // tangent inside
+    EXPECT_TRUE(nested.Holds(Points({{0, 0}, {0, 1}, {0, 0}, {1, 0}})));   // same circle
+    EXPECT_EQ(nested.Flips(Points({{0, 0}, {1, 0}, {0, 0}, {3, 0}}), 0, 0.7).size(), 4u);
+
+    CircleOutsideCircleLocationRule apart({0, 1, 2, 3});
+    LocationObjects overlapping = Points({{1, 0}, {1.5, 0}, {0, 0}, {2, 0}});
+    EXPECT_FALSE(apart.Holds(overlapping));
+    auto away = apart.Flips(overlapping, 0, 0.7);
+    ASSERT_EQ(away.size(), 1u);
+    ExpectPoint(Moved(away, 0, 0), 3.5, 0);
+    ExpectPoint(Moved(away, 0, 1), 4, 0);
+    away[0].Apply(overlapping);
+    EXPECT_TRUE(apart.Holds(overlapping));
+}
+
+TEST(RelationRules, ClockwiseTurns) {
+    LocationObjects objects = Points({{0, 0}, {1, 0}, {1, 1}});
+    ClockwiseLocationRule clockwise({0, 1, 2}, true), counter({0, 1, 2}, false);
+    EXPECT_TRUE(clockwise.Holds(objects));
+    EXPECT_FALSE(counter.Holds(objects));
+    auto moves = counter.Flips(objects, 0, 0.7);
+    ASSERT_EQ(moves.size(), 3u);
+    ExpectPoint(Moved(moves, 0), 2, 0);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(moves[i].moves[0].first, static_cast<int>(i));
+    moves[0].Apply(objects);
+    EXPECT_TRUE(counter.Holds(objects));
+
+    // A nearly straight triple fails both senses and the mirror images keep it so.
+    LocationObjects straight = Points({{0, 0}, {1, 0}, {2, 0.05}});
+    EXPECT_FALSE(clockwise.Holds(straight));
+    EXPECT_FALSE(counter.Holds(straight));
+    for (auto const& move : clockwise.Flips(straight, 0, 0.7)) {
+        LocationObjects moved = straight;
+        move.Apply(moved);
+        EXPECT_EQ(clockwise.Energy(moved), 1.0);
+    }
+}
+
+} // namespace
