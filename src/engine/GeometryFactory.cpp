@@ -61,13 +61,6 @@ double ExpansionTerms(SymScalar const& e) {
     }
 }
 
-// Multiplied out on a private copy, or false when that would raise.
-bool Expanded(SymScalar const& e, SymScalar& out) {
-    if (ExpansionTerms(e) > kMaxExpansionTerms) return false;
-    out = ExpandedCopy(e);
-    return true;
-}
-
 // The arithmetic operators build their node as written; the values handed
 // out are brought into evaluated form.
 SymScalar Evaluated(SymScalar const& x) { return x->Evaluate(); }
@@ -92,9 +85,10 @@ bool GeometryFactory::MentionsCoordinates(SymScalar coefficient) const {
 
 bool GeometryFactory::GetLinearCoefficients(SymScalar const& e, SymScalar& a, SymScalar& b, SymScalar& c) {
     try {
-        SymScalar expanded;
-        if (HoldsEquation(e) || !Expanded(e, expanded)) return false;
-        Polynomial in_x(expanded, m_x);
+        if (HoldsEquation(e) || ExpansionTerms(e) > kMaxExpansionTerms) return false;
+        // Building the polynomial multiplies e out at its top level on a
+        // private copy, raising the algebra error past the term limit.
+        Polynomial in_x(e, m_x);
         if (in_x.Degree() > 1) return false;
         SymScalar ta = in_x.RationalCoefficient(1);
         if (ta.PolyContains(m_y)) return false;
@@ -115,9 +109,10 @@ bool GeometryFactory::GetLinearCoefficients(SymScalar const& e, SymScalar& a, Sy
 bool GeometryFactory::GetQuadraticCoefficients(SymScalar const& e, SymScalar& A, SymScalar& C, SymScalar& B,
                                                SymScalar& D, SymScalar& E, SymScalar& F) {
     try {
-        SymScalar expanded;
-        if (HoldsEquation(e) || !Expanded(e, expanded)) return false;
-        Polynomial in_x(expanded, m_x);
+        if (HoldsEquation(e) || ExpansionTerms(e) > kMaxExpansionTerms) return false;
+        // Building the polynomial multiplies e out at its top level on a
+        // private copy, raising the algebra error past the term limit.
+        Polynomial in_x(e, m_x);
         int degree = in_x.Degree();
         if (in_x.IsEmpty() || degree < 1 || degree > 2) return false;
         SymScalar ta = degree == 2 ? in_x.RationalCoefficient(2) : SymScalar(0);

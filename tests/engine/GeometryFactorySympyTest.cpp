@@ -1,8 +1,9 @@
 // 2,000 seeded random equations of degree 1 and 2 in X and Y, read by the
 // factory and by sympy in one process: the classification (line, circle,
-// conic, none) must agree, the coefficients must equal sympy's Poly
-// coefficients exactly, and every accepted circle must have the centre and
-// the squared radius that sympy.geometry.Circle gives.
+// conic, none) must agree, the coefficients of the lines and conics made
+// must equal sympy's Poly coefficients exactly, and every accepted circle
+// must have the centre and the squared radius that sympy.geometry.Circle
+// gives.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,16 +25,18 @@ namespace {
 constexpr char const* kPython = "/usr/bin/python3";
 
 constexpr char const* kChecker = R"PY(
-import sys
+import re, sys
 try:
-    from sympy import S, Poly, symbols, expand, degree, simplify, sqrt
+    from sympy import S, Poly, Rational, symbols
     from sympy.geometry import Circle
 except ImportError:
     print('no-sympy')
     sys.exit(0)
 X, Y = symbols('X Y')
+plain = re.compile(r'^\(?(-?\d+(/\d+)?)\)?$')
 def read(text):
-    return S(text.replace('^', '**'), rational=True)
+    m = plain.match(text)
+    return Rational(m.group(1)) if m else S(text.replace('^', '**'), rational=True)
 failures = 0
 rows = 0
 for row in sys.stdin:
@@ -41,36 +44,38 @@ for row in sys.stdin:
     rows += 1
     text, kinds = f[0], f[1]
     left, right = text.split('=')
-    e = expand(read(left) - read(right))
-    P = Poly(e, X, Y)
+    P = Poly(read(left) - read(right), X, Y)
+    d = P.as_dict()
+    def c(i, j):
+        return d.get((i, j), 0)
     zero = P.is_zero
     total = -1 if zero else P.total_degree()
     in_x = -1 if zero else P.degree(X)
-    c = P.coeff_monomial
     line = total == 1
     conic = not zero and total <= 2 and in_x >= 1
-    circle = conic and c(X*Y) == 0 and c(X**2) == c(Y**2) and c(X**2) != 0
+    circle = conic and c(1, 1) == 0 and c(2, 0) == c(0, 2) and c(2, 0) != 0
     theirs = ('l' if line else '') + ('c' if circle else '') + ('k' if conic else '')
     ok = theirs == kinds
-    values = f[2:]
+    values = [read(v) for v in f[2:]]
     if ok and line:
-        ok = [read(v) for v in values[:3]] == [c(X), c(Y), c(1)]
+        ok = values[:3] == [c(1, 0), c(0, 1), c(0, 0)]
         values = values[3:]
     if ok and conic:
-        ok = [read(v) for v in values[:6]] == [c(X**2), c(Y**2), c(X*Y), c(X), c(Y), c(1)]
+        # The conic halves the mixed and the linear coefficients.
+        half = Rational(1, 2)
+        ok = values[:6] == [c(2, 0), c(0, 2), half * c(1, 1), half * c(1, 0), half * c(0, 1), c(0, 0)]
         values = values[6:]
     if ok and circle:
-        centre = (read(values[0]), read(values[1]))
-        r2 = simplify(read(values[2])**2)
+        centre, r2 = (values[0], values[1]), (values[2] ** 2).expand()
         try:
-            k = Circle(e, x=X, y=Y)
-            ok = (centre == (k.center.x, k.center.y)) and simplify(r2 - k.radius**2) == 0
+            k = Circle(P.as_expr(), x=X, y=Y)
+            ok = centre == (k.center.x, k.center.y) and r2 == (k.radius ** 2).expand()
         except Exception:
             # An imaginary or zero radius: sympy makes no circle, so the
-            # squared radius is computed from the coefficients.
-            A = c(X**2)
-            cx, cy = -c(X) / (2 * A), -c(Y) / (2 * A)
-            ok = centre == (cx, cy) and simplify(r2 - (cx**2 + cy**2 - c(1) / A)) == 0
+            # squared radius comes from the coefficients.
+            A = c(2, 0)
+            cx, cy = -c(1, 0) / (2 * A), -c(0, 1) / (2 * A)
+            ok = centre == (cx, cy) and r2 == cx ** 2 + cy ** 2 - c(0, 0) / A
     if not ok:
         failures += 1
         print('mismatch: ' + row.strip() + ' sympy: ' + theirs)
@@ -143,16 +148,10 @@ TEST(GeometryFactorySympy, ClassificationCoefficientsAndCirclesMatchSympy) {
         counts[1] += is_circle;
         counts[2] += is_conic;
         rows << text << '|' << (is_line ? "l" : "") << (is_circle ? "c" : "") << (is_conic ? "k" : "");
-        SymScalar q[6];
-        if (is_line) {
-            SymScalar a, b, c;
-            ASSERT_TRUE(factory.GetLinearCoefficients(GeometryFactory::RemoveEquals(equation), a, b, c));
-            rows << '|' << Text(a) << '|' << Text(b) << '|' << Text(c);
-        }
+        if (is_line) rows << '|' << Text(line.normal.x()) << '|' << Text(line.normal.y()) << '|' << Text(line.constant);
         if (is_conic) {
-            ASSERT_TRUE(factory.GetQuadraticCoefficients(GeometryFactory::RemoveEquals(equation), q[0], q[1], q[2],
-                                                         q[3], q[4], q[5]));
-            for (SymScalar const& x : q) rows << '|' << Text(x);
+            for (SymScalar const* x : {&conic.A, &conic.B, &conic.C, &conic.D, &conic.E, &conic.F})
+                rows << '|' << Text(*x);
         }
         if (is_circle)
             rows << '|' << Text(circle.center.x()) << '|' << Text(circle.center.y()) << '|' << Text(circle.radius);
