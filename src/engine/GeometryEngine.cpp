@@ -13,8 +13,8 @@ void AddNameSpace(NameSpaceArray& array, NameSpace* space) {
     if (!array.AddNameSpace(space)) delete space;
 }
 
-// The single-name generators: kind, symbols, base character of the
-// subscripted names after the symbols.
+// A single-name generator: its kind and its symbols, after which come the
+// first symbol's subscripted names.
 struct SingleNameRow {
     int kind;
     wchar_t const* symbols;
@@ -34,7 +34,6 @@ constexpr wchar_t kOmegaOnly[] = {kOmega, 0};
 constexpr wchar_t kAlphaOnly[] = {kAlpha, 0};
 constexpr wchar_t kTauOnly[] = {kTau, 0};
 
-// The base character is each row's first symbol.
 constexpr SingleNameRow kSingleNames[] = {
     {0, L"abcdefgh"}, {1, kGreekAngles}, {2, L"rstuv"},  {3, L"m"},   {9, L"ts"},       {11, L"n"},
     {13, L"m"},       {14, L"w"},        {15, L"I"},     {16, L"vw"}, {17, kOmegaOnly}, {18, L"a"},

@@ -21,7 +21,7 @@ bool gobjectLookupMap::Drop(CEString const& name) {
 }
 
 void gobjectLookupMap::Clear() {
-    std::map<CEString, SCGObject> released;
+    std::unordered_map<CEString, SCGObject> released;
     released.swap(m_map);
 }
 

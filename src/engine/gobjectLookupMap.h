@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <map>
+#include <unordered_map>
 
 #include "base/CEString.h"
 #include "geometry/goblist.h"
@@ -31,7 +32,9 @@ public:
     std::size_t Count() const { return m_map.size(); }
 
 private:
-    std::map<CEString, SCGObject> m_map;
+    // Hashed: a lookup costs the same among a hundred names as among 10^5.
+    // Nothing walks the entries in an order that reaches any output.
+    std::unordered_map<CEString, SCGObject> m_map;
 };
 
 class gobjectgobjectMap {
