@@ -133,8 +133,8 @@ void BM_QuadraticCoefficients(benchmark::State& state) {
     for (auto _ : state) {
         for (SymScalar const& e : parsed) {
             SymScalar q[6];
-            read += factory.GetQuadraticCoefficients(GeometryFactory::RemoveEquals(e), q[0], q[1], q[2], q[3], q[4],
-                                                     q[5]);
+            read +=
+                factory.GetQuadraticCoefficients(GeometryFactory::RemoveEquals(e), q[0], q[1], q[2], q[3], q[4], q[5]);
         }
     }
     benchmark::DoNotOptimize(read);
@@ -162,7 +162,7 @@ void BM_GinacExpandCoeff(benchmark::State& state) {
             ex e = (left[i] - right[i]).expand();
             if (e.degree(X) > 2) continue;
             ex linear = e.coeff(X, 1), constant = e.coeff(X, 0);
-            ex q[6] = {e.coeff(X, 2),        constant.coeff(Y, 2), linear.coeff(Y, 1),
+            ex q[6] = {e.coeff(X, 2),      constant.coeff(Y, 2), linear.coeff(Y, 1),
                        linear.coeff(Y, 0), constant.coeff(Y, 1), constant.coeff(Y, 0)};
             read += !q[0].is_zero() + !q[5].is_zero();
         }
