@@ -28,6 +28,8 @@ public:
     void OnAddFunction(SymFunction const& f);
     SymFunction Lookup(CEString const& name, bool& found) const;
     bool Drop(CEString const& name);
+    // Every function goes; the map object stays, so views of it stay valid.
+    void Clear() { m_map.clear(); }
     // Copies every function, in key order, to out[0], out[1], ...; out has
     // room for Count() handles.
     void GetGenericFunctions(SymFunction* out) const;

@@ -65,7 +65,7 @@ void VariableEngine::Clear() {
     }
     clear();
     m_variable_map->Clear();
-    m_function_map = std::make_unique<SymFunctionLookupMap>();
+    m_function_map->Clear();
     m_locked.clear();
     m_variable_of_node.clear();
 }

@@ -88,7 +88,7 @@ private:
 
     // Emptied by Clear, keeping its table.
     std::unique_ptr<SymScalarLookupMap> m_variable_map;
-    // Renewed by Clear: the map has no way to empty itself.
+    // Emptied by Clear, never renewed: name spaces hold views of it.
     std::unique_ptr<SymFunctionLookupMap> m_function_map;
     gob_list m_locked;
     std::unique_ptr<SCVariableAssignmentHandler> m_assignment_handler;

@@ -1,0 +1,127 @@
+#pragma once
+
+// The one geometry engine of a run: it owns the constraint graph and all that
+// solving it needs (the variable engine, the symbolic model and solver), the
+// name generators and the name registry through which every named object is
+// found again. Its operations are grouped by what they serve, one source file
+// per group (GeometryEngine<Aspect>.cpp); each group declares its members in
+// its own section below.
+
+#include <cstdint>
+#include <memory>
+
+#include "base/namegen.h"
+#include "engine/gobjectLookupMap.h"
+#include "geometry/ParallelLineCongruenceClass.h"
+#include "geometry/VariableEngine.h"
+#include "geometry/conengn.h"
+#include "symgeometry/SymGeomModel.h"
+
+class GeometryEngineEvaluator;
+class MechanicsEngine;
+class SCObjectCreationHandler;
+class SCRegenerateVariablesHandler;
+class SCVariableChangeHandler;
+class SymCircle;
+class SymEllipse;
+class SymGeometryConstructor;
+class SymLine;
+
+// The kind, 0 to 27, of a generated constraint or quantity name; each kind
+// has its own generator.
+enum constraint_name_type : int {
+    // Parameters of mechanical quantities: a stem and a running number.
+    cnt_mechanics = 27
+};
+
+class GeometryEngine {
+public:
+    static constexpr int kConstraintNameKinds = 28;
+    static constexpr int kVariableNameSpaces = 9;
+    static constexpr int kObjectNameSpaces = 11;
+
+    // Builds every member and installs the new evaluator as the process-wide
+    // geometric evaluator.
+    GeometryEngine();
+    GeometryEngine(GeometryEngine const&) = delete;
+    GeometryEngine& operator=(GeometryEngine const&) = delete;
+    // Clears the process-wide evaluator when it is this engine's, so that no
+    // expression reaches a deleted evaluator; another engine installs its own
+    // again with MakeActive. The mechanics engine is not destroyed.
+    ~GeometryEngine();
+
+    // ---- constraint name generators ----
+    // The 19 single-name and 10 name-set generators, all drawing against the
+    // variable name spaces.
+    void CreateConstraintNameGenerators();
+    // Deletes those present; safe to call twice.
+    void DeleteConstraintNameGenerators();
+    // Null for a kind without such a generator.
+    NameGenerator* ConstraintNameGenerator(int kind) const;
+    SubscriptNameArrayGenerator* ConstraintNameArrayGenerator(int kind) const;
+
+    // ---- the name registry ----
+    // The object registered under exactly that name, or a null handle.
+    SCGObject LookupObject(CEString const& name) const { return m_lookup_map.Lookup(name); }
+    // This engine's evaluator becomes the process-wide one.
+    void MakeActive();
+
+    // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
+    // No side effect on the figure.
+    bool EquationIsLine(SymScalar const& equation);
+    bool EquationIsCircle(SymScalar const& equation);
+    bool EquationIsEllipse(SymScalar const& equation);
+
+    // ---- the parts ----
+    constraint_engine& ConstraintEngine() { return m_constraint_engine; }
+    VariableEngine& GetVariableEngine() { return m_variable_engine; }
+    NameSpaceArray& VariableNameSpaces() { return m_variable_names; }
+    NameSpaceArray& ObjectNameSpaces() { return m_object_names; }
+    SubscriptNameGenerator& OutputNameGenerator() { return m_output_name_generator; }
+    GeometryNameGenerator& ObjectNameGenerator() { return m_object_name_generator; }
+    gobjectLookupMap& LookupMap() { return m_lookup_map; }
+    SymGeomModel& SymbolicModel() { return m_symbolic_model; }
+    SymGeometryConstructor* SymbolicConstructor() const { return m_symbolic_constructor.get(); }
+    GeometryEngineEvaluator* Evaluator() const { return m_evaluator.get(); }
+    ParallelLineCongruenceManager& ParallelLineCongruences() { return m_parallel_line_congruences; }
+    MechanicsEngine* GetMechanicsEngine() const { return m_mechanics_engine; }
+    // Not owned: the name-based interface attaches the engine it owns.
+    void SetMechanicsEngine(MechanicsEngine* mechanics) { m_mechanics_engine = mechanics; }
+    SCVariableChangeHandler* VariableChangeHandler() const { return m_variable_change_handler.get(); }
+    SCObjectCreationHandler* ObjectCreationHandler() const { return m_object_creation_handler.get(); }
+    SCRegenerateVariablesHandler* RegenerateVariablesHandler() const { return m_regenerate_variables_handler.get(); }
+    bool VariablesStale() const { return m_variables_stale; }
+    bool RegenerateVariables() const { return m_regenerate_variables; }
+    bool Resolving() const { return m_resolving; }
+
+private:
+    // Declaration order is construction order; the destructor releases the
+    // owned pointers first, in its own order, and the members after them.
+    constraint_engine m_constraint_engine;
+    VariableEngine m_variable_engine;
+    // The variable engine must be solved before the next geometric solve.
+    bool m_variables_stale = true;
+    // The variable engine must be rebuilt from the objects.
+    bool m_regenerate_variables = false;
+    std::unique_ptr<GeometryEngineEvaluator> m_evaluator;
+    // Guards a resolve against being entered again from inside.
+    bool m_resolving = false;
+    // Where a variable name counts as taken: output names, variables and
+    // user functions.
+    NameSpaceArray m_variable_names;
+    NameSpaceArray m_object_names;
+    // The subscripted z names handed out as output names.
+    SubscriptNameGenerator m_output_name_generator;
+    GeometryNameGenerator m_object_name_generator;
+    gobjectLookupMap m_lookup_map;
+    SymGeomModel m_symbolic_model;
+    std::unique_ptr<SymGeometryConstructor> m_symbolic_constructor;
+    std::unique_ptr<SCVariableChangeHandler> m_variable_change_handler;
+    std::unique_ptr<SCObjectCreationHandler> m_object_creation_handler;
+    std::unique_ptr<SCRegenerateVariablesHandler> m_regenerate_variables_handler;
+    ParallelLineCongruenceManager m_parallel_line_congruences;
+    // By constraint_name_type; null where the kind has none.
+    std::unique_ptr<NameGenerator> m_constraint_name_generators[kConstraintNameKinds];
+    std::unique_ptr<SubscriptNameArrayGenerator> m_constraint_name_array_generators[kConstraintNameKinds];
+    MechanicsEngine* m_mechanics_engine = nullptr;
+};
