@@ -42,12 +42,12 @@ namespace {
 void CircleLine(AppletGeometryCircle& circle, codefragment& fragment, CEString const& context, bool filled) {
     CEString colour = filled ? AppletGeometryObject::MakeJavaScriptRGBA(circle.RedFillValue(), circle.GreenFillValue(),
                                                                         circle.BlueFillValue(), circle.m_transparency)
-                             : AppletGeometryObject::MakeJavaScriptRGBA(circle.RedColorValue(), circle.GreenColorValue(),
-                                                                        circle.BlueColorValue(), 0);
+                             : AppletGeometryObject::MakeJavaScriptRGBA(
+                                   circle.RedColorValue(), circle.GreenColorValue(), circle.BlueColorValue(), 0);
     fragment.Add(CEString("drawCircle(TranMat, ") + context + CEString(", ") + circle.XString(false) + CEString(", ") +
                  circle.YString(false) + CEString(", ") + circle.RString(false) +
-                 CEString(filled ? ", true, " : ", false, ") + colour + CEString(", ") +
-                 Dec(circle.m_line_thickness) + CEString(");"));
+                 CEString(filled ? ", true, " : ", false, ") + colour + CEString(", ") + Dec(circle.m_line_thickness) +
+                 CEString(");"));
 }
 
 } // namespace
@@ -147,8 +147,8 @@ bool AppletGeometryConic::HasCircularParameter() const { return true; }
 
 void AppletGeometryConic::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
     CEString call = CEString("drawConic(wrld, TranMat, ") + context;
-    for (CEString const& name : {AString(false), BString(false), CString(false), DString(false), EString(false),
-                                 FString(false)})
+    for (CEString const& name :
+         {AString(false), BString(false), CString(false), DString(false), EString(false), FString(false)})
         call += CEString(", ") + name;
     CEString thickness = Dec(m_line_thickness);
     AddJavaScriptVisibilityTestStartCode(fragment);

@@ -43,11 +43,11 @@ AppletGeometryLineSegment::~AppletGeometryLineSegment() = default;
 void AppletGeometryLineSegment::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
     if (!m_first || !m_second) return;
     AddJavaScriptVisibilityTestStartCode(fragment);
-    fragment.Add(CEString("drawLine(TranMat, ") + context + CEString(", ") + m_first->XString(false) +
-                 CEString(", ") + m_first->YString(false) + CEString(", ") + m_second->XString(false) +
-                 CEString(", ") + m_second->YString(false) + CEString(", ") +
-                 Quoted(MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue())) +
-                 CEString(", ") + Dec(m_line_thickness) + CEString(", ") + Dec(m_arrow) + CEString(");"));
+    fragment.Add(CEString("drawLine(TranMat, ") + context + CEString(", ") + m_first->XString(false) + CEString(", ") +
+                 m_first->YString(false) + CEString(", ") + m_second->XString(false) + CEString(", ") +
+                 m_second->YString(false) + CEString(", ") +
+                 Quoted(MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue())) + CEString(", ") +
+                 Dec(m_line_thickness) + CEString(", ") + Dec(m_arrow) + CEString(");"));
     AddJavaScriptVisibilityTestEndCode(fragment);
 }
 
@@ -90,8 +90,8 @@ void AppletGeometryInfiniteLine::AddJavaScriptDrawCode(codefragment& fragment, C
     AddJavaScriptVisibilityTestStartCode(fragment);
     fragment.Add(CEString("drawInfiniteLine(wrld, TranMat, ") + context + CEString(", ") + AString(false) +
                  CEString(", ") + BString(false) + CEString(", ") + CString(false) + CEString(", ") +
-                 Quoted(MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue())) +
-                 CEString(", ") + Dec(m_line_thickness) + CEString(");"));
+                 Quoted(MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue())) + CEString(", ") +
+                 Dec(m_line_thickness) + CEString(");"));
     AddJavaScriptVisibilityTestEndCode(fragment);
 }
 
@@ -106,8 +106,7 @@ void AppletGeometryInfiniteLine::AddJavaScriptABCDeclarations(codefragment& frag
     fragment.Add(CEString("let ") + n + CEString("BB = ") + BString(false) + CEString(";"));
     NormaliseAB(fragment, n, AString(false), BString(false));
     if (with_c)
-        fragment.Add(CEString("var ") + n + CEString("CC = ") + CString(false) + CEString("/") + n +
-                     CEString("len;"));
+        fragment.Add(CEString("var ") + n + CEString("CC = ") + CString(false) + CEString("/") + n + CEString("len;"));
 }
 
 // ---- AppletGeometryPolygon ----
@@ -138,11 +137,11 @@ void AppletGeometryPolygon::AddJavaScriptDrawCode(codefragment& fragment, CEStri
     AppletGeometryPoint const* first =
         !m_segments.empty() && m_segments.front().kind == 0 ? m_segments.front().point : nullptr;
     CEString line_to = CEString("submitLineTo(TranMat, ") + context + CEString(", ");
-    if (first) fragment.Add(CEString("submitMoveTo(TranMat, ") + context + CEString(", ") + PointArgument(first) +
-                            CEString(");"));
+    if (first)
+        fragment.Add(CEString("submitMoveTo(TranMat, ") + context + CEString(", ") + PointArgument(first) +
+                     CEString(");"));
     for (Segment const& segment : m_segments) {
-        if (segment.kind == 0 && segment.point)
-            fragment.Add(line_to + PointArgument(segment.point) + CEString(");"));
+        if (segment.kind == 0 && segment.point) fragment.Add(line_to + PointArgument(segment.point) + CEString(");"));
         else if (segment.kind == 1 && segment.curve)
             segment.curve->AddJavaScriptSubmitCode(fragment, !segment.reverse, context);
     }

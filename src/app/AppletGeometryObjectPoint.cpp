@@ -108,8 +108,7 @@ void AppletGeometryTrace::AddJavaScriptDrawCode(codefragment& fragment, CEString
     fragment.Add(CEString("}"));
     fragment.Add(v + CEString(" = ") + v + CEString("_init;"));
     fragment.Add(CEString("computeGeometry();"));
-    fragment.Add(CEString("submitDrawAux(") + context + CEString(", ") + aux + CEString(", ") + alpha +
-                 CEString(");"));
+    fragment.Add(CEString("submitDrawAux(") + context + CEString(", ") + aux + CEString(", ") + alpha + CEString(");"));
     AddJavaScriptVisibilityTestEndCode(fragment);
 }
 
@@ -128,8 +127,7 @@ void AppletGeometryAxis::AddJavaScriptDrawCode(codefragment& fragment, CEString 
                      Quoted(MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue())) +
                      CEString(", ") + Dec(m_line_thickness) + CEString(", ") + Dec(m_axis_type) + CEString(", ") +
                      Dec(m_units) + CEString(m_tick_labels ? ", 1, " : ", 0, ") +
-                     Quoted(MakeJavaScriptColor(RedTextValue(), GreenTextValue(), BlueTextValue())) +
-                     CEString(");"));
+                     Quoted(MakeJavaScriptColor(RedTextValue(), GreenTextValue(), BlueTextValue())) + CEString(");"));
     }
     AddJavaScriptVisibilityTestEndCode(fragment);
 }
@@ -155,10 +153,10 @@ void AppletGeometryPicture::AddJavaScriptBoundsCode(codefragment& fragment) {
 void AppletGeometryPicture::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
     AddJavaScriptVisibilityTestStartCode(fragment);
     fragment.Add(CEString("drawPicture(TranMat, ") + context + CEString(", document.getElementById(") +
-                 Quoted(scriptStringEscape(m_image_id)) + CEString("), ") + PageScriptFixed(m_left) +
-                 CEString(", ") + PageScriptFixed(m_top) + CEString(", ") + PageScriptFixed(m_right) +
-                 CEString(", ") + PageScriptFixed(m_bottom) + CEString(", ") + AlphaText(m_transparency) +
-                 CEString(", ") + Dec(m_angle) + CEString(");"));
+                 Quoted(scriptStringEscape(m_image_id)) + CEString("), ") + PageScriptFixed(m_left) + CEString(", ") +
+                 PageScriptFixed(m_top) + CEString(", ") + PageScriptFixed(m_right) + CEString(", ") +
+                 PageScriptFixed(m_bottom) + CEString(", ") + AlphaText(m_transparency) + CEString(", ") +
+                 Dec(m_angle) + CEString(");"));
     AddJavaScriptVisibilityTestEndCode(fragment);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AppTestSupport.h"
-#include "algebra/SymScalarList.h"
 #include "MadeKind.h"
+#include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
 
 using namespace app_test;
@@ -24,10 +24,8 @@ public:
 
 std::string Draw(AppletGeometryObject& o, bool trace = false) {
     codefragment f;
-    if (trace)
-        o.AddJavaScriptDrawTraceCode(f, CEString("ctx"));
-    else
-        o.AddJavaScriptDrawCode(f, CEString("ctx"));
+    if (trace) o.AddJavaScriptDrawTraceCode(f, CEString("ctx"));
+    else o.AddJavaScriptDrawCode(f, CEString("ctx"));
     EXPECT_EQ(f.level, 0) << Narrow(f.text);
     return Narrow(f.text);
 }
@@ -85,9 +83,10 @@ TEST(AppletKinds, Points) {
     p.m_label_text = CEString("A'\"</script>\\");
     Colour(p, 10, 20, 30);
     p.m_label_red = p.m_label_blue = -1;
-    EXPECT_EQ(Draw(p), "drawPoint(TranMat, ctx, JGOB3X, JGOB3Y, 5.500000, \"#0a141e\", false);\n"
-                       "drawString(wrld, TranMat, ctx, JGOB3X , JGOB3Y , \"A\\'\\\"\\u003c/script\\u003e\\\\\", 5.500000, "
-                       "\"#0a001e\", '400 16px sans-serif');\n");
+    EXPECT_EQ(Draw(p),
+              "drawPoint(TranMat, ctx, JGOB3X, JGOB3Y, 5.500000, \"#0a141e\", false);\n"
+              "drawString(wrld, TranMat, ctx, JGOB3X , JGOB3Y , \"A\\'\\\"\\u003c/script\\u003e\\\\\", 5.500000, "
+              "\"#0a001e\", '400 16px sans-serif');\n");
 
     EXPECT_EQ(Narrow(p.XString(true)), "this.JGOB3X");
     EXPECT_EQ(Narrow(p.YString(false)), "JGOB3Y");
@@ -110,25 +109,26 @@ TEST(AppletKinds, SweepTracesAndPointTraces) {
     trace.AddObject(&p);
     trace.AddObject(&c);
     EXPECT_EQ(Draw(trace),
-                               "var JGOB2_auxCtx = submitCreateAux(ctx, 0.700000);\nvar s_init = s;\n"
-                               "for (let s_i = 0; s_i < 7; ++s_i)\n{\n    s = lerp(0, 7-1, 1, 2.5, s_i);\n"
-                               "    computeGeometry();\n"
-                               "    drawPoint(TranMat, JGOB2_auxCtx, JGOB0X, JGOB0Y, 5.500000, \"#000000\", false);\n"
-                               "    if (JGOB1Vis>0) \n    {\n"
-                               "        drawCircle(TranMat, JGOB2_auxCtx, JGOB1X, JGOB1Y, JGOB1R, false, 0, 0, 0, 1.00, "
-                               "1);\n    }\n}\ns = s_init;\ncomputeGeometry();\n"
-                               "submitDrawAux(ctx, JGOB2_auxCtx, 0.700000);\n");
+              "var JGOB2_auxCtx = submitCreateAux(ctx, 0.700000);\nvar s_init = s;\n"
+              "for (let s_i = 0; s_i < 7; ++s_i)\n{\n    s = lerp(0, 7-1, 1, 2.5, s_i);\n"
+              "    computeGeometry();\n"
+              "    drawPoint(TranMat, JGOB2_auxCtx, JGOB0X, JGOB0Y, 5.500000, \"#000000\", false);\n"
+              "    if (JGOB1Vis>0) \n    {\n"
+              "        drawCircle(TranMat, JGOB2_auxCtx, JGOB1X, JGOB1Y, JGOB1R, false, 0, 0, 0, 1.00, "
+              "1);\n    }\n}\ns = s_init;\ncomputeGeometry();\n"
+              "submitDrawAux(ctx, JGOB2_auxCtx, 0.700000);\n");
 
     // Special values are script numbers; a keyword variable is mangled as the page declares it.
     auto& odd = Named<AppletGeometryTrace>(list, "JGOB3", Var("class"), SCReal(nt_minus_infinity),
                                            SCReal(nt_indeterminate), SCReal(-2.0));
     odd.m_visible_condition = true;
-    EXPECT_EQ(Draw(odd), "if (JGOB3Vis>0) \n{\n    var JGOB3_auxCtx = submitCreateAux(ctx, 1.000000);\n"
-                         "    var u__class_init = u__class;\n"
-                         "    for (let u__class_i = 0; u__class_i < -2; ++u__class_i)\n    {\n"
-                         "        u__class = lerp(0, -2-1, -Infinity, NaN, u__class_i);\n"
-                         "        computeGeometry();\n    }\n    u__class = u__class_init;\n    computeGeometry();\n"
-                         "    submitDrawAux(ctx, JGOB3_auxCtx, 1.000000);\n}\n");
+    EXPECT_EQ(Draw(odd),
+              "if (JGOB3Vis>0) \n{\n    var JGOB3_auxCtx = submitCreateAux(ctx, 1.000000);\n"
+              "    var u__class_init = u__class;\n"
+              "    for (let u__class_i = 0; u__class_i < -2; ++u__class_i)\n    {\n"
+              "        u__class = lerp(0, -2-1, -Infinity, NaN, u__class_i);\n"
+              "        computeGeometry();\n    }\n    u__class = u__class_init;\n    computeGeometry();\n"
+              "    submitDrawAux(ctx, JGOB3_auxCtx, 1.000000);\n}\n");
 
     // Point traces are numbered in list order; other objects take no number.
     auto& first = Named<AppletGeometryPointTrace>(list, "JGOB4", &p);
@@ -160,19 +160,21 @@ TEST(AppletKinds, Polygons) {
     poly.AddCurveSegment(&arc, true);
     Fill(poly, 255, 0, 0, 25);
     poly.m_visible_condition = true;
-    EXPECT_EQ(Draw(poly), "if (GVis>0) \n{\n    submitBeginPath(ctx);\n"
-                          "    submitMoveTo(TranMat, ctx, new Point(AX, AY));\n"
-                          "    submitLineTo(TranMat, ctx, new Point(AX, AY));\n"
-                          "    submitLineTo(TranMat, ctx, new Point(BX, BY));\n"
-                          "    submitPolyLineReverse(TranMat, ctx, R_points);\n"
-                          "    submitLineTo(TranMat, ctx, new Point(AX, AY));\n"
-                          "    submitFill(ctx, 255, 0, 0, 0.75);\n    submitStroke(ctx, \"#0000ff\", 1);\n}\n");
+    EXPECT_EQ(Draw(poly),
+              "if (GVis>0) \n{\n    submitBeginPath(ctx);\n"
+              "    submitMoveTo(TranMat, ctx, new Point(AX, AY));\n"
+              "    submitLineTo(TranMat, ctx, new Point(AX, AY));\n"
+              "    submitLineTo(TranMat, ctx, new Point(BX, BY));\n"
+              "    submitPolyLineReverse(TranMat, ctx, R_points);\n"
+              "    submitLineTo(TranMat, ctx, new Point(AX, AY));\n"
+              "    submitFill(ctx, 255, 0, 0, 0.75);\n    submitStroke(ctx, \"#0000ff\", 1);\n}\n");
 
     auto& curved = Named<AppletGeometryPolygon>(list, "H");
     curved.AddCurveSegment(&arc, false);
     curved.AddLineSegment(&b);
-    EXPECT_EQ(Draw(curved), "submitBeginPath(ctx);\nsubmitPolyLine(TranMat, ctx, R_points);\n"
-                            "submitLineTo(TranMat, ctx, new Point(BX, BY));\nsubmitStroke(ctx, \"#000000\", 1);\n");
+    EXPECT_EQ(Draw(curved),
+              "submitBeginPath(ctx);\nsubmitPolyLine(TranMat, ctx, R_points);\n"
+              "submitLineTo(TranMat, ctx, new Point(BX, BY));\nsubmitStroke(ctx, \"#000000\", 1);\n");
 }
 
 TEST(AppletKinds, Circles) {
@@ -181,10 +183,11 @@ TEST(AppletKinds, Circles) {
     Colour(c, 0, 0, 255);
     char const* outline = "drawCircle(TranMat, ctx, JGOB2X, JGOB2Y, JGOB2R, false, 0, 0, 255, 1.00, 1);\n";
     EXPECT_EQ(Draw(c), outline);
-    EXPECT_EQ(Bounds(c), "wrld.extend(JGOB2X - JGOB2R, JGOB2Y - JGOB2R);\nwrld.extend(JGOB2X + JGOB2R, JGOB2Y + JGOB2R);\n");
+    EXPECT_EQ(Bounds(c),
+              "wrld.extend(JGOB2X - JGOB2R, JGOB2Y - JGOB2R);\nwrld.extend(JGOB2X + JGOB2R, JGOB2Y + JGOB2R);\n");
     Fill(c, 255, 0, 0, 25);
-    EXPECT_EQ(Draw(c), std::string("drawCircle(TranMat, ctx, JGOB2X, JGOB2Y, JGOB2R, true, 255, 0, 0, 0.75, 1);\n") +
-                           outline);
+    EXPECT_EQ(Draw(c),
+              std::string("drawCircle(TranMat, ctx, JGOB2X, JGOB2Y, JGOB2R, true, 255, 0, 0, 0.75, 1);\n") + outline);
     EXPECT_EQ(Draw(c, true), outline) << "a trace copy is not filled";
     c.m_visible_condition = true;
     EXPECT_EQ(Draw(c, true), std::string("if (JGOB2Vis>0) \n{\n    ") + outline + "}\n");
@@ -202,9 +205,10 @@ TEST(AppletKinds, Arcs) {
     arc.AddJavaScriptDeclarationCode(declare, nullptr);
     EXPECT_EQ(Narrow(declare.text), "let JGOB5_points = new Array();\n");
 
-    char const* loop = "for (let JGOB5T_i = 0; JGOB5T_i < 150; ++JGOB5T_i)\n{\n"
-                       "    var JGOB5T_local = lerp(0, 150-1, JGOB5T_0, JGOB5T_1, JGOB5T_i);\n"
-                       "    JGOB5_points[JGOB5T_i] = new Point(JGOB6X(JGOB5T_local), JGOB6Y(JGOB5T_local));\n}\n";
+    char const* loop =
+        "for (let JGOB5T_i = 0; JGOB5T_i < 150; ++JGOB5T_i)\n{\n"
+        "    var JGOB5T_local = lerp(0, 150-1, JGOB5T_0, JGOB5T_1, JGOB5T_i);\n"
+        "    JGOB5_points[JGOB5T_i] = new Point(JGOB6X(JGOB5T_local), JGOB6Y(JGOB5T_local));\n}\n";
     std::string head = "var JGOB5T_0 = JGOB5T0;\nvar JGOB5T_1 = JGOB5T1;\n";
     struct Row {
         bool wrap, increasing;
@@ -212,9 +216,11 @@ TEST(AppletKinds, Arcs) {
     } rows[] = {
         {false, true, ""},
         {true, true,
-         "if (JGOB5T_1>JGOB5T_0+Math.PI*2.0) JGOB5T_1 -= Math.PI*2.0;\nif (JGOB5T_0>JGOB5T_1) JGOB5T_1 += Math.PI*2.0;\n"},
+         "if (JGOB5T_1>JGOB5T_0+Math.PI*2.0) JGOB5T_1 -= Math.PI*2.0;\nif (JGOB5T_0>JGOB5T_1) JGOB5T_1 += "
+         "Math.PI*2.0;\n"},
         {true, false,
-         "if (JGOB5T_0>JGOB5T_1+Math.PI*2.0) JGOB5T_0 -= Math.PI*2.0;\nif (JGOB5T_1>JGOB5T_0) JGOB5T_0 += Math.PI*2.0;\n"},
+         "if (JGOB5T_0>JGOB5T_1+Math.PI*2.0) JGOB5T_0 -= Math.PI*2.0;\nif (JGOB5T_1>JGOB5T_0) JGOB5T_0 += "
+         "Math.PI*2.0;\n"},
     };
     for (auto& row : rows) {
         arc.m_wrap = row.wrap;
@@ -223,13 +229,15 @@ TEST(AppletKinds, Arcs) {
         arc.AddJavaScriptComputeCode(compute);
         EXPECT_EQ(Narrow(compute.text), head + row.wrap_lines + loop);
     }
-    EXPECT_EQ(Bounds(arc), "for (let JGOB5_i = 0; JGOB5_i < 150; ++JGOB5_i)\n{\n"
-                           "    wrld.extend(JGOB5_points[JGOB5_i].x, JGOB5_points[JGOB5_i].y);\n}\n");
+    EXPECT_EQ(Bounds(arc),
+              "for (let JGOB5_i = 0; JGOB5_i < 150; ++JGOB5_i)\n{\n"
+              "    wrld.extend(JGOB5_points[JGOB5_i].x, JGOB5_points[JGOB5_i].y);\n}\n");
     arc.m_visible_condition = true;
-    EXPECT_EQ(Draw(arc), "if (JGOB5Vis>0) \n{\n    submitBeginPath(ctx);\n"
-                         "    submitMoveTo(TranMat, ctx, JGOB5_points[0]);\n"
-                         "    submitPolyLine(TranMat, ctx, JGOB5_points);\n"
-                         "    submitStroke(ctx, \"#008000\", 1);\n}\n");
+    EXPECT_EQ(Draw(arc),
+              "if (JGOB5Vis>0) \n{\n    submitBeginPath(ctx);\n"
+              "    submitMoveTo(TranMat, ctx, JGOB5_points[0]);\n"
+              "    submitPolyLine(TranMat, ctx, JGOB5_points);\n"
+              "    submitStroke(ctx, \"#008000\", 1);\n}\n");
 
     // Too few points to start a path at the first: one point, at the end.
     for (int count : {0, -3}) {
@@ -289,8 +297,9 @@ TEST(AppletKinds, AxesPicturesAndCurves) {
     picture.m_right = 3;
     picture.m_bottom = -4;
     EXPECT_EQ(Bounds(picture), "wrld.extend(-1.000000, 2.000000);\nwrld.extend(3.000000, -4.000000);\n");
-    EXPECT_EQ(Draw(picture), "drawPicture(TranMat, ctx, document.getElementById(\"qzImage_0\\\")\\u003c/script\\u003e\"), "
-                             "-1.000000, 2.000000, 3.000000, -4.000000, 1.000000, 0);\n");
+    EXPECT_EQ(Draw(picture),
+              "drawPicture(TranMat, ctx, document.getElementById(\"qzImage_0\\\")\\u003c/script\\u003e\"), "
+              "-1.000000, 2.000000, 3.000000, -4.000000, 1.000000, 0);\n");
 
     Curve curve(nullptr, 1e-13, 2.5, 140);
     curve.m_name = CEString("JGOB4");

@@ -83,8 +83,8 @@ TEST(AppletSegments, DrawingAndCoefficients) {
     EXPECT_EQ(Bounds(l), "iLineExtend(wrld, LA, LB, LC);\n") << "never inside a visibility test";
     codefragment abc;
     l.AddJavaScriptABCDeclarations(abc, s_line(), true);
-    EXPECT_EQ(Text(abc), "let LAA = LA;\nlet LBB = LB;\nlet Llen = Math.sqrt(LA*LA+LB*LB);\nLAA=LAA/Llen;\n"
-                                "LBB=LBB/Llen;\nvar LCC = LC/Llen;\n");
+    EXPECT_EQ(Text(abc),
+              "let LAA = LA;\nlet LBB = LB;\nlet Llen = Math.sqrt(LA*LA+LB*LB);\nLAA=LAA/Llen;\n"
+              "LBB=LBB/Llen;\nvar LCC = LC/Llen;\n");
     EXPECT_EQ(Ascii(l.CString(true)), "this.LC");
 }
-

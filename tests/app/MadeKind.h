@@ -3,6 +3,9 @@
 // The drawable kinds made concrete for the tests, and a builder that adds one
 // to a list under a given name.
 
+#include <vector>
+
+#include "algebra/SymScalarList.h"
 #include "app/AppletGeometryObject.h"
 #include "codegen/CodeGenerator.h"
 
@@ -16,7 +19,12 @@ public:
     using Kind::Kind;
     bool HasVisibility() override { return m_visible_condition; }
     void AddLuaDrawCode(codefragment&, CEString const&) override {}
+    // The page variables the object needs, as the builder's subclasses give them.
+    void GetGeometryOutputs(SymScalarList& outputs) override {
+        for (SymScalar const& output : m_outputs) outputs.add(output);
+    }
     bool m_visible_condition = false;
+    std::vector<SymScalar> m_outputs;
 };
 
 template <class Kind, class... Args>
