@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <fstream>
 #include <string>
 
-#include "../frontend/ProcessRunner.h"
 #include "AppTestSupport.h"
 #include "MadeKind.h"
+#include "PageFiles.h"
 #include "app/AppCreationVisitor.h"
 #include "app/AppletModel.h"
 #include "app/appgen.h"
@@ -18,21 +16,6 @@
 using namespace app_test;
 
 namespace {
-
-std::string Installed(char const* program) {
-    ProcessResult r = RunProcess("/bin/sh", {"-c", std::string("command -v ") + program}, "");
-    if (r.exitStatus != 0) return std::string();
-    while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-    return r.out;
-}
-
-std::string Write(std::string const& name, std::string const& text) {
-    std::string dir = LUMBRA_TEST_TMPDIR;
-    RunProcess("/bin/mkdir", {"-p", dir}, "");
-    std::string path = dir + "/" + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 SymScalar Out(AppletGeometryObject const& o, char const* suffix, SymScalar const& value) {
     return Intermediate(o.m_name + CEString(suffix), value);
@@ -261,15 +244,14 @@ TEST(AppletKindsPage, NodeParsesTheScriptAndChromiumDrawsIt) {
 
     std::string node = Installed("node");
     if (node.empty()) GTEST_SKIP() << "node is not installed";
-    ProcessResult parsed = RunProcess(
-        node,
-        {"-e",
-         "const fs = require('fs'), vm = require('vm');"
-         "for (const f of process.argv.slice(1)) {"
-         "  try { new vm.Script(fs.readFileSync(f, 'utf8'), {filename: f}); }"
-         "  catch (e) { console.log(f + ': ' + e.message); process.exitCode = 1; } }",
-         Write("kinds0.js", plain_script), Write("kinds1.js", tested_script)},
-        "");
+    ProcessResult parsed = RunProcess(node,
+                                      {"-e",
+                                       "const fs = require('fs'), vm = require('vm');"
+                                       "for (const f of process.argv.slice(1)) {"
+                                       "  try { new vm.Script(fs.readFileSync(f, 'utf8'), {filename: f}); }"
+                                       "  catch (e) { console.log(f + ': ' + e.message); process.exitCode = 1; } }",
+                                       Write("kinds0.js", plain_script), Write("kinds1.js", tested_script)},
+                                      "");
     EXPECT_EQ(parsed.exitStatus, 0) << parsed.out << parsed.err;
 
     std::string browser = Installed("chromium");
@@ -287,8 +269,8 @@ TEST(AppletKindsPage, NodeParsesTheScriptAndChromiumDrawsIt) {
         ASSERT_EQ(r.exitStatus, 0) << r.err;
         size_t console = r.err.find(":CONSOLE");
         EXPECT_EQ(console, std::string::npos) << r.err.substr(console == std::string::npos ? 0 : console, 400);
-        for (char const* mark : {"data-circle=\"yes\"", "data-conic=\"yes\"", "data-arc=\"yes\"", "data-red=\"0\"",
-                                 "data-label=\"yes\""})
+        for (char const* mark :
+             {"data-circle=\"yes\"", "data-conic=\"yes\"", "data-arc=\"yes\"", "data-red=\"0\"", "data-label=\"yes\""})
             EXPECT_NE(r.out.find(mark), std::string::npos) << mark << " in page " << n;
         size_t scripts = 0;
         for (size_t at = r.out.find("<script"); at != std::string::npos; at = r.out.find("<script", at + 1)) ++scripts;
