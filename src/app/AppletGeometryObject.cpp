@@ -145,15 +145,7 @@ CEString AppletGeometryObject::GetLuaStyle() const {
 
 AppletAttachedItem::~AppletAttachedItem() = default;
 
-// ---- points and point traces ----
-
-CEString AppletGeometryPoint::XString(bool use_this) const {
-    return (use_this ? CEString("this.") : CEString()) + m_name + CEString("X");
-}
-
-CEString AppletGeometryPoint::YString(bool use_this) const {
-    return (use_this ? CEString("this.") : CEString()) + m_name + CEString("Y");
-}
+// ---- point traces ----
 
 void AppletGeometryPointTrace::AddJavaScriptDrawCode(codefragment&, CEString const&) {}
 void AppletGeometryPointTrace::AddLuaDrawCode(codefragment&, CEString const&) {}

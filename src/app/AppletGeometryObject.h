@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
+#include "algebra/SymScalar.h"
 #include "base/CEString.h"
 #include "base/SCList.h"
+#include "codegen/MathCanvas.h"
 
 class CCodeGenerator;
 class GeometryAppletModel;
@@ -168,14 +170,30 @@ public:
 };
 
 // A point of the figure in the page; its coordinates are the page variables
-// name + "X" and name + "Y". The drawing code comes with the point kinds.
+// name + "X" and name + "Y", computed by the page from the subclass's outputs.
 class AppletGeometryPoint : public AppletGeometryObject {
 public:
+    ~AppletGeometryPoint() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    // A trace copy: no label, no visibility test and never the drag cross.
+    void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+
     CEString XString(bool use_this) const;
     CEString YString(bool use_this) const;
+    double JavaScriptAdjustedRadius() const;
+    double TypeScriptAdjustedRadius() const;
+    double LuaAdjustedRadius() const;
 
+    CEString m_label_text;
+    bool m_label_shown = false;
+    // -1 in a component: that component of the point's own colour.
+    int32_t m_label_red = -1;
+    int32_t m_label_green = -1;
+    int32_t m_label_blue = -1;
     // The reader can drag the point; set only by MarkDragHandles.
     bool m_drag_handle = false;
+    MathFont m_label_font;
 };
 
 // The trail of a point while the reader drags, animates or simulates.
@@ -191,4 +209,186 @@ public:
 
     // Not owned: a point of the same object list.
     AppletGeometryPoint* m_point;
+};
+
+// Copies of other objects drawn for a sweep of one variable from start to
+// end, laid over the picture through an auxiliary canvas.
+class AppletGeometryTrace : public AppletGeometryObject {
+public:
+    AppletGeometryTrace(SymScalar const& variable, SCReal start, SCReal end, SCReal count);
+    ~AppletGeometryTrace() override;
+
+    void AddObject(AppletGeometryObject* object);
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+
+    SymScalar m_variable;
+    SCReal m_start;
+    SCReal m_end;
+    // Truncated toward zero when written.
+    SCReal m_count;
+    // Not owned: objects of the same object list, in drawing order.
+    std::vector<AppletGeometryObject*> m_objects;
+};
+
+// A coordinate axis: type 0 the line y = 0, type 1 the line x = 0.
+class AppletGeometryAxis : public AppletGeometryObject {
+public:
+    ~AppletGeometryAxis() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    virtual int32_t RedTextValue() const;
+    virtual int32_t GreenTextValue() const;
+    virtual int32_t BlueTextValue() const;
+
+    // Any type but 0 and 1 draws nothing.
+    int32_t m_axis_type = 0;
+    // 0 decimal, 1 degrees, 2 fractions of pi, 3 fractions of pi/3.
+    int32_t m_units = 0;
+    bool m_tick_labels = false;
+    int32_t m_text_red = 0;
+    int32_t m_text_green = 0;
+    int32_t m_text_blue = 0;
+};
+
+// An image of the page laid into a fixed rectangle of the figure.
+class AppletGeometryPicture : public AppletGeometryObject {
+public:
+    ~AppletGeometryPicture() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+
+    CEString m_image_id;
+    // Degrees; passed to the page, which does not apply it.
+    int32_t m_angle = 0;
+    // (left, top) is the image's upper-left corner, (right, bottom) its lower-right.
+    double m_left = 0.0;
+    double m_top = 0.0;
+    double m_right = 0.0;
+    double m_bottom = 0.0;
+};
+
+// A curve x(t), y(t) for t from t0 to t1; the page functions name + "X" and
+// name + "Y" are declared by the subclass.
+class AppletGeometryParametricCurve : public AppletGeometryObject {
+public:
+    AppletGeometryParametricCurve(AppletGeometryPoint* moving_point, double t0, double t1, int setting);
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // Inert when the parameter is not a variable of the page.
+    void PerhapsMakeInert(SymScalarList& computed) override;
+    virtual CEString TString() const = 0;
+    virtual CEString JavaTString() const = 0;
+
+    // Not owned.
+    AppletGeometryPoint* m_moving_point;
+    int32_t m_setting;
+    SCReal m_t0;
+    SCReal m_t1;
+};
+
+// A segment between two applet points; a vector is a segment with arrow code 2.
+class AppletGeometryLineSegment : public AppletGeometryObject {
+public:
+    AppletGeometryLineSegment(AppletGeometryPoint* first, AppletGeometryPoint* second)
+        : m_first(first), m_second(second) {}
+    ~AppletGeometryLineSegment() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+
+    // Not owned: points of the same object list.
+    AppletGeometryPoint* m_first;
+    AppletGeometryPoint* m_second;
+    // 0 none, 2 an arrowhead at the second end.
+    int32_t m_arrow = 0;
+};
+
+// The line A x + B y + C = 0 whose coefficients are page variables.
+class AppletGeometryInfiniteLine : public AppletGeometryObject {
+public:
+    ~AppletGeometryInfiniteLine() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptiLineBoundsCode(codefragment& fragment) override;
+    void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+
+    CEString AString(bool member) const;
+    CEString BString(bool member) const;
+    CEString CString(bool member) const;
+};
+
+class AppletGeometryArc;
+
+// A closed path through corners and curved sides, filled and stroked.
+class AppletGeometryPolygon : public AppletGeometryObject {
+public:
+    struct Segment {
+        // 0 a corner, 1 a curved side.
+        int32_t kind = 0;
+        AppletGeometryPoint* point = nullptr;
+        AppletGeometryArc* curve = nullptr;
+        // A curved side followed from its last point to its first.
+        bool reverse = false;
+    };
+
+    ~AppletGeometryPolygon() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+
+    void AddLineSegment(AppletGeometryPoint* point);
+    // A curved side along an arc of the same object list.
+    void AddCurveSegment(AppletGeometryArc* curve, bool reverse);
+
+    std::vector<Segment> m_segments;
+};
+
+// A circle whose centre and radius are the page variables name + "X", "Y", "R".
+class AppletGeometryCircle : public AppletGeometryObject {
+public:
+    ~AppletGeometryCircle() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+
+    CEString XString(bool member) const;
+    CEString YString(bool member) const;
+    CEString RString(bool member) const;
+};
+
+// A polyline of a fixed number of points sampled along a curve between the
+// page variables name + "T0" and name + "T1".
+class AppletGeometryArc : public AppletGeometryObject {
+public:
+    explicit AppletGeometryArc(int point_count) : m_point_count(point_count) {}
+    ~AppletGeometryArc() override;
+    void AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
+    void AddJavaScriptComputeCode(codefragment& fragment) override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // Continues the path along the points, forwards or backwards.
+    virtual void AddJavaScriptSubmitCode(codefragment& fragment, bool forward, CEString const& context);
+
+    // The count the writers use: at least 1, so that the first point exists.
+    int32_t SampleCount() const;
+
+    // Not owned: its X and Y names are functions of the parameter in the page.
+    AppletGeometryPoint* m_curve_point = nullptr;
+    CEString m_parameter_name;
+    int32_t m_point_count;
+    // The parameter is an angle: the sweep is kept within one turn.
+    bool m_wrap = false;
+    bool m_increasing = false;
+};
+
+// A conic A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0 of page variables.
+class AppletGeometryConic : public AppletGeometryObject {
+public:
+    ~AppletGeometryConic() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    virtual bool HasCircularParameter() const;
+
+    CEString AString(bool member) const;
+    CEString BString(bool member) const;
+    CEString CString(bool member) const;
+    CEString DString(bool member) const;
+    CEString EString(bool member) const;
+    CEString FString(bool member) const;
+    CEString XString(bool member) const;
+    CEString YString(bool member) const;
 };
