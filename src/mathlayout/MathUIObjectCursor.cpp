@@ -61,8 +61,8 @@ MUICursorLocation ClosestInChildren(Children const& children, MUIObject* self, i
 
 // Movement on an object of length 1 from its own positions 0 and 1 into the
 // child entered from the left (right) or from the right (left).
-int MoveIntoChildren(MUICursorLocation& location, CursorDirection direction,
-                     SCMUIObject const& enteredFromLeft, SCMUIObject const& enteredFromRight) {
+int MoveIntoChildren(MUICursorLocation& location, CursorDirection direction, SCMUIObject const& enteredFromLeft,
+                     SCMUIObject const& enteredFromRight) {
     if (location.index == 0 || location.index == 1) {
         if (location.index == 0 && direction == CursorRight) {
             location = MUICursorLocation(enteredFromLeft, 0);
@@ -113,7 +113,8 @@ void MUICursorLocation::CursorLine(int& x, int& top, int& bottom) const {
 MUICursorSelection::MUICursorSelection(SCMUIObject const& object, int a, int b)
     : object(object), start(std::min(a, b)), end(std::max(a, b)) {}
 
-MUICursorSelection::MUICursorSelection(MUIObject* object, int a, int b) : MUICursorSelection(SCMUIObject(object), a, b) {}
+MUICursorSelection::MUICursorSelection(MUIObject* object, int a, int b)
+    : MUICursorSelection(SCMUIObject(object), a, b) {}
 
 void MUICursorSelection::SelectionBox(int& left, int& top, int& right, int& bottom) const {
     int y = 0;
@@ -357,17 +358,19 @@ MUICursorSelection MUILinearObject::FlattenSelection(MUICursorLocation const& a,
 
 // ------------------------------------------------------------ arity bases
 
-#define LUMBRA_ARITY_CURSOR(Class, ...)                                                                           \
-    bool Class::ContainsCursorLocation(MUICursorLocation const& location) {                                      \
-        return ChildrenContain({__VA_ARGS__}, this, location);                                                    \
-    }                                                                                                             \
-    void Class::FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) {                  \
-        FlattenIntoParent({__VA_ARGS__}, this, location, direction);                                              \
-    }                                                                                                             \
-    MUICursorSelection Class::FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) {         \
-        return FlattenChildren({__VA_ARGS__}, this, a, b);                                                        \
-    }                                                                                                             \
-    MUICursorLocation Class::ClosestCursorLocation(int x, int y) { return ClosestInChildren({__VA_ARGS__}, this, x, y); }
+#define LUMBRA_ARITY_CURSOR(Class, ...)                                                                  \
+    bool Class::ContainsCursorLocation(MUICursorLocation const& location) {                              \
+        return ChildrenContain({__VA_ARGS__}, this, location);                                           \
+    }                                                                                                    \
+    void Class::FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) {          \
+        FlattenIntoParent({__VA_ARGS__}, this, location, direction);                                     \
+    }                                                                                                    \
+    MUICursorSelection Class::FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) { \
+        return FlattenChildren({__VA_ARGS__}, this, a, b);                                               \
+    }                                                                                                    \
+    MUICursorLocation Class::ClosestCursorLocation(int x, int y) {                                       \
+        return ClosestInChildren({__VA_ARGS__}, this, x, y);                                             \
+    }
 
 LUMBRA_ARITY_CURSOR(MUIUnaryObject, &first)
 LUMBRA_ARITY_CURSOR(MUIBinaryObject, &first, &second)
@@ -543,8 +546,7 @@ void MUIArray::FlattenCursorLocation(MUICursorLocation& location, CursorDirectio
 MUICursorSelection MUIArray::FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) {
     if (IsOn(a, this) && IsOn(b, this)) return MUICursorSelection(this, a.index, b.index);
     int ra = 0, ca = 0, rb = 0, cb = 0;
-    if (ContainsCursorLocationAt(a, ra, ca) && ContainsCursorLocationAt(b, rb, cb) && ra >= 0 && ra == rb &&
-        ca == cb) {
+    if (ContainsCursorLocationAt(a, ra, ca) && ContainsCursorLocationAt(b, rb, cb) && ra >= 0 && ra == rb && ca == cb) {
         return Cell(ra, ca)->FlattenSelection(a, b);
     }
     return MUICursorSelection(this, 0, 1);
@@ -574,7 +576,8 @@ int MUIArray::MoveCursorLocation(MUICursorLocation& location, CursorDirection di
             int bottom = 0;
             switch (direction) {
             case CursorLeft:
-                location = j == 0 ? MUICursorLocation(this, 0) : MUICursorLocation(Cell(i, j - 1), Cell(i, j - 1).Length());
+                location =
+                    j == 0 ? MUICursorLocation(this, 0) : MUICursorLocation(Cell(i, j - 1), Cell(i, j - 1).Length());
                 return CursorMoved;
             case CursorRight:
                 location = j == columns - 1 ? MUICursorLocation(this, 1) : MUICursorLocation(Cell(i, j + 1), 0);
@@ -633,8 +636,7 @@ void CursorInTypeFunctional::Apply(SCMUIObject&) {}
 
 // ------------------------------------------------------------ editing
 
-SCMUIObject SCMUIObject::InsertObjectAtIndex(int index, SCMUIObject& object, MUICursorLocation& location,
-                                             int* status) {
+SCMUIObject SCMUIObject::InsertObjectAtIndex(int index, SCMUIObject& object, MUICursorLocation& location, int* status) {
     const int length = Length();
     if (m_object == nullptr || index < 0 || index > length) {
         if (status != nullptr) *status = CursorNotHere;

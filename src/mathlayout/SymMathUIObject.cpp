@@ -19,8 +19,7 @@ SymScalar IfLess(SymScalar const& a, SymScalar const& b, SymScalar const& then_v
     return ifcondition(a, b, then_value, else_value, condition_less);
 }
 
-SymScalar IfGreater(SymScalar const& a, SymScalar const& b, SymScalar const& then_value,
-                    SymScalar const& else_value) {
+SymScalar IfGreater(SymScalar const& a, SymScalar const& b, SymScalar const& then_value, SymScalar const& else_value) {
     return ifcondition(a, b, then_value, else_value, condition_greater);
 }
 
@@ -78,9 +77,7 @@ void SymMUIObject::PlaceAndName(SymScalar const& x, SymScalar const& y, SymScala
 
 SymSCMUIObject::SymSCMUIObject() : SymSCMUIObject(CEString()) {}
 
-SymSCMUIObject::SymSCMUIObject(CEString const& text) : m_object(new SymMUIString(text)) {
-    ++m_object->referenceCount;
-}
+SymSCMUIObject::SymSCMUIObject(CEString const& text) : m_object(new SymMUIString(text)) { ++m_object->referenceCount; }
 
 SymSCMUIObject::SymSCMUIObject(SymMUIObject* object) : m_object(object) {
     if (m_object != nullptr) ++m_object->referenceCount;

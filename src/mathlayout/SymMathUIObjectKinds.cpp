@@ -404,8 +404,7 @@ void SymMUISqrt::ComputeLocation(int level) {
     location.x = SymScalar(0);
     location.y = SymScalar(0);
     first->ComputeLocation(level);
-    D().SqrtSize(level, first->location.width, first->location.height, childX, childY, location.width,
-                 location.height);
+    D().SqrtSize(level, first->location.width, first->location.height, childX, childY, location.width, location.height);
     first->location.x = childX;
     first->location.y = childY;
     location.centerline = first->location.centerline + childY;

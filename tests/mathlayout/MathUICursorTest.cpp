@@ -130,7 +130,8 @@ TEST(MUICursorHitTest, TextsAnswerPositionsAndNarrowTextsTheirNearestEnd) {
         int x;
         int index;
     };
-    for (Case c : {Case{-5, 0}, Case{0, 0}, Case{2, 0}, Case{4, 1}, Case{12, 2}, Case{17, 3}, Case{23, 4}, Case{99, 4}}) {
+    for (Case c :
+         {Case{-5, 0}, Case{0, 0}, Case{2, 0}, Case{4, 1}, Case{12, 2}, Case{17, 3}, Case{23, 4}, Case{99, 4}}) {
         EXPECT_EQ(text->ClosestCursorLocation(c.x, 5).index, c.index) << "x " << c.x;
     }
     int x = 0, top = 0, bottom = 0;

@@ -24,8 +24,8 @@ bool IsNamed(SymScalar const& s) { return s->type() == rv_intermediate_variable;
 
 TEST(SymMathDisplaySystem, PointSizesAndMetricsFollowTheLevel) {
     TestCanvas canvas(false);
-    for (auto [size, levels] : {std::pair{11, std::vector<int>{11, 8, 5, 5, 5, 5}},
-                                std::pair{12, std::vector<int>{12, 9, 6, 6, 6, 6}}}) {
+    for (auto [size, levels] :
+         {std::pair{11, std::vector<int>{11, 8, 5, 5, 5, 5}}, std::pair{12, std::vector<int>{12, 9, 6, 6, 6, 6}}}) {
         canvas.font.size = size;
         SymMathDisplaySystem d(CEString("p"), &canvas);
         std::vector<int> got;
@@ -187,14 +187,16 @@ void CompareTrees(MUIObject* n, SymMUIObject* s, std::string const& where, int& 
         SymSCMUIObjectListIterator si(As<SymMUILinearObject>(s)->children);
         SCMUIObject* a = ni.Head();
         SymSCMUIObject* b = si.Head();
-        for (; a != nullptr && b != nullptr; a = ni.Next(), b = si.Next()) CompareTrees(a->get(), b->get(), here, mismatches);
+        for (; a != nullptr && b != nullptr; a = ni.Next(), b = si.Next())
+            CompareTrees(a->get(), b->get(), here, mismatches);
         EXPECT_EQ(a == nullptr, b == nullptr);
         break;
     }
     case 7: {
         auto* na = As<MUIArray>(n);
         auto* sa = As<SymMUIArray>(s);
-        for (size_t k = 0; k < na->cells.size(); ++k) CompareTrees(na->cells[k].get(), sa->cells[k].get(), here, mismatches);
+        for (size_t k = 0; k < na->cells.size(); ++k)
+            CompareTrees(na->cells[k].get(), sa->cells[k].get(), here, mismatches);
         break;
     }
     case 2: CompareTrees(As<MUISqrt>(n)->first.get(), As<SymMUISqrt>(s)->first.get(), here, mismatches); break;
@@ -369,7 +371,8 @@ TEST(SymMathPageScript, RandomFormulasParseAndHostileTextsStayText) {
         "  screenTextWidth: (c, text, font) => 10 * text.length, Math: Math };\n"
         "vm.runInNewContext(fs.readFileSync(process.argv[2], 'utf8'), context);\n"
         "process.stdout.write(JSON.stringify(shown));\n";
-    ProcessResult run = RunProcess("/usr/bin/node", {WriteScript("runner", runner), WriteScript("hostile", script)}, "");
+    ProcessResult run =
+        RunProcess("/usr/bin/node", {WriteScript("runner", runner), WriteScript("hostile", script)}, "");
     ASSERT_EQ(run.exitStatus, 0) << run.err << "\n" << script;
     EXPECT_EQ(run.out, "[\"</script><b>'q\\\"\\\\x\\\\\",\"2\"]") << script;
 }
