@@ -162,9 +162,14 @@ SymScalar SymSCMUIObjectList::MinimumY0() {
     SymSCMUIObject* h = it.Head();
     if (h == nullptr) return SymScalar(0);
     SymScalar result = (*h)->location.y;
+    bool compared = false;
     for (h = it.Next(); h != nullptr; h = it.Next()) {
+        // Each conditional uses the running minimum twice: unnamed, the
+        // expression of a long row would double with every element.
+        if (compared) SymMUILocation::MakeIV(SymMUIObject::m_display_system->Names(), result);
         SymScalar const& y = (*h)->location.y;
         result = IfLess(y, result, y, result);
+        compared = true;
     }
     return result;
 }

@@ -92,12 +92,14 @@ namespace {
 
 void DisplayedLocation(SymMUIObject& self, int level, SymScalar const& x, SymScalar const& y,
                        std::initializer_list<std::pair<SymSCMUIObject*, int>> children) {
-    const SymScalar ax = x + self.location.x;
-    const SymScalar ay = y + self.location.y;
-    for (auto const& [child, childLevel] : children) (*child)->ComputeDisplayedLocation(childLevel, ax, ay);
-    Record(self, ax, ay);
+    // Named before the children receive it: passed on unnamed, the corner of
+    // an object n levels down would repeat the offsets of all n levels.
+    Record(self, x + self.location.x, y + self.location.y);
     self.level = level;
     self.location.MakeDisplayedIV(SymMUIObject::m_display_system->Names());
+    for (auto const& [child, childLevel] : children) {
+        (*child)->ComputeDisplayedLocation(childLevel, self.location.displayedX, self.location.displayedY);
+    }
 }
 
 } // namespace
@@ -223,6 +225,9 @@ void SymMUILinearObject::ComputeLocation(int level) {
         for (SymSCMUIObject* h = place.Next(); h != nullptr; h = place.Next()) {
             row.Align(accumulated, (*h)->location, joined);
             axis.Align(accumulated, (*h)->location, joined);
+            // Named, so that the offset of the next element refers to it
+            // instead of repeating the widths of all elements before.
+            SymMUILocation::MakeIV(Names(), joined.width);
             accumulated = joined;
         }
         const SymScalar m = children.MinimumY0();
@@ -236,13 +241,13 @@ void SymMUILinearObject::ComputeLocation(int level) {
 }
 
 void SymMUILinearObject::ComputeDisplayedLocation(int level, SymScalar x, SymScalar y) {
-    const SymScalar ax = x + location.x;
-    const SymScalar ay = y + location.y;
-    SymSCMUIObjectListIterator it(children);
-    for (SymSCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) (*h)->ComputeDisplayedLocation(level, ax, ay);
-    Record(*this, ax, ay);
+    Record(*this, x + location.x, y + location.y);
     this->level = level;
     location.MakeDisplayedIV(Names());
+    SymSCMUIObjectListIterator it(children);
+    for (SymSCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) {
+        (*h)->ComputeDisplayedLocation(level, location.displayedX, location.displayedY);
+    }
 }
 
 void SymMUILinearObject::Display(int level, SymScalar x, SymScalar y, SymScalarList& quantities) {
@@ -291,6 +296,8 @@ void SymMUIArray::OffsetColumn(int column, SymScalar const& dx, SymScalar const&
 SymScalar SymMUIArray::MinimumY0InRow(int row) {
     SymScalar result = Cell(row, 0)->location.y;
     for (int j = 1; j < columns; ++j) {
+        // The running value is named before it is used twice again.
+        if (j > 1) SymMUILocation::MakeIV(Names(), result);
         SymScalar const& y = Cell(row, j)->location.y;
         result = ifcondition(y, result, y, result, condition_less);
     }
@@ -301,6 +308,7 @@ SymScalar SymMUIArray::MinimumY0InRow(int row) {
 SymScalar SymMUIArray::MaximumWidthInColumn(int column) {
     SymScalar result = Cell(0, column)->location.width;
     for (int i = 1; i < rows; ++i) {
+        if (i > 1) SymMUILocation::MakeIV(Names(), result);
         SymScalar const& w = Cell(i, column)->location.width;
         result = ifcondition(w, result, w, result, condition_greater);
     }
@@ -352,12 +360,10 @@ void SymMUIArray::ComputeLocation(int level) {
 }
 
 void SymMUIArray::ComputeDisplayedLocation(int level, SymScalar x, SymScalar y) {
-    const SymScalar ax = x + location.x;
-    const SymScalar ay = y + location.y;
-    for (SymSCMUIObject& cell : cells) cell->ComputeDisplayedLocation(level, ax, ay);
-    Record(*this, ax, ay);
+    Record(*this, x + location.x, y + location.y);
     this->level = level;
     location.MakeDisplayedIV(Names());
+    for (SymSCMUIObject& cell : cells) cell->ComputeDisplayedLocation(level, location.displayedX, location.displayedY);
 }
 
 void SymMUIArray::Display(int level, SymScalar x, SymScalar y, SymScalarList& quantities) {
@@ -605,8 +611,10 @@ void SymMUISummation::ComputeDisplayedLocation(int level, SymScalar x, SymScalar
 }
 
 void SymMUISummation::Display(int level, SymScalar x, SymScalar y, SymScalarList& quantities) {
-    const SymScalar ax = x + location.x;
-    const SymScalar ay = y + location.y;
+    // Named like every other kind's corner, so that nested operators do not
+    // repeat the offsets of the levels above.
+    SymScalar ax, ay;
+    PlaceAndName(x, y, ax, ay);
     first->Display(level + 1, ax, ay, quantities);
     second->Display(level + 1, ax, ay, quantities);
     DisplaySymbol(level, symbol.x + ax, symbol.y + ay);

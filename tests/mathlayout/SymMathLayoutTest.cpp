@@ -378,3 +378,24 @@ TEST(SymMathPageScript, RandomFormulasParseAndHostileTextsStayText) {
 }
 
 } // namespace
+
+namespace {
+
+// A long row and a deep nesting: every quantity refers to named neighbours,
+// so the page code grows in step with the formula.
+TEST(SymMathPageScript, CodeGrowsInStepWithTheFormula) {
+    for (int n : {10, 30}) {
+        auto* row = new MUILinearObject();
+        SCMUIObject wide(row);
+        for (int k = 0; k < n; ++k) row->Append(T(k % 2 == 0 ? "x" : "12"));
+        SCMUIObject deep = T("a");
+        for (int k = 0; k < n; ++k) deep = T("b") + SCMUIObject(new MUIDivide(deep, T("c")));
+        for (SCMUIObject const& formula : {wide, deep}) {
+            const size_t length = PageScript(formula).size();
+            EXPECT_LT(length, static_cast<size_t>(n) * 1500) << n;
+            EXPECT_GT(length, static_cast<size_t>(n) * 50) << n;
+        }
+    }
+}
+
+} // namespace
