@@ -1,5 +1,7 @@
 #include "codegen/MathCanvas.h"
 
+#include "base/Utility.h"
+
 #include <iterator>
 #include <string>
 
@@ -62,15 +64,6 @@ CEString MathFont::LuaStyle() const {
 
 namespace {
 
-wchar_t const kHex[] = L"0123456789ABCDEF";
-
-CEString HexEscape(wchar_t c) {
-    CEString out(L"\\x");
-    out += kHex[(c >> 4) & 0xF];
-    out += kHex[c & 0xF];
-    return out;
-}
-
 // Three decimal digits, so that a digit after the escape cannot extend it.
 CEString DecimalEscape(wchar_t c) {
     auto code = static_cast<unsigned>(c);
@@ -85,27 +78,7 @@ bool IsAsciiControl(wchar_t c) { return c < 0x20 || c == 0x7F; }
 
 } // namespace
 
-CEString JavaScriptStringBody(CEString const& text) {
-    CEString out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'\\': out += L"\\\\"; break;
-        case L'\'': out += L"\\'"; break;
-        case L'"': out += L"\\\""; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        // "</script" and "<!--" never appear in the page's script element.
-        case L'<': out += L"\\x3C"; break;
-        case 0x2028: out += L"\\u2028"; break;
-        case 0x2029: out += L"\\u2029"; break;
-        default:
-            if (IsAsciiControl(c)) out += HexEscape(c);
-            else out += c;
-        }
-    }
-    return out;
-}
+CEString JavaScriptStringBody(CEString const& text) { return scriptStringEscape(text); }
 
 CEString LuaStringBody(CEString const& text) {
     CEString out;

@@ -12,11 +12,20 @@
 #include <vector>
 
 class MathDisplaySystem;
+class MUICursorLocation;
+class MUICursorSelection;
 class MUIFunctional;
 class MUIString;
 class SCMUIObject;
 class SCMUIObjectListIterator;
 class SymExpression;
+class SymSCMUIObject;
+
+// Cursor movement: the direction of a key, and the answers of an object.
+enum CursorDirection { CursorUp = 0, CursorDown = 1, CursorLeft = 2, CursorRight = 3 };
+// CursorMoved: the object moved the cursor; CursorAtEdge: the cursor is in
+// the object but cannot move further inside it; CursorNotHere: it is not.
+enum { CursorMoved = 0, CursorAtEdge = 1, CursorNotHere = 2 };
 
 // Box of one object; y grows downwards, all lengths in display units.
 struct MUILocation {
@@ -48,6 +57,15 @@ public:
     virtual SCMUIObject AppendObject(MUIObject* other);
     virtual SCMUIObject PrependObject(MUIObject* other);
     virtual SCMUIObject Parenthesize();
+    virtual int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag);
+    virtual MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b);
+    virtual void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction);
+    virtual bool ContainsCursorLocation(MUICursorLocation const& location);
+    virtual MUICursorLocation ClosestCursorLocation(int x, int y);
+    virtual void CursorIndexToLocation(int index, int& x, int& y);
+    // The symbolic mirror of the subtree; objects without a mirror of their
+    // own (test leaves) mirror as an empty text.
+    virtual SymSCMUIObject CreateSymSCMUIObject();
     virtual void ApplyFunctionalToChildren(MUIFunctional& functional);
     virtual int Length();
     virtual SCMUIObject MergeObject(SCMUIObject const& other);
@@ -104,6 +122,16 @@ public:
     SCMUIObject Right(int n) const;
     int Length() const;
 
+    // Editing. Each returns the edited object (this one unchanged, with the
+    // location untouched, when the positions lie outside it); status, when
+    // given, receives CursorMoved or CursorNotHere.
+    SCMUIObject InsertObjectAtIndex(int index, SCMUIObject& object, MUICursorLocation& location, int* status = nullptr);
+    SCMUIObject DeleteSelection(int start, int end, MUICursorLocation& location, int* status = nullptr);
+    // Tree-wide: reassign the handle of the located object wherever the tree
+    // holds it; CursorNotHere when the tree does not hold it.
+    SCMUIObject InsertObjectAtLocation(SCMUIObject const& object, MUICursorLocation& location, int* status = nullptr);
+    SCMUIObject DeleteSelection(MUICursorSelection& selection, MUICursorLocation& location, int* status = nullptr);
+
     // The text form parsed back into an expression (an evaluated copy goes
     // to out); false, and out unchanged, when the text does not parse. With
     // coordinates the text is read as a pair "(x,y)".
@@ -133,6 +161,78 @@ public:
     virtual void ApplyRecursive(SCMUIObject& handle) = 0;
     virtual void Apply(SCMUIObject& handle) = 0;
     virtual ~MUIFunctional() = default;
+};
+
+// A position inside a layout object.
+class MUICursorLocation {
+public:
+    MUICursorLocation(SCMUIObject const& object, int index) : object(object), index(index) {}
+    MUICursorLocation(MUIObject* object, int index);
+    // x from the object's CursorIndexToLocation, top and bottom of its box.
+    void CursorLine(int& x, int& top, int& bottom) const;
+
+    SCMUIObject object;
+    int32_t index;
+};
+
+// The positions from start to end of one object; start <= end.
+class MUICursorSelection {
+public:
+    MUICursorSelection(SCMUIObject const& object, int a, int b);
+    MUICursorSelection(MUIObject* object, int a, int b);
+    void SelectionBox(int& left, int& top, int& right, int& bottom) const;
+    SCMUIObject CopySelection() const;
+
+    SCMUIObject object;
+    int32_t start;
+    int32_t end;
+};
+
+// Children before parents.
+class RecurseFirstMUIFunctional : public MUIFunctional {
+public:
+    void ApplyRecursive(SCMUIObject& handle) override;
+};
+
+class InsertObjectFunctional : public RecurseFirstMUIFunctional {
+public:
+    InsertObjectFunctional(MUICursorLocation* location, SCMUIObject const& object)
+        : location(location), object(object) {}
+    void Apply(SCMUIObject& handle) override;
+
+    MUICursorLocation* location;
+    SCMUIObject object;
+    int status = CursorNotHere;
+};
+
+class DeleteSelectionFunctional : public RecurseFirstMUIFunctional {
+public:
+    DeleteSelectionFunctional(MUICursorSelection* selection, MUICursorLocation* location)
+        : selection(selection), location(location) {}
+    void Apply(SCMUIObject& handle) override;
+
+    MUICursorSelection* selection;
+    MUICursorLocation* location;
+    int status = CursorNotHere;
+};
+
+// Replaces every row by its flattened version.
+class FlattenLinearMathObjectsFunctional : public RecurseFirstMUIFunctional {
+public:
+    void Apply(SCMUIObject& handle) override;
+};
+
+// Finds the outermost object of a type that holds the cursor; never looks
+// inside an object of that type.
+class CursorInTypeFunctional : public MUIFunctional {
+public:
+    CursorInTypeFunctional(MUICursorLocation* location, int type) : location(location), type(type) {}
+    void ApplyRecursive(SCMUIObject& handle) override;
+    void Apply(SCMUIObject& handle) override;
+
+    MUICursorLocation* location;
+    int32_t type;
+    MUIObject* found = nullptr;
 };
 
 // A list of owned handles.
@@ -187,6 +287,9 @@ public:
     SCMUIObject Left(int n) override;
     SCMUIObject Mid(int n) override;
     bool IsEmpty() override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
+    void CursorIndexToLocation(int index, int& x, int& y) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     void Print(CEString& out, MUINotation notation) override;
 
     CEString text;
@@ -210,6 +313,13 @@ public:
     SCMUIObject MergeObject(SCMUIObject const& other) override;
     SCMUIObject Left(int n) override;
     SCMUIObject Mid(int n) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) override;
+    void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) override;
+    bool ContainsCursorLocation(MUICursorLocation const& location) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
+    void CursorIndexToLocation(int index, int& x, int& y) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     void Print(CEString& out, MUINotation notation) override;
 
     void Append(SCMUIObject const& element);
@@ -230,6 +340,11 @@ public:
     explicit MUIUnaryObject(SCMUIObject const& a = SCMUIObject());
     void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
     void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) override;
+    void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) override;
+    bool ContainsCursorLocation(MUICursorLocation const& location) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
     SCMUIObject first;
 };
 
@@ -238,6 +353,11 @@ public:
     MUIBinaryObject(SCMUIObject const& a = SCMUIObject(), SCMUIObject const& b = SCMUIObject());
     void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
     void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) override;
+    void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) override;
+    bool ContainsCursorLocation(MUICursorLocation const& location) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
     SCMUIObject first;
     SCMUIObject second;
 };
@@ -248,6 +368,11 @@ public:
                      SCMUIObject const& c = SCMUIObject());
     void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
     void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) override;
+    void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) override;
+    bool ContainsCursorLocation(MUICursorLocation const& location) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
     SCMUIObject first;
     SCMUIObject second;
     SCMUIObject third;
@@ -259,6 +384,11 @@ public:
                         SCMUIObject const& c = SCMUIObject(), SCMUIObject const& d = SCMUIObject());
     void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
     void ApplyFunctionalToChildren(MUIFunctional& functional) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) override;
+    void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) override;
+    bool ContainsCursorLocation(MUICursorLocation const& location) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
     SCMUIObject first;
     SCMUIObject second;
     SCMUIObject third;
@@ -275,6 +405,9 @@ public:
     void ComputeLocation(int level) override;
     void Display(int level, int parentX, int parentY) override;
     void Print(CEString& out, MUINotation notation) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
 };
 
 class MUISqrt : public MUIUnaryObject {
@@ -285,6 +418,7 @@ public:
     void ComputeLocation(int level) override;
     void Display(int level, int parentX, int parentY) override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
 
     // Offset of the radicand inside the radical, written by SqrtSize.
     int32_t childX = 0;
@@ -300,6 +434,7 @@ public:
     void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
     void Display(int level, int parentX, int parentY) override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
 };
 
 class MUISubscript : public MUISuperscript {
@@ -309,6 +444,7 @@ public:
     int Type() const override;
     void ComputeLocation(int level) override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
 };
 
 // ------------------------------------------------------------ big operators
@@ -323,6 +459,9 @@ public:
     void ComputeDisplayedLocation(int level, int parentX, int parentY) override;
     void Display(int level, int parentX, int parentY) override;
     void Print(CEString& out, MUINotation notation) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     virtual int SymbolGap(int level);
     virtual void DisplaySymbol(int level, int x, int y);
 
@@ -335,6 +474,7 @@ public:
     ~MUIIntegration() override;
     int Type() const override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     int SymbolGap(int level) override;
     void DisplaySymbol(int level, int x, int y) override;
 
@@ -352,6 +492,7 @@ public:
     void ComputeLocation(int level) override;
     void Display(int level, int parentX, int parentY) override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     virtual int SymbolGap(int level);
     virtual void DisplaySymbol(int level, int x, int y);
 
@@ -370,6 +511,15 @@ public:
     void Display(int level, int parentX, int parentY) override;
     void ApplyFunctionalToChildren(MUIFunctional& functional) override;
     void Print(CEString& out, MUINotation notation) override;
+    int MoveCursorLocation(MUICursorLocation& location, CursorDirection direction, bool flag) override;
+    MUICursorSelection FlattenSelection(MUICursorLocation const& a, MUICursorLocation const& b) override;
+    void FlattenCursorLocation(MUICursorLocation& location, CursorDirection direction) override;
+    bool ContainsCursorLocation(MUICursorLocation const& location) override;
+    MUICursorLocation ClosestCursorLocation(int x, int y) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
+    // True when the location is the grid itself (row and column -1) or in a
+    // cell (the first such cell in row order).
+    bool ContainsCursorLocationAt(MUICursorLocation const& location, int& row, int& column);
 
     SCMUIObject& Cell(int row, int column) { return cells[static_cast<size_t>(row) * columns + column]; }
     void ReSize(int newRows, int newColumns);
@@ -396,6 +546,7 @@ public:
     void ComputeLocation(int level) override;
     void Display(int level, int parentX, int parentY) override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
 
     virtual void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height);
     virtual void DrawLeftParenthesis(int level, int x, int y, int width, int height);
@@ -412,6 +563,7 @@ public:
     ~MUIAbs() override;
     int Type() const override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) override;
     void DrawLeftParenthesis(int level, int x, int y, int width, int height) override;
     void DrawRightParenthesis(int level, int x, int y, int width, int height) override;
@@ -423,6 +575,7 @@ public:
     ~MUIPiecewise() override;
     int Type() const override;
     void Print(CEString& out, MUINotation notation) override;
+    SymSCMUIObject CreateSymSCMUIObject() override;
     void ParenthesisSize(int level, int contentWidth, int contentHeight, int& width, int& height) override;
     void DrawLeftParenthesis(int level, int x, int y, int width, int height) override;
     bool HaveRightParenthesis() override;
