@@ -48,8 +48,8 @@ void BM_SymbolicObjects(benchmark::State& state) {
         benchmark::DoNotOptimize(visitor.count);
     }
     state.SetComplexityN(n);
-    state.counters["per_object"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The numeric half alone: N plain points created, copied and visited.
@@ -68,8 +68,8 @@ void BM_PlainPoints(benchmark::State& state) {
         benchmark::DoNotOptimize(visitor.count);
     }
     state.SetComplexityN(n);
-    state.counters["per_object"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

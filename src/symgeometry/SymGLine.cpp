@@ -24,8 +24,7 @@ SymPoint Between(gpoint* p1, gpoint* p2, SymScalar const& t) {
 
 // ---- line ----
 
-SymGLine::SymGLine(SymGeometryConstructor* constructor, s_line const& line)
-    : gline(line), SymGBasicLine(constructor) {
+SymGLine::SymGLine(SymGeometryConstructor* constructor, s_line const& line) : gline(line), SymGBasicLine(constructor) {
     s_line l = as_line();
     SetLine(SymLine(SymScalar(l.normal.x), SymScalar(l.normal.y), SymScalar(l.c), false));
 }

@@ -88,10 +88,10 @@ TEST(SymConstructionBase, DistancesBetweenCentres) {
     edge* on_circle = f.Edge(new gincidence(p, large));
     edge* circle_first = f.Edge(new gincidence(large, p));
     Row rows[] = {
-        {"tangent outside", tangency, -1, 7},   {"tangent inside", tangency, 1, 3},
-        {"reversed outside", reversed, -1, 7},  {"reversed inside", reversed, 1, 3},
-        {"distance outside", distance, -1, 8},  {"distance inside", distance, 1, 2},
-        {"point on circle", on_circle, 1, 5},   {"circle first", circle_first, -1, 5},
+        {"tangent outside", tangency, -1, 7},  {"tangent inside", tangency, 1, 3},
+        {"reversed outside", reversed, -1, 7}, {"reversed inside", reversed, 1, 3},
+        {"distance outside", distance, -1, 8}, {"distance inside", distance, 1, 2},
+        {"point on circle", on_circle, 1, 5},  {"circle first", circle_first, -1, 5},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.what);
