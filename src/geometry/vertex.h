@@ -132,7 +132,7 @@ public:
     virtual SCGObject create_same_type();
 
     // Not added to any engine.
-    SCGObject create_transformed_point(gtransform* t);
+    virtual SCGObject create_transformed_point(gtransform* t);
     virtual bool is_numerically_fixed_point() { return pinned(); }
     bool on_line(gline* line);
 

@@ -48,3 +48,17 @@ protected:
     SymScalar m_visibility = SymScalar(0);
     SCGObject m_engine_expression;
 };
+
+// The visibility and variable-engine operations of a graph object, each
+// passed to its visibility part (the engine's first pass keeps the default).
+#define LUMBRA_SYM_VISIBILITY_FAMILY                                                               \
+    void AddToVariableEngine(VariableEngine& e) override { CVAddToVariableEngine(e); }             \
+    void RefreshFromVariableEngine(VariableEngine& e) override { CVRefreshFromVariableEngine(e); } \
+    void RefreshVariableEngine(VariableEngine& e) override { CVRefreshVariableEngine(e); }         \
+    void AgeAssociatedExpressions(VariableEngine& e) override { CVAgeAssociatedExpressions(e); }   \
+    void RegisterVariableValues(VariableValueStore& s) override { CVRegisterVariableValues(s); }   \
+    bool HaveVariable() override { return CVHaveVariable(); }                                      \
+    void ApplyFunctional(SymScalarFunctional& f) override { CVApplyFunctional(f); }                \
+    bool IsVisible() override { return CVIsVisible(); }                                            \
+    void SetVisibility(SymScalar& v) override { CVSetVisibility(v); }                              \
+    void ClearVisibility() override { CVClearVisibility(); }

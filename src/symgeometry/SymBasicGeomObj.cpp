@@ -6,12 +6,11 @@
 #include "symgeometry/SymTransform.h"
 
 SymBasicGeomObj::SymBasicGeomObj(SymGeometryConstructor* constructor, int type)
-    : m_constructor(constructor), m_type(type), m_value{SymScalar(0), SymScalar(0), SymScalar(0), SymScalar(0)} {}
+    : SymGeomObj(constructor), m_type(type), m_value{SymScalar(0), SymScalar(0), SymScalar(0), SymScalar(0)} {}
 
 SymBasicGeomObj::SymBasicGeomObj(SymBasicGeomObj const& other)
     : ControlledVisibilityVertex(),
-      SymGeomObj(),
-      m_constructor(other.m_constructor),
+      SymGeomObj(other.m_constructor),
       m_type(other.m_type),
       m_value{other.m_value[0], other.m_value[1], other.m_value[2], other.m_value[3]},
       m_form(other.m_form) {}

@@ -16,8 +16,15 @@ class s_circle;
 class s_line;
 class s_point;
 
-// The one place the visibility part joins the symbolic objects.
-class SymGeomObj : public virtual ControlledVisibilityVertex {};
+// The one place the visibility part joins the symbolic objects; every
+// symbolic part holds the run's construction solver through it.
+class SymGeomObj : public virtual ControlledVisibilityVertex {
+public:
+    explicit SymGeomObj(SymGeometryConstructor* constructor = nullptr) : m_constructor(constructor) {}
+
+    // Not owned: the geometry engine holds the one constructor of a run.
+    SymGeometryConstructor* m_constructor;
+};
 
 // The images of points, lines and vectors under a transformation of the
 // plane; a symbolic transformation supplies them.
@@ -90,7 +97,6 @@ public:
     static constexpr int kTypeVector = 15;
     static constexpr int kTypeVector3D = 16;
 
-    SymGeometryConstructor* m_constructor;
     int m_type;
     SymScalar m_value[4];
     int m_form = 0;

@@ -1,4 +1,66 @@
 #include "symgeometry/SymGPoint.h"
 
+#include "algebra/RValue.h"
+#include "geometry/gtransform.h"
+#include "symgeometry/SymGTransform.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymTransform.h"
+
+void SymCopyData(gbasic_geomobj* self, SymBasicGeomObj* part, gobject* other) {
+    self->gbasic_geomobj::copy_data(other);
+    if (auto* from = dynamic_cast<SymBasicGeomObj*>(other)) part->CopyData(*from);
+}
+
 SymGPoint::SymGPoint(SymGeometryConstructor* constructor, s_point const& position)
-    : gpoint(position), SymBasicGeomObj(constructor, SymBasicGeomObj::kTypePoint) {}
+    : gpoint(position), SymGCirc(constructor, SymBasicGeomObj::kTypePoint) {}
+
+void SymGPoint::move(s_point v) {
+    s_point p = as_point();
+    value().set_point(s_point(p.x + v.x, p.y + v.y));
+    SymScalar* c = SymBasicGeomObj::m_value;
+    c[0].SetRealValueOnDrag(c[0].RealValue() + v.x);
+    c[1].SetRealValueOnDrag(c[1].RealValue() + v.y);
+}
+
+void SymGPoint::NumericValuesChanged() {
+    s_point p = as_point();
+    SymBasicGeomObj::m_value[0].SetRealValue(p.x);
+    SymBasicGeomObj::m_value[1].SetRealValue(p.y);
+}
+
+void SymGPoint::ApplyTransform(SymTransform const& t) {
+    ApplySymTransform(t);
+    apply_transform(t.RealTransform());
+}
+
+SCGObject SymGPoint::create_same_type() {
+    SymPoint p = AsPoint();
+    auto* copy = new SymGPoint(m_constructor, p.RealPoint());
+    SCGObject handle(copy);
+    copy->SetPoint(p);
+    return handle;
+}
+
+SCGObject SymGPoint::create_transformed_point(gtransform* t) {
+    SymGTransform* st = SymGeomModel::AsSymGTransform(t);
+    if (!st) return gpoint::create_transformed_point(t);
+    SymPoint image = st->m_transform * AsPoint();
+    auto* copy = new SymGPoint(m_constructor, image.RealPoint());
+    SCGObject handle(copy);
+    copy->SetPoint(image);
+    return handle;
+}
+
+bool SymGPoint::is_numerically_fixed_point() {
+    return pinned() && SymBasicGeomObj::m_value[0]->IsNumeric() && SymBasicGeomObj::m_value[1]->IsNumeric();
+}
+
+bool SymGPoint::EvaluatePointAt(SymScalar const& variable, SCReal value, s_point& out) {
+    SymPoint p = AsPoint();
+    SymScalar x = p.x();
+    SymScalar y = p.y();
+    out = s_point(x.EvaluateAtReal(variable, value), y.EvaluateAtReal(variable, value));
+    return is_finite_value(out.x) && is_finite_value(out.y);
+}
+
+void SymGPoint::copy_data(gobject* other) { SymCopyData(this, this, other); }

@@ -1,24 +1,37 @@
 #pragma once
 
 // A point of the graph that carries a symbolic value: the numeric point
-// joined with its symbolic part, bound to the construction solver.
+// joined with its point-or-circle symbolic part, bound to the construction
+// solver. The components' cached values follow the numeric point.
 
 #include "geometry/vertex.h"
-#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymGCirc.h"
 
-class SymGPoint : public gpoint, public SymBasicGeomObj {
+class SymGPoint : public gpoint, public SymGCirc {
 public:
     SymGPoint(SymGeometryConstructor* constructor, s_point const& position);
 
-    // The graph object's visibility and engine operations reach the visibility part.
-    void AddToVariableEngine(VariableEngine& e) override { CVAddToVariableEngine(e); }
-    void RefreshFromVariableEngine(VariableEngine& e) override { CVRefreshFromVariableEngine(e); }
-    void RefreshVariableEngine(VariableEngine& e) override { CVRefreshVariableEngine(e); }
-    void AgeAssociatedExpressions(VariableEngine& e) override { CVAgeAssociatedExpressions(e); }
-    void RegisterVariableValues(VariableValueStore& s) override { CVRegisterVariableValues(s); }
-    bool HaveVariable() override { return CVHaveVariable(); }
-    bool IsVisible() override { return CVIsVisible(); }
-    void SetVisibility(SymScalar& v) override { CVSetVisibility(v); }
-    void ClearVisibility() override { CVClearVisibility(); }
+    bool match_construction(construction*& step, bool make) override {
+        return sym_match_construction(this, step, make);
+    }
+    // Moves the numeric point by v and drags the variables behind the components.
+    void move(s_point v) override;
+    void NumericValuesChanged() override;
+    // The symbolic value's image, then the numeric value's.
+    void ApplyTransform(SymTransform const& t) override;
+    SCGObject create_transformed_point(gtransform* t) override;
+    // A free point at this point's value, carrying a copy of its symbolic point.
+    SCGObject create_same_type() override;
+    // Pinned, and both coordinates plain numbers.
+    bool is_numerically_fixed_point() override;
+    SymPoint SymEvaluate(SymScalar) const override { return AsPoint(); }
+    // True when both coordinates are finite at variable = value; out is written either way.
+    bool EvaluatePointAt(SymScalar const& variable, SCReal value, s_point& out);
+
+    void copy_data(gobject* other) override;
+    LUMBRA_SYM_VISIBILITY_FAMILY
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGPoint(*this); }
 };
+
+// The numeric value, then the symbolic value of the same kind of object.
+void SymCopyData(gbasic_geomobj* self, SymBasicGeomObj* part, gobject* other);

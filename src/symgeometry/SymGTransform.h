@@ -14,7 +14,7 @@ class SymGeometryConstructor;
 
 class SymGTransform : public SymGeomObj {
 public:
-    explicit SymGTransform(SymGeometryConstructor* constructor) : m_constructor(constructor) {}
+    explicit SymGTransform(SymGeometryConstructor* constructor) : SymGeomObj(constructor) {}
 
     // Rebuilds m_transform from the defining data; the base has none.
     virtual void RecomputeSymTransform() {}
@@ -23,8 +23,6 @@ public:
     virtual bool IsDilatation() { return false; }
     virtual bool IsReflection() { return false; }
 
-    // Not owned.
-    SymGeometryConstructor* m_constructor;
     SymTransform m_transform;
 };
 

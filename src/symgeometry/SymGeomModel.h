@@ -19,6 +19,7 @@ class StoreAddedVariablesNotifier;
 class SymBasicGeomObj;
 class SymEllipse;
 class SymGBasicEllipse;
+class SymGCurve;
 class SymGTransform;
 class gtransform;
 class s_ellipse;
@@ -135,6 +136,9 @@ public:
     // ---- symbolic parts of graph objects, chosen by kind code ----
     // Null when the kind has no such part or the object carries none.
     static SymBasicGeomObj* AsSymBasicGeomObj(gobject* g);
+    // The curve part of a circle, conic, function graph, parametric or polar
+    // curve, locus or envelope; null otherwise.
+    static SymGCurve* AsSymGCurve(gobject* g);
     // The symbolic part of a transformation vertex; null otherwise.
     static SymGTransform* AsSymGTransform(gtransform* t);
     // The value of a distance, angle, direction or direction between

@@ -3,6 +3,7 @@
 #include "geometry/edgeConstraint.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGCurve.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -22,6 +23,23 @@ SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     case kTypeAngleCongruenceN:
     case kTypeCongruenceSegment:
     case kTypeCongruenceAngle: return dynamic_cast<SymBasicGeomObj*>(g);
+    default: return nullptr;
+    }
+}
+
+SymGCurve* SymGeomModel::AsSymGCurve(gobject* g) {
+    if (!g) return nullptr;
+    switch (g->type()) {
+    case kTypeEllipse:
+    case kTypeCircle:
+    case kTypeFunction:
+    case kTypePolarFunction:
+    case kTypeLocus:
+    case kTypeEnvelope:
+    case kTypeCircleEnvelope:
+    case kTypeParametricCurve:
+    case kTypeDraggableParametricCurve:
+    case kTypeCentralConic: return dynamic_cast<SymGCurve*>(g);
     default: return nullptr;
     }
 }
