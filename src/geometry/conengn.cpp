@@ -585,7 +585,10 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     bool proceed = adding ? (fixed_lengths == 0 && anchors <= 1) : (fixed_lengths == 1 && anchors <= 1);
     if (!proceed) return;
     if (fabs(new_value) < SCReal(1e-8) || fabs(measured) < SCReal(1e-8)) return;
+    // A value with no usable size scales nothing: its output goes instead.
+    if (!is_usable_length(new_value) || !is_usable_length(measured)) return;
     SCReal ratio = fabs(new_value) * measured.inverse();
+    if (!is_usable_length(ratio)) return;
     m_geometry_transformed = 1;
     if (fabs(ratio - SCReal(1)) < SCReal(1e-8)) return;
     m_figure_transform = about ? dilate(ratio, about->as_point()) : dilate(ratio);

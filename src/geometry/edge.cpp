@@ -9,6 +9,17 @@ s_line line_with_normal_through(s_vector n, s_point p) { return s_line(n.x, n.y,
 
 bool is_small(SCReal const& value, double tolerance) { return fabs(value) < SCReal(tolerance); }
 
+// Threshold tests read an indeterminate value as small and a unit vector of
+// one falls back to (1, 0), so the solvers test their givens first: a
+// non-finite given fails the solver or makes its answer indeterminate.
+bool finite(SCReal const& r) { return is_finite_value(r); }
+bool finite(s_vector const& v) { return finite(v.x) && finite(v.y); }
+bool finite(s_line const& l) { return finite(l.normal) && finite(l.c); }
+
+SCReal undefined() { return SCReal(nt_indeterminate); }
+s_vector undefined_vector() { return s_vector(undefined(), undefined()); }
+s_line undefined_line() { return s_line(undefined(), undefined(), undefined()); }
+
 // Collinear segments: the point of their overlap nearest a1, measured along
 // the common line's direction, or false when they do not overlap.
 bool collinear_overlap(s_line const& line, s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing) {
@@ -27,18 +38,21 @@ bool collinear_overlap(s_line const& line, s_point a1, s_point a2, s_point b1, s
 } // namespace
 
 s_line line_tp_tp(s_point p1, s_point p2, s_line fallback) {
+    if (!finite(p1) || !finite(p2)) return undefined_line();
     s_vector d = p2 - p1;
     s_vector n = d.infinitynorm() < SCReal(kZero) ? fallback.normal : d.perpendicular();
     return line_with_normal_through(n, p1);
 }
 
 s_line line_tp_tp(s_point p1, s_point p2, int side, s_line fallback) {
+    if (!finite(p1) || !finite(p2)) return undefined_line();
     s_vector d = side > 0 ? p2 - p1 : p1 - p2;
     s_vector n = d.infinitynorm() < SCReal(kZero) ? fallback.normal : d.perpendicular();
     return line_with_normal_through(n, p1);
 }
 
 s_line perpendicular_bisector(s_point p1, s_point p2, s_line fallback) {
+    if (!finite(p1) || !finite(p2)) return undefined_line();
     s_vector v = p2 - p1;
     if (v.infinitynorm() < SCReal(kZero)) return line_with_normal_through(fallback.normal, p1);
     return line_with_normal_through(v.normalvector(), (p1 + p2) * SCReal(0.5));
@@ -53,9 +67,13 @@ s_point reflect_point_in_line(s_point p, s_line line) {
 
 s_point point_tl_tl(s_line l1, s_line l2, int& status, s_point guess) {
     status = 0;
+    if (!finite(l1) || !finite(l2)) {
+        status = 1;
+        return projectpointonline(guess, l1);
+    }
     SCReal det = l1.normal ^ l2.normal;
     if (is_small(det, kParallel)) {
-        if (fabs(l1.c - l2.c) >= SCReal(kZero)) status = 1;
+        if (fabs(l1.c - l2.c) >= SCReal(kZero) || !finite(guess)) status = 1;
         return projectpointonline(guess, l1);
     }
     SCReal k = det.inverse();
@@ -64,6 +82,7 @@ s_point point_tl_tl(s_line l1, s_line l2, int& status, s_point guess) {
 }
 
 int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing) {
+    if (!finite(a1) || !finite(a2) || !finite(b1) || !finite(b2)) return 0;
     auto larger = [](SCReal const& u, SCReal const& v) { return u < v ? v : u; };
     auto smaller = [](SCReal const& u, SCReal const& v) { return v < u ? v : u; };
     if (larger(a1.x, a2.x) < smaller(b1.x, b2.x)) return 0;
@@ -93,6 +112,7 @@ int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& 
 }
 
 SCReal distance(s_line l1, s_line l2) {
+    if (!finite(l1) || !finite(l2)) return undefined();
     int status = 0;
     point_tl_tl(l1, l2, status, s_point());
     if (status == 0) return SCReal(0);
@@ -104,6 +124,7 @@ s_line line_offset(s_line line, SCReal d) { return s_line(line.normal.x, line.no
 s_line line_dp(s_point p, SCReal d, s_line line) { return line_offset(line_with_normal_through(line.normal, p), -d); }
 
 s_line line_direction_dp(s_vector v, s_point p, SCReal d) {
+    if (!finite(v)) return undefined_line();
     return line_offset(line_with_normal_through(v.perpendicular(), p), -d);
 }
 
@@ -115,16 +136,23 @@ s_line line_al_dp(s_line line, SCReal angle, s_point p, SCReal d) {
     return line_offset(line_al_tp(line, angle, p), -d);
 }
 
-s_point point_dp(s_point p, SCReal d, s_point toward) { return p + d * (toward - p).normalvector(); }
+s_point point_dp(s_point p, SCReal d, s_point toward) {
+    if (!finite(toward)) return undefined_vector();
+    return p + d * (toward - p).normalvector();
+}
 
 s_point point_dl(s_line line, SCReal d, s_point p) { return projectpointonline(p, line_offset(line, d)); }
 
 s_point point_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& status, s_point guess) {
     status = 0;
+    if (!finite(p1) || !finite(d1) || !finite(p2) || !finite(d2)) {
+        status = -1;
+        return s_point();
+    }
     SCReal const tolerance(kZero);
     SCReal dist = distance(p1, p2);
     if (fabs(dist) < tolerance) {
-        if (fabs(d1 - d2) > tolerance) status = -1;
+        if (fabs(d1 - d2) > tolerance || !finite(guess)) status = -1;
         return p1 + d1 * (guess - p1).normalvector();
     }
     bool outside = fabs(dist - d1 - d2) < tolerance;
@@ -147,6 +175,10 @@ s_point point_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int&
 s_point point_dp_tl(s_point p, SCReal d, s_line line, int side, int& status) {
     status = 0;
     s_point f = projectpointonline(p, line);
+    if (!finite(p) || !finite(d) || !finite(line)) {
+        status = -1;
+        return f;
+    }
     SCReal e = fabs(distance(p, line));
     if (fabs(e - d) <= SCReal(kZero)) return f;
     if (fabs(e) > fabs(d)) {
@@ -166,6 +198,10 @@ s_point point_dl_dl(s_line l1, SCReal d1, s_line l2, SCReal d2, int& status, s_p
 
 s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& status, s_line guess) {
     status = 0;
+    if (!finite(p1) || !finite(d1) || !finite(p2) || !finite(d2)) {
+        status = 1;
+        return guess;
+    }
     SCReal const tolerance(kZero);
     if (fabs(d1) < tolerance && fabs(d2) < tolerance) return line_tp_tp(p1, p2, side, guess);
     s_vector w = side == 1 ? p2 - p1 : p1 - p2;
@@ -190,6 +226,7 @@ s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& s
 }
 
 s_vector bisector_vector(s_vector u, s_vector v) {
+    if (!finite(u) || !finite(v)) return undefined_vector();
     s_vector s = u + v;
     if (fabs(s.infinitynorm()) < SCReal(kZero)) return u;
     return s.normalvector();

@@ -27,6 +27,7 @@ Plane line_plane(s_line const& line, SCReal dl, int s, int t) {
 }
 
 bool all_finite(s_vector3D const& v) { return is_finite_value(v.x) && is_finite_value(v.y) && is_finite_value(v.z); }
+bool all_finite(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
 
 s_circle default_circle() { return s_circle(s_point(), SCReal(1)); }
 
@@ -61,6 +62,12 @@ s_vector3D solvelinears(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_ve
     SCReal rhs[3] = {e1, e2, e3};
     SCReal x[3];
     status = 0;
+    // Elimination reads an indeterminate pivot as zero; such a system has no answer.
+    if (!all_finite(N1) || !all_finite(N2) || !all_finite(N3) || !is_finite_value(e1) || !is_finite_value(e2) ||
+        !is_finite_value(e3)) {
+        status = 1;
+        return s_vector3D();
+    }
     if (s_newgauss(3, m, rhs, x, &status, 3) != 0) status = 1;
     if (status != 0) return s_vector3D();
     return s_vector3D(x[0], x[1], x[2]);
@@ -77,6 +84,10 @@ int s_cylinderchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector
     s_vector3D P, D;
     s_parametric_line(N1, e1, N2, e2, P, D, status);
     if (status != 0) return 0;
+    if (!all_finite(centre) || !is_finite_value(R)) {
+        status = 1;
+        return 0;
+    }
     s_vector u(P.x - centre.x, P.y - centre.y), dxy(D.x, D.y);
     SCReal t1(0), t2(0);
     int n = s_solvequad(dxy * dxy, kTwo * (u * dxy), u * u - R * R, &t1, &t2);
@@ -94,6 +105,10 @@ int s_hyperboloidchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vec
         return 0;
     }
     if (status != 0) return 0;
+    if (!all_finite(apex) || !is_finite_value(K)) {
+        status = 1;
+        return 0;
+    }
     s_vector u(P.x - apex.x, P.y - apex.y), dxy(D.x, D.y);
     SCReal w = P.z - apex.z;
     SCReal t1(0), t2(0);

@@ -6,6 +6,8 @@
 #include "geometry/edge.h"
 #include "geometry/vertex.h"
 
+bool is_usable_length(SCReal const& value) { return is_finite_value(value) && fabs(value) <= SCReal(1e150); }
+
 void first_edges(gobject* v, edge* (&e)[3]) {
     e[0] = e[1] = e[2] = nullptr;
     gob_list* adjacent = v->adjacent_list();
@@ -257,11 +259,10 @@ gdistance::gdistance(gobject* first, gobject* second, SCReal value) : edge(first
 
 void gdistance::set_scalar(SCReal value) {
     m_value = value;
-    set_state_bit(kBitValueExists, true);
     // A negative distance is signed only when a line takes part.
     bool point_or_circle_pair =
         first() && second() && first()->ce_basic_type() == kCeCircle && second()->ce_basic_type() == kCeCircle;
-    if (value < SCReal(0) && point_or_circle_pair) set_state_bit(kBitValueExists, false);
+    set_state_bit(kBitValueExists, is_usable_length(value) && !(value < SCReal(0) && point_or_circle_pair));
 }
 
 bool gdistance::exists() const { return first() && second() && first()->exists() && second()->exists(); }
@@ -380,7 +381,7 @@ gradius::gradius(gobject* circle, SCReal value) : edge(circle, nullptr) { set_sc
 
 void gradius::set_scalar(SCReal value) {
     m_value = value;
-    set_state_bit(kBitValueExists, !(value < SCReal(0)));
+    set_state_bit(kBitValueExists, is_usable_length(value) && !(value < SCReal(0)));
 }
 
 bool gradius::exists() const { return first() && first()->exists(); }

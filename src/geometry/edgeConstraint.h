@@ -6,6 +6,10 @@
 
 #include "geometry/goblist.h"
 
+// A finite length of magnitude at most 1e150: squared and summed with a
+// figure's coordinates it stays finite. A larger one is no usable value.
+bool is_usable_length(SCReal const& value);
+
 class edge : public gobject {
 public:
     edge();

@@ -18,6 +18,15 @@ public:
     virtual s_point x_intercept(s_point p, SCReal& t);
     virtual s_point y_intercept(s_point p, SCReal& t);
 
+    // Whether a curve-tangent relation hangs off this curve at the point.
+    bool is_tangent_point(gobject* point) const;
+    // The point at signed distance d from the curve point at parameter t,
+    // along the normal of the tangent there (reversed for a central conic).
+    s_point offset_point(SCReal t, SCReal d);
+    // The signed distance of p from its projection, along that normal; t
+    // receives the projection's parameter.
+    SCReal offset_distance(s_point p, SCReal& t);
+
     // The parameter is not set here.
     s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
     using gobject::project_point_on_curve;
@@ -52,6 +61,14 @@ public:
 
     SCReal get_hyperbola_parameter(s_point q) const;
     SCReal get_parabola_parameter(s_point q) const;
+    // The interval of evaluate's parameter that covers the part of a branch
+    // inside the box (side +1 the branch through the first axis end, -1 the
+    // other); false when the branch misses the box. The box enters the
+    // standard frame as the box around its image, so the interval may reach
+    // a little beyond the box where the axes are oblique.
+    bool get_hyperbola_limits(s_region const& box, int side, SCReal& low, SCReal& high) const;
+    // The same for a parabola.
+    bool get_parabola_limits(s_region const& box, SCReal& low, SCReal& high) const;
 
     s_ellipse const& ellipse() const { return m_value; }
     s_ellipse& ellipse() { return m_value; }

@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "base/Downcast.h"
+#include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
+#include "geometry/gcurve_tangent.h"
 #include "numeric/SCFunction.h"
 
 namespace {
@@ -10,6 +12,28 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSmall = 1e-8;
 
 bool is_small(SCReal const& x) { return fabs(x) < SCReal(kSmall); }
+
+// Limits of a branch parameter u in the standard frame: u runs over
+// [low, high] from one coordinate, |u| <= reach from the other, and |u| >= gap
+// where the box leaves out the middle of the branch. Pieces shorter than
+// 1e-12 only touch the box. With both pieces inside, their hull is answered.
+bool branch_limits(SCReal low, SCReal high, SCReal const& reach, SCReal const& gap, SCReal& from, SCReal& to) {
+    SCReal const touch(1e-12);
+    if (low < -reach) low = -reach;
+    if (reach < high) high = reach;
+    SCReal lower_end = high < -gap ? high : -gap;
+    SCReal upper_start = low < gap ? gap : low;
+    bool lower = !(lower_end - low < touch);
+    bool upper = !(high - upper_start < touch);
+    if (!lower && !upper) return false;
+    from = upper && !lower ? upper_start : low;
+    to = lower && !upper ? lower_end : high;
+    return true;
+}
+
+bool finite_box(s_region const& r) {
+    return is_finite_value(r.xmin) && is_finite_value(r.xmax) && is_finite_value(r.ymin) && is_finite_value(r.ymax);
+}
 
 } // namespace
 
@@ -42,6 +66,39 @@ s_point gcurve::x_intercept(s_point p, SCReal& t) {
 s_point gcurve::y_intercept(s_point p, SCReal& t) {
     numeric_result scratch;
     return project_point_on_curve(s_point(SCReal(0), p.y), t, scratch);
+}
+
+bool gcurve::is_tangent_point(gobject* point) const {
+    if (!point || !adjacent_list()) return false;
+    gob_list_iterator it(*adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeDependency) continue;
+        auto* e = As<edge>(g);
+        gobject* relation = e->first() == this ? e->second() : nullptr;
+        if (relation && relation->type() == kTypeCurveTangent && As<gcurve_tangent>(relation)->point() == point)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+s_vector offset_normal(gcurve* curve, s_point at, SCReal t) {
+    s_vector n = curve->tangent(at, t).normal;
+    return curve->type() == kTypeCentralConic ? -n : n;
+}
+
+} // namespace
+
+s_point gcurve::offset_point(SCReal t, SCReal d) {
+    s_point p = evaluate(t);
+    return p + d * offset_normal(this, p, t);
+}
+
+SCReal gcurve::offset_distance(s_point p, SCReal& t) {
+    numeric_result scratch;
+    s_point q = project_point_on_curve(p, t, scratch);
+    return (p - q) * offset_normal(this, q, t);
 }
 
 // ---- gellipse queries --------------------------------------------------------------------------------
@@ -98,6 +155,39 @@ SCReal gellipse::get_parabola_parameter(s_point q) const {
     // The offset from the axis over twice the focal distance, signed as the
     // kernel's frame has it: its x axis runs a quarter turn clockwise from w.
     return (q - vertex) ^ (w * (SCReal(0.5) * ww.inverse()));
+}
+
+bool gellipse::get_hyperbola_limits(s_region const& box, int side, SCReal& low, SCReal& high) const {
+    if (m_value.type != hyperbola_type) return false;
+    s_region r = m_value.get_transform().inverse() * box;
+    if (!finite_box(r)) return false;
+    // The branch is (side cosh u, sinh u); evaluate's parameter is atan(sinh u),
+    // moved by pi on the other branch.
+    SCReal x_low = side > 0 ? r.xmin : -r.xmax, x_high = side > 0 ? r.xmax : -r.xmin;
+    SCReal const vertex(1.000000000001);
+    if (x_high < vertex) return false;
+    SCReal gap = vertex < x_low ? acosh(x_low) : SCReal(0);
+    SCReal from, to;
+    if (!branch_limits(asinh(r.ymin), asinh(r.ymax), acosh(x_high), gap, from, to)) return false;
+    SCReal const shift(side > 0 ? 0.0 : 3.141592653589793);
+    low = atan(sinh(from)) + shift;
+    high = atan(sinh(to)) + shift;
+    return true;
+}
+
+bool gellipse::get_parabola_limits(s_region const& box, SCReal& low, SCReal& high) const {
+    if (m_value.type != parabola_type) return false;
+    s_region r = m_value.get_transform().inverse() * box;
+    if (!finite_box(r)) return false;
+    // The curve is (x, x^2); evaluate's parameter is 2 x.
+    SCReal const touch(1e-12);
+    if (r.ymax < touch) return false;
+    SCReal gap = touch < r.ymin ? sqrt(r.ymin) : SCReal(0);
+    SCReal from, to;
+    if (!branch_limits(r.xmin, r.xmax, sqrt(r.ymax), gap, from, to)) return false;
+    low = SCReal(2) * from;
+    high = SCReal(2) * to;
+    return true;
 }
 
 s_line gellipse::tangent(s_point p, SCReal) {

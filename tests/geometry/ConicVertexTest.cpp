@@ -13,6 +13,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/gcurve.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/gtransform.h"
 #include "numeric/SCFunction.h"
 
@@ -347,6 +348,119 @@ TEST(ConicQueries, TangentsOsculatingCirclesInterceptsAndBoxes) {
     EXPECT_FALSE(parabola->has_bounding_box(untouched));
     EXPECT_NEAR(V(untouched.xmin), 7, 0);
     EXPECT_NEAR(V(untouched.ymax), 8, 0);
+}
+
+TEST(ConicQueries, LimitsCoverThePartOfTheCurveInsideABox) {
+    Holder h;
+    gellipse* hyperbola = conic_holding(h, axis_conic(0, 0, 1, 0, 0, 1, hyperbola_type));
+    // y = x^2 in its own frame, moved to the vertex (1, 1) and scaled by 4.
+    gellipse* parabola = conic_holding(h, parabola_focus_vertex(pt(1, 2), pt(1, 1)));
+    gellipse* unit_parabola = conic_holding(h, parabola_focus_vertex(pt(0, 0.25), pt(0, 0)));
+    double const at2 = std::atan(2.0), at3 = std::atan(std::sqrt(3.0)), at8 = std::atan(std::sqrt(8.0));
+    struct Row {
+        char const* name;
+        gellipse* conic;
+        int side; // 0 for a parabola
+        double x0, y0, x1, y1;
+        bool found;
+        double low, high;
+    };
+    Row const rows[] = {
+        {"hyperbola, first branch cut by y", hyperbola, 1, 0, -1, 3, 2, true, -kPi / 4, at2},
+        {"hyperbola, other branch misses", hyperbola, -1, 0, -1, 3, 2, false, 0, 0},
+        {"hyperbola, other branch", hyperbola, -1, -3, -1, 3, 1, true, kPi - kPi / 4, kPi + kPi / 4},
+        {"hyperbola, upper piece between x = 2 and 3", hyperbola, 1, 2, 0, 3, 5, true, at3, at8},
+        {"hyperbola, both pieces give their hull", hyperbola, 1, 2, -5, 3, 5, true, -at8, at8},
+        {"hyperbola, box between the branches", hyperbola, 1, -0.5, -1, 0.5, 1, false, 0, 0},
+        {"hyperbola, box beside the branch", hyperbola, 1, 5, 0, 6, 1, false, 0, 0},
+        {"hyperbola, box touching the vertex", hyperbola, 1, 0, -1, 1, 1, false, 0, 0},
+        {"parabola, cut by both ranges", unit_parabola, 0, -1, 0, 3, 4, true, -2, 4},
+        {"parabola, both pieces give their hull", unit_parabola, 0, -3, 1, 3, 4, true, -4, 4},
+        {"parabola, one piece", unit_parabola, 0, 0, 1, 3, 4, true, 2, 4},
+        {"parabola, box below the vertex", unit_parabola, 0, 0, -2, 3, -1, false, 0, 0},
+        {"parabola, moved and scaled", parabola, 0, 1, 1, 5, 5, true, 0, 2},
+        {"hyperbola limits of a parabola", parabola, 1, 1, 1, 5, 5, false, 0, 0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        s_region const box(SCReal(row.x0), SCReal(row.y0), SCReal(row.x1), SCReal(row.y1));
+        SCReal low(-100), high(-100);
+        bool found = row.side != 0 ? row.conic->get_hyperbola_limits(box, row.side, low, high)
+                                   : row.conic->get_parabola_limits(box, low, high);
+        ASSERT_EQ(found, row.found);
+        if (!found) continue;
+        EXPECT_NEAR(V(low), row.low, 1e-12);
+        EXPECT_NEAR(V(high), row.high, 1e-12);
+        for (SCReal const& t : {low, high}) {
+            s_point p = row.conic->evaluate(t);
+            EXPECT_GE(V(p.x), row.x0 - 1e-9);
+            EXPECT_LE(V(p.x), row.x1 + 1e-9);
+            EXPECT_GE(V(p.y), row.y0 - 1e-9);
+            EXPECT_LE(V(p.y), row.y1 + 1e-9);
+        }
+    }
+    // A box with a non-finite side gives nothing.
+    SCReal low, high;
+    s_region const endless(SCReal(0), SCReal(0), SCReal(nt_plus_infinity), SCReal(1));
+    EXPECT_FALSE(hyperbola->get_hyperbola_limits(endless, 1, low, high));
+    EXPECT_FALSE(unit_parabola->get_parabola_limits(endless, low, high));
+}
+
+TEST(ConicQueries, OffsetsRunAlongTheNormalAndTangentPointsAreFound) {
+    Holder h;
+    gellipse* ellipse = conic_holding(h, axis_conic(0, 0, 2, 0, 0, 1, ellipse_type));
+    gellipse* hyperbola = conic_holding(h, axis_conic(0, 0, 1, 0, 0, 1, hyperbola_type));
+    struct Row {
+        char const* name;
+        gellipse* conic;
+        double t, d;
+        double x, y;
+    };
+    Row const rows[] = {
+        {"ellipse, outwards", ellipse, 0, 0.5, 2.5, 0},
+        {"ellipse, inwards", ellipse, 0, -0.5, 1.5, 0},
+        {"ellipse, top", ellipse, kPi / 2, 1, 0, 2},
+        {"ellipse, zero offset", ellipse, kPi / 2, 0, 0, 1},
+        {"hyperbola vertex, outwards", hyperbola, 0, 1, 2, 0},
+        {"hyperbola vertex, inwards", hyperbola, 0, -0.25, 0.75, 0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(PointNear(row.conic->offset_point(SCReal(row.t), SCReal(row.d)), row.x, row.y, 1e-12));
+        SCReal t(-100);
+        EXPECT_NEAR(V(row.conic->offset_distance(pt(row.x, row.y), t)), row.d, 1e-12);
+        EXPECT_TRUE(PointNear(row.conic->evaluate(t), V(row.conic->evaluate(SCReal(row.t)).x),
+                              V(row.conic->evaluate(SCReal(row.t)).y), 1e-12));
+    }
+    // A central conic turns the normal round: a positive offset of the
+    // ellipse with semi-axes 5 and 4 moves towards its centre.
+    gpoint* f1 = h.point(-3, 0);
+    gpoint* f2 = h.point(3, 0);
+    gpoint* on = h.point(0, 4);
+    auto* central = h.keep(new gcentral_conic(f1, f2, on, ellipse_type));
+    s_point vertex = central->evaluate(SCReal(0));
+    ASSERT_NEAR(V(distance(vertex, pt(0, 0))), 5, 1e-9);
+    s_point inner = central->offset_point(SCReal(0), SCReal(1));
+    EXPECT_NEAR(V(distance(inner, pt(0, 0))), 4, 1e-9);
+    SCReal t;
+    EXPECT_NEAR(V(central->offset_distance(inner, t)), 1, 1e-9);
+    EXPECT_NEAR(V(central->offset_distance(pt(0, 6), t)), -2, 1e-9);
+
+    // Tangent points: only the point a curve-tangent relation is built at.
+    constraint_engine engine;
+    gellipse* conic = conic_holding(h, axis_conic(1, 1, 2, 0, 0, 1, ellipse_type));
+    gpoint* at = h.point(4, 3);
+    gpoint* elsewhere = h.point(0, 5);
+    gline* line = h.keep(new gline);
+    for (gobject* g : {static_cast<gobject*>(conic), static_cast<gobject*>(at), static_cast<gobject*>(elsewhere),
+                       static_cast<gobject*>(line)})
+        engine.add(g, false);
+    EXPECT_FALSE(conic->is_tangent_point(at));
+    ASSERT_TRUE(engine.add(h.keep(new gcurve_tangent(conic, at, line)), false));
+    EXPECT_TRUE(conic->is_tangent_point(at));
+    EXPECT_FALSE(conic->is_tangent_point(elsewhere));
+    EXPECT_FALSE(conic->is_tangent_point(nullptr));
+    EXPECT_FALSE(ellipse->is_tangent_point(at));
 }
 
 TEST(ConicQueries, SameDataComparesWithoutNormalising) {

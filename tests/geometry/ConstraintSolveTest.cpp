@@ -204,6 +204,109 @@ TEST(ConstraintSolve, UnusableDistanceMakesTheOutputNonExistentUntilItIsUsableAg
     }
 }
 
+// A length, radius or angle without a usable size (infinite, indeterminate,
+// or too large to be squared) makes only its output non-existent: nothing is
+// rescaled, every value stays finite, and a finite value brings it back.
+TEST(ConstraintSolve, UnusableValuesNeverWipeTheFigure) {
+    double const inf = std::numeric_limits<double>::infinity();
+    struct Bad {
+        char const* what;
+        SCReal value;
+    };
+    Bad const bads[] = {{"+infinity", SCReal(inf, nt_plus_infinity)},
+                        {"-infinity", SCReal(-inf, nt_minus_infinity)},
+                        {"indeterminate", SCReal(nt_indeterminate)},
+                        {"NaN double", SCReal(std::numeric_limits<double>::quiet_NaN())},
+                        {"1e308", SCReal(1e308)}};
+    auto finite = [](gobject* g) {
+        s_circle c = g->as_circle();
+        return is_finite_value(c.centre.x) && is_finite_value(c.centre.y) && is_finite_value(c.radius);
+    };
+    for (Bad const& bad : bads) {
+        SCOPED_TRACE(bad.what);
+        {
+            // Two points joined by the distance, added with it and changed to it.
+            Holder h;
+            constraint_engine engine;
+            gpoint* a = h.point(0, 0);
+            gpoint* b = h.point(3, 4);
+            engine.add(a, false);
+            engine.add(b, false);
+            auto* d = h.keep(new gdistance(a, b, bad.value));
+            engine.add(d, false);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_NE(a->exists(), b->exists());
+            EXPECT_TRUE(finite(a) && finite(b));
+            EXPECT_NEAR(dist(a, b), 5, 1e-12);
+            d->set_scalar(SCReal(10));
+            engine.changed_constraint_value(d, false);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_TRUE(a->exists() && b->exists());
+            EXPECT_NEAR(dist(a, b), 10, 1e-9);
+            d->set_scalar(bad.value);
+            engine.changed_constraint_value(d, false);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_NE(a->exists(), b->exists());
+            EXPECT_TRUE(finite(a) && finite(b));
+            EXPECT_NEAR(dist(a, b), 10, 1e-9);
+            d->set_scalar(SCReal(5));
+            engine.changed_constraint_value(d, false);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_TRUE(a->exists() && b->exists());
+            EXPECT_NEAR(dist(a, b), 5, 1e-9);
+        }
+        {
+            // A circle held by its radius, beside a free point.
+            Holder h;
+            constraint_engine engine;
+            auto* circle = h.keep(new gbasic_circle(s_circle(pt(1, 1), SCReal(2))));
+            gpoint* other = h.point(0, 5);
+            engine.add(circle, false);
+            engine.add(other, false);
+            auto* r = h.keep(new gradius(circle, bad.value));
+            engine.add(r, false);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_FALSE(circle->exists());
+            EXPECT_TRUE(finite(circle) && finite(other));
+            EXPECT_NEAR(circle->radius().AsDouble(), 2, 1e-12);
+            r->set_scalar(SCReal(3));
+            engine.changed_constraint_value(r, false);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_TRUE(circle->exists());
+            EXPECT_NEAR(circle->radius().AsDouble(), 3, 1e-12);
+            EXPECT_TRUE(finite(other));
+        }
+        {
+            // A line through a pinned point at an angle to a pinned line.
+            Holder h;
+            constraint_engine engine;
+            gline* base = h.line(0, 1, 0);
+            gpoint* p = h.point(2, 0);
+            gline* line = h.line(1, 0, -2);
+            for (gobject* g : {static_cast<gobject*>(base), static_cast<gobject*>(p), static_cast<gobject*>(line)})
+                engine.add(g, false);
+            engine.set_draggable(base, 1);
+            engine.set_draggable(p, 1);
+            engine.add(h.keep(new gincidence(p, line)), false);
+            auto* a = h.keep(new gangle(base, line, SCReal(0.25), false, true));
+            engine.add(a, false);
+            ASSERT_EQ(engine.resolve_constraints(), 0);
+            ASSERT_TRUE(line->exists());
+            a->set_scalar(bad.value);
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            s_line l = line->as_line();
+            EXPECT_TRUE(is_finite_value(l.normal.x) && is_finite_value(l.normal.y) && is_finite_value(l.c));
+            if (!is_finite_value(bad.value)) {
+                EXPECT_FALSE(line->exists());
+            }
+            a->set_scalar(SCReal(0.5));
+            EXPECT_EQ(engine.resolve_constraints(), 0);
+            EXPECT_TRUE(line->exists());
+            EXPECT_TRUE(a->is_numerically_satisfied(SCReal(1e-9)));
+        }
+    }
+}
+
 TEST(ConstraintSolve, FailedPlanKeepsThePreviousPlanAndEveryValue) {
     Triangle t;
     ASSERT_EQ(t.engine.resolve_constraints(), 0);
