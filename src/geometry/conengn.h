@@ -171,6 +171,9 @@ public:
 
     // ---- running and trial solves ----
     int resolve_constraints();
+    // Vertices the last run of the plan left non-existent (a step whose inputs were
+    // missing, or a locus that did not meet); 0 before any run.
+    int missing_outputs() const { return m_missing_outputs; }
     void do_constructions(bool clear_model);
     void clear_constructed_flags();
     void post_construction_step();
@@ -218,6 +221,7 @@ private:
 
     std::int32_t m_undo_state = kNothingSaved;
     std::int32_t m_planning_result = 0;
+    std::int32_t m_missing_outputs = 0;
     std::int32_t m_replan = 0;
     gob_list m_members;
     gob_list m_working;

@@ -46,7 +46,14 @@ void constraint_engine::clear_constructed_flags() {
 }
 
 void constraint_engine::post_construction_step() {
-    for_each_live(m_members, [](gobject* g) {
+    // The count of missing outputs rides on the repairs' pass: a second walk of a
+    // long member list costs as much as the repairs.
+    int missing = 0;
+    for_each_live(m_members, [&missing](gobject* g) {
+        if (g->is_vertex() && !g->exists()) {
+            ++missing;
+            return;
+        }
         if (g->type() == kTypeCircle && g->exists()) {
             // A through-point that could not be placed is left on the circle, nearest where it was.
             gpoint* p = As<gcircle>(g)->through_point();
@@ -65,6 +72,7 @@ void constraint_engine::post_construction_step() {
             if (s->as_line().normal * left < SCReal(0)) s->reverse_direction();
         }
     });
+    m_missing_outputs = missing;
 }
 
 bool constraint_engine::has_newly_inconstructible_member() {
