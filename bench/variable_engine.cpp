@@ -106,7 +106,9 @@ void BM_VariableChainSolve(benchmark::State& state) {
 }
 
 #ifdef LUMBRA_HAVE_GSL
-std::vector<double> gsl_values(int n) {
+// The system set up and solved by GSL, as one timed iteration does it; the
+// values are kept when out is given.
+double gsl_solve(int n, std::vector<double>* out) {
     gsl_vector* diag = gsl_vector_alloc(n);
     gsl_vector* above = gsl_vector_calloc(n > 1 ? n - 1 : 1);
     gsl_vector* below = gsl_vector_alloc(n > 1 ? n - 1 : 1);
@@ -115,31 +117,23 @@ std::vector<double> gsl_values(int n) {
     gsl_vector_set_all(diag, 2);
     gsl_vector_set_all(below, 1);
     for (int k = 0; k < n; ++k) gsl_vector_set(rhs, k, k + 1);
-    std::vector<double> out;
-    if (gsl_linalg_solve_tridiag(diag, above, below, rhs, x) == 0)
-        for (int k = 0; k < n; ++k) out.push_back(gsl_vector_get(x, k));
+    double last = NAN;
+    if (gsl_linalg_solve_tridiag(diag, above, below, rhs, x) == 0) {
+        last = gsl_vector_get(x, n - 1);
+        if (out)
+            for (int k = 0; k < n; ++k) out->push_back(gsl_vector_get(x, k));
+    }
     for (gsl_vector* v : {diag, above, below, rhs, x}) gsl_vector_free(v);
-    return out;
+    return last;
 }
 
 void BM_GslBidiagonalSolve(benchmark::State& state) {
     int n = int(state.range(0));
-    std::vector<double> checked = gsl_values(n);
+    std::vector<double> checked;
+    gsl_solve(n, &checked);
     if (int(checked.size()) != n || !near_exact(checked))
         return state.SkipWithError("GSL values differ from the recurrence");
-    for (auto _ : state) {
-        gsl_vector* diag = gsl_vector_alloc(n);
-        gsl_vector* above = gsl_vector_calloc(n > 1 ? n - 1 : 1);
-        gsl_vector* below = gsl_vector_alloc(n > 1 ? n - 1 : 1);
-        gsl_vector* rhs = gsl_vector_alloc(n);
-        gsl_vector* x = gsl_vector_alloc(n);
-        gsl_vector_set_all(diag, 2);
-        gsl_vector_set_all(below, 1);
-        for (int k = 0; k < n; ++k) gsl_vector_set(rhs, k, k + 1);
-        gsl_linalg_solve_tridiag(diag, above, below, rhs, x);
-        benchmark::DoNotOptimize(gsl_vector_get(x, n - 1));
-        for (gsl_vector* v : {diag, above, below, rhs, x}) gsl_vector_free(v);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(gsl_solve(n, nullptr));
     state.SetComplexityN(state.range(0));
 }
 #endif
