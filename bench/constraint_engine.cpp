@@ -13,8 +13,14 @@
 // squares on log CPU time against log N over N = 100 to 5000 and printed
 // (CPU time: on a shared machine wall time also counts the other processes).
 //
-// Fitted exponents, 100 to 5000 (Release, one pinned core) before the sorted
-// elimination list kept a cursor per ce_type: angles plan+run 1.36, run 1.40.
+// Fitted exponents, 100 to 5000 (Release, one pinned core of a loaded shared
+// machine; about +-0.05 from run to run), angle chain, plan + run / run:
+//   1.29 / 1.16 (wall-time fit) with remedy 1's pending candidates in std::set nodes and the
+//   allocator returning memory at every plan; 1.12-1.20 / 1.14-1.21 with bit
+//   sets, the program's allocator setting and one member pass less per run.
+// Instructions grow linearly (callgrind: 85 M at 1000 links, 405 M at 5000);
+// what is left is the working set (some 30,000 objects at 5000 links)
+// outgrowing the caches.
 
 #include <benchmark/benchmark.h>
 
