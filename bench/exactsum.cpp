@@ -107,26 +107,39 @@ BENCHMARK(BM_SumBySteps_Lumbra)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumInOneStep_Lumbra)->Unit(benchmark::kMillisecond);
 
 #ifdef LUMBRA_HAVE_GMP
-std::string HarmonicMpq() {
-    mpq_t sum, term;
-    mpq_init(sum);
+// H(n) in sum, which the caller has initialised; only the sum is timed, as on our side.
+void HarmonicMpq(mpq_t sum) {
+    mpq_t term;
     mpq_init(term);
+    mpq_set_ui(sum, 0, 1);
     for (int k = 1; k <= kHarmonicTerms; ++k) {
         mpq_set_ui(term, 1, static_cast<unsigned long>(k));
         mpq_add(sum, sum, term);
     }
+    mpq_clear(term);
+}
+
+std::string HarmonicMpqText() {
+    mpq_t sum;
+    mpq_init(sum);
+    HarmonicMpq(sum);
     char* text = mpq_get_str(nullptr, 10, sum);
     std::string result(text);
     void (*release)(void*, size_t);
     mp_get_memory_functions(nullptr, nullptr, &release);
     release(text, result.size() + 1);
-    mpq_clear(term);
     mpq_clear(sum);
     return result;
 }
 
 void BM_Harmonic_Mpq(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(HarmonicMpq());
+    for (auto _ : state) {
+        mpq_t sum;
+        mpq_init(sum);
+        HarmonicMpq(sum);
+        benchmark::DoNotOptimize(sum);
+        mpq_clear(sum);
+    }
 }
 BENCHMARK(BM_Harmonic_Mpq)->Unit(benchmark::kMillisecond);
 #endif
@@ -192,7 +205,7 @@ void CheckAgreement() {
         std::exit(1);
     }
 #ifdef LUMBRA_HAVE_GMP
-    if (text != HarmonicMpq()) {
+    if (text != HarmonicMpqText()) {
         std::fprintf(stderr, "H(%d) differs from GMP\n", kHarmonicTerms);
         std::exit(1);
     }

@@ -4,10 +4,14 @@
 //   PowerTwenty   (x+y+z+1)^20
 //   FiveTen       (x+y+z+w+v)^10
 //   Derivative    d/dx of the expanded (x+y+z+1)^20
-// Each run checks that the libraries give the same number of terms.
+//   LargeK        (x+y+z+k)^20 for k = 2 and 101: coefficients past one machine word
+// Each run checks that the libraries give the same number of terms; the
+// large-coefficient cases also that both take the same value at the
+// variables' values (x = 0.1, y = 0.2, z = 0.3).
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +44,12 @@ int LumbraFive() {
     return ExpandedPower(q, 10)->Length();
 }
 
+template <int k>
+int LumbraLarge() {
+    SymScalar q = (Variable(0) + Variable(1) + Variable(2) + SymScalar(k))->Evaluate();
+    return ExpandedPower(q, 20)->Length();
+}
+
 SymScalar const& LumbraPowerTwenty() {
     static SymScalar const e = ExpandedPower((Variable(0) + Variable(1) + Variable(2) + SymScalar(1))->Evaluate(), 20);
     return e;
@@ -67,6 +77,23 @@ int GinacSecond() {
 int GinacFive() {
     GiNaC::symbol x("x"), y("y"), z("z"), w("w"), v("v");
     return static_cast<int>(GiNaC::expand(GiNaC::pow(x + y + z + w + v, 10)).nops());
+}
+
+template <int k>
+int GinacLarge() {
+    GiNaC::symbol x("x"), y("y"), z("z");
+    return static_cast<int>(GiNaC::expand(GiNaC::pow(x + y + z + k, 20)).nops());
+}
+
+// The expanded power at x = 0.1, y = 0.2, z = 0.3 on both sides, relative difference.
+double LargeValueMismatch(int k) {
+    SymScalar q = (Variable(0) + Variable(1) + Variable(2) + SymScalar(k))->Evaluate();
+    double ours = ExpandedPower(q, 20).RealValue().AsDouble();
+    GiNaC::symbol x("x"), y("y"), z("z");
+    GiNaC::ex e = GiNaC::expand(GiNaC::pow(x + y + z + k, 20));
+    double theirs =
+        GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(e.subs(GiNaC::lst{x == 0.1, y == 0.2, z == 0.3}))).to_double();
+    return std::fabs(ours - theirs) / std::fabs(theirs);
 }
 
 int GinacDerivative() {
@@ -136,13 +163,19 @@ void Expand(benchmark::State& state) {
 
 // Every library must agree on the size of each result.
 void CheckTermCounts() {
-    int ours[] = {LumbraFirst(), LumbraSecond(), LumbraFive(), LumbraDerivative()};
-    std::printf("terms: %d %d %d %d\n", ours[0], ours[1], ours[2], ours[3]);
+    int ours[] = {LumbraFirst(),      LumbraSecond(),   LumbraFive(),
+                  LumbraDerivative(), LumbraLarge<2>(), LumbraLarge<101>()};
+    std::printf("terms: %d %d %d %d %d %d\n", ours[0], ours[1], ours[2], ours[3], ours[4], ours[5]);
 #ifdef LUMBRA_HAVE_GINAC
-    int ginac[] = {GinacFirst(), GinacSecond(), GinacFive(), GinacDerivative()};
-    for (int i = 0; i < 4; ++i)
+    int ginac[] = {GinacFirst(), GinacSecond(), GinacFive(), GinacDerivative(), GinacLarge<2>(), GinacLarge<101>()};
+    for (int i = 0; i < 6; ++i)
         if (ours[i] != ginac[i]) {
             std::fprintf(stderr, "term count %d differs from GiNaC: %d, %d\n", i, ours[i], ginac[i]);
+            std::exit(1);
+        }
+    for (int k : {2, 101})
+        if (!(LargeValueMismatch(k) < 1e-12)) {
+            std::fprintf(stderr, "(x+y+z+%d)^20 differs from GiNaC in value\n", k);
             std::exit(1);
         }
 #endif
@@ -162,11 +195,15 @@ BENCHMARK(Expand<LumbraFirst>)->Name("Lumbra/FirstProduct")->Unit(benchmark::kMi
 BENCHMARK(Expand<LumbraSecond>)->Name("Lumbra/PowerTwenty")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<LumbraFive>)->Name("Lumbra/FiveTen")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<LumbraDerivative>)->Name("Lumbra/Derivative")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<LumbraLarge<2>>)->Name("Lumbra/LargeK/2")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<LumbraLarge<101>>)->Name("Lumbra/LargeK/101")->Unit(benchmark::kMillisecond);
 #ifdef LUMBRA_HAVE_GINAC
 BENCHMARK(Expand<GinacFirst>)->Name("GiNaC/FirstProduct")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacSecond>)->Name("GiNaC/PowerTwenty")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacFive>)->Name("GiNaC/FiveTen")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacDerivative>)->Name("GiNaC/Derivative")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<GinacLarge<2>>)->Name("GiNaC/LargeK/2")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<GinacLarge<101>>)->Name("GiNaC/LargeK/101")->Unit(benchmark::kMillisecond);
 #endif
 #ifdef LUMBRA_HAVE_FLINT
 BENCHMARK(Expand<FlintFirst>)->Name("FLINT/FirstProduct")->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // symbols, as plain text, C, Mathematica and content MathML (GiNaC: its
 // plain output and its C source output). The trees are built once; only the
 // printing is timed. The "chars" counter is the length of one printed text,
-// so time per character shows whether printing stays linear.
+// so time per character shows whether printing stays linear. A tree past the
+// printer's bounds (RValuePrint.h) is refused: its row is reported as skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctions.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
@@ -62,9 +64,20 @@ CEString Print(SymScalar const& e, Form form) {
     return CEString();
 }
 
+// False when the printer refuses the tree (AlgebraException past its bounds).
+bool Printable(SymScalar const& e, Form form) {
+    try {
+        Print(e, form);
+        return true;
+    } catch (AlgebraException const&) {
+        return false;
+    }
+}
+
 template <Form form>
 void LumbraDeep(benchmark::State& state) {
     SymScalar e = NestedSin(static_cast<int>(state.range(0)));
+    if (!Printable(e, form)) return state.SkipWithError("refused: past the printer's bounds");
     size_t chars = 0;
     for (auto _ : state) {
         CEString text = Print(e, form);
@@ -77,6 +90,7 @@ void LumbraDeep(benchmark::State& state) {
 template <Form form>
 void LumbraWide(benchmark::State& state) {
     SymScalar e = WideSum(static_cast<int>(state.range(0)));
+    if (!Printable(e, form)) return state.SkipWithError("refused: past the printer's bounds");
     size_t chars = 0;
     for (auto _ : state) {
         CEString text = Print(e, form);
@@ -134,7 +148,8 @@ void GinacWide(benchmark::State& state) {
 #endif
 
 void DeepSizes(benchmark::internal::Benchmark* b) {
-    for (int depth : {1000, 2000, 4000, 8000}) b->Arg(depth);
+    // The deepest tree the printer takes (a sin per level above the variable), and twice the bound.
+    for (int depth : {1000, 2000, kMaxPrintDepth - 1, 2 * kMaxPrintDepth}) b->Arg(depth);
     b->Unit(benchmark::kMicrosecond);
 }
 

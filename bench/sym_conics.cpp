@@ -110,8 +110,10 @@ void BM_GinacConics(benchmark::State& state) {
             ex a = GiNaC::sqrt((px - x0) * (px - x0) + (py - y0) * (py - y0));
             ex b = GiNaC::sqrt(s2);
             ex c = (px - x0) / a, s = (py - y0) / a;
-            GiNaC::matrix forward = {{a * c, -b * s, x0}, {a * s, b * c, y0}, {0, 0, 1}};
-            GiNaC::matrix inverse = forward.inverse();
+            // The inverse of the affine map (a c, -b s, x0; a s, b c, y0) in closed form, as
+            // ours writes it, rather than a symbolic matrix inversion ours never does.
+            ex ix = -(c * x0 + s * y0) / a, iy = (s * x0 - c * y0) / b;
+            GiNaC::matrix inverse = {{c / a, s / a, ix}, {-s / b, c / b, iy}, {0, 0, 1}};
             GiNaC::matrix unit = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
             GiNaC::matrix form = inverse.transpose().mul(unit).mul(inverse);
             for (ex const& e : {fx, fy, form(2, 2)})
@@ -121,7 +123,6 @@ void BM_GinacConics(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-// Tens of milliseconds a conic (the symbolic inverse): 10^4 would take minutes.
 BENCHMARK(BM_GinacConics)->Arg(10)->Arg(100)->Arg(1000);
 #endif
 

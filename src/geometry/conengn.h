@@ -4,8 +4,10 @@
 // deletion through marks, one level of undo, congruence numbering and the
 // bookkeeping of transformations and their images.
 
+#include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/goblist.h"
@@ -74,6 +76,25 @@ private:
     // No bucket below this one holds an entry.
     int m_lowest = kBuckets;
     int m_size = 0;
+};
+
+// A set of small indices in ascending order, as two levels of bit words: the
+// words keep their storage from one planning run to the next, so that filling,
+// walking and emptying it allocate nothing once it has grown.
+class relax_index_set {
+public:
+    // Empty, for indices below n.
+    void reset(std::size_t n);
+    void insert(std::size_t i);
+    void erase(std::size_t i);
+    // The least member at or above i; npos when there is none.
+    std::size_t first_from(std::size_t i) const;
+    static constexpr std::size_t npos = ~std::size_t(0);
+
+private:
+    std::vector<std::uint64_t> m_bits;
+    // Bit k of word w: m_bits[64 * w + k] is not zero.
+    std::vector<std::uint64_t> m_summary;
 };
 
 class constraint_engine {
@@ -171,6 +192,9 @@ public:
 
     // ---- running and trial solves ----
     int resolve_constraints();
+    // Vertices the last run of the plan left non-existent (a step whose inputs were
+    // missing, or a locus that did not meet); 0 before any run.
+    int missing_outputs() const { return m_missing_outputs; }
     void do_constructions(bool clear_model);
     void clear_constructed_flags();
     void post_construction_step();
@@ -211,13 +235,14 @@ private:
     bool fixed_length_hint_holds();
     // Temporarily fixed, unpinned, uneliminated vertices in member order, for remedy 1.
     void collect_relax_candidates();
-    gobject* relax_from(std::set<std::size_t>& pending, bool lenient);
+    gobject* relax_from(relax_index_set& pending, bool lenient);
     // A candidate whose edges changed may relax now: it is walked again.
     void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();
 
     std::int32_t m_undo_state = kNothingSaved;
     std::int32_t m_planning_result = 0;
+    std::int32_t m_missing_outputs = 0;
     std::int32_t m_replan = 0;
     gob_list m_members;
     gob_list m_working;
@@ -231,8 +256,9 @@ private:
     // during planning. Indexed [high value only][lenient].
     std::vector<SCGObject> m_relax_candidates;
     std::vector<bool> m_relax_high_value;
-    std::unordered_map<gobject const*, std::size_t> m_relax_position;
-    std::set<std::size_t> m_relax_pending[2][2];
+    // (candidate, position) sorted by address, for lookups only: never walked in that order.
+    std::vector<std::pair<gobject const*, std::size_t>> m_relax_position;
+    relax_index_set m_relax_pending[2][2];
     bool m_relax_candidates_valid = false;
     // Live members not yet eliminated, counted down as they are; never above the truth.
     std::int64_t m_uneliminated = 0;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <bit>
 #include <memory>
 #include <typeinfo>
 
@@ -16,6 +18,41 @@ bool relax_candidate(gobject const* g) {
 }
 
 } // namespace
+
+// ---- index sets of remedy 1 ------------------------------------------------------------------------
+
+void relax_index_set::reset(std::size_t n) {
+    m_bits.assign((n + 63) / 64, 0);
+    m_summary.assign((m_bits.size() + 63) / 64, 0);
+}
+
+void relax_index_set::insert(std::size_t i) {
+    m_bits[i / 64] |= std::uint64_t(1) << (i % 64);
+    m_summary[i / 4096] |= std::uint64_t(1) << (i / 64 % 64);
+}
+
+void relax_index_set::erase(std::size_t i) {
+    std::uint64_t& word = m_bits[i / 64];
+    word &= ~(std::uint64_t(1) << (i % 64));
+    if (word == 0) m_summary[i / 4096] &= ~(std::uint64_t(1) << (i / 64 % 64));
+}
+
+std::size_t relax_index_set::first_from(std::size_t i) const {
+    std::size_t w = i / 64;
+    if (w >= m_bits.size()) return npos;
+    std::uint64_t here = m_bits[w] & (~std::uint64_t(0) << (i % 64));
+    if (here) return w * 64 + std::size_t(std::countr_zero(here));
+    // The next word with a member, found through the summary.
+    std::size_t next = w + 1;
+    for (std::size_t s = next / 64; s < m_summary.size(); ++s) {
+        std::uint64_t words = m_summary[s];
+        if (s == next / 64) words &= next % 64 ? ~std::uint64_t(0) << (next % 64) : ~std::uint64_t(0);
+        if (!words) continue;
+        std::size_t found = s * 64 + std::size_t(std::countr_zero(words));
+        return found * 64 + std::size_t(std::countr_zero(m_bits[found]));
+    }
+    return npos;
+}
 
 // ---- elimination queue ---------------------------------------------------------------------------
 
@@ -259,27 +296,29 @@ void constraint_engine::collect_relax_candidates() {
     m_relax_candidates.clear();
     m_relax_high_value.clear();
     m_relax_position.clear();
-    for (auto& by_mode : m_relax_pending)
-        for (auto& pending : by_mode) pending.clear();
     for_each_live(m_members, [&](gobject* g) {
         if (!relax_candidate(g)) return;
-        std::size_t i = m_relax_candidates.size();
-        bool high = high_value_relax_point(g);
+        m_relax_position.emplace_back(g, m_relax_candidates.size());
         m_relax_candidates.push_back(SCGObject(g));
-        m_relax_high_value.push_back(high);
-        m_relax_position.emplace(g, i);
-        for (int lenient = 0; lenient < 2; ++lenient) {
-            m_relax_pending[0][lenient].insert(m_relax_pending[0][lenient].end(), i);
-            if (high) m_relax_pending[1][lenient].insert(m_relax_pending[1][lenient].end(), i);
-        }
+        m_relax_high_value.push_back(high_value_relax_point(g));
     });
+    std::sort(m_relax_position.begin(), m_relax_position.end());
+    std::size_t n = m_relax_candidates.size();
+    for (auto& by_mode : m_relax_pending)
+        for (auto& pending : by_mode) pending.reset(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int lenient = 0; lenient < 2; ++lenient) {
+            m_relax_pending[0][lenient].insert(i);
+            if (m_relax_high_value[i]) m_relax_pending[1][lenient].insert(i);
+        }
     m_relax_candidates_valid = true;
 }
 
 void constraint_engine::requeue_relax_candidate(gobject* v) {
     if (!m_relax_candidates_valid) return;
-    auto found = m_relax_position.find(v);
-    if (found == m_relax_position.end()) return;
+    auto found = std::lower_bound(m_relax_position.begin(), m_relax_position.end(),
+                                  std::pair<gobject const*, std::size_t>(v, 0));
+    if (found == m_relax_position.end() || found->first != v) return;
     std::size_t i = found->second;
     for (int lenient = 0; lenient < 2; ++lenient) {
         m_relax_pending[0][lenient].insert(i);
@@ -289,18 +328,17 @@ void constraint_engine::requeue_relax_candidate(gobject* v) {
 
 // The first pending candidate in member order that relaxes, as a walk over
 // all candidates would find: those left out would fail again.
-gobject* constraint_engine::relax_from(std::set<std::size_t>& pending, bool lenient) {
-    for (auto it = pending.begin(); it != pending.end();) {
-        gobject* p = m_relax_candidates[*it].get();
+gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient) {
+    for (std::size_t i = pending.first_from(0); i != relax_index_set::npos; i = pending.first_from(i + 1)) {
+        gobject* p = m_relax_candidates[i].get();
         // Candidates only stop being candidates during a planning run.
         if (!relax_candidate(p)) {
-            it = pending.erase(it);
+            pending.erase(i);
             continue;
         }
         if (gobject* released = relax_this_point(p, lenient)) return released;
         // Other kinds may read more of the graph than their own edges.
-        if (typeid(*p) == typeid(gpoint)) it = pending.erase(it);
-        else ++it;
+        if (typeid(*p) == typeid(gpoint)) pending.erase(i);
     }
     return nullptr;
 }

@@ -41,19 +41,30 @@ void constraint_engine::do_constructions(bool clear_model) {
     post_construction_step();
 }
 
+// This pass and the repairs remove no member: they walk without holding each one,
+// which on a long list saves a write to every object per pass.
 void constraint_engine::clear_constructed_flags() {
-    for_each_live(m_members, [](gobject* g) { g->set_state_bit(gobject::kBitConstructed, false); });
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) g->set_state_bit(gobject::kBitConstructed, false);
 }
 
 void constraint_engine::post_construction_step() {
-    for_each_live(m_members, [](gobject* g) {
+    // The count of missing outputs rides on the repairs' pass: a second walk of a
+    // long member list costs as much as the repairs.
+    int missing = 0;
+    gob_list_iterator it(m_members);
+    while (gobject* g = it.next()) {
+        if (g->is_vertex() && !g->exists()) {
+            ++missing;
+            continue;
+        }
         if (g->type() == kTypeCircle && g->exists()) {
             // A through-point that could not be placed is left on the circle, nearest where it was.
             gpoint* p = As<gcircle>(g)->through_point();
-            if (!p || p->exists()) return;
+            if (!p || p->exists()) continue;
             s_point last = p->as_point();
             SCReal r = g->radius();
-            if (!is_finite_value(last.x) || !is_finite_value(last.y) || !is_finite_value(r)) return;
+            if (!is_finite_value(last.x) || !is_finite_value(last.y) || !is_finite_value(r)) continue;
             s_point c = g->as_point();
             s_vector u = last - c;
             u.normalise();
@@ -64,7 +75,8 @@ void constraint_engine::post_construction_step() {
             s_vector left(-d.y, d.x);
             if (s->as_line().normal * left < SCReal(0)) s->reverse_direction();
         }
-    });
+    }
+    m_missing_outputs = missing;
 }
 
 bool constraint_engine::has_newly_inconstructible_member() {

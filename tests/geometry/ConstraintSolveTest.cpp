@@ -305,6 +305,21 @@ TEST(ConstraintSolve, UnusableValuesNeverWipeTheFigure) {
             EXPECT_TRUE(a->is_numerically_satisfied(SCReal(1e-9)));
         }
     }
+
+// A resolve answers 0 when it ran its plan, missing outputs or not: the count tells them.
+TEST(ConstraintSolve, ResolveCountsTheOutputsItLeftNonExistent) {
+    Triangle t;
+    EXPECT_EQ(t.engine.missing_outputs(), 0) << "before any run";
+    ASSERT_EQ(t.engine.resolve_constraints(), 0);
+    EXPECT_EQ(t.engine.missing_outputs(), 0);
+    // Too long a side: the two circles about C and B do not meet, A is not placed.
+    t.ab->set_scalar(SCReal(100));
+    EXPECT_EQ(t.engine.resolve_constraints(), 0);
+    EXPECT_FALSE(t.a->exists());
+    EXPECT_EQ(t.engine.missing_outputs(), 1);
+    t.ab->set_scalar(SCReal(5));
+    EXPECT_EQ(t.engine.resolve_constraints(), 0);
+    EXPECT_EQ(t.engine.missing_outputs(), 0);
 }
 
 TEST(ConstraintSolve, FailedPlanKeepsThePreviousPlanAndEveryValue) {
