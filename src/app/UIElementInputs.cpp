@@ -142,8 +142,7 @@ void SliderInputScalarUIElement::AddHTML(codefragment& f) {
     f.Add(T(" <td colspan=\"3\"> <input id=\"") + id + T("\" type=\"range\" style=\"width:100%\" min=\"") + min_text +
           T("\" max=\"") + max_text + T("\" step=\"") + step_text + T("\" value=\"") + FormatValue(m_initial_value) +
           T("\" /> </td>"));
-    f.Add(T(" <td class=\"qzInputButton\"> <button id=\"") + id +
-          T("Button\" type=\"button\">&#9654;</button> </td>"));
+    f.Add(T(" <td class=\"qzInputButton\"> <button id=\"") + id + T("Button\" type=\"button\">&#9654;</button> </td>"));
     f.Add(T("</tr>"));
     f.Add(T("<tr>"));
     f.Add(T("<td></td>"));
@@ -347,8 +346,8 @@ void MediaControlsUIElement::AddHTML(codefragment& f) {
 }
 
 void MediaControlsUIElement::AddJavaScriptDec(codefragment& f) {
-    f.Add(T("let range") + m_id + T(" = new Point(Math.ceil(") + Num(m_minimum) + T("), Math.floor(") +
-          Num(m_maximum) + T("));"));
+    f.Add(T("let range") + m_id + T(" = new Point(Math.ceil(") + Num(m_minimum) + T("), Math.floor(") + Num(m_maximum) +
+          T("));"));
     for (char const* word : {"Text", "Home", "Prev", "Next", "End"}) f.Add(T("let ") + m_id + T(word) + T(";"));
 }
 
@@ -522,8 +521,8 @@ void TimerInputScalarUIElement::AddJavaScriptUpdateTimers(codefragment& f) {
     CEString dir = m_id + T("IntervalDirection");
     CEString prev = m_id + T("PrevProgress");
     if (Bounces(m_animation_style)) {
-        f.Add(name + T(" = ") + dir + T(" === 1 ? ") + min + T(" + (") + span + T(" * progress) : ") +
-              Num(m_maximum) + T(" - (") + span + T(" * progress);"));
+        f.Add(name + T(" = ") + dir + T(" === 1 ? ") + min + T(" + (") + span + T(" * progress) : ") + Num(m_maximum) +
+              T(" - (") + span + T(" * progress);"));
         f.Add(T("if (progress < ") + prev + T(") {"));
         Indent(f);
         f.Add(dir + T(" = -1 * ") + dir + T(";"));
@@ -595,8 +594,8 @@ void TextInputScalarUIElement::AddJavaScriptOnChange(codefragment& f, bool full_
 void TextInputScalarUIElement::AddHTML(codefragment& f) {
     f.Add(T("<tr>"));
     f.Add(T(" <td>") + htmlEscape(m_label) + T("</td>"));
-    f.Add(T(" <td colspan=\"4\"> <input id=\"") + htmlEscape(m_id) + T("\" type = \"number\" style=\"width:99%\" value=\"") +
-          FormatValue(m_initial_value) + T("\" /> </td>"));
+    f.Add(T(" <td colspan=\"4\"> <input id=\"") + htmlEscape(m_id) +
+          T("\" type = \"number\" style=\"width:99%\" value=\"") + FormatValue(m_initial_value) + T("\" /> </td>"));
     f.Add(T("</tr>"));
 }
 
@@ -663,8 +662,9 @@ void FunctionTextInputScalarUIElement::AddHTML(codefragment& f) {
     f.Add(T("<tr>"));
     f.Add(T(" <td>") + htmlEscape(m_label) + T("</td>"));
     if (m_body_mode) {
-        f.Add(T(" <td colspan=\"4\"> <textarea id=\"") + id + T("\" style=\"width:99%\" rows=\"8\" wrap=\"off\"> return ") +
-              htmlEscape(DefinitionText(true)) + T("</textarea></td>"));
+        f.Add(T(" <td colspan=\"4\"> <textarea id=\"") + id +
+              T("\" style=\"width:99%\" rows=\"8\" wrap=\"off\"> return ") + htmlEscape(DefinitionText(true)) +
+              T("</textarea></td>"));
     } else {
         f.Add(T(" <td colspan=\"4\"> <input id=\"") + id + T("\" style=\"width:99%\" value=\"") +
               htmlEscape(DefinitionText(false)) + T("\" /> </td>"));

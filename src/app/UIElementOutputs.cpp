@@ -36,9 +36,8 @@ SymScalar RenamedCopy(SymScalar const& expression, CEString const& suffix, bool 
     if (copy.GetRValue() && copy.type() == rv_intermediate_variable) {
         auto* top = As<RVIntermediateVariable>(copy.GetRValue());
         SymScalar definition = top->Definition();
-        SymExpressionObject* simplified =
-            definition.Simplify(MINIMAL_UNSUBSTITUTE_MATH_PROFILE, simplify_phase_1).GetObject();
-        if (simplified) top->SetDefinition(simplified->AsScalar());
+        SymExpression simplified = definition.Simplify(MINIMAL_UNSUBSTITUTE_MATH_PROFILE, simplify_phase_1);
+        if (simplified.GetObject()) top->SetDefinition(simplified.GetObject()->AsScalar());
     }
     return copy;
 }
@@ -58,8 +57,8 @@ void AddOutputRows(codefragment& f, CEString const& id, CEString const& label, b
     }
     unsigned long width = static_cast<unsigned long>(model->GetAppletWidth() > 0 ? model->GetAppletWidth() : 0);
     f.Add(T(" <td colspan=\"3\"> <span id=\"") + hid + T("\"></span> </td>"));
-    f.Add(T("<td><button id='") + hid + T("Expand' onclick = 'innerHTML = ToggleDataDisplay(data") + hid +
-          T(",graph") + hid + T(",table") + hid + T("); '>&#9660;</button></td>"));
+    f.Add(T("<td><button id='") + hid + T("Expand' onclick = 'innerHTML = ToggleDataDisplay(data") + hid + T(",graph") +
+          hid + T(",table") + hid + T("); '>&#9660;</button></td>"));
     f.Add(T("</tr>"));
     f.Add(T("<tr>"));
     f.Add(T("<td colspan='5'>"));
