@@ -12,6 +12,7 @@
 #include "AppTestSupport.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/SymFunction.h"
+#include "app/AppCreationVisitor.h"
 #include "app/AppletModel.h"
 #include "app/appgen.h"
 
@@ -42,8 +43,7 @@ E* LastAs(UIElementList& list) {
     return e;
 }
 
-SliderInputScalarUIElement* AddSlider(AppletModel& model, double lo, double hi, AnimationStyle style,
-                                      int format = 5) {
+SliderInputScalarUIElement* AddSlider(AppletModel& model, double lo, double hi, AnimationStyle style, int format = 5) {
     model.AddSliderInput(Var("t", 2), SCReal(lo), SCReal(hi), SCReal(2.0), CEString("t"), style, 4, format);
     return LastAs<SliderInputScalarUIElement>(model.m_inputs);
 }
@@ -70,6 +70,18 @@ std::string Write(std::string const& name, std::string const& text) {
     return path;
 }
 
+// The figure's point at (JGOB0X, 0), drawn by the script library.
+class FigurePoint : public TestObject {
+public:
+    void AddJavaScriptBoundsCode(codefragment& f) override {
+        f.Add(CEString("wrld.extend(-1, -1);"));
+        f.Add(CEString("wrld.extend(11, 1);"));
+    }
+    void AddJavaScriptDrawCode(codefragment& f, CEString const& context) override {
+        f.Add(CEString("drawPoint(TranMat, ") + context + CEString(", JGOB0X, 0, 5, \"#ff0000\", true);"));
+    }
+};
+
 char const* const kHostile = "d'<b>\"";
 
 // One model with every control: a figure object that uses every parameter,
@@ -79,12 +91,14 @@ void FillEveryControl(AppletModel& model, bool simulation) {
     model.m_has_simulation = simulation;
     model.m_simulation_time = Var("simtime");
     CEString label(kHostile);
-    auto* object = new TestObject(false);
-    model.m_objects.add(object);
-    model.m_draw_list.Append(object);
-    SymScalar all = Var("t", 2) + Var("n", 3) + Var("k", 0) + Var("h", 0) + Var("r", 0) + Var("a", 2.5) +
-                    FunctionApplicationOfF();
-    object->m_output = Intermediate(CEString("JGOB0X"), all);
+    auto* point = new FigurePoint();
+    model.m_objects.add(point);
+    model.m_draw_list.Append(point);
+    point->m_output = Intermediate(CEString("JGOB0X"), Var("t", 2));
+    auto* rest = new TestObject(false);
+    model.m_objects.add(rest);
+    rest->m_output = Intermediate(CEString("JGOB1X"), Var("n", 3) + Var("k", 0) + Var("h", 0) + Var("r", 0) +
+                                                          Var("a", 2.5) + FunctionApplicationOfF());
     model.AddSliderInput(Var("t", 2), SCReal(0.0), SCReal(10.0), SCReal(2.0), label, AnimateCycle, 1, 5);
     model.AddMediaControlsInput(Var("n", 3), SCReal(2.5), SCReal(7.9), label);
     model.AddAdvanceButtonInput(Var("k", 0), SCReal(0.0), SCReal(2.5), SCReal(0.0), label, AnimateBackAndForth);
@@ -99,12 +113,13 @@ void FillEveryControl(AppletModel& model, bool simulation) {
                               label, 0x24, false, false);
 }
 
+// The script; html gets the whole page with the script library.
 std::string PageScript(AppletModel& model, std::string* html = nullptr) {
     JavaScriptGenerator generator(&model, CEString("QZWeb App"), true, true, false);
     codefragment s, h, b;
     nullURLEncoder encoder;
     generator.AddJavaScript(s, h, b, &encoder);
-    if (html) *html = Narrow(h.text) + Narrow(s.text) + Narrow(b.text);
+    if (html) *html = Narrow(h.text) + Narrow(s.text) + Narrow(AppCreationVisitor::CommonJS) + Narrow(b.text);
     return Narrow(s.text);
 }
 
@@ -124,10 +139,11 @@ TEST(Controls, SliderRowsAndScript) {
     EXPECT_TRUE(Has(dec, "let rangeUIt = new Point(0, 10);\nconst spanUIt = rangeUIt.y - rangeUIt.x;\n"));
     EXPECT_TRUE(Has(dec, "const UItDuration = 4000;\n"));
     EXPECT_FALSE(Has(dec, "let UItIntervalDirection")) << "style 1 declares no direction";
-    EXPECT_TRUE(Has(dec, "    t = rangeUIt.x + (spanUIt * progress);\n    if (progress >= 1) {\n"
-                         "        t = rangeUIt.y;\n        UItAnimationStartTime = timestamp; // resets animation on "
-                         "next frame\n    }\n    sliderUIt.value = t;\n"
-                         "    textUIINUIt.innerHTML = eval(t).toPrecision(5);\n"));
+    EXPECT_TRUE(Has(dec,
+                    "    t = rangeUIt.x + (spanUIt * progress);\n    if (progress >= 1) {\n"
+                    "        t = rangeUIt.y;\n        UItAnimationStartTime = timestamp; // resets animation on "
+                    "next frame\n    }\n    sliderUIt.value = t;\n"
+                    "    textUIINUIt.innerHTML = eval(t).toPrecision(5);\n"));
     std::string init = Text([&](codefragment& f) { s->AddJavaScriptInit(f); });
     EXPECT_TRUE(Has(init, "UItIntervalDirection = 1;\n")) << "assigned for every style";
     EXPECT_FALSE(Has(init, "\tslider")) << "only the once styles reset the slider on play";
@@ -159,8 +175,7 @@ TEST(Controls, SliderStylesFormatsAndEdgeRanges) {
         bool once = row.style == AnimateBackAndForthOnce || row.style == AnimateOnce;
         EXPECT_EQ(Has(dec, "buttonUIt.data_running = false;"), once) << "only the once styles stop by themselves";
         std::string init = Text([&](codefragment& f) { s->AddJavaScriptInit(f); });
-        EXPECT_EQ(Has(init, "        t = rangeUIt.x;\n        if (sliderUIt)\n        \tsliderUIt.value = t;\n"),
-                  once);
+        EXPECT_EQ(Has(init, "        t = rangeUIt.x;\n        if (sliderUIt)\n        \tsliderUIt.value = t;\n"), once);
     }
 
     AppletModel model;
@@ -177,8 +192,8 @@ TEST(Controls, SliderStylesFormatsAndEdgeRanges) {
     model.AddSliderInput(Var("t"), SCReal(nt_minus_infinity), SCReal(nt_indeterminate), SCReal(0.0), CEString("t"),
                          AnimateCycle, 4, 5);
     auto* wild = LastAs<SliderInputScalarUIElement>(model.m_inputs);
-    EXPECT_TRUE(Has(Text([&](codefragment& f) { wild->AddJavaScriptDec(f); }),
-                    "let rangeUIt = new Point(-Infinity, NaN);"));
+    EXPECT_TRUE(
+        Has(Text([&](codefragment& f) { wild->AddJavaScriptDec(f); }), "let rangeUIt = new Point(-Infinity, NaN);"));
 
     // The copy in another model writes the same text.
     AppletModel other;
@@ -266,8 +281,8 @@ TEST(Controls, NumberAndFunctionBoxes) {
         std::string definition = Narrow(fn->DefinitionText(body));
         EXPECT_TRUE(Has(definition, "3")) << definition;
         EXPECT_FALSE(Has(definition, "c")) << definition;
-        EXPECT_TRUE(Has(html, body ? "wrap=\"off\"> return " + definition + "</textarea>"
-                                   : "value=\"" + definition + "\" />"))
+        EXPECT_TRUE(
+            Has(html, body ? "wrap=\"off\"> return " + definition + "</textarea>" : "value=\"" + definition + "\" />"))
             << html;
         std::string input = Text([&](codefragment& f) { fn->AddJavaScriptInput(f); });
         EXPECT_EQ(input, body ? "f = new Function(\"x\",\"with(Math){ \"+textUIFf.value+\";}\");\n"
@@ -322,10 +337,12 @@ TEST(Controls, TextOutputs) {
     model.m_simulation_time = Var("simtime");
     first->m_label = CEString(kHostile);
     std::string init = Text([&](codefragment& f) { first->AddJavaScriptInit(f); });
-    EXPECT_TRUE(Has(init, "dataUIOUTmOUT0= CreateDataSet(2,1000,'interval halving',true,8,['time','d\\'\\u003cb\\u003e\\\"']);"))
+    EXPECT_TRUE(Has(
+        init, "dataUIOUTmOUT0= CreateDataSet(2,1000,'interval halving',true,8,['time','d\\'\\u003cb\\u003e\\\"']);"))
         << init;
-    EXPECT_TRUE(Has(Text([&](codefragment& f) { first->AddJavaScriptOutput(f); }),
-                    "if (simulationOn) dataUIOUTmOUT0.AddData(simtime,mOUT0);\ndataUIOUTmOUT0.UpdateTable(tableUIOUTmOUT0);"));
+    EXPECT_TRUE(
+        Has(Text([&](codefragment& f) { first->AddJavaScriptOutput(f); }),
+            "if (simulationOn) dataUIOUTmOUT0.AddData(simtime,mOUT0);\ndataUIOUTmOUT0.UpdateTable(tableUIOUTmOUT0);"));
     EXPECT_TRUE(Has(Text([&](codefragment& f) { vector->AddJavaScriptInit(f); }), "['time','v','']);"));
     std::string rows = Text([&](codefragment& f) { first->AddHTML(f); });
     EXPECT_TRUE(Has(rows, "<canvas id=UIOUTmOUT0Graph  width='500' height='333' >")) << rows;
@@ -354,7 +371,8 @@ TEST(Controls, HostileLabelsStayText) {
     PageScript(model, &html);
     std::string escaped = "d&#39;&lt;b&gt;&quot;";
     EXPECT_FALSE(Has(html, "d'<b>")) << "no row holds the raw label";
-    for (char const* row : {" <td >", "<tr><td>", "type='button'>", " <td>", "<button id='UIOUTareaOUT1Button' type='button'>"})
+    for (char const* row :
+         {" <td >", "<tr><td>", "type='button'>", " <td>", "<button id='UIOUTareaOUT1Button' type='button'>"})
         EXPECT_TRUE(Has(html, row + escaped)) << row;
 }
 
@@ -370,5 +388,19 @@ TEST(Controls, NodeRunsEveryControl) {
     std::string second = Write("controls_sim.js", PageScript(simulated));
     std::string driver = std::string(LUMBRA_SOURCE_DIR) + "/tests/app/controls_driver.js";
     ProcessResult r = RunProcess(node, {driver, first, second}, "");
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+}
+
+TEST(Controls, ChromiumDrivesEveryControl) {
+    std::string node = Installed("node");
+    if (node.empty()) GTEST_SKIP() << "node is not installed";
+    AppletModel model;
+    FillEveryControl(model, false);
+    std::string html;
+    PageScript(model, &html);
+    std::string page = Write("controls_page.html", html);
+    std::string driver = std::string(LUMBRA_SOURCE_DIR) + "/tests/app/controls_chromium.js";
+    ProcessResult r = RunProcess(node, {driver, page}, "", false, 150);
+    if (r.exitStatus == 77) GTEST_SKIP() << r.out;
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
 }

@@ -240,7 +240,9 @@ function exited(child, ms) {
     });
 }
 
-async function main() {
+// Starts headless chromium, runs body(CDP, port) against it and always ends it; resolves with
+// the exit code (SKIP when chromium or the protocol package is missing).
+async function withChromium(body) {
     if (!fs.existsSync(CHROMIUM)) {
         console.log(`${CHROMIUM} is not installed; skipped`);
         return SKIP;
@@ -271,7 +273,7 @@ async function main() {
     }, 90000);
     try {
         const port = await startChromium(profile, child);
-        await run(CDP, port);
+        await body(CDP, port);
         console.log("1 passed, 0 failed");
         return 0;
     } finally {
@@ -284,7 +286,14 @@ async function main() {
     }
 }
 
-main().then((code) => process.exit(code), (e) => {
-    console.error(e && e.stack ? e.stack : e);
-    process.exit(1);
-});
+// Runs a test's main and exits with its code.
+function exitWith(promise) {
+    promise.then((code) => process.exit(code), (e) => {
+        console.error(e && e.stack ? e.stack : e);
+        process.exit(1);
+    });
+}
+
+module.exports = {withChromium, exitWith, evaluate};
+
+if (require.main === module) exitWith(withChromium(run));
