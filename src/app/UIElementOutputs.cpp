@@ -22,10 +22,15 @@ CEString T(char const* text) { return CEString(text); }
 // A private copy of the expression whose intermediate variables carry the
 // suffix; without Mathematica names the top variable's definition is
 // simplified once more.
-SymScalar RenamedCopy(SymScalar const& expression, CEString const& suffix, bool mathematica_names) {
+SymScalar RenamedCopy(SymScalar const& expression, CEString const& suffix, bool mathematica_names,
+                      char const* base_name) {
     SymScalar copy = expression;
     // Deep: the renaming must not reach variables other expressions share.
     copy.DeepOwnContents();
+    // The page names the output after its variable: any other expression is
+    // held by a new intermediate variable, so that the names stay identifiers.
+    if (copy.GetRValue() && copy.type() != rv_intermediate_variable && !copy->IsNonIntermediateVariable())
+        copy = SymScalar(new RVIntermediateVariable(CEString(base_name), copy));
     if (mathematica_names) {
         AppendToMathematicaIVNameFunctional rename(suffix);
         rename.ApplyRecursive(copy);
@@ -130,7 +135,7 @@ CEString ModelTimeName(AppletModel* model) {
 
 void AppletModel::AddTextOutput(SymScalar const& expression, CEString const& label, int number_format, bool button,
                                 bool mathematica_names) {
-    SymScalar copy = RenamedCopy(expression, T("OUT") + OutputCount(m_outputs), mathematica_names);
+    SymScalar copy = RenamedCopy(expression, T("OUT") + OutputCount(m_outputs), mathematica_names, "value");
     TextOutputScalarUIElement* e = button ? new ButtonControlledTextOutputScalarUIElement(copy, number_format)
                                           : new TextOutputScalarUIElement(copy, number_format, this);
     e->m_label = label;
@@ -140,8 +145,8 @@ void AppletModel::AddTextOutput(SymScalar const& expression, CEString const& lab
 void AppletModel::AddTextVectorOutput(SymVector const& expression, CEString const& label, int number_format,
                                       bool button, bool mathematica_names) {
     CEString suffix = T("_OUT") + OutputCount(m_outputs);
-    SymVector vector(RenamedCopy(expression.x(), suffix, mathematica_names),
-                     RenamedCopy(expression.y(), suffix, mathematica_names), false);
+    SymVector vector(RenamedCopy(expression.x(), suffix, mathematica_names, "valuex"),
+                     RenamedCopy(expression.y(), suffix, mathematica_names, "valuey"), false);
     TextOutputVectorUIElement* e = button ? new ButtonControlledTextOutputVectorUIElement(vector, number_format)
                                           : new TextOutputVectorUIElement(vector, number_format, this);
     e->m_label = label;

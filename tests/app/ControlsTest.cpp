@@ -332,6 +332,16 @@ TEST(Controls, TextOutputs) {
               "    textUIOUTqOUT1.style.visibility = textUIOUTqOUT1.style.visibility == \"hidden\" ? \"visible\" : "
               "\"hidden\"\n}\ntextUIOUTqOUT1.style.visibility = \"hidden\"\n");
 
+    // An expression that is no variable gets one, so that the ids stay identifiers.
+    model.AddTextOutput(Var("t") * SymScalar(3), CEString("3t"), 5, false, false);
+    model.AddTextVectorOutput(SymVector(SymScalar(1), SymScalar(-2), false), CEString("c"), 5, false, false);
+    UIElementListIterator more(model.m_outputs);
+    more.Head();
+    more.Next();
+    more.Next();
+    EXPECT_EQ(Narrow(more.Next()->m_id), "UIOUTvalueOUT3");
+    EXPECT_EQ(Narrow(more.Next()->m_id), "UIvecvaluex_OUT4_valuey_OUT4");
+
     // Under a simulation: data set, table and graph, with the label script-escaped.
     model.m_has_simulation = true;
     model.m_simulation_time = Var("simtime");
@@ -362,6 +372,16 @@ TEST(Controls, TextOutputs) {
         EXPECT_EQ(Narrow(e->m_id).rfind("UIOUT", 0), 0u);
         EXPECT_EQ(e->m_number_format, 8);
     }
+    EXPECT_EQ(list.Count(), 2);
+    UIElementList boxes;
+    SymScalarList one;
+    one.add(Var("w", 1.25));
+    generator.CreateInputUIElements(one, boxes);
+    auto* box = dynamic_cast<TextInputScalarUIElement*>(UIElementListIterator(boxes).Head());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_number_format, 8);
+    EXPECT_TRUE(Has(Text([&](codefragment& f) { box->AddHTML(f); }),
+                    "id=\"UIw\" type = \"number\" style=\"width:99%\" value=\"1.25\""));
 }
 
 TEST(Controls, HostileLabelsStayText) {
