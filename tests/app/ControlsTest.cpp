@@ -22,8 +22,8 @@ namespace {
 
 bool Has(std::string const& text, std::string const& piece) { return text.find(piece) != std::string::npos; }
 
-template <class Write>
-std::string Text(Write write) {
+template <class Writer>
+std::string Text(Writer write) {
     codefragment f;
     write(f);
     return Narrow(f.text);
@@ -53,21 +53,6 @@ SymScalar FunctionApplicationOfF() {
     SymScalar x = Var("X");
     SymFunction f(new SymGenericFunction(SCName(CEString("f")), x, pow(x, SymScalar(2)) + Var("c", 3)));
     return SymScalar(new FunctionApplication(f, Var("u")));
-}
-
-std::string Installed(char const* program) {
-    ProcessResult r = RunProcess("/bin/sh", {"-c", std::string("command -v ") + program}, "");
-    if (r.exitStatus != 0) return std::string();
-    while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-    return r.out;
-}
-
-std::string Write(std::string const& name, std::string const& text) {
-    std::string dir = LUMBRA_TEST_TMPDIR;
-    RunProcess("/bin/mkdir", {"-p", dir}, "");
-    std::string path = dir + "/" + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
 }
 
 // The figure's point at (JGOB0X, 0), drawn by the script library.

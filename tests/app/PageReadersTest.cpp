@@ -19,14 +19,6 @@ using namespace app_test;
 
 namespace {
 
-// The program's path, or empty when it is not installed.
-std::string Installed(char const* program) {
-    ProcessResult r = RunProcess("/bin/sh", {"-c", std::string("command -v ") + program}, "");
-    if (r.exitStatus != 0) return std::string();
-    while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-    return r.out;
-}
-
 // Only what the generated script calls at load: the update sequence runs
 // every generated function once, then marks the body.
 char const* const kLibraryStandIn = R"JS(
@@ -67,15 +59,6 @@ Page Build(AppletModel& model) {
     generator.AddJavaScript(s, h, b, &encoder);
     std::string script = Narrow(s.text);
     return {script, Narrow(h.text) + script + kLibraryStandIn + Narrow(b.text)};
-}
-
-std::string Write(std::string const& name, std::string const& text) {
-    std::string dir = LUMBRA_TEST_TMPDIR;
-    RunProcess("/bin/mkdir", {"-p", dir}, "");
-    // The extension last: chromium reads the page by it.
-    std::string path = dir + "/" + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
 }
 
 // A model with objects, parameters of awkward names and hostile texts.

@@ -4,28 +4,14 @@
 "use strict";
 
 const assert = require("node:assert");
-const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, openPage} = require("./chromium_page.js");
 
 const LABEL = "d'<b>\"";
 
 async function run(CDP, port) {
-    const client = await CDP({port: port});
-    const {Page, Runtime, Log, Input} = client;
-    const errors = [];
-    Runtime.consoleAPICalled((e) => {
-        if (e.type === "error") errors.push(JSON.stringify(e.args));
-    });
-    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
-    Log.entryAdded((e) => {
-        if (e.entry.level === "error") errors.push(e.entry.text);
-    });
-    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
-    const loaded = Page.loadEventFired();
-    await Page.navigate({url: "file://" + process.argv[2]});
-    await loaded;
+    const {client, errors} = await openPage(CDP, port, process.argv[2]);
+    const {Runtime, Input} = client;
     const js = (expression) => evaluate(Runtime, expression);
-    const nextFrame = "new Promise((r) => requestAnimationFrame(() => r(0)))";
-    await js(nextFrame);
     assert.deepStrictEqual(errors, [], "the page loads without console errors");
 
     // The slider moves the figure's point and its value span.
