@@ -616,8 +616,13 @@ FunctionApplication* AppliedFunction(SymScalar const& scalar) {
 CEString FunctionTextInputScalarUIElement::NameStub() { return T("FunctionTextField"); }
 
 CEString FunctionTextInputScalarUIElement::VariableName() {
-    if (FunctionApplication* application = AppliedFunction(m_scalar)) return application->FunctionName();
-    return ScalarUIElement::VariableName();
+    CEString printed = ScalarUIElement::VariableName();
+    FunctionApplication* application = AppliedFunction(m_scalar);
+    if (!application) return printed;
+    // The name exactly as the page's recalculation code calls the function.
+    size_t paren = printed.find(L'(');
+    if (paren != CEString::npos && paren > 0) return CEString(printed.substr(0, paren));
+    return application->FunctionName();
 }
 
 void FunctionTextInputScalarUIElement::AddToCodeGenerator(CodeGenerator& generator) {
