@@ -123,6 +123,24 @@ void AddButtonRow(codefragment& f, CEString const& id, CEString const& label) {
     f.Add(T("</tr>"));
 }
 
+void AddGraphDrawing(codefragment& f, CEString const& id, bool simulation) {
+    if (simulation) f.Add(T("data") + id + T(".DrawGraph(graph") + id + T(",'#0000ff',2);"));
+}
+
+void AddDataSetClearing(codefragment& f, CEString const& id, bool simulation) {
+    if (simulation) f.Add(T("data") + id + T(".ClearDataSet();"));
+}
+
+void AddButtonDec(codefragment& f, CEString const& id) {
+    AddOutputDec(f, id, false);
+    f.Add(T("let ") + id + T("Button;"));
+}
+
+void AddButtonBinding(codefragment& f, CEString const& id) {
+    AddOutputInit(f, id, false, 0, CEString());
+    f.Add(id + T("Button = document.getElementById('") + id + T("Button');"));
+}
+
 bool ModelSimulates(AppletModel* model) { return model && model->m_has_simulation; }
 CEString ModelTimeName(AppletModel* model) {
     if (!model) return T("time");
@@ -176,13 +194,9 @@ void TextOutputScalarUIElement::AddJavaScriptOutput(codefragment& f) {
     if (HasSimulation()) AddRecording(f, m_id, TimeName() + T(",") + name);
 }
 
-void TextOutputScalarUIElement::AddJavaScriptDrawCode(codefragment& f) {
-    if (HasSimulation()) f.Add(T("data") + m_id + T(".DrawGraph(graph") + m_id + T(",'#0000ff',2);"));
-}
+void TextOutputScalarUIElement::AddJavaScriptDrawCode(codefragment& f) { AddGraphDrawing(f, m_id, HasSimulation()); }
 
-void TextOutputScalarUIElement::AddClearDataSets(codefragment& f) {
-    if (HasSimulation()) f.Add(T("data") + m_id + T(".ClearDataSet();"));
-}
+void TextOutputScalarUIElement::AddClearDataSets(codefragment& f) { AddDataSetClearing(f, m_id, HasSimulation()); }
 
 void TextOutputScalarUIElement::AddHTML(codefragment& f) { AddOutputRows(f, m_id, m_label, HasSimulation(), m_model); }
 
@@ -215,13 +229,9 @@ void TextOutputVectorUIElement::AddJavaScriptOutput(codefragment& f) {
     if (HasSimulation()) AddRecording(f, m_id, TimeName() + T(",") + x + T(",") + y);
 }
 
-void TextOutputVectorUIElement::AddJavaScriptDrawCode(codefragment& f) {
-    if (HasSimulation()) f.Add(T("data") + m_id + T(".DrawGraph(graph") + m_id + T(",'#0000ff',2);"));
-}
+void TextOutputVectorUIElement::AddJavaScriptDrawCode(codefragment& f) { AddGraphDrawing(f, m_id, HasSimulation()); }
 
-void TextOutputVectorUIElement::AddClearDataSets(codefragment& f) {
-    if (HasSimulation()) f.Add(T("data") + m_id + T(".ClearDataSet();"));
-}
+void TextOutputVectorUIElement::AddClearDataSets(codefragment& f) { AddDataSetClearing(f, m_id, HasSimulation()); }
 
 void TextOutputVectorUIElement::AddHTML(codefragment& f) { AddOutputRows(f, m_id, m_label, HasSimulation(), m_model); }
 
@@ -231,14 +241,10 @@ void TextOutputVectorUIElement::CopyToModel(AppletModel* model) {
 
 // ---- button-controlled outputs ----
 
-void ButtonControlledTextOutputScalarUIElement::AddJavaScriptDec(codefragment& f) {
-    AddOutputDec(f, m_id, false);
-    f.Add(T("let ") + m_id + T("Button;"));
-}
+void ButtonControlledTextOutputScalarUIElement::AddJavaScriptDec(codefragment& f) { AddButtonDec(f, m_id); }
 
 void ButtonControlledTextOutputScalarUIElement::AddJavaScriptInit(codefragment& f) {
-    AddOutputInit(f, m_id, false, 0, CEString());
-    f.Add(m_id + T("Button = document.getElementById('") + m_id + T("Button');"));
+    AddButtonBinding(f, m_id);
     AddJavaScriptOnChange(f);
 }
 
@@ -249,14 +255,10 @@ void ButtonControlledTextOutputScalarUIElement::CopyToModel(AppletModel* model) 
     model->AddTextOutput(m_scalar, m_label, m_number_format, true, false);
 }
 
-void ButtonControlledTextOutputVectorUIElement::AddJavaScriptDec(codefragment& f) {
-    AddOutputDec(f, m_id, false);
-    f.Add(T("let ") + m_id + T("Button;"));
-}
+void ButtonControlledTextOutputVectorUIElement::AddJavaScriptDec(codefragment& f) { AddButtonDec(f, m_id); }
 
 void ButtonControlledTextOutputVectorUIElement::AddJavaScriptInit(codefragment& f) {
-    AddOutputInit(f, m_id, false, 0, CEString());
-    f.Add(m_id + T("Button = document.getElementById('") + m_id + T("Button');"));
+    AddButtonBinding(f, m_id);
     AddJavaScriptOnChange(f);
 }
 
