@@ -391,8 +391,15 @@ TEST(Controls, NodeRunsEveryControl) {
     FillEveryControl(simulated, true);
     std::string first = Write("controls.js", PageScript(plain));
     std::string second = Write("controls_sim.js", PageScript(simulated));
+    // Media controls over a range that holds no whole number.
+    AppletModel narrow;
+    auto* object = new TestObject(false);
+    narrow.m_objects.add(object);
+    object->m_output = Intermediate(CEString("JGOB0X"), Var("m", 1.5));
+    narrow.AddMediaControlsInput(Var("m", 1.5), SCReal(1.2), SCReal(1.8), CEString("m"));
+    std::string third = Write("controls_narrow.js", PageScript(narrow));
     std::string driver = std::string(LUMBRA_SOURCE_DIR) + "/tests/app/controls_driver.js";
-    ProcessResult r = RunProcess(node, {driver, first, second}, "");
+    ProcessResult r = RunProcess(node, {driver, first, second, third}, "");
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
 }
 

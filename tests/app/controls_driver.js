@@ -1,6 +1,7 @@
 // Runs generated page scripts of every control with the real script library and a
 // stand-in document, and checks what the page does when the reader uses the controls.
-// Arguments: the script of the page without a simulation, then the one with it.
+// Arguments: the script of the page without a simulation, the one with it, and one of
+// media controls over a range without a whole number.
 "use strict";
 
 const assert = require("node:assert");
@@ -161,10 +162,26 @@ function checkSimulated(file) {
     assert.deepStrictEqual(Array.from(sets[0].rows[0]), [1.5, 4]);
 }
 
+// The range 1.2 ... 1.8 holds no whole number: every value clamps to 2.
+function checkNarrowMedia(file) {
+    const {run, elements} = page(file);
+    assert.strictEqual(run("m"), 2);
+    assert.deepStrictEqual([elements.UImHome.disabled, elements.UImPrev.disabled, elements.UImNext.disabled,
+                            elements.UImEnd.disabled], [true, true, false, false]);
+    for (const typed of [0, 5, -3.7, 1.5]) {
+        elements.UImText.value = typed;
+        elements.UImText.onchange();
+        assert.strictEqual(run("m"), 2, `typed ${typed}`);
+    }
+    elements.UImNext.onclick();
+    assert.strictEqual(run("m"), 2);
+}
+
 try {
     checkPlain(process.argv[2]);
     checkSimulated(process.argv[3]);
-    console.log("2 passed");
+    checkNarrowMedia(process.argv[4]);
+    console.log("3 passed");
 } catch (e) {
     console.error(e && e.stack ? e.stack : e);
     process.exit(1);
