@@ -65,6 +65,23 @@ public:
     void CopyUIElements(AppletModel& other);
     void PreprocessMechanicalElements();
 
+    // ---- adders of the controls and displayed values; the lists own what they make ----
+    void AddSliderInput(SymScalar const& parameter, SCReal minimum, SCReal maximum, SCReal value, CEString const& label,
+                        AnimationStyle style, int seconds, int number_format);
+    void AddMediaControlsInput(SymScalar const& parameter, SCReal minimum, SCReal maximum, CEString const& label);
+    void AddAdvanceButtonInput(SymScalar const& parameter, SCReal minimum, SCReal maximum, SCReal value,
+                               CEString const& caption, AnimationStyle style);
+    void AddTimerInput(SymScalar const& parameter, SCReal minimum, SCReal maximum, SCReal value, AnimationStyle style,
+                       int seconds, int number_format, TimerStyle timer_style);
+    void AddRandomInput(SymScalar const& parameter, SCReal minimum, SCReal maximum, SCReal value, int number_format,
+                        SCReal step);
+    void AddTextInput(SymScalar const& parameter, CEString const& label, SCReal value, int number_format);
+    void AddFunctionTextInput(SymScalar const& application, CEString const& label, bool body_mode, int number_format);
+    void AddTextOutput(SymScalar const& expression, CEString const& label, int number_format, bool button,
+                       bool mathematica_names);
+    void AddTextVectorOutput(SymVector const& expression, CEString const& label, int number_format, bool button,
+                             bool mathematica_names);
+
     // The adders' last step: the list takes ownership.
     void AddInputElement(UIElement* element);
     void AddOutputElement(UIElement* element);

@@ -114,21 +114,6 @@ CEString VectorUIElement::YExpression(bool use_this) { return ComponentText(m_ve
 int InputScalarUIElement::LinesOfUI() { return 1; }
 int OutputScalarUIElement::LinesOfUI() { return 1; }
 
-CEString RandomInputScalarUIElement::HtmlId() { return CEString("UIIN") + m_id; }
-
-TextOutputScalarUIElement::TextOutputScalarUIElement(SymScalar const& scalar, int32_t number_format, AppletModel* model)
-    : OutputScalarUIElement(scalar), m_model(model) {
-    m_id = CEString("UIOUT") + VariableName();
-    m_number_format = number_format;
-}
-
-bool TextOutputScalarUIElement::HasSimulation() const { return m_model && m_model->m_has_simulation; }
-
-CEString TextOutputScalarUIElement::TimeName() const {
-    if (!m_model) return CEString("time");
-    return PageScriptName(m_model->m_simulation_time);
-}
-
 // ---- UIElementList ----
 
 UIElementList::~UIElementList() { RemoveAll(); }

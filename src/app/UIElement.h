@@ -142,12 +142,134 @@ public:
     using VectorUIElement::VectorUIElement;
 };
 
-// The kinds the lists ask about by class. Their page code comes with the
-// controls, the text outputs and the mechanics elements.
+// How a slider, an advance button or a timer runs through its range.
+enum AnimationStyle {
+    AnimateBackAndForth = 0,
+    AnimateCycle = 1,
+    AnimateBackAndForthOnce = 2,
+    AnimateOnce = 3,
+};
+
+// Which clock drives a timer input.
+enum TimerStyle {
+    TimerDayByMinute = 0,
+    TimerDay = 1,
+    TimerHalfDayByMinute = 2,
+    TimerHalfDay = 3,
+    TimerHourByMinute = 4,
+    TimerHour = 5,
+    TimerMinuteBySecond = 6,
+    TimerMinute = 7,
+    TimerCustom = 8,
+};
+
+// A range slider with a play button that animates the parameter.
+class SliderInputScalarUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::AddJavaScriptInput;
+    using InputScalarUIElement::InputScalarUIElement;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddJavaScriptOnChange(codefragment& fragment, bool full_update) override;
+    void AddHTML(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+    CEString HtmlId() override;
+
+    CEString ButtonName() const;
+    CEString DirectionName() const;
+    CEString IncrementName() const;
+    CEString RangeName() const;
+    // Milliseconds of one pass.
+    CEString Duration() const;
+
+    SCReal m_maximum;
+    SCReal m_minimum;
+    SCReal m_initial_value;
+    int32_t m_duration = 4;
+    AnimationStyle m_animation_style = AnimateCycle;
+};
+
+// A number box with four player buttons over the whole numbers of a range.
+class MediaControlsUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::InputScalarUIElement;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddJavaScriptOnChange(codefragment& fragment, bool full_update) override;
+    void AddHTML(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+
+    CEString TextBoxName() const;
+    CEString MinName() const;
+    CEString MaxName() const;
+
+    SCReal m_maximum;
+    SCReal m_minimum;
+    SCReal m_initial_value;
+};
+
+// One button that moves the parameter by one per click, bouncing or wrapping.
+class AdvanceButtonUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::InputScalarUIElement;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddJavaScriptOnChange(codefragment& fragment, bool full_update) override;
+    void AddHTML(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+
+    CEString DeltaName() const;
+    CEString MinName() const;
+    CEString MaxName() const;
+
+    SCReal m_maximum;
+    SCReal m_minimum;
+    SCReal m_initial_value;
+    AnimationStyle m_animation_style = AnimateBackAndForth;
+};
+
+// The parameter follows the reader's clock, once per frame of the timer loop.
+class TimerInputScalarUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::InputScalarUIElement;
+
+    bool NeedTimer() override;
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptUpdateTimers(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+
+    // The period in milliseconds.
+    CEString Duration() const;
+    bool IsContinuous() const;
+
+    SCReal m_maximum;
+    SCReal m_minimum;
+    SCReal m_initial_value;
+    int32_t m_duration = 0;
+    AnimationStyle m_animation_style = AnimateCycle;
+    TimerStyle m_timer_style = TimerCustom;
+};
+
+// A random value from a grid over the range each time the page starts.
 class RandomInputScalarUIElement : public InputScalarUIElement {
 public:
     using InputScalarUIElement::InputScalarUIElement;
+
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
     CEString HtmlId() override;
+
+    // The number of grid values: (maximum - minimum) / step.
+    SCReal Range() const;
+
+    SCReal m_maximum;
+    SCReal m_minimum;
+    SCReal m_initial_value;
+    SCReal m_step{1.0};
 };
 
 class MechanicsDefinedVelocityScalarUIElement : public InputScalarUIElement {
@@ -155,10 +277,57 @@ public:
     using InputScalarUIElement::InputScalarUIElement;
 };
 
+// A number box whose text the page evaluates into the parameter.
+class TextInputScalarUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::AddJavaScriptInput;
+    using InputScalarUIElement::InputScalarUIElement;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddJavaScriptOnChange(codefragment& fragment, bool full_update) override;
+    void AddHTML(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+    virtual CEString NameStub();
+
+    SCReal m_initial_value;
+};
+
+// A box in which the reader retypes a user function of x.
+class FunctionTextInputScalarUIElement : public TextInputScalarUIElement {
+public:
+    using TextInputScalarUIElement::AddJavaScriptInput;
+    using TextInputScalarUIElement::TextInputScalarUIElement;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment) override;
+    void AddHTML(codefragment& fragment) override;
+    void AddToCodeGenerator(CodeGenerator& generator) override;
+    void CopyToModel(AppletModel* model) override;
+    CEString VariableName() override;
+    CEString NameStub() override;
+
+    // The function's current definition in x as page script; empty when the
+    // scalar applies no function.
+    CEString DefinitionText(bool with_math_prefix);
+
+    bool m_body_mode = false;
+};
+
 class TextOutputScalarUIElement : public OutputScalarUIElement {
 public:
+    using OutputScalarUIElement::AddJavaScriptOutput;
     // Id "UIOUT" + the variable name; a null model for an output without one.
     TextOutputScalarUIElement(SymScalar const& scalar, int32_t number_format, AppletModel* model);
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptOutput(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddHTML(codefragment& fragment) override;
+    void AddClearDataSets(codefragment& fragment) override;
+    void AddJavaScriptDrawCode(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
 
     // The owning model has a mechanics simulation.
     bool HasSimulation() const;
@@ -167,6 +336,54 @@ public:
 
     // Not owned.
     AppletModel* m_model;
+};
+
+// A vector shown as "(x, y)".
+class TextOutputVectorUIElement : public OutputVectorUIElement {
+public:
+    using OutputVectorUIElement::AddJavaScriptOutput;
+    TextOutputVectorUIElement(SymVector const& vector, int32_t number_format, AppletModel* model);
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptOutput(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddHTML(codefragment& fragment) override;
+    void AddClearDataSets(codefragment& fragment) override;
+    void AddJavaScriptDrawCode(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+
+    bool HasSimulation() const;
+    CEString TimeName() const;
+
+    // Not owned.
+    AppletModel* m_model;
+};
+
+// Text outputs whose value a button shows and hides; they start hidden.
+class ButtonControlledTextOutputScalarUIElement : public TextOutputScalarUIElement {
+public:
+    explicit ButtonControlledTextOutputScalarUIElement(SymScalar const& scalar, int32_t number_format)
+        : TextOutputScalarUIElement(scalar, number_format, nullptr) {}
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddHTML(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+    using UIElement::AddJavaScriptOnChange;
+    void AddJavaScriptOnChange(codefragment& fragment);
+};
+
+class ButtonControlledTextOutputVectorUIElement : public TextOutputVectorUIElement {
+public:
+    ButtonControlledTextOutputVectorUIElement(SymVector const& vector, int32_t number_format)
+        : TextOutputVectorUIElement(vector, number_format, nullptr) {}
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddHTML(codefragment& fragment) override;
+    void CopyToModel(AppletModel* model) override;
+    using UIElement::AddJavaScriptOnChange;
+    void AddJavaScriptOnChange(codefragment& fragment);
 };
 
 // The input or the output elements of a model; owns them.

@@ -89,6 +89,15 @@ void GenericAppletGenerator::ComputeInputs(SymScalarList& candidates, SymScalarL
     candidates.Swap(rest);
 }
 
+void GenericAppletGenerator::CreateInputUIElements(SymScalarList& scalars, UIElementList& list) {
+    for (int i = 0; i < scalars.Count(); ++i) {
+        auto* box = new TextInputScalarUIElement(*scalars.Item(i));
+        box->m_initial_value = scalars.Item(i)->RealValue();
+        box->m_number_format = m_number_format;
+        list.Append(box);
+    }
+}
+
 void GenericAppletGenerator::CreateOutputUIElements(SymScalarList& scalars, UIElementList& list) {
     for (int i = 0; i < scalars.Count(); ++i)
         list.Append(new TextOutputScalarUIElement(*scalars.Item(i), m_number_format, nullptr));

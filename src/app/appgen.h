@@ -40,6 +40,8 @@ public:
     // Takes the candidates that equal an internal input into found; the rest
     // stay candidates. Both end in reverse order.
     void ComputeInputs(SymScalarList& candidates, SymScalarList& found);
+    // One number box per scalar, starting at its current value, with the generator's number format.
+    void CreateInputUIElements(SymScalarList& scalars, UIElementList& list);
     // One text output per scalar, with the generator's number format and no model.
     void CreateOutputUIElements(SymScalarList& scalars, UIElementList& list);
 

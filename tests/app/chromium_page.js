@@ -129,9 +129,11 @@ function clientOf(view, x, y) {
     return {x: view.left + (sx - 0.5) / SCALE, y: view.top + (sy - 0.5) / SCALE};
 }
 
-async function run(CDP, port) {
+// Connects, collects every console error and thrown exception into errors, loads the page
+// file and waits for its first frame.
+async function openPage(CDP, port, file) {
     const client = await CDP({port: port});
-    const {Page, Runtime, Log, Input} = client;
+    const {Page, Runtime, Log} = client;
     const errors = [];
     Runtime.consoleAPICalled((e) => {
         if (e.type === "error") errors.push(JSON.stringify(e.args));
@@ -141,14 +143,19 @@ async function run(CDP, port) {
         if (e.entry.level === "error") errors.push(e.entry.text);
     });
     await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
-
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-page-"));
-    const file = path.join(dir, "page.html");
-    fs.writeFileSync(file, pageText());
     const loaded = Page.loadEventFired();
     await Page.navigate({url: "file://" + file});
     await loaded;
     await evaluate(Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
+    return {client, errors};
+}
+
+async function run(CDP, port) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-page-"));
+    const file = path.join(dir, "page.html");
+    fs.writeFileSync(file, pageText());
+    const {client, errors} = await openPage(CDP, port, file);
+    const {Runtime, Input} = client;
     fs.rmSync(dir, {recursive: true, force: true});
 
     assert.deepStrictEqual(errors, [], "the page loads without console errors");
@@ -240,7 +247,9 @@ function exited(child, ms) {
     });
 }
 
-async function main() {
+// Starts headless chromium, runs body(CDP, port) against it and always ends it; resolves with
+// the exit code (SKIP when chromium or the protocol package is missing).
+async function withChromium(body) {
     if (!fs.existsSync(CHROMIUM)) {
         console.log(`${CHROMIUM} is not installed; skipped`);
         return SKIP;
@@ -271,7 +280,7 @@ async function main() {
     }, 90000);
     try {
         const port = await startChromium(profile, child);
-        await run(CDP, port);
+        await body(CDP, port);
         console.log("1 passed, 0 failed");
         return 0;
     } finally {
@@ -284,7 +293,14 @@ async function main() {
     }
 }
 
-main().then((code) => process.exit(code), (e) => {
-    console.error(e && e.stack ? e.stack : e);
-    process.exit(1);
-});
+// Runs a test's main and exits with its code.
+function exitWith(promise) {
+    promise.then((code) => process.exit(code), (e) => {
+        console.error(e && e.stack ? e.stack : e);
+        process.exit(1);
+    });
+}
+
+module.exports = {withChromium, exitWith, evaluate, openPage};
+
+if (require.main === module) exitWith(withChromium(run));
