@@ -142,45 +142,32 @@ ExtremumFinder::State ExtremumFinder::DoUncommitedState() {
     return kDone;
 }
 
+ExtremumFinder::State ExtremumFinder::DoRisingState() { return FollowRun(true); }
+
+ExtremumFinder::State ExtremumFinder::DoFallingState() { return FollowRun(false); }
+
 // The sample under the cursor is the extreme that started this run, so it is
 // the first candidate: its x and position are taken before moving on.
-ExtremumFinder::State ExtremumFinder::DoRisingState() {
-    running_minimum = running_maximum;
-    x_at_maximum = samples[cursor - 1];
+ExtremumFinder::State ExtremumFinder::FollowRun(bool rising) {
+    double& extreme = rising ? running_maximum : running_minimum;
+    double& retreat = rising ? running_minimum : running_maximum;
+    double& x_at_extreme = rising ? x_at_maximum : x_at_minimum;
+    double const sign = rising ? 1 : -1;
+    retreat = extreme;
+    x_at_extreme = samples[cursor - 1];
     candidate_position = cursor - 1;
     for (cursor += 2; cursor < length; cursor += 2) {
         double y = samples[cursor];
-        if (y > running_maximum) {
-            running_maximum = running_minimum = y;
-            x_at_maximum = samples[cursor - 1];
+        if (sign * y > sign * extreme) {
+            extreme = retreat = y;
+            x_at_extreme = samples[cursor - 1];
             candidate_position = cursor - 1;
-        } else if (y < running_minimum) {
-            running_minimum = y;
+        } else if (sign * y < sign * retreat) {
+            retreat = y;
         }
         if (running_maximum - running_minimum > threshold) {
-            Confirm(true);
-            return kFalling;
-        }
-    }
-    return kDone;
-}
-
-ExtremumFinder::State ExtremumFinder::DoFallingState() {
-    running_maximum = running_minimum;
-    x_at_minimum = samples[cursor - 1];
-    candidate_position = cursor - 1;
-    for (cursor += 2; cursor < length; cursor += 2) {
-        double y = samples[cursor];
-        if (y < running_minimum) {
-            running_minimum = running_maximum = y;
-            x_at_minimum = samples[cursor - 1];
-            candidate_position = cursor - 1;
-        } else if (y > running_maximum) {
-            running_maximum = y;
-        }
-        if (running_maximum - running_minimum > threshold) {
-            Confirm(false);
-            return kRising;
+            Confirm(rising);
+            return rising ? kFalling : kRising;
         }
     }
     return kDone;
@@ -195,10 +182,8 @@ void ExtremumFinder::Confirm(bool maximum) {
         largest_maximum = smallest_minimum = value;
         first_position = candidate_position;
     } else {
-        if (maximum)
-            largest_maximum = std::max(largest_maximum, value);
-        else
-            smallest_minimum = std::min(smallest_minimum, value);
+        if (maximum) largest_maximum = std::max(largest_maximum, value);
+        else smallest_minimum = std::min(smallest_minimum, value);
         last_x = x;
     }
     if (extrema <= 2) (maximum ? first_maximum_x : first_minimum_x) = x;

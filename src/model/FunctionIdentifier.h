@@ -64,5 +64,7 @@ public:
     double first_minimum_x = 0;
 
 private:
+    // The rising state, or its mirror image when rising is false.
+    State FollowRun(bool rising);
     void Confirm(bool maximum);
 };
