@@ -32,7 +32,8 @@ struct FunctionNames {
 // Maple has no column: it always writes the plain name. The natural logarithm
 // is "ln" in MuPAD, Derive and content MathML, whose "log" is another base.
 // The C names of the inverse hyperbolic functions are those of C99 (and of
-// Matlab, which takes C names); VBA's floor is its Int.
+// Matlab, which takes C names); VBA's floor is its Int; .NET's ceiling is
+// Math.Ceiling.
 constexpr FunctionNames kFunctionNames[] = {
     // type, prec, name, mathml, C, C#, Java, Python, Lua, VB, VBA, Mathematica, Maxima, MuPAD, Derive, NSpire
     {rv_degree_to_radian, 10, L"degtorad", L"degtorad", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -76,8 +77,8 @@ constexpr FunctionNames kFunctionNames[] = {
      nullptr, nullptr, nullptr, nullptr},
     {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor", L"Int",
      L"Floor", L"floor", nullptr, nullptr, nullptr},
-    {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", nullptr, L"Math.ceil", nullptr, L"math.ceil", L"Math.ceil", L"Ceil",
-     L"Ceiling", L"ceiling", nullptr, nullptr, nullptr},
+    {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", L"Math.Ceiling", L"Math.ceil", nullptr, L"math.ceil", L"Math.Ceiling",
+     L"Ceil", L"Ceiling", L"ceiling", nullptr, nullptr, nullptr},
 };
 
 // Every kind of this family has exactly one row.

@@ -169,8 +169,8 @@ void FillNumeric(EntityTable& table, CodeText const (&rows)[N]) {
 }
 
 // Characters up to 127 are copied; any other one is replaced by its table
-// text where the table has one.
-CEString Convert(CEString const& text, EntityTable const& table) {
+// text where the table has one, else copied between open and close.
+CEString Convert(CEString const& text, EntityTable const& table, char const* open = "", char const* close = "") {
     CEString out;
     out.reserve(text.size());
     for (wchar_t c : text) {
@@ -179,8 +179,13 @@ CEString Convert(CEString const& text, EntityTable const& table) {
             continue;
         }
         auto found = table.find(static_cast<uint32_t>(c));
-        if (found == table.end()) out.push_back(c);
-        else out += found->second;
+        if (found != table.end()) {
+            out += found->second;
+            continue;
+        }
+        out += CEString(open);
+        out.push_back(c);
+        out += CEString(close);
     }
     return out;
 }
@@ -214,23 +219,7 @@ CEString SymExpressionObject::ConvertTexEntities(CEString text) {
     InitTexEntities();
     // Math mode takes no letter beyond ASCII: one without a command is set
     // as text (\mbox, which a UTF-8 input encoding typesets).
-    CEString out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        if (static_cast<int32_t>(c) <= 127) {
-            out.push_back(c);
-            continue;
-        }
-        auto found = m_TexEntities.find(static_cast<uint32_t>(c));
-        if (found != m_TexEntities.end()) {
-            out += found->second;
-            continue;
-        }
-        out += CEString("\\mbox{");
-        out.push_back(c);
-        out += CEString("}");
-    }
-    return out;
+    return Convert(text, m_TexEntities, "\\mbox{", "}");
 }
 
 CEString SymExpressionObject::AsMathMLTop(bool presentation, bool content, MathDisplayStyle const& style) {

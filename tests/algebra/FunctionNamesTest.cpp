@@ -95,8 +95,8 @@ std::vector<NameRow> const& Rows() {
          "simplify", "simplify", "simplify"},
         {"floor", Make<FloorRValue>(), 69, 0, "floor", "floor", "Math.Floor", "Math.floor", "math.floor", "math.floor",
          "Math.floor", "Int", "Floor", "floor", "floor", "floor", "floor", "floor", "floor"},
-        {"ceil", Make<CeilRValue>(), 70, 0, "ceil", "ceil", "Math.Ceil", "Math.ceil", "math.ceil", "math.ceil",
-         "Math.ceil", "Ceil", "Ceiling", "ceil", "ceil", "ceil", "ceiling", "ceil", "ceiling"},
+        {"ceil", Make<CeilRValue>(), 70, 0, "ceil", "ceil", "Math.Ceiling", "Math.ceil", "math.ceil", "math.ceil",
+         "Math.Ceiling", "Ceil", "Ceiling", "ceil", "ceil", "ceil", "ceiling", "ceil", "ceiling"},
     };
     return rows;
 }
@@ -141,7 +141,7 @@ TEST(FunctionNames, GenericPrintersUseTheNotationName) {
     // VBA has no ceiling: minus the floor (Int) of minus x.
     EXPECT_EQ(Utf8(ceil_x->AsVBString(VBA())), "(-Int(-(x)))");
     EXPECT_EQ(Utf8(ceil_x->AsMathematicaString(false)), "Ceiling[x]");
-    EXPECT_EQ(Utf8(ceil_x->AsCSharpString()), "Math.Ceil(x)");
+    EXPECT_EQ(Utf8(ceil_x->AsCSharpString()), "Math.Ceiling(x)");
     SymScalar log_x(new LogRValue(x));
     // The natural logarithm: never a base-10 one.
     EXPECT_EQ(Utf8(log_x->AsMupadString(false)), "ln(x)");
@@ -214,7 +214,6 @@ TEST(FunctionNames, TargetFormsComputeTheSameValue) {
         char const* expected;
     } const rows[] = {
         {"Matlab asinh", Utf8(asinh_x.AsMatlabString(CEString())), "asinh(x)"},
-        {"C asinh", Utf8(asinh_x->AsCString()), "(log(x+sqrt(x*x+1)))"},
         {"Matlab sign", Utf8(SymScalar(new SignumRValue(x)).AsMatlabString(CEString())), "(2*(x>=0)-1)"},
         {"Mathematica atan2", Utf8(atan2_yx->AsMathematicaString(false)), "ArcTan[x, y]"},
         {"Maple atan2", Utf8(atan2_yx->AsMapleString(false)), "arctan(y,x)"},

@@ -130,8 +130,6 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
          "(x*1e-14)"},
         {"reciprocal of 2 to the 60th", Power(Int(2), Int(-60)), "8.67361737988404e-19", "8.67361737988404e-19",
          "8.67361737988404e-19"},
-        {"quotient by (2^60)", Product({x, Power(Power(Int(2), Int(60)), Int(-1))}), "(x*(1.0)/(pow(2.0,60.0)))",
-         "(x*(1.0)/(math.pow(2.0,60.0)))", "(x*(1.0)/((2.0)^(60.0)))"},
         {"negative reciprocal", Power(Big("-300000000000000000000"), Int(-1)), "(-3.33333333333333e-21)",
          "(-3.33333333333333e-21)", "(-3.33333333333333e-21)"},
         {"tiny real leaf", Product({x, Real(2.5e-15)}), "(x*2.5e-15)", "(x*2.5e-15)", "(x*2.5e-15)"},

@@ -211,7 +211,9 @@ void Parameters(SymScalar const& e, std::vector<int>& index, std::vector<std::st
     Generator generator;
     SymScalarList outputs, inputs, locals;
     outputs.add(e);
-    generator.GetInputsAndLocals(outputs, inputs, locals);
+    // A variable alone is its own parameter; the listing leaves out outputs.
+    if (e->IsNonIntermediateVariable()) inputs.add(e);
+    else generator.GetInputsAndLocals(outputs, inputs, locals);
     SymScalarListIterator it(inputs);
     for (SymScalar* input = it.Head(); input; input = it.Next()) {
         std::string name = Utf8(As<RVVariable>(input->GetRValue())->Name().AsString());
@@ -246,9 +248,9 @@ std::string Joined(std::vector<std::string> const& items, char const* separator)
 // A function of the printed text: as printed when it holds intermediate
 // variables (then it is a function called name), else wrapped by the language.
 template <class Generator>
-Unit MakeUnit(Sample& s, std::string const& name, CEString const& printed,
-              std::function<std::string(std::string const&, std::vector<std::string> const&, std::string const&)>
-                  wrap) {
+Unit MakeUnit(
+    Sample& s, std::string const& name, CEString const& printed,
+    std::function<std::string(std::string const&, std::vector<std::string> const&, std::string const&)> wrap) {
     std::vector<int> index;
     std::vector<std::string> parameters;
     Parameters<Generator>(s.expression, index, parameters);
@@ -282,8 +284,9 @@ ProcessResult CompileAndRun(char const* compiler, std::string const& program, st
 }
 
 // Lua 5.4 has no math.pow nor math.atan2, which the generated text calls.
-char const* const kLuaPrelude = "math.pow = math.pow or function(a, b) return a ^ b end\n"
-                                "math.atan2 = math.atan2 or function(y, x) return math.atan(y, x) end\n";
+char const* const kLuaPrelude =
+    "math.pow = math.pow or function(a, b) return a ^ b end\n"
+    "math.atan2 = math.atan2 or function(y, x) return math.atan(y, x) end\n";
 
 std::vector<Language> Languages() {
     std::vector<Language> all;
@@ -304,72 +307,74 @@ std::vector<Language> Languages() {
                        return CompileAndRun("/usr/bin/gcc", program, "c.c", {"-std=c99", "-w"});
                    }});
     // The direct C printer of the node: one inline expression.
-    all.push_back({"C, node printer",
-                   {"/usr/bin/gcc"},
-                   [](Sample& s, std::string const& name) {
-                       std::vector<std::string> parameters = {"x", "y", "z"};
-                       Unit u;
-                       u.code = s.with_variables ? std::string()
-                                                 : CFunction(name, parameters, Utf8(s.expression->AsCString()));
-                       u.call = s.with_variables ? std::string()
-                                                 : name + "(" + Number(s.point[0]) + ", " + Number(s.point[1]) +
-                                                       ", " + Number(s.point[2]) + ")";
-                       return u;
-                   },
-                   [](std::vector<Unit> const& units) {
-                       std::string text = "#include <math.h>\n#include <stdio.h>\n", main;
-                       for (Unit const& u : units) {
-                           text += u.code;
-                           main += u.call.empty() ? "    printf(\"skip\\n\");\n"
-                                                  : "    printf(\"%.17g\\n\", " + u.call + ");\n";
-                       }
-                       return text + "int main(void)\n{\n" + main + "    return 0;\n}\n";
-                   },
-                   [](std::string const& program) {
-                       return CompileAndRun("/usr/bin/gcc", program, "cnode.c", {"-std=c99", "-w"});
-                   }});
-    all.push_back({"C++",
-                   {"/usr/bin/g++"},
-                   [](Sample& s, std::string const& name) {
-                       Unit u = MakeUnit<CCodeGenerator>(s, name, s.expression.AsCppString(CEString(name)), CFunction);
-                       u.code = "namespace " + name + "_ns {\n" + u.code + "}\n";
-                       u.call = name + "_ns::" + u.call;
-                       return u;
-                   },
-                   [](std::vector<Unit> const& units) {
-                       std::string text = "#include <math.h>\n#include <stdio.h>\n", main;
-                       for (Unit const& u : units) {
-                           text += u.code;
-                           main += "    printf(\"%.17g\\n\", " + u.call + ");\n";
-                       }
-                       return text + "int main()\n{\n" + main + "    return 0;\n}\n";
-                   },
-                   [](std::string const& program) { return CompileAndRun("/usr/bin/g++", program, "cpp.cpp", {"-w"}); }});
     all.push_back(
-        {"C#",
-         {"/usr/bin/mcs", "/usr/bin/mono"},
+        {"C, node printer",
+         {"/usr/bin/gcc"},
          [](Sample& s, std::string const& name) {
-             Unit u = MakeUnit<CSharpCodeGenerator>(s, name, s.expression.AsCSharpString(CEString(name)), CFunction);
-             u.code = "class " + name + "_c\n{\n" + u.code + "}\n";
-             u.call = "new " + name + "_c()." + u.call;
+             std::vector<std::string> parameters = {"x", "y", "z"};
+             Unit u;
+             u.code = s.with_variables ? std::string() : CFunction(name, parameters, Utf8(s.expression->AsCString()));
+             u.call = s.with_variables ? std::string()
+                                       : name + "(" + Number(s.point[0]) + ", " + Number(s.point[1]) + ", " +
+                                             Number(s.point[2]) + ")";
              return u;
          },
          [](std::vector<Unit> const& units) {
-             std::string text = "using System;\nusing System.Globalization;\n", main;
+             std::string text = "#include <math.h>\n#include <stdio.h>\n", main;
              for (Unit const& u : units) {
                  text += u.code;
-                 main += "        Console.WriteLine((" + u.call + ").ToString(\"R\", CultureInfo.InvariantCulture));\n";
+                 main += u.call.empty() ? "    printf(\"skip\\n\");\n" : "    printf(\"%.17g\\n\", " + u.call + ");\n";
              }
-             return text + "static class Program\n{\n    static void Main()\n    {\n" + main + "    }\n}\n";
+             return text + "int main(void)\n{\n" + main + "    return 0;\n}\n";
          },
          [](std::string const& program) {
-             std::string source = TmpPath("cs.cs"), exe = TmpPath("cs.exe");
-             WriteFile(source, program);
-             ProcessResult built = RunProcess("/usr/bin/mcs", {"-nowarn:219,162,1717", "-out:" + exe, source}, "",
-                                              false, 300);
-             if (built.exitStatus != 0) return built;
-             return RunProcess("/usr/bin/mono", {exe}, "");
+             return CompileAndRun("/usr/bin/gcc", program, "cnode.c", {"-std=c99", "-w"});
          }});
+    all.push_back(
+        {"C++",
+         {"/usr/bin/g++"},
+         [](Sample& s, std::string const& name) {
+             Unit u = MakeUnit<CCodeGenerator>(s, name, s.expression.AsCppString(CEString(name)), CFunction);
+             u.code = "namespace " + name + "_ns {\n" + u.code + "}\n";
+             u.call = name + "_ns::" + u.call;
+             return u;
+         },
+         [](std::vector<Unit> const& units) {
+             std::string text = "#include <math.h>\n#include <stdio.h>\n", main;
+             for (Unit const& u : units) {
+                 text += u.code;
+                 main += "    printf(\"%.17g\\n\", " + u.call + ");\n";
+             }
+             return text + "int main()\n{\n" + main + "    return 0;\n}\n";
+         },
+         [](std::string const& program) { return CompileAndRun("/usr/bin/g++", program, "cpp.cpp", {"-w"}); }});
+    all.push_back({"C#",
+                   {"/usr/bin/mcs", "/usr/bin/mono"},
+                   [](Sample& s, std::string const& name) {
+                       Unit u = MakeUnit<CSharpCodeGenerator>(s, name, s.expression.AsCSharpString(CEString(name)),
+                                                              CFunction);
+                       // The generated methods are private: each class prints its own value.
+                       u.code = "class " + name + "_c\n{\n" + u.code + "public void Run()\n{\n    Console.WriteLine((" +
+                                u.call + ").ToString(\"R\", CultureInfo.InvariantCulture));\n}\n}\n";
+                       u.call = "new " + name + "_c().Run()";
+                       return u;
+                   },
+                   [](std::vector<Unit> const& units) {
+                       std::string text = "using System;\nusing System.Globalization;\n", main;
+                       for (Unit const& u : units) {
+                           text += u.code;
+                           main += "        " + u.call + ";\n";
+                       }
+                       return text + "static class Program\n{\n    static void Main()\n    {\n" + main + "    }\n}\n";
+                   },
+                   [](std::string const& program) {
+                       std::string source = TmpPath("cs.cs"), exe = TmpPath("cs.exe");
+                       WriteFile(source, program);
+                       ProcessResult built =
+                           RunProcess("/usr/bin/mcs", {"-nowarn:219,162,1717", "-out:" + exe, source}, "", false, 300);
+                       if (built.exitStatus != 0) return built;
+                       return RunProcess("/usr/bin/mono", {exe}, "");
+                   }});
     all.push_back({"Java",
                    {"/usr/bin/javac", "/usr/bin/java"},
                    [](Sample& s, std::string const& name) {
@@ -475,44 +480,42 @@ std::vector<Language> Languages() {
                    },
                    [](std::string const& program) {
                        WriteFile(TmpPath("octave.m"), program);
-                       return RunProcess("/usr/bin/octave-cli", {"-q", "--no-gui", "--no-window-system",
-                                                                TmpPath("octave.m")},
-                                         "", false, 300);
+                       return RunProcess("/usr/bin/octave-cli",
+                                         {"-q", "--no-gui", "--no-window-system", TmpPath("octave.m")}, "", false, 300);
                    }});
     // Without intermediate variables the expression, evaluated at the point;
     // with them a procedure of the free variables, named and called.
-    all.push_back({"Maxima",
-                   {"/usr/bin/maxima"},
-                   [](Sample& s, std::string const& name) {
-                       std::string text = Utf8(s.expression.AsMaxima());
-                       Unit u;
-                       if (s.with_variables) {
-                           std::vector<int> index;
-                           std::vector<std::string> parameters;
-                           Parameters<MaximaCodeGenerator>(s.expression, index, parameters);
-                           std::vector<std::string> arguments;
-                           for (int i : index) arguments.push_back(Number(s.point[i]));
-                           // The procedure of the empty name is written "proc(...) := ...".
-                           if (text.rfind("proc(", 0) == 0) text = text.substr(4);
-                           u.code = name + text + "$\n";
-                           u.call = name + "(" + Joined(arguments, ", ") + ")";
-                       } else {
-                           u.call = "ev(" + text + ", x=" + Number(s.point[0]) + ", y=" + Number(s.point[1]) +
-                                    ", z=" + Number(s.point[2]) + ")";
-                       }
-                       return u;
-                   },
-                   [](std::vector<Unit> const& units) {
-                       std::string text = "display2d:false$\nfpprec:20$\n";
-                       for (Unit const& u : units)
-                           text += u.code + "print(\"R\", float(" + u.call + "))$\n";
-                       return text;
-                   },
-                   [](std::string const& program) {
-                       WriteFile(TmpPath("maxima.mac"), program);
-                       return RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch=" + TmpPath("maxima.mac")}, "",
-                                         false, 300);
-                   }});
+    all.push_back(
+        {"Maxima",
+         {"/usr/bin/maxima"},
+         [](Sample& s, std::string const& name) {
+             std::string text = Utf8(s.expression.AsMaxima());
+             Unit u;
+             if (s.with_variables) {
+                 std::vector<int> index;
+                 std::vector<std::string> parameters;
+                 Parameters<MaximaCodeGenerator>(s.expression, index, parameters);
+                 std::vector<std::string> arguments;
+                 for (int i : index) arguments.push_back(Number(s.point[i]));
+                 // The procedure of the empty name is written "proc(...) := ...".
+                 if (text.rfind("proc(", 0) == 0) text = text.substr(4);
+                 u.code = name + text + "$\n";
+                 u.call = name + "(" + Joined(arguments, ", ") + ")";
+             } else {
+                 u.call = "ev(" + text + ", x=" + Number(s.point[0]) + ", y=" + Number(s.point[1]) +
+                          ", z=" + Number(s.point[2]) + ")";
+             }
+             return u;
+         },
+         [](std::vector<Unit> const& units) {
+             std::string text = "display2d:false$\nfpprec:20$\n";
+             for (Unit const& u : units) text += u.code + "print(\"R\", float(" + u.call + "))$\n";
+             return text;
+         },
+         [](std::string const& program) {
+             WriteFile(TmpPath("maxima.mac"), program);
+             return RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch=" + TmpPath("maxima.mac")}, "", false, 300);
+         }});
     return all;
 }
 
