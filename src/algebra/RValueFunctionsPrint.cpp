@@ -220,6 +220,10 @@ void SignumRValue::PrintNode(PrintContext const& context) const {
         context.out += words.signum_close;
     } else if (context.notation == Notation::Code) {
         CodeGenerator::CodeForm form = context.generator->SignumForm();
+        // C# takes an int for Math.Floor both as a double and as a decimal:
+        // its conditional gives doubles.
+        if (context.generator->FunctionNames(rv_signum) == FunctionNameColumn::CSharp)
+            form = {CEString("("), CEString(), CEString("<0?-1.0:1.0)")};
         context.out += form.open;
         m_operand[0]->Print(context);
         context.out += form.close;

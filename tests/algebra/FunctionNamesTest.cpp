@@ -178,7 +178,7 @@ TEST(FunctionNames, SignPrintsAsAConditional) {
     SymScalar x = Var("x", -1.0);
     SymScalar sign(new SignumRValue(x));
     EXPECT_EQ(Utf8(sign->AsCString()), "(x<0?-1:1)");
-    EXPECT_EQ(Utf8(sign->AsCSharpString()), "(x<0?-1:1)");
+    EXPECT_EQ(Utf8(sign->AsCSharpString()), "(x<0?-1.0:1.0)");
     EXPECT_EQ(Utf8(sign->AsJavaString(false)), "(x<0?-1:1)");
     // Every form that a target computes gives 1 at 0: Visual Basic's Sgn and
     // the algebra systems' sign give 0 there.

@@ -154,7 +154,8 @@ private:
         case 21: return Make<SignumRValue>(Any(d));
         case 22: return Make<FloorRValue>(Any(d));
         case 23: return Make<CeilRValue>(Any(d));
-        case 24: return Make<ATan2RValue>(Any(d), Any(d));
+        // x above 0: off the branch cut, and never atan2(0, 0), which Maxima leaves undefined.
+        case 24: return Make<ATan2RValue>(Any(d), Positive(d));
         case 25: return Make<DegreeToRadianRValue>(Any(d));
         case 26: return Make<SqrtRValue>(Positive(d));
         default:
