@@ -138,6 +138,9 @@ bool UnaryRValue::UsesCName(FunctionNameColumn column) {
 }
 
 CEString UnaryRValue::DerivedName(FunctionNameColumn column, CEString const& base) {
+    // A node without a name prints its bracketed argument alone: no library
+    // prefix before the bracket.
+    if (base.empty()) return base;
     switch (column) {
     case FunctionNameColumn::Mathematica:
     case FunctionNameColumn::VBA: return UpperFirst(base);

@@ -31,6 +31,9 @@ struct FunctionNames {
 
 // Maple has no column: it always writes the plain name. The natural logarithm
 // is "ln" in MuPAD, Derive and content MathML, whose "log" is another base.
+// The C names of the inverse hyperbolic functions are those of C99 (and of
+// Matlab, which takes C names); VBA's floor is its Int; .NET's ceiling is
+// Math.Ceiling.
 constexpr FunctionNames kFunctionNames[] = {
     // type, prec, name, mathml, C, C#, Java, Python, Lua, VB, VBA, Mathematica, Maxima, MuPAD, Derive, NSpire
     {rv_degree_to_radian, 10, L"degtorad", L"degtorad", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -57,11 +60,11 @@ constexpr FunctionNames kFunctionNames[] = {
      L"ArcCos", L"acos", nullptr, nullptr, L"cos\uF005"},
     {rv_atan, 0, L"arctan", L"arctan", L"atan", nullptr, L"Math.atan", L"math.atan", L"math.atan", L"Math.atan", L"Atn",
      L"ArcTan", L"atan", nullptr, nullptr, L"tan\uF005"},
-    {rv_asinh, 0, L"arcsinh", L"arcsinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    {rv_asinh, 0, L"arcsinh", L"arcsinh", L"asinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      L"asinh", nullptr, nullptr, L"sinh\uF005"},
-    {rv_acosh, 0, L"arccosh", L"arccosh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    {rv_acosh, 0, L"arccosh", L"arccosh", L"acosh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      L"acosh", nullptr, nullptr, L"cosh\uF005"},
-    {rv_atanh, 0, L"arctanh", L"arctanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    {rv_atanh, 0, L"arctanh", L"arctanh", L"atanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      L"atanh", nullptr, nullptr, L"tanh\uF005"},
     {rv_fabs, 0, L"abs", L"abs", L"fabs", L"Math.Abs", L"Math.abs", L"math.fabs", nullptr, L"Math.Abs", L"Abs", nullptr,
      nullptr, nullptr, nullptr, nullptr},
@@ -72,10 +75,10 @@ constexpr FunctionNames kFunctionNames[] = {
      nullptr, nullptr, nullptr},
     {rv_simplify, 10, L"simplify", L"simplify", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr, nullptr},
-    {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor", L"Floor",
+    {rv_floor, 0, L"floor", L"floor", L"floor", nullptr, L"Math.floor", nullptr, L"math.floor", L"Math.floor", L"Int",
      L"Floor", L"floor", nullptr, nullptr, nullptr},
-    {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", nullptr, L"Math.ceil", nullptr, L"math.ceil", L"Math.ceil", L"Ceil",
-     L"Ceil", L"ceiling", nullptr, nullptr, nullptr},
+    {rv_ceil, 0, L"ceil", L"ceiling", L"ceil", L"Math.Ceiling", L"Math.ceil", nullptr, L"math.ceil", L"Math.Ceiling",
+     L"Ceil", L"Ceiling", L"ceiling", nullptr, nullptr, nullptr},
 };
 
 // Every kind of this family has exactly one row.

@@ -5,6 +5,8 @@
 // through the arctangent), bracketed.
 
 #include "algebra/RValueFunctions.h"
+
+#include <string>
 #include "algebra/RValuePrint.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
@@ -101,9 +103,39 @@ void PrintATan2MathML(PrintContext const& context, SymScalar const& y, SymScalar
     context.out += L"</otherwise></piecewise>";
 }
 
+// VBA has no ceiling function: the ceiling is minus the floor (Int) of minus x.
+bool PrintVBACeiling(PrintContext const& context, SymScalar const& x) {
+    bool vba =
+        context.notation == Notation::VBA ||
+        (context.notation == Notation::Code && context.generator->FunctionNames(rv_ceil) == FunctionNameColumn::VBA);
+    if (!vba) return false;
+    context.out += L"(-Int(-(";
+    x->Print(context);
+    context.out += L")))";
+    return true;
+}
+
+// No source language nor algebra system has the conversion of degrees: they
+// write x*pi/180 with their own pi. Plain text and MathML keep the marker's name.
+bool PrintDegreesInRadians(PrintContext const& context, SymScalar const& x) {
+    CEString pi;
+    if (context.notation == Notation::Code) pi = context.generator->Pi();
+    else if (context.notation != Notation::Text && context.notation != Notation::MathML && WordsOf(context.notation).pi)
+        pi = CEString(std::wstring(WordsOf(context.notation).pi));
+    if (pi.empty()) return false;
+    context.out += L"((";
+    x->Print(context);
+    context.out += L")*";
+    context.out += pi;
+    context.out += L"/180)";
+    return true;
+}
+
 } // namespace
 
 void FunctionRValue::PrintNode(PrintContext const& context) const {
+    if (type() == rv_degree_to_radian && PrintDegreesInRadians(context, m_operand[0])) return;
+    if (type() == rv_ceil && PrintVBACeiling(context, m_operand[0])) return;
     if (context.notation != Notation::MathML) {
         UnaryRValue::PrintNode(context);
         return;
@@ -141,15 +173,57 @@ void ATanhRValue::PrintNode(PrintContext const& context) const { PrintInverseHyp
 void ASinRValue::PrintNode(PrintContext const& context) const { PrintInverseSine(*this, context); }
 void ACosRValue::PrintNode(PrintContext const& context) const { PrintInverseSine(*this, context); }
 
-// C, C# and Java write a conditional (zero gives 1), Visual Basic its sgn.
+namespace {
+
+bool IsAlgebraSystem(Notation notation) {
+    switch (notation) {
+    case Notation::Mathematica:
+    case Notation::Maple:
+    case Notation::Mupad:
+    case Notation::Derive:
+    case Notation::Maxima:
+    case Notation::NSpire: return true;
+    default: return false;
+    }
+}
+
+// name(argument) in the notation's call brackets.
+void PrintCall(PrintContext const& context, CEString const& name, SymScalar const& argument) {
+    NotationWords const& words = WordsOf(context.notation);
+    context.out += name;
+    context.out += words.call_open;
+    argument->Print(context);
+    context.out += words.call_close;
+}
+
+} // namespace
+
+// C, C# and Java write a conditional, Visual Basic IIf: zero gives 1. The
+// algebra systems' sign is 0 at 0: they write 1-|s|+s of it, which is 1 there
+// and the sign elsewhere.
 void SignumRValue::PrintNode(PrintContext const& context) const {
     NotationWords const& words = WordsOf(context.notation);
-    if (words.signum_open) {
+    if (IsAlgebraSystem(context.notation)) {
+        CEString sign_name = FunctionNameIn(words.names);
+        CEString abs_name = KindName(rv_fabs, words.names);
+        context.out += L"(1-";
+        context.out += abs_name;
+        context.out += words.call_open;
+        PrintCall(context, sign_name, m_operand[0]);
+        context.out += words.call_close;
+        context.out += L'+';
+        PrintCall(context, sign_name, m_operand[0]);
+        context.out += L')';
+    } else if (words.signum_open) {
         context.out += words.signum_open;
         m_operand[0]->Print(context);
         context.out += words.signum_close;
     } else if (context.notation == Notation::Code) {
         CodeGenerator::CodeForm form = context.generator->SignumForm();
+        // C# takes an int for Math.Floor both as a double and as a decimal:
+        // its conditional gives doubles.
+        if (context.generator->FunctionNames(rv_signum) == FunctionNameColumn::CSharp)
+            form = {CEString("("), CEString(), CEString("<0?-1.0:1.0)")};
         context.out += form.open;
         m_operand[0]->Print(context);
         context.out += form.close;

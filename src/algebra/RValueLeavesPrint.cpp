@@ -103,9 +103,7 @@ void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
     CEString& out = context.out;
     switch (context.notation) {
     case Notation::Text: AppendSigned(out, value.AsString(context.format), value.IsNegative()); return;
-    case Notation::Code:
-        AppendSigned(out, value.AsString(context.generator->number_digits), value.IsNegative());
-        return;
+    case Notation::Code: out += context.generator->NumberText(value); return;
     case Notation::MathML:
         out += L"<cn type = 'real'>";
         out += value.AsString(MathMLFormat(context));
@@ -121,7 +119,7 @@ void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
 
 void RVPi::PrintNode(PrintContext const& context) const {
     if (context.notation == Notation::MathML) {
-        context.out += L"<cn type = 'constant'>&pi;</cn>";
+        context.out += L"<cn type = 'constant'>&#960;</cn>";
         return;
     }
     wchar_t const* word = WordsOf(context.notation).pi;
@@ -135,7 +133,7 @@ void RVInfiniteNumber::PrintNode(PrintContext const& context) const { PrintValue
 
 void RVInfiniteNumber::PrintValue(PrintContext const& context, bool plus) {
     if (context.notation == Notation::MathML) {
-        context.out += L"<cn type = 'constant'>&infin;</cn>";
+        context.out += L"<cn type = 'constant'>&#8734;</cn>";
         return;
     }
     NotationWords const& words = WordsOf(context.notation);

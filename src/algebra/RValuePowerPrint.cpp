@@ -56,9 +56,9 @@ public:
         return true;
     }
 
-    // The value the exponent's handle carries.
+    // The value of the exponent, a number leaf.
     SCReal Value() const {
-        if (!m_negated) return m_handle->RealValue();
+        if (!m_negated) return Node()->AsSCReal();
         switch (Node()->type()) {
         case rv_integer: return Negated(Integer()).AsSCReal();
         case rv_rational: return RVRational::ValueOf(NegatedFraction());
@@ -129,10 +129,10 @@ void PrintPowerCode(PrintContext const& context, SymScalar const& base, Exponent
 void PrintReciprocalCode(PrintContext const& context, SymScalar const& base, Exponent const& m) {
     bool whole_base = m.IsOne();
     if (base->IsNumeric() && (whole_base || m.IsNumeric())) {
-        SCReal denominator = whole_base ? base->AsSCReal() : pow(base.RealValue(), m.Value());
+        SCReal denominator = whole_base ? base->AsSCReal() : pow(base->AsSCReal(), m.Value());
         // A denominator near zero is left to the generated code.
         if (!(fabs(denominator) < SCReal(1e-8))) {
-            context.out += (LongInteger(1).AsSCReal() * denominator.inverse()).AsString(15);
+            context.out += context.generator->NumberText(LongInteger(1).AsSCReal() * denominator.inverse());
             return;
         }
     }

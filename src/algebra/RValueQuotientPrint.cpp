@@ -4,6 +4,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValuePrint.h"
 #include "base/CEString.h"
+#include "codegen/CodeGenerator.h"
 #include "mathlayout/MathUIObject.h"
 
 namespace {
@@ -33,7 +34,7 @@ void DivideRValue::PrintNode(PrintContext const& context) const {
             SCReal b = m_operand[1]->AsSCReal();
             // A denominator near zero is left to the generated code.
             if (!(fabs(b) < SCReal(1e-8))) {
-                context.out += (a * b.inverse()).AsString(15);
+                context.out += context.generator->NumberText(a * b.inverse());
                 return;
             }
         }

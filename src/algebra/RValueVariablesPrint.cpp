@@ -49,7 +49,7 @@ void RVVariable::PrintNode(PrintContext const& context) const {
     case Notation::Code:
         // The generator's identifier rule keeps the name valid in its language.
         if (m_use_this) out += L"this.";
-        out += context.generator->IdentifierName(name->AsCString());
+        out += context.generator->IdentifierName(CodeGenerator::IdentifierSource(name));
         return;
     // The identifier rule of the system keeps the name a valid, unreserved
     // name of it, in procedures and outside them.

@@ -1,9 +1,10 @@
 // The top-level printers: an expression as one complete MathML element or as
-// TeX text. Characters outside ASCII become MathML entities or TeX commands
-// from two fixed tables, each filled on first use.
+// TeX text. Characters outside ASCII become MathML numeric character
+// references or TeX commands from two fixed tables, each filled on first use.
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/SymScalar.h"
@@ -78,19 +79,73 @@ static_assert(std::size(kHtmlEntities) == 252);
 // Every text a command and one blank. Not all are commands of standard LaTeX
 // (\Alpha, \Omicron, \omicron, \sigmaf): a document that shows them defines them.
 constexpr CodeText kTexEntities[] = {
-    {0x00B0, "\\deg "},     {0x00B7, "\\cdot "},    {0x0391, "\\Alpha "},  {0x0392, "\\Beta "},   {0x0393, "\\Gamma "},
-    {0x0394, "\\Delta "},   {0x0395, "\\Epsilon "}, {0x0396, "\\Zeta "},   {0x0397, "\\Eta "},    {0x0398, "\\Theta "},
-    {0x0399, "\\Iota "},    {0x039A, "\\Kappa "},   {0x039B, "\\Lambda "}, {0x039C, "\\Mu "},     {0x039D, "\\Nu "},
-    {0x039E, "\\Xi "},      {0x039F, "\\Omicron "}, {0x03A0, "\\Pi "},     {0x03A1, "\\Rho "},    {0x03A3, "\\Sigma "},
-    {0x03A4, "\\Tau "},     {0x03A5, "\\Upsilon "}, {0x03A6, "\\Phi "},    {0x03A7, "\\Chi "},    {0x03A8, "\\Psi "},
-    {0x03A9, "\\Omega "},   {0x03B1, "\\alpha "},   {0x03B2, "\\beta "},   {0x03B3, "\\gamma "},  {0x03B4, "\\delta "},
-    {0x03B5, "\\epsilon "}, {0x03B6, "\\zeta "},    {0x03B7, "\\eta "},    {0x03B8, "\\theta "},  {0x03B9, "\\iota "},
-    {0x03BA, "\\kappa "},   {0x03BB, "\\lambda "},  {0x03BC, "\\mu "},     {0x03BD, "\\nu "},     {0x03BE, "\\xi "},
-    {0x03BF, "\\omicron "}, {0x03C0, "\\pi "},      {0x03C1, "\\rho "},    {0x03C2, "\\sigmaf "}, {0x03C3, "\\sigma "},
-    {0x03C4, "\\tau "},     {0x03C5, "\\upsilon "}, {0x03C6, "\\phi "},    {0x03C7, "\\chi "},    {0x03C8, "\\psi "},
-    {0x03C9, "\\omega "},   {0x2260, "\\ne "},      {0x2261, "\\equiv "},  {0x2264, "\\le "},     {0x2265, "\\ge "},
+    {0x00B0, "\\deg "},
+    {0x00B7, "\\cdot "},
+    {0x0391, "\\Alpha "},
+    {0x0392, "\\Beta "},
+    {0x0393, "\\Gamma "},
+    {0x0394, "\\Delta "},
+    {0x0395, "\\Epsilon "},
+    {0x0396, "\\Zeta "},
+    {0x0397, "\\Eta "},
+    {0x0398, "\\Theta "},
+    {0x0399, "\\Iota "},
+    {0x039A, "\\Kappa "},
+    {0x039B, "\\Lambda "},
+    {0x039C, "\\Mu "},
+    {0x039D, "\\Nu "},
+    {0x039E, "\\Xi "},
+    {0x039F, "\\Omicron "},
+    {0x03A0, "\\Pi "},
+    {0x03A1, "\\Rho "},
+    {0x03A3, "\\Sigma "},
+    {0x03A4, "\\Tau "},
+    {0x03A5, "\\Upsilon "},
+    {0x03A6, "\\Phi "},
+    {0x03A7, "\\Chi "},
+    {0x03A8, "\\Psi "},
+    {0x03A9, "\\Omega "},
+    {0x03B1, "\\alpha "},
+    {0x03B2, "\\beta "},
+    {0x03B3, "\\gamma "},
+    {0x03B4, "\\delta "},
+    {0x03B5, "\\epsilon "},
+    {0x03B6, "\\zeta "},
+    {0x03B7, "\\eta "},
+    {0x03B8, "\\theta "},
+    {0x03B9, "\\iota "},
+    {0x03BA, "\\kappa "},
+    {0x03BB, "\\lambda "},
+    {0x03BC, "\\mu "},
+    {0x03BD, "\\nu "},
+    {0x03BE, "\\xi "},
+    {0x03BF, "\\omicron "},
+    {0x03C0, "\\pi "},
+    {0x03C1, "\\rho "},
+    {0x03C2, "\\sigmaf "},
+    {0x03C3, "\\sigma "},
+    {0x03C4, "\\tau "},
+    {0x03C5, "\\upsilon "},
+    {0x03C6, "\\phi "},
+    {0x03C7, "\\chi "},
+    {0x03C8, "\\psi "},
+    {0x03C9, "\\omega "},
+    {0x2260, "\\ne "},
+    {0x2261, "\\equiv "},
+    {0x2264, "\\le "},
+    {0x2265, "\\ge "},
+    // Symbols the layouts write, which text mode under a UTF-8 input encoding
+    // cannot typeset either.
+    {0x00B1, "\\pm "},
+    {0x00D7, "\\times "},
+    {0x00F7, "\\div "},
+    {0x221E, "\\infty "},
+    {0x2211, "\\sum "},
+    {0x222B, "\\int "},
+    {0x221A, "\\surd "},
+    {0x2248, "\\approx "},
 };
-static_assert(std::size(kTexEntities) == 55);
+static_assert(std::size(kTexEntities) == 63);
 
 using EntityTable = std::map<uint32_t, CEString>;
 
@@ -105,9 +160,17 @@ void Fill(EntityTable& table, CodeText const (&rows)[N], char const* open, char 
     for (CodeText const& row : rows) table[row.code] = CEString(open) + CEString(row.text) + CEString(close);
 }
 
+// MathML documents are read without a DTD, which alone defines the entity
+// names: each character of the table is written as its numeric reference.
+template <size_t N>
+void FillNumeric(EntityTable& table, CodeText const (&rows)[N]) {
+    for (CodeText const& row : rows)
+        table[row.code] = CEString("&#") + CEString(std::to_string(row.code)) + CEString(";");
+}
+
 // Characters up to 127 are copied; any other one is replaced by its table
-// text where the table has one.
-CEString Convert(CEString const& text, EntityTable const& table) {
+// text where the table has one, else copied between open and close.
+CEString Convert(CEString const& text, EntityTable const& table, char const* open = "", char const* close = "") {
     CEString out;
     out.reserve(text.size());
     for (wchar_t c : text) {
@@ -116,8 +179,13 @@ CEString Convert(CEString const& text, EntityTable const& table) {
             continue;
         }
         auto found = table.find(static_cast<uint32_t>(c));
-        if (found == table.end()) out.push_back(c);
-        else out += found->second;
+        if (found != table.end()) {
+            out += found->second;
+            continue;
+        }
+        out += CEString(open);
+        out.push_back(c);
+        out += CEString(close);
     }
     return out;
 }
@@ -132,7 +200,7 @@ CEString Element(char const* name, CEString const& text) {
 
 void SymExpressionObject::InitMathMLEntities() {
     if (m_EntitiesInit) return;
-    Fill(m_Entities, kHtmlEntities, "&", ";");
+    FillNumeric(m_Entities, kHtmlEntities);
     m_EntitiesInit = true;
 }
 
@@ -149,7 +217,9 @@ CEString SymExpressionObject::ConvertMathMLEntities(CEString text) {
 
 CEString SymExpressionObject::ConvertTexEntities(CEString text) {
     InitTexEntities();
-    return Convert(text, m_TexEntities);
+    // Math mode takes no letter beyond ASCII: one without a command is set
+    // as text (\mbox, which a UTF-8 input encoding typesets).
+    return Convert(text, m_TexEntities, "\\mbox{", "}");
 }
 
 CEString SymExpressionObject::AsMathMLTop(bool presentation, bool content, MathDisplayStyle const& style) {

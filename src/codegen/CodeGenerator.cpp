@@ -547,7 +547,10 @@ CEString MatlabCodeGenerator::ArrayAccessStartDelimiter() { return CEString("(")
 CEString MatlabCodeGenerator::ArrayAccessEndDelimiter() { return CEString(")"); }
 int MatlabCodeGenerator::ArrayIndexStart() { return 1; }
 bool MatlabCodeGenerator::HandleArcHyperbolics() { return true; }
-CodeGenerator::CodeForm MatlabCodeGenerator::SignumForm() { return {CEString("sign("), CEString(), CEString(")")}; }
+// Matlab's sign is 0 at 0, where the sign is 1.
+CodeGenerator::CodeForm MatlabCodeGenerator::SignumForm() {
+    return {CEString("(2*("), CEString(), CEString(">=0)-1)")};
+}
 
 CEString JavaCodeGenerator::ZeroTestAbsName() { return AbsName(); }
 CEString JavaCodeGenerator::Pi() { return CEString("Math.PI"); }
@@ -598,7 +601,8 @@ CEString VBCodeGenerator::Pi() { return CEString("Math.Pi"); }
 CEString VBCodeGenerator::PowerName() { return CEString("Math.Pow"); }
 CEString VBCodeGenerator::AbsName() { return CEString("Math.Abs"); }
 CEString VBCodeGenerator::ATan2Name() { return CEString("Math.Atan2"); }
-CodeGenerator::CodeForm VBCodeGenerator::SignumForm() { return {CEString("Math.Sign("), CEString(), CEString(")")}; }
+// Math.Sign and Sgn give 0 at 0, where the sign is 1.
+CodeGenerator::CodeForm VBCodeGenerator::SignumForm() { return {CEString("IIf("), CEString(), CEString("<0,-1,1)")}; }
 CEString VBCodeGenerator::LogicalOrSymbol() { return CEString("Or"); }
 CEString VBCodeGenerator::LogicalAndSymbol() { return CEString("And"); }
 CEString VBCodeGenerator::LogicalNotSymbol() { return CEString("Not"); }
@@ -622,7 +626,7 @@ bool VBACodeGenerator::HandleHyperbolics() { return false; }
 bool VBACodeGenerator::HandleArcSin() { return false; }
 
 CodeGenerator::CodeForm VBACodeGenerator::PowerForm() { return {CEString("("), CEString(")^("), CEString(")")}; }
-CodeGenerator::CodeForm VBACodeGenerator::SignumForm() { return {CEString("Sgn("), CEString(), CEString(")")}; }
+CodeGenerator::CodeForm VBACodeGenerator::SignumForm() { return {CEString("IIf("), CEString(), CEString("<0,-1,1)")}; }
 
 CEString LuaCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 

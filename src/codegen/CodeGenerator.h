@@ -8,12 +8,14 @@
 // defined functions start empty every time.
 
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
+class AbstractName;
 class FunctionApplication;
 class IntegralRValue;
 class ODEListRValue;
@@ -23,6 +25,7 @@ class RVIntermediateVariable;
 class RVStringDimensionVariable;
 class RVVariable;
 class SCName;
+class SCReal;
 class SymBaseFunction;
 class SymFunction;
 class SymScalar;
@@ -141,6 +144,8 @@ public:
     // called name computing the scalar (when it holds intermediate variables)
     // or the scalar as inline code.
     CEString GenerateFunctionOrInline(CEString const& name, SymScalar& scalar);
+    // Records the identifiers of the expression's variables (variable_identifiers).
+    void NoteVariableIdentifiers(SymScalar const& scalar);
     int GenerateFunctionAndInputs(CEString const& name, SymScalar& scalar, SymScalarList& inputs,
                                   codefragment& fragment);
     // Free variables (canonically sorted) and intermediate variables (each
@@ -178,6 +183,16 @@ public:
     // The name of a user function as written into source: IdentifierName,
     // and never a local name of the auxiliary functions that call it.
     CEString FunctionIdentifierName(CEString const& name);
+    // The text of a variable's name that IdentifierName takes: the C form,
+    // or for a name beyond ASCII the name itself.
+    static CEString IdentifierSource(AbstractName const* name);
+    // The identifier of a name the generator makes from a variable's: the
+    // variable's identifier and the suffix.
+    CEString GeneratedName(RValue const* variable, wchar_t const* suffix);
+    // A number computed while printing (the value of a quotient or of a
+    // reciprocal of numbers) with number_digits significant digits, never
+    // cut to 0 however small, in brackets when negative.
+    CEString NumberText(SCReal const& value) const;
     // The node in this generator's notation.
     CEString CodeText(RValue const* node);
 
@@ -225,6 +240,9 @@ public:
     // differential-equation function): the C name of each, and the text
     // IdentifierName writes for it.
     std::vector<std::pair<CEString, CEString>> verbatim_names;
+    // The identifiers of the variables of the expression being printed: a
+    // user function is never named like one of them.
+    std::set<CEString> variable_identifiers;
 };
 
 // ---- algebra systems ----

@@ -50,10 +50,12 @@ private:
 
 SymScalar Variable(CEString const& name, double value) { return SymScalar(name, SCReal(value), false); }
 
-// The name of a variable as it was given, before any notation's rule.
-CEString GivenName(SymScalar const& variable) {
-    if (variable->IsNonIntermediateVariable()) return As<RVVariable>(variable.GetRValue())->Name().AsString();
-    return variable->AsString(15);
+// The name of a variable the generator makes, which IdentifierName writes as
+// the text: it begins with a private-use character, which no input name has.
+CEString MadeName(CodeGenerator& generator, CEString const& text) {
+    CEString key = CEString(1, L'\uE000') + text;
+    generator.verbatim_names.emplace_back(key, text);
+    return key;
 }
 
 // The inputs that differ canonically from the variable, in input order.
@@ -67,7 +69,13 @@ SymScalarList OthersThan(SymScalarList& inputs, SymScalar const& variable) {
 
 } // namespace
 
+// A derivative is named "D_" and its base function's identifier: user names
+// of that shape are mangled, so no user function takes its name.
 CEString CCodeGenerator::FunctionCName(SymBaseFunction const* function) {
+    if (function->type() == sym_function_derivative) {
+        SymFunction const& base = As<SymDerivativeFunction>(function)->Of();
+        if (base) return CEString("D_") + FunctionCName(base.Get());
+    }
     return FunctionIdentifierName(function->CName());
 }
 
@@ -156,13 +164,15 @@ CEString CCodeGenerator::CreateIntegral(CEString const& name, SymScalarList& inp
     CEString const swap = name + CEString("uu");
     CEString const double_delta = delta + CEString("2");
     CEString const x = CodeText(variable.GetRValue());
-    // Named after the variable as given, so that one rule writes them all.
-    CEString const given = GivenName(variable);
-    SymScalar start = Variable(given + CEString("_start"), 0);
-    SymScalar end = Variable(given + CEString("_end"), 0);
-    CEString const iterator = CodeText(Variable(given + CEString("Iter"), 0).GetRValue());
-    CEString const x0 = CodeText(start.GetRValue());
-    CEString const x1 = CodeText(end.GetRValue());
+    // The bounds and the iterator are written from the variable's identifier
+    // and never by the rule for input names, which mangles names of their
+    // shape. The bounds' parameter variables carry a name no input has (it
+    // begins with a private-use character), which the rule writes as the text.
+    CEString const x0 = GeneratedName(variable.GetRValue(), L"_start");
+    CEString const x1 = GeneratedName(variable.GetRValue(), L"_end");
+    CEString const iterator = GeneratedName(variable.GetRValue(), L"Iter");
+    SymScalar start = Variable(MadeName(*this, x0), 0);
+    SymScalar end = Variable(MadeName(*this, x1), 0);
     CEString const call = FunctionInvocation(name, inputs);
 
     SymScalarList others = OthersThan(inputs, variable);
@@ -184,7 +194,7 @@ CEString CCodeGenerator::CreateIntegral(CEString const& name, SymScalarList& inp
     AddLocalDeclarationLine(iterator, fragment);
     AddLocalDeclarationLine(double_delta, fragment);
     AddCodeLine(result, CEString("0"), fragment);
-    SymScalar step(new RVIntermediateVariable(delta, (end - start) / SymScalar(40)));
+    SymScalar step(new RVIntermediateVariable(MadeName(*this, delta), (end - start) / SymScalar(40)));
     AddCodeLine(As<RVIntermediateVariable>(step.GetRValue()), fragment);
     // A real zero: it prints as "0" in every language.
     SymScalar no_width(new EqualRValue(step, SymScalar(SCReal(0.0)), false, true));

@@ -32,7 +32,17 @@ bool IsListable(SymScalar const& item) { return IsFreeVariable(item) || item.typ
 
 } // namespace
 
+void CodeGenerator::NoteVariableIdentifiers(SymScalar const& scalar) {
+    SymScalarList all;
+    ListVariablesOf(scalar, all);
+    SymScalarListIterator it(all);
+    for (SymScalar* item = it.Head(); item; item = it.Next())
+        if ((*item)->IsNonIntermediateVariable() || item->type() == rv_intermediate_variable)
+            variable_identifiers.insert(CodeText(item->GetRValue()));
+}
+
 CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymScalar& scalar) {
+    NoteVariableIdentifiers(scalar);
     CEString function_name = IdentifierName(name);
     if (ContainsIntermediateVariable(scalar)) {
         codefragment fragment;

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
 
 #include "algebra/RValue.h"
+#include "base/SCName.h"
 #include "codegen/CodeGenerator.h"
 
 namespace {
@@ -37,9 +39,24 @@ bool IsPlainIdentifier(CEString const& name) {
     return !StartsWith(name, kMangledPrefix);
 }
 
-CEString Mangled(CEString const& name) {
+bool EndsWith(CEString const& text, wchar_t const* suffix) {
+    size_t n = std::wcslen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// The shapes of the names the C family makes itself: auxiliary functions
+// and their locals ("F__f0", "F__f0Ret"), derivatives of user functions
+// ("D_f"), and the bounds and iterator of an integral's variable ("x_start",
+// "x_end", "xIter"). A user's name of such a shape is mangled, so it never
+// meets a made one.
+bool HasGeneratedShape(CEString const& name) {
+    return name.find(L"__") != CEString::npos || StartsWith(name, L"D_") || EndsWith(name, L"Iter") ||
+           EndsWith(name, L"_start") || EndsWith(name, L"_end");
+}
+
+CEString Mangled(CEString const& name, wchar_t const* prefix = kMangledPrefix) {
     static wchar_t const kHex[] = L"0123456789abcdef";
-    CEString out(kMangledPrefix);
+    CEString out(prefix);
     for (wchar_t c : name) {
         if (IsAsciiLetter(c) || IsAsciiDigit(c)) {
             out += c;
@@ -211,15 +228,38 @@ CEString CodeGenerator::IdentifierName(CEString const& name) {
     if (name.empty()) return name;
     for (auto const& [c_name, text] : verbatim_names)
         if (c_name == name) return text;
-    if (IsPlainIdentifier(name) && !IsReservedWord(name)) return name;
+    bool makes_names = dynamic_cast<CCodeGenerator*>(this) != nullptr;
+    if (IsPlainIdentifier(name) && !IsReservedWord(name) && !(makes_names && HasGeneratedShape(name))) return name;
     return Mangled(name);
 }
 
 // The derivative of a user function calls it from a body whose locals are
 // "x", "h" and "ret": a function of one of those names would be hidden there.
+// A function named like a variable of the printed expression would be hidden
+// by it: it takes a prefix of its own, which neither a kept name (no "__")
+// nor a mangled one ("u__") has.
 CEString CodeGenerator::FunctionIdentifierName(CEString const& name) {
     if (name == CEString("x") || name == CEString("h") || name == CEString("ret")) return Mangled(name);
-    return IdentifierName(name);
+    CEString identifier = IdentifierName(name);
+    if (variable_identifiers.count(identifier)) return Mangled(name, L"f__");
+    return identifier;
+}
+
+CEString CodeGenerator::IdentifierSource(AbstractName const* name) {
+    CEString raw = name->AsString();
+    // The C form spells Greek letters out (α as alpha), which a name of those
+    // letters also is: a name beyond ASCII is mangled from its own text.
+    for (wchar_t c : raw)
+        if (static_cast<uint32_t>(c) > 127) return raw;
+    return name->AsCString();
+}
+
+CEString CodeGenerator::GeneratedName(RValue const* variable, wchar_t const* suffix) {
+    CEString base = CodeText(variable);
+    // A mangled base ends in a complete escape or letter: "_" and a letter
+    // after it are no escape, so no mangled name ends like this.
+    if (StartsWith(base, kMangledPrefix) && suffix[0] != L'_') base += L'_';
+    return base + CEString(suffix);
 }
 
 bool CodeGenerator::IsReservedWord(CEString const&) { return false; }
@@ -229,6 +269,17 @@ bool CCodeGenerator::IsReservedWord(CEString const& word) {
         std::is_sorted(std::begin(kCReservedWords), std::end(kCReservedWords), WordLess);
     assert(sorted);
     return std::binary_search(std::begin(kCReservedWords), std::end(kCReservedWords), word.c_str(), WordLess);
+}
+
+CEString CodeGenerator::NumberText(SCReal const& value) const {
+    if (!value.IsFinite()) return value.AsString(number_digits);
+    // -0 prints as 0.
+    double number = value.AsDouble() == 0 ? 0.0 : value.AsDouble();
+    wchar_t buffer[64];
+    int n = std::swprintf(buffer, 64, L"%1.*g", number_digits, number);
+    if (n <= 0) return CEString();
+    CEString text(buffer, static_cast<size_t>(n));
+    return number < 0 ? CEString("(") + text + CEString(")") : text;
 }
 
 CEString CodeGenerator::CodeText(RValue const* node) { return node->AsCodeString(*this); }

@@ -62,12 +62,17 @@ void LuaCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString co
     fragment.Add(tab + CEString("local ") + name + CEString(" = ") + value);
 }
 
-// The definition is replaced by its evaluated form in the shared node, and
-// stays so for every later use.
+// The line computes the evaluated definition. It is printed from a private
+// copy of the variable: printing never changes the tree it prints.
 void LuaCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
     SymScalar definition = variable->Definition();
-    if (definition.GetRValue()) variable->SetDefinition(definition->Evaluate());
-    fragment.Add(tab + variable->EquationAsCode(*this));
+    if (!definition.GetRValue()) {
+        fragment.Add(tab + variable->EquationAsCode(*this));
+        return;
+    }
+    SymScalar copy(
+        new RVIntermediateVariable(variable->NameVariable(), definition->Evaluate(), variable->Stickiness()));
+    fragment.Add(tab + As<RVIntermediateVariable>(copy.GetRValue())->EquationAsCode(*this));
 }
 
 void LuaCodeGenerator::AddCodeLine(CEString const& name, CEString const& value, codefragment& fragment) {

@@ -30,7 +30,7 @@ void KeepStateNames(CodeGenerator& generator, SymScalarList& states) {
     SymScalarListIterator it(states);
     for (SymScalar* state = it.Head(); state; state = it.Next()) {
         CEString name = As<RVIntermediateVariable>(state->GetRValue())->NameVariable()->AsString(15);
-        CEString c_name = SCName(name).GetAbstractName()->AsCString();
+        CEString c_name = CodeGenerator::IdentifierSource(SCName(name).GetAbstractName());
         generator.verbatim_names.emplace_back(c_name, name);
     }
 }

@@ -22,9 +22,9 @@ struct BigOperatorForms {
 };
 
 constexpr BigOperatorForms kSummationForms{
-    L"sum(", L"<mrow><munderover><mo>&sum;</mo> ", L"", L"</munderover> ", L"</mrow>", L"\\sum_{", L"}^{", L"}", L""};
+    L"sum(", L"<mrow><munderover><mo>&#8721;</mo> ", L"", L"</munderover> ", L"</mrow>", L"\\sum_{", L"}^{", L"}", L""};
 constexpr BigOperatorForms kIntegrationForms{L"integrate(",
-                                             L"<mrow><munderover><mo>&int;</mo>",
+                                             L"<mrow><munderover><mo>&#8747;</mo>",
                                              L"",
                                              L" </munderover> ",
                                              L"</mrow>",
@@ -205,7 +205,7 @@ void MUIIndefiniteIntegration::Print(CEString& out, MUINotation notation) {
         out += L")";
         return;
     case MUINotation::MathML:
-        out += L"<mrow><mo>&int;</mo>";
+        out += L"<mrow><mo>&#8747;</mo>";
         first->Print(out, notation);
         out += L"</mrow>";
         return;

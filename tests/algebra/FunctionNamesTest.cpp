@@ -75,14 +75,14 @@ std::vector<NameRow> const& Rows() {
          "Math.Acos", "Acos", "ArcCos", "arccos", "arccos", "arccos", "acos", NSPIRE_INVERSE("cos"), "arccos"},
         {"atan", Make<ATanRValue>(), 37, 0, "arctan", "atan", "Math.Atan", "Math.atan", "math.atan", "math.atan",
          "Math.atan", "Atn", "ArcTan", "arctan", "arctan", "arctan", "atan", NSPIRE_INVERSE("tan"), "arctan"},
-        {"asinh", Make<ASinhRValue>(), 38, 0, "arcsinh", "arcsinh", "Math.Arcsinh", "Math.arcsinh", "math.arcsinh",
-         "math.arcsinh", "Math.Arcsinh", "Arcsinh", "Arcsinh", "arcsinh", "arcsinh", "arcsinh", "asinh",
+        {"asinh", Make<ASinhRValue>(), 38, 0, "arcsinh", "asinh", "Math.Asinh", "Math.arcsinh", "math.arcsinh",
+         "math.arcsinh", "Math.Asinh", "Asinh", "Arcsinh", "arcsinh", "arcsinh", "arcsinh", "asinh",
          NSPIRE_INVERSE("sinh"), "arcsinh"},
-        {"acosh", Make<ACoshRValue>(), 39, 0, "arccosh", "arccosh", "Math.Arccosh", "Math.arccosh", "math.arccosh",
-         "math.arccosh", "Math.Arccosh", "Arccosh", "Arccosh", "arccosh", "arccosh", "arccosh", "acosh",
+        {"acosh", Make<ACoshRValue>(), 39, 0, "arccosh", "acosh", "Math.Acosh", "Math.arccosh", "math.arccosh",
+         "math.arccosh", "Math.Acosh", "Acosh", "Arccosh", "arccosh", "arccosh", "arccosh", "acosh",
          NSPIRE_INVERSE("cosh"), "arccosh"},
-        {"atanh", Make<ATanhRValue>(), 40, 0, "arctanh", "arctanh", "Math.Arctanh", "Math.arctanh", "math.arctanh",
-         "math.arctanh", "Math.Arctanh", "Arctanh", "Arctanh", "arctanh", "arctanh", "arctanh", "atanh",
+        {"atanh", Make<ATanhRValue>(), 40, 0, "arctanh", "atanh", "Math.Atanh", "Math.arctanh", "math.arctanh",
+         "math.arctanh", "Math.Atanh", "Atanh", "Arctanh", "arctanh", "arctanh", "arctanh", "atanh",
          NSPIRE_INVERSE("tanh"), "arctanh"},
         {"abs", Make<FabsRValue>(), 41, 0, "abs", "fabs", "Math.Abs", "Math.abs", "math.fabs", "math.abs", "Math.Abs",
          "Abs", "Abs", "abs", "abs", "abs", "abs", "abs", "abs"},
@@ -94,9 +94,9 @@ std::vector<NameRow> const& Rows() {
          "math.simplify", "math.simplify", "Math.Simplify", "Simplify", "Simplify", "simplify", "simplify", "simplify",
          "simplify", "simplify", "simplify"},
         {"floor", Make<FloorRValue>(), 69, 0, "floor", "floor", "Math.Floor", "Math.floor", "math.floor", "math.floor",
-         "Math.floor", "Floor", "Floor", "floor", "floor", "floor", "floor", "floor", "floor"},
-        {"ceil", Make<CeilRValue>(), 70, 0, "ceil", "ceil", "Math.Ceil", "Math.ceil", "math.ceil", "math.ceil",
-         "Math.ceil", "Ceil", "Ceil", "ceil", "ceil", "ceil", "ceiling", "ceil", "ceiling"},
+         "Math.floor", "Int", "Floor", "floor", "floor", "floor", "floor", "floor", "floor"},
+        {"ceil", Make<CeilRValue>(), 70, 0, "ceil", "ceil", "Math.Ceiling", "Math.ceil", "math.ceil", "math.ceil",
+         "Math.Ceiling", "Ceil", "Ceiling", "ceil", "ceil", "ceil", "ceiling", "ceil", "ceiling"},
     };
     return rows;
 }
@@ -127,6 +127,7 @@ TEST(FunctionNames, EveryFunctionInEveryNotation) {
 }
 
 // The generic printers put the notation's name in front of the argument.
+// Each name is one the target has: C99's asinh, Mathematica's Ceiling.
 TEST(FunctionNames, GenericPrintersUseTheNotationName) {
     SymScalar x = Var("x", 0.5);
     SymScalar asin_x(new ASinRValue(x));
@@ -137,8 +138,10 @@ TEST(FunctionNames, GenericPrintersUseTheNotationName) {
     EXPECT_EQ(Utf8(asin_x->AsNSpireString(false)), NSPIRE_INVERSE("sin") "(x)");
     SymScalar ceil_x(new CeilRValue(x));
     EXPECT_EQ(Utf8(ceil_x->AsJavaString(false)), "Math.ceil(x)");
-    EXPECT_EQ(Utf8(ceil_x->AsVBString(VBA())), "Ceil(x)");
-    EXPECT_EQ(Utf8(ceil_x->AsCSharpString()), "Math.Ceil(x)");
+    // VBA has no ceiling: minus the floor (Int) of minus x.
+    EXPECT_EQ(Utf8(ceil_x->AsVBString(VBA())), "(-Int(-(x)))");
+    EXPECT_EQ(Utf8(ceil_x->AsMathematicaString(false)), "Ceiling[x]");
+    EXPECT_EQ(Utf8(ceil_x->AsCSharpString()), "Math.Ceiling(x)");
     SymScalar log_x(new LogRValue(x));
     // The natural logarithm: never a base-10 one.
     EXPECT_EQ(Utf8(log_x->AsMupadString(false)), "ln(x)");
@@ -175,13 +178,16 @@ TEST(FunctionNames, SignPrintsAsAConditional) {
     SymScalar x = Var("x", -1.0);
     SymScalar sign(new SignumRValue(x));
     EXPECT_EQ(Utf8(sign->AsCString()), "(x<0?-1:1)");
-    EXPECT_EQ(Utf8(sign->AsCSharpString()), "(x<0?-1:1)");
+    EXPECT_EQ(Utf8(sign->AsCSharpString()), "(x<0?-1.0:1.0)");
     EXPECT_EQ(Utf8(sign->AsJavaString(false)), "(x<0?-1:1)");
-    EXPECT_EQ(Utf8(sign->AsVBString(VB())), "sgn(x)");
-    EXPECT_EQ(Utf8(sign->AsVBString(VBA())), "sgn(x)");
+    // Every form that a target computes gives 1 at 0: Visual Basic's Sgn and
+    // the algebra systems' sign give 0 there.
+    EXPECT_EQ(Utf8(sign->AsVBString(VB())), "IIf(x<0,-1,1)");
+    EXPECT_EQ(Utf8(sign->AsVBString(VBA())), "IIf(x<0,-1,1)");
     EXPECT_EQ(Utf8(sign.AsString(15)), "signum(x)");
-    EXPECT_EQ(Utf8(sign->AsMupadString(false)), "sign(x)");
-    EXPECT_EQ(Utf8(sign->AsMathematicaString(false)), "Sign[x]");
+    EXPECT_EQ(Utf8(sign->AsMupadString(false)), "(1-abs(sign(x))+sign(x))");
+    EXPECT_EQ(Utf8(sign->AsMathematicaString(false)), "(1-Abs[Sign[x]]+Sign[x])");
+    EXPECT_EQ(Utf8(sign->AsMaximaString(false)), "(1-abs(signum(x))+signum(x))");
 }
 
 TEST(FunctionNames, LayoutsOfAbsoluteValueAndTwoArgumentArctangent) {
@@ -194,6 +200,31 @@ TEST(FunctionNames, LayoutsOfAbsoluteValueAndTwoArgumentArctangent) {
     EXPECT_EQ(Utf8(arctan->AsString()), "arctan((y)/(x))");
     EXPECT_EQ(Utf8(arctan->AsTex()).find("arctan"), 0u);
     EXPECT_NE(Utf8(arctan->AsTex()).find("\\dfrac{y}{x}"), std::string::npos) << Utf8(arctan->AsTex());
+}
+
+// Forms that each target computes as lumbra does, where its name alone would
+// be rejected or compute another value.
+TEST(FunctionNames, TargetFormsComputeTheSameValue) {
+    SymScalar x = Var("x", 0.5), y = Var("y", -2.0);
+    SymScalar asinh_x(new ASinhRValue(x)), atan2_yx(new ATan2RValue(y, x)), degrees(new DegreeToRadianRValue(x));
+    SymScalar assumption(new RVAssumption(x, 0));
+    struct Row {
+        char const* label;
+        std::string text;
+        char const* expected;
+    } const rows[] = {
+        {"Matlab asinh", Utf8(asinh_x.AsMatlabString(CEString())), "asinh(x)"},
+        {"Matlab sign", Utf8(SymScalar(new SignumRValue(x)).AsMatlabString(CEString())), "(2*(x>=0)-1)"},
+        {"Mathematica atan2", Utf8(atan2_yx->AsMathematicaString(false)), "ArcTan[x, y]"},
+        {"Maple atan2", Utf8(atan2_yx->AsMapleString(false)), "arctan(y,x)"},
+        {"C degrees", Utf8(degrees->AsCString()), "((x)*3.1415926535897932/180)"},
+        {"Python degrees", Utf8(degrees.AsPythonString(CEString())), "((x)*math.pi/180)"},
+        {"Maxima degrees", Utf8(degrees->AsMaximaString(false)), "((x)*%pi/180)"},
+        {"C# assumption", Utf8(assumption->AsCSharpString()), "(x)"},
+        {"Java assumption", Utf8(assumption->AsJavaString(false)), "(x)"},
+        {"VB assumption", Utf8(assumption->AsVBString(VB())), "(x)"},
+    };
+    for (Row const& row : rows) EXPECT_EQ(row.text, row.expected) << row.label;
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(ATan2Print, EveryNotation) {
     EXPECT_EQ(Utf8(node->AsCSharpString()), "Math.Atan2(y,x)");
     EXPECT_EQ(Utf8(node->AsJavaString(false)), "Math.atan2(y,x)");
     EXPECT_EQ(Utf8(node->AsVBString(VB())), "atn((y)/(x))");
-    EXPECT_EQ(Utf8(node->AsMapleString(false)), "arctan((y)/(x))");
+    EXPECT_EQ(Utf8(node->AsMapleString(false)), "arctan(y,x)");
     // Maxima has the two-argument form, which keeps the quadrant.
     EXPECT_EQ(Utf8(node->AsMaximaString(false)), "atan2(y,x)");
     // Mathematica's two-argument ArcTan takes x first.

@@ -91,8 +91,8 @@ TEST(Leaf, ContentMathML) {
     EXPECT_EQ(Utf8(Frac(1, 2)->AsMathML(&writer)), "<cn type = 'rational'>1<sep/>2</cn>");
     EXPECT_EQ(Utf8(Real(-2.5)->AsMathML(&writer)), "<cn type = 'real'>-2.5</cn>");
     EXPECT_EQ(Utf8(Frac(-1, 2)->AsMathML(&writer)), "<cn type = 'rational'>-1<sep/>2</cn>");
-    EXPECT_EQ(Utf8(SymScalar(new RVPi())->AsMathML(&writer)), "<cn type = 'constant'>&pi;</cn>");
-    EXPECT_EQ(Utf8(Infinity(-1)->AsMathML(&writer)), "<cn type = 'constant'>&infin;</cn>");
+    EXPECT_EQ(Utf8(SymScalar(new RVPi())->AsMathML(&writer)), "<cn type = 'constant'>&#960;</cn>");
+    EXPECT_EQ(Utf8(Infinity(-1)->AsMathML(&writer)), "<cn type = 'constant'>&#8734;</cn>");
     EXPECT_EQ(Utf8(SymScalar(new RVIndeterminate())->AsMathML(&writer)), "");
 }
 

@@ -132,7 +132,7 @@ TEST(ContentMathML, NodesWithOperands) {
     document += "</root>\n";
     // Outside the checked document: the infinity's entity is an HTML one.
     EXPECT_EQ(ML(SymScalar(new PowerRValue(x, Infinity(-1)))),
-              "<apply><divide/>" + one + "<apply><power/>" + vx + "<cn type = 'constant'>&infin;</cn></apply></apply>");
+              "<apply><divide/>" + one + "<apply><power/>" + vx + "<cn type = 'constant'>&#8734;</cn></apply></apply>");
     std::string path = std::string(LUMBRA_TEST_TMPDIR) + "/content_mathml.xml";
     std::ofstream(path) << document;
     EXPECT_EQ(XmlLint(path), 0) << document;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RValueTestSupport.h"
@@ -32,6 +33,8 @@ SymScalar Product(std::vector<SymScalar> const& factors) {
     for (SymScalar const& f : factors) list.add(f);
     return SymScalar(new ProductRValue(list));
 }
+
+SymScalar Big(char const* digits) { return SymScalar(new RVInteger(LongInteger(std::string_view(digits)))); }
 
 SymScalar Quotient(SymScalar const& a, SymScalar const& b) { return SymScalar(new DivideRValue(a, b)); }
 
@@ -121,6 +124,16 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
         // A negative number exponent prints its magnitude in the denominator.
         {"reciprocal cube", Power(x, Int(-3)), "(1.0)/(x*x*x)", "(1.0)/(x*x*x)", "(1.0)/(x*x*x)"},
         {"numeric reciprocal folds", Power(Int(2), Int(-2)), "0.25", "0.25", "0.25"},
+        // A power of a number is the number, however small: never 0.
+        {"reciprocal of 10^14", Power(Big("100000000000000"), Int(-1)), "1e-14", "1e-14", "1e-14"},
+        {"quotient by 10^14", Product({x, Power(Big("100000000000000"), Int(-1))}), "(x*1e-14)", "(x*1e-14)",
+         "(x*1e-14)"},
+        {"reciprocal of 2 to the 60th", Power(Int(2), Int(-60)), "8.67361737988404e-19", "8.67361737988404e-19",
+         "8.67361737988404e-19"},
+        {"negative reciprocal", Power(Big("-300000000000000000000"), Int(-1)), "(-3.33333333333333e-21)",
+         "(-3.33333333333333e-21)", "(-3.33333333333333e-21)"},
+        {"tiny real leaf", Product({x, Real(2.5e-15)}), "(x*2.5e-15)", "(x*2.5e-15)", "(x*2.5e-15)"},
+        {"tiny numeric quotient", Quotient(Int(3), Big("1000000000000000")), "3e-15", "3e-15", "3e-15"},
         {"real minus one", Power(x, Real(-1.0)), "(1.0)/(x)", "(1.0)/(x)", "(1.0)/(x)"},
         {"real negative exponent", Power(x, Real(-2.5)), "(1.0)/(pow(x,2.5))", "(1.0)/(math.pow(x,2.5))",
          "(1.0)/((x)^(2.5))"},

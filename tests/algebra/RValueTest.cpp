@@ -215,8 +215,9 @@ TEST(UnaryRValue, OperandAndPrinting) {
 
     SymScalar nameless(new NamedFunction(x, ""));
     auto* empty = As<UnaryRValue>(nameless.GetRValue());
-    EXPECT_EQ(Utf8(empty->CSharpFunctionName()), "Math.");
-    EXPECT_EQ(Utf8(empty->VBFunctionName(static_cast<VBStyle>(0))), "Math.");
+    // No library prefix before a bracket without a name.
+    EXPECT_EQ(Utf8(empty->CSharpFunctionName()), "");
+    EXPECT_EQ(Utf8(empty->VBFunctionName(static_cast<VBStyle>(0))), "");
 
     SymScalar over_error(new NamedFunction(SymScalar(new RVError(0)), "sin"));
     EXPECT_FALSE(over_error->CheckArguments());

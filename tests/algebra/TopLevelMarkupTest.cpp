@@ -21,32 +21,16 @@ namespace {
 std::string MathMLConverted(wchar_t c) { return Utf8(SymExpressionObject::ConvertMathMLEntities(CEString(1, c))); }
 std::string TexConverted(wchar_t c) { return Utf8(SymExpressionObject::ConvertTexEntities(CEString(1, c))); }
 
-// The document type that declares exactly the 252 entities: the program's
-// own table for the characters above 127, and the four markup characters
-// declared as XML requires.
-std::string EntityDeclarations() {
-    std::string text =
-        "<!ENTITY quot \"&#34;\"> <!ENTITY amp \"&#38;#38;\"> <!ENTITY lt \"&#38;#60;\"> <!ENTITY gt \"&#62;\">\n";
-    for (wchar_t c = 128; c < 0x10000; ++c) {
-        std::string entity = MathMLConverted(c);
-        if (entity.size() < 3 || entity[0] != '&') continue;
-        text += "<!ENTITY " + entity.substr(1, entity.size() - 2) + " \"&#" + std::to_string(c) + ";\">\n";
-    }
-    return text;
-}
-
-// Each output in a document of its own.
+// Each output in a document of its own, without a document type: no entity
+// name is declared, so the output may use none.
 void ExpectXmlParses(std::vector<std::string> const& outputs, std::string const& name) {
     if (!HaveProgram("xmllint")) GTEST_SKIP() << "xmllint is not installed";
     std::filesystem::path dir = TempDir("top-mathml-" + name);
-    std::string declarations = EntityDeclarations();
     for (size_t i = 0; i < outputs.size(); ++i) {
         std::filesystem::path file = dir / ("output" + std::to_string(i) + ".xml");
         {
             std::ofstream out(file);
-            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE math [\n"
-                << declarations << "]>\n"
-                << outputs[i] << "\n";
+            out << outputs[i] << "\n";
         }
         mui_test::ToolResult r = RunTool({"xmllint", "--noout", "--nonet", file.string()}, dir);
         EXPECT_EQ(r.status, 0) << outputs[i] << "\n" << r.output;
@@ -62,7 +46,7 @@ void ExpectTexCompiles(std::vector<std::string> const& formulas, std::string con
     std::string joined;
     {
         std::ofstream out(file);
-        out << "\\documentclass{article}\n\\usepackage{amsmath}\n"
+        out << "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage{amsmath}\n"
             << "\\newcommand{\\Alpha}{A}\n\\newcommand{\\Omicron}{O}\n\\newcommand{\\omicron}{o}\n"
             << "\\newcommand{\\sigmaf}{\\varsigma}\n\\begin{document}\n";
         for (std::string const& formula : formulas) {
@@ -103,18 +87,18 @@ TEST(TopLevelMarkup, EntityTables) {
         char const* mathml;
         char const* tex;
     } const rows[] = {
-        {0x00E9, "&eacute;", "\u00E9"},
-        {0x03C0, "&pi;", "\\pi "},
-        {0x2264, "&le;", "\\le "},
-        {0x00D7, "&times;", "\u00D7"},
-        {0x2102, "\u2102", "\u2102"},
-        {0x03C2, "&sigmaf;", "\\sigmaf "},
-        {0x00A0, "&nbsp;", "\u00A0"},
-        {0x221E, "&infin;", "\u221E"},
-        {0x20AC, "&euro;", "\u20AC"},
-        {0x00B0, "&deg;", "\\deg "},
-        {0x0391, "&Alpha;", "\\Alpha "},
-        {0x2265, "&ge;", "\\ge "},
+        {0x00E9, "&#233;", "\\mbox{\u00E9}"},
+        {0x03C0, "&#960;", "\\pi "},
+        {0x2264, "&#8804;", "\\le "},
+        {0x00D7, "&#215;", "\\times "},
+        {0x2102, "\u2102", "\\mbox{\u2102}"},
+        {0x03C2, "&#962;", "\\sigmaf "},
+        {0x00A0, "&#160;", "\\mbox{\u00A0}"},
+        {0x221E, "&#8734;", "\\infty "},
+        {0x20AC, "&#8364;", "\\mbox{\u20AC}"},
+        {0x00B0, "&#176;", "\\deg "},
+        {0x0391, "&#913;", "\\Alpha "},
+        {0x2265, "&#8805;", "\\ge "},
         {L'<', "<", "<"},
         {L'&', "&", "&"},
         {L'"', "\"", "\""},
@@ -126,22 +110,24 @@ TEST(TopLevelMarkup, EntityTables) {
     }
     // Conversion walks the whole text and leaves its argument alone.
     CEString text(L"a\u03C0<b\u2264c");
-    EXPECT_EQ(Utf8(SymExpressionObject::ConvertMathMLEntities(text)), "a&pi;<b&le;c");
+    EXPECT_EQ(Utf8(SymExpressionObject::ConvertMathMLEntities(text)), "a&#960;<b&#8804;c");
     EXPECT_EQ(Utf8(SymExpressionObject::ConvertTexEntities(text)), "a\\pi <b\\le c");
     EXPECT_EQ(Utf8(text), "a\u03C0<b\u2264c");
 
-    // The TeX table: 55 commands, each a backslash, letters and one blank.
+    // The TeX table: 63 commands, each a backslash, letters and one blank;
+    // every other character is set as text.
     int tex_entries = 0;
     for (wchar_t c = 128; c < 0x10000; ++c) {
         std::string converted = TexConverted(c);
-        if (converted == Utf8(CEString(1, c))) continue;
+        if (converted == "\\mbox{" + Utf8(CEString(1, c)) + "}") continue;
         ++tex_entries;
         EXPECT_TRUE(std::regex_match(converted, std::regex("\\\\[A-Za-z]+ "))) << converted;
     }
-    EXPECT_EQ(tex_entries, 55);
+    EXPECT_EQ(tex_entries, 63);
 }
 
-// The MathML table against the HTML 4.01 list that Python carries.
+// The MathML table against the HTML 4.01 list that Python carries: each of
+// its characters is written as its numeric reference, which needs no DTD.
 TEST(TopLevelMarkup, MathMLTableIsTheHtml401EntitySet) {
     if (!HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
     std::filesystem::path dir = TempDir("top-entities");
@@ -158,11 +144,11 @@ TEST(TopLevelMarkup, MathMLTableIsTheHtml401EntitySet) {
     std::map<int, std::string> ours;
     for (wchar_t c = 128; c < 0x10000; ++c) {
         std::string converted = MathMLConverted(c);
-        if (converted[0] == '&') ours[c] = converted.substr(1, converted.size() - 2);
+        if (converted[0] == '&') ours[c] = converted;
     }
     for (auto const& [c, entity] : expected) {
         if (c < 128) continue;
-        EXPECT_EQ(ours[c], entity) << "U+" << std::hex << c;
+        EXPECT_EQ(ours[c], "&#" + std::to_string(c) + ";") << entity;
     }
     EXPECT_EQ(ours.size(), 248u);
 }
@@ -173,7 +159,7 @@ TEST(TopLevelMarkup, MathElementAndTexWrappers) {
     MathMLWriter writer(style.format, style.variable_values);
     std::string presentation = Utf8(SymExpressionObject::ConvertMathMLEntities(e.AsMUIObject(style)->AsMathML()));
     std::string content = Utf8(SymExpressionObject::ConvertMathMLEntities(e.AsMathML(&writer)));
-    ASSERT_NE(presentation.find("&alpha;"), std::string::npos) << presentation;
+    ASSERT_NE(presentation.find("&#945;"), std::string::npos) << presentation;
 
     std::vector<std::string> outputs;
     auto top = [&](bool p, bool c) {
@@ -239,7 +225,15 @@ TEST(TopLevelMarkup, NamesWithMarkupCharactersKeepTheStructure) {
     ExpectXmlParses(outputs, "names");
 
     char const* specials[][2] = {
-        {"a%b", "c#d"}, {"e$f", "g&h"}, {"i{j", "k}l"}, {"m\\n", "o^p"}, {"q~r", "s_t"}, {"\\end", "}{"}, {"\\", "^"},
+        {"a%b", "c#d"},
+        {"e$f", "g&h"},
+        {"i{j", "k}l"},
+        {"m\\n", "o^p"},
+        {"q~r", "s_t"},
+        {"\\end", "}{"},
+        {"\\", "^"},
+        // Letters beyond ASCII that have no TeX command.
+        {"caf\u00E9", "\u00FC\u00DF"},
     };
     std::vector<std::string> formulas;
     for (auto const& names : specials) {

@@ -410,7 +410,11 @@ TEST(CodeGeneratorIdentifiers, ValidNamesStayOthersAreMangled) {
     Case cases[] = {
         {"x", "x"},
         {"_x", "_x"},
-        {"F__f0Ret", "F__f0Ret"},
+        // Names of the shapes the generator makes its own names in are mangled.
+        {"F__f0Ret", "u__F____f0Ret"},
+        {"D_f", "u__D__f"},
+        {"xIter", "u__xIter"},
+        {"t_start", "u__t__start"},
         {"alpha2", "alpha2"},
         {"", ""},
         {"a'", "u__a_x27_"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,14 +125,14 @@ TEST(CodeGeneratorVocabulary, NamesPerGenerator) {
         {"python", std::make_shared<PythonCodeGenerator>(), "math.pi", "math.pow", "math.fabs", "math.atan2",
          "not and or", "(-1 if s<0 else 1)"},
         {"vb", std::make_shared<VBCodeGenerator>(), "Math.Pi", "Math.Pow", "Math.Abs", "Math.Atan2", "Not And Or",
-         "Math.Sign(s)"},
+         "IIf(s<0,-1,1)"},
         {"vba", std::make_shared<VBACodeGenerator>(), "3.1415926535897932", "pow", "abs", "atan2", "Not And Or",
-         "Sgn(s)"},
+         "IIf(s<0,-1,1)"},
         {"lua", std::make_shared<LuaCodeGenerator>(), "math.pi", "math.pow", "math.abs", "math.atan2", "not and or",
          "(s<0 and -1 or 1)"},
         {"lua bare", lua_bare, "math.pi", "pow", "abs", "atan2", "not and or", "(s<0 and -1 or 1)"},
         {"matlab", std::make_shared<MatlabCodeGenerator>(), "3.1415926535897932", "power", "abs", "atan2", "! && ||",
-         "sign(s)"},
+         "(2*(s>=0)-1)"},
     };
     for (Row const& row : rows) {
         CodeGenerator& g = *row.generator;
@@ -342,4 +343,56 @@ TEST(FunctionCode, MissingFunctionsAreRewrittenForTheGenerator) {
 
     EXPECT_EQ(Code(new SignumRValue(x), c), "(x<0?-1:1)");
     EXPECT_EQ(Code(new ATan2RValue(y, x), c), "atan2(y,x)");
+}
+
+namespace {
+
+// Every printer of the symbolic scalar, by name.
+struct NamedPrinter {
+    char const* name;
+    std::function<CEString(SymScalar&)> print;
+};
+
+std::vector<NamedPrinter> AllPrinters() {
+    CEString const f("f");
+    return {
+        {"C", [f](SymScalar& e) { return e.AsCString(f); }},
+        {"C++", [f](SymScalar& e) { return e.AsCppString(f); }},
+        {"C#", [f](SymScalar& e) { return e.AsCSharpString(f); }},
+        {"Java", [f](SymScalar& e) { return e.AsJavaString(f); }},
+        {"JavaScript", [f](SymScalar& e) { return e.AsJavaScriptString(f); }},
+        {"ActionScript", [f](SymScalar& e) { return e.AsActionScriptString(f); }},
+        {"Python", [f](SymScalar& e) { return e.AsPythonString(f); }},
+        {"Lua", [f](SymScalar& e) { return e.AsLuaString(f); }},
+        {"Matlab", [f](SymScalar& e) { return e.AsMatlabString(f); }},
+        {"VB", [f](SymScalar& e) { return e.AsVBString(f, static_cast<VBStyle>(0)); }},
+        {"VBA", [f](SymScalar& e) { return e.AsVBString(f, static_cast<VBStyle>(1)); }},
+        {"Maple", [](SymScalar& e) { return e.AsMaple(); }},
+        {"Mathematica", [](SymScalar& e) { return e.AsMathematica(); }},
+        {"MuPAD", [](SymScalar& e) { return e.AsMupad(); }},
+        {"Derive", [](SymScalar& e) { return e.AsDerive(); }},
+        {"Maxima", [](SymScalar& e) { return e.AsMaxima(); }},
+        {"NSpire", [](SymScalar& e) { return e.AsNSpire(); }},
+        {"text", [](SymScalar& e) { return e.AsString(15); }},
+    };
+}
+
+} // namespace
+
+// Printing in one notation changes nothing the others print: here the Lua
+// printer once kept the evaluated definition (0, without y and z) of u1.
+TEST(CodeGeneratorDrivers, NoPrinterChangesTheTreeItPrints) {
+    SymScalar y = Var("y", 0.5), z = Var("z", 0.25);
+    SymScalar u =
+        Intermediate("u1", MakeProduct(MakeSum(z, MakeProduct(SymScalar(-1), z)), SymScalar(new TanhRValue(y))));
+    SymScalar e = MakeSum(SymScalar(new SinRValue(u)), MakeProduct(u, MakePower(SymScalar(3), SymScalar(-1))));
+    std::vector<NamedPrinter> printers = AllPrinters();
+    std::vector<std::string> first;
+    for (NamedPrinter const& p : printers) first.push_back(Narrow(p.print(e)));
+    EXPECT_NE(first[0].find("double y"), std::string::npos) << first[0];
+    for (NamedPrinter const& printed : printers) {
+        printed.print(e);
+        for (size_t i = 0; i < printers.size(); ++i)
+            EXPECT_EQ(Narrow(printers[i].print(e)), first[i]) << printers[i].name << " after " << printed.name;
+    }
 }

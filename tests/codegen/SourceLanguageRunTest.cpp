@@ -602,6 +602,46 @@ TEST_P(SourceLanguageRun, HostileNamesRunAndComputeTheirValues) {
         EXPECT_NEAR(got[i], expected[i], 1e-9) << language().name << ": " << toUTF8(CEString(names[i / 2]));
 }
 
+// Input names of the shapes the generator gives its own names (auxiliary
+// functions, derivatives, an integral's bounds and iterator, the locals of a
+// derivative), a variable and a function of one name, and a Greek letter
+// beside its spelled-out name: each keeps its own value.
+TEST_P(SourceLanguageRun, GeneratedNamesNeverMeetInputNames) {
+    SymScalar x = Var("x"), y = Var("y"), n = Var("n"), u = Var("u");
+    SymFunction f = UserFunction(CEString("f"), u, Product(u, Product(u, u)));
+    SymFunction df(new SymDerivativeFunction(f));
+    SymScalar aux = Var("F__f0"), iter = Var("xIter"), start = Var("x_start"), end = Var("x_end");
+    SymScalar d_f = Var("D_f"), f_var = Var("f"), ret = Var("ret"), h = Var("h");
+    SymScalar alpha(CEString(L"\u03b1"), SCReal(1.5), false);
+    SymScalar spelled = Var("alpha");
+    struct Case {
+        SymScalar expression;
+        std::vector<SymScalar> variables;
+        std::vector<double> point;
+        double expected;
+    };
+    std::vector<Case> cases = {
+        {Sum(aux, SumOver(Product(n, y), n, Int(1), Int(3))), {aux, y}, {2.0, 0.5}, 5.0},
+        {Sum(IntegralOver(Product(x, y), x, Int(0), Int(1)), Sum(iter, Product(start, end))),
+         {y, iter, start, end},
+         {0.5, 1.5, 2.0, 3.0},
+         7.75},
+        {Sum(Apply(df, y), d_f), {y, d_f}, {0.5, 1.25}, 2.0},
+        {Sum(Apply(f, y), f_var), {y, f_var}, {0.5, 1.25}, 1.375},
+        {Sum(Apply(df, y), Sum(ret, h)), {y, ret, h}, {0.5, 1.0, 2.0}, 3.75},
+        {Sum(alpha, Product(Int(2), spelled)), {alpha, spelled}, {1.5, 0.25}, 2.0},
+    };
+    std::vector<Unit> units;
+    for (Case const& c : cases) units.push_back(MakeUnit(language(), c.expression, c.variables, {c.point}));
+    std::string program = language().program(units);
+    ProcessResult result = language().run(program, Stem("generated_names"));
+    ASSERT_EQ(result.exitStatus, 0) << language().name << "\n" << result.err << result.out << "\n" << program;
+    std::vector<double> got = Values(result);
+    ASSERT_EQ(got.size(), cases.size()) << program;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], cases[i].expected, 1e-8) << language().name << " case " << i << "\n" << units[i].code;
+}
+
 SymScalar Equation(SymScalar const& left, SymScalar const& right) { return SymScalar(new EqualRValue(left, right)); }
 SymScalar At(SymFunction const& f, SymScalar const& argument) {
     return SymScalar(new FunctionApplication(f, argument));
