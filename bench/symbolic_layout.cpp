@@ -23,7 +23,8 @@ SCMUIObject WideFormula(int n) {
     auto* row = new MUILinearObject();
     SCMUIObject handle(row);
     for (int made = 0; made < n; made += 5) {
-        row->Append(SCMUIObject(new MUIDivide(Text(made), SCMUIObject(new MUISuperscript(Text(made + 1), Text(made))))));
+        row->Append(
+            SCMUIObject(new MUIDivide(Text(made), SCMUIObject(new MUISuperscript(Text(made + 1), Text(made))))));
     }
     return handle;
 }

@@ -3,11 +3,9 @@
 // Stand-ins for the object and element kinds, and small builders, shared by
 // the page tests.
 
-#include <unistd.h>
-#include <fstream>
 #include <string>
 
-#include "../frontend/ProcessRunner.h"
+#include "PageFiles.h"
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
@@ -21,24 +19,6 @@
 namespace app_test {
 
 inline std::string Narrow(CEString const& text) { return toUTF8(text); }
-
-// The program's path, or empty when it is not installed.
-inline std::string Installed(char const* program) {
-    ProcessResult r = RunProcess("/bin/sh", {"-c", std::string("command -v ") + program}, "");
-    if (r.exitStatus != 0) return std::string();
-    while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-    return r.out;
-}
-
-// Writes the text to a file of the test directory; the name's extension stays
-// last, since chromium reads a page by it.
-inline std::string Write(std::string const& name, std::string const& text) {
-    std::string dir = LUMBRA_TEST_TMPDIR;
-    RunProcess("/bin/mkdir", {"-p", dir}, "");
-    std::string path = dir + "/" + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 inline SymScalar Var(char const* name, double value = 0.0) { return SymScalar(CEString(name), SCReal(value), false); }
 

@@ -305,6 +305,7 @@ TEST(ConstraintSolve, UnusableValuesNeverWipeTheFigure) {
             EXPECT_TRUE(a->is_numerically_satisfied(SCReal(1e-9)));
         }
     }
+}
 
 // A resolve answers 0 when it ran its plan, missing outputs or not: the count tells them.
 TEST(ConstraintSolve, ResolveCountsTheOutputsItLeftNonExistent) {
