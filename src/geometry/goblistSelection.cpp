@@ -2,8 +2,8 @@
 // interactive editor, read from the objects' current positions.
 
 #include "base/Downcast.h"
-#include "geometry/gpolygon.h"
 #include "geometry/goblist.h"
+#include "geometry/gpolygon.h"
 #include "geometry/vertex.h"
 
 namespace {

@@ -141,8 +141,8 @@ TEST(ConicTangent, TangentThroughPointFailsWithoutSolution) {
         double px, py;
     } const rows[] = {
         {"point inside", axes_conic(0, 0, 0, 2, 1, ellipse_type), 0.5, 0.2},
-        {"line pair: no dual", s_ellipse(s_line(SCReal(1), SCReal(0), SCReal(0)), s_line(SCReal(0), SCReal(1), SCReal(0))),
-         3, 4},
+        {"line pair: no dual",
+         s_ellipse(s_line(SCReal(1), SCReal(0), SCReal(0)), s_line(SCReal(0), SCReal(1), SCReal(0))), 3, 4},
     };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.what);
@@ -169,8 +169,8 @@ TEST(ConicTangent, TangentKeepingNormalTakesNearerConstant) {
         {"unit circle, from below", axes_conic(0, 0, 0, 1, 1, ellipse_type), 0, 2, 1.5, true, 2},
         {"ellipse x^2/4 + y^2 = 1, vertical tangent", axes_conic(1, 0, 0, 2, 1, ellipse_type), 1, 0, -4, true, -3},
         {"hyperbola: no horizontal tangent", axes_conic(0, 0, 0, 1, 1, hyperbola_type), 0, 1, -1, false, 0},
-        {"line pair", s_ellipse(s_line(SCReal(1), SCReal(0), SCReal(0)), s_line(SCReal(0), SCReal(1), SCReal(0))), 1,
-         1, 1, false, 0},
+        {"line pair", s_ellipse(s_line(SCReal(1), SCReal(0), SCReal(0)), s_line(SCReal(0), SCReal(1), SCReal(0))), 1, 1,
+         1, false, 0},
     };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.what);

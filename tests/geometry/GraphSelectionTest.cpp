@@ -14,7 +14,9 @@ using namespace graph_test;
 namespace {
 
 // The square box of half-width r about (x, y).
-s_region box(double x, double y, double r) { return s_region(SCReal(x - r), SCReal(y - r), SCReal(x + r), SCReal(y + r)); }
+s_region box(double x, double y, double r) {
+    return s_region(SCReal(x - r), SCReal(y - r), SCReal(x + r), SCReal(y + r));
+}
 
 unsigned kinds(std::initializer_list<int> bits) {
     unsigned k = 0;
@@ -59,9 +61,15 @@ TEST(GraphSelection, SnapCodes) {
         unsigned kinds;
         int code;
         int objects;
-    } const rows[] = {{"two lines crossing", 2055, 4, 2}, {"one line", 2055, 3, 1},   {"one circle", 2055, 5, 1},
-                      {"a point", 2055, 1, 1},            {"nothing", 2055, 0, 0},    {"NaN region", 2055, 0, 0},
-                      {"line and circle", 2055, 5, 2},    {"circle as curve", 0, 5, 1}, {"line and midpoint", 0, 4, 2}};
+    } const rows[] = {{"two lines crossing", 2055, 4, 2},
+                      {"one line", 2055, 3, 1},
+                      {"one circle", 2055, 5, 1},
+                      {"a point", 2055, 1, 1},
+                      {"nothing", 2055, 0, 0},
+                      {"NaN region", 2055, 0, 0},
+                      {"line and circle", 2055, 5, 2},
+                      {"circle as curve", 0, 5, 1},
+                      {"line and midpoint", 0, 4, 2}};
     for (Row const& r : rows) {
         SCOPED_TRACE(r.what);
         gob_list list;
