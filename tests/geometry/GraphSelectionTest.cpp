@@ -159,4 +159,31 @@ TEST(GraphSelection, PolygonTotalsSkipMissingCorners) {
     EXPECT_EQ(list.number_of_polygons(), 3) << "the square with a NaN corner is counted, not summed";
 }
 
+TEST(GraphSelection, CopySelectedAndEliminateEntries) {
+    Holder h;
+    gob_list list;
+    gobject* a = h.point(0, 0);
+    gobject* b = h.point(1, 0);
+    gobject* c = h.point(2, 0);
+    for (gobject* g : {a, b, c}) list.add(g);
+    a->set_state_bit(gobject::kBitSelected, true);
+    c->set_state_bit(gobject::kBitSelectedInConsequence, true);
+    b->set_index_pointer(a); // a stale copy pointer is cleared first
+    gob_list copies;
+    list.copy_selected_entities(&copies);
+    EXPECT_EQ(copies.count(), 2);
+    EXPECT_EQ(b->index_pointer(), nullptr);
+    EXPECT_NE(a->index_pointer(), nullptr);
+
+    gobject* v = h.point(5, 5);
+    v->set_graph_degree_value(10);
+    b->set_dof_weight(3);
+    list.eliminated(v, 1);
+    EXPECT_TRUE(a->eliminated() && b->eliminated() && c->eliminated());
+    EXPECT_EQ(v->graph_degree(), 10 - 2 - 3 - 2);
+    list.eliminated(v, 0);
+    EXPECT_FALSE(a->eliminated() || b->eliminated() || c->eliminated());
+    EXPECT_EQ(v->graph_degree(), 10);
+}
+
 } // namespace
