@@ -208,6 +208,95 @@ int construct_central_conic_oncurve_focus_focus::find_constructed_ellipse(s_elli
     return 0;
 }
 
+// ---- tangency to a line ---------------------------------------------------------------------------------
+
+namespace {
+
+s_line input_line(SCGObject const& input) { return input ? input->as_line() : s_line(); }
+
+// The parabola with the given focus whose axis runs through the focus and
+// towards; its vertex is the tangent line's foot from the focus, carried onto the axis.
+int parabola_focus_axis_tangent(s_point focus, s_point towards, s_line const& L, s_ellipse& result) {
+    if (distance(focus, towards) < SCReal(kSmall)) return 1;
+    s_line axis = line_tp_tp(towards, focus, s_line());
+    s_point vertex = projectpointonline(projectpointonline(focus, L), axis);
+    if (!is_finite_value(vertex.x) || !is_finite_value(vertex.y) || distance(vertex, focus) < SCReal(kSmall)) return 1;
+    result = parabola_focus_vertex(focus, vertex);
+    return 0;
+}
+
+int foci_tangent(s_point const& f1, s_point const& f2, s_line const& L, conic_type t, s_ellipse& result) {
+    int flag = 0;
+    result = ellipse_foci_tangent(f1, f2, L, t, flag);
+    return flag;
+}
+
+} // namespace
+
+construct_central_conic_tangent::construct_central_conic_tangent(gellipse* conic, edge* e1, conic_type t)
+    : central_conic_construction(conic, {e1}, true, t) {}
+
+int construct_central_conic_tangent::find_constructed_ellipse(s_ellipse& result) {
+    s_ellipse const& now = current();
+    s_line L = input_line(m_inputs[0]);
+    if (now.type == ellipse_type || now.type == hyperbola_type) {
+        s_point f1, f2;
+        now.get_foci(f1, f2);
+        return foci_tangent(f1, f2, L, m_type, result);
+    }
+    if (now.type == parabola_type) {
+        s_point focus, vertex;
+        now.get_focus_vertex(focus, vertex);
+        return parabola_focus_axis_tangent(focus, vertex, L, result);
+    }
+    return 0;
+}
+
+construct_central_conic_tangent_focus::construct_central_conic_tangent_focus(gellipse* conic, edge* e1, edge* e2,
+                                                                             conic_type t)
+    : central_conic_construction(conic, {e1, e2}, true, t) {}
+
+int construct_central_conic_tangent_focus::find_constructed_ellipse(s_ellipse& result) {
+    s_ellipse const& now = current();
+    s_line L = input_line(m_inputs[0]);
+    s_point G = input_point(1);
+    int const i = focus_index(1);
+    if (now.type == ellipse_type || now.type == hyperbola_type) {
+        s_point f1, f2;
+        now.get_foci(f1, f2);
+        return i == 1 ? foci_tangent(f1, G, L, m_type, result) : foci_tangent(G, f2, L, m_type, result);
+    }
+    if (now.type != parabola_type) return 0;
+    s_point focus, vertex;
+    now.get_focus_vertex(focus, vertex);
+    if (i != 0) return parabola_focus_axis_tangent(G, vertex, L, result);
+    // G is the vertex and the axis keeps its direction. The foot of the
+    // perpendicular from the focus onto any tangent lies on the vertex tangent,
+    // so the focus is where the perpendicular to L at its crossing T with the
+    // vertex tangent meets the axis.
+    s_vector u = unit(focus - G);
+    if (!is_finite_value(u.x) || !is_finite_value(u.y)) return 1;
+    s_line vertex_tangent = line_tp_tp(G, G + s_vector(-u.y, u.x), s_line());
+    int status = 0;
+    s_point T = point_tl_tl(L, vertex_tangent, status, G);
+    if (status != 0) return 1;
+    s_line perpendicular = line_tp_tp(T, T + L.normal, s_line());
+    s_line axis = line_tp_tp(G, G + u, s_line());
+    s_point F = point_tl_tl(perpendicular, axis, status, focus);
+    if (status != 0 || distance(F, G) < SCReal(kSmall)) return 1;
+    result = parabola_focus_vertex(F, G);
+    return 0;
+}
+
+construct_central_conic_tangent_focus_focus::construct_central_conic_tangent_focus_focus(gellipse* conic, edge* e1,
+                                                                                         edge* e2, edge* e3,
+                                                                                         conic_type t)
+    : central_conic_construction(conic, {e1, e2, e3}, true, t) {}
+
+int construct_central_conic_tangent_focus_focus::find_constructed_ellipse(s_ellipse& result) {
+    return foci_tangent(input_point(1), input_point(2), input_line(m_inputs[0]), m_type, result);
+}
+
 // ---- construct_ellipse_equation -----------------------------------------------------------------------
 
 construct_ellipse_equation::construct_ellipse_equation(gellipse* conic, gellipse_equation* equation)

@@ -117,6 +117,27 @@ public:
     int find_constructed_ellipse(s_ellipse& result) override;
 };
 
+// e1 a tangency edge to a line; both current foci (a parabola's focus and axis) stay.
+class construct_central_conic_tangent : public central_conic_construction {
+public:
+    construct_central_conic_tangent(gellipse* conic, edge* e1, conic_type t);
+    int find_constructed_ellipse(s_ellipse& result) override;
+};
+
+// e1 a tangency edge, e2 a focus edge; the other current focus stays.
+class construct_central_conic_tangent_focus : public central_conic_construction {
+public:
+    construct_central_conic_tangent_focus(gellipse* conic, edge* e1, edge* e2, conic_type t);
+    int find_constructed_ellipse(s_ellipse& result) override;
+};
+
+// e1 a tangency edge, e2 and e3 the foci in that order.
+class construct_central_conic_tangent_focus_focus : public central_conic_construction {
+public:
+    construct_central_conic_tangent_focus_focus(gellipse* conic, edge* e1, edge* e2, edge* e3, conic_type t);
+    int find_constructed_ellipse(s_ellipse& result) override;
+};
+
 // The conic of its equation edge, keeping the orientation of the previous run.
 class construct_ellipse_equation : public construction {
 public:

@@ -188,3 +188,67 @@ private:
     SCGObject m_equation_edge;
     bool m_flipped = false;
 };
+
+// A tangent to a conic through a point; of the two, the one touching on the
+// side of the line from the point to the conic's centre (a parabola's focus)
+// where the output's pole lay when prepared.
+class construct_l_tp_tangent_to_conic : public line_construction {
+public:
+    construct_l_tp_tangent_to_conic(gbasic_geomobj* output, edge* e1, edge* e2);
+    bool inputs_exist() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+
+    // +1 or -1: the side of the point-to-centre line where the line's pole lies.
+    int sign_of_line(s_line const& line) const;
+    int side_sign() const { return m_side_sign; }
+
+private:
+    SCGObject m_edge1;
+    SCGObject m_edge2;
+    SCGObject m_point;
+    SCGObject m_conic;
+    std::int32_t m_side_sign = 1;
+};
+
+// A tangent to a conic keeping the output's normal; of the two, the one whose
+// constant is nearer the output's current one.
+class construct_l_tangent_to_conic : public line_construction {
+public:
+    construct_l_tangent_to_conic(gbasic_geomobj* output, edge* e);
+    bool inputs_exist() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+
+private:
+    SCGObject m_edge;
+    SCGObject m_conic;
+};
+
+// A point where a line meets a conic; of two, the one on the side of the
+// chord's midpoint (along the line) that the output was on when prepared.
+class construct_p_on_line_on_conic : public construction {
+public:
+    construct_p_on_line_on_conic(gbasic_geomobj* output, edge* e1, edge* e2);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_output; }
+
+    int side() const { return m_side; }
+
+private:
+    // The crossings with the line; the count.
+    int crossings(s_point& x1, s_point& x2) const;
+
+    SCGObject m_edge1;
+    SCGObject m_edge2;
+    SCGObject m_line;
+    SCGObject m_conic;
+    SCGObject m_output;
+    std::int32_t m_side = 1;
+};

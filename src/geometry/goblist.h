@@ -438,6 +438,26 @@ public:
     edge* most_linked_edge();
     bool contains_isomorphic_graph(gob_list& pattern);
 
+    // Selection and snapping for an interactive editor. A region with a
+    // non-finite bound selects and snaps to nothing.
+    bool type_selectable(gobject* g) const;
+    gobject* select_object(s_region const& region);
+    // A point always wins; a segment or vector wins when its midpoint lies in the region.
+    static bool prefer_to_select(gobject* candidate, gobject* current, s_region const& region);
+    int get_selected(gobject*& first, gobject*& second);
+    // 0 nothing, 1 a point, 3 one linear object, 5 one curve, 4 two straight
+    // objects, 5 two objects of which one is round.
+    int get_snap_objects(s_region const& region, gobject*& first, gobject*& second);
+    int perhaps_get_linear_snap_object(s_region const& region, gobject*& first, gobject*& second);
+    void copy_selected_entities(gob_list* target);
+    void draw(SCWorldWindow* window);
+    void draw_highlights(SCWorldWindow* window);
+    // Over the existing visible polygons; a non-finite measure is skipped.
+    int number_of_polygons();
+    SCReal total_polygon_area();
+    SCReal total_polygon_perimeter();
+    void eliminated(gobject* v, unsigned on);
+
     unsigned selectable_kinds() const { return m_selectable; }
     void set_selectable_kinds(unsigned kinds) { m_selectable = kinds; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iostream>
 #include <utility>
 
 #include "numeric/random_number_generator.h"
@@ -58,4 +59,19 @@ bool FeasibleLHSFinder::findFeasiblePoint(std::vector<double>& out) {
         }
     }
     return false;
+}
+
+int FeasibleLHSFinder::mainTest() {
+    const std::vector<double> lower(40, -10.0);
+    const std::vector<double> upper(40, 10.0);
+    FeasibleLHSFinder finder(500, lower, upper, myFeasibilityCheck);
+    std::vector<double> point;
+    if (finder.findFeasiblePoint(point)) {
+        std::cout << "Feasible point found:\n";
+        for (double x : point) std::cout << x << ' ';
+        std::cout << '\n';
+    } else {
+        std::cout << "No feasible point found after sampling.\n";
+    }
+    return 0;
 }

@@ -22,6 +22,9 @@ public:
     bool findFeasiblePoint(std::vector<double>& out);
     // Accepts every point.
     static bool myFeasibilityCheck(std::vector<double> const&) { return true; }
+    // Self-test on 40 variables in [-10, 10] with 500 points; writes the point found to
+    // standard output. Always 0.
+    static int mainTest();
 
     int sampleCount;
     std::vector<double> lower;

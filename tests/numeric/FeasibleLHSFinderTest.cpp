@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "numeric/FeasibleLHSFinder.h"
@@ -137,6 +139,33 @@ TEST(FeasibleLHSFinder, SameSeedSameSample) {
     }
     EXPECT_EQ(strata0, (std::vector<int>{2, 3, 1, 0}));
     EXPECT_EQ(strata1, (std::vector<int>{2, 0, 1, 3}));
+}
+
+TEST(FeasibleLHSFinder, SelfTestWritesTheFirstPoint) {
+    // The self-test's point is the first of its sample: the same finder run on the same seed.
+    seedRand(91);
+    FeasibleLHSFinder reference(500, std::vector<double>(40, -10.0), std::vector<double>(40, 10.0),
+                                FeasibleLHSFinder::myFeasibilityCheck);
+    std::vector<double> expected;
+    ASSERT_TRUE(reference.findFeasiblePoint(expected));
+    std::ostringstream want;
+    want << "Feasible point found:\n";
+    for (double x : expected) want << x << ' ';
+    want << '\n';
+
+    seedRand(91);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FeasibleLHSFinder::mainTest(), 0);
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text, want.str());
+
+    std::istringstream read(text.substr(std::strlen("Feasible point found:\n")));
+    int count = 0;
+    for (double x; read >> x; ++count) {
+        EXPECT_GE(x, -10.0);
+        EXPECT_LE(x, 10.0);
+    }
+    EXPECT_EQ(count, 40);
 }
 
 } // namespace
