@@ -112,6 +112,29 @@ public:
     CEString About() const;
     void ModuleTest() {}
 
+    // ---- resolving and the variable engine (GeometryEngineResolve.cpp) ----
+    // 0 when planned and constructed, 1 when planning left objects that
+    // cannot be constructed (nothing moves then); 0 at once when called from
+    // inside a resolve. keep_plan false forces a new plan.
+    int ResolveConstraints(bool keep_plan);
+    // Consumes the regeneration and resolve marks.
+    void ComputeVariableValues(bool regenerate);
+    // Every object declares its variables before any adds expressions.
+    void RegenerateVariableEngine();
+    void RefreshVariableEngine();
+    void RefreshFromVariableEngine();
+    void ResolveVariables();
+    void OnAddedConstraint();
+    void OnChanged();
+    // Summed weights of the live points and lines.
+    int DegreesOfFreedom();
+    int DegreesOfFreedomModuloRigidMotion();
+    bool IsOverConstrained();
+    void ClearUneliminated();
+    void RestoreUneliminated();
+    // Resizes the n-gons whose side count is an expression; true when one changed.
+    bool PerhapsResizeNgons();
+
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
     // No side effect on the figure.
     bool EquationIsLine(SymScalar const& equation);

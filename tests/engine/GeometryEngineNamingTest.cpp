@@ -163,12 +163,8 @@ TEST(GeometryEngineNaming, ParsingKeepsTheValueOnFailure) {
         bool scalar_assigned;
         bool vector_ok;
     } const rows[] = {
-        {"2+3", true, true, false},
-        {"(1, 2)", false, false, true},
-        {"3 +* ", false, false, false},
-        {")(", false, false, false},
-        {"", false, false, false},
-        {"sin((1, 2))", false, false, false},
+        {"2+3", true, true, false},  {"(1, 2)", false, false, true}, {"3 +* ", false, false, false},
+        {")(", false, false, false}, {"", false, false, false},      {"sin((1, 2))", false, false, false},
     };
     for (Row const& row : rows) {
         SymScalar scalar(SCReal(7));
