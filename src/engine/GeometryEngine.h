@@ -132,6 +132,13 @@ public:
     bool IsOverConstrained();
     void ClearUneliminated();
     void RestoreUneliminated();
+    // A new value for a distance, angle, direction, radius or animation
+    // parameter, with its sign type; false, changing nothing, for any other
+    // object.
+    bool SetScalarConstraintValue(SCGObject const& constraint, SymScalar const& value);
+    // A new value for a vector difference or coordinates constraint; false
+    // for any other kind, which keeps its value but is reported as changed.
+    bool SetVectorConstraintValue(SCGObject const& constraint, SymVector const& value);
     // Resizes the n-gons whose side count is an expression; true when one changed.
     bool PerhapsResizeNgons();
 

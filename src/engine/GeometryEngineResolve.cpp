@@ -3,11 +3,42 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
 constexpr int kPointType = 7;
 constexpr int kLineType = 8;
+
+// The quantity part of a constraint whose scalar value may be set, with the
+// sign type its value receives (0 none); null for any other object.
+QuantitativeSymEdge* ScalarQuantityOf(gobject* g, int& sign) {
+    sign = rv_sign_unknown;
+    switch (g->type()) {
+    case 45: {
+        auto* distance = dynamic_cast<SymDistance*>(g);
+        if (distance && distance->first() && distance->second() && distance->first()->type() == kPointType &&
+            distance->second()->type() == kPointType)
+            sign = rv_sign_positive;
+        return distance;
+    }
+    case 54: sign = rv_sign_angle_0_pi; return dynamic_cast<SymAngle*>(g);
+    case 55: return dynamic_cast<SymDirection*>(g);
+    case 57: sign = rv_sign_positive; return dynamic_cast<SymRadius*>(g);
+    case 80: return dynamic_cast<SymAnimation*>(g);
+    default: return nullptr;
+    }
+}
+
+VectorSymEdge* VectorQuantityOf(gobject* g) {
+    switch (g->type()) {
+    case 73: return dynamic_cast<SymVectorDifference*>(g);
+    case 86: return dynamic_cast<SymCoordinates*>(g);
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
@@ -111,6 +142,56 @@ bool GeometryEngine::IsOverConstrained() {
 void GeometryEngine::ClearUneliminated() { m_constraint_engine.working_list().clear(); }
 
 void GeometryEngine::RestoreUneliminated() { m_constraint_engine.restore_uneliminated(); }
+
+bool GeometryEngine::SetScalarConstraintValue(SCGObject const& constraint, SymScalar const& value) {
+    if (!constraint) return false;
+    int sign = rv_sign_unknown;
+    QuantitativeSymEdge* quantity = ScalarQuantityOf(constraint.get(), sign);
+    if (!quantity) return false;
+    SCGObject hold = constraint;
+    SymScalar new_value = value;
+    if (sign != rv_sign_unknown && new_value.GetRValue()) new_value->SetSignCode(sign);
+    quantity->SetSymbolicQuantity(new_value);
+    bool const numeric = new_value.GetRValue() && new_value->IsNumeric();
+    if (numeric) {
+        quantity->SetQuantityRealValue(new_value.RealValue());
+        SymScalar& own = quantity->SymbolicQuantity();
+        if (sign != rv_sign_unknown && own.GetRValue()) own->SetSignCode(sign);
+    }
+    quantity->ClearEngineExpression();
+    quantity->AddToVariableEngine(m_variable_engine);
+    m_constraint_engine.changed_constraint_value(constraint.get(), false);
+    OnChanged();
+    if (!numeric) {
+        SymScalar& own = quantity->SymbolicQuantity();
+        own.RefreshRealValue();
+        quantity->SetQuantityRealValue(own.RealValue());
+    }
+    return true;
+}
+
+bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVector const& value) {
+    if (!constraint) return false;
+    SCGObject hold = constraint;
+    VectorSymEdge* vector = VectorQuantityOf(constraint.get());
+    if (vector) {
+        vector->SetSymbolicComponent(0, value.x());
+        vector->SetSymbolicComponent(1, value.y());
+        // Only the components given as plain numbers change the numeric value
+        // now; the others follow from the next solve of the variables.
+        s_vector const current = constraint->as_vector();
+        SCReal numbers[2] = {current.x, current.y};
+        SymScalar const components[2] = {value.x(), value.y()};
+        for (int i = 0; i < 2; ++i)
+            if (components[i].GetRValue() && components[i]->IsNumeric()) numbers[i] = components[i].RealValue();
+        vector->SetRealValue(numbers);
+        vector->RemoveExpressions();
+        vector->AddToVariableEngine(m_variable_engine);
+    }
+    m_constraint_engine.changed_constraint_value(constraint.get(), false);
+    OnChanged();
+    return vector != nullptr;
+}
 
 bool GeometryEngine::PerhapsResizeNgons() {
     // No construction yet makes an n-gon whose side count follows a count

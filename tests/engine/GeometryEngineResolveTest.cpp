@@ -8,9 +8,11 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
@@ -106,4 +108,42 @@ TEST(GeometryEngineResolve, OverConstrainedFigureAnswersOneAndStaysPut) {
     EXPECT_EQ(d->as_point().x.AsDouble(), before.x.AsDouble());
     EXPECT_EQ(d->as_point().y.AsDouble(), before.y.AsDouble());
     EXPECT_FALSE(engine.Resolving());
+}
+
+TEST(GeometryEngineResolve, NewConstraintValuesTakeTheirSignAndNumber) {
+    GeometryEngine engine;
+    SCGObject a = AddPoint(engine, 0, 0);
+    SCGObject b = AddPoint(engine, 3, 0);
+    SCGObject distance(new SymDistance(a.get(), b.get(), SymScalar(SCReal(3)), false));
+    engine.ConstraintEngine().add(distance.get(), true);
+    SymScalar five(SCReal(5));
+    ASSERT_TRUE(engine.SetScalarConstraintValue(distance, five));
+    SymScalar& quantity = dynamic_cast<SymDistance*>(distance.get())->SymbolicQuantity();
+    EXPECT_EQ(quantity->SignCode(), rv_sign_positive);
+    EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), 5.0);
+    EXPECT_TRUE(engine.VariablesStale());
+
+    // Coordinates (2, t): x is 2 at once, y waits for the variables.
+    SCGObject coordinates(new SymCoordinates(b.get(), SymVector(SymScalar(SCReal(3)), SymScalar(SCReal(0)), false)));
+    engine.ConstraintEngine().add(coordinates.get(), true);
+    SymScalar t(CEString("t"), SCReal(7), false);
+    ASSERT_TRUE(engine.SetVectorConstraintValue(coordinates, SymVector(SymScalar(SCReal(2)), t, false)));
+    EXPECT_EQ(coordinates->as_vector().x.AsDouble(), 2.0);
+    EXPECT_EQ(coordinates->as_vector().y.AsDouble(), 0.0);
+
+    // An expression gives the distance its value under the current variables.
+    SymScalar expression = t + SymScalar(SCReal(1));
+    ASSERT_TRUE(engine.SetScalarConstraintValue(distance, expression));
+    expression.RefreshRealValue();
+    EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), expression.RealValue().AsDouble());
+    EXPECT_NE(expression.RealValue().AsDouble(), 5.0);
+    ASSERT_TRUE(engine.SetScalarConstraintValue(distance, five));
+
+    // A point is no scalar constraint: refused, nothing changes.
+    s_point const before = a->as_point();
+    EXPECT_FALSE(engine.SetScalarConstraintValue(a, five));
+    EXPECT_FALSE(engine.SetScalarConstraintValue(SCGObject(), five));
+    EXPECT_FALSE(engine.SetVectorConstraintValue(a, SymVector(SymScalar(SCReal(1)), SymScalar(SCReal(1)), false)));
+    EXPECT_EQ(a->as_point().x.AsDouble(), before.x.AsDouble());
+    EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), 5.0);
 }
