@@ -17,7 +17,10 @@
 #include "geometry/conengn.h"
 #include "symgeometry/SymGeomModel.h"
 
+class AddedVariableNotifier;
 class GeometryEngineEvaluator;
+class SCFunctionInformation;
+class SCVariableInformation;
 class MechanicsEngine;
 class SCGObjectNotificationHandler;
 class SymScalar;
@@ -126,6 +129,13 @@ public:
     void ResolveVariables();
     void OnAddedConstraint();
     void OnChanged();
+    // New values and lock states; a lock change rebuilds the variable engine.
+    void SetVariableValues(SCVariableInformation& information);
+    // New user functions; every cached number is recomputed.
+    void SetFunctionInformation(SCFunctionInformation& information);
+    void SetVariableValuesAndFunctionInformation(SCVariableInformation& variables, SCFunctionInformation& functions);
+    // Replays, in order, the variables the symbolic constructions introduced.
+    void GetAddedVariableNotifications(AddedVariableNotifier& notifier);
     // Summed weights of the live points and lines.
     int DegreesOfFreedom();
     int DegreesOfFreedomModuloRigidMotion();

@@ -1,8 +1,10 @@
 // The one solve protocol: variable values first, then the plan and its
 // constructions; and the engine's keeping of its variable engine.
 
+#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -116,6 +118,39 @@ void GeometryEngine::OnChanged() {
     m_variables_stale = true;
     m_constraint_engine.set_replan(true);
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->OnChanged();
+}
+
+void GeometryEngine::SetVariableValues(SCVariableInformation& information) {
+    bool const locks_changed = m_variable_engine.SetVariableValues(information);
+    RefreshFromVariableEngine();
+    if (locks_changed) {
+        m_variables_stale = true;
+        m_regenerate_variables = true;
+    }
+    ResolveConstraints(true);
+    if (m_variable_change_handler) m_variable_change_handler->Notify(vct_values);
+    m_variable_engine.SetRealValuesFromExpressions();
+}
+
+void GeometryEngine::SetFunctionInformation(SCFunctionInformation& information) {
+    m_variable_engine.SetFunctionInformation(information);
+    m_variables_stale = true;
+    SCRealReevaluateFunctional reevaluate;
+    for_each_live(m_constraint_engine.members(), [&reevaluate](gobject* g) { g->ApplyFunctional(reevaluate); });
+    for_each_live(m_constraint_engine.members(), [](gobject* g) { g->ResetRealValues(); });
+    ResolveConstraints(true);
+    if (m_variable_change_handler) m_variable_change_handler->Notify(vct_regenerated);
+}
+
+void GeometryEngine::SetVariableValuesAndFunctionInformation(SCVariableInformation& variables,
+                                                             SCFunctionInformation& functions) {
+    m_variable_engine.SetFunctionInformation(functions);
+    ResolveConstraints(true);
+    SetVariableValues(variables);
+}
+
+void GeometryEngine::GetAddedVariableNotifications(AddedVariableNotifier& notifier) {
+    if (AddedVariableNotifier* recorded = m_symbolic_model.Notifier()) recorded->Notify(notifier);
 }
 
 int GeometryEngine::DegreesOfFreedom() {

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "algebra/SCVariableInformation.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "symgeometry/SymCoregeom.h"
@@ -146,4 +147,21 @@ TEST(GeometryEngineResolve, NewConstraintValuesTakeTheirSignAndNumber) {
     EXPECT_FALSE(engine.SetVectorConstraintValue(a, SymVector(SymScalar(SCReal(1)), SymScalar(SCReal(1)), false)));
     EXPECT_EQ(a->as_point().x.AsDouble(), before.x.AsDouble());
     EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), 5.0);
+}
+
+TEST(GeometryEngineResolve, NewVariableValuesAndFunctionsResolveAndReport) {
+    GeometryEngine engine;
+    AddPoint(engine, 1, 2);
+    std::vector<int> heard;
+    engine.SetVariableChangeHandler(new ChangeRecorder(&heard));
+    SCVariableInformation variables(0);
+    // The solve reports the solved values, then the operation itself.
+    engine.SetVariableValues(variables);
+    EXPECT_EQ(heard, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(engine.VariablesStale());
+    SCFunctionInformation functions(0);
+    engine.SetFunctionInformation(functions);
+    EXPECT_EQ(heard, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_FALSE(engine.VariablesStale());
+    EXPECT_FALSE(engine.Resolving());
 }
