@@ -17,8 +17,15 @@
 #include "geometry/conengn.h"
 #include "symgeometry/SymGeomModel.h"
 
+class AddedVariableNotifier;
 class GeometryEngineEvaluator;
+class SCFunctionInformation;
+class SCVariableInformation;
 class MechanicsEngine;
+class SCGObjectNotificationHandler;
+class SymScalar;
+class SymVector;
+class gobjectVisitor;
 class SCObjectCreationHandler;
 class SCRegenerateVariablesHandler;
 class SCVariableChangeHandler;
@@ -59,12 +66,91 @@ public:
     // Null for a kind without such a generator.
     NameGenerator* ConstraintNameGenerator(int kind) const;
     SubscriptNameArrayGenerator* ConstraintNameArrayGenerator(int kind) const;
+    // A fresh name no variable or user function uses; the empty name for a
+    // kind without a single-name generator. Restart begins the kind afresh.
+    SCName GetConstraintName(int kind, bool restart);
+    // The first set of names none of which is used; names has room for as
+    // many as the kind has letters. Unchanged for a kind without name sets.
+    void GetConstraintNames(int kind, SCName* names);
+    void SetMechanicsNameStem(CEString const& stem);
 
     // ---- the name registry ----
     // The object registered under exactly that name, or a null handle.
     SCGObject LookupObject(CEString const& name) const { return m_lookup_map.Lookup(name); }
     // This engine's evaluator becomes the process-wide one.
     void MakeActive();
+
+    // ---- naming, walks, handlers and parsing (GeometryEngineNaming.cpp) ----
+    struct Version {
+        int major, minor, build;
+    };
+    static constexpr Version m_version{2, 6, 4};
+
+    // Another object registered under the new name is no longer found by
+    // it. The old name stays taken in its sub-generator. Always true.
+    bool SetName(SCGObject const& object, SCName const& name);
+    // The object keeps its name, which is found no more and is free again.
+    void ReleaseName(SCGObject const& object);
+    // Every entry, deleted ones included, in member order.
+    void Accept(gobjectVisitor& visitor);
+    void AcceptGeneric(gobjectVisitor& visitor);
+    // Every live member once, in member order.
+    void NotifyObjects(SCGObjectNotificationHandler& handler);
+    // Position among the live members, or -1.
+    int GetObjectIndex(SCGObject const& object);
+    // Swaps the object with the live member at that position.
+    void SetObjectIndex(SCGObject const& object, int position);
+    // A new unnamed placeholder vertex in the graph.
+    SCGObject AddNullGObject();
+    // The engine owns the handler from then on; the one it replaces is deleted.
+    void SetVariableChangeHandler(SCVariableChangeHandler* handler);
+    void SetRegenerateVariablesHandler(SCRegenerateVariablesHandler* handler);
+    // New expression variables take the model's subscripted psi names.
+    void SetRValueNameGenerator();
+    // False, leaving value untouched, when the text does not parse to a
+    // value of the kind; false with value set when that value is an error.
+    bool ParseScalar(CEString const& text, SymScalar& value);
+    bool ParseVector(CEString const& text, SymVector& value);
+    // Three lines, the first ending in the version.
+    CEString About() const;
+    void ModuleTest() {}
+
+    // ---- resolving and the variable engine (GeometryEngineResolve.cpp) ----
+    // 0 when planned and constructed, 1 when planning left objects that
+    // cannot be constructed (nothing moves then); 0 at once when called from
+    // inside a resolve. keep_plan false forces a new plan.
+    int ResolveConstraints(bool keep_plan);
+    // Consumes the regeneration and resolve marks.
+    void ComputeVariableValues(bool regenerate);
+    // Every object declares its variables before any adds expressions.
+    void RegenerateVariableEngine();
+    void RefreshVariableEngine();
+    void RefreshFromVariableEngine();
+    void ResolveVariables();
+    void OnAddedConstraint();
+    void OnChanged();
+    // New values and lock states; a lock change rebuilds the variable engine.
+    void SetVariableValues(SCVariableInformation& information);
+    // New user functions; every cached number is recomputed.
+    void SetFunctionInformation(SCFunctionInformation& information);
+    void SetVariableValuesAndFunctionInformation(SCVariableInformation& variables, SCFunctionInformation& functions);
+    // Replays, in order, the variables the symbolic constructions introduced.
+    void GetAddedVariableNotifications(AddedVariableNotifier& notifier);
+    // Summed weights of the live points and lines.
+    int DegreesOfFreedom();
+    int DegreesOfFreedomModuloRigidMotion();
+    bool IsOverConstrained();
+    void ClearUneliminated();
+    void RestoreUneliminated();
+    // A new value for a distance, angle, direction, radius or animation
+    // parameter, with its sign type; false, changing nothing, for any other
+    // object.
+    bool SetScalarConstraintValue(SCGObject const& constraint, SymScalar const& value);
+    // A new value for a vector difference or coordinates constraint; false
+    // for any other kind, which keeps its value but is reported as changed.
+    bool SetVectorConstraintValue(SCGObject const& constraint, SymVector const& value);
+    // Resizes the n-gons whose side count is an expression; true when one changed.
+    bool PerhapsResizeNgons();
 
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
     // No side effect on the figure.

@@ -126,6 +126,8 @@ public:
     void Hold() { ++m_hold_count; }
     void Release() { --m_hold_count; }
     bool HaveDirection() const { return m_have_direction; }
+    // A free object of the run took the origin.
+    bool HaveArbitraryOrigin() const { return m_have_origin; }
     bool DirectionAngleCreated() const { return m_direction_angle_created; }
     SymScalar const& DirectionVariable() const { return m_direction_variable; }
     SymScalarList const& Angles() const { return m_angles; }

@@ -1,0 +1,235 @@
+// The one solve protocol: variable values first, then the plan and its
+// constructions; and the engine's keeping of its variable engine.
+
+#include "algebra/SymScalarFunctionalMaintenance.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
+#include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
+
+namespace {
+
+constexpr int kPointType = 7;
+constexpr int kLineType = 8;
+
+// The quantity part of a constraint whose scalar value may be set, with the
+// sign type its value receives (0 none); null for any other object.
+QuantitativeSymEdge* ScalarQuantityOf(gobject* g, int& sign) {
+    sign = rv_sign_unknown;
+    switch (g->type()) {
+    case 45: {
+        auto* distance = dynamic_cast<SymDistance*>(g);
+        if (distance && distance->first() && distance->second() && distance->first()->type() == kPointType &&
+            distance->second()->type() == kPointType)
+            sign = rv_sign_positive;
+        return distance;
+    }
+    case 54: sign = rv_sign_angle_0_pi; return dynamic_cast<SymAngle*>(g);
+    case 55: return dynamic_cast<SymDirection*>(g);
+    case 57: sign = rv_sign_positive; return dynamic_cast<SymRadius*>(g);
+    case 80: return dynamic_cast<SymAnimation*>(g);
+    default: return nullptr;
+    }
+}
+
+VectorSymEdge* VectorQuantityOf(gobject* g) {
+    switch (g->type()) {
+    case 73: return dynamic_cast<SymVectorDifference*>(g);
+    case 86: return dynamic_cast<SymCoordinates*>(g);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+int GeometryEngine::ResolveConstraints(bool keep_plan) {
+    SetRValueNameGenerator();
+    if (m_resolving) return 0;
+    m_resolving = true;
+    ComputeVariableValues(false);
+    PerhapsResizeNgons();
+    constraint_engine& graph = m_constraint_engine;
+    if (!keep_plan) graph.set_replan(true);
+    int result = 0;
+    if (graph.trial_open()) {
+        // The trial order places the dragged objects; the restored graph is
+        // then constructed with its own plan and planned anew.
+        graph.set_replan(true);
+        graph.resolve_constraints();
+        graph.RestoreMemberList();
+        graph.resolve_constraints();
+        graph.set_replan(true);
+        result = graph.resolve_constraints();
+    } else {
+        result = graph.resolve_constraints();
+    }
+    m_resolving = false;
+    return result;
+}
+
+void GeometryEngine::ComputeVariableValues(bool regenerate) {
+    variable_change_type change = vct_values;
+    if (m_regenerate_variables || regenerate) {
+        RegenerateVariableEngine();
+        m_variables_stale = true;
+        change = vct_regenerated;
+    } else if (!m_variables_stale) {
+        return;
+    }
+    ResolveVariables();
+    RefreshFromVariableEngine();
+    if (m_variable_change_handler) m_variable_change_handler->Notify(change);
+}
+
+void GeometryEngine::RegenerateVariableEngine() {
+    m_variable_engine.Clear();
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->AddToVariableEngine(m_variable_engine);
+    gob_list& members = m_constraint_engine.members();
+    for_each_live(members, [this](gobject* g) { g->AddToVariableEnginePass0(m_variable_engine); });
+    for_each_live(members, [this](gobject* g) { g->AddToVariableEngine(m_variable_engine); });
+    m_regenerate_variables = false;
+}
+
+void GeometryEngine::RefreshVariableEngine() {
+    for_each_live(m_constraint_engine.members(), [this](gobject* g) { g->RefreshVariableEngine(m_variable_engine); });
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshVariableEngine(m_variable_engine);
+}
+
+void GeometryEngine::RefreshFromVariableEngine() {
+    for_each_live(m_constraint_engine.members(),
+                  [this](gobject* g) { g->RefreshFromVariableEngine(m_variable_engine); });
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshFromVariableEngine(m_variable_engine);
+}
+
+void GeometryEngine::ResolveVariables() {
+    if (!m_variables_stale) return;
+    m_variable_engine.ResolveVariableValues();
+    m_variables_stale = false;
+}
+
+void GeometryEngine::OnAddedConstraint() {
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->OnChanged();
+}
+
+void GeometryEngine::OnChanged() {
+    RegenerateVariableEngine();
+    m_variables_stale = true;
+    m_constraint_engine.set_replan(true);
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->OnChanged();
+}
+
+void GeometryEngine::SetVariableValues(SCVariableInformation& information) {
+    bool const locks_changed = m_variable_engine.SetVariableValues(information);
+    RefreshFromVariableEngine();
+    if (locks_changed) {
+        m_variables_stale = true;
+        m_regenerate_variables = true;
+    }
+    ResolveConstraints(true);
+    if (m_variable_change_handler) m_variable_change_handler->Notify(vct_values);
+    m_variable_engine.SetRealValuesFromExpressions();
+}
+
+void GeometryEngine::SetFunctionInformation(SCFunctionInformation& information) {
+    m_variable_engine.SetFunctionInformation(information);
+    m_variables_stale = true;
+    SCRealReevaluateFunctional reevaluate;
+    for_each_live(m_constraint_engine.members(), [&reevaluate](gobject* g) { g->ApplyFunctional(reevaluate); });
+    for_each_live(m_constraint_engine.members(), [](gobject* g) { g->ResetRealValues(); });
+    ResolveConstraints(true);
+    if (m_variable_change_handler) m_variable_change_handler->Notify(vct_regenerated);
+}
+
+void GeometryEngine::SetVariableValuesAndFunctionInformation(SCVariableInformation& variables,
+                                                             SCFunctionInformation& functions) {
+    m_variable_engine.SetFunctionInformation(functions);
+    ResolveConstraints(true);
+    SetVariableValues(variables);
+}
+
+void GeometryEngine::GetAddedVariableNotifications(AddedVariableNotifier& notifier) {
+    if (AddedVariableNotifier* recorded = m_symbolic_model.Notifier()) recorded->Notify(notifier);
+}
+
+int GeometryEngine::DegreesOfFreedom() {
+    int total = 0;
+    for_each_live(m_constraint_engine.members(), [&total](gobject* g) {
+        int const type = g->type();
+        if (type == kPointType || type == kLineType) total += g->dof_weight();
+    });
+    return total;
+}
+
+int GeometryEngine::DegreesOfFreedomModuloRigidMotion() {
+    int freedom = DegreesOfFreedom();
+    if (m_symbolic_model.HaveArbitraryOrigin()) freedom -= 2;
+    if (m_symbolic_model.HaveDirection()) freedom -= 1;
+    return freedom;
+}
+
+bool GeometryEngine::IsOverConstrained() {
+    ClearUneliminated();
+    return m_constraint_engine.test_or_create_construction_sequence(1, false) == 1;
+}
+
+void GeometryEngine::ClearUneliminated() { m_constraint_engine.working_list().clear(); }
+
+void GeometryEngine::RestoreUneliminated() { m_constraint_engine.restore_uneliminated(); }
+
+bool GeometryEngine::SetScalarConstraintValue(SCGObject const& constraint, SymScalar const& value) {
+    if (!constraint) return false;
+    int sign = rv_sign_unknown;
+    QuantitativeSymEdge* quantity = ScalarQuantityOf(constraint.get(), sign);
+    if (!quantity) return false;
+    SCGObject hold = constraint;
+    SymScalar new_value = value;
+    if (sign != rv_sign_unknown && new_value.GetRValue()) new_value->SetSignCode(sign);
+    quantity->SetSymbolicQuantity(new_value);
+    bool const numeric = new_value.GetRValue() && new_value->IsNumeric();
+    if (numeric) {
+        quantity->SetQuantityRealValue(new_value.RealValue());
+        SymScalar& own = quantity->SymbolicQuantity();
+        if (sign != rv_sign_unknown && own.GetRValue()) own->SetSignCode(sign);
+    }
+    quantity->ClearEngineExpression();
+    quantity->AddToVariableEngine(m_variable_engine);
+    m_constraint_engine.changed_constraint_value(constraint.get(), false);
+    OnChanged();
+    if (!numeric) {
+        SymScalar& own = quantity->SymbolicQuantity();
+        own.RefreshRealValue();
+        quantity->SetQuantityRealValue(own.RealValue());
+    }
+    return true;
+}
+
+bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVector const& value) {
+    if (!constraint) return false;
+    SCGObject hold = constraint;
+    VectorSymEdge* vector = VectorQuantityOf(constraint.get());
+    if (vector) {
+        vector->SetSymbolicComponent(0, value.x());
+        vector->SetSymbolicComponent(1, value.y());
+        // Only the components given as plain numbers change the numeric value
+        // now; the others follow from the next solve of the variables.
+        s_vector const current = constraint->as_vector();
+        SCReal numbers[2] = {current.x, current.y};
+        SymScalar const components[2] = {value.x(), value.y()};
+        for (int i = 0; i < 2; ++i)
+            if (components[i].GetRValue() && components[i]->IsNumeric()) numbers[i] = components[i].RealValue();
+        vector->SetRealValue(numbers);
+        vector->RemoveExpressions();
+        vector->AddToVariableEngine(m_variable_engine);
+    }
+    m_constraint_engine.changed_constraint_value(constraint.get(), false);
+    OnChanged();
+    return vector != nullptr;
+}
+
+bool GeometryEngine::PerhapsResizeNgons() {
+    // No construction yet makes an n-gon whose side count follows a count
+    // edge, so there is nothing to resize.
+    return false;
+}

@@ -1,0 +1,167 @@
+// The solve protocol: re-entry, the marks, the handlers, degrees of freedom
+// and over-constrained figures.
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "algebra/SCVariableInformation.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymGeometryConstructor.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
+
+namespace {
+
+SCGObject AddPoint(GeometryEngine& engine, double x, double y) {
+    s_point at{SCReal(x), SCReal(y)};
+    SCGObject handle(new SymGPoint(engine.SymbolicConstructor(), at));
+    engine.ConstraintEngine().add(handle.get(), true);
+    return handle;
+}
+
+// Asks for a solve from inside one, as a construction or handler might.
+class ReenteringHandler : public SCRegenerateVariablesHandler {
+public:
+    explicit ReenteringHandler(GeometryEngine* engine) : m_engine(engine) {}
+    void RefreshFromVariableEngine(VariableEngine&) override { answers.push_back(m_engine->ResolveConstraints(false)); }
+    void AddToVariableEngine(VariableEngine&) override { ++rebuilds; }
+    std::vector<int> answers;
+    int rebuilds = 0;
+
+private:
+    GeometryEngine* m_engine;
+};
+
+class ChangeRecorder : public SCVariableChangeHandler {
+public:
+    explicit ChangeRecorder(std::vector<int>* heard) : m_heard(heard) {}
+    void Notify(variable_change_type kind) override { m_heard->push_back(kind); }
+
+private:
+    std::vector<int>* m_heard;
+};
+
+} // namespace
+
+TEST(GeometryEngineResolve, NestedSolveAnswersZeroAndMarksAreConsumed) {
+    GeometryEngine engine;
+    AddPoint(engine, 0, 0);
+    AddPoint(engine, 3, 4);
+    auto* handler = new ReenteringHandler(&engine);
+    engine.SetRegenerateVariablesHandler(handler);
+    std::vector<int> heard;
+    engine.SetVariableChangeHandler(new ChangeRecorder(&heard));
+
+    // The first solve solves the variables; the nested one does nothing.
+    EXPECT_EQ(engine.ResolveConstraints(false), 0);
+    EXPECT_EQ(handler->answers, std::vector<int>{0});
+    EXPECT_EQ(heard, std::vector<int>{1});
+    EXPECT_FALSE(engine.Resolving());
+    EXPECT_FALSE(engine.VariablesStale());
+
+    // Nothing changed: the variable engine is neither solved nor reported.
+    engine.ComputeVariableValues(false);
+    EXPECT_EQ(heard, std::vector<int>{1});
+
+    // A rebuild adds the handler's variables first and reports 2.
+    engine.OnChanged();
+    EXPECT_EQ(handler->rebuilds, 1);
+    EXPECT_TRUE(engine.VariablesStale());
+    EXPECT_TRUE(engine.ConstraintEngine().replan());
+    engine.ComputeVariableValues(true);
+    EXPECT_EQ(handler->rebuilds, 2);
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(engine.RegenerateVariables());
+}
+
+TEST(GeometryEngineResolve, FreePointsCountTheirFreedom) {
+    GeometryEngine engine;
+    EXPECT_EQ(engine.DegreesOfFreedom(), 0);
+    AddPoint(engine, 0, 0);
+    AddPoint(engine, 3, 4);
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    EXPECT_FALSE(engine.IsOverConstrained());
+    // Each free point keeps its two coordinates.
+    EXPECT_EQ(engine.DegreesOfFreedom(), 4);
+}
+
+TEST(GeometryEngineResolve, OverConstrainedFigureAnswersOneAndStaysPut) {
+    GeometryEngine engine;
+    SCGObject a = AddPoint(engine, 0, 0);
+    SCGObject b = AddPoint(engine, 3, 0);
+    SCGObject c = AddPoint(engine, 0, 4);
+    constraint_engine& graph = engine.ConstraintEngine();
+    for (auto [p, q, d] : {std::tuple{a, b, 3.0}, std::tuple{b, c, 5.0}, std::tuple{a, c, 4.0}})
+        graph.add(new SymDistance(p.get(), q.get(), SymScalar(SCReal(d)), false), true);
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    SCGObject d = AddPoint(engine, 9, 9);
+    graph.add(new SymDistance(d.get(), a.get(), SymScalar(SCReal(1)), false), true);
+    graph.add(new SymDistance(d.get(), b.get(), SymScalar(SCReal(1)), false), true);
+    graph.add(new SymDistance(d.get(), c.get(), SymScalar(SCReal(1)), false), true);
+    s_point before = d->as_point();
+    EXPECT_TRUE(engine.IsOverConstrained());
+    EXPECT_EQ(engine.ResolveConstraints(false), 1);
+    EXPECT_EQ(d->as_point().x.AsDouble(), before.x.AsDouble());
+    EXPECT_EQ(d->as_point().y.AsDouble(), before.y.AsDouble());
+    EXPECT_FALSE(engine.Resolving());
+}
+
+TEST(GeometryEngineResolve, NewConstraintValuesTakeTheirSignAndNumber) {
+    GeometryEngine engine;
+    SCGObject a = AddPoint(engine, 0, 0);
+    SCGObject b = AddPoint(engine, 3, 0);
+    SCGObject distance(new SymDistance(a.get(), b.get(), SymScalar(SCReal(3)), false));
+    engine.ConstraintEngine().add(distance.get(), true);
+    SymScalar five(SCReal(5));
+    ASSERT_TRUE(engine.SetScalarConstraintValue(distance, five));
+    SymScalar& quantity = dynamic_cast<SymDistance*>(distance.get())->SymbolicQuantity();
+    EXPECT_EQ(quantity->SignCode(), rv_sign_positive);
+    EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), 5.0);
+    EXPECT_TRUE(engine.VariablesStale());
+
+    // Coordinates (2, t): x is 2 at once, y waits for the variables.
+    SCGObject coordinates(new SymCoordinates(b.get(), SymVector(SymScalar(SCReal(3)), SymScalar(SCReal(0)), false)));
+    engine.ConstraintEngine().add(coordinates.get(), true);
+    SymScalar t(CEString("t"), SCReal(7), false);
+    ASSERT_TRUE(engine.SetVectorConstraintValue(coordinates, SymVector(SymScalar(SCReal(2)), t, false)));
+    EXPECT_EQ(coordinates->as_vector().x.AsDouble(), 2.0);
+    EXPECT_EQ(coordinates->as_vector().y.AsDouble(), 0.0);
+
+    // An expression gives the distance its value under the current variables.
+    SymScalar expression = t + SymScalar(SCReal(1));
+    ASSERT_TRUE(engine.SetScalarConstraintValue(distance, expression));
+    expression.RefreshRealValue();
+    EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), expression.RealValue().AsDouble());
+    EXPECT_NE(expression.RealValue().AsDouble(), 5.0);
+    ASSERT_TRUE(engine.SetScalarConstraintValue(distance, five));
+
+    // A point is no scalar constraint: refused, nothing changes.
+    s_point const before = a->as_point();
+    EXPECT_FALSE(engine.SetScalarConstraintValue(a, five));
+    EXPECT_FALSE(engine.SetScalarConstraintValue(SCGObject(), five));
+    EXPECT_FALSE(engine.SetVectorConstraintValue(a, SymVector(SymScalar(SCReal(1)), SymScalar(SCReal(1)), false)));
+    EXPECT_EQ(a->as_point().x.AsDouble(), before.x.AsDouble());
+    EXPECT_EQ(dynamic_cast<gdistance*>(distance.get())->value().AsDouble(), 5.0);
+}
+
+TEST(GeometryEngineResolve, NewVariableValuesAndFunctionsResolveAndReport) {
+    GeometryEngine engine;
+    AddPoint(engine, 1, 2);
+    std::vector<int> heard;
+    engine.SetVariableChangeHandler(new ChangeRecorder(&heard));
+    SCVariableInformation variables(0);
+    // The solve reports the solved values, then the operation itself.
+    engine.SetVariableValues(variables);
+    EXPECT_EQ(heard, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(engine.VariablesStale());
+    SCFunctionInformation functions(0);
+    engine.SetFunctionInformation(functions);
+    EXPECT_EQ(heard, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_FALSE(engine.VariablesStale());
+    EXPECT_FALSE(engine.Resolving());
+}
