@@ -121,7 +121,7 @@ TEST(MathUIBigOperator, TextForms) {
     SCMUIObject sum(new MUISummation(T("n"), T("i") + T("=") + T("1"), T("i")->Parenthesize()));
     EXPECT_EQ(Text(sum), "sum((i),i=1,n)");
     EXPECT_EQ(MathML(sum),
-              "<mrow><munderover><mo>&sum;</mo> <mrow><mi>i=1</mi></mrow><mrow><mi>n</mi></mrow>"
+              "<mrow><munderover><mo>&#8721;</mo> <mrow><mi>i=1</mi></mrow><mrow><mi>n</mi></mrow>"
               "</munderover> <mrow><mo>(</mo><mi>i</mi><mo>)</mo></mrow></mrow>");
     EXPECT_EQ(Tex(sum), "\\sum_{i=1}^{n}(i)");
 
@@ -129,14 +129,14 @@ TEST(MathUIBigOperator, TextForms) {
     EXPECT_EQ(Text(integral), "integrate(f,a,b)");
     EXPECT_EQ(Utf8(As<MUIIntegration>(integral.get())->AsString(CEString("t"))), "integrate(f,t,a,b)");
     EXPECT_EQ(MathML(integral),
-              "<mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow>"
+              "<mrow><munderover><mo>&#8747;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow>"
               " </munderover> <mrow><mi>f</mi></mrow></mrow>");
     EXPECT_EQ(Tex(integral), "\\int\\limits_{a}^{b}f");
 
     SCMUIObject indefinite(new MUIIndefiniteIntegration(T("f"), T("x")));
     EXPECT_EQ(Text(indefinite), "integrate(fx)");
     EXPECT_EQ(Utf8(As<MUIIndefiniteIntegration>(indefinite.get())->AsString(CEString("t"))), "integrate(f,t)");
-    EXPECT_EQ(MathML(indefinite), "<mrow><mo>&int;</mo><mrow><mi>f</mi></mrow></mrow>");
+    EXPECT_EQ(MathML(indefinite), "<mrow><mo>&#8747;</mo><mrow><mi>f</mi></mrow></mrow>");
     // The blank keeps "\int" from running into an integrand that starts with a letter.
     EXPECT_EQ(Tex(indefinite), "\\int f");
 }
