@@ -33,6 +33,7 @@ class SymCircle;
 class SymEllipse;
 class SymGeometryConstructor;
 class SymLine;
+class SymPoint;
 
 // The kind, 0 to 27, of a generated constraint or quantity name; each kind
 // has its own generator.
@@ -151,6 +152,22 @@ public:
     bool SetVectorConstraintValue(SCGObject const& constraint, SymVector const& value);
     // Resizes the n-gons whose side count is an expression; true when one changed.
     bool PerhapsResizeNgons();
+
+    // ---- free objects (GeometryEngineAdd.cpp) ----
+    // Each adder builds the object, names it when asked, ends an open trial
+    // solve and inserts it at the head of the members. The object comes back
+    // even when the graph refuses it, keeping any name it was given. Point
+    // arguments that are not symbolic points give a null handle.
+    SCGObject AddPoint(SymScalar& x, SymScalar& y, bool name);
+    SCGObject AddPoint(SymPoint& point, bool name);
+    SCGObject AddSegment(SCGObject const& p1, SCGObject const& p2, bool name);
+    // added, when not null, receives whether the graph took the circle.
+    SCGObject AddCircle(SCGObject const& centre, SCGObject const& through, bool name, bool* added = nullptr);
+    // The line a*x + b*y + c = 0, its normal not scaled.
+    SCGObject AddLine(SymScalar& a, SymScalar& b, SymScalar& c, bool name);
+    SCGObject AddVector(SCGObject const& tail, SCGObject const& head, bool name);
+    // A directed line through two points, neither named nor inserted.
+    SCGObject CreateLine(SCGObject const& p1, SCGObject const& p2);
 
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
     // No side effect on the figure.
