@@ -169,6 +169,18 @@ public:
     // A directed line through two points, neither named nor inserted.
     SCGObject CreateLine(SCGObject const& p1, SCGObject const& p2);
 
+    // ---- unvalued constraints (GeometryEngineConstraints.cpp) ----
+    // Each ends an open trial solve and inserts one constraint at the head;
+    // ok receives the graph's answer. The handle comes back even when refused.
+    // Incidence refuses before building, with ok false and a null handle,
+    // objects already incident, two points, and a locus traced from the point.
+    SCGObject AddIncidence(SCGObject const& first, SCGObject const& second, bool& ok);
+    SCGObject AddTangency(SCGObject const& first, SCGObject const& second, bool& ok);
+    SCGObject AddConcentricConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
+    // Fixed exact angles 0 and pi/2, registered with no variable.
+    SCGObject AddParallelConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
+    SCGObject AddPerpendicularConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
+
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
     // No side effect on the figure.
     bool EquationIsLine(SymScalar const& equation);

@@ -52,8 +52,7 @@ TEST(GeometryEngineAdd, AddersNameByKindAndInsertAtTheHead) {
     // The newest object heads the member list; older ones follow in turn.
     EXPECT_EQ(engine.GetObjectIndex(line), 0);
     SCGObject const order[] = {line, vector, circle, segment, unnamed, b, a};
-    for (int i = 1; i < 7; ++i)
-        EXPECT_GT(engine.GetObjectIndex(order[i]), engine.GetObjectIndex(order[i - 1]));
+    for (int i = 1; i < 7; ++i) EXPECT_GT(engine.GetObjectIndex(order[i]), engine.GetObjectIndex(order[i - 1]));
     // The point's numeric and symbolic values are the given coordinates.
     EXPECT_EQ(b->as_point().x.AsDouble(), 3.0);
     EXPECT_EQ(b->as_point().y.AsDouble(), 4.0);

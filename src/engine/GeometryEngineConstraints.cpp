@@ -1,0 +1,108 @@
+// Constraints without a value of their own: incidence, tangency,
+// concentricity, parallel and perpendicular lines.
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarAngle.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/geometry_type.h"
+#include "symgeometry/SymIncidenceEdges.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/gellipse_tangency.h"
+
+namespace {
+
+// The type code of the dependency edge from a locus to what traces it.
+constexpr int kDependencyEdge = 71;
+
+bool IsConicOrCurve(int type) {
+    return type == kTypeEllipse || type == kTypeCentralConic || (type >= 18 && type <= 22) ||
+           (type >= 24 && type <= 27);
+}
+
+} // namespace
+
+SCGObject GeometryEngine::AddIncidence(SCGObject const& first, SCGObject const& second, bool& ok) {
+    ok = true;
+    m_constraint_engine.RestoreMemberList();
+    if (!first || !second || first == second) {
+        ok = false;
+        return SCGObject();
+    }
+    if (second->explicit_or_implicit_incidence(first.get())) {
+        ok = false;
+        return SCGObject();
+    }
+    int const type = second->type();
+    if (type == kTypePoint) {
+        // The point always comes first.
+        if (first->type() == kTypePoint) {
+            ok = false;
+            return SCGObject();
+        }
+        return AddIncidence(second, first, ok);
+    }
+    SCGObject constraint;
+    if (type == kTypeLocus) {
+        if (second->is_constrained_to(first.get(), kDependencyEdge)) {
+            ok = false;
+            return SCGObject();
+        }
+        constraint = SCGObject(new gon_curve(first.get(), second.get()));
+    } else if (IsConicOrCurve(type)) {
+        constraint = SCGObject(new gon_curve(first.get(), second.get()));
+    } else {
+        constraint = SCGObject(new SymIncidence(first.get(), second.get()));
+    }
+    ok = m_constraint_engine.add(constraint.get(), true);
+    return constraint;
+}
+
+SCGObject GeometryEngine::AddTangency(SCGObject const& first, SCGObject const& second, bool& ok) {
+    ok = true;
+    m_constraint_engine.RestoreMemberList();
+    if (!first || !second) {
+        ok = false;
+        return SCGObject();
+    }
+    int const type = second->type();
+    SCGObject constraint;
+    if (type == kTypeEllipse || type == kTypeCentralConic)
+        constraint = SCGObject(new gellipse_tangency(first.get(), second.get()));
+    else
+        constraint = SCGObject(new SymTangency(first.get(), second.get()));
+    ok = m_constraint_engine.add(constraint.get(), true);
+    return constraint;
+}
+
+SCGObject GeometryEngine::AddConcentricConstraint(SCGObject const& first, SCGObject const& second, bool& ok) {
+    ok = false;
+    if (!first || !second) return SCGObject();
+    SCGObject constraint(new gconcentric(first.get(), second.get()));
+    m_constraint_engine.RestoreMemberList();
+    ok = m_constraint_engine.add(constraint.get(), true);
+    return constraint;
+}
+
+namespace {
+
+SCGObject AddFixedAngle(constraint_engine& graph, SCGObject const& first, SCGObject const& second,
+                        SymScalar const& radians, bool& ok) {
+    ok = false;
+    if (!first || !second) return SCGObject();
+    SCGObject constraint(new SymAngle(first.get(), second.get(), SymScalarAngle(radians, false, false)));
+    graph.RestoreMemberList();
+    ok = graph.add(constraint.get(), true);
+    return constraint;
+}
+
+} // namespace
+
+SCGObject GeometryEngine::AddParallelConstraint(SCGObject const& first, SCGObject const& second, bool& ok) {
+    return AddFixedAngle(m_constraint_engine, first, second, SymScalar(0), ok);
+}
+
+SCGObject GeometryEngine::AddPerpendicularConstraint(SCGObject const& first, SCGObject const& second, bool& ok) {
+    return AddFixedAngle(m_constraint_engine, first, second, SymPi() / SymScalar(2), ok);
+}

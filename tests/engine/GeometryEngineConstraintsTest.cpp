@@ -1,0 +1,117 @@
+// Unvalued constraints through the engine: which edge each pair of objects
+// gets, refusals before building, and the exact angles of parallel and
+// perpendicular lines.
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "algebra/RValue.h"
+#include "algebra/SymScalar.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/edgeConstraint.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymIncidenceEdges.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+
+namespace {
+
+struct Figure {
+    GeometryEngine engine;
+    SCGObject p, q, r, line, other_line, segment, circle, other_circle;
+
+    Figure() {
+        p = Point(0, 0);
+        q = Point(3, 0);
+        r = Point(0, 4);
+        SymScalar a{SCReal(0)}, b{SCReal(1)}, c{SCReal(-1)};
+        line = engine.AddLine(a, b, c, false);
+        SymScalar d{SCReal(1)}, e{SCReal(1)}, f{SCReal(0)};
+        other_line = engine.AddLine(d, e, f, false);
+        segment = engine.AddSegment(p, q, false);
+        circle = engine.AddCircle(p, q, false);
+        other_circle = engine.AddCircle(p, r, false);
+    }
+    SCGObject Point(double x, double y) {
+        SymScalar sx{SCReal(x)}, sy{SCReal(y)};
+        return engine.AddPoint(sx, sy, false);
+    }
+};
+
+} // namespace
+
+TEST(GeometryEngineConstraints, IncidenceBuildsTheEdgeOfTheSecondObjectWithThePointFirst) {
+    struct Case {
+        char const* what;
+        SCGObject Figure::*first;
+        SCGObject Figure::*second;
+        SCGObject Figure::*point;
+    };
+    for (Case const& c : {Case{"point, line", &Figure::p, &Figure::line, &Figure::p},
+                          Case{"line, point", &Figure::line, &Figure::q, &Figure::q},
+                          Case{"point, circle", &Figure::r, &Figure::circle, &Figure::r},
+                          Case{"point, segment", &Figure::r, &Figure::segment, &Figure::r}}) {
+        SCOPED_TRACE(c.what);
+        Figure figure;
+        bool ok = false;
+        SCGObject edge_object = figure.engine.AddIncidence(figure.*c.first, figure.*c.second, ok);
+        EXPECT_TRUE(ok);
+        auto* incidence = dynamic_cast<SymIncidence*>(edge_object.get());
+        ASSERT_NE(incidence, nullptr);
+        EXPECT_EQ(incidence->first(), (figure.*c.point).get());
+        EXPECT_EQ(figure.engine.GetObjectIndex(edge_object), 0);
+
+        // The same incidence again is refused before anything is built.
+        int const members = figure.engine.ConstraintEngine().members().count();
+        ok = true;
+        EXPECT_FALSE(figure.engine.AddIncidence(figure.*c.first, figure.*c.second, ok));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(figure.engine.ConstraintEngine().members().count(), members);
+    }
+}
+
+TEST(GeometryEngineConstraints, IncidenceOfTwoPointsOrMissingObjectsIsRefused) {
+    Figure figure;
+    bool ok = true;
+    EXPECT_FALSE(figure.engine.AddIncidence(figure.p, figure.q, ok));
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_FALSE(figure.engine.AddIncidence(figure.p, SCGObject(), ok));
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_FALSE(figure.engine.AddTangency(SCGObject(), figure.circle, ok));
+    EXPECT_FALSE(ok);
+}
+
+TEST(GeometryEngineConstraints, TangencyConcentricityAndFixedAngles) {
+    Figure figure;
+    bool ok = false;
+    SCGObject tangency = figure.engine.AddTangency(figure.line, figure.circle, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NE(dynamic_cast<SymTangency*>(tangency.get()), nullptr);
+
+    ok = false;
+    SCGObject concentric = figure.engine.AddConcentricConstraint(figure.circle, figure.other_circle, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(concentric->type(), gconcentric(figure.circle.get(), figure.other_circle.get()).type());
+
+    // Perpendicular holds the exact pi/2, parallel the exact 0.
+    ok = false;
+    SCGObject right = figure.engine.AddPerpendicularConstraint(figure.line, figure.other_line, ok);
+    EXPECT_TRUE(ok);
+    auto* right_angle = dynamic_cast<SymAngle*>(right.get());
+    ASSERT_NE(right_angle, nullptr);
+    SymScalar const half_pi = SymPi() / SymScalar(2);
+    EXPECT_NE(right_angle->SymValue().type(), rv_real);
+    EXPECT_EQ(right_angle->SymValue().AsString(0), half_pi.AsString(0));
+    EXPECT_EQ(figure.engine.GetObjectIndex(right), 0);
+
+    Figure second;
+    ok = false;
+    SCGObject parallel = second.engine.AddParallelConstraint(second.line, second.other_line, ok);
+    EXPECT_TRUE(ok);
+    auto* zero = dynamic_cast<SymAngle*>(parallel.get());
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->SymValue().type(), rv_integer);
+    EXPECT_EQ(zero->SymValue().RealValue().AsDouble(), 0.0);
+}
