@@ -70,8 +70,7 @@ SCGObject GeometryEngine::AddTangency(SCGObject const& first, SCGObject const& s
     SCGObject constraint;
     if (type == kTypeEllipse || type == kTypeCentralConic)
         constraint = SCGObject(new gellipse_tangency(first.get(), second.get()));
-    else
-        constraint = SCGObject(new SymTangency(first.get(), second.get()));
+    else constraint = SCGObject(new SymTangency(first.get(), second.get()));
     ok = m_constraint_engine.add(constraint.get(), true);
     return constraint;
 }
