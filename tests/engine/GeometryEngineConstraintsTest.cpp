@@ -10,9 +10,12 @@
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymIncidenceEdges.h"
 #include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/gellipse_tangency.h"
 
 namespace {
 
@@ -114,4 +117,22 @@ TEST(GeometryEngineConstraints, TangencyConcentricityAndFixedAngles) {
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(zero->SymValue().type(), rv_integer);
     EXPECT_EQ(zero->SymValue().RealValue().AsDouble(), 0.0);
+}
+
+TEST(GeometryEngineConstraints, ConicsTakePointOnCurveAndConicTangencyEdges) {
+    Figure figure;
+    SCGObject conic(new gellipse());
+    figure.engine.ConstraintEngine().add(conic.get(), true);
+    bool ok = false;
+    SCGObject on = figure.engine.AddIncidence(conic, figure.r, ok);
+    EXPECT_TRUE(ok);
+    auto* on_curve = dynamic_cast<gon_curve*>(on.get());
+    ASSERT_NE(on_curve, nullptr);
+    EXPECT_EQ(on_curve->first(), figure.r.get());
+    EXPECT_EQ(on_curve->point_kind(), gon_curve::kNearest);
+
+    ok = false;
+    SCGObject touch = figure.engine.AddTangency(figure.circle, conic, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NE(dynamic_cast<gellipse_tangency*>(touch.get()), nullptr);
 }
