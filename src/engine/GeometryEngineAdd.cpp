@@ -13,6 +13,17 @@ namespace {
 
 SymGPoint* AsSymGPoint(SCGObject const& object) { return dynamic_cast<SymGPoint*>(object.get()); }
 
+// The shared tail of the adders: name when asked, end an open trial solve,
+// insert at the head. The object comes back whatever the graph answers.
+SCGObject NameAndInsert(GeometryEngine& engine, SCGObject object, bool name, GeometryNameType kind,
+                        bool* added = nullptr) {
+    if (name) engine.SetName(object, engine.ObjectNameGenerator().NewName(kind));
+    engine.ConstraintEngine().RestoreMemberList();
+    bool const taken = engine.ConstraintEngine().add(object.get(), true);
+    if (added) *added = taken;
+    return object;
+}
+
 } // namespace
 
 SCGObject GeometryEngine::AddPoint(SymScalar& x, SymScalar& y, bool name) {
@@ -37,11 +48,8 @@ SCGObject GeometryEngine::AddSegment(SCGObject const& p1, SCGObject const& p2, b
     SymGPoint* first = AsSymGPoint(p1);
     SymGPoint* second = AsSymGPoint(p2);
     if (!first || !second) return SCGObject();
-    SCGObject object(new SymGSegment(m_symbolic_constructor.get(), first, second));
-    if (name) SetName(object, m_object_name_generator.NewName(gnt_line));
-    m_constraint_engine.RestoreMemberList();
-    m_constraint_engine.add(object.get(), true);
-    return object;
+    return NameAndInsert(*this, SCGObject(new SymGSegment(m_symbolic_constructor.get(), first, second)), name,
+                         gnt_line);
 }
 
 SCGObject GeometryEngine::AddCircle(SCGObject const& centre, SCGObject const& through, bool name, bool* added) {
@@ -49,12 +57,8 @@ SCGObject GeometryEngine::AddCircle(SCGObject const& centre, SCGObject const& th
     SymGPoint* middle = AsSymGPoint(centre);
     SymGPoint* on = AsSymGPoint(through);
     if (!middle || !on) return SCGObject();
-    SCGObject object(new SymGCircle(m_symbolic_constructor.get(), middle, on));
-    if (name) SetName(object, m_object_name_generator.NewName(gnt_circle));
-    m_constraint_engine.RestoreMemberList();
-    bool const taken = m_constraint_engine.add(object.get(), true);
-    if (added) *added = taken;
-    return object;
+    return NameAndInsert(*this, SCGObject(new SymGCircle(m_symbolic_constructor.get(), middle, on)), name, gnt_circle,
+                         added);
 }
 
 SCGObject GeometryEngine::AddLine(SymScalar& a, SymScalar& b, SymScalar& c, bool name) {
@@ -63,21 +67,14 @@ SCGObject GeometryEngine::AddLine(SymScalar& a, SymScalar& b, SymScalar& c, bool
     auto* created = new SymGLine(m_symbolic_constructor.get(), numeric);
     SCGObject object(created);
     created->SetLine(line);
-    if (name) SetName(object, m_object_name_generator.NewName(gnt_line));
-    m_constraint_engine.RestoreMemberList();
-    m_constraint_engine.add(created, true);
-    return object;
+    return NameAndInsert(*this, object, name, gnt_line);
 }
 
 SCGObject GeometryEngine::AddVector(SCGObject const& tail, SCGObject const& head, bool name) {
     SymGPoint* from = AsSymGPoint(tail);
     SymGPoint* to = AsSymGPoint(head);
     if (!from || !to) return SCGObject();
-    SCGObject object(new SymGVector(m_symbolic_constructor.get(), from, to));
-    if (name) SetName(object, m_object_name_generator.NewName(gnt_vector));
-    m_constraint_engine.RestoreMemberList();
-    m_constraint_engine.add(object.get(), true);
-    return object;
+    return NameAndInsert(*this, SCGObject(new SymGVector(m_symbolic_constructor.get(), from, to)), name, gnt_vector);
 }
 
 SCGObject GeometryEngine::CreateLine(SCGObject const& p1, SCGObject const& p2) {
