@@ -30,18 +30,6 @@ wchar_t const* RelationElement(int sense) {
     }
 }
 
-bool IsAlgebraSystem(Notation notation) {
-    switch (notation) {
-    case Notation::Mathematica:
-    case Notation::Maple:
-    case Notation::Mupad:
-    case Notation::Derive:
-    case Notation::Maxima:
-    case Notation::NSpire: return true;
-    default: return false;
-    }
-}
-
 // Below 0 counts as negative; 0 itself as positive.
 int SignOfValue(SymScalar const& e) { return e.RealValue() < SCReal(0) ? -1 : 1; }
 

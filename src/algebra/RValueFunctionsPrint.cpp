@@ -175,18 +175,6 @@ void ACosRValue::PrintNode(PrintContext const& context) const { PrintInverseSine
 
 namespace {
 
-bool IsAlgebraSystem(Notation notation) {
-    switch (notation) {
-    case Notation::Mathematica:
-    case Notation::Maple:
-    case Notation::Mupad:
-    case Notation::Derive:
-    case Notation::Maxima:
-    case Notation::NSpire: return true;
-    default: return false;
-    }
-}
-
 // name(argument) in the notation's call brackets.
 void PrintCall(PrintContext const& context, CEString const& name, SymScalar const& argument) {
     NotationWords const& words = WordsOf(context.notation);

@@ -31,6 +31,19 @@ enum class Notation : uint8_t {
     MathML,
 };
 
+// The notations that are the input of an algebra system.
+constexpr bool IsAlgebraSystem(Notation notation) {
+    switch (notation) {
+    case Notation::Mathematica:
+    case Notation::Maple:
+    case Notation::Mupad:
+    case Notation::Derive:
+    case Notation::Maxima:
+    case Notation::NSpire: return true;
+    default: return false;
+    }
+}
+
 // The columns of the function-name table of the one-operand kinds: one per
 // notation that names functions, and the languages only generated code uses.
 enum class FunctionNameColumn : uint8_t {

@@ -183,39 +183,33 @@ CEString intField(const CEString& key, std::int32_t value) {
     return out;
 }
 
-CEString xmlEscape(const CEString& text) {
+namespace {
+
+// The five markup characters as references; controls below U+0020 become a blank when asked
+// (attribute values of the model document), else stay as they are.
+CEString MarkupEscape(const CEString& text, const wchar_t* apostrophe, bool blank_controls) {
     CEString out;
     out.reserve(text.size() + 8);
     for (wchar_t c : text) {
         switch (c) {
         case L'"': out += L"&quot;"; break;
         case L'&': out += L"&amp;"; break;
-        case L'\'': out += L"&apos;"; break;
+        case L'\'': out += apostrophe; break;
         case L'<': out += L"&lt;"; break;
         case L'>': out += L"&gt;"; break;
         default:
-            if (static_cast<std::uint32_t>(c) < 0x20) out.push_back(L' ');
+            if (blank_controls && static_cast<std::uint32_t>(c) < 0x20) out.push_back(L' ');
             else out.push_back(c);
         }
     }
     return out;
 }
 
-CEString htmlEscape(const CEString& text) {
-    CEString out;
-    out.reserve(text.size() + 8);
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'"': out += L"&quot;"; break;
-        case L'&': out += L"&amp;"; break;
-        case L'\'': out += L"&#39;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        default: out.push_back(c);
-        }
-    }
-    return out;
-}
+} // namespace
+
+CEString xmlEscape(const CEString& text) { return MarkupEscape(text, L"&apos;", true); }
+
+CEString htmlEscape(const CEString& text) { return MarkupEscape(text, L"&#39;", false); }
 
 CEString scriptStringEscape(const CEString& text) {
     static const wchar_t kHex[] = L"0123456789abcdef";
