@@ -402,3 +402,8 @@ public:
     CEString MathMLTag() const override;
     virtual CEString FunctionName() const;
 };
+
+// True, with the evaluated negation, when the argument leads with a negative
+// coefficient and its negation does not: the sign rules of odd and even
+// functions then settle on one form that a second evaluation keeps.
+bool NegationLeadsPositive(SymScalar const& u, SymScalar& negated);

@@ -18,10 +18,8 @@ SymScalar SinhRValue::EvaluateNode() {
     if (u.IsZero()) return Int(0);
     if (u.type() == rv_asinh) return u->First();
     // Odd.
-    if (u->LeadingCoefficientSign() < 0) {
-        SymScalar s = EN(-u);
-        return EN(-sinh(s));
-    }
+    SymScalar s;
+    if (NegationLeadsPositive(u, s)) return EN(-sinh(s));
     return sinh(u);
 }
 
@@ -31,7 +29,7 @@ SymScalar CoshRValue::EvaluateNode() {
     if (u.IsZero()) return Int(1);
     if (u.type() == rv_acosh) return u->First();
     // Even.
-    if (u->LeadingCoefficientSign() < 0) return cosh(EN(-u));
+    if (SymScalar s; NegationLeadsPositive(u, s)) return cosh(s);
     return cosh(u);
 }
 

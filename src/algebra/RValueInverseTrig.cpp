@@ -65,7 +65,7 @@ SymScalar ATanRValue::EvaluateNode() {
 
 SymScalar ATanRValue::EasySimplify() {
     SymScalar const& u = m_operand[0];
-    if (u->LeadingCoefficientSign() < 0) return EN(-atan(EN(-u)));
+    if (SymScalar s; NegationLeadsPositive(u, s)) return EN(-atan(s));
     return SymScalar(this);
 }
 

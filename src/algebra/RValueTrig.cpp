@@ -218,6 +218,13 @@ SymScalar ToDegrees(SymScalar const& u) { return (Int(180) * u) / SymPi(); }
 
 // ---- exact evaluation ----
 
+bool NegationLeadsPositive(SymScalar const& u, SymScalar& negated) {
+    if (u->LeadingCoefficientSign() >= 0) return false;
+    // Evaluated through: a negated sum holds raw products of -1.
+    negated = (-u)->Evaluate();
+    return negated->LeadingCoefficientSign() >= 0;
+}
+
 SymScalar SinRValue::EvaluateNode() {
     if (!CheckArguments()) return ArgumentError();
     SymScalar const& a = m_operand[0];
@@ -234,10 +241,8 @@ SymScalar SinRValue::EvaluateNode() {
     default: break;
     }
     if (RationalMultipleOfPi(r, true, result)) return result;
-    if (r->LeadingCoefficientSign() < 0) {
-        SymScalar s = EN(-r);
-        return EN(-sin(s));
-    }
+    SymScalar s;
+    if (NegationLeadsPositive(r, s)) return EN(-sin(s));
     return sin(r);
 }
 
@@ -258,7 +263,7 @@ SymScalar CosRValue::EvaluateNode() {
     }
     if (RationalMultipleOfPi(r, false, result)) return result;
     // Even: the cosine of the negated angle, not evaluated further.
-    if (r->LeadingCoefficientSign() < 0) return cos(EN(-r));
+    if (SymScalar s; NegationLeadsPositive(r, s)) return cos(s);
     return cos(r);
 }
 

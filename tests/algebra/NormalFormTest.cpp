@@ -205,3 +205,36 @@ TEST(NormalFormInvariants, EvaluationLeavesTheInputUnchanged) {
 }
 
 } // namespace
+
+// Evaluating a result again, or cleaning a cleaned tree, changes nothing:
+// one pass reaches the normal form even for nested signs and raw products
+// under a function.
+TEST(NormalFormInvariants, EvaluationReachesAFixedPoint) {
+    struct Row {
+        char const* name;
+        SymScalar input;
+        char const* shape;
+    };
+    SymScalar x = X();
+    SymScalar y = Y();
+    std::vector<Row> const rows = {
+        {"NestedSigns", Prod({Int(-1), Prod({x, Int(-1)})}), "x"},
+        {"NestedSignsUnderSine", sin(Prod({Int(-1), Prod({x, Int(-1)})})), "sin(x)"},
+        {"NegatedProductUnderSine", sin(Prod({Int(-1), Prod({x, y})})), "(* sin((y*x)) (-1))"},
+        {"NestedMultipliers", Prod({Int(-2), Prod({y, Int(3), x})}), "(* y x (-6))"},
+        {"ProductOfProducts", Prod({Prod({x, Int(-1)}), Prod({y, Int(-1)})}), "(* y x)"},
+        {"NegatedSumUnderSine", sin(Sum({Int(-2), Prod({Int(-1), y})})), ""},
+        {"NegatedSumUnderCosh", cosh(Sum({Int(-1), Prod({Int(-1), Prod({x, Int(4)})})})), ""},
+        {"NegatedSumUnderArctangent", atan(Sum({Prod({Int(-1), x}), Prod({Int(-1), y})})), ""},
+        {"SignlessNegationUnderSine", sin(Prod({Sum({x, Int(1)}), Sum({y, Int(-1)}), Int(-1)})), ""},
+        {"SumOfNegatedProducts", Sum({Prod({Int(-1), Prod({x, Int(-1)})}), Prod({x, Int(-1)})}), "0"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        SymScalar once = Eval(row.input);
+        if (*row.shape) EXPECT_EQ(Shape(once), row.shape);
+        EXPECT_TRUE(SameTree(Eval(once), once)) << Shape(Eval(once));
+        SymScalar clean = row.input.Clean();
+        EXPECT_TRUE(SameTree(clean.Clean(), clean)) << Shape(clean) << " then " << Shape(clean.Clean());
+    }
+}
