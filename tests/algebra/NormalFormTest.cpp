@@ -232,7 +232,9 @@ TEST(NormalFormInvariants, EvaluationReachesAFixedPoint) {
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         SymScalar once = Eval(row.input);
-        if (*row.shape) EXPECT_EQ(Shape(once), row.shape);
+        if (*row.shape) {
+            EXPECT_EQ(Shape(once), row.shape);
+        }
         EXPECT_TRUE(SameTree(Eval(once), once)) << Shape(Eval(once));
         SymScalar clean = row.input.Clean();
         EXPECT_TRUE(SameTree(clean.Clean(), clean)) << Shape(clean) << " then " << Shape(clean.Clean());
