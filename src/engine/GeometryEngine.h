@@ -34,6 +34,8 @@ class SymEllipse;
 class SymGeometryConstructor;
 class SymLine;
 class SymPoint;
+class QuantitativeSymEdge;
+class VectorSymEdge;
 
 // The kind, 0 to 27, of a generated constraint or quantity name; each kind
 // has its own generator.
@@ -214,6 +216,12 @@ public:
     // A segment is taken as its two end points; null with ok false when the
     // curve does not let the point move along it.
     SCGObject AddPointProportionAlongCurve(SCGObject const& point, SCGObject const& curve, SymScalar t, bool& ok);
+    // The steps the valued adders share: register the new constraint's value
+    // and solve the variables, taking its numeric value from them when it is
+    // a quantity; then end an open trial solve, refresh a vector constraint
+    // from the variable engine and insert at the head, answering the graph.
+    void RegisterValuedConstraint(gobject* constraint, QuantitativeSymEdge* quantity);
+    bool InsertValuedConstraint(gobject* constraint, VectorSymEdge* vector);
 
     // ---- derived objects (GeometryEngineDerived.cpp) ----
     // Each builds the new object at its constructed position, inserts it and
