@@ -33,9 +33,8 @@ bool CheckOnce(constraint_engine& graph, gobject* first, gobject* second, int co
 
 bool GeometryEngine::OkToAddIncidenceOrTangency(SCGObject const& first, SCGObject const& second, bool trial) {
     if (!second) return false;
-    return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeDistance, trial, [&] {
-        return SCGObject(new SymDistance(first.get(), second.get(), SymScalar(0), false));
-    });
+    return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeDistance, trial,
+                     [&] { return SCGObject(new SymDistance(first.get(), second.get(), SymScalar(0), false)); });
 }
 
 bool GeometryEngine::OkToAddDistance(SCGObject const& first, SCGObject const& second, bool trial) {
@@ -89,7 +88,8 @@ bool GeometryEngine::OkToAddPointProportionalAlongSegment(SCGObject const& point
     auto* from = dynamic_cast<gpoint*>(a.get());
     auto* to = dynamic_cast<gpoint*>(b.get());
     if (!p || !from || !to) return false;
-    SCGObject const probe(new SymGProportionalpoint(m_symbolic_constructor.get(), from, to, p, SCReal(0), SymScalar(0)));
+    SCGObject const probe(
+        new SymGProportionalpoint(m_symbolic_constructor.get(), from, to, p, SCReal(0), SymScalar(0)));
     return m_constraint_engine.ok_to_add(probe.get(), trial);
 }
 

@@ -14,6 +14,7 @@
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
 
@@ -178,8 +179,7 @@ SCGObject GeometryEngine::AddPointProportionAlongCurve(SCGObject const& point, S
     if (!point || !curve) return SCGObject();
     if (curve->type() == kTypeSegment) {
         auto* segment = As<gsegment>(curve.get());
-        return AddPointProportionAlongSegment(point, SCGObject(segment->point1()), SCGObject(segment->point2()), t,
-                                              ok);
+        return AddPointProportionAlongSegment(point, SCGObject(segment->point1()), SCGObject(segment->point2()), t, ok);
     }
     SCReal low(0), high(1);
     auto* moving = dynamic_cast<gpoint*>(point.get());
@@ -198,5 +198,21 @@ SCGObject GeometryEngine::AddPointProportionAlongCurve(SCGObject const& point, S
     t.SuggestRealRange(low, high);
     if (m_variable_change_handler) m_variable_change_handler->Notify(vct_values);
     ok = InsertValuedConstraint(animation, nullptr);
+    return constraint;
+}
+
+SCGObject GeometryEngine::AddPointProportionAlongSegment(SCGObject const& point, SCGObject const& a, SCGObject const& b,
+                                                         SymScalar t, bool& ok) {
+    ok = false;
+    auto* p = dynamic_cast<gpoint*>(point.get());
+    auto* from = dynamic_cast<gpoint*>(a.get());
+    auto* to = dynamic_cast<gpoint*>(b.get());
+    if (!p || !from || !to || point == a || point == b) return SCGObject();
+    t.SuggestRealRange(SCReal(0), SCReal(1));
+    if (m_regenerate_variables) RegenerateVariableEngine();
+    auto* relation = new SymGProportionalpoint(m_symbolic_constructor.get(), from, to, p, t.RealValue(), t);
+    SCGObject constraint(relation);
+    RegisterValuedConstraint(relation, relation);
+    ok = InsertValuedConstraint(relation, nullptr);
     return constraint;
 }
