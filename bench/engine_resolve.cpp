@@ -54,22 +54,18 @@ std::unique_ptr<GeometryEngine> Chain(int n) {
     return engine;
 }
 
-void BM_Resolve(benchmark::State& state) {
+void Resolve(benchmark::State& state, bool keep_plan) {
     int const n = int(state.range(0));
     auto engine = Chain(n);
     engine->ResolveConstraints(false);
-    for (auto _ : state) benchmark::DoNotOptimize(engine->ResolveConstraints(false));
+    for (auto _ : state) benchmark::DoNotOptimize(engine->ResolveConstraints(keep_plan));
     state.SetComplexityN(n);
 }
+
+void BM_Resolve(benchmark::State& state) { Resolve(state, false); }
 BENCHMARK(BM_Resolve)->RangeMultiplier(10)->Range(10, 1000)->Arg(300)->Arg(30)->Complexity();
 
-void BM_ResolveKeepPlan(benchmark::State& state) {
-    int const n = int(state.range(0));
-    auto engine = Chain(n);
-    engine->ResolveConstraints(false);
-    for (auto _ : state) benchmark::DoNotOptimize(engine->ResolveConstraints(true));
-    state.SetComplexityN(n);
-}
+void BM_ResolveKeepPlan(benchmark::State& state) { Resolve(state, true); }
 BENCHMARK(BM_ResolveKeepPlan)->RangeMultiplier(10)->Range(10, 1000)->Arg(300)->Arg(30)->Complexity();
 
 void BM_LookupNamed(benchmark::State& state) {
