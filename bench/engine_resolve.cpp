@@ -117,3 +117,4 @@ void BM_CheckedIncidences(benchmark::State& state) {
 BENCHMARK(BM_CheckedIncidences)->RangeMultiplier(10)->Range(10, 1000)->Arg(300)->Arg(30)->Complexity();
 
 } // namespace
+BENCHMARK_MAIN();
