@@ -224,27 +224,47 @@ TEST(GeometryEngineValued, MissingObjectsAreRefusedByEveryAdder) {
 }
 
 TEST(GeometryEngineValued, ValuesThatAreNotFiniteLeaveTheirOutputsMissing) {
+    enum Kind { kDistance, kRadius, kAngle };
     struct Case {
         char const* what;
+        Kind kind;
         SymScalar value;
     };
-    for (Case const& c : {Case{"1/0", SymScalar(1) / SymScalar(0)}, Case{"NaN", Number(std::nan(""))},
-                          Case{"infinity", Number(HUGE_VAL)}}) {
+    for (Case const& c : {Case{"distance 1/0", kDistance, SymScalar(1) / SymScalar(0)},
+                          Case{"distance NaN", kDistance, Number(std::nan(""))},
+                          Case{"distance infinity", kDistance, Number(HUGE_VAL)},
+                          Case{"radius NaN", kRadius, Number(std::nan(""))},
+                          Case{"radius 1/0", kRadius, SymScalar(1) / SymScalar(0)},
+                          Case{"angle NaN", kAngle, Number(std::nan(""))}}) {
         SCOPED_TRACE(c.what);
         Figure figure;
         bool ok = false;
-        // p fixed; q at a non-finite distance from it along a fixed direction.
+        // p fixed; q placed by the constraint alone, from p.
         figure.engine.AddCoordinates(figure.p, Number(0), Number(0), ok);
         ASSERT_TRUE(ok);
-        SCGObject distance = figure.engine.AddDistance(figure.p, figure.q, c.value, ok);
-        ASSERT_TRUE(distance);
+        SCGObject constraint;
+        SCGObject output = figure.q;
+        if (c.kind == kDistance) {
+            constraint = figure.engine.AddDistance(figure.p, figure.q, c.value, ok);
+        } else if (c.kind == kRadius) {
+            constraint = figure.engine.AddRadius(figure.circle, c.value, ok);
+            output = figure.circle;
+        } else {
+            // The line through p at the angle to a fixed direction.
+            figure.engine.AddDirection(figure.line, Number(0), ok, false);
+            figure.engine.AddIncidence(figure.p, figure.other_line, ok);
+            constraint = figure.engine.AddAngle(figure.line, figure.other_line, c.value, ok, 1, 1, false, false);
+            output = figure.other_line;
+        }
+        ASSERT_TRUE(constraint);
         EXPECT_EQ(figure.engine.ResolveConstraints(false), 0);
-        EXPECT_FALSE(figure.q->exists());
+        EXPECT_FALSE(output->exists());
         EXPECT_GT(figure.engine.ConstraintEngine().missing_outputs(), 0);
         // A finite value brings it back.
-        ASSERT_TRUE(figure.engine.SetScalarConstraintValue(distance, Number(2)));
+        ASSERT_TRUE(figure.engine.SetScalarConstraintValue(constraint, Number(2)));
         EXPECT_EQ(figure.engine.ResolveConstraints(false), 0);
-        EXPECT_TRUE(figure.q->exists());
-        EXPECT_NEAR(std::hypot(figure.q->as_point().x.AsDouble(), figure.q->as_point().y.AsDouble()), 2, 1e-9);
+        EXPECT_TRUE(output->exists());
+        if (c.kind == kDistance)
+            EXPECT_NEAR(std::hypot(figure.q->as_point().x.AsDouble(), figure.q->as_point().y.AsDouble()), 2, 1e-9);
     }
 }
