@@ -85,7 +85,8 @@ void Nudge(gobject* g, Random& r, double size) {
 
 std::vector<Family> Families() {
     std::vector<Family> families;
-    families.push_back({"through a point", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"through a point",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l = r.Line();
                             SymGPoint* p = f.Point(D(PointAt(r, l, 0).x), D(PointAt(r, l, 0).y));
                             free.push_back(p);
@@ -94,7 +95,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLD>()});
-    families.push_back({"at a distance from a point", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"at a distance from a point",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
@@ -105,7 +107,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLD>()});
-    families.push_back({"through two points", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"through two points",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l = r.Line();
                             SymGPoint* p = f.Point(D(r.Point().x), D(r.Point().y));
                             SymGPoint* q = f.Point(D(r.Point().x), D(r.Point().y));
@@ -117,7 +120,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLDD>()});
-    families.push_back({"at distances from two points", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"at distances from two points",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l = r.Line();
                             double h1 = r.U(0.5, 3), h2 = r.U(0.5, 3);
                             s_point a = PointAt(r, l, r.U(0, 1) < 0.5 ? h1 : -h1);
@@ -132,7 +136,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLDD>()});
-    families.push_back({"parallel at a distance", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"parallel at a distance",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l0 = r.Line();
                             SymGLine* given = f.Line(D(l0.normal.x), D(l0.normal.y), D(l0.c));
                             free.push_back(given);
@@ -144,7 +149,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLParallelD>()});
-    families.push_back({"at an angle", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"at an angle",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
                             free.push_back(anchor);
                             s_line l0 = r.Line();
@@ -156,7 +162,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLA>()});
-    families.push_back({"at an angle through a point", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"at an angle through a point",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l0 = r.Line();
                             SymGLine* given = f.Line(D(l0.normal.x), D(l0.normal.y), D(l0.c));
                             SymGPoint* p = f.Point(D(r.Point().x), D(r.Point().y));
@@ -185,7 +192,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLAD>()});
-    families.push_back({"in a direction", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"in a direction",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
                             free.push_back(anchor);
                             s_line l = r.Line();
@@ -194,7 +202,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLDir>()});
-    families.push_back({"in a direction at a distance", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"in a direction at a distance",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
@@ -206,7 +215,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLDirD>()});
-    families.push_back({"from an equation", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"from an equation",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
                             free.push_back(anchor);
                             SymScalar a(CEString("a"), R(r.U(-3, 3)), false);
@@ -220,7 +230,8 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLEquation>()});
-    families.push_back({"perpendicular bisector", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"perpendicular bisector",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             SymGPoint* p = f.Point(D(r.Point().x), D(r.Point().y));
                             SymGPoint* q = f.Point(D(r.Point().x), D(r.Point().y));
                             free.push_back(p);
@@ -229,7 +240,8 @@ std::vector<Family> Families() {
                             return As<SymGLine>(relation->bisector());
                         },
                         Is<SymConstructPerpendicularBisector>()});
-    families.push_back({"angle bisector", [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+    families.push_back({"angle bisector",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
                             free.push_back(anchor);
                             s_line l1 = r.Line(), l2 = r.Line();
