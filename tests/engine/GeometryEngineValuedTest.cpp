@@ -230,12 +230,11 @@ TEST(GeometryEngineValued, ValuesThatAreNotFiniteLeaveTheirOutputsMissing) {
         Kind kind;
         SymScalar value;
     };
-    for (Case const& c : {Case{"distance 1/0", kDistance, SymScalar(1) / SymScalar(0)},
-                          Case{"distance NaN", kDistance, Number(std::nan(""))},
-                          Case{"distance infinity", kDistance, Number(HUGE_VAL)},
-                          Case{"radius NaN", kRadius, Number(std::nan(""))},
-                          Case{"radius 1/0", kRadius, SymScalar(1) / SymScalar(0)},
-                          Case{"angle NaN", kAngle, Number(std::nan(""))}}) {
+    for (Case const& c :
+         {Case{"distance 1/0", kDistance, SymScalar(1) / SymScalar(0)},
+          Case{"distance NaN", kDistance, Number(std::nan(""))}, Case{"distance infinity", kDistance, Number(HUGE_VAL)},
+          Case{"radius NaN", kRadius, Number(std::nan(""))}, Case{"radius 1/0", kRadius, SymScalar(1) / SymScalar(0)},
+          Case{"angle NaN", kAngle, Number(std::nan(""))}}) {
         SCOPED_TRACE(c.what);
         Figure figure;
         bool ok = false;
