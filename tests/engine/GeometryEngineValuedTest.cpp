@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "EngineTestFigure.h"
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
@@ -18,29 +19,7 @@
 
 namespace {
 
-struct Figure {
-    GeometryEngine engine;
-    SCGObject p, q, r, line, other_line, segment, circle;
-
-    Figure() {
-        p = Point(0, 0);
-        q = Point(3, 0);
-        r = Point(0, 4);
-        SymScalar a{SCReal(0)}, b{SCReal(1)}, c{SCReal(-1)};
-        line = engine.AddLine(a, b, c, false);
-        SymScalar d{SCReal(1)}, e{SCReal(1)}, f{SCReal(0)};
-        other_line = engine.AddLine(d, e, f, false);
-        segment = engine.AddSegment(p, q, false);
-        circle = engine.AddCircle(p, q, false);
-    }
-    SCGObject Point(double x, double y) {
-        SymScalar sx{SCReal(x)}, sy{SCReal(y)};
-        return engine.AddPoint(sx, sy, false);
-    }
-    int Members() { return engine.ConstraintEngine().members().count(); }
-};
-
-SymScalar Number(double v) { return SymScalar(SCReal(v)); }
+using Figure = EngineTestFigure;
 
 double Pi() { return std::acos(-1.0); }
 
@@ -263,7 +242,8 @@ TEST(GeometryEngineValued, ValuesThatAreNotFiniteLeaveTheirOutputsMissing) {
         ASSERT_TRUE(figure.engine.SetScalarConstraintValue(constraint, Number(2)));
         EXPECT_EQ(figure.engine.ResolveConstraints(false), 0);
         EXPECT_TRUE(output->exists());
-        if (c.kind == kDistance)
+        if (c.kind == kDistance) {
             EXPECT_NEAR(std::hypot(figure.q->as_point().x.AsDouble(), figure.q->as_point().y.AsDouble()), 2, 1e-9);
+        }
     }
 }
