@@ -3,6 +3,7 @@
 #include "geometry/conobj.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymConobj.h"
+#include "symgeometry/SymConstructTransform.h"
 
 bool SymGBasicLine::sym_match_construction(gline* object, construction*& step, bool make) {
     construction* found = nullptr;
@@ -18,6 +19,7 @@ bool SymGBasicLine::match_by_degree(gline* object, construction*& found, bool ma
         if (make) found = new SymNullLineConstruction(m_constructor, object);
         return true;
     }
+    if (SymMatchTransformationEdge(m_constructor, object, found, make)) return true;
     return object->gline::match_construction(found, make);
 }
 
