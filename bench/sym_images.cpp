@@ -68,7 +68,8 @@ void BM_LumbraImages(benchmark::State& state) {
         auto figure = std::make_unique<Figure>(n);
         state.ResumeTiming();
         int made = 0;
-        for (gobject* g : figure->sources) made += g->add_transformed_object(&figure->engine, figure->rotation, nullptr) != nullptr;
+        for (gobject* g : figure->sources)
+            made += g->add_transformed_object(&figure->engine, figure->rotation, nullptr) != nullptr;
         benchmark::DoNotOptimize(made);
         state.PauseTiming();
         figure.reset();

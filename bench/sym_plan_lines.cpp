@@ -104,21 +104,12 @@ void BM_SymRunLines(benchmark::State& state) { SolveChain(state, false); }
 
 } // namespace
 
-BENCHMARK(BM_SymPlanLines)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_SymRunLines)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+void ChainLengths(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 30, 100, 300, 1000}) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+BENCHMARK(BM_SymPlanLines)->Apply(ChainLengths);
+BENCHMARK(BM_SymRunLines)->Apply(ChainLengths);
 
 BENCHMARK_MAIN();

@@ -134,7 +134,7 @@ TEST(SymImage, CircleCircleValueAndArcParametersFollowTheirConventions) {
     struct Row {
         double t, expected;
         bool to_circle;
-    } const rows[] = {{0, 0.75, true}, {1, 0.25, true}, {0.5, 0, true},     {0.25, 1, false},
+    } const rows[] = {{0, 0.75, true},   {1, 0.25, true},  {0.5, 0, true}, {0.25, 1, false},
                       {0.8, 0.1, false}, {0.75, 2, false}, {0, 0.5, false}};
     for (Row const& r : rows) {
         SymScalar got = r.to_circle ? arc->AdjustTToCircle(Num(r.t)) : arc->AdjustTToArc(Num(r.t));
@@ -327,11 +327,10 @@ TEST(SymImage, SymbolicImagesAgreeWithTheNumericTransform) {
         auto* start = s.point(cx + r * std::cos(a0), cy + r * std::sin(a0));
         auto* end = s.point(cx + r * std::cos(a1), cy + r * std::sin(a1));
         SymCircle value(SymVector3D(Num(cx), Num(cy), Num(r)));
-        std::vector<gobject*> sources{s.add(new SymGSegment(&s.k, start, end)),
-                                         s.add(new SymGVector(&s.k, centre, end)),
-                                         s.add(new SymGCircle(&s.k, centre, start)),
-                                         s.add(new SymGArc(&s.k, start, end, centre)),
-                                         s.add(new SymGBasicCircle(&s.k, value))};
+        std::vector<gobject*> sources{
+            s.add(new SymGSegment(&s.k, start, end)), s.add(new SymGVector(&s.k, centre, end)),
+            s.add(new SymGCircle(&s.k, centre, start)), s.add(new SymGArc(&s.k, start, end, centre)),
+            s.add(new SymGBasicCircle(&s.k, value))};
         for (gobject* g : sources) {
             auto* source = dynamic_cast<SymBasicGeomObj*>(g);
             auto* image = dynamic_cast<SymBasicGeomObj*>(g->add_transformed_object(&s.engine, t, nullptr));
