@@ -292,3 +292,85 @@ TEST(SymLineOracle, ExactLinesAgreeWithTheirNumericTwins) {
 }
 
 } // namespace
+
+#ifdef LUMBRA_HAVE_SLVS
+namespace {
+
+using namespace sym_line_test;
+
+// The line of a libslvs segment, as a x + b y + c = 0 with a unit normal.
+s_line SegmentLine(SlvsSketch const& s, int i, int j) {
+    double dx = s.x(j) - s.x(i), dy = s.y(j) - s.y(i), n = std::hypot(dx, dy);
+    return s_line(R(-dy / n), R(dx / n), R((dy * s.x(i) - dx * s.y(i)) / n));
+}
+
+// The largest difference of two lines up to orientation.
+double Apart(s_line a, s_line b) {
+    a.normalise();
+    b.normalise();
+    double same = std::max(
+        {std::fabs(D(a.normal.x - b.normal.x)), std::fabs(D(a.normal.y - b.normal.y)), std::fabs(D(a.c - b.c))});
+    double opposite = std::max(
+        {std::fabs(D(a.normal.x + b.normal.x)), std::fabs(D(a.normal.y + b.normal.y)), std::fabs(D(a.c + b.c))});
+    return std::min(same, opposite);
+}
+
+// Lines at given distances from two points that then move: libslvs, started
+// from the line before the move, finds the line our exact step gives.
+TEST(SymLineOracle, LibslvsFindsTheSameLinesAtDistancesFromTwoPoints) {
+    Random r(67);
+    int agreed = 0;
+    for (int figure = 0; figure < 60; ++figure) {
+        LineFigure f;
+        s_line l = r.Line();
+        double h[2] = {r.U(0.5, 3), r.U(0.5, 3)};
+        SymGPoint* p[2];
+        for (int i = 0; i < 2; ++i) {
+            s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h[i] : -h[i]);
+            p[i] = f.Point(D(q.x), D(q.y));
+        }
+        SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+        for (int i = 0; i < 2; ++i) f.Keep(new SymDistance(p[i], line, SymScalar(R(h[i])), false));
+        ASSERT_EQ(f.Solve(), 0);
+        s_line before = line->as_line();
+        for (SymGPoint* q : p) Nudge(q, r, 1e-3);
+        ASSERT_EQ(f.engine.resolve_constraints(), 0);
+        ASSERT_TRUE(line->exists());
+        ASSERT_LT(LineMiss(line->AsLine(), line->as_line()), kTolerance);
+        // The sketch: the moved points held, a segment on the old line.
+        s_point foot = projectpointonline(s_point(R(0), R(0)), before);
+        s_vector along(-before.normal.y, before.normal.x);
+        s_point a = foot - R(5) * along, b = foot + R(5) * along;
+        double best = INFINITY;
+        s_line found;
+        // libslvs signs the distance by the segment's direction: of the two
+        // signs, the one that moves the line least.
+        for (double sign : {1.0, -1.0}) {
+            SlvsSketch s({{D(p[0]->as_point().x), D(p[0]->as_point().y)},
+                          {D(p[1]->as_point().x), D(p[1]->as_point().y)},
+                          {D(a.x), D(a.y)},
+                          {D(b.x), D(b.y)}});
+            Slvs_hEntity segment = s.segment(2, 3);
+            for (int i = 0; i < 2; ++i) {
+                double side = D(distance(p[i]->as_point(), before)) > 0 ? 1 : -1;
+                s.add(SLVS_C_PT_LINE_DISTANCE, sign * side * h[i], SlvsSketch::pt(i), 0, segment, 0);
+            }
+            s.hold(0);
+            s.hold(1);
+            s.solve(3);
+            if (s.result != SLVS_RESULT_OKAY) continue;
+            s_line candidate = SegmentLine(s, 2, 3);
+            if (Apart(candidate, before) < best) {
+                best = Apart(candidate, before);
+                found = candidate;
+            }
+        }
+        ASSERT_LT(best, 0.1) << figure;
+        EXPECT_LT(Apart(found, line->as_line()), 1e-6) << figure;
+        ++agreed;
+    }
+    EXPECT_EQ(agreed, 60);
+}
+
+} // namespace
+#endif
