@@ -7,6 +7,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
+#include "symgeometry/SymConstructTransform.h"
 #include "symgeometry/SymGCurve.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
@@ -56,6 +57,25 @@ SCGObject NewBisectorLine(constraint_engine* engine, SymGeometryConstructor* con
     if (engine) engine->add(line, true);
     return handle;
 }
+
+// One bisected line as the mirror image of the other, oriented as the two
+// signs say whatever the line's current normal, as the numeric twin does:
+// then the bisector computed back from the two lines is the same line.
+class SymConstructAngleBisectorReflection : public SymConstructReflection {
+public:
+    SymConstructAngleBisectorReflection(SymGeometryConstructor* constructor, gline* source, gline* mirror, gline* image,
+                                        int first_sign, int second_sign)
+        : SymConstructReflection(constructor, source, mirror, image), m_fixed(first_sign * second_sign) {
+        set_orientation_sign(m_fixed);
+    }
+    void prepare_construction() override {
+        SymConstructReflection::prepare_construction();
+        set_orientation_sign(m_fixed);
+    }
+
+private:
+    int m_fixed;
+};
 
 } // namespace
 
@@ -140,13 +160,12 @@ bool SymGPerpendicularBisector::match_construction(construction*& step, bool mak
     return true;
 }
 
-// A point placed as the mirror image of the other gets its numeric value here.
 construction* SymGPerpendicularBisector::create_construction() {
     if (Eliminated(m_bisector_dependency.get()))
         return new SymConstructPerpendicularBisector(m_constructor, first_point(), second_point(), bisector());
     if (Eliminated(m_second_dependency.get()))
-        return new construct_reflection(first_point(), bisector(), second_point());
-    return new construct_reflection(second_point(), bisector(), first_point());
+        return new SymConstructReflection(m_constructor, first_point(), bisector(), second_point());
+    return new SymConstructReflection(m_constructor, second_point(), bisector(), first_point());
 }
 
 // ---- angle bisector ----
@@ -171,9 +190,9 @@ construction* SymGAngleBisector::create_construction() {
         return new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
                                                     m_second_sign, bisector());
     if (Eliminated(m_second_dependency.get()))
-        return new construct_angle_bisector_reflection(first_line(), bisector(), second_line(), m_first_sign,
-                                                       m_second_sign);
-    return new construct_angle_bisector_reflection(second_line(), bisector(), first_line(), m_first_sign,
+        return new SymConstructAngleBisectorReflection(m_constructor, first_line(), bisector(), second_line(),
+                                                       m_first_sign, m_second_sign);
+    return new SymConstructAngleBisectorReflection(m_constructor, second_line(), bisector(), first_line(), m_first_sign,
                                                    m_second_sign);
 }
 

@@ -14,6 +14,7 @@
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymConstruction.h"
 #include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGTransform.h"
 
 class gcurve;
 
@@ -55,12 +56,8 @@ public:
     SCReal MeasureQuantityRealValue() override;
     bool Exists() override { return exists(); }
 
-    void AddToVariableEnginePass0(VariableEngine& e) override { QuantitativeSymEdge::AddToVariableEnginePass0(e); }
-    void AddToVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::AddToVariableEngine(e); }
-    void RefreshFromVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::RefreshFromVariableEngine(e); }
-    void RefreshVariableEngine(VariableEngine& e) override { QuantitativeSymEdge::RefreshVariableEngine(e); }
-    void AgeAssociatedExpressions(VariableEngine& e) override { QuantitativeSymEdge::AgeAssociatedExpressions(e); }
-    bool HaveVariable() override { return QuantitativeSymEdge::HaveVariable(); }
+    // The same six engine operations as a central transformation's quantity.
+    LUMBRA_SYM_CENTRAL_TRANSFORM_ENGINE_OPS
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymProportionalpoint(*this); }
 
 protected:

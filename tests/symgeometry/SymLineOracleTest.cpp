@@ -48,6 +48,11 @@ s_point PointAt(Random& r, s_line const& l, double h) {
     return foot + R(h) * l.normal;
 }
 
+// A line object at l's value.
+SymGLine* LineAt(LineFigure& f, s_line const& l) { return f.Line(D(l.normal.x), D(l.normal.y), D(l.c)); }
+
+SymGPoint* PointAt(LineFigure& f, s_point const& p) { return f.Point(D(p.x), D(p.y)); }
+
 // One family: builds a figure around a line value, returns the line the step
 // under test places and the free objects that may move.
 struct Family {
@@ -100,9 +105,9 @@ std::vector<Family> Families() {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
-                            SymGPoint* p = f.Point(D(q.x), D(q.y));
+                            SymGPoint* p = PointAt(f, q);
                             free.push_back(p);
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymDistance(p, line, SymScalar(R(h)), false));
                             return line;
                         },
@@ -110,11 +115,11 @@ std::vector<Family> Families() {
     families.push_back({"through two points",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l = r.Line();
-                            SymGPoint* p = f.Point(D(r.Point().x), D(r.Point().y));
-                            SymGPoint* q = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGPoint* p = PointAt(f, r.Point());
+                            SymGPoint* q = PointAt(f, r.Point());
                             free.push_back(p);
                             free.push_back(q);
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new gincidence(p, line));
                             f.Keep(new gincidence(q, line));
                             return line;
@@ -126,11 +131,11 @@ std::vector<Family> Families() {
                             double h1 = r.U(0.5, 3), h2 = r.U(0.5, 3);
                             s_point a = PointAt(r, l, r.U(0, 1) < 0.5 ? h1 : -h1);
                             s_point b = PointAt(r, l, r.U(0, 1) < 0.5 ? h2 : -h2);
-                            SymGPoint* p = f.Point(D(a.x), D(a.y));
-                            SymGPoint* q = f.Point(D(b.x), D(b.y));
+                            SymGPoint* p = PointAt(f, a);
+                            SymGPoint* q = PointAt(f, b);
                             free.push_back(p);
                             free.push_back(q);
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymDistance(p, line, SymScalar(R(h1)), false));
                             f.Keep(new SymDistance(q, line, SymScalar(R(h2)), false));
                             return line;
@@ -139,7 +144,7 @@ std::vector<Family> Families() {
     families.push_back({"parallel at a distance",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l0 = r.Line();
-                            SymGLine* given = f.Line(D(l0.normal.x), D(l0.normal.y), D(l0.c));
+                            SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
                             double side = r.U(0, 1) < 0.5 ? 1 : -1;
                             double h = r.U(0.5, 4);
@@ -151,13 +156,13 @@ std::vector<Family> Families() {
                         Is<SymConstructLParallelD>()});
     families.push_back({"at an angle",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
-                            SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l0 = r.Line();
-                            SymGLine* given = f.Line(D(l0.normal.x), D(l0.normal.y), D(l0.c));
+                            SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
                             s_line l = r.Line();
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(r.U(0.2, 2.9))), false)));
                             return line;
                         },
@@ -165,12 +170,12 @@ std::vector<Family> Families() {
     families.push_back({"at an angle through a point",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l0 = r.Line();
-                            SymGLine* given = f.Line(D(l0.normal.x), D(l0.normal.y), D(l0.c));
-                            SymGPoint* p = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGLine* given = LineAt(f, l0);
+                            SymGPoint* p = PointAt(f, r.Point());
                             free.push_back(given);
                             free.push_back(p);
                             s_line l = r.Line();
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(r.U(0.2, 2.9))), false)));
                             f.Keep(new gincidence(p, line));
                             return line;
@@ -179,14 +184,14 @@ std::vector<Family> Families() {
     families.push_back({"at an angle at a distance from a point",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
                             s_line l0 = r.Line();
-                            SymGLine* given = f.Line(D(l0.normal.x), D(l0.normal.y), D(l0.c));
+                            SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
-                            SymGPoint* p = f.Point(D(q.x), D(q.y));
+                            SymGPoint* p = PointAt(f, q);
                             free.push_back(p);
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(r.U(0.2, 2.9))), false)));
                             f.Keep(new SymDistance(p, line, SymScalar(R(h)), false));
                             return line;
@@ -194,10 +199,10 @@ std::vector<Family> Families() {
                         Is<SymConstructLAD>()});
     families.push_back({"in a direction",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
-                            SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l = r.Line();
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymDirection(line, SymScalar(R(r.U(0, 6.28))), false));
                             return line;
                         },
@@ -207,9 +212,9 @@ std::vector<Family> Families() {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
-                            SymGPoint* p = f.Point(D(q.x), D(q.y));
+                            SymGPoint* p = PointAt(f, q);
                             free.push_back(p);
-                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+                            SymGLine* line = LineAt(f, l);
                             f.Keep(new SymDirection(line, SymScalar(R(r.U(0, 6.28))), false));
                             f.Keep(new SymDistance(p, line, SymScalar(R(h)), false));
                             return line;
@@ -217,7 +222,7 @@ std::vector<Family> Families() {
                         Is<SymConstructLDirD>()});
     families.push_back({"from an equation",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
-                            SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             SymScalar a(CEString("a"), R(r.U(-3, 3)), false);
                             SymScalar b(CEString("b"), R(r.U(0.5, 3)), false);
@@ -232,8 +237,8 @@ std::vector<Family> Families() {
                         Is<SymConstructLEquation>()});
     families.push_back({"perpendicular bisector",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
-                            SymGPoint* p = f.Point(D(r.Point().x), D(r.Point().y));
-                            SymGPoint* q = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGPoint* p = PointAt(f, r.Point());
+                            SymGPoint* q = PointAt(f, r.Point());
                             free.push_back(p);
                             free.push_back(q);
                             auto* relation = f.Keep(new SymGPerpendicularBisector(&f.k, p, q, nullptr));
@@ -242,11 +247,11 @@ std::vector<Family> Families() {
                         Is<SymConstructPerpendicularBisector>()});
     families.push_back({"angle bisector",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
-                            SymGPoint* anchor = f.Point(D(r.Point().x), D(r.Point().y));
+                            SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l1 = r.Line(), l2 = r.Line();
-                            SymGLine* a = f.Line(D(l1.normal.x), D(l1.normal.y), D(l1.c));
-                            SymGLine* b = f.Line(D(l2.normal.x), D(l2.normal.y), D(l2.c));
+                            SymGLine* a = LineAt(f, l1);
+                            SymGLine* b = LineAt(f, l2);
                             free.push_back(a);
                             free.push_back(b);
                             // Pinned, the bisected lines stay given and the bisector is placed.
@@ -287,3 +292,85 @@ TEST(SymLineOracle, ExactLinesAgreeWithTheirNumericTwins) {
 }
 
 } // namespace
+
+#ifdef LUMBRA_HAVE_SLVS
+namespace {
+
+using namespace sym_line_test;
+
+// The line of a libslvs segment, as a x + b y + c = 0 with a unit normal.
+s_line SegmentLine(SlvsSketch const& s, int i, int j) {
+    double dx = s.x(j) - s.x(i), dy = s.y(j) - s.y(i), n = std::hypot(dx, dy);
+    return s_line(R(-dy / n), R(dx / n), R((dy * s.x(i) - dx * s.y(i)) / n));
+}
+
+// The largest difference of two lines up to orientation.
+double Apart(s_line a, s_line b) {
+    a.normalise();
+    b.normalise();
+    double same = std::max(
+        {std::fabs(D(a.normal.x - b.normal.x)), std::fabs(D(a.normal.y - b.normal.y)), std::fabs(D(a.c - b.c))});
+    double opposite = std::max(
+        {std::fabs(D(a.normal.x + b.normal.x)), std::fabs(D(a.normal.y + b.normal.y)), std::fabs(D(a.c + b.c))});
+    return std::min(same, opposite);
+}
+
+// Lines at given distances from two points that then move: libslvs, started
+// from the line before the move, finds the line our exact step gives.
+TEST(SymLineOracle, LibslvsFindsTheSameLinesAtDistancesFromTwoPoints) {
+    Random r(67);
+    int agreed = 0;
+    for (int figure = 0; figure < 60; ++figure) {
+        LineFigure f;
+        s_line l = r.Line();
+        double h[2] = {r.U(0.5, 3), r.U(0.5, 3)};
+        SymGPoint* p[2];
+        for (int i = 0; i < 2; ++i) {
+            s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h[i] : -h[i]);
+            p[i] = f.Point(D(q.x), D(q.y));
+        }
+        SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c));
+        for (int i = 0; i < 2; ++i) f.Keep(new SymDistance(p[i], line, SymScalar(R(h[i])), false));
+        ASSERT_EQ(f.Solve(), 0);
+        s_line before = line->as_line();
+        for (SymGPoint* q : p) Nudge(q, r, 1e-3);
+        ASSERT_EQ(f.engine.resolve_constraints(), 0);
+        ASSERT_TRUE(line->exists());
+        ASSERT_LT(LineMiss(line->AsLine(), line->as_line()), kTolerance);
+        // The sketch: the moved points held, a segment on the old line.
+        s_point foot = projectpointonline(s_point(R(0), R(0)), before);
+        s_vector along(-before.normal.y, before.normal.x);
+        s_point a = foot - R(5) * along, b = foot + R(5) * along;
+        double best = INFINITY;
+        s_line found;
+        // libslvs signs the distance by the segment's direction: of the two
+        // signs, the one that moves the line least.
+        for (double sign : {1.0, -1.0}) {
+            SlvsSketch s({{D(p[0]->as_point().x), D(p[0]->as_point().y)},
+                          {D(p[1]->as_point().x), D(p[1]->as_point().y)},
+                          {D(a.x), D(a.y)},
+                          {D(b.x), D(b.y)}});
+            Slvs_hEntity segment = s.segment(2, 3);
+            for (int i = 0; i < 2; ++i) {
+                double side = D(distance(p[i]->as_point(), before)) > 0 ? 1 : -1;
+                s.add(SLVS_C_PT_LINE_DISTANCE, sign * side * h[i], SlvsSketch::pt(i), 0, segment, 0);
+            }
+            s.hold(0);
+            s.hold(1);
+            s.solve(3);
+            if (s.result != SLVS_RESULT_OKAY) continue;
+            s_line candidate = SegmentLine(s, 2, 3);
+            if (Apart(candidate, before) < best) {
+                best = Apart(candidate, before);
+                found = candidate;
+            }
+        }
+        ASSERT_LT(best, 0.1) << figure;
+        EXPECT_LT(Apart(found, line->as_line()), 1e-6) << figure;
+        ++agreed;
+    }
+    EXPECT_EQ(agreed, 60);
+}
+
+} // namespace
+#endif

@@ -348,3 +348,40 @@ TEST(SymLineRelation, CurveTangentFollowsTheOutputsOrientation) {
 }
 
 } // namespace
+
+namespace {
+
+// With the bisector given and one point free, the free point is the mirror
+// image of the other; with one bisected line free, it is the mirror image of
+// the other line.
+TEST(SymLineRelation, BisectorsGivenPlaceTheMirrorImage) {
+    {
+        LineFigure f;
+        SymGPoint* a = f.Point(1, 3);
+        a->SetPoint(SymPoint(SymScalar(CEString("ax"), R(1), false), SymScalar(CEString("ay"), R(3), false)));
+        SymGLine* mirror = f.Line(1, 1, -2);
+        f.engine.set_draggable(a, 1);
+        f.engine.set_draggable(mirror, 1);
+        SymGPoint* b = f.Point(9, 9);
+        f.Keep(new SymGPerpendicularBisector(&f.k, a, b, mirror));
+        ASSERT_EQ(f.Solve(), 0);
+        EXPECT_LT(PointMiss(b->AsPoint(), b->as_point()), 1e-12);
+        // The image of (1, 3) in x + y = 2 is (-1, 1).
+        EXPECT_NEAR(D(b->as_point().x), -1, 1e-12);
+        EXPECT_NEAR(D(b->as_point().y), 1, 1e-12);
+    }
+    {
+        LineFigure f;
+        SymGLine* l1 = f.Line(0, 1, -1);
+        SymGLine* bisector = f.Line(-1, 1, 0);
+        f.engine.set_draggable(l1, 1);
+        f.engine.set_draggable(bisector, 1);
+        SymGLine* l2 = f.Line(1, 0.2, 3);
+        f.Keep(new SymGAngleBisector(&f.k, l1, l2, bisector, 1, -1));
+        ASSERT_EQ(f.Solve(), 0);
+        EXPECT_TRUE(l2->exists());
+        EXPECT_LT(LineMiss(l2->AsLine(), l2->as_line()), 1e-12);
+    }
+}
+
+} // namespace
