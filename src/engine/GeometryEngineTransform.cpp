@@ -152,8 +152,7 @@ void GeometryEngine::AddTransformationImage(SCGObject const& transform, SCGObjec
     m_constraint_engine.add_transformation_image(AsTransform(transform), source.get(), image.get(), 2);
 }
 
-void GeometryEngine::UpdateTransformationImages(SCGObject const& transform,
-                                                TransformedObjectCreationHandler& handler) {
+void GeometryEngine::UpdateTransformationImages(SCGObject const& transform, TransformedObjectCreationHandler& handler) {
     gtransform* t = AsTransform(transform);
     if (!t) return;
     HandlerEngineScope scope(handler, this);

@@ -61,15 +61,15 @@ bool SymGLine::EvaluateLineAt(SymScalar const& variable, SCReal value, s_line& o
     SymScalar a = l.normal.x();
     SymScalar b = l.normal.y();
     SymScalar c = l.constant;
-    out = s_line(a.EvaluateAtReal(variable, value), b.EvaluateAtReal(variable, value),
-                 c.EvaluateAtReal(variable, value));
+    out =
+        s_line(a.EvaluateAtReal(variable, value), b.EvaluateAtReal(variable, value), c.EvaluateAtReal(variable, value));
     return is_finite_value(out.normal.x) && is_finite_value(out.normal.y) && is_finite_value(out.c);
 }
 
 SCGObject SymGLine::create_same_type() {
     SymLine l = AsLine();
-    auto* copy = new SymGLine(m_constructor, s_line(l.normal.x().RealValue(), l.normal.y().RealValue(),
-                                                    l.constant.RealValue()));
+    auto* copy =
+        new SymGLine(m_constructor, s_line(l.normal.x().RealValue(), l.normal.y().RealValue(), l.constant.RealValue()));
     SCGObject handle(copy);
     copy->SetLine(l);
     return handle;
@@ -82,8 +82,8 @@ gobject* SymGLine::add_transformed_object(constraint_engine* engine, gtransform*
     SymGTransform* st = SymGeomModel::AsSymGTransform(t);
     if (!st) return gline::add_transformed_object(engine, t, handler);
     SymLine l = st->m_transform * AsLine();
-    auto* line = new SymGLine(m_constructor, s_line(l.normal.x().RealValue(), l.normal.y().RealValue(),
-                                                    l.constant.RealValue()));
+    auto* line =
+        new SymGLine(m_constructor, s_line(l.normal.x().RealValue(), l.normal.y().RealValue(), l.constant.RealValue()));
     SCGObject image(line);
     line->SetLine(l);
     line->copy_properties(this);

@@ -19,8 +19,7 @@ gobject* FindObjectAt(gpoint* p, int type, std::function<bool(gobject*)> const& 
     while (gobject* x = it.next()) {
         auto* e = dynamic_cast<edge*>(x);
         gobject* other = e ? e->other_vertex(p) : nullptr;
-        if (other && other != p && other->type() == type && !other->marked_for_deletion() && same(other))
-            return other;
+        if (other && other != p && other->type() == type && !other->marked_for_deletion() && same(other)) return other;
     }
     return nullptr;
 }

@@ -81,13 +81,12 @@ TEST(SymImageSympy, CircleEquationsAgreeAndOffsetCurvesKeepTheirDistance) {
         SymScalar e, x, y;
         ASSERT_TRUE(circle->ImplicitEquation(e, true));
         ASSERT_TRUE(circle->ParametricEquations(x, y, true));
-        cases << "circle|" << Text(e) << '|' << Text(x) << '|'
-              << Text(y) << '\n';
+        cases << "circle|" << Text(e) << '|' << Text(x) << '|' << Text(y) << '\n';
         int d = int(random() % 7) - 3;
         SymParametricCurve offset = circle->OffsetCurve(SymScalar(CEString("t"), SCReal(0.5), false), SymScalar(d));
         int r2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
-        cases << "offset|" << cx << '|' << cy << '|' << r2 << '|' << d << '|' << Text(offset.x_expression)
-              << '|' << Text(offset.y_expression) << '\n';
+        cases << "offset|" << cx << '|' << cy << '|' << r2 << '|' << d << '|' << Text(offset.x_expression) << '|'
+              << Text(offset.y_expression) << '\n';
         ++written;
     }
     ProcessResult result = RunProcess("/usr/bin/python3", {"-c", kChecker}, cases.str(), false, 120);

@@ -134,7 +134,7 @@ TEST(SymImage, CircleCircleValueAndArcParametersFollowTheirConventions) {
     struct Row {
         double t, expected;
         bool to_circle;
-    } const rows[] = {{0, 0.75, true}, {1, 0.25, true}, {0.5, 0, true},     {0.25, 1, false},
+    } const rows[] = {{0, 0.75, true},   {1, 0.25, true},  {0.5, 0, true}, {0.25, 1, false},
                       {0.8, 0.1, false}, {0.75, 2, false}, {0, 0.5, false}};
     for (Row const& r : rows) {
         SymScalar got = r.to_circle ? arc->AdjustTToCircle(Num(r.t)) : arc->AdjustTToArc(Num(r.t));
@@ -196,6 +196,10 @@ TEST(SymImage, CircleTangentEquationsAndFixedRadius) {
     // Normal along P - C and through P.
     EXPECT_TRUE(Near(tangent.normal, 3, 4));
     EXPECT_NEAR(Fresh(tangent.constant), -(3 * 4 + 4 * 5), 1e-12);
+    // At a point object: the tangent at its symbolic point, whatever parameter it stores.
+    SymLine at_object = circle->Tangent(s.point(1, 6));
+    EXPECT_TRUE(Near(at_object.normal, 0, 5));
+    EXPECT_NEAR(Fresh(at_object.constant), -30, 1e-12);
     SymScalar x, y;
     EXPECT_TRUE(circle->ParametricEquations(x, y, true));
     EXPECT_NE(Text(x).find('T'), std::string::npos);
@@ -327,11 +331,10 @@ TEST(SymImage, SymbolicImagesAgreeWithTheNumericTransform) {
         auto* start = s.point(cx + r * std::cos(a0), cy + r * std::sin(a0));
         auto* end = s.point(cx + r * std::cos(a1), cy + r * std::sin(a1));
         SymCircle value(SymVector3D(Num(cx), Num(cy), Num(r)));
-        std::vector<gobject*> sources{s.add(new SymGSegment(&s.k, start, end)),
-                                         s.add(new SymGVector(&s.k, centre, end)),
-                                         s.add(new SymGCircle(&s.k, centre, start)),
-                                         s.add(new SymGArc(&s.k, start, end, centre)),
-                                         s.add(new SymGBasicCircle(&s.k, value))};
+        std::vector<gobject*> sources{
+            s.add(new SymGSegment(&s.k, start, end)), s.add(new SymGVector(&s.k, centre, end)),
+            s.add(new SymGCircle(&s.k, centre, start)), s.add(new SymGArc(&s.k, start, end, centre)),
+            s.add(new SymGBasicCircle(&s.k, value))};
         for (gobject* g : sources) {
             auto* source = dynamic_cast<SymBasicGeomObj*>(g);
             auto* image = dynamic_cast<SymBasicGeomObj*>(g->add_transformed_object(&s.engine, t, nullptr));
