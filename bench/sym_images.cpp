@@ -12,6 +12,7 @@
 
 #include "algebra/SymScalar.h"
 #include "geometry/conengn.h"
+#include "geometry/gtransform.h"
 #include "symgeometry/SymGCircle.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
@@ -42,7 +43,12 @@ struct Figure {
             }
             }
         }
-        rotation = add(new SymGRotation(&solver, SymPoint(SymScalar(1), SymScalar(2)), SymScalar(SCReal(0.7))));
+        auto* centre = point();
+        rotation = add(new SymGRotation(&solver, centre->AsPoint(), SymScalar(SCReal(0.7))));
+        // Tied to its centre, as the engine ties every rotation.
+        SCGObject definition(new gtransform_definition(rotation, centre));
+        definition->set_dof_weight(2);
+        engine.add_no_display(definition.get(), true, true);
     }
     ~Figure() { engine.clear(); }
 
@@ -78,7 +84,9 @@ void BM_LumbraImages(benchmark::State& state) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LumbraImages)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
+// The first figure of a size pays for fresh memory: enough iterations that it
+// does not decide the mean.
+BENCHMARK(BM_LumbraImages)->RangeMultiplier(10)->Range(10, 10000)->MinTime(1)->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -51,12 +51,23 @@ void gtransform::set_transform(transform const& t) {
 
 void gtransform::apply_transform(transform const& t) { set_transform(t * m_transform); }
 
+// A live definition edge found once is kept (the image edges sort before it,
+// so a scan per image lookup would grow with the images); deletion sweeps and
+// undo make the transformation look again. Without one, the scan is repeated
+// whenever the number of adjacent edges changed.
 gobject* gtransform::definition_object() {
-    edge* e = get_adjacent_object(kCeTransformDefinition);
-    return e ? e->other_vertex(this) : nullptr;
+    std::uint32_t count = adjacent_list() ? std::uint32_t(adjacent_list()->count()) : 0;
+    bool kept = m_definition ? m_definition->is_live() && m_definition_stamp != kNoStamp : m_definition_stamp == count;
+    if (!kept) {
+        m_definition = get_adjacent_object(kCeTransformDefinition);
+        m_definition_stamp = count;
+    }
+    return m_definition ? m_definition->other_vertex(this) : nullptr;
 }
 
 bool gtransform::perhaps_mark_for_deletion() {
+    // Deletions may take edges away: look again next time.
+    m_definition_stamp = kNoStamp;
     if (marked_for_deletion()) return false;
     gob_list* adjacent = adjacent_list();
     if (!adjacent) return false;
@@ -72,7 +83,10 @@ bool gtransform::perhaps_mark_for_deletion() {
     return false;
 }
 
-void gtransform::on_mark_constraints_for_deletion() { set_state_bit(kBitTentativelyMarked, true); }
+void gtransform::on_mark_constraints_for_deletion() {
+    m_definition_stamp = kNoStamp;
+    set_state_bit(kBitTentativelyMarked, true);
+}
 
 void gtransform::save_state_for_undo() {
     m_previous = m_transform;
@@ -80,6 +94,7 @@ void gtransform::save_state_for_undo() {
 }
 
 int gtransform::undo() {
+    m_definition_stamp = kNoStamp;
     swap_old_and_new_values();
     swap_old_and_new_ui_properties();
     return 0;

@@ -32,6 +32,13 @@ protected:
     transform m_transform;
     transform m_previous;
     bool m_similarity = false;
+
+private:
+    static constexpr std::uint32_t kNoStamp = ~std::uint32_t(0);
+    // The first live definition edge as of the adjacency stamp; held by the
+    // adjacency list, which changes the stamp when it lets the edge go.
+    edge* m_definition = nullptr;
+    std::uint32_t m_definition_stamp = kNoStamp;
 };
 
 class gcentral_transform : public gtransform {

@@ -65,6 +65,8 @@ SymPoint SymGCircle::SymEvaluate(SymScalar t) const { return OnCircle(AsCircle()
 
 SymLine SymGCircle::Tangent(SymPoint p) { return SymLine(SymVector(p - AsCircle().center), p); }
 
+SymLine SymGCircle::Tangent(SymGPoint* q) { return q ? Tangent(q->AsPoint()) : SymLine(); }
+
 bool SymGCircle::ParametricEquations(SymScalar& x, SymScalar& y, bool) {
     SymScalar T(CEString("T"), SCReal(1), false);
     AsCircle().parametric_equations(T, x, y);

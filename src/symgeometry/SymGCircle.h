@@ -28,6 +28,8 @@ public:
     SymPoint SymEvaluate(SymScalar t) const override;
     // Normal p - centre, through p.
     SymLine Tangent(SymPoint p) override;
+    // The tangent at q's own symbolic point.
+    SymLine Tangent(SymGPoint* q) override;
     using SymGCurve::Tangent;
     // x = cx + r cos T, y = cy + r sin T.
     bool ParametricEquations(SymScalar& x, SymScalar& y, bool symbolic) override;

@@ -196,6 +196,10 @@ TEST(SymImage, CircleTangentEquationsAndFixedRadius) {
     // Normal along P - C and through P.
     EXPECT_TRUE(Near(tangent.normal, 3, 4));
     EXPECT_NEAR(Fresh(tangent.constant), -(3 * 4 + 4 * 5), 1e-12);
+    // At a point object: the tangent at its symbolic point, whatever parameter it stores.
+    SymLine at_object = circle->Tangent(s.point(1, 6));
+    EXPECT_TRUE(Near(at_object.normal, 0, 5));
+    EXPECT_NEAR(Fresh(at_object.constant), -30, 1e-12);
     SymScalar x, y;
     EXPECT_TRUE(circle->ParametricEquations(x, y, true));
     EXPECT_NE(Text(x).find('T'), std::string::npos);
