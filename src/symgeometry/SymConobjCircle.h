@@ -41,8 +41,7 @@ private:
 // The intersection of the loci of two distance-type edges.
 class SymConstructCDD : public construct_c_d_d, public SymConstruction {
 public:
-    SymConstructCDD(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* first, edge* second,
-                    edge* third)
+    SymConstructCDD(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* first, edge* second, edge* third)
         : construct_c_d_d(output, first, second, third), SymConstruction(constructor) {}
     void do_construction() override;
     LUMBRA_SYM_POST_CONSTRUCTION

@@ -193,8 +193,8 @@ void SymConstructCDD::add_knowledge_to_model() {
 
 // ---- with a radius edge ----
 
-SymConstructCDDRadius::SymConstructCDDRadius(SymGeometryConstructor* constructor, gbasic_geomobj* output,
-                                             edge* first, edge* second, edge* radius)
+SymConstructCDDRadius::SymConstructCDDRadius(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* first,
+                                             edge* second, edge* radius)
     : SymConstructCDD(constructor, output, first, second, nullptr), m_radius_edge(radius) {}
 
 bool SymConstructCDDRadius::inputs_exist() {

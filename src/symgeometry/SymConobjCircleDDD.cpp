@@ -161,9 +161,9 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
         } else {
             bool on_l = model->FindConstraintBetween(x[a], x[l], kTypeIncidence) != nullptr;
             bool on_m = model->FindConstraintBetween(x[a], x[m], kTypeIncidence) != nullptr;
-            circle = m_constructor->circle_dp_dl_dl(g[a]->AsPoint(), d[a], k[a], g[l]->AsLine(), d[l], k[l],
-                                                    -m_sign[l], on_l, g[m]->AsLine(), d[m], k[m], -m_sign[m], on_m, s,
-                                                    status, false);
+            circle =
+                m_constructor->circle_dp_dl_dl(g[a]->AsPoint(), d[a], k[a], g[l]->AsLine(), d[l], k[l], -m_sign[l],
+                                               on_l, g[m]->AsLine(), d[m], k[m], -m_sign[m], on_m, s, status, false);
         }
         return status;
     }

@@ -133,8 +133,7 @@ bool SymGCirc::sym_match_circle3(gcirc* object, construction*& step, bool make) 
         if (code_of(e[1]) == kCeDependency) {
             auto* proportional = dynamic_cast<gproportionalpoint*>(e[1]->other_vertex(object));
             if (e[2] || e[1]->second() != object || !IsIncidence(e[0]) || !proportional ||
-                proportional->type() != kTypeProportionalPoint ||
-                !proportional->accept_incidence(As<gincidence>(e[0])))
+                proportional->type() != kTypeProportionalPoint || !proportional->accept_incidence(As<gincidence>(e[0])))
                 return false;
             if (make) step = new null_construction(object);
             return true;
