@@ -74,7 +74,8 @@ struct Strip {
             auto* g = add(new SymGPoint(&k, start));
             points.push_back(g);
             if (i == 0) {
-                g->SetPoint(SymPoint(SymScalar(CEString("x0"), start.x, false), SymScalar(CEString("y0"), start.y, false)));
+                g->SetPoint(
+                    SymPoint(SymScalar(CEString("x0"), start.x, false), SymScalar(CEString("y0"), start.y, false)));
                 engine.set_draggable(g, 1);
             }
             for (int j = std::max(0, i - 2); j < i; ++j)

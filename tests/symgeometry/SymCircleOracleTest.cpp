@@ -364,9 +364,11 @@ TEST(SymCircleOracle, LibslvsPlacesThePointFiguresAlike) {
         EXPECT_NEAR(sketch.y(o), oy, 1e-8);
         // The distances and incidences hold alike.
         for (int i = 0; i < o; ++i) {
-            double theirs = std::hypot(sketch.x(o) - points[std::size_t(i)].first, sketch.y(o) - points[std::size_t(i)].second);
+            double theirs =
+                std::hypot(sketch.x(o) - points[std::size_t(i)].first, sketch.y(o) - points[std::size_t(i)].second);
             double mine = std::hypot(ox - points[std::size_t(i)].first, oy - points[std::size_t(i)].second);
-            double wanted = circumcentre ? Fresh(SymGeomModel::AsSymBasicGeomObj(out)->Radius()) : radii[std::size_t(i)];
+            double wanted =
+                circumcentre ? Fresh(SymGeomModel::AsSymBasicGeomObj(out)->Radius()) : radii[std::size_t(i)];
             EXPECT_NEAR(mine, wanted, 1e-9);
             EXPECT_NEAR(theirs, wanted, 1e-8);
         }
