@@ -163,7 +163,7 @@ public:
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
 
-private:
+protected:
     std::int32_t m_edge_sign = -1;
     SCGObject m_concentric_edge;
     SCGObject m_distance_edge;

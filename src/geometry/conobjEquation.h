@@ -16,7 +16,7 @@ public:
     void set_output_dof() override;
     SCGObject output() override { return m_output; }
 
-private:
+protected:
     SCGObject m_coordinates_edge;
     SCGObject m_output;
 };
@@ -29,7 +29,7 @@ public:
     void set_output_dof() override;
     SCGObject output() override { return m_output; }
 
-private:
+protected:
     SCGObject m_equation_edge;
     SCGObject m_output;
 };

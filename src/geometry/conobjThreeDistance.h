@@ -24,7 +24,7 @@ public:
     int find_constructed_circle(s_circle& circle);
     int branch_sign() const { return m_branch_sign; }
 
-private:
+protected:
     std::int32_t m_branch_sign = 1;
     std::int32_t m_sign[3] = {-1, -1, -1};
     std::int32_t m_solution_selector = 0;

@@ -1,37 +1,162 @@
 #include "symgeometry/SymGCirc.h"
 
+#include "base/Downcast.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjTransform.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/gmidpoint.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymConobj.h"
+#include "symgeometry/SymConobjCircle.h"
 #include "symgeometry/SymConstructTransform.h"
+
+namespace {
+
+bool IsIncidence(edge const* e) { return e && e->type() == kTypeIncidence; }
+
+int OtherType(edge* e, gobject* object) {
+    gobject* other = e ? e->other_vertex(object) : nullptr;
+    return other ? other->type() : -1;
+}
+
+bool RadiusFixed(gcirc* object) { return object->state_bit(gobject::kBitRadiusFixed); }
+
+} // namespace
 
 bool SymGCirc::sym_match_construction(gcirc* object, construction*& step, bool make) {
     construction* found = nullptr;
-    bool matched = object && match_by_degree(object, found, make);
+    bool matched = false;
+    if (object) {
+        switch (object->graph_degree()) {
+        case 0:
+            if (make) found = new SymNullPointConstruction(m_constructor, object);
+            matched = true;
+            break;
+        case 1: matched = sym_match_circle1(object, found, make); break;
+        case 2: matched = sym_match_circle2(object, found, make); break;
+        case 3: matched = sym_match_circle3(object, found, make); break;
+        default: break;
+        }
+    }
     if (matched && make) step = found;
     else delete found;
     return matched;
 }
 
-// The free object and the lone radius edge get their symbolic steps; the
-// numeric matcher answers the rest.
-bool SymGCirc::match_by_degree(gcirc* object, construction*& found, bool make) {
-    switch (object->graph_degree()) {
-    case 0:
-        if (make) found = new SymNullPointConstruction(m_constructor, object);
+// Rows whose steps belong to curves, conic tangency, n-gons and
+// approximations answer no match until those steps exist.
+bool SymGCirc::sym_match_circle1(gcirc* object, construction*& step, bool make) {
+    edge* e[3];
+    first_edges(object, e);
+    switch (code_of(e[0])) {
+    case kCeDistance:
+        if (make) step = new SymConstructCD(m_constructor, object, e[0]);
         return true;
-    case 1: {
-        edge* e[3];
-        first_edges(object, e);
-        if (code_of(e[0]) == kCeRadius) {
-            if (make) found = new SymConstructCRadius(m_constructor, object, e[0]);
+    case kCeRadius:
+        if (make) step = new SymConstructCRadius(m_constructor, object, e[0]);
+        return true;
+    case kCeOnCurve:
+        if (OtherType(e[0], object) != kTypePoint) return false;
+        if (make) step = new SymConstructCD(m_constructor, object, e[0]);
+        return true;
+    default: return false;
+    }
+}
+
+bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) {
+    if (object->pinned()) {
+        // A pinned point keeps its value and gets no new variables.
+        if (make) {
+            if (object->temporarily_fixed()) step = new SymNullPointConstruction(m_constructor, object);
+            else step = new null_construction(object);
+        }
+        return true;
+    }
+    if (object->temporarily_fixed()) {
+        if (make) step = new SymNullPointConstruction(m_constructor, object);
+        return true;
+    }
+    edge* e[3];
+    first_edges(object, e);
+    switch (code_of(e[0])) {
+    case kCeImage:
+    case kCeVectorDifference: return SymMatchTransformationEdge(m_constructor, object, step, make);
+    case kCeConcentric:
+        if (e[1]) return false;
+        if (make) step = new SymConstructCConcentric(m_constructor, object, e[0]);
+        return true;
+    case kCeDistance:
+        if (code_of(e[1]) == kCeDistance) {
+            if (!object->distances_eliminable(e[0], e[1])) return false;
+            if (make) {
+                if (RadiusFixed(object)) step = new SymConstructCDD(m_constructor, object, e[0], e[1], e[2]);
+                else step = new SymConstructCDDFreeRadius(m_constructor, object, e[0], e[1]);
+            }
             return true;
         }
-        break;
+        if (code_of(e[1]) == kCeRadius) {
+            if (make) step = new SymConstructCDRadius(m_constructor, object, e[0], e[1]);
+            return true;
+        }
+        return false;
+    case kCeDependency:
+    case kCeNgonCenter:
+        if (e[1]) return false;
+        if (code_of(e[0]) == kCeDependency && e[0]->second() != object) return false;
+        if (make) step = new null_construction(object);
+        return true;
+    case kCeCoordinates:
+        if (e[1] || e[0]->type() != kTypeCoordinates) return false;
+        if (make) step = new SymConstructCCoordinates(m_constructor, object, As<gcoordinates>(e[0]));
+        return true;
+    default: return false;
     }
-    default: break;
+}
+
+bool SymGCirc::sym_match_circle3(gcirc* object, construction*& step, bool make) {
+    if (object->pinned() || object->temporarily_fixed()) return false;
+    edge* e[3];
+    first_edges(object, e);
+    bool free_radius = !RadiusFixed(object);
+    switch (code_of(e[0])) {
+    case kCeConcentric:
+        if (!e[1] || !free_radius) return false;
+        if (code_of(e[1]) == kCeDistance) {
+            if (e[0]->other_vertex(object) == e[1]->other_vertex(object)) return false;
+            if (make) step = new SymConstructCConcentricD(m_constructor, object, e[0], e[1]);
+            return true;
+        }
+        if (code_of(e[1]) == kCeRadius) {
+            if (make) step = new SymConstructCConcentricRadius(m_constructor, object, e[0], e[1]);
+            return true;
+        }
+        return false;
+    case kCeDistance:
+        if (code_of(e[1]) == kCeDependency) {
+            auto* proportional = dynamic_cast<gproportionalpoint*>(e[1]->other_vertex(object));
+            if (e[2] || e[1]->second() != object || !IsIncidence(e[0]) || !proportional ||
+                proportional->type() != kTypeProportionalPoint || !proportional->accept_incidence(As<gincidence>(e[0])))
+                return false;
+            if (make) step = new null_construction(object);
+            return true;
+        }
+        if (code_of(e[1]) != kCeDistance || !free_radius) return false;
+        if (code_of(e[2]) == kCeDistance) {
+            if (make) step = new SymConstructCDDD(m_constructor, object, e[0], e[1], e[2]);
+            return true;
+        }
+        if (code_of(e[2]) != kCeRadius || object->is_incident_and_tangent_to_same_circle(e[0], e[1])) return false;
+        if (make) step = new SymConstructCDDRadius(m_constructor, object, e[0], e[1], e[2]);
+        return true;
+    case kCeDefinition:
+        if (e[1] || !free_radius) return false;
+        if (make) step = new construct_ob_definition(As<gdefinition>(e[0]), object);
+        return true;
+    case kCeEquation:
+        if (e[1] || !free_radius || e[0]->type() != kTypeCircleEquation) return false;
+        if (make) step = new SymConstructCEquation(m_constructor, object, As<gcircle_equation>(e[0]));
+        return true;
+    default: return false;
     }
-    if (SymMatchTransformationEdge(m_constructor, object, found, make)) return true;
-    return object->gcirc::match_construction(found, make);
 }

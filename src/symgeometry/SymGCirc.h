@@ -19,8 +19,9 @@ public:
     // set the new step goes to step and the caller owns it; with make clear,
     // or on a false answer, step is left untouched.
     bool sym_match_construction(gcirc* object, construction*& step, bool make);
-
-private:
-    // The rows by graph degree; each writes only into found.
-    bool match_by_degree(gcirc* object, construction*& found, bool make);
+    // The rows by graph degree (the pinned or temporary 2 included). Only the
+    // first uneliminated edges are read, and a failed row does not fall through.
+    bool sym_match_circle1(gcirc* object, construction*& step, bool make);
+    bool sym_match_circle2(gcirc* object, construction*& step, bool make);
+    bool sym_match_circle3(gcirc* object, construction*& step, bool make);
 };

@@ -1,0 +1,302 @@
+#include <cmath>
+
+#include "base/Downcast.h"
+#include "geometry/coregeom.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
+#include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymConobj.h"
+#include "symgeometry/SymConobjCircle.h"
+#include "symgeometry/SymConobjCircleParts.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
+
+namespace {
+
+bool IsIncidence(edge const* e) { return e && e->type() == kTypeIncidence; }
+
+bool CircleOrArc(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypeArc); }
+
+// Held as length and angle: only then is its angle a known direction.
+bool PolarNormal(SymLine const& line) { return line.normal.representation()->type() == 2; }
+
+SymBasicGeomObj* Part(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g); }
+
+// The radius of a circle output incident to and tangent to one circle.
+bool IncidentAndTangentToSameCircle(gobject* output, edge* e1, edge* e2) {
+    auto* circle = dynamic_cast<gcirc*>(output);
+    return circle && circle->is_incident_and_tangent_to_same_circle(e1, e2);
+}
+
+} // namespace
+
+edge* SymConstructCDD::first_edge() const { return As<edge>(m_first_edge.get()); }
+
+edge* SymConstructCDD::second_edge() const { return As<edge>(m_second_edge.get()); }
+
+bool SymConstructCDD::incident_to_two_tangential_circles_or_lines() {
+    gobject* o1 = m_first_input.get();
+    gobject* o2 = m_second_input.get();
+    gobject* o = out();
+    return o1 && o2 && o1->is_tangent_to(o2) && o->is_incident_to(o1) && o->is_incident_to(o2);
+}
+
+int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
+    edge* e1 = first_edge();
+    edge* e2 = second_edge();
+    gobject* o1 = m_first_input.get();
+    gobject* o2 = m_second_input.get();
+    gobject* o = out();
+    SymGeomModel* model = Model();
+    SymBasicGeomObj* g1 = Part(o1);
+    SymBasicGeomObj* g2 = Part(o2);
+    if (!model || !g1 || !g2 || !Part(o)) return 1;
+    SymScalar d1 = sym_c_distance_value(e1, m_first_sign);
+    SymScalar d2 = sym_c_distance_value(e2, m_second_sign);
+    int s = m_branch_sign;
+    int status = 0;
+    bool found = false;
+    // The numeric solution guides the free direction of coincident centres.
+    s_point guide = o->as_point();
+    bool c1 = SymCircleLike(o1);
+    bool c2 = SymCircleLike(o2);
+    if (c1 && c2) {
+        if (incident_to_two_tangential_circles_or_lines()) {
+            point = m_constructor->point_at_circle_tangency(g1->AsCircle(), g2->AsCircle());
+        } else {
+            SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
+            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide);
+        }
+        return status;
+    }
+    if (c1 || c2) {
+        // The circle or point first; the overall side is negated only in that order.
+        gobject* oc = c1 ? o1 : o2;
+        gobject* ol = c1 ? o2 : o1;
+        edge* ec = c1 ? e1 : e2;
+        edge* el = c1 ? e2 : e1;
+        SymScalar dc = c1 ? d1 : d2;
+        SymScalar dl = c1 ? d2 : d1;
+        int side = c1 ? -s : s;
+        SymPoint centre = Part(oc)->AsPoint();
+        SymLine line = Part(ol)->AsLine();
+        SymScalar D = model->FindOrAddIntermediateDistancePL(oc, ol, found);
+        if (!IsIncidence(el)) {
+            point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status);
+            return status;
+        }
+        gobject* other = nullptr;
+        if (oc->actual_type() == kTypeCircle && IsIncidence(ec) && have_other_point_on_circle(oc, ol, &other) &&
+            Part(other)) {
+            // The second end of the chord through the point already built.
+            SymPoint q = Part(other)->AsPoint();
+            SymPoint foot = m_constructor->projectpointonline(centre, line);
+            point = SymPoint(SymScalar(2) * foot - q);
+            if ((o->as_point() - point.RealPoint()).infinitynorm() > SCReal(0.000001)) point = q;
+            return status;
+        }
+        point = m_constructor->point_dp_tl(centre, dc, line, D, side, status);
+        return status;
+    }
+    SymLine l1 = g1->AsLine();
+    SymLine l2 = g2->AsLine();
+    if (IsIncidence(e1) && IsIncidence(e2)) point = m_constructor->point_tl_tl(l1, l2);
+    else point = m_constructor->point_dl_dl(l1, d1, l2, d2, status, Part(o)->AsPoint());
+    return status;
+}
+
+void SymConstructCDD::do_construction() {
+    construct_c_d_d::do_construction();
+    gbasic_geomobj* o = out();
+    SymBasicGeomObj* part = Part(o);
+    SymGeomModel* model = Model();
+    if (!o->exists() || !part || !model) return;
+    SymPoint p(SymScalar(0), SymScalar(0));
+    int status = sym_find_constructed_point(p);
+    // Primitives do not test solvability; a point that is not finite is none.
+    if (status == 0 && !SymFinite(p)) status = 1;
+    if (status != 0) {
+        make_outputs_non_existant();
+    } else {
+        model->CreateIntermediateVector(p, 0);
+        part->SetCenter(p);
+        gobject* o1 = m_first_input.get();
+        if (part->m_type == SymBasicGeomObj::kTypeCircle && o1->actual_type() == kTypeCircle && Part(o1) &&
+            IncidentAndTangentToSameCircle(o, first_edge(), second_edge())) {
+            part->m_value[2] = SymScalar(2) * Part(o1)->Radius();
+            part->m_form = 1;
+        }
+    }
+    SymMarkConstructed(o);
+    add_knowledge_to_model();
+}
+
+// ---- what the new point makes known ----
+
+void SymConstructCDD::AddAngleKnowledgeToModel(gobject* other, SymLine const& line) {
+    SymGeomModel* model = Model();
+    if (!model || !other || !other->state_bit(gobject::kBitConstructed) || !PolarNormal(line)) return;
+    gobject* from = other;
+    gobject* to = out();
+    if (from->type() == kTypeCircle || from->type() == kTypeArc) from = from->defining_gpoint();
+    if (to->type() == kTypeCircle || to->type() == kTypeArc) to = to->defining_gpoint();
+    if (!from || !to) return;
+    SymScalar theta = line.normal.representation()->angle();
+    model->AddAngle(from, to, model->GetCorrectNormal(from, to, theta));
+}
+
+void SymConstructCDD::AddLineAngleKnowledgeToModel(gobject* line_object, SymLine const& line) {
+    if (!line_object || !PolarNormal(line) || !line_object->adjacent_list()) return;
+    gobject* o = out();
+    gob_list_iterator it(*line_object->adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeIncidence) continue;
+        gobject* x = As<edge>(g)->other_vertex(line_object);
+        if (x && x != o) AddAngleKnowledgeToModel(x, line);
+    }
+}
+
+void SymConstructCDD::add_knowledge_to_model() {
+    SymGeomModel* model = Model();
+    gobject* o1 = m_first_input.get();
+    gobject* o2 = m_second_input.get();
+    if (!model || !o1 || !o2) return;
+    edge* e1 = first_edge();
+    edge* e2 = second_edge();
+    gobject* o = out();
+    bool c1 = SymCircleLike(o1);
+    bool c2 = SymCircleLike(o2);
+    if (!c1 && !c2) {
+        if (IsIncidence(e1) && Part(o1)) AddLineAngleKnowledgeToModel(o1, Part(o1)->AsLine());
+        if (IsIncidence(e2) && Part(o2)) AddLineAngleKnowledgeToModel(o2, Part(o2)->AsLine());
+        if (IsIncidence(e1) && IsIncidence(e2))
+            for (gobject* x : {o1, o2})
+                if (x->type() == kTypeCongruence3) model->PerhapsAddIsoscelesAngle(x);
+        return;
+    }
+    if (!c1) {
+        if (IsIncidence(e1) && Part(o1)) {
+            AddLineAngleKnowledgeToModel(o1, Part(o1)->AsLine());
+            if (o2->actual_type() == kTypeCircle && IsIncidence(e2)) model->PerhapsAddTangentPointAngle(o, o2, o1);
+        }
+        if (IsIncidence(e2) && CircleOrArc(o2)) model->PerhapsAddCirclePointAngle(o, o2->defining_gpoint());
+        return;
+    }
+    if (!c2 && IsIncidence(e2) && Part(o2)) {
+        AddLineAngleKnowledgeToModel(o2, Part(o2)->AsLine());
+        if (o1->actual_type() == kTypeCircle && IsIncidence(e1)) model->PerhapsAddTangentPointAngle(o, o1, o2);
+    }
+    if (IsIncidence(e1) && CircleOrArc(o1)) model->PerhapsAddCirclePointAngle(o, o1->defining_gpoint());
+}
+
+// ---- with a radius edge ----
+
+SymConstructCDDRadius::SymConstructCDDRadius(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* first,
+                                             edge* second, edge* radius)
+    : SymConstructCDD(constructor, output, first, second, nullptr), m_radius_edge(radius) {}
+
+bool SymConstructCDDRadius::inputs_exist() {
+    return m_radius_edge && m_radius_edge->value_exists() && SymConstructCDD::inputs_exist();
+}
+
+bool SymConstructCDDRadius::is_constructible() {
+    construct_c_d_d_radius trial(out(), first_edge(), second_edge(), As<edge>(m_radius_edge.get()));
+    trial.prepare_construction();
+    return trial.is_constructible();
+}
+
+void SymConstructCDDRadius::do_construction() {
+    SymFixedRadiusConstruction(*this, out(), m_radius_edge.get(), [this] { SymConstructCDD::do_construction(); });
+}
+
+// ---- with a free radius ----
+
+void SymConstructCDDFreeRadius::sym_adjust_radius_dc_dl(SymScalar D, SymScalar& a, SymScalar& b, SymScalar& radius,
+                                                        int k, int m) {
+    SCReal dv = D.RealValue(), av = a.RealValue(), bv = b.RealValue();
+    SymScalar delta(0);
+    if (dv > av + bv) {
+        if (k + m != 0) delta = (D - a - b) / SymScalar(k + m);
+    } else if (bv > dv + av) {
+        if (m != k) delta = (D - b + a) / SymScalar(m - k);
+    }
+    a = a + SymScalar(k) * delta;
+    b = b + SymScalar(m) * delta;
+    radius = radius + delta;
+}
+
+int SymConstructCDDFreeRadius::sym_find_constructed_point(SymPoint& point, SymScalar& radius) {
+    edge* e1 = As<edge>(m_first_edge.get());
+    edge* e2 = As<edge>(m_second_edge.get());
+    gobject* o1 = m_first_input.get();
+    gobject* o2 = m_second_input.get();
+    gobject* o = out();
+    SymGeomModel* model = Model();
+    SymBasicGeomObj* g1 = Part(o1);
+    SymBasicGeomObj* g2 = Part(o2);
+    if (!model || !g1 || !g2 || !Part(o)) return 1;
+    SymScalar d1 = sym_c_distance_value(e1, m_first_sign);
+    SymScalar d2 = sym_c_distance_value(e2, m_second_sign);
+    bool unused = false;
+    int k1 = radius_coefficient(e1, o, m_first_sign, unused);
+    int k2 = radius_coefficient(e2, o, m_second_sign, unused);
+    int s = m_branch_sign;
+    int status = 0;
+    bool found = false;
+    bool c1 = SymCircleLike(o1);
+    bool c2 = SymCircleLike(o2);
+    if (c1 && c2) {
+        SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
+        point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, o->as_point());
+    } else if (c1) {
+        SymScalar D = model->FindOrAddIntermediateDistancePL(o1, o2, found);
+        point = m_constructor->point_dp_dl(g1->AsPoint(), d1, g2->AsLine(), d2, D, -s, status);
+    } else if (c2) {
+        SymScalar D = model->FindOrAddIntermediateDistancePL(o2, o1, found);
+        sym_adjust_radius_dc_dl(D, d2, d1, radius, k2, -k1 * m_first_sign);
+        point = m_constructor->point_dp_dl(g2->AsPoint(), d2, g1->AsLine(), d1, D, s, status);
+    } else {
+        point = m_constructor->point_dl_dl(g1->AsLine(), d1, g2->AsLine(), d2, status, Part(o)->AsPoint());
+    }
+    return status;
+}
+
+void SymConstructCDDFreeRadius::do_construction() {
+    construct_c_d_d_free_radius::do_construction();
+    gbasic_geomobj* o = out();
+    SymBasicGeomObj* part = Part(o);
+    SymGeomModel* model = Model();
+    if (!o->exists() || !part || !model) return;
+    edge* e1 = As<edge>(m_first_edge.get());
+    edge* e2 = As<edge>(m_second_edge.get());
+    SymScalar r(0);
+    if (!IncidentAndTangentToSameCircle(o, e1, e2)) {
+        r = model->CreateRadius(o->radius());
+    } else {
+        gobject* c = m_first_input->actual_type() == kTypeCircle    ? m_first_input.get()
+                     : m_second_input->actual_type() == kTypeCircle ? m_second_input.get()
+                                                                    : nullptr;
+        if (c && Part(c)) {
+            SymScalar big_r = Part(c)->Radius();
+            bool through_centre = sym_is_external_incidence(e1, o) || sym_is_external_incidence(e2, o);
+            r = through_centre ? big_r / SymScalar(2) : SymScalar(2) * big_r;
+        }
+    }
+    part->m_value[2] = r;
+    part->m_form = 1;
+    AddedVariableNotifier* notifier = model->Notifier();
+    if (notifier && notifier->WantNotified(r)) notifier->NotifyRadius(SCGObject(o), r);
+    SymPoint p(SymScalar(0), SymScalar(0));
+    int status = sym_find_constructed_point(p, r);
+    if (status == 0 && (!SymFinite(p) || !SymFinite(r))) status = 1;
+    if (status == 0) {
+        part->SetCenter(p);
+        part->m_value[2] = r;
+        part->m_form = 1;
+    } else {
+        make_outputs_non_existant();
+    }
+    SymMarkConstructed(o);
+}

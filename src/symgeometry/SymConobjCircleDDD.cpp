@@ -1,0 +1,187 @@
+#include "base/Downcast.h"
+#include "geometry/coregeom.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymConobjCircle.h"
+#include "symgeometry/SymConobjCircleParts.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
+
+namespace {
+
+SymBasicGeomObj* Part(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g); }
+
+SymCircle UnitCircle() {
+    SymCircle c(SymVector3D(SymScalar(0), SymScalar(0), SymScalar(1)));
+    c.ComputeCoefficients();
+    return c;
+}
+
+} // namespace
+
+bool SymConstructCDDD::tangent_to_three_tangential_circles() {
+    gobject* o = m_output.get();
+    gobject* x[3] = {m_input[0].get(), m_input[1].get(), m_input[2].get()};
+    return x[0]->is_tangent_to(x[1]) && x[1]->is_tangent_to(x[2]) && x[2]->is_tangent_to(x[0]) &&
+           o->is_tangent_to(x[0]) && o->is_tangent_to(x[1]) && o->is_tangent_to(x[2]);
+}
+
+bool SymConstructCDDD::tangent_to_a_circle_and_two_tangential_lines(gobject* c, gobject* l1, gobject* l2) {
+    gobject* o = m_output.get();
+    return c->is_tangent_to(l1) && c->is_tangent_to(l2) && o->is_tangent_to(m_input[0].get()) &&
+           o->is_tangent_to(m_input[1].get()) && o->is_tangent_to(m_input[2].get());
+}
+
+bool SymConstructCDDD::tangent_and_distance_to_tangent_point(edge* a, edge* b) {
+    if (a->type() == kTypeTangency && b->type() == kTypeIncidence) std::swap(a, b);
+    if (a->type() != kTypeIncidence || b->type() != kTypeTangency) return false;
+    gobject* o = m_output.get();
+    gobject* x = a->other_vertex(o);
+    gobject* y = b->other_vertex(o);
+    return x && y && x->is_incident_to(y);
+}
+
+bool SymConstructCDDD::degenerate_dp_dp_dp() {
+    edge* e[3] = {As<edge>(m_edge[0].get()), As<edge>(m_edge[1].get()), As<edge>(m_edge[2].get())};
+    return tangent_and_distance_to_tangent_point(e[0], e[1]) || tangent_and_distance_to_tangent_point(e[1], e[2]) ||
+           tangent_and_distance_to_tangent_point(e[0], e[2]);
+}
+
+bool SymConstructCDDD::special_find_circle_tp_tp_tl(SCGObject a, SCGObject b, SCGObject l, SymCircle& circle,
+                                                    int& status) {
+    SymGeomModel* model = Model();
+    gobject* o = m_output.get();
+    if (!model->FindConstraintBetween(a.get(), o, kTypeIncidence) ||
+        !model->FindConstraintBetween(b.get(), o, kTypeIncidence) ||
+        !model->FindConstraintBetween(l.get(), o, kTypeTangency))
+        return false;
+    SymPoint pa = Part(a.get())->AsPoint();
+    SymPoint pb = Part(b.get())->AsPoint();
+    SymLine line = Part(l.get())->AsLine();
+    // The point on the line goes first: the circle touches the line there.
+    if (model->FindConstraintBetween(a.get(), l.get(), kTypeIncidence)) {
+        circle = m_constructor->special_circle_tp_tp_tl(pa, pb, line, status);
+        return true;
+    }
+    if (model->FindConstraintBetween(b.get(), l.get(), kTypeIncidence)) {
+        circle = m_constructor->special_circle_tp_tp_tl(pb, pa, line, status);
+        return true;
+    }
+    return false;
+}
+
+SymCircle SymConstructCDDD::circle_through_three_points() {
+    SymGeomModel* model = Model();
+    gobject* o1 = m_input[0].get();
+    gobject* o2 = m_input[1].get();
+    gobject* o3 = m_input[2].get();
+    SymPoint p1 = Part(o1)->AsPoint(), p2 = Part(o2)->AsPoint(), p3 = Part(o3)->AsPoint();
+    SymScalar a23, a31, a12, d23, d13, d12;
+    bool h23 = model->FindAngle(o2, o3, a23);
+    bool h31 = model->FindAngle(o3, o1, a31);
+    bool h12 = model->FindAngle(o1, o2, a12);
+    bool k23 = model->FindDistance(o2, o3, d23);
+    bool k13 = model->FindDistance(o1, o3, d13);
+    bool k12 = model->FindDistance(o1, o2, d12);
+    // A chord of known length and the inscribed angle on it give far smaller expressions.
+    if (h12 && h31 && k23) return m_constructor->circle_tp_tp_tp(p1, p2, p3, d23, a12 - a31);
+    if (h12 && h23 && k13) return m_constructor->circle_tp_tp_tp(p1, p2, p3, d13, a23 - a12);
+    if (h23 && h31 && k12) return m_constructor->circle_tp_tp_tp(p1, p2, p3, d12, a23 - a31);
+    return m_constructor->circle_tp_tp_tp(p1, p2, p3);
+}
+
+int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
+    SymGeomModel* model = Model();
+    gobject* o = m_output.get();
+    gobject* x[3];
+    edge* e[3];
+    SymScalar d[3];
+    int k[3];
+    SymBasicGeomObj* g[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = m_input[i].get();
+        e[i] = As<edge>(m_edge[i].get());
+        g[i] = Part(x[i]);
+        if (!x[i] || !g[i] || !model) return 1;
+        d[i] = sym_c_exterior_distance_value(e[i], o, x[i], m_sign[i]);
+        bool unused = false;
+        k[i] = radius_coefficient(e[i], o, m_sign[i], unused);
+    }
+    SymBasicGeomObj* gout = Part(o);
+    if (!gout) return 1;
+    int const s = m_branch_sign;
+    int status = 0;
+    bool c[3] = {SymCircleLike(x[0]), SymCircleLike(x[1]), SymCircleLike(x[2])};
+    int circles = int(c[0]) + int(c[1]) + int(c[2]);
+    if (circles == 3) {
+        if (sym_is_external_incidence(e[0], o) && sym_is_external_incidence(e[1], o) &&
+            sym_is_external_incidence(e[2], o)) {
+            circle = circle_through_three_points();
+        } else if (tangent_to_three_tangential_circles()) {
+            circle = m_constructor->circle_tangent_to_three_circles(g[0]->AsCircle(), k[0], g[1]->AsCircle(), k[1],
+                                                                    g[2]->AsCircle(), k[2], s, o->as_point(), status);
+        } else {
+            circle = m_constructor->circle_dp_dp_dp(g[0]->AsPoint(), d[0], -k[0], g[1]->AsPoint(), d[1], -k[1],
+                                                    g[2]->AsPoint(), d[2], -k[2], s, m_solution_selector, status,
+                                                    degenerate_dp_dp_dp());
+        }
+        return status;
+    }
+    if (circles == 2) {
+        int a = c[0] ? 0 : 1;
+        int b = c[2] ? 2 : 1;
+        int l = !c[0] ? 0 : !c[1] ? 1 : 2;
+        if (special_find_circle_tp_tp_tl(m_input[a], m_input[b], m_input[l], circle, status)) return status;
+        if (tangent_to_three_tangential_circles()) {
+            circle = m_constructor->circle_tangent_to_two_circles_and_line(g[a]->AsCircle(), k[a], g[b]->AsCircle(),
+                                                                           k[b], g[l]->AsLine(), status);
+        } else {
+            circle = m_constructor->circle_dp_dp_dl(g[a]->AsPoint(), d[a], k[a], g[b]->AsPoint(), d[b], k[b],
+                                                    g[l]->AsLine(), d[l], k[l], -m_sign[l], s, status, false);
+        }
+        return status;
+    }
+    if (circles == 1) {
+        int a = c[0] ? 0 : c[1] ? 1 : 2;
+        int l = a == 0 ? 1 : 0;
+        int m = a == 2 ? 1 : 2;
+        if (tangent_to_a_circle_and_two_tangential_lines(x[a], x[l], x[m])) {
+            // Both centres lie on one bisector: the side is where the output's
+            // centre stands along the first line from the touched circle's.
+            SymLine first = g[l]->AsLine();
+            s_vector n(first.normal.x().RealValue(), first.normal.y().RealValue());
+            s_vector t = n.perpendicular();
+            s_point centre = g[a]->AsCircle().RealCircle().centre;
+            s_vector offset = gout->AsPoint().RealPoint() - centre;
+            int side = t * offset > SCReal(0) ? 1 : -1;
+            circle = m_constructor->circle_tangent_to_circle_and_two_lines(g[a]->AsCircle(), first, side,
+                                                                           g[m]->AsLine(), status);
+        } else {
+            bool on_l = model->FindConstraintBetween(x[a], x[l], kTypeIncidence) != nullptr;
+            bool on_m = model->FindConstraintBetween(x[a], x[m], kTypeIncidence) != nullptr;
+            circle =
+                m_constructor->circle_dp_dl_dl(g[a]->AsPoint(), d[a], k[a], g[l]->AsLine(), d[l], k[l], -m_sign[l],
+                                               on_l, g[m]->AsLine(), d[m], k[m], -m_sign[m], on_m, s, status, false);
+        }
+        return status;
+    }
+    circle = m_constructor->circle_dl_dl_dl(g[0]->AsLine(), d[0], k[0], -m_sign[0], g[1]->AsLine(), d[1], k[1],
+                                            -m_sign[1], g[2]->AsLine(), d[2], k[2], -m_sign[2], status);
+    return status;
+}
+
+void SymConstructCDDD::do_construction() {
+    construct_c_d_d_d::do_construction();
+    gobject* o = m_output.get();
+    SymBasicGeomObj* part = Part(o);
+    if (!o->exists() || !part || !Model()) return;
+    SymCircle circle = UnitCircle();
+    int status = sym_find_constructed_circle(circle);
+    // A circle the primitives could not tell missing shows as values that are not finite.
+    if (status == 0 && (!SymFinite(circle.center) || !SymFinite(circle.radius))) status = 1;
+    if (status == 0) part->SetCircle(circle);
+    else make_outputs_non_existant();
+    SymMarkConstructed(o);
+}
