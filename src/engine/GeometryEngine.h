@@ -206,6 +206,8 @@ public:
     SCObjectCreationHandler* ObjectCreationHandler() const { return m_object_creation_handler.get(); }
     SCRegenerateVariablesHandler* RegenerateVariablesHandler() const { return m_regenerate_variables_handler.get(); }
     bool VariablesStale() const { return m_variables_stale; }
+    // The variable engine must be solved again before the next geometric solve.
+    void MarkVariablesStale() { m_variables_stale = true; }
     bool RegenerateVariables() const { return m_regenerate_variables; }
     bool Resolving() const { return m_resolving; }
 
