@@ -100,8 +100,7 @@ CEString GeometryEngineNameBasedInterface::AddPerpendicularBisector(CEString con
     return NameNew(m_engine, m_engine->AddPerpendicularBisector(a, b), gnt_line);
 }
 
-CEString GeometryEngineNameBasedInterface::AddAngleBisector(CEString const& first, CEString const& second,
-                                                            int choice) {
+CEString GeometryEngineNameBasedInterface::AddAngleBisector(CEString const& first, CEString const& second, int choice) {
     SCGObject a, b;
     if (!LookupAll(m_engine, {{&first, &a}, {&second, &b}})) return CEString();
     return NameNew(m_engine, m_engine->AddAngleBisector(a, b, choice), gnt_line);
@@ -132,8 +131,7 @@ bool GeometryEngineNameBasedInterface::OkToAddPointProportionAlongSegment(CEStri
            m_engine->OkToAddPointProportionalAlongSegment(p, b, a, true);
 }
 
-bool GeometryEngineNameBasedInterface::OkToAddPointProportionAlongCurve(CEString const& point,
-                                                                        CEString const& curve) {
+bool GeometryEngineNameBasedInterface::OkToAddPointProportionAlongCurve(CEString const& point, CEString const& curve) {
     SCGObject p, c;
     return LookupAll(m_engine, {{&point, &p}, {&curve, &c}}) &&
            m_engine->OkToAddPointProportionalAlongCurve(p, c, true);

@@ -327,11 +327,11 @@ TEST(NameBasedInterface, SimplifyAndTheFormatNames) {
 
     // Simplification; the unknown format still answers the parse.
     out = S("kept");
-    EXPECT_TRUE(f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("nonsense"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE,
-                                                style));
+    EXPECT_TRUE(
+        f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("nonsense"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE, style));
     EXPECT_EQ(out, S("kept"));
-    EXPECT_TRUE(f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("string"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE,
-                                                style));
+    EXPECT_TRUE(
+        f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("string"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE, style));
     EXPECT_EQ(out.find(L'+'), CEString::npos);
     EXPECT_NE(out.find(L'2'), CEString::npos);
     EXPECT_TRUE(f.nbi->ParseSimplifyAndReturnTex(S("2*x - x"), out, true));
@@ -589,12 +589,18 @@ TEST(NameBasedInterface, QuestionsBeforeAdding) {
 
     CEString const z = S("Z");
     bool const answers[] = {
-        f.nbi->OkToAddDistance(S("A"), z),         f.nbi->OkToAddAngle(z, line),
-        f.nbi->OkToAddParallel(line, z),           f.nbi->OkToAddPointProportionAlongSegment(z, S("C"), S("B")),
-        f.nbi->OkToAddPointProportionAlongCurve(z, circle), f.nbi->OkToAddIncidenceOrTangency(S("C"), z),
-        f.nbi->OkToAddVectorDifference(z, S("A")), f.nbi->OkToAddCongruence(z, z),
-        f.nbi->OkToAddSlopeOrDirection(z),         f.nbi->OkToAddRadius(z),
-        f.nbi->OkToAddCoordinates(z),              f.nbi->OkToAddEquation(z),
+        f.nbi->OkToAddDistance(S("A"), z),
+        f.nbi->OkToAddAngle(z, line),
+        f.nbi->OkToAddParallel(line, z),
+        f.nbi->OkToAddPointProportionAlongSegment(z, S("C"), S("B")),
+        f.nbi->OkToAddPointProportionAlongCurve(z, circle),
+        f.nbi->OkToAddIncidenceOrTangency(S("C"), z),
+        f.nbi->OkToAddVectorDifference(z, S("A")),
+        f.nbi->OkToAddCongruence(z, z),
+        f.nbi->OkToAddSlopeOrDirection(z),
+        f.nbi->OkToAddRadius(z),
+        f.nbi->OkToAddCoordinates(z),
+        f.nbi->OkToAddEquation(z),
     };
     for (bool answer : answers) EXPECT_FALSE(answer);
 }

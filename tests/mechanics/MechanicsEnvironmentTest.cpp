@@ -87,7 +87,7 @@ TEST(MechanicsEnvironment, ValidPrefixes) {
         char const* text;
         char const* prefix;
     };
-    Case const cases[] = {{"a-b1", "ab1"}, {"1abc", "w"}, {"", "w"}, {"-x", "w"},
+    Case const cases[] = {{"a-b1", "ab1"}, {"1abc", "w"},  {"", "w"},           {"-x", "w"},
                           {"_q 2", "_q2"}, {"Zz9", "Zz9"}, {"k\xC3\xA9z", "kz"}};
     for (Case const& c : cases)
         EXPECT_EQ(MechanicsEnvironment::GetValidPrefix(CEString(c.text)), CEString(c.prefix)) << c.text;
