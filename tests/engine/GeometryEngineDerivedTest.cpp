@@ -34,8 +34,7 @@ struct Figure {
         std::vector<gobject*> found;
         gob_list_iterator it(engine.ConstraintEngine().members());
         while (gobject* g = it.next())
-            if (g->type() == type && g->is_edge() &&
-                (As<edge>(g)->first() == object || As<edge>(g)->second() == object))
+            if (g->type() == type && g->is_edge() && (As<edge>(g)->first() == object || As<edge>(g)->second() == object))
                 found.push_back(g);
         return found;
     }
