@@ -604,3 +604,21 @@ TEST(NameBasedInterface, QuestionsBeforeAdding) {
     };
     for (bool answer : answers) EXPECT_FALSE(answer);
 }
+
+TEST(NameBasedInterface, AxesAreLinesHeldByTheirEquations) {
+    Figure f;
+    EXPECT_EQ(f.nbi->AddAxis(0), S("XAXIS"));
+    EXPECT_EQ(f.nbi->AddAxis(1), S("YAXIS"));
+    EXPECT_EQ(f.nbi->AddAxis(7), S("YAXIS"));
+    SCGObject y = f.engine->LookupObject(S("YAXIS"));
+    ASSERT_TRUE(y);
+    f.engine->ResolveConstraints(false);
+    s_line const l = y->as_line();
+    // x = 0: the normal along x, no constant.
+    EXPECT_NEAR(std::fabs(l.normal.x.AsDouble()), 1, 1e-9);
+    EXPECT_NEAR(l.normal.y.AsDouble(), 0, 1e-9);
+    EXPECT_NEAR(l.c.AsDouble(), 0, 1e-9);
+    s_line const x = f.engine->LookupObject(S("XAXIS"))->as_line();
+    EXPECT_NEAR(x.normal.x.AsDouble(), 0, 1e-9);
+    EXPECT_NEAR(x.c.AsDouble(), 0, 1e-9);
+}
