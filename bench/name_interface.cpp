@@ -19,8 +19,25 @@
 
 namespace {
 
+// n points, then n segments each joining a point to the next.
+void AddPointsAndSegments(GeometryEngineNameBasedInterface& nbi, int n, std::vector<CEString>& names) {
+    for (int i = 0; i < n; ++i) names.push_back(nbi.AddPoint(i, i % 7));
+    for (int i = 0; i < n; ++i) {
+        CEString segment = nbi.AddSegment(names[static_cast<size_t>(i)], names[static_cast<size_t>((i + 1) % n)]);
+        benchmark::DoNotOptimize(segment);
+    }
+}
+
 void BM_PointsAndSegments(benchmark::State& state) {
     int const n = static_cast<int>(state.range(0));
+    // One untimed round first: every size then runs on a heap that has already
+    // grown to it, so first-touch page faults do not tilt the fit.
+    {
+        GeometryEngine engine;
+        GeometryEngineNameBasedInterface nbi(&engine);
+        std::vector<CEString> names;
+        AddPointsAndSegments(nbi, n, names);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<GeometryEngine>();
@@ -28,12 +45,7 @@ void BM_PointsAndSegments(benchmark::State& state) {
         std::vector<CEString> names;
         names.reserve(static_cast<size_t>(n));
         state.ResumeTiming();
-        for (int i = 0; i < n; ++i) names.push_back(nbi->AddPoint(i, i % 7));
-        // Each point joined to the next: n segments.
-        for (int i = 0; i < n; ++i) {
-            CEString segment = nbi->AddSegment(names[static_cast<size_t>(i)], names[static_cast<size_t>((i + 1) % n)]);
-            benchmark::DoNotOptimize(segment);
-        }
+        AddPointsAndSegments(*nbi, n, names);
         state.PauseTiming();
         if (names.back().empty()) state.SkipWithError("a point was not named");
         nbi.reset();
@@ -72,6 +84,9 @@ private:
 
 } // namespace
 
+// From base/Utility.h, whose geometry_type clashes with the geometry headers'.
+void KeepLargeAllocations();
+
 BENCHMARK(BM_PointsAndSegments)
     ->Arg(1000)
     ->Arg(3000)
@@ -81,7 +96,9 @@ BENCHMARK(BM_PointsAndSegments)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// The allocator set up as the program sets it up.
 int main(int argc, char** argv) {
+    KeepLargeAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FittingReporter reporter;
