@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
@@ -150,4 +151,33 @@ TEST(MechanicsEngine, FrameOverTheGeometryEngine) {
     engine->RegenerateVariableEngine();
     EXPECT_FALSE(engine->GetVariableEngine().FindVariable(CEString("g"), found));
     engine.reset();
+}
+
+namespace {
+
+// Records the order in which points and lines are visited.
+class OrderVisitor : public gobjectVisitor {
+public:
+    void VisitSymGPoint(gobject& object) override { order.push_back(&object); }
+    void VisitSymGLine(gobject& object) override { order.push_back(&object); }
+    std::vector<gobject*> order;
+};
+
+} // namespace
+
+TEST(MechanicsEngine, AcceptVisitsMechanicsObjectsBeforeForceObjects) {
+    GeometryEngine engine;
+    MechanicsEngine mechanics(&engine);
+    SymScalar x{SCReal(1)}, y{SCReal(2)}, a{SCReal(0)}, b{SCReal(1)}, c{SCReal(0)};
+    SCGObject force = engine.AddPoint(x, y, true);
+    SCGObject other = engine.AddLine(a, b, c, true);
+    mechanics.ForceObjects().add(force.get());
+    mechanics.MechanicsObjects().add(other.get());
+    OrderVisitor visitor;
+    mechanics.Accept(visitor);
+    ASSERT_EQ(visitor.order.size(), 2u);
+    EXPECT_EQ(visitor.order[0], other.get());
+    EXPECT_EQ(visitor.order[1], force.get());
+    // Neither is a free constraint.
+    EXPECT_EQ(mechanics.CountFreeAccelerations(), 0);
 }
