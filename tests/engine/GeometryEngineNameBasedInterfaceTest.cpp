@@ -11,6 +11,8 @@
 
 #include "algebra/RValueKinds.h"
 #include "algebra/SymExpression.h"
+#include "algebra/SymFunction.h"
+#include "algebra/SymLookupMap.h"
 #include "algebra/SymScalar.h"
 #include "algebra/simplify.h"
 #include "base/SCFile.h"
@@ -638,4 +640,39 @@ TEST(NameBasedInterface, EnvironmentVariablesInAFigureWithoutMechanics) {
     EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"g")), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(1, wchar_t(0x03C4))), names.end());
     EXPECT_EQ(names.size(), 2u);
+}
+
+namespace {
+
+std::vector<std::pair<std::wstring, std::wstring>> g_functions;
+void RecordFunction(wchar_t const* name, wchar_t const* definition) { g_functions.emplace_back(name, definition); }
+
+} // namespace
+
+TEST(NameBasedInterface, NotifyFunctionsWritesBodiesWithTheirParametersValued) {
+    Figure f;
+    SymScalar x(S("x"), SCReal(0), false), a(S("a"), SCReal(2), false);
+    SymScalar body = a * x + SymScalar(1);
+    SymFunctionLookupMap& functions = f.engine->GetVariableEngine().function_map();
+    functions.Register(SymFunction(new SymGenericFunction(SCName(S("f")), x, body)));
+    functions.Register(SymFunction(new SymFunctionBody(body, x)));
+    g_functions.clear();
+    f.nbi->NotifyFunctions(RecordFunction);
+    ASSERT_EQ(g_functions.size(), 2u);
+    bool generic = false, explicit_body = false;
+    for (auto const& [name, definition] : g_functions) {
+        if (name == L"f") {
+            generic = true;
+            EXPECT_FALSE(definition.empty());
+        } else {
+            explicit_body = true;
+            // The free variable a is written as its value; x stays.
+            EXPECT_EQ(definition.find(L'a'), std::wstring::npos) << definition;
+            EXPECT_NE(definition.find(L'x'), std::wstring::npos) << definition;
+            EXPECT_NE(definition.find(L'2'), std::wstring::npos) << definition;
+        }
+    }
+    EXPECT_TRUE(generic);
+    EXPECT_TRUE(explicit_body);
+    g_functions.clear();
 }
