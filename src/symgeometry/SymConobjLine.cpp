@@ -102,7 +102,8 @@ int SymConstructLDD::sym_find_constructed_line(SymLine& line) {
     if (!IsCircleOrPoint(o1) || !IsCircleOrPoint(o2)) return 1;
     SymBasicGeomObj* g1 = Part(o1);
     SymBasicGeomObj* g2 = Part(o2);
-    if (!g1 || !g2) return 1;
+    // Without a model or a symbolic part the distances are unknown.
+    if (!g1 || !g2 || status != 0) return 1;
     SymPoint p1 = g1->AsPoint();
     SymPoint p2 = g2->AsPoint();
     SymGeomModel* model = Model();

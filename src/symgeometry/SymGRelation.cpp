@@ -144,7 +144,8 @@ bool SymGPerpendicularBisector::match_construction(construction*& step, bool mak
 construction* SymGPerpendicularBisector::create_construction() {
     if (Eliminated(m_bisector_dependency.get()))
         return new SymConstructPerpendicularBisector(m_constructor, first_point(), second_point(), bisector());
-    if (Eliminated(m_second_dependency.get())) return new construct_reflection(first_point(), bisector(), second_point());
+    if (Eliminated(m_second_dependency.get()))
+        return new construct_reflection(first_point(), bisector(), second_point());
     return new construct_reflection(second_point(), bisector(), first_point());
 }
 
@@ -152,9 +153,9 @@ construction* SymGPerpendicularBisector::create_construction() {
 
 void SymGAngleBisector::on_added_to_constraint_engine(constraint_engine* engine) {
     if (!m_bisector && m_first && m_second) {
-        m_bisector = NewBisectorLine(
-            engine, m_constructor,
-            angle_bisector(m_first->as_line(), m_first_sign, m_second->as_line(), m_second_sign));
+        m_bisector =
+            NewBisectorLine(engine, m_constructor,
+                            angle_bisector(m_first->as_line(), m_first_sign, m_second->as_line(), m_second_sign));
     }
     gangle_bisector::on_added_to_constraint_engine(engine);
 }
@@ -203,7 +204,8 @@ void SymConstructProportionalpoint::do_construction() {
     SymBasicGeomObj* part = Part(output);
     auto* relation = dynamic_cast<SymGProportionalpoint*>(m_vertex.get());
     if (!part) return;
-    SymScalar t = relation ? relation->SymbolicQuantity() : SymScalar(As<gproportionalpoint>(m_vertex.get())->proportion());
+    SymScalar t =
+        relation ? relation->SymbolicQuantity() : SymScalar(As<gproportionalpoint>(m_vertex.get())->proportion());
     SymPoint q1 = PointOf(m_first.get());
     SymPoint q2 = PointOf(m_second.get());
     SymScalar one(1);

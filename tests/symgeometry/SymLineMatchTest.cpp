@@ -38,9 +38,11 @@ TEST(SymLineMatch, RowsByDegreeAndFirstEdges) {
     struct Row {
         char const* what;
         std::function<SymGLine*(LineFigure&)> build;
-        std::function<bool(construction*)> is_expected;  // null: no match
+        std::function<bool(construction*)> is_expected; // null: no match
     };
-    auto is = [](auto probe) { return [probe](construction* c) { return dynamic_cast<decltype(probe)>(c) != nullptr; }; };
+    auto is = [](auto probe) {
+        return [probe](construction* c) { return dynamic_cast<decltype(probe)>(c) != nullptr; };
+    };
     Row const rows[] = {
         {"free line", [](LineFigure& f) { return f.Line(0, 1, -1); }, is((SymNullLineConstruction*)nullptr)},
         {"pinned line",

@@ -34,9 +34,7 @@ public:
     SymPoint SymEvaluate(SymScalar t) const override {
         return SymPoint(SymScalar(1) + SymScalar(5) * cos(t), SymScalar(2) + SymScalar(5) * sin(t));
     }
-    SymLine Tangent(SymPoint p) override {
-        return SymLine(SymVector(p - SymPoint(SymScalar(1), SymScalar(2))), p);
-    }
+    SymLine Tangent(SymPoint p) override { return SymLine(SymVector(p - SymPoint(SymScalar(1), SymScalar(2))), p); }
     using SymGCurve::Tangent;
 };
 
@@ -103,7 +101,7 @@ TEST(SymLineRelation, MatchOnlyAtGraphDegreeFour) {
 TEST(SymLineRelation, EliminatedEdgeChoosesWhichPointTheMidpointPlaces) {
     struct Row {
         char const* what;
-        int free_last;  // 0: A, 1: B, 2: M
+        int free_last; // 0: A, 1: B, 2: M
     } const rows[] = {{"A from M and B", 0}, {"B from M and A", 1}, {"M from A and B", 2}};
     for (Row const& row : rows) {
         SCOPED_TRACE(row.what);

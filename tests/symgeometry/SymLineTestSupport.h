@@ -82,7 +82,8 @@ inline double LineMiss(SymLine const& exact, s_line const& numeric) {
     double scale = std::hypot(D(numeric.normal.x), D(numeric.normal.y));
     if (!(length > 0) || !(scale > 0)) return INFINITY;
     return std::max({std::fabs(a / length - D(numeric.normal.x) / scale),
-                     std::fabs(b / length - D(numeric.normal.y) / scale), std::fabs(c / length - D(numeric.c) / scale)});
+                     std::fabs(b / length - D(numeric.normal.y) / scale),
+                     std::fabs(c / length - D(numeric.c) / scale)});
 }
 
 inline double PointMiss(SymPoint const& exact, s_point const& numeric) {
