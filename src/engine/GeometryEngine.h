@@ -252,6 +252,10 @@ public:
     bool OkToAddPointProportionalAlongCurve(SCGObject const& point, SCGObject const& curve, bool trial);
 
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
+    // Ties a line, segment or vector to a linear equation in X and Y (axis:
+    // the edge makes a coordinate axis). A null handle with ok false when the
+    // equation is no line; otherwise the edge, ok the graph's answer.
+    SCGObject AddLineEquation(SCGObject const& object, SymScalar equation, bool& ok, bool axis);
     // No side effect on the figure.
     bool EquationIsLine(SymScalar const& equation);
     bool EquationIsCircle(SymScalar const& equation);
@@ -313,6 +317,8 @@ public:
     SCObjectCreationHandler* ObjectCreationHandler() const { return m_object_creation_handler.get(); }
     SCRegenerateVariablesHandler* RegenerateVariablesHandler() const { return m_regenerate_variables_handler.get(); }
     bool VariablesStale() const { return m_variables_stale; }
+    // The variable engine must be solved again before the next geometric solve.
+    void MarkVariablesStale() { m_variables_stale = true; }
     bool RegenerateVariables() const { return m_regenerate_variables; }
     bool Resolving() const { return m_resolving; }
 

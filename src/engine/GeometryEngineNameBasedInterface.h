@@ -1,0 +1,304 @@
+#pragma once
+
+// The facade through which the model, the layout fitting, the outputs and the
+// program writer address the geometry engine by object name. Every operation
+// looks its names up in the engine's registry, calls the engine, names what it
+// made and answers that name; an unregistered name gives the empty name (and
+// an added flag false) and creates nothing. Nothing here throws.
+//
+// The operations are grouped by aspect, one source file each:
+// GeometryEngineNameBasedInterface.cpp (frame, naming, queries),
+// ...Objects.cpp (basic objects, relations, constructions, trial questions),
+// ...Expressions.cpp (parsing, simplification, the 21 output notations),
+// ...Notify.cpp (notifications, object properties, test callbacks).
+
+#include <cstdint>
+#include <map>
+
+#include "base/CEString.h"
+#include "engine/GeometryEngineHandlers.h"
+#include "engine/ObjectPropertyCallback.h"
+#include "geometry/goblist.h"
+
+class GeometryEngine;
+class MathDisplayStyle;
+class MechanicsEngine;
+class NBITransformEventHandler;
+class SCBuf;
+class SymExpression;
+class SymScalar;
+class SymVector;
+struct MathSimplifyProfile;
+enum conic_type : int;
+
+// Callbacks receive names and texts as 0-terminated wide texts that live only
+// during the call.
+using NBIObjectCallBack = void (*)(wchar_t const* name);
+using NBIObjectExistenceCallBack = void (*)(wchar_t const* name, bool exists);
+using NBIPointCallBack = void (*)(wchar_t const* name, double x, double y, bool exists);
+using NBILineCallBack = void (*)(wchar_t const* name, double a, double b, double c, bool exists);
+// kind is the conic's s_ellipse kind; the six numbers are the two lines of a
+// line pair (a, b, c each), zeros otherwise.
+using NBIConicCallBack = void (*)(wchar_t const* name, int kind, double, double, double, double, double, double);
+using NBIVariableCallBack = void (*)(wchar_t const* name, double value, double low, double high, bool locked);
+using NBIFunctionCallBack = void (*)(wchar_t const* name, wchar_t const* definition);
+
+// Per-object property texts by name, in name order. Entries of deleted objects
+// stay until the next sweep, which runs at least once every 21 calls of
+// PerhapsRemoveOrphans and more often while new names arrive.
+class NBIObjectPropertyMap {
+public:
+    static constexpr int kOrphanCountdown = 20;
+
+    NBIObjectPropertyMap() = default;
+    virtual ~NBIObjectPropertyMap() = default;
+
+    // Empty when absent.
+    CEString GetProperty(CEString const& name) const;
+    // Replaces an entry's text, or inserts one and counts the countdown down.
+    // Always true.
+    bool AddProperty(CEString const& name, CEString const& text);
+    // True when an entry was removed.
+    bool Drop(CEString const& name);
+    // Removes every entry whose name the engine's registry no longer finds.
+    void RemoveOrphans(GeometryEngine* engine);
+    // Sweeps when the countdown has run out, restarting it; else counts down.
+    void PerhapsRemoveOrphans(GeometryEngine* engine);
+    void Clear() { m_properties.clear(); }
+    int Count() const { return static_cast<int>(m_properties.size()); }
+    int OrphanCountdown() const { return m_orphan_countdown; }
+
+private:
+    std::map<CEString, CEString> m_properties;
+    int m_orphan_countdown = kOrphanCountdown;
+};
+
+// Answers colour and visibility from the interface's two maps; owns neither.
+class NBIObjectPropertyCallback : public ObjectPropertyCallback {
+public:
+    NBIObjectPropertyCallback(NBIObjectPropertyMap* colors, NBIObjectPropertyMap* visibility)
+        : m_colors(colors), m_visibility(visibility) {}
+    // The last six characters of the colour text read as 0xRRGGBB.
+    bool GetColor(CEString const& name, int& red, int& green, int& blue) override;
+    // False exactly for the visibility text "false".
+    bool GetVisible(CEString const& name) override;
+
+private:
+    NBIObjectPropertyMap* m_colors;
+    NBIObjectPropertyMap* m_visibility;
+};
+
+// Reports each deleted object's name (unnamed ones not) to a name callback.
+class NBIObjectNotificationHandler : public SCGObjectNotificationHandler {
+public:
+    explicit NBIObjectNotificationHandler(NBIObjectCallBack callback) : m_callback(callback) {}
+    void Notify(SCGObject object) override;
+
+private:
+    NBIObjectCallBack m_callback;
+};
+
+// Reports points and lines (named or not) with their coordinates, and every
+// other named object with its existence.
+class PointAndLineCoordinateHandler : public SCGObjectNotificationHandler {
+public:
+    PointAndLineCoordinateHandler(NBIPointCallBack point, NBILineCallBack line, NBIObjectExistenceCallBack other)
+        : m_point(point), m_line(line), m_other(other) {}
+    void Notify(SCGObject object) override;
+
+private:
+    NBIPointCallBack m_point;
+    NBILineCallBack m_line;
+    NBIObjectExistenceCallBack m_other;
+};
+
+// Reports the central conics with their kind.
+class ConicTypeNotificationHandler : public SCGObjectNotificationHandler {
+public:
+    explicit ConicTypeNotificationHandler(NBIConicCallBack conic) : m_conic(conic) {}
+    void Notify(SCGObject object) override;
+
+private:
+    NBIConicCallBack m_conic;
+};
+
+class GeometryEngineNameBasedInterface {
+public:
+    // Builds over an existing engine, which it neither creates nor deletes;
+    // creates the mechanics engine and attaches it to the engine.
+    explicit GeometryEngineNameBasedInterface(GeometryEngine* engine);
+    // Deletes the property callback, the mechanics engine (which detaches
+    // itself from the engine), then empties the visibility and colour maps.
+    ~GeometryEngineNameBasedInterface();
+    GeometryEngineNameBasedInterface(GeometryEngineNameBasedInterface const&) = delete;
+    GeometryEngineNameBasedInterface& operator=(GeometryEngineNameBasedInterface const&) = delete;
+
+    // ---- the members ----
+    GeometryEngine* GetGeometryEngine() const { return m_engine; }
+    MechanicsEngine* GetMechanicsEngine() const { return m_mechanics_engine; }
+    NBITransformEventHandler* TransformEventHandler() const { return m_transform_event_handler; }
+    // Angle values in expression texts are in degrees.
+    bool DegreeMode() const { return m_degree_mode; }
+    void SetDegreeMode(bool degrees) { m_degree_mode = degrees; }
+    NBIObjectPropertyMap& ColorMap() { return m_color_map; }
+    NBIObjectPropertyMap& VisibilityMap() { return m_visibility_map; }
+    ObjectPropertyCallback* PropertyCallback() const { return m_property_callback; }
+
+    // ---- naming and queries (GeometryEngineNameBasedInterface.cpp) ----
+    // False, changing nothing, when the old name finds nothing. The old name
+    // stays taken.
+    bool SetName(CEString const& old_name, CEString const& new_name);
+    // The end-point names, the smaller (a prefix counting as smaller) first.
+    void SetSegmentName(SCGObject const& segment);
+    // A fresh "OB" name; constraints, transformations and mechanical objects
+    // share the one sequence.
+    void SetConstraintName(SCGObject const& object);
+    void SetMechanicsObjectName(SCGObject const& object);
+    // True for an unregistered name; otherwise whether its construction ran.
+    bool ObjectExists(CEString const& name);
+    // Whether an incidence joins the point to the object; false when the first
+    // is no point.
+    bool IsIncident(CEString const& point, CEString const& object);
+    void SelectObject(CEString const& name);
+    void ClearSelection();
+    // Deletes the object and its dependents, reporting each deleted name.
+    void RemoveObject(CEString const& name, NBIObjectCallBack callback, bool resolve);
+    bool RemoveSelectedObjects(NBIObjectCallBack callback, bool resolve);
+    void DragSelectedObjects(double dx, double dy);
+    // The next free output name, or the wanted one (else an alternative) when
+    // no variable holds it; recorded as taken.
+    CEString NewOutputName();
+    CEString NewOutputName(CEString const* wanted);
+    void ReleaseOutputName(CEString const* name);
+    // The first name of a measured-quantity kind; "(first,second)" for the
+    // pair kinds 4 and 5; empty for a kind without a generator.
+    CEString GetConstraintName(int kind);
+    // Up to nine names of a name-set kind into names (at least nine entries).
+    void GetConstraintNames(int kind, CEString* names);
+    // Re-plans and re-runs the constructions without touching variables;
+    // 0 when every construction ran.
+    int NumericalResolveConstraints();
+    // The whole app page, and the model as a program of the input language.
+    CEString CreateApp(int option);
+    CEString CreateLumbraProgram();
+
+    // ---- basic objects (GeometryEngineNameBasedInterfaceObjects.cpp) ----
+    CEString AddPoint(double x, double y);
+    // The free line a*x + b*y + c = 0.
+    CEString AddLine(double a, double b, double c);
+    // 0 the x axis "XAXIS", any other value the y axis "YAXIS".
+    CEString AddAxis(int axis);
+    CEString AddSegment(CEString const& first, CEString const& second);
+    // added, when not null, receives the graph's acceptance.
+    CEString AddCircle(CEString const& centre, CEString const& point, bool* added = nullptr);
+    // A point that is one of the foci makes a parabola and leaves added alone.
+    CEString AddCentralConic(CEString const& focus1, CEString const& focus2, CEString const& point, conic_type type,
+                             bool* added = nullptr);
+    CEString AddParabola(CEString const& focus, CEString const& vertex);
+    // Named start then end, in the order given.
+    CEString AddVector(CEString const& start, CEString const& end);
+    CEString MakePolygonFromSelection(bool& made, bool option);
+    bool CanMakePolygonFromSelection();
+
+    // ---- relations; the constraint is named even when refused ----
+    CEString AddIncidence(CEString const& object, CEString const& curve, bool& added);
+    CEString AddTangency(CEString const& first, CEString const& second, bool& added);
+    CEString AddPerpendicularConstraint(CEString const& first, CEString const& second, bool& added);
+    CEString AddParallelConstraint(CEString const& first, CEString const& second, bool& added);
+    CEString AddConcentricConstraint(CEString const& first, CEString const& second, bool& added);
+    CEString AddCongruence(CEString const& first, CEString const& second);
+    CEString AddMidpointConstraint(CEString const& first, CEString const& second, CEString const& midpoint);
+    CEString AddAngleBisectorConstraint(CEString const& first, CEString const& second, CEString const& bisector,
+                                        int sign1, int sign2);
+    CEString AddPerpendicularBisectorConstraint(CEString const& first, CEString const& second, CEString const& line);
+    CEString AddCurveTangentConstraint(CEString const& curve, CEString const& point, CEString const& line);
+
+    // ---- constructions; the new line or point takes a fresh name ----
+    CEString AddPerpendicularLineThroughPoint(CEString const& line, CEString const& point);
+    CEString AddParallelLineThroughPoint(CEString const& line, CEString const& point);
+    CEString AddMidpoint(CEString const& first, CEString const& second);
+    CEString AddPerpendicularBisector(CEString const& first, CEString const& second);
+    CEString AddAngleBisector(CEString const& first, CEString const& second, int choice);
+
+    // ---- questions before adding: false for an unregistered name ----
+    bool OkToAddDistance(CEString const& first, CEString const& second);
+    bool OkToAddAngle(CEString const& first, CEString const& second);
+    bool OkToAddParallel(CEString const& first, CEString const& second);
+    // end1, point, end2: false when the point is one of the end points.
+    bool OkToAddPointProportionAlongSegment(CEString const& end1, CEString const& point, CEString const& end2);
+    bool OkToAddPointProportionAlongCurve(CEString const& point, CEString const& curve);
+    bool OkToAddIncidenceOrTangency(CEString const& first, CEString const& second);
+    bool OkToAddVectorDifference(CEString const& first, CEString const& second);
+    bool OkToAddCongruence(CEString const& first, CEString const& second);
+    bool OkToAddSlopeOrDirection(CEString const& line);
+    bool OkToAddRadius(CEString const& circle);
+    bool OkToAddCoordinates(CEString const& object);
+    bool OkToAddEquation(CEString const& object);
+
+    // ---- expressions (GeometryEngineNameBasedInterfaceExpressions.cpp) ----
+    // A scalar without error; any other result leaves value unchanged.
+    bool ParseScalar(CEString const& text, SymScalar& value);
+    // Stores the result always; false only for a scalar error.
+    bool ParseExpression(CEString const& text, SymExpression& value, bool evaluate);
+    // A vector or point with both components free of error.
+    bool ParseVector(CEString const& text, SymVector& value);
+    bool ParseAndEvaluateGeometry(CEString const& text, SCBuf& buffer);
+    bool ParseAndReturnRealExpression(CEString const& text, SymExpression& value);
+    // A vector sets both values; a scalar only the first. Outputs unchanged
+    // on a failed parse.
+    bool ParseAndReturnRealValue(CEString const& text, double& first, double& second, bool& is_vector);
+    static bool RealExpressionIsIndeterminate(SymExpression const& expression);
+    bool ParseAndReturnRealValueAsTex(CEString const& text, CEString& tex);
+    // Of an equation whose left side holds an equation, that left side.
+    static SymExpression StripExtraEqual(SymExpression const& expression);
+    // The input is left in its evaluated radian form.
+    void Simplify(SymExpression& in, SymExpression& out, MathSimplifyProfile profile);
+    // The parse's answer, whether or not the format is known.
+    bool ParseSimplifyAndReturnAs(CEString const& text, CEString& out, CEString const& format, int tex_kind,
+                                  MathSimplifyProfile profile, MathDisplayStyle const& style);
+    bool ParseSimplifyAndReturnTex(CEString const& text, CEString& out, bool use_assumptions);
+    // One of the 21 notation names, compared exactly; false, out unchanged,
+    // for any other.
+    static bool ReturnAs(SymExpression const& expression, CEString& out, CEString const& format, int tex_kind,
+                         MathDisplayStyle const& style);
+    // A standalone SVG document whose identifiers carry a prefix hashed from
+    // the expression's plain text.
+    static CEString MathSVG(SymExpression const& expression, MathDisplayStyle const& style);
+    // The 21 names of ReturnAs, in its order.
+    static constexpr int kFormatCount = 21;
+    static wchar_t const* const kFormatNames[kFormatCount];
+
+    // ---- notifications and properties (GeometryEngineNameBasedInterfaceNotify.cpp) ----
+    void NotifyPointsAndLines(NBIPointCallBack point, NBILineCallBack line, NBIObjectExistenceCallBack other);
+    void NotifyConics(NBIConicCallBack conic);
+    // The 2 by 3 matrix mapping the standard conic onto the named one, column
+    // by column; false for no central conic or a line pair or underivable one.
+    bool GetConicTransform(CEString const& name, double matrix[6]);
+    // A variable without its own range gets v/2..2v (2v..v/2 when v <= 0).
+    void NotifyVariables(NBIVariableCallBack callback);
+    void NotifyFunctions(NBIFunctionCallBack callback);
+    // Keys "lineColor", "pointColor" (one colour text) and "visible"; others
+    // and unregistered names are ignored.
+    void SetProperty(CEString const& name, CEString const& key, CEString const& value);
+
+private:
+    GeometryEngine* m_engine;
+    MechanicsEngine* m_mechanics_engine = nullptr;
+    NBITransformEventHandler* m_transform_event_handler = nullptr;
+    bool m_degree_mode = false;
+    NBIObjectPropertyMap m_color_map;
+    NBIObjectPropertyMap m_visibility_map;
+    NBIObjectPropertyCallback* m_property_callback = nullptr;
+};
+
+// The small callbacks: the null one reports nothing; the test ones copy their
+// texts (a null text counts as empty) and drop them.
+void NullObjectNotificationCallBack(wchar_t const* name);
+void TestObjectNotificationCallBack(wchar_t const* name);
+void TestObjectExistenceCallBack(wchar_t const* name, bool exists);
+void TestPointCallBack(wchar_t const* name, double x, double y, bool exists);
+void TestLineCallBack(wchar_t const* name, double a, double b, double c, bool exists);
+void TestVariableCallBack(wchar_t const* name, double value, double low, double high, bool locked);
+void TestFunctionValueCallBack(wchar_t const* name, wchar_t const* definition);
+void TestTransformCallBack(wchar_t const* name, wchar_t const* transform, bool enabled);
+void TestFunctionCallBack(double x1, double y1, double x2, double y2, double t1, double t2);
