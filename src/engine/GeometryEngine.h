@@ -34,6 +34,8 @@ class SymEllipse;
 class SymGeometryConstructor;
 class SymLine;
 class SymPoint;
+class QuantitativeSymEdge;
+class VectorSymEdge;
 
 // The kind, 0 to 27, of a generated constraint or quantity name; each kind
 // has its own generator.
@@ -180,6 +182,74 @@ public:
     // Fixed exact angles 0 and pi/2, registered with no variable.
     SCGObject AddParallelConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
     SCGObject AddPerpendicularConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
+    // Relations built by the symbolic solver. The curve tangent is inserted
+    // without the duplicate and acceptance checks, so it is never refused;
+    // the other answers are dropped. The signs (+1 or -1) are the lines'
+    // direction signs, which choose the angle that is bisected.
+    SCGObject AddAngleBisectorConstraint(SCGObject const& first, SCGObject const& second, SCGObject const& bisector,
+                                         int first_sign, int second_sign);
+    SCGObject AddPerpendicularBisectorConstraint(SCGObject const& p1, SCGObject const& p2, SCGObject const& line);
+    SCGObject AddMidpointConstraint(SCGObject const& p1, SCGObject const& p2, SCGObject const& midpoint);
+    SCGObject AddCurveTangentConstraint(SCGObject const& curve, SCGObject const& point, SCGObject const& line);
+
+    // ---- valued constraints (GeometryEngineValued.cpp) ----
+    // Each registers its value with the variable engine, takes its numeric
+    // value from the program's current variables, ends an open trial solve
+    // and inserts at the head; ok receives the graph's answer and the handle
+    // comes back even when refused, unless said otherwise.
+    SCGObject AddDistance(SCGObject const& first, SCGObject const& second, SymScalar d, bool& ok);
+    // A null handle when the graph refuses the edge.
+    SCGObject AddDistance(SCGObject const& first, SCGObject const& second, SymScalar d);
+    // degrees: the value is converted to radians first; reverse is the angle
+    // edge's reverse flag.
+    SCGObject AddAngle(SCGObject const& first, SCGObject const& second, SymScalar value, bool& ok, int first_sign,
+                       int second_sign, bool degrees, bool reverse);
+    SCGObject AddDirection(SCGObject const& line, SymScalar value, bool& ok, bool degrees);
+    // The direction along (1, m), never with a negative first component.
+    SCGObject AddSlope(SCGObject const& line, SymScalar m, bool& ok);
+    SCGObject AddRadius(SCGObject const& circle, SymScalar r, bool& ok);
+    SCGObject AddCoordinates(SCGObject const& point, SymScalar x, SymScalar y, bool& ok);
+    SCGObject AddVectorDifference(SCGObject const& p1, SCGObject const& p2, SymScalar dx, SymScalar dy, bool& ok);
+    // Null with ok false when the point is a or b.
+    SCGObject AddPointProportionAlongSegment(SCGObject const& point, SCGObject const& a, SCGObject const& b,
+                                             SymScalar t, bool& ok);
+    // A segment is taken as its two end points; null with ok false when the
+    // curve does not let the point move along it.
+    SCGObject AddPointProportionAlongCurve(SCGObject const& point, SCGObject const& curve, SymScalar t, bool& ok);
+    // The steps the valued adders share: register the new constraint's value
+    // and solve the variables, taking its numeric value from them when it is
+    // a quantity; then end an open trial solve, refresh a vector constraint
+    // from the variable engine and insert at the head, answering the graph.
+    void RegisterValuedConstraint(gobject* constraint, QuantitativeSymEdge* quantity);
+    bool InsertValuedConstraint(gobject* constraint, VectorSymEdge* vector);
+
+    // ---- derived objects (GeometryEngineDerived.cpp) ----
+    // Each builds the new object at its constructed position, inserts it and
+    // ties it to the givens; none names it, and the graph's answers are
+    // dropped. The angle bisector is the relation's output line, null when
+    // the graph refuses the relation; side (+1 or -1) picks one of the two.
+    SCGObject AddMidpoint(SCGObject const& p1, SCGObject const& p2);
+    SCGObject AddPerpendicularLineThroughPoint(SCGObject const& line, SCGObject const& point);
+    SCGObject AddParallelLineThroughPoint(SCGObject const& line, SCGObject const& point);
+    SCGObject AddPerpendicularBisector(SCGObject const& p1, SCGObject const& p2);
+    SCGObject AddAngleBisector(SCGObject const& first, SCGObject const& second, int side);
+    SCGObject AddCurveTangent(SCGObject const& curve, SCGObject const& point);
+
+    // ---- trial checks (GeometryEngineTrial.cpp) ----
+    // False when the objects already carry such a constraint; with trial,
+    // also whether the graph could still be planned with a probe constraint
+    // of the kind. The graph is left as it was.
+    bool OkToAddIncidenceOrTangency(SCGObject const& first, SCGObject const& second, bool trial);
+    bool OkToAddDistance(SCGObject const& first, SCGObject const& second, bool trial);
+    bool OkToAddAngle(SCGObject const& first, SCGObject const& second, bool trial);
+    bool OkToAddParallel(SCGObject const& first, SCGObject const& second, bool trial);
+    bool OkToAddDirectionOrSlope(SCGObject const& line, bool trial);
+    bool OkToAddRadius(SCGObject const& circle, bool trial);
+    bool OkToAddCoordinates(SCGObject const& point, bool trial);
+    bool OkToAddVectorDifference(SCGObject const& p1, SCGObject const& p2, bool trial);
+    bool OkToAddPointProportionalAlongSegment(SCGObject const& point, SCGObject const& a, SCGObject const& b,
+                                              bool trial);
+    bool OkToAddPointProportionalAlongCurve(SCGObject const& point, SCGObject const& curve, bool trial);
 
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
     // No side effect on the figure.
@@ -206,6 +276,8 @@ public:
     SCObjectCreationHandler* ObjectCreationHandler() const { return m_object_creation_handler.get(); }
     SCRegenerateVariablesHandler* RegenerateVariablesHandler() const { return m_regenerate_variables_handler.get(); }
     bool VariablesStale() const { return m_variables_stale; }
+    // The variable engine must be solved again before the next geometric solve.
+    void MarkVariablesStale() { m_variables_stale = true; }
     bool RegenerateVariables() const { return m_regenerate_variables; }
     bool Resolving() const { return m_resolving; }
 

@@ -1,12 +1,15 @@
 // Constraints without a value of their own: incidence, tangency,
-// concentricity, parallel and perpendicular lines.
+// concentricity, parallel and perpendicular lines, and the relations of
+// midpoints, bisectors and curve tangents.
 
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarAngle.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
+#include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymIncidenceEdges.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/gellipse_tangency.h"
@@ -104,4 +107,60 @@ SCGObject GeometryEngine::AddParallelConstraint(SCGObject const& first, SCGObjec
 
 SCGObject GeometryEngine::AddPerpendicularConstraint(SCGObject const& first, SCGObject const& second, bool& ok) {
     return AddFixedAngle(m_constraint_engine, first, second, SymPi() / SymScalar(2), ok);
+}
+
+namespace {
+
+gpoint* AsPoint(SCGObject const& object) { return dynamic_cast<gpoint*>(object.get()); }
+gline* AsLine(SCGObject const& object) { return dynamic_cast<gline*>(object.get()); }
+
+// Ends an open trial solve and inserts the relation at the head; the
+// graph's answer is dropped, and the relation comes back all the same.
+SCGObject InsertRelation(constraint_engine& graph, gobject* relation) {
+    SCGObject held(relation);
+    graph.RestoreMemberList();
+    graph.add(relation, true);
+    return held;
+}
+
+} // namespace
+
+SCGObject GeometryEngine::AddAngleBisectorConstraint(SCGObject const& first, SCGObject const& second,
+                                                     SCGObject const& bisector, int first_sign, int second_sign) {
+    gline* l1 = AsLine(first);
+    gline* l2 = AsLine(second);
+    gline* mid = AsLine(bisector);
+    if (!l1 || !l2 || !mid) return SCGObject();
+    return InsertRelation(m_constraint_engine,
+                          new SymGAngleBisector(m_symbolic_constructor.get(), l1, l2, mid, first_sign, second_sign));
+}
+
+SCGObject GeometryEngine::AddPerpendicularBisectorConstraint(SCGObject const& p1, SCGObject const& p2,
+                                                             SCGObject const& line) {
+    gpoint* a = AsPoint(p1);
+    gpoint* b = AsPoint(p2);
+    gline* l = AsLine(line);
+    if (!a || !b || !l) return SCGObject();
+    return InsertRelation(m_constraint_engine, new SymGPerpendicularBisector(m_symbolic_constructor.get(), a, b, l));
+}
+
+SCGObject GeometryEngine::AddMidpointConstraint(SCGObject const& p1, SCGObject const& p2, SCGObject const& midpoint) {
+    gpoint* a = AsPoint(p1);
+    gpoint* b = AsPoint(p2);
+    gpoint* m = AsPoint(midpoint);
+    if (!a || !b || !m) return SCGObject();
+    return InsertRelation(m_constraint_engine, new SymGMidpoint(m_symbolic_constructor.get(), a, b, m));
+}
+
+SCGObject GeometryEngine::AddCurveTangentConstraint(SCGObject const& curve, SCGObject const& point,
+                                                    SCGObject const& line) {
+    auto* c = dynamic_cast<gcurve*>(curve.get());
+    gpoint* p = AsPoint(point);
+    auto* tangent = dynamic_cast<gbasic_geomobj*>(line.get());
+    if (!c || !p || !tangent) return SCGObject();
+    SCGObject relation(new SymGCurveTangent(m_symbolic_constructor.get(), c, p, tangent));
+    m_constraint_engine.RestoreMemberList();
+    // Neither a duplicate nor the relation's own refusal keeps it out.
+    m_constraint_engine.add_no_display(relation.get(), true, true);
+    return relation;
 }

@@ -41,7 +41,7 @@ public:
     bool significant_sign_change(int previous_sign, int spare);
     int edge_sign() const { return m_edge_sign; }
 
-private:
+protected:
     std::int32_t m_spare_sign = 0;
     std::int32_t m_edge_sign = -1;
     SCGObject m_edge;
@@ -58,7 +58,7 @@ public:
     int dof() override { return 1; }
     void prepare_construction() override;
 
-private:
+protected:
     std::int32_t m_flip = 1;
     SCGObject m_angle_edge;
     SCGObject m_other_line;
@@ -78,7 +78,7 @@ public:
     bool significant_sign_change(int previous_sign) { return previous_sign != m_orientation_sign; }
     int orientation_sign() const { return m_orientation_sign; }
 
-private:
+protected:
     std::int32_t m_orientation_sign = 1;
     SCGObject m_direction_edge;
 };
@@ -95,7 +95,7 @@ public:
     void prepare_signs();
     bool significant_sign_change(int previous_sign);
 
-private:
+protected:
     std::int32_t m_edge_sign = -1;
     std::int32_t m_flip = 1;
     SCGObject m_angle_edge;
@@ -115,7 +115,7 @@ public:
     void prepare_signs();
     bool significant_sign_change(int previous_edge_sign, int previous_orientation);
 
-private:
+protected:
     std::int32_t m_edge_sign = -1;
     std::int32_t m_orientation_sign = 1;
     SCGObject m_direction_edge;
@@ -137,7 +137,7 @@ public:
     int side() const { return m_side; }
     bool same_orientation() const { return m_same_orientation; }
 
-private:
+protected:
     std::int32_t m_side = 1;
     bool m_same_orientation = true;
     SCGObject m_edge;
@@ -162,7 +162,7 @@ public:
     int find_constructed_line(s_line& line);
     int solution_sign() const { return m_solution_sign; }
 
-private:
+protected:
     std::int32_t m_solution_sign = 1;
     std::int32_t m_first_sign = -1;
     std::int32_t m_second_sign = -1;
@@ -184,7 +184,7 @@ public:
     void prepare_flipped();
     bool flipped() const { return m_flipped; }
 
-private:
+protected:
     SCGObject m_equation_edge;
     bool m_flipped = false;
 };
@@ -204,7 +204,7 @@ public:
     int sign_of_line(s_line const& line) const;
     int side_sign() const { return m_side_sign; }
 
-private:
+protected:
     SCGObject m_edge1;
     SCGObject m_edge2;
     SCGObject m_point;
@@ -222,7 +222,7 @@ public:
     void set_output_dof() override;
     void prepare_construction() override;
 
-private:
+protected:
     SCGObject m_edge;
     SCGObject m_conic;
 };
@@ -241,7 +241,7 @@ public:
 
     int side() const { return m_side; }
 
-private:
+protected:
     // The crossings with the line; the count.
     int crossings(s_point& x1, s_point& x2) const;
 

@@ -28,7 +28,7 @@ public:
     gpoint* second_point() const;
     gline* bisector() const;
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_bisector;
@@ -67,7 +67,7 @@ public:
     int first_sign() const { return m_first_sign; }
     int second_sign() const { return m_second_sign; }
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_bisector;
@@ -89,7 +89,7 @@ public:
     void prepare_construction() override {}
     SCGObject output() override { return m_output; }
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_output;
@@ -107,7 +107,7 @@ public:
 
     int orientation() const { return m_orientation; }
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_output;
@@ -124,6 +124,6 @@ public:
     construct_angle_bisector_reflection(gline* source, gline* mirror, gline* output, int first_sign, int second_sign);
     void prepare_construction() override;
 
-private:
+protected:
     std::int32_t m_fixed_orientation;
 };

@@ -18,6 +18,10 @@ public:
     virtual s_point x_intercept(s_point p, SCReal& t);
     virtual s_point y_intercept(s_point p, SCReal& t);
 
+    // The interval of evaluate's parameter that a point moving along the
+    // curve sweeps: a function graph's domain, a parametric curve's range.
+    // False for a curve without one.
+    virtual bool parameter_range(SCReal& /*from*/, SCReal& /*to*/) const { return false; }
     // Whether a curve-tangent relation hangs off this curve at the point.
     bool is_tangent_point(gobject* point) const;
     // The point at signed distance d from the curve point at parameter t,

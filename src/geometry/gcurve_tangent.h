@@ -29,7 +29,7 @@ public:
     gobject* second_object() const { return m_second.get(); }
     gobject* point() const { return m_point.get(); }
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_point;
@@ -54,7 +54,7 @@ public:
     gobject* point() const { return m_point.get(); }
     gobject* tangent() const { return m_tangent.get(); }
 
-private:
+protected:
     SCGObject m_curve;
     SCGObject m_point;
     SCGObject m_tangent;
@@ -73,7 +73,7 @@ public:
     void set_output_dof() override;
     SCGObject output() override { return m_output; }
 
-private:
+protected:
     SCGObject m_curve;
     SCGObject m_point;
     SCGObject m_output;

@@ -39,7 +39,7 @@ public:
 protected:
     virtual SCGObject create_copy(gpoint* a, gpoint* b, gpoint* m);
 
-private:
+protected:
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_midpoint;
@@ -64,7 +64,7 @@ public:
 protected:
     SCGObject create_copy(gpoint* a, gpoint* b, gpoint* m) override;
 
-private:
+protected:
     SCReal m_proportion = SCReal(0);
 };
 
@@ -98,7 +98,7 @@ public:
 
     int role() const { return m_role; }
 
-private:
+protected:
     SCGObject m_vertex;
     std::int32_t m_role;
 };

@@ -1,0 +1,129 @@
+// Basic objects and the relations the engine offers without a value, by name.
+
+#include "algebra/RValueLeaves.h"
+#include "algebra/SymScalar.h"
+#include "base/namegen.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/GeometryEngineNameBasedInterfaceSupport.h"
+
+namespace {
+
+// A double as an expression leaf with its time derivatives.
+SymScalar RealLeaf(double value) { return SymScalar(std::make_unique<RVReal>(SCReal(value))); }
+
+} // namespace
+
+// ---- basic objects ----
+
+CEString GeometryEngineNameBasedInterface::AddPoint(double x, double y) {
+    if (!m_engine) return CEString();
+    SymScalar sx = RealLeaf(x), sy = RealLeaf(y);
+    return nbi::NameOf(m_engine->AddPoint(sx, sy, true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddLine(double a, double b, double c) {
+    if (!m_engine) return CEString();
+    SymScalar sa = RealLeaf(a), sb = RealLeaf(b), sc = RealLeaf(c);
+    return nbi::NameOf(m_engine->AddLine(sa, sb, sc, true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddSegment(CEString const& first, CEString const& second) {
+    SCGObject p1, p2;
+    if (!nbi::Lookup(m_engine, first, p1) || !nbi::Lookup(m_engine, second, p2)) return CEString();
+    SCGObject segment = m_engine->AddSegment(p1, p2, true);
+    if (!segment) return CEString();
+    SetSegmentName(segment);
+    return nbi::NameOf(segment);
+}
+
+CEString GeometryEngineNameBasedInterface::AddCircle(CEString const& centre, CEString const& point, bool* added) {
+    SCGObject c, p;
+    if (!nbi::Lookup(m_engine, centre, c) || !nbi::Lookup(m_engine, point, p)) {
+        if (added) *added = false;
+        return CEString();
+    }
+    return nbi::NameOf(m_engine->AddCircle(c, p, true, added));
+}
+
+CEString GeometryEngineNameBasedInterface::AddVector(CEString const& start, CEString const& end) {
+    SCGObject p1, p2;
+    if (!nbi::Lookup(m_engine, start, p1) || !nbi::Lookup(m_engine, end, p2)) return CEString();
+    SCGObject vector = m_engine->AddVector(p1, p2, true);
+    if (!vector) return CEString();
+    // The provisional small letter goes back to its sequence.
+    m_engine->ReleaseName(vector);
+    m_engine->SetName(vector, SCName(nbi::NameOf(p1) + nbi::NameOf(p2)));
+    return nbi::NameOf(vector);
+}
+
+// ---- relations the engine makes without a value ----
+
+namespace {
+
+using Relation = SCGObject (GeometryEngine::*)(SCGObject const&, SCGObject const&, bool&);
+
+// The relation adders' common steps: look up, add, name with "OB".
+CEString AddRelation(GeometryEngineNameBasedInterface& names, Relation relation, CEString const& first,
+                     CEString const& second, bool& added) {
+    GeometryEngine* engine = names.GetGeometryEngine();
+    SCGObject a, b;
+    if (!nbi::Lookup(engine, first, a) || !nbi::Lookup(engine, second, b)) {
+        added = false;
+        return CEString();
+    }
+    SCGObject constraint = (engine->*relation)(a, b, added);
+    if (!constraint) return CEString();
+    names.SetConstraintName(constraint);
+    return nbi::NameOf(constraint);
+}
+
+} // namespace
+
+CEString GeometryEngineNameBasedInterface::AddIncidence(CEString const& object, CEString const& curve, bool& added) {
+    return AddRelation(*this, &GeometryEngine::AddIncidence, object, curve, added);
+}
+
+CEString GeometryEngineNameBasedInterface::AddTangency(CEString const& first, CEString const& second, bool& added) {
+    return AddRelation(*this, &GeometryEngine::AddTangency, first, second, added);
+}
+
+CEString GeometryEngineNameBasedInterface::AddPerpendicularConstraint(CEString const& first, CEString const& second,
+                                                                      bool& added) {
+    return AddRelation(*this, &GeometryEngine::AddPerpendicularConstraint, first, second, added);
+}
+
+CEString GeometryEngineNameBasedInterface::AddParallelConstraint(CEString const& first, CEString const& second,
+                                                                 bool& added) {
+    return AddRelation(*this, &GeometryEngine::AddParallelConstraint, first, second, added);
+}
+
+CEString GeometryEngineNameBasedInterface::AddConcentricConstraint(CEString const& first, CEString const& second,
+                                                                   bool& added) {
+    return AddRelation(*this, &GeometryEngine::AddConcentricConstraint, first, second, added);
+}
+
+// ---- what the engine does not offer yet ----
+// Conics from foci, polygons from the selection, congruences and equation
+// constraints have no engine operation: these refuse, creating nothing.
+
+CEString GeometryEngineNameBasedInterface::AddCentralConic(CEString const&, CEString const&, CEString const&,
+                                                           conic_type, bool* added) {
+    if (added) *added = false;
+    return CEString();
+}
+
+CEString GeometryEngineNameBasedInterface::AddParabola(CEString const&, CEString const&) { return CEString(); }
+
+CEString GeometryEngineNameBasedInterface::MakePolygonFromSelection(bool& made, bool) {
+    made = false;
+    return CEString();
+}
+
+bool GeometryEngineNameBasedInterface::CanMakePolygonFromSelection() { return false; }
+
+CEString GeometryEngineNameBasedInterface::AddCongruence(CEString const&, CEString const&) { return CEString(); }
+
+bool GeometryEngineNameBasedInterface::OkToAddCongruence(CEString const&, CEString const&) { return false; }
+
+bool GeometryEngineNameBasedInterface::OkToAddEquation(CEString const&) { return false; }

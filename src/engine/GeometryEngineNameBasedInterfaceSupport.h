@@ -1,0 +1,22 @@
+#pragma once
+
+// Helpers the source files of the name-based interface share.
+
+#include "base/CEString.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/goblist.h"
+
+namespace nbi {
+
+// The object registered under the name; false for an unregistered name or
+// no engine.
+inline bool Lookup(GeometryEngine* engine, CEString const& name, SCGObject& out) {
+    if (!engine) return false;
+    out = engine->LookupObject(name);
+    return static_cast<bool>(out);
+}
+
+// The object's name as plain text; empty for a null handle.
+inline CEString NameOf(SCGObject const& object) { return object ? object->get_name().AsString() : CEString(); }
+
+} // namespace nbi

@@ -1,0 +1,102 @@
+// Whether a constraint may be added: the objects must not carry one of the
+// same kind already and, on request, the graph must still be plannable with a
+// probe of the kind in it. The probes have neutral values, register nothing
+// with the variable engine and are released when the check returns; the
+// graph's trial insertion leaves the members as they were.
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarAngle.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGRelation.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
+
+namespace {
+
+// The shared form of the checks that look for a constraint of the code
+// first: false when one joins the objects, true without trial, else whether
+// the graph plans with the probe that make_probe builds.
+template <class MakeProbe>
+bool CheckOnce(constraint_engine& graph, gobject* first, gobject* second, int code, bool trial, MakeProbe make_probe) {
+    if (!first) return false;
+    if (graph.HaveConstraint(first, second, code)) return false;
+    if (!trial) return true;
+    SCGObject const probe = make_probe();
+    return graph.ok_to_add(probe.get(), true);
+}
+
+} // namespace
+
+bool GeometryEngine::OkToAddIncidenceOrTangency(SCGObject const& first, SCGObject const& second, bool trial) {
+    if (!second) return false;
+    return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeDistance, trial,
+                     [&] { return SCGObject(new SymDistance(first.get(), second.get(), SymScalar(0), false)); });
+}
+
+bool GeometryEngine::OkToAddDistance(SCGObject const& first, SCGObject const& second, bool trial) {
+    if (!first || !second) return false;
+    SCGObject const probe(new SymDistance(first.get(), second.get(), SymScalar(0), false));
+    return m_constraint_engine.ok_to_add(probe.get(), trial);
+}
+
+bool GeometryEngine::OkToAddAngle(SCGObject const& first, SCGObject const& second, bool trial) {
+    if (!second) return false;
+    return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeAngle, trial, [&] {
+        return SCGObject(new SymAngle(first.get(), second.get(), SymScalarAngle(SymScalar(1), false, false)));
+    });
+}
+
+bool GeometryEngine::OkToAddParallel(SCGObject const& first, SCGObject const& second, bool trial) {
+    if (!second) return false;
+    return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeAngle, trial, [&] {
+        return SCGObject(new SymAngle(first.get(), second.get(), SymScalarAngle(SymScalar(0), false, false)));
+    });
+}
+
+bool GeometryEngine::OkToAddDirectionOrSlope(SCGObject const& line, bool trial) {
+    return CheckOnce(m_constraint_engine, line.get(), nullptr, kCeDirection, trial,
+                     [&] { return SCGObject(new SymDirection(line.get(), SymScalar(0), false)); });
+}
+
+bool GeometryEngine::OkToAddRadius(SCGObject const& circle, bool trial) {
+    return CheckOnce(m_constraint_engine, circle.get(), nullptr, kCeRadius, trial,
+                     [&] { return SCGObject(new SymRadius(circle.get(), SymScalar(1))); });
+}
+
+bool GeometryEngine::OkToAddCoordinates(SCGObject const& point, bool trial) {
+    if (!point) return false;
+    if (m_constraint_engine.HaveConstraint(point.get(), nullptr, kCeCoordinates)) return false;
+    if (!trial) return true;
+    return m_constraint_engine.ok_to_fix(point.get());
+}
+
+bool GeometryEngine::OkToAddVectorDifference(SCGObject const& p1, SCGObject const& p2, bool trial) {
+    if (!p2) return false;
+    return CheckOnce(m_constraint_engine, p1.get(), p2.get(), kCeVectorDifference, trial, [&] {
+        return SCGObject(new SymVectorDifference(p1.get(), p2.get(), SymVector(SymScalar(0), SymScalar(0), false)));
+    });
+}
+
+bool GeometryEngine::OkToAddPointProportionalAlongSegment(SCGObject const& point, SCGObject const& a,
+                                                          SCGObject const& b, bool trial) {
+    if (!point || !a || !b || point == a || point == b) return false;
+    auto* p = dynamic_cast<gpoint*>(point.get());
+    auto* from = dynamic_cast<gpoint*>(a.get());
+    auto* to = dynamic_cast<gpoint*>(b.get());
+    if (!p || !from || !to) return false;
+    SCGObject const probe(
+        new SymGProportionalpoint(m_symbolic_constructor.get(), from, to, p, SCReal(0), SymScalar(0)));
+    return m_constraint_engine.ok_to_add(probe.get(), trial);
+}
+
+bool GeometryEngine::OkToAddPointProportionalAlongCurve(SCGObject const& point, SCGObject const& curve, bool trial) {
+    if (!point || !curve) return false;
+    auto* moving = dynamic_cast<gpoint*>(point.get());
+    if (!moving || !curve->can_add_animation(moving)) return false;
+    SCGObject const probe(new SymAnimation(point.get(), curve.get(), SymScalar(0)));
+    return m_constraint_engine.ok_to_add(probe.get(), trial);
+}

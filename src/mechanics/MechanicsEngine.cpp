@@ -1,0 +1,101 @@
+#include "mechanics/MechanicsEngine.h"
+
+#include "engine/GeometryEngine.h"
+#include "mechanics/MechanicsEnvironment.h"
+
+MechanicsEngine::MechanicsEngine(GeometryEngine* geometry) : engine(geometry), environment(new MechanicsEnvironment) {
+    if (!engine) return;
+    engine->SetRegenerateVariablesHandler(new MechanicsEngineRegenerateVariablesHandler(this));
+    engine->GetConstraintName(cnt_mechanics, true);
+}
+
+MechanicsEngine::~MechanicsEngine() {
+    // The geometry engine may outlive this engine: nothing of it may still
+    // point here.
+    if (engine) {
+        auto* handler = dynamic_cast<MechanicsEngineRegenerateVariablesHandler*>(engine->RegenerateVariablesHandler());
+        if (handler && handler->Mechanics() == this) engine->SetRegenerateVariablesHandler(nullptr);
+        if (engine->GetMechanicsEngine() == this) engine->SetMechanicsEngine(nullptr);
+    }
+    delete environment;
+    environment = nullptr;
+    initialConditions = SymScalar();
+    differentialEquations = SymScalar();
+    mechanicsObjects.clear();
+    forceObjects.clear();
+}
+
+void MechanicsEngine::Accept(gobjectVisitor& visitor) {
+    mechanicsObjects.Accept(visitor);
+    forceObjects.Accept(visitor);
+}
+
+namespace {
+
+// The live entries, in list order.
+template <class F>
+void ForEachEntry(gob_list& list, F f) {
+    for (gobject* g = list.head(); g; g = list.next()) f(g);
+}
+
+} // namespace
+
+void MechanicsEngine::AddToVariableEngine(VariableEngine& variables) {
+    if (environment) environment->AddToVariableEngine(variables);
+    ForEachEntry(forceObjects, [&variables](gobject* g) { g->AddToVariableEngine(variables); });
+    ForEachEntry(mechanicsObjects, [&variables](gobject* g) { g->AddToVariableEngine(variables); });
+}
+
+void MechanicsEngine::RefreshVariableEngine(VariableEngine& variables) {
+    ForEachEntry(forceObjects, [&variables](gobject* g) { g->RefreshVariableEngine(variables); });
+    ForEachEntry(mechanicsObjects, [&variables](gobject* g) { g->RefreshVariableEngine(variables); });
+    if (environment) environment->RefreshVariableEngine(variables);
+}
+
+void MechanicsEngine::RefreshFromVariableEngine(VariableEngine& variables) {
+    ForEachEntry(forceObjects, [&variables](gobject* g) { g->RefreshFromVariableEngine(variables); });
+    ForEachEntry(mechanicsObjects, [&variables](gobject* g) { g->RefreshFromVariableEngine(variables); });
+    if (environment) environment->RefreshFromVariableEngine(variables);
+    numericAccelerationsStale = true;
+}
+
+void MechanicsEngine::OnChanged() {
+    if (!engine) return;
+    engine->RegenerateVariableEngine();
+    engine->MarkVariablesStale();
+    accelerationsStale = true;
+    numericAccelerationsStale = true;
+    if (environment) engine->SetMechanicsNameStem(environment->NameStem());
+    InitializeNames();
+    numericAccelerationsComputed = false;
+}
+
+void MechanicsEngine::InitializeNames() {
+    if (engine) engine->GetConstraintName(cnt_mechanics, true);
+}
+
+int MechanicsEngine::CountFreeAccelerations() {
+    int count = 0;
+    ForEachEntry(mechanicsObjects, [&count](gobject* g) {
+        if (g->type() == kFreeConstraintType) count += g->is_scalar() ? 1 : 2;
+    });
+    return count;
+}
+
+SymScalar MechanicsEngine::DummyVariable(CEString const& name, SCReal value) {
+    return SymScalar(CEString("____DUMMY") + name, value, false);
+}
+
+void MechanicsEngineRegenerateVariablesHandler::AddToVariableEngine(VariableEngine& variables) {
+    m_mechanics->AddToVariableEngine(variables);
+}
+
+void MechanicsEngineRegenerateVariablesHandler::RefreshVariableEngine(VariableEngine& variables) {
+    m_mechanics->RefreshVariableEngine(variables);
+}
+
+void MechanicsEngineRegenerateVariablesHandler::RefreshFromVariableEngine(VariableEngine& variables) {
+    m_mechanics->RefreshFromVariableEngine(variables);
+}
+
+void MechanicsEngineRegenerateVariablesHandler::OnChanged() { m_mechanics->OnChanged(); }
