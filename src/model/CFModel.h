@@ -145,6 +145,23 @@ public:
     void ApplyDefaultStyles();
     void PrepareForOutput(GeometryEngineNameBasedInterface& nbi);
 
+    // ---- wrap-up: placement, redundancy and the documents ----
+    // The status of the last numeric resolve (0 without resolving); movable may be null.
+    std::int32_t EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve, bool new_geometry,
+                                             bool* movable);
+    void OptimizeClarity(GeometryEngineNameBasedInterface& nbi);
+    // One weight per rated element (inputs, then outputs), drawn from [low, high].
+    void CreateWeights(double low, double high);
+    // The last enabled element the engine holds without having used it, or empty.
+    CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
+    void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);
+    // The "equations" array.
+    CEString GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
+                            bool allFormats);
+    CEString CreateXML(GeometryEngineNameBasedInterface& nbi);
+    CEString CreateSVG(GeometryEngineNameBasedInterface& nbi);
+    CEString CreateDXF(GeometryEngineNameBasedInterface& nbi);
+
     // ---- state ----
     // Diagnostics raised by the line being handled, not yet wrapped.
     bool HasCurrentErrors() const { return !m_current_errors.empty(); }
