@@ -315,11 +315,14 @@ TEST(CommandArguments, SplitArgs) {
 TEST(CommandArguments, SingleTextArgument) {
     Session run;
     CommandHandler& h = run.handler;
-    EXPECT_TRUE(h.HasSingleTextArgument(run.parser.parseLine("frob \"Hello World\"")));
-    EXPECT_FALSE(h.HasSingleTextArgument(run.parser.parseLine("frob")));
-    run.handler.dispatch(1, "title", ParsedCommand());
-    EXPECT_FALSE(h.HasSingleTextArgument(run.parser.parseLine("frob Hello big World")));
-    run.handler.dispatch(2, "title Hello big World", ParsedCommand());
+    ParsedCommand line;
+    EXPECT_FALSE(h.HasSingleTextArgument(line));
+    h.dispatch(1, "title", line);
+    line.args = {"Hello World"};
+    EXPECT_TRUE(h.HasSingleTextArgument(line));
+    line.args = {"Hello", "big", "World"};
+    EXPECT_FALSE(h.HasSingleTextArgument(line));
+    h.dispatch(2, "title Hello big World", line);
     const auto& errors = h.GetModel().GetErrors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0]->error->typeCode, kInsufficientArgsError);
