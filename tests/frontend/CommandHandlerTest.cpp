@@ -225,6 +225,31 @@ TEST(CommandHandler, ErrorArrayAndResultFrame) {
     EXPECT_EQ(bad.handler.GetModel().GetTimeBudget(), 30);
 }
 
+TEST(CommandHandler, DispatchStampsTheLinesNewElementsWithStyleAndName) {
+    Session run;
+    CFModel& model = run.handler.GetModel();
+    model.AddPoint(CEString(L"A"));
+    run.Line(3, "point A Color=red name=P");
+    model.AddPoint(CEString(L"B"));
+    run.Line(4, "# a comment line still ends the line");
+    run.Line(5, "point A name=B"); // a name taken by an earlier line
+
+    CFConstructionList::Walk walk(model.GetConstructions());
+    CFConstruction* a = walk.next();
+    CFConstruction* b = walk.next();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetLine(), 3);
+    EXPECT_EQ(a->GetCommand(), CEString(L"point A Color=red name=P"));
+    EXPECT_TRUE(a->Style().color_set);
+    EXPECT_EQ(a->Style().color, CEString(L"red"));
+    EXPECT_EQ(b->GetLine(), 4);
+    EXPECT_FALSE(b->Style().color_set);
+    const auto& errors = model.GetErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]->line, 5);
+    EXPECT_EQ(errors[0]->error->typeCode, kDuplicateNameError);
+}
+
 TEST(CommandArguments, ParsePointAndParseLine) {
     const double kUnset = 77.0;
     const struct {
