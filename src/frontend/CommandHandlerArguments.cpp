@@ -121,10 +121,9 @@ bool CommandHandler::HasSingleTextArgument(const ParsedCommand& command) {
     if (count == 0) {
         model->AddError(new InsufficientArgsError(1, 0));
     } else {
-        const std::int32_t received =
-            count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
-                ? std::numeric_limits<std::int32_t>::max()
-                : static_cast<std::int32_t>(count);
+        const std::int32_t received = count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+                                          ? std::numeric_limits<std::int32_t>::max()
+                                          : static_cast<std::int32_t>(count);
         model->AddError(new TooManyArgsError(1, received, CEString(L"Quote text that contains spaces.")));
     }
     return false;

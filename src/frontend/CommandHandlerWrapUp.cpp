@@ -74,8 +74,7 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
     if (outputFlags & kSvg) items.push_back(quoteField(CEString(L"svg"), GenerateSVG()));
     if (outputFlags & kApp) items.push_back(quoteField(CEString(L"app"), GenerateApp()));
     if (outputFlags & kDxf) items.push_back(quoteField(CEString(L"dxf"), GenerateDXF()));
-    if (outputFlags & kLumbraExport)
-        items.push_back(quoteField(CEString(L"lmb"), GenerateLumbraProgram()));
+    if (outputFlags & kLumbraExport) items.push_back(quoteField(CEString(L"lmb"), GenerateLumbraProgram()));
     items[errorsItem] = ArrayField(L"errors", CollectErrorJson());
 
     std::size_t size = 4;
