@@ -252,6 +252,10 @@ public:
     bool OkToAddPointProportionalAlongCurve(SCGObject const& point, SCGObject const& curve, bool trial);
 
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
+    // Ties a line, segment or vector to a linear equation in X and Y (axis:
+    // the edge makes a coordinate axis). A null handle with ok false when the
+    // equation is no line; otherwise the edge, ok the graph's answer.
+    SCGObject AddLineEquation(SCGObject const& object, SymScalar equation, bool& ok, bool axis);
     // No side effect on the figure.
     bool EquationIsLine(SymScalar const& equation);
     bool EquationIsCircle(SymScalar const& equation);

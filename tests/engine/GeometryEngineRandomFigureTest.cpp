@@ -73,7 +73,8 @@ struct RandomFigure {
     }
     void Distance(int i, int j) {
         bool ok = false;
-        engine.AddDistance(points[std::size_t(i)], points[std::size_t(j)], Number(Dist(truth[std::size_t(i)], truth[std::size_t(j)])), ok);
+        engine.AddDistance(points[std::size_t(i)], points[std::size_t(j)],
+                           Number(Dist(truth[std::size_t(i)], truth[std::size_t(j)])), ok);
         ASSERT_TRUE(ok);
         ties.push_back({Tie::kDistance, i, j, 0, 0, Dist(truth[std::size_t(i)], truth[std::size_t(j)])});
     }
@@ -213,7 +214,8 @@ TEST(GeometryEngineRandomFigure, EveryConstraintHoldsAndLibslvsAgrees) {
         // libslvs from the same perturbed start; the two fixed points held.
         std::vector<std::pair<double, double>> start;
         for (std::size_t i = 0; i < figure.points.size(); ++i)
-            start.push_back({figure.truth[i].x + 0.01 * std::cos(double(i)), figure.truth[i].y + 0.01 * std::sin(double(i))});
+            start.push_back(
+                {figure.truth[i].x + 0.01 * std::cos(double(i)), figure.truth[i].y + 0.01 * std::sin(double(i))});
         start[0] = {figure.truth[0].x, figure.truth[0].y};
         start[1] = {figure.truth[1].x, figure.truth[1].y};
         SlvsSketch sketch(start);

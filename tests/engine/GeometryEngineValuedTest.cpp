@@ -49,7 +49,8 @@ double Pi() { return std::acos(-1.0); }
 TEST(GeometryEngineValued, AnglesInDegreesBecomeExactRadians) {
     Figure figure;
     bool ok = false;
-    SCGObject edge_object = figure.engine.AddAngle(figure.line, figure.other_line, SymScalar(90), ok, 1, 1, true, false);
+    SCGObject edge_object =
+        figure.engine.AddAngle(figure.line, figure.other_line, SymScalar(90), ok, 1, 1, true, false);
     ASSERT_TRUE(ok);
     auto* angle = dynamic_cast<SymAngle*>(edge_object.get());
     ASSERT_NE(angle, nullptr);
@@ -85,9 +86,9 @@ TEST(GeometryEngineValued, DirectionsAndSlopesGiveUnitVectors) {
         double x, y;
     };
     double const h = std::sqrt(0.5);
-    for (Case const& c : {Case{"direction 0", false, 0, 1, 0}, Case{"direction pi/2", false, Pi() / 2, 0, 1},
-                          Case{"slope -1", true, -1, h, -h}, Case{"slope 1", true, 1, h, h},
-                          Case{"slope 0", true, 0, 1, 0}}) {
+    for (Case const& c :
+         {Case{"direction 0", false, 0, 1, 0}, Case{"direction pi/2", false, Pi() / 2, 0, 1},
+          Case{"slope -1", true, -1, h, -h}, Case{"slope 1", true, 1, h, h}, Case{"slope 0", true, 0, 1, 0}}) {
         SCOPED_TRACE(c.what);
         Figure figure;
         bool ok = false;
