@@ -31,6 +31,8 @@ void CommandHandler::CreateOwnedObjects() {
     model = std::make_unique<CFModel>(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
     engine = std::make_unique<GeometryEngine>();
     nameBasedInterface = std::make_unique<GeometryEngineNameBasedInterface>(engine.get());
+    // The model parses the expressions of the commands through the interface.
+    model->SetNameBasedInterface(nameBasedInterface.get());
 }
 
 // The interface goes before its engine: its mechanics engine detaches itself from the

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "algebra/GeometryEvaluator.h"
 #include "base/Utility.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineEvaluator.h"
 #include "frontend/CommandHandler.h"
 #include "frontend/CommandParser.h"
 #include "model/CFModel.h"
@@ -178,6 +181,8 @@ TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine) {
     run.Line(6, "invalidcommand Zap q"); // reports its first argument
     run.Line(7, "Frob");
     run.Line(8, "mechanicstest A b=c"); // leaves the model alone
+    // The scratch engine of the check gave the evaluator role back to the run's engine.
+    EXPECT_EQ(GeometryEvaluator::m_evaluator, static_cast<GeometryEvaluator*>(run.handler.GetEngine().Evaluator()));
 
     const auto& errors = run.handler.GetModel().GetErrors();
     ASSERT_EQ(errors.size(), 4u);
@@ -248,6 +253,13 @@ TEST(CommandHandler, DispatchStampsTheLinesNewElementsWithStyleAndName) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]->line, 5);
     EXPECT_EQ(errors[0]->error->typeCode, kDuplicateNameError);
+
+    // Clear starts a fresh model, engine and interface; the parser's bindings stay valid.
+    run.handler.Clear();
+    EXPECT_TRUE(run.handler.GetModel().GetErrors().empty());
+    EXPECT_FALSE(run.handler.GetModel().HaveObject(CEString(L"A")));
+    run.Line(1, "frob");
+    EXPECT_EQ(run.handler.GetModel().GetErrors().size(), 1u);
 }
 
 TEST(CommandArguments, ParsePointAndParseLine) {
