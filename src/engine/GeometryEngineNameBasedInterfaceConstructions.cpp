@@ -18,6 +18,13 @@ bool LookupAll(GeometryEngine* engine, std::initializer_list<std::pair<CEString 
     return true;
 }
 
+// Names a new constraint with the constraint rule; empty for no constraint.
+CEString NamedConstraint(GeometryEngineNameBasedInterface& names, SCGObject const& constraint) {
+    if (!constraint) return CEString();
+    names.SetConstraintName(constraint);
+    return nbi::NameOf(constraint);
+}
+
 } // namespace
 
 // ---- relations whose acceptance the engine drops ----
@@ -26,20 +33,14 @@ CEString GeometryEngineNameBasedInterface::AddMidpointConstraint(CEString const&
                                                                  CEString const& midpoint) {
     SCGObject a, b, m;
     if (!LookupAll(m_engine, {{&first, &a}, {&second, &b}, {&midpoint, &m}})) return CEString();
-    SCGObject constraint = m_engine->AddMidpointConstraint(a, b, m);
-    if (!constraint) return CEString();
-    SetConstraintName(constraint);
-    return nbi::NameOf(constraint);
+    return NamedConstraint(*this, m_engine->AddMidpointConstraint(a, b, m));
 }
 
 CEString GeometryEngineNameBasedInterface::AddAngleBisectorConstraint(CEString const& first, CEString const& second,
                                                                       CEString const& bisector, int sign1, int sign2) {
     SCGObject a, b, l;
     if (!LookupAll(m_engine, {{&first, &a}, {&second, &b}, {&bisector, &l}})) return CEString();
-    SCGObject constraint = m_engine->AddAngleBisectorConstraint(a, b, l, sign1, sign2);
-    if (!constraint) return CEString();
-    SetConstraintName(constraint);
-    return nbi::NameOf(constraint);
+    return NamedConstraint(*this, m_engine->AddAngleBisectorConstraint(a, b, l, sign1, sign2));
 }
 
 CEString GeometryEngineNameBasedInterface::AddPerpendicularBisectorConstraint(CEString const& first,
@@ -47,20 +48,14 @@ CEString GeometryEngineNameBasedInterface::AddPerpendicularBisectorConstraint(CE
                                                                               CEString const& line) {
     SCGObject a, b, l;
     if (!LookupAll(m_engine, {{&first, &a}, {&second, &b}, {&line, &l}})) return CEString();
-    SCGObject constraint = m_engine->AddPerpendicularBisectorConstraint(a, b, l);
-    if (!constraint) return CEString();
-    SetConstraintName(constraint);
-    return nbi::NameOf(constraint);
+    return NamedConstraint(*this, m_engine->AddPerpendicularBisectorConstraint(a, b, l));
 }
 
 CEString GeometryEngineNameBasedInterface::AddCurveTangentConstraint(CEString const& curve, CEString const& point,
                                                                      CEString const& line) {
     SCGObject c, p, l;
     if (!LookupAll(m_engine, {{&curve, &c}, {&point, &p}, {&line, &l}})) return CEString();
-    SCGObject constraint = m_engine->AddCurveTangentConstraint(c, p, l);
-    if (!constraint) return CEString();
-    SetConstraintName(constraint);
-    return nbi::NameOf(constraint);
+    return NamedConstraint(*this, m_engine->AddCurveTangentConstraint(c, p, l));
 }
 
 // ---- constructions: the new object takes a fresh line or point name ----

@@ -622,3 +622,20 @@ TEST(NameBasedInterface, AxesAreLinesHeldByTheirEquations) {
     EXPECT_NEAR(x.normal.x.AsDouble(), 0, 1e-9);
     EXPECT_NEAR(x.c.AsDouble(), 0, 1e-9);
 }
+
+// Gravity and time belong to every run: once the engine has rebuilt its
+// variables they are in its table, mechanics or not; the incline is a
+// constant and never is.
+TEST(NameBasedInterface, EnvironmentVariablesInAFigureWithoutMechanics) {
+    Figure f;
+    f.nbi->AddPoint(0, 0);
+    f.engine->OnChanged();
+    f.engine->ResolveConstraints(false);
+    ClearRecords();
+    f.nbi->NotifyVariables(RecordVariable);
+    std::vector<std::wstring> const names = g_names;
+    ClearRecords();
+    EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"g")), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(1, wchar_t(0x03C4))), names.end());
+    EXPECT_EQ(names.size(), 2u);
+}

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -26,6 +26,9 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "mathlayout/MathDisplayStyle.h"
 
+// From base/Utility.h, whose geometry_type clashes with the geometry headers'.
+std::string toUTF8(const std::wstring& text);
+
 namespace {
 
 constexpr int kExpressions = 200;
@@ -35,30 +38,6 @@ constexpr double kTolerance = 1e-9;
 std::string TmpPath(std::string const& name) { return std::string(LUMBRA_TEST_TMPDIR) + "/nbi_oracle_" + name; }
 void WriteFile(std::string const& path, std::string const& text) { std::ofstream(path) << text; }
 bool Executable(char const* path) { return access(path, X_OK) == 0; }
-
-// UTF-8 of a text; the outputs are ASCII but for hostile names.
-std::string Utf8(CEString const& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        uint32_t const u = static_cast<uint32_t>(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string Number(double v) {
     char buffer[40];
@@ -149,7 +128,7 @@ std::string Written(SymExpression const& e, char const* format) {
     CEString out;
     MathDisplayStyle style;
     EXPECT_TRUE(GeometryEngineNameBasedInterface::ReturnAs(e, out, CEString(format), 3, style)) << format;
-    return Utf8(out);
+    return toUTF8(out);
 }
 
 // One number a line after the marker "R ", in order.
@@ -192,8 +171,8 @@ std::string CProgram(char const* format) {
         text += "static double f" + std::to_string(i) + "(double x, double y) { (void)x; (void)y; return " +
                 Written(corpus[i].expression, format) + "; }\n";
         for (int p = 0; p < kPoints; ++p)
-            calls += "    printf(\"R %.17g\\n\", f" + std::to_string(i) + "(" + Number(kXs[p]) + ", " +
-                     Number(kYs[p]) + "));\n";
+            calls += "    printf(\"R %.17g\\n\", f" + std::to_string(i) + "(" + Number(kXs[p]) + ", " + Number(kYs[p]) +
+                     "));\n";
     }
     return text + "int main(void) {\n" + calls + "    return 0;\n}\n";
 }
@@ -253,35 +232,35 @@ TEST(NameBasedReturnAsOracle, PythonReadByPython3) {
     char const* python = Executable("/usr/bin/python3") ? "/usr/bin/python3" : nullptr;
     if (!python) GTEST_SKIP() << "python3 not installed";
     ExpectAgreement("python", RunScript(python, "python.py",
-                                        Script("python", "import math\n", "x = ", "y = ",
-                                               [](std::string const& e) { return "print('R', repr(float(" + e + ")))"; })));
+                                        Script("python", "import math\n", "x = ", "y = ", [](std::string const& e) {
+                                            return "print('R', repr(float(" + e + ")))";
+                                        })));
 }
 
 TEST(NameBasedReturnAsOracle, JavaScriptReadByNode) {
     if (!Executable("/usr/bin/node")) GTEST_SKIP() << "node not installed";
     ExpectAgreement("javascript",
                     RunScript("/usr/bin/node", "javascript.js",
-                              Script("javascript", "let x, y;\n", "x = ", "y = ",
-                                     [](std::string const& e) { return "console.log('R ' + (" + e + "));"; })));
+                              Script("javascript", "let x, y;\n", "x = ", "y = ", [](std::string const& e) {
+                                  return "console.log('R ' + (" + e + "));";
+                              })));
 }
 
 TEST(NameBasedReturnAsOracle, LuaReadByLua) {
     if (!Executable("/usr/bin/lua5.4")) GTEST_SKIP() << "lua5.4 not installed";
     // Lua 5.4 has dropped math.pow, which generated text may call.
     std::string const prelude = "math.pow = math.pow or function(a, b) return a ^ b end\n";
-    ExpectAgreement("lua", RunScript("/usr/bin/lua5.4", "lua.lua",
-                                     Script("lua", prelude, "x = ", "y = ", [](std::string const& e) {
-                                         return "print(string.format('R %.17g', " + e + "))";
-                                     })));
+    ExpectAgreement(
+        "lua", RunScript("/usr/bin/lua5.4", "lua.lua", Script("lua", prelude, "x = ", "y = ", [](std::string const& e) {
+                             return "print(string.format('R %.17g', " + e + "))";
+                         })));
 }
 
 TEST(NameBasedReturnAsOracle, MatlabReadByOctave) {
     if (!Executable("/usr/bin/octave-cli")) GTEST_SKIP() << "octave not installed";
     ExpectAgreement("matlab", RunScript("/usr/bin/octave-cli", "matlab.m",
                                         Script("matlab", "", "x = ", "y = ",
-                                               [](std::string const& e) {
-                                                   return "printf('R %.17g\\n', " + e + ");";
-                                               }),
+                                               [](std::string const& e) { return "printf('R %.17g\\n', " + e + ");"; }),
                                         {"-q", "--no-gui", "--no-window-system"}));
 }
 
@@ -291,13 +270,11 @@ TEST(NameBasedReturnAsOracle, MaximaReadByMaxima) {
     for (Sample const& s : Corpus()) {
         std::string const written = Written(s.expression, "maxima");
         for (int p = 0; p < kPoints; ++p)
-            batch += "print(\"R\", float(ev(" + written + ", x=" + Number(kXs[p]) + ", y=" + Number(kYs[p]) +
-                     ")))$\n";
+            batch += "print(\"R\", float(ev(" + written + ", x=" + Number(kXs[p]) + ", y=" + Number(kYs[p]) + ")))$\n";
     }
     std::string const path = TmpPath("maxima.mac");
     WriteFile(path, batch);
-    ExpectAgreement("maxima",
-                    RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch=" + path}, "", false, 180));
+    ExpectAgreement("maxima", RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch=" + path}, "", false, 180));
 }
 
 TEST(NameBasedReturnAsOracle, JavaReadByJavac) {
