@@ -237,7 +237,11 @@ private:
     // Lookup index: the elements in command order, the positions of the elements
     // by name field, and the positions of those that answer for other names too.
     std::vector<CFConstruction*> m_order;
-    std::unordered_map<std::wstring, std::vector<std::size_t>> m_by_name;
+    struct Positions {
+        std::size_t first;
+        std::vector<std::size_t> rest; // rarely used: names are mostly unique
+    };
+    std::unordered_map<std::wstring, Positions> m_by_name;
     std::vector<std::size_t> m_other_names;
     std::uint64_t m_index_names_seen = 0;
     GeometryEngineNameBasedInterface* m_nbi = nullptr;
