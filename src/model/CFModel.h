@@ -119,6 +119,11 @@ public:
     // The one order of a segment's two point names: the name of two different point
     // names joined with the smaller (code-point order) first; any other text unchanged.
     static CEString CanonicalSegmentName(const CEString& name);
+    // Two names joined, the smaller in code-point order (a proper prefix first) first.
+    static CEString JoinInCodePointOrder(const CEString& a, const CEString& b);
+    static bool CodePointLess(const CEString& a, const CEString& b) {
+        return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
+    }
 
     // ---- points, lines, segments, vectors, circles and conics ----
     void AddPoint(const CEString& name, const CFStyle* style = nullptr);
