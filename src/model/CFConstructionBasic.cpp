@@ -6,6 +6,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/goblist.h"
+#include "model/CFModel.h"
 
 namespace {
 
@@ -123,14 +124,8 @@ void CFConstructLine::SetName(const CEString& name) { SetNameField(name); }
 
 // ---- CFConstructSegment ----
 
-namespace {
-CEString JoinSmallerFirst(const CEString& a, const CEString& b) {
-    return static_cast<const std::wstring&>(b) < static_cast<const std::wstring&>(a) ? b + a : a + b;
-}
-} // namespace
-
 CFConstructSegment::CFConstructSegment(const CEString& first, const CEString& second)
-    : CFConstruction(JoinSmallerFirst(first, second)), m_first(first), m_second(second) {}
+    : CFConstruction(CFModel::JoinInCodePointOrder(first, second)), m_first(first), m_second(second) {}
 
 geometry_type CFConstructSegment::GeneratesType(const CEString& name) {
     return name == NameField() ? kSegmentGeometryType : 0;

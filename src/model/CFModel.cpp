@@ -74,7 +74,8 @@ void CFModel::AddError(CFErrorBase* error) {
 // ---- the lookup index ----
 
 void CFModel::IndexElement(CFConstruction* element, std::size_t position) {
-    m_by_name[element->NameField()].push_back(position);
+    const auto [it, fresh] = m_by_name.try_emplace(element->NameField(), Positions{position, {}});
+    if (!fresh) it->second.rest.push_back(position);
     if (element->AnswersForOtherNames()) m_other_names.push_back(position);
 }
 
@@ -90,15 +91,16 @@ void CFModel::RefreshIndex() {
 template <class Test>
 CFConstruction* CFModel::FirstAnswering(const CEString& name, Test test) {
     RefreshIndex();
-    static const std::vector<std::size_t> kNone;
     const auto it = m_by_name.find(name);
-    const std::vector<std::size_t>& named = it == m_by_name.end() ? kNone : it->second;
+    const Positions* positions = it == m_by_name.end() ? nullptr : &it->second;
+    const std::size_t count = positions ? 1 + positions->rest.size() : 0;
+    auto named = [&](std::size_t k) { return k == 0 ? positions->first : positions->rest[k - 1]; };
     // Both lists ascend: merge them so that command order decides.
     std::size_t i = 0, j = 0;
-    while (i < named.size() || j < m_other_names.size()) {
+    while (i < count || j < m_other_names.size()) {
         std::size_t position;
-        if (j >= m_other_names.size() || (i < named.size() && named[i] <= m_other_names[j])) {
-            position = named[i++];
+        if (j >= m_other_names.size() || (i < count && named(i) <= m_other_names[j])) {
+            position = named(i++);
             if (j < m_other_names.size() && m_other_names[j] == position) ++j;
         } else {
             position = m_other_names[j++];

@@ -119,6 +119,11 @@ public:
     // The one order of a segment's two point names: the name of two different point
     // names joined with the smaller (code-point order) first; any other text unchanged.
     static CEString CanonicalSegmentName(const CEString& name);
+    // Two names joined, the smaller in code-point order (a proper prefix first) first.
+    static CEString JoinInCodePointOrder(const CEString& a, const CEString& b);
+    static bool CodePointLess(const CEString& a, const CEString& b) {
+        return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
+    }
 
     // ---- points, lines, segments, vectors, circles and conics ----
     void AddPoint(const CEString& name, const CFStyle* style = nullptr);
@@ -254,7 +259,11 @@ private:
     // Lookup index: the elements in command order, the positions of the elements
     // by name field, and the positions of those that answer for other names too.
     std::vector<CFConstruction*> m_order;
-    std::unordered_map<std::wstring, std::vector<std::size_t>> m_by_name;
+    struct Positions {
+        std::size_t first;
+        std::vector<std::size_t> rest; // rarely used: names are mostly unique
+    };
+    std::unordered_map<std::wstring, Positions> m_by_name;
     std::vector<std::size_t> m_other_names;
     std::uint64_t m_index_names_seen = 0;
     GeometryEngineNameBasedInterface* m_nbi = nullptr;

@@ -7,14 +7,6 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
 
-namespace {
-
-bool CodePointLess(const CEString& a, const CEString& b) {
-    return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
-}
-
-} // namespace
-
 void CFModel::AddPoint(const CEString& name, const CFStyle* style) {
     if (GeneratesPoint(name)) return;
     if (HaveObject(name)) {
@@ -99,7 +91,7 @@ CEString CFModel::AddSegmentFromName(const CEString& name) {
 
 CEString CFModel::FindOrAddSegment(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second,
                                    std::int32_t& orientation) {
-    const CEString name = CodePointLess(second, first) ? second + first : first + second;
+    const CEString name = JoinInCodePointOrder(first, second);
     GeometryEngine* engine = nbi.GetGeometryEngine();
     SCGObject object = engine ? engine->LookupObject(name) : SCGObject();
     if (object.get() && object->type() == kSegmentGeometryType) {

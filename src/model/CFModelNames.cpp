@@ -22,17 +22,16 @@ bool IsSegmentName(const CEString& name) {
     return CFIsValidSegmentNameFormat(name, first, second);
 }
 
-// Code-point order, a proper prefix first.
-bool CodePointLess(const CEString& a, const CEString& b) {
-    return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
-}
-
 } // namespace
 
 CEString CFModel::CanonicalSegmentName(const CEString& name) {
     CEString first, second;
     if (!CFIsValidSegmentNameFormat(name, first, second)) return name;
-    return CodePointLess(second, first) ? second + first : first + second;
+    return JoinInCodePointOrder(first, second);
+}
+
+CEString CFModel::JoinInCodePointOrder(const CEString& a, const CEString& b) {
+    return CodePointLess(b, a) ? b + a : a + b;
 }
 
 void CFModel::checkPointName(const CEString& name) {
@@ -73,7 +72,7 @@ CEString CFModel::CreateSegmentName(const CEString& first, const CEString& secon
         AddError(new InvalidNameError(first + second, kSegment));
         return CEString();
     }
-    return CodePointLess(first, second) ? first + second : second + first;
+    return JoinInCodePointOrder(first, second);
 }
 
 bool CFModel::isValidCircleName(const CEString& name) {

@@ -93,6 +93,22 @@ TEST(CFModelConstruction, NameOptionNamesConstraintsOrReportsADuplicate) {
     EXPECT_EQ(model.GetErrors()[0]->line, 3);
 }
 
+// Names without a grammar are kept as given and escaped only where written.
+TEST(CFModelConstruction, NamesStayAsGivenAndAreEscapedInErrors) {
+    CFModel model = MakeModel();
+    const CEString odd(L"c\"<b>\\\u00e9");
+    model.AddCircle(odd, S(L"A"), S(L"B"));
+    model.UpdateNewConstructions(1, S(L"circle ") + odd + S(L" A B"), S(L""));
+    ASSERT_NE(model.ConstructionFor(odd), nullptr);
+    EXPECT_EQ(model.ConstructionFor(odd)->Name(), odd);
+    model.AddPoint(odd);
+    model.UpdateNewConstructions(2, S(L"point ") + odd, S(L""));
+    ASSERT_EQ(model.GetErrors().size(), 1u);
+    EXPECT_EQ(model.GetErrors()[0]->error->Message(), odd + S(L" is a Circle. Valid types: Point."));
+    const CEString json = model.GetErrors()[0]->toJSON();
+    EXPECT_NE(json.find(L"\"message\": \"c\\\"<b>\\\\"), std::wstring::npos) << toUTF8(json);
+}
+
 TEST(CFModelConstruction, PointLineAndSegmentAdders) {
     CFModel model = MakeModel();
     model.AddPoint(S(L"A"));
