@@ -2,24 +2,55 @@
 
 #include <clocale>
 
-#include "LumbraVersion.h"
 #include "base/CFError.h"
-#include "base/Utility.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/NameBasedInterfaceTester.h"
 #include "frontend/CommandParser.h"
 #include "model/CFModel.h"
+#include "model/CFStyle.h"
 
-CommandHandler::CommandHandler() : model(std::make_unique<CFModel>(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180)) {}
+namespace {
 
-CommandHandler::~CommandHandler() = default;
+CEString CutAtNul(CEString text) {
+    const std::size_t nul = text.find(L'\0');
+    if (nul != CEString::npos) text.resize(nul);
+    return text;
+}
 
-void CommandHandler::registerCommands(CommandParser& parser) {
-    parser.registerCommand("invalidcommand", [this](const ParsedCommand& c) { InvalidCommand(c); });
+} // namespace
+
+CommandHandler::CommandHandler() { CreateOwnedObjects(); }
+
+CommandHandler::~CommandHandler() {
+    DestroyOwnedObjects();
+    if (testFile) std::fclose(testFile);
+}
+
+void CommandHandler::CreateOwnedObjects() {
+    model = std::make_unique<CFModel>(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
+    engine = std::make_unique<GeometryEngine>();
+    nameBasedInterface = std::make_unique<GeometryEngineNameBasedInterface>(engine.get());
+    // The model parses the expressions of the commands through the interface.
+    model->SetNameBasedInterface(nameBasedInterface.get());
+}
+
+// The interface goes before its engine: its mechanics engine detaches itself from the
+// geometry engine when destroyed, which must still exist then.
+void CommandHandler::DestroyOwnedObjects() {
+    model.reset();
+    nameBasedInterface.reset();
+    engine.reset();
+}
+
+void CommandHandler::Clear() {
+    DestroyOwnedObjects();
+    CreateOwnedObjects();
 }
 
 void CommandHandler::dispatch(std::int32_t line, const std::string& text, const ParsedCommand& command) {
-    auto name = command.options.find("name");
-    const CEString nameText = name == command.options.end() ? CEString() : CEString(name->second);
-    model->UpdateNewConstructions(line, CEString(text), nameText);
+    const CFStyle style(command.options);
+    model->UpdateNewConstructions(line, CEString(text), style, GetName(command));
 }
 
 void CommandHandler::InvalidCommand(const ParsedCommand& command) {
@@ -27,47 +58,46 @@ void CommandHandler::InvalidCommand(const ParsedCommand& command) {
     model->AddError(new UnknownCommandError(CEString(command.args.front())));
 }
 
-CEString CommandHandler::WrapUp(std::uint32_t /*outputFlags*/, std::int32_t seed, std::int32_t timeBudget,
-                                std::vector<std::string>& /*equationFormats*/, bool /*noOptimize*/,
-                                std::int32_t /*maxIterations*/, bool /*noResolve*/) {
-    model->SetTimeBudget(timeBudget);
+void CommandHandler::MechanicsTest() {
+    NameBasedInterfaceTester tester;
+    tester.TestMechanicsPendulum();
+    // The scratch engine took the evaluator role and dropped it when it went away.
+    engine->MakeActive();
+}
+
+CEString CommandHandler::GenerateXML() { return CutAtNul(model->CreateXML(*nameBasedInterface)); }
+
+CEString CommandHandler::GenerateSVG() { return CutAtNul(model->CreateSVG(*nameBasedInterface)); }
+
+CEString CommandHandler::GenerateApp() { return CutAtNul(model->CreateApp(*nameBasedInterface, appStyle)); }
+
+CEString CommandHandler::DoSmoketest() const { return CEString(resolveStatus == 0 ? L"pass" : L"fail"); }
+
+void CommandHandler::CreateModel() { model->CreateNameBasedModel(*nameBasedInterface); }
+
+void CommandHandler::FindFeasibleModel(bool resolve) {
+    resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
+    model->UpdateModel(*nameBasedInterface);
+}
+
+void CommandHandler::FitModel(std::int32_t iterationLimit) {
+    model->m_max_iterations = iterationLimit;
+    model->OptimizeClarity(*nameBasedInterface);
+    resolveStatus = engine->ResolveConstraints(false);
+}
+
+void CommandHandler::CompleteModel() {
+    resolveStatus = engine->ResolveConstraints(false);
+    if (resolveStatus != 0) model->RemoveRedundantConstraints(*nameBasedInterface);
     std::setlocale(LC_NUMERIC, "C");
-
-    // The members after "errors" are produced first, so that diagnostics raised while they
-    // are made count; then the result is written once, into one buffer.
-    std::vector<CEString> members;
-    CEString out(L"{\n");
-    out += quoteField(CEString(L"version"), CEString(LUMBRA_VERSION));
-    out += L",\n";
-    out += intField(CEString(L"seed"), seed);
-    out += L",\n  \"errors\": ";
-    AppendErrorJson(out);
-    for (const CEString& member : members) {
-        out += L",\n";
-        out += member;
-    }
-    out += L"\n}";
-    return out;
 }
 
-CEString CommandHandler::CollectErrorJson() const {
-    CEString out;
-    AppendErrorJson(out);
-    return out;
-}
+void CommandHandler::PrepareForOutput() { model->PrepareForOutput(*nameBasedInterface); }
 
-void CommandHandler::AppendErrorJson(CEString& out) const {
-    const auto& errors = model->GetErrors();
-    if (errors.empty()) {
-        out += L"[]";
-        return;
-    }
-    out += L"[\n";
-    bool first = true;
-    for (const auto& entry : errors) {
-        if (!first) out += L",\n";
-        first = false;
-        entry->AppendJSON(out);
-    }
-    out += L"\n]";
+CEString CommandHandler::GenerateLumbraProgram() { return nameBasedInterface->CreateLumbraProgram(); }
+
+CEString CommandHandler::GenerateDXF() { return model->CreateDXF(*nameBasedInterface); }
+
+CEString CommandHandler::GenerateEquations(const std::vector<std::string>& formats, bool allFormats) {
+    return model->GetCodeOutputs(*nameBasedInterface, formats, allFormats);
 }

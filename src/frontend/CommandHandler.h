@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +11,33 @@
 
 class CFModel;
 class CommandParser;
+class GeometryEngine;
+class GeometryEngineNameBasedInterface;
 struct ParsedCommand;
+enum conic_type : int;
 
-// The command layer: owns the run's model, registers the command words and builds the result.
+class CommandHandler;
+
+// One row of the command table: the word, its kind, and the handler it runs.
+struct CommandTableEntry {
+    const char* word;
+    bool meta;
+    const char* handler;   // the handler operation's name
+    const char* arguments; // the call's argument list as written, e.g. "(command, false)"
+    void (*call)(CommandHandler& handler, const ParsedCommand& command);
+};
+
+// Appends each token to the positional output, or, when it holds "=", maps the text before
+// the first "=" to the rest (one enclosing pair of double quotes removed; a later key wins).
+void SplitArgs(const std::vector<std::string>& tokens, std::vector<std::string>& positional,
+               std::map<std::string, std::string>& options);
+
+// True when the whole text is one JSON value (RFC 8259), white space around it allowed.
+// Iterative, so deep nesting costs no stack.
+bool isJsonValue(const CEString& text);
+
+// The command layer: owns the run's model, engine and name-based interface, registers the
+// command words and builds the result.
 class CommandHandler {
 public:
     CommandHandler();
@@ -20,24 +46,150 @@ public:
     CommandHandler(const CommandHandler&) = delete;
     CommandHandler& operator=(const CommandHandler&) = delete;
 
+    // Replaces the model, the engine and the interface by fresh ones; the self-test state stays.
+    void Clear();
+
+    // The registrations in order; "outside" appears twice.
+    static const std::vector<CommandTableEntry>& CommandTable();
     void registerCommands(CommandParser& parser);
 
-    // Called once per handled line, after the parser ran the line's handler.
+    // Called once per line, after the parser ran the line's handler.
     void dispatch(std::int32_t line, const std::string& text, const ParsedCommand& command);
 
+    // ---- arguments ----
+    CEString GetParameterValue(const ParsedCommand& command, std::string key) const;
+    CEString GetName(const ParsedCommand& command) const;
+    bool HasSingleTextArgument(const ParsedCommand& command);
+    // "(" x "," y ")"; each number is stored as soon as it is read, an unreached output keeps
+    // its value. Text after ")" is ignored. Independent of the global locale.
+    static bool ParsePoint(const std::string& text, double& x, double& y);
+    static bool ParseLine(const std::string& text, double& a, double& b, double& c);
+    // The two above applied to the "sketch" option; false, outputs untouched, without it.
+    bool GetCoordinates(const ParsedCommand& command, double& x, double& y) const;
+    bool GetCoefficients(const ParsedCommand& command, double& a, double& b, double& c) const;
+
+    // ---- wrap-up ----
     // The whole result text after the last line.
     CEString WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                     std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
                     bool noResolve);
-
     CEString CollectErrorJson() const;
-    // Appends CollectErrorJson() to out.
-    void AppendErrorJson(CEString& out) const;
+    CEString GenerateXML();
+    CEString GenerateSVG();
+    CEString GenerateApp();
+    CEString DoSmoketest() const;
+    void CreateModel();
+    void FindFeasibleModel(bool resolve);
+    void FitModel(std::int32_t iterationLimit);
+    void CompleteModel();
+    void PrepareForOutput();
 
+    // ---- the words of the program's own operation ----
     void InvalidCommand(const ParsedCommand& command);
+    void MechanicsTest();
+    void Test(const ParsedCommand& command);
+    void EndTest(const ParsedCommand& command);
+    void NextTest();
+
+    // ---- figure and setting words ----
+    void Point(const ParsedCommand& command);
+    void PointOnSegment(const ParsedCommand& command);
+    void Polygon(const ParsedCommand& command);
+    void CyclicPolygon(const ParsedCommand& command);
+    void Incircle(const ParsedCommand& command);
+    void Excircle(const ParsedCommand& command);
+    void Circumcircle(const ParsedCommand& command);
+    void Intersection(const ParsedCommand& command);
+    void AngleBisector(const ParsedCommand& command);
+    void PerpendicularBisector(const ParsedCommand& command);
+    void Midpoint(const ParsedCommand& command);
+    void Segment(const ParsedCommand& command);
+    void Vector(const ParsedCommand& command);
+    void Inside(const ParsedCommand& command, bool inside);
+    void Altitude(const ParsedCommand& command);
+    void Median(const ParsedCommand& command);
+    void Congruent(const ParsedCommand& command);
+    void Parallel(const ParsedCommand& command);
+    void Perpendicular(const ParsedCommand& command);
+    void SameSide(const ParsedCommand& command);
+    void OppositeSide(const ParsedCommand& command);
+    void Project(const ParsedCommand& command);
+    void Measure(const ParsedCommand& command);
+    void VariableValue(const ParsedCommand& command);
+    void Reflection(const ParsedCommand& command);
+    void ReflectionTransform(const ParsedCommand& command);
+    void DilationTransform(const ParsedCommand& command);
+    void RotationTransform(const ParsedCommand& command);
+    void TranslationTransform(const ParsedCommand& command);
+    void TransformImage(const ParsedCommand& command);
+    void CircleInside(const ParsedCommand& command);
+    void CircleOutside(const ParsedCommand& command);
+    void CircleOverlaps(const ParsedCommand& command);
+    void InsideTriangle(const ParsedCommand& command);
+    void BetweenPoints(const ParsedCommand& command);
+    void Clockwise(const ParsedCommand& command, bool clockwise);
+    void Convex(const ParsedCommand& command);
+    void Concave(const ParsedCommand& command);
+    void Acute(const ParsedCommand& command);
+    void Obtuse(const ParsedCommand& command);
+    void Angle(const ParsedCommand& command);
+    void Distance(const ParsedCommand& command);
+    void Parametric(const ParsedCommand& command);
+    void Radius(const ParsedCommand& command);
+    void Coordinates(const ParsedCommand& command);
+    void Coefficients(const ParsedCommand& command);
+    void Slope(const ParsedCommand& command);
+    void Direction(const ParsedCommand& command);
+    void Equation(const ParsedCommand& command);
+    void Incident(const ParsedCommand& command);
+    void Tangent(const ParsedCommand& command);
+    void CurveTangent(const ParsedCommand& command);
+    void Circle(const ParsedCommand& command);
+    void Locus(const ParsedCommand& command);
+    void Envelope(const ParsedCommand& command);
+    void Function(const ParsedCommand& command);
+    void PolarFunction(const ParsedCommand& command);
+    void ParametricCurve(const ParsedCommand& command);
+    void CentralConic(const ParsedCommand& command, conic_type type);
+    void Parabola(const ParsedCommand& command);
+    void Family(const ParsedCommand& command);
+    void Mass(const ParsedCommand& command);
+    void Motor(const ParsedCommand& command);
+    void FreeConstraint(const ParsedCommand& command);
+    void SDA(const ParsedCommand& command);
+    void Line(const ParsedCommand& command);
+    void DisplayProperties(const ParsedCommand& command);
+    void AngleMode(const ParsedCommand& command);
+    void ArbitraryPoints(const ParsedCommand& command);
+    void AppStyle(const ParsedCommand& command);
+    void ViewBox(const ParsedCommand& command);
+    void DefaultDisplayProperties(const ParsedCommand& command);
+    void Animate(const ParsedCommand& command);
+    void Simulate(const ParsedCommand& command);
+    void DefineFunction(const ParsedCommand& command);
+    void Title(const ParsedCommand& command);
+    void Caption(const ParsedCommand& command);
 
     CFModel& GetModel() { return *model; }
+    GeometryEngine& GetEngine() { return *engine; }
+    GeometryEngineNameBasedInterface& GetNameBasedInterface() { return *nameBasedInterface; }
+    std::int32_t GetResolveStatus() const { return resolveStatus; }
+    std::int32_t GetAppStyle() const { return appStyle; }
 
 private:
+    // The "lmb", "dxf" and "equations" texts, each through the model or the interface.
+    CEString GenerateLumbraProgram();
+    CEString GenerateDXF();
+    CEString GenerateEquations(const std::vector<std::string>& formats, bool allFormats);
+    void CreateOwnedObjects();
+    void DestroyOwnedObjects();
+
     std::unique_ptr<CFModel> model;
+    std::unique_ptr<GeometryEngine> engine;
+    std::unique_ptr<GeometryEngineNameBasedInterface> nameBasedInterface;
+    std::int32_t resolveStatus = 0;
+    std::string testFilePrefix;
+    std::int32_t testIndex = 0;
+    std::FILE* testFile = nullptr;
+    std::int32_t appStyle = 0;
 };

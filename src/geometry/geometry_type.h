@@ -3,7 +3,8 @@
 // The type codes (geometry_type) and constraint codes (graph_element_type) of
 // every graph class. Both are stream and planning keys: never renumber.
 
-enum geometry_type : int {
+// Named apart from the int alias geometry_type (base/Utility.h), which holds these codes.
+enum geometry_type_code : int {
     kTypeNone = 0,
     kTypeGObject = 1,
     kTypeArc = 2,

@@ -1,12 +1,22 @@
 #include "model/CFModel.h"
 
+#include <algorithm>
+#include <deque>
 #include <utility>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+
+CEString theImageName;
+CFModel* theModel = nullptr;
 
 CFModel::CFModel(double scale, double separation, double quarterSeparation, double halfSeparation, double spare1,
                  double spare2, int timeBudget)
-    : m_time_budget(timeBudget),
+    : m_default_styles(CreateDefaultStyleMap()),
+      m_time_budget(timeBudget),
       m_scale(scale),
       m_model_size(scale),
+      m_model_centre(0.0, 0.0),
       m_preferred_separation(separation),
       m_quarter_separation(quarterSeparation),
       m_spare1(spare1),
@@ -14,7 +24,42 @@ CFModel::CFModel(double scale, double separation, double quarterSeparation, doub
       m_pair_weight(10.0),
       m_spare2(spare2) {}
 
-CFModel::~CFModel() = default;
+CFModel::~CFModel() {
+    // The index holds raw pointers into the list; drop it before the list deletes.
+    m_order.clear();
+    m_by_name.clear();
+    m_other_names.clear();
+}
+
+// ---- adding and the error policy ----
+
+void CFModel::AddConstruction(CFConstruction* element) {
+    if (!element) return;
+    if (!m_current_errors.empty()) {
+        delete element;
+        return;
+    }
+    m_constructions.add(element);
+    m_order.push_back(element);
+    IndexElement(element, m_order.size() - 1);
+}
+
+void CFModel::AddLocationConstraint(CFLocationConstraint* constraint) {
+    if (!constraint) return;
+    if (!m_current_errors.empty()) {
+        delete constraint;
+        return;
+    }
+    m_location_constraints.add(constraint);
+}
+
+void CFModel::AddInput(const CEString& name) {
+    if (m_current_errors.empty()) m_inputs.push_back(name);
+}
+
+void CFModel::AddOutput(const CEString& name) {
+    if (m_current_errors.empty()) m_outputs.push_back(name);
+}
 
 void CFModel::AddError(CFErrorBase* error) {
     std::unique_ptr<CFErrorBase> owned(error);
@@ -26,8 +71,246 @@ void CFModel::AddError(CFErrorBase* error) {
     m_current_errors.push_back(std::move(owned));
 }
 
-void CFModel::UpdateNewConstructions(int line, const CEString& text, const CEString& /*name*/) {
+// ---- the lookup index ----
+
+void CFModel::IndexElement(CFConstruction* element, std::size_t position) {
+    const auto [it, fresh] = m_by_name.try_emplace(element->NameField(), Positions{position, {}});
+    if (!fresh) it->second.rest.push_back(position);
+    if (element->AnswersForOtherNames()) m_other_names.push_back(position);
+}
+
+void CFModel::RefreshIndex() {
+    const std::uint64_t changes = CFConstruction::NameChangeCount();
+    if (changes == m_index_names_seen) return;
+    m_by_name.clear();
+    m_other_names.clear();
+    for (std::size_t i = 0; i < m_order.size(); ++i) IndexElement(m_order[i], i);
+    m_index_names_seen = changes;
+}
+
+template <class Test>
+CFConstruction* CFModel::FirstAnswering(const CEString& name, Test test) {
+    RefreshIndex();
+    const auto it = m_by_name.find(name);
+    const Positions* positions = it == m_by_name.end() ? nullptr : &it->second;
+    const std::size_t count = positions ? 1 + positions->rest.size() : 0;
+    auto named = [&](std::size_t k) { return k == 0 ? positions->first : positions->rest[k - 1]; };
+    // Both lists ascend: merge them so that command order decides.
+    std::size_t i = 0, j = 0;
+    while (i < count || j < m_other_names.size()) {
+        std::size_t position;
+        if (j >= m_other_names.size() || (i < count && named(i) <= m_other_names[j])) {
+            position = named(i++);
+            if (j < m_other_names.size() && m_other_names[j] == position) ++j;
+        } else {
+            position = m_other_names[j++];
+        }
+        CFConstruction* element = m_order[position];
+        if (test(element)) return element;
+    }
+    return nullptr;
+}
+
+bool CFModel::HaveObject(const CEString& name) { return ConstructionFor(name) != nullptr; }
+
+CFConstruction* CFModel::ConstructionFor(const CEString& name) {
+    return FirstAnswering(name, [&](CFConstruction* e) { return e->DefinesObject(name); });
+}
+
+geometry_type CFModel::GeneratesType(const CEString& name) {
+    const CEString n = CanonicalSegmentName(name);
+    geometry_type type = 0;
+    FirstAnswering(n, [&](CFConstruction* e) {
+        type = e->GeneratesType(n);
+        return type != 0;
+    });
+    return type;
+}
+
+bool CFModel::GeneratesPoint(const CEString& name) { return GeneratesType(name) == 7; }
+bool CFModel::GeneratesLine(const CEString& name) { return GeneratesType(name) == 8; }
+
+bool CFModel::GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) {
+    const CEString n = CanonicalSegmentName(name);
+    return FirstAnswering(n, [&](CFConstruction* e) { return e->GeneratesSegment(n, end1, end2); }) != nullptr;
+}
+
+bool CFModel::GeneratesVector(const CEString& name, CEString& from, CEString& to) {
+    return FirstAnswering(name, [&](CFConstruction* e) { return e->GeneratesVector(name, from, to); }) != nullptr;
+}
+
+bool CFModel::GeneratesCircle(const CEString& name, CEString& a, CEString& b) {
+    return FirstAnswering(name, [&](CFConstruction* e) { return e->GeneratesCircle(name, a, b); }) != nullptr;
+}
+
+bool CFModel::GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type) {
+    return FirstAnswering(name, [&](CFConstruction* e) { return e->GeneratesCentralConic(name, a, b, c, type); }) !=
+           nullptr;
+}
+
+bool CFModel::GeneratesParabola(const CEString& name, CEString& a, CEString& b) {
+    return FirstAnswering(name, [&](CFConstruction* e) { return e->GeneratesParabola(name, a, b); }) != nullptr;
+}
+
+bool CFModel::IsTransformImage(const CEString&) {
+    // Transform-image constraints are the only elements that answer; none exist yet.
+    return false;
+}
+
+bool CFModel::IsVisibleAndExists(const CEString& name) {
+    const CEString n = CanonicalSegmentName(name);
+    CFConstruction* element = ConstructionFor(n);
+    return element && element->Visible(n) && !element->IsDisabled();
+}
+
+bool CFModel::SetCoordinatesFixed(const CEString& name) {
+    CFConstruction* element = ConstructionFor(name);
+    if (!element) return false;
+    element->SetCoordinatesFixed(true);
+    return true;
+}
+
+bool CFModel::SetFixedLocation(const CEString& name, double x, double y) {
+    CFConstruction* element = ConstructionFor(name);
+    if (!element) return false;
+    element->SetFixedLocation(x, y);
+    return true;
+}
+
+// ---- the end of one input line ----
+
+void CFModel::UpdateNewConstructions(int line, const CEString& text, const CEString& name) {
+    UpdateNewConstructions(line, text, CFStyle(), name);
+}
+
+void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFStyle& style, const CEString& name) {
+    bool duplicate = false;
+    if (!name.empty() && GeneratesType(name) != 0) {
+        m_current_errors.push_back(std::make_unique<DuplicateNameError>(name));
+        duplicate = true;
+    }
+    // New elements sit at the end of the list: walk back to the last stamped one.
+    std::size_t first = m_order.size();
+    while (first > 0 && m_order[first - 1]->GetLine() == -1) --first;
+    for (std::size_t i = first; i < m_order.size(); ++i) {
+        CFConstruction* element = m_order[i];
+        element->Stamp(line, text);
+        element->ApplyOver(CEString(L"all"), style);
+        if (!name.empty() && !duplicate) element->SetConstraintName(name);
+    }
     for (auto& pending : m_current_errors)
         m_errors.push_back(std::make_unique<CFErrorWithContext>(std::move(pending), line, text));
     m_current_errors.clear();
+}
+
+// ---- insertion into the engine ----
+
+void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
+    nbi.SetDegreeMode(m_degrees);
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled()) continue;
+        if (!element->preemptiveOverconstrainCheck(nbi) || !element->AddToModel(nbi)) OverconstraintError(nbi, element);
+    }
+}
+
+void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase) {
+    nbi.SetDegreeMode(m_degrees);
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+    }
+}
+
+void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {
+    DisableConstruction(element);
+    const CEString equation = element->EquivalentEquation();
+    CEString label = element->Name();
+    if (label.empty()) label = element->GetCommand();
+    m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(equation, label),
+                                                            element->GetLine(), element->GetCommand()));
+}
+
+void CFModel::DisableConstruction(CFConstruction* element) {
+    if (!element) return;
+    // Who refers to which name, among the elements still enabled; a worklist then
+    // disables the transitive dependents without recursion, so long chains are safe.
+    std::unordered_map<std::wstring, std::vector<CFConstruction*>> referrers;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* e = walk.next()) {
+        if (e->IsDisabled() || e == element) continue;
+        for (const CEString& ref : e->ReferencedObjects()) {
+            std::vector<CFConstruction*>& list = referrers[ref];
+            if (list.empty() || list.back() != e) list.push_back(e);
+        }
+    }
+    std::deque<CFConstruction*> work;
+    element->SetDisabled();
+    work.push_back(element);
+    while (!work.empty()) {
+        CFConstruction* current = work.front();
+        work.pop_front();
+        const auto it = referrers.find(current->Name());
+        if (it == referrers.end()) continue;
+        for (CFConstruction* dependent : it->second) {
+            if (dependent->IsDisabled()) continue;
+            dependent->SetDisabled();
+            work.push_back(dependent);
+        }
+    }
+}
+
+void CFModel::UpdateModel(GeometryEngineNameBasedInterface& nbi) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) element->UpdateModel(nbi);
+}
+
+void CFModelVariableCallBack(const wchar_t* name, double value, double lower, double upper, bool locked) {
+    if (!theModel) return;
+    theModel->OnUpdateVariable(name ? CEString(name) : CEString(), value, lower, upper, locked);
+}
+
+void CFModel::UpdateVariables(GeometryEngineNameBasedInterface& nbi) {
+    m_variables.clear();
+    {
+        CFConstructionList::Walk walk(m_constructions);
+        while (CFConstruction* element = walk.next()) element->UpdateVariable(nbi);
+    }
+    theModel = this;
+    nbi.NotifyVariables(CFModelVariableCallBack);
+    // No pointer to this model may outlive the report.
+    theModel = nullptr;
+}
+
+void CFModel::OnUpdateVariable(const CEString& name, double value, double lower, double upper, bool locked) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) element->OnUpdateVariable(name, value, lower, upper, locked);
+    m_variables.push_back(Variable{name, value, lower, upper, locked});
+}
+
+void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
+
+CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style) { return nbi.CreateApp(style); }
+
+void CFModel::AddMechanicsToNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (!element->IsDisabled()) element->AddMechanicsToModel(nbi);
+    }
+}
+
+bool CFModel::RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi) {
+    bool restored = false;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->RestoreSketch(nbi)) restored = true;
+    }
+    return restored;
+}
+
+void CFModel::debugPrint(GeometryEngineNameBasedInterface& nbi) { debugPrintConstructions(nbi); }
+
+void CFModel::debugPrintConstructions(GeometryEngineNameBasedInterface& nbi) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) element->debugPrint(nbi);
 }

@@ -1,18 +1,51 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/CEString.h"
 #include "base/CFError.h"
+#include "geometry/PointGenerator.h"
+#include "geometry/coregeom.h"
+#include "model/CFConstruction.h"
+#include "model/CFLocationConstraint.h"
+#include "model/CFStyle.h"
 
-class s_point;
 class LayoutPointSource;
+class SymScalar;
+
+// The pending name of a transform image: set before the engine is asked for the
+// image, read by the engine's transform callback. Empty at start.
+extern CEString theImageName;
 
 // The construction model of one run, built command by command.
 class CFModel {
 public:
+    // The single animation or simulation of the run; empty variable when there is none.
+    struct Animation {
+        CEString variable;
+        double start = 0.0;
+        double end = 0.0;
+        std::int32_t style = 2; // AnimationStyle code, 0 to 2
+        std::int32_t frameCount = 50;
+        double duration = 10.0;
+        std::int32_t repeats = 0;
+        bool simulation = false;
+        std::vector<CEString> freeConstraints;
+    };
+
+    struct Variable {
+        CEString name;
+        double value = 0.0;
+        double lower = 0.0;
+        double upper = 0.0;
+        bool locked = false;
+    };
+
     CFModel(double scale, double separation, double quarterSeparation, double halfSeparation, double spare1,
             double spare2, int timeBudget);
     ~CFModel();
@@ -20,17 +53,134 @@ public:
     CFModel(const CFModel&) = delete;
     CFModel& operator=(const CFModel&) = delete;
 
+    // ---- adding, with the error policy: while the current line holds a diagnostic,
+    // elements and location constraints are deleted and names ignored ----
+    void AddConstruction(CFConstruction* element);
+    void AddLocationConstraint(CFLocationConstraint* constraint);
+    void AddInput(const CEString& name);
+    void AddOutput(const CEString& name);
     // Takes ownership. A diagnostic whose message equals one already pending for the
     // current line is dropped.
     void AddError(CFErrorBase* error);
 
-    // Ends one input line: wraps the line's pending diagnostics, in the order raised, with
-    // the line number and text and moves them to the error list.
+    // ---- lookups: the first element in command order that answers decides ----
+    bool HaveObject(const CEString& name);
+    CFConstruction* ConstructionFor(const CEString& name);
+    // 0 when no element creates the name; a two-point name is read in either order.
+    geometry_type GeneratesType(const CEString& name);
+    bool GeneratesPoint(const CEString& name);
+    bool GeneratesLine(const CEString& name);
+    bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2);
+    bool GeneratesVector(const CEString& name, CEString& from, CEString& to);
+    bool GeneratesCircle(const CEString& name, CEString& a, CEString& b);
+    bool GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type);
+    bool GeneratesParabola(const CEString& name, CEString& a, CEString& b);
+    bool IsTransformImage(const CEString& name);
+    bool IsVisibleAndExists(const CEString& name);
+    bool SetCoordinatesFixed(const CEString& name);
+    bool SetFixedLocation(const CEString& name, double x, double y);
+
+    // Ends one input line: stamps the line's new elements, lays the line's style over
+    // them, names their constraints, and wraps the line's diagnostics with the line.
+    void UpdateNewConstructions(int line, const CEString& text, const CFStyle& style, const CEString& name);
     void UpdateNewConstructions(int line, const CEString& text, const CEString& name);
 
+    // ---- insertion into the engine ----
+    void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
+    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase);
+    void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // Disables the element and, transitively, every element that refers to it.
+    void DisableConstruction(CFConstruction* element);
+    void UpdateModel(GeometryEngineNameBasedInterface& nbi);
+    void UpdateVariables(GeometryEngineNameBasedInterface& nbi);
+    void OnUpdateVariable(const CEString& name, double value, double lower, double upper, bool locked);
+    void SetVariableValues(GeometryEngineNameBasedInterface& nbi);
+    CEString CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style);
+    void AddMechanicsToNameBasedModel(GeometryEngineNameBasedInterface& nbi);
+    bool RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi);
+    void debugPrint(GeometryEngineNameBasedInterface& nbi);
+    void debugPrintConstructions(GeometryEngineNameBasedInterface& nbi);
+
+    // ---- names and argument parsing ----
+    void checkPointName(const CEString& name);
+    void checkLineName(const CEString& name);
+    void checkNotSegmentName(const CEString& name, geometry_type type);
+    void checkDuplicateName(const CEString& name);
+    CEString uniqueName(const CEString& stem);
+    CEString newName(const CEString& letter);
+    CEString CreateSegmentName(const CEString& first, const CEString& second);
+    bool isValidCircleName(const CEString& name);
+    double parseAsDouble(const CEString& text);
+    std::int32_t parseAsInt(const CEString& text);
+    static bool isPlainNumber(const CEString& text, double& value);
+    // Need the interface set with SetNameBasedInterface; without one every text fails.
+    SymScalar checkScalarParsing(const CEString& text);
+    void checkVectorParsing(const CEString& text);
+    // The one order of a segment's two point names: the name of two different point
+    // names joined with the smaller (code-point order) first; any other text unchanged.
+    static CEString CanonicalSegmentName(const CEString& name);
+    // Two names joined, the smaller in code-point order (a proper prefix first) first.
+    static CEString JoinInCodePointOrder(const CEString& a, const CEString& b);
+    static bool CodePointLess(const CEString& a, const CEString& b) {
+        return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
+    }
+
+    // ---- points, lines, segments, vectors, circles and conics ----
+    void AddPoint(const CEString& name, const CFStyle* style = nullptr);
+    void AddPointWithCoordinates(const CEString& name, double x, double y);
+    void AddLine(const CEString& name, const CFStyle* style = nullptr);
+    void AddLineWithCoefficients(const CEString& name, double a, double b, double c);
+    CEString AddSegment(const CEString& first, const CEString& second);
+    CEString PerhapsAddSegment(const CEString& name);
+    CEString AddSegmentFromName(const CEString& name);
+    static CEString FindOrAddSegment(GeometryEngineNameBasedInterface& nbi, const CEString& first,
+                                     const CEString& second, std::int32_t& orientation);
+    CEString AddVector(const CEString& name, const CEString& first, const CEString& second);
+    void AddCircle(const CEString& name, const CEString& centre, const CEString& point);
+    void AddCircle(const CEString& name, const CEString& centre);
+    void AddCentralConic(const CEString& name, const CEString& focus1, const CEString& focus2, const CEString& point,
+                         conic_type type);
+    void AddParabola(const CEString& name, const CEString& focus, const CEString& vertex);
+    void checkAngleAddPoints(const CEString& first, const CEString& vertex, const CEString& second);
+    void checkAngleAddLines(const CEString& first, const CEString& vertex, const CEString& second);
+
+    // ---- display properties and output preparation ----
+    void SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style);
+    void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
+    void ApplyDefaultStyles();
+    void PrepareForOutput(GeometryEngineNameBasedInterface& nbi);
+
+    // ---- wrap-up: placement, redundancy and the documents ----
+    // The status of the last numeric resolve (0 without resolving); movable may be null.
+    std::int32_t EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve, bool new_geometry,
+                                             bool* movable);
+    void OptimizeClarity(GeometryEngineNameBasedInterface& nbi);
+    // One weight per rated element (inputs, then outputs), drawn from [low, high].
+    void CreateWeights(double low, double high);
+    // The last enabled element the engine holds without having used it, or empty.
+    CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
+    void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);
+    // The "equations" array.
+    CEString GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
+                            bool allFormats);
+    CEString CreateXML(GeometryEngineNameBasedInterface& nbi);
+    CEString CreateSVG(GeometryEngineNameBasedInterface& nbi);
+    CEString CreateDXF(GeometryEngineNameBasedInterface& nbi);
+
+    // ---- state ----
     // Diagnostics raised by the line being handled, not yet wrapped.
     bool HasCurrentErrors() const { return !m_current_errors.empty(); }
     const std::vector<std::unique_ptr<CFErrorWithContext>>& GetErrors() const { return m_errors; }
+    CFConstructionList& GetConstructions() { return m_constructions; }
+    CFLocationConstraintList& GetLocationConstraints() { return m_location_constraints; }
+    CFPointGenerator& GetPointGenerator() { return m_point_generator; }
+    Animation& GetAnimation() { return m_animation; }
+    CFStyleMap& GetDefaultStyles() { return m_default_styles; }
+    const std::vector<CEString>& GetInputs() const { return m_inputs; }
+    const std::vector<CEString>& GetOutputs() const { return m_outputs; }
+    const std::vector<Variable>& GetVariables() const { return m_variables; }
+    // The interface the reading-time parsers use; not owned.
+    void SetNameBasedInterface(GeometryEngineNameBasedInterface* nbi) { m_nbi = nbi; }
 
     int GetTimeBudget() const { return m_time_budget; }
     void SetTimeBudget(int seconds) { m_time_budget = seconds; }
@@ -63,18 +213,65 @@ public:
     // 0.5 w (1 + cos(pi x / w)) strictly inside (-w, w), else 0.
     static double internalSmoother(double w, double x);
 
-private:
+    // ---- fields, in the model's order; the layout fitting, the writers and the
+    // animation commands read and set them directly ----
+    CFPointGenerator m_point_generator;
+    CFConstructionList m_constructions;
+    CFLocationConstraintList m_location_constraints;
+    Animation m_animation;
+    double m_simulation_speed = 0.0;
+    double m_vertical_angle = 0.0;
+    CFStyleMap m_default_styles;
     int m_time_budget;
+    std::int32_t m_measurement_count = 0;
     double m_scale;
-    // Tuning values of the layout fitting, kept for it; nothing reads them yet.
-    [[maybe_unused]] double m_model_size;
-    [[maybe_unused]] double m_preferred_separation;
-    [[maybe_unused]] double m_quarter_separation;
-    [[maybe_unused]] double m_spare1;
-    [[maybe_unused]] double m_half_separation;
-    [[maybe_unused]] double m_pair_weight;
-    [[maybe_unused]] double m_spare2;
+    double m_model_size;
+    s_point m_model_centre;
+    double m_preferred_separation;
+    double m_quarter_separation;
+    double m_spare1;
+    double m_half_separation;
+    double m_pair_weight;
+    double m_spare2;
+    std::int32_t m_max_iterations = 0;
+    double m_score_totals[3] = {0.0, 0.0, 0.0};
+    double m_view_box[4] = {0.0, 0.0, 0.0, 0.0};
+    bool m_view_box_set = false;
+    CEString m_title;
+    std::vector<CEString> m_caption;
+    bool m_degrees = false;
+    std::vector<double> m_weights;
+    std::vector<CEString> m_inputs;
+    std::vector<CEString> m_outputs;
+    std::vector<Variable> m_variables;
+
+private:
+    // The first element (command order) that might define the name, among those the
+    // index lists for it and those that answer for other names; callers check.
+    template <class Test>
+    CFConstruction* FirstAnswering(const CEString& name, Test test);
+    void RefreshIndex();
+    void IndexElement(CFConstruction* element, std::size_t position);
 
     std::vector<std::unique_ptr<CFErrorBase>> m_current_errors;
     std::vector<std::unique_ptr<CFErrorWithContext>> m_errors;
+
+    // Lookup index: the elements in command order, the positions of the elements
+    // by name field, and the positions of those that answer for other names too.
+    std::vector<CFConstruction*> m_order;
+    struct Positions {
+        std::size_t first;
+        std::vector<std::size_t> rest; // rarely used: names are mostly unique
+    };
+    std::unordered_map<std::wstring, Positions> m_by_name;
+    std::vector<std::size_t> m_other_names;
+    std::uint64_t m_index_names_seen = 0;
+    GeometryEngineNameBasedInterface* m_nbi = nullptr;
 };
+
+// The process-wide model whose variables are being reported; set by UpdateVariables
+// only while the engine reports them, null otherwise.
+extern CFModel* theModel;
+
+// Hands one variable reported by the engine to theModel.
+void CFModelVariableCallBack(const wchar_t* name, double value, double lower, double upper, bool locked);

@@ -1,6 +1,7 @@
 // Runs the lumbra executable and checks standard output, standard error and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <regex>
@@ -58,9 +59,13 @@ ProcessResult Lumbra(const std::vector<std::string>& args, const std::string& in
     return RunProcess(LUMBRA_BIN, args, input, keepStdinOpen);
 }
 
+// The result up to the start of the default "xml" member.
 std::string Frame(long long seed, const std::string& errors = "[]") {
-    return "{\n  \"version\": \"0.3.2\",\n  \"seed\": " + std::to_string(seed) + ",\n  \"errors\": " + errors + "\n}\n";
+    return "{\n  \"version\": \"0.3.2\",\n  \"seed\": " + std::to_string(seed) + ",\n  \"errors\": " + errors +
+           ",\n  \"xml\": \"";
 }
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string Unknown(int line, const std::string& command, const std::string& word) {
     return "{\n  \"line\": " + std::to_string(line) + ",\n  \"command\": \"" + command +
@@ -73,7 +78,7 @@ void ExpectClockSeeded(const ProcessResult& r, std::time_t before) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(r.out, m,
                                  std::regex("\\{\n  \"version\": \"0.3.2\",\n  \"seed\": (-?[0-9]+),\n"
-                                            "  \"errors\": \\[\\]\n\\}\n")))
+                                            "  \"errors\": \\[\\],\n  \"xml\": \"[\\s\\S]*\n\\}\n")))
         << r.out;
     const long long seed = std::stoll(m[1].str());
     const long long low = static_cast<std::int32_t>(static_cast<std::uint32_t>(before));
@@ -132,7 +137,7 @@ TEST(LumbraCli, SeedOption) {
         const ProcessResult r = Lumbra(c.args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(r.out, Frame(c.seed));
+        EXPECT_TRUE(StartsWith(r.out, Frame(c.seed))) << r.out;
         EXPECT_EQ(r.err, c.err);
     }
 }
@@ -182,7 +187,10 @@ TEST(LumbraCli, NumericOptionsAndWarnings) {
         const ProcessResult r = Lumbra(args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(r.out, Frame(1));
+        // "noresolve" answers with the bare drawing.
+        const bool drawing = std::find(c.args.begin(), c.args.end(), "noresolve") != c.args.end();
+        if (!drawing) EXPECT_TRUE(StartsWith(r.out, Frame(1))) << r.out;
+        else EXPECT_EQ(r.out.find("\"version\""), std::string::npos) << r.out;
         EXPECT_EQ(r.err, c.err);
     }
 }
@@ -202,14 +210,14 @@ TEST(LumbraCli, UnknownCommandsAreReportedPerLine) {
                                ",\n" + Unknown(7, "caf\xC3\xA9 \xEF\xBF\xBD", "caf\xC3\xA9") + "\n]";
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Frame(3, errors));
+    EXPECT_TRUE(StartsWith(r.out, Frame(3, errors))) << r.out;
 }
 
 TEST(LumbraCli, EmptyAndBlankInputs) {
     for (const std::string input : {"", "\n", "\r\n", "\n\n\n", "# only a comment"}) {
         const ProcessResult r = Lumbra({"seed=0"}, input);
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(r.out, Frame(0)) << input;
+        EXPECT_TRUE(StartsWith(r.out, Frame(0))) << input << r.out;
         EXPECT_EQ(r.err, "");
     }
 }

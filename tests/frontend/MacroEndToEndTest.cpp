@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,25 +46,6 @@ std::vector<std::pair<int, std::string>> reportedCommands(const std::string& jso
         found.emplace_back(std::stoi((*it)[1].str()), unescapeJson((*it)[2].str()));
     }
     return found;
-}
-
-// Lines whose command word already appeared are dropped: an unknown command
-// is reported once per input line and word.
-std::vector<std::string> firstPerWord(const std::vector<std::string>& lines) {
-    std::set<std::string> seen;
-    std::vector<std::string> kept;
-    for (const std::string& line : lines) {
-        if (seen.insert(line.substr(0, line.find(' '))).second) kept.push_back(line);
-    }
-    return kept;
-}
-
-std::vector<std::string> commandsOfLine(const LumbraRun& run, int line) {
-    std::vector<std::string> commands;
-    for (const auto& [number, command] : reportedCommands(run.out)) {
-        if (number == line) commands.push_back(command);
-    }
-    return commands;
 }
 
 class MacroEndToEnd : public ::testing::Test {
@@ -153,14 +133,12 @@ TEST_F(MacroEndToEnd, CamMacrosWriteTheirLines) {
     for (const char* call : calls) program += std::string(call) + "\n";
     const LumbraRun run = runLumbra(program);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(firstPerWord(commandsOfLine(run, k + 1)), firstPerWord(MacroExpander::expandMacro(calls[k])))
-            << calls[k];
-    }
-    const std::vector<std::string> oscRoller = commandsOfLine(run, 4);
+    // Every word the cam macros write is a command of the language: no line is reported.
+    EXPECT_EQ(reportedCommands(run.out), Reported{}) << run.out;
+    const std::vector<std::string> oscRoller = MacroExpander::expandMacro(calls[3]);
     EXPECT_NE(std::find(oscRoller.begin(), oscRoller.end(), "circle base A "), oscRoller.end());
     EXPECT_NE(std::find(oscRoller.begin(), oscRoller.end(), "distance A B 10.000000"), oscRoller.end());
-    const std::vector<std::string> recipFlat = commandsOfLine(run, 1);
+    const std::vector<std::string> recipFlat = MacroExpander::expandMacro(calls[0]);
     EXPECT_NE(std::find(recipFlat.begin(), recipFlat.end(), "envelope cam EF theta 0 6.2832 position=negative"),
               recipFlat.end());
 }

@@ -1,0 +1,96 @@
+// Reading a program into the construction model and inserting it into the engine,
+// over programs of 1000 to 16000 elements. Every adder looks names up, so without
+// the model's name index reading alone grows with the square of the program. Run
+// with --benchmark_format=json and fit log(time) against log(n) for the exponent.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFModel.h"
+
+namespace {
+
+CEString PointName(int k) { return CEString(L"P") + CEString::FromInt(k); }
+
+// About n elements: points with coordinates, segments and circles on recent
+// points, and display properties by name. With freePoints the points take drawn
+// sketch positions and circles get their hidden points: the point generator then
+// keeps every drawn point apart from all before it, which costs the square of
+// their number by itself.
+std::unique_ptr<CFModel> ReadProgram(int n, bool freePoints = false) {
+    auto model = std::make_unique<CFModel>(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
+    const CFStyle plain;
+    int points = 0, line = 0, elements = 0;
+    while (elements < n) {
+        const int kind = line % 5;
+        if (kind <= 1 || points < 3) {
+            if (freePoints) {
+                model->AddPoint(PointName(points));
+            } else {
+                model->AddPointWithCoordinates(PointName(points), points % 97, points % 89);
+            }
+            ++points;
+        } else if (kind == 2) {
+            model->AddSegment(PointName(points - 1), PointName(points - 3));
+        } else if (kind == 3) {
+            const CEString name = CEString(L"c") + CEString::FromInt(line);
+            if (freePoints) {
+                model->AddCircle(name, PointName(points - 2));
+            } else {
+                model->AddCircle(name, PointName(points - 2), PointName(points - 1));
+            }
+        } else {
+            model->SetDisplayProperties({PointName(points - 1), PointName(points - 3) + PointName(points - 1)}, plain);
+        }
+        model->UpdateNewConstructions(++line, CEString(L"line"), plain, CEString());
+        elements = model->GetConstructions().Count();
+    }
+    return model;
+}
+
+void BM_ReadProgram(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto model = ReadProgram(n);
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadProgram)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadProgramFreePoints(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto model = ReadProgram(n, true);
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadProgramFreePoints)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndInsert(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto model = ReadProgram(n);
+        GeometryEngine engine;
+        GeometryEngineNameBasedInterface nbi(&engine);
+        model->CreateNameBasedModel(nbi);
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadAndInsert)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

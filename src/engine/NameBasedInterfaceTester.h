@@ -1,0 +1,11 @@
+#pragma once
+
+// Built-in scenarios that drive a geometry engine of their own through the name-based
+// interface. Only the pendulum is reachable from the input language ("mechanicstest").
+class NameBasedInterfaceTester {
+public:
+    // Builds a pendulum in a scratch engine and interface, solves it and takes it down.
+    // Writes nothing and touches no other engine; the scratch engine is the process-wide
+    // evaluator while it exists, and the caller makes its own engine active again.
+    bool TestMechanicsPendulum();
+};

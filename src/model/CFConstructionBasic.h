@@ -1,0 +1,108 @@
+#pragma once
+
+// The elements of the basic objects of a figure: free points and lines,
+// segments, vectors, circles, central conics and parabolas.
+
+#include "model/CFConstruction.h"
+
+// Geometry type codes of the basic objects.
+inline constexpr geometry_type kCircleGeometryType = 6;
+inline constexpr geometry_type kPointGeometryType = 7;
+inline constexpr geometry_type kLineGeometryType = 8;
+inline constexpr geometry_type kSegmentGeometryType = 12;
+inline constexpr geometry_type kVectorGeometryType = 15;
+inline constexpr geometry_type kCentralConicGeometryType = 28;
+inline constexpr geometry_type kParabolaGeometryType = 29;
+
+// A free point.
+class CFConstructPoint : public CFConstruction {
+public:
+    CFConstructPoint(const CEString& name, double x, double y, bool coordinatesFixed, bool sketched,
+                     const CFStyle* style = nullptr);
+    geometry_type GeneratesType(const CEString& name) override;
+    void debugPrint(GeometryEngineNameBasedInterface& nbi) override;
+    void SetCoordinatesFixed(bool fixed) override;
+    void SetFixedLocation(double x, double y) override;
+    bool IsSketched() override;
+    bool haveLocation(const CEString& name, s_point& point) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString Name() override;
+    void SetName(const CEString& name) override;
+
+    double m_x, m_y;
+    double m_sketch_x, m_sketch_y;
+    bool m_coordinates_fixed;
+    bool m_sketched;
+};
+
+// A free line a x + b y + c = 0.
+class CFConstructLine : public CFConstruction {
+public:
+    CFConstructLine(const CEString& name, double a, double b, double c, bool coordinatesFixed, bool sketched,
+                    const CFStyle* style = nullptr);
+    geometry_type GeneratesType(const CEString& name) override;
+    void SetCoordinatesFixed(bool fixed) override;
+    bool IsSketched() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
+    void SetName(const CEString& name) override;
+
+    double m_a, m_b, m_c;
+    bool m_coordinates_fixed;
+    bool m_sketched;
+};
+
+// A segment; it names itself by its two end points, the smaller in code-point order first.
+class CFConstructSegment : public CFConstruction {
+public:
+    CFConstructSegment(const CEString& first, const CEString& second);
+    geometry_type GeneratesType(const CEString& name) override;
+    bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_second;
+};
+
+class CFConstructVector : public CFConstruction {
+public:
+    CFConstructVector(const CEString& name, const CEString& from, const CEString& to);
+    geometry_type GeneratesType(const CEString& name) override;
+    bool GeneratesVector(const CEString& name, CEString& from, CEString& to) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_from, m_to;
+};
+
+class CFConstructCircle : public CFConstruction {
+public:
+    CFConstructCircle(const CEString& name, const CEString& centre, const CEString& point);
+    geometry_type GeneratesType(const CEString& name) override;
+    bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_centre, m_point;
+};
+
+class CFConstructCentralConic : public CFConstruction {
+public:
+    CFConstructCentralConic(const CEString& name, const CEString& focus1, const CEString& focus2, const CEString& point,
+                            conic_type type);
+    geometry_type GeneratesType(const CEString& name) override;
+    bool GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_focus1, m_focus2, m_point;
+    conic_type m_type;
+};
+
+class CFConstructParabola : public CFConstruction {
+public:
+    CFConstructParabola(const CEString& name, const CEString& focus, const CEString& vertex);
+    geometry_type GeneratesType(const CEString& name) override;
+    bool GeneratesParabola(const CEString& name, CEString& a, CEString& b) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString Name() override;
+
+    CEString m_focus, m_vertex;
+};

@@ -1,0 +1,147 @@
+// Name checks, name makers and the readers of numeric and expression arguments.
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+
+#include "algebra/SymScalar.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFModel.h"
+#include "symgeometry/SymCoregeom.h"
+
+namespace {
+
+constexpr geometry_type kPoint = 7;
+constexpr geometry_type kLine = 8;
+constexpr geometry_type kSegment = 12;
+
+bool IsSegmentName(const CEString& name) {
+    CEString first, second;
+    return CFIsValidSegmentNameFormat(name, first, second);
+}
+
+} // namespace
+
+CEString CFModel::CanonicalSegmentName(const CEString& name) {
+    CEString first, second;
+    if (!CFIsValidSegmentNameFormat(name, first, second)) return name;
+    return JoinInCodePointOrder(first, second);
+}
+
+CEString CFModel::JoinInCodePointOrder(const CEString& a, const CEString& b) {
+    return CodePointLess(b, a) ? b + a : a + b;
+}
+
+void CFModel::checkPointName(const CEString& name) {
+    if (!CFIsValidPointNameFormat(name)) AddError(new InvalidNameError(name, kPoint));
+    if (HaveObject(name)) AddError(new DuplicateNameError(name));
+}
+
+void CFModel::checkLineName(const CEString& name) { checkNotSegmentName(name, kLine); }
+
+void CFModel::checkNotSegmentName(const CEString& name, geometry_type type) {
+    if (IsSegmentName(name)) AddError(new InvalidNameError(name, type));
+    if (HaveObject(name)) AddError(new DuplicateNameError(name));
+}
+
+void CFModel::checkDuplicateName(const CEString& name) {
+    if (HaveObject(name)) AddError(new DuplicateNameError(name));
+}
+
+CEString CFModel::uniqueName(const CEString& stem) {
+    if (!HaveObject(stem)) return stem;
+    for (long counter = 0;; ++counter) {
+        CEString candidate = stem + CEString(std::to_wstring(counter));
+        if (!HaveObject(candidate)) return candidate;
+    }
+}
+
+CEString CFModel::newName(const CEString& letter) {
+    for (long counter = 0;; ++counter) {
+        CEString candidate = letter + CEString(std::to_wstring(counter));
+        if (!HaveObject(candidate)) return candidate;
+    }
+}
+
+CEString CFModel::CreateSegmentName(const CEString& first, const CEString& second) {
+    if (!CFIsValidPointNameFormat(first)) AddError(new InvalidNameError(first, kPoint));
+    if (!CFIsValidPointNameFormat(second)) AddError(new InvalidNameError(second, kPoint));
+    if (first == second) {
+        AddError(new InvalidNameError(first + second, kSegment));
+        return CEString();
+    }
+    return JoinInCodePointOrder(first, second);
+}
+
+bool CFModel::isValidCircleName(const CEString& name) {
+    if (!CFIsValidCircleNameFormat(name)) return false;
+    errno = 0;
+    const long n = std::wcstol(name.c_str() + 1, nullptr, 10);
+    if (errno == ERANGE) return false;
+    for (long k = n - 1; k >= 0; --k) {
+        if (!HaveObject(CEString(L"C") + CEString(std::to_wstring(k)))) return false;
+    }
+    return true;
+}
+
+double CFModel::parseAsDouble(const CEString& text) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double value = std::wcstod(begin, &end);
+    if (end == begin || errno == ERANGE) {
+        AddError(new ParseError(1, text));
+        return 0.0;
+    }
+    return value;
+}
+
+std::int32_t CFModel::parseAsInt(const CEString& text) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long value = std::wcstol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+        AddError(new ParseError(2, text));
+        return 0;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+bool CFModel::isPlainNumber(const CEString& text, double& value) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == L'-') ++i;
+    int digits = 0, points = 0;
+    for (; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c >= L'0' && c <= L'9') {
+            ++digits;
+        } else if (c == L'.') {
+            if (++points > 1) return false;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    errno = 0;
+    const double v = std::wcstod(text.c_str(), nullptr);
+    // A value outside the range of a double is not taken as plain.
+    if (errno == ERANGE || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+SymScalar CFModel::checkScalarParsing(const CEString& text) {
+    SymScalar value;
+    if (m_nbi && m_nbi->ParseScalar(text, value)) return value;
+    AddError(new ParseError(0, text));
+    return SymScalar(0);
+}
+
+void CFModel::checkVectorParsing(const CEString& text) {
+    SymVector value(SymScalar(0), SymScalar(0), false);
+    if (m_nbi && m_nbi->ParseVector(text, value)) return;
+    AddError(new ParseError(3, text));
+}

@@ -1,0 +1,31 @@
+#include <memory>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFModel.h"
+
+CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
+    CEString found;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (!element->IsDisabled() && !element->IsEliminated(nbi)) found = element->Name();
+    }
+    return found;
+}
+
+void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    for (int pass = 0; pass < 100; ++pass) {
+        if (!engine->IsOverConstrained()) return;
+        const CEString name = RedundantConstraint(nbi);
+        if (name.empty()) return;
+        nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
+        if (CFConstruction* element = ConstructionFor(name)) {
+            DisableConstruction(element);
+            OverconstraintError(nbi, element);
+        } else {
+            m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(CEString(), name),
+                                                                    0, CEString(L"RemoveRedundantConstraints")));
+        }
+    }
+}
