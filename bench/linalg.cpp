@@ -10,6 +10,8 @@
 // the packed expansion's eight variables).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -298,11 +300,4 @@ bool CheckDeterminants() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!CheckDeterminants()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckDeterminants(), argc, argv); }

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -156,8 +158,6 @@ struct GinacFigure {
     }
 };
 
-double Value(ex const& e) { return GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(e)).to_double(); }
-
 // The radius of the circle outside the points: the positive one.
 double Radius(double r1, double r2) { return r1 > 0 ? r1 : r2; }
 
@@ -187,7 +187,8 @@ void BM_GinacNumericCircleSpace(benchmark::State& state) {
             Pt P[5];
             for (int k = 0; k < 5; ++k) P[k] = {GiNaC::numeric(v[2 * k]), GiNaC::numeric(v[2 * k + 1])};
             GinacFigure f(P, GiNaC::numeric(kDistance));
-            sum += Radius(Value(f.radius1), Value(f.radius2)) + Value(f.F) + Value(f.Q2x);
+            sum += Radius(benchsupport::GinacValue(f.radius1), benchsupport::GinacValue(f.radius2)) +
+                   benchsupport::GinacValue(f.F) + benchsupport::GinacValue(f.Q2x);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -222,17 +223,14 @@ bool CheckFigures() {
         at[d] = kDistance;
         GinacFigure symbolic(symbols, d), numeric(numbers, GiNaC::numeric(kDistance));
         double theirs[2][3] = {
-            {Radius(Value(symbolic.radius1.subs(at)), Value(symbolic.radius2.subs(at))), Value(symbolic.F.subs(at)),
-             Value(symbolic.Q2x.subs(at))},
-            {Radius(Value(numeric.radius1), Value(numeric.radius2)), Value(numeric.F), Value(numeric.Q2x)}};
+            {Radius(benchsupport::GinacValue(symbolic.radius1.subs(at)),
+                    benchsupport::GinacValue(symbolic.radius2.subs(at))),
+             benchsupport::GinacValue(symbolic.F.subs(at)), benchsupport::GinacValue(symbolic.Q2x.subs(at))},
+            {Radius(benchsupport::GinacValue(numeric.radius1), benchsupport::GinacValue(numeric.radius2)),
+             benchsupport::GinacValue(numeric.F), benchsupport::GinacValue(numeric.Q2x)}};
         for (int m = 0; m < 3; ++m) {
             double a = ours.values[m];
-            double tolerance = 1e-7 * (1 + std::abs(a));
-            if (!(std::abs(a - theirs[0][m]) <= tolerance && std::abs(a - theirs[1][m]) <= tolerance)) {
-                std::fprintf(stderr, "figure %d, value %d: ours %.17g, GiNaC %.17g and %.17g\n", i, m, a, theirs[0][m],
-                             theirs[1][m]);
-                ok = false;
-            }
+            ok = benchsupport::Agree(i, m, a, theirs[0][m], theirs[1][m], 1e-7) && ok;
         }
 #else
         for (double a : ours.values) ok = ok && std::isfinite(a);
@@ -243,11 +241,4 @@ bool CheckFigures() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!CheckFigures()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckFigures(), argc, argv); }

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -128,8 +130,6 @@ struct GinacConic {
     }
 };
 
-double Value(ex const& e) { return GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(e)).to_double(); }
-
 // Construction, GiNaC: the same expressions over symbols, not evaluated.
 void BM_GinacConics(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
@@ -155,7 +155,8 @@ void BM_GinacNumericConics(benchmark::State& state) {
             double const* v = &seeds.values[6 * i];
             GiNaC::numeric c[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
             GinacConic g(c[0], c[1], c[2], c[3], c[4], c[5], v[2]);
-            sum += Value(g.fx) + Value(g.fy) + Value(g.constant);
+            sum +=
+                benchsupport::GinacValue(g.fx) + benchsupport::GinacValue(g.fy) + benchsupport::GinacValue(g.constant);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -186,15 +187,12 @@ bool CheckConics() {
         GinacConic symbolic(s[0], s[1], s[2], s[3], s[4], s[5], v[2]),
             numeric(c[0], c[1], c[2], c[3], c[4], c[5], v[2]);
         double theirs[2][3] = {
-            {Value(symbolic.fx.subs(at)), Value(symbolic.fy.subs(at)), Value(symbolic.constant.subs(at))},
-            {Value(numeric.fx), Value(numeric.fy), Value(numeric.constant)}};
+            {benchsupport::GinacValue(symbolic.fx.subs(at)), benchsupport::GinacValue(symbolic.fy.subs(at)),
+             benchsupport::GinacValue(symbolic.constant.subs(at))},
+            {benchsupport::GinacValue(numeric.fx), benchsupport::GinacValue(numeric.fy),
+             benchsupport::GinacValue(numeric.constant)}};
         for (int m = 0; m < 3; ++m) {
-            double tolerance = 1e-7 * (1 + std::abs(ours[m]));
-            if (!(std::abs(ours[m] - theirs[0][m]) <= tolerance && std::abs(ours[m] - theirs[1][m]) <= tolerance)) {
-                std::fprintf(stderr, "conic %d, value %d: ours %.17g, GiNaC %.17g and %.17g\n", i, m, ours[m],
-                             theirs[0][m], theirs[1][m]);
-                ok = false;
-            }
+            ok = benchsupport::Agree(i, m, ours[m], theirs[0][m], theirs[1][m], 1e-7) && ok;
         }
 #else
         for (double a : ours) ok = ok && std::isfinite(a);
@@ -205,11 +203,4 @@ bool CheckConics() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!CheckConics()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckConics(), argc, argv); }

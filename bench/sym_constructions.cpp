@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -105,8 +107,6 @@ struct GinacFigure {
     }
 };
 
-double Value(GiNaC::ex const& e) { return GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(e)).to_double(); }
-
 // The figure's eight numbers: three points and the two radii.
 void Numbers(double const* v, double out[8]) {
     for (int k = 0; k < 6; ++k) out[k] = v[k];
@@ -139,7 +139,8 @@ void BM_GinacNumericConstructions(benchmark::State& state) {
             Numbers(&seeds.values[8 * i], u);
             GiNaC::numeric c[8] = {u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7]};
             GinacFigure f(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
-            sum += Value(f.meet_x) + Value(f.cross_y) + Value(f.radius);
+            sum += benchsupport::GinacValue(f.meet_x) + benchsupport::GinacValue(f.cross_y) +
+                   benchsupport::GinacValue(f.radius);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -173,12 +174,8 @@ bool CheckFigures() {
         GiNaC::ex const* forms[2][3] = {{&symbolic.meet_x, &symbolic.cross_y, &symbolic.radius},
                                         {&numeric.meet_x, &numeric.cross_y, &numeric.radius}};
         for (int m = 0; m < 3; ++m) {
-            double b = Value(forms[0][m]->subs(at)), c = Value(*forms[1][m]);
-            double tolerance = 1e-7 * (1 + std::abs(ours[m]));
-            if (!(std::abs(ours[m] - b) <= tolerance && std::abs(ours[m] - c) <= tolerance)) {
-                std::fprintf(stderr, "figure %d, value %d: ours %.17g, GiNaC %.17g and %.17g\n", i, m, ours[m], b, c);
-                ok = false;
-            }
+            double b = benchsupport::GinacValue(forms[0][m]->subs(at)), c = benchsupport::GinacValue(*forms[1][m]);
+            ok = benchsupport::Agree(i, m, ours[m], b, c, 1e-7) && ok;
         }
 #else
         for (double a : ours) ok = ok && std::isfinite(a);
@@ -189,11 +186,4 @@ bool CheckFigures() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!CheckFigures()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckFigures(), argc, argv); }

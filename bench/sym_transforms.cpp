@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -100,8 +102,6 @@ GiNaC::ex GinacImageSum(GiNaC::ex const* s) {
     return image(0, 0) + image(1, 0);
 }
 
-double Value(GiNaC::ex const& e) { return GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(e)).to_double(); }
-
 // Construction, GiNaC: the matrices over symbols, multiplied and applied, not evaluated.
 void BM_GinacTransforms(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
@@ -125,7 +125,7 @@ void BM_GinacNumericTransforms(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             GiNaC::ex s[kValues];
             for (int j = 0; j < kValues; ++j) s[j] = GiNaC::numeric(seeds.values[kValues * i + j]);
-            sum += Value(GinacImageSum(s));
+            sum += benchsupport::GinacValue(GinacImageSum(s));
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -155,12 +155,9 @@ bool CheckImages() {
             numbers[j] = GiNaC::numeric(v[j]);
             at.append(x == v[j]);
         }
-        double b = Value(GinacImageSum(symbols).subs(at)), c = Value(GinacImageSum(numbers));
-        double tolerance = 1e-9 * (1 + std::abs(ours));
-        if (!(std::abs(ours - b) <= tolerance && std::abs(ours - c) <= tolerance)) {
-            std::fprintf(stderr, "case %d: ours %.17g, GiNaC %.17g and %.17g\n", i, ours, b, c);
-            ok = false;
-        }
+        double b = benchsupport::GinacValue(GinacImageSum(symbols).subs(at)),
+               c = benchsupport::GinacValue(GinacImageSum(numbers));
+        ok = benchsupport::Agree(i, 0, ours, b, c, 1e-9) && ok;
 #else
         ok = ok && std::isfinite(ours);
 #endif
@@ -170,11 +167,4 @@ bool CheckImages() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!CheckImages()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckImages(), argc, argv); }

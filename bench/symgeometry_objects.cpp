@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -126,12 +128,7 @@ public:
         std::printf("\nGrowth exponents (least squares on log CPU time against log N):\n");
         for (auto const& [name, points] : m_series) {
             if (points.size() < 2) continue;
-            double sx = 0, sy = 0, sxx = 0, sxy = 0, k = double(points.size());
-            for (auto const& [n, t] : points) {
-                double lx = std::log(double(n)), ly = std::log(t);
-                sx += lx, sy += ly, sxx += lx * lx, sxy += lx * ly;
-            }
-            std::printf("  %-20s %5.2f  (%d sizes)\n", name.c_str(), (k * sxy - sx * sy) / (k * sxx - sx * sx),
+            std::printf("  %-20s %5.2f  (%d sizes)\n", name.c_str(), benchsupport::GrowthExponent(points),
                         int(points.size()));
         }
     }
@@ -151,10 +148,6 @@ void KeepLargeAllocations();
 // The allocator set up as the program sets it up.
 int main(int argc, char** argv) {
     KeepLargeAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FittingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunChecked(true, argc, argv, &reporter);
 }

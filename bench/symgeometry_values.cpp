@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -147,7 +149,7 @@ void BM_GinacNumericFigures(benchmark::State& state) {
             GiNaC::ex c[8];
             for (int k = 0; k < 8; ++k) c[k] = GiNaC::numeric(v[k]);
             GinacFigure f(c, v, X, Y);
-            for (GiNaC::ex const& m : f.measures) sum += GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(m)).to_double();
+            for (GiNaC::ex const& m : f.measures) sum += benchsupport::GinacValue(m);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -182,13 +184,9 @@ bool CheckFigures() {
         GinacFigure symbolic(symbols, v, X, Y), numeric(numbers, v, X, Y);
         for (int m = 0; m < 5; ++m) {
             double a = ours.measures[m].RealValue().AsDouble();
-            double b = GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(symbolic.measures[m].subs(at))).to_double();
-            double c = GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(numeric.measures[m])).to_double();
-            double tolerance = 1e-9 * (1 + std::abs(a));
-            if (!(std::abs(a - b) <= tolerance && std::abs(a - c) <= tolerance)) {
-                std::fprintf(stderr, "figure %d, measure %d: ours %.17g, GiNaC %.17g and %.17g\n", i, m, a, b, c);
-                ok = false;
-            }
+            double b = benchsupport::GinacValue(symbolic.measures[m].subs(at));
+            double c = benchsupport::GinacValue(numeric.measures[m]);
+            ok = benchsupport::Agree(i, m, a, b, c, 1e-9) && ok;
         }
 #else
         for (SymScalar const& m : ours.measures) ok = ok && std::isfinite(m.RealValue().AsDouble());
@@ -212,11 +210,4 @@ BENCHMARK(BM_IntermediateParameters)->RangeMultiplier(10)->Range(1000, 100000)->
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!CheckFigures()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckFigures(), argc, argv); }
