@@ -43,8 +43,8 @@ inline double GrowthExponent(std::map<std::int64_t, double> const& points) {
 inline bool Agree(int i, int m, double ours, double symbolic, double numeric, double relative) {
     double tolerance = relative * (1 + std::abs(ours));
     if (std::abs(ours - symbolic) <= tolerance && std::abs(ours - numeric) <= tolerance) return true;
-    std::fprintf(stderr, "case %d, value %d: ours %.17g, the peer's %.17g (symbolic) and %.17g (numbers)\n", i, m,
-                 ours, symbolic, numeric);
+    std::fprintf(stderr, "case %d, value %d: ours %.17g, the peer's %.17g (symbolic) and %.17g (numbers)\n", i, m, ours,
+                 symbolic, numeric);
     return false;
 }
 
