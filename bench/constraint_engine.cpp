@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -362,12 +364,7 @@ public:
 private:
     static void print_fit(std::string const& name, std::map<std::int64_t, double> const& points) {
         if (points.size() < 2) return;
-        double sx = 0, sy = 0, sxx = 0, sxy = 0, k = double(points.size());
-        for (auto const& [n, t] : points) {
-            double lx = std::log(double(n)), ly = std::log(t);
-            sx += lx, sy += ly, sxx += lx * lx, sxy += lx * ly;
-        }
-        double slope = (k * sxy - sx * sy) / (k * sxx - sx * sx);
+        double slope = benchsupport::GrowthExponent(points);
         std::printf("  %-28s %5.2f  (%d sizes)\n", name.c_str(), slope, int(points.size()));
     }
     std::map<std::string, std::map<std::int64_t, double>> m_series;
@@ -398,10 +395,6 @@ void KeepLargeAllocations();
 // The allocator set up as the program sets it up.
 int main(int argc, char** argv) {
     KeepLargeAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FittingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunChecked(true, argc, argv, &reporter);
 }

@@ -4,7 +4,8 @@
 //   PowerTwenty   (x+y+z+1)^20
 //   FiveTen       (x+y+z+w+v)^10
 //   Derivative    d/dx of the expanded (x+y+z+1)^20
-//   LargeK        (x+y+z+k)^20 for k = 2 and 101: coefficients past one machine word
+//   LargeK        (x+y+z+k)^20 for k = 2, 101 and 1000003: coefficients of one,
+//                 three and seven machine words
 // Each run checks that the libraries give the same number of terms; the
 // large-coefficient cases also that both take the same value at the
 // variables' values (x = 0.1, y = 0.2, z = 0.3).
@@ -163,17 +164,18 @@ void Expand(benchmark::State& state) {
 
 // Every library must agree on the size of each result.
 void CheckTermCounts() {
-    int ours[] = {LumbraFirst(),      LumbraSecond(),   LumbraFive(),
-                  LumbraDerivative(), LumbraLarge<2>(), LumbraLarge<101>()};
-    std::printf("terms: %d %d %d %d %d %d\n", ours[0], ours[1], ours[2], ours[3], ours[4], ours[5]);
+    int ours[] = {LumbraFirst(),    LumbraSecond(),     LumbraFive(),          LumbraDerivative(),
+                  LumbraLarge<2>(), LumbraLarge<101>(), LumbraLarge<1000003>()};
+    std::printf("terms: %d %d %d %d %d %d %d\n", ours[0], ours[1], ours[2], ours[3], ours[4], ours[5], ours[6]);
 #ifdef LUMBRA_HAVE_GINAC
-    int ginac[] = {GinacFirst(), GinacSecond(), GinacFive(), GinacDerivative(), GinacLarge<2>(), GinacLarge<101>()};
-    for (int i = 0; i < 6; ++i)
+    int ginac[] = {GinacFirst(),    GinacSecond(),     GinacFive(),          GinacDerivative(),
+                   GinacLarge<2>(), GinacLarge<101>(), GinacLarge<1000003>()};
+    for (int i = 0; i < 7; ++i)
         if (ours[i] != ginac[i]) {
             std::fprintf(stderr, "term count %d differs from GiNaC: %d, %d\n", i, ours[i], ginac[i]);
             std::exit(1);
         }
-    for (int k : {2, 101})
+    for (int k : {2, 101, 1000003})
         if (!(LargeValueMismatch(k) < 1e-12)) {
             std::fprintf(stderr, "(x+y+z+%d)^20 differs from GiNaC in value\n", k);
             std::exit(1);
@@ -197,6 +199,7 @@ BENCHMARK(Expand<LumbraFive>)->Name("Lumbra/FiveTen")->Unit(benchmark::kMillisec
 BENCHMARK(Expand<LumbraDerivative>)->Name("Lumbra/Derivative")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<LumbraLarge<2>>)->Name("Lumbra/LargeK/2")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<LumbraLarge<101>>)->Name("Lumbra/LargeK/101")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<LumbraLarge<1000003>>)->Name("Lumbra/LargeK/1000003")->Unit(benchmark::kMillisecond);
 #ifdef LUMBRA_HAVE_GINAC
 BENCHMARK(Expand<GinacFirst>)->Name("GiNaC/FirstProduct")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacSecond>)->Name("GiNaC/PowerTwenty")->Unit(benchmark::kMillisecond);
@@ -204,6 +207,7 @@ BENCHMARK(Expand<GinacFive>)->Name("GiNaC/FiveTen")->Unit(benchmark::kMillisecon
 BENCHMARK(Expand<GinacDerivative>)->Name("GiNaC/Derivative")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacLarge<2>>)->Name("GiNaC/LargeK/2")->Unit(benchmark::kMillisecond);
 BENCHMARK(Expand<GinacLarge<101>>)->Name("GiNaC/LargeK/101")->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand<GinacLarge<1000003>>)->Name("GiNaC/LargeK/1000003")->Unit(benchmark::kMillisecond);
 #endif
 #ifdef LUMBRA_HAVE_FLINT
 BENCHMARK(Expand<FlintFirst>)->Name("FLINT/FirstProduct")->Unit(benchmark::kMillisecond);

@@ -1,11 +1,19 @@
 // Dense linear algebra beside GSL and GiNaC: Gaussian elimination of n x n
 // systems (GSL's LU decomposition and solve), Newton iteration on small
 // nonlinear systems (GSL's Newton root finder with the analytic Jacobian),
-// and the determinant of a matrix of distinct symbols (GiNaC's
-// matrix::determinant, whose result is expanded; ours is the unexpanded
-// Laplace expansion).
+// and the determinant of a matrix of distinct symbols: GiNaC's
+// matrix::determinant, whose result is expanded, beside ours expanded (the
+// same work, checked to agree first) and ours as the unexpanded Laplace
+// expansion. Measured (CPU time, one pinned core of a loaded machine): the
+// unexpanded row stood at 0.05x (4x4) and 0.06x (5x5) of GiNaC; expanded,
+// like with like, ours is 1.6x and 2.1x (its 16 and 25 symbols are more than
+// the packed expansion's eight variables).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,11 +199,29 @@ void BM_Newton_GSL(benchmark::State& state) {
 BENCHMARK(BM_Newton_GSL)->DenseRange(2, 6);
 #endif
 
-void BM_SymDeterminant_Lumbra(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
+// The symbols' values of the check: random, so that the determinant is not 0.
+double SymbolValue(int i, int j) {
+    std::mt19937 rng(static_cast<unsigned>(100 + 10 * i + j));
+    return std::uniform_real_distribution<double>(-1, 1)(rng);
+}
+
+DenseMatrix LumbraSymbols(int n) {
     DenseMatrix m(n, n);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) m(i, j) = SymScalar(CEString(Name("a", i, j)), SCReal(0.0), false);
+        for (int j = 0; j < n; ++j) m(i, j) = SymScalar(CEString(Name("a", i, j)), SCReal(SymbolValue(i, j)), false);
+    return m;
+}
+
+// The determinant multiplied out into its n! signed products, as GiNaC answers it.
+SymScalar LumbraExpandedDeterminant(DenseMatrix const& m) {
+    SymScalar d = m.Determinant();
+    d.ExpandTop();
+    return d;
+}
+
+// Ours unexpanded: the Laplace expansion as it stands; not the same work as GiNaC's.
+void BM_SymDeterminant_Lumbra(benchmark::State& state) {
+    DenseMatrix m = LumbraSymbols(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SymScalar d = m.Determinant();
         benchmark::DoNotOptimize(d.GetRValue());
@@ -203,20 +229,75 @@ void BM_SymDeterminant_Lumbra(benchmark::State& state) {
 }
 BENCHMARK(BM_SymDeterminant_Lumbra)->Arg(4)->Arg(5);
 
-#ifdef LUMBRA_HAVE_GINAC
-void BM_SymDeterminant_GiNaC(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
-    GiNaC::matrix m(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) m(i, j) = GiNaC::symbol(Name("a", i, j));
+// Ours expanded: the same result as GiNaC's.
+void BM_SymDeterminantExpanded_Lumbra(benchmark::State& state) {
+    DenseMatrix m = LumbraSymbols(static_cast<int>(state.range(0)));
+    int terms = 0;
     for (auto _ : state) {
-        GiNaC::ex d = m.determinant();
+        SymScalar d = LumbraExpandedDeterminant(m);
+        terms = d->Length();
+        benchmark::DoNotOptimize(d.GetRValue());
+    }
+    state.counters["terms"] = terms;
+}
+BENCHMARK(BM_SymDeterminantExpanded_Lumbra)->Arg(4)->Arg(5);
+
+#ifdef LUMBRA_HAVE_GINAC
+struct GinacSymbols {
+    GiNaC::matrix m;
+    GiNaC::lst values;
+    explicit GinacSymbols(int n) : m(n, n) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                GiNaC::symbol a(Name("a", i, j));
+                m(i, j) = a;
+                values.append(a == SymbolValue(i, j));
+            }
+    }
+};
+
+// GiNaC's determinant of a symbolic matrix comes out expanded.
+void BM_SymDeterminant_GiNaC(benchmark::State& state) {
+    GinacSymbols s(static_cast<int>(state.range(0)));
+    int terms = 0;
+    for (auto _ : state) {
+        GiNaC::ex d = s.m.determinant();
+        terms = static_cast<int>(d.nops());
         benchmark::DoNotOptimize(d);
     }
+    state.counters["terms"] = terms;
 }
 BENCHMARK(BM_SymDeterminant_GiNaC)->Arg(4)->Arg(5);
 #endif
 
+// Both sides give n! terms and the same value at the symbols' values.
+bool CheckDeterminants() {
+    bool ok = true;
+    for (int n : {4, 5}) {
+        DenseMatrix m = LumbraSymbols(n);
+        SymScalar d = LumbraExpandedDeterminant(m);
+        double ours = d.RealValue().AsDouble();
+        double unexpanded = m.Determinant().RealValue().AsDouble();
+        int factorial = n == 4 ? 24 : 120;
+        if (d->Length() != factorial || std::fabs(ours - unexpanded) > 1e-12 * (1 + std::fabs(ours))) {
+            std::fprintf(stderr, "%dx%d: expanded determinant of %d terms, value %.17g against %.17g\n", n, n,
+                         d->Length(), ours, unexpanded);
+            ok = false;
+        }
+#ifdef LUMBRA_HAVE_GINAC
+        GinacSymbols s(n);
+        GiNaC::ex g = s.m.determinant();
+        double theirs = GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(g.subs(s.values))).to_double();
+        if (static_cast<int>(g.nops()) != factorial || std::fabs(ours - theirs) > 1e-12 * (1 + std::fabs(ours))) {
+            std::fprintf(stderr, "%dx%d: GiNaC's determinant of %d terms, value %.17g against ours %.17g\n", n, n,
+                         static_cast<int>(g.nops()), theirs, ours);
+            ok = false;
+        }
+#endif
+    }
+    return ok;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckDeterminants(), argc, argv); }

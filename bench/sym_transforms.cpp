@@ -1,13 +1,20 @@
 // Exact transforms of transformation vertices, n per iteration: a rotation
 // about a point, a dilatation about a point and a reflection in a line, all
 // in model variables, composed into one transform and applied to a point;
-// beside GiNaC building the same 3x3 matrices in symbols, multiplying them,
-// applying the product and evaluating at the same numbers (our scalars carry
-// their values as they are built).
+// beside GiNaC building the same 3x3 matrices in symbols, multiplying them
+// and applying the product (construction beside construction), and doing the
+// same on numbers only (GiNaC's fastest evaluation; our scalars carry their
+// values as they are built); every image is checked against both first.
+// Measured at 1000 (CPU time, one pinned core of a loaded machine): ours
+// stood at 0.14x of GiNaC building and evaluating through subs; it is 0.41x
+// of GiNaC's symbolic construction and 1.1x of its numbers-only product.
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -77,39 +84,87 @@ void BM_LumbraTransforms(benchmark::State& state) {
 BENCHMARK(BM_LumbraTransforms)->Arg(10)->Arg(100)->Arg(1000);
 
 #ifdef LUMBRA_HAVE_GINAC
-void BM_GinacTransforms(benchmark::State& state) {
+// The same three matrices in GiNaC over the nine case values s (symbols or
+// numbers), multiplied and applied to the point: the image's x + y.
+GiNaC::ex GinacImageSum(GiNaC::ex const* s) {
     using GiNaC::ex;
     using GiNaC::matrix;
+    ex x = s[0], y = s[1], c = GiNaC::cos(s[2]), si = GiNaC::sin(s[2]), k = s[3];
+    ex a = s[4], b = s[5], w = s[6], norm = a * a + b * b;
+    matrix rotation = {{c, -si, x - c * x + si * y}, {si, c, y - si * x - c * y}, {0, 0, 1}};
+    matrix dilatation = {{k, 0, x * (1 - k)}, {0, k, y * (1 - k)}, {0, 0, 1}};
+    matrix reflection = {{1 - 2 * a * a / norm, -2 * a * b / norm, -2 * a * w / norm},
+                         {-2 * a * b / norm, 1 - 2 * b * b / norm, -2 * b * w / norm},
+                         {0, 0, 1}};
+    matrix product = rotation.mul(dilatation).mul(reflection);
+    matrix point = {{s[7]}, {s[8]}, {1}};
+    matrix image = product.mul(point);
+    return image(0, 0) + image(1, 0);
+}
+
+// Construction, GiNaC: the matrices over symbols, multiplied and applied, not evaluated.
+void BM_GinacTransforms(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            GiNaC::ex s[kValues];
+            for (int j = 0; j < kValues; ++j) s[j] = GiNaC::symbol();
+            benchmark::DoNotOptimize(GinacImageSum(s));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_GinacTransforms)->Arg(10)->Arg(100)->Arg(1000);
+
+// Evaluation, GiNaC's fastest: the same matrices on numbers only.
+void BM_GinacNumericTransforms(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     Seeds seeds(n);
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < n; ++i) {
-            double const* v = &seeds.values[kValues * i];
-            GiNaC::symbol s[kValues];
-            GiNaC::lst values;
-            for (int j = 0; j < kValues; ++j) values.append(s[j] == v[j]);
-            ex x = s[0], y = s[1], c = GiNaC::cos(s[2]), si = GiNaC::sin(s[2]), k = s[3];
-            ex a = s[4], b = s[5], w = s[6], norm = a * a + b * b;
-            matrix rotation = {{c, -si, x - c * x + si * y}, {si, c, y - si * x - c * y}, {0, 0, 1}};
-            matrix dilatation = {{k, 0, x * (1 - k)}, {0, k, y * (1 - k)}, {0, 0, 1}};
-            matrix reflection = {{1 - 2 * a * a / norm, -2 * a * b / norm, -2 * a * w / norm},
-                                 {-2 * a * b / norm, 1 - 2 * b * b / norm, -2 * b * w / norm},
-                                 {0, 0, 1}};
-            matrix product = rotation.mul(dilatation).mul(reflection);
-            matrix point = {{s[7]}, {s[8]}, {1}};
-            matrix image = product.mul(point);
-            ex px = GiNaC::evalf(image(0, 0).subs(values));
-            ex py = GiNaC::evalf(image(1, 0).subs(values));
-            sum += GiNaC::ex_to<GiNaC::numeric>(px).to_double() + GiNaC::ex_to<GiNaC::numeric>(py).to_double();
+            GiNaC::ex s[kValues];
+            for (int j = 0; j < kValues; ++j) s[j] = GiNaC::numeric(seeds.values[kValues * i + j]);
+            sum += benchsupport::GinacValue(GinacImageSum(s));
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_GinacTransforms)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_GinacNumericTransforms)->Arg(10)->Arg(100)->Arg(1000);
 #endif
+
+// Every image of the first cases agrees: ours, GiNaC's symbolic product at
+// the numbers, and GiNaC's numbers-only product.
+bool CheckImages() {
+    int const n = 50;
+    Seeds seeds(n);
+    NameSpaceArray names(1);
+    SymGeomModel model(&names, nullptr);
+    SymGeometryConstructor solver(&model);
+    bool ok = true;
+    for (int i = 0; i < n; ++i) {
+        double const* v = &seeds.values[kValues * i];
+        double ours = ComposeAndApply(model, solver, v);
+#ifdef LUMBRA_HAVE_GINAC
+        GiNaC::ex symbols[kValues], numbers[kValues];
+        GiNaC::lst at;
+        for (int j = 0; j < kValues; ++j) {
+            GiNaC::symbol x;
+            symbols[j] = x;
+            numbers[j] = GiNaC::numeric(v[j]);
+            at.append(x == v[j]);
+        }
+        double b = benchsupport::GinacValue(GinacImageSum(symbols).subs(at)),
+               c = benchsupport::GinacValue(GinacImageSum(numbers));
+        ok = benchsupport::Agree(i, 0, ours, b, c, 1e-9) && ok;
+#else
+        ok = ok && std::isfinite(ours);
+#endif
+    }
+    return ok;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunChecked(CheckImages(), argc, argv); }

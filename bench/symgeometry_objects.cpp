@@ -1,10 +1,37 @@
-// Symbolic objects of a figure: N points, lines, segments and circles are
-// created, each copied once (copy_data of a twin) and visited once; a plain
-// numeric gpoint pass beside it gives the cost of the numeric half alone.
-// Every object is independent, so both passes should grow linearly in N.
+// Symbolic objects of a figure: N/4 steps each create two points, a line, a
+// segment and a circle (5N/4 objects), copy one point onto the other and
+// visit every object; a plain numeric gpoint pass (N points) beside it gives
+// the cost of the numeric half alone. Every object is independent, so both
+// passes grow linearly in N; the fitted exponents are printed at the end.
+//
+// The first pass of a size takes its memory from the system, a page fault per
+// new 4 KB page: about 2 KB per symbolic object (60 allocations per step),
+// and on a virtual machine a fault can cost more than making the object. When
+// every size was timed from its first pass, the larger sizes ran fewer
+// iterations and so paid more of those faults per object (1.3, 2.3, 3.2 and
+// 20 us per object at 10^2 ... 10^5: exponent 1.5); without the program's
+// allocator setting, freed memory also went back to the system between
+// passes. Here the first pass is untimed and reported as first_pass (CPU time
+// per object), and the allocator keeps freed memory as the program sets it
+// up, so the timed passes measure making the objects.
+//
+// Measured after (Release, one pinned core of a loaded shared machine): 0.7,
+// 1.2, 1.7 and 1.9 us per symbolic object, exponent 1.15-1.17; plain gpoint
+// 0.12-0.21 us, exponent 1.05-1.08. What growth is left is the working set
+// (25 MB at 10^4) leaving the caches: destroying the objects and glibc's
+// deferred merging of the small freed nodes (malloc_consolidate) touch the
+// whole freed heap out of order. With GLIBC_TUNABLES=glibc.malloc.mxfast=0
+// (no deferred merging) the exponent is 1.06 and 10^5 costs 1.4 us per object.
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "geometry/vertex.h"
@@ -25,56 +52,102 @@ struct Counter : gobjectVisitor {
     void VisitSymGSegment(gobject&) override { ++count; }
 };
 
-// Four objects per step: a point, a line, a segment and a circle on two new points.
-void BM_SymbolicObjects(benchmark::State& state) {
-    int n = int(state.range(0));
-    for (auto _ : state) {
-        std::vector<SCGObject> objects;
-        objects.reserve(size_t(n) * 2);
-        Counter visitor;
-        for (int k = 0; k < n / 4; ++k) {
-            double x = k % 97, y = k % 89;
-            auto* p = new SymGPoint(nullptr, s_point(R(x), R(y)));
-            auto* q = new SymGPoint(nullptr, s_point(R(x + 1), R(y)));
-            p->SetPoint(SymPoint(SymScalar(R(x)), SymScalar(R(y))));
-            objects.emplace_back(p);
-            objects.emplace_back(q);
-            objects.emplace_back(new SymGLine(nullptr, s_line(R(0), R(1), R(-y))));
-            objects.emplace_back(new SymGSegment(nullptr, p, q));
-            objects.emplace_back(new SymGCircle(nullptr, p, q));
-            q->copy_data(p);
-        }
-        for (SCGObject const& g : objects) g->Accept(visitor);
-        benchmark::DoNotOptimize(visitor.count);
+// Five objects per step: two points, a line, a segment and a circle on the points; the number visited.
+long SymbolicPass(int n) {
+    std::vector<SCGObject> objects;
+    objects.reserve(size_t(n / 4) * 5);
+    Counter visitor;
+    for (int k = 0; k < n / 4; ++k) {
+        double x = k % 97, y = k % 89;
+        auto* p = new SymGPoint(nullptr, s_point(R(x), R(y)));
+        auto* q = new SymGPoint(nullptr, s_point(R(x + 1), R(y)));
+        p->SetPoint(SymPoint(SymScalar(R(x)), SymScalar(R(y))));
+        objects.emplace_back(p);
+        objects.emplace_back(q);
+        objects.emplace_back(new SymGLine(nullptr, s_line(R(0), R(1), R(-y))));
+        objects.emplace_back(new SymGSegment(nullptr, p, q));
+        objects.emplace_back(new SymGCircle(nullptr, p, q));
+        q->copy_data(p);
     }
-    state.SetComplexityN(n);
-    state.counters["per_object"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (SCGObject const& g : objects) g->Accept(visitor);
+    return visitor.count;
+}
+long SymbolicObjects(int n) { return long(n / 4) * 5; }
+
+// The numeric half alone: n plain points created, copied and visited.
+long PlainPass(int n) {
+    std::vector<SCGObject> objects;
+    objects.reserve(size_t(n));
+    Counter visitor;
+    for (int k = 0; k < n; ++k) {
+        auto* p = new gpoint(s_point(R(k % 97), R(k % 89)));
+        objects.emplace_back(p);
+        if (k > 0) p->copy_data(objects[size_t(k) - 1].get());
+    }
+    for (SCGObject const& g : objects) g->Accept(visitor);
+    return visitor.count;
+}
+long PlainObjects(int n) { return n; }
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-// The numeric half alone: N plain points created, copied and visited.
-void BM_PlainPoints(benchmark::State& state) {
+template <long (*Pass)(int), long (*Objects)(int)>
+void BM_Objects(benchmark::State& state) {
     int n = int(state.range(0));
+    long objects = Objects(n);
+    double start = CpuSeconds();
+    long visited = Pass(n);
+    double first = CpuSeconds() - start;
+    if (visited != objects) return state.SkipWithError("an object was not visited");
     for (auto _ : state) {
-        std::vector<SCGObject> objects;
-        objects.reserve(size_t(n));
-        Counter visitor;
-        for (int k = 0; k < n; ++k) {
-            auto* p = new gpoint(s_point(R(k % 97), R(k % 89)));
-            objects.emplace_back(p);
-            if (k > 0) p->copy_data(objects[size_t(k) - 1].get());
-        }
-        for (SCGObject const& g : objects) g->Accept(visitor);
-        benchmark::DoNotOptimize(visitor.count);
+        visited = Pass(n);
+        benchmark::DoNotOptimize(visited);
     }
     state.SetComplexityN(n);
-    state.counters["per_object"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["objects"] = double(objects);
+    state.counters["per_object"] = benchmark::Counter(
+        double(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["first_pass"] = first / double(objects);
 }
+
+// Prints each series' growth exponent (least squares on log CPU time against log N) once all have run.
+class FittingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(std::vector<Run> const& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (Run const& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nGrowth exponents (least squares on log CPU time against log N):\n");
+        for (auto const& [name, points] : m_series) {
+            if (points.size() < 2) continue;
+            std::printf("  %-20s %5.2f  (%d sizes)\n", name.c_str(), benchsupport::GrowthExponent(points),
+                        int(points.size()));
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::int64_t, double>> m_series;
+};
 
 } // namespace
 
-BENCHMARK(BM_SymbolicObjects)->RangeMultiplier(10)->Range(100, 100000)->Complexity();
-BENCHMARK(BM_PlainPoints)->RangeMultiplier(10)->Range(100, 100000)->Complexity();
+BENCHMARK(BM_Objects<SymbolicPass, SymbolicObjects>)->Name("SymbolicObjects")->RangeMultiplier(10)->Range(100, 100000);
+BENCHMARK(BM_Objects<PlainPass, PlainObjects>)->Name("PlainPoints")->RangeMultiplier(10)->Range(100, 100000);
 
-BENCHMARK_MAIN();
+// From base/Utility.h, whose geometry_type clashes with the geometry headers'.
+void KeepLargeAllocations();
+
+// The allocator set up as the program sets it up.
+int main(int argc, char** argv) {
+    KeepLargeAllocations();
+    FittingReporter reporter;
+    return benchsupport::RunChecked(true, argc, argv, &reporter);
+}

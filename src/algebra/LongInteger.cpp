@@ -189,6 +189,16 @@ LongInteger::LongInteger(unsigned long high, unsigned long low, bool negative) :
     RemoveMinusZero();
 }
 
+LongInteger LongInteger::FromMagnitudeWords(const uint64_t* words, unsigned count, bool negative) {
+    LongInteger value;
+    if (count == 0) return value;
+    value.SetFromWords(words, count);
+    value.LimitToMaxLength();
+    value.SetNegative(negative);
+    value.RemoveMinusZero();
+    return value;
+}
+
 LongInteger::LongInteger(std::string_view decimal_text) : LongInteger() { ParseDecimal(decimal_text); }
 
 LongInteger::LongInteger(const CEString& text) : LongInteger() {

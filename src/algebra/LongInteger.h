@@ -111,6 +111,8 @@ public:
     bool IsNormalised() const;
 
     static LongInteger Overflow();
+    // The value of `count` little-endian 64-bit magnitude words with a sign.
+    static LongInteger FromMagnitudeWords(const uint64_t* words, unsigned count, bool negative);
 
 private:
     static constexpr unsigned kInlineWords = 2;

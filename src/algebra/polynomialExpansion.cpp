@@ -79,13 +79,16 @@ void GrowSlotsIfFull(std::vector<uint32_t>& slots, Terms const& terms) {
 
 // Several variables on machine words: each monomial's exponents packed into
 // one word (variable 0 in the highest field, so word order is key order) and
-// each coefficient an int64_t. Any coefficient or partial sum that leaves
-// 64 bits makes the caller take the LongInteger route instead.
-class WordKernel {
+// each coefficient a fixed-size number of the coefficient type C (below).
+// When C can overflow, any coefficient or partial sum that leaves it makes
+// the caller take the LongInteger route instead.
+template <class C>
+class PackedKernel {
 public:
+    using Value = typename C::Value;
     struct WordTerm {
         uint64_t key;
-        int64_t coefficient;
+        Value coefficient;
     };
     using Words = std::vector<WordTerm>;
 
@@ -102,8 +105,8 @@ public:
         out.clear();
         out.reserve(terms.size());
         for (Term const& t : terms) {
-            int64_t c = 0;
-            if (!Small(t.coefficient, c)) return false;
+            Value c{};
+            if (!C::Read(t.coefficient, c)) return false;
             uint64_t key = 0;
             for (size_t v = 0; v < m_variables; ++v) key |= uint64_t(t.key[v]) << Shift(v);
             out.push_back(WordTerm{key, c});
@@ -116,7 +119,7 @@ public:
         out.reserve(terms.size());
         uint64_t mask = (uint64_t(1) << m_bits) - 1;
         for (WordTerm const& t : terms) {
-            Term term{Exponents{}, LongInteger(static_cast<long>(t.coefficient))};
+            Term term{Exponents{}, C::Write(t.coefficient)};
             for (size_t v = 0; v < m_variables; ++v) term.key[v] = static_cast<uint32_t>((t.key >> Shift(v)) & mask);
             out.push_back(std::move(term));
         }
@@ -130,20 +133,20 @@ public:
         m_slots.assign(slots, kEmptySlot);
         for (WordTerm const& s : a) {
             for (WordTerm const& t : b) {
-                int64_t c = 0;
-                if (__builtin_mul_overflow(s.coefficient, t.coefficient, &c)) return false;
+                Value c{};
+                if (!C::Multiply(s.coefficient, t.coefficient, c)) return false;
                 uint64_t key = s.key + t.key;
                 size_t k = FindOrClaimSlot(m_slots, out, key);
                 if (k == out.size()) {
                     out.push_back(WordTerm{key, c});
                     GrowSlotsIfFull(m_slots, out);
-                } else if (__builtin_add_overflow(out[k].coefficient, c, &out[k].coefficient)) {
+                } else if (!C::Add(out[k].coefficient, c)) {
                     return false;
                 }
             }
             if (out.size() > static_cast<size_t>(kMaxExpansionTerms)) return false;
         }
-        std::erase_if(out, [](WordTerm const& t) { return t.coefficient == 0; });
+        std::erase_if(out, [](WordTerm const& t) { return C::IsZero(t.coefficient); });
         std::sort(out.begin(), out.end(), [](WordTerm const& x, WordTerm const& y) { return x.key < y.key; });
         return true;
     }
@@ -166,13 +169,14 @@ public:
         m_base = &base;
         m_powers.assign(m, {});
         for (size_t i = 0; i < m; ++i) {
-            // c^k up to the first k that leaves 64 bits; |c| = 1 needs no table.
-            std::vector<int64_t>& powers = m_powers[i];
-            int64_t c = base[i].coefficient;
-            if (c == 1 || c == -1) continue;
-            powers.push_back(1);
-            int64_t next = 0;
-            while (powers.size() <= n && !__builtin_mul_overflow(powers.back(), c, &next)) powers.push_back(next);
+            // c^k up to the first k that overflows; |c| = 1 needs no table.
+            std::vector<Value>& powers = m_powers[i];
+            Value const& c = base[i].coefficient;
+            if (C::Unit(c) != 0) continue;
+            powers.reserve(std::min<size_t>(n + 1, 64));
+            powers.push_back(C::FromInt(1));
+            Value next{};
+            while (powers.size() <= n && C::Multiply(powers.back(), c, next)) powers.push_back(next);
         }
         // Terms whose variables no other term holds give every choice its own
         // monomial, and no coefficient is 0: nothing to combine.
@@ -195,8 +199,8 @@ public:
             m_slots.assign(slots, kEmptySlot);
         }
         out.reserve(static_cast<size_t>(choices));
-        if (!Choose(0, n, 0, 1, out)) return false;
-        if (!m_disjoint) std::erase_if(out, [](WordTerm const& t) { return t.coefficient == 0; });
+        if (!Choose(0, n, 0, C::FromInt(1), out)) return false;
+        if (!m_disjoint) std::erase_if(out, [](WordTerm const& t) { return C::IsZero(t.coefficient); });
         std::sort(out.begin(), out.end(), [](WordTerm const& x, WordTerm const& y) { return x.key < y.key; });
         return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
     }
@@ -204,11 +208,11 @@ public:
 private:
     static constexpr size_t kMaxPowerTerms = 16;
 
-    // c_i^k; false when it leaves 64 bits.
-    bool CoefficientPower(size_t i, unsigned k, int64_t& out) const {
-        int64_t c = (*m_base)[i].coefficient;
-        if (c == 1 || c == -1) {
-            out = (c == -1 && k % 2 == 1) ? -1 : 1;
+    // c_i^k; false when it overflows.
+    bool CoefficientPower(size_t i, unsigned k, Value& out) const {
+        int unit = C::Unit((*m_base)[i].coefficient);
+        if (unit != 0) {
+            out = C::FromInt((unit < 0 && k % 2 == 1) ? -1 : 1);
             return true;
         }
         if (k >= m_powers[i].size()) return false;
@@ -218,12 +222,12 @@ private:
 
     // Takes term i between 0 and left times (the last term all that is left),
     // carrying the product's key and coefficient so far.
-    bool Choose(size_t i, unsigned left, uint64_t key, int64_t coefficient, Words& out) {
+    bool Choose(size_t i, unsigned left, uint64_t key, Value const& coefficient, Words& out) {
         Words const& base = *m_base;
         if (i + 1 == base.size()) {
-            int64_t power = 0;
-            int64_t c = 0;
-            if (!CoefficientPower(i, left, power) || __builtin_mul_overflow(coefficient, power, &c)) return false;
+            Value power{};
+            Value c{};
+            if (!CoefficientPower(i, left, power) || !C::Multiply(coefficient, power, c)) return false;
             key += left * base[i].key;
             if (m_disjoint) {
                 out.push_back(WordTerm{key, c});
@@ -231,18 +235,17 @@ private:
             }
             size_t k = FindOrClaimSlot(m_slots, out, key);
             if (k == out.size()) out.push_back(WordTerm{key, c});
-            else if (__builtin_add_overflow(out[k].coefficient, c, &out[k].coefficient)) return false;
+            else if (!C::Add(out[k].coefficient, c)) return false;
             return true;
         }
         // C(left, k), updated as k grows.
         int64_t binomial = 1;
         for (unsigned k = 0; k <= left; ++k) {
-            int64_t power = 0;
-            int64_t part = 0;
-            int64_t c = 0;
-            if (!CoefficientPower(i, k, power) || __builtin_mul_overflow(binomial, power, &part) ||
-                __builtin_mul_overflow(coefficient, part, &c) ||
-                !Choose(i + 1, left - k, key + k * base[i].key, c, out))
+            Value power{};
+            Value part{};
+            Value c{};
+            if (!CoefficientPower(i, k, power) || !C::Multiply(C::FromInt(binomial), power, part) ||
+                !C::Multiply(coefficient, part, c) || !Choose(i + 1, left - k, key + k * base[i].key, c, out))
                 return false;
             if (k == left) break;
             unsigned __int128 next = static_cast<unsigned __int128>(binomial) * (left - k) / (k + 1);
@@ -254,23 +257,128 @@ private:
 
     int Shift(size_t v) const { return static_cast<int>(m_variables - 1 - v) * m_bits; }
 
+    size_t m_variables = 0;
+    int m_bits = 0;
+    std::vector<uint32_t> m_slots;
+    // The base of Power and its coefficients' powers.
+    Words const* m_base = nullptr;
+    std::vector<std::vector<Value>> m_powers;
+    bool m_disjoint = false;
+};
+
+// One machine word, every step checked for overflow.
+struct WordCoefficient {
+    using Value = int64_t;
+
     // Magnitudes below 2^48, so that the value fits whatever its sign.
-    static bool Small(LongInteger const& value, int64_t& out) {
+    static bool Read(LongInteger const& value, Value& out) {
         if (value.IsOverflow() || value.GetLength() > 3) return false;
         uint64_t magnitude = 0;
         for (unsigned i = 0; i < 3; ++i) magnitude |= uint64_t(value.GetDigit(i)) << (16 * i);
         out = value.IsNegative() ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
         return true;
     }
-
-    size_t m_variables = 0;
-    int m_bits = 0;
-    std::vector<uint32_t> m_slots;
-    // The base of Power and its coefficients' powers.
-    Words const* m_base = nullptr;
-    std::vector<std::vector<int64_t>> m_powers;
-    bool m_disjoint = false;
+    static LongInteger Write(Value v) { return LongInteger(static_cast<long>(v)); }
+    static Value FromInt(int64_t v) { return v; }
+    static bool Multiply(Value a, Value b, Value& out) { return !__builtin_mul_overflow(a, b, &out); }
+    static bool Add(Value& into, Value x) { return !__builtin_add_overflow(into, x, &into); }
+    static bool IsZero(Value v) { return v == 0; }
+    // 1 or -1 for a unit, else 0.
+    static int Unit(Value v) { return v == 1 ? 1 : v == -1 ? -1 : 0; }
 };
+
+// L words in two's complement, computed modulo 2^(64 L): exact whenever
+// every coefficient and partial sum lies within L·64 - 1 bits, which the
+// caller makes sure of before choosing L. Nothing here overflows.
+template <size_t L>
+struct WideCoefficient {
+    using Value = std::array<uint64_t, L>;
+
+    static bool Negative(Value const& v) { return (v[L - 1] >> 63) != 0; }
+    static void Negate(Value& v) {
+        unsigned char carry = 1;
+        for (uint64_t& w : v) {
+            w = ~w + carry;
+            carry = carry && w == 0;
+        }
+    }
+    static bool Read(LongInteger const& value, Value& out) {
+        if (value.IsOverflow() || value.GetLength() > 4 * L) return false;
+        for (size_t i = 0; i < L; ++i) {
+            out[i] = 0;
+            for (unsigned d = 0; d < 4; ++d) out[i] |= uint64_t(value.GetDigit(unsigned(4 * i + d))) << (16 * d);
+        }
+        if (Negative(out)) return false;
+        if (value.IsNegative()) Negate(out);
+        return true;
+    }
+    static LongInteger Write(Value v) {
+        bool negative = Negative(v);
+        if (negative) Negate(v);
+        return LongInteger::FromMagnitudeWords(v.data(), L, negative);
+    }
+    static Value FromInt(int64_t v) {
+        Value out;
+        out.fill(v < 0 ? ~uint64_t(0) : 0);
+        out[0] = static_cast<uint64_t>(v);
+        return out;
+    }
+    // The low L words of the product.
+    static bool Multiply(Value const& a, Value const& b, Value& out) {
+        out.fill(0);
+        for (size_t i = 0; i < L; ++i) {
+            if (a[i] == 0) continue;
+            uint64_t carry = 0;
+            for (size_t j = 0; i + j < L; ++j) {
+                unsigned __int128 p = static_cast<unsigned __int128>(a[i]) * b[j] + out[i + j] + carry;
+                out[i + j] = static_cast<uint64_t>(p);
+                carry = static_cast<uint64_t>(p >> 64);
+            }
+        }
+        return true;
+    }
+    static bool Add(Value& into, Value const& x) {
+        unsigned char carry = 0;
+        for (size_t i = 0; i < L; ++i) {
+            unsigned __int128 s = static_cast<unsigned __int128>(into[i]) + x[i] + carry;
+            into[i] = static_cast<uint64_t>(s);
+            carry = static_cast<unsigned char>(s >> 64);
+        }
+        return true;
+    }
+    static bool IsZero(Value const& v) {
+        for (uint64_t w : v)
+            if (w != 0) return false;
+        return true;
+    }
+    static int Unit(Value const& v) {
+        for (size_t i = 1; i < L; ++i)
+            if (v[i] != (v[0] == ~uint64_t(0) ? ~uint64_t(0) : 0)) return 0;
+        return v[0] == 1 ? 1 : v[0] == ~uint64_t(0) ? -1 : 0;
+    }
+};
+
+// Words of the widest coefficient the packed kernels carry; larger ones take
+// the LongInteger route.
+constexpr unsigned kMaxCoefficientWords = 8;
+
+// Bits of the sum of the coefficients' magnitudes, a bound on the magnitude
+// of every coefficient (and so of every partial sum) of a product with it.
+unsigned MagnitudeSumBits(Sparse const& terms) {
+    LongInteger sum(0);
+    for (Term const& t : terms) {
+        LongInteger magnitude = t.coefficient;
+        magnitude.ClearSign();
+        sum += magnitude;
+    }
+    if (sum.IsOverflow()) return UINT32_MAX;
+    unsigned length = sum.GetLength();
+    unsigned top = sum.GetDigit(length - 1);
+    return 16 * (length - 1) + (top == 0 ? 0 : 32 - static_cast<unsigned>(__builtin_clz(top)));
+}
+
+// Words for coefficients of `bits` bits and a sign.
+unsigned CoefficientWords(uint64_t bits) { return static_cast<unsigned>((bits + 1 + 63) / 64); }
 
 // The largest exponent of any variable among the terms.
 uint32_t TopExponent(Sparse const& terms) {
@@ -521,9 +629,43 @@ private:
         return out.size() <= static_cast<size_t>(kMaxExpansionTerms);
     }
 
+    // a·b on packed words when the coefficients fit a few machine words;
+    // false leaves the LongInteger route to decide.
     bool WordMultiply(Sparse const& a, Sparse const& b, Sparse& out) const {
-        WordKernel kernel;
-        WordKernel::Words x, y, product;
+        uint64_t bits = uint64_t(MagnitudeSumBits(a)) + MagnitudeSumBits(b);
+        switch (CoefficientWords(bits)) {
+        case 1: return PackedMultiply<WordCoefficient>(a, b, out) || PackedMultiply<WideCoefficient<2>>(a, b, out);
+        case 2: return PackedMultiply<WideCoefficient<2>>(a, b, out);
+        case 3: return PackedMultiply<WideCoefficient<3>>(a, b, out);
+        case 4: return PackedMultiply<WideCoefficient<4>>(a, b, out);
+        case 5:
+        case 6: return PackedMultiply<WideCoefficient<6>>(a, b, out);
+        case 7:
+        case kMaxCoefficientWords: return PackedMultiply<WideCoefficient<kMaxCoefficientWords>>(a, b, out);
+        default: return false;
+        }
+    }
+
+    // base^n on packed words, likewise.
+    bool WordPower(Sparse const& base, unsigned n, Sparse& out) const {
+        uint64_t bits = uint64_t(MagnitudeSumBits(base)) * n;
+        switch (CoefficientWords(bits)) {
+        case 1: return PackedPower<WordCoefficient>(base, n, out) || PackedPower<WideCoefficient<2>>(base, n, out);
+        case 2: return PackedPower<WideCoefficient<2>>(base, n, out);
+        case 3: return PackedPower<WideCoefficient<3>>(base, n, out);
+        case 4: return PackedPower<WideCoefficient<4>>(base, n, out);
+        case 5:
+        case 6: return PackedPower<WideCoefficient<6>>(base, n, out);
+        case 7:
+        case kMaxCoefficientWords: return PackedPower<WideCoefficient<kMaxCoefficientWords>>(base, n, out);
+        default: return false;
+        }
+    }
+
+    template <class C>
+    bool PackedMultiply(Sparse const& a, Sparse const& b, Sparse& out) const {
+        PackedKernel<C> kernel;
+        typename PackedKernel<C>::Words x, y, product;
         if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(a)) + TopExponent(b)) || !kernel.ToWords(a, x) ||
             !kernel.ToWords(b, y) || !kernel.Multiply(x, y, product))
             return false;
@@ -531,10 +673,12 @@ private:
         return true;
     }
 
-    // base^n by repeated multiplication on words, converted once each way.
-    bool WordPower(Sparse const& base, unsigned n, Sparse& out) const {
-        WordKernel kernel;
-        WordKernel::Words b, power, next;
+    // By the multinomial theorem, or else by repeated multiplication;
+    // converted once each way.
+    template <class C>
+    bool PackedPower(Sparse const& base, unsigned n, Sparse& out) const {
+        PackedKernel<C> kernel;
+        typename PackedKernel<C>::Words b, power, next;
         if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(base)) * n) || !kernel.ToWords(base, b)) return false;
         if (kernel.Power(b, n, power)) {
             kernel.FromWords(power, out);

@@ -16,6 +16,7 @@
 #include "algebra/LongInteger.h"
 #include "algebra/NormalMark.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SparsePolynomial.h"
 #include "algebra/polynomial.h"
 
 using namespace arithtest;
@@ -321,6 +322,83 @@ TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
             std::map<std::pair<RValue*, std::string>, RValue*> seen;
             ExpectSharedPowers(built, seen, k.name);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Products of sums multiplied out on packed words, with coefficients of one
+// word up to past the widest packed width, give what sparse polynomials over
+// LongInteger give for the same factors.
+TEST(PolynomialExpansion, WideCoefficientsMatchLongIntegerProducts) {
+    SymScalar x = Var("x", 0.1), y = Var("y", 0.2), z = Var("z", 0.3);
+    auto big = [](char const* digits) { return SymScalar(new RVInteger(LongInteger(std::string_view(digits)))); };
+    SymScalar b97 = big("123456789012345678901234567890");
+    SymScalar b51 = big("2251799813685248"); // 2^51: above what one packed word reads
+    // Seventeen terms: more than the multinomial route takes.
+    std::initializer_list<SymScalar> seventeen = {Prod({x, Int(1009)}),
+                                                  Prod({y, Int(-1013)}),
+                                                  Prod({z, Int(1019)}),
+                                                  Prod({x, y, Int(1021)}),
+                                                  Prod({x, z, Int(-1031)}),
+                                                  Prod({y, z, Int(1033)}),
+                                                  Prod({Pow(x, Int(2)), Int(1039)}),
+                                                  Prod({Pow(y, Int(2)), Int(-1049)}),
+                                                  Prod({Pow(z, Int(2)), Int(1051)}),
+                                                  Prod({x, y, z, Int(1061)}),
+                                                  Prod({Pow(x, Int(3)), Int(-1063)}),
+                                                  Prod({Pow(y, Int(3)), Int(1069)}),
+                                                  Prod({Pow(z, Int(3)), Int(1087)}),
+                                                  Prod({Pow(x, Int(2)), y, Int(1091)}),
+                                                  Prod({Pow(y, Int(2)), z, Int(-1093)}),
+                                                  Prod({Pow(z, Int(2)), x, Int(1097)}),
+                                                  Int(1103)};
+    struct Case {
+        char const* name;
+        std::vector<SymScalar> factors;
+    } cases[] = {
+        {"three words, each choice its own term", std::vector<SymScalar>(20, Sum({x, y, z, Int(101)}))},
+        {"three words, negative", std::vector<SymScalar>(20, Sum({x, y, z, Int(-101)}))},
+        {"three words, choices combine",
+         std::vector<SymScalar>(7, Sum({Prod({x, Int(2)}), Prod({y, Int(-3)}), Prod({x, y, Int(5)}), Int(1000003)}))},
+        {"six words", std::vector<SymScalar>(3, Sum({Prod({x, b97}), y, Int(-2)}))},
+        {"eight words", std::vector<SymScalar>(5, Sum({Prod({x, b97}), y, Int(-2)}))},
+        {"past eight words", std::vector<SymScalar>(6, Sum({Prod({x, b97}), y, Int(-2)}))},
+        {"two words from a wide input", {Sum({Prod({x, b51}), y}), Sum({x, Int(1)})}},
+        {"product of wide factors", {Sum({Prod({x, b97}), y}), Sum({x, Prod({y, b97, Int(-1)}), Int(3)})}},
+        {"seventeen terms cubed", std::vector<SymScalar>(3, Sum(seventeen))},
+        {"three wide factors",
+         {Sum({Prod({x, b97}), y}), Sum({Prod({x, b97}), Prod({y, Int(-1)})}),
+          Sum({Prod({Pow(x, Int(2)), b97, b97, Int(-1)}), Pow(y, Int(2))})}},
+    };
+    for (Case const& c : cases) {
+        std::vector<SymScalar> variables;
+        std::vector<SparsePolynomial> read;
+        ASSERT_TRUE(ReadIntegerPolynomials(c.factors.data(), c.factors.size(), variables, read)) << c.name;
+        SparsePolynomial product = read[0];
+        for (size_t i = 1; i < read.size(); ++i) {
+            SparsePolynomial next;
+            ASSERT_TRUE(product.Multiply(read[i], next)) << c.name;
+            product = next;
+        }
+        SymScalar expected = IntegerPolynomialNormalForm(variables, product);
+        // Equal factors as one power (the multinomial route), else as a product.
+        bool equal = true;
+        for (SymScalar const& f : c.factors) equal = equal && f.GetRValue() == c.factors[0].GetRValue();
+        SymScalar expression;
+        if (equal) {
+            expression = Pow(c.factors[0], Int(static_cast<int>(c.factors.size())));
+        } else {
+            SymScalarList list;
+            for (SymScalar const& f : c.factors) list.add(f);
+            expression = SymScalar(new ProductRValue(list));
+        }
+        SymScalar got;
+        ASSERT_TRUE(ExpandIntegerPolynomial(expression, got)) << c.name;
+        EXPECT_EQ(Shape(got), Shape(expected)) << c.name;
+        EXPECT_EQ(Text(got), Text(expected)) << c.name;
     }
 }
 

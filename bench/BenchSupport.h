@@ -1,0 +1,56 @@
+#pragma once
+
+// Shared by the benchmarks: running them once their results were checked, the
+// growth exponent of a series, and the comparison of our values with a
+// peer's symbolic and numbers-only trees.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+#ifdef LUMBRA_HAVE_GINAC
+#include <ginac/ginac.h>
+#endif
+
+namespace benchsupport {
+
+// Runs the benchmarks when the check before them passed; 1 otherwise.
+inline int RunChecked(bool checked, int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
+    if (!checked) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (reporter) benchmark::RunSpecifiedBenchmarks(reporter);
+    else benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// Least-squares slope of log time against log N.
+inline double GrowthExponent(std::map<std::int64_t, double> const& points) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, k = double(points.size());
+    for (auto const& [n, t] : points) {
+        double lx = std::log(double(n)), ly = std::log(t);
+        sx += lx, sy += ly, sxx += lx * lx, sxy += lx * ly;
+    }
+    return (k * sxy - sx * sy) / (k * sxx - sx * sx);
+}
+
+// Whether ours equals both peer values within a relative tolerance; what
+// differs is printed, as value m of case i.
+inline bool Agree(int i, int m, double ours, double symbolic, double numeric, double relative) {
+    double tolerance = relative * (1 + std::abs(ours));
+    if (std::abs(ours - symbolic) <= tolerance && std::abs(ours - numeric) <= tolerance) return true;
+    std::fprintf(stderr, "case %d, value %d: ours %.17g, the peer's %.17g (symbolic) and %.17g (numbers)\n", i, m, ours,
+                 symbolic, numeric);
+    return false;
+}
+
+#ifdef LUMBRA_HAVE_GINAC
+// The value of a tree with numbers only.
+inline double GinacValue(GiNaC::ex const& e) { return GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(e)).to_double(); }
+#endif
+
+} // namespace benchsupport
