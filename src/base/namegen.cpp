@@ -320,13 +320,26 @@ void SubscriptNameArrayGenerator::NewNames(SCName* out) {
 SimpleNameSpace::SimpleNameSpace(void* owner) : m_owner(owner) {}
 
 void SimpleNameSpace::Append(CEString const& text) {
-    if (!m_lookup.insert(text).second) return;
-    m_names.Append(new CEString(text));
+    if (!m_lookup.emplace(text, m_next).second) return;
+    m_order.emplace(m_next++, text);
+    m_names_stale = true;
 }
 
 void SimpleNameSpace::Remove(CEString const& text) {
-    if (m_lookup.erase(text) == 0) return;
-    m_names.remove(text);
+    auto found = m_lookup.find(text);
+    if (found == m_lookup.end()) return;
+    m_order.erase(found->second);
+    m_lookup.erase(found);
+    m_names_stale = true;
+}
+
+CEStringList const& SimpleNameSpace::Names() const {
+    if (m_names_stale) {
+        m_names.clear();
+        for (auto const& [order, text] : m_order) m_names.Append(new CEString(text));
+        m_names_stale = false;
+    }
+    return m_names;
 }
 
 bool SimpleNameSpace::HasName(SCName const& name) { return Holds(name.AsString()); }
@@ -342,6 +355,8 @@ void SimpleNameSpace::ReleaseName(SCName const& name, void* owner) {
 void SimpleNameSpace::Clear() {
     m_names.clear();
     m_lookup.clear();
+    m_order.clear();
+    m_names_stale = false;
 }
 
 void SimpleNameSpace::Clear(void* owner) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "base/CEString.h"
 #include "base/SCName.h"
@@ -261,7 +262,8 @@ public:
     void Clear() override;
     void Clear(void* owner) override;
 
-    CEStringList const& Names() const { return m_names; }
+    // In registration order; rebuilt on demand after a change.
+    CEStringList const& Names() const;
     void* Owner() const { return m_owner; }
 
 protected:
@@ -270,11 +272,16 @@ protected:
     void Remove(CEString const& text);
 
     void* m_owner;
-    CEStringList m_names;
 
 private:
-    // Index of m_names for lookups; the list keeps the order.
-    std::set<CEString> m_lookup;
+    // Each name with its registration number (a lookup index, never walked),
+    // and the names by that number: registering and releasing cost the same
+    // however many names there are.
+    std::unordered_map<CEString, uint64_t> m_lookup;
+    std::map<uint64_t, CEString> m_order;
+    uint64_t m_next = 0;
+    mutable CEStringList m_names;
+    mutable bool m_names_stale = false;
 };
 
 class ReferenceCountedNameSpace : public SimpleNameSpace {

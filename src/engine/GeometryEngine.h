@@ -252,10 +252,51 @@ public:
     bool OkToAddPointProportionalAlongCurve(SCGObject const& point, SCGObject const& curve, bool trial);
 
     // ---- objects from equations in X and Y (GeometryEngineEquations.cpp) ----
+    // Ties a line, segment or vector to a linear equation in X and Y (axis:
+    // the edge makes a coordinate axis). A null handle with ok false when the
+    // equation is no line; otherwise the edge, ok the graph's answer.
+    SCGObject AddLineEquation(SCGObject const& object, SymScalar equation, bool& ok, bool axis);
     // No side effect on the figure.
     bool EquationIsLine(SymScalar const& equation);
     bool EquationIsCircle(SymScalar const& equation);
     bool EquationIsEllipse(SymScalar const& equation);
+
+    // ---- transformations and congruence classes (GeometryEngineTransform.cpp, GeometryEngineCongruence.cpp) ----
+    // The answer of CreateTransformedObject.
+    enum transformation_error : int { te_none = 0, te_defines_transformation = 1, te_no_image = 2 };
+    // Each ends an open trial solve and adds the transformation at the head,
+    // tied by definition edges to the objects that define it. Null for an
+    // argument of the wrong kind.
+    SCGObject AddReflection(SCGObject const& line);
+    SCGObject AddTranslation(SCGObject const& vector);
+    // A free general transform translating by (dx, dy), added without display.
+    SCGObject AddTranslation(SymScalar const& dx, SymScalar const& dy);
+    // A quantity holding a fresh variable starts at pi/2 (rotation) or 2 (dilatation).
+    SCGObject AddRotation(SCGObject const& centre, SymScalar const& angle);
+    SCGObject AddDilatation(SCGObject const& centre, SymScalar const& factor);
+    // Rotations and dilatations only; a variable quantity keeps its number.
+    void SetCentralTransformValue(SCGObject const& transform, SymScalar const& value);
+    // The known or new image; error 1 and null for the object defining the
+    // transformation, error 2 and null when no image can be made.
+    SCGObject CreateTransformedObject(SCGObject const& transform, SCGObject const& object, transformation_error& error);
+    void TransformSelectedObjects(SCGObject const& transform, TransformedObjectCreationHandler& handler);
+    // Declares image the image of source: a pair of image edges of weight 2.
+    void AddTransformationImage(SCGObject const& transform, SCGObject const& source, SCGObject const& image);
+    // Recomputes every image; the handler is told of nothing.
+    void UpdateTransformationImages(SCGObject const& transform, TransformedObjectCreationHandler& handler);
+    // With trial set, whether the graph stays plannable with the congruence.
+    bool OkToAddCongruence(SCGObject const& s1, SCGObject const& s2, bool trial);
+    // Three-point with a shared end point, else four-point; null when refused.
+    SCGObject AddCongruence(SCGObject const& s1, SCGObject const& s2);
+    SCGObject AddCongruenceClass(int number);
+    SCGObject AddAngleCongruenceClass(int number);
+    // The member is tied to the class and by zero distances to both ends.
+    SCGObject AddCongruenceClassMember(SCGObject const& congruence_class, SCGObject const& segment);
+    SCGObject AddAngleCongruenceClassMember(SCGObject const& congruence_class, SCGObject const& line1,
+                                            SCGObject const& line2, int s1, int s2);
+    SCGObject AddParallelCongruenceClass(int number);
+    // The membership edge.
+    SCGObject AddParallelCongruenceClassMember(SCGObject const& congruence_class, SCGObject const& line);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }

@@ -67,10 +67,9 @@ bool ContainsEquation(SymScalar s) { return s.GetRValue() && s.Contains(rv_equal
 } // namespace
 
 wchar_t const* const GeometryEngineNameBasedInterface::kFormatNames[kFormatCount] = {
-    L"svg",           L"tex",    L"string", L"maple", L"mathematica", L"maxima", L"derive",
-    L"mupad",         L"contentmathml",     L"displaymathml",        L"c",      L"cpp",
-    L"csharp",        L"java",   L"javascript",        L"python", L"matlab", L"nspire",
-    L"lua",           L"vb",     L"actionscript"};
+    L"svg",        L"tex",           L"string",        L"maple",  L"mathematica", L"maxima", L"derive",
+    L"mupad",      L"contentmathml", L"displaymathml", L"c",      L"cpp",         L"csharp", L"java",
+    L"javascript", L"python",        L"matlab",        L"nspire", L"lua",         L"vb",     L"actionscript"};
 
 // ---- parsing ----
 
@@ -230,8 +229,8 @@ bool GeometryEngineNameBasedInterface::ParseSimplifyAndReturnTex(CEString const&
 
 // ---- the output notations ----
 
-bool GeometryEngineNameBasedInterface::ReturnAs(SymExpression const& expression, CEString& out,
-                                                CEString const& format, int tex_kind, MathDisplayStyle const& style) {
+bool GeometryEngineNameBasedInterface::ReturnAs(SymExpression const& expression, CEString& out, CEString const& format,
+                                                int tex_kind, MathDisplayStyle const& style) {
     int index = -1;
     for (int i = 0; i < kFormatCount && index < 0; ++i)
         if (format == kFormatNames[i]) index = i;

@@ -77,10 +77,8 @@ bool NBIObjectPropertyMap::Drop(CEString const& name) { return m_properties.eras
 void NBIObjectPropertyMap::RemoveOrphans(GeometryEngine* engine) {
     if (!engine) return;
     for (auto it = m_properties.begin(); it != m_properties.end();) {
-        if (engine->LookupObject(it->first))
-            ++it;
-        else
-            it = m_properties.erase(it);
+        if (engine->LookupObject(it->first)) ++it;
+        else it = m_properties.erase(it);
     }
 }
 

@@ -28,6 +28,21 @@ CEString GeometryEngineNameBasedInterface::AddLine(double a, double b, double c)
     return nbi::NameOf(m_engine->AddLine(sa, sb, sc, true));
 }
 
+CEString GeometryEngineNameBasedInterface::AddAxis(int axis) {
+    if (!m_engine) return CEString();
+    bool const x_axis = axis == 0;
+    CEString const name(x_axis ? "XAXIS" : "YAXIS");
+    // The y axis starts as -x + y = 0; its equation moves it at the next solve.
+    SymScalar equation;
+    if (!ParseScalar(CEString(x_axis ? "Y=0" : "X=0"), equation)) return CEString();
+    SymScalar a = RealLeaf(x_axis ? 0 : -1), b = RealLeaf(1), c = RealLeaf(0);
+    SCGObject line = m_engine->AddLine(a, b, c, false);
+    m_engine->SetName(line, SCName(name));
+    bool added = false;
+    m_engine->AddLineEquation(line, equation, added, true);
+    return name;
+}
+
 CEString GeometryEngineNameBasedInterface::AddSegment(CEString const& first, CEString const& second) {
     SCGObject p1, p2;
     if (!nbi::Lookup(m_engine, first, p1) || !nbi::Lookup(m_engine, second, p2)) return CEString();

@@ -59,6 +59,16 @@ bool CurveParameterHint(gobject* curve, SCReal& low, SCReal& high) {
     }
 }
 
+// The protocol's steps from the registration on, for a constraint whose
+// value is one quantity; the handle comes back whatever the graph answers.
+template <class Quantity>
+SCGObject InsertQuantity(GeometryEngine& engine, Quantity* made, bool& ok) {
+    SCGObject constraint(made);
+    engine.RegisterValuedConstraint(made, made);
+    ok = engine.InsertValuedConstraint(made, nullptr);
+    return constraint;
+}
+
 } // namespace
 
 void GeometryEngine::RegisterValuedConstraint(gobject* constraint, QuantitativeSymEdge* quantity) {
@@ -83,9 +93,7 @@ SCGObject GeometryEngine::AddDistance(SCGObject const& first, SCGObject const& s
     if (m_regenerate_variables) RegenerateVariableEngine();
     SetSign(d, rv_sign_positive);
     auto* distance = new SymDistance(first.get(), second.get(), d, true);
-    SCGObject constraint(distance);
-    RegisterValuedConstraint(distance, distance);
-    ok = InsertValuedConstraint(distance, nullptr);
+    SCGObject constraint = InsertQuantity(*this, distance, ok);
     if (first->type() == kTypePoint && second->type() == kTypePoint) SetSign(distance->SymValue(), rv_sign_positive);
     return constraint;
 }
@@ -107,11 +115,8 @@ SCGObject GeometryEngine::AddAngle(SCGObject const& first, SCGObject const& seco
     radians.SuggestRealRange(SCReal(0), TwoPiValue());
     auto* angle = new SymAngle(first.get(), second.get(), SymScalarAngle(radians, false, false), first_sign,
                                second_sign, reverse);
-    SCGObject constraint(angle);
     SetSign(angle->SymbolicQuantity(), rv_sign_angle_0_pi);
-    RegisterValuedConstraint(angle, angle);
-    ok = InsertValuedConstraint(angle, nullptr);
-    return constraint;
+    return InsertQuantity(*this, angle, ok);
 }
 
 SCGObject GeometryEngine::AddDirection(SCGObject const& line, SymScalar value, bool& ok, bool degrees) {
@@ -120,22 +125,14 @@ SCGObject GeometryEngine::AddDirection(SCGObject const& line, SymScalar value, b
     if (m_regenerate_variables) RegenerateVariableEngine();
     SymScalar radians = degrees ? DegreesToRadians(value) : value;
     radians.SuggestRealRange(SCReal(0), TwoPiValue());
-    auto* direction = new SymDirection(line.get(), radians, false);
-    SCGObject constraint(direction);
-    RegisterValuedConstraint(direction, direction);
-    ok = InsertValuedConstraint(direction, nullptr);
-    return constraint;
+    return InsertQuantity(*this, new SymDirection(line.get(), radians, false), ok);
 }
 
 SCGObject GeometryEngine::AddSlope(SCGObject const& line, SymScalar m, bool& ok) {
     ok = false;
     if (!line) return SCGObject();
     if (m_regenerate_variables) RegenerateVariableEngine();
-    auto* direction = new SymDirection(line.get(), m, true);
-    SCGObject constraint(direction);
-    RegisterValuedConstraint(direction, direction);
-    ok = InsertValuedConstraint(direction, nullptr);
-    return constraint;
+    return InsertQuantity(*this, new SymDirection(line.get(), m, true), ok);
 }
 
 SCGObject GeometryEngine::AddRadius(SCGObject const& circle, SymScalar r, bool& ok) {
@@ -143,11 +140,7 @@ SCGObject GeometryEngine::AddRadius(SCGObject const& circle, SymScalar r, bool& 
     if (!circle) return SCGObject();
     if (m_regenerate_variables) RegenerateVariableEngine();
     SetSign(r, rv_sign_positive);
-    auto* radius = new SymRadius(circle.get(), r);
-    SCGObject constraint(radius);
-    RegisterValuedConstraint(radius, radius);
-    ok = InsertValuedConstraint(radius, nullptr);
-    return constraint;
+    return InsertQuantity(*this, new SymRadius(circle.get(), r), ok);
 }
 
 SCGObject GeometryEngine::AddCoordinates(SCGObject const& point, SymScalar x, SymScalar y, bool& ok) {
@@ -210,9 +203,6 @@ SCGObject GeometryEngine::AddPointProportionAlongSegment(SCGObject const& point,
     if (!p || !from || !to || point == a || point == b) return SCGObject();
     t.SuggestRealRange(SCReal(0), SCReal(1));
     if (m_regenerate_variables) RegenerateVariableEngine();
-    auto* relation = new SymGProportionalpoint(m_symbolic_constructor.get(), from, to, p, t.RealValue(), t);
-    SCGObject constraint(relation);
-    RegisterValuedConstraint(relation, relation);
-    ok = InsertValuedConstraint(relation, nullptr);
-    return constraint;
+    return InsertQuantity(*this, new SymGProportionalpoint(m_symbolic_constructor.get(), from, to, p, t.RealValue(), t),
+                          ok);
 }

@@ -30,6 +30,9 @@ class TransformedObjectCreationHandler {
 public:
     virtual ~TransformedObjectCreationHandler() = default;
     virtual void Notify(SCGObject source, SCGObject image, bool created);
+    // The engine making the images, set only for the duration of its call.
+    void SetEngine(void* engine) { m_data = engine; }
+    void* Engine() const { return m_data; }
 
 protected:
     void* m_data = nullptr;

@@ -240,6 +240,9 @@ public:
                                     TransformedObjectCreationHandler* handler) override;
     // Four edges: a free-radius arc concentric with one object and at a distance from another.
     bool match_arc4(construction*& step, bool make);
+    // Removes the end point's incidence from the engine: an image arc's ends
+    // are bound through its transformation.
+    void drop_end_incidence(constraint_engine* engine);
 
     gpoint* end_point() const;
     // a0 <= a1, the arc being the directions from a0 to a1 anticlockwise.

@@ -469,14 +469,15 @@ gobject* garc::add_transformed_object(constraint_engine* engine, gtransform* t,
     SCGObject image(new garc(start, end, centre));
     image->copy_properties(this);
     engine->add(image.get(), true);
-    // The image's ends are bound through the transformation already.
-    auto* arc = As<garc>(image.get());
-    if (arc->m_end_incidence) {
-        engine->totally_delete_object_only(arc->m_end_incidence.get());
-        arc->m_end_incidence.reset();
-    }
+    As<garc>(image.get())->drop_end_incidence(engine);
     if (handler) handler->Notify(SCGObject(this), image, false);
     return image.get();
+}
+
+void garc::drop_end_incidence(constraint_engine* engine) {
+    if (!m_end_incidence) return;
+    if (engine) engine->totally_delete_object_only(m_end_incidence.get());
+    m_end_incidence.reset();
 }
 
 bool garc::exists() const {

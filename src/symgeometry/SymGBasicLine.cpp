@@ -8,6 +8,7 @@
 #include "geometry/vertex.h"
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjLine.h"
+#include "symgeometry/SymConstructTransform.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ bool SymGBasicLine::sym_match_line2(gline* object, construction*& step, bool mak
         return true;
     case kCeImage:
         if (e2) return false;
-        return match_point_transformation_edge(object, e1, step, make);
+        return SymMatchTransformationEdge(m_constructor, object, step, make) ||
+               match_point_transformation_edge(object, e1, step, make);
     case kCeDefinition:
         if (e2) return false;
         if (make) step = new construct_ob_definition(As<gdefinition>(e1), object);

@@ -4,6 +4,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymConobj.h"
+#include "symgeometry/SymConstructTransform.h"
 
 bool SymGCirc::sym_match_construction(gcirc* object, construction*& step, bool make) {
     construction* found = nullptr;
@@ -31,5 +32,6 @@ bool SymGCirc::match_by_degree(gcirc* object, construction*& found, bool make) {
     }
     default: break;
     }
+    if (SymMatchTransformationEdge(m_constructor, object, found, make)) return true;
     return object->gcirc::match_construction(found, make);
 }

@@ -9,6 +9,10 @@
 #include "symgeometry/SymGBasicLine.h"
 
 class SymGPoint;
+class SymTransform;
+class TransformedObjectCreationHandler;
+class constraint_engine;
+class gtransform;
 
 class SymGLine : public gline, public SymGBasicLine {
 public:
@@ -20,6 +24,18 @@ public:
     void NumericValuesChanged() override { move_to(as_line()); }
     // The point nearest the origin plus t (b, -a).
     SymPoint SymEvaluate(SymScalar t) const override;
+
+    // ---- evaluation, images and transforms (SymGLineEvaluate.cpp) ----
+    // a x + b y + c = 0 with variable = value, not normalised; false when a
+    // coefficient is not finite, out written either way.
+    bool EvaluateLineAt(SymScalar const& variable, SCReal value, s_line& out);
+    // A copy outside the engine: the same symbolic line, its numeric value
+    // from the cached numbers.
+    SCGObject create_same_type() override;
+    // The known image, else the mapped symbolic line, registered as an image.
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    void ApplyTransform(SymTransform const& t) override;
 
     void copy_data(gobject* other) override;
     LUMBRA_SYM_VISIBILITY_FAMILY
@@ -38,6 +54,18 @@ public:
     // t from 0 at the first point to 1 at the second.
     SymPoint SymEvaluate(SymScalar t) const override;
 
+    // ---- evaluation, images and transforms (SymGLineEvaluate.cpp) ----
+    // The end points with variable = value; false when a coordinate is not
+    // finite, both written either way.
+    bool EvaluateSegmentAt(SymScalar const& variable, SCReal value, s_point& a, s_point& b);
+    // Non-symbolic points give the numeric segment.
+    SCGObject create_same_type(gpoint* p1, gpoint* p2) override;
+    using gsegment::create_same_type;
+    // The known image, else the segment between the end points' images.
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    void ApplyTransform(SymTransform const& t) override;
+
     void copy_data(gobject* other) override;
     LUMBRA_SYM_VISIBILITY_FAMILY
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGSegment(*this); }
@@ -52,6 +80,16 @@ public:
     }
     void NumericValuesChanged() override { move_to(as_line()); }
     SymPoint SymEvaluate(SymScalar t) const override;
+
+    // ---- evaluation, images and transforms (SymGLineEvaluate.cpp) ----
+    // End point minus start point.
+    SymVector DisplacementAsVector() const;
+    SCGObject create_same_type(gpoint* p1, gpoint* p2) override;
+    using gsegment::create_same_type;
+    // The known image, else the vector between the end points' images.
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
+    void ApplyTransform(SymTransform const& t) override;
 
     void copy_data(gobject* other) override;
     LUMBRA_SYM_VISIBILITY_FAMILY

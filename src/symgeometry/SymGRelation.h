@@ -143,8 +143,7 @@ public:
 
 class SymConstructPerpendicularBisector : public construct_perpendicular_bisector, public SymConstruction {
 public:
-    SymConstructPerpendicularBisector(SymGeometryConstructor* constructor, gpoint* a, gpoint* b,
-                                      gbasic_geomobj* output)
+    SymConstructPerpendicularBisector(SymGeometryConstructor* constructor, gpoint* a, gpoint* b, gbasic_geomobj* output)
         : construct_perpendicular_bisector(a, b, output), SymConstruction(constructor) {}
     void do_construction() override;
     LUMBRA_SYM_POST_CONSTRUCTION
@@ -167,8 +166,7 @@ public:
 // resolve the tangent of a locus or envelope keeps its value.
 class SymConstructCurveTangent : public construct_curve_tangent, public SymConstruction {
 public:
-    SymConstructCurveTangent(SymGeometryConstructor* constructor, gcurve* curve, gpoint* point,
-                             gbasic_geomobj* output)
+    SymConstructCurveTangent(SymGeometryConstructor* constructor, gcurve* curve, gpoint* point, gbasic_geomobj* output)
         : construct_curve_tangent(curve, point, output), SymConstruction(constructor) {}
     void do_construction() override;
     LUMBRA_SYM_POST_CONSTRUCTION

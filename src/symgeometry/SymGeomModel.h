@@ -110,6 +110,9 @@ public:
     // 1 becomes a phi variable of stickiness 0, row by row, each forward entry
     // before the inverse one; det and scale stay.
     void CreateIntermediateTransform(SymTransform& t);
+    // The centre of a point or circle becomes its known coordinates, else
+    // intermediates for the coordinates that are not exactly 0 or 1.
+    void CreateIntermediateVariablesForCirc(gobject* g);
 
     // ---- other ----
     void PerhapsSetRealValue(SymScalar& s, SCReal value) { s.SetRealValue(value); }

@@ -99,3 +99,11 @@ void SymGeomModel::PerhapsReplaceWithStoredDefinition(gobject* obj) {
         if (record && record->first() == obj) part->SetCenter(SymPoint(record->Coordinates()));
     }
 }
+
+void SymGeomModel::CreateIntermediateVariablesForCirc(gobject* g) {
+    SymBasicGeomObj* value = AsSymBasicGeomObj(g);
+    if (!value) return;
+    SymPoint centre = value->AsPoint();
+    if (!FindCoordinates(g, centre)) CreateIntermediateVector(centre, 0);
+    value->SetCenter(centre);
+}

@@ -8,6 +8,7 @@
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
@@ -34,7 +35,8 @@ struct Figure {
         std::vector<gobject*> found;
         gob_list_iterator it(engine.ConstraintEngine().members());
         while (gobject* g = it.next())
-            if (g->type() == type && g->is_edge() && (As<edge>(g)->first() == object || As<edge>(g)->second() == object))
+            if (g->type() == type && g->is_edge() &&
+                (As<edge>(g)->first() == object || As<edge>(g)->second() == object))
                 found.push_back(g);
         return found;
     }
@@ -142,4 +144,27 @@ TEST(GeometryEngineDerived, AngleBisectorSidesChooseTheTwoBisectors) {
     }
     // The two sides give perpendicular lines.
     EXPECT_NEAR((normals[0].x * normals[1].x + normals[0].y * normals[1].y).AsDouble(), 0, 1e-12);
+}
+
+TEST(GeometryEngineDerived, CurveTangentLineGoesInBeforeItsRelation) {
+    Figure figure;
+    SCGObject f1 = figure.Point(-1, 0);
+    SCGObject f2 = figure.Point(1, 0);
+    SCGObject on = figure.Point(0, 1);
+    SCGObject conic(new gcentral_conic(As<gpoint>(f1.get()), As<gpoint>(f2.get()), As<gpoint>(on.get()), ellipse_type));
+    ASSERT_TRUE(figure.engine.ConstraintEngine().add(conic.get(), true));
+    SCGObject tangent = figure.engine.AddCurveTangent(conic, on);
+    ASSERT_TRUE(tangent);
+    // Made at y = 0 and in the graph, behind the relation that places it.
+    EXPECT_EQ(tangent->as_line().normal.y.AsDouble(), 1);
+    auto* relation = Find<SymGCurveTangent>(figure.engine);
+    ASSERT_NE(relation, nullptr);
+    int const line_at = figure.engine.GetObjectIndex(tangent);
+    int const relation_at = figure.engine.GetObjectIndex(SCGObject(relation));
+    ASSERT_GE(line_at, 0);
+    EXPECT_LT(relation_at, line_at);
+    // A second tangent relation at the same point is not refused.
+    SCGObject again = figure.engine.AddCurveTangentConstraint(conic, on, tangent);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(figure.engine.ConstraintEngine().members().contains(again.get()));
 }

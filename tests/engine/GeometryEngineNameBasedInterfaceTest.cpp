@@ -11,6 +11,8 @@
 
 #include "algebra/RValueKinds.h"
 #include "algebra/SymExpression.h"
+#include "algebra/SymFunction.h"
+#include "algebra/SymLookupMap.h"
 #include "algebra/SymScalar.h"
 #include "algebra/simplify.h"
 #include "base/SCFile.h"
@@ -327,11 +329,11 @@ TEST(NameBasedInterface, SimplifyAndTheFormatNames) {
 
     // Simplification; the unknown format still answers the parse.
     out = S("kept");
-    EXPECT_TRUE(f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("nonsense"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE,
-                                                style));
+    EXPECT_TRUE(
+        f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("nonsense"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE, style));
     EXPECT_EQ(out, S("kept"));
-    EXPECT_TRUE(f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("string"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE,
-                                                style));
+    EXPECT_TRUE(
+        f.nbi->ParseSimplifyAndReturnAs(S("x + x"), out, S("string"), 3, DEFAULT_SUBSTITUTE_MATH_PROFILE, style));
     EXPECT_EQ(out.find(L'+'), CEString::npos);
     EXPECT_NE(out.find(L'2'), CEString::npos);
     EXPECT_TRUE(f.nbi->ParseSimplifyAndReturnTex(S("2*x - x"), out, true));
@@ -512,4 +514,165 @@ TEST(NameBasedInterface, DestroyingTheInterfaceDetachesTheMechanics) {
     engine->OnChanged();
     EXPECT_EQ(engine->ResolveConstraints(false), 0);
     engine.reset();
+}
+
+TEST(NameBasedInterface, ConstructionsNameOnlyTheNewObject) {
+    Figure f;
+    f.nbi->AddPoint(0, 0);
+    f.nbi->AddPoint(2, 4);
+    CEString const line = f.nbi->AddLine(0, 1, 0);
+    EXPECT_EQ(f.nbi->AddMidpoint(S("A"), S("B")), S("C"));
+    SCGObject c = f.engine->LookupObject(S("C"));
+    ASSERT_TRUE(c);
+    f.engine->ResolveConstraints(false);
+    EXPECT_NEAR(c->as_point().x.AsDouble(), 1, 1e-9);
+    EXPECT_NEAR(c->as_point().y.AsDouble(), 2, 1e-9);
+
+    CEString const bisector = f.nbi->AddPerpendicularBisector(S("A"), S("B"));
+    EXPECT_TRUE(StartsWith(bisector, "L"));
+    EXPECT_NE(bisector, line);
+
+    // Only the new line is named; its two constraints stay unnamed.
+    std::size_t const named_before = f.engine->LookupMap().Count();
+    CEString const perpendicular = f.nbi->AddPerpendicularLineThroughPoint(line, S("B"));
+    EXPECT_TRUE(StartsWith(perpendicular, "L"));
+    EXPECT_EQ(f.engine->LookupMap().Count(), named_before + 1);
+    EXPECT_TRUE(StartsWith(f.nbi->AddParallelLineThroughPoint(line, S("B")), "L"));
+    EXPECT_TRUE(StartsWith(f.nbi->AddAngleBisector(line, perpendicular, 1), "L"));
+
+    bool added = false;
+    EXPECT_TRUE(StartsWith(f.nbi->AddMidpointConstraint(S("A"), S("B"), S("C")), "OB"));
+    EXPECT_TRUE(StartsWith(f.nbi->AddPerpendicularBisectorConstraint(S("A"), S("B"), bisector), "OB"));
+    EXPECT_TRUE(StartsWith(f.nbi->AddAngleBisectorConstraint(line, perpendicular, bisector, 1, -1), "OB"));
+    EXPECT_TRUE(StartsWith(f.nbi->AddConcentricConstraint(S("A"), S("B"), added), "OB") || !added);
+
+    struct Unregistered {
+        char const* what;
+        CEString name;
+    };
+    Unregistered const unregistered[] = {
+        {"midpoint", f.nbi->AddMidpoint(S("A"), S("Z"))},
+        {"bisector", f.nbi->AddPerpendicularBisector(S("Z"), S("A"))},
+        {"perpendicular", f.nbi->AddPerpendicularLineThroughPoint(S("Z"), S("A"))},
+        {"parallel", f.nbi->AddParallelLineThroughPoint(line, S("Z"))},
+        {"angle bisector", f.nbi->AddAngleBisector(line, S("Z"), -1)},
+        {"midpoint constraint", f.nbi->AddMidpointConstraint(S("A"), S("B"), S("Z"))},
+        {"bisector constraint", f.nbi->AddPerpendicularBisectorConstraint(S("A"), S("Z"), bisector)},
+        {"angle bisector constraint", f.nbi->AddAngleBisectorConstraint(S("Z"), line, bisector, 1, 1)},
+        {"tangent constraint", f.nbi->AddCurveTangentConstraint(S("Z"), S("A"), line)},
+    };
+    for (Unregistered const& u : unregistered) EXPECT_EQ(u.name, S("")) << u.what;
+}
+
+TEST(NameBasedInterface, QuestionsBeforeAdding) {
+    Figure f;
+    f.nbi->AddPoint(0, 0);
+    f.nbi->AddPoint(3, 0);
+    f.nbi->AddPoint(1, 1);
+    CEString const line = f.nbi->AddLine(0, 1, 0);
+    CEString const other = f.nbi->AddLine(1, 0, -1);
+    CEString const circle = f.nbi->AddCircle(S("A"), S("B"));
+    EXPECT_TRUE(f.nbi->OkToAddDistance(S("A"), S("B")));
+    EXPECT_TRUE(f.nbi->OkToAddAngle(line, other));
+    EXPECT_TRUE(f.nbi->OkToAddParallel(line, other));
+    EXPECT_TRUE(f.nbi->OkToAddPointProportionAlongSegment(S("A"), S("C"), S("B")));
+    // The point may not be one of the end points.
+    EXPECT_FALSE(f.nbi->OkToAddPointProportionAlongSegment(S("A"), S("A"), S("B")));
+    EXPECT_FALSE(f.nbi->OkToAddPointProportionAlongSegment(S("A"), S("B"), S("B")));
+    EXPECT_TRUE(f.nbi->OkToAddPointProportionAlongCurve(S("C"), circle));
+    EXPECT_TRUE(f.nbi->OkToAddIncidenceOrTangency(S("C"), line));
+    EXPECT_TRUE(f.nbi->OkToAddVectorDifference(S("A"), S("C")));
+    EXPECT_TRUE(f.nbi->OkToAddSlopeOrDirection(line));
+    EXPECT_TRUE(f.nbi->OkToAddRadius(circle));
+    EXPECT_TRUE(f.nbi->OkToAddCoordinates(S("C")));
+    bool added = false;
+    f.nbi->AddParallelConstraint(line, other, added);
+    EXPECT_FALSE(f.nbi->OkToAddParallel(line, other));
+
+    CEString const z = S("Z");
+    bool const answers[] = {
+        f.nbi->OkToAddDistance(S("A"), z),
+        f.nbi->OkToAddAngle(z, line),
+        f.nbi->OkToAddParallel(line, z),
+        f.nbi->OkToAddPointProportionAlongSegment(z, S("C"), S("B")),
+        f.nbi->OkToAddPointProportionAlongCurve(z, circle),
+        f.nbi->OkToAddIncidenceOrTangency(S("C"), z),
+        f.nbi->OkToAddVectorDifference(z, S("A")),
+        f.nbi->OkToAddCongruence(z, z),
+        f.nbi->OkToAddSlopeOrDirection(z),
+        f.nbi->OkToAddRadius(z),
+        f.nbi->OkToAddCoordinates(z),
+        f.nbi->OkToAddEquation(z),
+    };
+    for (bool answer : answers) EXPECT_FALSE(answer);
+}
+
+TEST(NameBasedInterface, AxesAreLinesHeldByTheirEquations) {
+    Figure f;
+    EXPECT_EQ(f.nbi->AddAxis(0), S("XAXIS"));
+    EXPECT_EQ(f.nbi->AddAxis(1), S("YAXIS"));
+    EXPECT_EQ(f.nbi->AddAxis(7), S("YAXIS"));
+    SCGObject y = f.engine->LookupObject(S("YAXIS"));
+    ASSERT_TRUE(y);
+    f.engine->ResolveConstraints(false);
+    s_line const l = y->as_line();
+    // x = 0: the normal along x, no constant.
+    EXPECT_NEAR(std::fabs(l.normal.x.AsDouble()), 1, 1e-9);
+    EXPECT_NEAR(l.normal.y.AsDouble(), 0, 1e-9);
+    EXPECT_NEAR(l.c.AsDouble(), 0, 1e-9);
+    s_line const x = f.engine->LookupObject(S("XAXIS"))->as_line();
+    EXPECT_NEAR(x.normal.x.AsDouble(), 0, 1e-9);
+    EXPECT_NEAR(x.c.AsDouble(), 0, 1e-9);
+}
+
+// Gravity and time belong to every run: once the engine has rebuilt its
+// variables they are in its table, mechanics or not; the incline is a
+// constant and never is.
+TEST(NameBasedInterface, EnvironmentVariablesInAFigureWithoutMechanics) {
+    Figure f;
+    f.nbi->AddPoint(0, 0);
+    f.engine->OnChanged();
+    f.engine->ResolveConstraints(false);
+    ClearRecords();
+    f.nbi->NotifyVariables(RecordVariable);
+    std::vector<std::wstring> const names = g_names;
+    ClearRecords();
+    EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"g")), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(1, wchar_t(0x03C4))), names.end());
+    EXPECT_EQ(names.size(), 2u);
+}
+
+namespace {
+
+std::vector<std::pair<std::wstring, std::wstring>> g_functions;
+void RecordFunction(wchar_t const* name, wchar_t const* definition) { g_functions.emplace_back(name, definition); }
+
+} // namespace
+
+TEST(NameBasedInterface, NotifyFunctionsWritesBodiesWithTheirParametersValued) {
+    Figure f;
+    SymScalar x(S("x"), SCReal(0), false), a(S("a"), SCReal(2), false);
+    SymScalar body = a * x + SymScalar(1);
+    SymFunctionLookupMap& functions = f.engine->GetVariableEngine().function_map();
+    functions.Register(SymFunction(new SymGenericFunction(SCName(S("f")), x, body)));
+    functions.Register(SymFunction(new SymFunctionBody(body, x)));
+    g_functions.clear();
+    f.nbi->NotifyFunctions(RecordFunction);
+    ASSERT_EQ(g_functions.size(), 2u);
+    bool generic = false, explicit_body = false;
+    for (auto const& [name, definition] : g_functions) {
+        if (name == L"f") {
+            generic = true;
+            EXPECT_FALSE(definition.empty());
+        } else {
+            explicit_body = true;
+            // The free variable a is written as its value; x stays.
+            EXPECT_EQ(definition.find(L'a'), std::wstring::npos) << definition;
+            EXPECT_NE(definition.find(L'x'), std::wstring::npos) << definition;
+            EXPECT_NE(definition.find(L'2'), std::wstring::npos) << definition;
+        }
+    }
+    EXPECT_TRUE(generic);
+    EXPECT_TRUE(explicit_body);
+    g_functions.clear();
 }

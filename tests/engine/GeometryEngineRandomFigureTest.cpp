@@ -73,7 +73,8 @@ struct RandomFigure {
     }
     void Distance(int i, int j) {
         bool ok = false;
-        engine.AddDistance(points[std::size_t(i)], points[std::size_t(j)], Number(Dist(truth[std::size_t(i)], truth[std::size_t(j)])), ok);
+        engine.AddDistance(points[std::size_t(i)], points[std::size_t(j)],
+                           Number(Dist(truth[std::size_t(i)], truth[std::size_t(j)])), ok);
         ASSERT_TRUE(ok);
         ties.push_back({Tie::kDistance, i, j, 0, 0, Dist(truth[std::size_t(i)], truth[std::size_t(j)])});
     }
@@ -82,13 +83,16 @@ struct RandomFigure {
         ASSERT_TRUE(engine.AddIncidence(points[std::size_t(point)], curve, ok));
         ASSERT_TRUE(ok);
     }
-    // A line through points i and j, placed where they truly are.
-    Pair& Line(int i, int j) {
+    // A line incident to points i and j, placed where they truly are; to
+    // libslvs it is the segment i j.
+    SCGObject Line(int i, int j) {
         Xy a = truth[std::size_t(i)], b = truth[std::size_t(j)];
         SymScalar na = Number(a.y - b.y), nb = Number(b.x - a.x), nc = Number(a.x * b.y - b.x * a.y);
         lines.push_back({i, j, engine.AddLine(na, nb, nc, false)});
         ++objects;
-        return lines.back();
+        Incident(i, lines.back().object);
+        Incident(j, lines.back().object);
+        return lines.back().object;
     }
 
     // Builds up to count objects; every new point is fixed by two constraints
@@ -145,11 +149,7 @@ struct RandomFigure {
                 // The two crossings of the line and the circle about c are far apart.
                 double const h = Height(a, b, c);
                 if (Dist(c, q) < 1 || Dist(c, q) * Dist(c, q) - h * h < 1) break;
-                SCGObject line = Line(i, j).object;
-                Incident(i, line);
-                Incident(j, line);
-                ties.push_back({Tie::kOnLine, i, j, i, 0, 0});
-                ties.push_back({Tie::kOnLine, i, j, j, 0, 0});
+                SCGObject line = Line(i, j);
                 truth.push_back(q);
                 points.push_back(Point(q, random));
                 Incident(k, line);
@@ -158,18 +158,10 @@ struct RandomFigure {
                 break;
             }
             default: { // at a distance from i along a line at an angle to the line i j
-                SCGObject base = Line(i, j).object;
-                Incident(i, base);
-                Incident(j, base);
-                ties.push_back({Tie::kOnLine, i, j, i, 0, 0});
-                ties.push_back({Tie::kOnLine, i, j, j, 0, 0});
+                SCGObject base = Line(i, j);
                 truth.push_back(p);
                 points.push_back(Point(p, random));
-                SCGObject arm = Line(i, k).object;
-                Incident(i, arm);
-                Incident(k, arm);
-                ties.push_back({Tie::kOnLine, i, k, i, 0, 0});
-                ties.push_back({Tie::kOnLine, i, k, k, 0, 0});
+                SCGObject arm = Line(i, k);
                 bool ok = false;
                 SCGObject angle = engine.AddAngle(base, arm, Number(0), ok, 1, 1, false, false);
                 ASSERT_TRUE(ok);
@@ -213,7 +205,8 @@ TEST(GeometryEngineRandomFigure, EveryConstraintHoldsAndLibslvsAgrees) {
         // libslvs from the same perturbed start; the two fixed points held.
         std::vector<std::pair<double, double>> start;
         for (std::size_t i = 0; i < figure.points.size(); ++i)
-            start.push_back({figure.truth[i].x + 0.01 * std::cos(double(i)), figure.truth[i].y + 0.01 * std::sin(double(i))});
+            start.push_back(
+                {figure.truth[i].x + 0.01 * std::cos(double(i)), figure.truth[i].y + 0.01 * std::sin(double(i))});
         start[0] = {figure.truth[0].x, figure.truth[0].y};
         start[1] = {figure.truth[1].x, figure.truth[1].y};
         SlvsSketch sketch(start);
@@ -223,8 +216,7 @@ TEST(GeometryEngineRandomFigure, EveryConstraintHoldsAndLibslvsAgrees) {
             switch (t.kind) {
             case Tie::kDistance: sketch.dist(t.a, t.b, t.value); break;
             case Tie::kOnLine:
-                if (t.c != t.a && t.c != t.b)
-                    sketch.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(t.c), 0, sketch.segment(t.a, t.b), 0);
+                sketch.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(t.c), 0, sketch.segment(t.a, t.b), 0);
                 break;
             case Tie::kOnCircle:
                 sketch.add(SLVS_C_EQUAL_LENGTH_LINES, 0, 0, 0, sketch.segment(t.a, t.b), sketch.segment(t.a, t.c));

@@ -3,33 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineTestFigure.h"
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 
 namespace {
 
-struct Figure {
-    GeometryEngine engine;
-    SCGObject p, q, r, line, other_line, circle;
-
-    Figure() {
-        p = Point(0, 0);
-        q = Point(3, 0);
-        r = Point(0, 4);
-        SymScalar a{SCReal(0)}, b{SCReal(1)}, c{SCReal(-1)};
-        line = engine.AddLine(a, b, c, false);
-        SymScalar d{SCReal(1)}, e{SCReal(1)}, f{SCReal(0)};
-        other_line = engine.AddLine(d, e, f, false);
-        circle = engine.AddCircle(p, q, false);
-    }
-    SCGObject Point(double x, double y) {
-        SymScalar sx{SCReal(x)}, sy{SCReal(y)};
-        return engine.AddPoint(sx, sy, false);
-    }
-    int Members() { return engine.ConstraintEngine().members().count(); }
-};
-
-SymScalar Number(double v) { return SymScalar(SCReal(v)); }
+using Figure = EngineTestFigure;
 
 } // namespace
 

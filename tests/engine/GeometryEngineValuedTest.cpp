@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "EngineTestFigure.h"
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
@@ -18,29 +19,7 @@
 
 namespace {
 
-struct Figure {
-    GeometryEngine engine;
-    SCGObject p, q, r, line, other_line, segment, circle;
-
-    Figure() {
-        p = Point(0, 0);
-        q = Point(3, 0);
-        r = Point(0, 4);
-        SymScalar a{SCReal(0)}, b{SCReal(1)}, c{SCReal(-1)};
-        line = engine.AddLine(a, b, c, false);
-        SymScalar d{SCReal(1)}, e{SCReal(1)}, f{SCReal(0)};
-        other_line = engine.AddLine(d, e, f, false);
-        segment = engine.AddSegment(p, q, false);
-        circle = engine.AddCircle(p, q, false);
-    }
-    SCGObject Point(double x, double y) {
-        SymScalar sx{SCReal(x)}, sy{SCReal(y)};
-        return engine.AddPoint(sx, sy, false);
-    }
-    int Members() { return engine.ConstraintEngine().members().count(); }
-};
-
-SymScalar Number(double v) { return SymScalar(SCReal(v)); }
+using Figure = EngineTestFigure;
 
 double Pi() { return std::acos(-1.0); }
 
@@ -49,7 +28,8 @@ double Pi() { return std::acos(-1.0); }
 TEST(GeometryEngineValued, AnglesInDegreesBecomeExactRadians) {
     Figure figure;
     bool ok = false;
-    SCGObject edge_object = figure.engine.AddAngle(figure.line, figure.other_line, SymScalar(90), ok, 1, 1, true, false);
+    SCGObject edge_object =
+        figure.engine.AddAngle(figure.line, figure.other_line, SymScalar(90), ok, 1, 1, true, false);
     ASSERT_TRUE(ok);
     auto* angle = dynamic_cast<SymAngle*>(edge_object.get());
     ASSERT_NE(angle, nullptr);
@@ -85,9 +65,9 @@ TEST(GeometryEngineValued, DirectionsAndSlopesGiveUnitVectors) {
         double x, y;
     };
     double const h = std::sqrt(0.5);
-    for (Case const& c : {Case{"direction 0", false, 0, 1, 0}, Case{"direction pi/2", false, Pi() / 2, 0, 1},
-                          Case{"slope -1", true, -1, h, -h}, Case{"slope 1", true, 1, h, h},
-                          Case{"slope 0", true, 0, 1, 0}}) {
+    for (Case const& c :
+         {Case{"direction 0", false, 0, 1, 0}, Case{"direction pi/2", false, Pi() / 2, 0, 1},
+          Case{"slope -1", true, -1, h, -h}, Case{"slope 1", true, 1, h, h}, Case{"slope 0", true, 0, 1, 0}}) {
         SCOPED_TRACE(c.what);
         Figure figure;
         bool ok = false;
@@ -223,27 +203,47 @@ TEST(GeometryEngineValued, MissingObjectsAreRefusedByEveryAdder) {
 }
 
 TEST(GeometryEngineValued, ValuesThatAreNotFiniteLeaveTheirOutputsMissing) {
+    enum Kind { kDistance, kRadius, kAngle };
     struct Case {
         char const* what;
+        Kind kind;
         SymScalar value;
     };
-    for (Case const& c : {Case{"1/0", SymScalar(1) / SymScalar(0)}, Case{"NaN", Number(std::nan(""))},
-                          Case{"infinity", Number(HUGE_VAL)}}) {
+    for (Case const& c :
+         {Case{"distance 1/0", kDistance, SymScalar(1) / SymScalar(0)},
+          Case{"distance NaN", kDistance, Number(std::nan(""))}, Case{"distance infinity", kDistance, Number(HUGE_VAL)},
+          Case{"radius NaN", kRadius, Number(std::nan(""))}, Case{"radius 1/0", kRadius, SymScalar(1) / SymScalar(0)},
+          Case{"angle NaN", kAngle, Number(std::nan(""))}}) {
         SCOPED_TRACE(c.what);
         Figure figure;
         bool ok = false;
-        // p fixed; q at a non-finite distance from it along a fixed direction.
+        // p fixed; q placed by the constraint alone, from p.
         figure.engine.AddCoordinates(figure.p, Number(0), Number(0), ok);
         ASSERT_TRUE(ok);
-        SCGObject distance = figure.engine.AddDistance(figure.p, figure.q, c.value, ok);
-        ASSERT_TRUE(distance);
+        SCGObject constraint;
+        SCGObject output = figure.q;
+        if (c.kind == kDistance) {
+            constraint = figure.engine.AddDistance(figure.p, figure.q, c.value, ok);
+        } else if (c.kind == kRadius) {
+            constraint = figure.engine.AddRadius(figure.circle, c.value, ok);
+            output = figure.circle;
+        } else {
+            // The line through p at the angle to a fixed direction.
+            figure.engine.AddDirection(figure.line, Number(0), ok, false);
+            figure.engine.AddIncidence(figure.p, figure.other_line, ok);
+            constraint = figure.engine.AddAngle(figure.line, figure.other_line, c.value, ok, 1, 1, false, false);
+            output = figure.other_line;
+        }
+        ASSERT_TRUE(constraint);
         EXPECT_EQ(figure.engine.ResolveConstraints(false), 0);
-        EXPECT_FALSE(figure.q->exists());
+        EXPECT_FALSE(output->exists());
         EXPECT_GT(figure.engine.ConstraintEngine().missing_outputs(), 0);
         // A finite value brings it back.
-        ASSERT_TRUE(figure.engine.SetScalarConstraintValue(distance, Number(2)));
+        ASSERT_TRUE(figure.engine.SetScalarConstraintValue(constraint, Number(2)));
         EXPECT_EQ(figure.engine.ResolveConstraints(false), 0);
-        EXPECT_TRUE(figure.q->exists());
-        EXPECT_NEAR(std::hypot(figure.q->as_point().x.AsDouble(), figure.q->as_point().y.AsDouble()), 2, 1e-9);
+        EXPECT_TRUE(output->exists());
+        if (c.kind == kDistance) {
+            EXPECT_NEAR(std::hypot(figure.q->as_point().x.AsDouble(), figure.q->as_point().y.AsDouble()), 2, 1e-9);
+        }
     }
 }

@@ -105,9 +105,12 @@ TEST(SymObjectModel, KindsCodesAndVisitorDispatch) {
     EXPECT_EQ(SymGeomModel::AsSymGCurve(all[6]), nullptr);
     auto* curve = SymGeomModel::AsSymGCurve(all[2]);
     EXPECT_EQ(curve->SymType(), 22);
+    // The circle gives its parametric equations; the mixin alone gives none.
     SymScalar x = Num(7), y = Num(8);
-    EXPECT_FALSE(curve->ParametricEquations(x, y, true));
+    EXPECT_FALSE(curve->SymGCurve::ParametricEquations(x, y, true));
     EXPECT_EQ(Val(x), 7);
+    EXPECT_TRUE(curve->ParametricEquations(x, y, true));
+    EXPECT_NEAR(Val(x), Val(As<SymGCircle>(all[2])->SymEvaluate(Num(1)).x()), 1e-12);
     // Both symbolic parts of the circle hold the run's constructor.
     EXPECT_EQ(As<SymGCircle>(all[2])->Constructor(), &o.k);
     EXPECT_EQ(curve->m_constructor, &o.k);

@@ -1,0 +1,124 @@
+// Planning and running a chain of N line-and-point steps with their exact
+// values: P_i is the midpoint of P_(i-1) and a pinned point Q_i, and the
+// line L_i passes through P_(i-1) and P_i. The constraint engine takes the
+// lines first and the midpoints from the last one, so every step is one
+// symbolic line or point step. Each iteration plans afresh and runs the
+// plan; Complexity() fits the growth in N, which should stay linear.
+//
+// Lines at angles to each other in a chain would instead grow one flat sum
+// of angles per line, whose copying at every step is quadratic in N.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/namegen.h"
+#include "geometry/conengn.h"
+#include "geometry/edgeConstraint.h"
+#include "symgeometry/SymGLine.h"
+#include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymGRelation.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+
+namespace {
+
+SCReal R(double x) { return SCReal(x); }
+
+class ModelHooks : public SymbolicModelHooks {
+public:
+    void ClearAddedVariables(SymGeomModel& model) override { model.ClearAddedVariables(); }
+    void Clear(SymGeomModel& model) override { model.Clear(); }
+    void ClaimDirection(SymGeomModel&) override {}
+};
+
+struct Chain {
+    explicit Chain(int n) : names(new NameSpaceArray(2)), model(names.get(), &engine), k(&model) {
+        SymbolicModelHooks::Install(&hooks);
+        engine.set_symbolic_model(&model);
+        SymGPoint* previous_point = Pinned(0, 0);
+        for (int i = 1; i <= n; ++i) {
+            SymGPoint* q = Pinned(2 * i, std::sin(i));
+            auto* p = Keep(new SymGPoint(&k, s_point(R(i), R(0))));
+            Keep(new SymGMidpoint(&k, previous_point, q, p));
+            SymGLine* line = Line(0.3 + 0.1 * i);
+            Keep(new gincidence(previous_point, line));
+            Keep(new gincidence(p, line));
+            previous_point = p;
+            last = line;
+        }
+    }
+    ~Chain() {
+        engine.set_symbolic_model(nullptr);
+        SymbolicModelHooks::Install(nullptr);
+        engine.clear();
+    }
+    template <class T>
+    T* Keep(T* g) {
+        objects.emplace_back(g);
+        engine.add(g, false);
+        return g;
+    }
+    SymGPoint* Pinned(double x, double y) {
+        auto* p = Keep(new SymGPoint(&k, s_point(R(x), R(y))));
+        p->SetPoint(SymPoint(SymScalar(R(x)), SymScalar(R(y))));
+        engine.set_draggable(p, 1);
+        return p;
+    }
+    SymGLine* Line(double angle) {
+        return Keep(new SymGLine(&k, s_line(R(std::cos(angle)), R(std::sin(angle)), R(0))));
+    }
+
+    ModelHooks hooks;
+    constraint_engine engine;
+    std::unique_ptr<NameSpaceArray> names;
+    SymGeomModel model;
+    SymGeometryConstructor k;
+    std::vector<SCGObject> objects;
+    SymGLine* last = nullptr;
+};
+
+// replan: plan afresh at every iteration; else plan once and time the runs.
+void SolveChain(benchmark::State& state, bool replan) {
+    int n = static_cast<int>(state.range(0));
+    Chain chain(n);
+    chain.engine.set_replan(true);
+    chain.engine.resolve_constraints();
+    for (auto _ : state) {
+        chain.engine.set_replan(replan);
+        int status = chain.engine.resolve_constraints();
+        if (status != 0 || !chain.last->state_bit(gobject::kBitConstructed)) {
+            state.SkipWithError("the chain was not solved");
+            return;
+        }
+        benchmark::DoNotOptimize(status);
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_SymPlanLines(benchmark::State& state) { SolveChain(state, true); }
+void BM_SymRunLines(benchmark::State& state) { SolveChain(state, false); }
+
+} // namespace
+
+BENCHMARK(BM_SymPlanLines)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SymRunLines)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK_MAIN();

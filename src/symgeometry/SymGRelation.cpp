@@ -1,0 +1,300 @@
+#include "symgeometry/SymGRelation.h"
+
+#include "algebra/RValue.h"
+#include "base/Downcast.h"
+#include "geometry/conengn.h"
+#include "geometry/conobjTransform.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gcurve.h"
+#include "symgeometry/SymGCurve.h"
+#include "symgeometry/SymGLine.h"
+#include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
+
+namespace {
+
+void MarkConstructed(gobject* g) { g->set_state_bit(gobject::kBitConstructed, true); }
+
+bool Eliminated(gobject const* e) { return e && e->eliminated(); }
+
+SymBasicGeomObj* Part(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g); }
+
+SymPoint PointOf(gobject* g) {
+    SymBasicGeomObj* part = Part(g);
+    return part ? part->AsPoint() : SymPoint(SymScalar(g->as_point().x), SymScalar(g->as_point().y));
+}
+
+SymLine LineOf(gobject* g) {
+    SymBasicGeomObj* part = Part(g);
+    if (part) return part->AsLine();
+    s_line l = g->as_line();
+    return SymLine(SymScalar(l.normal.x), SymScalar(l.normal.y), SymScalar(l.c), false);
+}
+
+// The numeric line made the normalised value of the symbolic one just stored.
+void AgreeNumerically(gobject* output, SymLine line) {
+    ++RValue::m_current_evaluation;
+    line.normal.x().RefreshRealValue();
+    line.normal.y().RefreshRealValue();
+    line.constant.RefreshRealValue();
+    s_line value(line.normal.x().RealValue(), line.normal.y().RealValue(), line.constant.RealValue());
+    value.normalise();
+    auto* numeric = As<gbasic_geomobj>(output);
+    numeric->previous_value() = numeric->value();
+    numeric->value().set_line(value);
+    numeric->set_exists_bits(true);
+}
+
+// A new symbolic line at value, put into the engine as a relation's output.
+SCGObject NewBisectorLine(constraint_engine* engine, SymGeometryConstructor* constructor, s_line const& value) {
+    SymLine exact(SymScalar(value.normal.x), SymScalar(value.normal.y), SymScalar(value.c), false);
+    auto* line = new SymGLine(constructor, value);
+    SCGObject handle(line);
+    line->SetLine(exact);
+    if (engine) engine->add(line, true);
+    return handle;
+}
+
+} // namespace
+
+// ---- midpoint ----
+
+bool SymGMidpoint::match_construction(construction*& step, bool make) {
+    if (graph_degree() != 4) return false;
+    if (make) step = sym_create_construction();
+    return true;
+}
+
+construction* SymGMidpoint::sym_create_construction() {
+    if (Eliminated(midpoint_dependency()))
+        return new SymConstructMidpoint(m_constructor, first_point(), second_point(), midpoint(), true);
+    if (Eliminated(second_dependency()))
+        return new SymConstructMidpoint(m_constructor, midpoint(), first_point(), second_point(), false);
+    return new SymConstructMidpoint(m_constructor, midpoint(), second_point(), first_point(), false);
+}
+
+SCGObject SymGMidpoint::create_copy(gpoint* a, gpoint* b, gpoint* m) {
+    return SCGObject(new SymGMidpoint(m_constructor, a, b, m));
+}
+
+// ---- proportional point ----
+
+SymGProportionalpoint::SymGProportionalpoint(SymGeometryConstructor* constructor, gpoint* a, gpoint* b, gpoint* p,
+                                             SCReal t, SymScalar const& proportion)
+    : gproportionalpoint(a, b, p), SymGeomObj(constructor), m_proportion(proportion) {
+    set_proportion(t);
+}
+
+bool SymGProportionalpoint::match_construction(construction*& step, bool make) {
+    if (graph_degree() != 4) return false;
+    if (make) step = sym_create_construction();
+    return true;
+}
+
+construction* SymGProportionalpoint::sym_create_construction() {
+    if (Eliminated(midpoint_dependency()))
+        return new SymConstructProportionalpoint(m_constructor, first_point(), second_point(), midpoint(), this, 2);
+    if (Eliminated(second_dependency()))
+        return new SymConstructProportionalpoint(m_constructor, midpoint(), first_point(), second_point(), this, 1);
+    return new SymConstructProportionalpoint(m_constructor, midpoint(), second_point(), first_point(), this, 0);
+}
+
+void SymGProportionalpoint::SetQuantityRealValue(SCReal const& v) {
+    m_proportion.SetRealValue(v);
+    set_proportion(v);
+}
+
+SCReal SymGProportionalpoint::MeasureQuantityRealValue() {
+    if (!first_point() || !second_point() || !midpoint()) return SCReal(0);
+    s_point a = first_point()->as_point();
+    s_point b = second_point()->as_point();
+    s_point p = midpoint()->as_point();
+    SCReal d1 = (a - b) * (a - p);
+    SCReal d2 = (a - b) * (p - b);
+    SCReal s = d1 + d2;
+    // Coincident ends leave no direction to measure along.
+    if (!(fabs(s) >= SCReal(1e-8))) return SCReal(0);
+    return d1 / s;
+}
+
+SCGObject SymGProportionalpoint::create_copy(gpoint* a, gpoint* b, gpoint* m) {
+    return SCGObject(new SymGProportionalpoint(m_constructor, a, b, m, proportion(), m_proportion));
+}
+
+// ---- perpendicular bisector ----
+
+void SymGPerpendicularBisector::on_added_to_constraint_engine(constraint_engine* engine) {
+    if (!m_bisector && m_first && m_second) {
+        s_line fallback(SCReal(1), SCReal(0), SCReal(0));
+        m_bisector = NewBisectorLine(engine, m_constructor,
+                                     perpendicular_bisector(m_first->as_point(), m_second->as_point(), fallback));
+    }
+    gperpendicular_bisector::on_added_to_constraint_engine(engine);
+}
+
+bool SymGPerpendicularBisector::match_construction(construction*& step, bool make) {
+    if (graph_degree() != 4) return false;
+    if (make) step = create_construction();
+    return true;
+}
+
+// A point placed as the mirror image of the other gets its numeric value here.
+construction* SymGPerpendicularBisector::create_construction() {
+    if (Eliminated(m_bisector_dependency.get()))
+        return new SymConstructPerpendicularBisector(m_constructor, first_point(), second_point(), bisector());
+    if (Eliminated(m_second_dependency.get()))
+        return new construct_reflection(first_point(), bisector(), second_point());
+    return new construct_reflection(second_point(), bisector(), first_point());
+}
+
+// ---- angle bisector ----
+
+void SymGAngleBisector::on_added_to_constraint_engine(constraint_engine* engine) {
+    if (!m_bisector && m_first && m_second) {
+        m_bisector =
+            NewBisectorLine(engine, m_constructor,
+                            angle_bisector(m_first->as_line(), m_first_sign, m_second->as_line(), m_second_sign));
+    }
+    gangle_bisector::on_added_to_constraint_engine(engine);
+}
+
+bool SymGAngleBisector::match_construction(construction*& step, bool make) {
+    if (graph_degree() != 4) return false;
+    if (make) step = create_construction();
+    return true;
+}
+
+construction* SymGAngleBisector::create_construction() {
+    if (Eliminated(m_bisector_dependency.get()))
+        return new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
+                                                    m_second_sign, bisector());
+    if (Eliminated(m_second_dependency.get()))
+        return new construct_angle_bisector_reflection(first_line(), bisector(), second_line(), m_first_sign,
+                                                       m_second_sign);
+    return new construct_angle_bisector_reflection(second_line(), bisector(), first_line(), m_first_sign,
+                                                   m_second_sign);
+}
+
+// ---- curve tangent ----
+
+construction* SymGCurveTangent::create_construction() {
+    return new SymConstructCurveTangent(m_constructor, As<gcurve>(curve()), As<gpoint>(point()),
+                                        As<gbasic_geomobj>(tangent()));
+}
+
+// ---- steps ----
+
+void SymConstructMidpoint::do_construction() {
+    construct_mid_point::do_construction();
+    gobject* output = m_output.get();
+    SymBasicGeomObj* part = Part(output);
+    if (!part) return;
+    SymPoint q1 = PointOf(m_first.get());
+    SymPoint q2 = PointOf(m_second.get());
+    SymScalar two(2);
+    part->SetPoint(m_mode != 0 ? SymPoint(q1 / two + q2 / two) : SymPoint(two * q1 - q2));
+    MarkConstructed(output);
+}
+
+void SymConstructProportionalpoint::do_construction() {
+    construct_proportional_point::do_construction();
+    gobject* output = m_output.get();
+    SymBasicGeomObj* part = Part(output);
+    auto* relation = dynamic_cast<SymGProportionalpoint*>(m_vertex.get());
+    if (!part) return;
+    SymScalar t =
+        relation ? relation->SymbolicQuantity() : SymScalar(As<gproportionalpoint>(m_vertex.get())->proportion());
+    SymPoint q1 = PointOf(m_first.get());
+    SymPoint q2 = PointOf(m_second.get());
+    SymScalar one(1);
+    // Only the exact proportions 0 and 1 fail; a variable at such a value passes.
+    switch (m_role) {
+    case 2: part->SetPoint(SymPoint((one - t) * q1 + t * q2)); break;
+    case 1:
+        if (t.IsZero()) {
+            make_outputs_non_existant();
+            break;
+        }
+        {
+            SymScalar u = one / t;
+            part->SetPoint(SymPoint(u * q1 - ((one - t) * u) * q2));
+        }
+        break;
+    default:
+        if (t.IsOne()) {
+            make_outputs_non_existant();
+            break;
+        }
+        {
+            SymScalar v = one / (one - t);
+            part->SetPoint(SymPoint(v * q1 - (t * v) * q2));
+        }
+        break;
+    }
+    MarkConstructed(output);
+}
+
+void SymConstructPerpendicularBisector::do_construction() {
+    construct_perpendicular_bisector::do_construction();
+    gobject* output = m_output.get();
+    SymBasicGeomObj* part = Part(output);
+    if (!output->exists() || !part) return;
+    part->SetLine(m_constructor->perpendicular_bisector(PointOf(m_first.get()), PointOf(m_second.get())));
+    MarkConstructed(output);
+}
+
+void SymConstructAngleBisectorMidLine::do_construction() {
+    construct_angle_bisector_mid_line::do_construction();
+    gobject* output = m_output.get();
+    SymBasicGeomObj* part = Part(output);
+    if (!output->exists() || !part) return;
+    gpoint* shared = nullptr;
+    if (m_first->type() == kTypeSegment && m_second->type() == kTypeSegment)
+        shared = As<gsegment>(m_first.get())->shared_point(As<gsegment>(m_second.get()));
+    bool use_shared = shared && shared->state_bit(gobject::kBitConstructed);
+    SymPoint through = use_shared ? PointOf(shared) : SymPoint(SymScalar(0), SymScalar(0));
+    SymLine line = m_constructor->angle_bisector(LineOf(m_first.get()), m_first_sign, LineOf(m_second.get()),
+                                                 m_second_sign, through, use_shared);
+    if (m_orientation < 0) line = SymLine(-line.normal, -line.constant);
+    part->SetLine(line);
+    MarkConstructed(output);
+    AgreeNumerically(output, line);
+}
+
+void SymConstructCurveTangent::do_construction() {
+    gobject* output = m_output.get();
+    gobject* curve = m_curve.get();
+    gobject* point = m_point.get();
+    SymGeomModel* model = Model();
+    SymGCurve* curve_part = SymGeomModel::AsSymGCurve(curve);
+    int kind = curve_part ? curve_part->SymType() : 0;
+    // The mechanics engine redraws loci and envelopes itself while it resolves.
+    if (model && model->m_mechanics_resolve && (kind == 23 || kind == 24 || kind == 25)) {
+        MarkConstructed(output);
+        return;
+    }
+    SymScalar t;
+    if (model && model->FindCurveParameter(point, curve, t)) {
+        ++RValue::m_current_evaluation;
+        t.RefreshRealValue();
+        auto* numeric_point = As<gbasic_geomobj>(point);
+        numeric_point->previous_value() = numeric_point->value();
+        numeric_point->value().set_slot(4, t.RealValue());
+    }
+    construct_curve_tangent::do_construction();
+    SymBasicGeomObj* part = Part(output);
+    auto* symbolic_point = dynamic_cast<SymGPoint*>(point);
+    if (!curve_part || !part || !symbolic_point) {
+        make_outputs_non_existant();
+        return;
+    }
+    SymLine tangent = curve_part->Tangent(symbolic_point);
+    s_line current = output->as_line();
+    SCReal dot = tangent.normal.x().RealValue() * current.normal.x + tangent.normal.y().RealValue() * current.normal.y;
+    if (dot < SCReal(0)) tangent = SymLine(-tangent.normal, -tangent.constant);
+    part->SetLine(tangent);
+    AgreeNumerically(output, tangent);
+    MarkConstructed(output);
+}
