@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
@@ -54,6 +55,8 @@ std::unique_ptr<CFModel> ReadProgram(int n, bool freePoints = false) {
 
 void BM_ReadProgram(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    // One untimed round first, so every size runs on a heap already grown to it.
+    ReadProgram(n);
     for (auto _ : state) {
         auto model = ReadProgram(n);
         benchmark::DoNotOptimize(model.get());
@@ -80,6 +83,12 @@ BENCHMARK(BM_ReadProgramFreePoints)
 
 void BM_ReadAndInsert(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    {
+        auto model = ReadProgram(n);
+        GeometryEngine engine;
+        GeometryEngineNameBasedInterface nbi(&engine);
+        model->CreateNameBasedModel(nbi);
+    }
     for (auto _ : state) {
         auto model = ReadProgram(n);
         GeometryEngine engine;
@@ -93,4 +102,12 @@ BENCHMARK(BM_ReadAndInsert)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(160
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The allocator set up as the program sets it up.
+int main(int argc, char** argv) {
+    KeepLargeAllocations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
