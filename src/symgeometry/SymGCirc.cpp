@@ -22,11 +22,32 @@ int OtherType(edge* e, gobject* object) {
 
 bool RadiusFixed(gcirc* object) { return object->state_bit(gobject::kBitRadiusFixed); }
 
+// Edges whose exact steps (curves, animations, conic foci and special points,
+// n-gon and approximation points) are not written yet: the numeric step
+// places the object meanwhile, so such figures still solve.
+bool AwaitsExactStep(gcirc* object) {
+    if (object->graph_degree() == 0) return false;
+    edge* e[3];
+    first_edges(object, e);
+    switch (code_of(e[0])) {
+    case kCeOnCurve: return OtherType(e[0], object) != kTypePoint;
+    case kCeAnimation:
+    case kCeConicFocus:
+    case kCeEllipseSpecialPoint:
+    case kCeEllipseTangency:
+    case kCeNgonPoint:
+    case kCeNgonSide:
+    case kCeCurveApproximationPoint: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 bool SymGCirc::sym_match_construction(gcirc* object, construction*& step, bool make) {
     construction* found = nullptr;
     bool matched = false;
+    if (object && AwaitsExactStep(object)) return object->gcirc::match_construction(step, make);
     if (object) {
         switch (object->graph_degree()) {
         case 0:

@@ -1,16 +1,22 @@
+#include "geometry/conobjEquation.h"
 // The point and circle matcher: each row of the degree tables, asked once
+#include "geometry/conobjEquation.h"
 // without and once with creation, answers alike and creates the right step.
+#include "geometry/conobjEquation.h"
 
 #include <gtest/gtest.h>
+#include "geometry/conobjEquation.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
+#include "geometry/conobjEquation.h"
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
+#include "geometry/conobjEquation.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/vertex.h"
@@ -80,6 +86,9 @@ std::string NameOf(construction* step) {
     if (Is<SymConstructCConcentricD>(step)) return "SymConstructCConcentricD";
     if (Is<SymConstructCCoordinates>(step)) return "SymConstructCCoordinates";
     if (Is<SymConstructCEquation>(step)) return "SymConstructCEquation";
+    // Numeric steps that stand in until their exact step exists.
+    if (Is<construct_p_animation>(step)) return "construct_p_animation";
+    if (Is<construct_p_on_curve>(step)) return "construct_p_on_curve";
     return typeid(*step).name();
 }
 
@@ -137,13 +146,13 @@ TEST(SymCircleMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
              return p;
          },
          "SymConstructCD"},
-        {"point on-curve joined to a line",
+        {"point on-curve joined to a line (numeric until the curve step exists)",
          [](Scene& s) {
              auto* p = s.point(1, 2);
              s.add(new gon_curve(p, s.line(0, 1, -2)));
              return p;
          },
-         ""},
+         "construct_p_on_curve"},
         {"point with two distance edges",
          [](Scene& s) {
              auto* p = s.point(1, 2);
@@ -186,13 +195,13 @@ TEST(SymCircleMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
              return c;
          },
          "SymConstructCConcentric"},
-        {"animation edge of a point (later step)",
+        {"animation edge of a point (numeric until the curve step exists)",
          [](Scene& s) {
              auto* p = s.point(1, 2);
              s.add(new ganimation(p, s.circle(0, 0, 1), R(0), R(0), R(1)));
              return p;
          },
-         ""},
+         "construct_p_animation"},
         {"concentric and distance edges to one circle (degree 3)",
          [](Scene& s) {
              auto* c = s.circle(1, 2, 3, false);
