@@ -113,6 +113,17 @@ bool GeometryEngineNameBasedInterface::OkToAddAngle(CEString const& first, CEStr
     return LookupAll(m_engine, {{&first, &a}, {&second, &b}}) && m_engine->OkToAddAngle(a, b, true);
 }
 
+CEString GeometryEngineNameBasedInterface::AddCongruence(CEString const& first, CEString const& second) {
+    SCGObject a, b;
+    if (!LookupAll(m_engine, {{&first, &a}, {&second, &b}})) return CEString();
+    return NamedConstraint(*this, m_engine->AddCongruence(a, b));
+}
+
+bool GeometryEngineNameBasedInterface::OkToAddCongruence(CEString const& first, CEString const& second) {
+    SCGObject a, b;
+    return LookupAll(m_engine, {{&first, &a}, {&second, &b}}) && m_engine->OkToAddCongruence(a, b, true);
+}
+
 bool GeometryEngineNameBasedInterface::OkToAddParallel(CEString const& first, CEString const& second) {
     SCGObject a, b;
     return LookupAll(m_engine, {{&first, &a}, {&second, &b}}) && m_engine->OkToAddParallel(a, b, true);

@@ -119,8 +119,8 @@ CEString GeometryEngineNameBasedInterface::AddConcentricConstraint(CEString cons
 }
 
 // ---- what the engine does not offer yet ----
-// Conics from foci, polygons from the selection, congruences and equation
-// constraints have no engine operation: these refuse, creating nothing.
+// Conics from foci, polygons from the selection and equation constraints
+// have no engine operation: these refuse, creating nothing.
 
 CEString GeometryEngineNameBasedInterface::AddCentralConic(CEString const&, CEString const&, CEString const&,
                                                            conic_type, bool* added) {
@@ -136,9 +136,5 @@ CEString GeometryEngineNameBasedInterface::MakePolygonFromSelection(bool& made, 
 }
 
 bool GeometryEngineNameBasedInterface::CanMakePolygonFromSelection() { return false; }
-
-CEString GeometryEngineNameBasedInterface::AddCongruence(CEString const&, CEString const&) { return CEString(); }
-
-bool GeometryEngineNameBasedInterface::OkToAddCongruence(CEString const&, CEString const&) { return false; }
 
 bool GeometryEngineNameBasedInterface::OkToAddEquation(CEString const&) { return false; }

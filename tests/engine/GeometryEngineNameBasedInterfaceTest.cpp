@@ -588,6 +588,12 @@ TEST(NameBasedInterface, QuestionsBeforeAdding) {
     bool added = false;
     f.nbi->AddParallelConstraint(line, other, added);
     EXPECT_FALSE(f.nbi->OkToAddParallel(line, other));
+    // Two segments with a shared end may be made equal once.
+    CEString const ab = f.nbi->AddSegment(S("A"), S("B"));
+    CEString const ac = f.nbi->AddSegment(S("A"), S("C"));
+    EXPECT_TRUE(f.nbi->OkToAddCongruence(ab, ac));
+    EXPECT_TRUE(StartsWith(f.nbi->AddCongruence(ab, ac), "OB"));
+    EXPECT_EQ(f.nbi->AddCongruence(ab, S("Z")), S(""));
 
     CEString const z = S("Z");
     bool const answers[] = {
