@@ -12,11 +12,6 @@
 
 namespace {
 
-SymPoint SymPointOf(gpoint* p) {
-    SymBasicGeomObj* s = SymGeomModel::AsSymBasicGeomObj(p);
-    return s ? s->AsPoint() : SymPoint(SymScalar(0), SymScalar(0));
-}
-
 SymScalar TwoPi() { return SymScalar(2) * SymPi(); }
 
 // The circle about c through p.
@@ -34,15 +29,6 @@ SymPoint OnCircle(SymCircle const& c, SymScalar const& angle) {
 
 bool FixedRadius(gobject* self, SymBasicGeomObj const& value) {
     return self->state_bit(gobject::kBitRadiusFixed) && value.Radius()->IsNumeric();
-}
-
-s_point EvaluatePoint(gpoint* p, SymScalar const& variable, SCReal value) {
-    SymPoint sp = SymPointOf(p);
-    SymScalar x = sp.x();
-    SymScalar y = sp.y();
-    SCReal vy = y.EvaluateAtReal(variable, value);
-    SCReal vx = x.EvaluateAtReal(variable, value);
-    return s_point(vx, vy);
 }
 
 SymGPoint* AsSymPoint(gpoint* p) { return dynamic_cast<SymGPoint*>(p); }

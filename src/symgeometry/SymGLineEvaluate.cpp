@@ -13,20 +13,6 @@
 
 namespace {
 
-SymPoint SymPointOf(gpoint* p) {
-    SymBasicGeomObj* s = SymGeomModel::AsSymBasicGeomObj(p);
-    return s ? s->AsPoint() : SymPoint(SymScalar(0), SymScalar(0));
-}
-
-s_point EvaluatePoint(gpoint* p, SymScalar const& variable, SCReal value) {
-    SymPoint sp = SymPointOf(p);
-    SymScalar x = sp.x();
-    SymScalar y = sp.y();
-    SCReal vy = y.EvaluateAtReal(variable, value);
-    SCReal vx = x.EvaluateAtReal(variable, value);
-    return s_point(vx, vy);
-}
-
 bool Finite(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
 
 // The segment or vector image: the known one, else one of the same kind

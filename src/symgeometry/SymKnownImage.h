@@ -1,10 +1,13 @@
 #pragma once
 
-// What the symbolic objects share when they make their images under a
-// transformation: the image of a defining point, and the image the graph
-// already holds, so that asking twice never makes a second one.
+// What the symbolic curves share when they evaluate themselves or make their
+// images under a transformation: the exact value of a defining point, the
+// image of a defining point, and the image the graph already holds, so that
+// asking twice never makes a second one.
 
 #include <functional>
+
+#include "symgeometry/SymCoregeom.h"
 
 class TransformedObjectCreationHandler;
 class constraint_engine;
@@ -19,3 +22,9 @@ gpoint* PointImage(constraint_engine* engine, gtransform* t, gpoint* p, Transfor
 // A live object of the given type incident to p (through one of p's edges)
 // for which same answers true; null when there is none.
 gobject* FindObjectAt(gpoint* p, int type, std::function<bool(gobject*)> const& same);
+
+// The exact value of p; the origin when p has no symbolic part.
+SymPoint SymPointOf(gpoint* p);
+
+// The numeric value of p's exact value with one variable set to value.
+s_point EvaluatePoint(gpoint* p, SymScalar const& variable, SCReal value);
