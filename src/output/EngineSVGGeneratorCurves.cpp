@@ -1,0 +1,135 @@
+// Curve paths of the "svg" drawing: each sampled piece of a curve becomes a
+// cubic Bezier built from the curve's derivatives at the piece's ends.
+
+#include <cmath>
+
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "output/EngineSVGGenerator.h"
+
+namespace {
+
+bool Finite(const SCReal& v) { return v.IsFinite() && std::isfinite(v.Value().Value()); }
+
+} // namespace
+
+// The generator whose curve is being sampled; the sampling callback is a plain function.
+EngineSVGGenerator* theSVGGenerator = nullptr;
+
+void drawSplineCurveCallBack(double x1, double y1, double x2, double y2, double t1, double t2) {
+    if (theSVGGenerator) theSVGGenerator->AddSplineToCurve(x1, y1, x2, y2, t1, t2);
+}
+
+void EngineSVGGenerator::GetDashPattern(int lineStyle, double& dash, double& gap) const {
+    if (lineStyle == 1) {
+        dash = 7 * pixelSize;
+        gap = 3 * pixelSize;
+    } else {
+        dash = 10 * pixelSize;
+        gap = 0;
+    }
+}
+
+CEString EngineSVGGenerator::InitializePath(const CEString& name) const {
+    return CEString(L"<path id='") + Escape(name) + CEString(L"' d='");
+}
+
+CEString EngineSVGGenerator::FinalizePath(const CFStyle& style) const {
+    CEString out(L"' stroke='");
+    out += Escape(style.color);
+    out += L"' fill='none' stroke-width='";
+    out += Number(style.linewidth * pixelSize);
+    out += L"'";
+    if (style.linestyle > 0) {
+        double dash = 0, gap = 0;
+        GetDashPattern(style.linestyle, dash, gap);
+        out += L" stroke-dasharray='";
+        out += Number(dash);
+        out += L",";
+        out += Number(gap);
+        out += L"'";
+    }
+    out += L"/>\n";
+    return out;
+}
+
+CEString EngineSVGGenerator::DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, SCReal y2, SCReal t1, SCReal t2,
+                                               SCReal dx1, SCReal dy1, SCReal dx2, SCReal dy2) {
+    // A piece without finite ends cannot be drawn; the next piece starts afresh.
+    if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) {
+        penDown = false;
+        return CEString();
+    }
+    const SCReal h = (t2 - t1) * (SCReal(1) / SCReal(3));
+    const SCReal c1x = x1 + h * dx1, c1y = y1 + h * dy1;
+    const SCReal c2x = x2 - h * dx2, c2y = y2 - h * dy2;
+    CEString out;
+    const double u = pixelSize;
+    const double sx = x1.Value().Value(), sy = y1.Value().Value();
+    if (!penDown || std::fabs(sx - penX) > 0.01 * u || std::fabs(sy - penY) > 0.01 * u) {
+        out += L" M ";
+        out += x1.AsString(15);
+        out += L" ";
+        out += y1.AsString(15);
+        out += L" ";
+        penDown = true;
+    }
+    if (Finite(c1x) && Finite(c1y) && Finite(c2x) && Finite(c2y)) {
+        out += L" C ";
+        out += c1x.AsString(15);
+        out += L" ";
+        out += c1y.AsString(15);
+        out += L"  ";
+        out += c2x.AsString(15);
+        out += L" ";
+        out += c2y.AsString(15);
+        out += L"  ";
+    } else {
+        // No usable tangent at an end: the piece is drawn straight.
+        out += L" L ";
+    }
+    out += x2.AsString(15);
+    out += L" ";
+    out += y2.AsString(15);
+    out += L" ";
+    penX = x2.Value().Value();
+    penY = y2.Value().Value();
+    return out;
+}
+
+void EngineSVGGenerator::EvaluateDerivatives(SCReal t, SCReal& dx, SCReal& dy) {
+    if (!curveDerivativesSet) {
+        dx = SCReal(0);
+        dy = SCReal(0);
+        return;
+    }
+    dx = curveDxDt.EvaluateAtReal(curveParameter, t);
+    dy = curveDyDt.EvaluateAtReal(curveParameter, t);
+}
+
+void EngineSVGGenerator::AddSplineToCurve(double x1, double y1, double x2, double y2, double t1, double t2) {
+    SCReal dx1, dy1, dx2, dy2;
+    EvaluateDerivatives(SCReal(t1), dx1, dy1);
+    EvaluateDerivatives(SCReal(t2), dx2, dy2);
+    curvePath += DrawSplineSegment(SCReal(x1), SCReal(y1), SCReal(x2), SCReal(y2), SCReal(t1), SCReal(t2), dx1, dy1,
+                                   dx2, dy2);
+}
+
+CEString EngineSVGGenerator::Curve(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,
+                                   const CFStyle& style, bool parameterIsX) {
+    if (!style.visible) return CEString();
+    theSVGGenerator = this;
+    curvePath.clear();
+    penDown = false;
+    curveStyle = style;
+    curveDerivativesSet = false;
+    curvePath = InitializePath(name);
+    // The name-based interface has no curve tracer yet, so no piece reaches
+    // drawSplineCurveCallBack and the path data stays empty, as for a name the
+    // engine does not know.
+    (void)nbi;
+    (void)t0;
+    (void)t1;
+    (void)parameterIsX;
+    curvePath += FinalizePath(style);
+    return curvePath;
+}
