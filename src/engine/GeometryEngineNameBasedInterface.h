@@ -268,6 +268,11 @@ public:
     static constexpr int kFormatCount = 21;
     static wchar_t const* const kFormatNames[kFormatCount];
 
+    // ---- animation (GeometryEngineNameBasedInterfaceAnimation.cpp) ----
+    // Sets the variable the name parses to, locked, and refreshes every object
+    // from the variable engine; nothing when the name does not parse.
+    void SetVariableValue(CEString const& name, double value);
+
     // ---- notifications and properties (GeometryEngineNameBasedInterfaceNotify.cpp) ----
     void NotifyPointsAndLines(NBIPointCallBack point, NBILineCallBack line, NBIObjectExistenceCallBack other);
     void NotifyConics(NBIConicCallBack conic);

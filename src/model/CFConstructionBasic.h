@@ -20,6 +20,7 @@ public:
     CFConstructPoint(const CEString& name, double x, double y, bool coordinatesFixed, bool sketched,
                      const CFStyle* style = nullptr);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     void debugPrint(GeometryEngineNameBasedInterface& nbi) override;
     void SetCoordinatesFixed(bool fixed) override;
     void SetFixedLocation(double x, double y) override;
@@ -42,6 +43,7 @@ public:
     CFConstructLine(const CEString& name, double a, double b, double c, bool coordinatesFixed, bool sketched,
                     const CFStyle* style = nullptr);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     void SetCoordinatesFixed(bool fixed) override;
     bool IsSketched() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
@@ -58,6 +60,8 @@ class CFConstructSegment : public CFConstruction {
 public:
     CFConstructSegment(const CEString& first, const CEString& second);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    void AddToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator) override;
     bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
@@ -68,6 +72,8 @@ class CFConstructVector : public CFConstruction {
 public:
     CFConstructVector(const CEString& name, const CEString& from, const CEString& to);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    void AddToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator) override;
     bool GeneratesVector(const CEString& name, CEString& from, CEString& to) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
@@ -78,6 +84,7 @@ class CFConstructCircle : public CFConstruction {
 public:
     CFConstructCircle(const CEString& name, const CEString& centre, const CEString& point);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
@@ -89,6 +96,7 @@ public:
     CFConstructCentralConic(const CEString& name, const CEString& focus1, const CEString& focus2, const CEString& point,
                             conic_type type);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
@@ -100,6 +108,7 @@ class CFConstructParabola : public CFConstruction {
 public:
     CFConstructParabola(const CEString& name, const CEString& focus, const CEString& vertex);
     geometry_type GeneratesType(const CEString& name) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesParabola(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString Name() override;

@@ -15,6 +15,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFStyle.h"
 
+class EngineSVGGenerator;
 class EngineXMLGenerator;
 class LayoutPointSource;
 class SymScalar;
@@ -199,6 +200,18 @@ public:
     static bool functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX,
                                double maxX, double minY, double maxY, double domainStart, double domainEnd,
                                double& outMinX, double& outMinY, double& outMaxX, double& outMaxY);
+
+    // ---- the "svg" drawing ----
+    // The drawing of the model in the engine's present state.
+    SvgFragment SVGSingleFrame(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator);
+    // Every frame of the animation or simulation as a group shown by SMIL; widens
+    // bounds by each frame's. Leaves the engine at the last frame.
+    CEString CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
+                               SvgBounds& bounds);
+    // Numbers the classes of lines joined by parallel constraints, 1, 2, ... in
+    // command order, and hands each parallel constraint its class.
+    void SetLinesParallelClasses();
+    void CollectLabelParseErrors(const EngineSVGGenerator& generator);
 
     // ---- state ----
     // Diagnostics raised by the line being handled, not yet wrapped.

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "output/ConicDrawing.h"
 #include "output/EngineSVGGenerator.h"
 
 namespace {
@@ -227,6 +228,38 @@ CEString EngineSVGGenerator::Circle(const CEString& name, const CEString& cx, co
     out += L"' stroke-width='";
     out += Number(style.linewidth * pixelSize);
     out += L"' fill='none' visibility='visible' />\n";
+    return out;
+}
+
+CEString EngineSVGGenerator::Ellipse(const CEString& name, const EllipseParams& params, const CFStyle& style) const {
+    if (!Finite(params.center) || !Finite(params.semiMajor) || !Finite(params.semiMinor) ||
+        !Finite(params.rotationDegrees)) {
+        return CEString();
+    }
+    const CEString cx = Number(Real(params.center.x)), cy = Number(Real(params.center.y));
+    CEString out(L"<ellipse id='");
+    out += Escape(name);
+    out += L"' cx='";
+    out += cx;
+    out += L"' cy='";
+    out += cy;
+    out += L"' rx='";
+    out += Number(Real(params.semiMajor));
+    out += L"' ry ='";
+    out += Number(Real(params.semiMinor));
+    out += L"' transform ='rotate(";
+    out += Number(Real(params.rotationDegrees));
+    out += L", ";
+    out += cx;
+    out += L", ";
+    out += cy;
+    out += L")' stroke='";
+    out += Escape(style.color);
+    out += L"' stroke-width='";
+    out += Number(style.linewidth * pixelSize);
+    out += L"' fill='none' visibility='";
+    out += Visibility(style);
+    out += L"' />";
     return out;
 }
 
