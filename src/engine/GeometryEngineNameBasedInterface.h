@@ -268,11 +268,6 @@ public:
     static constexpr int kFormatCount = 21;
     static wchar_t const* const kFormatNames[kFormatCount];
 
-    // ---- animation (GeometryEngineNameBasedInterfaceAnimation.cpp) ----
-    // Sets the variable the name parses to, locked, and refreshes every object
-    // from the variable engine; nothing when the name does not parse.
-    void SetVariableValue(CEString const& name, double value);
-
     // ---- notifications and properties (GeometryEngineNameBasedInterfaceNotify.cpp) ----
     void NotifyPointsAndLines(NBIPointCallBack point, NBILineCallBack line, NBIObjectExistenceCallBack other);
     void NotifyConics(NBIConicCallBack conic);
@@ -285,6 +280,17 @@ public:
     // Keys "lineColor", "pointColor" (one colour text) and "visible"; others
     // and unregistered names are ignored.
     void SetProperty(CEString const& name, CEString const& key, CEString const& value);
+
+    // ---- curves and variables for the drawings (GeometryEngineNameBasedInterfaceCurves.cpp) ----
+    // Traces the named curve inside the world rectangle, calling back once per
+    // line piece (x1, y1, x2, y2, t1, t2) in order along the curve; a graph
+    // y = f(x) over x across the rectangle, other curves over t0..t1. Unknown
+    // names and objects that are not curves draw nothing.
+    void DrawCurve(CEString const& name, double left, double bottom, double width, double height, double pixel,
+                   void (*callback)(double, double, double, double, double, double), double t0, double t1);
+    // Sets the variable of that name to the value; nothing when the name does
+    // not parse as a variable.
+    void SetVariableValue(CEString const& name, double value);
 
 private:
     GeometryEngine* m_engine;

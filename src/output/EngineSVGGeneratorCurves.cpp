@@ -1,8 +1,10 @@
 // Curve paths of the "svg" drawing: each sampled piece of a curve becomes a
 // cubic Bezier built from the curve's derivatives at the piece's ends.
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "output/EngineSVGGenerator.h"
 
@@ -122,14 +124,18 @@ CEString EngineSVGGenerator::Curve(GeometryEngineNameBasedInterface& nbi, const 
     penDown = false;
     curveStyle = style;
     curveDerivativesSet = false;
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    OverdrawnWindow(xmin, ymin, xmax, ymax);
+    const double e = std::max(std::fabs(ymin), std::fabs(ymax));
     curvePath = InitializePath(name);
-    // The name-based interface has no curve tracer yet, so no piece reaches
-    // drawSplineCurveCallBack and the path data stays empty, as for a name the
-    // engine does not know.
-    (void)nbi;
-    (void)t0;
-    (void)t1;
-    (void)parameterIsX;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (engine && engine->LookupObject(name).get()) {
+        // No curve object gives its parametric derivatives yet, so each piece is
+        // drawn with control points on its ends (a straight piece).
+        const double left = parameterIsX ? t0 : xmin;
+        const double width = parameterIsX ? t1 - t0 : xmax - xmin;
+        nbi.DrawCurve(name, left, -e, width, 2 * e, pixelSize, drawSplineCurveCallBack, t0, t1);
+    }
     curvePath += FinalizePath(style);
     return curvePath;
 }
