@@ -206,8 +206,7 @@ public:
     SvgFragment SVGSingleFrame(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator);
     // Every frame of the animation or simulation as a group shown by SMIL; widens
     // bounds by each frame's. Leaves the engine at the last frame.
-    CEString CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
-                               SvgBounds& bounds);
+    CEString CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, SvgBounds& bounds);
     // Numbers the classes of lines joined by parallel constraints, 1, 2, ... in
     // command order, and hands each parallel constraint its class.
     void SetLinesParallelClasses();

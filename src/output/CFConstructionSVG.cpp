@@ -77,10 +77,9 @@ SvgFragment GetCircleSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerat
     const SCReal radius = object->radius();
     const double cx = Real(circle.centre.x), cy = Real(circle.centre.y), r = Real(radius);
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return SvgFragment();
-    return SvgFragment(SvgLayer::Curves,
-                       svg.Circle(name, EngineSVGGenerator::Coordinate(circle.centre.x),
-                                  EngineSVGGenerator::Coordinate(circle.centre.y), EngineSVGGenerator::Coordinate(radius),
-                                  style));
+    return SvgFragment(SvgLayer::Curves, svg.Circle(name, EngineSVGGenerator::Coordinate(circle.centre.x),
+                                                    EngineSVGGenerator::Coordinate(circle.centre.y),
+                                                    EngineSVGGenerator::Coordinate(radius), style));
 }
 
 void addPointsToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& svg, const s_point& p1,
@@ -151,7 +150,8 @@ SvgFragment CFConstructCentralConic::SVG(GeometryEngineNameBasedInterface& nbi, 
         return SvgFragment(SvgLayer::Curves, generator.Ellipse(Name(), ellipseFromFociAndPoint(f1, f2, p), Style()));
     }
     if (m_type == hyperbola_type) {
-        SvgFragment f(SvgLayer::Curves, generator.Hyperbola(Name(), hyperbolaPoints(f1, f2, p, 50, SCReal(4), 1), Style()));
+        SvgFragment f(SvgLayer::Curves,
+                      generator.Hyperbola(Name(), hyperbolaPoints(f1, f2, p, 50, SCReal(4), 1), Style()));
         f += SvgFragment(SvgLayer::Curves,
                          generator.Hyperbola(Name(), hyperbolaPoints(f1, f2, p, 50, SCReal(4), -1), Style()));
         return f;

@@ -115,8 +115,7 @@ void EngineSVGGenerator::OverdrawnWindow(double& xmin, double& ymin, double& xma
     ymax = -(viewTop - 0.08 * viewHeight);
 }
 
-void EngineSVGGenerator::FitViewToDrawing(const SvgBounds& b, double& x0, double& y0, double& x1,
-                                          double& y1) const {
+void EngineSVGGenerator::FitViewToDrawing(const SvgBounds& b, double& x0, double& y0, double& x1, double& y1) const {
     const double W = frameWidth, H = frameHeight;
     x0 = 0;
     y0 = 0;
@@ -347,7 +346,9 @@ void EngineSVGGenerator::SetCaptionParagraphs(const std::vector<CEString>& parag
     for (const CEString& paragraph : paragraphs) {
         WrapWords(
             Words(paragraph),
-            [&](const CEString& c) { return avail >= static_cast<double>(c.size()) * kCharacterWidth * kCaptionFontSize; },
+            [&](const CEString& c) {
+                return avail >= static_cast<double>(c.size()) * kCharacterWidth * kCaptionFontSize;
+            },
             captionLines);
     }
 }
@@ -383,25 +384,26 @@ CEString EngineSVGGenerator::JSAnimationController(int frames, double duration) 
     out += L";\nvar __qz_timer = null;\nvar __qz_frameDur = ";
     out += SCReal(std::isfinite(ms) ? ms : 0).AsString(15);
     out += L";\n\n";
-    out += L"function __qz_showFrame(n) {\n"
-           L"  for (var i = 0; i < __qz_total; i++) {\n"
-           L"    var g = document.getElementById('frame' + i);\n"
-           L"    if (g) g.style.display = (i === n ? 'inline' : 'none');\n"
-           L"  }\n"
-           L"}\n\n"
-           L"function resetAnimation() {\n"
-           L"  __qz_frame = 0;\n"
-           L"  __qz_showFrame(0);\n"
-           L"  if (__qz_timer) clearInterval(__qz_timer);\n"
-           L"  __qz_timer = setInterval(function() {\n"
-           L"    __qz_frame++;\n"
-           L"    if (__qz_frame >= __qz_total) {\n"
-           L"      clearInterval(__qz_timer);\n"
-           L"    } else {\n"
-           L"      __qz_showFrame(__qz_frame);\n"
-           L"    }\n"
-           L"  }, __qz_frameDur);\n"
-           L"}\n"
-           L"]]></script>\n";
+    out +=
+        L"function __qz_showFrame(n) {\n"
+        L"  for (var i = 0; i < __qz_total; i++) {\n"
+        L"    var g = document.getElementById('frame' + i);\n"
+        L"    if (g) g.style.display = (i === n ? 'inline' : 'none');\n"
+        L"  }\n"
+        L"}\n\n"
+        L"function resetAnimation() {\n"
+        L"  __qz_frame = 0;\n"
+        L"  __qz_showFrame(0);\n"
+        L"  if (__qz_timer) clearInterval(__qz_timer);\n"
+        L"  __qz_timer = setInterval(function() {\n"
+        L"    __qz_frame++;\n"
+        L"    if (__qz_frame >= __qz_total) {\n"
+        L"      clearInterval(__qz_timer);\n"
+        L"    } else {\n"
+        L"      __qz_showFrame(__qz_frame);\n"
+        L"    }\n"
+        L"  }, __qz_frameDur);\n"
+        L"}\n"
+        L"]]></script>\n";
     return out;
 }

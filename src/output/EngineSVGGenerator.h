@@ -63,8 +63,8 @@ public:
     double LabelFontSize(const CFStyle& style) const;
     SvgFragment Text(double x, double y, CEString text, const CFStyle& style) const;
     SvgFragment Point(const CEString& name, double x, double y, const CFStyle& style, bool label) const;
-    CEString Segment(const CEString& id, const CEString& x1, const CEString& y1, const CEString& x2,
-                     const CEString& y2, const CFStyle& style) const;
+    CEString Segment(const CEString& id, const CEString& x1, const CEString& y1, const CEString& x2, const CEString& y2,
+                     const CFStyle& style) const;
     SvgFragment DrawArrowHead(const s_point& tip, const s_vector& direction, const CFStyle& style) const;
     CEString Mass(const CEString& id, const CEString& cx, const CEString& cy, const CFStyle& style) const;
     CEString Spring(const s_point& p1, const s_point& p2, const CFStyle& style) const;
@@ -77,8 +77,8 @@ public:
     void GetDashPattern(int lineStyle, double& dash, double& gap) const;
     CEString InitializePath(const CEString& name) const;
     CEString FinalizePath(const CFStyle& style) const;
-    CEString DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, SCReal y2, SCReal t1, SCReal t2, SCReal dx1,
-                               SCReal dy1, SCReal dx2, SCReal dy2);
+    CEString DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, SCReal y2, SCReal t1, SCReal t2, SCReal dx1, SCReal dy1,
+                               SCReal dx2, SCReal dy2);
     void EvaluateDerivatives(SCReal t, SCReal& dx, SCReal& dy);
     void AddSplineToCurve(double x1, double y1, double x2, double y2, double t1, double t2);
     CEString Curve(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,

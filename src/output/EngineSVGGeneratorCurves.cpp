@@ -112,8 +112,8 @@ void EngineSVGGenerator::AddSplineToCurve(double x1, double y1, double x2, doubl
     SCReal dx1, dy1, dx2, dy2;
     EvaluateDerivatives(SCReal(t1), dx1, dy1);
     EvaluateDerivatives(SCReal(t2), dx2, dy2);
-    curvePath += DrawSplineSegment(SCReal(x1), SCReal(y1), SCReal(x2), SCReal(y2), SCReal(t1), SCReal(t2), dx1, dy1,
-                                   dx2, dy2);
+    curvePath +=
+        DrawSplineSegment(SCReal(x1), SCReal(y1), SCReal(x2), SCReal(y2), SCReal(t1), SCReal(t2), dx1, dy1, dx2, dy2);
 }
 
 CEString EngineSVGGenerator::Curve(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,

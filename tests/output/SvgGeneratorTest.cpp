@@ -37,9 +37,15 @@ TEST(SvgGenerator, NumberFormat) {
         double value;
         const char* text;
     } cases[] = {
-        {0.1 + 0.2, "0.3"},    {2.0 / 3.0, "0.6666666667"}, {1e-5, "1e-05"},
-        {-0.0, "-0"},          {500, "500"},                {0.5, "0.5"},
-        {1e10, "1e+10"},       {1 / 0.0198, "50.50505051"}, {std::numeric_limits<double>::infinity(), "0"},
+        {0.1 + 0.2, "0.3"},
+        {2.0 / 3.0, "0.6666666667"},
+        {1e-5, "1e-05"},
+        {-0.0, "-0"},
+        {500, "500"},
+        {0.5, "0.5"},
+        {1e10, "1e+10"},
+        {1 / 0.0198, "50.50505051"},
+        {std::numeric_limits<double>::infinity(), "0"},
         {std::nan(""), "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(U8(EngineSVGGenerator::Number(c.value)), c.text) << c.value;
@@ -54,8 +60,9 @@ TEST(SvgGenerator, HeadFrameAndEnd) {
     SvgFragment f(SvgLayer::Labels, CEString(L"<text>L</text>\n"));
     CEString doc = g.FrameSVG(f);
     // Layers 0 to 2 empty: the two frame groups close at once, the labels follow outside them.
-    EXPECT_EQ(U8(doc), "<g transform='translate(0 500) scale(1,-1)'>\n"
-                       "<g transform='scale(166.6666667) translate(-0 0)'>\n</g>\n</g>\n<g>\n<text>L</text>\n</g>\n");
+    EXPECT_EQ(U8(doc),
+              "<g transform='translate(0 500) scale(1,-1)'>\n"
+              "<g transform='scale(166.6666667) translate(-0 0)'>\n</g>\n</g>\n<g>\n<text>L</text>\n</g>\n");
     g.EndMatter(doc, SvgBounds());
     const std::string s = U8(doc);
     EXPECT_EQ(s.rfind("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
@@ -118,9 +125,10 @@ TEST(SvgGenerator, TitleAndCaption) {
         ASSERT_EQ(g.titleLines.size(), 1u);
         EXPECT_DOUBLE_EQ(g.titleFontSize, 24);
         EXPECT_DOUBLE_EQ(g.TitleBandHeight(), 51.2);
-        EXPECT_EQ(U8(g.TitleAndCaptionSVG()), "<text class='lumbra-title' x='250' y='25.6' font-size='24' "
-                                              "font-weight='bold' fill='black' text-anchor='middle' "
-                                              "dominant-baseline='middle'>Triangle ABC</text>\n");
+        EXPECT_EQ(U8(g.TitleAndCaptionSVG()),
+                  "<text class='lumbra-title' x='250' y='25.6' font-size='24' "
+                  "font-weight='bold' fill='black' text-anchor='middle' "
+                  "dominant-baseline='middle'>Triangle ABC</text>\n");
         g.Introduction();
         EXPECT_NE(U8(g.introduction).find("viewBox='0 0 500 551.2'>\n<title>Triangle ABC</title>\n"),
                   std::string::npos);
@@ -172,10 +180,12 @@ TEST(SvgGenerator, PointAndLabelPlacement) {
     EXPECT_EQ(U8(f.layers[2]), "<circle id='Pcentre' cx='0' cy='0' r='0.2' fill='black' />\n");
     double px, py;
     g.WorldToPixels(1.3 * fw - 0.5 * 7 * fw * 0.4, r, px, py);
-    EXPECT_NE(U8(f.layers[3]).find("<text x='" + U8(EngineSVGGenerator::Number(px)) + "' y='" +
-                                   U8(EngineSVGGenerator::Number(py)) + "' font-size='15' fill='black' "
-                                   "font-style='normal' text-anchor='start' dominant-baseline='middle'>Pcentre</text>"),
-              std::string::npos)
+    EXPECT_NE(
+        U8(f.layers[3])
+            .find("<text x='" + U8(EngineSVGGenerator::Number(px)) + "' y='" + U8(EngineSVGGenerator::Number(py)) +
+                  "' font-size='15' fill='black' "
+                  "font-style='normal' text-anchor='start' dominant-baseline='middle'>Pcentre</text>"),
+        std::string::npos)
         << U8(f.layers[3]);
     EXPECT_TRUE(f.bounds.valid);
     // No label size: the marker alone, without bounds; an invisible style: nothing.
@@ -207,12 +217,13 @@ TEST(SvgGenerator, SegmentsArrowsMassesSprings) {
     EXPECT_TRUE(g.DrawArrowHead(s_point(1, 1), s_vector(1e-9, 0), plain).empty());
     // A mass is filled with its colour, never with a word that is no paint.
     const std::string mass = U8(g.Mass(CEString(L"m"), CEString(L"1"), CEString(L"2"), plain));
-    EXPECT_EQ(mass, "<circle id='foo' cx='1' cy='2' r='0.3' stroke='black' stroke-width='0.06' fill='black' "
-                    "visibility='visible' />\n");
+    EXPECT_EQ(mass,
+              "<circle id='foo' cx='1' cy='2' r='0.3' stroke='black' stroke-width='0.06' fill='black' "
+              "visibility='visible' />\n");
     // Degenerate springs are two path commands; a long one zigzags with 32 vertices.
-    for (const std::string& path : {springPathSVG(s_point(0, 0), s_point(1, 0), 0.1, 0),
-                                    springPathSVG(s_point(2, 2), s_point(2, 2), 0.1, 16),
-                                    springPathSVG(s_point(0, 0), s_point(0.8, 0), 0.1, 16)}) {
+    for (const std::string& path :
+         {springPathSVG(s_point(0, 0), s_point(1, 0), 0.1, 0), springPathSVG(s_point(2, 2), s_point(2, 2), 0.1, 16),
+          springPathSVG(s_point(0, 0), s_point(0.8, 0), 0.1, 16)}) {
         EXPECT_EQ(Count(path, "M "), 1) << path;
         EXPECT_EQ(Count(path, " L "), 1) << path;
     }
@@ -221,8 +232,8 @@ TEST(SvgGenerator, SegmentsArrowsMassesSprings) {
     EXPECT_EQ(zigzag.rfind("M 0.000 0.000 L 0.400 0.000 L ", 0), 0u);
     CFStyle hidden;
     hidden.visible = false;
-    EXPECT_TRUE(g.Segment(CEString(L"AB"), CEString(L"0"), CEString(L"1"), CEString(L"2"), CEString(L"3"), hidden)
-                    .empty());
+    EXPECT_TRUE(
+        g.Segment(CEString(L"AB"), CEString(L"0"), CEString(L"1"), CEString(L"2"), CEString(L"3"), hidden).empty());
     EXPECT_TRUE(g.Mass(CEString(L"m"), CEString(L"1"), CEString(L"2"), hidden).empty());
     EXPECT_TRUE(g.Spring(s_point(0, 0), s_point(10, 0), hidden).empty());
 }
@@ -283,8 +294,9 @@ TEST(SvgGenerator, SplinePieces) {
     // Dash pattern and path tail.
     CFStyle dashed;
     dashed.linestyle = 1;
-    EXPECT_EQ(U8(g.FinalizePath(dashed)), "' stroke='black' fill='none' stroke-width='0.03' "
-                                          "stroke-dasharray='0.14,0.06'/>\n");
+    EXPECT_EQ(U8(g.FinalizePath(dashed)),
+              "' stroke='black' fill='none' stroke-width='0.03' "
+              "stroke-dasharray='0.14,0.06'/>\n");
 }
 
 TEST(SvgGenerator, NeighbourMidpointsAndLabelFailures) {
@@ -326,8 +338,8 @@ TEST(SvgGenerator, EscapesEveryTextFromTheProgram) {
     style.textcolor = nasty;
     style.font = nasty;
     SvgFragment f = g.Point(nasty, 1, 1, style, true);
-    f += SvgFragment(SvgLayer::Curves, g.Segment(nasty, CEString(L"0"), CEString(L"0"), CEString(L"1"),
-                                                 CEString(L"1"), style));
+    f += SvgFragment(SvgLayer::Curves,
+                     g.Segment(nasty, CEString(L"0"), CEString(L"0"), CEString(L"1"), CEString(L"1"), style));
     f += SvgFragment(SvgLayer::Curves, g.InfiniteLine(nasty, 1, 0, 0, style));
     for (const CEString& layer : f.layers) {
         const std::string s = U8(layer);
