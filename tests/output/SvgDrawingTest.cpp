@@ -8,10 +8,10 @@
 #include <regex>
 #include <string>
 
+#include "../frontend/ProcessRunner.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
-#include "../frontend/ProcessRunner.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
 #include "output/EngineSVGGenerator.h"
@@ -57,24 +57,62 @@ std::string Which(const char* program) {
     return path;
 }
 
-// Checks every document with xmllint and rsvg-convert, one process each for the batch.
-void ExpectWellFormedAndRenderable(const std::vector<std::string>& documents) {
-    const std::string xmllint = Which("xmllint");
-    if (xmllint.empty() || Which("rsvg-convert").empty()) GTEST_SKIP() << "xmllint or rsvg-convert not installed";
+// A python3 that can read images, or empty.
+std::string PythonWithImages() {
+    static const std::string found = [] {
+        for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+            const std::string path = candidate[0] == '/' ? std::string(candidate) : Which(candidate);
+            if (path.empty()) continue;
+            if (RunProcess(path, {"-c", "import PIL"}, "").exitStatus == 0) return path;
+        }
+        return std::string();
+    }();
+    return found;
+}
+
+struct Drawing {
+    std::string svg;
+    std::vector<std::pair<double, double>> points; // world positions of the visible point markers
+};
+
+// Checks every document with xmllint and rsvg-convert, and finds a drawn pixel at each
+// point marker; one process per reader for the whole batch.
+void ExpectWellFormedAndRenderable(const std::vector<Drawing>& drawings, const std::vector<std::string>& answers = {}) {
+    static const std::string xmllint = Which("xmllint");
+    static const std::string rsvg = Which("rsvg-convert");
+    if (xmllint.empty() || rsvg.empty()) GTEST_SKIP() << "xmllint or rsvg-convert not installed";
     std::vector<std::string> paths;
     std::string script = "set -e\n";
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        const std::string path = std::string(LUMBRA_TEST_TMPDIR) + "/svg_drawing_" + std::to_string(i) + ".svg";
-        std::ofstream(path, std::ios::binary) << documents[i];
+    std::string items;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string path =
+            std::string(LUMBRA_TEST_TMPDIR) + "/svg_" + test->name() + "_" + std::to_string(i) + ".svg";
+        std::ofstream(path, std::ios::binary) << drawings[i].svg;
         paths.push_back(path);
         script += "rsvg-convert -o '" + path + ".png' '" + path + "'\n";
+        items += "{\"svg\": \"" + path + "\", \"points\": [";
+        for (std::size_t k = 0; k < drawings[i].points.size(); ++k) {
+            char pair[80];
+            std::snprintf(pair, sizeof pair, "%s[%.17g, %.17g]", k ? ", " : "", drawings[i].points[k].first,
+                          drawings[i].points[k].second);
+            items += pair;
+        }
+        items += "]}\n";
     }
-    std::vector<std::string> lint = {"--noout"};
-    lint.insert(lint.end(), paths.begin(), paths.end());
-    const ProcessResult x = RunProcess(xmllint, lint, "");
-    EXPECT_EQ(x.exitStatus, 0) << x.err;
-    const ProcessResult r = RunProcess("/bin/sh", {"-c", script}, "");
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    for (const std::string& answer : answers) items += "{\"answer\": \"" + answer + "\"}\n";
+    if (!paths.empty()) {
+        std::vector<std::string> lint = {"--noout"};
+        lint.insert(lint.end(), paths.begin(), paths.end());
+        const ProcessResult x = RunProcess(xmllint, lint, "");
+        EXPECT_EQ(x.exitStatus, 0) << x.err;
+        const ProcessResult r = RunProcess("/bin/sh", {"-c", script}, "");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+    }
+    const std::string python = PythonWithImages();
+    if (python.empty()) GTEST_SKIP() << "no python3 with PIL";
+    const ProcessResult p = RunProcess(python, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/svg_pixels.py"}, items);
+    EXPECT_EQ(p.exitStatus, 0) << p.out << p.err;
 }
 
 TEST(SvgDrawing, OnePointIsFramedAndLabelled) {
@@ -90,7 +128,7 @@ TEST(SvgDrawing, OnePointIsFramedAndLabelled) {
     EXPECT_NE(svg.find("<circle id='A' cx='1' cy='2' r='0.2' fill='"), std::string::npos) << svg;
     EXPECT_EQ(Count(svg, "<text "), 1);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
-    ExpectWellFormedAndRenderable({svg});
+    ExpectWellFormedAndRenderable({{svg, {{1, 2}}}});
 }
 
 TEST(SvgDrawing, BasicObjectsAndTheirLayers) {
@@ -114,8 +152,7 @@ TEST(SvgDrawing, BasicObjectsAndTheirLayers) {
     // Conics drawn from their defining points, whether or not the engine holds them.
     EngineSVGGenerator g;
     CFConstructCentralConic ellipse(CEString(L"e"), CEString(L"A"), CEString(L"B"), CEString(L"C"), ellipse_type);
-    CFConstructCentralConic hyperbola(CEString(L"h"), CEString(L"A"), CEString(L"B"), CEString(L"C"),
-                                      hyperbola_type);
+    CFConstructCentralConic hyperbola(CEString(L"h"), CEString(L"A"), CEString(L"B"), CEString(L"C"), hyperbola_type);
     ellipse.Style().visible = false;
     const std::string e = U8(ellipse.SVG(f.nbi, g, f.model).layers[1]);
     EXPECT_EQ(e.rfind("<ellipse id='e' cx='2' cy='0' rx='", 0), 0u) << e;
@@ -129,7 +166,7 @@ TEST(SvgDrawing, BasicObjectsAndTheirLayers) {
     EXPECT_LT(svg.find("<line id='AB'"), svg.find("<circle id='A'"));
     EXPECT_LT(svg.find("<circle id='C'"), svg.find("<text "));
     EXPECT_EQ(Count(svg, "<text "), 3);
-    ExpectWellFormedAndRenderable({svg});
+    ExpectWellFormedAndRenderable({{svg, {{0, 0}, {4, 0}, {1, 3}}}});
 }
 
 TEST(SvgDrawing, HiddenAndDegenerateObjectsDrawNothing) {
@@ -146,7 +183,7 @@ TEST(SvgDrawing, HiddenAndDegenerateObjectsDrawNothing) {
     EXPECT_EQ(svg.find("id='H'"), std::string::npos);
     EXPECT_EQ(svg.find("id='l'"), std::string::npos);
     EXPECT_FALSE(std::regex_search(svg, std::regex("='[^']*(nan|inf|indeterminate)"))) << svg;
-    ExpectWellFormedAndRenderable({svg});
+    ExpectWellFormedAndRenderable({{svg, {{0, 0}}}});
 }
 
 // Names are escaped by the writer (see the generator's tests); the model
@@ -195,7 +232,11 @@ TEST(SvgDrawing, AnimationFramesAndTheirValueLists) {
         const char* fill;
     } cases[] = {
         {2, 0, 0, {"inline;none;", "none;inline;"}, "indefinite", "remove"},
-        {3, 0, 0, {"inline;none;none;none", "none;inline;none;inline", "none;none;inline;none"}, "indefinite",
+        {3,
+         0,
+         0,
+         {"inline;none;none;none", "none;inline;none;inline", "none;none;inline;none"},
+         "indefinite",
          "remove"},
         {3, 1, 3, {"inline;none;none;", "none;inline;none;", "none;none;inline;"}, "3", "freeze"},
         {2, 2, 0, {"inline;none", "none;inline"}, "1", "freeze"},
@@ -203,7 +244,7 @@ TEST(SvgDrawing, AnimationFramesAndTheirValueLists) {
         {1, 2, 0, {"inline"}, "1", "freeze"},
         {0, 0, 0, {}, "", ""},
     };
-    std::vector<std::string> documents;
+    std::vector<Drawing> documents;
     for (const auto& c : cases) {
         Figure f;
         f.Point(L"A", 1, 2);
@@ -222,13 +263,15 @@ TEST(SvgDrawing, AnimationFramesAndTheirValueLists) {
             const std::string group = "<g id=\"frame" + std::to_string(i) + "\">\n";
             const std::size_t at = svg.find(group);
             ASSERT_NE(at, std::string::npos);
-            const std::string animate = std::string("  <animate attributeName=\"display\" dur=\"2.000000s\" "
-                                                    "repeatCount=\"") +
+            const std::string animate = std::string(
+                                            "  <animate attributeName=\"display\" dur=\"2.000000s\" "
+                                            "repeatCount=\"") +
                                         c.repeat + "\" values=\"" + c.values[i] + "\" fill=\"" + c.fill +
                                         "\" />\n</g>\n";
             EXPECT_NE(svg.find(animate, at), std::string::npos) << svg.substr(at, 400);
         }
-        documents.push_back(svg);
+        documents.push_back({svg, c.frames > 0 ? std::vector<std::pair<double, double>>{{1, 2}}
+                                               : std::vector<std::pair<double, double>>{}});
     }
     ExpectWellFormedAndRenderable(documents);
 }
@@ -247,7 +290,7 @@ TEST(SvgDrawing, TitleCaptionAndViewBox) {
     EXPECT_NE(svg.find("class='lumbra-title' x='250' y='25.6' font-size='24' font-weight='bold'"), std::string::npos);
     // The extent of 3 world units: 3.3 units across 500 pixels.
     EXPECT_NE(svg.find("<g transform='scale(151.5151515) translate("), std::string::npos);
-    ExpectWellFormedAndRenderable({svg});
+    ExpectWellFormedAndRenderable({{svg, {{0, 0}, {3, 0}}}});
 }
 
 TEST(SvgDrawing, TextsFromTheProgramCannotAddMarkup) {
@@ -273,7 +316,38 @@ TEST(SvgDrawing, TextsFromTheProgramCannotAddMarkup) {
     EXPECT_EQ(escaped.find("<d>"), std::string::npos);
     EXPECT_EQ(Count(escaped, "<"), Count(plain, "<")) << escaped;
     EXPECT_NE(escaped.find("a&apos;b&quot;c&lt;d&gt;&amp;e"), std::string::npos);
-    ExpectWellFormedAndRenderable({plain, escaped});
+    ExpectWellFormedAndRenderable({{plain, {{1, 2}, {3, 1}}}, {escaped, {{1, 2}, {3, 1}}}});
+}
+
+} // namespace
+
+namespace {
+
+// Whole programs through the executable: every drawing is well-formed, renders, and shows
+// each visible point of the "xml" member where its coordinates put it.
+TEST(SvgDrawing, ProgramsThroughTheExecutable) {
+    const char* programs[] = {
+        "point A sketch=(1,2)\n",
+        "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\nsegment AB\ncircumcircle ABC\n",
+        "point A\nline l\ncircle c\nvector v A B\nparallel AB CD\n",
+    };
+    std::vector<std::string> answers;
+    std::vector<Drawing> bare;
+    int i = 0;
+    for (const char* program : programs) {
+        const ProcessResult r = RunProcess(LUMBRA_BIN, {"xml", "svg", "seed=1"}, program);
+        ASSERT_EQ(r.exitStatus, 0) << program << r.err;
+        const std::string path = std::string(LUMBRA_TEST_TMPDIR) + "/svg_program_" + std::to_string(i++) + ".json";
+        std::ofstream(path, std::ios::binary) << r.out;
+        answers.push_back(path);
+    }
+    // With "noresolve" the drawing is the whole answer.
+    const ProcessResult r = RunProcess(LUMBRA_BIN, {"noresolve"}, programs[1]);
+    ASSERT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out.rfind("<svg xmlns='http://www.w3.org/2000/svg'", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 7), "</svg>\n");
+    bare.push_back({r.out, {}});
+    ExpectWellFormedAndRenderable(bare, answers);
 }
 
 } // namespace
