@@ -18,14 +18,13 @@ CEString GetPointXML(GeometryEngine* engine, EngineXMLGenerator& generator, cons
     return generator.Point(name, EngineXMLGenerator::Real(p.x), EngineXMLGenerator::Real(p.y), style);
 }
 
-CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name,
-                    const CFStyle& style) {
+CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name, const CFStyle& style) {
     if (!engine) return CEString();
     const SCGObject object = engine->LookupObject(name);
     if (!object) return CEString();
     const s_line line = object->as_line();
-    return generator.InfiniteLine(name, EngineXMLGenerator::Real(line.normal.x), EngineXMLGenerator::Real(line.normal.y),
-                                  EngineXMLGenerator::Real(line.c), style);
+    return generator.InfiniteLine(name, EngineXMLGenerator::Real(line.normal.x),
+                                  EngineXMLGenerator::Real(line.normal.y), EngineXMLGenerator::Real(line.c), style);
 }
 
 namespace {
@@ -42,8 +41,8 @@ constexpr int kBisectorSteps = 64;
 
 } // namespace
 
-std::int32_t GetQuadrantOfBisector(GeometryEngineNameBasedInterface& nbi, const CEString& line1,
-                                   const CEString& line2, const CEString& bisector) {
+std::int32_t GetQuadrantOfBisector(GeometryEngineNameBasedInterface& nbi, const CEString& line1, const CEString& line2,
+                                   const CEString& bisector) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return 0;
     const SCGObject l1 = engine->LookupObject(line1);

@@ -53,8 +53,8 @@ bool AllFinite(double a, double b, double c, double d) {
 
 // The box [c - |r|, c + |r|] squared about the centre given; r from the named
 // circle, 1 when the name is not registered.
-void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre,
-                     double& minX, double& minY, double& maxX, double& maxY) {
+void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre, double& minX,
+                     double& minY, double& maxX, double& maxY) {
     double r = 1;
     if (GeometryEngine* engine = nbi.GetGeometryEngine()) {
         const SCGObject object = engine->LookupObject(circleName);
@@ -127,8 +127,7 @@ s_point GetNearestPointOnLine(GeometryEngineNameBasedInterface& nbi, const CEStr
     return foot;
 }
 
-void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
-                        double& maxY) {
+void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX, double& maxY) {
     if (m_view_box_set) {
         minX = m_view_box[0];
         minY = m_view_box[1];
@@ -212,9 +211,9 @@ bool CFModel::curveBounds(GeometryEngineNameBasedInterface& nbi, const CEString&
     return false;
 }
 
-bool CFModel::functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX,
-                             double maxX, double minY, double maxY, double domainStart, double domainEnd,
-                             double& outMinX, double& outMinY, double& outMaxX, double& outMaxY) {
+bool CFModel::functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX, double maxX,
+                             double minY, double maxY, double domainStart, double domainEnd, double& outMinX,
+                             double& outMinY, double& outMaxX, double& outMaxY) {
     double g = (domainEnd - domainStart) / 10;
     if (g == 0) g = 1;
     double h = maxY - minY, bottom = minY;
@@ -319,8 +318,8 @@ bool CFConstructCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double
 bool CFConstructCentralConic::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
                                          double& y2) {
     if (m_type != ellipse_type) return false;
-    const EllipseParams e = ellipseFromFociAndPoint(GetPointCoordinates(nbi, m_focus1),
-                                                    GetPointCoordinates(nbi, m_focus2), GetPointCoordinates(nbi, m_point));
+    const EllipseParams e = ellipseFromFociAndPoint(
+        GetPointCoordinates(nbi, m_focus1), GetPointCoordinates(nbi, m_focus2), GetPointCoordinates(nbi, m_point));
     ellipseBox(e, x1, y1, x2, y2);
     return true;
 }
