@@ -5,6 +5,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edge.h"
+#include "geometry/gcurve.h"
+#include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
 #include "output/EngineXMLGenerator.h"
@@ -25,6 +27,33 @@ CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const
     const s_line line = object->as_line();
     return generator.InfiniteLine(name, EngineXMLGenerator::Real(line.normal.x),
                                   EngineXMLGenerator::Real(line.normal.y), EngineXMLGenerator::Real(line.c), style);
+}
+
+CEString TransformedCurveXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& image,
+                             const CFStyle& style) {
+    if (!engine) return CEString();
+    const SCGObject object = engine->LookupObject(image);
+    if (!object || !object->exists()) return CEString();
+    const wchar_t* type = nullptr;
+    switch (object->type()) {
+    case kTypeFunction: type = L"0"; break;
+    case kTypePolarFunction: type = L"1"; break;
+    case kTypeParametricCurve:
+    case kTypeDraggableParametricCurve: type = L"2"; break;
+    default: return CEString();
+    }
+    SCReal from, to;
+    auto* curve = dynamic_cast<gcurve*>(object.get());
+    double start = 0, end = 0;
+    if (curve && curve->parameter_range(from, to)) {
+        start = from.AsDouble();
+        end = to.AsDouble();
+    }
+    if (!(std::fabs(end - start) >= 1e-8)) {
+        start = -10;
+        end = 10;
+    }
+    return generator.Function(image, CEString(type), start, end, style);
 }
 
 namespace {

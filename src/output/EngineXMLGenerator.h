@@ -100,3 +100,8 @@ class GeometryEngine;
 CEString GetPointXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name, const CFStyle& style);
 // The line_infinite element of the engine line of that name; empty likewise.
 CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name, const CFStyle& style);
+// The function element of an existing image curve of a transformation, with
+// the engine curve's kind and domain ([-10, 10] for an empty one); empty for
+// anything else.
+CEString TransformedCurveXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& image,
+                             const CFStyle& style);

@@ -49,20 +49,21 @@ void WriteFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-const char* const kEmptyDocument = "<?xml version='1.0' encoding='UTF-8' ?><sg app='QZWeb' version='1.2.01'>\n"
-                                   "<document name='xml' id='0' type='geometry' title='xml'>\n"
-                                   "<line_axis id = 'XAXIS' type = '0'/>\n"
-                                   "<line_axis id = 'YAXIS' type = '1'/>\n"
-                                   "<draw_view>\n"
-                                   "<geometry scale='50.000000' originx='0.000000' originy='0.000000' />\n"
-                                   "</draw_view>\n"
-                                   "<settings index='16'>\n"
-                                   "<math_properties angle_mode='radians' />\n"
-                                   "</settings>\n"
-                                   "</document>\n"
-                                   "<query_history>\n"
-                                   "</query_history>\n"
-                                   "</sg>\n";
+const char* const kEmptyDocument =
+    "<?xml version='1.0' encoding='UTF-8' ?><sg app='QZWeb' version='1.2.01'>\n"
+    "<document name='xml' id='0' type='geometry' title='xml'>\n"
+    "<line_axis id = 'XAXIS' type = '0'/>\n"
+    "<line_axis id = 'YAXIS' type = '1'/>\n"
+    "<draw_view>\n"
+    "<geometry scale='50.000000' originx='0.000000' originy='0.000000' />\n"
+    "</draw_view>\n"
+    "<settings index='16'>\n"
+    "<math_properties angle_mode='radians' />\n"
+    "</settings>\n"
+    "</document>\n"
+    "<query_history>\n"
+    "</query_history>\n"
+    "</sg>\n";
 
 // The JSON string body of a text (only what the document holds needs escaping).
 std::string JsonBody(const std::string& text) {
@@ -102,7 +103,8 @@ TEST(XmlDocument, ElementsOfTheWriter) {
         {g.Segment(S(L"AB"), S(L"A"), S(L"B"), hidden),
          "<line_segment id='AB' pt1='A' pt2='B'>\n<line_properties color='black'/>\n"
          "<visible_properties visible='0'/>\n</line_segment>\n"},
-        {From(g.Introduction(S(L"R&D")), L"<document"), "<document name='xml' id='0' type='geometry' title='R&amp;D'>\n"},
+        {From(g.Introduction(S(L"R&D")), L"<document"),
+         "<document name='xml' id='0' type='geometry' title='R&amp;D'>\n"},
         {g.Variable(S(L"t"), 1, 0, 2, true),
          "<variable name='t' value='1.000000' min='0.000000' max='2.000000' locked='1'/>\n"},
         {g.Equation(S(L"foo"), S(L"l"), S(L"(1)*X+(-3)=0"), style),
@@ -138,8 +140,8 @@ TEST(XmlDocument, ElementsOfTheWriter) {
     EXPECT_NE(U(g.EndMatter(true, S(L"1"), S(L"2"), S(L"3"))).find("angle_mode='degrees'"), std::string::npos);
 
     // Coordinates at 15 significant digits, never with a comma.
-    const std::pair<double, const char*> numbers[] = {
-        {0.1, "0.1"}, {2.5, "2.5"}, {-3, "-3"}, {1e20, "1e+20"}, {1e-13, "0"}, {1.0 / 3, "0.333333333333333"}};
+    const std::pair<double, const char*> numbers[] = {{0.1, "0.1"},    {2.5, "2.5"}, {-3, "-3"},
+                                                      {1e20, "1e+20"}, {1e-13, "0"}, {1.0 / 3, "0.333333333333333"}};
     for (const auto& [value, text] : numbers) EXPECT_EQ(U(EngineXMLGenerator::Real(SCReal(value))), text) << value;
 }
 
@@ -151,7 +153,7 @@ TEST(XmlDocument, ThreePointAngleQuadrant) {
         const char* expected;
     };
     const Case cases[] = {
-        {-1, 1, 1, a, "0"},  {-1, -1, -1, a, "3"}, {-1, -1, 1, a, "1"}, {-1, 1, -1, a, "2"},
+        {-1, 1, 1, a, "0"},  {-1, -1, -1, a, "3"}, {-1, -1, 1, a, "1"},  {-1, 1, -1, a, "2"},
         {2, -1, -1, a, "2"}, {-1, 1, 1, c, "3"},   {-1, -1, -1, c, "0"}, {7, 1, -1, c, "1"},
     };
     for (const Case& k : cases) {
@@ -326,23 +328,48 @@ TEST(XmlDocument, ProgramTextsAreEscaped) {
     const ProcessResult lint = RunProcess(kXmllint, {"--noout", dir + "/writer.xml", dir + "/model.xml"}, "");
     EXPECT_EQ(lint.exitStatus, 0) << lint.err;
 
-    const ProcessResult read = RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/xml_check.py",
-                                                    "attrs", U(t), dir + "/writer.xml", dir + "/model.xml"},
+    const ProcessResult read = RunProcess(kPython,
+                                          {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/xml_check.py", "attrs", U(t),
+                                           dir + "/writer.xml", dir + "/model.xml"},
                                           "");
     ASSERT_EQ(read.exitStatus, 0) << read.err;
     EXPECT_EQ(read.out.find("BAD"), std::string::npos) << read.out;
     std::set<std::string> seen;
     std::istringstream lines(read.out);
     for (std::string line; std::getline(lines, line);) seen.insert(line);
-    for (const char* expected :
-         {"document title", "point id", "point name", "point_properties color", "line_properties color",
-          "line_segment pt2", "vector pt1", "circle center", "circle radius", "conic perimeter0",
-          "conic parabola_focus", "conic vertex", "line_infinite id", "locus object", "locus parameter",
-          "function type", "incidence curve", "tangency point", "perpendicular line2",
-          "perpendicular_bisector_constraint bisector", "midpoint_constraint midpoint",
-          "angle_bisector_constraint quadrant", "angle_constraint quadrant", "parent id", "symscalar as_string",
-          "point_proportional_constraint pt", "direction_constraint direction_type", "child id", "rotation id",
-          "rotation point", "transformed_child id", "translation vector", "variable name"})
+    for (const char* expected : {"document title",
+                                 "point id",
+                                 "point name",
+                                 "point_properties color",
+                                 "line_properties color",
+                                 "line_segment pt2",
+                                 "vector pt1",
+                                 "circle center",
+                                 "circle radius",
+                                 "conic perimeter0",
+                                 "conic parabola_focus",
+                                 "conic vertex",
+                                 "line_infinite id",
+                                 "locus object",
+                                 "locus parameter",
+                                 "function type",
+                                 "incidence curve",
+                                 "tangency point",
+                                 "perpendicular line2",
+                                 "perpendicular_bisector_constraint bisector",
+                                 "midpoint_constraint midpoint",
+                                 "angle_bisector_constraint quadrant",
+                                 "angle_constraint quadrant",
+                                 "parent id",
+                                 "symscalar as_string",
+                                 "point_proportional_constraint pt",
+                                 "direction_constraint direction_type",
+                                 "child id",
+                                 "rotation id",
+                                 "rotation point",
+                                 "transformed_child id",
+                                 "translation vector",
+                                 "variable name"})
         EXPECT_TRUE(seen.count(expected)) << expected << "\n" << read.out;
 }
 

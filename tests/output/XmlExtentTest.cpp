@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../frontend/ProcessRunner.h"
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
@@ -64,27 +65,31 @@ TEST(XmlExtent, BoxesOfTheBasicObjects) {
          -2, -1, 4, 5},
         {"line through the origin", [](CFModel& m) { m.AddLineWithCoefficients(S(L"l"), 1, 1, 0); }, 0, 0, 0, 0},
         {"line y = 10", [](CFModel& m) { m.AddLineWithCoefficients(S(L"l"), 0, 1, -10); }, -half, 10, half, 10},
-        {"segment", [](CFModel& m) {
+        {"segment",
+         [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"A"), 3, -1);
              m.AddPointWithCoordinates(S(L"B"), -2, 4);
              m.AddSegment(S(L"A"), S(L"B"));
          },
          -2, -1, 3, 4},
-        {"ellipse", [](CFModel& m) {
+        {"ellipse",
+         [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"F"), -3, 0);
              m.AddPointWithCoordinates(S(L"G"), 3, 0);
              m.AddPointWithCoordinates(S(L"P"), 0, 4);
              m.AddCentralConic(S(L"e"), S(L"F"), S(L"G"), S(L"P"), ellipse_type);
          },
          -5, -4, 5, 4},
-        {"hyperbola adds nothing", [](CFModel& m) {
+        {"hyperbola adds nothing",
+         [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"F"), -3, 0);
              m.AddPointWithCoordinates(S(L"G"), 3, 0);
              m.AddPointWithCoordinates(S(L"P"), 1, 1);
              m.AddCentralConic(S(L"h"), S(L"F"), S(L"G"), S(L"P"), hyperbola_type);
          },
          -3, 0, 3, 1},
-        {"parabola arc ends", [](CFModel& m) {
+        {"parabola arc ends",
+         [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"F"), 0, 1);
              m.AddPointWithCoordinates(S(L"V"), 0, 0);
              m.AddParabola(S(L"p"), S(L"F"), S(L"V"));
@@ -166,6 +171,57 @@ TEST(XmlExtent, NearestPointOnALineOrSegment) {
     EXPECT_EQ(GetPointCoordinates(engine.nbi, S(L"nothing")).x.AsDouble(), 0);
 }
 
+TEST(XmlExtent, DimensionAndCrossingBoxes) {
+    Engine engine;
+    CFModel model = MakeModel();
+    model.AddPointWithCoordinates(S(L"A"), 0, 0);
+    model.AddPointWithCoordinates(S(L"B"), 10, 0);
+    model.AddPointWithCoordinates(S(L"C"), 0, 0);
+    model.AddPointWithCoordinates(S(L"D"), 3, 4);
+    model.AddSegment(S(L"A"), S(L"B"));
+    model.AddLineWithCoefficients(S(L"l"), 1, 0, -1);
+    model.AddLineWithCoefficients(S(L"m"), 0, 1, -2);
+    model.AddLineWithCoefficients(S(L"n"), 0, 2, 7);
+    model.UpdateNewConstructions(1, S(L"program"), S(L""));
+    model.CreateNameBasedModel(engine.nbi);
+    GeometryEngine& e = engine.engine;
+    struct Kinds {
+        const wchar_t *first, *second;
+        std::int32_t kind;
+    };
+    for (const Kinds& k : {Kinds{L"A", L"B", 1}, Kinds{L"A", L"l", 2}, Kinds{L"D", L"AB", 3}, Kinds{L"l", L"D", 4},
+                           Kinds{L"AB", L"D", 5}, Kinds{L"l", L"m", 0}, Kinds{L"A", L"nothing", 0}})
+        EXPECT_EQ(getDistanceObjectTypes(engine.nbi, e.LookupObject(S(k.first)), e.LookupObject(S(k.second))), k.kind)
+            << toUTF8(k.first) << " " << toUTF8(k.second);
+
+    Box b;
+    ASSERT_TRUE(DistanceBounds(engine.nbi, S(L"A"), S(L"B"), b.x0, b.y0, b.x1, b.y1));
+    ExpectBox(b, 0, -2, 10, 2, "two points");
+    ASSERT_TRUE(DistanceBounds(engine.nbi, S(L"AB"), S(L"D"), b.x0, b.y0, b.x1, b.y1));
+    ExpectBox(b, 3 - 0.8, 0, 3 + 0.8, 4, "segment and point");
+    EXPECT_FALSE(DistanceBounds(engine.nbi, S(L"A"), S(L"C"), b.x0, b.y0, b.x1, b.y1)) << "coincident points";
+    EXPECT_FALSE(DistanceBounds(engine.nbi, S(L"l"), S(L"m"), b.x0, b.y0, b.x1, b.y1)) << "two lines";
+
+    ASSERT_TRUE(LinesCrossingBounds(engine.nbi, S(L"l"), S(L"m"), b.x0, b.y0, b.x1, b.y1));
+    ExpectBox(b, 1, 2, 1, 2, "crossing");
+    ASSERT_TRUE(LinesCrossingBounds(engine.nbi, S(L"m"), S(L"n"), b.x0, b.y0, b.x1, b.y1));
+    ExpectBox(b, 0, 2, 0, 2, "parallels: the origin onto the first");
+    EXPECT_FALSE(LinesCrossingBounds(engine.nbi, S(L"l"), S(L"A"), b.x0, b.y0, b.x1, b.y1));
+    EXPECT_FALSE(LinesCrossingBounds(engine.nbi, S(L"l"), S(L"nothing"), b.x0, b.y0, b.x1, b.y1));
+
+    // Open graph domains take the extent widened by 5% each side; given ones stay.
+    double start = 0, end = 1;
+    FunctionDomainToViewport(S(L"0"), false, start, end, -10, 10);
+    EXPECT_DOUBLE_EQ(start, -11);
+    EXPECT_DOUBLE_EQ(end, 11);
+    FunctionDomainToViewport(S(L"0"), true, start, end, 0, 1);
+    FunctionDomainToViewport(S(L"2"), false, start, end, 0, 1);
+    EXPECT_DOUBLE_EQ(start, -11);
+    // A name that is no curve is not found in any window.
+    EXPECT_FALSE(TransformedCurveBounds(engine.nbi, S(L"l"), 0, 1, 0, 1, b.x0, b.y0, b.x1, b.y1));
+    EXPECT_FALSE(CFModel::curveBounds(engine.nbi, S(L"c"), 0, 0, 0, 0, 0, 1, b.x0, b.y0, b.x1, b.y1));
+}
+
 TEST(XmlExtent, BisectorOnOneOfItsLinesEnds) {
     Engine engine;
     CFModel model = MakeModel();
@@ -205,7 +261,8 @@ TEST(XmlExtent, ConicHelpers) {
     EXPECT_NEAR(h.front().y.AsDouble(), -4 * std::sinh(4.0), 1e-9);
     EXPECT_NEAR(h[25].x.AsDouble(), 3, 1e-12);
     for (const s_point& p : h) { // on the branch about the second focus
-        const double d = std::hypot(p.x.AsDouble() + 5, p.y.AsDouble()) - std::hypot(p.x.AsDouble() - 5, p.y.AsDouble());
+        const double d =
+            std::hypot(p.x.AsDouble() + 5, p.y.AsDouble()) - std::hypot(p.x.AsDouble() - 5, p.y.AsDouble());
         EXPECT_NEAR(d, 6, 1e-6);
     }
     EXPECT_TRUE(hyperbolaPoints(P(-5, 0), P(5, 0), P(3, 0), -1, SCReal(4), 1).empty());
