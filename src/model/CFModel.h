@@ -335,6 +335,10 @@ bool FunctionCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& 
 // and the open graph's domain after the extent: its range widened by 5% each side.
 void FunctionDomainToViewport(const CEString& kind, bool domainGiven, double& domainStart, double& domainEnd,
                               double minX, double maxX);
+// the circle of that name about the centre given, with the circle's |radius|
+// (1 when the name is not registered);
+void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre, double& minX,
+                     double& minY, double& maxX, double& maxY);
 // The pair's kinds: 1 point and point, 2 point and line, 3 point and segment,
 // 4 line and point, 5 segment and point, 0 any other pair.
 std::int32_t getDistanceObjectTypes(GeometryEngineNameBasedInterface& nbi, const SCGObject& first,

@@ -52,22 +52,6 @@ bool AllFinite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-// The box [c - |r|, c + |r|] squared about the centre given; r from the named
-// circle, 1 when the name is not registered.
-void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre, double& minX,
-                     double& minY, double& maxX, double& maxY) {
-    double r = 1;
-    if (GeometryEngine* engine = nbi.GetGeometryEngine()) {
-        const SCGObject object = engine->LookupObject(circleName);
-        if (object) r = std::fabs(object->as_circle().radius.AsDouble());
-    }
-    const double cx = centre.x.AsDouble(), cy = centre.y.AsDouble();
-    minX = cx - r;
-    maxX = cx + r;
-    minY = cy - r;
-    maxY = cy + r;
-}
-
 void PointBox(const s_point& p, double& minX, double& minY, double& maxX, double& maxY) {
     minX = maxX = p.x.AsDouble();
     minY = maxY = p.y.AsDouble();
@@ -98,6 +82,21 @@ void Merge(bool& found, double& minX, double& minY, double& maxX, double& maxY, 
 }
 
 } // namespace
+
+// |r|: a radius stored with its sign must not turn the box inside out.
+void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre, double& minX,
+                     double& minY, double& maxX, double& maxY) {
+    double r = 1;
+    if (GeometryEngine* engine = nbi.GetGeometryEngine()) {
+        const SCGObject object = engine->LookupObject(circleName);
+        if (object) r = std::fabs(object->as_circle().radius.AsDouble());
+    }
+    const double cx = centre.x.AsDouble(), cy = centre.y.AsDouble();
+    minX = cx - r;
+    maxX = cx + r;
+    minY = cy - r;
+    maxY = cy + r;
+}
 
 s_point GetPointCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
     GeometryEngine* engine = nbi.GetGeometryEngine();

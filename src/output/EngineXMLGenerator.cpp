@@ -259,3 +259,7 @@ CEString ThreePointAngleQuadrant(std::int32_t option, s_point a, s_point b, s_po
     if (orientationAB == 1 && orientationBC == -1) return CEString(t ? L"2" : L"1");
     return CEString(t ? L"0" : L"3");
 }
+
+CEString QueryLineText(const CEString& inputTex, const CEString& outputTex) {
+    return Cat(L"<query input ='", E(inputTex), L"' output='", E(outputTex), L"'/>\n");
+}

@@ -105,3 +105,5 @@ CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const
 // anything else.
 CEString TransformedCurveXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& image,
                              const CFStyle& style);
+// The query line of a measurement from the TeX of its input and of its value.
+CEString QueryLineText(const CEString& inputTex, const CEString& outputTex);

@@ -242,6 +242,7 @@ TEST(XmlDocument, BasicObjectsOfASolvedModel) {
     model.AddVector(S(L"v"), S(L"A"), S(L"B"));
     model.AddCircle(S(L"c"), S(L"A"), S(L"B"));
     model.AddLineWithCoefficients(S(L"l"), 0, 2, -4);
+    model.AddCircle(S(L"d"), S(L"A")); // by centre and radius: a hidden point on it
     model.AddCentralConic(S(L"e"), S(L"F"), S(L"G"), S(L"H"), ellipse_type);
     model.AddParabola(S(L"p"), S(L"A"), S(L"B"));
     model.UpdateNewConstructions(1, S(L"program"), S(L""));
@@ -253,6 +254,7 @@ TEST(XmlDocument, BasicObjectsOfASolvedModel) {
     for (const char* piece : {"<line_segment id='AB' pt1='", "<vector id='v' pt1='A' pt2='B'>\n",
                               "<circle id='c' center='A' radius='B'>\n<line_properties color='",
                               "<line_infinite id='l' a='0' b='1' c='-2'>\n",
+                              "<circle id='d' center='A' radius='A_r'>\n", "<point id='A_r' name='A_r' x='",
                               "<conic id='e' type='0' focus0='F' focus1='G' perimeter0='H'>\n"
                               "<visible_properties visible='1'/>\n</conic>\n",
                               "<conic id='p' type='2' parabola_focus='A' vertex='B'>\n"})
@@ -261,6 +263,8 @@ TEST(XmlDocument, BasicObjectsOfASolvedModel) {
     EXPECT_LT(xml.find("<vector"), xml.find("XAXIS"));
     EXPECT_LT(xml.find("YAXIS"), xml.find("<line_infinite"));
     EXPECT_LT(xml.find("<conic id='p'"), xml.find("<circle"));
+    const std::size_t hidden = xml.find("<point id='A_r'");
+    EXPECT_EQ(xml.substr(xml.find("<visible_properties", hidden), 34), "<visible_properties visible='0'/>\n");
 }
 
 // Every text from the program goes through the escape: the document stays
@@ -305,8 +309,9 @@ TEST(XmlDocument, ProgramTextsAreEscaped) {
     body += TransformationXMLStartText(S(L"translation"), t, S(L"vector"), named(L"1"));
     body += TransformationXMLEndText(S(L"translation"), named(L"1"));
     body += g.Variable(t, 1, 0, 2, false);
+    const CEString queries = QueryLineText(named(L"1"), named(L"2"));
     const std::string writer = U(g.Introduction(t) + body + g.EndMatter(false, S(L"50"), S(L"0"), S(L"0")) +
-                                 S(L"<query_history>\n</query_history>\n</sg>\n"));
+                                 S(L"<query_history>\n") + queries + S(L"</query_history>\n</sg>\n"));
 
     // A solved model whose names and colours carry the text.
     Engine engine;
@@ -369,7 +374,9 @@ TEST(XmlDocument, ProgramTextsAreEscaped) {
                                  "rotation point",
                                  "transformed_child id",
                                  "translation vector",
-                                 "variable name"})
+                                 "variable name",
+                                 "query input",
+                                 "query output"})
         EXPECT_TRUE(seen.count(expected)) << expected << "\n" << read.out;
 }
 

@@ -130,6 +130,13 @@ TEST(XmlExtent, ViewBoxAndCentre) {
     const double view[4] = {4, 2, 0, 0}; // given corners are not sorted
     std::copy(view, view + 4, model.m_view_box);
     ExpectBox(Extent(model, engine), 4, 2, 0, 0, "view box as given");
+    Box animated;
+    model.GetAnimationBounds(engine.nbi, animated.x0, animated.y0, animated.x1, animated.y1);
+    ExpectBox(animated, 4, 2, 0, 0, "animation extent with a view box");
+    model.m_view_box_set = false;
+    model.GetAnimationBounds(engine.nbi, animated.x0, animated.y0, animated.x1, animated.y1);
+    ExpectBox(animated, 7, 7, 7, 7, "no animation: the extent");
+    model.m_view_box_set = true;
 
     const double centred[4] = {0, 0, 4, 2};
     std::copy(centred, centred + 4, model.m_view_box);
@@ -208,6 +215,9 @@ TEST(XmlExtent, DimensionAndCrossingBoxes) {
     ExpectBox(b, 0, 2, 0, 2, "parallels: the origin onto the first");
     EXPECT_FALSE(LinesCrossingBounds(engine.nbi, S(L"l"), S(L"A"), b.x0, b.y0, b.x1, b.y1));
     EXPECT_FALSE(LinesCrossingBounds(engine.nbi, S(L"l"), S(L"nothing"), b.x0, b.y0, b.x1, b.y1));
+
+    GetCircleBounds(engine.nbi, S(L"nothing"), P(1, 1), b.x0, b.y0, b.x1, b.y1);
+    ExpectBox(b, 0, 0, 2, 2, "unregistered circle: radius 1");
 
     // Open graph domains take the extent widened by 5% each side; given ones stay.
     double start = 0, end = 1;
