@@ -17,6 +17,7 @@
 
 class EngineSVGGenerator;
 class EngineXMLGenerator;
+class SCGObject;
 class LayoutPointSource;
 class SymScalar;
 
@@ -323,6 +324,37 @@ s_point GetPointCoordinates(GeometryEngineNameBasedInterface& nbi, const CEStrin
 // (0, 0); endOffset is left alone otherwise.
 s_point GetNearestPointOnLine(GeometryEngineNameBasedInterface& nbi, const CEString& lineName, s_point p,
                               s_vector* endOffset);
+
+// The boxes that constructions of other units answer with (x min, y min,
+// x max, y max), false when there is none:
+// a distance dimension between two named objects (points, or a point and a
+// line or segment), widened across by a fifth of its length;
+bool DistanceBounds(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second, double& minX,
+                    double& minY, double& maxX, double& maxY);
+// the crossing of two existing lines (for parallels, the origin projected on the first);
+bool LinesCrossingBounds(GeometryEngineNameBasedInterface& nbi, const CEString& line1, const CEString& line2,
+                         double& minX, double& minY, double& maxX, double& maxY);
+// an existing image curve of a transformation, sampled over its parameter range
+// (the extent so far given as x min, x max, y min, y max);
+bool TransformedCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& image, double minX, double maxX,
+                            double minY, double maxY, double& outMinX, double& outMinY, double& outMaxX,
+                            double& outMaxY);
+// a function graph of kind "0", "1" or "2": an open graph y = f(x) first widens
+// its domain over the extent's horizontal range;
+bool FunctionCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& name, const CEString& kind,
+                         bool domainGiven, double& domainStart, double& domainEnd, double minX, double maxX,
+                         double minY, double maxY, double& outMinX, double& outMinY, double& outMaxX, double& outMaxY);
+// and the open graph's domain after the extent: its range widened by 5% each side.
+void FunctionDomainToViewport(const CEString& kind, bool domainGiven, double& domainStart, double& domainEnd,
+                              double minX, double maxX);
+// the circle of that name about the centre given, with the circle's |radius|
+// (1 when the name is not registered);
+void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre, double& minX,
+                     double& minY, double& maxX, double& maxY);
+// The pair's kinds: 1 point and point, 2 point and line, 3 point and segment,
+// 4 line and point, 5 segment and point, 0 any other pair.
+std::int32_t getDistanceObjectTypes(GeometryEngineNameBasedInterface& nbi, const SCGObject& first,
+                                    const SCGObject& second);
 
 // The process-wide model whose variables are being reported; set by UpdateVariables
 // only while the engine reports them, null otherwise.

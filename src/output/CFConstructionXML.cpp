@@ -5,6 +5,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edge.h"
+#include "geometry/gcurve.h"
+#include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
 #include "output/EngineXMLGenerator.h"
@@ -18,14 +20,40 @@ CEString GetPointXML(GeometryEngine* engine, EngineXMLGenerator& generator, cons
     return generator.Point(name, EngineXMLGenerator::Real(p.x), EngineXMLGenerator::Real(p.y), style);
 }
 
-CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name,
-                    const CFStyle& style) {
+CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name, const CFStyle& style) {
     if (!engine) return CEString();
     const SCGObject object = engine->LookupObject(name);
     if (!object) return CEString();
     const s_line line = object->as_line();
-    return generator.InfiniteLine(name, EngineXMLGenerator::Real(line.normal.x), EngineXMLGenerator::Real(line.normal.y),
-                                  EngineXMLGenerator::Real(line.c), style);
+    return generator.InfiniteLine(name, EngineXMLGenerator::Real(line.normal.x),
+                                  EngineXMLGenerator::Real(line.normal.y), EngineXMLGenerator::Real(line.c), style);
+}
+
+CEString TransformedCurveXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& image,
+                             const CFStyle& style) {
+    if (!engine) return CEString();
+    const SCGObject object = engine->LookupObject(image);
+    if (!object || !object->exists()) return CEString();
+    const wchar_t* type = nullptr;
+    switch (object->type()) {
+    case kTypeFunction: type = L"0"; break;
+    case kTypePolarFunction: type = L"1"; break;
+    case kTypeParametricCurve:
+    case kTypeDraggableParametricCurve: type = L"2"; break;
+    default: return CEString();
+    }
+    SCReal from, to;
+    auto* curve = dynamic_cast<gcurve*>(object.get());
+    double start = 0, end = 0;
+    if (curve && curve->parameter_range(from, to)) {
+        start = from.AsDouble();
+        end = to.AsDouble();
+    }
+    if (!(std::fabs(end - start) >= 1e-8)) {
+        start = -10;
+        end = 10;
+    }
+    return generator.Function(image, CEString(type), start, end, style);
 }
 
 namespace {
@@ -42,8 +70,8 @@ constexpr int kBisectorSteps = 64;
 
 } // namespace
 
-std::int32_t GetQuadrantOfBisector(GeometryEngineNameBasedInterface& nbi, const CEString& line1,
-                                   const CEString& line2, const CEString& bisector) {
+std::int32_t GetQuadrantOfBisector(GeometryEngineNameBasedInterface& nbi, const CEString& line1, const CEString& line2,
+                                   const CEString& bisector) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return 0;
     const SCGObject l1 = engine->LookupObject(line1);

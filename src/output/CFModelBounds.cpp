@@ -6,6 +6,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edge.h"
+#include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
@@ -51,22 +52,6 @@ bool AllFinite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-// The box [c - |r|, c + |r|] squared about the centre given; r from the named
-// circle, 1 when the name is not registered.
-void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre,
-                     double& minX, double& minY, double& maxX, double& maxY) {
-    double r = 1;
-    if (GeometryEngine* engine = nbi.GetGeometryEngine()) {
-        const SCGObject object = engine->LookupObject(circleName);
-        if (object) r = std::fabs(object->as_circle().radius.AsDouble());
-    }
-    const double cx = centre.x.AsDouble(), cy = centre.y.AsDouble();
-    minX = cx - r;
-    maxX = cx + r;
-    minY = cy - r;
-    maxY = cy + r;
-}
-
 void PointBox(const s_point& p, double& minX, double& minY, double& maxX, double& maxY) {
     minX = maxX = p.x.AsDouble();
     minY = maxY = p.y.AsDouble();
@@ -98,6 +83,21 @@ void Merge(bool& found, double& minX, double& minY, double& maxX, double& maxY, 
 
 } // namespace
 
+// |r|: a radius stored with its sign must not turn the box inside out.
+void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre, double& minX,
+                     double& minY, double& maxX, double& maxY) {
+    double r = 1;
+    if (GeometryEngine* engine = nbi.GetGeometryEngine()) {
+        const SCGObject object = engine->LookupObject(circleName);
+        if (object) r = std::fabs(object->as_circle().radius.AsDouble());
+    }
+    const double cx = centre.x.AsDouble(), cy = centre.y.AsDouble();
+    minX = cx - r;
+    maxX = cx + r;
+    minY = cy - r;
+    maxY = cy + r;
+}
+
 s_point GetPointCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return s_point();
@@ -127,8 +127,7 @@ s_point GetNearestPointOnLine(GeometryEngineNameBasedInterface& nbi, const CEStr
     return foot;
 }
 
-void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
-                        double& maxY) {
+void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX, double& maxY) {
     if (m_view_box_set) {
         minX = m_view_box[0];
         minY = m_view_box[1];
@@ -212,9 +211,9 @@ bool CFModel::curveBounds(GeometryEngineNameBasedInterface& nbi, const CEString&
     return false;
 }
 
-bool CFModel::functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX,
-                             double maxX, double minY, double maxY, double domainStart, double domainEnd,
-                             double& outMinX, double& outMinY, double& outMaxX, double& outMaxY) {
+bool CFModel::functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX, double maxX,
+                             double minY, double maxY, double domainStart, double domainEnd, double& outMinX,
+                             double& outMinY, double& outMaxX, double& outMaxY) {
     double g = (domainEnd - domainStart) / 10;
     if (g == 0) g = 1;
     double h = maxY - minY, bottom = minY;
@@ -319,8 +318,8 @@ bool CFConstructCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double
 bool CFConstructCentralConic::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
                                          double& y2) {
     if (m_type != ellipse_type) return false;
-    const EllipseParams e = ellipseFromFociAndPoint(GetPointCoordinates(nbi, m_focus1),
-                                                    GetPointCoordinates(nbi, m_focus2), GetPointCoordinates(nbi, m_point));
+    const EllipseParams e = ellipseFromFociAndPoint(
+        GetPointCoordinates(nbi, m_focus1), GetPointCoordinates(nbi, m_focus2), GetPointCoordinates(nbi, m_point));
     ellipseBox(e, x1, y1, x2, y2);
     return true;
 }
@@ -331,4 +330,109 @@ bool CFConstructParabola::haveBounds(GeometryEngineNameBasedInterface& nbi, doub
         parabolaControlPoints(GetPointCoordinates(nbi, m_focus), GetPointCoordinates(nbi, m_vertex), SCReal(1));
     TwoPointBox(arc[0], arc[2], x1, y1, x2, y2);
     return true;
+}
+
+// ---- boxes for the constructions of other units ----
+
+std::int32_t getDistanceObjectTypes(GeometryEngineNameBasedInterface& /*nbi*/, const SCGObject& first,
+                                    const SCGObject& second) {
+    if (!first || !second) return 0;
+    const int a = first->type(), b = second->type();
+    if (a == kTypePoint && b == kTypePoint) return 1;
+    if (a == kTypePoint && b == kTypeLine) return 2;
+    if (a == kTypePoint && b == kTypeSegment) return 3;
+    if (a == kTypeLine && b == kTypePoint) return 4;
+    if (a == kTypeSegment && b == kTypePoint) return 5;
+    return 0;
+}
+
+bool DistanceBounds(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second, double& minX,
+                    double& minY, double& maxX, double& maxY) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    const SCGObject a = engine->LookupObject(first);
+    const SCGObject b = engine->LookupObject(second);
+    if (!a || !b) return false;
+    s_point p, q;
+    switch (getDistanceObjectTypes(nbi, a, b)) {
+    case 1:
+        p = GetPointCoordinates(nbi, first);
+        q = GetPointCoordinates(nbi, second);
+        break;
+    case 2:
+    case 3:
+        p = GetPointCoordinates(nbi, first);
+        q = GetNearestPointOnLine(nbi, second, p, nullptr);
+        break;
+    case 4:
+    case 5:
+        p = GetPointCoordinates(nbi, second);
+        q = GetNearestPointOnLine(nbi, first, p, nullptr);
+        break;
+    default: return false;
+    }
+    const double px = p.x.AsDouble(), py = p.y.AsDouble(), qx = q.x.AsDouble(), qy = q.y.AsDouble();
+    const double dx = qx - px, dy = qy - py;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length >= 1e-10)) return false;
+    const double g = 0.2 * length;
+    const double ex = std::fabs(dy / length * g), ey = std::fabs(dx / length * g);
+    minX = std::min(px, qx) - ex;
+    maxX = std::max(px, qx) + ex;
+    minY = std::min(py, qy) - ey;
+    maxY = std::max(py, qy) + ey;
+    return true;
+}
+
+bool LinesCrossingBounds(GeometryEngineNameBasedInterface& nbi, const CEString& line1, const CEString& line2,
+                         double& minX, double& minY, double& maxX, double& maxY) {
+    if (!nbi.ObjectExists(line1) || !nbi.ObjectExists(line2)) return false;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    const SCGObject a = engine->LookupObject(line1);
+    const SCGObject b = engine->LookupObject(line2);
+    if (!a || !b || !a->is_line() || !b->is_line() || !a->exists() || !b->exists()) return false;
+    int status = 0;
+    PointBox(point_tl_tl(a->as_line(), b->as_line(), status, s_point()), minX, minY, maxX, maxY);
+    return true;
+}
+
+bool TransformedCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& image, double minX, double maxX,
+                            double minY, double maxY, double& outMinX, double& outMinY, double& outMaxX,
+                            double& outMaxY) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    const SCGObject object = engine->LookupObject(image);
+    if (!object || !object->exists()) return false;
+    const int type = object->type();
+    if (type != kTypeFunction && type != kTypePolarFunction && type != kTypeParametricCurve &&
+        type != kTypeDraggableParametricCurve)
+        return false;
+    SCReal from, to;
+    auto* curve = dynamic_cast<gcurve*>(object.get());
+    if (!curve || !curve->parameter_range(from, to)) return false;
+    return CFModel::curveBounds(nbi, image, minX, maxX, minY, maxY, from.AsDouble(), to.AsDouble(), outMinX, outMinY,
+                                outMaxX, outMaxY);
+}
+
+bool FunctionCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& name, const CEString& kind,
+                         bool domainGiven, double& domainStart, double& domainEnd, double minX, double maxX,
+                         double minY, double maxY, double& outMinX, double& outMinY, double& outMaxX, double& outMaxY) {
+    if (kind != CEString(L"0"))
+        return CFModel::curveBounds(nbi, name, minX, maxX, minY, maxY, domainStart, domainEnd, outMinX, outMinY,
+                                    outMaxX, outMaxY);
+    if (!domainGiven) {
+        domainStart = std::min(domainStart, minX);
+        domainEnd = std::max(domainEnd, maxX);
+    }
+    return CFModel::functionBounds(nbi, name, minX, maxX, minY, maxY, domainStart, domainEnd, outMinX, outMinY, outMaxX,
+                                   outMaxY);
+}
+
+void FunctionDomainToViewport(const CEString& kind, bool domainGiven, double& domainStart, double& domainEnd,
+                              double minX, double maxX) {
+    if (kind != CEString(L"0") || domainGiven) return;
+    const double margin = 0.05 * (maxX - minX);
+    domainStart = minX - margin;
+    domainEnd = maxX + margin;
 }

@@ -67,7 +67,10 @@ CEString CFModel::QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGener
 
 CEString CFModel::CreateXML(GeometryEngineNameBasedInterface& nbi) {
     EngineXMLGenerator generator;
-    CEString document = generator.Introduction(m_title);
+    CEString document;
+    // Most elements take a few hundred characters; one allocation serves most documents.
+    document.reserve(1024 + 256 * static_cast<std::size_t>(m_constructions.Count()));
+    document += generator.Introduction(m_title);
     document += PointXML(nbi, generator);
     document += SegmentXML(nbi, generator);
     document += generator.XAxis();

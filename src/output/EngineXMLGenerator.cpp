@@ -40,7 +40,9 @@ CEString Valued(const CEString& opening, const CEString& parents, const CEString
 
 CEString ClassElement(const wchar_t* element, const CEString& first, const CEString& second, std::int32_t index,
                       const CFStyle& style) {
-    return Cat(L"<", element, L" index='", CEString::FromInt(index), L"'>\n", EngineXMLGenerator::VisibleChild(style.visible), L"<child id='", E(first), L"'/>\n<child id='", E(second), L"'/>\n</", element, L">");
+    return Cat(L"<", element, L" index='", CEString::FromInt(index), L"'>\n",
+               EngineXMLGenerator::VisibleChild(style.visible), L"<child id='", E(first), L"'/>\n<child id='",
+               E(second), L"'/>\n</", element, L">");
 }
 
 } // namespace
@@ -60,7 +62,8 @@ CEString EngineXMLGenerator::Real(const SCReal& value) { return value.AsString(1
 
 CEString EngineXMLGenerator::Introduction(const CEString& title) {
     return Cat(std::wstring(L"<?xml version='1.0' encoding='UTF-8' ?><sg app='QZWeb' version='1.2.01'>\n"
-                    L"<document name='xml' id='0' type='geometry' title='"), (title.empty() ? std::wstring(L"xml") : E(title)), L"'>\n");
+                            L"<document name='xml' id='0' type='geometry' title='"),
+               (title.empty() ? std::wstring(L"xml") : E(title)), L"'>\n");
 }
 
 CEString EngineXMLGenerator::XAxis() { return std::wstring(L"<line_axis id = 'XAXIS' type = '0'/>\n"); }
@@ -69,55 +72,70 @@ CEString EngineXMLGenerator::YAxis() { return std::wstring(L"<line_axis id = 'YA
 
 CEString EngineXMLGenerator::EndMatter(bool degrees, const CEString& scale, const CEString& originx,
                                        const CEString& originy) {
-    return Cat(L"<draw_view>\n<geometry scale='", E(scale), L"' originx='", E(originx), L"' originy='", E(originy), L"' />\n</draw_view>\n<settings index='16'>\n", (degrees ? L"<math_properties angle_mode='degrees' />\n" : L"<math_properties angle_mode='radians' />\n"), L"</settings>\n</document>\n");
+    return Cat(
+        L"<draw_view>\n<geometry scale='", E(scale), L"' originx='", E(originx), L"' originy='", E(originy),
+        L"' />\n</draw_view>\n<settings index='16'>\n",
+        (degrees ? L"<math_properties angle_mode='degrees' />\n" : L"<math_properties angle_mode='radians' />\n"),
+        L"</settings>\n</document>\n");
 }
 
 CEString EngineXMLGenerator::Point(const CEString& id, const CEString& x, const CEString& y, const CFStyle& style) {
-    return Cat(L"<point id='", E(id), L"' name='", E(id), L"' x='", E(x), L"' y='", E(y), L"'>\n", Colour(L"point_properties", style), VisibleChild(style.visible), L"</point>\n");
+    return Cat(L"<point id='", E(id), L"' name='", E(id), L"' x='", E(x), L"' y='", E(y), L"'>\n",
+               Colour(L"point_properties", style), VisibleChild(style.visible), L"</point>\n");
 }
 
 CEString EngineXMLGenerator::Segment(const CEString& id, const CEString& pt1, const CEString& pt2,
                                      const CFStyle& style) {
-    return Cat(L"<line_segment id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"'>\n", LineChildren(style), L"</line_segment>\n");
+    return Cat(L"<line_segment id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"'>\n", LineChildren(style),
+               L"</line_segment>\n");
 }
 
 CEString EngineXMLGenerator::Vector(const CEString& id, const CEString& pt1, const CEString& pt2,
                                     const CFStyle& style) {
-    return Cat(L"<vector id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"'>\n", LineChildren(style), L"</vector>\n");
+    return Cat(L"<vector id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"'>\n", LineChildren(style),
+               L"</vector>\n");
 }
 
 CEString EngineXMLGenerator::Circle(const CEString& id, const CEString& center, const CEString& radius,
                                     const CFStyle& style) {
-    return Cat(L"<circle id='", E(id), L"' center='", E(center), L"' radius='", E(radius), L"'>\n", LineChildren(style), L"</circle>\n");
+    return Cat(L"<circle id='", E(id), L"' center='", E(center), L"' radius='", E(radius), L"'>\n", LineChildren(style),
+               L"</circle>\n");
 }
 
 CEString EngineXMLGenerator::CentralConic(const CEString& id, const CEString& focus0, const CEString& focus1,
                                           const CEString& perimeter0, std::int32_t kind, const CFStyle& style) {
-    return Cat(L"<conic id='", E(id), L"' type='", (kind == 0 ? L"0" : L"1"), L"' focus0='", E(focus0), L"' focus1='", E(focus1), L"' perimeter0='", E(perimeter0), L"'>\n", VisibleChild(style.visible), L"</conic>\n");
+    return Cat(L"<conic id='", E(id), L"' type='", (kind == 0 ? L"0" : L"1"), L"' focus0='", E(focus0), L"' focus1='",
+               E(focus1), L"' perimeter0='", E(perimeter0), L"'>\n", VisibleChild(style.visible), L"</conic>\n");
 }
 
 CEString EngineXMLGenerator::Parabola(const CEString& id, const CEString& focus, const CEString& vertex,
                                       const CFStyle& style) {
-    return Cat(L"<conic id='", E(id), L"' type='2' parabola_focus='", E(focus), L"' vertex='", E(vertex), L"'>\n", VisibleChild(style.visible), L"</conic>\n");
+    return Cat(L"<conic id='", E(id), L"' type='2' parabola_focus='", E(focus), L"' vertex='", E(vertex), L"'>\n",
+               VisibleChild(style.visible), L"</conic>\n");
 }
 
-CEString EngineXMLGenerator::InfiniteLine(const CEString& id, const CEString& a, const CEString& b,
-                                          const CEString& c, const CFStyle& style) {
-    return Cat(L"<line_infinite id='", E(id), L"' a='", E(a), L"' b='", E(b), L"' c='", E(c), L"'>\n", LineChildren(style), L"</line_infinite>\n");
+CEString EngineXMLGenerator::InfiniteLine(const CEString& id, const CEString& a, const CEString& b, const CEString& c,
+                                          const CFStyle& style) {
+    return Cat(L"<line_infinite id='", E(id), L"' a='", E(a), L"' b='", E(b), L"' c='", E(c), L"'>\n",
+               LineChildren(style), L"</line_infinite>\n");
 }
 
-CEString EngineXMLGenerator::Locus(const CEString& id, const CEString& object, const CEString& parameter,
-                                   double start, double end, const CFStyle& style) {
-    return Cat(L"<locus id='", E(id), L"' object='", E(object), L"' parameter='", E(parameter), L"' start='", Fixed(start), L"' end='", Fixed(end), L"'>\n", LineChildren(style), L"</locus>\n");
+CEString EngineXMLGenerator::Locus(const CEString& id, const CEString& object, const CEString& parameter, double start,
+                                   double end, const CFStyle& style) {
+    return Cat(L"<locus id='", E(id), L"' object='", E(object), L"' parameter='", E(parameter), L"' start='",
+               Fixed(start), L"' end='", Fixed(end), L"'>\n", LineChildren(style), L"</locus>\n");
 }
 
 CEString EngineXMLGenerator::Function(const CEString& id, const CEString& type, double start, double end,
                                       const CFStyle& style) {
-    return Cat(L"<function id='", E(id), L"' type='", E(type), L"'>\n", LineChildren(style), L"<symscalar name='start' evaluate='1' as_string='", Fixed(start), L"'/>\n", L"<symscalar name='end' evaluate='1' as_string='", Fixed(end), L"'/>\n</function>\n");
+    return Cat(L"<function id='", E(id), L"' type='", E(type), L"'>\n", LineChildren(style),
+               L"<symscalar name='start' evaluate='1' as_string='", Fixed(start), L"'/>\n",
+               L"<symscalar name='end' evaluate='1' as_string='", Fixed(end), L"'/>\n</function>\n");
 }
 
 CEString EngineXMLGenerator::Variable(const CEString& name, double value, double min, double max, bool locked) {
-    return Cat(L"<variable name='", E(name), L"' value='", Fixed(value), L"' min='", Fixed(min), L"' max='", Fixed(max), L"' locked='", (locked ? L"1" : L"0"), L"'/>\n");
+    return Cat(L"<variable name='", E(name), L"' value='", Fixed(value), L"' min='", Fixed(min), L"' max='", Fixed(max),
+               L"' locked='", (locked ? L"1" : L"0"), L"'/>\n");
 }
 
 CEString EngineXMLGenerator::Incidence(const CEString& id, const CEString& point, const CEString& curve) {
@@ -130,7 +148,8 @@ CEString EngineXMLGenerator::Tangency(const CEString& id, const CEString& object
 
 CEString EngineXMLGenerator::CurveTangency(const CEString& id, const CEString& object1, const CEString& point,
                                            const CEString& object2) {
-    return Cat(L"<tangency id='", E(id), L"' object1='", E(object1), L"' object2='", E(object2), L"' point='", E(point), L"'/>\n");
+    return Cat(L"<tangency id='", E(id), L"' object1='", E(object1), L"' object2='", E(object2), L"' point='", E(point),
+               L"'/>\n");
 }
 
 CEString EngineXMLGenerator::Perpendicular(const CEString& id, const CEString& line1, const CEString& line2) {
@@ -139,17 +158,20 @@ CEString EngineXMLGenerator::Perpendicular(const CEString& id, const CEString& l
 
 CEString EngineXMLGenerator::PerpendicularBisector(const CEString& id, const CEString& pt1, const CEString& pt2,
                                                    const CEString& bisector) {
-    return Cat(L"<perpendicular_bisector_constraint id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"' bisector='", E(bisector), L"'/>\n");
+    return Cat(L"<perpendicular_bisector_constraint id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2),
+               L"' bisector='", E(bisector), L"'/>\n");
 }
 
 CEString EngineXMLGenerator::Midpoint(const CEString& id, const CEString& midpoint, const CEString& pt1,
                                       const CEString& pt2) {
-    return Cat(L"<midpoint_constraint id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"' midpoint='", E(midpoint), L"'/>\n");
+    return Cat(L"<midpoint_constraint id='", E(id), L"' pt1='", E(pt1), L"' pt2='", E(pt2), L"' midpoint='",
+               E(midpoint), L"'/>\n");
 }
 
 CEString EngineXMLGenerator::AngleBisector(const CEString& id, const CEString& line1, const CEString& line2,
                                            const CEString& bisector, const CEString& quadrant) {
-    return Cat(L"<angle_bisector_constraint id='", E(id), L"' line1='", E(line1), L"' line2='", E(line2), L"' bisector='", E(bisector), L"' quadrant='", E(quadrant), L"'/>\n");
+    return Cat(L"<angle_bisector_constraint id='", E(id), L"' line1='", E(line1), L"' line2='", E(line2),
+               L"' bisector='", E(bisector), L"' quadrant='", E(quadrant), L"'/>\n");
 }
 
 CEString EngineXMLGenerator::Distance(const CEString& id, const CEString& object1, const CEString& object2,
@@ -179,9 +201,9 @@ CEString EngineXMLGenerator::Radius(const CEString& id, const CEString& circle, 
 
 CEString EngineXMLGenerator::Direction(const CEString& id, const CEString& line, const CEString& value,
                                        const CEString& directionType, const CFStyle& style) {
-    return Valued(std::wstring(L"<direction_constraint id='") + E(id) + L"' direction_type='" + E(directionType) +
-                      L"'>\n",
-                  Parent(line), value, std::wstring(L"</direction_constraint>\n"), style);
+    return Valued(
+        std::wstring(L"<direction_constraint id='") + E(id) + L"' direction_type='" + E(directionType) + L"'>\n",
+        Parent(line), value, std::wstring(L"</direction_constraint>\n"), style);
 }
 
 CEString EngineXMLGenerator::Coordinates(const CEString& id, const CEString& point, const CEString& x,
@@ -216,7 +238,8 @@ CEString TransformationXMLEndText(const CEString& element, const CEString& paren
 }
 
 CEString TransformationXMLEndWithValue(const CEString& element, const CEString& parent, const CEString& value) {
-    return Cat(L"<visible_properties visible='1'/><parent id = '", E(parent), L"'/>\n", ValueChild(value), L"</", element, L">\n");
+    return Cat(L"<visible_properties visible='1'/><parent id = '", E(parent), L"'/>\n", ValueChild(value), L"</",
+               element, L">\n");
 }
 
 CEString TransformApplicationText(const CEString& source, const CEString& image, bool isSource) {
@@ -235,4 +258,8 @@ CEString ThreePointAngleQuadrant(std::int32_t option, s_point a, s_point b, s_po
     if (orientationAB == -1 && orientationBC == 1) return CEString(t ? L"1" : L"2");
     if (orientationAB == 1 && orientationBC == -1) return CEString(t ? L"2" : L"1");
     return CEString(t ? L"0" : L"3");
+}
+
+CEString QueryLineText(const CEString& inputTex, const CEString& outputTex) {
+    return Cat(L"<query input ='", E(inputTex), L"' output='", E(outputTex), L"'/>\n");
 }

@@ -39,14 +39,13 @@ public:
     // ---- relations ----
     CEString Incidence(const CEString& id, const CEString& point, const CEString& curve);
     CEString Tangency(const CEString& id, const CEString& object1, const CEString& object2);
-    CEString CurveTangency(const CEString& id, const CEString& object1, const CEString& point,
-                           const CEString& object2);
+    CEString CurveTangency(const CEString& id, const CEString& object1, const CEString& point, const CEString& object2);
     CEString Perpendicular(const CEString& id, const CEString& line1, const CEString& line2);
     CEString PerpendicularBisector(const CEString& id, const CEString& pt1, const CEString& pt2,
                                    const CEString& bisector);
     CEString Midpoint(const CEString& id, const CEString& midpoint, const CEString& pt1, const CEString& pt2);
-    CEString AngleBisector(const CEString& id, const CEString& line1, const CEString& line2,
-                           const CEString& bisector, const CEString& quadrant);
+    CEString AngleBisector(const CEString& id, const CEString& line1, const CEString& line2, const CEString& bisector,
+                           const CEString& quadrant);
     CEString Distance(const CEString& id, const CEString& object1, const CEString& object2, const CEString& value,
                       const CFStyle& style);
     CEString Angle(const CEString& id, const CEString& line1, const CEString& line2, const CEString& value,
@@ -54,8 +53,8 @@ public:
     CEString Parametric(const CEString& id, const CEString& curve, const CEString& point, const CEString& value,
                         const CFStyle& style);
     CEString Radius(const CEString& id, const CEString& circle, const CEString& value, const CFStyle& style);
-    CEString Direction(const CEString& id, const CEString& line, const CEString& value,
-                       const CEString& directionType, const CFStyle& style);
+    CEString Direction(const CEString& id, const CEString& line, const CEString& value, const CEString& directionType,
+                       const CFStyle& style);
     CEString Coordinates(const CEString& id, const CEString& point, const CEString& x, const CEString& y,
                          const CFStyle& style);
     CEString Equation(const CEString& id, const CEString& object, const CEString& equation, const CFStyle& style);
@@ -87,8 +86,8 @@ CEString TransformApplicationText(const CEString& source, const CEString& image,
 // the negative side of line1 plus 1 for that of line2; 0 when a name is not a
 // line of the engine. A point on one of the lines is stepped along the
 // bisector, at most 64 times.
-std::int32_t GetQuadrantOfBisector(GeometryEngineNameBasedInterface& nbi, const CEString& line1,
-                                   const CEString& line2, const CEString& bisector);
+std::int32_t GetQuadrantOfBisector(GeometryEngineNameBasedInterface& nbi, const CEString& line1, const CEString& line2,
+                                   const CEString& bisector);
 // The quadrant text of the angle at b of the points a, b, c: the option when it
 // is 0 to 3, else from the turn a, b, c and the orientations (+1 or -1) of the
 // recorded sides ab and bc.
@@ -98,8 +97,13 @@ CEString ThreePointAngleQuadrant(std::int32_t option, s_point a, s_point b, s_po
 class GeometryEngine;
 // The point element of the engine point of that name (coordinates at 15
 // digits, existence not tested); empty when the engine holds no such name.
-CEString GetPointXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name,
-                     const CFStyle& style);
+CEString GetPointXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name, const CFStyle& style);
 // The line_infinite element of the engine line of that name; empty likewise.
-CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name,
-                    const CFStyle& style);
+CEString GetLineXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& name, const CFStyle& style);
+// The function element of an existing image curve of a transformation, with
+// the engine curve's kind and domain ([-10, 10] for an empty one); empty for
+// anything else.
+CEString TransformedCurveXML(GeometryEngine* engine, EngineXMLGenerator& generator, const CEString& image,
+                             const CFStyle& style);
+// The query line of a measurement from the TeX of its input and of its value.
+CEString QueryLineText(const CEString& inputTex, const CEString& outputTex);
