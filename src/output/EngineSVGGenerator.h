@@ -79,6 +79,9 @@ public:
     CEString FinalizePath(const CFStyle& style) const;
     CEString DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, SCReal y2, SCReal t1, SCReal t2, SCReal dx1, SCReal dy1,
                                SCReal dx2, SCReal dy2);
+    // The curve about to be sampled as x(T), y(T): its derivatives by T give the
+    // control points. Curve objects hand their T, X and Y expressions here.
+    void SetCurveDerivatives(const SymScalar& X, const SymScalar& Y, const SymScalar& T);
     void EvaluateDerivatives(SCReal t, SCReal& dx, SCReal& dy);
     void AddSplineToCurve(double x1, double y1, double x2, double y2, double t1, double t2);
     CEString Curve(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,

@@ -98,6 +98,14 @@ CEString EngineSVGGenerator::DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, 
     return out;
 }
 
+void EngineSVGGenerator::SetCurveDerivatives(const SymScalar& X, const SymScalar& Y, const SymScalar& T) {
+    SymScalar parameter = T;
+    curveDxDt = X.Clean().DerivativeTop(parameter);
+    curveDyDt = Y.Clean().DerivativeTop(parameter);
+    curveParameter = T;
+    curveDerivativesSet = true;
+}
+
 void EngineSVGGenerator::EvaluateDerivatives(SCReal t, SCReal& dx, SCReal& dy) {
     if (!curveDerivativesSet) {
         dx = SCReal(0);

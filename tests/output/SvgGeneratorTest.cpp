@@ -291,6 +291,13 @@ TEST(SvgGenerator, SplinePieces) {
     g.AddSplineToCurve(0, 0, 1, 1, 0, std::numeric_limits<double>::infinity());
     EXPECT_EQ(U8(g.curvePath).find("infinity"), std::string::npos);
     EXPECT_EQ(U8(g.curvePath).find("indeterminate"), std::string::npos);
+    // Control points from the curve's derivatives: x = t, y = t^2 over one piece.
+    const SymScalar t(CEString(L"t"), SCReal(0), false);
+    g.SetCurveDerivatives(t, pow(t, SymScalar(SCReal(2))), t);
+    g.curvePath.clear();
+    g.penDown = false;
+    g.AddSplineToCurve(0, 0, 1, 1, 0, 1);
+    EXPECT_EQ(U8(g.curvePath), " M 0 0  C 0.333333333333333 0  0.666666666666667 0.333333333333333  1 1 ");
     // Dash pattern and path tail.
     CFStyle dashed;
     dashed.linestyle = 1;
