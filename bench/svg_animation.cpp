@@ -7,6 +7,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
+#include "output/EngineSVGGenerator.h"
 
 namespace {
 
@@ -50,6 +51,24 @@ void BM_AnimatedSvg(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_AnimatedSvg)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Arg(250)->Complexity(benchmark::oN);
+
+// The writer's own share: the same frames drawn and joined without re-solving.
+void BM_FramesWithoutResolve(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Figure figure(n);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        EngineSVGGenerator generator;
+        generator.Introduction();
+        CEString frames;
+        for (int i = 0; i < n; ++i) frames += generator.FrameSVG(figure.model.SVGSingleFrame(figure.nbi, generator));
+        size = generator.EndMatter(frames, SvgBounds()).size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["chars"] = static_cast<double>(size);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_FramesWithoutResolve)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Arg(250)->Complexity(benchmark::oN);
 
 } // namespace
 
