@@ -77,6 +77,8 @@ public:
     void GetDashPattern(int lineStyle, double& dash, double& gap) const;
     CEString InitializePath(const CEString& name) const;
     CEString FinalizePath(const CFStyle& style) const;
+    // " stroke-dasharray='dash,gap'" for a line style above 0, else empty.
+    CEString DashAttribute(const CFStyle& style) const;
     CEString DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, SCReal y2, SCReal t1, SCReal t2, SCReal dx1, SCReal dy1,
                                SCReal dx2, SCReal dy2);
     // The curve about to be sampled as x(T), y(T): its derivatives by T give the

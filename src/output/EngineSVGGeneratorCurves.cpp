@@ -35,21 +35,20 @@ CEString EngineSVGGenerator::InitializePath(const CEString& name) const {
     return CEString(L"<path id='") + Escape(name) + CEString(L"' d='");
 }
 
+CEString EngineSVGGenerator::DashAttribute(const CFStyle& style) const {
+    if (style.linestyle <= 0) return CEString();
+    double dash = 0, gap = 0;
+    GetDashPattern(style.linestyle, dash, gap);
+    return CEString(L" stroke-dasharray='") + Number(dash) + CEString(L",") + Number(gap) + CEString(L"'");
+}
+
 CEString EngineSVGGenerator::FinalizePath(const CFStyle& style) const {
     CEString out(L"' stroke='");
     out += Escape(style.color);
     out += L"' fill='none' stroke-width='";
     out += Number(style.linewidth * pixelSize);
     out += L"'";
-    if (style.linestyle > 0) {
-        double dash = 0, gap = 0;
-        GetDashPattern(style.linestyle, dash, gap);
-        out += L" stroke-dasharray='";
-        out += Number(dash);
-        out += L",";
-        out += Number(gap);
-        out += L"'";
-    }
+    out += DashAttribute(style);
     out += L"/>\n";
     return out;
 }

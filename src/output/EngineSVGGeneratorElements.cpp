@@ -102,15 +102,7 @@ CEString EngineSVGGenerator::Segment(const CEString& id, const CEString& x1, con
     out += L"' stroke-width='";
     out += Number(style.linewidth * pixelSize);
     out += L"'";
-    if (style.linestyle > 0) {
-        double dash = 0, gap = 0;
-        GetDashPattern(style.linestyle, dash, gap);
-        out += L" stroke-dasharray='";
-        out += Number(dash);
-        out += L",";
-        out += Number(gap);
-        out += L"'";
-    }
+    out += DashAttribute(style);
     if (style.arrowstyle > 0) out += L" marker-end='url(#arrowhead)'";
     out += L"/>\n";
     return out;
@@ -345,15 +337,7 @@ CEString EngineSVGGenerator::InfiniteLine(const CEString& name, double a, double
     out += L"' stroke-width='";
     out += Number(pixelSize * (style.linewidth * 0.75));
     out += L"'";
-    if (style.linestyle > 0) {
-        double dash = 0, gap = 0;
-        GetDashPattern(style.linestyle, dash, gap);
-        out += L" stroke-dasharray='";
-        out += Number(dash);
-        out += L",";
-        out += Number(gap);
-        out += L"'";
-    }
+    out += DashAttribute(style);
     out += L" />\n";
     return out;
 }
