@@ -293,11 +293,15 @@ CEString EngineSVGGenerator::EndMatter(CEString& svg, const SvgBounds& b) {
         open += L" ";
         open += Number(-y0);
         open += L")'>\n";
-        close = CEString(L"</g>\n") + close;
+        close.insert(0, L"</g>\n");
     }
     const double T = TitleBandHeight();
     if (T > 0) {
-        open = CEString(L"<g transform='translate(0 ") + Number(T) + CEString(L")'>\n") + open;
+        CEString band(L"<g transform='translate(0 ");
+        band += Number(T);
+        band += L")'>\n";
+        band += open;
+        open = std::move(band);
         close += L"</g>\n";
     }
     CEString whole;

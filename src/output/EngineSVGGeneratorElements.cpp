@@ -16,6 +16,12 @@ double Real(const SCReal& v) { return v.Value().Value(); }
 
 CEString Visibility(const CFStyle& style) { return CEString(style.visible ? L"visible" : L"hidden"); }
 
+// Appends the text before an attribute value, then the value.
+void Put(CEString& out, const wchar_t* before, const CEString& value) {
+    out += before;
+    out += value;
+}
+
 CEString PointPair(const s_point& p) {
     return EngineSVGGenerator::Number(Real(p.x)) + CEString(L",") + EngineSVGGenerator::Number(Real(p.y));
 }
@@ -35,16 +41,11 @@ SvgFragment EngineSVGGenerator::Text(double x, double y, CEString text, const CF
     IncludeInBounds(f.bounds, x, y - fs * u * 0.5);
     IncludeInBounds(f.bounds, x + n * fs * u * 0.7, y + fs * u * 0.5);
     CEString& out = f.layers[static_cast<int>(SvgLayer::Labels)];
-    out += L"<text x='";
-    out += Number(px);
-    out += L"' y='";
-    out += Number(py);
-    out += L"' font-size='";
-    out += Number(fs);
-    out += L"' fill='";
-    out += Escape(style.textcolor);
-    out += L"' font-style='";
-    out += Escape(style.font);
+    Put(out, L"<text x='", Number(px));
+    Put(out, L"' y='", Number(py));
+    Put(out, L"' font-size='", Number(fs));
+    Put(out, L"' fill='", Escape(style.textcolor));
+    Put(out, L"' font-style='", Escape(style.font));
     out += L"' text-anchor='start' dominant-baseline='middle'>";
     out += Escape(text);
     out += L"</text>\n";
@@ -69,16 +70,11 @@ SvgFragment EngineSVGGenerator::Point(const CEString& name, double x, double y, 
     }
     SvgFragment f;
     CEString& out = f.layers[static_cast<int>(SvgLayer::Points)];
-    out += L"<circle id='";
-    out += Escape(name);
-    out += L"' cx='";
-    out += Number(x);
-    out += L"' cy='";
-    out += Number(y);
-    out += L"' r='";
-    out += Number(r);
-    out += L"' fill='";
-    out += Escape(style.color);
+    Put(out, L"<circle id='", Escape(name));
+    Put(out, L"' cx='", Number(x));
+    Put(out, L"' cy='", Number(y));
+    Put(out, L"' r='", Number(r));
+    Put(out, L"' fill='", Escape(style.color));
     out += L"' />\n";
     if (label) f += Text(lx, ly, name, style);
     return f;
@@ -89,18 +85,12 @@ CEString EngineSVGGenerator::Segment(const CEString& id, const CEString& x1, con
     if (!style.visible) return CEString();
     CEString out(L"<line id='");
     out += Escape(id);
-    out += L"' x1='";
-    out += Escape(x1);
-    out += L"' y1='";
-    out += Escape(y1);
-    out += L"' x2='";
-    out += Escape(x2);
-    out += L"' y2='";
-    out += Escape(y2);
-    out += L"' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(style.linewidth * pixelSize);
+    Put(out, L"' x1='", Escape(x1));
+    Put(out, L"' y1='", Escape(y1));
+    Put(out, L"' x2='", Escape(x2));
+    Put(out, L"' y2='", Escape(y2));
+    Put(out, L"' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(style.linewidth * pixelSize));
     out += L"'";
     out += DashAttribute(style);
     if (style.arrowstyle > 0) out += L" marker-end='url(#arrowhead)'";
@@ -127,12 +117,10 @@ SvgFragment EngineSVGGenerator::DrawArrowHead(const s_point& tip, const s_vector
     IncludeInBounds(f.bounds, c1x, c1y);
     IncludeInBounds(f.bounds, c2x, c2y);
     CEString& out = f.layers[static_cast<int>(SvgLayer::Marks)];
-    out += L"<polygon points='";
-    out += Number(tx) + CEString(L",") + Number(ty) + CEString(L" ");
+    Put(out, L"<polygon points='", Number(tx) + CEString(L",") + Number(ty) + CEString(L" "));
     out += Number(c1x) + CEString(L",") + Number(c1y) + CEString(L" ");
     out += Number(c2x) + CEString(L",") + Number(c2y);
-    out += L"' fill='";
-    out += Escape(style.color);
+    Put(out, L"' fill='", Escape(style.color));
     out += L"' stroke='none'/>\n";
     return f;
 }
@@ -144,16 +132,11 @@ CEString EngineSVGGenerator::Mass(const CEString& /*id*/, const CEString& cx, co
     // The disc is filled with the style's colour: "solid" is no SVG paint.
     CEString out(L"<circle id='foo' cx='");
     out += Escape(cx);
-    out += L"' cy='";
-    out += Escape(cy);
-    out += L"' r='";
-    out += Number(5 * sw);
-    out += L"' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(sw);
-    out += L"' fill='";
-    out += Escape(style.color);
+    Put(out, L"' cy='", Escape(cy));
+    Put(out, L"' r='", Number(5 * sw));
+    Put(out, L"' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(sw));
+    Put(out, L"' fill='", Escape(style.color));
     out += L"' visibility='visible' />\n";
     return out;
 }
@@ -163,10 +146,8 @@ CEString EngineSVGGenerator::Spring(const s_point& p1, const s_point& p2, const 
     const double sw = style.linewidth * pixelSize;
     CEString out(L"<path d='");
     out += CEString(springPathSVG(p1, p2, 8 * sw, 16));
-    out += L"' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(sw);
+    Put(out, L"' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(sw));
     out += L"' fill='none' />\n";
     return out;
 }
@@ -209,16 +190,11 @@ CEString EngineSVGGenerator::Circle(const CEString& name, const CEString& cx, co
     if (!style.visible) return CEString();
     CEString out(L"<circle id='");
     out += Escape(name);
-    out += L"' cx='";
-    out += Escape(cx);
-    out += L"' cy='";
-    out += Escape(cy);
-    out += L"' r='";
-    out += Escape(r);
-    out += L"' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(style.linewidth * pixelSize);
+    Put(out, L"' cx='", Escape(cx));
+    Put(out, L"' cy='", Escape(cy));
+    Put(out, L"' r='", Escape(r));
+    Put(out, L"' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(style.linewidth * pixelSize));
     out += L"' fill='none' visibility='visible' />\n";
     return out;
 }
@@ -231,26 +207,19 @@ CEString EngineSVGGenerator::Ellipse(const CEString& name, const EllipseParams& 
     const CEString cx = Number(Real(params.center.x)), cy = Number(Real(params.center.y));
     CEString out(L"<ellipse id='");
     out += Escape(name);
-    out += L"' cx='";
-    out += cx;
-    out += L"' cy='";
-    out += cy;
-    out += L"' rx='";
-    out += Number(Real(params.semiMajor));
-    out += L"' ry ='";
-    out += Number(Real(params.semiMinor));
+    Put(out, L"' cx='", cx);
+    Put(out, L"' cy='", cy);
+    Put(out, L"' rx='", Number(Real(params.semiMajor)));
+    Put(out, L"' ry ='", Number(Real(params.semiMinor)));
     out += L"' transform ='rotate(";
     out += Number(Real(params.rotationDegrees));
     out += L", ";
     out += cx;
     out += L", ";
     out += cy;
-    out += L")' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(style.linewidth * pixelSize);
-    out += L"' fill='none' visibility='";
-    out += Visibility(style);
+    Put(out, L")' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(style.linewidth * pixelSize));
+    Put(out, L"' fill='none' visibility='", Visibility(style));
     out += L"' />";
     return out;
 }
@@ -259,12 +228,9 @@ CEString EngineSVGGenerator::Hyperbola(const CEString& name, const std::vector<s
                                        const CFStyle& style) const {
     CEString out(L"<polyline id='");
     out += Escape(name);
-    out += L"' fill='none' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(style.linewidth * pixelSize);
-    out += L"' visibility='";
-    out += Visibility(style);
+    Put(out, L"' fill='none' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(style.linewidth * pixelSize));
+    Put(out, L"' visibility='", Visibility(style));
     out += L"' points='";
     for (const s_point& p : points) {
         if (!Finite(p)) continue;
@@ -286,12 +252,9 @@ CEString EngineSVGGenerator::Parabola(const CEString& name, const s_point& p0, c
     out += PointPair(p1);
     out += L" ";
     out += PointPair(p2);
-    out += L"' fill='none' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(style.linewidth * pixelSize);
-    out += L"' visibility='";
-    out += Visibility(style);
+    Put(out, L"' fill='none' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(style.linewidth * pixelSize));
+    Put(out, L"' visibility='", Visibility(style));
     out += L"' />\n";
     return out;
 }
@@ -324,18 +287,12 @@ CEString EngineSVGGenerator::InfiniteLine(const CEString& name, double a, double
     if (ends.size() < 2) return CEString();
     CEString out(L"<line id='");
     out += Escape(name);
-    out += L"' x1='";
-    out += Number(ends[0].first);
-    out += L"' y1='";
-    out += Number(ends[0].second);
-    out += L"' x2='";
-    out += Number(ends[1].first);
-    out += L"' y2='";
-    out += Number(ends[1].second);
-    out += L"' stroke='";
-    out += Escape(style.color);
-    out += L"' stroke-width='";
-    out += Number(pixelSize * (style.linewidth * 0.75));
+    Put(out, L"' x1='", Number(ends[0].first));
+    Put(out, L"' y1='", Number(ends[0].second));
+    Put(out, L"' x2='", Number(ends[1].first));
+    Put(out, L"' y2='", Number(ends[1].second));
+    Put(out, L"' stroke='", Escape(style.color));
+    Put(out, L"' stroke-width='", Number(pixelSize * (style.linewidth * 0.75)));
     out += L"'";
     out += DashAttribute(style);
     out += L" />\n";
