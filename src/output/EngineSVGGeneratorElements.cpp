@@ -65,8 +65,13 @@ SvgFragment EngineSVGGenerator::Point(const CEString& name, double x, double y, 
     const double lx = x + 1.3 * fw * dx - 0.5 * w;
     double ly = y + 1.3 * fw * dy;
     if (r > std::fabs(ly - y) && lx < x && x < lx + w) {
-        // Steps of r away from the marker; bounded because r > 0 here.
-        while (r > std::fabs(ly - y)) ly += std::copysign(r, dy);
+        // Steps of r away from the marker. Far from the origin a step can be lost
+        // to rounding, so the walk stops when ly no longer moves.
+        while (r > std::fabs(ly - y)) {
+            const double next = ly + std::copysign(r, dy);
+            if (next == ly) break;
+            ly = next;
+        }
     }
     SvgFragment f;
     CEString& out = f.layers[static_cast<int>(SvgLayer::Points)];

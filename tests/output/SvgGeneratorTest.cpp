@@ -199,6 +199,9 @@ TEST(SvgGenerator, PointAndLabelPlacement) {
     hidden.visible = false;
     EXPECT_TRUE(g.Point(CEString(L"A"), 1, 2, hidden, true).empty());
     EXPECT_TRUE(g.Point(CEString(L"A"), std::nan(""), 2, style, true).empty());
+    // Far from the origin a lift of r is lost to rounding: the label stays, the writer returns.
+    SvgFragment far = g.Point(CEString(L"Pcentre"), 0, 1e20, style, true);
+    EXPECT_FALSE(far.layers[3].empty());
 }
 
 TEST(SvgGenerator, SegmentsArrowsMassesSprings) {
