@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "algebra/SCVariableInformation.h"
 #include "algebra/SymScalar.h"
+#include "base/SCName.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/geometry_type.h"
@@ -59,10 +61,20 @@ void GeometryEngineNameBasedInterface::DrawCurve(CEString const& name, double le
     }
 }
 
+// Locked, so that the solves that follow keep the value.
 void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, double value) {
     if (!m_engine) return;
-    SymScalar variable;
-    if (!m_engine->GetVariableEngine().FindVariable(name, variable)) return;
-    m_engine->GetVariableEngine().SetVariableValue(variable, SCReal(value));
+    VariableEngine& variables = m_engine->GetVariableEngine();
+    SCVariableInformation information;
+    variables.GetVariableInformation(information);
+    bool found = false;
+    for (int i = 0; i < information.Count(); ++i) {
+        if (information.Name(i).AsString() != name) continue;
+        information.SetValue(i, SCReal(value));
+        information.SetLocked(i, true);
+        found = true;
+    }
+    if (!found) return;
+    variables.SetVariableValues(information);
     m_engine->RefreshFromVariableEngine();
 }

@@ -80,6 +80,11 @@ TEST(XmlDocument, EmptyProgramGivesTheEmptyDocument) {
     CFModel model = MakeModel();
     Engine engine;
     EXPECT_EQ(U(model.CreateXML(engine.nbi)), kEmptyDocument);
+    // A point and a line that the engine does not hold write nothing.
+    model.AddPointWithCoordinates(S(L"A"), 1, 2);
+    model.AddLineWithCoefficients(S(L"l"), 1, 0, 0);
+    model.UpdateNewConstructions(1, S(L"program"), S(L""));
+    EXPECT_EQ(U(model.CreateXML(engine.nbi)), kEmptyDocument);
 
     const ProcessResult run = RunProcess(LUMBRA_BIN, {"seed=42"}, "");
     ASSERT_EQ(run.exitStatus, 0) << run.err;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../frontend/ProcessRunner.h"
+#include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -148,6 +149,38 @@ TEST(XmlExtent, ViewBoxAndCentre) {
     model.SetModelCenterRadius(engine.nbi);
     EXPECT_DOUBLE_EQ(model.m_scale, 4);
     EXPECT_DOUBLE_EQ(model.m_preferred_separation, 0.4);
+}
+
+// Two points held at distance t, animated over t from 1 to 2 in four frames:
+// the frames sample 1, 1.25, 1.5 and 1.75, and t stays at the last.
+TEST(XmlExtent, AnimationExtentSamplesTheFrames) {
+    Engine engine;
+    SymScalar t(S(L"t"), SCReal(3), false);
+    SCGObject handle;
+    engine.engine.GetVariableEngine().AddExpression(t, handle, false);
+    const CEString a = engine.nbi.AddPoint(0, 0), b = engine.nbi.AddPoint(3, 0);
+    ASSERT_TRUE(engine.engine.AddDistance(engine.engine.LookupObject(a), engine.engine.LookupObject(b), t).get());
+    engine.engine.OnChanged();
+    engine.engine.ResolveConstraints(false);
+    auto apart = [&] {
+        return (GetPointCoordinates(engine.nbi, b) - GetPointCoordinates(engine.nbi, a)).length().AsDouble();
+    };
+    ASSERT_NEAR(apart(), 3, 1e-9);
+    CFModel model = MakeModel();
+    model.AddConstruction(new CFConstructPoint(a, 0, 0, true, false));
+    model.AddConstruction(new CFConstructPoint(b, 3, 0, true, false));
+    model.m_animation.variable = S(L"t");
+    model.m_animation.start = 1;
+    model.m_animation.end = 2;
+    model.m_animation.frameCount = 4;
+    Box still, animated;
+    model.GetBounds(engine.nbi, still.x0, still.y0, still.x1, still.y1);
+    model.GetAnimationBounds(engine.nbi, animated.x0, animated.y0, animated.x1, animated.y1);
+    EXPECT_NEAR(apart(), 1.75, 1e-6);
+    EXPECT_LE(animated.x0, still.x0);
+    EXPECT_GE(animated.x1, still.x1);
+    EXPECT_LE(animated.y0, still.y0);
+    EXPECT_GE(animated.y1, still.y1);
 }
 
 TEST(XmlExtent, NearestPointOnALineOrSegment) {
