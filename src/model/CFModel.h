@@ -213,6 +213,29 @@ public:
     // 0.5 w (1 + cos(pi x / w)) strictly inside (-w, w), else 0.
     static double internalSmoother(double w, double x);
 
+    // ---- transformations, images, loci, families and envelopes ----
+    void AddReflectionTransform(const CEString& name, const CEString& mirror);
+    void AddTranslationTransform(const CEString& name, const CEString& vector);
+    void AddRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
+    void AddDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
+    void AddTransformImage(const CEString& transformation, const CEString& image, const CEString& source);
+    void AddLocus(const CEString& name, const CEString& point, const CEString& parameter, const CEString& low,
+                  const CEString& high);
+    void AddFamily(const CEString& name, const CEString& curve, const CEString& parameter, const CEString& low,
+                   const CEString& high, const CEString& count);
+    // position: 1 follows the negative side of a moving circle, anything else the positive.
+    void AddEnvelope(const CEString& name, const CEString& object, const CEString& parameter, const CEString& low,
+                     const CEString& high, std::int32_t position);
+    // ---- measurements, animation and simulation ----
+    void AddMeasurement(const CEString& expression);
+    // style: 0 to and fro, 1 cycling, 2 single shot.
+    void AddAnimation(const CEString& variable, const CEString& start, const CEString& end, const CEString& duration,
+                      std::int32_t style, const CEString& repeats);
+    void AddSimulation(const std::vector<CEString>& names, const CEString& speed, const CEString& duration,
+                       std::int32_t style, const CEString& repeats, bool vertical);
+    // Free points get polar (true) or Cartesian variables; applied to the engine at every insertion.
+    bool m_polar_arbitrary_points = true;
+
     // ---- fields, in the model's order; the layout fitting, the writers and the
     // animation commands read and set them directly ----
     CFPointGenerator m_point_generator;
@@ -251,6 +274,8 @@ private:
     template <class Test>
     CFConstruction* FirstAnswering(const CEString& name, Test test);
     void RefreshIndex();
+    // GeneratesType among the elements of earlier lines only.
+    geometry_type GeneratesTypeBeforeLine(const CEString& name);
     void IndexElement(CFConstruction* element, std::size_t position);
 
     std::vector<std::unique_ptr<CFErrorBase>> m_current_errors;

@@ -1,0 +1,45 @@
+#include "frontend/CommandHandler.h"
+#include "frontend/CommandParser.h"
+#include "model/CFConstructionTransform.h"
+#include "model/CFModel.h"
+
+// The words that make curves or tie objects to curves and parameters. Expressions and
+// bounds go to the model as text; a missing range is 0 to 2 pi.
+
+namespace {
+
+const CEString kDefaultLower(L"0.0");
+const CEString kDefaultUpper(L"6.2831853");
+
+// The range texts of a word whose first bound is the k-th argument.
+void RangeTexts(const ParsedCommand& command, std::size_t k, CEString& lower, CEString& upper) {
+    const std::size_t n = command.args.size();
+    lower = n > k ? CommandHandler::Arg(command, k) : kDefaultLower;
+    upper = n > k + 1 ? CommandHandler::Arg(command, k + 1) : kDefaultUpper;
+}
+
+} // namespace
+
+void CommandHandler::Locus(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    CEString lower, upper;
+    RangeTexts(command, 3, lower, upper);
+    model->AddLocus(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper);
+}
+
+void CommandHandler::Family(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    CEString count = GetParameterValue(command, "count");
+    if (count.empty()) count = CEString(L"12");
+    CEString lower, upper;
+    RangeTexts(command, 3, lower, upper);
+    model->AddFamily(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper, count);
+}
+
+void CommandHandler::Envelope(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    const circle_envelope_position position = GetPosition(command);
+    CEString lower, upper;
+    RangeTexts(command, 3, lower, upper);
+    model->AddEnvelope(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper, position);
+}
