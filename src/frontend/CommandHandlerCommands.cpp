@@ -12,18 +12,13 @@ void CommandHandler::Circumcircle(const ParsedCommand&) {}
 void CommandHandler::Intersection(const ParsedCommand&) {}
 void CommandHandler::AngleBisector(const ParsedCommand&) {}
 void CommandHandler::PerpendicularBisector(const ParsedCommand&) {}
-void CommandHandler::Midpoint(const ParsedCommand&) {}
 void CommandHandler::Inside(const ParsedCommand&, bool) {}
 void CommandHandler::Altitude(const ParsedCommand&) {}
 void CommandHandler::Median(const ParsedCommand&) {}
-void CommandHandler::Congruent(const ParsedCommand&) {}
-void CommandHandler::Parallel(const ParsedCommand&) {}
-void CommandHandler::Perpendicular(const ParsedCommand&) {}
 void CommandHandler::SameSide(const ParsedCommand&) {}
 void CommandHandler::OppositeSide(const ParsedCommand&) {}
 void CommandHandler::Project(const ParsedCommand&) {}
 void CommandHandler::VariableValue(const ParsedCommand&) {}
-void CommandHandler::Reflection(const ParsedCommand&) {}
 void CommandHandler::CircleInside(const ParsedCommand&) {}
 void CommandHandler::CircleOutside(const ParsedCommand&) {}
 void CommandHandler::CircleOverlaps(const ParsedCommand&) {}
@@ -34,18 +29,6 @@ void CommandHandler::Convex(const ParsedCommand&) {}
 void CommandHandler::Concave(const ParsedCommand&) {}
 void CommandHandler::Acute(const ParsedCommand&) {}
 void CommandHandler::Obtuse(const ParsedCommand&) {}
-void CommandHandler::Angle(const ParsedCommand&) {}
-void CommandHandler::Distance(const ParsedCommand&) {}
-void CommandHandler::Parametric(const ParsedCommand&) {}
-void CommandHandler::Radius(const ParsedCommand&) {}
-void CommandHandler::Coordinates(const ParsedCommand&) {}
-void CommandHandler::Coefficients(const ParsedCommand&) {}
-void CommandHandler::Slope(const ParsedCommand&) {}
-void CommandHandler::Direction(const ParsedCommand&) {}
-void CommandHandler::Equation(const ParsedCommand&) {}
-void CommandHandler::Incident(const ParsedCommand&) {}
-void CommandHandler::Tangent(const ParsedCommand&) {}
-void CommandHandler::CurveTangent(const ParsedCommand&) {}
 void CommandHandler::Function(const ParsedCommand&) {}
 void CommandHandler::PolarFunction(const ParsedCommand&) {}
 void CommandHandler::ParametricCurve(const ParsedCommand&) {}

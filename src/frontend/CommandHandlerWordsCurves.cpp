@@ -43,3 +43,18 @@ void CommandHandler::Envelope(const ParsedCommand& command) {
     RangeTexts(command, 3, lower, upper);
     model->AddEnvelope(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper, position);
 }
+
+void CommandHandler::Parametric(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    // Four or more arguments give the object as two end points joined into a segment name.
+    if (command.args.size() >= 4)
+        model->AddParametricConstraint(Arg(command, 0), Arg(command, 1) + Arg(command, 2), Arg(command, 3),
+                                       GetName(command));
+    else model->AddParametricConstraint(Arg(command, 0), Arg(command, 1), Arg(command, 2), GetName(command));
+}
+
+void CommandHandler::CurveTangent(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    // The line comes second on the command line, the point of tangency third.
+    model->AddCurveTangent(Arg(command, 0), Arg(command, 2), Arg(command, 1));
+}
