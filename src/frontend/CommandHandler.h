@@ -175,6 +175,8 @@ public:
     circle_envelope_position GetPosition(const ParsedCommand& command) const;
     // The i-th positional argument, decoded from UTF-8.
     static CEString Arg(const ParsedCommand& command, std::size_t i);
+    // The positional arguments from the i-th on, decoded, in input order.
+    static std::vector<CEString> Args(const ParsedCommand& command, std::size_t from);
 
     CFModel& GetModel() { return *model; }
     GeometryEngine& GetEngine() { return *engine; }

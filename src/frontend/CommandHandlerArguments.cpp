@@ -147,6 +147,12 @@ bool CommandHandler::HasArguments(const ParsedCommand& command, std::size_t leas
 
 CEString CommandHandler::Arg(const ParsedCommand& command, std::size_t i) { return CEString(command.args[i]); }
 
+std::vector<CEString> CommandHandler::Args(const ParsedCommand& command, std::size_t from) {
+    std::vector<CEString> names;
+    for (std::size_t i = from; i < command.args.size(); ++i) names.push_back(Arg(command, i));
+    return names;
+}
+
 circle_envelope_position CommandHandler::GetPosition(const ParsedCommand& command) const {
     const auto found = command.options.find("position");
     return found != command.options.end() && found->second == "negative" ? circle_envelope_negative

@@ -34,12 +34,9 @@ void CommandHandler::Animate(const ParsedCommand& command) {
 
 void CommandHandler::Simulate(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
-    std::vector<CEString> names;
-    names.reserve(command.args.size());
-    for (const std::string& arg : command.args) names.emplace_back(arg);
     const std::int32_t style = PlayStyle(OptionOr(command, "style", "true"), 0);
     const auto vertical = command.options.find("vertical");
     const bool upright = vertical != command.options.end() && vertical->second != "false";
-    model->AddSimulation(names, CEString(OptionOr(command, "speed", "1.0")), CEString(OptionOr(command, "duration", "5")),
+    model->AddSimulation(Args(command, 0), CEString(OptionOr(command, "speed", "1.0")), CEString(OptionOr(command, "duration", "5")),
                          style, CEString(OptionOr(command, "repeats", "0")), upright);
 }

@@ -43,19 +43,13 @@ void CommandHandler::ArbitraryPoints(const ParsedCommand& command) {
 void CommandHandler::DisplayProperties(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
     const CFStyle style(command.options);
-    std::vector<CEString> names;
-    names.reserve(command.args.size());
-    for (const std::string& arg : command.args) names.emplace_back(arg);
-    model->SetDisplayProperties(names, style);
+    model->SetDisplayProperties(Args(command, 0), style);
 }
 
 void CommandHandler::DefaultDisplayProperties(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
     const CFStyle style(command.options);
-    std::vector<CEString> categories;
-    categories.reserve(command.args.size());
-    for (const std::string& arg : command.args) categories.emplace_back(arg);
-    model->SetDefaultDisplayProperties(categories, style);
+    model->SetDefaultDisplayProperties(Args(command, 0), style);
 }
 
 void CommandHandler::AngleMode(const ParsedCommand& command) {

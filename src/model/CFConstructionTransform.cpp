@@ -1,5 +1,7 @@
 #include "model/CFConstructionTransform.h"
 
+#include "model/CFConstructionDerived.h"
+
 CFConstructTransform::CFConstructTransform(const CEString& name, geometry_type type)
     : CFConstruction(name), m_type(type) {}
 

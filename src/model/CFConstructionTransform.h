@@ -10,12 +10,6 @@ enum circle_envelope_position : int {
     circle_envelope_negative = 1,
 };
 
-inline constexpr geometry_type kFunctionGeometryType = 19;
-inline constexpr geometry_type kPolarFunctionGeometryType = 20;
-inline constexpr geometry_type kLocusGeometryType = 23;
-inline constexpr geometry_type kEnvelopeGeometryType = 24;
-inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
-inline constexpr geometry_type kParametricCurveGeometryType = 26;
 inline constexpr geometry_type kTranslationTransformGeometryType = 32;
 inline constexpr geometry_type kReflectionTransformGeometryType = 33;
 inline constexpr geometry_type kRotationTransformGeometryType = 34;

@@ -1,5 +1,6 @@
 #include "base/Utility.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 #include "algebra/RValue.h"
