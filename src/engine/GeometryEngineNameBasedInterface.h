@@ -260,6 +260,15 @@ public:
     // conic; added is cleared first; the constraint's name when accepted.
     CEString AddObjectEquation(CEString const& object, CEString const& equation, bool& added);
 
+    // ---- variable values and function definitions (GeometryEngineNameBasedInterfaceVariables.cpp) ----
+    // Gives the variable the value and locks it, then refreshes every object;
+    // nothing for a name that is not a variable of the engine.
+    void SetVariableValue(CEString const& name, double value);
+    void SetVariableValue(CEString const& name, double value, double low, double high, bool locked);
+    // Defines name(variable) = body and refreshes every object; nothing when
+    // the text is no function definition.
+    void SetFunctionValue(CEString const& name, CEString const& variable, CEString const& body);
+
     // ---- expressions (GeometryEngineNameBasedInterfaceExpressions.cpp) ----
     // A scalar without error; any other result leaves value unchanged.
     bool ParseScalar(CEString const& text, SymScalar& value);

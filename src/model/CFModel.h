@@ -170,8 +170,7 @@ public:
     void AddExcircle(const CEString& circle, const CEString& centre, const CEString& touching, const CEString& a,
                      const CEString& b, const CEString& c);
     void AddIntersection(CEString point, const CEString& first, const CEString& second);
-    void AddOtherIntersection(CEString point, const CEString& first, const CEString& second,
-                              const CEString& excluded);
+    void AddOtherIntersection(CEString point, const CEString& first, const CEString& second, const CEString& excluded);
     void AddLocationConstraintSameSide(const CEString& p1, const CEString& p2, const CEString& line);
     void AddLocationConstraintOppositeSide(const CEString& p1, const CEString& p2, const CEString& line);
     void AddLocationConstraintInsideCurve(const CEString& point, const CEString& curve);
