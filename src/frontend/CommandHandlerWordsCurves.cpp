@@ -1,5 +1,6 @@
 #include "frontend/CommandHandler.h"
 #include "frontend/CommandParser.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 
@@ -19,6 +20,39 @@ void RangeTexts(const ParsedCommand& command, std::size_t k, CEString& lower, CE
 }
 
 } // namespace
+
+namespace {
+
+// A function graph or polar function: name, expression and an optional range from the third argument.
+void AddFunctionOfKind(CFModel& model, const ParsedCommand& command, geometry_type kind) {
+    CEString lower, upper;
+    RangeTexts(command, 2, lower, upper);
+    bool rangeGiven = command.args.size() > 2;
+    model.AddFunction(kind, CommandHandler::Arg(command, 0), CommandHandler::Arg(command, 1), rangeGiven, lower,
+                      upper);
+}
+
+} // namespace
+
+void CommandHandler::Function(const ParsedCommand& command) {
+    if (HasArguments(command, 2, 2)) AddFunctionOfKind(*model, command, kFunctionGeometryType);
+}
+
+void CommandHandler::PolarFunction(const ParsedCommand& command) {
+    if (HasArguments(command, 2, 2)) AddFunctionOfKind(*model, command, kPolarFunctionGeometryType);
+}
+
+void CommandHandler::ParametricCurve(const ParsedCommand& command) {
+    if (!HasArguments(command, 1, 1)) return;
+    // An x expression without its y expression is not used.
+    const CEString expression = command.args.size() >= 3
+                                    ? CEString(L"(") + Arg(command, 1) + CEString(L",") + Arg(command, 2) + CEString(L")")
+                                    : CEString();
+    CEString lower, upper;
+    RangeTexts(command, 3, lower, upper);
+    bool rangeGiven = command.args.size() > 3;
+    model->AddFunction(kParametricCurveGeometryType, Arg(command, 0), expression, rangeGiven, lower, upper);
+}
 
 void CommandHandler::Locus(const ParsedCommand& command) {
     if (!HasArguments(command, 3, 3)) return;

@@ -35,3 +35,25 @@ void CommandHandler::Vector(const ParsedCommand& command) {
     if (!HasArguments(command, 3, 3)) return;
     model->AddVector(Arg(command, 0), Arg(command, 1), Arg(command, 2));
 }
+
+void CommandHandler::Polygon(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    model->AddPolygon(Args(command, 0));
+}
+
+void CommandHandler::CyclicPolygon(const ParsedCommand& command) {
+    if (!HasArguments(command, 5, 5)) return;
+    model->AddCyclicPolygon(Arg(command, 0), Arg(command, 1), Args(command, 2), true);
+}
+
+void CommandHandler::PointOnSegment(const ParsedCommand& command) {
+    if (!HasArguments(command, 2, 2)) return;
+    model->AddPointOnSegment(Arg(command, 0), Arg(command, 1));
+}
+
+void CommandHandler::Intersection(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    const auto other = command.options.find("other");
+    if (other == command.options.end()) model->AddIntersection(Arg(command, 0), Arg(command, 1), Arg(command, 2));
+    else model->AddOtherIntersection(Arg(command, 0), Arg(command, 1), Arg(command, 2), CEString(other->second));
+}

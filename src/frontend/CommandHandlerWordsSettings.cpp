@@ -64,3 +64,13 @@ void CommandHandler::AngleMode(const ParsedCommand& command) {
     model->AddError(new InvalidValueError(
         CEString(word), {CEString(L"degree"), CEString(L"degrees"), CEString(L"radian"), CEString(L"radians")}));
 }
+
+void CommandHandler::ViewBox(const ParsedCommand& command) {
+    if (!HasArguments(command, 4, 4)) return;
+    model->AddViewBox(Arg(command, 0), Arg(command, 1), Arg(command, 2), Arg(command, 3));
+}
+
+void CommandHandler::DefineFunction(const ParsedCommand& command) {
+    if (!HasArguments(command, 3, 3)) return;
+    model->AddFunctionDefinition(Arg(command, 0), Arg(command, 1), Arg(command, 2));
+}
