@@ -133,8 +133,7 @@ bool CommandHandler::HasSingleTextArgument(const ParsedCommand& command) {
     if (count == 0) {
         model->AddError(new InsufficientArgsError(1, 0));
     } else {
-        model->AddError(
-            new TooManyArgsError(1, ArgumentCount(command), CEString(L"Quote text that contains spaces.")));
+        model->AddError(new TooManyArgsError(1, ArgumentCount(command), CEString(L"Quote text that contains spaces.")));
     }
     return false;
 }
@@ -156,7 +155,7 @@ std::vector<CEString> CommandHandler::Args(const ParsedCommand& command, std::si
 circle_envelope_position CommandHandler::GetPosition(const ParsedCommand& command) const {
     const auto found = command.options.find("position");
     return found != command.options.end() && found->second == "negative" ? circle_envelope_negative
-                                                                          : circle_envelope_positive;
+                                                                         : circle_envelope_positive;
 }
 
 bool CommandHandler::ParsePoint(const std::string& text, double& x, double& y) {

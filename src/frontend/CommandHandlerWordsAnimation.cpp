@@ -37,6 +37,7 @@ void CommandHandler::Simulate(const ParsedCommand& command) {
     const std::int32_t style = PlayStyle(OptionOr(command, "style", "true"), 0);
     const auto vertical = command.options.find("vertical");
     const bool upright = vertical != command.options.end() && vertical->second != "false";
-    model->AddSimulation(Args(command, 0), CEString(OptionOr(command, "speed", "1.0")), CEString(OptionOr(command, "duration", "5")),
-                         style, CEString(OptionOr(command, "repeats", "0")), upright);
+    model->AddSimulation(Args(command, 0), CEString(OptionOr(command, "speed", "1.0")),
+                         CEString(OptionOr(command, "duration", "5")), style,
+                         CEString(OptionOr(command, "repeats", "0")), upright);
 }

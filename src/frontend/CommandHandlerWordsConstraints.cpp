@@ -50,8 +50,7 @@ void CommandHandler::Angle(const ParsedCommand& command) {
         model->AddAngleBetweenLinesConstraint(Arg(command, 0), Arg(command, 1), Arg(command, 2), quadrant, CEString());
         return;
     }
-    model->AddAngleConstraint(Arg(command, 0), Arg(command, 1), Arg(command, 2), Arg(command, 3), quadrant,
-                              CEString());
+    model->AddAngleConstraint(Arg(command, 0), Arg(command, 1), Arg(command, 2), Arg(command, 3), quadrant, CEString());
 }
 
 void CommandHandler::Radius(const ParsedCommand& command) {

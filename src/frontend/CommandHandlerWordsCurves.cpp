@@ -28,8 +28,7 @@ void AddFunctionOfKind(CFModel& model, const ParsedCommand& command, geometry_ty
     CEString lower, upper;
     RangeTexts(command, 2, lower, upper);
     bool rangeGiven = command.args.size() > 2;
-    model.AddFunction(kind, CommandHandler::Arg(command, 0), CommandHandler::Arg(command, 1), rangeGiven, lower,
-                      upper);
+    model.AddFunction(kind, CommandHandler::Arg(command, 0), CommandHandler::Arg(command, 1), rangeGiven, lower, upper);
 }
 
 } // namespace
@@ -45,9 +44,9 @@ void CommandHandler::PolarFunction(const ParsedCommand& command) {
 void CommandHandler::ParametricCurve(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
     // An x expression without its y expression is not used.
-    const CEString expression = command.args.size() >= 3
-                                    ? CEString(L"(") + Arg(command, 1) + CEString(L",") + Arg(command, 2) + CEString(L")")
-                                    : CEString();
+    const CEString expression =
+        command.args.size() >= 3 ? CEString(L"(") + Arg(command, 1) + CEString(L",") + Arg(command, 2) + CEString(L")")
+                                 : CEString();
     CEString lower, upper;
     RangeTexts(command, 3, lower, upper);
     bool rangeGiven = command.args.size() > 3;

@@ -35,6 +35,7 @@ void CommandHandler::AngleBisector(const ParsedCommand& command) {
     if (!HasArguments(command, 3, 4)) return;
     const auto option = command.options.find("external");
     const bool external = option != command.options.end() && option->second == "true";
-    if (command.args.size() == 3) model->AddAngleBisectorBetweenLines(Arg(command, 0), Arg(command, 1), Arg(command, 2), external);
+    if (command.args.size() == 3)
+        model->AddAngleBisectorBetweenLines(Arg(command, 0), Arg(command, 1), Arg(command, 2), external);
     else model->AddAngleBisector(Arg(command, 0), Arg(command, 1), Arg(command, 2), Arg(command, 3), external);
 }

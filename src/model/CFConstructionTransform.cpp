@@ -71,8 +71,8 @@ geometry_type CFConstructLocus::GeneratesType(const CEString& name) {
 
 std::vector<CEString> CFConstructLocus::ReferencedObjects() { return {m_point}; }
 
-CFConstructFamily::CFConstructFamily(const CEString& name, const CEString& curve, const CEString& parameter,
-                                     double low, double high, std::int32_t count)
+CFConstructFamily::CFConstructFamily(const CEString& name, const CEString& curve, const CEString& parameter, double low,
+                                     double high, std::int32_t count)
     : CFConstructRanged(name, parameter, low, high), m_curve(curve), m_count(count) {}
 
 geometry_type CFConstructFamily::GeneratesType(const CEString& name) {

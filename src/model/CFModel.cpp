@@ -118,11 +118,11 @@ CFConstruction* CFModel::ConstructionFor(const CEString& name) {
     return FirstAnswering(name, [&](CFConstruction* e) { return e->DefinesObject(name); });
 }
 
-geometry_type CFModel::GeneratesTypeBeforeLine(const CEString& name) {
+geometry_type CFModel::GeneratesTypeBesideLineConstraints(const CEString& name) {
     const CEString n = CanonicalSegmentName(name);
     geometry_type type = 0;
     FirstAnswering(n, [&](CFConstruction* e) {
-        if (e->GetLine() == -1) return false;
+        if (e->GetLine() == -1 && e->isConstraint()) return false;
         type = e->GeneratesType(n);
         return type != 0;
     });
@@ -199,10 +199,10 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CEStr
 }
 
 void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFStyle& style, const CEString& name) {
-    // Only objects of earlier lines collide with the name: the line's own new elements
-    // (unstamped, line -1) may carry it, as a named constraint does.
+    // The line's own new constraints carry the name they were given, so they do not collide
+    // with it; every other object, of this line or an earlier one, does.
     bool duplicate = false;
-    if (!name.empty() && GeneratesTypeBeforeLine(name) != 0) {
+    if (!name.empty() && GeneratesTypeBesideLineConstraints(name) != 0) {
         m_current_errors.push_back(std::make_unique<DuplicateNameError>(name));
         duplicate = true;
     }

@@ -351,8 +351,8 @@ private:
     template <class Test>
     CFConstruction* FirstAnswering(const CEString& name, Test test);
     void RefreshIndex();
-    // GeneratesType among the elements of earlier lines only.
-    geometry_type GeneratesTypeBeforeLine(const CEString& name);
+    // GeneratesType, leaving out the constraints the current line added.
+    geometry_type GeneratesTypeBesideLineConstraints(const CEString& name);
     void IndexElement(CFConstruction* element, std::size_t position);
 
     std::vector<std::unique_ptr<CFErrorBase>> m_current_errors;

@@ -1,10 +1,10 @@
+#include "algebra/RValue.h"
+#include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
-#include "algebra/RValue.h"
-#include "algebra/SymScalar.h"
 
 namespace {
 
@@ -23,9 +23,10 @@ bool IsCurveKind(geometry_type type) {
 
 // The kinds an image can be made of, named when a source is of none of them.
 const std::vector<geometry_type> kTransformableKinds{
-    kPointGeometryType,    kLineGeometryType,         kVectorGeometryType,        kSegmentGeometryType,
-    kCircleGeometryType,   kCentralConicGeometryType, kParabolaGeometryType,      kLocusGeometryType,
-    kPolarFunctionGeometryType, kParametricCurveGeometryType, kFunctionGeometryType, kEnvelopeGeometryType};
+    kPointGeometryType,           kLineGeometryType,     kVectorGeometryType,
+    kSegmentGeometryType,         kCircleGeometryType,   kCentralConicGeometryType,
+    kParabolaGeometryType,        kLocusGeometryType,    kPolarFunctionGeometryType,
+    kParametricCurveGeometryType, kFunctionGeometryType, kEnvelopeGeometryType};
 
 } // namespace
 
@@ -34,8 +35,7 @@ void CFModel::AddReflectionTransform(const CEString& name, const CEString& mirro
     const CEString m = PerhapsAddSegment(mirror);
     const geometry_type t = GeneratesType(m);
     if (!IsLineKind(t)) {
-        if (t != 0)
-            AddError(new TypeError(m, t, {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType}));
+        if (t != 0) AddError(new TypeError(m, t, {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType}));
         else AddError(new NonexistentError(m));
     }
     AddConstruction(new CFConstructReflectionTransform(name, m));
@@ -162,8 +162,7 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
         constrain(a, A);
         constrain(b, B);
         return;
-    default:
-        break;
+    default: break;
     }
     if (IsCurveKind(tS)) {
         checkNotSegmentName(image, tS);
@@ -203,8 +202,8 @@ void CFModel::AddFamily(const CEString& name, const CEString& curve, const CEStr
     AddConstruction(new CFConstructFamily(name, curve, parameter, lo, hi, n));
 }
 
-void CFModel::AddEnvelope(const CEString& name, const CEString& object, const CEString& parameter,
-                          const CEString& low, const CEString& high, std::int32_t position) {
+void CFModel::AddEnvelope(const CEString& name, const CEString& object, const CEString& parameter, const CEString& low,
+                          const CEString& high, std::int32_t position) {
     checkNotSegmentName(name, kEnvelopeGeometryType);
     CheckParameterVariable(*this, parameter);
     const double lo = parseAsDouble(low);
@@ -212,14 +211,13 @@ void CFModel::AddEnvelope(const CEString& name, const CEString& object, const CE
     const CEString o = PerhapsAddSegment(object);
     const geometry_type t = GeneratesType(o);
     if (t == kCircleGeometryType) {
-        AddConstruction(new CFConstructCircleEnvelope(name, o, parameter, lo, hi,
-                                                      position == 1 ? circle_envelope_negative
-                                                                    : circle_envelope_positive));
+        AddConstruction(new CFConstructCircleEnvelope(
+            name, o, parameter, lo, hi, position == 1 ? circle_envelope_negative : circle_envelope_positive));
         return;
     }
     if (t == 0) AddError(new NonexistentError(o));
     else if (!IsLineKind(t))
-        AddError(new TypeError(
-            o, t, {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType, kCircleGeometryType}));
+        AddError(
+            new TypeError(o, t, {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType, kCircleGeometryType}));
     AddConstruction(new CFConstructEnvelope(name, o, parameter, lo, hi));
 }

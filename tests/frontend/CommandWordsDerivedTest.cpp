@@ -61,7 +61,7 @@ TEST(CommandWordsDerived, ValueRanges) {
         const char* line;
         double value, low, high;
     } const rows[] = {
-        {"value t 3", 3, 0, 3}, {"value t -2", -2, -4, 0}, {"value t 0", 0, -1, 1},
+        {"value t 3", 3, 0, 3},   {"value t -2", -2, -4, 0},  {"value t 0", 0, -1, 1},
         {"value t 3 5", 3, 0, 6}, {"value t 3 1 4", 3, 1, 4},
     };
     for (const Row& row : rows) {
@@ -113,7 +113,8 @@ struct DerivedCase {
 };
 
 const DerivedCase kCases[] = {
-    {"triangle of four names is a quadrilateral", {"triangle A B C D"},
+    {"triangle of four names is a quadrilateral",
+     {"triangle A B C D"},
      [](DerivedSession& s) {
          const auto polygons = All<CFConstructPolygon>(s.Model());
          ASSERT_EQ(polygons.size(), 1u);
@@ -121,7 +122,8 @@ const DerivedCase kCases[] = {
          CEString a, b;
          EXPECT_TRUE(s.Model().GeneratesSegment(W(L"DA"), a, b));
      }},
-    {"cyclicpolygon", {"cyclicpolygon c O A B C"},
+    {"cyclicpolygon",
+     {"cyclicpolygon c O A B C"},
      [](DerivedSession& s) {
          EXPECT_EQ(All<CFConstructPolygon>(s.Model()).size(), 1u);
          CEString o, p;
@@ -129,14 +131,16 @@ const DerivedCase kCases[] = {
          EXPECT_EQ(o, W(L"O"));
          EXPECT_EQ(p, W(L"A"));
      }},
-    {"circumcircle makes no polygon", {"circumcircle c O A B C"},
+    {"circumcircle makes no polygon",
+     {"circumcircle c O A B C"},
      [](DerivedSession& s) {
          EXPECT_TRUE(All<CFConstructPolygon>(s.Model()).empty());
          CEString o, p;
          ASSERT_TRUE(s.Model().GeneratesCircle(W(L"c"), o, p));
          EXPECT_EQ(p, W(L"A"));
      }},
-    {"incircle", {"incircle c I T A B C"},
+    {"incircle",
+     {"incircle c I T A B C"},
      [](DerivedSession& s) {
          const auto circles = All<CFConstructTritangentCircle>(s.Model());
          ASSERT_EQ(circles.size(), 1u);
@@ -144,26 +148,30 @@ const DerivedCase kCases[] = {
          EXPECT_EQ(circles[0]->m_centre, W(L"I"));
          EXPECT_EQ(circles[0]->m_touching, W(L"T"));
      }},
-    {"excircle", {"excircle c I T A B C"},
+    {"excircle",
+     {"excircle c I T A B C"},
      [](DerivedSession& s) {
          const auto circles = All<CFConstructTritangentCircle>(s.Model());
          ASSERT_EQ(circles.size(), 1u);
          EXPECT_FALSE(circles[0]->m_incircle);
      }},
-    {"intersection other", {"line l", "line m", "intersection Q l m", "intersection P l m other=Q"},
+    {"intersection other",
+     {"line l", "line m", "intersection Q l m", "intersection P l m other=Q"},
      [](DerivedSession& s) {
          const auto others = All<CFConstructOtherIntersection>(s.Model());
          ASSERT_EQ(others.size(), 1u);
          EXPECT_EQ(others[0]->m_excluded, W(L"Q"));
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"P")));
      }},
-    {"pointonsegment", {"pointonsegment P AB"},
+    {"pointonsegment",
+     {"pointonsegment P AB"},
      [](DerivedSession& s) {
          const auto points = All<CFConstructPointOnSegment>(s.Model());
          ASSERT_EQ(points.size(), 1u);
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"P")));
      }},
-    {"median", {"median M A B C"},
+    {"median",
+     {"median M A B C"},
      [](DerivedSession& s) {
          const auto midpoints = All<CFConstructMidpoint>(s.Model());
          ASSERT_EQ(midpoints.size(), 1u);
@@ -172,19 +180,22 @@ const DerivedCase kCases[] = {
          EXPECT_TRUE(s.Model().GeneratesSegment(W(L"BC"), a, b));
          EXPECT_TRUE(s.Model().GeneratesSegment(W(L"MA"), a, b));
      }},
-    {"altitude", {"altitude H A B C"},
+    {"altitude",
+     {"altitude H A B C"},
      [](DerivedSession& s) {
          const auto altitudes = All<CFConstructAltitude>(s.Model());
          ASSERT_EQ(altitudes.size(), 1u);
          EXPECT_EQ(altitudes[0]->m_vertex, W(L"A"));
          EXPECT_EQ(altitudes[0]->m_foot, W(L"H"));
      }},
-    {"project", {"project H P AB"},
+    {"project",
+     {"project H P AB"},
      [](DerivedSession& s) {
          EXPECT_TRUE(s.Model().GeneratesLine(W(L"H_l")));
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"H")));
      }},
-    {"perpendicularbisector joins its points", {"perpendicularbisector m A B"},
+    {"perpendicularbisector joins its points",
+     {"perpendicularbisector m A B"},
      [](DerivedSession& s) {
          const auto bisectors = All<CFConstructPerpendicularBisector>(s.Model());
          ASSERT_EQ(bisectors.size(), 1u);
@@ -201,7 +212,8 @@ const DerivedCase kCases[] = {
          }
          EXPECT_EQ(external, (std::vector<bool>{false, true, false}));
      }},
-    {"anglebisector between lines", {"line m", "line k", "anglebisector l m k external=true"},
+    {"anglebisector between lines",
+     {"line m", "line k", "anglebisector l m k external=true"},
      [](DerivedSession& s) {
          const auto bisectors = All<CFConstructAngleBisectorBetweenLines>(s.Model());
          ASSERT_EQ(bisectors.size(), 1u);
@@ -209,8 +221,8 @@ const DerivedCase kCases[] = {
          EXPECT_EQ(bisectors[0]->m_second, W(L"k"));
          EXPECT_TRUE(bisectors[0]->m_external);
      }},
-    {"side and orientation words", {"line l", "sameside P Q l", "oppositeside R S l", "clockwise A B C D",
-                                    "counterclockwise D E F"},
+    {"side and orientation words",
+     {"line l", "sameside P Q l", "oppositeside R S l", "clockwise A B C D", "counterclockwise D E F"},
      [](DerivedSession& s) {
          std::vector<bool> same;
          for (auto* c : AllLocation<CFLocationSameSideOfLine>(s.Model())) same.push_back(c->sameSide);
@@ -222,13 +234,15 @@ const DerivedCase kCases[] = {
          }
          EXPECT_EQ(turns, (std::vector<bool>{true, false}));
      }},
-    {"inside and outside", {"circle c O", "inside P c", "outside Q c"},
+    {"inside and outside",
+     {"circle c O", "inside P c", "outside Q c"},
      [](DerivedSession& s) {
          std::vector<bool> inside;
          for (auto* c : AllLocation<CFLocationInsideCurve>(s.Model())) inside.push_back(c->inside);
          EXPECT_EQ(inside, (std::vector<bool>{true, false}));
      }},
-    {"convex passes every name", {"convex A B C D E", "concave P Q R"},
+    {"convex passes every name",
+     {"convex A B C D E", "concave P Q R"},
      [](DerivedSession& s) {
          const auto polygons = AllLocation<CFLocationConvex>(s.Model());
          ASSERT_EQ(polygons.size(), 2u);
@@ -236,7 +250,8 @@ const DerivedCase kCases[] = {
          EXPECT_EQ(polygons[0]->m_vertices, Names({L"A", L"B", L"C", L"D", L"E"}));
          EXPECT_FALSE(polygons[1]->convex);
      }},
-    {"triangle and betweenness", {"insidetriangle X P Q R", "between M A B"},
+    {"triangle and betweenness",
+     {"insidetriangle X P Q R", "between M A B"},
      [](DerivedSession& s) {
          const auto inside = AllLocation<CFLocationInsideTriangle>(s.Model());
          ASSERT_EQ(inside.size(), 1u);
@@ -246,19 +261,22 @@ const DerivedCase kCases[] = {
          ASSERT_EQ(between.size(), 1u);
          EXPECT_EQ(between[0]->m_point, W(L"M"));
      }},
-    {"circle relations", {"circle c O", "circle d P", "circleinside c d", "circleoutside c d", "circleoverlaps c d"},
+    {"circle relations",
+     {"circle c O", "circle d P", "circleinside c d", "circleoutside c d", "circleoverlaps c d"},
      [](DerivedSession& s) {
          EXPECT_EQ(AllLocation<CFLocationCircleInsideCircle>(s.Model()).size(), 1u);
          EXPECT_EQ(AllLocation<CFLocationCircleOutsideCircle>(s.Model()).size(), 1u);
          EXPECT_EQ(AllLocation<CFLocationCircleIntersectsCircle>(s.Model()).size(), 1u);
      }},
-    {"acute and obtuse", {"acute A B C", "obtuse D E F"},
+    {"acute and obtuse",
+     {"acute A B C", "obtuse D E F"},
      [](DerivedSession& s) {
          std::vector<bool> obtuse;
          for (auto* c : AllLocation<CFLocationObtuseAngle>(s.Model())) obtuse.push_back(c->obtuse);
          EXPECT_EQ(obtuse, (std::vector<bool>{false, true}));
      }},
-    {"viewbox and definefunction", {"viewbox 0 1 2 3", "definefunction f x x^2"},
+    {"viewbox and definefunction",
+     {"viewbox 0 1 2 3", "definefunction f x x^2"},
      [](DerivedSession& s) {
          EXPECT_TRUE(s.Model().m_view_box_set);
          EXPECT_EQ(s.Model().m_view_box[0], 0.0);

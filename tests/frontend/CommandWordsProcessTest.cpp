@@ -37,7 +37,8 @@ TEST_F(CommandWordsProcess, ReflectionMisuseEndsTheRun) {
         std::string program;
         std::string err;
     } cases[] = {
-        {"point A\nreflection A B X\npoint C\n", "Error:\n(Line 2) reflection A B X: X is not an existing point or line.\n"},
+        {"point A\nreflection A B X\npoint C\n",
+         "Error:\n(Line 2) reflection A B X: X is not an existing point or line.\n"},
         {"circle c O\nline m\nreflection c B m\n",
          "Error:\n(Line 3) reflection c B m: c is not a point, line, or unused variable name.\n"},
         {"point A\nline l\nline m\nreflection A l m\n",
@@ -74,10 +75,23 @@ TEST_F(CommandWordsProcess, DiagnosticsInTheResult) {
 
 // Random argument text, from a pool of names, numbers, options and byte soup.
 std::string RandomToken(std::mt19937& random) {
-    static const char* const kPool[] = {
-        "A", "B", "C", "AB", "l", "m", "c", "t", "O", "x^2", "1", "-2", "0", "3.5", "(1,2)", "\"\"", "\"a b\"",
-        "name=d", "other=A", "style=pingpong", "count=", "sketch=(1,2)", "quadrant=9", "position=negative",
-        "\xff\xfe", "\xc3", "\xe2\x82", "\xc3\xa9", "=", "\"", "#", "99999999999999999999", "1e400", "nan"};
+    static const char* const kPool[] = {"A",          "B",
+                                        "C",          "AB",
+                                        "l",          "m",
+                                        "c",          "t",
+                                        "O",          "x^2",
+                                        "1",          "-2",
+                                        "0",          "3.5",
+                                        "(1,2)",      "\"\"",
+                                        "\"a b\"",    "name=d",
+                                        "other=A",    "style=pingpong",
+                                        "count=",     "sketch=(1,2)",
+                                        "quadrant=9", "position=negative",
+                                        "\xff\xfe",   "\xc3",
+                                        "\xe2\x82",   "\xc3\xa9",
+                                        "=",          "\"",
+                                        "#",          "99999999999999999999",
+                                        "1e400",      "nan"};
     const std::size_t pool = sizeof(kPool) / sizeof(kPool[0]);
     if (random() % 4 != 0) return kPool[random() % pool];
     std::string soup;

@@ -193,12 +193,16 @@ struct StateCase {
 const CEString W(const wchar_t* text) { return CEString(text); }
 
 const StateCase kStateCases[] = {
-    {"point", {"point A B"}, false,
+    {"point",
+     {"point A B"},
+     false,
      [](WordSession& s) {
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"A")));
          EXPECT_FALSE(s.Model().HaveObject(W(L"B")));
      }},
-    {"point sketched", {"point A sketch=(1,2)"}, false,
+    {"point sketched",
+     {"point A sketch=(1,2)"},
+     false,
      [](WordSession& s) {
          auto* p = Last<CFConstructPoint>(s.Model());
          ASSERT_NE(p, nullptr);
@@ -206,19 +210,25 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(p->m_y, 2.0);
          EXPECT_TRUE(p->m_coordinates_fixed);
      }},
-    {"point with an unreadable sketch is free", {"point A sketch=1,2"}, false,
+    {"point with an unreadable sketch is free",
+     {"point A sketch=1,2"},
+     false,
      [](WordSession& s) {
          auto* p = Last<CFConstructPoint>(s.Model());
          ASSERT_NE(p, nullptr);
          EXPECT_FALSE(p->m_coordinates_fixed);
      }},
-    {"point twice, then sketched", {"point A", "point A", "point A sketch=(1,2)"}, true,
+    {"point twice, then sketched",
+     {"point A", "point A", "point A sketch=(1,2)"},
+     true,
      [](WordSession& s) {
          ASSERT_EQ(s.Model().GetErrors().size(), 1u);
          EXPECT_EQ(s.Model().GetErrors()[0]->error->typeCode, kDuplicateNameError);
          EXPECT_EQ(s.Model().GetErrors()[0]->line, 3);
      }},
-    {"line sketched", {"line l sketch=(1,-1,0)"}, false,
+    {"line sketched",
+     {"line l sketch=(1,-1,0)"},
+     false,
      [](WordSession& s) {
          auto* l = Last<CFConstructLine>(s.Model());
          ASSERT_NE(l, nullptr);
@@ -226,26 +236,34 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(l->m_b, -1.0);
          EXPECT_EQ(l->m_c, 0.0);
      }},
-    {"segment by name", {"segment AB"}, false,
+    {"segment by name",
+     {"segment AB"},
+     false,
      [](WordSession& s) {
          CEString a, b;
          EXPECT_TRUE(s.Model().GeneratesSegment(W(L"AB"), a, b));
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"A")) && s.Model().GeneratesPoint(W(L"B")));
      }},
-    {"segment by end points", {"segment A B C"}, false,
+    {"segment by end points",
+     {"segment A B C"},
+     false,
      [](WordSession& s) {
          CEString a, b;
          EXPECT_TRUE(s.Model().GeneratesSegment(W(L"AB"), a, b));
          EXPECT_FALSE(s.Model().HaveObject(W(L"C")));
      }},
-    {"vector", {"vector v A B"}, false,
+    {"vector",
+     {"vector v A B"},
+     false,
      [](WordSession& s) {
          CEString from, to;
          ASSERT_TRUE(s.Model().GeneratesVector(W(L"v"), from, to));
          EXPECT_EQ(from, W(L"A"));
          EXPECT_EQ(to, W(L"B"));
      }},
-    {"circle about a centre", {"circle c O", "circle d O"}, false,
+    {"circle about a centre",
+     {"circle c O", "circle d O"},
+     false,
      [](WordSession& s) {
          CEString o, p;
          ASSERT_TRUE(s.Model().GeneratesCircle(W(L"c"), o, p));
@@ -254,7 +272,9 @@ const StateCase kStateCases[] = {
          ASSERT_TRUE(s.Model().GeneratesCircle(W(L"d"), o, p));
          EXPECT_EQ(p, W(L"O_r0"));
      }},
-    {"circle through a point", {"circle c O A X"}, false,
+    {"circle through a point",
+     {"circle c O A X"},
+     false,
      [](WordSession& s) {
          CEString o, p;
          ASSERT_TRUE(s.Model().GeneratesCircle(W(L"c"), o, p));
@@ -262,7 +282,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(p, W(L"A"));
          EXPECT_FALSE(s.Model().HaveObject(W(L"X")));
      }},
-    {"ellipse and hyperbola", {"ellipse e F G P", "hyperbola h F G P"}, false,
+    {"ellipse and hyperbola",
+     {"ellipse e F G P", "hyperbola h F G P"},
+     false,
      [](WordSession& s) {
          CEString a, b, c;
          conic_type type{};
@@ -272,14 +294,18 @@ const StateCase kStateCases[] = {
          ASSERT_TRUE(s.Model().GeneratesCentralConic(W(L"h"), a, b, c, type));
          EXPECT_EQ(type, hyperbola_type);
      }},
-    {"parabola", {"parabola p F V"}, false,
+    {"parabola",
+     {"parabola p F V"},
+     false,
      [](WordSession& s) {
          CEString f, v;
          ASSERT_TRUE(s.Model().GeneratesParabola(W(L"p"), f, v));
          EXPECT_EQ(f, W(L"F"));
          EXPECT_EQ(v, W(L"V"));
      }},
-    {"midpoint order", {"midpoint M A B"}, false,
+    {"midpoint order",
+     {"midpoint M A B"},
+     false,
      [](WordSession& s) {
          auto* m = Last<CFConstrainMidpoint>(s.Model());
          ASSERT_NE(m, nullptr);
@@ -287,7 +313,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(m->m_second, W(L"B"));
          EXPECT_EQ(m->m_midpoint, W(L"M"));
      }},
-    {"transformimage order", {"point P", "rotationtransform T O 1", "transformimage Q T P"}, false,
+    {"transformimage order",
+     {"point P", "rotationtransform T O 1", "transformimage Q T P"},
+     false,
      [](WordSession& s) {
          auto* c = Last<CFConstrainTransformImage>(s.Model());
          ASSERT_NE(c, nullptr);
@@ -297,14 +325,18 @@ const StateCase kStateCases[] = {
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"Q")));
          EXPECT_EQ(s.Model().GeneratesType(W(L"T")), kRotationTransformGeometryType);
      }},
-    {"transformcurve is transformimage", {"point P", "dilationtransform T O 2", "transformcurve Q T P"}, false,
+    {"transformcurve is transformimage",
+     {"point P", "dilationtransform T O 2", "transformcurve Q T P"},
+     false,
      [](WordSession& s) {
          auto* c = Last<CFConstrainTransformImage>(s.Model());
          ASSERT_NE(c, nullptr);
          EXPECT_EQ(c->NameField(), W(L"Q"));
          EXPECT_EQ(c->m_source, W(L"P"));
      }},
-    {"reflection of points in a line", {"point A", "line m", "reflection A B m", "reflection C D m"}, false,
+    {"reflection of points in a line",
+     {"point A", "line m", "reflection A B m", "reflection C D m"},
+     false,
      [](WordSession& s) {
          EXPECT_EQ(s.Model().GeneratesType(W(L"reflection")), kReflectionTransformGeometryType);
          EXPECT_EQ(s.Model().GeneratesType(W(L"reflection0")), kReflectionTransformGeometryType);
@@ -314,7 +346,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(c->m_source, W(L"C"));
          EXPECT_EQ(c->m_transformation, W(L"reflection0"));
      }},
-    {"reflection of points in a point", {"point O", "reflection A B O"}, false,
+    {"reflection of points in a point",
+     {"point O", "reflection A B O"},
+     false,
      [](WordSession& s) {
          auto* m = Last<CFConstrainMidpoint>(s.Model());
          ASSERT_NE(m, nullptr);
@@ -325,7 +359,9 @@ const StateCase kStateCases[] = {
          EXPECT_FALSE(s.Model().HaveObject(W(L"dilation")));
          EXPECT_EQ(Last<CFConstrainTransformImage>(s.Model()), nullptr);
      }},
-    {"reflection of a line in a point", {"line l", "point O", "reflection l k O"}, false,
+    {"reflection of a line in a point",
+     {"line l", "point O", "reflection l k O"},
+     false,
      [](WordSession& s) {
          auto* d = Last<CFConstructDilationTransform>(s.Model());
          ASSERT_NE(d, nullptr);
@@ -338,7 +374,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(c->NameField(), W(L"k"));
          EXPECT_EQ(c->m_source, W(L"l"));
      }},
-    {"curvetangent order", {"circle c O", "line t", "curvetangent c t P"}, false,
+    {"curvetangent order",
+     {"circle c O", "line t", "curvetangent c t P"},
+     false,
      [](WordSession& s) {
          auto* t = Last<CFConstrainCurveTangent>(s.Model());
          ASSERT_NE(t, nullptr);
@@ -346,26 +384,34 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(t->m_point, W(L"P"));
          EXPECT_EQ(t->m_line, W(L"t"));
      }},
-    {"named distance", {"point A", "point B", "distance A B 5 name=d1"}, false,
+    {"named distance",
+     {"point A", "point B", "distance A B 5 name=d1"},
+     false,
      [](WordSession& s) {
          auto* d = Last<CFConstrainDistance>(s.Model());
          ASSERT_NE(d, nullptr);
          EXPECT_EQ(d->NameField(), W(L"d1"));
          EXPECT_EQ(d->m_value, W(L"5"));
      }},
-    {"distance named after an earlier object", {"point A", "point B", "distance A B 6 name=A"}, true,
+    {"distance named after an earlier object",
+     {"point A", "point B", "distance A B 6 name=A"},
+     true,
      [](WordSession& s) {
          ASSERT_FALSE(s.Model().GetErrors().empty());
          EXPECT_EQ(s.Model().GetErrors()[0]->error->typeCode, kDuplicateNameError);
          EXPECT_EQ(s.Model().GetErrors()[0]->line, 3);
      }},
-    {"distance of a segment", {"segment AB", "distance AB 5"}, false,
+    {"distance of a segment",
+     {"segment AB", "distance AB 5"},
+     false,
      [](WordSession& s) {
          auto* d = Last<CFConstrainDistance>(s.Model());
          ASSERT_NE(d, nullptr);
          EXPECT_EQ(d->m_value, W(L"5"));
      }},
-    {"angle of three arguments is between lines", {"line A", "line B", "angle A B 30"}, false,
+    {"angle of three arguments is between lines",
+     {"line A", "line B", "angle A B 30"},
+     false,
      [](WordSession& s) {
          auto* a = Last<CFConstrainAngleBetweenLines>(s.Model());
          ASSERT_NE(a, nullptr);
@@ -374,7 +420,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(a->m_value, W(L"30"));
          EXPECT_EQ(Last<CFConstrainAngle>(s.Model()), nullptr);
      }},
-    {"angle at a vertex with a quadrant", {"angle A B C 45 quadrant=2"}, false,
+    {"angle at a vertex with a quadrant",
+     {"angle A B C 45 quadrant=2"},
+     false,
      [](WordSession& s) {
          auto* a = Last<CFConstrainAngle>(s.Model());
          ASSERT_NE(a, nullptr);
@@ -382,14 +430,18 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(a->m_value, W(L"45"));
          EXPECT_EQ(a->m_quadrant, 2);
      }},
-    {"congruent of four points", {"congruent A B C D"}, false,
+    {"congruent of four points",
+     {"congruent A B C D"},
+     false,
      [](WordSession& s) {
          auto* c = Last<CFConstrainCongruent>(s.Model());
          ASSERT_NE(c, nullptr);
          EXPECT_EQ(c->m_first, W(L"AB"));
          EXPECT_EQ(c->m_second, W(L"CD"));
      }},
-    {"congruent of two segments ignores a third", {"congruent AB CD EF"}, false,
+    {"congruent of two segments ignores a third",
+     {"congruent AB CD EF"},
+     false,
      [](WordSession& s) {
          auto* c = Last<CFConstrainCongruent>(s.Model());
          ASSERT_NE(c, nullptr);
@@ -397,7 +449,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(c->m_second, W(L"CD"));
          EXPECT_FALSE(s.Model().HaveObject(W(L"EF")));
      }},
-    {"parametric on two end points", {"parametric P A B 0.3 name=u"}, false,
+    {"parametric on two end points",
+     {"parametric P A B 0.3 name=u"},
+     false,
      [](WordSession& s) {
          auto* p = Last<CFConstrainParametric>(s.Model());
          ASSERT_NE(p, nullptr);
@@ -406,7 +460,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(p->m_value, W(L"0.3"));
          EXPECT_EQ(p->NameField(), W(L"u"));
      }},
-    {"coordinates", {"coordinates P 1 2 name=k"}, false,
+    {"coordinates",
+     {"coordinates P 1 2 name=k"},
+     false,
      [](WordSession& s) {
          auto* c = Last<CFConstrainCoordinates>(s.Model());
          ASSERT_NE(c, nullptr);
@@ -414,7 +470,9 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(c->m_y, W(L"2"));
          EXPECT_EQ(c->NameField(), W(L"k"));
      }},
-    {"locus with its default range", {"locus L P t"}, false,
+    {"locus with its default range",
+     {"locus L P t"},
+     false,
      [](WordSession& s) {
          auto* l = Last<CFConstructLocus>(s.Model());
          ASSERT_NE(l, nullptr);
@@ -423,14 +481,18 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(l->m_low, 0.0);
          EXPECT_EQ(l->m_high, 6.2831853);
      }},
-    {"locus with a lower bound", {"locus L P t 1"}, false,
+    {"locus with a lower bound",
+     {"locus L P t 1"},
+     false,
      [](WordSession& s) {
          auto* l = Last<CFConstructLocus>(s.Model());
          ASSERT_NE(l, nullptr);
          EXPECT_EQ(l->m_low, 1.0);
          EXPECT_EQ(l->m_high, 6.2831853);
      }},
-    {"family counts", {"family F c t", "family G c t count=5", "family H c t count="}, false,
+    {"family counts",
+     {"family F c t", "family G c t count=5", "family H c t count="},
+     false,
      [](WordSession& s) {
          std::vector<std::int32_t> counts;
          CFConstructionList::Walk walk(s.Model().GetConstructions());
@@ -448,14 +510,18 @@ const StateCase kStateCases[] = {
              if (auto* f = dynamic_cast<CFConstructCircleEnvelope*>(e)) positions.push_back(f->m_position);
          EXPECT_EQ(positions, (std::vector<int>{1, 0, 0}));
      }},
-    {"measure takes its first argument", {"measure d(A,B) extra"}, false,
+    {"measure takes its first argument",
+     {"measure d(A,B) extra"},
+     false,
      [](WordSession& s) {
          auto* m = Last<CFConstructMeasurement>(s.Model());
          ASSERT_NE(m, nullptr);
          EXPECT_EQ(m->m_expression, W(L"d(A,B)"));
          EXPECT_EQ(s.Model().m_measurement_count, 1);
      }},
-    {"mass", {"mass P 2", "mass Q 3 name=m"}, false,
+    {"mass",
+     {"mass P 2", "mass Q 3 name=m"},
+     false,
      [](WordSession& s) {
          auto* p = dynamic_cast<CFConstructMass*>(s.Model().ConstructionFor(W(L"mass_P")));
          ASSERT_NE(p, nullptr);
@@ -463,17 +529,21 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(p->m_mass, W(L"2"));
          EXPECT_NE(dynamic_cast<CFConstructMass*>(s.Model().ConstructionFor(W(L"m"))), nullptr);
      }},
-    {"spring", {"spring A B springconstant=3"}, false,
+    {"spring",
+     {"spring A B springconstant=3"},
+     false,
      [](WordSession& s) {
          auto* d = dynamic_cast<CFConstructSDA*>(s.Model().ConstructionFor(W(L"SDA_AB")));
          ASSERT_NE(d, nullptr);
          EXPECT_EQ(d->m_first, W(L"A"));
          EXPECT_EQ(d->m_second, W(L"B"));
          EXPECT_EQ(d->m_spring_constant, W(L"3"));
-         EXPECT_TRUE(d->m_natural_length.empty() && d->m_damping_coefficient.empty() &&
-                     d->m_actuator_force.empty() && d->m_velocity.empty() && d->m_acceleration.empty());
+         EXPECT_TRUE(d->m_natural_length.empty() && d->m_damping_coefficient.empty() && d->m_actuator_force.empty() &&
+                     d->m_velocity.empty() && d->m_acceleration.empty());
      }},
-    {"motor", {"motor d 1", "motor e 1 2.5"}, false,
+    {"motor",
+     {"motor d 1", "motor e 1 2.5"},
+     false,
      [](WordSession& s) {
          auto* d = dynamic_cast<CFConstructMotor*>(s.Model().ConstructionFor(W(L"motor_d")));
          ASSERT_NE(d, nullptr);
@@ -483,13 +553,17 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(e->m_velocity, W(L"1"));
          EXPECT_EQ(e->m_acceleration, W(L"2.5"));
      }},
-    {"freeconstraint", {"freeconstraint d"}, false,
+    {"freeconstraint",
+     {"freeconstraint d"},
+     false,
      [](WordSession& s) {
          auto* f = dynamic_cast<CFConstructFreeConstraint*>(s.Model().ConstructionFor(W(L"fc_d")));
          ASSERT_NE(f, nullptr);
          EXPECT_EQ(f->m_constraint, W(L"d"));
      }},
-    {"animate defaults", {"animate t"}, false,
+    {"animate defaults",
+     {"animate t"},
+     false,
      [](WordSession& s) {
          const CFModel::Animation& a = s.Model().GetAnimation();
          EXPECT_EQ(a.variable, W(L"t"));
@@ -500,21 +574,27 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(a.repeats, 0);
          EXPECT_EQ(a.frameCount, 50);
      }},
-    {"animate reads duration only as an option", {"animate t 0 1 10 3"}, false,
+    {"animate reads duration only as an option",
+     {"animate t 0 1 10 3"},
+     false,
      [](WordSession& s) {
          const CFModel::Animation& a = s.Model().GetAnimation();
          EXPECT_EQ(a.end, 1.0);
          EXPECT_EQ(a.duration, 5.0);
          EXPECT_EQ(a.repeats, 0);
      }},
-    {"animate options", {"animate t duration=10 repeats=2 style=toandfro"}, false,
+    {"animate options",
+     {"animate t duration=10 repeats=2 style=toandfro"},
+     false,
      [](WordSession& s) {
          const CFModel::Animation& a = s.Model().GetAnimation();
          EXPECT_EQ(a.duration, 10.0);
          EXPECT_EQ(a.repeats, 2);
          EXPECT_EQ(a.style, 0);
      }},
-    {"simulate", {"simulate c1 c2 vertical=no style=pingpong speed=2"}, false,
+    {"simulate",
+     {"simulate c1 c2 vertical=no style=pingpong speed=2"},
+     false,
      [](WordSession& s) {
          const CFModel::Animation& a = s.Model().GetAnimation();
          EXPECT_EQ(a.variable, W(L"tau"));
@@ -525,12 +605,16 @@ const StateCase kStateCases[] = {
          EXPECT_DOUBLE_EQ(s.Model().m_vertical_angle, std::acos(-1.0) / 2.0);
          EXPECT_NE(s.Model().ConstructionFor(W(L"free_constraint_c2")), nullptr);
      }},
-    {"title and captions", {"title first", "title \"Hello World\"", "caption one", "caption two"}, false,
+    {"title and captions",
+     {"title first", "title \"Hello World\"", "caption one", "caption two"},
+     false,
      [](WordSession& s) {
          EXPECT_EQ(s.Model().m_title, W(L"Hello World"));
          EXPECT_EQ(s.Model().m_caption, (std::vector<CEString>{W(L"one"), W(L"two")}));
      }},
-    {"title of two words", {"title ok", "title Hello World"}, true,
+    {"title of two words",
+     {"title ok", "title Hello World"},
+     true,
      [](WordSession& s) {
          EXPECT_EQ(s.Model().m_title, W(L"ok"));
          ASSERT_EQ(s.Model().GetErrors().size(), 1u);
@@ -538,37 +622,53 @@ const StateCase kStateCases[] = {
          ASSERT_NE(e, nullptr);
          EXPECT_EQ(e->receivedArgs, 2);
      }},
-    {"anglemode degrees", {"anglemode Degrees"}, false,
+    {"anglemode degrees",
+     {"anglemode Degrees"},
+     false,
      [](WordSession& s) {
          EXPECT_TRUE(s.Model().m_degrees);
          EXPECT_TRUE(s.handler.GetNameBasedInterface().DegreeMode());
      }},
-    {"anglemode back to radians", {"anglemode degree", "anglemode RADIANS"}, false,
+    {"anglemode back to radians",
+     {"anglemode degree", "anglemode RADIANS"},
+     false,
      [](WordSession& s) {
          EXPECT_FALSE(s.Model().m_degrees);
          EXPECT_FALSE(s.handler.GetNameBasedInterface().DegreeMode());
      }},
-    {"anglemode of another word", {"anglemode degree", "anglemode grad"}, true,
+    {"anglemode of another word",
+     {"anglemode degree", "anglemode grad"},
+     true,
      [](WordSession& s) {
          EXPECT_TRUE(s.Model().m_degrees);
          ASSERT_EQ(s.Model().GetErrors().size(), 1u);
          EXPECT_EQ(s.Model().GetErrors()[0]->error->typeCode, kInvalidValueError);
      }},
-    {"arbitrarypoints", {"arbitrarypoints Cartesian"}, false,
+    {"arbitrarypoints",
+     {"arbitrarypoints Cartesian"},
+     false,
      [](WordSession& s) {
          EXPECT_FALSE(s.Model().m_polar_arbitrary_points);
          EXPECT_FALSE(s.handler.GetEngine().SymbolicModel().m_polar_arbitrary_points);
      }},
-    {"arbitrarypoints of another word", {"arbitrarypoints cartesian", "arbitrarypoints spherical"}, false,
+    {"arbitrarypoints of another word",
+     {"arbitrarypoints cartesian", "arbitrarypoints spherical"},
+     false,
      [](WordSession& s) { EXPECT_FALSE(s.Model().m_polar_arbitrary_points); }},
-    {"arbitrarypoints back to polar", {"arbitrarypoints cartesian", "arbitrarypoints Polar"}, false,
+    {"arbitrarypoints back to polar",
+     {"arbitrarypoints cartesian", "arbitrarypoints Polar"},
+     false,
      [](WordSession& s) { EXPECT_TRUE(s.Model().m_polar_arbitrary_points); }},
-    {"displayproperties", {"point A", "point B", "displayproperties all color=red"}, false,
+    {"displayproperties",
+     {"point A", "point B", "displayproperties all color=red"},
+     false,
      [](WordSession& s) {
          EXPECT_EQ(s.Model().ConstructionFor(W(L"A"))->Style().color, W(L"red"));
          EXPECT_EQ(s.Model().ConstructionFor(W(L"B"))->Style().color, W(L"red"));
      }},
-    {"defaultproperties of an unknown category", {"defaultproperties shapes color=red"}, true,
+    {"defaultproperties of an unknown category",
+     {"defaultproperties shapes color=red"},
+     true,
      [](WordSession& s) {
          ASSERT_EQ(s.Model().GetErrors().size(), 1u);
          EXPECT_EQ(s.Model().GetErrors()[0]->error->typeCode, kInvalidGeometryCategoryError);
@@ -617,12 +717,27 @@ TEST(CommandWords, CoefficientsWriteTheEquationText) {
     }
 }
 
+TEST(CommandWords, CartesianPointsSurviveTheEnginesReset) {
+    WordSession s;
+    s.Run("arbitrarypoints cartesian");
+    s.Run("point A");
+    // The engine sets the flag back to polar whenever it clears; inserting the model restores it.
+    s.handler.GetEngine().SymbolicModel().m_polar_arbitrary_points = true;
+    s.handler.CreateModel();
+    EXPECT_FALSE(s.handler.GetEngine().SymbolicModel().m_polar_arbitrary_points);
+
+    WordSession polar;
+    polar.Run("point A");
+    polar.handler.CreateModel();
+    EXPECT_TRUE(polar.handler.GetEngine().SymbolicModel().m_polar_arbitrary_points);
+}
+
 TEST(CommandWords, AppStyleReadsALeadingInteger) {
     struct Row {
         const char* line;
         std::int32_t style;
     } const rows[] = {
-        {"appstyle 2", 2}, {"appstyle 3px", 3}, {"appstyle \" -4\"", -4},
+        {"appstyle 2", 2},           {"appstyle 3px", 3},          {"appstyle \" -4\"", -4},
         {"appstyle 99999999999", 7}, {"appstyle -99999999999", 7}, {"appstyle px", 7},
     };
     for (const Row& row : rows) {
