@@ -7,32 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "base/Utility.h"
-#include "frontend/CommandHandler.h"
-#include "frontend/CommandParser.h"
+#include "CommandWordsSession.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 
 namespace {
-
-struct DerivedSession {
-    CommandHandler handler;
-    CommandParser parser;
-    int line = 0;
-    DerivedSession() { handler.registerCommands(parser); }
-    void Run(const std::string& text) { handler.dispatch(++line, text, parser.parseLine(text)); }
-    CFModel& Model() { return handler.GetModel(); }
-};
-
-template <class T>
-std::vector<T*> All(CFModel& model) {
-    std::vector<T*> found;
-    CFConstructionList::Walk walk(model.GetConstructions());
-    while (CFConstruction* element = walk.next())
-        if (auto* typed = dynamic_cast<T*>(element)) found.push_back(typed);
-    return found;
-}
 
 template <class T>
 std::vector<T*> AllLocation(CFModel& model) {
@@ -41,12 +21,6 @@ std::vector<T*> AllLocation(CFModel& model) {
     for (CFLocationConstraint* c = list.head(); c; c = list.next())
         if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
     return found;
-}
-
-std::string ErrorText(CFModel& model) {
-    std::string out;
-    for (const auto& e : model.GetErrors()) out += toUTF8(e->error->Message()) + "\n";
-    return out;
 }
 
 CEString W(const wchar_t* text) { return CEString(text); }
@@ -66,9 +40,9 @@ TEST(CommandWordsDerived, ValueRanges) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        DerivedSession s;
+        WordSession s;
         s.Run(row.line);
-        EXPECT_TRUE(s.Model().GetErrors().empty()) << ErrorText(s.Model());
+        EXPECT_TRUE(s.Model().GetErrors().empty()) << Messages(s.Model());
         const auto values = All<CFConstructVariableValue>(s.Model());
         ASSERT_EQ(values.size(), 1u);
         EXPECT_EQ(values[0]->m_value, row.value);
@@ -92,9 +66,9 @@ TEST(CommandWordsDerived, FunctionRanges) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        DerivedSession s;
+        WordSession s;
         s.Run(row.line);
-        EXPECT_TRUE(s.Model().GetErrors().empty()) << ErrorText(s.Model());
+        EXPECT_TRUE(s.Model().GetErrors().empty()) << Messages(s.Model());
         const auto functions = All<CFConstructFunction>(s.Model());
         ASSERT_EQ(functions.size(), 1u);
         EXPECT_EQ(functions[0]->m_expression, CEString(row.expression));
@@ -109,13 +83,13 @@ TEST(CommandWordsDerived, FunctionRanges) {
 struct DerivedCase {
     const char* name;
     std::vector<const char*> lines;
-    std::function<void(DerivedSession&)> check;
+    std::function<void(WordSession&)> check;
 };
 
 const DerivedCase kCases[] = {
     {"triangle of four names is a quadrilateral",
      {"triangle A B C D"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto polygons = All<CFConstructPolygon>(s.Model());
          ASSERT_EQ(polygons.size(), 1u);
          EXPECT_EQ(polygons[0]->m_vertices, Names({L"A", L"B", L"C", L"D"}));
@@ -124,7 +98,7 @@ const DerivedCase kCases[] = {
      }},
     {"cyclicpolygon",
      {"cyclicpolygon c O A B C"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          EXPECT_EQ(All<CFConstructPolygon>(s.Model()).size(), 1u);
          CEString o, p;
          ASSERT_TRUE(s.Model().GeneratesCircle(W(L"c"), o, p));
@@ -133,7 +107,7 @@ const DerivedCase kCases[] = {
      }},
     {"circumcircle makes no polygon",
      {"circumcircle c O A B C"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          EXPECT_TRUE(All<CFConstructPolygon>(s.Model()).empty());
          CEString o, p;
          ASSERT_TRUE(s.Model().GeneratesCircle(W(L"c"), o, p));
@@ -141,7 +115,7 @@ const DerivedCase kCases[] = {
      }},
     {"incircle",
      {"incircle c I T A B C"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto circles = All<CFConstructTritangentCircle>(s.Model());
          ASSERT_EQ(circles.size(), 1u);
          EXPECT_TRUE(circles[0]->m_incircle);
@@ -150,14 +124,14 @@ const DerivedCase kCases[] = {
      }},
     {"excircle",
      {"excircle c I T A B C"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto circles = All<CFConstructTritangentCircle>(s.Model());
          ASSERT_EQ(circles.size(), 1u);
          EXPECT_FALSE(circles[0]->m_incircle);
      }},
     {"intersection other",
      {"line l", "line m", "intersection Q l m", "intersection P l m other=Q"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto others = All<CFConstructOtherIntersection>(s.Model());
          ASSERT_EQ(others.size(), 1u);
          EXPECT_EQ(others[0]->m_excluded, W(L"Q"));
@@ -165,14 +139,14 @@ const DerivedCase kCases[] = {
      }},
     {"pointonsegment",
      {"pointonsegment P AB"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto points = All<CFConstructPointOnSegment>(s.Model());
          ASSERT_EQ(points.size(), 1u);
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"P")));
      }},
     {"median",
      {"median M A B C"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto midpoints = All<CFConstructMidpoint>(s.Model());
          ASSERT_EQ(midpoints.size(), 1u);
          EXPECT_EQ(midpoints[0]->NameField(), W(L"M"));
@@ -182,7 +156,7 @@ const DerivedCase kCases[] = {
      }},
     {"altitude",
      {"altitude H A B C"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto altitudes = All<CFConstructAltitude>(s.Model());
          ASSERT_EQ(altitudes.size(), 1u);
          EXPECT_EQ(altitudes[0]->m_vertex, W(L"A"));
@@ -190,13 +164,13 @@ const DerivedCase kCases[] = {
      }},
     {"project",
      {"project H P AB"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          EXPECT_TRUE(s.Model().GeneratesLine(W(L"H_l")));
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"H")));
      }},
     {"perpendicularbisector joins its points",
      {"perpendicularbisector m A B"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto bisectors = All<CFConstructPerpendicularBisector>(s.Model());
          ASSERT_EQ(bisectors.size(), 1u);
          EXPECT_EQ(bisectors[0]->m_first, W(L"A"));
@@ -204,7 +178,7 @@ const DerivedCase kCases[] = {
      }},
     {"anglebisector external only for true",
      {"anglebisector l A B C", "anglebisector k A B C external=true", "anglebisector j A B C external=True"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          std::vector<bool> external;
          for (auto* b : All<CFConstructAngleBisector>(s.Model())) {
              EXPECT_EQ(b->m_vertex, W(L"B"));
@@ -214,7 +188,7 @@ const DerivedCase kCases[] = {
      }},
     {"anglebisector between lines",
      {"line m", "line k", "anglebisector l m k external=true"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto bisectors = All<CFConstructAngleBisectorBetweenLines>(s.Model());
          ASSERT_EQ(bisectors.size(), 1u);
          EXPECT_EQ(bisectors[0]->m_first, W(L"m"));
@@ -223,7 +197,7 @@ const DerivedCase kCases[] = {
      }},
     {"side and orientation words",
      {"line l", "sameside P Q l", "oppositeside R S l", "clockwise A B C D", "counterclockwise D E F"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          std::vector<bool> same;
          for (auto* c : AllLocation<CFLocationSameSideOfLine>(s.Model())) same.push_back(c->sameSide);
          EXPECT_EQ(same, (std::vector<bool>{true, false}));
@@ -236,14 +210,14 @@ const DerivedCase kCases[] = {
      }},
     {"inside and outside",
      {"circle c O", "inside P c", "outside Q c"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          std::vector<bool> inside;
          for (auto* c : AllLocation<CFLocationInsideCurve>(s.Model())) inside.push_back(c->inside);
          EXPECT_EQ(inside, (std::vector<bool>{true, false}));
      }},
     {"convex passes every name",
      {"convex A B C D E", "concave P Q R"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto polygons = AllLocation<CFLocationConvex>(s.Model());
          ASSERT_EQ(polygons.size(), 2u);
          EXPECT_TRUE(polygons[0]->convex);
@@ -252,7 +226,7 @@ const DerivedCase kCases[] = {
      }},
     {"triangle and betweenness",
      {"insidetriangle X P Q R", "between M A B"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          const auto inside = AllLocation<CFLocationInsideTriangle>(s.Model());
          ASSERT_EQ(inside.size(), 1u);
          EXPECT_EQ(inside[0]->m_point, W(L"X"));
@@ -263,21 +237,21 @@ const DerivedCase kCases[] = {
      }},
     {"circle relations",
      {"circle c O", "circle d P", "circleinside c d", "circleoutside c d", "circleoverlaps c d"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          EXPECT_EQ(AllLocation<CFLocationCircleInsideCircle>(s.Model()).size(), 1u);
          EXPECT_EQ(AllLocation<CFLocationCircleOutsideCircle>(s.Model()).size(), 1u);
          EXPECT_EQ(AllLocation<CFLocationCircleIntersectsCircle>(s.Model()).size(), 1u);
      }},
     {"acute and obtuse",
      {"acute A B C", "obtuse D E F"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          std::vector<bool> obtuse;
          for (auto* c : AllLocation<CFLocationObtuseAngle>(s.Model())) obtuse.push_back(c->obtuse);
          EXPECT_EQ(obtuse, (std::vector<bool>{false, true}));
      }},
     {"viewbox and definefunction",
      {"viewbox 0 1 2 3", "definefunction f x x^2"},
-     [](DerivedSession& s) {
+     [](WordSession& s) {
          EXPECT_TRUE(s.Model().m_view_box_set);
          EXPECT_EQ(s.Model().m_view_box[0], 0.0);
          EXPECT_EQ(s.Model().m_view_box[3], 3.0);
@@ -288,9 +262,9 @@ const DerivedCase kCases[] = {
 TEST(CommandWordsDerived, LinesLeaveTheirModel) {
     for (const DerivedCase& row : kCases) {
         SCOPED_TRACE(row.name);
-        DerivedSession s;
+        WordSession s;
         for (const char* line : row.lines) s.Run(line);
-        EXPECT_TRUE(s.Model().GetErrors().empty()) << ErrorText(s.Model());
+        EXPECT_TRUE(s.Model().GetErrors().empty()) << Messages(s.Model());
         row.check(s);
     }
 }

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Utility.h"
+#include "CommandWordsSession.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
-#include "frontend/CommandHandler.h"
-#include "frontend/CommandParser.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionMeasurement.h"
@@ -23,35 +21,10 @@
 
 namespace {
 
-struct WordSession {
-    CommandHandler handler;
-    CommandParser parser;
-    int line = 0;
-    WordSession() { handler.registerCommands(parser); }
-    void Run(const std::string& text) { handler.dispatch(++line, text, parser.parseLine(text)); }
-    CFModel& Model() { return handler.GetModel(); }
-};
-
 std::size_t CountConstructions(CFModel& model) {
     std::size_t count = 0;
     for (CFConstructionList::Walk walk(model.GetConstructions()); walk.next();) ++count;
     return count;
-}
-
-// The last element of the given class, or null.
-template <class T>
-T* Last(CFModel& model) {
-    T* found = nullptr;
-    CFConstructionList::Walk walk(model.GetConstructions());
-    while (CFConstruction* element = walk.next())
-        if (auto* typed = dynamic_cast<T*>(element)) found = typed;
-    return found;
-}
-
-std::string Messages(CFModel& model) {
-    std::string out;
-    for (const auto& e : model.GetErrors()) out += toUTF8(e->error->Message()) + "\n";
-    return out;
 }
 
 struct ShortLine {
