@@ -182,8 +182,8 @@ void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInte
                 const s_line m = line_al_tp(partner->as_line(), SCReal(M_PI / 2), centre);
                 m_sketch = reflect_point_in_line(excluded->as_point(), m);
             } else if (partner->type() == kCircleGeometryType) {
-                const s_line m = line_tp_tp(partner->as_circle().centre, centre,
-                                            s_line(SCReal(1), SCReal(0), SCReal(0)));
+                const s_line m =
+                    line_tp_tp(partner->as_circle().centre, centre, s_line(SCReal(1), SCReal(0), SCReal(0)));
                 m_sketch = reflect_point_in_line(excluded->as_point(), m);
             }
         }
