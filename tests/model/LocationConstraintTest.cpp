@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
 
 #include <functional>
 #include <memory>
@@ -7,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFLocationConstraint.h"
@@ -273,6 +279,105 @@ TEST(LocationConstraint, RulesForTheLocationEngine) {
     // The pentagon's test now skips pairs of sides whose four ends are all fixed.
     EXPECT_EQ(simple->vertexFixed, (std::vector<bool>{false, true, true, false, false}));
     EXPECT_TRUE(engine.HaveFixedObjects());
+}
+
+} // namespace
+
+namespace {
+
+char const* const kPython = "/usr/bin/python3";
+
+// 10^4 seeded random configurations, one location test each, judged by independent
+// predicates (cross products, distances, segment crossings) in one python3 process;
+// configurations within 1e-6 of a threshold are left out by the oracle.
+TEST(LocationConstraintOracle, TestsAgreeWithIndependentPredicates) {
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 not installed";
+    const int kConfigurations = 10000;
+    std::mt19937 random(89);
+    std::uniform_int_distribution<int> thousandths(-10000, 10000);
+    std::uniform_real_distribution<double> turn(0.0, 2 * M_PI), offset(-5.0, 5.0);
+    Scene s;
+    std::vector<std::unique_ptr<CFLocationConstraint>> constraints;
+    std::ostringstream input;
+    input.precision(17);
+    int serial = 0;
+    auto point = [&](std::ostringstream& line) {
+        const int x = thousandths(random), y = thousandths(random);
+        const std::wstring name = L"p" + std::to_wstring(serial++);
+        s.Point(name.c_str(), x / 1000.0, y / 1000.0);
+        line << " " << x / 1000.0 << " " << y / 1000.0;
+        return CEString(name.c_str());
+    };
+    auto circle = [&](std::ostringstream& line) {
+        const CEString c = point(line), q = point(line);
+        const std::wstring name = L"c" + std::to_wstring(serial++);
+        s.nbi.SetName(s.nbi.AddCircle(c, q), CEString(name.c_str()));
+        return CEString(name.c_str());
+    };
+    for (int k = 0; k < kConfigurations; ++k) {
+        const int kind = k % 16;
+        std::ostringstream line;
+        line.precision(17);
+        line << k << " " << kind;
+        std::unique_ptr<CFLocationConstraint> c;
+        if (kind <= 1) {
+            const double t = turn(random), a = std::cos(t), b = std::sin(t), off = offset(random);
+            const std::wstring name = L"l" + std::to_wstring(serial++);
+            s.Line(name.c_str(), a, b, off);
+            line << " " << a << " " << b << " " << off;
+            const CEString p1 = point(line), p2 = point(line);
+            c = std::make_unique<CFLocationSameSideOfLine>(kind == 0, p1, p2, CEString(name.c_str()));
+        } else if (kind <= 3) {
+            const CEString a = point(line), b = point(line), d = point(line);
+            c = std::make_unique<CFLocationClockwise>(kind == 2, a, b, d);
+        } else if (kind <= 5) {
+            const CEString p = point(line), centre = point(line), q = point(line);
+            const std::wstring name = L"c" + std::to_wstring(serial++);
+            s.nbi.SetName(s.nbi.AddCircle(centre, q), CEString(name.c_str()));
+            c = std::make_unique<CFLocationInsideCurve>(kind == 4, p, CEString(name.c_str()));
+        } else if (kind == 6) {
+            const CEString p = point(line), a = point(line), b = point(line), d = point(line);
+            c = std::make_unique<CFLocationInsideTriangle>(p, a, b, d);
+        } else if (kind == 7) {
+            const CEString p = point(line), a = point(line), b = point(line);
+            c = std::make_unique<CFLocationBetweenPoints>(p, a, b);
+        } else if (kind <= 9) {
+            const CEString a = point(line), b = point(line), d = point(line);
+            c = std::make_unique<CFLocationObtuseAngle>(a, b, d, kind == 9);
+        } else if (kind <= 11) {
+            std::vector<CEString> v;
+            for (int i = 0; i < 4; ++i) v.push_back(point(line));
+            c = std::make_unique<CFLocationConvex>(v, kind == 10);
+        } else if (kind <= 14) {
+            const CEString c1 = circle(line), c2 = circle(line);
+            if (kind == 12) c = std::make_unique<CFLocationCircleInsideCircle>(c1, c2);
+            if (kind == 13) c = std::make_unique<CFLocationCircleOutsideCircle>(c1, c2);
+            if (kind == 14) c = std::make_unique<CFLocationCircleIntersectsCircle>(c1, c2);
+        } else {
+            std::vector<CEString> v;
+            for (int i = 0; i < 5; ++i) v.push_back(point(line));
+            c = std::make_unique<CFLocationSimplePolygon>(v);
+        }
+        constraints.push_back(std::move(c));
+        input << line.str() << "\n";
+    }
+    ProcessResult result = RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/model/location_oracle.py"},
+                                      input.str(), false, 600);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::string answer;
+    int id = -1, judged = 0, disagreements = 0;
+    while (lines >> id >> answer) {
+        ASSERT_GE(id, 0);
+        ASSERT_LT(id, kConfigurations);
+        if (answer == "skip") continue;
+        ++judged;
+        const bool satisfied = constraints[id]->isSatisfied(s.nbi);
+        if (satisfied != (answer == "1") && ++disagreements <= 10)
+            ADD_FAILURE() << "configuration " << id << " kind " << id % 16 << ": ours " << satisfied;
+    }
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_GT(judged, kConfigurations * 9 / 10); // the oracle judged nearly every configuration
 }
 
 } // namespace
