@@ -271,9 +271,12 @@ TEST(DerivedConstruction, TritangentCirclesTouchTheSidesBeyondTheRightSide) {
         EXPECT_EQ(std::count(outputs.begin(), outputs.end(), S(circle)), 0);
     }
     f.Insert();
-    // The excircle starts at a third of B + C + A mirrored in BC: below BC, away from A.
-    ExpectNear(f.P(L"E"), 0.3333 * 4, 0.3333 * -4, 1e-12, "excircle start");
-    ExpectNear(f.P(L"U"), 2, 0, 1e-12, "touching point start");
+    // The excircle starts at the excentre opposite A, beyond BC, touching BC below it.
+    const double la = 6, lb = std::sqrt(41.0), lc = std::sqrt(17.0), w = -la + lb + lc;
+    const double ex = (-la * 0 + lb * -1 + lc * 5) / w, ey = (-la * 4) / w;
+    ExpectNear(f.P(L"E"), ex, ey, 1e-12, "excircle start");
+    ExpectNear(f.P(L"U"), ex, 0, 1e-12, "touching point start");
+    ExpectNear(f.P(L"T"), 2, 0, 1e-12, "incircle's touching point start");
     EXPECT_EQ(f.Solve(), 0);
     EXPECT_TRUE(f.Messages().empty());
     const s_point a = f.P(L"A"), b = f.P(L"B"), c = f.P(L"C");
