@@ -374,3 +374,23 @@ TEST(DerivedConstruction, PointOnSegmentAndStartsRepeatWithTheSeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DerivedConstruction, FunctionDefinitionsReachTheEngine) {
+    Figure f;
+    f.model.AddFunctionDefinition(S(L"sq"), S(L"x"), S(L"x^2+1"));
+    f.End(L"definefunction sq x x^2+1");
+    EXPECT_EQ(f.model.GeneratesType(S(L"sq")), 85);
+    f.Insert();
+    EXPECT_TRUE(f.Messages().empty());
+    double first = 0, second = 0;
+    bool is_vector = true;
+    ASSERT_TRUE(f.nbi.ParseAndReturnRealValue(S(L"sq(3)"), first, second, is_vector));
+    double undefined = 0;
+    EXPECT_FALSE(f.nbi.ParseAndReturnRealValue(S(L"sr(3)"), undefined, second, is_vector) && undefined == 10.0);
+    EXPECT_FALSE(is_vector);
+    EXPECT_EQ(first, 10.0);
+}
+
+} // namespace
