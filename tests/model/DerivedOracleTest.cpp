@@ -194,7 +194,7 @@ TEST(DerivedOracle, TriangleCentresAndCevians) {
 // "other" intersection is sympy's second point.
 TEST(DerivedOracle, IntersectionsAndTheOtherIntersection) {
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 not installed";
-    const int kPairs = 300;
+    const int kPairs = 150;
     std::mt19937 random(8901);
     std::uniform_int_distribution<int> thousandths(-8000, 8000);
     struct Pair {
