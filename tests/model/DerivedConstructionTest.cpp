@@ -394,3 +394,23 @@ TEST(DerivedConstruction, FunctionDefinitionsReachTheEngine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DerivedConstruction, VariableValuesReachTheEngine) {
+    Figure f;
+    f.Fixed(L"A", 0, 0);
+    f.model.AddPoint(S(L"B"));
+    f.End();
+    f.model.AddVariableValue(S(L"t"), S(L"3"), S(L"0"), S(L"0"));
+    f.End(L"value t 3");
+    f.Insert();
+    bool added = false;
+    f.nbi.AddDistance(S(L"A"), S(L"B"), S(L"t"), added);
+    ASSERT_TRUE(added);
+    f.model.ConstructionFor(S(L"t"))->UpdateVariable(f.nbi);
+    EXPECT_EQ(f.Solve(), 0);
+    EXPECT_NEAR(distance(f.P(L"A"), f.P(L"B")).AsDouble(), 3.0, 1e-9);
+}
+
+} // namespace
