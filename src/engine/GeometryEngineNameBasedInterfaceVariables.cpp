@@ -13,7 +13,9 @@ namespace {
 gvariable* FindVariable(GeometryEngineNameBasedInterface& nbi, GeometryEngine* engine, CEString const& name) {
     if (!engine) return nullptr;
     SymScalar v;
-    if (!nbi.ParseScalar(name, v) || v.type() != rv_variable) return nullptr;
+    if (!engine->GetVariableEngine().FindVariable(name, v)) {
+        if (!nbi.ParseScalar(name, v) || v.type() != rv_variable) return nullptr;
+    }
     SCGObject g;
     if (!engine->GetVariableEngine().FindGVariable(v, g) || !g) return nullptr;
     return As<gvariable>(g.get());

@@ -175,8 +175,7 @@ bool CFConstructPerpendicularBisector::AddToModel(GeometryEngineNameBasedInterfa
 
 // ---- CFConstructPointOnSegment ----
 
-CFConstructPointOnSegment::CFConstructPointOnSegment(const CEString& name, const CEString& segment,
-                                                     double proportion)
+CFConstructPointOnSegment::CFConstructPointOnSegment(const CEString& name, const CEString& segment, double proportion)
     : CFConstruction(name), m_segment(segment), m_angle(std::asin(2.0 * proportion - 1.0)) {}
 CFConstructPointOnSegment::~CFConstructPointOnSegment() = default;
 

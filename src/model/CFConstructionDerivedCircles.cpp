@@ -83,7 +83,21 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
         const s_point mirrored = reflect_point_in_line(pa, side->as_line());
         start = SCReal(0.3333) * (mirrored + pb + pc);
     }
-    const s_point touch = SCReal(0.5) * (pb + pc);
+    s_point touch = SCReal(0.5) * (pb + pc);
+    if (!m_incircle) {
+        // The centre starts at the excentre opposite A, which the three side lengths
+        // give; from a rougher start the solve lands on another excircle in about one
+        // triangle in eight. The contact starts at the centre's foot on BC.
+        const double la = distance(pb, pc).AsDouble(), lb = distance(pc, pa).AsDouble(),
+                     lc = distance(pa, pb).AsDouble();
+        const double w = -la + lb + lc;
+        if (std::fabs(w) > 1e-12) {
+            start = SCReal(1.0 / w) * (SCReal(-la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
+            const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
+            const s_point mirrored = reflect_point_in_line(start, bc);
+            touch = SCReal(0.5) * (start + mirrored);
+        }
+    }
     const bool centre_named = !m_centre.empty();
     const CEString centre = nbi.AddPoint(derived::X(start), derived::Y(start));
     if (centre_named) {
@@ -182,8 +196,8 @@ void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInte
                 const s_line m = line_al_tp(partner->as_line(), SCReal(M_PI / 2), centre);
                 m_sketch = reflect_point_in_line(excluded->as_point(), m);
             } else if (partner->type() == kCircleGeometryType) {
-                const s_line m = line_tp_tp(partner->as_circle().centre, centre,
-                                            s_line(SCReal(1), SCReal(0), SCReal(0)));
+                const s_line m =
+                    line_tp_tp(partner->as_circle().centre, centre, s_line(SCReal(1), SCReal(0), SCReal(0)));
                 m_sketch = reflect_point_in_line(excluded->as_point(), m);
             }
         }

@@ -15,9 +15,10 @@ namespace {
 
 // The kinds an intersection accepts, in the order a TypeError lists them.
 const std::vector<geometry_type> kIntersectableTypes = {
-    kLineGeometryType,          kVectorGeometryType,         kSegmentGeometryType,         kCircleGeometryType,
-    kCentralConicGeometryType,  kParabolaGeometryType,       kLocusGeometryType,           kPolarFunctionGeometryType,
-    kParametricCurveGeometryType, kFunctionGeometryType,     kEnvelopeGeometryType,        kCircleEnvelopeGeometryType};
+    kLineGeometryType,     kVectorGeometryType,        kSegmentGeometryType,
+    kCircleGeometryType,   kCentralConicGeometryType,  kParabolaGeometryType,
+    kLocusGeometryType,    kPolarFunctionGeometryType, kParametricCurveGeometryType,
+    kFunctionGeometryType, kEnvelopeGeometryType,      kCircleEnvelopeGeometryType};
 
 bool Accepted(geometry_type t, const std::vector<geometry_type>& valid) {
     for (geometry_type v : valid) {
@@ -31,13 +32,16 @@ bool Accepted(geometry_type t, const std::vector<geometry_type>& valid) {
 // A number text as parseAsDouble reads it, except that a text reading as an
 // infinity or NaN gets the same parse diagnostic: no extent is ever non-finite.
 static double ParseFinite(CFModel& model, const CEString& text, bool& ok) {
-    const double value = model.parseAsDouble(text);
-    ok = std::isfinite(value);
-    if (!ok) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double value = std::wcstod(begin, &end);
+    if (end != begin && (errno == ERANGE || !std::isfinite(value))) {
+        ok = false;
         model.AddError(new ParseError(1, text));
         return 0.0;
     }
-    return value;
+    return model.parseAsDouble(text);
 }
 
 // ---- polygons ----
@@ -115,8 +119,7 @@ void CFModel::AddFunctionDefinition(const CEString& name, const CEString& parame
     AddConstruction(new CFConstructFunctionDefinition(name, parameter, body));
 }
 
-void CFModel::AddVariableValue(const CEString& name, const CEString& value, const CEString& low,
-                               const CEString& high) {
+void CFModel::AddVariableValue(const CEString& name, const CEString& value, const CEString& low, const CEString& high) {
     checkDuplicateName(name);
     bool ok = true;
     const double v = ParseFinite(*this, value, ok);
@@ -173,8 +176,7 @@ void CFModel::AddMedian(const CEString& midpoint, const CEString& vertex, const 
     AddSegment(midpoint, vertex);
 }
 
-void CFModel::AddAltitude(const CEString& foot, const CEString& vertex, const CEString& first,
-                          const CEString& second) {
+void CFModel::AddAltitude(const CEString& foot, const CEString& vertex, const CEString& first, const CEString& second) {
     AddPoint(vertex);
     AddSegment(first, second);
     checkPointName(foot);
@@ -315,8 +317,7 @@ void CheckKind(CFModel& model, const CEString& name, const std::vector<geometry_
 }
 
 const std::vector<geometry_type> kSideTypes = {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType};
-const std::vector<geometry_type> kInsideTypes = {kCircleGeometryType, kParabolaGeometryType,
-                                                 kCentralConicGeometryType};
+const std::vector<geometry_type> kInsideTypes = {kCircleGeometryType, kParabolaGeometryType, kCentralConicGeometryType};
 const std::vector<geometry_type> kCircleTypes = {kCircleGeometryType};
 
 } // namespace
