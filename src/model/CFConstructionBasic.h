@@ -26,6 +26,7 @@ public:
     bool IsSketched() override;
     bool haveLocation(const CEString& name, s_point& point) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString Name() override;
     void SetName(const CEString& name) override;
@@ -45,6 +46,7 @@ public:
     void SetCoordinatesFixed(bool fixed) override;
     bool IsSketched() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
     void SetName(const CEString& name) override;
 
@@ -60,6 +62,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
 };
@@ -70,6 +73,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool GeneratesVector(const CEString& name, CEString& from, CEString& to) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_from, m_to;
 };
@@ -80,6 +84,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_centre, m_point;
 };
@@ -91,6 +96,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_focus1, m_focus2, m_point;
     conic_type m_type;
@@ -102,6 +108,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool GeneratesParabola(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     CEString Name() override;
 
     CEString m_focus, m_vertex;

@@ -4,5 +4,3 @@
 CEString CFModel::CreateXML(GeometryEngineNameBasedInterface& /*nbi*/) { return CEString(); }
 
 CEString CFModel::CreateSVG(GeometryEngineNameBasedInterface& /*nbi*/) { return CEString(); }
-
-CEString CFModel::CreateDXF(GeometryEngineNameBasedInterface& /*nbi*/) { return CEString(); }
