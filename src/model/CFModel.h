@@ -15,6 +15,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFStyle.h"
 
+class EngineXMLGenerator;
 class LayoutPointSource;
 class SymScalar;
 
@@ -167,6 +168,38 @@ public:
     CEString CreateSVG(GeometryEngineNameBasedInterface& nbi);
     CEString CreateDXF(GeometryEngineNameBasedInterface& nbi);
 
+    // ---- the "xml" document's passes, in document order ----
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString TransformXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString VariablesXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+    CEString QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator);
+
+    // ---- the drawing extent: x min, y min, x max, y max of what is visible ----
+    // The view box when one is set; else the union of the visible elements'
+    // boxes, (0, 0, 0, 0) when none has one. Widens open function domains.
+    void GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX, double& maxY);
+    // The union of the extents over the animation's frames; leaves the
+    // animated variable at the last frame sampled.
+    void GetAnimationBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
+                            double& maxY);
+    // The centre of the extent; halfSize the larger half side.
+    s_point ModelCenter(GeometryEngineNameBasedInterface& nbi, SCReal& halfSize);
+    void SetModelCenterRadius(GeometryEngineNameBasedInterface& nbi);
+    // The box of a named curve traced over t0..t1 in windows grown from the
+    // extent so far (given as x min, x max, y min, y max); false when no
+    // window shows it, outputs then unchanged.
+    static bool curveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX, double maxX,
+                            double minY, double maxY, double t0, double t1, double& outMinX, double& outMinY,
+                            double& outMaxX, double& outMaxY);
+    // The same for a graph y = f(x), sampled over its domain first.
+    static bool functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX,
+                               double maxX, double minY, double maxY, double domainStart, double domainEnd,
+                               double& outMinX, double& outMinY, double& outMaxX, double& outMaxY);
+
     // ---- state ----
     // Diagnostics raised by the line being handled, not yet wrapped.
     bool HasCurrentErrors() const { return !m_current_errors.empty(); }
@@ -268,6 +301,16 @@ private:
     std::uint64_t m_index_names_seen = 0;
     GeometryEngineNameBasedInterface* m_nbi = nullptr;
 };
+
+// The solved position of the named object (a point's coordinates, a circle's
+// centre); (0, 0) when the engine holds no object of that name.
+s_point GetPointCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name);
+// The foot of the perpendicular from p on the named line or segment; (0, 0)
+// for any other name. For a segment and a non-null endOffset, the offset from
+// the foot to the nearer end when the foot lies outside the segment, else
+// (0, 0); endOffset is left alone otherwise.
+s_point GetNearestPointOnLine(GeometryEngineNameBasedInterface& nbi, const CEString& lineName, s_point p,
+                              s_vector* endOffset);
 
 // The process-wide model whose variables are being reported; set by UpdateVariables
 // only while the engine reports them, null otherwise.
