@@ -45,8 +45,7 @@ CEString GetSegmentDXF(GeometryEngine* engine, EngineDXFGenerator& generator, co
     return generator.Segment(a->as_point(), b->as_point(), style);
 }
 
-CEString GetLineDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
-                    const CFStyle& style) {
+CEString GetLineDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name, const CFStyle& style) {
     gobject* g = ExistingObject(engine, name);
     if (!g) return {};
     const s_line line = g->as_line();
@@ -90,12 +89,9 @@ CEString CFConstructCentralConic::DXF(GeometryEngineNameBasedInterface& nbi, Eng
     const s_point f2 = DXFPointCoordinates(engine, m_focus2);
     const s_point p = DXFPointCoordinates(engine, m_point);
     switch (static_cast<int>(m_type)) {
-    case 0:
-        return generator.Ellipse(f1, f2, p, Style());
-    case 1:
-        return generator.Hyperbola(f1, f2, p, Style());
-    default:
-        return {};
+    case 0: return generator.Ellipse(f1, f2, p, Style());
+    case 1: return generator.Hyperbola(f1, f2, p, Style());
+    default: return {};
     }
 }
 

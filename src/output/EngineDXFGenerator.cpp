@@ -96,7 +96,7 @@ int EngineDXFGenerator::ColorNumber(const CEString& color) {
     static const struct {
         const wchar_t* name;
         int number;
-    } kColors[] = {{L"red", 1},   {L"yellow", 2}, {L"green", 3}, {L"cyan", 4}, {L"blue", 5},    {L"magenta", 6},
+    } kColors[] = {{L"red", 1},   {L"yellow", 2}, {L"green", 3}, {L"cyan", 4}, {L"blue", 5},   {L"magenta", 6},
                    {L"black", 7}, {L"white", 7},  {L"gray", 8},  {L"grey", 8}, {L"orange", 30}};
     CEString lower = color;
     lower.ToLower();
@@ -272,7 +272,8 @@ CEString EngineDXFGenerator::Parabola(const s_point& focus, const s_point& verte
     points.reserve(65);
     for (int i = 0; i <= 64; ++i) {
         const double t = i / 64.0, u = 1.0 - t;
-        points.emplace_back(u * u * p0x + 2.0 * u * t * p1x + t * t * p2x, u * u * p0y + 2.0 * u * t * p1y + t * t * p2y);
+        points.emplace_back(u * u * p0x + 2.0 * u * t * p1x + t * t * p2x,
+                            u * u * p0y + 2.0 * u * t * p1y + t * t * p2y);
     }
     return Polyline(points, false, style);
 }
@@ -295,23 +296,27 @@ void EngineDXFGenerator::AddToCurve(double x1, double y1, double x2, double y2) 
 CEString EngineDXFGenerator::EndMatter() { return CEString(L"0\nENDSEC\n") + ObjectsSection() + CEString(L"0\nEOF\n"); }
 
 CEString EngineDXFGenerator::ObjectsSection() {
-    return CEString(L"0\nSECTION\n2\nOBJECTS\n"
-                    "0\nDICTIONARY\n5\nFFFFF0\n330\n0\n100\nAcDbDictionary\n"
-                    "3\nACAD_GROUP\n350\nFFFFF1\n3\nACAD_MLINESTYLE\n350\nFFFFF2\n"
-                    "0\nDICTIONARY\n5\nFFFFF1\n330\nFFFFF0\n100\nAcDbDictionary\n"
-                    "0\nDICTIONARY\n5\nFFFFF2\n330\nFFFFF0\n100\nAcDbDictionary\n3\nStandard\n350\nFFFFF3\n"
-                    "0\nMLINESTYLE\n5\nFFFFF3\n330\nFFFFF2\n100\nAcDbMlineStyle\n"
-                    "2\nStandard\n70\n0\n3\n\n62\n256\n51\n90.0\n52\n90.0\n71\n0\n"
-                    "0\nENDSEC\n");
+    return CEString(
+        L"0\nSECTION\n2\nOBJECTS\n"
+        "0\nDICTIONARY\n5\nFFFFF0\n330\n0\n100\nAcDbDictionary\n"
+        "3\nACAD_GROUP\n350\nFFFFF1\n3\nACAD_MLINESTYLE\n350\nFFFFF2\n"
+        "0\nDICTIONARY\n5\nFFFFF1\n330\nFFFFF0\n100\nAcDbDictionary\n"
+        "0\nDICTIONARY\n5\nFFFFF2\n330\nFFFFF0\n100\nAcDbDictionary\n3\nStandard\n350\nFFFFF3\n"
+        "0\nMLINESTYLE\n5\nFFFFF3\n330\nFFFFF2\n100\nAcDbMlineStyle\n"
+        // Readers reject a multiline style without elements: the standard pair.
+        "2\nStandard\n70\n0\n3\n\n62\n256\n51\n90.0\n52\n90.0\n71\n2\n"
+        "49\n0.5\n62\n256\n6\nBYLAYER\n49\n-0.5\n62\n256\n6\nBYLAYER\n"
+        "0\nENDSEC\n");
 }
 
 CEString EngineDXFGenerator::Introduction() {
     std::string out;
-    out += "0\nSECTION\n2\nHEADER\n"
-           "9\n$ACADVER\n1\nAC1012\n"
-           "9\n$DWGCODEPAGE\n3\nansi_1252\n"
-           "9\n$INSBASE\n10\n0.0\n20\n0.0\n30\n0.0\n"
-           "9\n$EXTMIN\n";
+    out +=
+        "0\nSECTION\n2\nHEADER\n"
+        "9\n$ACADVER\n1\nAC1012\n"
+        "9\n$DWGCODEPAGE\n3\nansi_1252\n"
+        "9\n$INSBASE\n10\n0.0\n20\n0.0\n30\n0.0\n"
+        "9\n$EXTMIN\n";
     RealGroup(out, "10", minX);
     RealGroup(out, "20", minY);
     out += "30\n0.0\n9\n$EXTMAX\n";
@@ -323,34 +328,36 @@ CEString EngineDXFGenerator::Introduction() {
     out += "9\n$LIMMAX\n";
     RealGroup(out, "10", maxX);
     RealGroup(out, "20", maxY);
-    out += "9\n$CLAYER\n8\n0\n"
-           "9\n$CELTYPE\n6\nBYLAYER\n"
-           "9\n$CECOLOR\n62\n256\n"
-           "9\n$CELTSCALE\n40\n1.0\n"
-           "9\n$TEXTSTYLE\n7\nSTANDARD\n"
-           "9\n$DIMSTYLE\n2\nSTANDARD\n"
-           "9\n$LTSCALE\n40\n1.0\n"
-           "9\n$TEXTSIZE\n40\n0.2\n"
-           "9\n$FILLMODE\n70\n1\n"
-           "9\n$REGENMODE\n70\n1\n"
-           "9\n$TILEMODE\n70\n1\n"
-           "9\n$PDMODE\n70\n0\n"
-           "9\n$PDSIZE\n40\n0.0\n"
-           "9\n$AUNITS\n70\n0\n"
-           "9\n$AUPREC\n70\n4\n"
-           "9\n$ANGBASE\n50\n0.0\n"
-           "9\n$ANGDIR\n70\n0\n"
-           "9\n$LUNITS\n70\n2\n"
-           "9\n$LUPREC\n70\n4\n"
-           "9\n$HANDLING\n70\n1\n"
-           "9\n$HANDSEED\n5\nFFFFFF\n"
-           "0\nENDSEC\n";
+    out +=
+        "9\n$CLAYER\n8\n0\n"
+        "9\n$CELTYPE\n6\nBYLAYER\n"
+        "9\n$CECOLOR\n62\n256\n"
+        "9\n$CELTSCALE\n40\n1.0\n"
+        "9\n$TEXTSTYLE\n7\nSTANDARD\n"
+        "9\n$DIMSTYLE\n2\nSTANDARD\n"
+        "9\n$LTSCALE\n40\n1.0\n"
+        "9\n$TEXTSIZE\n40\n0.2\n"
+        "9\n$FILLMODE\n70\n1\n"
+        "9\n$REGENMODE\n70\n1\n"
+        "9\n$TILEMODE\n70\n1\n"
+        "9\n$PDMODE\n70\n0\n"
+        "9\n$PDSIZE\n40\n0.0\n"
+        "9\n$AUNITS\n70\n0\n"
+        "9\n$AUPREC\n70\n4\n"
+        "9\n$ANGBASE\n50\n0.0\n"
+        "9\n$ANGDIR\n70\n0\n"
+        "9\n$LUNITS\n70\n2\n"
+        "9\n$LUPREC\n70\n4\n"
+        "9\n$HANDLING\n70\n1\n"
+        "9\n$HANDSEED\n5\nFFFFFF\n"
+        "0\nENDSEC\n";
 
-    out += "0\nSECTION\n2\nCLASSES\n"
-           "0\nCLASS\n1\nLWPOLYLINE\n2\nAcDbPolyline\n3\nObjectDBX Classes\n90\n32768\n280\n0\n281\n1\n"
-           "0\nCLASS\n1\nDICTIONARYVAR\n2\nAcDbDictionaryVar\n3\nObjectDBX Classes\n90\n0\n280\n0\n281\n0\n"
-           "0\nCLASS\n1\nXRECORD\n2\nAcDbXrecord\n3\nObjectDBX Classes\n90\n32768\n280\n0\n281\n0\n"
-           "0\nENDSEC\n";
+    out +=
+        "0\nSECTION\n2\nCLASSES\n"
+        "0\nCLASS\n1\nLWPOLYLINE\n2\nAcDbPolyline\n3\nObjectDBX Classes\n90\n32768\n280\n0\n281\n1\n"
+        "0\nCLASS\n1\nDICTIONARYVAR\n2\nAcDbDictionaryVar\n3\nObjectDBX Classes\n90\n0\n280\n0\n281\n0\n"
+        "0\nCLASS\n1\nXRECORD\n2\nAcDbXrecord\n3\nObjectDBX Classes\n90\n32768\n280\n0\n281\n0\n"
+        "0\nENDSEC\n";
 
     out += "0\nSECTION\n2\nTABLES\n";
     // A table's head; returns its handle, the owner of its records.
@@ -388,12 +395,14 @@ CEString EngineDXFGenerator::Introduction() {
     out += "2\n*ACTIVE\n70\n0\n10\n0.0\n20\n0.0\n11\n1.0\n21\n1.0\n";
     RealGroup(out, "12", (minX + maxX) * 0.5);
     RealGroup(out, "22", (minY + maxY) * 0.5);
-    out += "13\n0.0\n23\n0.0\n14\n1.0\n24\n1.0\n15\n1.0\n25\n1.0\n16\n0.0\n26\n0.0\n36\n1.0\n"
-           "17\n0.0\n27\n0.0\n37\n0.0\n";
+    out +=
+        "13\n0.0\n23\n0.0\n14\n1.0\n24\n1.0\n15\n1.0\n25\n1.0\n16\n0.0\n26\n0.0\n36\n1.0\n"
+        "17\n0.0\n27\n0.0\n37\n0.0\n";
     const double height = maxY - minY;
     RealGroup(out, "40", height < 1e-8 ? 1.2 : 1.2 * height);
-    out += "41\n1.0\n42\n50.0\n43\n0.0\n44\n0.0\n50\n0.0\n51\n0.0\n"
-           "71\n0\n72\n100\n73\n1\n74\n3\n75\n0\n76\n0\n77\n0\n78\n0\n";
+    out +=
+        "41\n1.0\n42\n50.0\n43\n0.0\n44\n0.0\n50\n0.0\n51\n0.0\n"
+        "71\n0\n72\n100\n73\n1\n74\n3\n75\n0\n76\n0\n77\n0\n78\n0\n";
     out += kEndTable;
 
     owner = table("LTYPE", 4);
@@ -429,12 +438,13 @@ CEString EngineDXFGenerator::Introduction() {
 
     owner = table("DIMSTYLE", 1);
     record("DIMSTYLE", owner, "AcDbDimStyleTableRecord", "105");
-    out += "2\nSTANDARD\n70\n0\n3\n\n4\n\n5\n\n6\n\n7\n\n"
-           "40\n1.0\n41\n0.18\n42\n0.0625\n43\n0.38\n44\n0.18\n45\n0.0\n46\n0.0\n47\n0.0\n48\n0.0\n"
-           "140\n0.18\n141\n0.09\n142\n0.0\n143\n25.4\n144\n1.0\n145\n0.0\n146\n1.0\n147\n0.09\n"
-           "71\n0\n72\n0\n73\n1\n74\n1\n75\n0\n76\n0\n77\n0\n78\n0\n"
-           "170\n0\n171\n2\n172\n0\n173\n0\n174\n0\n175\n0\n176\n0\n177\n0\n178\n0\n"
-           "270\n2\n271\n4\n272\n4\n273\n2\n274\n2\n340\n";
+    out +=
+        "2\nSTANDARD\n70\n0\n3\n\n4\n\n5\n\n6\n\n7\n\n"
+        "40\n1.0\n41\n0.18\n42\n0.0625\n43\n0.38\n44\n0.18\n45\n0.0\n46\n0.0\n47\n0.0\n48\n0.0\n"
+        "140\n0.18\n141\n0.09\n142\n0.0\n143\n25.4\n144\n1.0\n145\n0.0\n146\n1.0\n147\n0.09\n"
+        "71\n0\n72\n0\n73\n1\n74\n1\n75\n0\n76\n0\n77\n0\n78\n0\n"
+        "170\n0\n171\n2\n172\n0\n173\n0\n174\n0\n175\n0\n176\n0\n177\n0\n178\n0\n"
+        "270\n2\n271\n4\n272\n4\n273\n2\n274\n2\n340\n";
     AppendHex(out, textStyleHandle);
     out += "\n275\n0\n280\n0\n281\n0\n282\n0\n283\n1\n284\n0\n285\n0\n286\n0\n287\n3\n288\n0\n";
     out += kEndTable;
@@ -450,15 +460,17 @@ CEString EngineDXFGenerator::Introduction() {
     out += "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n";
     AddHandle(out);
     AddOwner(out, modelSpaceHandle);
-    out += "100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\n*MODEL_SPACE\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
-           "3\n*MODEL_SPACE\n1\n\n0\nENDBLK\n";
+    out +=
+        "100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\n*MODEL_SPACE\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+        "3\n*MODEL_SPACE\n1\n\n0\nENDBLK\n";
     AddHandle(out);
     AddOwner(out, modelSpaceHandle);
     out += "100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nBLOCK\n";
     AddHandle(out);
     AddOwner(out, paperSpaceHandle);
-    out += "100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockBegin\n2\n*PAPER_SPACE\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
-           "3\n*PAPER_SPACE\n1\n\n0\nENDBLK\n";
+    out +=
+        "100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockBegin\n2\n*PAPER_SPACE\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+        "3\n*PAPER_SPACE\n1\n\n0\nENDBLK\n";
     AddHandle(out);
     AddOwner(out, paperSpaceHandle);
     out += "100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n";

@@ -65,12 +65,10 @@ public:
 
 // The entities of one named object of the engine, or the empty text when no
 // object is registered under the name or it does not exist.
-CEString GetPointDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
-                     const CFStyle& style);
+CEString GetPointDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name, const CFStyle& style);
 CEString GetSegmentDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
                        const CFStyle& style);
-CEString GetLineDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
-                    const CFStyle& style);
+CEString GetLineDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name, const CFStyle& style);
 CEString GetCircleDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
                       const CFStyle& style);
 // The current position of the named object; (0, 0) when nothing is registered under it.
