@@ -281,6 +281,17 @@ public:
     // and unregistered names are ignored.
     void SetProperty(CEString const& name, CEString const& key, CEString const& value);
 
+    // ---- curves and variables for the drawings (GeometryEngineNameBasedInterfaceCurves.cpp) ----
+    // Traces the named curve inside the world rectangle, calling back once per
+    // line piece (x1, y1, x2, y2, t1, t2) in order along the curve; a graph
+    // y = f(x) over x across the rectangle, other curves over t0..t1. Unknown
+    // names and objects that are not curves draw nothing.
+    void DrawCurve(CEString const& name, double left, double bottom, double width, double height, double pixel,
+                   void (*callback)(double, double, double, double, double, double), double t0, double t1);
+    // Sets the variable of that name to the value; nothing when the name does
+    // not parse as a variable.
+    void SetVariableValue(CEString const& name, double value);
+
 private:
     GeometryEngine* m_engine;
     MechanicsEngine* m_mechanics_engine = nullptr;

@@ -30,6 +30,9 @@ public:
     void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString Name() override;
     void SetName(const CEString& name) override;
+    // the "xml" document and the drawing extent
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     double m_x, m_y;
     double m_sketch_x, m_sketch_y;
@@ -49,6 +52,9 @@ public:
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
     void SetName(const CEString& name) override;
+    // the "xml" document and the drawing extent
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     double m_a, m_b, m_c;
     bool m_coordinates_fixed;
@@ -63,6 +69,9 @@ public:
     bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    // the "xml" document and the drawing extent
+    CEString SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_first, m_second;
 };
@@ -74,6 +83,8 @@ public:
     bool GeneratesVector(const CEString& name, CEString& from, CEString& to) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    // the "xml" document and the drawing extent
+    CEString SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
 
     CEString m_from, m_to;
 };
@@ -85,6 +96,9 @@ public:
     bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    // the "xml" document and the drawing extent
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_centre, m_point;
 };
@@ -97,6 +111,9 @@ public:
     bool GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    // the "xml" document and the drawing extent
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_focus1, m_focus2, m_point;
     conic_type m_type;
@@ -110,6 +127,9 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     CEString Name() override;
+    // the "xml" document and the drawing extent
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_focus, m_vertex;
 };

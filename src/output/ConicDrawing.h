@@ -10,10 +10,10 @@
 
 // An ellipse from its foci and a point on it.
 struct EllipseParams {
-    s_point center;       // midpoint of the foci
-    s_point majorVertex;  // end of the major axis on the second focus's side
-    SCReal semiMajor;     // a
-    SCReal semiMinor;     // b
+    s_point center;         // midpoint of the foci
+    s_point majorVertex;    // end of the major axis on the second focus's side
+    SCReal semiMajor;       // a
+    SCReal semiMinor;       // b
     SCReal rotationDegrees; // direction from the first focus to the second, in [0, 360)
 };
 

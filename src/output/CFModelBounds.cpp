@@ -1,0 +1,334 @@
+// The drawing extent: the box of what is visible, asked of every element.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edge.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFModel.h"
+#include "output/ConicDrawing.h"
+
+namespace {
+
+// The sampling box of the curve being traced; empty while x1 < x0.
+double CB_x0 = 1, CB_x1 = 0, CB_y0 = 0, CB_y1 = 0;
+
+void MarkSamplingBoxEmpty() {
+    CB_x0 = 1;
+    CB_x1 = 0;
+}
+
+bool SamplingBoxEmpty() { return CB_x1 < CB_x0 - 1e-12; }
+
+void findBoundsCallBack(double x1, double y1, double x2, double y2, double /*t1*/, double /*t2*/) {
+    if (CB_x1 < CB_x0 - 1e-8) {
+        CB_x0 = std::min(x1, x2);
+        CB_x1 = std::max(x1, x2);
+        CB_y0 = std::min(y1, y2);
+        CB_y1 = std::max(y1, y2);
+        return;
+    }
+    for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+        if (x < CB_x0) CB_x0 = x;
+        if (x > CB_x1) CB_x1 = x;
+        if (y < CB_y0) CB_y0 = y;
+        if (y > CB_y1) CB_y1 = y;
+    }
+}
+
+void WriteSamplingBox(double& minX, double& minY, double& maxX, double& maxY) {
+    minX = CB_x0;
+    minY = CB_y0;
+    maxX = CB_x1;
+    maxY = CB_y1;
+}
+
+bool AllFinite(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// The box [c - |r|, c + |r|] squared about the centre given; r from the named
+// circle, 1 when the name is not registered.
+void GetCircleBounds(GeometryEngineNameBasedInterface& nbi, const CEString& circleName, s_point centre,
+                     double& minX, double& minY, double& maxX, double& maxY) {
+    double r = 1;
+    if (GeometryEngine* engine = nbi.GetGeometryEngine()) {
+        const SCGObject object = engine->LookupObject(circleName);
+        if (object) r = std::fabs(object->as_circle().radius.AsDouble());
+    }
+    const double cx = centre.x.AsDouble(), cy = centre.y.AsDouble();
+    minX = cx - r;
+    maxX = cx + r;
+    minY = cy - r;
+    maxY = cy + r;
+}
+
+void PointBox(const s_point& p, double& minX, double& minY, double& maxX, double& maxY) {
+    minX = maxX = p.x.AsDouble();
+    minY = maxY = p.y.AsDouble();
+}
+
+void TwoPointBox(const s_point& p, const s_point& q, double& minX, double& minY, double& maxX, double& maxY) {
+    minX = std::min(p.x.AsDouble(), q.x.AsDouble());
+    maxX = std::max(p.x.AsDouble(), q.x.AsDouble());
+    minY = std::min(p.y.AsDouble(), q.y.AsDouble());
+    maxY = std::max(p.y.AsDouble(), q.y.AsDouble());
+}
+
+// Widens the extent by a box; the first box found becomes it.
+void Merge(bool& found, double& minX, double& minY, double& maxX, double& maxY, double x1, double y1, double x2,
+           double y2) {
+    if (!found) {
+        minX = x1;
+        minY = y1;
+        maxX = x2;
+        maxY = y2;
+        found = true;
+        return;
+    }
+    if (x1 < minX) minX = x1;
+    if (y1 < minY) minY = y1;
+    if (x2 > maxX) maxX = x2;
+    if (y2 > maxY) maxY = y2;
+}
+
+} // namespace
+
+s_point GetPointCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return s_point();
+    const SCGObject object = engine->LookupObject(name);
+    if (!object) return s_point();
+    return object->as_point();
+}
+
+s_point GetNearestPointOnLine(GeometryEngineNameBasedInterface& nbi, const CEString& lineName, s_point p,
+                              s_vector* endOffset) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return s_point();
+    const SCGObject object = engine->LookupObject(lineName);
+    if (!object || (object->type() != kTypeLine && object->type() != kTypeSegment)) return s_point();
+    auto* line = dynamic_cast<gline*>(object.get());
+    if (!line) return s_point();
+    const s_point foot = projectpointonline(p, line->recomputed_line());
+    if (endOffset && object->type() == kTypeSegment) {
+        auto* segment = static_cast<gsegment*>(line);
+        const s_point a = segment->point1() ? segment->point1()->as_point() : foot;
+        const s_point b = segment->point2() ? segment->point2()->as_point() : foot;
+        const double toA = (a - foot).length().AsDouble();
+        const double toB = (b - foot).length().AsDouble();
+        if (toA + toB <= (a - b).length().AsDouble() + 1e-8) *endOffset = s_vector();
+        else *endOffset = toA < toB ? a - foot : b - foot;
+    }
+    return foot;
+}
+
+void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
+                        double& maxY) {
+    if (m_view_box_set) {
+        minX = m_view_box[0];
+        minY = m_view_box[1];
+        maxX = m_view_box[2];
+        maxY = m_view_box[3];
+        return;
+    }
+    minX = minY = maxX = maxY = 0;
+    bool found = false;
+    double x1, y1, x2, y2;
+    for (CFConstruction* element : m_constructions) {
+        if (!element->Style().visible) continue;
+        if (element->haveBounds(nbi, x1, y1, x2, y2) && AllFinite(x1, y1, x2, y2))
+            Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
+    }
+    for (CFConstruction* element : m_constructions) {
+        if (!element->Style().visible) continue;
+        if (element->haveCurveBounds(nbi, minX, maxX, minY, maxY, x1, y1, x2, y2) && AllFinite(x1, y1, x2, y2))
+            Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
+    }
+    for (CFConstruction* element : m_constructions) element->setBoundsToViewport(minX, maxX);
+}
+
+bool CFModel::curveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX, double maxX,
+                          double minY, double maxY, double t0, double t1, double& outMinX, double& outMinY,
+                          double& outMaxX, double& outMaxY) {
+    double g = (t1 - t0) / 10;
+    if (g == 0) g = 1;
+    double w = maxX - minX, h = maxY - minY;
+    if (w < 1e-8) {
+        w = 5;
+        minX -= 2.5;
+    }
+    if (h < 1e-8) {
+        h = 5;
+        minY -= 2.5;
+    }
+    bool haveFirst = false;
+    double first[4] = {0, 0, 0, 0}, previous[4] = {0, 0, 0, 0};
+    for (int i = 1; i <= 7; ++i) {
+        const double width = i * w, height = i * h;
+        const double x0 = minX - (width - w) / 2, y0 = minY - (height - h) / 2;
+        MarkSamplingBoxEmpty();
+        nbi.DrawCurve(curveName, x0, y0, width, height, g, findBoundsCallBack, t0, t1);
+        if (SamplingBoxEmpty()) continue;
+        const double m = 1e-6 * std::max(width, height);
+        if (CB_x0 > x0 + m && CB_x1 < x0 + width - m && CB_y0 > y0 + m && CB_y1 < y0 + height - m) {
+            WriteSamplingBox(outMinX, outMinY, outMaxX, outMaxY);
+            return true;
+        }
+        const double current[4] = {CB_x0, CB_y0, CB_x1, CB_y1};
+        if (!haveFirst) {
+            haveFirst = true;
+            std::copy(current, current + 4, first);
+            std::copy(current, current + 4, previous);
+            continue;
+        }
+        bool same = true;
+        for (int k = 0; k < 4; ++k) same = same && std::fabs(current[k] - previous[k]) <= 1e-12;
+        if (same) {
+            WriteSamplingBox(outMinX, outMinY, outMaxX, outMaxY);
+            return true;
+        }
+        std::copy(current, current + 4, previous);
+    }
+    if (haveFirst) {
+        outMinX = first[0];
+        outMinY = first[1];
+        outMaxX = first[2];
+        outMaxY = first[3];
+        return true;
+    }
+    for (double size : {10.0, 100.0, 1000.0, 10000.0}) {
+        MarkSamplingBoxEmpty();
+        nbi.DrawCurve(curveName, -size, -size, 2 * size, 2 * size, g, findBoundsCallBack, t0, t1);
+        if (!SamplingBoxEmpty()) {
+            WriteSamplingBox(outMinX, outMinY, outMaxX, outMaxY);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFModel::functionBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX,
+                             double maxX, double minY, double maxY, double domainStart, double domainEnd,
+                             double& outMinX, double& outMinY, double& outMaxX, double& outMaxY) {
+    double g = (domainEnd - domainStart) / 10;
+    if (g == 0) g = 1;
+    double h = maxY - minY, bottom = minY;
+    if (h < 1e-8) {
+        h = 5;
+        bottom -= 2.5;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        MarkSamplingBoxEmpty();
+        nbi.DrawCurve(curveName, domainStart, bottom - (i * h - h) / 2, domainEnd - domainStart, i * h, g,
+                      findBoundsCallBack, domainStart, domainEnd);
+        if (!SamplingBoxEmpty() && CB_x0 <= domainEnd && CB_x1 >= domainStart) {
+            WriteSamplingBox(outMinX, outMinY, outMaxX, outMaxY);
+            return true;
+        }
+    }
+    return curveBounds(nbi, curveName, minX, maxX, minY, maxY, domainStart, domainEnd, outMinX, outMinY, outMaxX,
+                       outMaxY);
+}
+
+s_point CFModel::ModelCenter(GeometryEngineNameBasedInterface& nbi, SCReal& halfSize) {
+    double minX, minY, maxX, maxY;
+    GetBounds(nbi, minX, minY, maxX, maxY);
+    const double halfWidth = (maxX - minX) / 2, halfHeight = (maxY - minY) / 2;
+    halfSize = SCReal(halfWidth > halfHeight ? halfWidth : halfHeight);
+    return s_point(SCReal((minX + maxX) / 2), SCReal((minY + maxY) / 2));
+}
+
+void CFModel::SetModelCenterRadius(GeometryEngineNameBasedInterface& nbi) {
+    SCReal r;
+    m_model_centre = ModelCenter(nbi, r);
+    const double half = r.AsDouble();
+    m_scale = 2 * half;
+    m_preferred_separation = 0.2 * half;
+    m_quarter_separation = 0.05 * half;
+    m_half_separation = 0.1 * half;
+}
+
+void CFModel::GetAnimationBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
+                                 double& maxY) {
+    GetBounds(nbi, minX, minY, maxX, maxY);
+    if (m_view_box_set) return;
+    const std::int32_t n = m_animation.frameCount;
+    if (n >= 1 && !m_animation.variable.empty()) {
+        const double s = m_animation.start, e = m_animation.end;
+        const double step = n >= 2 ? (e - s) / n : 0;
+        bool found = true;
+        for (std::int32_t i = 0; i < n; ++i) {
+            nbi.SetVariableValue(m_animation.variable, s + i * step);
+            if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->ResolveConstraints(false);
+            double x1, y1, x2, y2;
+            GetBounds(nbi, x1, y1, x2, y2);
+            Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
+        }
+    }
+    for (CFConstruction* element : m_constructions) element->setBoundsToViewport(minX, maxX);
+}
+
+// ---- the boxes of the basic objects ----
+
+bool CFConstructPoint::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                  double& y2) {
+    PointBox(GetPointCoordinates(nbi, Name()), x1, y1, x2, y2);
+    return true;
+}
+
+bool CFConstructSegment::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                    double& y2) {
+    TwoPointBox(GetPointCoordinates(nbi, m_first), GetPointCoordinates(nbi, m_second), x1, y1, x2, y2);
+    return true;
+}
+
+// The piece of the line seen from the origin within 10 degrees either side of
+// the foot of the perpendicular; a line through the origin gives the origin.
+bool CFConstructLine::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                 double& y2) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    const SCGObject object = engine->LookupObject(Name());
+    if (!object || !object->exists()) return false;
+    const s_line line = object->as_line();
+    const double a = line.normal.x.AsDouble(), b = line.normal.y.AsDouble(), c = line.c.AsDouble();
+    const double h = a * a + b * b;
+    if (!(h >= 1e-12)) return false;
+    const double angle = M_PI * 10 / 180;
+    const double s = std::sin(angle), k = std::cos(angle);
+    const double px = (b * s - a * k) / k / h * c, qx = (-b * s - a * k) / k / h * c;
+    const double py = (-a * s - b * k) / k / h * c, qy = (a * s - b * k) / k / h * c;
+    x1 = std::min(px, qx);
+    x2 = std::max(px, qx);
+    y1 = std::min(py, qy);
+    y2 = std::max(py, qy);
+    return AllFinite(x1, y1, x2, y2);
+}
+
+bool CFConstructCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                   double& y2) {
+    GetCircleBounds(nbi, Name(), GetPointCoordinates(nbi, m_centre), x1, y1, x2, y2);
+    return true;
+}
+
+bool CFConstructCentralConic::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                         double& y2) {
+    if (m_type != ellipse_type) return false;
+    const EllipseParams e = ellipseFromFociAndPoint(GetPointCoordinates(nbi, m_focus1),
+                                                    GetPointCoordinates(nbi, m_focus2), GetPointCoordinates(nbi, m_point));
+    ellipseBox(e, x1, y1, x2, y2);
+    return true;
+}
+
+bool CFConstructParabola::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                     double& y2) {
+    const std::vector<s_point> arc =
+        parabolaControlPoints(GetPointCoordinates(nbi, m_focus), GetPointCoordinates(nbi, m_vertex), SCReal(1));
+    TwoPointBox(arc[0], arc[2], x1, y1, x2, y2);
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFModel.h"
+#include "output/EngineXMLGenerator.h"
+
+namespace {
+
+// One object or constraint pass: the enabled elements in command order.
+template <class Operation>
+CEString EnabledPass(CFConstructionList& list, Operation operation) {
+    CEString text;
+    for (CFConstruction* element : list)
+        if (!element->IsDisabled()) text += operation(element);
+    return text;
+}
+
+} // namespace
+
+CEString CFModel::PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->PointXML(nbi, generator); });
+}
+
+CEString CFModel::SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->SegmentXML(nbi, generator); });
+}
+
+CEString CFModel::LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->LineXML(nbi, generator); });
+}
+
+CEString CFModel::CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->CircleXML(nbi, generator); });
+}
+
+CEString CFModel::ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->ConstraintXML(nbi, generator); });
+}
+
+// Disabled transformations and images are written too.
+CEString CFModel::TransformXML(GeometryEngineNameBasedInterface& /*nbi*/, EngineXMLGenerator& /*generator*/) {
+    CEString result;
+    for (CFConstruction* transformation : m_constructions) {
+        if (!transformation->isTransform()) continue;
+        const CEString name = transformation->Name();
+        result += transformation->TransformationXMLStart();
+        CEString sources, images;
+        for (CFConstruction* element : m_constructions) {
+            sources += element->TransformApplicationXML(name, true);
+            images += element->TransformApplicationXML(name, false);
+        }
+        result += sources + images + transformation->TransformationXMLEnd();
+    }
+    return result;
+}
+
+CEString CFModel::VariablesXML(GeometryEngineNameBasedInterface& /*nbi*/, EngineXMLGenerator& generator) {
+    CEString text;
+    for (const Variable& v : m_variables) text += generator.Variable(v.name, v.value, v.lower, v.upper, v.locked);
+    return text;
+}
+
+CEString CFModel::QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    CEString text(L"<query_history>\n");
+    for (CFConstruction* element : m_constructions) text += element->QueryXML(nbi, generator, *this);
+    text += L"</query_history>\n";
+    return text;
+}
+
+CEString CFModel::CreateXML(GeometryEngineNameBasedInterface& nbi) {
+    EngineXMLGenerator generator;
+    CEString document = generator.Introduction(m_title);
+    document += PointXML(nbi, generator);
+    document += SegmentXML(nbi, generator);
+    document += generator.XAxis();
+    document += generator.YAxis();
+    document += LineXML(nbi, generator);
+    document += CircleXML(nbi, generator);
+    document += ConstraintXML(nbi, generator);
+    document += TransformXML(nbi, generator);
+    document += VariablesXML(nbi, generator);
+    // Only for its effect: open function graphs take the extent as their domain.
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    GetBounds(nbi, minX, minY, maxX, maxY);
+    document += generator.EndMatter(nbi.DegreeMode(), EngineXMLGenerator::Fixed(50), EngineXMLGenerator::Fixed(0),
+                                    EngineXMLGenerator::Fixed(0));
+    document += QueryXML(nbi, generator);
+    document += L"</sg>\n";
+    return document;
+}
