@@ -5,6 +5,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFModel.h"
 #include "output/EngineDXFGenerator.h"
 
 namespace {
@@ -20,11 +21,6 @@ gobject* ExistingObject(GeometryEngine* engine, const CEString& name) {
 bool IsSegmentLike(int type) { return type == kTypeSegment || type == kTypeVector; }
 
 } // namespace
-
-s_point DXFPointCoordinates(GeometryEngine* engine, const CEString& name) {
-    SCGObject object = engine ? engine->LookupObject(name) : SCGObject();
-    return object ? object->as_point() : s_point(0.0, 0.0);
-}
 
 CEString GetPointDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
                      const CFStyle& style) {
@@ -84,10 +80,9 @@ CEString CFConstructCircle::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXF
 }
 
 CEString CFConstructCentralConic::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    const s_point f1 = DXFPointCoordinates(engine, m_focus1);
-    const s_point f2 = DXFPointCoordinates(engine, m_focus2);
-    const s_point p = DXFPointCoordinates(engine, m_point);
+    const s_point f1 = GetPointCoordinates(nbi, m_focus1);
+    const s_point f2 = GetPointCoordinates(nbi, m_focus2);
+    const s_point p = GetPointCoordinates(nbi, m_point);
     switch (static_cast<int>(m_type)) {
     case 0: return generator.Ellipse(f1, f2, p, Style());
     case 1: return generator.Hyperbola(f1, f2, p, Style());
@@ -96,6 +91,36 @@ CEString CFConstructCentralConic::DXF(GeometryEngineNameBasedInterface& nbi, Eng
 }
 
 CEString CFConstructParabola::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {
+    return generator.Parabola(GetPointCoordinates(nbi, m_focus), GetPointCoordinates(nbi, m_vertex), Style());
+}
+
+std::vector<double> DXFFamilyValues(int n, double v0, double v1) {
+    std::vector<double> values;
+    if (n <= 0) return values;
+    values.reserve(static_cast<std::size_t>(n));
+    double v = v0;
+    values.push_back(v);
+    if (n > 1) {
+        const double step = (v1 - v0) / (n - 1);
+        for (int i = 1; i < n; ++i) values.push_back(v += step);
+    }
+    return values;
+}
+
+CEString DXFFamily(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator, const CEString& memberName,
+                   int memberKind, const CEString& parameterName, double v0, double v1, int n, const CFStyle& style) {
+    CEString text;
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    return generator.Parabola(DXFPointCoordinates(engine, m_focus), DXFPointCoordinates(engine, m_vertex), Style());
+    for (double value : DXFFamilyValues(n, v0, v1)) {
+        nbi.SetVariableValue(parameterName, value);
+        if (engine) engine->ResolveConstraints(false);
+        switch (memberKind) {
+        case kTypeCircle: text += GetCircleDXF(engine, generator, memberName, style); break;
+        case kTypePoint: text += GetPointDXF(engine, generator, memberName, style); break;
+        case kTypeLine: text += GetLineDXF(engine, generator, memberName, style); break;
+        case kTypeSegment: text += GetSegmentDXF(engine, generator, memberName, style); break;
+        default: break;
+        }
+    }
+    return text;
 }

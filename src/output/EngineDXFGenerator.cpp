@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFStyle.h"
 #include "output/ConicDrawing.h"
 
@@ -283,6 +284,25 @@ CEString EngineDXFGenerator::Curve(const CurveTracer& trace, const CFStyle& styl
     CurveCollection collection(*this);
     trace(drawCurveCallBack);
     return Polyline(curvePoints, false, style);
+}
+
+CEString EngineDXFGenerator::Curve(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double t0,
+                                   double t1, const CFStyle& style, bool asFunctionGraph) {
+    const double left = asFunctionGraph ? t0 : -100.0;
+    const double width = asFunctionGraph ? t1 - t0 : 200.0;
+    return Curve(
+        [&](DXFCurveLineCallback line) { nbi.DrawCurve(curveName, left, -100.0, width, 200.0, 0.01, line, t0, t1); },
+        style);
+}
+
+CEString EngineDXFGenerator::Locus(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,
+                                   const CFStyle& style) {
+    return Curve(nbi, name, t0, t1, style, false);
+}
+
+CEString EngineDXFGenerator::Function(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,
+                                      const CFStyle& style, bool asFunctionGraph) {
+    return Curve(nbi, name, t0, t1, style, asFunctionGraph);
 }
 
 void EngineDXFGenerator::AddToCurve(double x1, double y1, double x2, double y2) {

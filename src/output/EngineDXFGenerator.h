@@ -54,6 +54,14 @@ public:
     // One polyline of the pieces the tracer yields, chained in order; nothing
     // is traced for a hidden style.
     CEString Curve(const CurveTracer& trace, const CFStyle& style);
+    // The named curve traced over t0..t1 in a fixed window: a graph y = f(x)
+    // across x from t0 to t1, any other curve within 100 of the origin.
+    CEString Curve(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double t0, double t1,
+                   const CFStyle& style, bool asFunctionGraph);
+    CEString Locus(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,
+                   const CFStyle& style);
+    CEString Function(GeometryEngineNameBasedInterface& nbi, const CEString& name, double t0, double t1,
+                      const CFStyle& style, bool asFunctionGraph);
     void AddToCurve(double x1, double y1, double x2, double y2);
 
     // The lineweight group value of a line width, and the colour number of a colour text.
@@ -71,5 +79,13 @@ CEString GetSegmentDXF(GeometryEngine* engine, EngineDXFGenerator& generator, co
 CEString GetLineDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name, const CFStyle& style);
 CEString GetCircleDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
                       const CFStyle& style);
-// The current position of the named object; (0, 0) when nothing is registered under it.
-s_point DXFPointCoordinates(GeometryEngine* engine, const CEString& name);
+
+// The parameter values of a family of n members from v0 to v1, accumulated
+// by repeated addition of the step; none when n <= 0.
+std::vector<double> DXFFamilyValues(int n, double v0, double v1);
+// The entities of every member of a family: for each value the parameter is
+// set and the model re-solved, then the member object (of engine type
+// memberKind: circle, point, line or segment; any other writes nothing) is
+// written. The parameter keeps the last value.
+CEString DXFFamily(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator, const CEString& memberName,
+                   int memberKind, const CEString& parameterName, double v0, double v1, int n, const CFStyle& style);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
-#include "../frontend/ProcessRunner.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
@@ -174,7 +174,7 @@ TEST(DxfModel, HiddenDisabledAndDegenerateObjectsWriteNothing) {
     figure.Solve();
     const std::string text = Narrow(figure.model.CreateDXF(figure.nbi));
     EXPECT_EQ(EntityTypes(text), (std::vector<std::string>{"POINT", "POINT", "POINT", "POINT", "POINT", "POINT",
-                                                            "CIRCLE", "XLINE", "LINE", "LWPOLYLINE"}));
+                                                           "CIRCLE", "XLINE", "LINE", "LWPOLYLINE"}));
     EXPECT_EQ(Values(Entities(text), "90"), std::vector<std::string>{"65"});
     EXPECT_EQ(Values(Entities(text), "5").back(), "121");
     // The line x - 2 = 0.
@@ -193,9 +193,33 @@ TEST(DxfModel, HiddenDisabledAndDegenerateObjectsWriteNothing) {
     EXPECT_NE(flat.find("0\nPOINT\n5\n11A\n"), std::string::npos);
 }
 
+TEST(DxfModel, FamilyMembersAndCurvesByName) {
+    Figure figure;
+    figure.model.AddPointWithCoordinates(S(L"A"), 1, 2);
+    figure.model.AddPointWithCoordinates(S(L"B"), 3, 2);
+    figure.model.AddCircle(S(L"c"), S(L"A"), S(L"B"));
+    figure.Solve();
+    EngineDXFGenerator generator;
+    generator.Introduction();
+    const CFStyle style;
+    const std::string points = Narrow(DXFFamily(figure.nbi, generator, S(L"A"), 7, S(L"t"), 0, 1, 3, style));
+    EXPECT_EQ(Values(points, "0"), (std::vector<std::string>{"POINT", "POINT", "POINT"}));
+    EXPECT_EQ(Values(points, "5"), (std::vector<std::string>{"118", "119", "11A"}));
+    const std::string circles = Narrow(DXFFamily(figure.nbi, generator, S(L"c"), 6, S(L"t"), 0, 1, 2, style));
+    EXPECT_EQ(Values(circles, "40"), (std::vector<std::string>{"2.00000000", "2.00000000"}));
+    // A member the model did not find (kind 0) writes nothing.
+    EXPECT_TRUE(DXFFamily(figure.nbi, generator, S(L"A"), 0, S(L"t"), 0, 1, 5, style).empty());
+    EXPECT_TRUE(DXFFamily(figure.nbi, generator, S(L"A"), 7, S(L"t"), 0, 1, 0, style).empty());
+    // A name without a curve traces nothing.
+    EXPECT_TRUE(generator.Curve(figure.nbi, S(L"nothing"), 0, 1, style, true).empty());
+    EXPECT_TRUE(generator.Locus(figure.nbi, S(L"A"), 0, 1, style).empty());
+    EXPECT_EQ(generator.nextHandle, 0x11D);
+}
+
 TEST(DxfModel, ReadersOpenEveryDrawingWithoutRepair) {
     std::vector<Drawing> drawings;
-    drawings.push_back(Draw("empty", [](Figure&) {}, [](Figure&) { return std::string(); }));
+    drawings.push_back(Draw(
+        "empty", [](Figure&) {}, [](Figure&) { return std::string(); }));
     drawings.push_back(Draw("triangle", Triangle, TriangleEntities));
     drawings.push_back(Draw("mixed", Mixed, MixedEntities));
 
@@ -227,4 +251,12 @@ TEST(DxfModel, ReadersOpenEveryDrawingWithoutRepair) {
     text += Narrow(generator.EndMatter());
     drawings.push_back({"generator", text, "POINT 1.5 -2.25\nLINE -1 1 3 1\nCIRCLE 2 2 1.5\n"});
     CheckWithReader(drawings);
+}
+
+TEST(DxfModel, DxfMemberOfTheAnswerIsTheWholeDocument) {
+    const ProcessResult result = RunProcess(LUMBRA_BIN, {"dxf", "seed=1"}, "point A\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::size_t start = result.out.find("\"dxf\": \"0\\nSECTION\\n2\\nHEADER\\n9\\n$ACADVER\\n");
+    ASSERT_NE(start, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("0\\nENDSEC\\n0\\nEOF\\n\"", start), std::string::npos);
 }

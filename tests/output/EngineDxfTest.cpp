@@ -96,9 +96,8 @@ TEST(DxfEntities, FirstPointIsTheFixedTwentyFourLines) {
     CFStyle style;
     style.color = L"#123456";
     const std::vector<std::string> expected = {
-        "0",          "POINT", "5",  "118",        "330", "112",      "100", "AcDbEntity",
-        "8",          "0",     "62", "256",        "6",   "CONTINUOUS", "370", "40",
-        "100",        "AcDbPoint", "10", "1.00000000", "20", "2.00000000", "30",  "0.0"};
+        "0", "POINT",      "5",   "118", "330", "112",       "100", "AcDbEntity", "8",  "0",          "62", "256",
+        "6", "CONTINUOUS", "370", "40",  "100", "AcDbPoint", "10",  "1.00000000", "20", "2.00000000", "30", "0.0"};
     EXPECT_EQ(Lines(Narrow(generator.Point(1.0, 2.0, style))), expected);
     EXPECT_EQ(Values(Narrow(generator.Point(1.0, 2.0, style)), "5"), std::vector<std::string>{"119"});
 }
@@ -181,13 +180,15 @@ TEST(DxfEntities, NothingDrawnTakesNoHandle) {
 
 TEST(DxfEntities, Ellipse) {
     EngineDXFGenerator generator = Started();
-    const std::string text = Narrow(generator.Ellipse(s_point(-3.0, 0.0), s_point(3.0, 0.0), s_point(0.0, 4.0), CFStyle()));
+    const std::string text =
+        Narrow(generator.Ellipse(s_point(-3.0, 0.0), s_point(3.0, 0.0), s_point(0.0, 4.0), CFStyle()));
     EXPECT_NE(text.find("100\nAcDbEllipse\n10\n0.00000000\n20\n0.00000000\n30\n0.0\n"
                         "11\n5.00000000\n21\n0.00000000\n31\n0.0\n40\n0.80000000\n41\n0.0\n42\n6.2831853071795862\n"),
               std::string::npos)
         << text;
     // Foci on the y axis, second below the first: the major end points down.
-    const std::string turned = Narrow(generator.Ellipse(s_point(1.0, 3.0), s_point(1.0, -3.0), s_point(5.0, 0.0), CFStyle()));
+    const std::string turned =
+        Narrow(generator.Ellipse(s_point(1.0, 3.0), s_point(1.0, -3.0), s_point(5.0, 0.0), CFStyle()));
     EXPECT_EQ(Values(turned, "11"), std::vector<std::string>{"0.00000000"});
     EXPECT_EQ(Values(turned, "21"), std::vector<std::string>{"-5.00000000"});
     EXPECT_EQ(Values(turned, "10"), std::vector<std::string>{"1.00000000"});
@@ -196,7 +197,8 @@ TEST(DxfEntities, Ellipse) {
 TEST(DxfEntities, FlatEllipseBecomesTheLineBetweenItsVertices) {
     EngineDXFGenerator generator = Started();
     // The point lies between the foci: a = c = 2, no minor axis.
-    const std::string text = Narrow(generator.Ellipse(s_point(-1.0, 1.0), s_point(3.0, 1.0), s_point(0.5, 1.0), CFStyle()));
+    const std::string text =
+        Narrow(generator.Ellipse(s_point(-1.0, 1.0), s_point(3.0, 1.0), s_point(0.5, 1.0), CFStyle()));
     EXPECT_EQ(Values(text, "0"), std::vector<std::string>{"LINE"});
     EXPECT_EQ(Values(text, "10"), std::vector<std::string>{"-1.00000000"});
     EXPECT_EQ(Values(text, "11"), std::vector<std::string>{"3.00000000"});
@@ -262,4 +264,26 @@ TEST(DxfEntities, CurveJoinsItsPiecesIntoOnePolyline) {
     EXPECT_TRUE(generator.Curve(two_pieces, hidden).empty());
     EXPECT_EQ(traces, 2);
     EXPECT_EQ(generator.nextHandle, 0x11A);
+}
+
+TEST(DxfEntities, FamilyValuesAccumulateTheStep) {
+    struct Case {
+        int n;
+        double v0, v1;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {5, 0.0, 1.0, {0.0, 0.25, 0.5, 0.75, 1.0}},
+        {3, 1.0, 0.0, {1.0, 0.5, 0.0}},
+        {1, 2.0, 9.0, {2.0}},
+        {0, 0.0, 1.0, {}},
+        {-4, 0.0, 1.0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DXFFamilyValues(c.n, c.v0, c.v1), c.values) << c.n;
+    // Repeated addition, not v0 + i * step: ten steps of 0.1 miss 1 in the last bits.
+    const std::vector<double> tenths = DXFFamilyValues(11, 0.0, 1.0);
+    double sum = 0.0;
+    for (int i = 0; i < 10; ++i) sum += 0.1;
+    EXPECT_EQ(tenths.back(), sum);
+    EXPECT_NE(tenths.back(), 1.0);
 }
