@@ -82,6 +82,3 @@ void CommandHandler::Title(const ParsedCommand&) {}
 void CommandHandler::Caption(const ParsedCommand&) {}
 
 // The self-test blocks are registered ("test", "end"); they write no file until built.
-void CommandHandler::Test(const ParsedCommand&) {}
-void CommandHandler::EndTest(const ParsedCommand&) {}
-void CommandHandler::NextTest() {}

@@ -18,8 +18,9 @@ struct Symmetry {
     int positions[4];
 };
 const Symmetry k_symmetries[] = {
-    {"segment", {0, 1, -1, -1}},   {"distance", {0, 1, -1, -1}},  {"midpoint", {1, 2, -1, -1}},
-    {"perpendicularbisector", {1, 2, -1, -1}}, {"ellipse", {1, 2, -1, -1}}, {"hyperbola", {1, 2, -1, -1}},
+    {"segment", {0, 1, -1, -1}},  {"distance", {0, 1, -1, -1}},
+    {"midpoint", {1, 2, -1, -1}}, {"perpendicularbisector", {1, 2, -1, -1}},
+    {"ellipse", {1, 2, -1, -1}},  {"hyperbola", {1, 2, -1, -1}},
 };
 
 bool IsBlank(char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; }
@@ -68,9 +69,8 @@ std::string commandSignature(const ParsedCommand& command) {
 std::int32_t constructionCategory(const CEString& word) {
     static const wchar_t* const kLines[] = {L"line",    L"segment",  L"vector",       L"circle",
                                             L"polygon", L"triangle", L"cyclicpolygon"};
-    static const wchar_t* const kCurves[] = {L"parametriccurve", L"function", L"polarfunction",
-                                             L"locus",           L"envelope", L"family",
-                                             L"ellipse",         L"hyperbola", L"parabola"};
+    static const wchar_t* const kCurves[] = {L"parametriccurve", L"function", L"polarfunction", L"locus",   L"envelope",
+                                             L"family",          L"ellipse",  L"hyperbola",     L"parabola"};
     if (word == L"point") return 0;
     for (const wchar_t* w : kLines)
         if (word == w) return 1;

@@ -83,19 +83,11 @@ CEString LMBLookupMapAndNameGenerator::FindValidateOrReplaceName(const gobject& 
         CEString first, second;
         switch (kind) {
         case kSegmentKind:
-        case kMassKind:
-            keep = false;
-            break;
-        case kCircleKind:
-            keep = CFIsValidCircleNameFormat(key);
-            break;
+        case kMassKind: keep = false; break;
+        case kCircleKind: keep = CFIsValidCircleNameFormat(key); break;
         case kPointKind:
-        case kMidpointKind:
-            keep = CFIsValidPointNameFormat(key);
-            break;
-        default:
-            keep = !CFIsValidSegmentNameFormat(key, first, second) && !key.allDigits();
-            break;
+        case kMidpointKind: keep = CFIsValidPointNameFormat(key); break;
+        default: keep = !CFIsValidSegmentNameFormat(key, first, second) && !key.allDigits(); break;
         }
         if (keep) return Register(key, key);
     }
@@ -103,11 +95,8 @@ CEString LMBLookupMapAndNameGenerator::FindValidateOrReplaceName(const gobject& 
     case kSegmentKind:
         if (const auto* segment = dynamic_cast<const gsegment*>(&object)) return assignNewSegmentName(*segment);
         return assignNewName(key);
-    case kMassKind:
-        return assignNewMechanicsName(key);
-    case kCircleKind:
-        return assignNewCircleName(key);
-    default:
-        return assignNewName(key);
+    case kMassKind: return assignNewMechanicsName(key);
+    case kCircleKind: return assignNewCircleName(key);
+    default: return assignNewName(key);
     }
 }

@@ -37,7 +37,9 @@ std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(val
 std::string PlainExpressionText(const SymScalar& value) { return toUTF8(value.AsString(15)); }
 
 // The end of a segment that is not p.
-gpoint* OtherEnd(gsegment* segment, gpoint* p) { return segment->point1() != p ? segment->point1() : segment->point2(); }
+gpoint* OtherEnd(gsegment* segment, gpoint* p) {
+    return segment->point1() != p ? segment->point1() : segment->point2();
+}
 
 // Both segments, sharing an end point: that point; null otherwise.
 gpoint* CommonEnd(gobject* a, gobject* b) {
@@ -182,8 +184,8 @@ void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTang
 void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
     auto* relation = As<SymDistance>(&object);
     if (!relation->first() || !relation->second()) return;
-    addConstraint(Record(L"distance", {Name(*relation->first()), Name(*relation->second()),
-                                       ExpressionText(relation->SymValue())}));
+    addConstraint(Record(L"distance",
+                         {Name(*relation->first()), Name(*relation->second()), ExpressionText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
@@ -227,8 +229,8 @@ void lumbraProgramVisitor::VisitSymAnimation(gobject& object) {
     if (!t.GetRValue() || !t.GetRValue()->IsVariable()) return;
     for (const ParsedCommand& command : constraints)
         if (command.command == L"animate") return;
-    addConstraint(
-        Record(L"animate", {PlainExpressionText(t), toUTF8(relation->t0_display(17)), toUTF8(relation->t1_display(17))}));
+    addConstraint(Record(L"animate",
+                         {PlainExpressionText(t), toUTF8(relation->t0_display(17)), toUTF8(relation->t1_display(17))}));
 }
 
 void lumbraProgramVisitor::VisitSymProportionalpoint(gobject&) {}
@@ -255,15 +257,17 @@ void lumbraProgramVisitor::VisitSymGReflection(gobject& object) {
 void lumbraProgramVisitor::VisitSymGRotation(gobject& object) {
     gobject* centre = As<gtransform>(&object)->fixed_gpoint();
     if (!centre) return;
-    constructions.push_back(Record(L"rotationtransform", {Name(object), Name(*centre),
-                                                          PlainExpressionText(As<SymGRotation>(&object)->SymbolicQuantity())}));
+    constructions.push_back(
+        Record(L"rotationtransform",
+               {Name(object), Name(*centre), PlainExpressionText(As<SymGRotation>(&object)->SymbolicQuantity())}));
 }
 
 void lumbraProgramVisitor::VisitSymGDilatation(gobject& object) {
     gobject* centre = As<gtransform>(&object)->fixed_gpoint();
     if (!centre) return;
-    constructions.push_back(Record(L"dilationtransform", {Name(object), Name(*centre),
-                                                          PlainExpressionText(As<SymGDilatation>(&object)->SymbolicQuantity())}));
+    constructions.push_back(
+        Record(L"dilationtransform",
+               {Name(object), Name(*centre), PlainExpressionText(As<SymGDilatation>(&object)->SymbolicQuantity())}));
 }
 
 void lumbraProgramVisitor::VisitSymGTranslation(gobject& object) {

@@ -36,14 +36,14 @@ TEST(LmbNames, KeptOrReplacedByKind) {
         const char* listed;
     };
     const Case cases[] = {
-        {&e.Point("P1"), "P1"},                                   // a point name stays
-        {&e.Point("p"), "A"},                                     // not a point name: the first letter name
-        {&e.Named(e.nbi.AddLine(1, 0, 0), "AB"), "B"},            // a line named like a segment
-        {&e.Named(e.nbi.AddLine(0, 1, 0), "l"), "l"},             // a line keeps an ordinary name
-        {&e.Named(e.nbi.AddLine(1, 1, 0), "12"), "C"},            // all digits
-        {&e.Named(e.nbi.AddCircle(S("O"), S("Q")), "c"), "C0"},   // a circle named c
-        {&e.Named(e.nbi.AddCircle(S("Q"), S("O")), "C3"), "C3"},  // a circle name stays
-        {&e.Named(e.nbi.AddLine(2, 1, 0), "P1x"), "P1x"},         // other kinds keep other names
+        {&e.Point("P1"), "P1"},                                  // a point name stays
+        {&e.Point("p"), "A"},                                    // not a point name: the first letter name
+        {&e.Named(e.nbi.AddLine(1, 0, 0), "AB"), "B"},           // a line named like a segment
+        {&e.Named(e.nbi.AddLine(0, 1, 0), "l"), "l"},            // a line keeps an ordinary name
+        {&e.Named(e.nbi.AddLine(1, 1, 0), "12"), "C"},           // all digits
+        {&e.Named(e.nbi.AddCircle(S("O"), S("Q")), "c"), "C0"},  // a circle named c
+        {&e.Named(e.nbi.AddCircle(S("Q"), S("O")), "C3"), "C3"}, // a circle name stays
+        {&e.Named(e.nbi.AddLine(2, 1, 0), "P1x"), "P1x"},        // other kinds keep other names
         {&e.Point("Z9"), "Z9"},
     };
     LMBLookupMapAndNameGenerator names;
@@ -81,11 +81,11 @@ TEST(LmbNames, GeneratedSequences) {
     struct Case {
         int counter;
         const char* taken; // a name in use beforehand, or ""
-        const char* letter, *circle, *mechanics;
+        const char *letter, *circle, *mechanics;
     };
     const Case cases[] = {
-        {0, "", "A", "C0", "mech_0"},  {1, "B", "C", "C0", "mech_0"}, {25, "", "Z", "C0", "mech_0"},
-        {26, "", "A0", "C0", "mech_0"}, {51, "C0", "Z0", "C1", "mech_0"}, {52, "", "A1", "C1", "mech_1"},
+        {0, "", "A", "C0", "mech_0"},     {1, "B", "C", "C0", "mech_0"},    {25, "", "Z", "C0", "mech_0"},
+        {26, "", "A0", "C0", "mech_0"},   {51, "C0", "Z0", "C1", "mech_0"}, {52, "", "A1", "C1", "mech_1"},
         {78, "C2", "A2", "C3", "mech_2"},
     };
     for (const Case& c : cases) {

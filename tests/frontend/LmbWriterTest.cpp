@@ -51,7 +51,10 @@ TEST(LmbWriter, LinesQuoteArgumentsAndOrderOptions) {
         {Record("x", {"a b", "a=b", "a\"b", "a\\b", "a\tb", "plain"}),
          "x \"a b\" \"a=b\" \"a\\\"b\" \"a\\\\b\" \"a\tb\" plain\n"},
         {Record("spring", {"A", "B"},
-                {{"springconstant", "3"}, {"name", "mech_0"}, {"naturallength", "1"}, {"actuatorforce", "0"},
+                {{"springconstant", "3"},
+                 {"name", "mech_0"},
+                 {"naturallength", "1"},
+                 {"actuatorforce", "0"},
                  {"dampingcoefficient", "2"}}),
          "spring A B actuatorforce=0 dampingcoefficient=2 name=mech_0 naturallength=1 springconstant=3\n"},
         // Option values are read back as one token each: blanks never reach them.
@@ -145,9 +148,9 @@ TEST(LmbWriter, SolvedFigureListing) {
     const std::string listing = toUTF8(nbi.CreateLumbraProgram());
     const std::string three = "3" + kZero.substr(1), four = "4" + kZero.substr(1);
     const std::string one = "1" + kZero.substr(1), two = "-2" + kZero.substr(1);
-    EXPECT_NE(listing.find("point A sketch=(" + kZero + "," + kZero + ")\npoint B sketch=(" + three + "," + four +
-                           ")\n"),
-              std::string::npos)
+    EXPECT_NE(
+        listing.find("point A sketch=(" + kZero + "," + kZero + ")\npoint B sketch=(" + three + "," + four + ")\n"),
+        std::string::npos)
         << listing;
     EXPECT_NE(listing.find("circle C0 A B\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("segment A B\n"), std::string::npos) << listing;
