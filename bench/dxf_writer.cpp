@@ -71,3 +71,5 @@ void BM_FormatSnprintf(benchmark::State& state) {
 BENCHMARK(BM_DxfCurves)->RangeMultiplier(2)->Range(1, 32)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_FormatToChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatSnprintf)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -135,13 +135,41 @@ void lumbraProgramVisitor::createModel(GeometryEngine* engine, MechanicsEngine* 
 }
 
 CEString lumbraProgramVisitor::generateProgramString() {
-    std::stable_sort(constructions.begin(), constructions.end(), lumbraConstructionCompare);
-    std::stable_sort(constraints.begin(), constraints.end(), lumbraConstraintCompare);
+    // The order of lumbraConstructionCompare and lumbraConstraintCompare, with
+    // each signature made once instead of at every comparison. Sorts the list
+    // in place and returns the signatures in the new order.
+    auto sort = [](std::vector<ParsedCommand>& list, std::int32_t (*category)(const CEString&)) {
+        struct Keyed {
+            std::int32_t category;
+            std::string signature;
+            std::size_t index;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            keyed.push_back({category(list[i].command), commandSignature(list[i]), i});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.category != b.category ? a.category < b.category : a.signature < b.signature;
+        });
+        std::vector<ParsedCommand> ordered;
+        std::vector<std::string> signatures;
+        ordered.reserve(list.size());
+        signatures.reserve(list.size());
+        for (Keyed& k : keyed) {
+            ordered.push_back(std::move(list[k.index]));
+            signatures.push_back(std::move(k.signature));
+        }
+        list = std::move(ordered);
+        return signatures;
+    };
+    const std::vector<std::string> signatures[] = {sort(constructions, constructionCategory),
+                                                   sort(constraints, constraintCategory)};
+    const std::vector<ParsedCommand>* lists[] = {&constructions, &constraints};
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    for (const std::vector<ParsedCommand>* list : {&constructions, &constraints})
-        for (const ParsedCommand& command : *list)
-            if (!suppressed.count(commandSignature(command))) addToStream(out, command);
+    for (int l = 0; l < 2; ++l)
+        for (std::size_t i = 0; i < lists[l]->size(); ++i)
+            if (!suppressed.count(signatures[l][i])) addToStream(out, (*lists[l])[i]);
     return CEString(out.str());
 }
 

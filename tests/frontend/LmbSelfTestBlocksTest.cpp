@@ -68,7 +68,8 @@ TEST(LmbSelfTestBlocks, NothingIsWrittenOutsideTheWorkingDirectory) {
         EXPECT_NE(result.out.find("\"version\""), std::string::npos) << prefix;
     }
     EXPECT_EQ(ReadFile(outside), "keep");
-    for (const char* name : {"x0.xml", "y0.xml", "abs0.xml", "abs1.xml"}) EXPECT_FALSE(fs::exists(box.parent / name)) << name;
+    for (const char* name : {"x0.xml", "y0.xml", "abs0.xml", "abs1.xml"})
+        EXPECT_FALSE(fs::exists(box.parent / name)) << name;
     EXPECT_TRUE(fs::is_symlink(box.dir / "L0.xml"));
 
     // "test" without a prefix reports the missing argument and opens nothing.
