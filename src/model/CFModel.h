@@ -145,6 +145,50 @@ public:
     void checkAngleAddPoints(const CEString& first, const CEString& vertex, const CEString& second);
     void checkAngleAddLines(const CEString& first, const CEString& vertex, const CEString& second);
 
+    // ---- polygons, functions, variables, derived objects, intersections and
+    // location constraints ----
+    void AddPolygon(std::vector<CEString> vertices);
+    void AddCyclicPolygon(const CEString& circle, const CEString& centre, std::vector<CEString> vertices,
+                          bool makePolygon);
+    // type: 19 function graph, 20 polar function, 26 parametric curve.
+    void AddFunction(geometry_type type, const CEString& name, const CEString& expression, bool& domainGiven,
+                     const CEString& low, const CEString& high);
+    void AddFunctionDefinition(const CEString& name, const CEString& parameter, const CEString& body);
+    void AddVariableValue(const CEString& name, const CEString& value, const CEString& low, const CEString& high);
+    void AddViewBox(const CEString& t1, const CEString& t2, const CEString& t3, const CEString& t4);
+    void AddMidpoint(const CEString& name, const CEString& first, const CEString& second);
+    void AddAltitude(const CEString& foot, const CEString& vertex, const CEString& first, const CEString& second);
+    void AddMedian(const CEString& midpoint, const CEString& vertex, const CEString& first, const CEString& second);
+    void AddAngleBisector(const CEString& line, const CEString& first, const CEString& vertex, const CEString& second,
+                          bool external);
+    void AddAngleBisectorBetweenLines(const CEString& line, const CEString& first, const CEString& second,
+                                      bool external);
+    void AddPerpendicularBisector(const CEString& line, const CEString& segment);
+    void AddProjection(const CEString& foot, const CEString& point, const CEString& line);
+    void AddPointOnSegment(const CEString& point, const CEString& segment);
+    void AddIncircle(const CEString& circle, const CEString& centre, const CEString& touching, const CEString& a,
+                     const CEString& b, const CEString& c);
+    void AddExcircle(const CEString& circle, const CEString& centre, const CEString& touching, const CEString& a,
+                     const CEString& b, const CEString& c);
+    void AddIntersection(CEString point, const CEString& first, const CEString& second);
+    void AddOtherIntersection(CEString point, const CEString& first, const CEString& second,
+                              const CEString& excluded);
+    void AddLocationConstraintSameSide(const CEString& p1, const CEString& p2, const CEString& line);
+    void AddLocationConstraintOppositeSide(const CEString& p1, const CEString& p2, const CEString& line);
+    void AddLocationConstraintInsideCurve(const CEString& point, const CEString& curve);
+    void AddLocationConstraintOutsideCurve(const CEString& point, const CEString& curve);
+    void AddLocationConstraintInsideTrinagle(const CEString& p, const CEString& a, const CEString& b,
+                                             const CEString& c);
+    void AddLocationConstraintBetweenPoints(const CEString& p, const CEString& a, const CEString& b);
+    void AddLocationConstraintClockwise(const CEString& p1, const CEString& p2, const CEString& p3, bool clockwise);
+    void AddLocationConstraintAcuteAngle(const CEString& a, const CEString& b, const CEString& c);
+    void AddLocationConstraintObtuseAngle(const CEString& a, const CEString& b, const CEString& c);
+    void AddLocationConstraintConvex(std::vector<CEString> vertices);
+    void AddLocationConstraintConcave(std::vector<CEString> vertices);
+    void AddLocationConstraintCircleOutsideCircle(const CEString& c1, const CEString& c2);
+    void AddLocationConstraintCircleInsideCircle(const CEString& c1, const CEString& c2);
+    void AddLocationConstraintCircleIntersectsCircle(const CEString& c1, const CEString& c2);
+
     // ---- display properties and output preparation ----
     void SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style);
     void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
