@@ -39,6 +39,7 @@ public:
     ~CFConstructFunction() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_kind;
     CEString m_expression;
@@ -82,6 +83,7 @@ public:
     ~CFConstructMidpoint() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
 };
@@ -98,6 +100,7 @@ public:
     void ApplyOver(const CEString& name, const CFStyle& style) override;
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool DefinesObject(const CEString& name) override;
 
     CEString m_vertex, m_first, m_second, m_foot;
@@ -115,6 +118,7 @@ public:
     ~CFConstructAngleBisector() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_vertex, m_second;
     bool m_external;
@@ -129,6 +133,7 @@ public:
     ~CFConstructAngleBisectorBetweenLines() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
     bool m_external;
@@ -141,6 +146,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
 };
@@ -153,6 +159,7 @@ public:
     ~CFConstructPointOnSegment() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     s_point Location(GeometryEngineNameBasedInterface& nbi);
     double Proportion() const;
 
@@ -174,6 +181,7 @@ public:
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool GeneratesCircle(const CEString& name, CEString& centre, CEString& point) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool DefinesObject(const CEString& name) override;
 
     CEString m_b, m_a, m_c;
@@ -189,14 +197,14 @@ public:
 // The intersection point of two objects, started at its sketch position.
 class CFConstructIntersection : public CFConstructionAndConstraint {
 public:
-    CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second,
-                            const s_point& sketch);
+    CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second, const s_point& sketch);
     ~CFConstructIntersection() override;
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     void ApplyOver(const CEString& name, const CFStyle& style) override;
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // Creates the point at its starting position with the element's name.
     virtual void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi);
     // The point's present coordinates; (0, 0) when the engine does not know it.

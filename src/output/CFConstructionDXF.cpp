@@ -107,20 +107,25 @@ std::vector<double> DXFFamilyValues(int n, double v0, double v1) {
     return values;
 }
 
+CEString DXFSingleMember(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator,
+                         const CEString& memberName, int memberKind, const CEString& parameterName, double value,
+                         const CFStyle& style) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    nbi.SetVariableValue(parameterName, value);
+    if (engine) engine->ResolveConstraints(false);
+    switch (memberKind) {
+    case kTypeCircle: return GetCircleDXF(engine, generator, memberName, style);
+    case kTypePoint: return GetPointDXF(engine, generator, memberName, style);
+    case kTypeLine: return GetLineDXF(engine, generator, memberName, style);
+    case kTypeSegment: return GetSegmentDXF(engine, generator, memberName, style);
+    default: return {};
+    }
+}
+
 CEString DXFFamily(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator, const CEString& memberName,
                    int memberKind, const CEString& parameterName, double v0, double v1, int n, const CFStyle& style) {
     CEString text;
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    for (double value : DXFFamilyValues(n, v0, v1)) {
-        nbi.SetVariableValue(parameterName, value);
-        if (engine) engine->ResolveConstraints(false);
-        switch (memberKind) {
-        case kTypeCircle: text += GetCircleDXF(engine, generator, memberName, style); break;
-        case kTypePoint: text += GetPointDXF(engine, generator, memberName, style); break;
-        case kTypeLine: text += GetLineDXF(engine, generator, memberName, style); break;
-        case kTypeSegment: text += GetSegmentDXF(engine, generator, memberName, style); break;
-        default: break;
-        }
-    }
+    for (double value : DXFFamilyValues(n, v0, v1))
+        text += DXFSingleMember(nbi, generator, memberName, memberKind, parameterName, value, style);
     return text;
 }

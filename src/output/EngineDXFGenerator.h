@@ -83,6 +83,11 @@ CEString GetCircleDXF(GeometryEngine* engine, EngineDXFGenerator& generator, con
 // The parameter values of a family of n members from v0 to v1, accumulated
 // by repeated addition of the step; none when n <= 0.
 std::vector<double> DXFFamilyValues(int n, double v0, double v1);
+// One member: the parameter set to the value, the model re-solved, then the
+// member object written by its kind.
+CEString DXFSingleMember(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator,
+                         const CEString& memberName, int memberKind, const CEString& parameterName, double value,
+                         const CFStyle& style);
 // The entities of every member of a family: for each value the parameter is
 // set and the model re-solved, then the member object (of engine type
 // memberKind: circle, point, line or segment; any other writes nothing) is
