@@ -197,7 +197,8 @@ public:
 // The intersection point of two objects, started at its sketch position.
 class CFConstructIntersection : public CFConstructionAndConstraint {
 public:
-    CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second, const s_point& sketch);
+    CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second,
+                            const s_point& sketch);
     ~CFConstructIntersection() override;
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
