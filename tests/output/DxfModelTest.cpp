@@ -11,6 +11,7 @@
 
 #include "../frontend/ProcessRunner.h"
 #include "base/Downcast.h"
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/vertex.h"
@@ -65,6 +66,7 @@ struct Drawing {
     std::string name;
     std::string dxf;
     std::string expect; // the POINT, LINE and CIRCLE entities the reader must find
+    std::string xml;    // the model document of the same figure, when there is one
 };
 
 // Writes the drawings and checks them all with one run of the outside reader.
@@ -77,6 +79,7 @@ void CheckWithReader(const std::vector<Drawing>& drawings) {
     for (const Drawing& d : drawings) {
         std::ofstream(dir / (d.name + ".dxf"), std::ios::binary) << d.dxf;
         std::ofstream(dir / (d.name + ".expect")) << d.expect;
+        if (!d.xml.empty()) std::ofstream(dir / (d.name + ".xml"), std::ios::binary) << d.xml;
     }
     const ProcessResult result = RunProcess(
         "/usr/bin/python3", {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/dxf_check.py", dir.string()}, "");
@@ -92,8 +95,9 @@ Drawing Draw(const std::string& name, const std::function<void(Figure&)>& build,
     Figure figure;
     build(figure);
     figure.Solve();
-    Drawing d{name, Narrow(figure.model.CreateDXF(figure.nbi)), ""};
-    d.expect = expect(figure);
+    // The documents in the wrap-up's order: the model document first.
+    const std::string xml = toUTF8(figure.model.CreateXML(figure.nbi));
+    Drawing d{name, Narrow(figure.model.CreateDXF(figure.nbi)), expect(figure), xml};
     return d;
 }
 
@@ -249,7 +253,7 @@ TEST(DxfModel, ReadersOpenEveryDrawingWithoutRepair) {
         },
         CFStyle()));
     text += Narrow(generator.EndMatter());
-    drawings.push_back({"generator", text, "POINT 1.5 -2.25\nLINE -1 1 3 1\nCIRCLE 2 2 1.5\n"});
+    drawings.push_back({"generator", text, "POINT 1.5 -2.25\nLINE -1 1 3 1\nCIRCLE 2 2 1.5\n", ""});
     CheckWithReader(drawings);
 }
 
