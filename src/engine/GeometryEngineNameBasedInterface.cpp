@@ -156,8 +156,18 @@ int GeometryEngineNameBasedInterface::NumericalResolveConstraints() {
     return m_engine->ConstraintEngine().resolve_constraints();
 }
 
-// The applet builder and the program writer are not part of the program yet;
-// both outputs are empty until they are.
+// The applet builder is not part of the program yet; its output is empty until it is.
 CEString GeometryEngineNameBasedInterface::CreateApp(int) { return CEString(); }
 
-CEString GeometryEngineNameBasedInterface::CreateLumbraProgram() { return CEString(); }
+namespace {
+GeometryEngineNameBasedInterface::LumbraProgramWriter theLumbraProgramWriter = nullptr;
+} // namespace
+
+void GeometryEngineNameBasedInterface::SetLumbraProgramWriter(LumbraProgramWriter writer) {
+    theLumbraProgramWriter = writer;
+}
+
+// Empty until the program writer has installed itself.
+CEString GeometryEngineNameBasedInterface::CreateLumbraProgram() {
+    return theLumbraProgramWriter ? theLumbraProgramWriter(m_engine, m_mechanics_engine) : CEString();
+}

@@ -181,6 +181,9 @@ public:
     // The whole app page, and the model as a program of the input language.
     CEString CreateApp(int option);
     CEString CreateLumbraProgram();
+    // The writer of the program listing lives above the engine and installs itself here.
+    using LumbraProgramWriter = CEString (*)(GeometryEngine* engine, MechanicsEngine* mechanics);
+    static void SetLumbraProgramWriter(LumbraProgramWriter writer);
 
     // ---- basic objects (GeometryEngineNameBasedInterfaceObjects.cpp) ----
     CEString AddPoint(double x, double y);

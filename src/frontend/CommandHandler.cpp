@@ -7,6 +7,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/NameBasedInterfaceTester.h"
 #include "frontend/CommandParser.h"
+#include "frontend/LumbraProgramVisitor.h"
 #include "model/CFModel.h"
 #include "model/CFStyle.h"
 
@@ -33,6 +34,7 @@ void CommandHandler::CreateOwnedObjects() {
     nameBasedInterface = std::make_unique<GeometryEngineNameBasedInterface>(engine.get());
     // The model parses the expressions of the commands through the interface.
     model->SetNameBasedInterface(nameBasedInterface.get());
+    InstallLumbraProgramWriter();
 }
 
 // The interface goes before its engine: its mechanics engine detaches itself from the

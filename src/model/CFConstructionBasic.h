@@ -27,6 +27,7 @@ public:
     bool IsSketched() override;
     bool haveLocation(const CEString& name, s_point& point) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString Name() override;
     void SetName(const CEString& name) override;
@@ -50,6 +51,7 @@ public:
     void SetCoordinatesFixed(bool fixed) override;
     bool IsSketched() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     void UpdateModel(GeometryEngineNameBasedInterface& nbi) override;
     void SetName(const CEString& name) override;
     // the "xml" document and the drawing extent
@@ -70,6 +72,7 @@ public:
     void AddToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator) override;
     bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // the "xml" document and the drawing extent
     CEString SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
@@ -85,6 +88,7 @@ public:
     void AddToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator) override;
     bool GeneratesVector(const CEString& name, CEString& from, CEString& to) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // the "xml" document and the drawing extent
     CEString SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
 
@@ -98,6 +102,7 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // the "xml" document and the drawing extent
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
@@ -113,6 +118,7 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesCentralConic(const CEString& name, CEString& a, CEString& b, CEString& c, conic_type& type) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // the "xml" document and the drawing extent
     CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
@@ -128,6 +134,7 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesParabola(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     CEString Name() override;
     // the "xml" document and the drawing extent
     CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;

@@ -38,6 +38,8 @@ public:
                         bool domainGiven);
     ~CFConstructFunction() override;
     geometry_type GeneratesType(const CEString& name) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_kind;
     CEString m_expression;
@@ -81,6 +83,7 @@ public:
     ~CFConstructMidpoint() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
 };
@@ -97,6 +100,7 @@ public:
     void ApplyOver(const CEString& name, const CFStyle& style) override;
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool DefinesObject(const CEString& name) override;
 
     CEString m_vertex, m_first, m_second, m_foot;
@@ -114,6 +118,7 @@ public:
     ~CFConstructAngleBisector() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_vertex, m_second;
     bool m_external;
@@ -128,6 +133,7 @@ public:
     ~CFConstructAngleBisectorBetweenLines() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
     bool m_external;
@@ -140,6 +146,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_first, m_second;
 };
@@ -152,6 +159,7 @@ public:
     ~CFConstructPointOnSegment() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     s_point Location(GeometryEngineNameBasedInterface& nbi);
     double Proportion() const;
 
@@ -173,6 +181,7 @@ public:
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool GeneratesCircle(const CEString& name, CEString& centre, CEString& point) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool DefinesObject(const CEString& name) override;
 
     CEString m_b, m_a, m_c;
@@ -195,6 +204,7 @@ public:
     void ApplyOver(const CEString& name, const CFStyle& style) override;
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // Creates the point at its starting position with the element's name.
     virtual void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi);
     // The point's present coordinates; (0, 0) when the engine does not know it.

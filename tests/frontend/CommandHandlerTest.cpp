@@ -157,6 +157,9 @@ TEST(CommandTable, EveryWordInAnyCaseReachesARegisteredHandler) {
         const std::string word = MixedCase(row.word);
         EXPECT_TRUE(run.parser.isCommand(word));
         EXPECT_EQ(run.parser.isMetaCommand(word), row.meta);
+        // "test" and "end" move the process's standard output to a file; their own
+        // process tests run them.
+        if (std::string(row.word) == "test" || std::string(row.word) == "end") continue;
         // Without arguments no registered handler reports an unknown word.
         run.Line(line++, word);
     }

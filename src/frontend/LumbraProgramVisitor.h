@@ -1,0 +1,112 @@
+#pragma once
+
+// The solved model written back as a program of the Lumbra language: every
+// object of the engines is visited and turned into command records, named
+// with names the language accepts, sorted by kind and written one per line.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/CEString.h"
+#include "frontend/CommandParser.h"
+#include "geometry/goblist.h"
+
+class GeometryEngine;
+class MechanicsEngine;
+class gsegment;
+
+// Listing names: kept when acceptable for the object's kind and free,
+// generated otherwise; segments between the same points share a name.
+class LMBLookupMapAndNameGenerator {
+public:
+    bool Lookup(const CEString& key, CEString& name) const;
+    bool NameIsFree(const CEString& name) const;
+    CEString Register(const CEString& key, const CEString& name);
+    CEString Register(const gobject& object, const CEString& name);
+    CEString assignNewName(const CEString& key);
+    CEString assignNewCircleName(const CEString& key);
+    CEString assignNewMechanicsName(const CEString& key);
+    CEString assignNewSegmentName(const gsegment& segment);
+    CEString FindValidateOrReplaceName(const gobject& object);
+
+    // The object's name text, or for an unnamed object digits unique to it.
+    static CEString Key(const gobject& object);
+
+    std::set<CEString> usedNames;
+    std::map<CEString, CEString> lookupMap;
+    std::int32_t nameCounter = 0;
+
+private:
+    CEString assignNumbered(const CEString& key, const wchar_t* prefix);
+};
+
+// The record operations of the writer.
+void normalizePositionals(ParsedCommand& command);
+std::string commandSignature(const ParsedCommand& command);
+std::int32_t constructionCategory(const CEString& word);
+std::int32_t constraintCategory(const CEString& word);
+bool lumbraConstructionCompare(const ParsedCommand& a, const ParsedCommand& b);
+bool lumbraConstraintCompare(const ParsedCommand& a, const ParsedCommand& b);
+void addToStream(std::ostringstream& out, const ParsedCommand& command);
+
+class lumbraProgramVisitor : public gobjectVisitor {
+public:
+    void createModel(GeometryEngine* engine, MechanicsEngine* mechanics);
+    CEString generateProgramString();
+    void addConstruction(ParsedCommand command);
+    void addConstraint(ParsedCommand command);
+    void suppressCommand(ParsedCommand command);
+
+    // The kinds the engines dispatch here; curves, conics and mechanical
+    // objects reach no visit of this writer yet.
+    void VisitSymGPoint(gobject& object) override;
+    void VisitSymGLine(gobject& object) override;
+    void VisitSymGCircle(gobject& object) override;
+    void VisitSymGBasicCircle(gobject& object) override;
+    void VisitSymGSegment(gobject& object) override;
+    void VisitSymGVector(gobject& object) override;
+    void VisitSymGPolygon(gobject& object) override;
+    void VisitSymGCurveTangent(gobject& object) override;
+    void VisitSymGMidpoint(gobject& object) override;
+    void VisitSymGPerpendicularBisector(gobject& object) override;
+    void VisitSymGAngleBisector(gobject& object) override;
+    void VisitSymGEllipse(gobject& object) override;
+    void VisitSymIncidence(gobject& object) override;
+    void VisitSymTangency(gobject& object) override;
+    void VisitSymDistance(gobject& object) override;
+    void VisitSymAngle(gobject& object) override;
+    void VisitSymDirectionBetweenPoints(gobject& object) override;
+    void VisitSymDirection(gobject& object) override;
+    void VisitSymVectorDifference(gobject& object) override;
+    void VisitSymAnimation(gobject& object) override;
+    void VisitSymProportionalpoint(gobject& object) override;
+    void VisitSymCoordinates(gobject& object) override;
+    void VisitSymRadius(gobject& object) override;
+    void VisitGEllipseTangency(gobject& object) override;
+    void VisitSymGReflection(gobject& object) override;
+    void VisitSymGRotation(gobject& object) override;
+    void VisitSymGDilatation(gobject& object) override;
+    void VisitSymGTranslation(gobject& object) override;
+    void VisitGImage(gimage& image) override;
+    void VisitAppliedVelocity(gobject& object) override;
+    void VisitSpringDamperActuator(gobject& object) override;
+    void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override;
+
+    std::vector<ParsedCommand> constructions;
+    std::vector<ParsedCommand> constraints;
+    std::set<std::string> suppressed;
+    LMBLookupMapAndNameGenerator nameGenerator;
+
+private:
+    // The listing name of an object, as UTF-8.
+    std::string Name(const gobject& object);
+    // An "incident" record of the two names, for suppression.
+    void suppressIncidence(const std::string& point, const std::string& object);
+};
+
+// Lets the name-based interface write listings through this writer.
+void InstallLumbraProgramWriter();

@@ -1,0 +1,290 @@
+#include <charconv>
+#include <string>
+
+#include "algebra/SymScalar.h"
+#include "base/Downcast.h"
+#include "base/Utility.h"
+#include "frontend/LumbraProgramVisitor.h"
+#include "geometry/gbisector.h"
+#include "geometry/gcurve_tangent.h"
+#include "geometry/geometry_type.h"
+#include "geometry/gmidpoint.h"
+#include "geometry/gtransform.h"
+#include "geometry/vertex.h"
+#include "symgeometry/SymGTransform.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
+
+namespace {
+
+ParsedCommand Record(const wchar_t* word, std::vector<std::string> args = {}) {
+    ParsedCommand command;
+    command.command = CEString(word);
+    command.args = std::move(args);
+    return command;
+}
+
+std::string Fixed(double value, int decimals) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+std::string SketchNumber(const SCReal& value) { return Fixed(value.AsDouble(), 17); }
+
+std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(value.AsString(15)); }
+
+std::string PlainExpressionText(const SymScalar& value) { return toUTF8(value.AsString(15)); }
+
+// The end of a segment that is not p.
+gpoint* OtherEnd(gsegment* segment, gpoint* p) {
+    return segment->point1() != p ? segment->point1() : segment->point2();
+}
+
+// Both segments, sharing an end point: that point; null otherwise.
+gpoint* CommonEnd(gobject* a, gobject* b) {
+    if (!a || !b || a->type() != kTypeSegment || b->type() != kTypeSegment) return nullptr;
+    return As<gsegment>(a)->shared_point(As<gsegment>(b));
+}
+
+} // namespace
+
+std::string lumbraProgramVisitor::Name(const gobject& object) {
+    return toUTF8(nameGenerator.FindValidateOrReplaceName(object));
+}
+
+void lumbraProgramVisitor::suppressIncidence(const std::string& point, const std::string& object) {
+    suppressCommand(Record(L"incident", {point, object}));
+}
+
+void lumbraProgramVisitor::VisitSymGPoint(gobject& object) {
+    const s_point p = object.as_point();
+    ParsedCommand command = Record(L"point", {Name(object)});
+    command.options["sketch"] = "(" + SketchNumber(p.x) + "," + SketchNumber(p.y) + ")";
+    addConstruction(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSymGLine(gobject& object) {
+    const s_line line = object.as_line();
+    ParsedCommand command = Record(L"line", {Name(object)});
+    command.options["sketch"] =
+        "(" + SketchNumber(line.normal.x) + "," + SketchNumber(line.normal.y) + "," + SketchNumber(line.c) + ")";
+    addConstruction(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSymGCircle(gobject& object) {
+    auto* circle = As<gcircle>(&object);
+    gpoint* centre = circle->centre_point();
+    gpoint* through = circle->through_point();
+    if (!centre || !through) return;
+    const std::string name = Name(object);
+    const std::string point = Name(*through);
+    addConstruction(Record(L"circle", {name, Name(*centre), point}));
+    suppressIncidence(point, name);
+}
+
+void lumbraProgramVisitor::VisitSymGBasicCircle(gobject&) {}
+
+void lumbraProgramVisitor::VisitSymGSegment(gobject& object) {
+    auto* segment = As<gsegment>(&object);
+    gpoint* first = segment->point1();
+    gpoint* second = segment->point2();
+    if (!first || !second) return;
+    const CEString a = nameGenerator.FindValidateOrReplaceName(*first);
+    const CEString b = nameGenerator.FindValidateOrReplaceName(*second);
+    const std::string s = toUTF8(nameGenerator.Register(object, a < b ? a + b : b + a));
+    addConstruction(Record(L"segment", {toUTF8(a), toUTF8(b)}));
+    suppressIncidence(toUTF8(a), s);
+    suppressIncidence(toUTF8(b), s);
+}
+
+void lumbraProgramVisitor::VisitSymGVector(gobject& object) {
+    auto* vector = As<gsegment>(&object);
+    gpoint* tail = vector->point1();
+    gpoint* head = vector->point2();
+    if (!tail || !head) return;
+    const std::string name = Name(object);
+    const std::string from = Name(*tail);
+    const std::string to = Name(*head);
+    addConstruction(Record(L"vector", {name, from, to}));
+    suppressIncidence(from, name);
+    suppressIncidence(to, name);
+}
+
+void lumbraProgramVisitor::VisitSymGPolygon(gobject&) {}
+
+void lumbraProgramVisitor::VisitSymGCurveTangent(gobject& object) {
+    auto* relation = As<gcurve_tangent>(&object);
+    gobject* curve = relation->curve();
+    gobject* tangent = relation->tangent();
+    gobject* point = relation->point();
+    if (!curve || !tangent || !point) return;
+    const int type = tangent->type();
+    if (type != kTypeLine && type != kTypeSegment && type != kTypeVector) return;
+    addConstruction(Record(L"curvetangent", {Name(*curve), Name(*tangent), Name(*point)}));
+}
+
+void lumbraProgramVisitor::VisitSymGMidpoint(gobject& object) {
+    auto* relation = As<gmidpoint>(&object);
+    gpoint* middle = relation->midpoint();
+    gpoint* first = relation->first_point();
+    gpoint* second = relation->second_point();
+    if (!middle || !first || !second) return;
+    addConstruction(Record(L"midpoint", {Name(*middle), Name(*first), Name(*second)}));
+}
+
+void lumbraProgramVisitor::VisitSymGPerpendicularBisector(gobject& object) {
+    auto* relation = As<gperpendicular_bisector>(&object);
+    gline* line = relation->bisector();
+    gpoint* first = relation->first_point();
+    gpoint* second = relation->second_point();
+    if (!line || !first || !second) return;
+    const std::string name = Name(*line);
+    addConstruction(Record(L"perpendicularbisector", {name, Name(*first), Name(*second)}));
+    suppressCommand(Record(L"line", {name}));
+}
+
+void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
+    auto* relation = As<gangle_bisector>(&object);
+    gline* first = relation->first_line();
+    gline* second = relation->second_line();
+    gline* line = relation->bisector();
+    if (!first || !second || !line) return;
+    const std::string name = Name(*line);
+    const std::string external = relation->is_external() ? "true" : "false";
+    if (gpoint* p = CommonEnd(first, second)) {
+        ParsedCommand command = Record(L"anglebisector", {name, Name(*OtherEnd(As<gsegment>(first), p)), Name(*p),
+                                                          Name(*OtherEnd(As<gsegment>(second), p))});
+        command.options["external"] = external;
+        addConstruction(std::move(command));
+    } else {
+        ParsedCommand command = Record(L"anglebisector", {name, Name(*first), Name(*second)});
+        command.options["external"] = external;
+        addConstraint(std::move(command));
+    }
+    suppressCommand(Record(L"line", {name}));
+}
+
+void lumbraProgramVisitor::VisitSymGEllipse(gobject&) {}
+
+void lumbraProgramVisitor::VisitSymIncidence(gobject& object) {
+    auto* relation = As<edge>(&object);
+    if (!relation->first() || !relation->second()) return;
+    addConstraint(Record(L"incident", {Name(*relation->first()), Name(*relation->second())}));
+}
+
+void lumbraProgramVisitor::VisitSymTangency(gobject& object) {
+    auto* relation = As<edge>(&object);
+    if (!relation->first() || !relation->second()) return;
+    addConstraint(Record(L"tangent", {Name(*relation->first()), Name(*relation->second())}));
+}
+
+void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTangency(object); }
+
+void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
+    auto* relation = As<SymDistance>(&object);
+    if (!relation->first() || !relation->second()) return;
+    addConstraint(Record(L"distance",
+                         {Name(*relation->first()), Name(*relation->second()), ExpressionText(relation->SymValue())}));
+}
+
+void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
+    auto* relation = As<SymAngle>(&object);
+    gobject* first = relation->first();
+    gobject* second = relation->second();
+    if (!first || !second) return;
+    const bool bit = (relation->flags() & 1u) != 0;
+    const std::string value = ExpressionText(relation->SymValue());
+    ParsedCommand command;
+    // The two forms read the orientation bit in opposite senses.
+    if (gpoint* p = CommonEnd(first, second)) {
+        command = Record(L"angle", {Name(*OtherEnd(As<gsegment>(first), p)), Name(*p),
+                                    Name(*OtherEnd(As<gsegment>(second), p)), value});
+        command.options["quadrant"] = bit ? "0" : "1";
+    } else {
+        command = Record(L"angle", {Name(*first), Name(*second), value});
+        command.options["quadrant"] = bit ? "1" : "0";
+    }
+    addConstraint(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSymDirectionBetweenPoints(gobject&) {}
+
+void lumbraProgramVisitor::VisitSymDirection(gobject& object) {
+    auto* relation = As<SymDirection>(&object);
+    if (!relation->first()) return;
+    addConstraint(Record(relation->HaveSlope() ? L"slope" : L"direction",
+                         {Name(*relation->first()), ExpressionText(relation->SymValue())}));
+}
+
+void lumbraProgramVisitor::VisitSymVectorDifference(gobject&) {}
+
+void lumbraProgramVisitor::VisitSymAnimation(gobject& object) {
+    auto* relation = As<SymAnimation>(&object);
+    gobject* point = relation->first();
+    gobject* curve = relation->second();
+    if (!point || !curve) return;
+    const SymScalar t = relation->SymT();
+    addConstraint(Record(L"parametric", {Name(*point), Name(*curve), ExpressionText(t)}));
+    if (!t.GetRValue() || !t.GetRValue()->IsVariable()) return;
+    for (const ParsedCommand& command : constraints)
+        if (command.command == L"animate") return;
+    addConstraint(Record(L"animate",
+                         {PlainExpressionText(t), toUTF8(relation->t0_display(17)), toUTF8(relation->t1_display(17))}));
+}
+
+void lumbraProgramVisitor::VisitSymProportionalpoint(gobject&) {}
+
+void lumbraProgramVisitor::VisitSymCoordinates(gobject& object) {
+    auto* relation = As<SymCoordinates>(&object);
+    if (!relation->first()) return;
+    addConstraint(Record(L"coordinates", {Name(*relation->first()), ExpressionText(relation->SymbolicComponentValue(0)),
+                                          ExpressionText(relation->SymbolicComponentValue(1))}));
+}
+
+void lumbraProgramVisitor::VisitSymRadius(gobject& object) {
+    auto* relation = As<SymRadius>(&object);
+    if (!relation->first()) return;
+    addConstraint(Record(L"radius", {Name(*relation->first()), ExpressionText(relation->SymbolicQuantity())}));
+}
+
+void lumbraProgramVisitor::VisitSymGReflection(gobject& object) {
+    gobject* mirror = As<gtransform>(&object)->definition_object();
+    if (!mirror) return;
+    constructions.push_back(Record(L"reflectiontransform", {Name(object), Name(*mirror)}));
+}
+
+void lumbraProgramVisitor::VisitSymGRotation(gobject& object) {
+    gobject* centre = As<gtransform>(&object)->fixed_gpoint();
+    if (!centre) return;
+    constructions.push_back(
+        Record(L"rotationtransform",
+               {Name(object), Name(*centre), PlainExpressionText(As<SymGRotation>(&object)->SymbolicQuantity())}));
+}
+
+void lumbraProgramVisitor::VisitSymGDilatation(gobject& object) {
+    gobject* centre = As<gtransform>(&object)->fixed_gpoint();
+    if (!centre) return;
+    constructions.push_back(
+        Record(L"dilationtransform",
+               {Name(object), Name(*centre), PlainExpressionText(As<SymGDilatation>(&object)->SymbolicQuantity())}));
+}
+
+void lumbraProgramVisitor::VisitSymGTranslation(gobject& object) {
+    gobject* vector = As<gtransform>(&object)->definition_object();
+    if (!vector) return;
+    constructions.push_back(Record(L"translationtransform", {Name(object), Name(*vector)}));
+}
+
+void lumbraProgramVisitor::VisitGImage(gimage& image) {
+    if (!image.is_source()) return;
+    gimage* partner = image.partner();
+    gobject* transform = image.first();
+    gobject* source = image.second();
+    if (!partner || !transform || !source || !partner->second()) return;
+    constraints.push_back(Record(L"transformimage", {Name(*partner->second()), Name(*transform), Name(*source)}));
+}
+
+void lumbraProgramVisitor::VisitAppliedVelocity(gobject&) {}
+void lumbraProgramVisitor::VisitSpringDamperActuator(gobject&) {}
+void lumbraProgramVisitor::VisitRotationalSpringDamperActuatorForceObject(gobject&) {}

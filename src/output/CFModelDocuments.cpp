@@ -1,4 +1,0 @@
-#include "model/CFModel.h"
-
-// The drawing writers are not built yet: each document is empty text.
-CEString CFModel::CreateDXF(GeometryEngineNameBasedInterface& /*nbi*/) { return CEString(); }
