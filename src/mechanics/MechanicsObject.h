@@ -1,0 +1,557 @@
+#pragma once
+
+// Mechanical objects: graph objects with a visibility of their own that the
+// mechanics engine drives through its phases. Force objects add virtual work
+// to the equations of motion; they act at a point (PointForce), on a line's
+// direction (LineTorque), along the line between two points (TwoPointForce) or
+// on the angle between two lines (TwoLineTorque).
+
+#include "algebra/SCPrimitiveReal.h"
+#include "algebra/SymScalar.h"
+#include "geometry/coregeom.h"
+#include "geometry/goblist.h"
+#include "symgeometry/ControlledVisibilityVertex.h"
+#include "symgeometry/SymCoregeom.h"
+
+class GeometryEngine;
+class MechanicsEngine;
+class MechanicsEnvironment;
+class SymExpression;
+class SymGeomModel;
+class SymGPoint;
+class SymGVector;
+class SymScalarList;
+
+class MechanicsObject : public gobject, public ControlledVisibilityVertex {
+public:
+    MechanicsObject();
+    ~MechanicsObject() override;
+
+    // ---- graph-object operations ----
+    int type() const override { return 106; }
+    bool IsMechanicsObject() const override { return true; }
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
+    void AgeAssociatedExpressions(VariableEngine& engine) override { CVAgeAssociatedExpressions(engine); }
+    void RegisterVariableValues(VariableValueStore& store) override { CVRegisterVariableValues(store); }
+    bool HaveVariable() override { return CVHaveVariable(); }
+    void ApplyFunctional(SymScalarFunctional& functional) override { CVApplyFunctional(functional); }
+    void SetVisibility(SymScalar& visibility) override { CVSetVisibility(visibility); }
+    void ClearVisibility() override { CVClearVisibility(); }
+    bool IsVisible() override { return CVIsVisible(); }
+    void AddToVariableEngine(VariableEngine& engine) override = 0;
+
+    // ---- mechanics hooks, in slot order ----
+    virtual bool Preprocess(MechanicsEngine* engine, bool instantaneous);
+    virtual bool Postprocess(MechanicsEngine* engine);
+    virtual bool SetTimeDependent(MechanicsEngine* engine);
+    virtual bool SetInstantaneous(MechanicsEngine* engine);
+    virtual bool NumericPreprocess(MechanicsEngine* engine, bool instantaneous);
+    virtual bool NumericPostprocess(MechanicsEngine* engine);
+    virtual void NumericZeroConstraintVelocity() {}
+    virtual void NumericUnzeroConstraintVelocity() {}
+    virtual void OnMechanicsEngineChanged(MechanicsEngine* engine);
+    virtual void OnNumericMechanicsEngineChanged(MechanicsEngine* engine);
+    virtual int MassDOF() { return 0; }
+    virtual void RefreshRealValue();
+    virtual SymScalar Quantity() { return SymScalar(0); }
+    virtual void SetQuantityRealValue(SCReal const& value);
+    virtual SCReal MeasureQuantityRealValue() { return SCReal(0); }
+    virtual bool ForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
+                                        SymVector& out);
+    virtual bool NumericForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
+                                               s_vector& out);
+    virtual bool SubstituteInitialVelocity(MechanicsEngine* engine, SymExpression& expression);
+    // Answers how many entries of the free accelerations it used.
+    virtual int AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList& freeAccelerations, int index,
+                                           SymScalarList& equations, SymScalarList& initialConditions);
+    virtual void PostprocessDifferentialEquations(MechanicsEngine* engine, SymScalarList& equations);
+    virtual void InitializeNames(GeometryEngine* engine);
+    virtual bool IsVelocityObject() { return false; }
+
+    // ---- the quantity protocol ----
+    // Registers the visibility, consolidates the expression in place, adds it
+    // to the engine into the quantity handle, then pushes the values.
+    void AddQuantityToVariableEngine(VariableEngine& engine, SymScalar& quantity);
+    SCGObject const& QuantityHandle() const { return quantityHandle; }
+
+protected:
+    // The one-object deletion rule: marked when the referenced object is.
+    bool MarkWith(gobject* referenced);
+    // The two-object rule.
+    bool MarkWith(gobject* first, gobject* second);
+    // The setter rule: the expression becomes the given one; a plain number
+    // also becomes the value.
+    static void SetWithValue(SymScalar& expression, SCReal& value, SymScalar const& given);
+
+    SCGObject quantityHandle;
+};
+
+class ForceObject : public MechanicsObject {
+public:
+    int type() const override { return 113; }
+    virtual SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment);
+    virtual SCReal NumericVirtualWork(MechanicsEnvironment* environment);
+    virtual void DoCache(SymGeomModel& model);
+    virtual void DoNumericCache();
+    virtual void EvaluateCacheAt(SymScalar variable, SymScalar value);
+    virtual SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
+                                                        SymScalar accelerated);
+
+    // The caches are stored as computed.
+    static void Simplify(SymGeomModel&, SymScalar&) {}
+    static void Simplify(SymGeomModel&, SymVector&) {}
+};
+
+class PointForce : public ForceObject {
+public:
+    PointForce();
+    int type() const override { return 114; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(point.get()); }
+    bool ForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
+                                SymVector& out) override;
+    bool NumericForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
+                                       s_vector& out) override;
+    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
+    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    void DoCache(SymGeomModel& model) override;
+    void DoNumericCache() override;
+    void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
+    SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
+                                                SymScalar accelerated) override;
+
+    virtual SymVector Force(MechanicsEnvironment* environment) = 0;
+    virtual s_vector NumericForce(MechanicsEnvironment* environment) = 0;
+    virtual SymVector ForceFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar accelerated);
+
+    // Fresh geometry, not the caches.
+    SymPoint P() const;
+    s_point NumericP() const;
+    SymVector VirtualDisplacement(SymScalar parameter) const;
+
+    SCGObject const& Point() const { return point; }
+    void SetPoint(SCGObject p) { point = p; }
+    SymPoint const& CachedPosition() const { return cachedPosition; }
+    s_point const& NumericCachedPosition() const { return numericCachedPosition; }
+
+protected:
+    SCGObject point;
+    SymPoint cachedPosition;
+    s_point numericCachedPosition;
+};
+
+class LineTorque : public ForceObject {
+public:
+    LineTorque();
+    int type() const override { return 115; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(line.get()); }
+    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
+    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    void DoCache(SymGeomModel& model) override;
+    void DoNumericCache() override;
+    void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
+    SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
+                                                SymScalar accelerated) override;
+
+    virtual SymScalar Torque(MechanicsEnvironment* environment) = 0;
+    virtual SCReal NumericTorque(MechanicsEnvironment* environment) = 0;
+    virtual SymScalar TorqueFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar accelerated);
+
+    SymScalar Angle() const;
+    SCReal NumericAngle() const;
+    SymScalar VirtualDisplacement(SymScalar parameter) const;
+
+    SCGObject const& Line() const { return line; }
+    void SetLine(SCGObject l) { line = l; }
+    SymScalar const& CachedAngle() const { return cachedAngle; }
+    SCReal const& NumericCachedAngle() const { return numericCachedAngle; }
+
+protected:
+    SCGObject line;
+    SymScalar cachedAngle;
+    SCReal numericCachedAngle;
+};
+
+class TwoPointForce : public ForceObject {
+public:
+    int type() const override { return 119; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(firstPoint.get(), secondPoint.get()); }
+    bool ForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
+                                SymVector& out) override;
+    bool NumericForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
+                                       s_vector& out) override;
+    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
+    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    void DoCache(SymGeomModel& model) override;
+    void DoNumericCache() override;
+    void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
+
+    virtual SymScalar Force(MechanicsEnvironment* environment) = 0;
+    virtual SCReal NumericForce(MechanicsEnvironment* environment) = 0;
+
+    SymPoint P0() const;
+    SymPoint P1() const;
+    s_point NumericP0() const;
+    s_point NumericP1() const;
+    SymScalar Distance() const;
+    SCReal NumericDistance() const;
+    SymScalar VirtualDisplacement(SymScalar parameter) const;
+
+    void SetPoints(SCGObject first, SCGObject second) {
+        firstPoint = first;
+        secondPoint = second;
+    }
+    SCGObject const& FirstPoint() const { return firstPoint; }
+    SCGObject const& SecondPoint() const { return secondPoint; }
+    SymScalar const& CachedDistance() const { return cachedDistance; }
+    SCReal const& NumericCachedDistance() const { return numericCachedDistance; }
+
+protected:
+    SCGObject firstPoint;
+    SCGObject secondPoint;
+    SymScalar cachedDistance;
+    SCReal numericCachedDistance = SCReal(0);
+};
+
+class TwoLineTorque : public ForceObject {
+public:
+    int type() const override { return 120; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(firstLine.get(), secondLine.get()); }
+    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
+    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    void DoCache(SymGeomModel& model) override;
+    void DoNumericCache() override;
+    void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
+
+    virtual SymScalar Torque(MechanicsEnvironment* environment) = 0;
+    virtual SCReal NumericTorque(MechanicsEnvironment* environment) = 0;
+
+    SymLine L0() const;
+    SymLine L1() const;
+    s_line NumericL0() const;
+    s_line NumericL1() const;
+    SymScalar Angle() const;
+    SCReal NumericAngle() const;
+    SymScalar VirtualDisplacement(SymScalar parameter) const;
+
+    void SetLines(SCGObject first, SCGObject second) {
+        firstLine = first;
+        secondLine = second;
+    }
+    SymScalar const& CachedAngle() const { return cachedAngle; }
+    SCReal const& NumericCachedAngle() const { return numericCachedAngle; }
+
+protected:
+    SCGObject firstLine;
+    SCGObject secondLine;
+    SymScalar cachedAngle;
+    SCReal numericCachedAngle = SCReal(0);
+};
+
+// ---- masses, moments, applied forces and torques, friction ----
+
+class MassObject : public PointForce {
+public:
+    MassObject(SCGObject point, SymScalar const& mass);
+    int type() const override { return 129; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, mass); }
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitMassObject(*this); }
+    int MassDOF() override { return 2; }
+    SymScalar Quantity() override { return mass; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return massValue; }
+    SymVector Force(MechanicsEnvironment* environment) override;
+    s_vector NumericForce(MechanicsEnvironment* environment) override;
+    SymVector ForceFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar accelerated) override;
+    void SetMass(SymScalar const& m) { SetWithValue(mass, massValue, m); }
+    SymScalar const& Mass() const { return mass; }
+    SCReal const& MassValue() const { return massValue; }
+
+private:
+    SymScalar mass;
+    SCReal massValue;
+};
+
+class MomentObject : public LineTorque {
+public:
+    MomentObject(SCGObject line, SymScalar const& moment);
+    int type() const override { return 130; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, moment); }
+    int MassDOF() override { return 1; }
+    SymScalar Quantity() override { return moment; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return momentValue; }
+    SymScalar Torque(MechanicsEnvironment* environment) override;
+    SCReal NumericTorque(MechanicsEnvironment* environment) override;
+    SymScalar TorqueFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar accelerated) override;
+    void SetMoment(SymScalar const& m) { SetWithValue(moment, momentValue, m); }
+    SCReal const& MomentValue() const { return momentValue; }
+
+private:
+    SymScalar moment;
+    SCReal momentValue;
+};
+
+class AppliedTorque : public LineTorque {
+public:
+    AppliedTorque(SCGObject line, SymScalar const& torque);
+    int type() const override { return 118; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, torque); }
+    SymScalar Quantity() override { return torque; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return torqueValue; }
+    SymScalar Torque(MechanicsEnvironment* environment) override;
+    SCReal NumericTorque(MechanicsEnvironment* environment) override;
+    void SetTorque(SymScalar const& t) { SetWithValue(torque, torqueValue, t); }
+    SCReal const& TorqueValue() const { return torqueValue; }
+
+private:
+    SymScalar torque;
+    SCReal torqueValue;
+};
+
+class AppliedForce : public PointForce {
+public:
+    AppliedForce(SCGObject point, SymVector const& force);
+    int type() const override { return 116; }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
+    void RefreshRealValue() override;
+    SymVector Force(MechanicsEnvironment* environment) override;
+    s_vector NumericForce(MechanicsEnvironment* environment) override;
+    virtual s_vector MeasureVectorRealValue() { return forceValue; }
+    void SetForce(SymVector const& f);
+    s_vector const& ForceValue() const { return forceValue; }
+
+private:
+    SymVector force;
+    s_vector forceValue;
+    SCGObject yHandle;
+};
+
+// A force of given magnitude at the vector's second point, along the vector.
+class AppliedForceAlongVector : public PointForce {
+public:
+    AppliedForceAlongVector(SymGVector* vector, SymScalar magnitude);
+    int type() const override { return 117; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, magnitude); }
+    SymScalar Quantity() override { return magnitude; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return magnitudeValue; }
+    void DoCache(SymGeomModel& model) override;
+    void DoNumericCache() override;
+    void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
+    SymVector Force(MechanicsEnvironment* environment) override;
+    s_vector NumericForce(MechanicsEnvironment* environment) override;
+    // The unit direction from the vector's first point to its second.
+    SymVector V() const;
+    s_vector NumericV() const;
+    s_point NumericVectorCenter() const;
+    void SetForce(SymScalar const& m) { SetWithValue(magnitude, magnitudeValue, m); }
+
+private:
+    SymScalar magnitude;
+    SCReal magnitudeValue;
+    SCGObject vector;
+    SymVector cachedDirection;
+    s_vector numericCachedDirection;
+};
+
+// A force against the point's velocity whose magnitude is a law of the speed.
+class FrictionForce : public PointForce {
+public:
+    FrictionForce(SymGPoint* point, SymScalar law, SymScalar speed);
+    int type() const override { return 112; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, law); }
+    void OnMechanicsEngineChanged(MechanicsEngine* engine) override { ComputeVelocityVector(engine); }
+    void OnNumericMechanicsEngineChanged(MechanicsEngine* engine) override { ComputeNumericVelocityVector(engine); }
+    SymScalar Quantity() override { return law; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return lawValue; }
+    SymVector Force(MechanicsEnvironment* environment) override;
+    s_vector NumericForce(MechanicsEnvironment* environment) override;
+    SymVector Force(SymVector velocity);
+    s_vector NumericForce(s_vector velocity);
+    void ComputeVelocityVector(MechanicsEngine* engine);
+    void ComputeNumericVelocityVector(MechanicsEngine* engine);
+    void SetForce(SymScalar const& f) { SetWithValue(law, lawValue, f); }
+
+private:
+    SymScalar law;
+    SymScalar speedVariable;
+    SCReal lawValue;
+    SymVector velocity;
+    s_vector numericVelocity;
+};
+
+// ---- springs, dampers and actuators ----
+
+class Spring : public MechanicsObject {
+public:
+    // A spring made without a natural length has L = 0.
+    Spring(SymScalar const& constant, SymScalar const& naturalLength = SymScalar(0));
+    int type() const override { return 108; }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
+    void RefreshRealValue() override;
+    void SetSpringConstant(SymScalar const& k) { SetWithValue(springConstant, springConstantValue, k); }
+    void SetNaturalLength(SymScalar const& l) { SetWithValue(naturalLength, naturalLengthValue, l); }
+    SymScalar Force(SymScalar x);
+    SCReal NumericForce(SCReal x);
+    SymScalar const& NaturalLength() const { return naturalLength; }
+    SymScalar const& SpringConstant() const { return springConstant; }
+
+private:
+    SymScalar naturalLength;
+    SymScalar springConstant;
+    SCReal naturalLengthValue;
+    SCReal springConstantValue;
+    SCGObject naturalLengthHandle;
+};
+
+class Damper : public MechanicsObject {
+public:
+    explicit Damper(SymScalar const& coefficient);
+    int type() const override { return 109; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, coefficient); }
+    SymScalar Quantity() override { return coefficient; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return coefficientValue; }
+    void SetDampingCoefficient(SymScalar const& c) { SetWithValue(coefficient, coefficientValue, c); }
+    SymScalar Force(SymScalar v);
+    SCReal NumericForce(SCReal v);
+
+private:
+    SymScalar coefficient;
+    SCReal coefficientValue;
+};
+
+// A force law in a length variable and a rate variable.
+class Actuator : public MechanicsObject {
+public:
+    Actuator(SymScalar law, SymScalar lengthVariable, SymScalar rateVariable);
+    int type() const override { return 110; }
+    void AddToVariableEngine(VariableEngine& engine) override { AddQuantityToVariableEngine(engine, law); }
+    SymScalar Quantity() override { return law; }
+    void SetQuantityRealValue(SCReal const& value) override;
+    SCReal MeasureQuantityRealValue() override { return forceValue; }
+    void SetForce(SymScalar const& f) { SetWithValue(law, forceValue, f); }
+    SymScalar Force(SymScalar x, SymScalar v);
+    SCReal NumericForce(SCReal x, SCReal v);
+
+private:
+    SymScalar law;
+    SymScalar lengthVariable;
+    SymScalar rateVariable;
+    SCReal forceValue;
+};
+
+class SpringDamperActuator : public MechanicsObject {
+public:
+    // Any part may be null.
+    SpringDamperActuator(Spring* spring, Damper* damper, Actuator* actuator);
+    int type() const override { return 111; }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
+    void RefreshRealValue() override;
+    SymScalar Force(SymScalar x, SymScalar v);
+    SCReal NumericForce(SCReal x, SCReal v);
+
+private:
+    template <class F>
+    void ForEachPart(F f);
+
+    SCGObject spring;
+    SCGObject damper;
+    SCGObject actuator;
+    bool hasSpring = false;
+    bool hasDamper = false;
+    bool hasActuator = false;
+};
+
+class SpringDamperActuatorForceObject : public TwoPointForce {
+public:
+    SpringDamperActuatorForceObject(SCGObject first, SCGObject second, SpringDamperActuator* combination);
+    int type() const override { return 124; }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
+    void RefreshRealValue() override;
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitSpringDamperActuatorForceObject(*this); }
+    SymScalar Force(MechanicsEnvironment* environment) override;
+    SCReal NumericForce(MechanicsEnvironment* environment) override;
+    SpringDamperActuator* Combination() const;
+
+private:
+    SCGObject combination;
+};
+
+class RotationalSpringDamperActuatorForceObject : public TwoLineTorque {
+public:
+    RotationalSpringDamperActuatorForceObject(SCGObject first, SCGObject second, SpringDamperActuator* combination);
+    int type() const override { return 128; }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
+    void RefreshRealValue() override;
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitRotationalSpringDamperActuatorForceObject(*this); }
+    SymScalar Torque(MechanicsEnvironment* environment) override;
+    SCReal NumericTorque(MechanicsEnvironment* environment) override;
+    SpringDamperActuator* Combination() const;
+
+private:
+    SCGObject combination;
+};
+
+// ---- objects on a constraint ----
+// Their motion and differential equations come with the equations of motion;
+// here only what the engine's queries read: the constraint (or object) they
+// act on.
+
+#define LUMBRA_CONSTRAINT_MECHANICS_OBJECT                                                    \
+    void AddToVariableEngine(VariableEngine& engine) override { CVAddToVariableEngine(engine); } \
+    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }            \
+    SCGObject const& Constraint() const { return constraint; }
+
+class Motor : public MechanicsObject {
+public:
+    explicit Motor(SCGObject object) : constraint(object) {}
+    int type() const override { return 107; }
+    bool IsVelocityObject() override { return true; }
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitMotor(*this); }
+    LUMBRA_CONSTRAINT_MECHANICS_OBJECT
+
+private:
+    SCGObject constraint;
+};
+
+class AppliedVelocity : public MechanicsObject {
+public:
+    explicit AppliedVelocity(SCGObject object) : constraint(object) {}
+    int type() const override { return 131; }
+    bool IsVelocityObject() override { return true; }
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitAppliedVelocity(*this); }
+    LUMBRA_CONSTRAINT_MECHANICS_OBJECT
+
+private:
+    SCGObject constraint;
+};
+
+class FreeConstraint : public MechanicsObject {
+public:
+    // A vector free constraint frees both components of its constraint.
+    FreeConstraint(SCGObject object, bool vector) : constraint(object), isVector(vector) {}
+    int type() const override { return 132; }
+    bool IsVector() const { return isVector; }
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitFreeConstraint(*this); }
+    LUMBRA_CONSTRAINT_MECHANICS_OBJECT
+
+private:
+    SCGObject constraint;
+    bool isVector;
+};
+
+#undef LUMBRA_CONSTRAINT_MECHANICS_OBJECT
