@@ -131,7 +131,8 @@ void MechanicsEngine::ClearVisibility(SCGObject object) {
 }
 
 void MechanicsEngine::SubstituteInitialValues(SymExpression& expression) {
-    ForEach(mechanicsObjects, [this, &expression](MechanicsObject* m) { m->SubstituteInitialVelocity(this, expression); });
+    ForEach(mechanicsObjects,
+            [this, &expression](MechanicsObject* m) { m->SubstituteInitialVelocity(this, expression); });
 }
 
 // ---- phases ----
@@ -156,7 +157,8 @@ void MechanicsEngine::NumericResolveConstraints() {
 }
 
 bool MechanicsEngine::PreprocessObjects(bool instantaneous) {
-    return AnyOf(mechanicsObjects, [this, instantaneous](MechanicsObject* m) { return m->Preprocess(this, instantaneous); });
+    return AnyOf(mechanicsObjects,
+                 [this, instantaneous](MechanicsObject* m) { return m->Preprocess(this, instantaneous); });
 }
 
 bool MechanicsEngine::Preprocess(bool instantaneous) {

@@ -15,15 +15,15 @@ SymVector MechanicsEngine::MeasureVelocity(SymVector const& vector, SymScalar va
     return SymVector(MeasureVelocity(vector.x(), variable), MeasureVelocity(vector.y(), variable), false);
 }
 
-void MechanicsEngine::MeasureVelocityAcceleration(SymScalar expression, SymScalar& velocity,
-                                                  SymScalar& acceleration, SymScalar variable) {
+void MechanicsEngine::MeasureVelocityAcceleration(SymScalar expression, SymScalar& velocity, SymScalar& acceleration,
+                                                  SymScalar variable) {
     SymScalar const cleaned = expression.Clean();
     velocity = SymScalar(cleaned).DerivativeTop(variable);
     acceleration = SymScalar(velocity).DerivativeTop(variable);
 }
 
-void MechanicsEngine::MeasureVelocityAcceleration(SymVector const& vector, SymVector& velocity,
-                                                  SymVector& acceleration, SymScalar variable) {
+void MechanicsEngine::MeasureVelocityAcceleration(SymVector const& vector, SymVector& velocity, SymVector& acceleration,
+                                                  SymScalar variable) {
     SymScalar vx, ax, vy, ay;
     MeasureVelocityAcceleration(vector.x(), vx, ax, variable);
     MeasureVelocityAcceleration(vector.y(), vy, ay, variable);

@@ -56,8 +56,7 @@ bool MechanicsObject::NumericForceOnPinContribution(MechanicsEnvironment*, SCGOb
     return false;
 }
 bool MechanicsObject::SubstituteInitialVelocity(MechanicsEngine*, SymExpression&) { return false; }
-int MechanicsObject::AddToDifferentialEquations(MechanicsEngine*, SymScalarList&, int, SymScalarList&,
-                                                SymScalarList&) {
+int MechanicsObject::AddToDifferentialEquations(MechanicsEngine*, SymScalarList&, int, SymScalarList&, SymScalarList&) {
     return 0;
 }
 void MechanicsObject::PostprocessDifferentialEquations(MechanicsEngine*, SymScalarList&) {}
@@ -99,8 +98,7 @@ bool MechanicsObject::MarkWith(gobject* referenced) {
 }
 
 bool MechanicsObject::MarkWith(gobject* first, gobject* second) {
-    bool const marked =
-        (first && first->marked_for_deletion()) || (second && second->marked_for_deletion());
+    bool const marked = (first && first->marked_for_deletion()) || (second && second->marked_for_deletion());
     if (marked) set_state_bit(kBitMarkedForDeletion, true);
     return marked;
 }
@@ -147,8 +145,8 @@ void PointForce::DoCache(SymGeomModel& model) {
 void PointForce::DoNumericCache() { numericCachedPosition = NumericP(); }
 
 void PointForce::EvaluateCacheAt(SymScalar variable, SymScalar value) {
-    cachedPosition = SymPoint(EvaluatedAt(cachedPosition.x(), variable, value),
-                              EvaluatedAt(cachedPosition.y(), variable, value));
+    cachedPosition =
+        SymPoint(EvaluatedAt(cachedPosition.x(), variable, value), EvaluatedAt(cachedPosition.y(), variable, value));
 }
 
 SymScalar PointForce::WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,

@@ -511,9 +511,9 @@ private:
 // here only what the engine's queries read: the constraint (or object) they
 // act on.
 
-#define LUMBRA_CONSTRAINT_MECHANICS_OBJECT                                                    \
+#define LUMBRA_CONSTRAINT_MECHANICS_OBJECT                                                       \
     void AddToVariableEngine(VariableEngine& engine) override { CVAddToVariableEngine(engine); } \
-    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }            \
+    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }             \
     SCGObject const& Constraint() const { return constraint; }
 
 class Motor : public MechanicsObject {

@@ -100,8 +100,7 @@ SCReal MomentObject::NumericTorque(MechanicsEnvironment* environment) {
     return -Times(inertial, SCReal(numericCachedAngle.SecondDerivative()));
 }
 
-SymScalar MomentObject::TorqueFromUnitParameterAcceleration(MechanicsEnvironment* environment,
-                                                            SymScalar accelerated) {
+SymScalar MomentObject::TorqueFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar accelerated) {
     SymScalar const rate = Angle().Clean().DerivativeTop(accelerated);
     SymScalar const inertial = environment ? environment->InertialMass(moment) : moment;
     return -inertial * rate;
@@ -488,8 +487,7 @@ SCReal SpringDamperActuatorForceObject::NumericForce(MechanicsEnvironment*) {
     return Combination()->NumericForce(numericCachedDistance, SCReal(numericCachedDistance.FirstDerivative()));
 }
 
-RotationalSpringDamperActuatorForceObject::RotationalSpringDamperActuatorForceObject(SCGObject first,
-                                                                                     SCGObject second,
+RotationalSpringDamperActuatorForceObject::RotationalSpringDamperActuatorForceObject(SCGObject first, SCGObject second,
                                                                                      SpringDamperActuator* c)
     : combination(c) {
     SetLines(first, second);

@@ -202,7 +202,8 @@ TEST(MechanicsObjects, ForceLaws) {
 TEST(MechanicsObjects, AppliedForceAlongVectorActsAtTheSecondPoint) {
     SCGObject first = Point(0, 0);
     SCGObject second = Point(2, 4);
-    SCGObject vector(new SymGVector(nullptr, static_cast<SymGPoint*>(first.get()), static_cast<SymGPoint*>(second.get())));
+    SCGObject vector(
+        new SymGVector(nullptr, static_cast<SymGPoint*>(first.get()), static_cast<SymGPoint*>(second.get())));
     AppliedForceAlongVector force(static_cast<SymGVector*>(vector.get()), Num(10));
     EXPECT_EQ(force.Point().get(), second.get());
     s_point const centre = force.NumericVectorCenter();
@@ -233,7 +234,7 @@ TEST(MechanicsObjects, SymbolicAndNumericWorksAgree) {
         SCGObject fixed = Point(u(random) + 5, u(random));
         SymScalar const c = Num(u(random));
         SCGObject line(new SymGLine(nullptr, s_line(SCReal(std::cos(q0), -std::sin(q0), 0),
-                                                   SCReal(std::sin(q0), std::cos(q0), 0), SCReal(c.RealValue()))));
+                                                    SCReal(std::sin(q0), std::cos(q0), 0), SCReal(c.RealValue()))));
         static_cast<SymGLine*>(line.get())->SetLine(SymLine(cos(q), sin(q), c, true));
         SCGObject fixedLine(new SymGLine(nullptr, s_line(SCReal(1), SCReal(0), SCReal(0))));
         static_cast<SymGLine*>(fixedLine.get())->SetLine(SymLine(Num(1), Num(0), Num(0), true));
