@@ -13,6 +13,8 @@
 #include "geometry/goblist.h"
 
 class AppliedVelocity;
+class DenseMatrix;
+class SymScalarList;
 class ForceObject;
 class FreeConstraint;
 class GeometryEngine;
@@ -145,6 +147,55 @@ public:
     void NumericMeasureCoordinatesVelocityAcceleration(SCGObject point, s_vector& velocity, s_vector& acceleration);
     // The current time variable fixed at 0.
     SymScalar PostprocessResult(SymScalar expression);
+    bool PostprocessResult(SymVector& vector);
+    void SetTimeZero(SymScalar& expression);
+    void SetTimeZero(SymVector& vector);
+
+    // ---- equations of motion by virtual work (MechanicsEngineMotion.cpp) ----
+    // A new symbolic value (and its number) for a quantitative constraint;
+    // answers the old symbolic value.
+    static SymScalar ReplaceConstraintValue(QuantitativeSymEdge* edge, SymScalar value);
+    static SymScalar ReplaceComponentValue(VectorSymEdge* edge, int component, SymScalar value);
+    SymScalar VirtualWork(SymScalar coordinate);
+    SymScalar ReactionForceAfterCache(SymScalar coordinate);
+    SymScalar WorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated);
+    void ComputeInitialForces(SymScalarList& coordinates, DenseMatrix& forces);
+    void ComputeForceAccelerationJacobian(SymScalarList& coordinates, DenseMatrix& jacobian);
+    bool ComputeInstantaneousAccelerationsAfterCache(SymScalarList& coordinates, SymScalarList& accelerations);
+    bool ComputeInstantaneousAccelerations(SymScalarList& coordinates, SymScalarList& accelerations);
+    void GetAndZeroFreeAccelerations(SymScalarList& coordinates);
+    // False without free constraints.
+    bool ComputeFreeAccelerations();
+    void EnsureFreeAccelerationsUpToDate();
+    void ComputeDifferentialEquations(SymScalarList& accelerations);
+    void NullifyDifferentialEquations();
+    SymScalar ODEWithInitialConditions();
+    SymScalar GetDifferentialEquations();
+    SymScalar const& DifferentialEquations() const { return differentialEquations; }
+    SymScalar const& InitialConditions() const { return initialConditions; }
+    // Inert(Inert(x, t), t).
+    SymScalar InertAcceleration(SymScalar x);
+    void InertAccelerations(SymScalarList& coordinates, DenseMatrix& out);
+    SymScalar VelocityDummyVariable(SymScalar variable);
+    void AddVelocityDummyVariable(SymScalar variable);
+    void AddVelocityDummyVariables(SymScalarList& variables);
+    SymScalar ReplaceVelocityDummyVariable(SymScalar expression, SymScalar variable);
+    SymScalar ReplaceVelocityDummyVariables(SymScalar expression, SymScalarList& variables);
+    void ReplaceVelocityDummyVariables(DenseMatrix& matrix, SymScalarList& variables);
+    bool ComputeAccelerationEquations(SymScalarList& coordinates, SymScalarList& equations);
+
+    SCReal NumericVirtualWork();
+    SCReal NumericReactionForceAfterCache(QuantitativeSymEdge* edge);
+    s_vector NumericReactionForceAfterCache(VectorSymEdge* edge);
+    SCReal NumericReactionForceAfterCache(SymScalar variable);
+    void NumericComputeInitialForces(SCReal* forces, int n);
+    void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column);
+    void NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n);
+    // False, with every acceleration indeterminate, when J is singular.
+    bool NumericComputeInstantaneousAccelerationsAfterCache(SCReal* accelerations, int n);
+    bool NumericComputeInstantaneousAccelerations(SCReal* accelerations, int n);
+    bool NumericComputeFreeAccelerations();
+    void EnsureNumericFreeAccelerationsUpToDate();
 
 private:
     GeometryEngine* engine;

@@ -33,16 +33,34 @@ void MechanicsEngine::MeasureVelocityAcceleration(SymVector const& vector, SymVe
 
 // The current time variable shares one instance, is made the constant 0 for
 // a deep copy, and is left free again.
-SymScalar MechanicsEngine::PostprocessResult(SymScalar expression) {
-    if (!environment || !expression.GetRValue()) return expression;
+void MechanicsEngine::SetTimeZero(SymScalar& expression) {
+    if (!environment || !expression.GetRValue()) return;
     SymScalar v = environment->CurrentTime();
-    if (!v.GetRValue()) return expression;
+    if (!v.GetRValue()) return;
     expression.UseVariableInstance(v);
     v.MakeZero();
     SymScalar copy(expression);
     copy.DeepOwnContents();
     v.UndoMakeZero();
-    return copy;
+    expression = copy;
+}
+
+void MechanicsEngine::SetTimeZero(SymVector& vector) {
+    SymScalar x = vector.x();
+    SymScalar y = vector.y();
+    SetTimeZero(x);
+    SetTimeZero(y);
+    vector = SymVector(x, y, false);
+}
+
+SymScalar MechanicsEngine::PostprocessResult(SymScalar expression) {
+    SetTimeZero(expression);
+    return expression;
+}
+
+bool MechanicsEngine::PostprocessResult(SymVector& vector) {
+    SetTimeZero(vector);
+    return true;
 }
 
 void MechanicsEngine::MeasureCoordinatesVelocityAcceleration(SCGObject point, SymVector& velocity,

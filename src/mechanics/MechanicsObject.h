@@ -8,6 +8,7 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
 #include "geometry/goblist.h"
 #include "symgeometry/ControlledVisibilityVertex.h"
@@ -20,7 +21,6 @@ class SymExpression;
 class SymGeomModel;
 class SymGPoint;
 class SymGVector;
-class SymScalarList;
 
 class MechanicsObject : public gobject, public ControlledVisibilityVertex {
 public:
@@ -506,52 +506,180 @@ private:
     SCGObject combination;
 };
 
-// ---- objects on a constraint ----
-// Their motion and differential equations come with the equations of motion;
-// here only what the engine's queries read: the constraint (or object) they
-// act on.
+// ---- objects that drive or free the value of a constraint ----
 
-#define LUMBRA_CONSTRAINT_MECHANICS_OBJECT                                                       \
-    void AddToVariableEngine(VariableEngine& engine) override { CVAddToVariableEngine(engine); } \
-    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }             \
-    SCGObject const& Constraint() const { return constraint; }
-
+// Drives a scalar constraint: value + w t + a t^2 / 2, w the velocity variable.
 class Motor : public MechanicsObject {
 public:
-    explicit Motor(SCGObject object) : constraint(object) {}
+    Motor(MechanicsEngine* engine, SCGObject constraint, SymScalar velocity, SymScalar acceleration);
     int type() const override { return 107; }
-    bool IsVelocityObject() override { return true; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
     void Accept(gobjectVisitor& visitor) override { visitor.VisitMotor(*this); }
-    LUMBRA_CONSTRAINT_MECHANICS_OBJECT
+    bool Preprocess(MechanicsEngine* engine, bool instantaneous) override;
+    bool Postprocess(MechanicsEngine* engine) override;
+    bool NumericPreprocess(MechanicsEngine* engine, bool instantaneous) override;
+    bool NumericPostprocess(MechanicsEngine* engine) override;
+    void NumericZeroConstraintVelocity() override;
+    void NumericUnzeroConstraintVelocity() override;
+    void RefreshRealValue() override;
+    bool SubstituteInitialVelocity(MechanicsEngine* engine, SymExpression& expression) override;
+    int AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList& freeAccelerations, int index,
+                                   SymScalarList& equations, SymScalarList& initialConditions) override;
+    void InitializeNames(GeometryEngine* engine) override;
+    bool IsVelocityObject() override { return true; }
+
+    void SetConstraint(SCGObject c) { constraint = c; }
+    void SetVelocity(SymScalar const& v) { SetWithValue(velocity, velocityValue, v); }
+    void SetAcceleration(SymScalar const& a) { SetWithValue(acceleration, accelerationValue, a); }
+    // The constraint's symbolic quantity; empty without a quantitative part.
+    SymScalar GetConstraintValue();
+    SCGObject const& Constraint() const { return constraint; }
+    SymScalar const& Velocity() const { return velocity; }
+    SymScalar const& VelocityVariable() const { return velocityVariable; }
+    SCName const& PositionName() const { return positionName; }
+    SCName const& VelocityName() const { return velocityName; }
 
 private:
     SCGObject constraint;
+    SymScalar velocity;
+    SymScalar acceleration;
+    SCReal velocityValue;
+    SCReal accelerationValue;
+    SymScalarList savedValues;
+    SCReal savedNumericValue = SCReal(0);
+    SCGObject accelerationHandle;
+    SCReal unzeroedNumericValue = SCReal(0);
+    SCName positionName;
+    SCName velocityName;
+    SymScalar velocityVariable;
+    SymScalar positionTerm;
+    SymScalar positionRateTerm;
+    SymScalar velocityTerm;
+    SymScalar velocityRateTerm;
 };
 
+// Drives both components of a coordinates or vector-difference constraint.
 class AppliedVelocity : public MechanicsObject {
 public:
-    explicit AppliedVelocity(SCGObject object) : constraint(object) {}
+    AppliedVelocity(MechanicsEngine* engine, SCGObject constraint, SymVector velocity);
+    AppliedVelocity(MechanicsEngine* engine, SCGObject constraint, SymVector velocity, SymVector acceleration);
+    ~AppliedVelocity() override;
     int type() const override { return 131; }
-    bool IsVelocityObject() override { return true; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }
+    void AddToVariableEngine(VariableEngine& engine) override;
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
+    void RefreshVariableEngine(VariableEngine& engine) override;
     void Accept(gobjectVisitor& visitor) override { visitor.VisitAppliedVelocity(*this); }
-    LUMBRA_CONSTRAINT_MECHANICS_OBJECT
+    bool Preprocess(MechanicsEngine* engine, bool instantaneous) override;
+    bool Postprocess(MechanicsEngine* engine) override;
+    bool NumericPreprocess(MechanicsEngine* engine, bool instantaneous) override;
+    bool NumericPostprocess(MechanicsEngine* engine) override;
+    void NumericZeroConstraintVelocity() override;
+    void NumericUnzeroConstraintVelocity() override;
+    void RefreshRealValue() override;
+    int AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList& freeAccelerations, int index,
+                                   SymScalarList& equations, SymScalarList& initialConditions) override;
+    void InitializeNames(GeometryEngine* engine) override;
+    bool IsVelocityObject() override { return true; }
+
+    void SetConstraint(SCGObject c) { constraint = c; }
+    SCGObject const& Constraint() const { return constraint; }
+    SymVector const& Velocity() const { return velocity; }
 
 private:
     SCGObject constraint;
+    SymVector velocity;
+    SymVector acceleration;
+    s_vector numericVelocity;
+    s_vector numericAcceleration;
+    SymScalarList savedComponents;
+    s_vector savedNumericValue;
+    SCGObject velocityYHandle;
+    SCGObject accelerationXHandle;
+    SCGObject accelerationYHandle;
+    s_vector savedMovingValue;
+    SCName positionXName;
+    SCName positionYName;
+    SCName velocityXName;
+    SCName velocityYName;
+    SymScalar terms[8];
 };
 
+// Frees the value of a constraint as a coordinate of the motion: scalar on a
+// quantitative constraint, two components on a coordinates or vector
+// difference constraint.
 class FreeConstraint : public MechanicsObject {
 public:
-    // A vector free constraint frees both components of its constraint.
-    FreeConstraint(SCGObject object, bool vector) : constraint(object), isVector(vector) {}
+    FreeConstraint(SCGObject constraint, MechanicsEngine* engine);
+    ~FreeConstraint() override;
     int type() const override { return 132; }
-    bool IsVector() const { return isVector; }
+    bool perhaps_mark_for_deletion() override { return MarkWith(constraint.get()); }
+    // Registers nothing, not even its visibility.
+    void AddToVariableEngine(VariableEngine&) override {}
+    void RefreshFromVariableEngine(VariableEngine& engine) override;
     void Accept(gobjectVisitor& visitor) override { visitor.VisitFreeConstraint(*this); }
-    LUMBRA_CONSTRAINT_MECHANICS_OBJECT
+    bool Preprocess(MechanicsEngine* engine, bool instantaneous) override;
+    bool Postprocess(MechanicsEngine* engine) override;
+    bool NumericPreprocess(MechanicsEngine* engine, bool instantaneous) override;
+    bool NumericPostprocess(MechanicsEngine* engine) override;
+    bool SubstituteInitialVelocity(MechanicsEngine* engine, SymExpression& expression) override;
+    int AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList& freeAccelerations, int index,
+                                   SymScalarList& equations, SymScalarList& initialConditions) override;
+    void PostprocessDifferentialEquations(MechanicsEngine* engine, SymScalarList& equations) override;
+    void InitializeNames(GeometryEngine* engine) override;
+
+    // True when the constraint is not a quantitative one.
+    bool IsVector() const;
+    static bool IsVector(SCGObject const& constraint);
+    void SetConstraint(SCGObject c) { constraint = c; }
+    SCGObject const& Constraint() const { return constraint; }
+    SymScalar ScalarVelocity(MechanicsEngine*) const { return velocityVariable; }
+    SymVector VectorVelocity(MechanicsEngine*) const { return velocityVariables; }
+    void ZeroAcceleration();
+    void ReplaceConstraintValue(MechanicsEngine* engine, int position, SymScalarList& unknowns);
+    void PostprocessAccelerations(MechanicsEngine* engine, SymScalarList& accelerations);
+    void ResetOldConstraintValue(SymScalarList& accelerations);
+    void PopAcceleration(MechanicsEngine* engine, SymScalarList& accelerations);
+    void ReplaceOldConstraintValue(MechanicsEngine* engine);
+    void NumericPopAcceleration(MechanicsEngine* engine, SCReal* accelerations, int& index);
+    SCReal StartValue();
+    s_vector StartVectorValue();
+    void SetConstraintValue(SCReal const& value);
+    void SetConstraintValue(s_vector const& value);
+
+    SymScalar const& Acceleration() const { return acceleration; }
+    SymVector const& VectorAcceleration() const { return vectorAcceleration; }
+    SCReal const& NumericAcceleration() const { return numericAcceleration; }
+    s_vector const& NumericVectorAcceleration() const { return numericVectorAcceleration; }
+    SymScalar const& ReplacementVariable() const { return replacementVariable; }
+    SymScalar const& ReplacementVariableY() const { return replacementVariableY; }
+
+    // Written by the simulation while it evaluates the model at a state.
+    SCReal underlyingValue = SCReal(0);
+    s_vector underlyingVectorValue;
+    bool overrideFlag = false;
 
 private:
     SCGObject constraint;
-    bool isVector;
+    SymScalar acceleration;
+    SymScalar velocityVariable;
+    SymVector vectorAcceleration;
+    SymVector velocityVariables;
+    SCReal numericAcceleration = SCReal(0);
+    s_vector numericVectorAcceleration;
+    SymScalar replacementVariable;
+    SymScalar replacementVariableY;
+    SymScalar replacedValue;
+    SymScalar replacedValueY;
+    SymScalarList savedComponents;
+    SCReal savedNumericValue = SCReal(0);
+    s_vector savedNumericVectorValue;
+    SCName positionXName;
+    SCName positionYName;
+    SCName velocityXName;
+    SCName velocityYName;
+    SymScalar terms[8];
 };
-
-#undef LUMBRA_CONSTRAINT_MECHANICS_OBJECT

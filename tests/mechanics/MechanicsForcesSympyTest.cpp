@@ -104,8 +104,8 @@ TEST(MechanicsForcesSympy, VirtualWorksAreGeneralisedForces) {
         auto* other = new SymGPoint(nullptr, s_point(SCReal(c), SCReal(d)));
         other->SetPoint(SymPoint(Num(c), Num(d)));
         SCGObject fixed(other);
-        auto* turning = new SymGLine(nullptr, s_line(SCReal(std::cos(q0), -std::sin(q0), 0),
-                                                     SCReal(std::sin(q0), std::cos(q0), 0), SCReal(0)));
+        auto* turning = new SymGLine(
+            nullptr, s_line(SCReal(std::cos(q0), -std::sin(q0), 0), SCReal(std::sin(q0), std::cos(q0), 0), SCReal(0)));
         turning->SetLine(SymLine(cos(q), sin(q), Num(0), true));
         SCGObject line(turning);
         auto* axis = new SymGLine(nullptr, s_line(SCReal(1), SCReal(0), SCReal(0)));
@@ -130,8 +130,8 @@ TEST(MechanicsForcesSympy, VirtualWorksAreGeneralisedForces) {
         force->DoCache(model);
         force->DoNumericCache();
         SymScalar work = force->VirtualWork(q, &environment);
-        rows << kinds[which] << '|' << g << '|' << incline << '|' << ax << '|' << ay << '|' << r << '|' << a << '|'
-             << b << '|' << c << '|' << d << '|' << q0 << '|' << toUTF8(work.AsString(15)) << '|'
+        rows << kinds[which] << '|' << g << '|' << incline << '|' << ax << '|' << ay << '|' << r << '|' << a << '|' << b
+             << '|' << c << '|' << d << '|' << q0 << '|' << toUTF8(work.AsString(15)) << '|'
              << force->NumericVirtualWork(&environment).AsDouble() << '\n';
     }
     ProcessResult result = RunProcess(kPython, {"-c", kChecker}, rows.str(), false, 600);

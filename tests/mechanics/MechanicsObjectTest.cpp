@@ -17,6 +17,8 @@
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
@@ -77,23 +79,25 @@ TEST(MechanicsObjects, EnginePhasesListsAndQueries) {
 
     SCGObject a = Point(0, 0);
     SCGObject b = Point(1, 0);
-    SCGObject distance = Point(2, 0); // stands for the driven constraint
+    SCGObject distance(new SymDistance(a.get(), b.get(), Num(1), false));
+    SCGObject coordinates(new SymCoordinates(b.get(), SymVector(Num(1), Num(0), false)));
     mechanics.AddForceObject(new MassObject(a, Num(2)));
     mechanics.AddForceObject(new MomentObject(SCGObject(new SymGLine(nullptr, s_line())), Num(3)));
-    mechanics.AddMechanicsObject(new Motor(distance));
-    mechanics.AddMechanicsObject(new FreeConstraint(b, true));
-    mechanics.AddMechanicsObject(new FreeConstraint(a, false));
+    mechanics.AddMechanicsObject(new Motor(&mechanics, distance, Num(1), Num(0)));
+    mechanics.AddMechanicsObject(new FreeConstraint(coordinates, &mechanics));
+    mechanics.AddMechanicsObject(new FreeConstraint(distance, &mechanics));
 
     EXPECT_EQ(mechanics.CountMassDOF(), 3);
     EXPECT_EQ(mechanics.CountFreeAccelerations(), 3);
     EXPECT_TRUE(mechanics.HaveFreeAccelerations());
     EXPECT_TRUE(mechanics.HaveVelocityObject());
     EXPECT_NE(mechanics.AsMotor(distance), nullptr);
-    EXPECT_EQ(mechanics.AsMotor(a), nullptr);
+    EXPECT_EQ(mechanics.AsMotor(coordinates), nullptr);
     EXPECT_TRUE(mechanics.HasMotorOrAppliedVelocity(distance));
-    EXPECT_FALSE(mechanics.HasMotorOrAppliedVelocity(b));
-    ASSERT_NE(mechanics.AsFreeConstraint(b), nullptr);
-    EXPECT_TRUE(mechanics.AsFreeConstraint(b)->IsVector());
+    EXPECT_FALSE(mechanics.HasMotorOrAppliedVelocity(coordinates));
+    ASSERT_NE(mechanics.AsFreeConstraint(coordinates), nullptr);
+    EXPECT_TRUE(mechanics.AsFreeConstraint(coordinates)->IsVector());
+    EXPECT_FALSE(mechanics.AsFreeConstraint(distance)->IsVector());
     EXPECT_EQ(mechanics.AsAppliedVelocity(distance), nullptr);
 
     // Mechanics objects are visited before force objects.
@@ -103,9 +107,9 @@ TEST(MechanicsObjects, EnginePhasesListsAndQueries) {
 
     // Deleting the geometry removes what stands on it, and reports it.
     Recorder recorder;
-    EXPECT_TRUE(mechanics.OnGeometryObjectDeleted(a, &recorder));
-    EXPECT_EQ(recorder.notified, (std::vector<int>{129, 132}));
-    EXPECT_EQ(mechanics.CountMassDOF(), 1);
+    EXPECT_TRUE(mechanics.OnGeometryObjectDeleted(distance, &recorder));
+    EXPECT_EQ(recorder.notified, (std::vector<int>{107, 132}));
+    EXPECT_EQ(mechanics.CountMassDOF(), 3);
     EXPECT_EQ(mechanics.CountFreeAccelerations(), 2);
 }
 
@@ -257,4 +261,77 @@ TEST(MechanicsObjects, SymbolicAndNumericWorksAgree) {
             EXPECT_NEAR(symbolic, numeric, 1e-10 * (1 + std::fabs(numeric)));
         }
     }
+}
+
+// A point whose coordinates are free falls with g; a pendulum's one
+// coordinate accelerates with g cos(theta) / L. Exact and numeric agree.
+TEST(MechanicsObjects, FreeAccelerations) {
+    {
+        GeometryEngine geometry;
+        MechanicsEngine mechanics(&geometry);
+        geometry.SetMechanicsEngine(&mechanics);
+        SymScalar x0 = Num(1), y0 = Num(2);
+        SCGObject p = geometry.AddPoint(x0, y0, true);
+        bool ok = false;
+        SCGObject coordinates = geometry.AddCoordinates(p, Num(1), Num(2), ok);
+        ASSERT_TRUE(ok);
+        geometry.ResolveConstraints(false);
+        mechanics.AddForceObject(new MassObject(p, Num(3)));
+        auto* free = new FreeConstraint(coordinates, &mechanics);
+        mechanics.AddMechanicsObject(free);
+        ASSERT_TRUE(free->IsVector());
+        EXPECT_TRUE(mechanics.ComputeFreeAccelerations());
+        EXPECT_EQ(free->ReplacementVariable().AsString(15), CEString("____DUMMY0x"));
+        EXPECT_NEAR(V(free->VectorAcceleration().x()), 0, 1e-12);
+        EXPECT_NEAR(V(free->VectorAcceleration().y()), -9.80665, 1e-12);
+        EXPECT_TRUE(mechanics.NumericComputeFreeAccelerations());
+        EXPECT_NEAR(free->NumericVectorAcceleration().x.AsDouble(), 0, 1e-9);
+        EXPECT_NEAR(free->NumericVectorAcceleration().y.AsDouble(), -9.80665, 1e-9);
+        // Two equations and two initial conditions per component.
+        SymScalar equations = mechanics.GetDifferentialEquations();
+        EXPECT_EQ(equations->Length(), 8);
+    }
+    {
+        // Without a mass nothing resists: J is singular, the numbers indeterminate.
+        GeometryEngine geometry;
+        MechanicsEngine mechanics(&geometry);
+        geometry.SetMechanicsEngine(&mechanics);
+        SymScalar x0 = Num(1), y0 = Num(2);
+        SCGObject p = geometry.AddPoint(x0, y0, true);
+        bool ok = false;
+        SCGObject coordinates = geometry.AddCoordinates(p, Num(1), Num(2), ok);
+        geometry.ResolveConstraints(false);
+        auto* free = new FreeConstraint(coordinates, &mechanics);
+        mechanics.AddMechanicsObject(free);
+        EXPECT_FALSE(mechanics.NumericComputeFreeAccelerations());
+        EXPECT_TRUE(free->NumericVectorAcceleration().y.IsNotANumber());
+    }
+}
+
+TEST(MechanicsObjects, PendulumAcceleration) {
+    GeometryEngine geometry;
+    MechanicsEngine mechanics(&geometry);
+    geometry.SetMechanicsEngine(&mechanics);
+    SymScalar ox = Num(0), oy = Num(0), px = Num(1), py = Num(-1);
+    SCGObject o = geometry.AddPoint(ox, oy, true);
+    SCGObject p = geometry.AddPoint(px, py, true);
+    bool ok = false;
+    geometry.AddCoordinates(o, Num(0), Num(0), ok);
+    geometry.AddDistance(o, p, Num(2), ok);
+    SCGObject rod = geometry.AddSegment(o, p, true);
+    double const theta = -1.0;
+    SCGObject direction = geometry.AddDirection(rod, SymScalar(SCReal(theta)), ok, false);
+    ASSERT_TRUE(ok);
+    geometry.ResolveConstraints(false);
+    mechanics.AddForceObject(new MassObject(p, Num(5)));
+    auto* free = new FreeConstraint(direction, &mechanics);
+    mechanics.AddMechanicsObject(free);
+    ASSERT_FALSE(free->IsVector());
+    ASSERT_TRUE(mechanics.ComputeFreeAccelerations());
+    ASSERT_TRUE(mechanics.NumericComputeFreeAccelerations());
+    double const symbolic = V(free->Acceleration());
+    double const numeric = free->NumericAcceleration().AsDouble();
+    EXPECT_NEAR(symbolic, numeric, 1e-9);
+    // The mass hangs at distance 2: |acceleration| = g |cos(theta)| / 2.
+    EXPECT_NEAR(std::fabs(numeric), 9.80665 * std::fabs(std::cos(theta)) / 2, 1e-9);
 }
