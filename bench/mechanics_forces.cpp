@@ -16,8 +16,8 @@ namespace {
 
 SCGObject MovingPoint(SymScalar const& q, int i) {
     double const q0 = q.RealValue().AsDouble();
-    auto* p = new SymGPoint(nullptr, s_point(SCReal(i + std::cos(q0), -std::sin(q0), 0),
-                                             SCReal(std::sin(q0), std::cos(q0), 0)));
+    auto* p = new SymGPoint(nullptr,
+                            s_point(SCReal(i + std::cos(q0), -std::sin(q0), 0), SCReal(std::sin(q0), std::cos(q0), 0)));
     p->SetPoint(SymPoint(SymScalar(i) + cos(q), sin(q)));
     return SCGObject(p);
 }
