@@ -88,7 +88,7 @@ void MechanicsEngine::ComputeForceAccelerationJacobian(SymScalarList& coordinate
 }
 
 bool MechanicsEngine::ComputeInstantaneousAccelerationsAfterCache(SymScalarList& coordinates,
-                                                                 SymScalarList& accelerations) {
+                                                                  SymScalarList& accelerations) {
     int const n = coordinates.Count();
     DenseMatrix forces(n, 1);
     ComputeInitialForces(coordinates, forces);
@@ -186,7 +186,8 @@ SymScalar MechanicsEngine::ODEWithInitialConditions() {
     SymScalar result = differentialEquations.GetRValue() ? differentialEquations : EmptyODEList();
     result.OwnContents();
     auto* list = dynamic_cast<ListRValue*>(result.GetRValue());
-    auto* conditions = initialConditions.GetRValue() ? dynamic_cast<ListRValue*>(initialConditions.GetRValue()) : nullptr;
+    auto* conditions =
+        initialConditions.GetRValue() ? dynamic_cast<ListRValue*>(initialConditions.GetRValue()) : nullptr;
     if (list && conditions) {
         SymScalarList const& items = conditions->Operands();
         for (int i = 0; i < items.Count(); ++i) list->Append(items.Element(i));

@@ -39,7 +39,9 @@ SymFunction TimeFunction(SCName const& name, SCReal const& c) {
     return SymFunction(new SymGenericFunction(name, SymGenericFunction::CreateConstantFunction(c), false));
 }
 
-SymScalar Apply(SymFunction const& f, SymScalar const& t) { return SymScalar(std::make_unique<FunctionApplication>(f, t)); }
+SymScalar Apply(SymFunction const& f, SymScalar const& t) {
+    return SymScalar(std::make_unique<FunctionApplication>(f, t));
+}
 
 SymScalar Rate(SymFunction const& f, SymScalar const& t) {
     return SymScalar(std::make_unique<FunctionApplication>(f->Derivative(), t));
@@ -49,9 +51,7 @@ SymScalar Equation(SymScalar const& left, SymScalar const& right, bool initial) 
     return SymScalar(std::make_unique<EqualRValue>(left, right, false, initial));
 }
 
-SymScalar Substituted(SymScalar e, SymScalar variable, SymScalar value) {
-    return e.EvaluateAt(variable, value, true);
-}
+SymScalar Substituted(SymScalar e, SymScalar variable, SymScalar value) { return e.EvaluateAt(variable, value, true); }
 
 // Two components' symbolic values, numbers and velocity of a vector edge.
 s_vector NumbersOf(VectorSymEdge* e) {
@@ -333,8 +333,8 @@ void AppliedVelocity::NumericUnzeroConstraintVelocity() {
     if (e) SetNumbers(e, savedMovingValue.x, savedMovingValue.y);
 }
 
-int AppliedVelocity::AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList&, int,
-                                                SymScalarList& equations, SymScalarList& initialConditions) {
+int AppliedVelocity::AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList&, int, SymScalarList& equations,
+                                                SymScalarList& initialConditions) {
     if (engine && engine->AsFreeConstraint(constraint)) return 0;
     VectorSymEdge* e = VectorEdge(constraint);
     if (!e) return 0;
@@ -388,8 +388,8 @@ void FreeConstraint::InitializeNames(GeometryEngine* engine) {
         positionYName = engine->GetConstraintName(cnt_mechanics, false);
         velocityXName = engine->GetConstraintName(cnt_mechanics, false);
         velocityYName = engine->GetConstraintName(cnt_mechanics, false);
-        velocityVariables = SymVector(SymScalar(velocityXName, SCReal(0), false),
-                                      SymScalar(velocityYName, SCReal(0), false), false);
+        velocityVariables =
+            SymVector(SymScalar(velocityXName, SCReal(0), false), SymScalar(velocityYName, SCReal(0), false), false);
     } else {
         positionXName = engine->GetConstraintName(cnt_mechanics, false);
         velocityXName = engine->GetConstraintName(cnt_mechanics, false);
@@ -468,8 +468,7 @@ bool FreeConstraint::Postprocess(MechanicsEngine*) {
 
 void FreeConstraint::PostprocessAccelerations(MechanicsEngine* engine, SymScalarList& accelerations) {
     SymScalar const t = CurrentTime(engine);
-    for (int i = 0; i < accelerations.Count(); ++i)
-        *accelerations[i] = Substituted(*accelerations[i], t, SymScalar(0));
+    for (int i = 0; i < accelerations.Count(); ++i) *accelerations[i] = Substituted(*accelerations[i], t, SymScalar(0));
 }
 
 void FreeConstraint::ResetOldConstraintValue(SymScalarList& accelerations) {
@@ -614,7 +613,8 @@ int FreeConstraint::AddToDifferentialEquations(MechanicsEngine* engine, SymScala
     };
     if (!IsVector()) {
         SymScalar const a = entry(index);
-        SymFunction const q = TimeFunction(positionXName, replacedValue.GetRValue() ? replacedValue.RealValue() : SCReal(0));
+        SymFunction const q =
+            TimeFunction(positionXName, replacedValue.GetRValue() ? replacedValue.RealValue() : SCReal(0));
         SymFunction const v = TimeFunction(velocityXName, velocityVariable.RealValue());
         terms[0] = Apply(q, t);
         terms[1] = Rate(q, t);
@@ -628,9 +628,11 @@ int FreeConstraint::AddToDifferentialEquations(MechanicsEngine* engine, SymScala
     }
     SymScalar const ax = entry(index);
     SymScalar const ay = entry(index + 1);
-    SymFunction const x = TimeFunction(positionXName, replacedValue.GetRValue() ? replacedValue.RealValue() : SCReal(0));
+    SymFunction const x =
+        TimeFunction(positionXName, replacedValue.GetRValue() ? replacedValue.RealValue() : SCReal(0));
     SymFunction const vx = TimeFunction(velocityXName, velocityVariables.x().RealValue());
-    SymFunction const y = TimeFunction(positionYName, replacedValueY.GetRValue() ? replacedValueY.RealValue() : SCReal(0));
+    SymFunction const y =
+        TimeFunction(positionYName, replacedValueY.GetRValue() ? replacedValueY.RealValue() : SCReal(0));
     SymFunction const vy = TimeFunction(velocityYName, velocityVariables.y().RealValue());
     terms[0] = Apply(x, t);
     terms[1] = Rate(x, t);
