@@ -152,7 +152,8 @@ TEST(EquationsOfMotionSympy, ChainsOfPendulums) {
         }
         ASSERT_EQ(geometry.ResolveConstraints(false), 0);
         std::vector<FreeConstraint*> free;
-        for (int i = 0; i < k; ++i) mechanics.AddForceObject(new MassObject(points[std::size_t(i)], Num(masses[std::size_t(i)])));
+        for (int i = 0; i < k; ++i)
+            mechanics.AddForceObject(new MassObject(points[std::size_t(i)], Num(masses[std::size_t(i)])));
         for (int i = 0; i < k; ++i) {
             free.push_back(new FreeConstraint(directions[std::size_t(i)], &mechanics));
             mechanics.AddMechanicsObject(free.back());
@@ -169,8 +170,8 @@ TEST(EquationsOfMotionSympy, ChainsOfPendulums) {
         }
         Results const r = Accelerations(mechanics, free, angles, rates);
         rows << "chain|" << k;
-        for (std::vector<double> const* list :
-             std::initializer_list<std::vector<double> const*>{&lengths, &masses, &signs, &angles, &rates, &r.exact, &r.numeric})
+        for (std::vector<double> const* list : std::initializer_list<std::vector<double> const*>{
+                 &lengths, &masses, &signs, &angles, &rates, &r.exact, &r.numeric})
             for (double value : *list) rows << '|' << value;
         rows << '\n';
     }
