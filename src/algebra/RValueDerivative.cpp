@@ -40,6 +40,20 @@ SCReal DerivativeRValue::EvaluateNodeReal(SCReal const&, SCReal const& x) const 
 // d (d f / d y) / d x: a delayed derivative stays delayed.
 SymScalar DerivativeRValue::Derivative(SymScalar& y) { return FirstOperandDerivative(*this, y); }
 
+SymScalar InertDerivativeRValue::EvaluateNode() { return SymScalar(this); }
+
+void InertDerivativeRValue::PrintNode(PrintContext const& context) const {
+    if (context.notation != Notation::Text) {
+        DerivativeRValue::PrintNode(context);
+        return;
+    }
+    context.out += L"Diff(";
+    m_operand[0]->Print(context);
+    context.out += L',';
+    m_operand[1]->Print(context);
+    context.out += L')';
+}
+
 // diff(f,x); NSpire writes d( with f's whole-expression text.
 void DerivativeRValue::PrintNode(PrintContext const& context) const {
     switch (context.notation) {

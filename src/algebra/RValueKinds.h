@@ -241,10 +241,13 @@ public:
     CEString MathMLTag() const override;
 };
 
-// Written as, and read back as, a plain derivative.
+// Written as, and read back as, a plain derivative. Evaluation leaves it as
+// it is; its text is Diff(f,x).
 class InertDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
+    void PrintNode(PrintContext const& context) const override;
+    SymScalar EvaluateNode() override;
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
         return std::make_unique<InertDerivativeRValue>(a, b);
     }

@@ -319,6 +319,8 @@ public:
     bool VariablesStale() const { return m_variables_stale; }
     // The variable engine must be solved again before the next geometric solve.
     void MarkVariablesStale() { m_variables_stale = true; }
+    // The variable engine must be built again before the next solve.
+    void MarkRegenerateVariables() { m_regenerate_variables = true; }
     bool RegenerateVariables() const { return m_regenerate_variables; }
     bool Resolving() const { return m_resolving; }
 

@@ -210,6 +210,22 @@ public:
     CEString AddParallelConstraint(CEString const& first, CEString const& second, bool& added);
     CEString AddConcentricConstraint(CEString const& first, CEString const& second, bool& added);
     CEString AddCongruence(CEString const& first, CEString const& second);
+
+    // ---- mechanical objects (GeometryEngineNameBasedInterfaceMechanics.cpp) ----
+    // The new object's name, or "" when a name is missing, an object is of
+    // the wrong kind or a value text does not parse; nothing is then added.
+    CEString AddMass(CEString const& point, CEString const& mass);
+    CEString AddMoment(CEString const& object, CEString const& moment);
+    CEString AddAppliedTorque(CEString const& object, CEString const& torque);
+    CEString AddFrictionForce(CEString const& point, CEString const& magnitude, CEString const& number);
+    CEString AddAppliedForce(CEString const& point, CEString const& force);
+    CEString AddAppliedForceAlongVector(CEString const& vector, CEString const& magnitude);
+    CEString AddAppliedVelocity(CEString const& object, CEString const& velocity, CEString const& acceleration);
+    CEString AddMotor(CEString const& object, CEString const& velocity, CEString const& acceleration);
+    CEString AddFreeConstraint(CEString const& object);
+    CEString AddSDA(CEString const& first, CEString const& second, CEString const& springConstant,
+                    CEString const& naturalLength, CEString const& damping, CEString const& actuatorForce,
+                    CEString const& velocity, CEString const& acceleration);
     CEString AddMidpointConstraint(CEString const& first, CEString const& second, CEString const& midpoint);
     CEString AddAngleBisectorConstraint(CEString const& first, CEString const& second, CEString const& bisector,
                                         int sign1, int sign2);

@@ -2,6 +2,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
+#include "mechanics/MechanicsObject.h"
 
 MechanicsEngine::MechanicsEngine(GeometryEngine* geometry) : engine(geometry), environment(new MechanicsEnvironment) {
     if (!engine) return;
@@ -65,19 +66,25 @@ void MechanicsEngine::OnChanged() {
     engine->MarkVariablesStale();
     accelerationsStale = true;
     numericAccelerationsStale = true;
+    for_each_live(forceObjects,
+                  [this](gobject* g) { static_cast<MechanicsObject*>(g)->OnMechanicsEngineChanged(this); });
     if (environment) engine->SetMechanicsNameStem(environment->NameStem());
     InitializeNames();
     numericAccelerationsComputed = false;
 }
 
 void MechanicsEngine::InitializeNames() {
-    if (engine) engine->GetConstraintName(cnt_mechanics, true);
+    if (!engine) return;
+    engine->GetConstraintName(cnt_mechanics, true);
+    GeometryEngine* geometry = engine;
+    for_each_live(mechanicsObjects,
+                  [geometry](gobject* g) { static_cast<MechanicsObject*>(g)->InitializeNames(geometry); });
 }
 
 int MechanicsEngine::CountFreeAccelerations() {
     int count = 0;
     ForEachEntry(mechanicsObjects, [&count](gobject* g) {
-        if (g->type() == kFreeConstraintType) count += g->is_scalar() ? 1 : 2;
+        if (g->type() == kFreeConstraintType) count += static_cast<FreeConstraint*>(g)->IsVector() ? 2 : 1;
     });
     return count;
 }

@@ -12,10 +12,23 @@
 #include "engine/GeometryEngineHandlers.h"
 #include "geometry/goblist.h"
 
+class AppliedVelocity;
+class DenseMatrix;
+class SymScalarList;
+class ForceObject;
+class FreeConstraint;
 class GeometryEngine;
 class MechanicsEnvironment;
+class MechanicsObject;
+class Motor;
+class QuantitativeSymEdge;
+class SCGObjectNotificationHandler;
+class SymExpression;
+class SymVector;
 class VariableEngine;
+class VectorSymEdge;
 class gobjectVisitor;
+class s_vector;
 
 // Type code of a free constraint among the mechanical objects.
 inline constexpr int kFreeConstraintType = 132;
@@ -38,6 +51,23 @@ public:
     bool NumericAccelerationsComputed() const { return numericAccelerationsComputed; }
     bool Preprocessed() const { return preprocessed; }
 
+    // ---- the two lists ----
+    // Registers the object's variables; both accelerations become stale.
+    void AddForceObject(ForceObject* object);
+    // Registers the object's variables, then regenerates and renames.
+    void AddMechanicsObject(MechanicsObject* object);
+
+    // ---- queries: the first match in list order ----
+    FreeConstraint* AsFreeConstraint(SCGObject object);
+    Motor* AsMotor(SCGObject object);
+    AppliedVelocity* AsAppliedVelocity(SCGObject object);
+    bool HasMotorOrAppliedVelocity(SCGObject object);
+    bool HaveVelocityObject();
+    // The mass degrees of freedom of the force objects.
+    int CountMassDOF();
+    static VectorSymEdge* AsVectorSymEdge(gobject* object);
+    static QuantitativeSymEdge* AsQuantitativeSymEdge(gobject* object);
+
     // The mechanics objects, then the force objects, deleted entries included.
     void Accept(gobjectVisitor& visitor);
     // The environment first, then force objects, then mechanics objects.
@@ -54,10 +84,118 @@ public:
     // 1 per scalar free constraint, 2 per vector one (a free constraint that
     // is not scalar).
     int CountFreeAccelerations();
-    bool HaveFreeAccelerations() { return CountFreeAccelerations() > 0; }
+    bool HaveFreeAccelerations();
     bool AppNeedsToRecomputeModel() { return CountFreeAccelerations() > 0; }
     // A variable "____DUMMY" + name holding value, not a model parameter.
     static SymScalar DummyVariable(CEString const& name, SCReal value);
+
+    // ---- visibility ----
+    void SetVisibility(SCGObject object, SymScalar visibility);
+    void ClearVisibility(SCGObject object);
+    void SubstituteInitialValues(SymExpression& expression);
+
+    // ---- phases (MechanicsEnginePhases.cpp); each answers whether an object changed ----
+    bool Preprocess(bool instantaneous);
+    bool PreprocessObjects(bool instantaneous);
+    bool Postprocess();
+    bool PostprocessObjects();
+    bool MakeTimeDependent();
+    bool SetTimeDependentObjects();
+    bool MakeInstantaneous();
+    bool SetInstantaneousObjects();
+    bool NumericPreprocess(bool instantaneous);
+    bool NumericPreprocessObjects(bool instantaneous);
+    bool NumericPostprocess();
+    bool NumericPostprocessObjects();
+    void NumericZeroConstraintVelocities();
+    void NumericUnzeroConstraintVelocities();
+    bool NumericEvaluateModel();
+    // Plans again and constructs numerically and symbolically, with the
+    // symbolic model's mechanics switch set as asked.
+    void ResolveConstraints(bool mechanics);
+    // Plans again and constructs; the symbolic model's flags stay.
+    void NumericResolveConstraints();
+    void OnChangedNumeric();
+
+    // ---- caches and the explicit time ----
+    void DoCache();
+    void DoNumericCache();
+    void EvaluateCacheAt(SymScalar variable, SymScalar value);
+    // t becomes t + d, the dummy time.
+    SymScalar ExpandExplicitTimeVariable(SymScalar expression);
+    void ExpandExplicitTimeVariableInCache();
+    SymScalar ReplaceDummyTimeVariable(SymScalar expression);
+    void ReplaceDummyTimeVariable(SymVector& vector);
+
+    // ---- deletion for an interactive caller; each answers true ----
+    bool RemoveObject(SCGObject object, SCGObjectNotificationHandler* handler);
+    bool RemoveSelectedObjects(SCGObjectNotificationHandler* handler);
+    bool OnGeometryObjectDeleted(SCGObject object, SCGObjectNotificationHandler* handler);
+    void HandleDeletions(SCGObjectNotificationHandler* handler);
+    void NotifyPendingDeletions(gob_list* list, SCGObjectNotificationHandler* handler);
+
+    // ---- rates (MechanicsEngineRates.cpp) ----
+    // The derivative of the cleaned expression with respect to the variable.
+    static SymScalar MeasureVelocity(SymScalar expression, SymScalar variable);
+    static SymVector MeasureVelocity(SymVector const& vector, SymScalar variable);
+    static void MeasureVelocityAcceleration(SymScalar expression, SymScalar& velocity, SymScalar& acceleration,
+                                            SymScalar variable);
+    static void MeasureVelocityAcceleration(SymVector const& vector, SymVector& velocity, SymVector& acceleration,
+                                            SymScalar variable);
+    // Velocity and acceleration of a point at the present instant.
+    void MeasureCoordinatesVelocityAcceleration(SCGObject point, SymVector& velocity, SymVector& acceleration);
+    void NumericMeasureCoordinatesVelocityAcceleration(SCGObject point, s_vector& velocity, s_vector& acceleration);
+    // The current time variable fixed at 0.
+    SymScalar PostprocessResult(SymScalar expression);
+    bool PostprocessResult(SymVector& vector);
+    void SetTimeZero(SymScalar& expression);
+    void SetTimeZero(SymVector& vector);
+
+    // ---- equations of motion by virtual work (MechanicsEngineMotion.cpp) ----
+    // A new symbolic value (and its number) for a quantitative constraint;
+    // answers the old symbolic value.
+    static SymScalar ReplaceConstraintValue(QuantitativeSymEdge* edge, SymScalar value);
+    static SymScalar ReplaceComponentValue(VectorSymEdge* edge, int component, SymScalar value);
+    SymScalar VirtualWork(SymScalar coordinate);
+    SymScalar ReactionForceAfterCache(SymScalar coordinate);
+    SymScalar WorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated);
+    void ComputeInitialForces(SymScalarList& coordinates, DenseMatrix& forces);
+    void ComputeForceAccelerationJacobian(SymScalarList& coordinates, DenseMatrix& jacobian);
+    bool ComputeInstantaneousAccelerationsAfterCache(SymScalarList& coordinates, SymScalarList& accelerations);
+    bool ComputeInstantaneousAccelerations(SymScalarList& coordinates, SymScalarList& accelerations);
+    void GetAndZeroFreeAccelerations(SymScalarList& coordinates);
+    // False without free constraints.
+    bool ComputeFreeAccelerations();
+    void EnsureFreeAccelerationsUpToDate();
+    void ComputeDifferentialEquations(SymScalarList& accelerations);
+    void NullifyDifferentialEquations();
+    SymScalar ODEWithInitialConditions();
+    SymScalar GetDifferentialEquations();
+    SymScalar const& DifferentialEquations() const { return differentialEquations; }
+    SymScalar const& InitialConditions() const { return initialConditions; }
+    // Inert(Inert(x, t), t).
+    SymScalar InertAcceleration(SymScalar x);
+    void InertAccelerations(SymScalarList& coordinates, DenseMatrix& out);
+    SymScalar VelocityDummyVariable(SymScalar variable);
+    void AddVelocityDummyVariable(SymScalar variable);
+    void AddVelocityDummyVariables(SymScalarList& variables);
+    SymScalar ReplaceVelocityDummyVariable(SymScalar expression, SymScalar variable);
+    SymScalar ReplaceVelocityDummyVariables(SymScalar expression, SymScalarList& variables);
+    void ReplaceVelocityDummyVariables(DenseMatrix& matrix, SymScalarList& variables);
+    bool ComputeAccelerationEquations(SymScalarList& coordinates, SymScalarList& equations);
+
+    SCReal NumericVirtualWork();
+    SCReal NumericReactionForceAfterCache(QuantitativeSymEdge* edge);
+    s_vector NumericReactionForceAfterCache(VectorSymEdge* edge);
+    SCReal NumericReactionForceAfterCache(SymScalar variable);
+    void NumericComputeInitialForces(SCReal* forces, int n);
+    void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column);
+    void NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n);
+    // False, with every acceleration indeterminate, when J is singular.
+    bool NumericComputeInstantaneousAccelerationsAfterCache(SCReal* accelerations, int n);
+    bool NumericComputeInstantaneousAccelerations(SCReal* accelerations, int n);
+    bool NumericComputeFreeAccelerations();
+    void EnsureNumericFreeAccelerationsUpToDate();
 
 private:
     GeometryEngine* engine;

@@ -1,0 +1,104 @@
+// The exact free accelerations of a chain of n pendulums (n free directions),
+// and the determinant of its n x n acceleration matrix beside GiNaC's
+// determinant of the same matrix, m_k L_i L_j cos(q_i - q_j) summed over the
+// links below both.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "engine/GeometryEngine.h"
+#include "mechanics/MechanicsEngine.h"
+#include "mechanics/MechanicsObject.h"
+#include "numeric/SymMatrix.h"
+
+#ifdef LUMBRA_HAVE_GINAC
+#include <ginac/ginac.h>
+#endif
+
+namespace {
+
+double Length(int i) { return 1.0 + 0.25 * i; }
+double Mass(int i) { return 1.0 + 0.5 * (i % 3); }
+double Angle(int i) { return -1.2 + 0.3 * i; }
+
+struct Chain {
+    GeometryEngine geometry;
+    MechanicsEngine mechanics{&geometry};
+
+    explicit Chain(int n) {
+        geometry.SetMechanicsEngine(&mechanics);
+        bool ok = false;
+        SymScalar zero(0);
+        SCGObject previous = geometry.AddPoint(zero, zero, true);
+        geometry.AddCoordinates(previous, SymScalar(0), SymScalar(0), ok);
+        double x = 0, y = 0;
+        std::vector<SCGObject> directions;
+        for (int i = 0; i < n; ++i) {
+            x += Length(i) * std::cos(Angle(i));
+            y += Length(i) * std::sin(Angle(i));
+            SymScalar px{SCReal(x)}, py{SCReal(y)};
+            SCGObject p = geometry.AddPoint(px, py, true);
+            geometry.AddDistance(previous, p, SymScalar(SCReal(Length(i))), ok);
+            SCGObject rod = geometry.AddSegment(previous, p, true);
+            directions.push_back(geometry.AddDirection(rod, SymScalar(SCReal(Angle(i))), ok, false));
+            mechanics.AddForceObject(new MassObject(p, SymScalar(SCReal(Mass(i)))));
+            previous = p;
+        }
+        geometry.ResolveConstraints(false);
+        for (SCGObject const& d : directions) mechanics.AddMechanicsObject(new FreeConstraint(d, &mechanics));
+    }
+};
+
+void BM_FreeAccelerations(benchmark::State& state) {
+    int const n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto chain = std::make_unique<Chain>(n);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(chain->mechanics.ComputeFreeAccelerations());
+        state.PauseTiming();
+        chain.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FreeAccelerations)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+void BM_Determinant(benchmark::State& state) {
+    int const n = int(state.range(0));
+    Chain chain(n);
+    MechanicsEngine& m = chain.mechanics;
+    m.ResolveConstraints(true);
+    SymScalarList coordinates;
+    m.GetAndZeroFreeAccelerations(coordinates);
+    m.DoCache();
+    DenseMatrix jacobian(n, n);
+    m.ComputeForceAccelerationJacobian(coordinates, jacobian);
+    for (auto _ : state) benchmark::DoNotOptimize(jacobian.Determinant());
+}
+BENCHMARK(BM_Determinant)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+
+#ifdef LUMBRA_HAVE_GINAC
+void BM_GinacDeterminant(benchmark::State& state) {
+    int const n = int(state.range(0));
+    std::vector<GiNaC::symbol> q;
+    for (int i = 0; i < n; ++i) q.emplace_back("q" + std::to_string(i));
+    GiNaC::matrix j{unsigned(n), unsigned(n)};
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            double below = 0;
+            for (int k = std::max(a, b); k < n; ++k) below += Mass(k);
+            j(unsigned(a), unsigned(b)) = -below * Length(a) * Length(b) * GiNaC::cos(q[std::size_t(a)] - q[std::size_t(b)]);
+        }
+    for (auto _ : state) benchmark::DoNotOptimize(j.determinant());
+}
+BENCHMARK(BM_GinacDeterminant)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

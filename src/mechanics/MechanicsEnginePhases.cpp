@@ -1,0 +1,352 @@
+// The mechanics engine's lists, queries, phases, caches and deletions.
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
+#include "geometry/conengn.h"
+#include "mechanics/MechanicsEngine.h"
+#include "mechanics/MechanicsEnvironment.h"
+#include "mechanics/MechanicsObject.h"
+#include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGeomModel.h"
+
+namespace {
+
+// The live entries, in list order; a reference is held across each call.
+template <class F>
+void ForEach(gob_list& list, F f) {
+    for_each_live(list, [&f](gobject* g) { f(static_cast<MechanicsObject*>(g)); });
+}
+
+template <class F>
+void ForEachForce(gob_list& list, F f) {
+    for_each_live(list, [&f](gobject* g) { f(static_cast<ForceObject*>(g)); });
+}
+
+// Ors the answers of every object, each called whatever the others answered.
+template <class F>
+bool AnyOf(gob_list& list, F f) {
+    bool any = false;
+    ForEach(list, [&any, &f](MechanicsObject* m) { any = f(m) || any; });
+    return any;
+}
+
+template <class T>
+T* FirstOn(gob_list& list, int code, SCGObject const& object) {
+    T* found = nullptr;
+    ForEach(list, [&](MechanicsObject* m) {
+        if (found || m->type() != code) return;
+        auto* candidate = static_cast<T*>(m);
+        if (candidate->Constraint().get() == object.get()) found = candidate;
+    });
+    return found;
+}
+
+} // namespace
+
+void MechanicsEngine::AddForceObject(ForceObject* object) {
+    if (!object) return;
+    forceObjects.add(object);
+    if (engine) {
+        object->AddToVariableEngine(engine->GetVariableEngine());
+        engine->MarkVariablesStale();
+    }
+    accelerationsStale = true;
+    numericAccelerationsStale = true;
+    numericAccelerationsComputed = false;
+}
+
+void MechanicsEngine::AddMechanicsObject(MechanicsObject* object) {
+    if (!object) return;
+    mechanicsObjects.add(object);
+    if (engine) {
+        object->AddToVariableEngine(engine->GetVariableEngine());
+        engine->MarkVariablesStale();
+    }
+    OnChanged();
+}
+
+FreeConstraint* MechanicsEngine::AsFreeConstraint(SCGObject object) {
+    return FirstOn<FreeConstraint>(mechanicsObjects, 132, object);
+}
+
+Motor* MechanicsEngine::AsMotor(SCGObject object) { return FirstOn<Motor>(mechanicsObjects, 107, object); }
+
+AppliedVelocity* MechanicsEngine::AsAppliedVelocity(SCGObject object) {
+    return FirstOn<AppliedVelocity>(mechanicsObjects, 131, object);
+}
+
+bool MechanicsEngine::HasMotorOrAppliedVelocity(SCGObject object) {
+    return AsMotor(object) != nullptr || AsAppliedVelocity(object) != nullptr;
+}
+
+bool MechanicsEngine::HaveFreeAccelerations() {
+    return AnyOf(mechanicsObjects, [](MechanicsObject* m) { return m->type() == kFreeConstraintType; });
+}
+
+bool MechanicsEngine::HaveVelocityObject() {
+    return AnyOf(mechanicsObjects, [](MechanicsObject* m) { return m->IsVelocityObject(); });
+}
+
+int MechanicsEngine::CountMassDOF() {
+    int count = 0;
+    ForEach(forceObjects, [&count](MechanicsObject* m) { count += m->MassDOF(); });
+    return count;
+}
+
+VectorSymEdge* MechanicsEngine::AsVectorSymEdge(gobject* object) {
+    if (!object) return nullptr;
+    int const code = object->type();
+    if (code != kTypeCoordinates && code != kTypeVectorDifference) return nullptr;
+    return dynamic_cast<VectorSymEdge*>(object);
+}
+
+QuantitativeSymEdge* MechanicsEngine::AsQuantitativeSymEdge(gobject* object) {
+    if (!object) return nullptr;
+    switch (object->type()) {
+    case 45:
+    case 54:
+    case 55:
+    case 57:
+    case 80:
+    case 93: return dynamic_cast<QuantitativeSymEdge*>(object);
+    default: return nullptr;
+    }
+}
+
+void MechanicsEngine::SetVisibility(SCGObject object, SymScalar visibility) {
+    if (!object) return;
+    object->SetVisibility(visibility);
+    if (!engine) return;
+    object->AddToVariableEngine(engine->GetVariableEngine());
+    engine->MarkVariablesStale();
+    engine->MarkRegenerateVariables();
+}
+
+void MechanicsEngine::ClearVisibility(SCGObject object) {
+    if (!object) return;
+    object->ClearVisibility();
+    if (!engine) return;
+    engine->MarkVariablesStale();
+    engine->MarkRegenerateVariables();
+}
+
+void MechanicsEngine::SubstituteInitialValues(SymExpression& expression) {
+    ForEach(mechanicsObjects,
+            [this, &expression](MechanicsObject* m) { m->SubstituteInitialVelocity(this, expression); });
+}
+
+// ---- phases ----
+
+void MechanicsEngine::ResolveConstraints(bool mechanics) {
+    if (!engine) return;
+    constraint_engine& graph = engine->ConstraintEngine();
+    graph.set_replan(true);
+    SymGeomModel& model = engine->SymbolicModel();
+    model.SetChanged(true);
+    bool const saved = model.m_mechanics_resolve;
+    model.m_mechanics_resolve = mechanics;
+    graph.resolve_constraints();
+    model.m_mechanics_resolve = saved;
+}
+
+void MechanicsEngine::NumericResolveConstraints() {
+    if (!engine) return;
+    constraint_engine& graph = engine->ConstraintEngine();
+    graph.set_replan(true);
+    graph.resolve_constraints();
+}
+
+bool MechanicsEngine::PreprocessObjects(bool instantaneous) {
+    return AnyOf(mechanicsObjects,
+                 [this, instantaneous](MechanicsObject* m) { return m->Preprocess(this, instantaneous); });
+}
+
+bool MechanicsEngine::Preprocess(bool instantaneous) {
+    // One bit, not a count: a nested call does nothing.
+    if (preprocessed) return false;
+    preprocessed = true;
+    bool const changed = PreprocessObjects(instantaneous);
+    if (changed) ResolveConstraints(true);
+    return changed;
+}
+
+bool MechanicsEngine::PostprocessObjects() {
+    return AnyOf(mechanicsObjects, [this](MechanicsObject* m) { return m->Postprocess(this); });
+}
+
+bool MechanicsEngine::Postprocess() {
+    if (!preprocessed) return false;
+    preprocessed = false;
+    bool const changed = PostprocessObjects();
+    if (changed) ResolveConstraints(true);
+    return changed;
+}
+
+bool MechanicsEngine::SetTimeDependentObjects() {
+    return AnyOf(mechanicsObjects, [this](MechanicsObject* m) { return m->SetTimeDependent(this); });
+}
+
+bool MechanicsEngine::MakeTimeDependent() {
+    bool const changed = SetTimeDependentObjects();
+    if (changed) {
+        ResolveConstraints(true);
+        accelerationsStale = true;
+    }
+    return changed;
+}
+
+bool MechanicsEngine::SetInstantaneousObjects() {
+    return AnyOf(mechanicsObjects, [this](MechanicsObject* m) { return m->SetInstantaneous(this); });
+}
+
+bool MechanicsEngine::MakeInstantaneous() {
+    bool const changed = SetInstantaneousObjects();
+    if (changed) {
+        ResolveConstraints(true);
+        accelerationsStale = true;
+    }
+    return changed;
+}
+
+bool MechanicsEngine::NumericPreprocessObjects(bool instantaneous) {
+    return AnyOf(mechanicsObjects,
+                 [this, instantaneous](MechanicsObject* m) { return m->NumericPreprocess(this, instantaneous); });
+}
+
+bool MechanicsEngine::NumericPreprocess(bool instantaneous) {
+    bool const changed = NumericPreprocessObjects(instantaneous);
+    if (changed) NumericResolveConstraints();
+    return changed;
+}
+
+bool MechanicsEngine::NumericPostprocessObjects() {
+    return AnyOf(mechanicsObjects, [this](MechanicsObject* m) { return m->NumericPostprocess(this); });
+}
+
+bool MechanicsEngine::NumericPostprocess() {
+    bool const changed = NumericPostprocessObjects();
+    if (changed) NumericResolveConstraints();
+    return changed;
+}
+
+void MechanicsEngine::NumericZeroConstraintVelocities() {
+    ForEach(mechanicsObjects, [](MechanicsObject* m) { m->NumericZeroConstraintVelocity(); });
+}
+
+void MechanicsEngine::NumericUnzeroConstraintVelocities() {
+    ForEach(mechanicsObjects, [](MechanicsObject* m) { m->NumericUnzeroConstraintVelocity(); });
+}
+
+bool MechanicsEngine::NumericEvaluateModel() {
+    NumericPreprocess(false);
+    DoNumericCache();
+    NumericResolveConstraints();
+    return NumericPostprocess();
+}
+
+void MechanicsEngine::OnChangedNumeric() {
+    numericAccelerationsStale = true;
+    numericAccelerationsComputed = false;
+    ForEach(forceObjects, [this](MechanicsObject* m) { m->OnNumericMechanicsEngineChanged(this); });
+}
+
+// ---- caches ----
+
+void MechanicsEngine::DoCache() {
+    if (!engine) return;
+    SymGeomModel& model = engine->SymbolicModel();
+    ForEachForce(forceObjects, [&model](ForceObject* f) { f->DoCache(model); });
+}
+
+void MechanicsEngine::DoNumericCache() {
+    ForEachForce(forceObjects, [](ForceObject* f) { f->DoNumericCache(); });
+}
+
+void MechanicsEngine::EvaluateCacheAt(SymScalar variable, SymScalar value) {
+    ForEachForce(forceObjects, [&variable, &value](ForceObject* f) { f->EvaluateCacheAt(variable, value); });
+}
+
+SymScalar MechanicsEngine::ExpandExplicitTimeVariable(SymScalar expression) {
+    if (!environment) return expression;
+    SymScalar t = environment->Time();
+    SymScalar shifted = environment->Time() + environment->DummyTime();
+    return expression.EvaluateAt(t, shifted, true);
+}
+
+void MechanicsEngine::ExpandExplicitTimeVariableInCache() {
+    if (!environment) return;
+    EvaluateCacheAt(environment->Time(), environment->Time() + environment->DummyTime());
+}
+
+SymScalar MechanicsEngine::ReplaceDummyTimeVariable(SymScalar expression) {
+    if (!environment) return expression;
+    SymScalar d = environment->DummyTime();
+    SymScalar zero(0);
+    return expression.EvaluateAt(d, zero, true);
+}
+
+void MechanicsEngine::ReplaceDummyTimeVariable(SymVector& vector) {
+    vector.setxy(ReplaceDummyTimeVariable(vector.x()), ReplaceDummyTimeVariable(vector.y()));
+}
+
+// ---- deletion ----
+
+void MechanicsEngine::NotifyPendingDeletions(gob_list* list, SCGObjectNotificationHandler* handler) {
+    if (!list || !handler) return;
+    for (gobject* g = list->head_including_deleted_items(); g; g = list->next_including_deleted_items())
+        if (g->edit_state() == gobject::kDeleted) handler->Notify(SCGObject(g));
+}
+
+void MechanicsEngine::HandleDeletions(SCGObjectNotificationHandler* handler) {
+    forceObjects.make_tentative_deletions_permanent();
+    mechanicsObjects.make_tentative_deletions_permanent();
+    NotifyPendingDeletions(&forceObjects, handler);
+    NotifyPendingDeletions(&mechanicsObjects, handler);
+    forceObjects.do_permanent_deletions(nullptr);
+    mechanicsObjects.do_permanent_deletions(nullptr);
+    forceObjects.save_state_for_undo();
+    mechanicsObjects.save_state_for_undo();
+}
+
+namespace {
+
+void AfterRemoval(bool& accelerations, bool& numeric, bool& computed) {
+    computed = false;
+    accelerations = true;
+    numeric = true;
+}
+
+} // namespace
+
+bool MechanicsEngine::RemoveObject(SCGObject object, SCGObjectNotificationHandler* handler) {
+    forceObjects.unmark_all();
+    mechanicsObjects.unmark_all();
+    if (object) object->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    HandleDeletions(handler);
+    AfterRemoval(accelerationsStale, numericAccelerationsStale, numericAccelerationsComputed);
+    return true;
+}
+
+bool MechanicsEngine::RemoveSelectedObjects(SCGObjectNotificationHandler* handler) {
+    forceObjects.unmark_all();
+    mechanicsObjects.unmark_all();
+    auto mark = [](gobject* g) {
+        if (g->selected()) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    };
+    for_each_live(forceObjects, mark);
+    for_each_live(mechanicsObjects, mark);
+    HandleDeletions(handler);
+    AfterRemoval(accelerationsStale, numericAccelerationsStale, numericAccelerationsComputed);
+    return true;
+}
+
+bool MechanicsEngine::OnGeometryObjectDeleted(SCGObject object, SCGObjectNotificationHandler* handler) {
+    if (object) object->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    forceObjects.unmark_all();
+    mechanicsObjects.unmark_all();
+    for_each_live(forceObjects, [](gobject* g) { g->perhaps_mark_for_deletion(); });
+    for_each_live(mechanicsObjects, [](gobject* g) { g->perhaps_mark_for_deletion(); });
+    HandleDeletions(handler);
+    AfterRemoval(accelerationsStale, numericAccelerationsStale, numericAccelerationsComputed);
+    return true;
+}
