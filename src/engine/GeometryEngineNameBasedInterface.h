@@ -341,9 +341,6 @@ public:
     // names and objects that are not curves draw nothing.
     void DrawCurve(CEString const& name, double left, double bottom, double width, double height, double pixel,
                    void (*callback)(double, double, double, double, double, double), double t0, double t1);
-    // Sets the variable of that name to the value; nothing when the name does
-    // not parse as a variable.
-    void SetVariableValue(CEString const& name, double value);
 
 private:
     GeometryEngine* m_engine;

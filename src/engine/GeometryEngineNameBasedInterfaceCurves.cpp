@@ -61,20 +61,3 @@ void GeometryEngineNameBasedInterface::DrawCurve(CEString const& name, double le
     }
 }
 
-// Locked, so that the solves that follow keep the value.
-void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, double value) {
-    if (!m_engine) return;
-    VariableEngine& variables = m_engine->GetVariableEngine();
-    SCVariableInformation information;
-    variables.GetVariableInformation(information);
-    bool found = false;
-    for (int i = 0; i < information.Count(); ++i) {
-        if (information.Name(i).AsString() != name) continue;
-        information.SetValue(i, SCReal(value));
-        information.SetLocked(i, true);
-        found = true;
-    }
-    if (!found) return;
-    variables.SetVariableValues(information);
-    m_engine->RefreshFromVariableEngine();
-}

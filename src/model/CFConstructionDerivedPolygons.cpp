@@ -23,6 +23,10 @@ geometry_type CFConstructFunction::GeneratesType(const CEString& name) {
     return kFunctionGeometryType;
 }
 
+// The engine holds no function graphs yet: the graph is kept in the model and
+// inserts nothing.
+bool CFConstructFunction::AddToModel(GeometryEngineNameBasedInterface& nbi) { return CFConstruction::AddToModel(nbi); }
+
 // ---- CFConstructFunctionDefinition ----
 
 CFConstructFunctionDefinition::CFConstructFunctionDefinition(const CEString& name, const CEString& parameter,
