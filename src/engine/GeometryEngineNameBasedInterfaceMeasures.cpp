@@ -66,11 +66,12 @@ SymScalar OwnValue(SCGObject const& constraint, SymScalar const& fallback) {
     return edge ? edge->SymValue() : fallback;
 }
 
-// A value that is a plain number must be a finite one; a value in variables
-// is judged by the solve.
-bool FiniteIfNumeric(SymScalar const& value) {
-    if (!value.GetRValue() || !value->IsNumeric()) return true;
-    return std::isfinite(value.RealValue().AsDouble());
+// Whether the value's present real value is a finite number: a division by
+// zero, an indeterminate form or a number beyond the doubles is not.
+bool FiniteValue(SymScalar const& value) {
+    if (!value.GetRValue()) return false;
+    SCReal const real = value.RealValue();
+    return real.IsFinite() && std::isfinite(real.AsDouble());
 }
 
 // A value that is no finite number is refused like an overconstraint.
@@ -87,7 +88,7 @@ CEString GeometryEngineNameBasedInterface::AddDistance(CEString const& first, CE
     SymScalar v;
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
-    if (!FiniteIfNumeric(v)) return Refused(added);
+    if (!FiniteValue(v)) return Refused(added);
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddDistance(a, b, v, added);
     if (!constraint) return CEString();
@@ -105,7 +106,7 @@ CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEStr
     SymScalar v;
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
-    if (!FiniteIfNumeric(v)) return Refused(added);
+    if (!FiniteValue(v)) return Refused(added);
     SCGObject constraint = m_engine->AddAngle(a, b, v, added, sense1, sense2, m_degree_mode, flag);
     if (!constraint) return CEString();
     SymScalar own = OwnValue(constraint, v);
@@ -119,7 +120,7 @@ CEString GeometryEngineNameBasedInterface::AddDirection(CEString const& line, CE
     added = false;
     SCGObject l;
     SymScalar v;
-    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteIfNumeric(v)) return CEString();
+    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
     SCGObject constraint = m_engine->AddDirection(l, v, added, m_degree_mode);
     if (!constraint || !added) return CEString();
     SymScalar own = OwnValue(constraint, v);
@@ -133,7 +134,7 @@ CEString GeometryEngineNameBasedInterface::AddSlope(CEString const& line, CEStri
     added = false;
     SCGObject l;
     SymScalar v;
-    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteIfNumeric(v)) return CEString();
+    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddSlope(l, v, added);
     if (!constraint || !added) return CEString();
@@ -146,7 +147,7 @@ CEString GeometryEngineNameBasedInterface::AddRadius(CEString const& circle, CES
     added = false;
     SCGObject c;
     SymScalar v;
-    if (!nbi::Lookup(m_engine, circle, c) || !ParseScalar(value, v) || !FiniteIfNumeric(v)) return CEString();
+    if (!nbi::Lookup(m_engine, circle, c) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddRadius(c, v, added);
     if (!constraint || !added) return CEString();
@@ -160,7 +161,7 @@ CEString GeometryEngineNameBasedInterface::AddCoordinates(CEString const& point,
     SCGObject p;
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!nbi::Lookup(m_engine, point, p) || !ParseVector(vector, v)) return CEString();
-    if (!FiniteIfNumeric(v.x()) || !FiniteIfNumeric(v.y())) return CEString();
+    if (!FiniteValue(v.x()) || !FiniteValue(v.y())) return CEString();
     if (m_degree_mode) v = VectorTrigsToRadians(v);
     SCGObject constraint = m_engine->AddCoordinates(p, v.x(), v.y(), added);
     if (!constraint || !added) return CEString();
@@ -176,7 +177,7 @@ CEString GeometryEngineNameBasedInterface::AddVectorDifference(CEString const& f
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b) || !ParseVector(vector, v))
         return CEString();
-    if (!FiniteIfNumeric(v.x()) || !FiniteIfNumeric(v.y())) return CEString();
+    if (!FiniteValue(v.x()) || !FiniteValue(v.y())) return CEString();
     if (m_degree_mode) v = VectorTrigsToRadians(v);
     SCGObject constraint = m_engine->AddVectorDifference(a, b, v.x(), v.y(), added);
     if (!constraint || !added) return CEString();
@@ -191,7 +192,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongSegment(CEStri
     SCGObject p, a, b;
     SymScalar v;
     if (!nbi::Lookup(m_engine, point, p) || !nbi::Lookup(m_engine, end1, a) || !nbi::Lookup(m_engine, end2, b) ||
-        !ParseScalar(value, v) || !FiniteIfNumeric(v))
+        !ParseScalar(value, v) || !FiniteValue(v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddPointProportionAlongSegment(p, a, b, v, added);
@@ -210,7 +211,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString
     SCGObject p, c;
     SymScalar v;
     if (!nbi::Lookup(m_engine, point, p) || !nbi::Lookup(m_engine, curve, c) || !ParseScalar(value, v) ||
-        !FiniteIfNumeric(v))
+        !FiniteValue(v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddPointProportionAlongCurve(p, c, v, added);
