@@ -42,12 +42,9 @@ void Suggest(SymScalar& value, double low, double high) {
 // The range a distance of real value v suggests, by its sign.
 void SuggestDistanceRange(SymScalar& value) {
     double const v = value.GetRValue() ? value.RealValue().AsDouble() : 0.0;
-    if (v > 1e-8)
-        Suggest(value, 0.0, v < 0.5 ? 1.0 : 2.0 * v);
-    else if (v < -1e-8)
-        Suggest(value, v > -0.5 ? -1.0 : 2.0 * v, 0.0);
-    else
-        Suggest(value, -1.0, 1.0);
+    if (v > 1e-8) Suggest(value, 0.0, v < 0.5 ? 1.0 : 2.0 * v);
+    else if (v < -1e-8) Suggest(value, v > -0.5 ? -1.0 : 2.0 * v, 0.0);
+    else Suggest(value, -1.0, 1.0);
 }
 
 SymScalar ScalarTrigsToRadians(SymScalar const& value) {

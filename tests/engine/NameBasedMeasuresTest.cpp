@@ -62,7 +62,8 @@ TEST(NameBasedMeasures, DistanceSuggestsAFiniteRangeByTheValuesSign) {
         char const* value;
         double low, high;
     } const cases[] = {
-        {"0.2", 0, 1}, {"3", 0, 6}, {"-3", -6, 0}, {"0", -1, 1}, {"-0.2", -1, 0}, {"exp(709.7)", 0, 1.7976931348623157e308},
+        {"0.2", 0, 1}, {"3", 0, 6},     {"-3", -6, 0},
+        {"0", -1, 1},  {"-0.2", -1, 0}, {"exp(709.7)", 0, 1.7976931348623157e308},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.value);

@@ -1,0 +1,333 @@
+// The constraint commands of the model: name resolution, kind checks and
+// their diagnostics, repeated incidences, the stored fields, the equivalent
+// equations, and insertion into the engine with its overconstraints.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFModel.h"
+
+namespace {
+
+CEString S(const wchar_t* text) { return CEString(text); }
+
+// A named curve of a given kind, standing in for the function graphs and
+// other curves made elsewhere.
+class FixtureCurve : public CFConstruction {
+public:
+    FixtureCurve(const CEString& name, geometry_type kind) : CFConstruction(name), m_kind(kind) {}
+    geometry_type GeneratesType(const CEString& name) override { return name == NameField() ? m_kind : 0; }
+    geometry_type m_kind;
+};
+
+// A model reading lines, with an engine behind it for parsing and insertion.
+struct Program {
+    std::unique_ptr<GeometryEngine> engine = std::make_unique<GeometryEngine>();
+    std::unique_ptr<GeometryEngineNameBasedInterface> nbi =
+        std::make_unique<GeometryEngineNameBasedInterface>(engine.get());
+    CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
+    int line = 0;
+
+    Program() { model.SetNameBasedInterface(nbi.get()); }
+    ~Program() {
+        model.SetNameBasedInterface(nullptr);
+        nbi.reset();
+        engine.reset();
+    }
+    // One input line: the calls, then the end of the line.
+    void Line(const wchar_t* text, const std::function<void(CFModel&)>& calls, const wchar_t* name = L"") {
+        calls(model);
+        model.UpdateNewConstructions(++line, S(text), S(name));
+    }
+    void Points(std::initializer_list<const wchar_t*> names) {
+        for (const wchar_t* n : names) Line(L"point", [&](CFModel& m) { m.AddPoint(S(n)); });
+    }
+    void Curve(const wchar_t* name, geometry_type kind) {
+        Line(L"curve", [&](CFModel& m) { m.AddConstruction(new FixtureCurve(S(name), kind)); });
+    }
+    // The messages of the diagnostics raised so far, in order.
+    std::vector<std::wstring> Messages() const {
+        std::vector<std::wstring> out;
+        for (const auto& e : model.GetErrors()) out.push_back(e->error->Message());
+        return out;
+    }
+    // The constraints in command order, each as its class and stored names.
+    std::vector<std::wstring> Constraints() {
+        std::vector<std::wstring> out;
+        for (CFConstruction* e : model.GetConstructions()) {
+            if (!e->isConstraint()) continue;
+            std::wstring text;
+            if (auto* c = dynamic_cast<CFConstrainIncident*>(e)) text = L"incident " + c->m_first + L" " + c->m_second;
+            if (auto* c = dynamic_cast<CFConstrainTangent*>(e)) text = L"tangent " + c->m_first + L" " + c->m_second;
+            if (auto* c = dynamic_cast<CFConstrainCurveTangent*>(e))
+                text = L"curvetangent " + c->m_curve + L" " + c->m_point + L" " + c->m_line;
+            if (auto* c = dynamic_cast<CFConstrainCongruent*>(e))
+                text = L"congruent " + c->m_first + L" " + c->m_second;
+            if (auto* c = dynamic_cast<CFConstrainDistance*>(e))
+                text = L"distance " + c->m_first + L" " + c->m_second + L" " + c->m_value;
+            if (auto* c = dynamic_cast<CFConstrainEquation*>(e)) text = L"equation " + c->m_object + L" " + c->m_equation;
+            if (text.empty()) text = L"other";
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+const wchar_t* const kTwelveKinds = L"Line, Vector, Segment, Circle, Central Conic, Parabola, Locus, Polar Function, "
+                                    L"Parametric Curve, Function, Envelope, Circle Envelope.";
+
+} // namespace
+
+TEST(ConstraintModel, IncidencesAreAddedOnceAndCheckedByKind) {
+    Program p;
+    p.Points({L"A", L"B", L"P"});
+    p.Line(L"segment", [](CFModel& m) { m.AddSegment(S(L"A"), S(L"B")); });
+    p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"c"), S(L"A"), S(L"P")); });
+    p.Line(L"incident P AB", [](CFModel& m) { m.AddIncident(S(L"P"), S(L"AB")); });
+    p.Line(L"incident P BA", [](CFModel& m) { m.AddIncident(S(L"P"), S(L"BA")); });
+    p.Line(L"incident AB P", [](CFModel& m) { m.AddIncident(S(L"AB"), S(L"P")); });
+    // End points and defining points already lie on their objects.
+    p.Line(L"incident A AB", [](CFModel& m) { m.AddIncident(S(L"A"), S(L"AB")); });
+    p.Line(L"incident AB B", [](CFModel& m) { m.AddIncident(S(L"AB"), S(L"B")); });
+    p.Line(L"incident P c", [](CFModel& m) { m.AddIncident(S(L"P"), S(L"c")); });
+    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"incident P AB"}));
+    EXPECT_TRUE(p.Messages().empty());
+
+    p.Line(L"incident A B", [](CFModel& m) { m.AddIncident(S(L"A"), S(L"B")); });
+    p.Line(L"incident P Q", [](CFModel& m) { m.AddIncident(S(L"P"), S(L"Q")); });
+    // A two-point name makes its points and segment.
+    p.Line(L"incident P XY", [](CFModel& m) { m.AddIncident(S(L"P"), S(L"YX")); });
+    EXPECT_EQ(p.Messages(), (std::vector<std::wstring>{std::wstring(L"B is a Point. Valid types: ") + kTwelveKinds,
+                                                       L"Q does not exist."}));
+    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"incident P AB", L"incident P XY"}));
+    EXPECT_EQ(p.model.GeneratesType(S(L"X")), kPointGeometryType);
+    EXPECT_EQ(p.model.GeneratesType(S(L"XY")), kSegmentGeometryType);
+}
+
+TEST(ConstraintModel, TangenciesPutTheConicSecondAndRefuseCurvesTouchingConics) {
+    Program p;
+    p.Points({L"A", L"B", L"F", L"G", L"H", L"P"});
+    p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"C"), S(L"A"), S(L"B")); });
+    p.Line(L"ellipse", [](CFModel& m) { m.AddCentralConic(S(L"E"), S(L"F"), S(L"G"), S(L"H"), conic_type{}); });
+    p.Line(L"tangent E AB", [](CFModel& m) { m.AddTangent(S(L"E"), S(L"AB")); });
+    p.Line(L"tangent C E", [](CFModel& m) { m.AddTangent(S(L"C"), S(L"E")); });
+    p.Line(L"tangent E C", [](CFModel& m) { m.AddTangent(S(L"E"), S(L"C")); });
+    p.Line(L"tangent C P", [](CFModel& m) { m.AddTangent(S(L"C"), S(L"P")); });
+    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"tangent AB E"}));
+    EXPECT_EQ(p.Messages(), (std::vector<std::wstring>{
+                                L"C is a Circle. Valid types: Line, Vector, Segment.",
+                                L"C is a Circle. Valid types: Line, Vector, Segment.",
+                                L"P is a Point. Valid types: Line, Vector, Segment, Circle, Central Conic, Parabola.",
+                            }));
+}
+
+TEST(ConstraintModel, CurveTangentsAddTheirIncidencesFirst) {
+    Program p;
+    p.Points({L"A", L"B"});
+    p.Curve(L"f", kFunctionGeometryType);
+    p.Line(L"segment", [](CFModel& m) { m.AddSegment(S(L"A"), S(L"B")); });
+    p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"c"), S(L"A"), S(L"B")); });
+    p.Line(L"curvetangent f BA P", [](CFModel& m) { m.AddCurveTangent(S(L"f"), S(L"P"), S(L"BA")); });
+    p.Line(L"curvetangent c L Q", [](CFModel& m) { m.AddCurveTangent(S(L"c"), S(L"Q"), S(L"LM")); });
+    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"incident P f", L"incident P AB", L"tangent AB f",
+                                                          L"incident Q c", L"curvetangent c Q LM"}));
+    // A locus is refused; a wrong line adds nothing, not even the incidence.
+    p.Curve(L"k", kLocusGeometryType);
+    p.Line(L"curvetangent k AB R", [](CFModel& m) { m.AddCurveTangent(S(L"k"), S(L"R"), S(L"AB")); });
+    p.Line(L"curvetangent f c R", [](CFModel& m) { m.AddCurveTangent(S(L"f"), S(L"R"), S(L"c")); });
+    EXPECT_EQ(p.Constraints().size(), 5u);
+    ASSERT_EQ(p.Messages().size(), 2u);
+    EXPECT_EQ(p.Messages()[1], L"c is a Circle. Valid types: Line, Vector, Segment.");
+}
+
+TEST(ConstraintModel, ReadingDiagnosticsNameTheFaultAndKeepNoConstraint) {
+    struct Case {
+        const wchar_t* command;
+        std::function<void(CFModel&)> call;
+        const wchar_t* message; // the first diagnostic of the line
+    } const cases[] = {
+        {L"congruent AB C", [](CFModel& m) { m.AddCongruentConstraint(S(L"AB"), S(L"C")); },
+         L"C is not a valid Segment identifier."},
+        {L"distance A f 3", [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"f"), S(L"3"), S(L"")); },
+         L"f is a Function. Valid types: Point, Line, Vector, Segment, Circle."},
+        {L"distance A 5", [](CFModel& m) { m.AddDistanceConstraintSegment(S(L"A"), S(L"5"), S(L"")); },
+         L"A is not a valid Segment identifier."},
+        {L"distance A B 1+", [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"1+"), S(L"")); },
+         nullptr},
+        {L"angle A B A 30",
+         [](CFModel& m) { m.AddAngleConstraint(S(L"A"), S(L"B"), S(L"A"), S(L"30"), S(L""), S(L"")); },
+         L"A appears twice in angle name."},
+        {L"angle A c 30",
+         [](CFModel& m) { m.AddAngleBetweenLinesConstraint(S(L"A"), S(L"c"), S(L"30"), S(L""), S(L"")); },
+         L"A is a Point. Valid types: Line, Vector, Segment."},
+        {L"radius A 2", [](CFModel& m) { m.AddRadiusConstraint(S(L"A"), S(L"2"), S(L"")); },
+         L"A is not a valid Circle identifier."},
+        {L"radius Z 2", [](CFModel& m) { m.AddRadiusConstraint(S(L"Z"), S(L"2"), S(L"")); }, L"Z does not exist."},
+        {L"parametric A B 0.5", [](CFModel& m) { m.AddParametricConstraint(S(L"A"), S(L"B"), S(L"0.5"), S(L"")); },
+         L"B is a Point. Valid types: Line, Vector, Segment, Circle, Central Conic, Parabola, Locus, Polar Function, "
+         L"Parametric Curve, Function, Envelope, Circle Envelope."},
+        {L"direction c 1", [](CFModel& m) { m.AddDirectionConstraint(S(L"c"), S(L"1"), S(L"")); },
+         L"c is a Circle. Valid types: Line, Vector, Segment."},
+        {L"slope A 1", [](CFModel& m) { m.AddSlopeConstraint(S(L"A"), S(L"1"), S(L"")); },
+         L"A is a Point. Valid types: Line, Vector, Segment."},
+        {L"perpendicular AB c", [](CFModel& m) { m.AddPerpendicularConstraint(S(L"AB"), S(L"c")); },
+         L"c is a Circle. Valid types: Line, Vector, Segment."},
+        {L"parallel c AB", [](CFModel& m) { m.AddParallelConstraint(S(L"c"), S(L"AB")); },
+         L"c is a Circle. Valid types: Line, Vector, Segment."},
+        {L"equation A X=1", [](CFModel& m) { m.AddEquationConstraint(S(L"A"), S(L"X=1")); }, nullptr},
+        {L"coordinates A 1 (", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"A"), S(L"1"), S(L"("), S(L"")); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Program p;
+        p.Points({L"A", L"B"});
+        p.Curve(L"f", kFunctionGeometryType);
+        p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"c"), S(L"A"), S(L"B")); });
+        p.Line(c.command, c.call);
+        ASSERT_FALSE(p.Messages().empty());
+        if (c.message) EXPECT_EQ(p.Messages()[0], c.message);
+        EXPECT_TRUE(p.Constraints().empty());
+    }
+    // The segment made before the first diagnostic of a line stays.
+    Program p;
+    p.Line(L"congruent AB C", [](CFModel& m) { m.AddCongruentConstraint(S(L"BA"), S(L"C")); });
+    EXPECT_EQ(p.model.GeneratesType(S(L"AB")), kSegmentGeometryType);
+    // A point where an object is needed draws both lists from coefficients.
+    p.Points({L"P"});
+    p.Line(L"coefficients P 1 2 3",
+           [](CFModel& m) { m.AddCoefficientsConstraint(S(L"P"), CFModel::CoefficientsEquation(S(L"1"), S(L"2"), S(L"3"))); });
+    EXPECT_EQ(p.Messages(), (std::vector<std::wstring>{L"C is not a valid Segment identifier.",
+                                                       L"P is a Point. Valid types: Line, Vector, Segment.",
+                                                       std::wstring(L"P is a Point. Valid types: ") + kTwelveKinds}));
+}
+
+TEST(ConstraintModel, DistanceOfATwoPointNameJoinsThePointsWithoutASegment) {
+    Program p;
+    p.Points({L"A", L"B"});
+    p.Line(L"distance AB 5", [](CFModel& m) { m.AddDistanceConstraintSegment(S(L"AB"), S(L"5"), S(L"")); });
+    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"distance A B 5"}));
+    EXPECT_EQ(p.model.GeneratesType(S(L"AB")), 0);
+}
+
+TEST(ConstraintModel, QuadrantTextsReadAsTheStandardConversion) {
+    struct Case {
+        const wchar_t* text;
+        std::int32_t quadrant;
+    } const cases[] = {
+        {L"", -1},  {L"0", 0},    {L"2", 2},    {L"3", 3},          {L"7", -1},          {L"x", -1},
+        {L"-1", -1}, {L" 1", 1},  {L"+2", 2},   {L"2abc", 2},       {L"99999999999", -1}, {L"-99999999999", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CFModel::ParseQuadrant(S(c.text)), c.quadrant) << c.quadrant;
+
+    Program p;
+    p.Line(L"angle A B C 30", [](CFModel& m) {
+        m.AddAngleConstraint(S(L"A"), S(L"B"), S(L"C"), S(L"30"), S(L"2"), S(L""));
+        m.AddAngleBetweenLinesConstraint(S(L"AB"), S(L"BC"), S(L"30"), S(L"x"), S(L""));
+        m.AddAngleBetweenLinesConstraint(S(L"AB"), S(L"BC"), S(L"30"), S(L"1"), S(L""));
+    });
+    std::vector<CFConstruction*> angles;
+    for (CFConstruction* e : p.model.GetConstructions())
+        if (e->isConstraint()) angles.push_back(e);
+    ASSERT_EQ(angles.size(), 3u);
+    EXPECT_EQ(dynamic_cast<CFConstrainAngle*>(angles[0])->m_quadrant, 2);
+    auto* chosen = dynamic_cast<CFConstrainAngleBetweenLines*>(angles[1]);
+    auto* given = dynamic_cast<CFConstrainAngleBetweenLines*>(angles[2]);
+    EXPECT_EQ(chosen->m_requested_quadrant, -1);
+    EXPECT_EQ(chosen->m_quadrant, 0);
+    EXPECT_EQ(given->m_requested_quadrant, 1);
+    EXPECT_EQ(given->m_quadrant, 1);
+}
+
+TEST(ConstraintModel, CoordinatesFixThePointAndPlainNumbersItsSketch) {
+    Program p;
+    p.Line(L"coordinates P 1 2", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"P"), S(L"1"), S(L"2"), S(L"")); });
+    p.Line(L"coordinates Q t 2", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"Q"), S(L"t"), S(L"2"), S(L"")); });
+    auto* pp = dynamic_cast<CFConstructPoint*>(p.model.ConstructionFor(S(L"P")));
+    auto* qp = dynamic_cast<CFConstructPoint*>(p.model.ConstructionFor(S(L"Q")));
+    ASSERT_TRUE(pp && qp);
+    EXPECT_TRUE(pp->m_coordinates_fixed);
+    EXPECT_TRUE(qp->m_coordinates_fixed);
+    EXPECT_EQ(pp->m_sketch_x, 1.0);
+    EXPECT_EQ(pp->m_sketch_y, 2.0);
+    EXPECT_NE(qp->m_sketch_y, 2.0);
+
+    struct Case {
+        const wchar_t *a, *b, *c, *equation;
+    } const cases[] = {
+        {L"0", L"1", L"0", L"(1)*Y=0"},
+        {L"1", L"2", L"3", L"(1)*X+(2)*Y+(3)=0"},
+        {L"k", L"0", L"-2", L"(k)*X+(-2)=0"},
+        {L"0", L"0", L"0", L"=0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFModel::CoefficientsEquation(S(c.a), S(c.b), S(c.c)), S(c.equation)) << c.equation;
+}
+
+TEST(ConstraintModel, EquivalentEquationsJoinTheStoredTexts) {
+    CFConstrainAngle angle(S(L"A"), S(L"B"), S(L"C"), S(L"30"), -1);
+    CFConstrainAngleBetweenLines between(S(L"AB"), S(L"CD"), S(L"pi/3"), -1);
+    CFConstrainCoordinates coordinates(S(L"P"), S(L"1"), S(L"2"));
+    CFConstrainDirection direction(S(L"L"), S(L"45"));
+    CFConstrainDistance distance(S(L"A"), S(L"B"), S(L"3"));
+    CFConstrainIncident incident(S(L"P"), S(L"c"));
+    CFConstrainPerpendicular perpendicular(S(L"AB"), S(L"CD"));
+    CFConstrainRadius radius(S(L"c"), S(L"r+1"));
+    CFConstrainSlope slope(S(L"L"), S(L"2"));
+    CFConstrainTangent tangent(S(L"L"), S(L"c"));
+    CFConstrainParallel parallel(S(L"AB"), S(L"CD"));
+    CFConstrainCongruent congruent(S(L"AB"), S(L"CD"));
+    CFConstrainMidpoint midpoint(S(L"A"), S(L"B"), S(L"M"));
+    CFConstrainCurveTangent curve_tangent(S(L"c"), S(L"P"), S(L"L"));
+    CFConstrainEquation equation(S(L"L"), S(L"X=1"));
+    CFConstrainParametric parametric(S(L"P"), S(L"c"), S(L"t"));
+    struct Case {
+        CFConstruction* element;
+        const wchar_t* equation;
+    } const cases[] = {
+        {&angle, L"30=angle(A,B,C)"},
+        {&between, L"pi/3=angle(AB,CD)"},
+        {&coordinates, L"(1,2)=coordinates(P)"},
+        {&direction, L"45=direction(L)"},
+        {&distance, L"3=distance(A,B)"},
+        {&incident, L"0=distance(P,c)"},
+        {&perpendicular, L"0=cos(angle(AB,CD))"},
+        {&radius, L"r+1=radius(c)"},
+        {&slope, L"2=slope(L)"},
+        {&tangent, L"0=distance(L,c)"},
+        {&parallel, L"None"},
+        {&congruent, L"None"},
+        {&midpoint, L"None"},
+        {&curve_tangent, L"None"},
+        {&equation, L"None"},
+        {&parametric, L"None"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.element->EquivalentEquation(), S(c.equation)) << c.equation;
+    // Phases: incidences, radii, coordinates and equations come before the rest.
+    EXPECT_EQ(incident.Phase(), 2);
+    EXPECT_EQ(radius.Phase(), 2);
+    EXPECT_EQ(coordinates.Phase(), 2);
+    EXPECT_EQ(equation.Phase(), 2);
+    EXPECT_EQ(distance.Phase(), 3);
+    EXPECT_EQ(tangent.Phase(), 3);
+    // The objects whose disabling disables the constraint.
+    EXPECT_EQ(parallel.ReferencedObjects(), (std::vector<CEString>{S(L"AB"), S(L"CD")}));
+    EXPECT_EQ(radius.ReferencedObjects(), (std::vector<CEString>{S(L"c")}));
+    EXPECT_TRUE(incident.ReferencedObjects().empty());
+    CEString a, b;
+    EXPECT_TRUE(parallel.DefinesParallel(a, b));
+    EXPECT_EQ(a + b, S(L"ABCD"));
+    EXPECT_FALSE(distance.DefinesParallel(a, b));
+    EXPECT_EQ(parallel.m_parallel_class, 0);
+    parallel.SetParallelClass(3);
+    EXPECT_EQ(parallel.m_parallel_class, 3);
+}
