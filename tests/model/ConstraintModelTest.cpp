@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edgeConstraint.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
@@ -74,7 +76,8 @@ struct Program {
                 text = L"congruent " + c->m_first + L" " + c->m_second;
             if (auto* c = dynamic_cast<CFConstrainDistance*>(e))
                 text = L"distance " + c->m_first + L" " + c->m_second + L" " + c->m_value;
-            if (auto* c = dynamic_cast<CFConstrainEquation*>(e)) text = L"equation " + c->m_object + L" " + c->m_equation;
+            if (auto* c = dynamic_cast<CFConstrainEquation*>(e))
+                text = L"equation " + c->m_object + L" " + c->m_equation;
             if (text.empty()) text = L"other";
             out.push_back(text);
         }
@@ -82,8 +85,9 @@ struct Program {
     }
 };
 
-const wchar_t* const kTwelveKinds = L"Line, Vector, Segment, Circle, Central Conic, Parabola, Locus, Polar Function, "
-                                    L"Parametric Curve, Function, Envelope, Circle Envelope.";
+const wchar_t* const kTwelveKinds =
+    L"Line, Vector, Segment, Circle, Central Conic, Parabola, Locus, Polar Function, "
+    L"Parametric Curve, Function, Envelope, Circle Envelope.";
 
 } // namespace
 
@@ -161,8 +165,7 @@ TEST(ConstraintModel, ReadingDiagnosticsNameTheFaultAndKeepNoConstraint) {
          L"f is a Function. Valid types: Point, Line, Vector, Segment, Circle."},
         {L"distance A 5", [](CFModel& m) { m.AddDistanceConstraintSegment(S(L"A"), S(L"5"), S(L"")); },
          L"A is not a valid Segment identifier."},
-        {L"distance A B 1+", [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"1+"), S(L"")); },
-         nullptr},
+        {L"distance A B 1+", [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"1+"), S(L"")); }, nullptr},
         {L"angle A B A 30",
          [](CFModel& m) { m.AddAngleConstraint(S(L"A"), S(L"B"), S(L"A"), S(L"30"), S(L""), S(L"")); },
          L"A appears twice in angle name."},
@@ -204,8 +207,9 @@ TEST(ConstraintModel, ReadingDiagnosticsNameTheFaultAndKeepNoConstraint) {
     EXPECT_EQ(p.model.GeneratesType(S(L"AB")), kSegmentGeometryType);
     // A point where an object is needed draws both lists from coefficients.
     p.Points({L"P"});
-    p.Line(L"coefficients P 1 2 3",
-           [](CFModel& m) { m.AddCoefficientsConstraint(S(L"P"), CFModel::CoefficientsEquation(S(L"1"), S(L"2"), S(L"3"))); });
+    p.Line(L"coefficients P 1 2 3", [](CFModel& m) {
+        m.AddCoefficientsConstraint(S(L"P"), CFModel::CoefficientsEquation(S(L"1"), S(L"2"), S(L"3")));
+    });
     EXPECT_EQ(p.Messages(), (std::vector<std::wstring>{L"C is not a valid Segment identifier.",
                                                        L"P is a Point. Valid types: Line, Vector, Segment.",
                                                        std::wstring(L"P is a Point. Valid types: ") + kTwelveKinds}));
@@ -224,8 +228,8 @@ TEST(ConstraintModel, QuadrantTextsReadAsTheStandardConversion) {
         const wchar_t* text;
         std::int32_t quadrant;
     } const cases[] = {
-        {L"", -1},  {L"0", 0},    {L"2", 2},    {L"3", 3},          {L"7", -1},          {L"x", -1},
-        {L"-1", -1}, {L" 1", 1},  {L"+2", 2},   {L"2abc", 2},       {L"99999999999", -1}, {L"-99999999999", -1},
+        {L"", -1},   {L"0", 0},  {L"2", 2},  {L"3", 3},    {L"7", -1},           {L"x", -1},
+        {L"-1", -1}, {L" 1", 1}, {L"+2", 2}, {L"2abc", 2}, {L"99999999999", -1}, {L"-99999999999", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(CFModel::ParseQuadrant(S(c.text)), c.quadrant) << c.quadrant;
 
@@ -330,4 +334,103 @@ TEST(ConstraintModel, EquivalentEquationsJoinTheStoredTexts) {
     EXPECT_EQ(parallel.m_parallel_class, 0);
     parallel.SetParallelClass(3);
     EXPECT_EQ(parallel.m_parallel_class, 3);
+}
+
+namespace {
+
+s_point Where(Program& p, const wchar_t* name) { return p.engine->LookupObject(S(name))->as_point(); }
+
+double Distance(const s_point& a, const s_point& b) {
+    const double dx = (a.x - b.x).AsDouble(), dy = (a.y - b.y).AsDouble();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The angle at the vertex b between the rays to a and to c, in degrees.
+double VertexAngle(const s_point& a, const s_point& b, const s_point& c) {
+    const double ux = (a.x - b.x).AsDouble(), uy = (a.y - b.y).AsDouble();
+    const double vx = (c.x - b.x).AsDouble(), vy = (c.y - b.y).AsDouble();
+    return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) * 180.0 / M_PI;
+}
+
+// The right triangle ABC with legs 5 and 4, given by two distances and an angle.
+void RightTriangle(Program& p) {
+    p.Points({L"A", L"B", L"C"});
+    p.Line(L"distance A B 5", [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"5"), S(L"")); });
+    p.Line(L"distance B C 4", [](CFModel& m) { m.AddDistanceConstraint(S(L"B"), S(L"C"), S(L"4"), S(L"")); });
+    p.Line(L"angle A B C 90",
+           [](CFModel& m) { m.AddAngleConstraint(S(L"A"), S(L"B"), S(L"C"), S(L"90"), S(L""), S(L"")); });
+    p.model.m_degrees = true;
+}
+
+} // namespace
+
+TEST(ConstraintModelInsertion, SolvedFigureMeetsItsConstraints) {
+    Program p;
+    RightTriangle(p);
+    p.Line(
+        L"coordinates B 1 2 name=fix",
+        [](CFModel& m) { m.AddCoordinatesConstraint(S(L"B"), S(L"1"), S(L"2"), S(L"")); }, L"fix");
+    p.model.CreateNameBasedModel(*p.nbi);
+    EXPECT_TRUE(p.Messages().empty());
+    ASSERT_EQ(p.engine->ResolveConstraints(false), 0);
+    const s_point a = Where(p, L"A"), b = Where(p, L"B"), c = Where(p, L"C");
+    EXPECT_NEAR(Distance(a, b), 5.0, 1e-9);
+    EXPECT_NEAR(Distance(b, c), 4.0, 1e-9);
+    EXPECT_NEAR(VertexAngle(a, b, c), 90.0, 1e-9);
+    EXPECT_NEAR(b.x.AsDouble(), 1.0, 1e-9);
+    EXPECT_NEAR(b.y.AsDouble(), 2.0, 1e-9);
+    // The user's name reached the engine object; the others keep the engine's names.
+    SCGObject fixed = p.engine->LookupObject(S(L"fix"));
+    ASSERT_TRUE(fixed);
+    for (CFConstruction* e : p.model.GetConstructions())
+        if (e->isConstraint()) EXPECT_TRUE(p.engine->LookupObject(e->NameField())) << toUTF8(e->NameField());
+}
+
+TEST(ConstraintModelInsertion, ARefusedConstraintIsReportedWithItsEquation) {
+    Program p;
+    RightTriangle(p);
+    p.Line(L"distance A B 3", [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"3"), S(L"")); });
+    p.Line(L"parallel AB BC", [](CFModel& m) { m.AddParallelConstraint(S(L"AB"), S(L"BC")); });
+    p.model.CreateNameBasedModel(*p.nbi);
+    const auto& errors = p.model.GetErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    const CEString json = errors[0]->toJSON();
+    EXPECT_NE(json.find(L"\"overconstraint_error\""), std::wstring::npos) << toUTF8(json);
+    EXPECT_NE(json.find(L"\"equation\": \"3=distance(A,B)\""), std::wstring::npos) << toUTF8(json);
+    EXPECT_EQ(errors[0]->line, 7);
+    EXPECT_EQ(errors[1]->error->typeCode, kConstraintError);
+    // The refused elements are disabled; the rest of the figure still solves.
+    std::vector<bool> disabled;
+    for (CFConstruction* e : p.model.GetConstructions())
+        if (e->isConstraint()) disabled.push_back(e->IsDisabled());
+    EXPECT_EQ(disabled, (std::vector<bool>{false, false, false, true, true}));
+    ASSERT_EQ(p.engine->ResolveConstraints(false), 0);
+    EXPECT_NEAR(Distance(Where(p, L"A"), Where(p, L"B")), 5.0, 1e-9);
+}
+
+TEST(ConstraintModelInsertion, QuadrantsChooseTheDirectionSigns) {
+    // (quadrant text, whether the two lines' directions are taken with equal signs)
+    struct Case {
+        const wchar_t* quadrant;
+        bool same;
+    } const cases[] = {{L"", true}, {L"0", true}, {L"1", false}, {L"2", false}, {L"3", true}, {L"7", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quadrant);
+        Program p;
+        p.Line(L"angle A B C 30",
+               [&](CFModel& m) { m.AddAngleConstraint(S(L"A"), S(L"B"), S(L"C"), S(L"30"), S(c.quadrant), S(L"")); });
+        p.model.CreateNameBasedModel(*p.nbi);
+        CFConstrainAngle* angle = nullptr;
+        for (CFConstruction* e : p.model.GetConstructions())
+            if (auto* a = dynamic_cast<CFConstrainAngle*>(e)) angle = a;
+        ASSERT_NE(angle, nullptr);
+        EXPECT_EQ(angle->m_first_side, S(L"AB"));
+        EXPECT_EQ(angle->m_second_side, S(L"BC"));
+        EXPECT_EQ(angle->m_first_orientation, 1);
+        EXPECT_EQ(angle->m_second_orientation, 1);
+        SCGObject edge = p.engine->LookupObject(angle->NameField());
+        auto* engine_angle = dynamic_cast<gangle*>(edge.get());
+        ASSERT_NE(engine_angle, nullptr);
+        EXPECT_EQ((engine_angle->flags() & gangle::kSameDirection) != 0, c.same);
+    }
 }
