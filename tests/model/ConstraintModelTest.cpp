@@ -434,3 +434,65 @@ TEST(ConstraintModelInsertion, QuadrantsChooseTheDirectionSigns) {
         EXPECT_EQ((engine_angle->flags() & gangle::kSameDirection) != 0, c.same);
     }
 }
+
+namespace {
+
+// The right triangle with two constraints more that follow from it.
+void TwiceRedundantTriangle(Program& p) {
+    RightTriangle(p);
+    p.Line(L"distance A C sqrt(41)",
+           [](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"C"), S(L"sqrt(41)"), S(L"")); });
+    p.Line(L"angle A C B",
+           [](CFModel& m) { m.AddAngleConstraint(S(L"A"), S(L"C"), S(L"B"), S(L"atan(5/4)*180/pi"), S(L""), S(L"")); });
+    p.model.CreateNameBasedModel(*p.nbi);
+}
+
+// An unnamed constraint the engine does not know: it always counts as eliminated.
+class UnnamedConstraint : public CFConstraint {};
+
+} // namespace
+
+TEST(ConstraintModelRedundancy, TheLatestHeldConstraintIsRemovedFirst) {
+    Program p;
+    TwiceRedundantTriangle(p);
+    ASSERT_TRUE(p.Messages().empty());
+    ASSERT_TRUE(p.engine->IsOverConstrained());
+    std::vector<CEString> names;
+    for (CFConstruction* e : p.model.GetConstructions())
+        if (e->isConstraint()) names.push_back(e->NameField());
+    ASSERT_EQ(names.size(), 5u);
+    // An unnamed constraint after it is never chosen.
+    p.Line(L"unnamed", [](CFModel& m) { m.AddConstruction(new UnnamedConstraint); });
+    EXPECT_EQ(p.model.RedundantConstraint(*p.nbi), names[4]);
+
+    p.model.RemoveRedundantConstraints(*p.nbi);
+    const auto& errors = p.model.GetErrors();
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_EQ(errors[0]->line, 8);
+    EXPECT_EQ(errors[0]->error->Message(), names[4] + S(L" causes an overconstraint."));
+    const CEString json = errors[0]->toJSON();
+    EXPECT_NE(json.find(L"\"equation\": \"atan(5/4)*180/pi=angle(A,C,B)\""), std::wstring::npos) << toUTF8(json);
+    if (p.engine->LookupObject(names[4])) {
+        // Without removal by name the engine is unchanged, and the removal
+        // stops rather than take constraints the figure still uses.
+        EXPECT_EQ(errors.size(), 1u);
+    } else {
+        // Two passes, the later constraint first; the figure then solves.
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[1]->line, 7);
+        EXPECT_EQ(p.engine->ResolveConstraints(false), 0);
+    }
+}
+
+TEST(ConstraintModelRedundancy, NothingHeldWithoutUseMeansNothingRemoved) {
+    // Every constraint used, or none left to take: no pass reports anything.
+    Program solved;
+    RightTriangle(solved);
+    solved.model.CreateNameBasedModel(*solved.nbi);
+    solved.model.RemoveRedundantConstraints(*solved.nbi);
+    EXPECT_TRUE(solved.Messages().empty());
+
+    Program unnamed;
+    unnamed.Line(L"unnamed", [](CFModel& m) { m.AddConstruction(new UnnamedConstraint); });
+    EXPECT_TRUE(unnamed.model.RedundantConstraint(*unnamed.nbi).empty());
+}
