@@ -11,6 +11,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "algebra/RValueBases.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/SymExpression.h"
+#include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edgeConstraint.h"
@@ -495,4 +499,35 @@ TEST(ConstraintModelRedundancy, NothingHeldWithoutUseMeansNothingRemoved) {
     Program unnamed;
     unnamed.Line(L"unnamed", [](CFModel& m) { m.AddConstruction(new UnnamedConstraint); });
     EXPECT_TRUE(unnamed.model.RedundantConstraint(*unnamed.nbi).empty());
+}
+TEST(ConstraintModel, EquivalentEquationsParseBackAsEquationsOfTheirMeasure) {
+    Program p;
+    CFConstrainAngle angle(S(L"A"), S(L"B"), S(L"C"), S(L"30"), -1);
+    CFConstrainAngleBetweenLines between(S(L"AB"), S(L"CD"), S(L"pi/3"), -1);
+    CFConstrainDirection direction(S(L"AB"), S(L"45"));
+    CFConstrainDistance distance(S(L"A"), S(L"B"), S(L"3"));
+    CFConstrainIncident incident(S(L"P"), S(L"c"));
+    CFConstrainPerpendicular perpendicular(S(L"AB"), S(L"CD"));
+    CFConstrainRadius radius(S(L"c"), S(L"r+1"));
+    CFConstrainSlope slope(S(L"AB"), S(L"2"));
+    CFConstrainTangent tangent(S(L"AB"), S(L"c"));
+    struct Case {
+        CFConstruction* element;
+        rv_type measure; // the kind of the equation's right side
+    } const cases[] = {
+        {&angle, rv_ternary_angle}, {&between, rv_binary_angle}, {&direction, rv_unary_direction},
+        {&distance, rv_distance},   {&incident, rv_distance},    {&perpendicular, rv_cos},
+        {&radius, rv_radius},       {&slope, rv_unary_slope},    {&tangent, rv_distance},
+    };
+    for (const Case& c : cases) {
+        const CEString text = c.element->EquivalentEquation();
+        SCOPED_TRACE(toUTF8(text));
+        SymExpression parsed;
+        ASSERT_TRUE(p.nbi->ParseExpression(text, parsed, false));
+        const SymScalar equation = parsed.GetObject()->AsScalar();
+        ASSERT_EQ(equation.type(), rv_equal);
+        auto* sides = dynamic_cast<BinaryRValue*>(equation.GetRValue());
+        ASSERT_NE(sides, nullptr);
+        EXPECT_EQ(sides->Operand(1).type(), c.measure);
+    }
 }
