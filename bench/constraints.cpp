@@ -35,8 +35,7 @@ struct Chain {
         }
         model->AddDistanceConstraint(PointName(0), PointName(2), CEString(L"5"), CEString());
         end_line();
-        model->AddAngleConstraint(PointName(0), PointName(1), PointName(2), CEString(L"pi/2"), CEString(),
-                                  CEString());
+        model->AddAngleConstraint(PointName(0), PointName(1), PointName(2), CEString(L"pi/2"), CEString(), CEString());
         end_line();
     }
     ~Chain() {

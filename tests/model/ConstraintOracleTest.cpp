@@ -81,13 +81,16 @@ Figure MakeFigure(std::mt19937& random) {
             if (k >= j) ++k;
             if (recipe == 2) {
                 const double s = Uniform(random) * 3 - 1;
-                t = {f.truth[j].x + s * (f.truth[k].x - f.truth[j].x), f.truth[j].y + s * (f.truth[k].y - f.truth[j].y)};
+                t = {f.truth[j].x + s * (f.truth[k].x - f.truth[j].x),
+                     f.truth[j].y + s * (f.truth[k].y - f.truth[j].y)};
             } else if (recipe == 3) {
                 const double s = Uniform(random) * 2 - 1;
-                t = {f.truth[j].x - s * (f.truth[k].y - f.truth[j].y), f.truth[j].y + s * (f.truth[k].x - f.truth[j].x)};
+                t = {f.truth[j].x - s * (f.truth[k].y - f.truth[j].y),
+                     f.truth[j].y + s * (f.truth[k].x - f.truth[j].x)};
             } else if (recipe == 4) {
                 const double s = Uniform(random) * 2 - 1;
-                t = {f.truth[j].x + s * (f.truth[k].x - f.truth[0].x), f.truth[j].y + s * (f.truth[k].y - f.truth[0].y)};
+                t = {f.truth[j].x + s * (f.truth[k].x - f.truth[0].x),
+                     f.truth[j].y + s * (f.truth[k].y - f.truth[0].y)};
             }
             for (const Point2& q : f.truth) good = good && Dist(q, t) > 0.5;
             f.truth.push_back(t);
@@ -206,7 +209,8 @@ TEST(ConstraintOracle, SeededFiguresAgreeWithLibslvsAndMeasureWithinTolerance) {
             if (c.kind == "perp") model.AddPerpendicularConstraint(seg(0, 1), seg(2, 3));
             if (c.kind == "par") model.AddParallelConstraint(seg(0, 1), seg(2, 3));
             if (c.kind == "inc") model.AddIncident(n(0), seg(1, 2));
-            if (c.kind == "coord") model.AddCoordinatesConstraint(n(0), CEString(Number(c.v)), CEString(Number(c.w)), CEString());
+            if (c.kind == "coord")
+                model.AddCoordinatesConstraint(n(0), CEString(Number(c.v)), CEString(Number(c.w)), CEString());
             model.UpdateNewConstructions(++line, CEString(c.kind), CEString());
         }
         ASSERT_TRUE(model.GetErrors().empty()) << toUTF8(model.GetErrors()[0]->toJSON());
