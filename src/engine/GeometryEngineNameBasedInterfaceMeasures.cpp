@@ -71,6 +71,29 @@ bool FiniteValue(SymScalar const& value) {
     return real.IsFinite() && std::isfinite(real.AsDouble());
 }
 
+// Names a new constraint and hands its value back to the engine.
+CEString NameAndHandBack(GeometryEngineNameBasedInterface& names, SCGObject const& constraint, SymScalar const& value) {
+    names.SetConstraintName(constraint);
+    names.GetGeometryEngine()->SetScalarConstraintValue(constraint, value);
+    return nbi::NameOf(constraint);
+}
+
+// The slope and radius adders: one object, a value with its trigonometric
+// functions rewritten in degree mode, named only when the graph accepts it.
+template <class EngineCall>
+CEString AddOnOneObject(GeometryEngineNameBasedInterface& names, CEString const& object, CEString const& value,
+                        bool& added, EngineCall call) {
+    added = false;
+    SCGObject o;
+    SymScalar v;
+    if (!nbi::Lookup(names.GetGeometryEngine(), object, o) || !names.ParseScalar(value, v) || !FiniteValue(v))
+        return CEString();
+    if (names.DegreeMode()) v = ScalarTrigsToRadians(v);
+    SCGObject constraint = call(o, v, added);
+    if (!constraint || !added) return CEString();
+    return NameAndHandBack(names, constraint, v);
+}
+
 // A value that is no finite number is refused like an overconstraint.
 CEString Refused(bool& added) {
     added = false;
@@ -91,9 +114,7 @@ CEString GeometryEngineNameBasedInterface::AddDistance(CEString const& first, CE
     if (!constraint) return CEString();
     SymScalar own = OwnValue(constraint, v);
     SuggestDistanceRange(own);
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEString const& second,
@@ -108,9 +129,7 @@ CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEStr
     if (!constraint) return CEString();
     SymScalar own = OwnValue(constraint, v);
     Suggest(own, 0.0, TwoPi());
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddDirection(CEString const& line, CEString const& value, bool& added) {
@@ -122,35 +141,19 @@ CEString GeometryEngineNameBasedInterface::AddDirection(CEString const& line, CE
     if (!constraint || !added) return CEString();
     SymScalar own = OwnValue(constraint, v);
     Suggest(own, 0.0, TwoPi());
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddSlope(CEString const& line, CEString const& value, bool& added) {
-    added = false;
-    SCGObject l;
-    SymScalar v;
-    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
-    if (m_degree_mode) v = ScalarTrigsToRadians(v);
-    SCGObject constraint = m_engine->AddSlope(l, v, added);
-    if (!constraint || !added) return CEString();
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, v);
-    return nbi::NameOf(constraint);
+    return AddOnOneObject(*this, line, value, added, [this](SCGObject const& l, SymScalar const& v, bool& ok) {
+        return m_engine->AddSlope(l, v, ok);
+    });
 }
 
 CEString GeometryEngineNameBasedInterface::AddRadius(CEString const& circle, CEString const& value, bool& added) {
-    added = false;
-    SCGObject c;
-    SymScalar v;
-    if (!nbi::Lookup(m_engine, circle, c) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
-    if (m_degree_mode) v = ScalarTrigsToRadians(v);
-    SCGObject constraint = m_engine->AddRadius(c, v, added);
-    if (!constraint || !added) return CEString();
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, v);
-    return nbi::NameOf(constraint);
+    return AddOnOneObject(*this, circle, value, added, [this](SCGObject const& c, SymScalar const& v, bool& ok) {
+        return m_engine->AddRadius(c, v, ok);
+    });
 }
 
 CEString GeometryEngineNameBasedInterface::AddCoordinates(CEString const& point, CEString const& vector, bool& added) {
@@ -197,9 +200,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongSegment(CEStri
     auto* quantity = dynamic_cast<QuantitativeSymEdge*>(constraint.get());
     SymScalar own = quantity ? quantity->SymbolicQuantity() : v;
     Suggest(own, 0.0, 1.0);
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString const& point, CEString const& curve,
@@ -245,9 +246,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString
         }
         Suggest(v, low, high);
     }
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, v);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, v);
 }
 
 void GeometryEngineNameBasedInterface::SetScalarConstraintValue(CEString const& constraint, CEString const& value) {

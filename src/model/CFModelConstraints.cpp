@@ -262,22 +262,27 @@ void CFModel::AddParametricConstraint(const CEString& point, const CEString& obj
     AddConstruction(element);
 }
 
-void CFModel::AddDirectionConstraint(const CEString& line, const CEString& value, const CEString& name) {
-    checkScalarParsing(value);
-    const CEString l = PerhapsAddSegment(line);
-    CheckKind(*this, l, LineKinds());
-    auto* element = new CFConstrainDirection(l, value);
+namespace {
+
+// A direction or slope: one line-like object and a value.
+template <class Element>
+void AddLineValue(CFModel& model, const CEString& line, const CEString& value, const CEString& name) {
+    model.checkScalarParsing(value);
+    const CEString l = model.PerhapsAddSegment(line);
+    CheckKind(model, l, LineKinds());
+    auto* element = new Element(l, value);
     element->SetName(name);
-    AddConstruction(element);
+    model.AddConstruction(element);
+}
+
+} // namespace
+
+void CFModel::AddDirectionConstraint(const CEString& line, const CEString& value, const CEString& name) {
+    AddLineValue<CFConstrainDirection>(*this, line, value, name);
 }
 
 void CFModel::AddSlopeConstraint(const CEString& line, const CEString& value, const CEString& name) {
-    checkScalarParsing(value);
-    const CEString l = PerhapsAddSegment(line);
-    CheckKind(*this, l, LineKinds());
-    auto* element = new CFConstrainSlope(l, value);
-    element->SetName(name);
-    AddConstruction(element);
+    AddLineValue<CFConstrainSlope>(*this, line, value, name);
 }
 
 void CFModel::AddCoordinatesConstraint(const CEString& point, const CEString& x, const CEString& y,
