@@ -531,3 +531,42 @@ TEST(ConstraintModel, EquivalentEquationsParseBackAsEquationsOfTheirMeasure) {
         EXPECT_EQ(sides->Operand(1).type(), c.measure);
     }
 }
+
+TEST(ConstraintModelInsertion, AValueThatIsNoFiniteNumberIsRefusedWithItsEquation) {
+    for (const wchar_t* value : {L"1/0", L"0/0", L"10^400"}) {
+        SCOPED_TRACE(toUTF8(S(value)));
+        Program p;
+        p.Points({L"A", L"B"});
+        p.Line(L"distance A B v", [&](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(value), S(L"")); });
+        EXPECT_TRUE(p.Messages().empty());
+        p.model.CreateNameBasedModel(*p.nbi);
+        ASSERT_EQ(p.model.GetErrors().size(), 1u);
+        const CEString json = p.model.GetErrors()[0]->toJSON();
+        EXPECT_NE(json.find(S(L"\"equation\": \"") + S(value) + S(L"=distance(A,B)\"")), std::wstring::npos)
+            << toUTF8(json);
+        // The figure solves without it, every coordinate finite.
+        ASSERT_EQ(p.engine->ResolveConstraints(false), 0);
+        for (const wchar_t* name : {L"A", L"B"}) {
+            const s_point q = Where(p, name);
+            EXPECT_TRUE(std::isfinite(q.x.AsDouble()) && std::isfinite(q.y.AsDouble()));
+        }
+    }
+}
+
+TEST(ConstraintModelInsertion, DistanceEndsAreClassifiedForTheWriters) {
+    Program p;
+    const CEString a = p.nbi->AddPoint(0, 0), b = p.nbi->AddPoint(1, 0), c = p.nbi->AddPoint(0, 1);
+    const CEString segment = p.nbi->AddSegment(a, b);
+    const CEString line = p.nbi->AddLine(0, 1, -2);
+    const CEString circle = p.nbi->AddCircle(a, c);
+    struct Case {
+        CEString first, second;
+        std::int32_t code;
+    } const cases[] = {
+        {a, b, 1},       {a, line, 2},   {c, segment, 3},    {line, c, 4},
+        {segment, c, 5}, {a, circle, 0}, {segment, line, 0}, {a, S(L"none"), 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(getDistanceObjectTypes(*p.nbi, k.first, k.second), k.code)
+            << toUTF8(k.first) << " " << toUTF8(k.second);
+}
