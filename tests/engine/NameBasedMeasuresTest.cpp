@@ -126,6 +126,16 @@ TEST(NameBasedMeasures, RefusalsLeaveTheAnswerAsEachAdderSays) {
     EXPECT_TRUE(answer);
     EXPECT_TRUE(f.nbi->AddAngle(S("AB"), S("Q"), S("1"), answer, 1, 1, false).empty());
     EXPECT_TRUE(answer);
+    // A distance the graph refuses is still named; a refused slope is not.
+    EXPECT_FALSE(f.nbi->AddDistance(S("A"), S("B"), S("5"), answer).empty());
+    EXPECT_TRUE(answer);
+    CEString const refused = f.nbi->AddDistance(S("A"), S("B"), S("3"), answer);
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(refused.empty());
+    EXPECT_TRUE(f.engine->LookupObject(refused));
+    EXPECT_FALSE(f.nbi->AddSlope(S("AB"), S("1"), answer).empty());
+    EXPECT_TRUE(f.nbi->AddSlope(S("AB"), S("2"), answer).empty());
+    EXPECT_FALSE(answer);
     // The others set it false.
     answer = true;
     EXPECT_TRUE(f.nbi->AddSlope(S("Q"), S("1"), answer).empty());
