@@ -25,6 +25,7 @@
 namespace {
 
 CEString S(const wchar_t* text) { return CEString(text); }
+std::wstring W(const CEString& text) { return static_cast<const std::wstring&>(text); }
 
 // A named curve of a given kind, standing in for the function graphs and
 // other curves made elsewhere.
@@ -72,16 +73,18 @@ struct Program {
         for (CFConstruction* e : model.GetConstructions()) {
             if (!e->isConstraint()) continue;
             std::wstring text;
-            if (auto* c = dynamic_cast<CFConstrainIncident*>(e)) text = L"incident " + c->m_first + L" " + c->m_second;
-            if (auto* c = dynamic_cast<CFConstrainTangent*>(e)) text = L"tangent " + c->m_first + L" " + c->m_second;
+            if (auto* c = dynamic_cast<CFConstrainIncident*>(e))
+                text = std::wstring(L"incident ") + W(c->m_first) + L" " + W(c->m_second);
+            if (auto* c = dynamic_cast<CFConstrainTangent*>(e))
+                text = std::wstring(L"tangent ") + W(c->m_first) + L" " + W(c->m_second);
             if (auto* c = dynamic_cast<CFConstrainCurveTangent*>(e))
-                text = L"curvetangent " + c->m_curve + L" " + c->m_point + L" " + c->m_line;
+                text = std::wstring(L"curvetangent ") + W(c->m_curve) + L" " + W(c->m_point) + L" " + W(c->m_line);
             if (auto* c = dynamic_cast<CFConstrainCongruent*>(e))
-                text = L"congruent " + c->m_first + L" " + c->m_second;
+                text = std::wstring(L"congruent ") + W(c->m_first) + L" " + W(c->m_second);
             if (auto* c = dynamic_cast<CFConstrainDistance*>(e))
-                text = L"distance " + c->m_first + L" " + c->m_second + L" " + c->m_value;
+                text = std::wstring(L"distance ") + W(c->m_first) + L" " + W(c->m_second) + L" " + W(c->m_value);
             if (auto* c = dynamic_cast<CFConstrainEquation*>(e))
-                text = L"equation " + c->m_object + L" " + c->m_equation;
+                text = std::wstring(L"equation ") + W(c->m_object) + L" " + W(c->m_equation);
             if (text.empty()) text = L"other";
             out.push_back(text);
         }
@@ -202,7 +205,9 @@ TEST(ConstraintModel, ReadingDiagnosticsNameTheFaultAndKeepNoConstraint) {
         p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"c"), S(L"A"), S(L"B")); });
         p.Line(c.command, c.call);
         ASSERT_FALSE(p.Messages().empty());
-        if (c.message) EXPECT_EQ(p.Messages()[0], c.message);
+        if (c.message) {
+            EXPECT_EQ(p.Messages()[0], c.message);
+        }
         EXPECT_TRUE(p.Constraints().empty());
     }
     // The segment made before the first diagnostic of a line stays.
@@ -387,7 +392,9 @@ TEST(ConstraintModelInsertion, SolvedFigureMeetsItsConstraints) {
     SCGObject fixed = p.engine->LookupObject(S(L"fix"));
     ASSERT_TRUE(fixed);
     for (CFConstruction* e : p.model.GetConstructions())
-        if (e->isConstraint()) EXPECT_TRUE(p.engine->LookupObject(e->NameField())) << toUTF8(e->NameField());
+        if (e->isConstraint()) {
+            EXPECT_TRUE(p.engine->LookupObject(e->NameField())) << toUTF8(e->NameField());
+        }
 }
 
 TEST(ConstraintModelInsertion, ARefusedConstraintIsReportedWithItsEquation) {
