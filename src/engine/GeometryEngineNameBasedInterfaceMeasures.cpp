@@ -42,12 +42,9 @@ void Suggest(SymScalar& value, double low, double high) {
 // The range a distance of real value v suggests, by its sign.
 void SuggestDistanceRange(SymScalar& value) {
     double const v = value.GetRValue() ? value.RealValue().AsDouble() : 0.0;
-    if (v > 1e-8)
-        Suggest(value, 0.0, v < 0.5 ? 1.0 : 2.0 * v);
-    else if (v < -1e-8)
-        Suggest(value, v > -0.5 ? -1.0 : 2.0 * v, 0.0);
-    else
-        Suggest(value, -1.0, 1.0);
+    if (v > 1e-8) Suggest(value, 0.0, v < 0.5 ? 1.0 : 2.0 * v);
+    else if (v < -1e-8) Suggest(value, v > -0.5 ? -1.0 : 2.0 * v, 0.0);
+    else Suggest(value, -1.0, 1.0);
 }
 
 SymScalar ScalarTrigsToRadians(SymScalar const& value) {
@@ -66,11 +63,35 @@ SymScalar OwnValue(SCGObject const& constraint, SymScalar const& fallback) {
     return edge ? edge->SymValue() : fallback;
 }
 
-// A value that is a plain number must be a finite one; a value in variables
-// is judged by the solve.
-bool FiniteIfNumeric(SymScalar const& value) {
-    if (!value.GetRValue() || !value->IsNumeric()) return true;
-    return std::isfinite(value.RealValue().AsDouble());
+// Whether the value's present real value is a finite number: a division by
+// zero, an indeterminate form or a number beyond the doubles is not.
+bool FiniteValue(SymScalar const& value) {
+    if (!value.GetRValue()) return false;
+    SCReal const real = value.RealValue();
+    return real.IsFinite() && std::isfinite(real.AsDouble());
+}
+
+// Names a new constraint and hands its value back to the engine.
+CEString NameAndHandBack(GeometryEngineNameBasedInterface& names, SCGObject const& constraint, SymScalar const& value) {
+    names.SetConstraintName(constraint);
+    names.GetGeometryEngine()->SetScalarConstraintValue(constraint, value);
+    return nbi::NameOf(constraint);
+}
+
+// The slope and radius adders: one object, a value with its trigonometric
+// functions rewritten in degree mode, named only when the graph accepts it.
+template <class EngineCall>
+CEString AddOnOneObject(GeometryEngineNameBasedInterface& names, CEString const& object, CEString const& value,
+                        bool& added, EngineCall call) {
+    added = false;
+    SCGObject o;
+    SymScalar v;
+    if (!nbi::Lookup(names.GetGeometryEngine(), object, o) || !names.ParseScalar(value, v) || !FiniteValue(v))
+        return CEString();
+    if (names.DegreeMode()) v = ScalarTrigsToRadians(v);
+    SCGObject constraint = call(o, v, added);
+    if (!constraint || !added) return CEString();
+    return NameAndHandBack(names, constraint, v);
 }
 
 // A value that is no finite number is refused like an overconstraint.
@@ -87,15 +108,13 @@ CEString GeometryEngineNameBasedInterface::AddDistance(CEString const& first, CE
     SymScalar v;
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
-    if (!FiniteIfNumeric(v)) return Refused(added);
+    if (!FiniteValue(v)) return Refused(added);
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddDistance(a, b, v, added);
     if (!constraint) return CEString();
     SymScalar own = OwnValue(constraint, v);
     SuggestDistanceRange(own);
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEString const& second,
@@ -105,54 +124,36 @@ CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEStr
     SymScalar v;
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
-    if (!FiniteIfNumeric(v)) return Refused(added);
+    if (!FiniteValue(v)) return Refused(added);
     SCGObject constraint = m_engine->AddAngle(a, b, v, added, sense1, sense2, m_degree_mode, flag);
     if (!constraint) return CEString();
     SymScalar own = OwnValue(constraint, v);
     Suggest(own, 0.0, TwoPi());
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddDirection(CEString const& line, CEString const& value, bool& added) {
     added = false;
     SCGObject l;
     SymScalar v;
-    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteIfNumeric(v)) return CEString();
+    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
     SCGObject constraint = m_engine->AddDirection(l, v, added, m_degree_mode);
     if (!constraint || !added) return CEString();
     SymScalar own = OwnValue(constraint, v);
     Suggest(own, 0.0, TwoPi());
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddSlope(CEString const& line, CEString const& value, bool& added) {
-    added = false;
-    SCGObject l;
-    SymScalar v;
-    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteIfNumeric(v)) return CEString();
-    if (m_degree_mode) v = ScalarTrigsToRadians(v);
-    SCGObject constraint = m_engine->AddSlope(l, v, added);
-    if (!constraint || !added) return CEString();
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, v);
-    return nbi::NameOf(constraint);
+    return AddOnOneObject(*this, line, value, added, [this](SCGObject const& l, SymScalar const& v, bool& ok) {
+        return m_engine->AddSlope(l, v, ok);
+    });
 }
 
 CEString GeometryEngineNameBasedInterface::AddRadius(CEString const& circle, CEString const& value, bool& added) {
-    added = false;
-    SCGObject c;
-    SymScalar v;
-    if (!nbi::Lookup(m_engine, circle, c) || !ParseScalar(value, v) || !FiniteIfNumeric(v)) return CEString();
-    if (m_degree_mode) v = ScalarTrigsToRadians(v);
-    SCGObject constraint = m_engine->AddRadius(c, v, added);
-    if (!constraint || !added) return CEString();
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, v);
-    return nbi::NameOf(constraint);
+    return AddOnOneObject(*this, circle, value, added, [this](SCGObject const& c, SymScalar const& v, bool& ok) {
+        return m_engine->AddRadius(c, v, ok);
+    });
 }
 
 CEString GeometryEngineNameBasedInterface::AddCoordinates(CEString const& point, CEString const& vector, bool& added) {
@@ -160,7 +161,7 @@ CEString GeometryEngineNameBasedInterface::AddCoordinates(CEString const& point,
     SCGObject p;
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!nbi::Lookup(m_engine, point, p) || !ParseVector(vector, v)) return CEString();
-    if (!FiniteIfNumeric(v.x()) || !FiniteIfNumeric(v.y())) return CEString();
+    if (!FiniteValue(v.x()) || !FiniteValue(v.y())) return CEString();
     if (m_degree_mode) v = VectorTrigsToRadians(v);
     SCGObject constraint = m_engine->AddCoordinates(p, v.x(), v.y(), added);
     if (!constraint || !added) return CEString();
@@ -176,7 +177,7 @@ CEString GeometryEngineNameBasedInterface::AddVectorDifference(CEString const& f
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b) || !ParseVector(vector, v))
         return CEString();
-    if (!FiniteIfNumeric(v.x()) || !FiniteIfNumeric(v.y())) return CEString();
+    if (!FiniteValue(v.x()) || !FiniteValue(v.y())) return CEString();
     if (m_degree_mode) v = VectorTrigsToRadians(v);
     SCGObject constraint = m_engine->AddVectorDifference(a, b, v.x(), v.y(), added);
     if (!constraint || !added) return CEString();
@@ -191,7 +192,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongSegment(CEStri
     SCGObject p, a, b;
     SymScalar v;
     if (!nbi::Lookup(m_engine, point, p) || !nbi::Lookup(m_engine, end1, a) || !nbi::Lookup(m_engine, end2, b) ||
-        !ParseScalar(value, v) || !FiniteIfNumeric(v))
+        !ParseScalar(value, v) || !FiniteValue(v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddPointProportionAlongSegment(p, a, b, v, added);
@@ -199,9 +200,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongSegment(CEStri
     auto* quantity = dynamic_cast<QuantitativeSymEdge*>(constraint.get());
     SymScalar own = quantity ? quantity->SymbolicQuantity() : v;
     Suggest(own, 0.0, 1.0);
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, own);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, own);
 }
 
 CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString const& point, CEString const& curve,
@@ -210,7 +209,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString
     SCGObject p, c;
     SymScalar v;
     if (!nbi::Lookup(m_engine, point, p) || !nbi::Lookup(m_engine, curve, c) || !ParseScalar(value, v) ||
-        !FiniteIfNumeric(v))
+        !FiniteValue(v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddPointProportionAlongCurve(p, c, v, added);
@@ -247,9 +246,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString
         }
         Suggest(v, low, high);
     }
-    SetConstraintName(constraint);
-    m_engine->SetScalarConstraintValue(constraint, v);
-    return nbi::NameOf(constraint);
+    return NameAndHandBack(*this, constraint, v);
 }
 
 void GeometryEngineNameBasedInterface::SetScalarConstraintValue(CEString const& constraint, CEString const& value) {

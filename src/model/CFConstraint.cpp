@@ -17,10 +17,8 @@ CEString S(const wchar_t* text) { return CEString(text); }
 // otherwise the element takes the engine's name.
 void Rename(CFConstraint& element, GeometryEngineNameBasedInterface& nbi, const CEString& returned) {
     const CEString own = element.NameField();
-    if (!own.empty())
-        nbi.SetName(returned, own);
-    else
-        element.SetConstraintName(returned);
+    if (!own.empty()) nbi.SetName(returned, own);
+    else element.SetConstraintName(returned);
 }
 
 // The direction signs of a quadrant: 0 (+,+), 1 (+,-), 2 (-,+), 3 (-,-).
@@ -67,9 +65,7 @@ bool CFConstrainTangent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     return added;
 }
 
-CEString CFConstrainTangent::EquivalentEquation() {
-    return S(L"0=distance(") + m_first + S(L",") + m_second + S(L")");
-}
+CEString CFConstrainTangent::EquivalentEquation() { return S(L"0=distance(") + m_first + S(L",") + m_second + S(L")"); }
 
 CFConstrainCurveTangent::CFConstrainCurveTangent(const CEString& curve, const CEString& point, const CEString& line)
     : m_curve(curve), m_point(point), m_line(line) {}
@@ -185,7 +181,10 @@ CEString CFConstrainAngle::EquivalentEquation() {
 
 CFConstrainAngleBetweenLines::CFConstrainAngleBetweenLines(const CEString& first, const CEString& second,
                                                            const CEString& value, std::int32_t quadrant)
-    : m_first(first), m_second(second), m_value(value), m_requested_quadrant(quadrant),
+    : m_first(first),
+      m_second(second),
+      m_value(value),
+      m_requested_quadrant(quadrant),
       m_quadrant(quadrant < 0 ? 0 : quadrant) {}
 CFConstrainAngleBetweenLines::~CFConstrainAngleBetweenLines() = default;
 std::vector<CEString> CFConstrainAngleBetweenLines::ReferencedObjects() { return {m_first, m_second}; }

@@ -205,8 +205,8 @@ public:
                                const CEString& name);
     void AddDistanceConstraintSegment(const CEString& segment, const CEString& value, const CEString& name);
     // quadrant: the text of the "quadrant" option, empty when absent.
-    void AddAngleConstraint(const CEString& first, const CEString& vertex, const CEString& third,
-                            const CEString& value, const CEString& quadrant, const CEString& name);
+    void AddAngleConstraint(const CEString& first, const CEString& vertex, const CEString& third, const CEString& value,
+                            const CEString& quadrant, const CEString& name);
     void AddAngleBetweenLinesConstraint(const CEString& first, const CEString& second, const CEString& value,
                                         const CEString& quadrant, const CEString& name);
     void AddRadiusConstraint(const CEString& circle, const CEString& value, const CEString& name);

@@ -41,18 +41,10 @@ const Kinds& TangentKinds() {
 
 // Every object a point can lie on.
 const Kinds& CurveKinds() {
-    static const Kinds kinds = {kLineGeometryType,
-                                kVectorGeometryType,
-                                kSegmentGeometryType,
-                                kCircleGeometryType,
-                                kCentralConicGeometryType,
-                                kParabolaGeometryType,
-                                kLocusGeometryType,
-                                kPolarFunctionGeometryType,
-                                kParametricCurveGeometryType,
-                                kFunctionGeometryType,
-                                kEnvelopeGeometryType,
-                                kCircleEnvelopeGeometryType};
+    static const Kinds kinds = {kLineGeometryType,     kVectorGeometryType,        kSegmentGeometryType,
+                                kCircleGeometryType,   kCentralConicGeometryType,  kParabolaGeometryType,
+                                kLocusGeometryType,    kPolarFunctionGeometryType, kParametricCurveGeometryType,
+                                kFunctionGeometryType, kEnvelopeGeometryType,      kCircleEnvelopeGeometryType};
     return kinds;
 }
 
@@ -67,9 +59,9 @@ const Kinds& IncidentKinds() {
 
 // The curves a line can touch at a named point.
 const Kinds& TangentCurveKinds() {
-    static const Kinds kinds = {kCircleGeometryType,          kCentralConicGeometryType, kParabolaGeometryType,
-                                kPolarFunctionGeometryType,   kParametricCurveGeometryType,
-                                kFunctionGeometryType,        kEnvelopeGeometryType,     kCircleEnvelopeGeometryType};
+    static const Kinds kinds = {kCircleGeometryType,        kCentralConicGeometryType,    kParabolaGeometryType,
+                                kPolarFunctionGeometryType, kParametricCurveGeometryType, kFunctionGeometryType,
+                                kEnvelopeGeometryType,      kCircleEnvelopeGeometryType};
     return kinds;
 }
 
@@ -84,10 +76,8 @@ bool IsConic(geometry_type kind) { return kind == kCentralConicGeometryType || k
 // Reports an unknown name, or a kind outside the valid list.
 void CheckKind(CFModel& model, const CEString& name, const Kinds& valid) {
     const geometry_type kind = model.GeneratesType(name);
-    if (kind == 0)
-        model.AddError(new NonexistentError(name));
-    else if (!Holds(valid, kind))
-        model.AddError(new TypeError(name, kind, valid));
+    if (kind == 0) model.AddError(new NonexistentError(name));
+    else if (!Holds(valid, kind)) model.AddError(new TypeError(name, kind, valid));
 }
 
 } // namespace
@@ -131,10 +121,8 @@ void CFModel::AddIncident(const CEString& first, const CEString& second) {
     const geometry_type ka = GeneratesType(a);
     const geometry_type kb = GeneratesType(b);
     if (ka == kPointGeometryType) {
-        if (kb == kPointGeometryType)
-            AddError(new TypeError(b, kb, CurveKinds()));
-        else
-            CheckKind(*this, b, IncidentKinds());
+        if (kb == kPointGeometryType) AddError(new TypeError(b, kb, CurveKinds()));
+        else CheckKind(*this, b, IncidentKinds());
     } else {
         CheckKind(*this, a, IncidentKinds());
         if (kb != kPointGeometryType) CheckKind(*this, b, IncidentKinds());
@@ -219,10 +207,8 @@ void CFModel::AddDistanceConstraint(const CEString& first, const CEString& secon
 
 void CFModel::AddDistanceConstraintSegment(const CEString& segment, const CEString& value, const CEString& name) {
     CEString first, second;
-    if (CFIsValidSegmentNameFormat(segment, first, second))
-        AddDistanceConstraint(first, second, value, name);
-    else
-        AddError(new InvalidNameError(segment, kSegmentGeometryType));
+    if (CFIsValidSegmentNameFormat(segment, first, second)) AddDistanceConstraint(first, second, value, name);
+    else AddError(new InvalidNameError(segment, kSegmentGeometryType));
 }
 
 std::int32_t CFModel::ParseQuadrant(const CEString& text) {
@@ -258,10 +244,8 @@ void CFModel::AddAngleBetweenLinesConstraint(const CEString& first, const CEStri
 void CFModel::AddRadiusConstraint(const CEString& circle, const CEString& value, const CEString& name) {
     checkScalarParsing(value);
     const geometry_type kind = GeneratesType(circle);
-    if (kind == 0)
-        AddError(new NonexistentError(circle));
-    else if (kind != kCircleGeometryType)
-        AddError(new InvalidNameError(circle, kCircleGeometryType));
+    if (kind == 0) AddError(new NonexistentError(circle));
+    else if (kind != kCircleGeometryType) AddError(new InvalidNameError(circle, kCircleGeometryType));
     auto* element = new CFConstrainRadius(circle, value);
     element->SetName(name);
     AddConstruction(element);
@@ -278,22 +262,27 @@ void CFModel::AddParametricConstraint(const CEString& point, const CEString& obj
     AddConstruction(element);
 }
 
-void CFModel::AddDirectionConstraint(const CEString& line, const CEString& value, const CEString& name) {
-    checkScalarParsing(value);
-    const CEString l = PerhapsAddSegment(line);
-    CheckKind(*this, l, LineKinds());
-    auto* element = new CFConstrainDirection(l, value);
+namespace {
+
+// A direction or slope: one line-like object and a value.
+template <class Element>
+void AddLineValue(CFModel& model, const CEString& line, const CEString& value, const CEString& name) {
+    model.checkScalarParsing(value);
+    const CEString l = model.PerhapsAddSegment(line);
+    CheckKind(model, l, LineKinds());
+    auto* element = new Element(l, value);
     element->SetName(name);
-    AddConstruction(element);
+    model.AddConstruction(element);
+}
+
+} // namespace
+
+void CFModel::AddDirectionConstraint(const CEString& line, const CEString& value, const CEString& name) {
+    AddLineValue<CFConstrainDirection>(*this, line, value, name);
 }
 
 void CFModel::AddSlopeConstraint(const CEString& line, const CEString& value, const CEString& name) {
-    checkScalarParsing(value);
-    const CEString l = PerhapsAddSegment(line);
-    CheckKind(*this, l, LineKinds());
-    auto* element = new CFConstrainSlope(l, value);
-    element->SetName(name);
-    AddConstruction(element);
+    AddLineValue<CFConstrainSlope>(*this, line, value, name);
 }
 
 void CFModel::AddCoordinatesConstraint(const CEString& point, const CEString& x, const CEString& y,
