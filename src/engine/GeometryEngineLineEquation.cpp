@@ -1,5 +1,5 @@
-// The equation constraint of a line, the one kind of object equation the
-// coordinate axes need.
+// The equation constraint of a line, segment or vector; the coordinate axes
+// are lines with such an equation and the axis flag.
 
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
@@ -11,21 +11,13 @@ SCGObject GeometryEngine::AddLineEquation(SCGObject const& object, SymScalar equ
     ok = false;
     if (!object || !equation.GetRValue()) return SCGObject();
     GeometryFactory factory(m_symbolic_constructor.get());
-    // The edge keeps a private copy of the equation.
-    SymScalar kept = equation;
+    // The edge keeps a private copy of the equation in X and Y.
+    SymScalar kept = PreprocessEquation(equation);
     kept.DeepOwnContents();
     SymLine line;
     if (!factory.MakeLine(kept, line)) return SCGObject();
-    if (m_regenerate_variables) RegenerateVariableEngine();
     auto* edge = new SymLineEquation(object.get(), line, kept, axis);
     SCGObject handle(edge);
-    edge->AddToVariableEngine(m_variable_engine);
-    m_variables_stale = true;
-    ComputeVariableValues(false);
-    m_constraint_engine.RestoreMemberList();
-    edge->RefreshFromVariableEngine(m_variable_engine);
-    ok = m_constraint_engine.add(edge, true);
-    m_variables_stale = true;
-    OnAddedConstraint();
+    ok = InsertEquationEdge(edge, edge, true);
     return handle;
 }
