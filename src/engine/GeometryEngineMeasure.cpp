@@ -116,8 +116,7 @@ SCReal GeometryEngine::NumericMeasureDistance(SCGObject const& first, SCGObject 
     int const ta = a->type();
     int const tb = b->type();
     if (ta == kTypePoint && tb == kTypePoint) return distance(a->as_point(), b->as_point());
-    if (ta == kTypePoint &&
-        (tb == kTypeLine || tb == kTypeSegment || tb == kTypeRay || tb == kTypeVector)) {
+    if (ta == kTypePoint && (tb == kTypeLine || tb == kTypeSegment || tb == kTypeRay || tb == kTypeVector)) {
         s_line line = b->as_line();
         line.normalise();
         return fabs(distance(a->as_point(), line));
