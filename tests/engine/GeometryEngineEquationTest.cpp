@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "EngineTestFigure.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/SymExpression.h"
@@ -14,7 +15,6 @@
 #include "parser/MathParser.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEquationEdges.h"
-#include "EngineTestFigure.h"
 
 namespace {
 
