@@ -52,9 +52,9 @@ TEST(GeometryEngineMeasure, Distances) {
         SCGObject a, b;
         double distance;
     } const cases[] = {
-        {figure.p, figure.q, 3},   {figure.q, figure.r, 5},       {figure.r, figure.line, 3},
-        {figure.line, figure.r, 3}, {beyond, figure.segment, 2},  {inside, circle, -1.5},
-        {circle, inside, -1.5},    {circle, figure.line, 0},     {circle, figure.other_circle, 0},
+        {figure.p, figure.q, 3},    {figure.q, figure.r, 5},     {figure.r, figure.line, 3},
+        {figure.line, figure.r, 3}, {beyond, figure.segment, 2}, {inside, circle, -1.5},
+        {circle, inside, -1.5},     {circle, figure.line, 0},    {circle, figure.other_circle, 0},
     };
     for (Case const& c : cases) EXPECT_NEAR(engine.NumericMeasureDistance(c.a, c.b).AsDouble(), c.distance, 1e-12);
     EXPECT_NEAR(engine.NumericMeasureRadius(circle).AsDouble(), 2, 1e-12);
@@ -71,8 +71,8 @@ TEST(GeometryEngineMeasure, AnglesAndDirections) {
         int s1, s2;
         double angle;
     } const cases[] = {
-        {at60, 1, -1, kPi / 3},      {at60, 1, 1, 2 * kPi / 3},  {at240, 1, 1, kPi / 3},
-        {at240, -1, 1, 2 * kPi / 3}, {upright, 1, 1, kPi / 2},   {upright, 1, -1, kPi / 2},
+        {at60, 1, -1, kPi / 3},      {at60, 1, 1, 2 * kPi / 3}, {at240, 1, 1, kPi / 3},
+        {at240, -1, 1, 2 * kPi / 3}, {upright, 1, 1, kPi / 2},  {upright, 1, -1, kPi / 2},
     };
     for (Case const& c : cases) {
         double const radians = engine.NumericMeasureAngle(first, c.second, c.s1, c.s2, false).AsDouble();
