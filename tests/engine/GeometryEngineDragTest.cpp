@@ -35,8 +35,7 @@ TEST(GeometryEngineDrag, DragLineKeepsTheNormalsOrientation) {
     EXPECT_TRUE(engine.ConstraintEngine().trial_open());
     EXPECT_TRUE(engine.VariablesStale());
 
-    ASSERT_TRUE(engine.DragLine(figure.line, s_line(SCReal(0), SCReal(1), SCReal(-3)),
-                                s_point(SCReal(5), SCReal(0))));
+    ASSERT_TRUE(engine.DragLine(figure.line, s_line(SCReal(0), SCReal(1), SCReal(-3)), s_point(SCReal(5), SCReal(0))));
     EXPECT_NEAR(figure.line->as_line().c.AsDouble(), -3, 1e-12);
     EXPECT_EQ(engine.ResolveConstraints(true), 0);
     EXPECT_FALSE(engine.ConstraintEngine().trial_open());
