@@ -37,6 +37,8 @@ class SymPoint;
 class QuantitativeSymEdge;
 class CEStringList;
 class MomentCalculator;
+class GeometryAppletModel;
+class CEURLEncoderInterface;
 class OrderedSymScalarSet;
 class SymScalarFunctional;
 class VectorSymEdge;
@@ -404,6 +406,16 @@ public:
     // register the components, solve the variables and insert at the head.
     // A refused edge takes its components out of the variable engine again.
     bool InsertEquationEdge(gobject* edge, VectorSymEdge* components, bool refresh);
+
+    // ---- the "app" page (app/GeometryEngineApplet.cpp: it drives the page writer) ----
+    // The caller owns the new, empty model, bound to this engine.
+    GeometryAppletModel* CreateGeometryAppletModel();
+    // Returns the script part and leaves the HTML before and after it in
+    // head and tail. The style text is the style sheet itself (inline) or
+    // its address, which must be relative or http(s) to be linked.
+    CEString GenerateJavaScript(GeometryAppletModel* model, CEString& head, CEString& tail, CEString& style,
+                                bool inline_style, CEString title, CEURLEncoderInterface const* encoder,
+                                bool fixed_aspect_ratio, bool credit_line, bool drag_solving);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }
