@@ -4,7 +4,7 @@
 // hang on it, from a chain of N points joined by segments (about 3 N
 // objects); the deletion walks the members a bounded number of times, so
 // the time grows about linearly with N.
-// BM_Moments: the exact Ix, Iy and Ixy of a convex N-gon with integer
+// BM_Moments: the exact Ix, Iy and Ixy of a simple N-gon with small integer
 // vertices; one pass over the edges each, linear in N.
 
 #include <benchmark/benchmark.h>
@@ -51,9 +51,11 @@ void BM_Moments(benchmark::State& state) {
     GeometryEngine engine;
     gob_list polygon;
     std::vector<SCGObject> held;
-    // (i, i^2) for i < n is a convex chain; closing it gives a simple polygon.
+    // A saw-tooth top over a flat bottom: simple, with coordinates that
+    // grow only as n, so that the numbers stay small.
+    int const top = n / 2;
     for (int i = 0; i < n; ++i) {
-        held.push_back(Point(engine, i, i * i));
+        held.push_back(i < top ? Point(engine, i, 1 + i % 2) : Point(engine, n - 1 - i, 0));
         polygon.add(held.back().get());
     }
     IxCalculator ix;
