@@ -2,6 +2,7 @@
 // the engine live here, above the engine's folder, because they drive the
 // page writer.
 
+#include "app/AppletGenerator.h"
 #include "app/GeometryAppletModel.h"
 #include "app/appgen.h"
 #include "codegen/CodeGenerator.h"
@@ -27,10 +28,9 @@ bool AcceptableStyleAddress(CEString const& address) {
 
 GeometryAppletModel* GeometryEngine::CreateGeometryAppletModel() { return new GeometryAppletModel(this); }
 
-CEString GeometryEngine::GenerateJavaScript(GeometryAppletModel* model, CEString& head, CEString& tail,
-                                            CEString& style, bool inline_style, CEString title,
-                                            CEURLEncoderInterface const* encoder, bool fixed_aspect_ratio,
-                                            bool credit_line, bool drag_solving) {
+CEString GeometryEngine::GenerateJavaScript(GeometryAppletModel* model, CEString& head, CEString& tail, CEString& style,
+                                            bool inline_style, CEString title, CEURLEncoderInterface const* encoder,
+                                            bool fixed_aspect_ratio, bool credit_line, bool drag_solving) {
     JavaScriptGenerator generator(model, title, fixed_aspect_ratio, credit_line, drag_solving);
     // The writer escapes "</" inside a style element and attribute-encodes
     // an address; an address of another scheme is not written at all.
@@ -46,4 +46,35 @@ CEString GeometryEngine::GenerateJavaScript(GeometryAppletModel* model, CEString
     head = head_part.text;
     tail = tail_part.text;
     return script.text;
+}
+
+namespace {
+
+codefragment Fragment() {
+    codefragment f;
+    f.indent_unit = CEString("    ");
+    return f;
+}
+
+} // namespace
+
+CEString GeometryEngine::GenerateJavaApplet(GeometryAppletModel* model, CEString title) {
+    AppletGenerator generator(model, title);
+    codefragment f = Fragment();
+    generator.AddApplet(f);
+    return f.text;
+}
+
+CEString GeometryEngine::GenerateLua(GeometryAppletModel* model, CEString title, bool option) {
+    LuaGenerator generator(model, title, option, true);
+    codefragment f = Fragment();
+    generator.AddLua(f);
+    return f.text;
+}
+
+CEString GeometryEngine::GenerateMathematicaApplet(GeometryAppletModel* model) {
+    AppletGenerator generator(model, CEString());
+    codefragment f = Fragment();
+    generator.CreateMathematicaDynamicModule(f);
+    return f.text;
 }

@@ -416,6 +416,11 @@ public:
     CEString GenerateJavaScript(GeometryAppletModel* model, CEString& head, CEString& tail, CEString& style,
                                 bool inline_style, CEString title, CEURLEncoderInterface const* encoder,
                                 bool fixed_aspect_ratio, bool credit_line, bool drag_solving);
+    // The same model for other targets: a Java applet, a Lua program and a
+    // Mathematica dynamic module.
+    CEString GenerateJavaApplet(GeometryAppletModel* model, CEString title);
+    CEString GenerateLua(GeometryAppletModel* model, CEString title, bool option);
+    CEString GenerateMathematicaApplet(GeometryAppletModel* model);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }

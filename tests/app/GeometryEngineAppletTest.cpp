@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,38 @@ TEST(GeometryEngineApplet, ChromiumLoadsTheJoinedPage) {
     size_t const console = r.err.find(":CONSOLE");
     EXPECT_EQ(console, std::string::npos) << r.err.substr(console == std::string::npos ? 0 : console, 300);
     EXPECT_NE(r.out.find("<canvas"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeometryEngineApplet, OtherTargetsAreReadByTheirTools) {
+    GeometryEngine engine;
+    std::unique_ptr<GeometryAppletModel> model(engine.CreateGeometryAppletModel());
+    std::string const java = Narrow(engine.GenerateJavaApplet(model.get(), CEString("Two Circles\n*/ x")));
+    EXPECT_NE(java.find("public class TwoCirclesx extends Applet {"), std::string::npos) << java;
+    std::string const lua = Narrow(engine.GenerateLua(model.get(), CEString("line one\nos.exit(1)"), false));
+    EXPECT_EQ(lua.find("\nos.exit"), std::string::npos) << lua;
+    EXPECT_EQ(Narrow(engine.GenerateMathematicaApplet(model.get())),
+              "DynamicModule[{},\n    Dynamic[Show[Graphics[{\n    }]\n    ]]\n]\n");
+
+    std::string const javac = Installed("javac");
+    if (!javac.empty()) {
+        std::string dir = std::string(LUMBRA_TEST_TMPDIR) + "/java_" + std::to_string(getpid());
+        RunProcess("/bin/mkdir", {"-p", dir}, "");
+        std::string const path = dir + "/TwoCirclesx.java";
+        std::ofstream(path, std::ios::binary) << java;
+        ProcessResult r = RunProcess(javac, {"-nowarn", "-d", dir, path}, "", false, 120);
+        EXPECT_EQ(r.exitStatus, 0) << r.err << java;
+    }
+    std::string const luac = Installed("luac5.4");
+    if (!luac.empty()) {
+        std::string const path = Write("engine_app.lua", lua);
+        ProcessResult r = RunProcess(luac, {"-p", path}, "", false, 60);
+        EXPECT_EQ(r.exitStatus, 0) << r.err << lua;
+    }
+    if (javac.empty() || luac.empty()) GTEST_SKIP() << "javac or luac5.4 is not installed";
 }
 
 } // namespace
