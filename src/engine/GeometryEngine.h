@@ -35,6 +35,12 @@ class SymGeometryConstructor;
 class SymLine;
 class SymPoint;
 class QuantitativeSymEdge;
+class CEStringList;
+class MomentCalculator;
+class GeometryAppletModel;
+class CEURLEncoderInterface;
+class OrderedSymScalarSet;
+class SymScalarFunctional;
 class VectorSymEdge;
 
 // The kind, 0 to 27, of a generated constraint or quantity name; each kind
@@ -297,6 +303,124 @@ public:
     SCGObject AddParallelCongruenceClass(int number);
     // The membership edge.
     SCGObject AddParallelCongruenceClassMember(SCGObject const& congruence_class, SCGObject const& line);
+
+    // ---- selection, fixing, deletion and visibility (GeometryEngineSelection.cpp) ----
+    // A null handle or handler is accepted everywhere: the operation does
+    // nothing for the null object, and a null handler hears nothing.
+    void ClearSelection();
+    void SelectObject(SCGObject const& object);
+    // Live members answering selected; the second counts vertices only.
+    int CountSelection();
+    int CountGeometryObjectsSelected();
+    // all: every live member; otherwise the selected ones, in member order.
+    void ApplyFunctionalToSelection(SymScalarFunctional& functional, bool all);
+    void FunctionNamesFromSelection(CEStringList& names);
+    void VariablesFromSelection(OrderedSymScalarSet& variables);
+    void FixObject(SCGObject const& object);
+    // A point stays where it is unless the planner must move it.
+    void UnfixObject(SCGObject const& object);
+    void FixPoint(SCGObject const& object, SymScalar const& x, SymScalar const& y);
+    void UnfixRadius(SCGObject const& object);
+    void FixRadius(SCGObject const& object, SymScalar radius, int unused);
+    // Tells the handler of every entry of the list in the deleted state.
+    void NotifyPendingDeletions(gob_list& list, SCGObjectNotificationHandler* handler);
+    // Finishes a deletion the graph has marked: reports, unregisters the
+    // names and removes the objects for good.
+    void HandleDeletions(SCGObjectNotificationHandler* handler);
+    // The selected objects and what depends on them; true when anything went.
+    bool RemoveSelectedObjects(SCGObjectNotificationHandler* handler, bool resolve);
+    // An object that is not a live member changes nothing.
+    void RemoveObject(SCGObject const& object, SCGObjectNotificationHandler* handler, bool resolve);
+    // Removes the incidences tying the object to a coordinate axis; true
+    // when there was one. Clears the selection either way.
+    bool RemoveAxisIncidences(SCGObject const& object, SCGObjectNotificationHandler* handler);
+    // Removes the edges joining a to b.
+    void DetachObjects(SCGObject const& a, SCGObject const& b, SCGObjectNotificationHandler* handler);
+    void SetVisibility(SCGObject const& object, SymScalar expression);
+    void ClearVisibility(SCGObject const& object);
+
+    // ---- dragging (GeometryEngineDrag.cpp) ----
+    // None solves: each moves numerically, tells the variable engine and
+    // leaves a trial in which the moved objects come last and hold still.
+    void AdjustVariableDefinitionsOnDrag(gobject* object);
+    void Drag(SCGObject const& object, SCReal dx, SCReal dy);
+    // Lines only; the line keeps the orientation of its normal.
+    bool DragLine(SCGObject const& line, s_line const& target);
+    // The point becomes the line's seed reference.
+    bool DragLine(SCGObject const& line, s_line const& target, s_point const& point);
+    // True when anything moved.
+    bool DragSelectedObjects(SCReal dx, SCReal dy);
+
+    // ---- numeric measurements (GeometryEngineMeasure.cpp) ----
+    SymScalar CleanScalarOutput(SymScalar const& value);
+    // Point coordinates, or a vector's components; other objects leave x, y.
+    void MeasureRealCoordinates(SCGObject const& object, SCReal& x, SCReal& y);
+    // The angle between two lines chosen by their direction signs.
+    SCReal NumericAdjustAngleToQuadrant(SCReal angle, SCGObject const& first, SCGObject const& second, int s1, int s2);
+    SymScalar AdjustAngleToQuadrant(SymScalar angle, SCGObject const& first, SCGObject const& second, int s1, int s2);
+    // In [0, pi] (or [0, 180] in degrees).
+    SCReal NumericMeasureAngle(SCGObject const& first, SCGObject const& second, int s1, int s2, bool degrees);
+    // In [0, 2 pi).
+    SCReal NumericMeasureDirection(SCGObject const& line, bool degrees);
+    // Signed (negative inside) for a circle and a point; 0 for a pair
+    // without a distance.
+    SCReal NumericMeasureDistance(SCGObject const& first, SCGObject const& second);
+    SCReal NumericMeasureRadius(SCGObject const& object);
+    // Of the closed polygon through the live entries; an empty list gives
+    // the indeterminate number.
+    SCReal MeasureAreaNumeric(gob_list& vertices);
+    SCReal MeasurePerimeterNumeric(gob_list& vertices);
+    s_vector MeasureCentroidNumeric(gob_list& vertices);
+    // Exact coordinates of a point, or the components of a segment or
+    // vector, cleaned; other objects keep x and y as given, cleaned.
+    void MeasureCoordinates(SCGObject const& object, SymScalar& x, SymScalar& y);
+
+    // ---- area moments (GeometryEngineMoments.cpp) ----
+    // The exact second moment about the centroid's axes that the
+    // calculator chooses, of the closed polygon through the vertices.
+    SymScalar MeasureMoment(gob_list& vertices, MomentCalculator* calculator);
+
+    // ---- equation classification (GeometryEngineEquationClass.cpp) ----
+    // x and y become X and Y; nothing else changes.
+    SymScalar PreprocessEquation(SymScalar equation);
+    // A user function applied to exactly that argument; name receives its name.
+    bool IsGenericFunctionApplication(SymScalar& expression, SymScalar argument, CEString& name);
+    // No direction and no equation yet; with ask_fix, also plannable pinned.
+    bool OkToAddEquation(SCGObject const& object, bool ask_fix);
+    bool OkToAddEllipseEquation(SCGObject const& object, bool unused);
+
+    // ---- circle and conic equations (GeometryEngineEquations.cpp) ----
+    // As AddLineEquation. A refused equation, or an edge the graph refuses,
+    // leaves the object and the variable engine as they were.
+    SCGObject AddCircleEquation(SCGObject const& object, SymScalar equation, bool& ok);
+    SCGObject AddEllipseEquation(SCGObject const& object, SymScalar equation, bool& ok);
+    // Write the value directly and pin the object; X and Y only (no
+    // lower-case coordinates). False, changing nothing, when the equation
+    // is not of the kind or the object cannot hold it.
+    bool SetLineEquation(SCGObject const& object, SymScalar equation);
+    bool SetCircleEquation(SCGObject const& object, SymScalar equation);
+    bool SetEllipseEquation(SCGObject const& object, SymScalar equation);
+    bool OkToAddLineEquation(SCGObject const& object, bool trial);
+    bool OkToAddCircleEquation(SCGObject const& object, bool trial);
+    // The steps the equation adders share once the equation was read:
+    // register the components, solve the variables and insert at the head.
+    // A refused edge takes its components out of the variable engine again.
+    bool InsertEquationEdge(gobject* edge, VectorSymEdge* components, bool refresh);
+
+    // ---- the "app" page (app/GeometryEngineApplet.cpp: it drives the page writer) ----
+    // The caller owns the new, empty model, bound to this engine.
+    GeometryAppletModel* CreateGeometryAppletModel();
+    // Returns the script part and leaves the HTML before and after it in
+    // head and tail. The style text is the style sheet itself (inline) or
+    // its address, which must be relative or http(s) to be linked.
+    CEString GenerateJavaScript(GeometryAppletModel* model, CEString& head, CEString& tail, CEString& style,
+                                bool inline_style, CEString title, CEURLEncoderInterface const* encoder,
+                                bool fixed_aspect_ratio, bool credit_line, bool drag_solving);
+    // The same model for other targets: a Java applet, a Lua program and a
+    // Mathematica dynamic module.
+    CEString GenerateJavaApplet(GeometryAppletModel* model, CEString title);
+    CEString GenerateLua(GeometryAppletModel* model, CEString title, bool option);
+    CEString GenerateMathematicaApplet(GeometryAppletModel* model);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }

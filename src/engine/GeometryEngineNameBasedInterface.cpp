@@ -8,6 +8,7 @@
 #include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineEvaluator.h"
+#include "engine/GeometryEngineHandlers.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "mechanics/MechanicsEngine.h"
@@ -94,18 +95,34 @@ bool GeometryEngineNameBasedInterface::IsIncident(CEString const& point, CEStrin
 }
 
 // ---- selection, removal and dragging ----
-// The engine offers no selection, deletion or dragging yet: these do nothing
-// and report nothing until it does.
+// Each passes straight to the engine; an unregistered name does nothing.
 
-void GeometryEngineNameBasedInterface::SelectObject(CEString const&) {}
+void GeometryEngineNameBasedInterface::SelectObject(CEString const& name) {
+    if (!m_engine) return;
+    if (SCGObject object = m_engine->LookupObject(name)) m_engine->SelectObject(object);
+}
 
-void GeometryEngineNameBasedInterface::ClearSelection() {}
+void GeometryEngineNameBasedInterface::ClearSelection() {
+    if (m_engine) m_engine->ClearSelection();
+}
 
-void GeometryEngineNameBasedInterface::RemoveObject(CEString const&, NBIObjectCallBack, bool) {}
+void GeometryEngineNameBasedInterface::RemoveObject(CEString const& name, NBIObjectCallBack callback, bool resolve) {
+    if (!m_engine) return;
+    SCGObject object = m_engine->LookupObject(name);
+    if (!object) return;
+    NBIObjectNotificationHandler handler(callback);
+    m_engine->RemoveObject(object, &handler, resolve);
+}
 
-bool GeometryEngineNameBasedInterface::RemoveSelectedObjects(NBIObjectCallBack, bool) { return false; }
+bool GeometryEngineNameBasedInterface::RemoveSelectedObjects(NBIObjectCallBack callback, bool resolve) {
+    if (!m_engine) return false;
+    NBIObjectNotificationHandler handler(callback);
+    return m_engine->RemoveSelectedObjects(&handler, resolve);
+}
 
-void GeometryEngineNameBasedInterface::DragSelectedObjects(double, double) {}
+void GeometryEngineNameBasedInterface::DragSelectedObjects(double dx, double dy) {
+    if (m_engine) m_engine->DragSelectedObjects(SCReal(dx), SCReal(dy));
+}
 
 // ---- output names ----
 

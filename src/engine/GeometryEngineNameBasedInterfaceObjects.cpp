@@ -137,4 +137,8 @@ CEString GeometryEngineNameBasedInterface::MakePolygonFromSelection(bool& made, 
 
 bool GeometryEngineNameBasedInterface::CanMakePolygonFromSelection() { return false; }
 
-bool GeometryEngineNameBasedInterface::OkToAddEquation(CEString const&) { return false; }
+bool GeometryEngineNameBasedInterface::OkToAddEquation(CEString const& name) {
+    if (!m_engine) return false;
+    SCGObject object = m_engine->LookupObject(name);
+    return object && m_engine->OkToAddEquation(object, true);
+}

@@ -288,6 +288,8 @@ public:
     // The first point incident to this line that also lies on the other.
     gpoint* shares_point(gline* other);
     bool is_axis();
+    // The point whose projection onto the line is its seed point.
+    void set_seed_reference(s_point p) { m_reference = p; }
 
 private:
     s_point m_reference;

@@ -1,0 +1,54 @@
+#pragma once
+
+// Edge contributions to the second moments of area of a polygon. The
+// measurement walks the closed polygon's edges (P, Q), sums each kind of
+// contribution, scales the moment sum and moves it to the centroid's axes.
+// Calculators hold no data and live on the caller's stack.
+
+#include "algebra/SymScalar.h"
+#include "symgeometry/SymCoregeom.h"
+
+class MomentCalculator {
+public:
+    // Twice the signed area of the triangle (O, P, Q).
+    SymScalar AreaContribution(SymPoint const& p, SymPoint const& q);
+    SymScalar CentroidXContribution(SymPoint const& p, SymPoint const& q);
+    SymScalar CentroidYContribution(SymPoint const& p, SymPoint const& q);
+
+    // M is the scaled moment sum about the origin, SA twice the signed
+    // area, SX and SY six times the area times the centroid's coordinates.
+    virtual SymScalar ApplyParallelAxisTheorem(SymScalar const& m, SymScalar const& sa, SymScalar const& sx,
+                                               SymScalar const& sy) = 0;
+    virtual SymScalar Contribution(SymPoint const& p, SymPoint const& q) = 0;
+    virtual SymScalar Scale() = 0;
+
+protected:
+    ~MomentCalculator() = default;
+};
+
+// About the horizontal axis through the centroid.
+class IxCalculator final : public MomentCalculator {
+public:
+    SymScalar ApplyParallelAxisTheorem(SymScalar const& m, SymScalar const& sa, SymScalar const& sx,
+                                       SymScalar const& sy) override;
+    SymScalar Contribution(SymPoint const& p, SymPoint const& q) override;
+    SymScalar Scale() override;
+};
+
+// About the vertical axis through the centroid.
+class IyCalculator final : public MomentCalculator {
+public:
+    SymScalar ApplyParallelAxisTheorem(SymScalar const& m, SymScalar const& sa, SymScalar const& sx,
+                                       SymScalar const& sy) override;
+    SymScalar Contribution(SymPoint const& p, SymPoint const& q) override;
+    SymScalar Scale() override;
+};
+
+// The product moment about the centroid's axes.
+class IxyCalculator final : public MomentCalculator {
+public:
+    SymScalar ApplyParallelAxisTheorem(SymScalar const& m, SymScalar const& sa, SymScalar const& sx,
+                                       SymScalar const& sy) override;
+    SymScalar Contribution(SymPoint const& p, SymPoint const& q) override;
+    SymScalar Scale() override;
+};

@@ -1,0 +1,238 @@
+// Selection, fixing, deletion with dependents, axis incidences and
+// visibility marks, on small figures made through the engine's adders.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EngineTestFigure.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/geometry_type.h"
+
+namespace {
+
+// Records every object a deletion reports.
+struct Recorder : SCGObjectNotificationHandler {
+    std::vector<gobject*> heard;
+    void Notify(SCGObject object) override { heard.push_back(object.get()); }
+    bool Heard(SCGObject const& g) const {
+        for (gobject* h : heard)
+            if (h == g.get()) return true;
+        return false;
+    }
+};
+
+bool IsMember(GeometryEngine& engine, SCGObject const& g) {
+    return engine.ConstraintEngine().members().contains(g.get());
+}
+
+TEST(GeometryEngineSelect, RemovingAPointTakesItsSegmentAndBothNames) {
+    GeometryEngine engine;
+    SymScalar x0{SCReal(0)}, y0{SCReal(0)}, x1{SCReal(3)}, y1{SCReal(0)}, x2{SCReal(0)}, y2{SCReal(4)};
+    SCGObject a = engine.AddPoint(x0, y0, true);
+    SCGObject b = engine.AddPoint(x1, y1, true);
+    SCGObject c = engine.AddPoint(x2, y2, true);
+    SCGObject ab = engine.AddSegment(a, b, true);
+    bool ok = false;
+    SCGObject d = engine.AddDistance(a, c, Number(4), ok);
+    // An end point that nothing else uses would go with its segment.
+    engine.AddDistance(b, c, Number(5), ok);
+    CEString const a_name = a->get_name().AsString(), ab_name = ab->get_name().AsString();
+    CEString const b_name = b->get_name().AsString();
+    ASSERT_TRUE(engine.LookupObject(a_name));
+    ASSERT_TRUE(engine.LookupObject(ab_name));
+
+    Recorder recorder;
+    engine.RemoveObject(a, &recorder, false);
+    EXPECT_TRUE(recorder.Heard(a));
+    EXPECT_TRUE(recorder.Heard(ab));
+    EXPECT_TRUE(recorder.Heard(d));
+    EXPECT_FALSE(recorder.Heard(b));
+    EXPECT_FALSE(engine.LookupObject(a_name));
+    EXPECT_FALSE(engine.LookupObject(ab_name));
+    EXPECT_TRUE(engine.LookupObject(b_name));
+    EXPECT_FALSE(IsMember(engine, a));
+    EXPECT_FALSE(IsMember(engine, ab));
+    EXPECT_TRUE(IsMember(engine, b));
+    EXPECT_TRUE(IsMember(engine, c));
+    // Stale until the next resolve, which rebuilds the variable engine.
+    EXPECT_TRUE(engine.RegenerateVariables());
+    EXPECT_EQ(engine.ResolveConstraints(false), 0);
+    EXPECT_FALSE(engine.RegenerateVariables());
+
+    // Again, and with a null handle or handler: nothing changes.
+    int const members = engine.ConstraintEngine().members().count();
+    Recorder again;
+    engine.RemoveObject(a, &again, true);
+    engine.RemoveObject(SCGObject(), &again, true);
+    engine.RemoveObject(c, nullptr, false);
+    EXPECT_TRUE(again.heard.empty());
+    // c went with its distance to b; b stays.
+    EXPECT_EQ(engine.ConstraintEngine().members().count(), members - 2);
+    EXPECT_FALSE(IsMember(engine, c));
+    EXPECT_TRUE(IsMember(engine, b));
+}
+
+TEST(GeometryEngineSelect, SelectionCountsAndRemoval) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    bool ok = false;
+    SCGObject distance = engine.AddDistance(figure.q, figure.r, Number(5), ok);
+    EXPECT_EQ(engine.CountSelection(), 0);
+    engine.SelectObject(figure.segment);
+    engine.SelectObject(distance);
+    engine.SelectObject(SCGObject());
+    EXPECT_EQ(engine.CountSelection(), 2);
+    EXPECT_EQ(engine.CountGeometryObjectsSelected(), 1);
+    engine.ClearSelection();
+    EXPECT_EQ(engine.CountSelection(), 0);
+
+    engine.SelectObject(figure.r);
+    Recorder recorder;
+    EXPECT_TRUE(engine.RemoveSelectedObjects(&recorder, true));
+    EXPECT_TRUE(recorder.Heard(figure.r));
+    EXPECT_TRUE(recorder.Heard(figure.other_circle));
+    EXPECT_TRUE(recorder.Heard(distance));
+    EXPECT_FALSE(recorder.Heard(figure.circle));
+    EXPECT_FALSE(IsMember(engine, figure.other_circle));
+    EXPECT_FALSE(engine.RemoveSelectedObjects(&recorder, false));
+}
+
+TEST(GeometryEngineSelect, FunctionalsReachTheSelectedMembers) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    SymScalar k(CEString("k"), SCReal(2), true);
+    bool ok = false;
+    SCGObject d = engine.AddDistance(figure.p, figure.r, k, ok);
+    ASSERT_TRUE(ok);
+    OrderedSymScalarSet none;
+    engine.VariablesFromSelection(none);
+    EXPECT_EQ(none.Count(), 0);
+    engine.SelectObject(d);
+    OrderedSymScalarSet some;
+    engine.VariablesFromSelection(some);
+    EXPECT_EQ(some.Count(), 1);
+}
+
+TEST(GeometryEngineSelect, FixingAndUnfixing) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    figure.line->set_state_bit(gobject::kBitTemporarilyFixed, false);
+    engine.FixObject(figure.line);
+    EXPECT_TRUE(figure.line->pinned());
+    engine.UnfixObject(figure.line);
+    EXPECT_FALSE(figure.line->pinned());
+    EXPECT_FALSE(figure.line->temporarily_fixed());
+    engine.FixPoint(figure.q, Number(1), Number(2));
+    EXPECT_TRUE(figure.q->pinned());
+    EXPECT_FALSE(figure.q->temporarily_fixed());
+    engine.UnfixObject(figure.q);
+    EXPECT_FALSE(figure.q->pinned());
+    EXPECT_TRUE(figure.q->temporarily_fixed());
+
+    figure.circle->set_state_bit(gobject::kBitRadiusFixed, true);
+    engine.UnfixRadius(figure.circle);
+    EXPECT_FALSE(figure.circle->state_bit(gobject::kBitRadiusFixed));
+    int const members = figure.Members();
+    engine.FixRadius(figure.circle, Number(3), 0);
+    EXPECT_EQ(figure.Members(), members + 1);
+    EXPECT_TRUE(engine.ConstraintEngine().HaveConstraint(figure.circle.get(), nullptr, kCeRadius));
+}
+
+TEST(GeometryEngineSelect, AxisIncidencesAreTheOnlyOnesRemoved) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    SymScalar a{SCReal(0)}, b{SCReal(1)}, c{SCReal(0)};
+    SCGObject axis = engine.AddLine(a, b, c, false);
+    bool ok = false;
+    SymScalar y_zero(CEString("Y"), SCReal(0), false);
+    engine.AddLineEquation(axis, y_zero, ok, true);
+    ASSERT_TRUE(ok);
+    SCGObject on_axis = engine.AddIncidence(figure.q, axis, ok);
+    ASSERT_TRUE(ok);
+    SCGObject on_line = engine.AddIncidence(figure.q, figure.other_line, ok);
+    ASSERT_TRUE(ok);
+
+    // No axis incidence: nothing removed, but the selection is cleared.
+    engine.SelectObject(figure.segment);
+    Recorder none;
+    EXPECT_FALSE(engine.RemoveAxisIncidences(figure.r, &none));
+    EXPECT_TRUE(none.heard.empty());
+    EXPECT_EQ(engine.CountSelection(), 0);
+
+    Recorder recorder;
+    EXPECT_TRUE(engine.RemoveAxisIncidences(figure.q, &recorder));
+    EXPECT_TRUE(recorder.Heard(on_axis));
+    EXPECT_FALSE(recorder.Heard(on_line));
+    EXPECT_FALSE(IsMember(engine, on_axis));
+    EXPECT_TRUE(IsMember(engine, on_line));
+    EXPECT_TRUE(IsMember(engine, axis));
+}
+
+TEST(GeometryEngineSelect, DetachRemovesOnlyTheJoiningEdges) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    bool ok = false;
+    SCGObject joining = engine.AddDistance(figure.q, figure.r, Number(5), ok);
+    SCGObject other = engine.AddDistance(figure.p, figure.r, Number(4), ok);
+    Recorder recorder;
+    engine.DetachObjects(figure.r, figure.q, &recorder);
+    EXPECT_TRUE(recorder.Heard(joining));
+    EXPECT_FALSE(recorder.Heard(other));
+    EXPECT_TRUE(IsMember(engine, figure.q));
+    EXPECT_TRUE(IsMember(engine, figure.r));
+}
+
+TEST(GeometryEngineSelect, VisibilityMarksTheVariablesForRebuilding) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    ASSERT_FALSE(engine.RegenerateVariables());
+    SymScalar shown(CEString("s"), SCReal(1), true);
+    engine.SetVisibility(figure.q, shown);
+    EXPECT_TRUE(engine.RegenerateVariables());
+    EXPECT_TRUE(engine.VariablesStale());
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    engine.ClearVisibility(figure.q);
+    EXPECT_TRUE(engine.RegenerateVariables());
+    EXPECT_TRUE(engine.VariablesStale());
+}
+
+// The name-based interface reports the removed names to its callback.
+std::set<std::wstring>* g_names = nullptr;
+void CollectName(wchar_t const* name) { g_names->insert(name); }
+
+TEST(GeometryEngineSelect, NameBasedRemovalReportsNames) {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi(&engine);
+    SymScalar x0{SCReal(0)}, y0{SCReal(0)}, x1{SCReal(3)}, y1{SCReal(0)};
+    SCGObject a = engine.AddPoint(x0, y0, true);
+    SCGObject b = engine.AddPoint(x1, y1, true);
+    SCGObject ab = engine.AddSegment(a, b, true);
+    SymScalar x2{SCReal(0)}, y2{SCReal(4)};
+    SCGObject c = engine.AddPoint(x2, y2, true);
+    std::set<std::wstring> names;
+    g_names = &names;
+    nbi.RemoveObject(CEString("no such name"), CollectName, false);
+    EXPECT_TRUE(names.empty());
+    nbi.SelectObject(b->get_name().AsString());
+    EXPECT_EQ(engine.CountSelection(), 1);
+    nbi.ClearSelection();
+    EXPECT_EQ(engine.CountSelection(), 0);
+    CEString const a_name = a->get_name().AsString();
+    nbi.RemoveObject(a_name, CollectName, true);
+    EXPECT_EQ(names.count(std::wstring(a_name.c_str())), 1u);
+    EXPECT_EQ(names.count(std::wstring(ab->get_name().AsString().c_str())), 1u);
+    nbi.SelectObject(c->get_name().AsString());
+    EXPECT_TRUE(nbi.RemoveSelectedObjects(CollectName, false));
+    EXPECT_EQ(names.count(std::wstring(c->get_name().AsString().c_str())), 1u);
+    g_names = nullptr;
+}
+
+} // namespace
