@@ -1,0 +1,320 @@
+// Reading the angle facts of a solved figure into the direction graph.
+
+#include <algorithm>
+#include <cmath>
+
+#include "algebra/RValueArithmetic.h"
+#include "base/Downcast.h"
+#include "engine/AngleEngine.h"
+#include "geometry/gbisector.h"
+#include "geometry/gcongruence.h"
+#include "geometry/geometry_type.h"
+#include "geometry/gngon.h"
+#include "numeric/SymGauss.h"
+#include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymQuantitativeEdges.h"
+
+namespace {
+
+// The edges at an object, copied so that nested walks do not share a cursor.
+std::vector<edge*> EdgesAt(gobject* g) {
+    std::vector<edge*> edges;
+    for (edge* e = g->adjacent_head(); e; e = g->adjacent_next()) edges.push_back(e);
+    return edges;
+}
+
+std::vector<gobject*> Objects(constraint_engine& figure) {
+    std::vector<gobject*> objects;
+    for_each_live(figure.members(), [&objects](gobject* g) { objects.push_back(g); });
+    return objects;
+}
+
+bool IsLineLike(gobject* g) { return g && g->ce_type() == kCeLine; }
+
+bool IsStraight(gobject* g) {
+    int t = g ? g->type() : 0;
+    return t == kTypeLine || t == kTypeSegment || t == kTypeVector;
+}
+
+gpoint* CentreOf(gobject* carrier) {
+    if (auto* circle = dynamic_cast<gcircle*>(carrier)) return circle->centre_point();
+    if (auto* ngon = dynamic_cast<gngon*>(carrier)) return ngon->center();
+    return nullptr;
+}
+
+int SignOf(double dot) { return dot > 0 ? 1 : -1; }
+
+double DotOf(s_vector const& a, s_vector const& b) {
+    return a.x.AsDouble() * b.x.AsDouble() + a.y.AsDouble() * b.y.AsDouble();
+}
+
+SymScalar ExactValueOf(edge* e) {
+    auto* s = dynamic_cast<SymEdge*>(e);
+    return s ? s->SymValue() : SymScalar(e->value());
+}
+
+SymScalar ParameterFromModel(SymGeomModel* model, SCReal value) {
+    if (model) return model->CreateAngle(value);
+    return SymScalar(CEString("theta"), value, false);
+}
+
+} // namespace
+
+AngleEngine::AngleEngine(SymGeometryConstructor* solver, SymGeomModel* model, bool use_matrix)
+    : m_solver(solver), m_model(model), m_use_matrix(use_matrix) {
+    if (!GetAngleParameterFactory()) SetAngleParameterFactory(&ParameterFromModel);
+}
+
+AngleEngine::~AngleEngine() { m_graph.clear(); }
+
+void AngleEngine::Add(gobject* g) { m_graph.add_no_display(g, true, true); }
+
+void AngleEngine::CreateModel(constraint_engine& figure) {
+    AddLines(figure);
+    AddAngles(figure);
+    AddIncidenceBasedConstraints(figure);
+    AddTangencyBasedConstraints(figure);
+    AddCongruenceBasedConstraints(figure);
+    AddImplicitCongruenceBasedConstraints(figure);
+    AddTransformBasedConstraints(figure);
+    AddCircleBasedConstraints(figure);
+    AddNgonBasedConstraints(figure);
+    AddAngleBisectorBasedConstraints(figure);
+}
+
+AELine* AngleEngine::CorrespondingVertex(gobject* object) {
+    if (!object) return nullptr;
+    AELine* found = nullptr;
+    gob_list_iterator it(m_graph.members());
+    while (gobject* g = it.next())
+        if (g->type() == kTypeAELine && As<AELine>(g)->line() == object) {
+            found = As<AELine>(g);
+            break;
+        }
+    return found;
+}
+
+AESegment* AngleEngine::CorrespondingSegment(gobject* p, gobject* q) {
+    gob_list_iterator it(m_graph.members());
+    while (gobject* g = it.next())
+        if (g->type() == kTypeAESegment && As<AESegment>(g)->CorrespondsTo(p, q)) return As<AESegment>(g);
+    return nullptr;
+}
+
+AESegment* AngleEngine::FindOrAddSegment(gobject* p, gobject* q) {
+    if (AESegment* s = CorrespondingSegment(p, q)) return s;
+    auto* s = new AESegment(m_solver, &m_unknowns, As<gpoint>(p), As<gpoint>(q));
+    Add(s);
+    return s;
+}
+
+void AngleEngine::AddSameDirectionConstraint(AEVertex* v1, AEVertex* v2, AEDirection relation) {
+    if (v1 && v2) Add(new AESameDirection(v1, v2, relation));
+}
+
+void AngleEngine::AddIsoscelesConstraint(AESegment* side1, AESegment* side2, AESegment* base) {
+    if (side1 && side2 && base) Add(new AEIsosceles(m_solver, &m_unknowns, side1, side2, base));
+}
+
+void AngleEngine::AddBisectorConstraint(AEVertex* line1, AEVertex* line2, AEVertex* bisector) {
+    if (!line1 || !line2 || !bisector) return;
+    s_vector u1 = line1->as_vector(), u2 = line2->as_vector(), u3 = bisector->as_vector();
+    Add(new AEBisector(m_solver, &m_unknowns, line1, line2, bisector, SignOf(DotOf(u2, u3)), SignOf(DotOf(u1, u3)),
+                       SignOf(DotOf(u1, u2))));
+}
+
+void AngleEngine::AddAngleConstraint(AEVertex* v1, AEVertex* v2, SymScalar const& value, int agreement, int sense) {
+    if (!v1 || !v2) return;
+    auto* e = new SymAngle(v1, v2, SymScalarAngle(value, false, false), 1, 1, false);
+    e->ResetRealValues();
+    e->set_flag_bits((agreement ? gangle::kSameDirection : 0u) | (sense ? gangle::kTurningSense : 0u));
+    Add(e);
+}
+
+void AngleEngine::AddLines(constraint_engine& figure) {
+    for (gobject* g : Objects(figure))
+        if (IsLineLike(g)) Add(new AELine(m_solver, &m_unknowns, g));
+}
+
+void AngleEngine::AddAngles(constraint_engine& figure) {
+    for (gobject* g : Objects(figure)) {
+        if (g->type() == kTypeAngle) {
+            auto* a = dynamic_cast<SymAngle*>(g);
+            if (!a) continue;
+            AELine* v1 = CorrespondingVertex(a->first());
+            AELine* v2 = CorrespondingVertex(a->second());
+            if (!v1 || !v2) continue;
+            auto* e = new SymAngle(v1, v2, SymScalarAngle(a->SymValue(), false, false), 1, 1, false);
+            e->ResetRealValues();
+            e->set_flag_bits(a->flags());
+            Add(e);
+        } else if (g->type() == kTypeDirection) {
+            auto* d = dynamic_cast<SymDirection*>(g);
+            if (!d || d->HaveSlope()) continue;
+            AELine* v = CorrespondingVertex(d->first());
+            if (v) m_directions.push_back({v, d->SymValue()});
+        }
+    }
+}
+
+void AngleEngine::GetIncidentPoints(gobject* carrier, std::vector<gpoint*>& points, int edge_type) {
+    auto append = [&points](gobject* p) {
+        // A point found twice (directly and through a bisector) would pair with itself.
+        if (p && p->type() == kTypePoint && std::find(points.begin(), points.end(), p) == points.end())
+            points.push_back(As<gpoint>(p));
+    };
+    for (edge* e : EdgesAt(carrier))
+        if (e->type() == edge_type) append(e->other_vertex(carrier));
+    for (edge* e : EdgesAt(carrier)) {
+        if (e->type() != kTypeDependency) continue;
+        auto* b = dynamic_cast<gangle_bisector*>(e->other_vertex(carrier));
+        if (b && b->bisector() == carrier) append(b->common_point());
+    }
+}
+
+void AngleEngine::AddIncidenceBasedConstraints(constraint_engine& figure) {
+    for (gobject* g : Objects(figure)) {
+        bool circle = g->type() == kTypeCircle;
+        if (!circle && !IsStraight(g)) continue;
+        std::vector<gpoint*> points;
+        GetIncidentPoints(g, points, kTypeIncidence);
+        gpoint* centre = circle ? CentreOf(g) : nullptr;
+        if (circle && !centre) continue;
+        AELine* line = circle ? nullptr : CorrespondingVertex(g);
+        for (size_t i = 0; i < points.size(); ++i)
+            for (size_t j = i + 1; j < points.size(); ++j) {
+                gpoint* p = points[i];
+                gpoint* q = points[j];
+                if (circle) {
+                    if (p == centre || q == centre) continue;
+                    AddIsoscelesConstraint(FindOrAddSegment(centre, p), FindOrAddSegment(centre, q),
+                                           FindOrAddSegment(p, q));
+                } else {
+                    AESegment* s = FindOrAddSegment(p, q);
+                    if (line) AddSameDirectionConstraint(s, line, AEPerpendicular);
+                }
+            }
+    }
+}
+
+void AngleEngine::AddTangencyBasedConstraints(constraint_engine& figure) {
+    for (gobject* g : Objects(figure)) {
+        if (g->type() != kTypeTangency) continue;
+        auto* t = As<edge>(g);
+        gobject* c = t->first() && t->first()->type() == kTypeCircle ? t->first() : t->second();
+        gobject* l = c == t->first() ? t->second() : t->first();
+        if (!IsLineLike(l) || !c || c->type() != kTypeCircle) continue;
+        gpoint* centre = CentreOf(c);
+        AELine* v = CorrespondingVertex(l);
+        if (!centre || !v) continue;
+        for (edge* e : EdgesAt(l)) {
+            if (e->type() != kTypeIncidence) continue;
+            gobject* p = e->other_vertex(l);
+            if (p && p->type() == kTypePoint && p != centre && c->is_incident_to(p))
+                AddSameDirectionConstraint(v, FindOrAddSegment(centre, p), AESame);
+        }
+    }
+}
+
+void AngleEngine::AddCongruenceBasedConstraints(constraint_engine& figure) {
+    for (gobject* g : Objects(figure)) {
+        if (g->type() == kTypeCongruence3) {
+            auto* k = As<gcongruence3>(g);
+            gpoint* a = k->shared();
+            gpoint* b = k->far1();
+            gpoint* c = k->far2();
+            if (!a || !b || !c || b == c || a == b || a == c) continue;
+            AddIsoscelesConstraint(FindOrAddSegment(a, b), FindOrAddSegment(a, c), FindOrAddSegment(b, c));
+        } else if (g->type() == kTypeCongruence4) {
+            auto* k = As<gcongruence4>(g);
+            gpoint* a = k->end(0);
+            gpoint* b = k->end(1);
+            gpoint* c = k->end(2);
+            gpoint* d = k->end(3);
+            if (!a || !b || !c || !d) continue;
+            s_vector ab = b->as_point() - a->as_point();
+            s_vector cd = d->as_point() - c->as_point();
+            if (DotOf(ab, cd) > 0) std::swap(c, d);
+            double cross = ab.x.AsDouble() * cd.y.AsDouble() - ab.y.AsDouble() * cd.x.AsDouble();
+            if (!(std::fabs(cross) < 1e-8)) continue;
+            bool parallelogram = false;
+            for (edge* e : EdgesAt(a)) {
+                if (e->type() != kTypeDistance) continue;
+                auto* other = dynamic_cast<gcongruence4*>(e->other_vertex(a));
+                if (other && other != k && other->constrains_segment(b, c) && other->constrains_segment(d, a))
+                    parallelogram = true;
+            }
+            if (parallelogram)
+                AddSameDirectionConstraint(FindOrAddSegment(k->end(0), k->end(1)),
+                                           FindOrAddSegment(k->end(2), k->end(3)), AESame);
+        }
+    }
+}
+
+void AngleEngine::AddImplicitCongruenceBasedConstraints(constraint_engine& figure) {
+    for (gobject* p : Objects(figure)) {
+        if (p->type() != kTypePoint) continue;
+        std::vector<edge*> distances;
+        for (edge* e : EdgesAt(p)) {
+            gobject* o = e->other_vertex(p);
+            if (e->type() == kTypeDistance && o && o->type() == kTypePoint && o != p) distances.push_back(e);
+        }
+        for (size_t i = 0; i < distances.size(); ++i)
+            for (size_t j = i + 1; j < distances.size(); ++j) {
+                gobject* b = distances[i]->other_vertex(p);
+                gobject* c = distances[j]->other_vertex(p);
+                if (b == c) continue;
+                SymScalar diff = ExactValueOf(distances[i]) - ExactValueOf(distances[j]);
+                bool equal = false;
+                try {
+                    diff.OwnContents();
+                    equal = diff->Evaluate().IsZero();
+                } catch (AlgebraException const&) {
+                    equal = false;
+                }
+                if (equal)
+                    AddIsoscelesConstraint(FindOrAddSegment(p, b), FindOrAddSegment(p, c), FindOrAddSegment(b, c));
+            }
+    }
+}
+
+void AngleEngine::AddTransformBasedConstraints(constraint_engine&) {}
+
+void AngleEngine::AddCircleBasedConstraints(constraint_engine& figure) {
+    for (gobject* c : Objects(figure)) {
+        if (c->type() != kTypeCircle) continue;
+        gpoint* centre = CentreOf(c);
+        if (!centre) continue;
+        std::vector<gobject*> tangents;
+        for (edge* e : EdgesAt(c))
+            if (e->type() == kTypeTangency && IsStraight(e->other_vertex(c))) tangents.push_back(e->other_vertex(c));
+        for (size_t i = 0; i < tangents.size(); ++i)
+            for (size_t j = i + 1; j < tangents.size(); ++j) {
+                gpoint* common = nullptr;
+                for (edge* e : EdgesAt(tangents[i])) {
+                    gobject* p = e->other_vertex(tangents[i]);
+                    if (e->type() == kTypeIncidence && p && p->type() == kTypePoint && p != centre &&
+                        tangents[j]->is_incident_to(p)) {
+                        common = As<gpoint>(p);
+                        break;
+                    }
+                }
+                if (common)
+                    AddBisectorConstraint(CorrespondingVertex(tangents[i]), CorrespondingVertex(tangents[j]),
+                                          FindOrAddSegment(common, centre));
+            }
+    }
+}
+
+void AngleEngine::AddNgonBasedConstraints(constraint_engine&) {}
+
+void AngleEngine::AddAngleBisectorBasedConstraints(constraint_engine& figure) {
+    for (gobject* g : Objects(figure)) {
+        if (g->type() != kTypeAngleBisector) continue;
+        auto* b = dynamic_cast<gangle_bisector*>(g);
+        if (!b) continue;
+        AddBisectorConstraint(CorrespondingVertex(b->first_line()), CorrespondingVertex(b->second_line()),
+                              CorrespondingVertex(b->bisector()));
+    }
+}
