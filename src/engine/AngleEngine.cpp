@@ -30,8 +30,7 @@ double AEAngleOf(s_vector const& v) {
 
 // ---- vertices -------------------------------------------------------------------------
 
-AEVertex::AEVertex(SymGeometryConstructor* solver, SymScalarList* unknowns)
-    : m_solver(solver), m_unknowns(unknowns) {}
+AEVertex::AEVertex(SymGeometryConstructor* solver, SymScalarList* unknowns) : m_solver(solver), m_unknowns(unknowns) {}
 
 void AEVertex::SetAndNormaliseDirection(SymScalar const& d) {
     double t = ValueOf(d);
@@ -128,8 +127,8 @@ void SwapUneliminatedEnds(gobject* self) {
 
 } // namespace
 
-AEIsosceles::AEIsosceles(SymGeometryConstructor* solver, SymScalarList* unknowns, AESegment* side1,
-                         AESegment* side2, AESegment* base)
+AEIsosceles::AEIsosceles(SymGeometryConstructor* solver, SymScalarList* unknowns, AESegment* side1, AESegment* side2,
+                         AESegment* base)
     : AEVertex(solver, unknowns), m_side1(side1), m_side2(side2), m_base(base) {}
 
 AESegment* AEIsosceles::side1() const { return As<AESegment>(m_side1.get()); }
@@ -142,6 +141,10 @@ void AEIsosceles::on_added_to_constraint_engine(constraint_engine* engine) {
 }
 
 void AEIsosceles::on_eliminated_adjacent_edge(gobject*, constraint_engine*, int) { SwapUneliminatedEnds(this); }
+
+void AEIsosceles::release_dependencies() {
+    for (SCGObject& d : m_dependencies) d = SCGObject();
+}
 
 bool AEIsosceles::HasSegment(AESegment const* s) const { return s == side1() || s == side2() || s == base(); }
 
@@ -159,8 +162,17 @@ bool AEIsosceles::HaveOtherEliminableSegment(AESegment const* s, AESegment*& a, 
 
 AEBisector::AEBisector(SymGeometryConstructor* solver, SymScalarList* unknowns, AEVertex* line1, AEVertex* line2,
                        AEVertex* bisector, int s23, int s13, int s12)
-    : AEVertex(solver, unknowns), m_line1(line1), m_line2(line2), m_bisector(bisector), m_s23(s23), m_s13(s13),
+    : AEVertex(solver, unknowns),
+      m_line1(line1),
+      m_line2(line2),
+      m_bisector(bisector),
+      m_s23(s23),
+      m_s13(s13),
       m_s12(s12) {}
+
+void AEBisector::release_dependencies() {
+    for (SCGObject& d : m_dependencies) d = SCGObject();
+}
 
 AEVertex* AEBisector::line1() const { return As<AEVertex>(m_line1.get()); }
 AEVertex* AEBisector::line2() const { return As<AEVertex>(m_line2.get()); }

@@ -103,6 +103,8 @@ public:
     AESegment* base() const;
     bool HasSegment(AESegment const* s) const;
     bool SameSegments(AEIsosceles const* other) const;
+    // Lets go of the dependency edges, which hold this vertex in turn.
+    void release_dependencies();
     bool HaveOtherEliminableSegment(AESegment const* s, AESegment*& a, AESegment*& b) const;
 
 private:
@@ -125,6 +127,7 @@ public:
     int line2_against_bisector() const { return m_s23; }
     int line1_against_bisector() const { return m_s13; }
     int line1_against_line2() const { return m_s12; }
+    void release_dependencies();
 
 private:
     SCGObject m_line1, m_line2, m_bisector;
@@ -234,5 +237,4 @@ int AEIsoscelesParity(double t, int k);
 // true only when the angle engine settles it and its value agrees with the
 // numeric angle n (or pi - n) within 1e-7 * (1 + |n|); otherwise false and
 // the caller takes its other methods. Algebra exceptions do not escape.
-bool AngleEngineMeasureAngle(GeometryEngine& engine, gobject* p, gobject* q, SCReal numeric_angle,
-                             SymScalar& result);
+bool AngleEngineMeasureAngle(GeometryEngine& engine, gobject* p, gobject* q, SCReal numeric_angle, SymScalar& result);

@@ -66,7 +66,13 @@ AngleEngine::AngleEngine(SymGeometryConstructor* solver, SymGeomModel* model, bo
     if (!GetAngleParameterFactory()) SetAngleParameterFactory(&ParameterFromModel);
 }
 
-AngleEngine::~AngleEngine() { m_graph.clear(); }
+AngleEngine::~AngleEngine() {
+    for_each_live(m_graph.members(), [](gobject* g) {
+        if (g->type() == kTypeAEIsosceles) As<AEIsosceles>(g)->release_dependencies();
+        else if (g->type() == kTypeAEBisector) As<AEBisector>(g)->release_dependencies();
+    });
+    m_graph.clear();
+}
 
 void AngleEngine::Add(gobject* g) { m_graph.add_no_display(g, true, true); }
 

@@ -168,16 +168,15 @@ bool AngleEngine::CreateMatrix(IntegerMatrix*& M, DenseMatrix*& R, DenseMatrix*&
         if (!GivesRow(g)) continue;
         std::unique_ptr<AEMatrixLineGenerator> generator;
         if (auto* a = dynamic_cast<SymAngle*>(g))
-            generator = std::make_unique<AEAngleMatrixLineGenerator>(a, As<AEVertex>(a->first()),
-                                                                      As<AEVertex>(a->second()));
+            generator =
+                std::make_unique<AEAngleMatrixLineGenerator>(a, As<AEVertex>(a->first()), As<AEVertex>(a->second()));
         else if (g->type() == kTypeAESameDirection) {
             auto* e = As<AESameDirection>(g);
             generator = std::make_unique<AESameDirectionMatrixLineGenerator>(e, As<AEVertex>(e->first()),
                                                                              As<AEVertex>(e->second()));
         } else if (g->type() == kTypeAEBisector)
             generator = std::make_unique<AEBisectorMatrixLineGenerator>(As<AEBisector>(g));
-        else
-            generator = std::make_unique<AEIsoscelesMatrixLineGenerator>(As<AEIsosceles>(g));
+        else generator = std::make_unique<AEIsoscelesMatrixLineGenerator>(As<AEIsosceles>(g));
         generator->generateRow(*M, *R, row++);
     }
     return true;
@@ -308,8 +307,7 @@ double DistanceModPi(double a, double b) {
 
 } // namespace
 
-bool AngleEngineMeasureAngle(GeometryEngine& engine, gobject* p, gobject* q, SCReal numeric_angle,
-                             SymScalar& result) {
+bool AngleEngineMeasureAngle(GeometryEngine& engine, gobject* p, gobject* q, SCReal numeric_angle, SymScalar& result) {
     try {
         AngleEngine angles(engine.SymbolicConstructor(), &engine.SymbolicModel(), true);
         angles.CreateModel(engine.ConstraintEngine());

@@ -69,8 +69,8 @@ TEST(AngleEngineModel, NormalisationTurnsAndReducesOnce) {
         Points const* object;
         double given, stored;
     } const cases[] = {
-        {&up, 5 * kPi / 2, kPi / 2},      {&up, -kPi / 2, kPi / 2}, {&up, 3 * kPi / 2, kPi / 2},
-        {&right, 2 * kPi, 2 * kPi},       {&right, -2 * kPi, 0},    {&right, 4 * kPi, 2 * kPi},
+        {&up, 5 * kPi / 2, kPi / 2},      {&up, -kPi / 2, kPi / 2},     {&up, 3 * kPi / 2, kPi / 2},
+        {&right, 2 * kPi, 2 * kPi},       {&right, -2 * kPi, 0},        {&right, 4 * kPi, 2 * kPi},
         {&right, 1e6 * 2 * kPi, 2 * kPi}, {&up, -7 * kPi / 2, kPi / 2},
     };
     for (Case const& c : cases) {
@@ -104,9 +104,18 @@ TEST(AngleEngineModel, IsoscelesParityKeepsTheFiguresStep) {
         double t;
         int k, d;
     } const cases[] = {
-        {3.1, 1, 3},  {3.1, 2, 4},  {-2.5, 1, -3},           {-2.5, 2, -2},          {2.5, 1, 3},
-        {0.2, 2, 0},  {0.9, 2, 0},  {1e20, 1, INT_MAX},      {1e20, 2, INT_MAX - 1}, {-1e20, 2, INT_MIN},
-        {-1e20, 1, INT_MIN + 1}, {0.5, 3, 1},
+        {3.1, 1, 3},
+        {3.1, 2, 4},
+        {-2.5, 1, -3},
+        {-2.5, 2, -2},
+        {2.5, 1, 3},
+        {0.2, 2, 0},
+        {0.9, 2, 0},
+        {1e20, 1, INT_MAX},
+        {1e20, 2, INT_MAX - 1},
+        {-1e20, 2, INT_MIN},
+        {-1e20, 1, INT_MIN + 1},
+        {0.5, 3, 1},
     };
     for (Case const& c : cases) EXPECT_EQ(AEIsoscelesParity(c.t, c.k), c.d) << c.t << " k=" << c.k;
 }

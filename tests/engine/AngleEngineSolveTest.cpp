@@ -1,0 +1,204 @@
+// Harvesting a solved figure into directions and measuring exact angles.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "algebra/SymScalar.h"
+#include "engine/AngleEngine.h"
+#include "base/Utility.h"
+#include "engine/GeometryEngine.h"
+
+namespace {
+
+constexpr double kPi = M_PI;
+
+struct Figure {
+    GeometryEngine engine;
+
+    SCGObject Point(double x, double y) {
+        SymScalar sx{SCReal(x)}, sy{SCReal(y)};
+        return engine.AddPoint(sx, sy, false);
+    }
+    SCGObject Line(double a, double b, double c) {
+        SymScalar sa{SCReal(a)}, sb{SCReal(b)}, sc{SCReal(c)};
+        return engine.AddLine(sa, sb, sc, false);
+    }
+    SCGObject Segment(SCGObject const& p, SCGObject const& q) { return engine.AddSegment(p, q, false); }
+    void Incidence(SCGObject const& a, SCGObject const& b) {
+        bool ok = false;
+        engine.AddIncidence(a, b, ok);
+        ASSERT_TRUE(ok);
+    }
+    void Angle(SCGObject const& a, SCGObject const& b, SymScalar const& value) {
+        bool ok = false;
+        engine.AddAngle(a, b, value, ok, 1, 1, false, false);
+        ASSERT_TRUE(ok);
+    }
+    void Solve() { ASSERT_EQ(engine.ResolveConstraints(false), 0); }
+
+    // Counts of the direction graph's objects by type code.
+    std::map<int, int> Harvest() {
+        AngleEngine angles(engine.SymbolicConstructor(), &engine.SymbolicModel());
+        angles.CreateModel(engine.ConstraintEngine());
+        std::map<int, int> counts;
+        for_each_live(angles.graph().members(), [&counts](gobject* g) { ++counts[g->type()]; });
+        return counts;
+    }
+};
+
+// The angle between the two lines' normals, in [0, pi].
+double NumericAngle(SCGObject const& p, SCGObject const& q) {
+    s_vector a = p->as_line().normal, b = q->as_line().normal;
+    double cross = a.x.AsDouble() * b.y.AsDouble() - a.y.AsDouble() * b.x.AsDouble();
+    double dot = a.x.AsDouble() * b.x.AsDouble() + a.y.AsDouble() * b.y.AsDouble();
+    return std::fabs(std::atan2(cross, dot));
+}
+
+// Whether the exact value agrees with the numeric angle n or its supplement, modulo pi.
+bool AgreesModuloPi(double v, double n) {
+    auto close = [](double x, double y) {
+        double d = std::fmod(std::fabs(x - y), kPi);
+        return std::min(d, kPi - d) < 1e-9;
+    };
+    return close(v, n) || close(v, kPi - n);
+}
+
+SymScalar Symbol(char const* name, double value) { return SymScalar(CEString(name), SCReal(value), false); }
+
+// Whether e, once evaluated, is free of x and a whole multiple of pi.
+bool ExactMultipleOfPi(SymScalar e, SymScalar const& x) {
+    e.OwnContents();
+    e = e->Evaluate().ExpandTop();
+    e.RefreshRealValue();
+    double k = e.RealValue().AsDouble() / kPi;
+    return !e.Contains(x) && std::fabs(k - std::round(k)) < 1e-12;
+}
+
+} // namespace
+
+TEST(AngleEngineHarvest, IncidencesGiveOneRelationPerPair) {
+    for (int n = 2; n <= 5; ++n) {
+        Figure f;
+        SCGObject line = f.Line(0, 1, 0);
+        for (int i = 0; i < n; ++i) f.Incidence(f.Point(i, 0), line);
+        f.Solve();
+        auto counts = f.Harvest();
+        EXPECT_EQ(counts[kTypeAESegment], n * (n - 1) / 2) << n;
+        EXPECT_EQ(counts[kTypeAESameDirection], n * (n - 1) / 2) << n;
+        EXPECT_EQ(counts[kTypeAELine], 1);
+    }
+    // A point repeated on a circle pairs with every other point once, never with itself.
+    Figure f;
+    SCGObject centre = f.Point(0, 0);
+    SCGObject circle = f.engine.AddCircle(centre, f.Point(1, 0), false);
+    f.Incidence(f.Point(0, 1), circle);
+    f.Incidence(f.Point(-1, 0), circle);
+    f.Solve();
+    auto counts = f.Harvest();
+    EXPECT_EQ(counts[kTypeAEIsosceles], 3);
+    EXPECT_EQ(counts[kTypeAESegment], 6); // three radii and three chords
+}
+
+TEST(AngleEngineHarvest, EqualDistancesOnlyWhenExactlyEqual) {
+    struct Case {
+        SymScalar second;
+        int isosceles;
+    } const cases[] = {{SymScalar(2), 1}, {Symbol("r", 2.0), 0}};
+    for (Case const& c : cases) {
+        Figure f;
+        SCGObject a = f.Point(0, 0), b = f.Point(2, 0), d = f.Point(0, 2);
+        bool ok = false;
+        f.engine.AddDistance(a, b, SymScalar(2), ok);
+        ASSERT_TRUE(ok);
+        f.engine.AddDistance(a, d, c.second, ok);
+        ASSERT_TRUE(ok);
+        f.Solve();
+        EXPECT_EQ(f.Harvest()[kTypeAEIsosceles], c.isosceles);
+    }
+}
+
+TEST(AngleEngineSolve, PlainCases) {
+    // A line with itself: 0, exact.
+    {
+        Figure f;
+        SCGObject l = f.Line(1, 2, 3);
+        f.Solve();
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        SymScalar r;
+        EXPECT_TRUE(angles.MeasureAngle(l.get(), l.get(), r));
+        EXPECT_TRUE(r.IsZero());
+    }
+    // Unconnected lines: each keeps a fresh symbol.
+    {
+        Figure f;
+        SCGObject l = f.Line(1, 0, 0), m = f.Line(1, 1, 0);
+        f.Solve();
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        SymScalar r;
+        EXPECT_FALSE(angles.MeasureAngle(l.get(), m.get(), r));
+        EXPECT_FALSE(angles.unknowns().Count() == 0);
+    }
+    // A line and its parallel: a whole multiple of pi.
+    {
+        Figure f;
+        SCGObject l = f.Line(1, 1, 0), m = f.Line(1, 2, 5);
+        bool ok = false;
+        f.engine.AddParallelConstraint(l, m, ok);
+        ASSERT_TRUE(ok);
+        f.Solve();
+        SymScalar r;
+        ASSERT_TRUE(AngleEngineMeasureAngle(f.engine, l.get(), m.get(), SCReal(NumericAngle(l, m)), r));
+        double v = r.RealValue().AsDouble() / kPi;
+        EXPECT_NEAR(v, std::round(v), 1e-12);
+    }
+}
+
+TEST(AngleEngineSolve, ExactAnglesFromTheFigure) {
+    // Base angles of an isosceles triangle with apex alpha: (pi - alpha)/2.
+    {
+        Figure f;
+        SCGObject a = f.Point(0, 3), b = f.Point(-1, 0), c = f.Point(1.5, 0.2);
+        SCGObject ab = f.Segment(a, b), ac = f.Segment(a, c), bc = f.Segment(b, c);
+        ASSERT_TRUE(f.engine.AddCongruence(ab, ac));
+        SymScalar alpha = Symbol("alpha", 0.7);
+        f.Angle(ab, ac, alpha);
+        f.Solve();
+        SymScalar r;
+        double n = NumericAngle(ab, bc);
+        ASSERT_TRUE(AngleEngineMeasureAngle(f.engine, ab.get(), bc.get(), SCReal(n), r));
+        EXPECT_TRUE(r.Contains(alpha));
+        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), n));
+        // The apex angle between the sides' lines is alpha or its supplement.
+        double apex = NumericAngle(ab, ac);
+        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), (kPi - apex) / 2));
+        EXPECT_TRUE(ExactMultipleOfPi(SymScalar(2) * r + alpha, alpha) ||
+                    ExactMultipleOfPi(SymScalar(2) * r - alpha, alpha))
+            << toUTF8(r.AsMaple());
+    }
+    // An inscribed angle over a chord whose central angle is theta: theta/2.
+    {
+        Figure f;
+        SCGObject o = f.Point(0, 0);
+        SCGObject a = f.Point(1, 0);
+        SCGObject circle = f.engine.AddCircle(o, a, false);
+        SCGObject b = f.Point(0.6, 0.8), c = f.Point(-0.8, -0.6);
+        f.Incidence(b, circle);
+        f.Incidence(c, circle);
+        SCGObject oa = f.Segment(o, a), ob = f.Segment(o, b), ca = f.Segment(c, a), cb = f.Segment(c, b);
+        SymScalar theta = Symbol("theta", 0.9);
+        f.Angle(oa, ob, theta);
+        f.Solve();
+        SymScalar r;
+        double n = NumericAngle(ca, cb);
+        ASSERT_TRUE(AngleEngineMeasureAngle(f.engine, ca.get(), cb.get(), SCReal(n), r));
+        EXPECT_TRUE(r.Contains(theta));
+        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), n));
+        EXPECT_TRUE(ExactMultipleOfPi(SymScalar(2) * r + theta, theta) ||
+                    ExactMultipleOfPi(SymScalar(2) * r - theta, theta))
+            << toUTF8(r.AsMaple());
+    }
+}
