@@ -192,6 +192,10 @@ public:
     void GetIncidentPoints(gobject* carrier, std::vector<gpoint*>& points, int edge_type);
 
     bool MeasureAngle(gobject* first, gobject* second, SymScalar& result);
+    // As MeasureAngle, but true only when the value agrees with the numeric angle n
+    // between the lines (or pi - n) within 1e-7 * (1 + |n|), modulo pi: relations that
+    // contradict each other solve to a confident wrong value, and the figure is the judge.
+    bool MeasureAngleChecked(gobject* first, gobject* second, SCReal numeric_angle, SymScalar& result);
     bool MeasureDirection(gobject* line, SymScalar& result);
     int ResolveModel();
     int ResolveModelUsingMatrix();

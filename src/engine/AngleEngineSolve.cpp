@@ -295,7 +295,7 @@ bool AngleEngine::MeasureAngle(gobject* first, gobject* second, SymScalar& resul
     return !ContainsUnknowns(result);
 }
 
-// ---- the engine's entry ------------------------------------------------------------------
+// ---- checked measurement and the engine's entry ----------------------------------------
 
 namespace {
 
@@ -307,21 +307,23 @@ double DistanceModPi(double a, double b) {
 
 } // namespace
 
+bool AngleEngine::MeasureAngleChecked(gobject* first, gobject* second, SCReal numeric_angle, SymScalar& result) {
+    SymScalar value;
+    if (!MeasureAngle(first, second, value)) return false;
+    double v = value.RealValue().AsDouble();
+    double n = numeric_angle.AsDouble();
+    if (!std::isfinite(v) || !std::isfinite(n)) return false;
+    double tolerance = 1e-7 * (1 + std::fabs(n));
+    if (DistanceModPi(v, n) > tolerance && DistanceModPi(v, M_PI - n) > tolerance) return false;
+    result = value;
+    return true;
+}
+
 bool AngleEngineMeasureAngle(GeometryEngine& engine, gobject* p, gobject* q, SCReal numeric_angle, SymScalar& result) {
     try {
         AngleEngine angles(engine.SymbolicConstructor(), &engine.SymbolicModel(), true);
         angles.CreateModel(engine.ConstraintEngine());
-        SymScalar value;
-        if (!angles.MeasureAngle(p, q, value)) return false;
-        double v = value.RealValue().AsDouble();
-        double n = numeric_angle.AsDouble();
-        if (!std::isfinite(v) || !std::isfinite(n)) return false;
-        // Relations that contradict each other solve to a confident wrong value; the
-        // figure itself is the judge.
-        double tolerance = 1e-7 * (1 + std::fabs(n));
-        if (DistanceModPi(v, n) > tolerance && DistanceModPi(v, M_PI - n) > tolerance) return false;
-        result = value;
-        return true;
+        return angles.MeasureAngleChecked(p, q, numeric_angle, result);
     } catch (AlgebraException const&) {
         return false;
     }

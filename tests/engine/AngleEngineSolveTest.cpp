@@ -4,10 +4,11 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "algebra/SymScalar.h"
-#include "engine/AngleEngine.h"
 #include "base/Utility.h"
+#include "engine/AngleEngine.h"
 #include "engine/GeometryEngine.h"
 
 namespace {
@@ -200,5 +201,63 @@ TEST(AngleEngineSolve, ExactAnglesFromTheFigure) {
         EXPECT_TRUE(ExactMultipleOfPi(SymScalar(2) * r + theta, theta) ||
                     ExactMultipleOfPi(SymScalar(2) * r - theta, theta))
             << toUTF8(r.AsMaple());
+    }
+}
+
+TEST(AngleEngineSolve, ContradictionsAndRepeatsAreJudgedByTheFigure) {
+    struct Case {
+        AEDirection first, second;
+        bool agrees;
+    } const cases[] = {
+        {AESame, AESame, true},           // a repeated fact: one equal row is dropped
+        {AESame, AEPerpendicular, false}, // contradictory: a confident wrong value without the check
+    };
+    for (Case const& c : cases) {
+        Figure f;
+        SCGObject l = f.Line(0, 1, 0), m = f.Line(0, 1, 2);
+        f.Solve();
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        angles.AddSameDirectionConstraint(angles.CorrespondingVertex(l.get()), angles.CorrespondingVertex(m.get()),
+                                          c.first);
+        angles.AddSameDirectionConstraint(angles.CorrespondingVertex(l.get()), angles.CorrespondingVertex(m.get()),
+                                          c.second);
+        SymScalar r;
+        EXPECT_TRUE(angles.MeasureAngle(l.get(), m.get(), r));
+        SymScalar checked;
+        EXPECT_EQ(angles.MeasureAngleChecked(l.get(), m.get(), SCReal(NumericAngle(l, m)), checked), c.agrees);
+        if (c.agrees) EXPECT_TRUE(AgreesModuloPi(checked.RealValue().AsDouble(), 0));
+    }
+}
+
+TEST(AngleEngineSolve, LongBisectorChainsStayWithinTheIntegers) {
+    // Each direction halves the angle between its predecessor and one common line,
+    // so the elimination's coefficients double along the chain. A short chain is
+    // exact; a long one leaves the int range and is not settled.
+    struct Case {
+        int lines;
+        bool settled;
+    } const cases[] = {{10, true}, {80, false}};
+    for (Case const& c : cases) {
+        Figure f;
+        std::vector<SCGObject> lines;
+        for (int i = 0; i < c.lines; ++i) lines.push_back(f.Line(std::cos(0.01 * i), std::sin(0.01 * i), 0));
+        f.Solve();
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        AEVertex* common = angles.CorrespondingVertex(lines[0].get());
+        angles.AddSameDirectionConstraint(common, angles.CorrespondingVertex(lines[1].get()), AEPerpendicular);
+        for (int i = 2; i < c.lines; ++i)
+            angles.AddBisectorConstraint(angles.CorrespondingVertex(lines[i - 1].get()), common,
+                                         angles.CorrespondingVertex(lines[i].get()));
+        SymScalar r;
+        EXPECT_EQ(angles.MeasureAngle(lines[0].get(), lines.back().get(), r), c.settled) << c.lines;
+        EXPECT_EQ(angles.ResolveModel() == 0, c.settled) << c.lines;
+        if (c.settled) {
+            // A right angle halved eight times, up to the half turns of the orientation corrections.
+            double k = (r.RealValue().AsDouble() - kPi / 512) / (kPi / 2);
+            EXPECT_NEAR(k, std::round(k), 1e-12) << toUTF8(r.AsMaple());
+            EXPECT_TRUE(r.Contains(SymPi()) || r.IsZero());
+        }
     }
 }
