@@ -10,8 +10,10 @@
 #include "geometry/gcongruence.h"
 #include "geometry/geometry_type.h"
 #include "geometry/gngon.h"
+#include "geometry/gtransform.h"
 #include "numeric/SymGauss.h"
 #include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -285,7 +287,99 @@ void AngleEngine::AddImplicitCongruenceBasedConstraints(constraint_engine& figur
     }
 }
 
-void AngleEngine::AddTransformBasedConstraints(constraint_engine&) {}
+namespace {
+
+struct ImagePair {
+    gobject* source;
+    gobject* image;
+};
+
+// Every source and image of a transformation once, from the source's image edge.
+std::vector<ImagePair> ImagePairs(gobject* t) {
+    std::vector<ImagePair> pairs;
+    for (edge* e : EdgesAt(t)) {
+        if (e->type() != kTypeImage) continue;
+        auto* image = As<gimage>(e);
+        if (!image->is_source() || !image->partner()) continue;
+        gobject* source = image->other_vertex(t);
+        gobject* target = image->partner()->other_vertex(t);
+        if (source && target) pairs.push_back({source, target});
+    }
+    return pairs;
+}
+
+bool IsLineOrSegment(gobject* g) { return g && (g->type() == kTypeLine || g->type() == kTypeSegment); }
+
+} // namespace
+
+void AngleEngine::AddTransformBasedConstraints(constraint_engine& figure) {
+    for (gobject* t : Objects(figure)) {
+        int type = t->type();
+        if (type != kTypeTranslation && type != kTypeDilatation && type != kTypeReflection && type != kTypeRotation)
+            continue;
+        gobject* definer = As<gtransform>(t)->definition_object();
+        AELine* mirror = type == kTypeReflection ? CorrespondingVertex(definer) : nullptr;
+        if (type == kTypeReflection && !definer) continue;
+        SymScalar theta;
+        gpoint* centre = nullptr;
+        if (type == kTypeRotation) {
+            auto* rotation = dynamic_cast<SymGRotation*>(t);
+            if (!rotation || !definer || definer->type() != kTypePoint) continue;
+            theta = rotation->SymbolicQuantity();
+            centre = As<gpoint>(definer);
+        }
+        std::vector<ImagePair> points;
+        for (ImagePair const& pair : ImagePairs(t)) {
+            if (IsLineOrSegment(pair.source) && IsLineOrSegment(pair.image)) {
+                AELine* a = CorrespondingVertex(pair.source);
+                AELine* b = CorrespondingVertex(pair.image);
+                if (type == kTypeRotation) AddAngleConstraint(a, b, theta, 0, 1);
+                else if (type == kTypeReflection) AddBisectorConstraint(a, b, mirror);
+                else AddSameDirectionConstraint(a, b, AESame);
+            } else if (pair.source->type() == kTypePoint && pair.image->type() == kTypePoint) {
+                if (std::none_of(points.begin(), points.end(),
+                                 [&pair](ImagePair const& p) { return p.source == pair.source; }))
+                    points.push_back(pair);
+                if (type == kTypeReflection && pair.source != pair.image && mirror)
+                    AddSameDirectionConstraint(FindOrAddSegment(pair.source, pair.image), mirror, AESame);
+                if (type == kTypeRotation && pair.source != centre && pair.image != centre) {
+                    AESegment* s1 = FindOrAddSegment(centre, pair.source);
+                    AESegment* s2 = FindOrAddSegment(centre, pair.image);
+                    bool flip = (s1->first_point() == centre) != (s2->first_point() == centre);
+                    AddAngleConstraint(s1, s2, flip ? theta - SymPi() : theta, 0, 1);
+                }
+            }
+        }
+        // Points on the mirror are their own images; each joins the pairs once.
+        if (type == kTypeReflection && IsLineLike(definer)) {
+            std::vector<gpoint*> fixed;
+            GetIncidentPoints(definer, fixed, kTypeIncidence);
+            for (gpoint* x : fixed)
+                if (std::none_of(points.begin(), points.end(), [x](ImagePair const& p) { return p.source == x; }))
+                    points.push_back({x, x});
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+            for (size_t j = i + 1; j < points.size(); ++j) {
+                gobject* p = points[i].source;
+                gobject* q = points[j].source;
+                gobject* p2 = points[i].image;
+                gobject* q2 = points[j].image;
+                if (p == q || p2 == q2) continue;
+                if (type == kTypeReflection) {
+                    if (p == p2 && q == q2) continue;
+                    if (mirror) AddBisectorConstraint(FindOrAddSegment(p, q), FindOrAddSegment(p2, q2), mirror);
+                } else if (type == kTypeRotation) {
+                    AESegment* s1 = FindOrAddSegment(p, q);
+                    AESegment* s2 = FindOrAddSegment(p2, q2);
+                    // A segment found stored the other way round points back by pi.
+                    bool flip = (s1->first_point() == p) != (s2->first_point() == p2);
+                    AddAngleConstraint(s1, s2, flip ? theta - SymPi() : theta, 0, 1);
+                } else {
+                    AddSameDirectionConstraint(FindOrAddSegment(p, q), FindOrAddSegment(p2, q2), AESame);
+                }
+            }
+    }
+}
 
 void AngleEngine::AddCircleBasedConstraints(constraint_engine& figure) {
     for (gobject* c : Objects(figure)) {
@@ -313,7 +407,34 @@ void AngleEngine::AddCircleBasedConstraints(constraint_engine& figure) {
     }
 }
 
-void AngleEngine::AddNgonBasedConstraints(constraint_engine&) {}
+void AngleEngine::AddNgonBasedConstraints(constraint_engine& figure) {
+    for (gobject* g : Objects(figure)) {
+        if (g->type() != kTypeNgon) continue;
+        auto* ngon = As<gngon>(g);
+        gpoint* centre = ngon->center();
+        gpoint* first = ngon->first_vertex();
+        int n = ngon->side_count();
+        if (!centre || !first || !ngon->has_valid_side_count()) continue;
+        std::vector<gpoint*> vertices;
+        GetIncidentPoints(g, vertices, kTypeNgonPoint);
+        for (size_t i = 0; i < vertices.size(); ++i)
+            for (size_t j = i + 1; j < vertices.size(); ++j)
+                if (vertices[i] != centre && vertices[j] != centre)
+                    AddIsoscelesConstraint(FindOrAddSegment(centre, vertices[i]), FindOrAddSegment(centre, vertices[j]),
+                                           FindOrAddSegment(vertices[i], vertices[j]));
+        for (edge* e : EdgesAt(g)) {
+            if (e->type() != kTypeNgonPoint) continue;
+            int k = As<gngon_point>(e)->vertex_index();
+            gobject* p = e->other_vertex(g);
+            if (k == 0 || !p || p->type() != kTypePoint || p == first || p == centre) continue;
+            SymScalar value = SymScalar(2 * k) * SymPi() / SymScalar(n);
+            AESegment* s1 = FindOrAddSegment(centre, first);
+            AESegment* s2 = FindOrAddSegment(centre, p);
+            if ((s1->first_point() == centre) != (s2->first_point() == centre)) value = value - SymPi();
+            AddAngleConstraint(s1, s2, value, 0, 0);
+        }
+    }
+}
 
 void AngleEngine::AddAngleBisectorBasedConstraints(constraint_engine& figure) {
     for (gobject* g : Objects(figure)) {

@@ -261,3 +261,40 @@ TEST(AngleEngineSolve, LongBisectorChainsStayWithinTheIntegers) {
         }
     }
 }
+
+TEST(AngleEngineHarvest, RotationsAndReflectionsRelateImages) {
+    Figure f;
+    SCGObject c = f.Point(0, 0), p = f.Point(2, 0), q = f.Point(1, 2);
+    SCGObject line = f.Line(1, 2, -3);
+    SymScalar theta = Symbol("theta", 0.6);
+    SCGObject rotation = f.engine.AddRotation(c, theta);
+    ASSERT_TRUE(rotation);
+    GeometryEngine::transformation_error error{};
+    SCGObject p2 = f.engine.CreateTransformedObject(rotation, p, error);
+    SCGObject q2 = f.engine.CreateTransformedObject(rotation, q, error);
+    SCGObject line2 = f.engine.CreateTransformedObject(rotation, line, error);
+    ASSERT_TRUE(p2 && q2 && line2);
+    f.Solve();
+    // Centre to each point and its image, the image segment against its source, and the line.
+    EXPECT_EQ(f.Harvest()[kTypeAngle], 4);
+    SymScalar r;
+    double n = NumericAngle(line, line2);
+    ASSERT_TRUE(AngleEngineMeasureAngle(f.engine, line.get(), line2.get(), SCReal(n), r));
+    EXPECT_TRUE(ExactMultipleOfPi(r - theta, theta) || ExactMultipleOfPi(r + theta, theta)) << toUTF8(r.AsMaple());
+
+    // A reflected point gives a segment parallel to the mirror's normal; a point on the
+    // mirror pairs with the other mapped points once each.
+    Figure g;
+    SCGObject mirror = g.Line(0, 1, 0);
+    SCGObject on = g.Point(1, 0);
+    g.Incidence(on, mirror);
+    SCGObject a = g.Point(0, 1), b = g.Point(2, 3);
+    SCGObject reflection = g.engine.AddReflection(mirror);
+    ASSERT_TRUE(reflection);
+    ASSERT_TRUE(g.engine.CreateTransformedObject(reflection, a, error));
+    ASSERT_TRUE(g.engine.CreateTransformedObject(reflection, b, error));
+    g.Solve();
+    auto counts = g.Harvest();
+    EXPECT_EQ(counts[kTypeAESameDirection], 2); // the two point-image segments
+    EXPECT_EQ(counts[kTypeAEBisector], 3);      // pairs (a, b), (a, on), (b, on)
+}
