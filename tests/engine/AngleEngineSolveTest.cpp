@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "algebra/SymScalar.h"
@@ -297,4 +298,60 @@ TEST(AngleEngineHarvest, RotationsAndReflectionsRelateImages) {
     auto counts = g.Harvest();
     EXPECT_EQ(counts[kTypeAESameDirection], 2); // the two point-image segments
     EXPECT_EQ(counts[kTypeAEBisector], 3);      // pairs (a, b), (a, on), (b, on)
+}
+
+TEST(AngleEngineSolve, SeededFiguresAgreeWithTheirCoordinates) {
+    // Every angle the engine settles, unchecked, equals the solved figure's angle modulo pi.
+    int settled = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        Figure f;
+        std::vector<SCGObject> lines;
+        int count = 3 + static_cast<int>(seed % 4);
+        for (int i = 0; i < count; ++i) {
+            double t = 3 * unit(random);
+            lines.push_back(f.Line(std::cos(t), std::sin(t), unit(random)));
+            if (i == 0) continue;
+            bool ok = false;
+            switch (random() % 3) {
+            case 0: f.engine.AddParallelConstraint(lines[i - 1], lines[i], ok); break;
+            case 1: f.engine.AddPerpendicularConstraint(lines[i - 1], lines[i], ok); break;
+            default: f.engine.AddAngle(lines[i - 1], lines[i], Symbol("phi", 0.5), ok, 1, 1, false, false); break;
+            }
+        }
+        // An isosceles triangle with a given apex angle.
+        SCGObject a = f.Point(unit(random), 2 + unit(random)), b = f.Point(-1, unit(random)),
+                  c = f.Point(1 + unit(random), unit(random));
+        SCGObject ab = f.Segment(a, b), ac = f.Segment(a, c), bc = f.Segment(b, c);
+        f.engine.AddCongruence(ab, ac);
+        bool ok = false;
+        f.engine.AddAngle(ab, ac, Symbol("alpha", 0.8), ok, 1, 1, false, false);
+        lines.insert(lines.end(), {ab, ac, bc});
+        // Points on a circle with their chords, and a rotated chord.
+        SCGObject o = f.Point(5, 5);
+        SCGObject circle = f.engine.AddCircle(o, f.Point(6, 5), false);
+        SCGObject p = f.Point(5 + 0.6, 5 + 0.8), q = f.Point(5 - 0.8, 5 - 0.6);
+        f.Incidence(p, circle);
+        f.Incidence(q, circle);
+        SCGObject op = f.Segment(o, p), oq = f.Segment(o, q), pq = f.Segment(p, q);
+        f.engine.AddAngle(op, oq, Symbol("theta", 1.1), ok, 1, 1, false, false);
+        lines.insert(lines.end(), {op, oq, pq});
+        SCGObject rotation = f.engine.AddRotation(o, Symbol("rho", 0.4));
+        GeometryEngine::transformation_error error{};
+        if (SCGObject turned = f.engine.CreateTransformedObject(rotation, pq, error)) lines.push_back(turned);
+        if (f.engine.ResolveConstraints(false) != 0) continue;
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                SymScalar r;
+                if (!angles.MeasureAngle(lines[i].get(), lines[j].get(), r)) continue;
+                ++settled;
+                double n = NumericAngle(lines[i], lines[j]);
+                EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), n))
+                    << "seed " << seed << " pair " << i << "," << j << ": " << toUTF8(r.AsMaple()) << " vs " << n;
+            }
+    }
+    EXPECT_GT(settled, 0);
 }
