@@ -355,3 +355,56 @@ TEST(AngleEngineSolve, SeededFiguresAgreeWithTheirCoordinates) {
     }
     EXPECT_GT(settled, 0);
 }
+
+TEST(AngleEngineHarvest, TangentsQuadrilateralsAndDirections) {
+    // A tangent with its point of contact on both line and circle: parallel to the radius.
+    for (bool contact : {true, false}) {
+        Figure f;
+        SCGObject o = f.Point(0, 0);
+        SCGObject circle = f.engine.AddCircle(o, f.Point(1, 0), false);
+        SCGObject tangent = f.Line(1, 0, -1);
+        bool ok = false;
+        f.engine.AddTangency(tangent, circle, ok);
+        ASSERT_TRUE(ok);
+        if (contact) {
+            SCGObject t = f.Point(1, 0.01);
+            f.Incidence(t, tangent);
+            f.Incidence(t, circle);
+        }
+        f.Solve();
+        auto counts = f.Harvest();
+        EXPECT_EQ(counts[kTypeAESameDirection], contact ? 1 : 0);
+    }
+    // Opposite sides congruent: a parallelogram gives both pairs parallel, a crossed one neither.
+    struct Quad {
+        double cx, cy, dx, dy;
+        int parallel;
+    } const quads[] = {{3, 2, 1, 2, 2}, {1, 2, 3, 2.5, 0}};
+    for (Quad const& k : quads) {
+        Figure f;
+        SCGObject a = f.Point(0, 0), b = f.Point(2, 0), c = f.Point(k.cx, k.cy), d = f.Point(k.dx, k.dy);
+        SCGObject ab = f.Segment(a, b), cd = f.Segment(c, d), bc = f.Segment(b, c), da = f.Segment(d, a);
+        ASSERT_TRUE(f.engine.AddCongruence(ab, cd));
+        ASSERT_TRUE(f.engine.AddCongruence(bc, da));
+        f.Solve();
+        auto counts = f.Harvest();
+        // Incidences make one perpendicular per figure segment; each parallel pair adds one.
+        EXPECT_EQ(counts[kTypeAESameDirection], 4 + k.parallel) << k.cx;
+    }
+    // A direction given as an angle settles the line alone; one given as a slope is not read.
+    for (bool slope : {false, true}) {
+        Figure f;
+        SCGObject l = f.Line(1, 1, 0);
+        bool ok = false;
+        if (slope) f.engine.AddSlope(l, SymScalar(-1), ok);
+        else f.engine.AddDirection(l, SymPi() * SymScalar(3) / SymScalar(4), ok, false);
+        ASSERT_TRUE(ok);
+        f.Solve();
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        ASSERT_EQ(angles.ResolveModel(), 0);
+        SymScalar d;
+        EXPECT_EQ(angles.MeasureDirection(l.get(), d), !slope);
+        if (!slope) EXPECT_TRUE(AgreesModuloPi(d.RealValue().AsDouble(), kPi / 4)) << toUTF8(d.AsMaple());
+    }
+}
