@@ -18,6 +18,7 @@ class SymGeometryConstructor;
 class IntegerMatrix;
 class DenseMatrix;
 class GeometryEngine;
+class gcongruence4;
 class SymGeomModel;
 
 enum AEDirection { AESame = 0, AEPerpendicular = 1 };
@@ -188,8 +189,19 @@ public:
     void AddNgonBasedConstraints(constraint_engine& figure);
     void AddAngleBisectorBasedConstraints(constraint_engine& figure);
 
-    // Points on the carrier; without repeats and in first-met order.
+    // Points on the carrier, direct then indirect; without repeats and in first-met order.
     void GetIncidentPoints(gobject* carrier, std::vector<gpoint*>& points, int edge_type);
+    void GetAdjacentObjects(gobject* object, std::vector<edge*>& edges, int type_code);
+    void GetDirectIncidentPoints(gobject* object, std::vector<gpoint*>& points, int edge_type);
+    // Points on a bisector line through the common point of the lines it bisects.
+    void GetIndirectIncidentPoints(gobject* object, std::vector<gpoint*>& points);
+    // The points on a reflection's mirror line, each its own image.
+    void GetFixedLineImages(gobject* reflection, std::vector<gpoint*>& points);
+    // Congruent segments AB and CD are opposite sides of a parallelogram ABCD.
+    bool HaveParallellogram(gcongruence4* k);
+    void AddParallellogramBasedConstraints(gcongruence4* k);
+    // The line from the common point of two tangents to the centre bisects them.
+    void AddCommonTangentConstraints(gobject* circle, gobject* first, gobject* second);
 
     bool MeasureAngle(gobject* first, gobject* second, SymScalar& result);
     // As MeasureAngle, but true only when the value agrees with the numeric angle n

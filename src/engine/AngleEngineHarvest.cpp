@@ -166,19 +166,43 @@ void AngleEngine::AddAngles(constraint_engine& figure) {
     }
 }
 
-void AngleEngine::GetIncidentPoints(gobject* carrier, std::vector<gpoint*>& points, int edge_type) {
-    auto append = [&points](gobject* p) {
-        // A point found twice (directly and through a bisector) would pair with itself.
-        if (p && p->type() == kTypePoint && std::find(points.begin(), points.end(), p) == points.end())
-            points.push_back(As<gpoint>(p));
-    };
-    for (edge* e : EdgesAt(carrier))
-        if (e->type() == edge_type) append(e->other_vertex(carrier));
-    for (edge* e : EdgesAt(carrier)) {
+namespace {
+
+// Appends a point once: a point found twice (directly and through a bisector)
+// would otherwise pair with itself.
+void AppendPoint(std::vector<gpoint*>& points, gobject* p) {
+    if (p && p->type() == kTypePoint && std::find(points.begin(), points.end(), p) == points.end())
+        points.push_back(As<gpoint>(p));
+}
+
+} // namespace
+
+void AngleEngine::GetAdjacentObjects(gobject* object, std::vector<edge*>& edges, int type_code) {
+    for (edge* e : EdgesAt(object))
+        if (e->type() == type_code) edges.push_back(e);
+}
+
+void AngleEngine::GetDirectIncidentPoints(gobject* object, std::vector<gpoint*>& points, int edge_type) {
+    for (edge* e : EdgesAt(object))
+        if (e->type() == edge_type) AppendPoint(points, e->other_vertex(object));
+}
+
+void AngleEngine::GetIndirectIncidentPoints(gobject* object, std::vector<gpoint*>& points) {
+    for (edge* e : EdgesAt(object)) {
         if (e->type() != kTypeDependency) continue;
-        auto* b = dynamic_cast<gangle_bisector*>(e->other_vertex(carrier));
-        if (b && b->bisector() == carrier) append(b->common_point());
+        auto* b = dynamic_cast<gangle_bisector*>(e->other_vertex(object));
+        if (b && b->bisector() == object) AppendPoint(points, b->common_point());
     }
+}
+
+void AngleEngine::GetIncidentPoints(gobject* carrier, std::vector<gpoint*>& points, int edge_type) {
+    GetDirectIncidentPoints(carrier, points, edge_type);
+    GetIndirectIncidentPoints(carrier, points);
+}
+
+void AngleEngine::GetFixedLineImages(gobject* reflection, std::vector<gpoint*>& points) {
+    gobject* mirror = As<gtransform>(reflection)->definition_object();
+    if (IsLineLike(mirror)) GetIncidentPoints(mirror, points, kTypeIncidence);
 }
 
 void AngleEngine::AddIncidenceBasedConstraints(constraint_engine& figure) {
@@ -235,29 +259,35 @@ void AngleEngine::AddCongruenceBasedConstraints(constraint_engine& figure) {
             if (!a || !b || !c || b == c || a == b || a == c) continue;
             AddIsoscelesConstraint(FindOrAddSegment(a, b), FindOrAddSegment(a, c), FindOrAddSegment(b, c));
         } else if (g->type() == kTypeCongruence4) {
-            auto* k = As<gcongruence4>(g);
-            gpoint* a = k->end(0);
-            gpoint* b = k->end(1);
-            gpoint* c = k->end(2);
-            gpoint* d = k->end(3);
-            if (!a || !b || !c || !d) continue;
-            s_vector ab = b->as_point() - a->as_point();
-            s_vector cd = d->as_point() - c->as_point();
-            if (DotOf(ab, cd) > 0) std::swap(c, d);
-            double cross = ab.x.AsDouble() * cd.y.AsDouble() - ab.y.AsDouble() * cd.x.AsDouble();
-            if (!(std::fabs(cross) < 1e-8)) continue;
-            bool parallelogram = false;
-            for (edge* e : EdgesAt(a)) {
-                if (e->type() != kTypeDistance) continue;
-                auto* other = dynamic_cast<gcongruence4*>(e->other_vertex(a));
-                if (other && other != k && other->constrains_segment(b, c) && other->constrains_segment(d, a))
-                    parallelogram = true;
-            }
-            if (parallelogram)
-                AddSameDirectionConstraint(FindOrAddSegment(k->end(0), k->end(1)),
-                                           FindOrAddSegment(k->end(2), k->end(3)), AESame);
+            AddParallellogramBasedConstraints(As<gcongruence4>(g));
         }
     }
+}
+
+bool AngleEngine::HaveParallellogram(gcongruence4* k) {
+    gpoint* a = k->end(0);
+    gpoint* b = k->end(1);
+    gpoint* c = k->end(2);
+    gpoint* d = k->end(3);
+    if (!a || !b || !c || !d) return false;
+    s_vector ab = b->as_point() - a->as_point();
+    s_vector cd = d->as_point() - c->as_point();
+    if (DotOf(ab, cd) > 0) std::swap(c, d); // so that A, B, C, D are the corners in order
+    double cross = ab.x.AsDouble() * cd.y.AsDouble() - ab.y.AsDouble() * cd.x.AsDouble();
+    if (!(std::fabs(cross) < 1e-8)) return false;
+    std::vector<edge*> distances;
+    GetAdjacentObjects(a, distances, kTypeDistance);
+    for (edge* e : distances) {
+        auto* other = dynamic_cast<gcongruence4*>(e->other_vertex(a));
+        if (other && other != k && other->constrains_segment(b, c) && other->constrains_segment(d, a)) return true;
+    }
+    return false;
+}
+
+void AngleEngine::AddParallellogramBasedConstraints(gcongruence4* k) {
+    if (HaveParallellogram(k))
+        AddSameDirectionConstraint(FindOrAddSegment(k->end(0), k->end(1)), FindOrAddSegment(k->end(2), k->end(3)),
+                                   AESame);
 }
 
 void AngleEngine::AddImplicitCongruenceBasedConstraints(constraint_engine& figure) {
@@ -351,9 +381,9 @@ void AngleEngine::AddTransformBasedConstraints(constraint_engine& figure) {
             }
         }
         // Points on the mirror are their own images; each joins the pairs once.
-        if (type == kTypeReflection && IsLineLike(definer)) {
+        if (type == kTypeReflection) {
             std::vector<gpoint*> fixed;
-            GetIncidentPoints(definer, fixed, kTypeIncidence);
+            GetFixedLineImages(t, fixed);
             for (gpoint* x : fixed)
                 if (std::none_of(points.begin(), points.end(), [x](ImagePair const& p) { return p.source == x; }))
                     points.push_back({x, x});
@@ -390,21 +420,24 @@ void AngleEngine::AddCircleBasedConstraints(constraint_engine& figure) {
         for (edge* e : EdgesAt(c))
             if (e->type() == kTypeTangency && IsStraight(e->other_vertex(c))) tangents.push_back(e->other_vertex(c));
         for (size_t i = 0; i < tangents.size(); ++i)
-            for (size_t j = i + 1; j < tangents.size(); ++j) {
-                gpoint* common = nullptr;
-                for (edge* e : EdgesAt(tangents[i])) {
-                    gobject* p = e->other_vertex(tangents[i]);
-                    if (e->type() == kTypeIncidence && p && p->type() == kTypePoint && p != centre &&
-                        tangents[j]->is_incident_to(p)) {
-                        common = As<gpoint>(p);
-                        break;
-                    }
-                }
-                if (common)
-                    AddBisectorConstraint(CorrespondingVertex(tangents[i]), CorrespondingVertex(tangents[j]),
-                                          FindOrAddSegment(common, centre));
-            }
+            for (size_t j = i + 1; j < tangents.size(); ++j) AddCommonTangentConstraints(c, tangents[i], tangents[j]);
     }
+}
+
+void AngleEngine::AddCommonTangentConstraints(gobject* circle, gobject* first, gobject* second) {
+    gpoint* centre = CentreOf(circle);
+    if (!centre) return;
+    gpoint* common = nullptr;
+    for (edge* e : EdgesAt(first)) {
+        gobject* p = e->other_vertex(first);
+        if (e->type() == kTypeIncidence && p && p->type() == kTypePoint && p != centre && second->is_incident_to(p)) {
+            common = As<gpoint>(p);
+            break;
+        }
+    }
+    if (common)
+        AddBisectorConstraint(CorrespondingVertex(first), CorrespondingVertex(second),
+                              FindOrAddSegment(common, centre));
 }
 
 void AngleEngine::AddNgonBasedConstraints(constraint_engine& figure) {

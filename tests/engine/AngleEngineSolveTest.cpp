@@ -227,7 +227,9 @@ TEST(AngleEngineSolve, ContradictionsAndRepeatsAreJudgedByTheFigure) {
         EXPECT_TRUE(angles.MeasureAngle(l.get(), m.get(), r));
         SymScalar checked;
         EXPECT_EQ(angles.MeasureAngleChecked(l.get(), m.get(), SCReal(NumericAngle(l, m)), checked), c.agrees);
-        if (c.agrees) EXPECT_TRUE(AgreesModuloPi(checked.RealValue().AsDouble(), 0));
+        if (c.agrees) {
+            EXPECT_TRUE(AgreesModuloPi(checked.RealValue().AsDouble(), 0));
+        }
     }
 }
 
@@ -405,6 +407,8 @@ TEST(AngleEngineHarvest, TangentsQuadrilateralsAndDirections) {
         ASSERT_EQ(angles.ResolveModel(), 0);
         SymScalar d;
         EXPECT_EQ(angles.MeasureDirection(l.get(), d), !slope);
-        if (!slope) EXPECT_TRUE(AgreesModuloPi(d.RealValue().AsDouble(), kPi / 4)) << toUTF8(d.AsMaple());
+        if (!slope) {
+            EXPECT_TRUE(AgreesModuloPi(d.RealValue().AsDouble(), kPi / 4)) << toUTF8(d.AsMaple());
+        }
     }
 }
