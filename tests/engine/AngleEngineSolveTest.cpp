@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -410,5 +411,21 @@ TEST(AngleEngineHarvest, TangentsQuadrilateralsAndDirections) {
         if (!slope) {
             EXPECT_TRUE(AgreesModuloPi(d.RealValue().AsDouble(), kPi / 4)) << toUTF8(d.AsMaple());
         }
+    }
+}
+
+TEST(AngleEngineSolve, HugeAndNonFiniteGivenAnglesReturnAtOnce) {
+    double const inf = std::numeric_limits<double>::infinity();
+    for (double given : {1e300, 1e12, -inf, std::nan("")}) {
+        Figure f;
+        SCGObject l = f.Line(0, 1, 0), m = f.Line(1, 1, 0);
+        f.Solve();
+        AngleEngine angles(f.engine.SymbolicConstructor(), &f.engine.SymbolicModel());
+        angles.CreateModel(f.engine.ConstraintEngine());
+        angles.AddAngleConstraint(angles.CorrespondingVertex(l.get()), angles.CorrespondingVertex(m.get()),
+                                  SymScalar(SCReal(given)), 0, 1);
+        SymScalar r;
+        // Such a value never matches the figure's angle of pi/4.
+        EXPECT_FALSE(angles.MeasureAngleChecked(l.get(), m.get(), SCReal(NumericAngle(l, m)), r)) << given;
     }
 }
