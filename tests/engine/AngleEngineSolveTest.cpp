@@ -79,6 +79,18 @@ bool ExactMultipleOfPi(SymScalar e, SymScalar const& x) {
     return !e.Contains(x) && std::fabs(k - std::round(k)) < 1e-12;
 }
 
+// The engine's angle from p to q agrees with the figure and is +-x/2 up to a whole multiple of pi.
+SymScalar ExpectHalfOfAngle(Figure& f, SCGObject const& p, SCGObject const& q, SymScalar const& x) {
+    SymScalar r;
+    double n = NumericAngle(p, q);
+    EXPECT_TRUE(AngleEngineMeasureAngle(f.engine, p.get(), q.get(), SCReal(n), r));
+    EXPECT_TRUE(r.Contains(x));
+    EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), n));
+    EXPECT_TRUE(ExactMultipleOfPi(SymScalar(2) * r + x, x) || ExactMultipleOfPi(SymScalar(2) * r - x, x))
+        << toUTF8(r.AsMaple());
+    return r;
+}
+
 } // namespace
 
 TEST(AngleEngineHarvest, IncidencesGiveOneRelationPerPair) {
@@ -170,17 +182,9 @@ TEST(AngleEngineSolve, ExactAnglesFromTheFigure) {
         SymScalar alpha = Symbol("alpha", 0.7);
         f.Angle(ab, ac, alpha);
         f.Solve();
-        SymScalar r;
-        double n = NumericAngle(ab, bc);
-        ASSERT_TRUE(AngleEngineMeasureAngle(f.engine, ab.get(), bc.get(), SCReal(n), r));
-        EXPECT_TRUE(r.Contains(alpha));
-        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), n));
+        SymScalar r = ExpectHalfOfAngle(f, ab, bc, alpha);
         // The apex angle between the sides' lines is alpha or its supplement.
-        double apex = NumericAngle(ab, ac);
-        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), (kPi - apex) / 2));
-        EXPECT_TRUE(ExactMultipleOfPi(SymScalar(2) * r + alpha, alpha) ||
-                    ExactMultipleOfPi(SymScalar(2) * r - alpha, alpha))
-            << toUTF8(r.AsMaple());
+        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), (kPi - NumericAngle(ab, ac)) / 2));
     }
     // An inscribed angle over a chord whose central angle is theta: theta/2.
     {
@@ -195,14 +199,7 @@ TEST(AngleEngineSolve, ExactAnglesFromTheFigure) {
         SymScalar theta = Symbol("theta", 0.9);
         f.Angle(oa, ob, theta);
         f.Solve();
-        SymScalar r;
-        double n = NumericAngle(ca, cb);
-        ASSERT_TRUE(AngleEngineMeasureAngle(f.engine, ca.get(), cb.get(), SCReal(n), r));
-        EXPECT_TRUE(r.Contains(theta));
-        EXPECT_TRUE(AgreesModuloPi(r.RealValue().AsDouble(), n));
-        EXPECT_TRUE(ExactMultipleOfPi(SymScalar(2) * r + theta, theta) ||
-                    ExactMultipleOfPi(SymScalar(2) * r - theta, theta))
-            << toUTF8(r.AsMaple());
+        ExpectHalfOfAngle(f, ca, cb, theta);
     }
 }
 
