@@ -66,6 +66,12 @@ void BM_AngleEngineHarvestAndSolve(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_AngleEngineHarvestAndSolve)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleEngineHarvestAndSolve)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
