@@ -35,12 +35,9 @@ namespace {
 class ClearingHooks : public SymbolicModelHooks {
 public:
     void ClearAddedVariables(SymGeomModel& model) override { model.ClearAddedVariables(); }
-    // Forced: a run that named only intermediates leaves the model unmarked,
-    // and its recorded distances must not outlive the run.
-    void Clear(SymGeomModel& model) override {
-        model.SetChanged(true);
-        model.Clear();
-    }
+    // Every run records the distances it names between placed points, which
+    // marks the model, so each Clear empties the last run's records.
+    void Clear(SymGeomModel& model) override { model.Clear(); }
     void ClaimDirection(SymGeomModel&) override {}
 };
 

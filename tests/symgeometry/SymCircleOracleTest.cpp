@@ -43,12 +43,8 @@ double Fresh(SymScalar s) {
 class ClearingHooks : public SymbolicModelHooks {
 public:
     void ClearAddedVariables(SymGeomModel& model) override { model.ClearAddedVariables(); }
-    // Forced: a run that named only intermediates leaves the model unmarked,
-    // and its recorded distances must not outlive the run.
-    void Clear(SymGeomModel& model) override {
-        model.SetChanged(true);
-        model.Clear();
-    }
+    // A run that records a distance marks the model, so Clear empties it.
+    void Clear(SymGeomModel& model) override { model.Clear(); }
     void ClaimDirection(SymGeomModel&) override {}
 };
 
