@@ -147,6 +147,40 @@ public:
     void checkAngleAddPoints(const CEString& first, const CEString& vertex, const CEString& second);
     void checkAngleAddLines(const CEString& first, const CEString& vertex, const CEString& second);
 
+    // ---- constraints of a program (CFModelConstraints.cpp); problems become
+    // diagnostics and a line with one keeps no constraint ----
+    void AddIncident(const CEString& first, const CEString& second);
+    void AddTangent(const CEString& first, const CEString& second);
+    void AddCurveTangent(const CEString& curve, const CEString& point, const CEString& line);
+    void AddPerpendicularConstraint(const CEString& first, const CEString& second);
+    void AddParallelConstraint(const CEString& first, const CEString& second);
+    void AddCongruentConstraint(const CEString& first, const CEString& second);
+    void AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint);
+    // Whether an element already makes the two names incident, in either order.
+    bool IncidenceExists(const CEString& first, const CEString& second);
+    void AddDistanceConstraint(const CEString& first, const CEString& second, const CEString& value,
+                               const CEString& name);
+    void AddDistanceConstraintSegment(const CEString& segment, const CEString& value, const CEString& name);
+    // quadrant: the text of the "quadrant" option, empty when absent.
+    void AddAngleConstraint(const CEString& first, const CEString& vertex, const CEString& third, const CEString& value,
+                            const CEString& quadrant, const CEString& name);
+    void AddAngleBetweenLinesConstraint(const CEString& first, const CEString& second, const CEString& value,
+                                        const CEString& quadrant, const CEString& name);
+    void AddRadiusConstraint(const CEString& circle, const CEString& value, const CEString& name);
+    void AddParametricConstraint(const CEString& point, const CEString& object, const CEString& value,
+                                 const CEString& name);
+    void AddDirectionConstraint(const CEString& line, const CEString& value, const CEString& name);
+    void AddSlopeConstraint(const CEString& line, const CEString& value, const CEString& name);
+    void AddCoordinatesConstraint(const CEString& point, const CEString& x, const CEString& y, const CEString& name);
+    void AddEquationConstraint(const CEString& object, const CEString& equation);
+    void AddCoefficientsConstraint(const CEString& line, const CEString& equation);
+    // The equation text of "coefficients" a b c: "(a)*X", "(b)*Y" and "(c)" for
+    // each that is not "0", joined by "+", then "=0".
+    static CEString CoefficientsEquation(const CEString& a, const CEString& b, const CEString& c);
+    // A quadrant option text read as a base-10 integer from its start; -1 when
+    // absent, unreadable, out of range or outside 0 to 3.
+    static std::int32_t ParseQuadrant(const CEString& text);
+
     // ---- display properties and output preparation ----
     void SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style);
     void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
