@@ -119,9 +119,9 @@ SvgFragment ExtendLineToPoint(const EngineSVGGenerator& generator, const s_point
     const V2 N = Dot(P - A, B - A) > 0 ? B : A;
     CEString id(L"inc");
     id += idSuffix;
-    MarksOf(f) = generator.Segment(id, EngineSVGGenerator::Coordinate(SCReal(P.x)),
-                                   EngineSVGGenerator::Coordinate(SCReal(P.y)), EngineSVGGenerator::Coordinate(SCReal(N.x)),
-                                   EngineSVGGenerator::Coordinate(SCReal(N.y)), style);
+    MarksOf(f) = generator.Segment(
+        id, EngineSVGGenerator::Coordinate(SCReal(P.x)), EngineSVGGenerator::Coordinate(SCReal(P.y)),
+        EngineSVGGenerator::Coordinate(SCReal(N.x)), EngineSVGGenerator::Coordinate(SCReal(N.y)), style);
     return f;
 }
 
@@ -181,9 +181,8 @@ SvgFragment EngineSVGGenerator::DrawMeasurementLine(const s_point& p1, const s_p
     return f;
 }
 
-SvgFragment EngineSVGGenerator::DrawDistanceSymbol(const s_point& p1, const s_point& p2, int side,
-                                                   const CFStyle& style, const s_vector* direction,
-                                                   const MathLabel& label) {
+SvgFragment EngineSVGGenerator::DrawDistanceSymbol(const s_point& p1, const s_point& p2, int side, const CFStyle& style,
+                                                   const s_vector* direction, const MathLabel& label) {
     SvgFragment f;
     if (!style.visible) return f;
     const double u = pixelSize;
@@ -222,8 +221,7 @@ SvgFragment EngineSVGGenerator::DrawDistanceSymbol(const s_point& p1, const s_po
     return f;
 }
 
-s_vector outsideDirection(const s_vector& d1, const s_vector& d2, const s_vector& d3, const s_vector& d4,
-                          int sense) {
+s_vector outsideDirection(const s_vector& d1, const s_vector& d2, const s_vector& d3, const s_vector& d4, int sense) {
     const s_vector* best = &d1;
     for (const s_vector* c : {&d2, &d3, &d4}) {
         if (sense * Cross(Of(*best), Of(*c)) < 0) best = c;

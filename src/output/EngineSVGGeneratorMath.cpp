@@ -54,9 +54,9 @@ MathSvgResult EngineSVGGenerator::MeasureMath(const MathLabel& label) {
     auto hit = mathCache.find(key);
     if (hit != mathCache.end()) return hit->second;
     const std::string prefix = "m" + std::to_string(mathCache.size()) + "_";
-    const MathSvgRendering r =
-        label.parsed ? MathSvgRenderer::Render(SymExpression(label.expression), label.displayStyle, prefix, label.suffix)
-                     : MathSvgRenderer::RenderLiteral(label.text + label.suffix, prefix);
+    const MathSvgRendering r = label.parsed ? MathSvgRenderer::Render(SymExpression(label.expression),
+                                                                      label.displayStyle, prefix, label.suffix)
+                                            : MathSvgRenderer::RenderLiteral(label.text + label.suffix, prefix);
     if (!r.empty) {
         result.labelId = CEString(prefix + "label");
         result.boxLeft = r.minX;

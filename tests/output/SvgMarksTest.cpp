@@ -45,8 +45,12 @@ int Count(const std::string& text, const std::string& part) {
 // Two points and the segment between them, kept alive together.
 struct Seg {
     Seg(double x1, double y1, double x2, double y2)
-        : a(new gpoint(s_point(SCReal(x1), SCReal(y1)))), b(new gpoint(s_point(SCReal(x2), SCReal(y2)))),
-          s(new gsegment(a, b)), ha(a), hb(b), hs(s) {}
+        : a(new gpoint(s_point(SCReal(x1), SCReal(y1)))),
+          b(new gpoint(s_point(SCReal(x2), SCReal(y2)))),
+          s(new gsegment(a, b)),
+          ha(a),
+          hb(b),
+          hs(s) {}
     gpoint* a;
     gpoint* b;
     gsegment* s;
@@ -161,9 +165,7 @@ TEST(SvgMarks, ParallelChevronsPointAlongTheDirection) {
     EngineSVGGenerator g;
     CFStyle style;
     Seg seg(0, 0, 4, 0);
-    const struct {
-        double arrow, dx;
-    } cases[] = {{2, 1}, {2, -1}, {-2, 1}};
+    const struct { double arrow, dx; } cases[] = {{2, 1}, {2, -1}, {-2, 1}};
     for (const auto& c : cases) {
         CFStyle st;
         st.arrowsize = c.arrow;
@@ -198,8 +200,8 @@ TEST(SvgMarks, RightAngleSquareAndExtensions) {
     CFStyle style;
     const s_point C(SCReal(1), SCReal(2));
     const double s = 15 * kPx;
-    const std::vector<Stroke> sq =
-        Strokes(Marks(g.DrawPerpendicularSymbol(C, s_vector(SCReal(3), SCReal(0)), s_vector(SCReal(0), SCReal(-2)), style)));
+    const std::vector<Stroke> sq = Strokes(
+        Marks(g.DrawPerpendicularSymbol(C, s_vector(SCReal(3), SCReal(0)), s_vector(SCReal(0), SCReal(-2)), style)));
     ASSERT_EQ(sq.size(), 2u);
     EXPECT_EQ(sq[0].id, "PerpendicularSymbol");
     ExpectPoint(sq[0].x1, sq[0].y1, 1 + s, 2, "Q1");
@@ -214,8 +216,8 @@ TEST(SvgMarks, RightAngleSquareAndExtensions) {
             .empty());
     CFStyle noArrows;
     noArrows.arrowsize = 0;
-    EXPECT_EQ(Strokes(Marks(g.DrawPerpendicularSymbol(C, s_vector(SCReal(0), SCReal(1)),
-                                                      s_vector(SCReal(1), SCReal(0)), noArrows)))
+    EXPECT_EQ(Strokes(Marks(g.DrawPerpendicularSymbol(C, s_vector(SCReal(0), SCReal(1)), s_vector(SCReal(1), SCReal(0)),
+                                                      noArrows)))
                   .size(),
               2u);
 
@@ -334,9 +336,9 @@ TEST(SvgMarks, InsideTestReadsTheLeadingNumberLocaleFree) {
         const wchar_t* text;
         bool degree, inside;
     } cases[] = {
-        {L"270", true, false}, {L"180", true, true},      {L" 90", true, true},     {L"3.2", false, false},
-        {L"3.1", false, true}, {L"2*pi/3", false, true}, {L"alpha", true, true},   {L"nan", true, false},
-        {L"1e999", true, true}, {L"+200", true, false},   {L"+-5", true, true},     {L"", false, true},
+        {L"270", true, false},  {L"180", true, true},     {L" 90", true, true},   {L"3.2", false, false},
+        {L"3.1", false, true},  {L"2*pi/3", false, true}, {L"alpha", true, true}, {L"nan", true, false},
+        {L"1e999", true, true}, {L"+200", true, false},   {L"+-5", true, true},   {L"", false, true},
     };
     // A comma-decimal locale must not change how "3.2" reads.
     const char* old = std::setlocale(LC_ALL, nullptr);
