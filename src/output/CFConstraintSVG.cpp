@@ -147,8 +147,7 @@ SvgFragment CFConstrainDistance::SVG(GeometryEngineNameBasedInterface& nbi, Engi
         offset = kind == 5;
         Q = GetNearestPointOnLine(nbi, m_first, P, offset ? &delta : nullptr);
         break;
-    default:
-        return SvgFragment();
+    default: return SvgFragment();
     }
     const double dx = (Q.x - P.x).Value().Value(), dy = (Q.y - P.y).Value().Value();
     const double L = std::hypot(dx, dy);
@@ -180,8 +179,7 @@ SvgFragment CFConstrainRadius::SVG(GeometryEngineNameBasedInterface& nbi, Engine
 }
 
 SvgFragment CFConstrainAngle::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel&) {
-    if (!nbi.ObjectExists(m_first) || !nbi.ObjectExists(m_vertex) || !nbi.ObjectExists(m_third))
-        return SvgFragment();
+    if (!nbi.ObjectExists(m_first) || !nbi.ObjectExists(m_vertex) || !nbi.ObjectExists(m_third)) return SvgFragment();
     const s_point A = GetPointCoordinates(nbi, m_first), V = GetPointCoordinates(nbi, m_vertex),
                   B = GetPointCoordinates(nbi, m_third);
     const bool inside = AngleSymbolIsInside(m_value, generator);

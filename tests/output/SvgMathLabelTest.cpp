@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "SvgReadback.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -16,20 +17,15 @@
 
 namespace {
 
-std::string U8(const CEString& text) { return toUTF8(text); }
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 struct Figure {
     GeometryEngine engine;
     GeometryEngineNameBasedInterface nbi{&engine};
     CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
     int line = 1;
 
+    // The model parses value texts through the interface.
+    Figure() { model.SetNameBasedInterface(&nbi); }
+    ~Figure() { model.SetNameBasedInterface(nullptr); }
     void Point(const wchar_t* name, double x, double y) {
         model.AddPointWithCoordinates(CEString(name), x, y);
         Done(L"point");
@@ -57,8 +53,8 @@ TEST(SvgMathLabel, OneDefinitionPerKeyAndOneUsePerPlacement) {
     CFStyle style;
     const MathLabel two = Label(nbi, g, L"2", false);
     EXPECT_TRUE(two.parsed);
-    SvgFragment f = g.DrawDistanceSymbol(s_point(SCReal(0), SCReal(0)), s_point(SCReal(4), SCReal(0)), 1, style,
-                                         nullptr, two);
+    SvgFragment f =
+        g.DrawDistanceSymbol(s_point(SCReal(0), SCReal(0)), s_point(SCReal(4), SCReal(0)), 1, style, nullptr, two);
     const MathLabel again = Label(nbi, g, L"2", false);
     EXPECT_FALSE(again.parsed); // a key met before is not parsed again
     f += g.DrawDistanceSymbol(s_point(SCReal(0), SCReal(2)), s_point(SCReal(4), SCReal(2)), 1, style, nullptr, again);
@@ -178,4 +174,87 @@ TEST(SvgMathLabel, ConstraintLabelParseFailureBecomesOneError) {
     EXPECT_EQ(e->line, 4);
     EXPECT_EQ(U8(e->command), "distance A B 3+");
     EXPECT_NE(U8(e->toJSON()).find("3+"), std::string::npos);
+}
+
+TEST(SvgMathLabel, ConstraintsOfAModelDrawTheirMarks) {
+    const struct {
+        const char* what;
+        void (*build)(Figure&);
+        std::vector<std::pair<std::string, int>> counts;
+    } cases[] = {
+        {"congruent segments",
+         [](Figure& f) {
+             f.Point(L"A", 0, 0);
+             f.Point(L"B", 3, 0);
+             f.Point(L"C", 0, 2);
+             f.Point(L"D", 1, 4);
+             f.model.AddCongruentConstraint(f.model.AddSegment(CEString(L"A"), CEString(L"B")),
+                                            f.model.AddSegment(CEString(L"C"), CEString(L"D")));
+             f.Done(L"congruent");
+         },
+         {{"id='CongruenceTick'", 2}}},
+        {"right angle by value",
+         [](Figure& f) {
+             f.Point(L"A", 3, 0);
+             f.Point(L"V", 0, 0);
+             f.Point(L"B", 0, 3);
+             f.model.AddAngleConstraint(CEString(L"A"), CEString(L"V"), CEString(L"B"), CEString(L"pi/2"),
+                                        CEString(L""), CEString(L""));
+             f.Done(L"angle A V B pi/2");
+         },
+         {{"id='PerpendicularSymbol'", 2}, {"id='AngleSymbol'", 0}, {"_label'", 0}}},
+        {"reflex angle",
+         [](Figure& f) {
+             f.Point(L"A", 3, 0);
+             f.Point(L"V", 0, 0);
+             f.Point(L"B", 0, -3);
+             f.model.AddAngleConstraint(CEString(L"A"), CEString(L"V"), CEString(L"B"), CEString(L"4.71238898038469"),
+                                        CEString(L""), CEString(L""));
+             f.Done(L"angle A V B 3pi/2");
+         },
+         {{"id='AngleSymbol'", 2}, {"<use xlink:href='#m0_label'/>", 1}}},
+        {"radius",
+         [](Figure& f) {
+             f.Point(L"M", 0, 0);
+             f.Point(L"P", 2, 0);
+             f.model.AddCircle(CEString(L"c"), CEString(L"M"), CEString(L"P"));
+             f.Done(L"circle");
+             f.model.AddRadiusConstraint(CEString(L"c"), CEString(L"2"), CEString(L""));
+             f.Done(L"radius c 2");
+         },
+         {{"id='MeasurementLine'", 2}, {"<use xlink:href='#m0_label'/>", 1}}},
+        {"perpendicular line and short segment",
+         [](Figure& f) {
+             f.model.AddLineWithCoefficients(CEString(L"l"), 0, 1, 0);
+             f.Done(L"line");
+             f.Point(L"C", 1, 1);
+             f.Point(L"D", 1, 3);
+             f.model.AddPerpendicularConstraint(CEString(L"l"), f.model.AddSegment(CEString(L"C"), CEString(L"D")));
+             f.Done(L"perpendicular");
+         },
+         {{"id='PerpendicularSymbol'", 2}, {"id='inc'", 1}}},
+        {"angle between lines",
+         [](Figure& f) {
+             f.model.AddLineWithCoefficients(CEString(L"l"), 0, 1, 0);
+             f.Done(L"line");
+             f.model.AddLineWithCoefficients(CEString(L"m"), 1, -1, 1);
+             f.Done(L"line");
+             f.model.AddAngleBetweenLinesConstraint(CEString(L"l"), CEString(L"m"), CEString(L"pi/4"), CEString(L""),
+                                                    CEString(L""));
+             f.Done(L"angle l m pi/4");
+         },
+         {{"id='AngleSymbol'", 2}, {"<use xlink:href='#m0_label'/>", 1}}},
+    };
+    std::vector<std::string> docs;
+    for (const auto& c : cases) {
+        Figure f;
+        c.build(f);
+        const std::string svg = f.Draw();
+        std::string errors;
+        for (const auto& e : f.model.GetErrors()) errors += U8(e->toJSON()) + "\n";
+        for (const auto& [part, n] : c.counts)
+            EXPECT_EQ(Count(svg, part), n) << c.what << ": " << part << "\n" << errors;
+        docs.push_back(svg);
+    }
+    ExpectReadable(docs, "constraints");
 }
