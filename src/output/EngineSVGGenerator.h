@@ -17,7 +17,9 @@
 #include "model/CFStyle.h"
 #include "model/SvgFragment.h"
 
+class CFModel;
 class GeometryEngineNameBasedInterface;
+class SCGObject;
 class gline;
 class gsegment;
 struct EllipseParams;
@@ -199,6 +201,17 @@ s_vector outsideDirection(const s_vector& d1, const s_vector& d2, const s_vector
 // outside the segment; id "inc" followed by the suffix.
 SvgFragment ExtendLineToPoint(const EngineSVGGenerator& generator, const s_point& point, const gsegment& segment,
                               const CFStyle& style, CEString idSuffix);
+
+// Shared by the constraint and construction drawings: a line or a segment with
+// both ends that exists; a segment's name from its end names in code point
+// order; the right angle between two lines with the extensions of visible
+// segments that do not reach the corner; the extension of a segment to a point.
+bool LineExists(const SCGObject& object);
+CEString CFCreateSegmentNamePermissive(const CEString& first, const CEString& second);
+SvgFragment GetPerpendicularSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model,
+                                const CEString& first, const CEString& second, const CFStyle& style);
+SvgFragment GetIncidenceSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model,
+                            const CEString& pointName, const CEString& segmentName, const CFStyle& style);
 
 // The path data of a zigzag spring from a to b.
 std::string springPathSVG(const s_point& a, const s_point& b, double width, int coils);

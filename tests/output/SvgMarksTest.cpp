@@ -336,3 +336,15 @@ TEST(SvgMarks, DrawingsAreReadable) {
     EXPECT_EQ(docs[0].find("<script"), std::string::npos);
     ExpectReadable(docs, "generator");
 }
+
+TEST(SvgMarks, SegmentNamesOrderByCodePoints) {
+    const struct {
+        const wchar_t *first, *second, *name;
+    } cases[] = {{L"B", L"A", L"AB"}, {L"A2", L"A10", L"A10A2"}, {L"P", L"PQ", L"PPQ"}, {L"b", L"B", L"Bb"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(CFCreateSegmentNamePermissive(CEString(c.first), CEString(c.second))), U8(CEString(c.name)));
+    EXPECT_FALSE(LineExists(SCGObject()));
+    Seg seg(0, 0, 1, 1);
+    EXPECT_TRUE(LineExists(seg.hs));
+    EXPECT_FALSE(LineExists(seg.ha));
+}

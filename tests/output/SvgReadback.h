@@ -57,4 +57,3 @@ inline void ExpectReadable(const std::vector<std::string>& documents, const char
     const ProcessResult r = RunProcess("/bin/sh", {"-c", script}, "");
     EXPECT_EQ(r.exitStatus, 0) << r.err;
 }
-
