@@ -193,6 +193,17 @@ TEST(SvgMathLabel, ConstraintsOfAModelDrawTheirMarks) {
              f.Done(L"congruent");
          },
          {{"id='CongruenceTick'", 2}}},
+        {"parallel segments",
+         [](Figure& f) {
+             f.Point(L"A", 0, 0);
+             f.Point(L"B", 3, 0);
+             f.Point(L"C", 0, 2);
+             f.Point(L"D", 2, 3);
+             f.model.AddParallelConstraint(f.model.AddSegment(CEString(L"A"), CEString(L"B")),
+                                           f.model.AddSegment(CEString(L"C"), CEString(L"D")));
+             f.Done(L"parallel");
+         },
+         {{"id='ParallelMark'", 4}}},
         {"right angle by value",
          [](Figure& f) {
              f.Point(L"A", 3, 0);
@@ -257,4 +268,12 @@ TEST(SvgMathLabel, ConstraintsOfAModelDrawTheirMarks) {
         docs.push_back(svg);
     }
     ExpectReadable(docs, "constraints");
+    // Ticks across their segments and chevron tips on their lines, read back by python3.
+    const std::string python = Which("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 not installed";
+    std::string paths;
+    for (std::size_t i = 0; i < docs.size(); ++i)
+        paths += std::string(LUMBRA_TEST_TMPDIR) + "/marks_constraints_" + std::to_string(i) + ".svg\n";
+    const ProcessResult p = RunProcess(python, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/svg_marks.py"}, paths);
+    EXPECT_EQ(p.exitStatus, 0) << p.out << p.err;
 }
