@@ -277,3 +277,24 @@ TEST(SvgMathLabel, ConstraintsOfAModelDrawTheirMarks) {
     const ProcessResult p = RunProcess(python, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/svg_marks.py"}, paths);
     EXPECT_EQ(p.exitStatus, 0) << p.out << p.err;
 }
+
+TEST(SvgMathLabel, DistanceDimensionGoesAwayFromNeighbouringSegments) {
+    for (double apex : {3.0, -3.0}) {
+        Figure f;
+        f.Point(L"A", 0, 0);
+        f.Point(L"B", 4, 0);
+        f.Point(L"C", 2, apex);
+        f.model.AddSegment(CEString(L"A"), CEString(L"C"));
+        f.Done(L"segment");
+        f.model.AddSegment(CEString(L"B"), CEString(L"C"));
+        f.Done(L"segment");
+        f.model.AddDistanceConstraint(CEString(L"A"), CEString(L"B"), CEString(L"4"), CEString(L""));
+        f.Done(L"distance A B 4");
+        const std::string svg = f.Draw();
+        const std::regex dimension("<line id='MeasurementLine' x1='[^']*' y1='([^']*)'");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(svg, m, dimension)) << svg;
+        // A fifth of the length, 0.8, on the side away from C.
+        EXPECT_NEAR(std::stod(m[1]), apex > 0 ? -0.8 : 0.8, 1e-9);
+    }
+}
