@@ -31,6 +31,7 @@ public:
     bool preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second;
 };
@@ -62,6 +63,7 @@ public:
     ~CFConstrainPerpendicular() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second;
 };
@@ -74,6 +76,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     bool DefinesParallel(CEString& a, CEString& b) override;
     void SetParallelClass(std::int32_t parallelClass) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second;
     std::int32_t m_parallel_class = 0;
@@ -89,6 +92,7 @@ public:
     // The display number of the engine's class of equal segments; 0 when the
     // engine holds no segment congruence under the element's name.
     std::int32_t CongruenceClass(GeometryEngineNameBasedInterface& nbi);
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second;
 };
@@ -111,6 +115,7 @@ public:
     ~CFConstrainDistance() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second, m_value;
 };
@@ -124,6 +129,7 @@ public:
     ~CFConstrainAngle() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_vertex, m_third, m_value;
     // The side segments and their orientations, written at each insertion.
@@ -140,6 +146,7 @@ public:
     ~CFConstrainAngleBetweenLines() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second, m_value;
     std::int32_t m_requested_quadrant; // 0 to 3, or -1 to choose at insertion
@@ -154,6 +161,7 @@ public:
     ~CFConstrainRadius() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_circle, m_value;
 };
