@@ -92,7 +92,8 @@ void BM_GinacDeterminant(benchmark::State& state) {
         for (int b = 0; b < n; ++b) {
             double below = 0;
             for (int k = std::max(a, b); k < n; ++k) below += Mass(k);
-            j(unsigned(a), unsigned(b)) = -below * Length(a) * Length(b) * GiNaC::cos(q[std::size_t(a)] - q[std::size_t(b)]);
+            j(unsigned(a), unsigned(b)) =
+                -below * Length(a) * Length(b) * GiNaC::cos(q[std::size_t(a)] - q[std::size_t(b)]);
         }
     for (auto _ : state) benchmark::DoNotOptimize(j.determinant());
 }

@@ -60,4 +60,3 @@ void GeometryEngineNameBasedInterface::DrawCurve(CEString const& name, double le
         previousT = t;
     }
 }
-

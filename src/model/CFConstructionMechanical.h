@@ -9,6 +9,7 @@ class CFConstructMass : public CFMechanicalConstruction {
 public:
     CFConstructMass(const CEString& name, const CEString& point, const CEString& mass);
     std::vector<CEString> ReferencedObjects() override;
+    void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point, m_mass;
 };
@@ -17,6 +18,7 @@ class CFConstructSDA : public CFMechanicalConstruction {
 public:
     explicit CFConstructSDA(const CEString& name);
     std::vector<CEString> ReferencedObjects() override;
+    void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_first, m_second;
     CEString m_spring_constant, m_natural_length, m_damping_coefficient;
@@ -28,6 +30,7 @@ public:
     CFConstructMotor(const CEString& name, const CEString& object, const CEString& velocity,
                      const CEString& acceleration);
     std::vector<CEString> ReferencedObjects() override;
+    void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_object, m_velocity, m_acceleration;
 };
@@ -36,6 +39,7 @@ class CFConstructFreeConstraint : public CFMechanicalConstruction {
 public:
     CFConstructFreeConstraint(const CEString& name, const CEString& constraint);
     std::vector<CEString> ReferencedObjects() override;
+    void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_constraint;
 };
