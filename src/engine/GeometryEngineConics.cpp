@@ -31,13 +31,13 @@ SCGObject GeometryEngine::AddParabola(SCGObject const& focus, SCGObject const& v
                               nullptr);
 }
 
-SCGObject GeometryEngine::AddCentralConic(SCGObject const& f1, SCGObject const& f2, SCGObject const& p,
-                                          conic_type type, bool name, bool* added) {
+SCGObject GeometryEngine::AddCentralConic(SCGObject const& f1, SCGObject const& f2, SCGObject const& p, conic_type type,
+                                          bool name, bool* added) {
     if (p.get() == f1.get() || p.get() == f2.get()) return AddParabola(f1, f2, name);
     SymGPoint* a = AsSymGPoint(f1);
     SymGPoint* b = AsSymGPoint(f2);
     SymGPoint* on = AsSymGPoint(p);
     if (!a || !b || !on) return SCGObject();
-    return NameAndInsertConic(
-        *this, SCGObject(new SymGCentralConic(m_symbolic_constructor.get(), a, b, on, type)), name, added);
+    return NameAndInsertConic(*this, SCGObject(new SymGCentralConic(m_symbolic_constructor.get(), a, b, on, type)),
+                              name, added);
 }

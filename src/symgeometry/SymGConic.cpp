@@ -48,8 +48,7 @@ SymEllipse const& SymGCentralConic::SymConic() {
     SymPoint const F1 = swap ? B : A;
     SymPoint const F2 = swap ? A : B;
     SymPoint const P = SymPointOf(p);
-    m_conic =
-        solver->ellipse_foci_point(F1, F2, distance(F1, F2), distance(P, F1), distance(P, F2), P, central_type());
+    m_conic = solver->ellipse_foci_point(F1, F2, distance(F1, F2), distance(P, F1), distance(P, F2), P, central_type());
     return m_conic;
 }
 

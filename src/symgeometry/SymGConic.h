@@ -14,8 +14,7 @@ class SymGPoint;
 
 class SymGCentralConic : public gcentral_conic, public SymGBasicEllipse, public SymGCurve {
 public:
-    SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* f1, SymGPoint* f2, SymGPoint* p,
-                     conic_type t);
+    SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* f1, SymGPoint* f2, SymGPoint* p, conic_type t);
     // The parabola with this focus and vertex.
     SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* focus, SymGPoint* vertex);
 

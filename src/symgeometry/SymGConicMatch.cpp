@@ -31,7 +31,6 @@ edge* FirstEdge(gellipse* conic, edge*& image) {
     return e;
 }
 
-
 } // namespace
 
 int SymGBasicEllipse::sym_match_construction(gellipse* conic, construction*& step, bool make) {
