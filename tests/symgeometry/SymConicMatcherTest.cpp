@@ -154,8 +154,7 @@ TEST(SymConicMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
          },
          ""},
         {"parabola from focus and vertex",
-         [](Scene& s) { return s.add(new SymGCentralConic(&s.k, s.point(0, 1), s.point(0, 0))); },
-         "focus_focus"},
+         [](Scene& s) { return s.add(new SymGCentralConic(&s.k, s.point(0, 1), s.point(0, 0))); }, "focus_focus"},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.what);
