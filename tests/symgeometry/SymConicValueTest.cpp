@@ -43,15 +43,17 @@ struct Scene {
     }
 };
 
-double NumericAt(s_ellipse const& e, double x, double y) { return e.evaluate_equation_at(s_point(R(x), R(y))).AsDouble(); }
+double NumericAt(s_ellipse const& e, double x, double y) {
+    return e.evaluate_equation_at(s_point(R(x), R(y))).AsDouble();
+}
 
 } // namespace
 
 TEST(SymConicValue, UnitCircleTangentAndParameterBelowTheAxis) {
     Scene s;
     // Coincident foci: the circle of radius 1 about the origin.
-    SymGCentralConic* circle = s.conic(new SymGCentralConic(&s.k, s.point(0, 0), s.point(0, 0), s.point(1, 0),
-                                                            ellipse_type));
+    SymGCentralConic* circle =
+        s.conic(new SymGCentralConic(&s.k, s.point(0, 0), s.point(0, 0), s.point(1, 0), ellipse_type));
     SymLine const tangent = circle->Tangent(SymPoint(SymScalar(1), SymScalar(0)));
     double const nx = V(tangent.normal.x()), ny = V(tangent.normal.y());
     EXPECT_NEAR(ny / nx, 0.0, 1e-12);
@@ -59,8 +61,8 @@ TEST(SymConicValue, UnitCircleTangentAndParameterBelowTheAxis) {
     // Passes through (1, 0).
     EXPECT_NEAR(nx * 1 + V(tangent.constant), 0.0, 1e-12);
 
-    SymGCentralConic* ellipse = s.conic(new SymGCentralConic(&s.k, s.point(0, 0), s.point(4, 0), s.point(2, 3),
-                                                             ellipse_type));
+    SymGCentralConic* ellipse =
+        s.conic(new SymGCentralConic(&s.k, s.point(0, 0), s.point(4, 0), s.point(2, 3), ellipse_type));
     double const t = V(ellipse->SymParameter(SymPoint(SymScalar(2), SymScalar(-3))));
     EXPECT_GT(t, std::numbers::pi);
     EXPECT_LT(t, 2 * std::numbers::pi);
@@ -81,8 +83,8 @@ TEST(SymConicValue, EvaluateAndEquationAgreeWithTheNumericConic) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.px);
         Scene s;
-        SymGCentralConic* conic = s.conic(new SymGCentralConic(&s.k, s.point(c.f1x, c.f1y), s.point(c.f2x, c.f2y),
-                                                               s.point(c.px, c.py), c.type));
+        SymGCentralConic* conic = s.conic(
+            new SymGCentralConic(&s.k, s.point(c.f1x, c.f1y), s.point(c.f2x, c.f2y), s.point(c.px, c.py), c.type));
         s_ellipse const& numeric = static_cast<gellipse*>(conic)->ellipse();
         SymScalar implicit;
         ASSERT_TRUE(conic->ImplicitEquation(implicit, true));
