@@ -53,22 +53,9 @@ SymEllipse const& SymGCentralConic::SymConic() {
 }
 
 SymPoint SymGCentralConic::EvaluateOn(SymEllipse const& conic, SymScalar const& t) const {
-    SymScalar u(0), v(0);
-    switch (conic.type) {
-    case ellipse_type:
-        u = cos(t);
-        v = sin(t);
-        break;
-    case hyperbola_type:
-        u = SymScalar(1) / cos(t);
-        v = sin(t) / cos(t);
-        break;
-    default:
-        u = t;
-        v = t * t;
-        break;
-    }
-    return conic.get_SymTransform() * SymPoint(u, v);
+    SymScalar x, y;
+    conic.ParametricEquations(t, x, y);
+    return SymPoint(x, y);
 }
 
 SymPoint SymGCentralConic::SymEvaluate(SymScalar t) const { return EvaluateOn(m_conic, t); }
@@ -83,7 +70,8 @@ SymScalar SymGCentralConic::SymParameter(SymPoint const& p) {
         return t;
     }
     case hyperbola_type: return atan(q.y());
-    default: return q.x();
+    // The standard parabola is (t / 2, t^2 / 4).
+    default: return SymScalar(2) * q.x();
     }
 }
 

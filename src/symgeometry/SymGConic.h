@@ -3,7 +3,8 @@
 // A conic of the figure defined by points, with its exact value: two foci and
 // a point on it (ellipse, hyperbola), or a focus and a vertex (parabola).
 // Parameters: t in [0, 2pi) on an ellipse, (-pi/2, pi/2) on a hyperbola's
-// branch through the first axis end, the axis abscissa on a parabola.
+// branch through the first axis end, twice the abscissa along a parabola's
+// standard frame.
 
 #include "geometry/gcurve.h"
 #include "symgeometry/SymEllipse.h"

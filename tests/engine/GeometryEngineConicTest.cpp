@@ -96,6 +96,7 @@ TEST(GeometryEngineConic, PointThatIsAFocusMakesTheParabola) {
             EXPECT_NEAR(Value(at.y()), Value(at.x()) * Value(at.x()) / 4, 1e-9);
             // Focus-directrix: the distance to (0,1) equals the distance to y = -1.
             EXPECT_NEAR(std::hypot(Value(at.x()), Value(at.y()) - 1), Value(at.y()) + 1, 1e-9);
+            EXPECT_NEAR(Value(AsConic(conic)->SymParameter(at)), t, 1e-9);
         }
     }
 }
