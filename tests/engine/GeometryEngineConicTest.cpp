@@ -117,3 +117,18 @@ TEST(GeometryEngineConic, NameBasedInterfaceAddsConics) {
     EXPECT_FALSE(added);
     EXPECT_EQ(nbi.AddParabola(CEString("A"), CEString("Z")), CEString());
 }
+
+TEST(GeometryEngineConic, ConicThatCannotExistStoresNoNumbers) {
+    GeometryEngine engine;
+    // Coincident foci make no hyperbola.
+    SCGObject f1 = Point(engine, 1, 1);
+    SCGObject f2 = Point(engine, 1, 1);
+    SCGObject p = Point(engine, 3, 1);
+    SCGObject conic = engine.AddCentralConic(f1, f2, p, hyperbola_type, true, nullptr);
+    ASSERT_TRUE(AsConic(conic));
+    engine.ResolveConstraints(false);
+    if (conic->exists()) {
+        s_ellipse const& e = static_cast<gellipse*>(AsConic(conic))->ellipse();
+        for (SCReal const* c : {&e.A, &e.B, &e.C, &e.D, &e.E, &e.F}) EXPECT_TRUE(std::isfinite(c->AsDouble()));
+    }
+}
