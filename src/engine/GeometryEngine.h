@@ -42,6 +42,7 @@ class CEURLEncoderInterface;
 class OrderedSymScalarSet;
 class SymScalarFunctional;
 class VectorSymEdge;
+enum conic_type : int;
 
 // The kind, 0 to 27, of a generated constraint or quantity name; each kind
 // has its own generator.
@@ -174,6 +175,13 @@ public:
     // The line a*x + b*y + c = 0, its normal not scaled.
     SCGObject AddLine(SymScalar& a, SymScalar& b, SymScalar& c, bool name);
     SCGObject AddVector(SCGObject const& tail, SCGObject const& head, bool name);
+    // ---- conics from foci ----
+    // A parabola from its focus and vertex; the conic comes back whatever the graph answers.
+    SCGObject AddParabola(SCGObject const& focus, SCGObject const& vertex, bool name);
+    // Foci and a point on the conic; p the very object f1 or f2 makes the
+    // parabola with focus f1 and vertex f2, added left untouched.
+    SCGObject AddCentralConic(SCGObject const& f1, SCGObject const& f2, SCGObject const& p, conic_type type, bool name,
+                              bool* added = nullptr);
     // A directed line through two points, neither named nor inserted.
     SCGObject CreateLine(SCGObject const& p1, SCGObject const& p2);
 

@@ -119,16 +119,24 @@ CEString GeometryEngineNameBasedInterface::AddConcentricConstraint(CEString cons
 }
 
 // ---- what the engine does not offer yet ----
-// Conics from foci, polygons from the selection and equation constraints
+// Polygons from the selection and equation constraints
 // have no engine operation: these refuse, creating nothing.
 
-CEString GeometryEngineNameBasedInterface::AddCentralConic(CEString const&, CEString const&, CEString const&,
-                                                           conic_type, bool* added) {
-    if (added) *added = false;
-    return CEString();
+CEString GeometryEngineNameBasedInterface::AddCentralConic(CEString const& focus1, CEString const& focus2,
+                                                           CEString const& point, conic_type type, bool* added) {
+    SCGObject f1, f2, p;
+    if (!nbi::Lookup(m_engine, focus1, f1) || !nbi::Lookup(m_engine, focus2, f2) || !nbi::Lookup(m_engine, point, p)) {
+        if (added) *added = false;
+        return CEString();
+    }
+    return nbi::NameOf(m_engine->AddCentralConic(f1, f2, p, type, true, added));
 }
 
-CEString GeometryEngineNameBasedInterface::AddParabola(CEString const&, CEString const&) { return CEString(); }
+CEString GeometryEngineNameBasedInterface::AddParabola(CEString const& focus, CEString const& vertex) {
+    SCGObject f, v;
+    if (!nbi::Lookup(m_engine, focus, f) || !nbi::Lookup(m_engine, vertex, v)) return CEString();
+    return nbi::NameOf(m_engine->AddParabola(f, v, true));
+}
 
 CEString GeometryEngineNameBasedInterface::MakePolygonFromSelection(bool& made, bool) {
     made = false;

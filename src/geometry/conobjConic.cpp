@@ -119,7 +119,10 @@ int construct_central_conic_oncurve::find_constructed_ellipse(s_ellipse& result)
         s_point focus, vertex;
         now.get_focus_vertex(focus, vertex);
         s_vector u = unit(focus - vertex);
-        result = parabola_focus_vertex(focus, focus - (distance(P, focus) * SCReal(0.5)) * u);
+        // With the directrix 2h behind the focus, |P - f| = (P - f).u + 2h.
+        SCReal const h = (distance(P, focus) - (P - focus) * u) * SCReal(0.5);
+        if (!(h > SCReal(0))) return 1;
+        result = parabola_focus_vertex(focus, focus - h * u);
     }
     return 0;
 }

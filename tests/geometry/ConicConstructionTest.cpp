@@ -133,8 +133,8 @@ TEST(CentralConicSteps, ParabolaStepsKeepTheAxisAndFailWhenUndetermined) {
         EXPECT_NEAR(V(vertex.x), 0, 1e-12);
     }
 
-    // One point: the vertex moves to half its focal distance, so only a point
-    // level with the focus lies on the result.
+    // One point: focus and axis stay, the vertex moves so that the point lies
+    // on the result wherever it is; on the axis beyond the focus there is none.
     gellipse* conic = conic_holding(h, start);
     gpoint* level = h.point(3, 1);
     construct_central_conic_oncurve through(conic, on_edge(h, conic, level), parabola_type);
@@ -145,8 +145,12 @@ TEST(CentralConicSteps, ParabolaStepsKeepTheAxisAndFailWhenUndetermined) {
     s_point focus, vertex;
     conic->ellipse().get_focus_vertex(focus, vertex);
     EXPECT_TRUE(PointNear(focus, 0, 1, 1e-12));
-    EXPECT_TRUE(PointNear(vertex, 0, -1.5, 1e-12));
-    EXPECT_GT(std::fabs(relative_value(conic->ellipse(), pt(3, 5))), 1e-3);
+    EXPECT_TRUE(PointNear(vertex, 0, 0.5, 1e-12));
+    EXPECT_NEAR(relative_value(conic->ellipse(), pt(3, 5)), 0, 1e-12);
+    EXPECT_TRUE(conic->exists());
+    level->value().set_point(pt(0, 4));
+    run(through);
+    EXPECT_FALSE(conic->exists());
 }
 
 TEST(CentralConicSteps, PointStepsTakeTheNearestMemberOfTheirFamily) {

@@ -1,0 +1,105 @@
+#include "symgeometry/SymGConic.h"
+
+#include "algebra/SymScalar.h"
+#include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymGeometryConstructor.h"
+#include "symgeometry/SymKnownImage.h"
+#include "symgeometry/SymTransform.h"
+
+namespace {
+
+SymScalar TwoPi() { return SymScalar(2) * SymPi(); }
+
+} // namespace
+
+SymGCentralConic::SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* f1, SymGPoint* f2, SymGPoint* p,
+                                   conic_type t)
+    : gcentral_conic(f1, f2, p, t), SymGCurve(constructor), m_conic(constructor) {
+    SymConic();
+}
+
+SymGCentralConic::SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* focus, SymGPoint* vertex)
+    : gcentral_conic(focus, vertex), SymGCurve(constructor), m_conic(constructor) {
+    m_conic.SetConicType(parabola_type);
+    SymConic();
+}
+
+bool SymGCentralConic::match_construction(construction*& step, bool make) {
+    return sym_match_construction(this, step, make) != 0;
+}
+
+SymEllipse const& SymGCentralConic::SymConic() {
+    SymGeometryConstructor* solver = m_constructor;
+    auto* a = dynamic_cast<gpoint*>(first_focus());
+    auto* b = dynamic_cast<gpoint*>(second_focus());
+    auto* p = dynamic_cast<gpoint*>(point_on_curve());
+    if (!solver || !a || !b || !p) return m_conic;
+    SymPoint const A = SymPointOf(a);
+    SymPoint const B = SymPointOf(b);
+    if (central_type() == parabola_type) {
+        // The vertex is held first, the focus second.
+        m_conic = solver->parabola_focus_vertex(B, A);
+        return m_conic;
+    }
+    // The numeric conic's axis decides which focus comes first.
+    s_point n1, n2;
+    ellipse().get_foci(n1, n2);
+    bool const swap = (n2 - n1) * (b->as_point() - a->as_point()) < SCReal(0);
+    SymPoint const F1 = swap ? B : A;
+    SymPoint const F2 = swap ? A : B;
+    SymPoint const P = SymPointOf(p);
+    m_conic = solver->ellipse_foci_point(F1, F2, distance(F1, F2), distance(P, F1), distance(P, F2), P, central_type());
+    return m_conic;
+}
+
+SymPoint SymGCentralConic::EvaluateOn(SymEllipse const& conic, SymScalar const& t) const {
+    SymScalar x, y;
+    conic.ParametricEquations(t, x, y);
+    return SymPoint(x, y);
+}
+
+SymPoint SymGCentralConic::SymEvaluate(SymScalar t) const { return EvaluateOn(m_conic, t); }
+
+SymScalar SymGCentralConic::SymParameter(SymPoint const& p) {
+    SymEllipse const& conic = SymConic();
+    SymPoint const q = conic.get_SymTransform().inverse() * p;
+    switch (conic.type) {
+    case ellipse_type: {
+        SymScalar t = atan2(q.y(), q.x());
+        if (t.RealValue() < SCReal(0)) t = t + TwoPi();
+        return t;
+    }
+    case hyperbola_type: return atan(q.y());
+    // The standard parabola is (t / 2, t^2 / 4).
+    default: return SymScalar(2) * q.x();
+    }
+}
+
+SymLine SymGCentralConic::Tangent(SymPoint p) {
+    SymScalar a, b, c, d, e, f;
+    SymConic().get_coefficients(a, b, c, d, e, f);
+    // The gradient of a x^2 + b y^2 + 2c xy + 2d x + 2e y + f, halved.
+    SymVector normal(a * p.x() + c * p.y() + d, c * p.x() + b * p.y() + e, false);
+    return SymLine(normal, p);
+}
+
+bool SymGCentralConic::ParametricEquations(SymScalar& x, SymScalar& y, bool) {
+    SymScalar T(CEString("T"), SCReal(1), false);
+    SymPoint const at = EvaluateOn(SymConic(), T);
+    x = at.x();
+    y = at.y();
+    return true;
+}
+
+bool SymGCentralConic::ImplicitEquation(SymScalar& e, bool symbolic) {
+    SymEllipse conic = SymConic();
+    if (!symbolic) {
+        SymScalar a, b, c, d, ee, f;
+        conic.get_coefficients(a, b, c, d, ee, f);
+        conic.set_coefficients(SymScalar(a.RealValue()), SymScalar(b.RealValue()), SymScalar(c.RealValue()),
+                               SymScalar(d.RealValue()), SymScalar(ee.RealValue()), SymScalar(f.RealValue()));
+        conic.defined_by_points = false;
+    }
+    e = conic.equation_as_symscalar();
+    return true;
+}

@@ -1,0 +1,153 @@
+// The choice of the step that builds a conic from the edges still attached
+// to it, by remaining degree and edge kinds.
+
+#include "geometry/conobj.h"
+#include "geometry/conobjConic.h"
+#include "geometry/conobjTransform.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
+#include "geometry/geometry_type.h"
+#include "symgeometry/SymGBasicEllipse.h"
+
+namespace {
+
+bool Fixed(gellipse* conic) { return conic->pinned() || conic->temporarily_fixed(); }
+
+int Kind(edge* e) { return e ? e->ce_basic_type() : -1; }
+
+conic_type TypeOf(gellipse* conic) { return conic->ellipse().type; }
+
+gobject* OtherEnd(edge* e, gellipse* conic) { return e->first() == conic ? e->second() : e->first(); }
+
+// The first uneliminated edge, past one leading image edge.
+edge* FirstEdge(gellipse* conic, edge*& image) {
+    image = nullptr;
+    edge* e = conic->unelim_adjacent_head();
+    if (Kind(e) == kCeImage) {
+        image = e;
+        e = conic->unelim_adjacent_next();
+    }
+    return e;
+}
+
+} // namespace
+
+int SymGBasicEllipse::sym_match_construction(gellipse* conic, construction*& step, bool make) {
+    switch (conic->graph_degree()) {
+    case 0:
+        if (make) step = new null_construction(conic);
+        return 1;
+    case 1: return sym_match_ellipse1(conic, step, make);
+    case 2: return sym_match_ellipse2(conic, step, make);
+    case 3: return sym_match_ellipse3(conic, step, make);
+    case 4: return sym_match_ellipse4(conic, step, make);
+    case 5: return sym_match_ellipse5(conic, step, make);
+    default: return 0;
+    }
+}
+
+int SymGBasicEllipse::sym_match_ellipse1(gellipse* conic, construction*& step, bool make) {
+    if (Fixed(conic)) return 0;
+    edge* image = nullptr;
+    edge* e1 = FirstEdge(conic, image);
+    if (Kind(e1) != kCeOnCurve) return 0;
+    if (make) step = new construct_central_conic_oncurve(conic, e1, TypeOf(conic));
+    return 1;
+}
+
+int SymGBasicEllipse::sym_match_ellipse2(gellipse* conic, construction*& step, bool make) {
+    if (Fixed(conic)) {
+        if (make) step = new null_construction(conic);
+        return 1;
+    }
+    edge* image = nullptr;
+    edge* e1 = FirstEdge(conic, image);
+    if (!e1) return 0;
+    edge* e2 = conic->unelim_adjacent_next();
+    switch (Kind(e1)) {
+    case kCeDependency:
+        if (e2 || e1->second() != conic) return 0;
+        if (make) step = new null_construction(conic);
+        return 1;
+    case kCeImage:
+        if (e2) return 0;
+        return match_point_transformation_edge(conic, e1, step, make) ? 1 : 0;
+    case kCeOnCurve:
+        if (Kind(e2) != kCeOnCurve) return 0;
+        if (make) step = new construct_central_conic_oncurve2(conic, e1, e2);
+        return 1;
+    case kCeConicFocus:
+        if (make) step = new construct_central_conic_focus(conic, e1, TypeOf(conic));
+        return 1;
+    default: return 0;
+    }
+}
+
+int SymGBasicEllipse::sym_match_ellipse3(gellipse* conic, construction*& step, bool make) {
+    if (Fixed(conic)) return 0;
+    edge* image = nullptr;
+    edge* e1 = FirstEdge(conic, image);
+    edge* e2 = e1 ? conic->unelim_adjacent_next() : nullptr;
+    if (!e2) return 0;
+    edge* e3 = conic->unelim_adjacent_next();
+    if (e3) {
+        if (Kind(e1) != kCeOnCurve || Kind(e2) != kCeOnCurve || Kind(e3) != kCeOnCurve) return 0;
+        if (make) step = new construct_central_conic_oncurve3(conic, e1, e2, e3);
+        return 1;
+    }
+    if (Kind(e1) != kCeOnCurve || Kind(e2) != kCeConicFocus) return 0;
+    if (OtherEnd(e1, conic) == OtherEnd(e2, conic)) return 0;
+    if (make) step = new construct_central_conic_oncurve_focus(conic, e1, e2, TypeOf(conic));
+    return 1;
+}
+
+int SymGBasicEllipse::sym_match_ellipse4(gellipse* conic, construction*& step, bool make) {
+    if (Fixed(conic)) return 0;
+    edge* image = nullptr;
+    edge* e1 = FirstEdge(conic, image);
+    edge* e2 = e1 ? conic->unelim_adjacent_next() : nullptr;
+    if (!e2) return 0;
+    edge* e3 = conic->unelim_adjacent_next();
+    if (e3) {
+        edge* e4 = conic->unelim_adjacent_next();
+        if (!e4) return 0;
+        for (edge* e : {e1, e2, e3, e4})
+            if (Kind(e) != kCeOnCurve) return 0;
+        if (make) step = new construct_central_conic_oncurve4(conic, e1, e2, e3, e4);
+        return 1;
+    }
+    if (Kind(e1) != kCeConicFocus || Kind(e2) != kCeConicFocus) return 0;
+    if (make) step = new construct_central_conic_focus_focus(conic, e1, e2, TypeOf(conic));
+    return 1;
+}
+
+int SymGBasicEllipse::sym_match_ellipse5(gellipse* conic, construction*& step, bool make) {
+    if (Fixed(conic)) return 0;
+    edge* image = nullptr;
+    edge* e1 = FirstEdge(conic, image);
+    if (!e1) return 0;
+    edge* e2 = conic->unelim_adjacent_next();
+    if (!e2) {
+        auto* equation = dynamic_cast<gellipse_equation*>(e1);
+        if (Kind(e1) != kCeEquation || !equation) return 0;
+        if (make) step = new construct_ellipse_equation(conic, equation);
+        return 1;
+    }
+    edge* e3 = conic->unelim_adjacent_next();
+    if (Kind(e1) != kCeOnCurve || !e3) return 0;
+    if (Kind(e2) == kCeConicFocus && Kind(e3) == kCeConicFocus) {
+        if (SymConicType() == 2) return 0;
+        gobject* on = OtherEnd(e1, conic);
+        if (on == OtherEnd(e2, conic) || on == OtherEnd(e3, conic)) return 0;
+        if (make) step = new construct_central_conic_oncurve_focus_focus(conic, e1, e2, e3, TypeOf(conic));
+        return 1;
+    }
+    edge* e4 = conic->unelim_adjacent_next();
+    edge* e5 = e4 ? conic->unelim_adjacent_next() : nullptr;
+    if (!e5) return 0;
+    for (edge* e : {e2, e3, e4, e5})
+        if (Kind(e) != kCeOnCurve) return 0;
+    if (make) step = new construct_central_conic_oncurve5(conic, e1, e2, e3, e4, e5);
+    return 1;
+}
