@@ -235,6 +235,40 @@ public:
     bool OkToAddCoordinates(CEString const& object);
     bool OkToAddEquation(CEString const& object);
 
+    // ---- measurement constraints (GeometryEngineNameBasedInterfaceMeasures.cpp) ----
+    // Value texts are parsed as expressions; a value that is not finite is
+    // refused. An unregistered name or an unparsable text makes nothing and
+    // answers the empty name: AddDistance and AddAngle leave added as the
+    // caller set it, the others set it false. AddDistance and AddAngle name a
+    // refused constraint; the others (but a curve point the engine made) do not.
+    CEString AddDistance(CEString const& first, CEString const& second, CEString const& value, bool& added);
+    CEString AddAngle(CEString const& first, CEString const& second, CEString const& value, bool& added, int sense1,
+                      int sense2, bool flag);
+    CEString AddDirection(CEString const& line, CEString const& value, bool& added);
+    CEString AddSlope(CEString const& line, CEString const& value, bool& added);
+    CEString AddRadius(CEString const& circle, CEString const& value, bool& added);
+    // vector: a vector text such as "(1,2)".
+    CEString AddCoordinates(CEString const& point, CEString const& vector, bool& added);
+    CEString AddVectorDifference(CEString const& first, CEString const& second, CEString const& vector, bool& added);
+    CEString AddPointProportionAlongSegment(CEString const& point, CEString const& end1, CEString const& end2,
+                                            CEString const& value, bool& added);
+    CEString AddPointProportionAlongCurve(CEString const& point, CEString const& curve, CEString const& value,
+                                          bool& added);
+    void SetScalarConstraintValue(CEString const& constraint, CEString const& value);
+    void SetVectorConstraintValue(CEString const& constraint, CEString const& x, CEString const& y);
+    // An equation in X and Y on a line, segment, vector, circle or central
+    // conic; added is cleared first; the constraint's name when accepted.
+    CEString AddObjectEquation(CEString const& object, CEString const& equation, bool& added);
+
+    // ---- variable values and function definitions (GeometryEngineNameBasedInterfaceVariables.cpp) ----
+    // Gives the variable the value and locks it, then refreshes every object;
+    // nothing for a name that is not a variable of the engine.
+    void SetVariableValue(CEString const& name, double value);
+    void SetVariableValue(CEString const& name, double value, double low, double high, bool locked);
+    // Defines name(variable) = body and refreshes every object; nothing when
+    // the text is no function definition.
+    void SetFunctionValue(CEString const& name, CEString const& variable, CEString const& body);
+
     // ---- expressions (GeometryEngineNameBasedInterfaceExpressions.cpp) ----
     // A scalar without error; any other result leaves value unchanged.
     bool ParseScalar(CEString const& text, SymScalar& value);

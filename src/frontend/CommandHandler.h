@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -15,6 +16,7 @@ class GeometryEngine;
 class GeometryEngineNameBasedInterface;
 struct ParsedCommand;
 enum conic_type : int;
+enum circle_envelope_position : int;
 
 class CommandHandler;
 
@@ -169,6 +171,12 @@ public:
     void DefineFunction(const ParsedCommand& command);
     void Title(const ParsedCommand& command);
     void Caption(const ParsedCommand& command);
+    // The "position" option of "envelope": negative for exactly "negative", else positive.
+    circle_envelope_position GetPosition(const ParsedCommand& command) const;
+    // The i-th positional argument, decoded from UTF-8.
+    static CEString Arg(const ParsedCommand& command, std::size_t i);
+    // The positional arguments from the i-th on, decoded, in input order.
+    static std::vector<CEString> Args(const ParsedCommand& command, std::size_t from);
 
     CFModel& GetModel() { return *model; }
     GeometryEngine& GetEngine() { return *engine; }
@@ -183,6 +191,9 @@ private:
     CEString GenerateEquations(const std::vector<std::string>& formats, bool allFormats);
     void CreateOwnedObjects();
     void DestroyOwnedObjects();
+    // False, after adding one InsufficientArgsError (expected, the count), when the line has
+    // fewer than `least` positional arguments.
+    bool HasArguments(const ParsedCommand& command, std::size_t least, std::int32_t expected);
 
     std::unique_ptr<CFModel> model;
     std::unique_ptr<GeometryEngine> engine;

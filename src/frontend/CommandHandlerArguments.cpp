@@ -5,6 +5,7 @@
 #include "base/CFError.h"
 #include "frontend/CommandHandler.h"
 #include "frontend/CommandParser.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -115,18 +116,46 @@ CEString CommandHandler::GetParameterValue(const ParsedCommand& command, std::st
 
 CEString CommandHandler::GetName(const ParsedCommand& command) const { return GetParameterValue(command, "name"); }
 
+namespace {
+
+std::int32_t ArgumentCount(const ParsedCommand& command) {
+    const std::size_t count = command.args.size();
+    return count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+               ? std::numeric_limits<std::int32_t>::max()
+               : static_cast<std::int32_t>(count);
+}
+
+} // namespace
+
 bool CommandHandler::HasSingleTextArgument(const ParsedCommand& command) {
     const std::size_t count = command.args.size();
     if (count == 1) return true;
     if (count == 0) {
         model->AddError(new InsufficientArgsError(1, 0));
     } else {
-        const std::int32_t received = count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
-                                          ? std::numeric_limits<std::int32_t>::max()
-                                          : static_cast<std::int32_t>(count);
-        model->AddError(new TooManyArgsError(1, received, CEString(L"Quote text that contains spaces.")));
+        model->AddError(new TooManyArgsError(1, ArgumentCount(command), CEString(L"Quote text that contains spaces.")));
     }
     return false;
+}
+
+bool CommandHandler::HasArguments(const ParsedCommand& command, std::size_t least, std::int32_t expected) {
+    if (command.args.size() >= least) return true;
+    model->AddError(new InsufficientArgsError(expected, ArgumentCount(command)));
+    return false;
+}
+
+CEString CommandHandler::Arg(const ParsedCommand& command, std::size_t i) { return CEString(command.args[i]); }
+
+std::vector<CEString> CommandHandler::Args(const ParsedCommand& command, std::size_t from) {
+    std::vector<CEString> names;
+    for (std::size_t i = from; i < command.args.size(); ++i) names.push_back(Arg(command, i));
+    return names;
+}
+
+circle_envelope_position CommandHandler::GetPosition(const ParsedCommand& command) const {
+    const auto found = command.options.find("position");
+    return found != command.options.end() && found->second == "negative" ? circle_envelope_negative
+                                                                         : circle_envelope_positive;
 }
 
 bool CommandHandler::ParsePoint(const std::string& text, double& x, double& y) {

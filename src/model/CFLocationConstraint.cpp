@@ -1,5 +1,20 @@
 #include "model/CFLocationConstraint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "geometry/edge.h"
+#include "geometry/gcurve.h"
+#include "geometry/vertex.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerivedSupport.h"
+#include "model/CFModel.h"
+#include "model/LayoutPointSource.h"
+#include "model/LocationEngine.h"
+#include "model/LocationRule.h"
+
 bool CFLocationConstraint::isFeasible(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
 bool CFLocationConstraint::AllowConcave(std::vector<CEString>) { return false; }
 bool CFLocationConstraint::AppliesToObjects(std::vector<CEString>&) { return false; }
@@ -56,4 +71,487 @@ bool CFLocationConstraintList::AllowConcave(const std::vector<CEString>& names) 
         if (c->AllowConcave(names)) return true;
     }
     return false;
+}
+
+// ---- the kinds of location constraint ----
+
+namespace {
+
+constexpr double kEpsilon = 1e-8;
+
+// Present point coordinates read from the engine, for the polygon measures.
+class EnginePointSource : public LayoutPointSource {
+public:
+    explicit EnginePointSource(GeometryEngineNameBasedInterface& nbi) : m_nbi(nbi) {}
+    bool PointCoordinates(CEString const& name, s_point& p) const override {
+        SCGObject object = derived::Find(m_nbi, name);
+        if (!object.get() || object->type() != kPointGeometryType) return false;
+        p = object->as_point();
+        return true;
+    }
+
+private:
+    GeometryEngineNameBasedInterface& m_nbi;
+};
+
+// Every name found; the objects go into the given places in order.
+bool FindAll(GeometryEngineNameBasedInterface& nbi, std::initializer_list<std::pair<const CEString*, SCGObject*>> all) {
+    for (const auto& [name, out] : all) {
+        *out = derived::Find(nbi, *name);
+        if (!out->get()) return false;
+    }
+    return true;
+}
+
+bool GatherPolygon(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
+                   std::vector<s_point>& points) {
+    points.clear();
+    return CFModel::polygonPoints(EnginePointSource(nbi), names, points);
+}
+
+// The same names, counted and compared by exact text; order and repetitions aside.
+bool SameNames(const std::vector<CEString>& own, const std::vector<CEString>& given) {
+    if (own.size() != given.size()) return false;
+    for (const CEString& name : given) {
+        if (std::find(own.begin(), own.end(), name) == own.end()) return false;
+    }
+    return true;
+}
+
+const s_line kFallbackLine(SCReal(1), SCReal(0), SCReal(0));
+
+double D(const s_point& p, const s_line& l) { return distance(p, l).AsDouble(); }
+
+// The lines of the strip test: the perpendiculars to ab at a and at b.
+void StripLines(const s_point& a, const s_point& b, s_line& ma, s_line& mb) {
+    const s_line l = line_tp_tp(a, b, kFallbackLine);
+    ma = line_al_tp(l, SCReal(1.5707963267948966), a);
+    mb = line_al_tp(ma, SCReal(0), b);
+}
+
+} // namespace
+
+// ---- CFLocationSameSideOfLine ----
+
+CFLocationSameSideOfLine::CFLocationSameSideOfLine(bool same, const CEString& first, const CEString& second,
+                                                   const CEString& line)
+    : sameSide(same), m_first(first), m_second(second), m_line(line) {}
+
+bool CFLocationSameSideOfLine::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p1, p2, line;
+    if (!FindAll(nbi, {{&m_first, &p1}, {&m_second, &p2}, {&m_line, &line}})) return true;
+    const double d1 = D(p1->as_point(), line->as_line());
+    const double d2 = D(p2->as_point(), line->as_line());
+    if (std::fabs(d1) < 1.0 || std::fabs(d2) < 1.0) return false;
+    const bool ok = sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
+    if (!ok) do_flip();
+    return ok;
+}
+
+double CFLocationSameSideOfLine::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p1, p2, line;
+    if (!FindAll(nbi, {{&m_first, &p1}, {&m_second, &p2}, {&m_line, &line}})) return 0.0;
+    const double d1 = D(p1->as_point(), line->as_line());
+    const double d2 = D(p2->as_point(), line->as_line());
+    const bool ok = sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
+    return ok ? 0.0 : 1.0 + std::min(std::fabs(d1), std::fabs(d2));
+}
+
+// ---- CFLocationClockwise ----
+
+CFLocationClockwise::CFLocationClockwise(bool cw, const CEString& first, const CEString& second, const CEString& third)
+    : clockwise(cw), m_first(first), m_second(second), m_third(third) {}
+
+bool CFLocationClockwise::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject a, b, c;
+    if (!FindAll(nbi, {{&m_first, &a}, {&m_second, &b}, {&m_third, &c}})) return true;
+    const int s = LocationRule::CW(a->as_point(), b->as_point(), c->as_point());
+    return clockwise ? s == 1 : s == -1;
+}
+
+double CFLocationClockwise::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject a, b, c;
+    if (!FindAll(nbi, {{&m_first, &a}, {&m_second, &b}, {&m_third, &c}})) return 0.0;
+    if (isSatisfied(nbi)) return 0.0;
+    const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
+    const double l = std::max({distance(pa, pb).AsDouble(), distance(pb, pc).AsDouble(), distance(pc, pa).AsDouble()});
+    if (l <= kEpsilon) return 0.0;
+    return ((pb - pa) ^ (pc - pa)).AsDouble() / l;
+}
+
+// ---- CFLocationInsideCurve ----
+
+CFLocationInsideCurve::CFLocationInsideCurve(bool in, const CEString& point, const CEString& curve)
+    : inside(in), m_point(point), m_curve(curve) {}
+
+bool CFLocationInsideCurve::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject point, curve;
+    if (!FindAll(nbi, {{&m_point, &point}, {&m_curve, &curve}})) return true;
+    if (point->type() != kPointGeometryType) return true;
+    const s_point p = point->as_point();
+    if (curve->type() == kCircleGeometryType) {
+        const s_circle c = curve->as_circle();
+        const double d = distance(p, c.centre).AsDouble();
+        return inside ? d < c.radius.AsDouble() : d >= c.radius.AsDouble();
+    }
+    if (curve->type() == kCentralConicGeometryType) {
+        auto* conic = dynamic_cast<gellipse*>(curve.get());
+        if (!conic) return true;
+        const int k = conic->ellipse().classify_point(p);
+        return inside ? k == 0 : k == 1;
+    }
+    return true;
+}
+
+double CFLocationInsideCurve::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject point, curve;
+    if (!FindAll(nbi, {{&m_point, &point}, {&m_curve, &curve}})) return 0.0;
+    if (isSatisfied(nbi)) return 0.0;
+    const s_point p = point->as_point();
+    if (curve->type() == kCircleGeometryType) {
+        const s_circle c = curve->as_circle();
+        return std::fabs(distance(p, c.centre).AsDouble() - c.radius.AsDouble());
+    }
+    if (auto* conic = dynamic_cast<gellipse*>(curve.get()))
+        return std::sqrt(std::fabs(conic->ellipse().evaluate_equation_at(p).AsDouble()));
+    return 0.0;
+}
+
+// ---- CFLocationObtuseAngle ----
+
+CFLocationObtuseAngle::CFLocationObtuseAngle(const CEString& first, const CEString& vertex, const CEString& third,
+                                             bool obtuseAngle)
+    : obtuse(obtuseAngle), m_first(first), m_vertex(vertex), m_third(third) {}
+
+bool CFLocationObtuseAngle::GetPoints(GeometryEngineNameBasedInterface& nbi, s_point& first, s_point& vertex,
+                                      s_point& third) {
+    SCGObject a, b, c;
+    if (!FindAll(nbi, {{&m_first, &a}, {&m_vertex, &b}, {&m_third, &c}})) return false;
+    first = a->as_point();
+    vertex = b->as_point();
+    third = c->as_point();
+    return true;
+}
+
+bool CFLocationObtuseAngle::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    s_point a, b, c;
+    if (!GetPoints(nbi, a, b, c)) return true;
+    const double dot = ((a - b) * (c - b)).AsDouble();
+    return obtuse ? dot < 0.0 : dot >= 0.0;
+}
+
+double CFLocationObtuseAngle::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    s_point a, b, c;
+    if (!GetPoints(nbi, a, b, c) || isSatisfied(nbi)) return 0.0;
+    const double dot = ((a - b) * (c - b)).AsDouble();
+    const double e = obtuse ? dot : -dot;
+    return e < 0.0 ? 0.0 : std::sqrt(e);
+}
+
+// ---- CFLocationInsideTriangle ----
+
+CFLocationInsideTriangle::CFLocationInsideTriangle(const CEString& point, const CEString& a, const CEString& b,
+                                                   const CEString& c)
+    : m_point(point), m_a(a), m_b(b), m_c(c) {}
+
+bool CFLocationInsideTriangle::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p, a, b, c;
+    if (!FindAll(nbi, {{&m_point, &p}, {&m_a, &a}, {&m_b, &b}, {&m_c, &c}})) return true;
+    const s_point pp = p->as_point(), pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
+    const bool s1 = D(pp, line_tp_tp(pb, pc, kFallbackLine)) > 0.0;
+    const bool s2 = D(pp, line_tp_tp(pc, pa, kFallbackLine)) > 0.0;
+    const bool s3 = D(pp, line_tp_tp(pa, pb, kFallbackLine)) > 0.0;
+    return s1 == s2 && s2 == s3;
+}
+
+double CFLocationInsideTriangle::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p, a, b, c;
+    if (!FindAll(nbi, {{&m_point, &p}, {&m_a, &a}, {&m_b, &b}, {&m_c, &c}}) || isSatisfied(nbi)) return 0.0;
+    const s_point pp = p->as_point();
+    const s_point edge = InsideTriangle::PerimeterPoint(pp, a->as_point(), b->as_point(), c->as_point());
+    return distance(pp, edge).AsDouble();
+}
+
+// ---- CFLocationBetweenPoints ----
+
+CFLocationBetweenPoints::CFLocationBetweenPoints(const CEString& point, const CEString& a, const CEString& b)
+    : m_point(point), m_a(a), m_b(b) {}
+
+bool CFLocationBetweenPoints::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p, a, b;
+    if (!FindAll(nbi, {{&m_point, &p}, {&m_a, &a}, {&m_b, &b}})) return true;
+    s_line ma, mb;
+    StripLines(a->as_point(), b->as_point(), ma, mb);
+    const s_point pp = p->as_point();
+    return D(pp, ma) * D(pp, mb) < 0.0;
+}
+
+double CFLocationBetweenPoints::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p, a, b;
+    if (!FindAll(nbi, {{&m_point, &p}, {&m_a, &a}, {&m_b, &b}}) || isSatisfied(nbi)) return 0.0;
+    s_line ma, mb;
+    StripLines(a->as_point(), b->as_point(), ma, mb);
+    const s_point pp = p->as_point();
+    return std::min(std::fabs(D(pp, ma)), std::fabs(D(pp, mb)));
+}
+
+// ---- CFLocationConvex ----
+
+CFLocationConvex::CFLocationConvex(std::vector<CEString> vertices, bool isConvex)
+    : convex(isConvex), m_vertices(std::move(vertices)) {}
+
+bool CFLocationConvex::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<s_point> points;
+    if (!GatherPolygon(nbi, m_vertices, points)) return true;
+    const double v = std::fabs(CFModel::nonConvexity(points));
+    return convex ? v < kEpsilon : v >= kEpsilon;
+}
+
+double CFLocationConvex::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<s_point> points;
+    if (!GatherPolygon(nbi, m_vertices, points)) return 0.0;
+    return convex ? CFModel::nonConvexity(points) : CFModel::distanceFromNonConvexity(points);
+}
+
+bool CFLocationConvex::AllowConcave(std::vector<CEString> names) { return !convex && SameNames(m_vertices, names); }
+
+// ---- CFLocationSimplePolygon ----
+
+CFLocationSimplePolygon::CFLocationSimplePolygon(std::vector<CEString> vertices) : m_vertices(std::move(vertices)) {}
+
+bool CFLocationSimplePolygon::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<s_point> points;
+    if (!GatherPolygon(nbi, m_vertices, points)) return true;
+    return CFModel::lineCrossings(points, vertexFixed) <= 0;
+}
+
+double CFLocationSimplePolygon::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<s_point> points;
+    if (!GatherPolygon(nbi, m_vertices, points)) return 0.0;
+    return CFModel::nonConvexity(points);
+}
+
+bool CFLocationSimplePolygon::isSamePolygon(const std::vector<CEString>& names) const {
+    return SameNames(m_vertices, names);
+}
+
+// ---- circle relations ----
+
+CFLocationCircleCircle::CFLocationCircleCircle(const CEString& first, const CEString& second)
+    : m_first(first), m_second(second) {}
+
+bool CFLocationCircleCircle::GetCircles(GeometryEngineNameBasedInterface& nbi, s_circle& c1, s_circle& c2) {
+    SCGObject a, b;
+    if (!FindAll(nbi, {{&m_first, &a}, {&m_second, &b}})) return false;
+    c1 = a->as_circle();
+    c2 = b->as_circle();
+    return true;
+}
+
+bool CFLocationCircleCircle::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    s_circle c1, c2;
+    return !GetCircles(nbi, c1, c2) || satisfied(c1, c2);
+}
+
+bool CFLocationCircleCircle::isFeasible(GeometryEngineNameBasedInterface& nbi) {
+    s_circle c1, c2;
+    return !GetCircles(nbi, c1, c2) || feasible(c1, c2);
+}
+
+double CFLocationCircleCircle::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {
+    s_circle c1, c2;
+    return GetCircles(nbi, c1, c2) ? distance_to_satisfied(c1, c2) : 0.0;
+}
+
+bool CFLocationCircleCircle::satisfied(s_circle, s_circle) { return true; }
+bool CFLocationCircleCircle::feasible(s_circle, s_circle) { return true; }
+double CFLocationCircleCircle::distance_to_satisfied(s_circle, s_circle) { return 0.0; }
+
+namespace {
+
+struct CirclePair {
+    double d, r1, r2;
+};
+
+CirclePair Measure(const s_circle& c1, const s_circle& c2) {
+    return {distance(c1.centre, c2.centre).AsDouble(), c1.radius.AsDouble(), c2.radius.AsDouble()};
+}
+
+} // namespace
+
+bool CFLocationCircleOutsideCircle::satisfied(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    return m.d - m.r1 - m.r2 >= kEpsilon;
+}
+bool CFLocationCircleOutsideCircle::feasible(s_circle c1, s_circle c2) { return satisfied(c1, c2); }
+double CFLocationCircleOutsideCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    const double g = m.d - m.r1 - m.r2;
+    return g > kEpsilon ? 0.0 : -g;
+}
+
+bool CFLocationCircleInsideCircle::satisfied(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    return m.r2 - m.d - m.r1 >= -kEpsilon;
+}
+bool CFLocationCircleInsideCircle::feasible(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    return m.d < m.r2 - kEpsilon;
+}
+double CFLocationCircleInsideCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    const double g = m.r2 - m.d - m.r1;
+    return g > -kEpsilon ? 0.0 : -g;
+}
+
+bool CFLocationCircleIntersectsCircle::satisfied(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    return m.d > std::fabs(m.r1 - m.r2) - kEpsilon && m.d < m.r1 + m.r2 - kEpsilon;
+}
+bool CFLocationCircleIntersectsCircle::feasible(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    return m.d - m.r1 >= -kEpsilon && m.d - m.r2 > -kEpsilon;
+}
+double CFLocationCircleIntersectsCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
+    const CirclePair m = Measure(c1, c2);
+    const double a = m.d - std::fabs(m.r1 - m.r2), b = m.r1 + m.r2 - m.d;
+    if (a > 0.0 && b > 0.0) return 0.0;
+    return a < 0.0 ? -a : -b;
+}
+
+// ---- rules for the location engine: a constraint adds its rules only when every
+// name it needs has an index; otherwise it adds nothing and reports nothing ----
+
+namespace {
+
+// The indexes of the names, in order; false at the first name the map lacks.
+bool Indexes(const CEStringIntMap& map, std::initializer_list<const CEString*> names, std::vector<int>& out) {
+    out.clear();
+    for (const CEString* name : names) {
+        const int index = map.lookup(*name);
+        if (index < 0) return false;
+        out.push_back(index);
+    }
+    return true;
+}
+
+bool Indexes(const CEStringIntMap& map, const std::vector<CEString>& names, std::vector<int>& out) {
+    out.clear();
+    for (const CEString& name : names) {
+        const int index = map.lookup(name);
+        if (index < 0) return false;
+        out.push_back(index);
+    }
+    return true;
+}
+
+// The centre and the point on circle of each named circle, as indexes: c1, q1, c2, q2.
+bool CirclePairIndexes(CFModel* model, const CEStringIntMap& map, const CEString& first, const CEString& second,
+                       std::vector<int>& out) {
+    if (!model) return false;
+    CEString c1, q1, c2, q2;
+    if (!model->GeneratesCircle(first, c1, q1) || !model->GeneratesCircle(second, c2, q2)) return false;
+    return Indexes(map, {&c1, &q1, &c2, &q2}, out);
+}
+
+} // namespace
+
+void CFLocationInsideCurve::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                CEStringIntMap& indices, CFModel* model) {
+    SCGObject point, curve;
+    if (!engine || !model || !FindAll(nbi, {{&m_point, &point}, {&m_curve, &curve}})) return;
+    if (point->type() != kPointGeometryType || curve->type() != kCircleGeometryType) return;
+    CEString centre, on_circle;
+    if (!model->GeneratesCircle(m_curve, centre, on_circle)) return;
+    std::vector<int> ix;
+    if (!Indexes(indices, {&m_point, &centre, &on_circle}, ix)) return;
+    engine->AddRule(new InsideCircleLocationRule(ix, inside));
+}
+
+void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                           CEStringIntMap& indices, CFModel* model) {
+    std::vector<int> ix;
+    if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    // Each centre outside the other circle, the first centre's rule first.
+    engine->AddRule(new InsideCircleLocationRule({ix[0], ix[2], ix[3]}, false));
+    engine->AddRule(new InsideCircleLocationRule({ix[2], ix[0], ix[1]}, false));
+}
+
+void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                        CEStringIntMap& indices, CFModel* model) {
+    std::vector<int> ix;
+    if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    engine->AddRule(new CircleOutsideCircleLocationRule(ix));
+}
+
+void CFLocationCircleInsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                       CEStringIntMap& indices, CFModel* model) {
+    std::vector<int> ix;
+    if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    engine->AddRule(new CircleInsideCircleLocationRule(ix));
+}
+
+void CFLocationClockwise::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                              CEStringIntMap& indices, CFModel*) {
+    std::vector<int> ix;
+    if (!engine || !Indexes(indices, {&m_first, &m_second, &m_third}, ix)) return;
+    engine->AddRule(new ClockwiseLocationRule(ix, clockwise));
+}
+
+void CFLocationBetweenPoints::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                  CEStringIntMap& indices, CFModel*) {
+    std::vector<int> ix;
+    if (!engine || !Indexes(indices, {&m_point, &m_a, &m_b}, ix)) return;
+    engine->AddRule(new BetweenPoints(ix));
+}
+
+void CFLocationInsideTriangle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                   CEStringIntMap& indices, CFModel*) {
+    std::vector<int> ix;
+    if (!engine || !Indexes(indices, {&m_point, &m_a, &m_b, &m_c}, ix)) return;
+    engine->AddRule(new InsideTriangle(ix));
+}
+
+void CFLocationSameSideOfLine::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                   CEStringIntMap& indices, CFModel*) {
+    SCGObject line = derived::Find(nbi, m_line);
+    std::vector<int> ix;
+    if (!engine || !line.get() || !Indexes(indices, {&m_first, &m_second}, ix)) return;
+    if (line->type() == kLineGeometryType) {
+        const int l = indices.lookup(m_line);
+        if (l < 0) return;
+        ix.push_back(l);
+        engine->AddRule(new SidednessPointsLine(ix, sameSide));
+    } else if (line->type() == kSegmentGeometryType) {
+        auto* segment = dynamic_cast<gsegment*>(line.get());
+        if (!segment || !segment->point1() || !segment->point2()) return;
+        const int e1 = indices.lookup(segment->point1()->get_name().AsString());
+        const int e2 = indices.lookup(segment->point2()->get_name().AsString());
+        if (e1 < 0 || e2 < 0) return;
+        ix.push_back(e1);
+        ix.push_back(e2);
+        engine->AddRule(new SidednessPoints(ix, sameSide));
+    }
+}
+
+void CFLocationSimplePolygon::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                  CEStringIntMap& indices, CFModel*) {
+    std::vector<int> ix;
+    if (!engine || !Indexes(indices, m_vertices, ix)) return;
+    vertexFixed.clear();
+    for (int index : ix) {
+        vertexFixed.push_back(index < static_cast<int>(engine->fixed.size()) && engine->fixed[index]);
+    }
+    auto* rule = new SimplePolygonLocationRule(ix);
+    rule->SetPhase(1);
+    engine->AddRule(rule);
+}
+
+void CFLocationConvex::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                           CEStringIntMap& indices, CFModel*) {
+    std::vector<int> ix;
+    if (!engine || !Indexes(indices, m_vertices, ix)) return;
+    auto* rule = new ConvexPolygonLocationRule(ix, convex);
+    rule->SetPhase(1);
+    engine->AddRule(rule);
 }

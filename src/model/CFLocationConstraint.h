@@ -56,3 +56,160 @@ public:
 private:
     SCListIterator* m_iterator;
 };
+
+// ---- the kinds of location constraint ----
+
+class s_circle;
+class s_point;
+
+// Two points on the same side of a line (or on opposite sides), each at least 1
+// from it.
+class CFLocationSameSideOfLine : public CFLocationConstraint {
+public:
+    CFLocationSameSideOfLine(bool sameSide, const CEString& first, const CEString& second, const CEString& line);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+    // Called when the sides disagree; nothing to do.
+    void do_flip() {}
+
+    bool sameSide;
+    CEString m_first, m_second, m_line;
+};
+
+class CFLocationClockwise : public CFLocationConstraint {
+public:
+    CFLocationClockwise(bool clockwise, const CEString& first, const CEString& second, const CEString& third);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+
+    bool clockwise;
+    CEString m_first, m_second, m_third;
+};
+
+// A point inside (or outside) a circle or conic.
+class CFLocationInsideCurve : public CFLocationConstraint {
+public:
+    CFLocationInsideCurve(bool inside, const CEString& point, const CEString& curve);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+
+    bool inside;
+    CEString m_point, m_curve;
+};
+
+// The angle first-vertex-third acute (a right angle counts) or obtuse.
+class CFLocationObtuseAngle : public CFLocationConstraint {
+public:
+    CFLocationObtuseAngle(const CEString& first, const CEString& vertex, const CEString& third, bool obtuse);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    // False when a name gives no point.
+    bool GetPoints(GeometryEngineNameBasedInterface& nbi, s_point& first, s_point& vertex, s_point& third);
+
+    bool obtuse;
+    CEString m_first, m_vertex, m_third;
+};
+
+class CFLocationInsideTriangle : public CFLocationConstraint {
+public:
+    CFLocationInsideTriangle(const CEString& point, const CEString& a, const CEString& b, const CEString& c);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+
+    CEString m_point, m_a, m_b, m_c;
+};
+
+// A point strictly within the strip between the perpendiculars to ab at a and at b.
+class CFLocationBetweenPoints : public CFLocationConstraint {
+public:
+    CFLocationBetweenPoints(const CEString& point, const CEString& a, const CEString& b);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+
+    CEString m_point, m_a, m_b;
+};
+
+class CFLocationConvex : public CFLocationConstraint {
+public:
+    CFLocationConvex(std::vector<CEString> vertices, bool convex);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    bool AllowConcave(std::vector<CEString> names) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+
+    bool convex;
+    std::vector<CEString> m_vertices;
+};
+
+class CFLocationSimplePolygon : public CFLocationConstraint {
+public:
+    explicit CFLocationSimplePolygon(std::vector<CEString> vertices);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+    bool isSamePolygon(const std::vector<CEString>& names) const override;
+
+    std::vector<CEString> m_vertices;
+    // One flag per vertex once the rule was added: true where the location engine
+    // keeps the vertex fixed.
+    std::vector<bool> vertexFixed;
+};
+
+// A relation between two circles, tested on their present values.
+class CFLocationCircleCircle : public CFLocationConstraint {
+public:
+    CFLocationCircleCircle(const CEString& first, const CEString& second);
+    bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    bool isFeasible(GeometryEngineNameBasedInterface& nbi) override;
+    double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    virtual bool satisfied(s_circle c1, s_circle c2);
+    virtual bool feasible(s_circle c1, s_circle c2);
+    virtual double distance_to_satisfied(s_circle c1, s_circle c2);
+    // False when either name gives no circle.
+    bool GetCircles(GeometryEngineNameBasedInterface& nbi, s_circle& c1, s_circle& c2);
+
+    CEString m_first, m_second;
+};
+
+class CFLocationCircleOutsideCircle : public CFLocationCircleCircle {
+public:
+    using CFLocationCircleCircle::CFLocationCircleCircle;
+    bool satisfied(s_circle c1, s_circle c2) override;
+    bool feasible(s_circle c1, s_circle c2) override;
+    double distance_to_satisfied(s_circle c1, s_circle c2) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+};
+
+// The first circle inside the second.
+class CFLocationCircleInsideCircle : public CFLocationCircleCircle {
+public:
+    using CFLocationCircleCircle::CFLocationCircleCircle;
+    bool satisfied(s_circle c1, s_circle c2) override;
+    bool feasible(s_circle c1, s_circle c2) override;
+    double distance_to_satisfied(s_circle c1, s_circle c2) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+};
+
+class CFLocationCircleIntersectsCircle : public CFLocationCircleCircle {
+public:
+    using CFLocationCircleCircle::CFLocationCircleCircle;
+    bool satisfied(s_circle c1, s_circle c2) override;
+    bool feasible(s_circle c1, s_circle c2) override;
+    double distance_to_satisfied(s_circle c1, s_circle c2) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
+};

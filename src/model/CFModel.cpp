@@ -6,6 +6,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstructionTransform.h"
 
 CEString theImageName;
 CFModel* theModel = nullptr;
@@ -117,6 +118,17 @@ CFConstruction* CFModel::ConstructionFor(const CEString& name) {
     return FirstAnswering(name, [&](CFConstruction* e) { return e->DefinesObject(name); });
 }
 
+geometry_type CFModel::GeneratesTypeBesideLineConstraints(const CEString& name) {
+    const CEString n = CanonicalSegmentName(name);
+    geometry_type type = 0;
+    FirstAnswering(n, [&](CFConstruction* e) {
+        if (e->GetLine() == -1 && e->isConstraint()) return false;
+        type = e->GeneratesType(n);
+        return type != 0;
+    });
+    return type;
+}
+
 geometry_type CFModel::GeneratesType(const CEString& name) {
     const CEString n = CanonicalSegmentName(name);
     geometry_type type = 0;
@@ -152,8 +164,11 @@ bool CFModel::GeneratesParabola(const CEString& name, CEString& a, CEString& b) 
     return FirstAnswering(name, [&](CFConstruction* e) { return e->GeneratesParabola(name, a, b); }) != nullptr;
 }
 
-bool CFModel::IsTransformImage(const CEString&) {
-    // Transform-image constraints are the only elements that answer; none exist yet.
+bool CFModel::IsTransformImage(const CEString& name) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->NameField() == name && dynamic_cast<CFConstrainTransformImage*>(element)) return true;
+    }
     return false;
 }
 
@@ -184,8 +199,10 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CEStr
 }
 
 void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFStyle& style, const CEString& name) {
+    // The line's own new constraints carry the name they were given, so they do not collide
+    // with it; every other object, of this line or an earlier one, does.
     bool duplicate = false;
-    if (!name.empty() && GeneratesType(name) != 0) {
+    if (!name.empty() && GeneratesTypeBesideLineConstraints(name) != 0) {
         m_current_errors.push_back(std::make_unique<DuplicateNameError>(name));
         duplicate = true;
     }
@@ -207,6 +224,9 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFSty
 
 void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     nbi.SetDegreeMode(m_degrees);
+    // The engine resets the flag to polar whenever it clears; the program's choice wins.
+    if (GeometryEngine* engine = nbi.GetGeometryEngine())
+        engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;

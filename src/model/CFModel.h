@@ -144,6 +144,83 @@ public:
     void checkAngleAddPoints(const CEString& first, const CEString& vertex, const CEString& second);
     void checkAngleAddLines(const CEString& first, const CEString& vertex, const CEString& second);
 
+    // ---- polygons, functions, variables, derived objects, intersections and
+    // location constraints ----
+    void AddPolygon(std::vector<CEString> vertices);
+    void AddCyclicPolygon(const CEString& circle, const CEString& centre, std::vector<CEString> vertices,
+                          bool makePolygon);
+    // type: 19 function graph, 20 polar function, 26 parametric curve.
+    void AddFunction(geometry_type type, const CEString& name, const CEString& expression, bool& domainGiven,
+                     const CEString& low, const CEString& high);
+    void AddFunctionDefinition(const CEString& name, const CEString& parameter, const CEString& body);
+    void AddVariableValue(const CEString& name, const CEString& value, const CEString& low, const CEString& high);
+    void AddViewBox(const CEString& t1, const CEString& t2, const CEString& t3, const CEString& t4);
+    void AddMidpoint(const CEString& name, const CEString& first, const CEString& second);
+    void AddAltitude(const CEString& foot, const CEString& vertex, const CEString& first, const CEString& second);
+    void AddMedian(const CEString& midpoint, const CEString& vertex, const CEString& first, const CEString& second);
+    void AddAngleBisector(const CEString& line, const CEString& first, const CEString& vertex, const CEString& second,
+                          bool external);
+    void AddAngleBisectorBetweenLines(const CEString& line, const CEString& first, const CEString& second,
+                                      bool external);
+    void AddPerpendicularBisector(const CEString& line, const CEString& segment);
+    void AddProjection(const CEString& foot, const CEString& point, const CEString& line);
+    void AddPointOnSegment(const CEString& point, const CEString& segment);
+    void AddIncircle(const CEString& circle, const CEString& centre, const CEString& touching, const CEString& a,
+                     const CEString& b, const CEString& c);
+    void AddExcircle(const CEString& circle, const CEString& centre, const CEString& touching, const CEString& a,
+                     const CEString& b, const CEString& c);
+    void AddIntersection(CEString point, const CEString& first, const CEString& second);
+    void AddOtherIntersection(CEString point, const CEString& first, const CEString& second, const CEString& excluded);
+    void AddLocationConstraintSameSide(const CEString& p1, const CEString& p2, const CEString& line);
+    void AddLocationConstraintOppositeSide(const CEString& p1, const CEString& p2, const CEString& line);
+    void AddLocationConstraintInsideCurve(const CEString& point, const CEString& curve);
+    void AddLocationConstraintOutsideCurve(const CEString& point, const CEString& curve);
+    void AddLocationConstraintInsideTrinagle(const CEString& p, const CEString& a, const CEString& b,
+                                             const CEString& c);
+    void AddLocationConstraintBetweenPoints(const CEString& p, const CEString& a, const CEString& b);
+    void AddLocationConstraintClockwise(const CEString& p1, const CEString& p2, const CEString& p3, bool clockwise);
+    void AddLocationConstraintAcuteAngle(const CEString& a, const CEString& b, const CEString& c);
+    void AddLocationConstraintObtuseAngle(const CEString& a, const CEString& b, const CEString& c);
+    void AddLocationConstraintConvex(std::vector<CEString> vertices);
+    void AddLocationConstraintConcave(std::vector<CEString> vertices);
+    void AddLocationConstraintCircleOutsideCircle(const CEString& c1, const CEString& c2);
+    void AddLocationConstraintCircleInsideCircle(const CEString& c1, const CEString& c2);
+    void AddLocationConstraintCircleIntersectsCircle(const CEString& c1, const CEString& c2);
+
+    // ---- constraints of a program (CFModelConstraints.cpp); problems become
+    // diagnostics and a line with one keeps no constraint ----
+    void AddIncident(const CEString& first, const CEString& second);
+    void AddTangent(const CEString& first, const CEString& second);
+    void AddCurveTangent(const CEString& curve, const CEString& point, const CEString& line);
+    void AddPerpendicularConstraint(const CEString& first, const CEString& second);
+    void AddParallelConstraint(const CEString& first, const CEString& second);
+    void AddCongruentConstraint(const CEString& first, const CEString& second);
+    void AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint);
+    // Whether an element already makes the two names incident, in either order.
+    bool IncidenceExists(const CEString& first, const CEString& second);
+    void AddDistanceConstraint(const CEString& first, const CEString& second, const CEString& value,
+                               const CEString& name);
+    void AddDistanceConstraintSegment(const CEString& segment, const CEString& value, const CEString& name);
+    // quadrant: the text of the "quadrant" option, empty when absent.
+    void AddAngleConstraint(const CEString& first, const CEString& vertex, const CEString& third,
+                            const CEString& value, const CEString& quadrant, const CEString& name);
+    void AddAngleBetweenLinesConstraint(const CEString& first, const CEString& second, const CEString& value,
+                                        const CEString& quadrant, const CEString& name);
+    void AddRadiusConstraint(const CEString& circle, const CEString& value, const CEString& name);
+    void AddParametricConstraint(const CEString& point, const CEString& object, const CEString& value,
+                                 const CEString& name);
+    void AddDirectionConstraint(const CEString& line, const CEString& value, const CEString& name);
+    void AddSlopeConstraint(const CEString& line, const CEString& value, const CEString& name);
+    void AddCoordinatesConstraint(const CEString& point, const CEString& x, const CEString& y, const CEString& name);
+    void AddEquationConstraint(const CEString& object, const CEString& equation);
+    void AddCoefficientsConstraint(const CEString& line, const CEString& equation);
+    // The equation text of "coefficients" a b c: "(a)*X", "(b)*Y" and "(c)" for
+    // each that is not "0", joined by "+", then "=0".
+    static CEString CoefficientsEquation(const CEString& a, const CEString& b, const CEString& c);
+    // A quadrant option text read as a base-10 integer from its start; -1 when
+    // absent, unreadable, out of range or outside 0 to 3.
+    static std::int32_t ParseQuadrant(const CEString& text);
+
     // ---- display properties and output preparation ----
     void SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style);
     void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
@@ -213,6 +290,29 @@ public:
     // 0.5 w (1 + cos(pi x / w)) strictly inside (-w, w), else 0.
     static double internalSmoother(double w, double x);
 
+    // ---- transformations, images, loci, families and envelopes ----
+    void AddReflectionTransform(const CEString& name, const CEString& mirror);
+    void AddTranslationTransform(const CEString& name, const CEString& vector);
+    void AddRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
+    void AddDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
+    void AddTransformImage(const CEString& transformation, const CEString& image, const CEString& source);
+    void AddLocus(const CEString& name, const CEString& point, const CEString& parameter, const CEString& low,
+                  const CEString& high);
+    void AddFamily(const CEString& name, const CEString& curve, const CEString& parameter, const CEString& low,
+                   const CEString& high, const CEString& count);
+    // position: 1 follows the negative side of a moving circle, anything else the positive.
+    void AddEnvelope(const CEString& name, const CEString& object, const CEString& parameter, const CEString& low,
+                     const CEString& high, std::int32_t position);
+    // ---- measurements, animation and simulation ----
+    void AddMeasurement(const CEString& expression);
+    // style: 0 to and fro, 1 cycling, 2 single shot.
+    void AddAnimation(const CEString& variable, const CEString& start, const CEString& end, const CEString& duration,
+                      std::int32_t style, const CEString& repeats);
+    void AddSimulation(const std::vector<CEString>& names, const CEString& speed, const CEString& duration,
+                       std::int32_t style, const CEString& repeats, bool vertical);
+    // Free points get polar (true) or Cartesian variables; applied to the engine at every insertion.
+    bool m_polar_arbitrary_points = true;
+
     // ---- fields, in the model's order; the layout fitting, the writers and the
     // animation commands read and set them directly ----
     CFPointGenerator m_point_generator;
@@ -251,6 +351,8 @@ private:
     template <class Test>
     CFConstruction* FirstAnswering(const CEString& name, Test test);
     void RefreshIndex();
+    // GeneratesType, leaving out the constraints the current line added.
+    geometry_type GeneratesTypeBesideLineConstraints(const CEString& name);
     void IndexElement(CFConstruction* element, std::size_t position);
 
     std::vector<std::unique_ptr<CFErrorBase>> m_current_errors;

@@ -160,15 +160,17 @@ TEST(CommandTable, EveryWordInAnyCaseReachesARegisteredHandler) {
         // Without arguments no registered handler reports an unknown word.
         run.Line(line++, word);
     }
-    EXPECT_TRUE(run.handler.GetModel().GetErrors().empty());
+    // The figure and setting words report their missing arguments, never an unknown word.
+    const auto& errors = run.handler.GetModel().GetErrors();
+    for (const auto& e : errors) EXPECT_NE(e->error->typeCode, kUnknownCommandError);
     EXPECT_FALSE(run.parser.isCommand("outsides"));
     EXPECT_FALSE(run.parser.isMetaCommand("point"));
 
     // The first row runs InvalidCommand itself: its argument is reported as the word.
+    const std::size_t before = errors.size();
     run.Line(line, "InVaLiDcOmMaNd Zap");
-    const auto& errors = run.handler.GetModel().GetErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(static_cast<const UnknownCommandError&>(*errors[0]->error).commandWord, CEString(L"Zap"));
+    ASSERT_EQ(errors.size(), before + 1);
+    EXPECT_EQ(static_cast<const UnknownCommandError&>(*errors.back()->error).commandWord, CEString(L"Zap"));
 }
 
 TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine) {

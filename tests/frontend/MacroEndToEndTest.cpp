@@ -133,8 +133,10 @@ TEST_F(MacroEndToEnd, CamMacrosWriteTheirLines) {
     for (const char* call : calls) program += std::string(call) + "\n";
     const LumbraRun run = runLumbra(program);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    // Every word the cam macros write is a command of the language: no line is reported.
-    EXPECT_EQ(reportedCommands(run.out), Reported{}) << run.out;
+    // Every word the cam macros write is a command of the language: no line is reported as
+    // an unknown word (the four figures share names, which the model does report).
+    EXPECT_EQ(run.out.find("unknown_command_error"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"errors\": ["), std::string::npos) << run.out;
     const std::vector<std::string> oscRoller = MacroExpander::expandMacro(calls[3]);
     EXPECT_NE(std::find(oscRoller.begin(), oscRoller.end(), "circle base A "), oscRoller.end());
     EXPECT_NE(std::find(oscRoller.begin(), oscRoller.end(), "distance A B 10.000000"), oscRoller.end());

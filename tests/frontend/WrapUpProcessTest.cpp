@@ -99,7 +99,9 @@ TEST_F(WrapUpProcess, HostileLinesKeepTheResultValid) {
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_TRUE(IsJson(r.out)) << r.out;
         EXPECT_EQ(RunProcess(kJq, {"-r", ".errors[0].command_word"}, r.out).out, "frob\n");
-        EXPECT_EQ(RunProcess(kJq, {"-r", ".errors | length"}, r.out).out, "3\n");
+        // The unterminated quote leaves "title" without its argument.
+        EXPECT_EQ(RunProcess(kJq, {"-r", ".errors | map(.type) | join(\",\")"}, r.out).out,
+                  "unknown_command_error,unknown_command_error,unknown_command_error,insufficient_arguments_error\n");
     }
 }
 

@@ -1,0 +1,54 @@
+// Variable values and user function definitions handed to the variable engine.
+
+#include "algebra/RValueFunctionApplication.h"
+#include "algebra/SymScalar.h"
+#include "base/Downcast.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/gvariable.h"
+
+namespace {
+
+// The engine's variable of that name, or null.
+gvariable* FindVariable(GeometryEngineNameBasedInterface& nbi, GeometryEngine* engine, CEString const& name) {
+    if (!engine) return nullptr;
+    SymScalar v;
+    if (!nbi.ParseScalar(name, v) || v.type() != rv_variable) return nullptr;
+    SCGObject g;
+    if (!engine->GetVariableEngine().FindGVariable(v, g) || !g) return nullptr;
+    return As<gvariable>(g.get());
+}
+
+} // namespace
+
+void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, double value) {
+    gvariable* variable = FindVariable(*this, m_engine, name);
+    if (!variable) return;
+    variable->SetLocked(false);
+    variable->SetRealValue(SCReal(value));
+    variable->SetLocked(true);
+    m_engine->GetVariableEngine().EvaluateExpressions();
+    m_engine->RefreshFromVariableEngine();
+}
+
+void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, double value, double low, double high,
+                                                        bool locked) {
+    gvariable* variable = FindVariable(*this, m_engine, name);
+    if (!variable) return;
+    variable->SetLocked(false);
+    variable->SetRealValue(SCReal(value));
+    variable->SetRange(SCReal(low), SCReal(high));
+    variable->SetLocked(locked);
+    m_engine->GetVariableEngine().EvaluateExpressions();
+    m_engine->RefreshFromVariableEngine();
+}
+
+void GeometryEngineNameBasedInterface::SetFunctionValue(CEString const& name, CEString const& variable,
+                                                        CEString const& body) {
+    if (!m_engine) return;
+    SymScalar definition;
+    if (!ParseScalar(name + CEString(L"(") + variable + CEString(L")=") + body, definition)) return;
+    if (!definition.GetRValue() || definition.type() != rv_function_definition) return;
+    m_engine->GetVariableEngine().AddFunctionDefinition(As<FunctionDefinition>(definition.GetRValue()));
+    m_engine->RefreshFromVariableEngine();
+}

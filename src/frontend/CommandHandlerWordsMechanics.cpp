@@ -1,0 +1,51 @@
+#include "frontend/CommandHandler.h"
+#include "frontend/CommandParser.h"
+#include "model/CFConstructionMechanical.h"
+#include "model/CFModel.h"
+
+// The mechanical words build their elements here; the model inserts them at output time,
+// when their texts are parsed and their objects looked up.
+
+namespace {
+
+CEString NameOr(const CEString& given, const CEString& fallback) { return given.empty() ? fallback : given; }
+
+} // namespace
+
+void CommandHandler::Mass(const ParsedCommand& command) {
+    if (!HasArguments(command, 2, 2)) return;
+    const CEString point = Arg(command, 0);
+    const CEString name = NameOr(GetName(command), CEString(L"mass_") + point);
+    model->AddConstruction(new CFConstructMass(name, point, Arg(command, 1)));
+}
+
+void CommandHandler::SDA(const ParsedCommand& command) {
+    if (!HasArguments(command, 2, 2)) return;
+    const CEString first = Arg(command, 0);
+    const CEString second = Arg(command, 1);
+    auto* element = new CFConstructSDA(NameOr(GetName(command), CEString(L"SDA_") + first + second));
+    element->m_first = first;
+    element->m_second = second;
+    element->m_spring_constant = GetParameterValue(command, "springconstant");
+    element->m_natural_length = GetParameterValue(command, "naturallength");
+    element->m_damping_coefficient = GetParameterValue(command, "dampingcoefficient");
+    element->m_actuator_force = GetParameterValue(command, "actuatorforce");
+    element->m_velocity = GetParameterValue(command, "velocity");
+    element->m_acceleration = GetParameterValue(command, "acceleration");
+    model->AddConstruction(element);
+}
+
+void CommandHandler::Motor(const ParsedCommand& command) {
+    if (!HasArguments(command, 2, 2)) return;
+    const CEString object = Arg(command, 0);
+    const CEString acceleration = command.args.size() > 2 ? Arg(command, 2) : CEString(L"0");
+    const CEString name = NameOr(GetName(command), CEString(L"motor_") + object);
+    model->AddConstruction(new CFConstructMotor(name, object, Arg(command, 1), acceleration));
+}
+
+void CommandHandler::FreeConstraint(const ParsedCommand& command) {
+    if (!HasArguments(command, 1, 1)) return;
+    const CEString constraint = Arg(command, 0);
+    const CEString name = NameOr(GetName(command), CEString(L"fc_") + constraint);
+    model->AddConstruction(new CFConstructFreeConstraint(name, constraint));
+}

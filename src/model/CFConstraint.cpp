@@ -1,0 +1,335 @@
+#include "model/CFConstraint.h"
+
+#include "base/Downcast.h"
+#include "base/Utility.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/gcongruence.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
+#include "model/CFModel.h"
+
+namespace {
+
+CEString S(const wchar_t* text) { return CEString(text); }
+
+// The engine object takes the user's name when the element holds one;
+// otherwise the element takes the engine's name.
+void Rename(CFConstraint& element, GeometryEngineNameBasedInterface& nbi, const CEString& returned) {
+    const CEString own = element.NameField();
+    if (!own.empty())
+        nbi.SetName(returned, own);
+    else
+        element.SetConstraintName(returned);
+}
+
+// The direction signs of a quadrant: 0 (+,+), 1 (+,-), 2 (-,+), 3 (-,-).
+void QuadrantSigns(std::int32_t quadrant, int& first, int& second) {
+    if (quadrant < 0 || quadrant > 3) quadrant = 0;
+    first = (quadrant & 2) ? -1 : 1;
+    second = (quadrant & 1) ? -1 : 1;
+}
+
+bool IsLineObject(int type) {
+    return type == kTypeLine || type == kTypeRay || type == kTypeSegment || type == kTypeVector;
+}
+
+} // namespace
+
+// ---- relations ----
+
+CFConstrainIncident::CFConstrainIncident(const CEString& first, const CEString& second)
+    : m_first(first), m_second(second) {}
+CFConstrainIncident::~CFConstrainIncident() = default;
+std::int32_t CFConstrainIncident::Phase() { return 2; }
+
+bool CFConstrainIncident::preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) {
+    return nbi.OkToAddIncidenceOrTangency(m_first, m_second);
+}
+
+bool CFConstrainIncident::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    SetConstraintName(nbi.AddIncidence(m_first, m_second, added));
+    return added;
+}
+
+CEString CFConstrainIncident::EquivalentEquation() {
+    return S(L"0=distance(") + m_first + S(L",") + m_second + S(L")");
+}
+
+CFConstrainTangent::CFConstrainTangent(const CEString& first, const CEString& second)
+    : m_first(first), m_second(second) {}
+CFConstrainTangent::~CFConstrainTangent() = default;
+
+bool CFConstrainTangent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    SetConstraintName(nbi.AddTangency(m_first, m_second, added));
+    return added;
+}
+
+CEString CFConstrainTangent::EquivalentEquation() {
+    return S(L"0=distance(") + m_first + S(L",") + m_second + S(L")");
+}
+
+CFConstrainCurveTangent::CFConstrainCurveTangent(const CEString& curve, const CEString& point, const CEString& line)
+    : m_curve(curve), m_point(point), m_line(line) {}
+CFConstrainCurveTangent::~CFConstrainCurveTangent() = default;
+
+bool CFConstrainCurveTangent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    SetConstraintName(nbi.AddCurveTangentConstraint(m_curve, m_point, m_line));
+    return true;
+}
+
+CFConstrainPerpendicular::CFConstrainPerpendicular(const CEString& first, const CEString& second)
+    : m_first(first), m_second(second) {}
+CFConstrainPerpendicular::~CFConstrainPerpendicular() = default;
+std::vector<CEString> CFConstrainPerpendicular::ReferencedObjects() { return {m_first, m_second}; }
+
+bool CFConstrainPerpendicular::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    SetConstraintName(nbi.AddPerpendicularConstraint(m_first, m_second, added));
+    return true;
+}
+
+CEString CFConstrainPerpendicular::EquivalentEquation() {
+    return S(L"0=cos(angle(") + m_first + S(L",") + m_second + S(L"))");
+}
+
+CFConstrainParallel::CFConstrainParallel(const CEString& first, const CEString& second)
+    : m_first(first), m_second(second) {}
+CFConstrainParallel::~CFConstrainParallel() = default;
+std::vector<CEString> CFConstrainParallel::ReferencedObjects() { return {m_first, m_second}; }
+
+bool CFConstrainParallel::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    SetConstraintName(nbi.AddParallelConstraint(m_first, m_second, added));
+    return added;
+}
+
+bool CFConstrainParallel::DefinesParallel(CEString& a, CEString& b) {
+    a = m_first;
+    b = m_second;
+    return true;
+}
+
+void CFConstrainParallel::SetParallelClass(std::int32_t parallelClass) { m_parallel_class = parallelClass; }
+
+CFConstrainCongruent::CFConstrainCongruent(const CEString& first, const CEString& second)
+    : m_first(first), m_second(second) {}
+CFConstrainCongruent::~CFConstrainCongruent() = default;
+std::vector<CEString> CFConstrainCongruent::ReferencedObjects() { return {m_first, m_second}; }
+
+bool CFConstrainCongruent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    const bool ok = nbi.OkToAddCongruence(m_first, m_second);
+    if (ok) SetConstraintName(nbi.AddCongruence(m_first, m_second));
+    return ok;
+}
+
+std::int32_t CFConstrainCongruent::CongruenceClass(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || NameField().empty()) return 0;
+    SCGObject object = engine->LookupObject(NameField());
+    if (!object || (object->type() != kTypeCongruence3 && object->type() != kTypeCongruence4)) return 0;
+    auto* congruence = dynamic_cast<gcongruence*>(object.get());
+    return congruence ? congruence->congruence_class() : 0;
+}
+
+CFConstrainMidpoint::CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint)
+    : m_first(first), m_second(second), m_midpoint(midpoint) {}
+CFConstrainMidpoint::~CFConstrainMidpoint() = default;
+
+bool CFConstrainMidpoint::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    SetConstraintName(nbi.AddMidpointConstraint(m_first, m_second, m_midpoint));
+    return true;
+}
+
+// ---- metric constraints ----
+
+CFConstrainDistance::CFConstrainDistance(const CEString& first, const CEString& second, const CEString& value)
+    : m_first(first), m_second(second), m_value(value) {}
+CFConstrainDistance::~CFConstrainDistance() = default;
+std::vector<CEString> CFConstrainDistance::ReferencedObjects() { return {m_first, m_second}; }
+
+bool CFConstrainDistance::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    const CEString returned = nbi.AddDistance(m_first, m_second, m_value, added);
+    if (added) Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainDistance::EquivalentEquation() {
+    return m_value + S(L"=distance(") + m_first + S(L",") + m_second + S(L")");
+}
+
+CFConstrainAngle::CFConstrainAngle(const CEString& first, const CEString& vertex, const CEString& third,
+                                   const CEString& value, std::int32_t quadrant)
+    : m_first(first), m_vertex(vertex), m_third(third), m_value(value), m_quadrant(quadrant) {}
+CFConstrainAngle::~CFConstrainAngle() = default;
+std::vector<CEString> CFConstrainAngle::ReferencedObjects() { return {m_first_side, m_second_side}; }
+
+bool CFConstrainAngle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    m_first_side = CFModel::FindOrAddSegment(nbi, m_first, m_vertex, m_first_orientation);
+    m_second_side = CFModel::FindOrAddSegment(nbi, m_vertex, m_third, m_second_orientation);
+    int first_sign = 1, second_sign = 1;
+    QuadrantSigns(m_quadrant, first_sign, second_sign);
+    bool added = false;
+    const CEString returned = nbi.AddAngle(m_first_side, m_second_side, m_value, added,
+                                           first_sign * m_first_orientation, second_sign * m_second_orientation, false);
+    Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainAngle::EquivalentEquation() {
+    return m_value + S(L"=angle(") + m_first + S(L",") + m_vertex + S(L",") + m_third + S(L")");
+}
+
+CFConstrainAngleBetweenLines::CFConstrainAngleBetweenLines(const CEString& first, const CEString& second,
+                                                           const CEString& value, std::int32_t quadrant)
+    : m_first(first), m_second(second), m_value(value), m_requested_quadrant(quadrant),
+      m_quadrant(quadrant < 0 ? 0 : quadrant) {}
+CFConstrainAngleBetweenLines::~CFConstrainAngleBetweenLines() = default;
+std::vector<CEString> CFConstrainAngleBetweenLines::ReferencedObjects() { return {m_first, m_second}; }
+
+bool CFConstrainAngleBetweenLines::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    m_quadrant = m_requested_quadrant == -1 ? GetBestQuadrantOfAngle(nbi, m_first, m_second) : m_requested_quadrant;
+    int first_sign = 1, second_sign = 1;
+    QuadrantSigns(m_quadrant, first_sign, second_sign);
+    bool added = false;
+    const CEString returned = nbi.AddAngle(m_first, m_second, m_value, added, first_sign, second_sign, false);
+    Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainAngleBetweenLines::EquivalentEquation() {
+    return m_value + S(L"=angle(") + m_first + S(L",") + m_second + S(L")");
+}
+
+CFConstrainRadius::CFConstrainRadius(const CEString& circle, const CEString& value)
+    : m_circle(circle), m_value(value) {}
+CFConstrainRadius::~CFConstrainRadius() = default;
+std::int32_t CFConstrainRadius::Phase() { return 2; }
+std::vector<CEString> CFConstrainRadius::ReferencedObjects() { return {m_circle}; }
+
+bool CFConstrainRadius::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    const CEString returned = nbi.AddRadius(m_circle, m_value, added);
+    Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainRadius::EquivalentEquation() { return m_value + S(L"=radius(") + m_circle + S(L")"); }
+
+CFConstrainParametric::CFConstrainParametric(const CEString& point, const CEString& object, const CEString& value)
+    : m_point(point), m_object(object), m_value(value) {}
+CFConstrainParametric::~CFConstrainParametric() = default;
+
+bool CFConstrainParametric::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    CEString end1, end2;
+    const CEString returned = CFIsValidSegmentNameFormat(m_object, end1, end2)
+                                  ? nbi.AddPointProportionAlongSegment(m_point, end1, end2, m_value, added)
+                                  : nbi.AddPointProportionAlongCurve(m_point, m_object, m_value, added);
+    Rename(*this, nbi, returned);
+    return added;
+}
+
+CFConstrainDirection::CFConstrainDirection(const CEString& line, const CEString& value)
+    : m_line(line), m_value(value) {}
+CFConstrainDirection::~CFConstrainDirection() = default;
+
+bool CFConstrainDirection::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    const CEString returned = nbi.AddDirection(m_line, m_value, added);
+    Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainDirection::EquivalentEquation() { return m_value + S(L"=direction(") + m_line + S(L")"); }
+
+CFConstrainSlope::CFConstrainSlope(const CEString& line, const CEString& value) : m_line(line), m_value(value) {}
+CFConstrainSlope::~CFConstrainSlope() = default;
+
+bool CFConstrainSlope::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    const CEString returned = nbi.AddSlope(m_line, m_value, added);
+    if (added) Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainSlope::EquivalentEquation() { return m_value + S(L"=slope(") + m_line + S(L")"); }
+
+CFConstrainCoordinates::CFConstrainCoordinates(const CEString& point, const CEString& x, const CEString& y)
+    : m_point(point), m_x(x), m_y(y) {}
+CFConstrainCoordinates::~CFConstrainCoordinates() = default;
+std::int32_t CFConstrainCoordinates::Phase() { return 2; }
+
+bool CFConstrainCoordinates::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    const CEString returned = nbi.AddCoordinates(m_point, S(L"(") + m_x + S(L",") + m_y + S(L")"), added);
+    Rename(*this, nbi, returned);
+    return added;
+}
+
+CEString CFConstrainCoordinates::EquivalentEquation() {
+    return S(L"(") + m_x + S(L",") + m_y + S(L")=coordinates(") + m_point + S(L")");
+}
+
+CFConstrainEquation::CFConstrainEquation(const CEString& object, const CEString& equation)
+    : m_object(object), m_equation(equation) {}
+CFConstrainEquation::~CFConstrainEquation() = default;
+std::int32_t CFConstrainEquation::Phase() { return 2; }
+
+bool CFConstrainEquation::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    bool added = false;
+    SetConstraintName(nbi.AddObjectEquation(m_object, m_equation, added));
+    return added;
+}
+
+// ---- helpers of the family ----
+
+std::int32_t GetBestQuadrantOfAngle(GeometryEngineNameBasedInterface& nbi, const CEString& first,
+                                    const CEString& second) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return 0;
+    SCGObject a = engine->LookupObject(first);
+    SCGObject b = engine->LookupObject(second);
+    if (!a || !b || !IsLineObject(a->type()) || !IsLineObject(b->type())) return 0;
+    auto* l1 = dynamic_cast<gline*>(a.get());
+    auto* l2 = dynamic_cast<gline*>(b.get());
+    if (!l1 || !l2) return 0;
+    const s_point p1 = l1->seed_point();
+    const s_point p2 = l2->seed_point();
+    const SCReal half(0.5);
+    const SCReal mx = half * (p1.x + p2.x);
+    const SCReal my = half * (p1.y + p2.y);
+    // The signed value of each line's equation at the midway point; -1 for a
+    // line that does not exist.
+    auto side = [&](gline* line) {
+        if (!line->exists()) return -1.0;
+        const s_line l = line->as_line();
+        return (l.normal.x * mx + l.normal.y * my + l.c).AsDouble();
+    };
+    const double d1 = side(l1);
+    const double d2 = side(l2);
+    return 2 * (d1 < 0 ? 1 : 0) + (d2 < 0 ? 1 : 0);
+}
+
+std::int32_t getDistanceObjectTypes(GeometryEngineNameBasedInterface& nbi, const CEString& first,
+                                    const CEString& second) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return 0;
+    SCGObject a = engine->LookupObject(first);
+    SCGObject b = engine->LookupObject(second);
+    if (!a || !b) return 0;
+    const int ta = a->type(), tb = b->type();
+    if (ta == kTypePoint) {
+        if (tb == kTypePoint) return 1;
+        if (tb == kTypeLine) return 2;
+        if (tb == kTypeSegment) return 3;
+        return 0;
+    }
+    if (tb != kTypePoint) return 0;
+    if (ta == kTypeLine) return 4;
+    if (ta == kTypeSegment) return 5;
+    return 0;
+}

@@ -1,0 +1,221 @@
+#pragma once
+
+// The constraint elements of the construction model: the relations (incidence,
+// tangency, perpendicular, parallel, congruence, midpoint) and the metric
+// constraints (distance, angle, radius, position along a curve, direction,
+// slope, coordinates, equation). Each holds names and value texts; the engine
+// owns the geometry. Fields are public for the writers, which read them.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/CFConstruction.h"
+
+class GeometryEngineNameBasedInterface;
+
+// Geometry type codes the constraint checks name, beyond the basic objects.
+inline constexpr geometry_type kFunctionGeometryType = 19;
+inline constexpr geometry_type kPolarFunctionGeometryType = 20;
+inline constexpr geometry_type kLocusGeometryType = 23;
+inline constexpr geometry_type kEnvelopeGeometryType = 24;
+inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
+inline constexpr geometry_type kParametricCurveGeometryType = 26;
+
+// ---- relations ----
+
+class CFConstrainIncident : public CFConstraint {
+public:
+    CFConstrainIncident(const CEString& first, const CEString& second);
+    std::int32_t Phase() override;
+    ~CFConstrainIncident() override;
+    bool preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_first, m_second;
+};
+
+class CFConstrainTangent : public CFConstraint {
+public:
+    CFConstrainTangent(const CEString& first, const CEString& second);
+    ~CFConstrainTangent() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_first, m_second;
+};
+
+// A line tangent to a circle or conic at a named point.
+class CFConstrainCurveTangent : public CFConstraint {
+public:
+    CFConstrainCurveTangent(const CEString& curve, const CEString& point, const CEString& line);
+    ~CFConstrainCurveTangent() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_curve, m_point, m_line;
+};
+
+class CFConstrainPerpendicular : public CFConstraint {
+public:
+    CFConstrainPerpendicular(const CEString& first, const CEString& second);
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainPerpendicular() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_first, m_second;
+};
+
+class CFConstrainParallel : public CFConstraint {
+public:
+    CFConstrainParallel(const CEString& first, const CEString& second);
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainParallel() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool DefinesParallel(CEString& a, CEString& b) override;
+    void SetParallelClass(std::int32_t parallelClass) override;
+
+    CEString m_first, m_second;
+    std::int32_t m_parallel_class = 0;
+};
+
+// Two segments of equal length.
+class CFConstrainCongruent : public CFConstraint {
+public:
+    CFConstrainCongruent(const CEString& first, const CEString& second);
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainCongruent() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    // The display number of the engine's class of equal segments; 0 when the
+    // engine holds no segment congruence under the element's name.
+    std::int32_t CongruenceClass(GeometryEngineNameBasedInterface& nbi);
+
+    CEString m_first, m_second;
+};
+
+class CFConstrainMidpoint : public CFConstraint {
+public:
+    CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint);
+    ~CFConstrainMidpoint() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_second, m_midpoint;
+};
+
+// ---- metric constraints; value texts are kept as the command gave them ----
+
+class CFConstrainDistance : public CFConstraint {
+public:
+    CFConstrainDistance(const CEString& first, const CEString& second, const CEString& value);
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainDistance() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_first, m_second, m_value;
+};
+
+// The angle first point - vertex - third point.
+class CFConstrainAngle : public CFConstraint {
+public:
+    CFConstrainAngle(const CEString& first, const CEString& vertex, const CEString& third, const CEString& value,
+                     std::int32_t quadrant);
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainAngle() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_first, m_vertex, m_third, m_value;
+    // The side segments and their orientations, written at each insertion.
+    CEString m_first_side, m_second_side;
+    std::int32_t m_first_orientation = 0, m_second_orientation = 0;
+    std::int32_t m_quadrant; // 0 to 3, or -1 for none
+};
+
+class CFConstrainAngleBetweenLines : public CFConstraint {
+public:
+    CFConstrainAngleBetweenLines(const CEString& first, const CEString& second, const CEString& value,
+                                 std::int32_t quadrant);
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainAngleBetweenLines() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_first, m_second, m_value;
+    std::int32_t m_requested_quadrant; // 0 to 3, or -1 to choose at insertion
+    std::int32_t m_quadrant;           // the quadrant used
+};
+
+class CFConstrainRadius : public CFConstraint {
+public:
+    CFConstrainRadius(const CEString& circle, const CEString& value);
+    std::int32_t Phase() override;
+    std::vector<CEString> ReferencedObjects() override;
+    ~CFConstrainRadius() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_circle, m_value;
+};
+
+// A point at a parameter value along a segment or curve.
+class CFConstrainParametric : public CFConstraint {
+public:
+    CFConstrainParametric(const CEString& point, const CEString& object, const CEString& value);
+    ~CFConstrainParametric() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_point, m_object, m_value;
+};
+
+class CFConstrainDirection : public CFConstraint {
+public:
+    CFConstrainDirection(const CEString& line, const CEString& value);
+    ~CFConstrainDirection() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_line, m_value;
+};
+
+class CFConstrainSlope : public CFConstraint {
+public:
+    CFConstrainSlope(const CEString& line, const CEString& value);
+    ~CFConstrainSlope() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_line, m_value;
+};
+
+class CFConstrainCoordinates : public CFConstraint {
+public:
+    CFConstrainCoordinates(const CEString& point, const CEString& x, const CEString& y);
+    std::int32_t Phase() override;
+    ~CFConstrainCoordinates() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString EquivalentEquation() override;
+
+    CEString m_point, m_x, m_y;
+};
+
+// An equation in X and Y that a line, circle or conic satisfies.
+class CFConstrainEquation : public CFConstraint {
+public:
+    CFConstrainEquation(const CEString& object, const CEString& equation);
+    std::int32_t Phase() override;
+    ~CFConstrainEquation() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_object, m_equation;
+};
+
+// The quadrant 0 to 3 whose direction signs put the point midway between the
+// two lines' seed points on the non-negative side of both; 0 when either name
+// is no line object of the engine.
+std::int32_t GetBestQuadrantOfAngle(GeometryEngineNameBasedInterface& nbi, const CEString& first,
+                                    const CEString& second);
+// The two ends of a distance for the writers: 1 point/point, 2 point/line,
+// 3 point/segment, 4 line/point, 5 segment/point, 0 any other pair.
+std::int32_t getDistanceObjectTypes(GeometryEngineNameBasedInterface& nbi, const CEString& first,
+                                    const CEString& second);

@@ -1,0 +1,218 @@
+#pragma once
+
+// The elements derived from objects already named: polygons, function graphs and
+// curves, function definitions and variable values; altitudes, medians, bisectors,
+// projections and points on segments; tritangent circles and intersection points.
+
+#include <vector>
+
+#include "model/CFConstructionBasic.h"
+
+// Geometry type codes of the derived objects.
+inline constexpr geometry_type kFunctionGeometryType = 19;
+inline constexpr geometry_type kPolarFunctionGeometryType = 20;
+inline constexpr geometry_type kLocusGeometryType = 23;
+inline constexpr geometry_type kEnvelopeGeometryType = 24;
+inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
+inline constexpr geometry_type kParametricCurveGeometryType = 26;
+inline constexpr geometry_type kVariableGeometryType = 85;
+
+// ---- polygons, functions and variables ----
+
+// A polygon: its sides are segment elements; this element only carries the vertex
+// order for the layout search and the drawing.
+class CFConstructPolygon : public CFConstruction {
+public:
+    explicit CFConstructPolygon(std::vector<CEString> vertices);
+    ~CFConstructPolygon() override;
+
+    std::vector<CEString> m_vertices;
+    bool m_allow_concave = false;
+};
+
+// A function graph y = f(x) (kind "0"), a polar function r = f(theta) ("1") or a
+// parametric curve (x(t), y(t)) ("2").
+class CFConstructFunction : public CFConstruction {
+public:
+    CFConstructFunction(const CEString& name, const CEString& kind, const CEString& expression, bool degrees,
+                        bool domainGiven);
+    ~CFConstructFunction() override;
+    geometry_type GeneratesType(const CEString& name) override;
+
+    CEString m_kind;
+    CEString m_expression;
+    double m_low = 0.0;
+    double m_high = 0.0;
+    bool m_degrees;
+    bool m_domain_given;
+};
+
+// A user function name(parameter) = body.
+class CFConstructFunctionDefinition : public CFConstruction {
+public:
+    CFConstructFunctionDefinition(const CEString& name, const CEString& parameter, const CEString& body);
+    ~CFConstructFunctionDefinition() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_parameter;
+    CEString m_body;
+};
+
+// A variable's value with its range.
+class CFConstructVariableValue : public CFConstruction {
+public:
+    CFConstructVariableValue(const CEString& name, double value, double low, double high, bool rangeGiven);
+    ~CFConstructVariableValue() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    void UpdateVariable(GeometryEngineNameBasedInterface& nbi) override;
+
+    double m_value;
+    double m_low;
+    double m_high;
+    bool m_range_given;
+};
+
+// ---- derived points and lines ----
+
+class CFConstructMidpoint : public CFConstruction {
+public:
+    CFConstructMidpoint(const CEString& name, const CEString& first, const CEString& second);
+    ~CFConstructMidpoint() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_second;
+};
+
+// The altitude from a vertex: the foot on the opposite side and the segment from
+// the vertex to the foot. The own style is the foot's.
+class CFConstructAltitude : public CFConstructionAndConstraint {
+public:
+    CFConstructAltitude(const CEString& segmentName, const CEString& vertex, const CEString& first,
+                        const CEString& second, const CEString& foot);
+    ~CFConstructAltitude() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+    void ApplyOver(const CEString& name, const CFStyle& style) override;
+    void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool DefinesObject(const CEString& name) override;
+
+    CEString m_vertex, m_first, m_second, m_foot;
+    CEString m_segment;
+    CEString m_base_side;
+    CFStyle m_segment_style;
+    CFStyle m_mark_style;
+};
+
+// The bisector of the angle first-vertex-second; external selects the other one.
+class CFConstructAngleBisector : public CFConstruction {
+public:
+    CFConstructAngleBisector(const CEString& name, const CEString& first, const CEString& vertex,
+                             const CEString& second, bool external);
+    ~CFConstructAngleBisector() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_vertex, m_second;
+    bool m_external;
+    CEString m_first_arm, m_second_arm;
+};
+
+// The bisector of two lines; a constraint, so a "name" option renames the line.
+class CFConstructAngleBisectorBetweenLines : public CFConstraint {
+public:
+    CFConstructAngleBisectorBetweenLines(const CEString& name, const CEString& first, const CEString& second,
+                                         bool external);
+    ~CFConstructAngleBisectorBetweenLines() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_second;
+    bool m_external;
+};
+
+class CFConstructPerpendicularBisector : public CFConstructionAndConstraint {
+public:
+    CFConstructPerpendicularBisector(const CEString& name, const CEString& first, const CEString& second);
+    ~CFConstructPerpendicularBisector() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_second;
+};
+
+// A point at proportion 0.5 + 0.5 sin(angle) along a segment: every angle gives a
+// point of the segment, and the angle is the fitting's parameter.
+class CFConstructPointOnSegment : public CFConstruction {
+public:
+    CFConstructPointOnSegment(const CEString& name, const CEString& segment, double proportion);
+    ~CFConstructPointOnSegment() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    s_point Location(GeometryEngineNameBasedInterface& nbi);
+    double Proportion() const;
+
+    CEString m_segment;
+    double m_angle;
+};
+
+// ---- tritangent circles and intersections ----
+
+// The circle tangent to the three sides of triangle ABC: inscribed, or escribed
+// beyond side BC. The touching point is the contact with BC.
+class CFConstructTritangentCircle : public CFConstruction {
+public:
+    CFConstructTritangentCircle(const CEString& circle, const CEString& a, const CEString& b, const CEString& c,
+                                const CEString& centre, const CEString& touching, bool incircle);
+    ~CFConstructTritangentCircle() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    void ApplyOver(const CEString& name, const CFStyle& style) override;
+    void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
+    bool GeneratesCircle(const CEString& name, CEString& centre, CEString& point) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool DefinesObject(const CEString& name) override;
+
+    CEString m_b, m_a, m_c;
+    CEString m_centre;
+    CFStyle m_centre_style;
+    CEString m_touching;
+    CFStyle m_touching_style;
+    CEString m_circle;
+    CEString m_side_ab, m_side_bc, m_side_ca;
+    bool m_incircle;
+};
+
+// The intersection point of two objects, started at its sketch position.
+class CFConstructIntersection : public CFConstructionAndConstraint {
+public:
+    CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second, const s_point& sketch);
+    ~CFConstructIntersection() override;
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+    void ApplyOver(const CEString& name, const CFStyle& style) override;
+    void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    // Creates the point at its starting position with the element's name.
+    virtual void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi);
+    // The point's present coordinates; (0, 0) when the engine does not know it.
+    s_point Location(GeometryEngineNameBasedInterface& nbi);
+
+    CEString m_first, m_second;
+    CFStyle m_second_mark_style;
+    s_point m_sketch;
+};
+
+// The intersection other than a known point: started at the known point's mirror
+// image where the two curves make that the other intersection.
+class CFConstructOtherIntersection : public CFConstructIntersection {
+public:
+    CFConstructOtherIntersection(const CEString& name, const CEString& first, const CEString& second,
+                                 const s_point& sketch, const CEString& excluded);
+    ~CFConstructOtherIntersection() override;
+    void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_excluded;
+};

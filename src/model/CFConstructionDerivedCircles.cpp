@@ -1,0 +1,193 @@
+// Tritangent circles and intersection points: each places its new objects where
+// the wanted solution lies before the constraints are added, so the solve finds it.
+
+#include <cmath>
+
+#include "geometry/edge.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFConstructionDerivedSupport.h"
+#include "model/CFModel.h"
+
+using derived::Adopt;
+using derived::Find;
+
+namespace {
+
+void UnderCategory(const CFStyleMap& defaults, CFStyleCategory category, CFStyle& style) {
+    const auto it = defaults.find(category);
+    if (it != defaults.end()) style.ApplyUnder(it->second);
+}
+
+} // namespace
+
+// ---- CFConstructTritangentCircle ----
+
+CFConstructTritangentCircle::CFConstructTritangentCircle(const CEString& circle, const CEString& a, const CEString& b,
+                                                         const CEString& c, const CEString& centre,
+                                                         const CEString& touching, bool incircle)
+    : CFConstruction(circle),
+      m_b(b),
+      m_a(a),
+      m_c(c),
+      m_centre(centre),
+      m_touching(touching),
+      m_circle(circle),
+      m_incircle(incircle) {
+    m_answers_for_other_names = true;
+}
+CFConstructTritangentCircle::~CFConstructTritangentCircle() = default;
+
+geometry_type CFConstructTritangentCircle::GeneratesType(const CEString& name) {
+    if (name == m_circle) return kCircleGeometryType;
+    if (name == m_centre || name == m_touching) return kPointGeometryType;
+    return 0;
+}
+
+bool CFConstructTritangentCircle::DefinesObject(const CEString& name) {
+    return name == m_circle || name == m_centre || name == m_touching;
+}
+
+bool CFConstructTritangentCircle::GeneratesCircle(const CEString& name, CEString& centre, CEString& point) {
+    if (name != m_circle) return false;
+    centre = m_centre;
+    point = m_touching;
+    return true;
+}
+
+void CFConstructTritangentCircle::ApplyOver(const CEString& name, const CFStyle& style) {
+    const bool all = name == L"all";
+    if (all || name == m_circle) Style().ApplyOver(style);
+    if (all || name == m_centre) m_centre_style.ApplyOver(style);
+    if (all || name == m_touching) m_touching_style.ApplyOver(style);
+}
+
+void CFConstructTritangentCircle::ApplyDefaults(const CFStyleMap& defaults, CFModel&) {
+    UnderCategory(defaults, CFStyleCategory::circle, Style());
+    UnderCategory(defaults, CFStyleCategory::point, m_centre_style);
+    UnderCategory(defaults, CFStyleCategory::point, m_touching_style);
+}
+
+bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject a = Find(nbi, m_a), b = Find(nbi, m_b), c = Find(nbi, m_c);
+    if (!a.get() || !b.get() || !c.get()) return true;
+    std::int32_t orientation = 0;
+    m_side_ab = CFModel::FindOrAddSegment(nbi, m_a, m_b, orientation);
+    m_side_bc = CFModel::FindOrAddSegment(nbi, m_b, m_c, orientation);
+    m_side_ca = CFModel::FindOrAddSegment(nbi, m_c, m_a, orientation);
+    const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
+    s_point start = derived::Point(0.0, 0.0);
+    if (m_incircle) {
+        start = SCReal(0.3333) * (pa + pb + pc);
+    } else if (SCGObject side = Find(nbi, m_side_bc); side.get()) {
+        // The escribed circle lies beyond BC: start near the mirrored triangle's centroid.
+        const s_point mirrored = reflect_point_in_line(pa, side->as_line());
+        start = SCReal(0.3333) * (mirrored + pb + pc);
+    }
+    const s_point touch = SCReal(0.5) * (pb + pc);
+    const bool centre_named = !m_centre.empty();
+    const CEString centre = nbi.AddPoint(derived::X(start), derived::Y(start));
+    if (centre_named) {
+        nbi.SetName(centre, m_centre);
+    } else {
+        m_centre = centre;
+    }
+    Adopt(nbi, nbi.AddPoint(derived::X(touch), derived::Y(touch)), m_touching);
+    Adopt(nbi, nbi.AddCircle(m_centre, m_touching), m_circle);
+    SetNameField(m_circle);
+    bool t1 = false, t2 = false, t3 = false, t4 = false;
+    nbi.AddTangency(m_side_ab, m_circle, t1);
+    nbi.AddTangency(m_side_bc, m_circle, t2);
+    nbi.AddTangency(m_side_ca, m_circle, t3);
+    nbi.AddIncidence(m_touching, m_side_bc, t4);
+    return t1 && t2 && t3 && t4;
+}
+
+// ---- CFConstructIntersection ----
+
+CFConstructIntersection::CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second,
+                                                 const s_point& sketch)
+    : CFConstructionAndConstraint(name), m_first(first), m_second(second), m_sketch(sketch) {}
+CFConstructIntersection::~CFConstructIntersection() = default;
+
+geometry_type CFConstructIntersection::GeneratesType(const CEString& name) {
+    return name == NameField() ? kPointGeometryType : 0;
+}
+
+std::vector<CEString> CFConstructIntersection::ReferencedObjects() { return {m_first, m_second}; }
+
+void CFConstructIntersection::ApplyOver(const CEString& name, const CFStyle& style) {
+    const bool all = name == L"all";
+    if (all || name == NameField()) Style().ApplyOver(style);
+    if (all) {
+        m_constraint_style.ApplyOver(style);
+        m_second_mark_style.ApplyOver(style);
+    }
+}
+
+void CFConstructIntersection::ApplyDefaults(const CFStyleMap& defaults, CFModel& model) {
+    ApplyCategoryDefault(defaults, CFStyleCategory::point);
+    const auto it = defaults.find(CFStyleCategory::constraint);
+    CFStyle c = it == defaults.end() ? CFStyle() : it->second;
+    if (c.visible) {
+        m_constraint_style.ApplyUnder(c);
+        m_second_mark_style.ApplyUnder(c);
+        return;
+    }
+    // Hidden constraint marks still show the incidences of a shown point on a shown object.
+    c.visible_set = true;
+    c.visible = Style().visible && model.IsVisibleAndExists(m_first);
+    m_constraint_style.ApplyUnder(c);
+    c.visible = Style().visible && model.IsVisibleAndExists(m_second);
+    m_second_mark_style.ApplyUnder(c);
+}
+
+void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
+    CEString name = NameField();
+    Adopt(nbi, nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch)), name);
+    SetNameField(name);
+}
+
+bool CFConstructIntersection::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    CreateSketchPoint(nbi);
+    bool ok1 = false, ok2 = false;
+    nbi.AddIncidence(NameField(), m_first, ok1);
+    nbi.AddIncidence(NameField(), m_second, ok2);
+    return ok1 && ok2;
+}
+
+s_point CFConstructIntersection::Location(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject point = Find(nbi, NameField());
+    if (!point.get() || point->type() != kPointGeometryType) return derived::Point(0.0, 0.0);
+    return point->as_point();
+}
+
+// ---- CFConstructOtherIntersection ----
+
+CFConstructOtherIntersection::CFConstructOtherIntersection(const CEString& name, const CEString& first,
+                                                           const CEString& second, const s_point& sketch,
+                                                           const CEString& excluded)
+    : CFConstructIntersection(name, first, second, sketch), m_excluded(excluded) {}
+CFConstructOtherIntersection::~CFConstructOtherIntersection() = default;
+
+void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second), excluded = Find(nbi, m_excluded);
+    if (first.get() && second.get() && excluded.get()) {
+        const bool second_is_line = second->is_line();
+        SCGObject curve = second_is_line ? first : second;
+        SCGObject partner = second_is_line ? second : first;
+        if (!curve->is_line() && curve->type() == kCircleGeometryType) {
+            const s_point centre = curve->as_circle().centre;
+            // The mirror in the line of symmetry of the pair is the other intersection.
+            if (partner->is_line()) {
+                const s_line m = line_al_tp(partner->as_line(), SCReal(M_PI / 2), centre);
+                m_sketch = reflect_point_in_line(excluded->as_point(), m);
+            } else if (partner->type() == kCircleGeometryType) {
+                const s_line m = line_tp_tp(partner->as_circle().centre, centre,
+                                            s_line(SCReal(1), SCReal(0), SCReal(0)));
+                m_sketch = reflect_point_in_line(excluded->as_point(), m);
+            }
+        }
+    }
+    const CEString returned = nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch));
+    nbi.SetName(returned, NameField());
+}

@@ -1,0 +1,60 @@
+// Polygons, function graphs and curves, function definitions and variable values.
+
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstructionDerived.h"
+
+// ---- CFConstructPolygon ----
+
+CFConstructPolygon::CFConstructPolygon(std::vector<CEString> vertices)
+    : CFConstruction(CEString()), m_vertices(std::move(vertices)) {}
+CFConstructPolygon::~CFConstructPolygon() = default;
+
+// ---- CFConstructFunction ----
+
+CFConstructFunction::CFConstructFunction(const CEString& name, const CEString& kind, const CEString& expression,
+                                         bool degrees, bool domainGiven)
+    : CFConstruction(name), m_kind(kind), m_expression(expression), m_degrees(degrees), m_domain_given(domainGiven) {}
+CFConstructFunction::~CFConstructFunction() = default;
+
+geometry_type CFConstructFunction::GeneratesType(const CEString& name) {
+    if (name != NameField()) return 0;
+    if (m_kind == L"1") return kPolarFunctionGeometryType;
+    if (m_kind == L"2") return kParametricCurveGeometryType;
+    return kFunctionGeometryType;
+}
+
+// ---- CFConstructFunctionDefinition ----
+
+CFConstructFunctionDefinition::CFConstructFunctionDefinition(const CEString& name, const CEString& parameter,
+                                                             const CEString& body)
+    : CFConstruction(name), m_parameter(parameter), m_body(body) {}
+CFConstructFunctionDefinition::~CFConstructFunctionDefinition() = default;
+
+geometry_type CFConstructFunctionDefinition::GeneratesType(const CEString& name) {
+    return name == NameField() ? kVariableGeometryType : 0;
+}
+
+bool CFConstructFunctionDefinition::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    nbi.SetFunctionValue(NameField(), m_parameter, m_body);
+    return true;
+}
+
+// ---- CFConstructVariableValue ----
+
+CFConstructVariableValue::CFConstructVariableValue(const CEString& name, double value, double low, double high,
+                                                   bool rangeGiven)
+    : CFConstruction(name), m_value(value), m_low(low), m_high(high), m_range_given(rangeGiven) {}
+CFConstructVariableValue::~CFConstructVariableValue() = default;
+
+geometry_type CFConstructVariableValue::GeneratesType(const CEString& name) {
+    return name == NameField() ? kVariableGeometryType : 0;
+}
+
+void CFConstructVariableValue::UpdateVariable(GeometryEngineNameBasedInterface& nbi) {
+    // Without a range of its own the engine keeps its default; the element keeps the one made here.
+    if (m_range_given) {
+        nbi.SetVariableValue(NameField(), m_value, m_low, m_high, true);
+    } else {
+        nbi.SetVariableValue(NameField(), m_value);
+    }
+}

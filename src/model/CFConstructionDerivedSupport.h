@@ -1,0 +1,32 @@
+#pragma once
+
+// Helpers the derived elements and the location constraints share: engine
+// lookups by name and the name handling of a newly created object.
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/goblist.h"
+
+namespace derived {
+
+// The engine object of that name when it exists (was constructed), else a null handle.
+inline SCGObject Find(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || name.empty()) return SCGObject();
+    SCGObject object = engine->LookupObject(name);
+    if (!object.get() || !object->exists()) return SCGObject();
+    return object;
+}
+
+// An object created with engine name `returned`: the field takes it when empty,
+// then the object takes the field's name.
+inline void Adopt(GeometryEngineNameBasedInterface& nbi, const CEString& returned, CEString& field) {
+    if (field.empty()) field = returned;
+    nbi.SetName(returned, field);
+}
+
+inline double X(const s_point& p) { return p.x.AsDouble(); }
+inline double Y(const s_point& p) { return p.y.AsDouble(); }
+inline s_point Point(double x, double y) { return s_point(SCReal(x), SCReal(y)); }
+
+} // namespace derived

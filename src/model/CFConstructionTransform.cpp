@@ -1,0 +1,103 @@
+#include "model/CFConstructionTransform.h"
+
+#include "model/CFConstructionDerived.h"
+
+CFConstructTransform::CFConstructTransform(const CEString& name, geometry_type type)
+    : CFConstruction(name), m_type(type) {}
+
+geometry_type CFConstructTransform::GeneratesType(const CEString& name) { return name == NameField() ? m_type : 0; }
+
+bool CFConstructTransform::isTransform() { return true; }
+
+CFConstructReflectionTransform::CFConstructReflectionTransform(const CEString& name, const CEString& mirror)
+    : CFConstructTransform(name, kReflectionTransformGeometryType), m_mirror(mirror) {}
+
+std::vector<CEString> CFConstructReflectionTransform::ReferencedObjects() { return {m_mirror}; }
+
+CFConstructTranslationTransform::CFConstructTranslationTransform(const CEString& name, const CEString& vector)
+    : CFConstructTransform(name, kTranslationTransformGeometryType), m_vector(vector) {}
+
+std::vector<CEString> CFConstructTranslationTransform::ReferencedObjects() { return {m_vector}; }
+
+CFConstructRotationTransform::CFConstructRotationTransform(const CEString& name, const CEString& centre,
+                                                           const CEString& angle)
+    : CFConstructTransform(name, kRotationTransformGeometryType), m_centre(centre), m_angle(angle) {}
+
+std::vector<CEString> CFConstructRotationTransform::ReferencedObjects() { return {m_centre}; }
+
+CFConstructDilationTransform::CFConstructDilationTransform(const CEString& name, const CEString& centre,
+                                                           const CEString& factor)
+    : CFConstructTransform(name, kDilationTransformGeometryType), m_centre(centre), m_factor(factor) {}
+
+std::vector<CEString> CFConstructDilationTransform::ReferencedObjects() { return {m_centre}; }
+
+CFConstructTransformedObject::CFConstructTransformedObject(const CEString& transformation, const CEString& source,
+                                                           const CEString& image)
+    : CFConstruction(image), m_transformation(transformation), m_source(source), m_image(image) {}
+
+std::vector<CEString> CFConstructTransformedObject::ReferencedObjects() { return {m_transformation, m_source}; }
+
+CFConstrainTransformImage::CFConstrainTransformImage(const CEString& image, const CEString& transformation,
+                                                     const CEString& source)
+    : m_transformation(transformation), m_source(source) {
+    SetNameField(image);
+}
+
+std::vector<CEString> CFConstrainTransformImage::ReferencedObjects() {
+    return {NameField(), m_transformation, m_source};
+}
+
+CFConstructRanged::CFConstructRanged(const CEString& name, const CEString& parameter, double low, double high)
+    : CFConstruction(name), m_parameter(parameter), m_low(0.0), m_high(1.0), m_range_given(low < high) {
+    if (m_range_given) {
+        m_low = low;
+        m_high = high;
+    }
+}
+
+void CFConstructRanged::OnUpdateVariable(const CEString& name, double, double lower, double upper, bool) {
+    if (name != m_parameter || !(upper > lower) || m_range_given) return;
+    m_low = lower;
+    m_high = upper;
+}
+
+CFConstructLocus::CFConstructLocus(const CEString& name, const CEString& point, const CEString& parameter, double low,
+                                   double high)
+    : CFConstructRanged(name, parameter, low, high), m_point(point) {}
+
+geometry_type CFConstructLocus::GeneratesType(const CEString& name) {
+    return name == NameField() ? kLocusGeometryType : 0;
+}
+
+std::vector<CEString> CFConstructLocus::ReferencedObjects() { return {m_point}; }
+
+CFConstructFamily::CFConstructFamily(const CEString& name, const CEString& curve, const CEString& parameter, double low,
+                                     double high, std::int32_t count)
+    : CFConstructRanged(name, parameter, low, high), m_curve(curve), m_count(count) {}
+
+geometry_type CFConstructFamily::GeneratesType(const CEString& name) {
+    return name == NameField() ? kFamilyGeometryType : 0;
+}
+
+std::vector<CEString> CFConstructFamily::ReferencedObjects() { return {m_curve}; }
+
+CFConstructEnvelope::CFConstructEnvelope(const CEString& name, const CEString& object, const CEString& parameter,
+                                         double low, double high)
+    : CFConstructRanged(name, parameter, low, high), m_object(object) {}
+
+geometry_type CFConstructEnvelope::GeneratesType(const CEString& name) {
+    return name == NameField() ? kEnvelopeGeometryType : 0;
+}
+
+std::vector<CEString> CFConstructEnvelope::ReferencedObjects() { return {m_object}; }
+
+CFConstructCircleEnvelope::CFConstructCircleEnvelope(const CEString& name, const CEString& circle,
+                                                     const CEString& parameter, double low, double high,
+                                                     circle_envelope_position position)
+    : CFConstructRanged(name, parameter, low, high), m_circle(circle), m_position(position) {}
+
+geometry_type CFConstructCircleEnvelope::GeneratesType(const CEString& name) {
+    return name == NameField() ? kCircleEnvelopeGeometryType : 0;
+}
+
+std::vector<CEString> CFConstructCircleEnvelope::ReferencedObjects() { return {m_circle}; }

@@ -1,0 +1,132 @@
+#pragma once
+
+// The elements of transformations, transform images, loci, families and envelopes.
+
+#include "model/CFConstruction.h"
+
+// Which side of its moving circle an envelope of circles follows.
+enum circle_envelope_position : int {
+    circle_envelope_positive = 0,
+    circle_envelope_negative = 1,
+};
+
+inline constexpr geometry_type kTranslationTransformGeometryType = 32;
+inline constexpr geometry_type kReflectionTransformGeometryType = 33;
+inline constexpr geometry_type kRotationTransformGeometryType = 34;
+inline constexpr geometry_type kDilationTransformGeometryType = 35;
+inline constexpr geometry_type kFamilyGeometryType = 133;
+
+// A transformation: the element's name is the transformation's, the type its own code.
+class CFConstructTransform : public CFConstruction {
+public:
+    CFConstructTransform(const CEString& name, geometry_type type);
+    geometry_type GeneratesType(const CEString& name) override;
+    bool isTransform() override;
+
+private:
+    geometry_type m_type;
+};
+
+class CFConstructReflectionTransform : public CFConstructTransform {
+public:
+    CFConstructReflectionTransform(const CEString& name, const CEString& mirror);
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_mirror;
+};
+
+class CFConstructTranslationTransform : public CFConstructTransform {
+public:
+    CFConstructTranslationTransform(const CEString& name, const CEString& vector);
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_vector;
+};
+
+class CFConstructRotationTransform : public CFConstructTransform {
+public:
+    CFConstructRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_centre, m_angle;
+};
+
+class CFConstructDilationTransform : public CFConstructTransform {
+public:
+    CFConstructDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_centre, m_factor;
+};
+
+// The image of a curve under a transformation; the element's name is the image's.
+class CFConstructTransformedObject : public CFConstruction {
+public:
+    CFConstructTransformedObject(const CEString& transformation, const CEString& source, const CEString& image);
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_transformation, m_source, m_image;
+};
+
+// Ties an image (the element's name) to its source through a transformation.
+class CFConstrainTransformImage : public CFConstraint {
+public:
+    CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source);
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_transformation, m_source;
+};
+
+// The shared range of a traced curve: [low, high] when the command gave an increasing one,
+// else [0, 1] until the engine reports a range for the parameter.
+class CFConstructRanged : public CFConstruction {
+public:
+    CFConstructRanged(const CEString& name, const CEString& parameter, double low, double high);
+    void OnUpdateVariable(const CEString& name, double value, double lower, double upper, bool locked) override;
+
+    CEString m_parameter;
+    double m_low, m_high;
+    bool m_range_given;
+};
+
+class CFConstructLocus : public CFConstructRanged {
+public:
+    CFConstructLocus(const CEString& name, const CEString& point, const CEString& parameter, double low, double high);
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_point;
+};
+
+class CFConstructFamily : public CFConstructRanged {
+public:
+    CFConstructFamily(const CEString& name, const CEString& curve, const CEString& parameter, double low, double high,
+                      std::int32_t count);
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_curve;
+    std::int32_t m_curve_kind = 0;
+    std::int32_t m_count;
+};
+
+class CFConstructEnvelope : public CFConstructRanged {
+public:
+    CFConstructEnvelope(const CEString& name, const CEString& object, const CEString& parameter, double low,
+                        double high);
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_object;
+};
+
+class CFConstructCircleEnvelope : public CFConstructRanged {
+public:
+    CFConstructCircleEnvelope(const CEString& name, const CEString& circle, const CEString& parameter, double low,
+                              double high, circle_envelope_position position);
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+
+    CEString m_circle;
+    circle_envelope_position m_position;
+};

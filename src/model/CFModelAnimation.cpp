@@ -1,0 +1,79 @@
+#include <cmath>
+
+#include "algebra/SymScalar.h"
+
+#include "model/CFConstructionMechanical.h"
+#include "model/CFModel.h"
+
+CFConstructMass::CFConstructMass(const CEString& name, const CEString& point, const CEString& mass)
+    : CFMechanicalConstruction(name), m_point(point), m_mass(mass) {}
+
+std::vector<CEString> CFConstructMass::ReferencedObjects() { return {m_point}; }
+
+CFConstructSDA::CFConstructSDA(const CEString& name) : CFMechanicalConstruction(name) {}
+
+std::vector<CEString> CFConstructSDA::ReferencedObjects() { return {m_first, m_second}; }
+
+CFConstructMotor::CFConstructMotor(const CEString& name, const CEString& object, const CEString& velocity,
+                                   const CEString& acceleration)
+    : CFMechanicalConstruction(name), m_object(object), m_velocity(velocity), m_acceleration(acceleration) {}
+
+std::vector<CEString> CFConstructMotor::ReferencedObjects() { return {m_object}; }
+
+CFConstructFreeConstraint::CFConstructFreeConstraint(const CEString& name, const CEString& constraint)
+    : CFMechanicalConstruction(name), m_constraint(constraint) {}
+
+std::vector<CEString> CFConstructFreeConstraint::ReferencedObjects() { return {m_constraint}; }
+
+namespace {
+
+// Toward zero, held within int; not-a-number gives 0.
+std::int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t FrameCount(double duration) {
+    if (!(duration > 1.0)) return 20;
+    if (duration >= 25.0) return 250;
+    return 10 * static_cast<std::int32_t>(duration);
+}
+
+} // namespace
+
+void CFModel::AddAnimation(const CEString& variable, const CEString& start, const CEString& end,
+                           const CEString& duration, std::int32_t style, const CEString& repeats) {
+    checkScalarParsing(variable);
+    if (!m_animation.variable.empty()) AddError(new DuplicateAnimationError());
+    m_animation.variable = variable;
+    m_animation.start = parseAsDouble(start);
+    m_animation.end = parseAsDouble(end);
+    m_animation.duration = parseAsDouble(duration);
+    m_animation.style = style;
+    m_animation.repeats = TruncateToInt(parseAsDouble(repeats));
+    m_animation.frameCount = FrameCount(m_animation.duration);
+}
+
+void CFModel::AddSimulation(const std::vector<CEString>& names, const CEString& speed, const CEString& duration,
+                            std::int32_t style, const CEString& repeats, bool vertical) {
+    if (!m_animation.variable.empty()) AddError(new DuplicateAnimationError());
+    m_animation.variable = CEString(L"tau");
+    m_animation.start = 0.0;
+    const double d = parseAsDouble(duration);
+    const double s = parseAsDouble(speed);
+    m_animation.duration = d;
+    m_animation.end = s > 1e-8 ? d * s : d;
+    m_animation.repeats = TruncateToInt(parseAsDouble(repeats));
+    m_animation.simulation = true;
+    m_animation.style = style;
+    m_simulation_speed = s;
+    m_vertical_angle = vertical ? std::acos(-1.0) / 2.0 : 0.0;
+    m_animation.frameCount = FrameCount(d);
+    for (const CEString& name : names) {
+        const CEString free = CEString(L"free_constraint_") + name;
+        AddConstruction(new CFConstructFreeConstraint(free, name));
+        m_animation.freeConstraints.push_back(free);
+    }
+}

@@ -1,0 +1,120 @@
+#include "model/LocationEngine.h"
+
+// ---- CEStringIntMap ----
+
+void CEStringIntMap::add(const CEString& name, int index) {
+    const std::wstring key = static_cast<const std::wstring&>(name);
+    // A name moved to a new index no longer names its old one.
+    if (auto old = m_index.find(key); old != m_index.end()) m_name.erase(old->second);
+    if (auto it = m_name.find(index); it != m_name.end()) m_index.erase(static_cast<const std::wstring&>(it->second));
+    m_index[key] = index;
+    m_name[index] = name;
+}
+
+int CEStringIntMap::lookup(const CEString& name) const {
+    const auto it = m_index.find(static_cast<const std::wstring&>(name));
+    return it == m_index.end() ? -1 : it->second;
+}
+
+CEString CEStringIntMap::name(int index) const {
+    const auto it = m_name.find(index);
+    return it == m_name.end() ? CEString() : it->second;
+}
+
+// ---- LocationEngine ----
+
+int LocationEngine::AddObject(const basic_geomobj& value, bool isFixed) {
+    objects.push_back(value);
+    fixed.resize(objects.size() - 1, false);
+    fixed.push_back(isFixed);
+    return static_cast<int>(objects.size()) - 1;
+}
+
+void LocationEngine::AddRule(LocationRule* rule) {
+    if (!rule) return;
+    std::unique_ptr<LocationRule> owned(rule);
+    owned->SetFixedFlags(fixed);
+    rules.push_back(std::move(owned));
+    atomic_rules = CountAtomicRules();
+}
+
+void LocationEngine::AddDistinctPointsRule() {
+    std::vector<int> points;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].kind() == 7) points.push_back(static_cast<int>(i));
+    }
+    AddRule(new DistinctPoints(std::move(points)));
+}
+
+int LocationEngine::CountActiveRules() const {
+    int n = 0;
+    for (const auto& rule : rules) n += rule->Active(phase) ? 1 : 0;
+    return n;
+}
+
+int LocationEngine::CountAtomicRules() {
+    int n = 0;
+    for (const auto& rule : rules) {
+        if (rule->Active(phase)) n += rule->CountAtomicRules(objects);
+    }
+    return n;
+}
+
+int LocationEngine::EstimateAtomicRules() const {
+    int n = 0;
+    for (const auto& rule : rules) {
+        if (rule->Active(phase)) n += rule->EstimateAtomicRules();
+    }
+    return n;
+}
+
+bool LocationEngine::HasViolatedRule() {
+    for (const auto& rule : rules) {
+        if (rule->Active(phase) && !rule->Holds(objects)) return true;
+    }
+    return false;
+}
+
+std::vector<LocationRule*> LocationEngine::ViolatedRules() {
+    std::vector<LocationRule*> violated;
+    for (const auto& rule : rules) {
+        if (rule->Active(phase) && !rule->Holds(objects)) violated.push_back(rule.get());
+    }
+    return violated;
+}
+
+bool LocationEngine::HaveFixedObjects() const {
+    for (bool f : fixed) {
+        if (f) return true;
+    }
+    return false;
+}
+
+bool LocationEngine::HaveMovableObjects() const {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i >= fixed.size() || !fixed[i]) return true;
+    }
+    return false;
+}
+
+double LocationEngine::IdenticalGeometryEnergy() const {
+    double pairs = 0.0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        for (std::size_t j = i + 1; j < objects.size(); ++j) pairs += objects[i].is_close(objects[j]) ? 1.0 : 0.0;
+    }
+    return pairs;
+}
+
+double LocationEngine::Energy() {
+    double e = IdenticalGeometryEnergy();
+    for (const auto& rule : rules) {
+        if (rule->Active(phase)) e += rule->Energy(objects);
+    }
+    return e;
+}
+
+void LocationEngine::OnChangedGeometry() {
+    for (const auto& rule : rules) {
+        if (rule->Active(phase)) rule->OnGeometryChanged();
+    }
+}
