@@ -413,6 +413,14 @@ public:
     // False while the angle engine cannot settle the angle.
     bool AngleFromAngleEngine(SCGObject const& p, SCGObject const& q, SymScalar& angle);
 
+    // ---- equations of objects (GeometryEngineEquationsOfObjects.cpp) ----
+    // X*X + Y*Y + D*X + E*Y + F, an expression meant equal to 0.
+    SymScalar CircleEquation(SCGObject const& object, bool symbolic);
+    // Style 0: a*X + b*Y + c = 0; any other: the slope-intercept form.
+    SymScalar LineEquation(SCGObject const& object, int style, bool symbolic);
+    // False, result unchanged, for an object without an implicit equation.
+    bool ImplicitCurveEquation(SCGObject const& object, SymScalar& result, int style, bool symbolic);
+
     // ---- area moments (GeometryEngineMoments.cpp) ----
     // The exact second moment about the centroid's axes that the
     // calculator chooses, of the closed polygon through the vertices.

@@ -35,4 +35,3 @@ s_vector GeometryEngineEvaluator::VelocityReal(SymScalar) { return ZeroVector();
 s_vector GeometryEngineEvaluator::AccelerationReal(SymScalar) { return ZeroVector(); }
 s_vector GeometryEngineEvaluator::ForceOnPinReal(SymScalar, SymScalar) { return ZeroVector(); }
 
-SymScalar GeometryEngineEvaluator::ImplicitEquation(SymScalar) { return Error(); }

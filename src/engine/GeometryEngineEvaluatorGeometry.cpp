@@ -3,6 +3,7 @@
 // kind an operation does not take gives the operation's error value.
 
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -392,4 +393,14 @@ s_vector GeometryEngineEvaluator::CoefficientsReal(SymScalar a) {
     if (!GeometryObject(a, object) || !(object->type() == kTypeVector || object->type() == kTypeSegment))
         return IndeterminateVector();
     return object->as_vector();
+}
+
+SymScalar GeometryEngineEvaluator::ImplicitEquation(SymScalar designation) {
+    SCGObject object;
+    if (!GeometryObject(designation, object) || IsPoint(object)) return Error();
+    SymScalar equation;
+    if (!m_engine->ImplicitCurveEquation(object, equation, 0, m_symbolic)) return Error();
+    PostProcess(equation);
+    if (equation.GetRValue() && equation.Contains(rv_equal)) return equation;
+    return SymScalar(new EqualRValue(equation, SymScalar(0), false, true));
 }

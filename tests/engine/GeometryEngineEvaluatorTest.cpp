@@ -108,3 +108,18 @@ TEST(GeometryEngineEvaluator, MeasuresAndErrorValues) {
     EXPECT_TRUE(e.DistanceReal(Name(L"s"), Name(L"t")).IsIndeterminate());
     EXPECT_EQ(Value(e.Moment(ListOf({L"O", L"X", L"Y"}), static_cast<moment_type>(7))), 0);
 }
+
+TEST(GeometryEngineEvaluator, EquationsOfObjects) {
+    NamedFigure f;
+    SCGObject centre = f.Point(L"M", 1, 2), rim = f.Point(L"R", 4, 2);
+    SCGObject circle = f.engine.AddCircle(centre, rim, false);
+    f.Name(circle, L"c");
+    f.Name(f.engine.AddSegment(centre, rim, false), L"s");
+    EXPECT_EQ(f.engine.CircleEquation(circle, true).AsString(15), CEString(L"((-4)+(X*(-2))+(X)^(2)+(Y*(-4))+(Y)^(2))"));
+    const SymScalar equation = f.evaluator.ImplicitEquation(Name(L"c"));
+    ASSERT_TRUE(equation.GetRValue());
+    EXPECT_EQ(equation.GetRValue()->type(), rv_equal);
+    EXPECT_EQ(f.evaluator.ImplicitEquation(Name(L"s")).GetRValue()->type(), rv_equal);
+    EXPECT_TRUE(IsError(f.evaluator.ImplicitEquation(Name(L"M"))));
+    EXPECT_TRUE(IsError(f.evaluator.ImplicitEquation(Name(L"nothing"))));
+}
