@@ -1,16 +1,16 @@
 #include "base/TimedChild.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -63,7 +63,7 @@ class ChildGuard {
 public:
     ChildGuard(pid_t pid, int fd) : m_pid(pid), m_fd(fd) {
         g_child = pid;
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = KillChildAndResignal;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGTERM, &sa, &g_old_term);

@@ -34,4 +34,3 @@ SymVector GeometryEngineEvaluator::ForceOnPin(SymScalar, SymScalar) { return Err
 s_vector GeometryEngineEvaluator::VelocityReal(SymScalar) { return ZeroVector(); }
 s_vector GeometryEngineEvaluator::AccelerationReal(SymScalar) { return ZeroVector(); }
 s_vector GeometryEngineEvaluator::ForceOnPinReal(SymScalar, SymScalar) { return ZeroVector(); }
-

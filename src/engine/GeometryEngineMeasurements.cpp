@@ -14,7 +14,9 @@
 namespace {
 
 bool IsCircleKind(int type) { return type == kTypeBasicCircle || type == kTypeCircle; }
-bool IsLineKind(int type) { return type == kTypeLine || type == kTypeSegment || type == kTypeRay || type == kTypeVector; }
+bool IsLineKind(int type) {
+    return type == kTypeLine || type == kTypeSegment || type == kTypeRay || type == kTypeVector;
+}
 
 std::vector<SymPoint> Vertices(gob_list& list) {
     std::vector<SymPoint> points;
@@ -25,9 +27,7 @@ std::vector<SymPoint> Vertices(gob_list& list) {
 }
 
 // The line's direction u = (b, -a) for the normal (a, b).
-SymVector LineDirection(SymLine const& line) {
-    return SymVector(line.normal.y(), -line.normal.x(), false);
-}
+SymVector LineDirection(SymLine const& line) { return SymVector(line.normal.y(), -line.normal.x(), false); }
 
 } // namespace
 
@@ -192,9 +192,7 @@ SymVector GeometryEngine::MeasureCentroid(gob_list& vertices) {
 }
 
 SCReal GeometryEngine::MeasureAreaNumeric(SCGObject const& object) { return MeasureArea(object).RealValue(); }
-SCReal GeometryEngine::MeasurePerimeterNumeric(SCGObject const& object) {
-    return MeasurePerimeter(object).RealValue();
-}
+SCReal GeometryEngine::MeasurePerimeterNumeric(SCGObject const& object) { return MeasurePerimeter(object).RealValue(); }
 SCReal GeometryEngine::MeasureMomentNumeric(gob_list& vertices, MomentCalculator* calculator) {
     return MeasureMoment(vertices, calculator).RealValue();
 }

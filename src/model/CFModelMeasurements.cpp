@@ -17,9 +17,9 @@ constexpr MathSimplifyProfile kMeasureProfile{1000, 10000, true, true, false, 1}
 } // namespace
 
 const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
-    L"actionscript", L"c",      L"contentmathml", L"cpp",    L"csharp", L"derive", L"displaymathml",
-    L"java",         L"javascript", L"lua",       L"maple",  L"mathematica", L"matlab", L"maxima",
-    L"mupad",        L"nspire", L"python",        L"string", L"svg",    L"tex",    L"vb"};
+    L"actionscript", L"c",          L"contentmathml", L"cpp",    L"csharp",      L"derive", L"displaymathml",
+    L"java",         L"javascript", L"lua",           L"maple",  L"mathematica", L"matlab", L"maxima",
+    L"mupad",        L"nspire",     L"python",        L"string", L"svg",         L"tex",    L"vb"};
 
 CFConstructMeasurement::CFConstructMeasurement(const CEString& expression)
     : CFConstruction(CEString()), m_expression(expression) {}

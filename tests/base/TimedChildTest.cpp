@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,10 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -46,10 +46,14 @@ TEST(TimedChild, TextComesBackExactly) {
 
 TEST(TimedChild, FailingWorkGivesNoTextAndLeavesNoChild) {
     const std::vector<std::pair<const char*, std::function<CEString()>>> cases = {
-        {"exit 1", [] () -> CEString { _exit(1); }},
-        {"segfault", [] () -> CEString { raise(SIGSEGV); return CEString(L"x"); }},
-        {"throw", [] () -> CEString { throw std::runtime_error("boom"); }},
-        {"abort", [] () -> CEString { std::abort(); }},
+        {"exit 1", []() -> CEString { _exit(1); }},
+        {"segfault",
+         []() -> CEString {
+             raise(SIGSEGV);
+             return CEString(L"x");
+         }},
+        {"throw", []() -> CEString { throw std::runtime_error("boom"); }},
+        {"abort", []() -> CEString { std::abort(); }},
     };
     for (const auto& [name, work] : cases) {
         // Buffered output of the parent must reach the file once, never again from the child.
@@ -71,7 +75,7 @@ TEST(TimedChild, FailingWorkGivesNoTextAndLeavesNoChild) {
 
 TEST(TimedChild, OverrunningWorkIsKilledAtTheLimit) {
     const auto start = std::chrono::steady_clock::now();
-    const TimedChildResult r = RunTimedChild(1, [] () -> CEString {
+    const TimedChildResult r = RunTimedChild(1, []() -> CEString {
         for (;;) pause();
     });
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -95,12 +99,12 @@ TEST(TimedChild, NoLimitStartsNoChild) {
 }
 
 TEST(TimedChild, IgnoredChildSignalStillGivesTheStatus) {
-    struct sigaction old{};
+    struct sigaction old {};
     sigaction(SIGCHLD, nullptr, &old);
     std::signal(SIGCHLD, SIG_IGN);
     const TimedChildResult good = RunTimedChild(5, [] { return CEString(L"1/2"); });
     std::signal(SIGCHLD, SIG_IGN);
-    const TimedChildResult bad = RunTimedChild(5, [] () -> CEString { _exit(3); });
+    const TimedChildResult bad = RunTimedChild(5, []() -> CEString { _exit(3); });
     sigaction(SIGCHLD, &old, nullptr);
     EXPECT_TRUE(good.ok);
     EXPECT_TRUE(good.text == CEString(L"1/2"));
@@ -114,7 +118,7 @@ TEST(TimedChild, ChildDiesWithItsKilledParent) {
     ASSERT_GE(middle, 0);
     if (middle == 0) {
         close(fds[0]);
-        RunTimedChild(60, [&] () -> CEString {
+        RunTimedChild(60, [&]() -> CEString {
             const pid_t self = getpid();
             if (write(fds[1], &self, sizeof self) != sizeof self) _exit(2);
             for (;;) pause();
@@ -142,7 +146,7 @@ TEST(TimedChild, TerminationSignalTakesTheChildAlong) {
     ASSERT_GE(middle, 0);
     if (middle == 0) {
         close(fds[0]);
-        RunTimedChild(60, [&] () -> CEString {
+        RunTimedChild(60, [&]() -> CEString {
             // Disarmed, so only the parent's termination handler can end this process.
             prctl(PR_SET_PDEATHSIG, 0);
             const pid_t self = getpid();

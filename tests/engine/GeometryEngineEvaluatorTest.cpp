@@ -100,9 +100,15 @@ TEST(GeometryEngineEvaluator, MeasuresAndErrorValues) {
     const SymVector centroid = e.Centroid(ListOf({L"O", L"X", L"Y"}));
     EXPECT_NEAR(Value(centroid.x()), 1.0 / 3, 1e-12);
     const SymScalar errors[] = {
-        e.Distance(Name(L"s"), Name(L"t")), e.Distance(Name(L"c"), Name(L"s")), e.Distance(Name(L"O"), Name(L"nope")),
-        e.Length(Name(L"O")),               e.Area(ListOf({})),                e.Area(ListOf({L"O", L"s"})),
-        e.Radius(Name(L"O")),               e.Slope(Name(L"c")),               e.Angle(Name(L"O"), Name(L"X")),
+        e.Distance(Name(L"s"), Name(L"t")),
+        e.Distance(Name(L"c"), Name(L"s")),
+        e.Distance(Name(L"O"), Name(L"nope")),
+        e.Length(Name(L"O")),
+        e.Area(ListOf({})),
+        e.Area(ListOf({L"O", L"s"})),
+        e.Radius(Name(L"O")),
+        e.Slope(Name(L"c")),
+        e.Angle(Name(L"O"), Name(L"X")),
     };
     for (SymScalar const& s : errors) EXPECT_TRUE(IsError(s));
     EXPECT_TRUE(e.DistanceReal(Name(L"s"), Name(L"t")).IsIndeterminate());
@@ -115,7 +121,8 @@ TEST(GeometryEngineEvaluator, EquationsOfObjects) {
     SCGObject circle = f.engine.AddCircle(centre, rim, false);
     f.Name(circle, L"c");
     f.Name(f.engine.AddSegment(centre, rim, false), L"s");
-    EXPECT_EQ(f.engine.CircleEquation(circle, true).AsString(15), CEString(L"((-4)+(X*(-2))+(X)^(2)+(Y*(-4))+(Y)^(2))"));
+    EXPECT_EQ(f.engine.CircleEquation(circle, true).AsString(15),
+              CEString(L"((-4)+(X*(-2))+(X)^(2)+(Y*(-4))+(Y)^(2))"));
     const SymScalar equation = f.evaluator.ImplicitEquation(Name(L"c"));
     ASSERT_TRUE(equation.GetRValue());
     EXPECT_EQ(equation.GetRValue()->type(), rv_equal);

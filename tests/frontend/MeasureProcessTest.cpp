@@ -37,7 +37,8 @@ TEST_F(MeasureProcess, MembersFollowTheNotationOrder) {
         std::string answer;
     } cases[] = {
         {{"equationformats=c", "seed=1"}, kTriangle, "[]\n"},
-        {{"equationformats=tex,c", "seed=1"}, "measure 1+2\n",
+        {{"equationformats=tex,c", "seed=1"},
+         "measure 1+2\n",
          "[[\"expression\",\"c\",\"expressionTex\",\"valueTex\",\"valueRealAsTex\"]]\n"},
         {{"equationformats=nosuch", "seed=1"}, "measure 1+2\n", "[[\"expression\"]]\n"},
         {{"equationformats=string,c,string", "seed=1"}, "measure 1+2\n", "[[\"expression\",\"c\",\"string\"]]\n"},
@@ -46,7 +47,8 @@ TEST_F(MeasureProcess, MembersFollowTheNotationOrder) {
 }
 
 TEST_F(MeasureProcess, ValuesAreSimplifiedInTheChild) {
-    const std::string program = std::string(kTriangle) + "measure 1+2\nmeasure distance(A,B)\nmeasure distance(AB,BC)\n";
+    const std::string program =
+        std::string(kTriangle) + "measure 1+2\nmeasure distance(A,B)\nmeasure distance(AB,BC)\n";
     EXPECT_EQ(Query({"equationformats=string,tex", "seed=1"}, program,
                     "[.equations[] | .string, .valueTex] | .[0:2] + [(.[2] | length > 0), .[4], .[5]]"),
               "[\"3\",\"3\",true,\"error\",\"error\"]\n");
