@@ -9,10 +9,8 @@ namespace {
 SymScalar Error() { return SymScalar(new RVError()); }
 SymVector ErrorVector() { return SymVector(Error(), Error(), false); }
 SCReal Indeterminate() { return SCReal(nt_indeterminate); }
-s_vector IndeterminateVector() { return s_vector(Indeterminate(), Indeterminate()); }
 s_vector ZeroVector() { return s_vector(SCReal(0), SCReal(0)); }
 
-bool IsMomentKind(moment_type kind) { return kind == moment_ix || kind == moment_iy || kind == moment_ixy; }
 
 } // namespace
 
