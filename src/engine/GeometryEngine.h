@@ -383,6 +383,52 @@ public:
     // vector, cleaned; other objects keep x and y as given, cleaned.
     void MeasureCoordinates(SCGObject const& object, SymScalar& x, SymScalar& y);
 
+    // ---- exact measurements (GeometryEngineMeasurements.cpp) ----
+    // Slope and direction take a line-like object, or two points (the member
+    // line through both, else a temporary line from the first to the second).
+    SymScalar MeasureSlope(SCGObject const& object);
+    SymScalar MeasureSlope(SCGObject const& p, SCGObject const& q);
+    SymScalar MeasureDirection(SCGObject const& object, bool degrees);
+    // In radians.
+    SymScalar MeasureDirection(SCGObject const& p, SCGObject const& q);
+    SymScalar MeasureRadius(SCGObject const& object);
+    // Point to point, point to line-like (unsigned), circle to point (negative
+    // inside); 0 for any other pair without a known distance.
+    SymScalar MeasureDistance(SCGObject const& first, SCGObject const& second);
+    // Of a segment or vector; 0 otherwise.
+    SymScalar MeasureLength(SCGObject const& object);
+    SCReal MeasureLengthNumeric(SCGObject const& object);
+    // Of a circle; 0 otherwise.
+    SymScalar MeasurePerimeter(SCGObject const& object);
+    SymScalar MeasurePerimeter(gob_list& vertices);
+    SCReal MeasurePerimeterNumeric(SCGObject const& object);
+    SymScalar MeasureArea(SCGObject const& object);
+    SymScalar MeasureArea(gob_list& vertices);
+    SCReal MeasureAreaNumeric(SCGObject const& object);
+    SymVector MeasureCentroid(gob_list& vertices);
+    SCReal MeasureMomentNumeric(gob_list& vertices, MomentCalculator* calculator);
+    // Zeroes the arbitrary constants and takes the absolute value where asked; an independent, cleaned copy.
+    SymScalar FinishMeasurement(SymScalar value, bool zero, bool absolute);
+    SCGObject LineThrough(SCGObject const& p, SCGObject const& q);
+
+    // ---- exact angles (GeometryEngineMeasurementsAngle.cpp) ----
+    // In [0, pi] radians (or degrees); the selectors choose each line's orientation.
+    SymScalar MeasureAngle(SCGObject const& p, SCGObject const& q, int s1, int s2, bool degrees);
+    // At b, between the rays towards a and c, in radians.
+    SymScalar MeasureAngle(SCGObject const& a, SCGObject const& b, SCGObject const& c);
+    // One reduction by whole multiples of pi into [0, pi]; non-finite values stay.
+    static SymScalar IntoHalfTurn(SymScalar value);
+    // False while the angle engine cannot settle the angle.
+    bool AngleFromAngleEngine(SCGObject const& p, SCGObject const& q, SymScalar& angle);
+
+    // ---- equations of objects (GeometryEngineEquationsOfObjects.cpp) ----
+    // X*X + Y*Y + D*X + E*Y + F, an expression meant equal to 0.
+    SymScalar CircleEquation(SCGObject const& object, bool symbolic);
+    // Style 0: a*X + b*Y + c = 0; any other: the slope-intercept form.
+    SymScalar LineEquation(SCGObject const& object, int style, bool symbolic);
+    // False, result unchanged, for an object without an implicit equation.
+    bool ImplicitCurveEquation(SCGObject const& object, SymScalar& result, int style, bool symbolic);
+
     // ---- area moments (GeometryEngineMoments.cpp) ----
     // The exact second moment about the centroid's axes that the
     // calculator chooses, of the closed polygon through the vertices.

@@ -6,6 +6,8 @@
 // indeterminate number for a geometric measurement and 0 for a mechanical one.
 
 #include "algebra/GeometryEvaluator.h"
+#include "base/CEString.h"
+#include "geometry/goblist.h"
 
 class GeometryEngine;
 
@@ -74,7 +76,27 @@ public:
     bool CaseSensitiveNames() const { return m_case_sensitive_names; }
     GeometryEngine* Engine() const { return m_engine; }
 
+    // ---- arguments to objects (GeometryEngineEvaluatorGeometry.cpp) ----
+    // A variable leaf naming an object, itself or with its two parts reordered.
+    bool GeometryObject(SymScalar const& argument, SCGObject& object);
+    // BA finds AB: each split puts the smaller part first; the first registered candidate wins.
+    bool NormalizeSegmentName(CEString name, SCGObject& object);
+    // A name made of two point names, split at the first position that gives two points.
+    bool SegmentEndPoints(SymScalar const& argument, SCGObject& first, SCGObject& second);
+    // A non-empty list node of point names.
+    bool AsPointList(SymScalar const& argument, gob_list& points);
+    void ComputeAngleDirections(SCGObject const& first, SCGObject const& second, int& s1, int& s2);
+    SymScalar AreaOfList(SymScalar points);
+    SCReal AreaOfListReal(SymScalar points);
+    // The indeterminate number, not an error node, for a bad list.
+    SymScalar PerimeterOfList(SymScalar points);
+    SCReal PerimeterOfListReal(SymScalar points);
+    // Intermediate variables evaluated, the top node evaluated, the model's arbitrary constants free again.
+    void PostProcess(SymScalar& value);
+    void PostProcess(SymVector& value);
+
 private:
+    CEString ArgumentName(SymScalar const& argument) const;
     bool m_case_sensitive_names = true;
     GeometryEngine* m_engine;
     bool m_symbolic = true;

@@ -20,6 +20,7 @@ class EngineXMLGenerator;
 class SCGObject;
 class LayoutPointSource;
 class SymScalar;
+class SymExpression;
 
 // The pending name of a transform image: set before the engine is asked for the
 // image, read by the engine's transform callback. Empty at start.
@@ -351,6 +352,10 @@ public:
                      const CEString& high, std::int32_t position);
     // ---- measurements, animation and simulation ----
     void AddMeasurement(const CEString& expression);
+    // Simplifies in a child under (remaining budget / measurement count) seconds and takes the
+    // whole seconds waited from the budget; false with "error" on any failure.
+    bool SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out);
+    std::int32_t GetMeasurementCount() const { return m_measurement_count; }
     // style: 0 to and fro, 1 cycling, 2 single shot.
     void AddAnimation(const CEString& variable, const CEString& start, const CEString& end, const CEString& duration,
                       std::int32_t style, const CEString& repeats);

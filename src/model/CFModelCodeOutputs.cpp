@@ -1,8 +1,19 @@
+#include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
 
-// The "equations" array holds one object per measurement element; the model has no
-// measurement element yet, so the array is always empty.
-CEString CFModel::GetCodeOutputs(GeometryEngineNameBasedInterface& /*nbi*/, const std::vector<std::string>& /*formats*/,
-                                 bool /*allFormats*/) {
-    return CEString(L"[]");
+CEString CFModel::GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
+                                 bool allFormats) {
+    std::vector<CEString> objects;
+    for (CFConstruction* element : m_order) {
+        if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element))
+            objects.push_back(measurement->toCodeJSON(nbi, *this, formats, allFormats));
+    }
+    if (objects.empty()) return CEString(L"[]");
+    CEString out(L"[\n");
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i > 0) out += L",\n";
+        out += objects[i];
+    }
+    out += L"\n]";
+    return out;
 }

@@ -1,11 +1,111 @@
+#include <cmath>
+
+#include "algebra/SymScalar.h"
+#include "algebra/simplify.h"
+#include "base/TimedChild.h"
+#include "base/Utility.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "mathlayout/MathDisplayStyle.h"
 #include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
 
+namespace {
+
+// Full simplification that resolves signs and branches by the current values; no Taylor series.
+constexpr MathSimplifyProfile kMeasureProfile{1000, 10000, true, true, false, 1};
+
+} // namespace
+
+const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
+    L"actionscript", L"c",          L"contentmathml", L"cpp",    L"csharp",      L"derive", L"displaymathml",
+    L"java",         L"javascript", L"lua",           L"maple",  L"mathematica", L"matlab", L"maxima",
+    L"mupad",        L"nspire",     L"python",        L"string", L"svg",         L"tex",    L"vb"};
+
 CFConstructMeasurement::CFConstructMeasurement(const CEString& expression)
     : CFConstruction(CEString()), m_expression(expression) {}
+
+MathDisplayStyle CFConstructMeasurement::TexStyle() {
+    MathDisplayStyle style;
+    style.show_intermediate_variables = true;
+    style.degrees = false;
+    style.third_flag = false;
+    style.format = 7;
+    style.vectors_as_columns = true;
+    return style;
+}
+
+MathDisplayStyle CFConstructMeasurement::OutputStyle() {
+    MathDisplayStyle style = TexStyle();
+    style.third_flag = true;
+    return style;
+}
+
+void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi) {
+    if (m_computed) return;
+    SymExpression parsed;
+    // An unparsable text still goes through every step with what the parse left.
+    nbi.ParseExpression(m_expression, parsed, true);
+    m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();
+    CEString simplified;
+    model.SimplifyTimeout(nbi, parsed, simplified);
+    nbi.ParseExpression(simplified, m_simplified, true);
+    const SymExpression copy = m_simplified;
+    m_value_tex.clear();
+    GeometryEngineNameBasedInterface::ReturnAs(copy, m_value_tex, CEString(L"tex"), 3, TexStyle());
+    m_value_real_tex.clear();
+    nbi.ParseAndReturnRealValueAsTex(m_expression, m_value_real_tex);
+    m_computed = true;
+}
+
+CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model,
+                                            const std::vector<std::string>& formats, bool allFormats) {
+    ComputeValue(model, nbi);
+    std::vector<CEString> members;
+    members.push_back(quoteField(CEString(L"expression"), m_expression));
+    for (const wchar_t* notation : kNotations) {
+        const CEString name(notation);
+        const std::string narrow = toUTF8(name);
+        bool wanted = allFormats;
+        for (const std::string& f : formats) wanted = wanted || f == narrow;
+        if (!wanted) continue;
+        if (name == CEString(L"tex")) {
+            members.push_back(quoteField(CEString(L"expressionTex"), m_expression_tex));
+            members.push_back(quoteField(CEString(L"valueTex"), m_value_tex));
+            members.push_back(quoteField(CEString(L"valueRealAsTex"), m_value_real_tex));
+            continue;
+        }
+        const SymExpression copy = m_simplified;
+        CEString value;
+        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle());
+        members.push_back(quoteField(name, value));
+    }
+    CEString out(L"{\n");
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) out += L",\n";
+        out += members[i];
+    }
+    out += L"\n}";
+    return out;
+}
 
 void CFModel::AddMeasurement(const CEString& expression) {
     // Counted even when the line already failed: the time budget is shared per command.
     ++m_measurement_count;
     AddConstruction(new CFConstructMeasurement(expression));
+}
+
+bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {
+    const int limit = m_measurement_count > 0 ? m_time_budget / m_measurement_count : 0;
+    const TimedChildResult result = RunTimedChild(limit, [&] {
+        SymExpression simplified;
+        nbi.Simplify(expression, simplified, kMeasureProfile);
+        CEString text;
+        GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
+                                                   CFConstructMeasurement::OutputStyle());
+        return text;
+    });
+    // Rounded down once per measurement, so many short waits do not each lose a second.
+    m_time_budget -= static_cast<int>(std::floor(result.seconds));
+    out = result.ok ? result.text : CEString(L"error");
+    return result.ok;
 }

@@ -1,0 +1,206 @@
+#include "base/TimedChild.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// The running child, for the termination handlers; 0 when none.
+volatile sig_atomic_t g_child = 0;
+struct sigaction g_old_term;
+struct sigaction g_old_int;
+
+void KillChildAndResignal(int sig) {
+    const pid_t child = static_cast<pid_t>(g_child);
+    if (child > 0) kill(child, SIGKILL);
+    sigaction(sig, sig == SIGTERM ? &g_old_term : &g_old_int, nullptr);
+    raise(sig);
+}
+
+double Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+[[noreturn]] void ChildMain(int fd, pid_t parent, int limitSeconds, const std::function<CEString()>& work) {
+    try {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the death signal was armed.
+        if (getppid() != parent) _exit(1);
+        rlimit cpu{};
+        cpu.rlim_cur = cpu.rlim_max = static_cast<rlim_t>(limitSeconds) + 2;
+        setrlimit(RLIMIT_CPU, &cpu);
+        const CEString text = work();
+        const char* data = reinterpret_cast<const char*>(text.data());
+        std::size_t left = text.size() * sizeof(wchar_t);
+        while (left > 0) {
+            const ssize_t n = write(fd, data, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                _exit(1);
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    } catch (...) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+// Owns the child and the read end until both are given back; kills and reaps on any exit path.
+class ChildGuard {
+public:
+    ChildGuard(pid_t pid, int fd) : m_pid(pid), m_fd(fd) {
+        g_child = pid;
+        struct sigaction sa {};
+        sa.sa_handler = KillChildAndResignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGTERM, &sa, &g_old_term);
+        sigaction(SIGINT, &sa, &g_old_int);
+    }
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+    ~ChildGuard() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            int status = 0;
+            Reap(&status);
+        }
+        Release();
+    }
+    // Blocking reap; false when waitpid fails.
+    bool Reap(int* status) {
+        if (m_pid <= 0) return false;
+        pid_t r;
+        do r = waitpid(m_pid, status, 0);
+        while (r < 0 && errno == EINTR);
+        m_pid = 0;
+        return r > 0;
+    }
+    // One look without blocking: 1 reaped, 0 still running, -1 failed.
+    int TryReap(int* status) {
+        pid_t r;
+        do r = waitpid(m_pid, status, WNOHANG);
+        while (r < 0 && errno == EINTR);
+        if (r == 0) return 0;
+        m_pid = 0;
+        return r > 0 ? 1 : -1;
+    }
+    void Kill() const {
+        // Never 0 or -1: those would signal the whole group or every process.
+        if (m_pid > 0) kill(m_pid, SIGKILL);
+    }
+    int Fd() const { return m_fd; }
+
+private:
+    void Release() {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+        g_child = 0;
+        sigaction(SIGTERM, &g_old_term, nullptr);
+        sigaction(SIGINT, &g_old_int, nullptr);
+    }
+    pid_t m_pid;
+    int m_fd;
+};
+
+} // namespace
+
+TimedChildResult RunTimedChild(int limitSeconds, const std::function<CEString()>& work) {
+    TimedChildResult result;
+    if (limitSeconds <= 0) return result;
+    // An inherited SIG_IGN would make the kernel reap the child itself and hide its status.
+    std::signal(SIGCHLD, SIG_DFL);
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return result;
+    std::fflush(nullptr);
+    const pid_t parent = getpid();
+    const double start = Now();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        ChildMain(fds[1], parent, limitSeconds, work);
+    }
+    close(fds[1]);
+    ChildGuard guard(pid, fds[0]);
+
+    const double deadline = start + limitSeconds;
+    bool failed = false;
+    bool eof = false;
+    std::string pending; // bytes of a unit not yet complete
+    char buffer[4096];
+    while (!failed && !eof) {
+        const double left = deadline - Now();
+        if (left <= 0) {
+            failed = true;
+            break;
+        }
+        pollfd p{guard.Fd(), POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left * 1000.0) + 1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+        } else if (ready > 0) {
+            const ssize_t n = read(guard.Fd(), buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno != EINTR) failed = true;
+            } else if (n == 0) {
+                eof = true;
+            } else {
+                pending.append(buffer, static_cast<std::size_t>(n));
+                const std::size_t whole = pending.size() / sizeof(wchar_t);
+                const std::size_t at = result.text.size();
+                result.text.resize(at + whole);
+                std::memcpy(result.text.data() + at, pending.data(), whole * sizeof(wchar_t));
+                pending.erase(0, whole * sizeof(wchar_t));
+            }
+        }
+    }
+    // A text cut inside a character is no text.
+    if (eof && !pending.empty()) failed = true;
+
+    int status = 0;
+    bool reaped = false;
+    if (!failed) {
+        // The child closed its end; give it the rest of the limit to exit.
+        while (true) {
+            const int r = guard.TryReap(&status);
+            if (r != 0) {
+                reaped = r > 0;
+                failed = r < 0;
+                break;
+            }
+            if (Now() >= deadline) {
+                failed = true;
+                break;
+            }
+            timespec nap{0, 1000000};
+            nanosleep(&nap, nullptr);
+        }
+    }
+    if (failed && !reaped) {
+        guard.Kill();
+        guard.Reap(&status);
+    }
+    result.seconds = Now() - start;
+    result.ok = !failed && reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!result.ok) result.text.clear();
+    return result;
+}

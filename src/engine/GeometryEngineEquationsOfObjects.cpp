@@ -1,0 +1,55 @@
+// Implicit equations of solved objects in X and Y, exact or with the
+// object's current numbers as coefficients.
+
+#include "engine/GeometryEngine.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGCurve.h"
+
+SymScalar GeometryEngine::CircleEquation(SCGObject const& object, bool symbolic) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+    if (!value) return SymScalar(0);
+    SymCircle circle = value->AsCircle();
+    if (!symbolic) {
+        SymCircle numeric;
+        numeric.SetRealCircle(circle.RealCircle());
+        circle = numeric;
+    }
+    circle.ComputeCoefficients();
+    SymScalar result = circle.equation_as_symscalar();
+    result.DeepOwnContents();
+    return CleanScalarOutput(result);
+}
+
+SymScalar GeometryEngine::LineEquation(SCGObject const& object, int style, bool symbolic) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+    if (!value) return SymScalar(0);
+    SymLine line = value->AsLine();
+    if (!symbolic) {
+        line.normal = SymVector(SymScalar(line.normal.x().RealValue()), SymScalar(line.normal.y().RealValue()), false);
+        line.constant = SymScalar(line.constant.RealValue());
+    }
+    SymScalar result = line.equation_as_symscalar(style);
+    result.DeepOwnContents();
+    return CleanScalarOutput(result);
+}
+
+bool GeometryEngine::ImplicitCurveEquation(SCGObject const& object, SymScalar& result, int style, bool symbolic) {
+    if (!object) return false;
+    switch (object->type()) {
+    case kTypeBasicCircle:
+    case kTypeCircle: result = CircleEquation(object, symbolic); return true;
+    case kTypeLine:
+    case kTypeSegment:
+    case kTypeVector: result = LineEquation(object, style, symbolic); return true;
+    default: break;
+    }
+    SymGCurve* curve = SymGeomModel::AsSymGCurve(object.get());
+    SymScalar equation;
+    if (!curve || !curve->ImplicitEquation(equation, symbolic)) return false;
+    equation.DeepOwnContents();
+    result = CleanScalarOutput(equation);
+    return true;
+}

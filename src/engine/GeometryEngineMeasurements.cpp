@@ -1,0 +1,198 @@
+// Exact measurements of a solved figure: slope, direction, length, radius,
+// distance, perimeter, area and centroid. Every one starts from the model
+// with its arbitrary origin and direction as variables again.
+
+#include <vector>
+
+#include "base/Downcast.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/conengn.h"
+#include "geometry/gpolygon.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymCoregeom.h"
+
+namespace {
+
+bool IsCircleKind(int type) { return type == kTypeBasicCircle || type == kTypeCircle; }
+bool IsLineKind(int type) {
+    return type == kTypeLine || type == kTypeSegment || type == kTypeRay || type == kTypeVector;
+}
+
+std::vector<SymPoint> Vertices(gob_list& list) {
+    std::vector<SymPoint> points;
+    for_each_live(list, [&](gobject* g) {
+        if (SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(g)) points.push_back(value->AsPoint());
+    });
+    return points;
+}
+
+// The line's direction u = (b, -a) for the normal (a, b).
+SymVector LineDirection(SymLine const& line) { return SymVector(line.normal.y(), -line.normal.x(), false); }
+
+} // namespace
+
+SymScalar GeometryEngine::FinishMeasurement(SymScalar value, bool zero, bool absolute) {
+    if (zero) m_symbolic_model.ZeroArbitraryConstants(value);
+    if (absolute) {
+        value = fabs(value);
+        value.RefreshRealValue();
+    }
+    value.DeepOwnContents();
+    return CleanScalarOutput(value);
+}
+
+SymScalar GeometryEngine::MeasureSlope(SCGObject const& object) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymScalar slope;
+    if (!m_symbolic_model.FindSlope(object.get(), slope)) {
+        SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+        if (!value) return SymScalar(0);
+        const SymVector u = LineDirection(value->AsLine());
+        slope = u.y() / u.x();
+    }
+    return FinishMeasurement(slope, false, false);
+}
+
+SymScalar GeometryEngine::MeasureDirection(SCGObject const& object, bool degrees) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymScalar direction;
+    if (!m_symbolic_model.FindDirection(object.get(), direction)) {
+        SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+        if (!value) return SymScalar(0);
+        direction = angle(LineDirection(value->AsLine()));
+    }
+    if (degrees) direction = RadiansToDegrees(direction);
+    return FinishMeasurement(direction, false, false);
+}
+
+SCGObject GeometryEngine::LineThrough(SCGObject const& p, SCGObject const& q) {
+    if (gobject* member = m_constraint_engine.incident_line(p.get(), q.get())) return SCGObject(member);
+    return CreateLine(p, q);
+}
+
+SymScalar GeometryEngine::MeasureSlope(SCGObject const& p, SCGObject const& q) {
+    return MeasureSlope(LineThrough(p, q));
+}
+
+SymScalar GeometryEngine::MeasureDirection(SCGObject const& p, SCGObject const& q) {
+    return MeasureDirection(LineThrough(p, q), false);
+}
+
+SymScalar GeometryEngine::MeasureRadius(SCGObject const& object) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+    if (!value) return SymScalar(0);
+    return FinishMeasurement(value->Radius(), true, false);
+}
+
+SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject const& second) {
+    if (!first || !second) return SymScalar(0);
+    if (second->type() < first->type()) return MeasureDistance(second, first);
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    gobject* p = first.get();
+    gobject* q = second.get();
+    const bool boundP = p->has_equation() && !p->state_bit(gobject::kBitPinned);
+    const bool boundQ = q->has_equation() && !q->state_bit(gobject::kBitPinned);
+    const bool zero = !m_symbolic_model.OneIsAxis(p, q) && !boundP && !boundQ;
+    SymScalar known;
+    if (m_symbolic_model.FindDistance(p, q, known)) {
+        if (zero) m_symbolic_model.ZeroArbitraryConstants(known);
+        if (p->type() == kTypePoint && IsLineKind(q->type())) {
+            known.RefreshRealValue();
+            if (known.RealValue().AsDouble() < 0) known = -known;
+        }
+        return FinishMeasurement(known, false, false);
+    }
+    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
+    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);
+    if (!a || !b) return SymScalar(0);
+    if (IsCircleKind(p->type()) && q->type() == kTypePoint) {
+        const SymCircle c = a->AsCircle();
+        return FinishMeasurement(distance(c.center, b->AsPoint()) - c.radius, zero, false);
+    }
+    if (p->type() == kTypePoint && q->type() == kTypePoint)
+        return FinishMeasurement(distance(a->AsPoint(), b->AsPoint()), zero, false);
+    if (p->type() == kTypePoint && IsLineKind(q->type()))
+        return FinishMeasurement(distance(a->AsPoint(), b->AsLine()), zero, true);
+    return SymScalar(0);
+}
+
+SymScalar GeometryEngine::MeasureLength(SCGObject const& object) {
+    if (object && (object->type() == kTypeSegment || object->type() == kTypeVector)) {
+        auto* s = As<gsegment>(object.get());
+        return MeasureDistance(SCGObject(s->point1()), SCGObject(s->point2()));
+    }
+    return SymScalar(0);
+}
+
+SCReal GeometryEngine::MeasureLengthNumeric(SCGObject const& object) {
+    if (object && (object->type() == kTypeSegment || object->type() == kTypeVector)) {
+        auto* s = As<gsegment>(object.get());
+        return (s->point2()->as_point() - s->point1()->as_point()).length();
+    }
+    return SCReal(0.0);
+}
+
+SymScalar GeometryEngine::MeasurePerimeter(SCGObject const& object) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+    if (!object || object->type() != kTypeCircle || !value) return SymScalar(0);
+    return FinishMeasurement(value->Circumference(), true, false);
+}
+
+SymScalar GeometryEngine::MeasurePerimeter(gob_list& vertices) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    const std::vector<SymPoint> points = Vertices(vertices);
+    SymScalar sum(0);
+    if (points.size() > 1)
+        for (size_t i = 0; i < points.size(); ++i) sum = sum + distance(points[i], points[(i + 1) % points.size()]);
+    return FinishMeasurement(sum, true, true);
+}
+
+SymScalar GeometryEngine::MeasureArea(SCGObject const& object) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
+    if (!object || object->type() != kTypeCircle || !value) return SymScalar(0);
+    return FinishMeasurement(value->Area(), true, true);
+}
+
+SymScalar GeometryEngine::MeasureArea(gob_list& vertices) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    const std::vector<SymPoint> points = Vertices(vertices);
+    SymScalar sum(0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        SymPoint const& p = points[i];
+        SymPoint const& q = points[(i + 1) % points.size()];
+        sum = sum + (q.x() - p.x()) * (q.y() + p.y()) / SymScalar(2);
+    }
+    return FinishMeasurement(sum, true, true);
+}
+
+SymVector GeometryEngine::MeasureCentroid(gob_list& vertices) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    const std::vector<SymPoint> points = Vertices(vertices);
+    SymScalar a(0), sx(0), sy(0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        SymPoint const& p = points[i];
+        SymPoint const& q = points[(i + 1) % points.size()];
+        const SymScalar t = p.x() * q.y() - q.x() * p.y();
+        a = a + t;
+        sx = sx + (p.x() + q.x()) * t;
+        sy = sy + (p.y() + q.y()) * t;
+    }
+    SymScalar x = sx / (SymScalar(3) * a);
+    SymScalar y = sy / (SymScalar(3) * a);
+    m_symbolic_model.ZeroArbitraryConstants(x);
+    m_symbolic_model.ZeroArbitraryConstants(y);
+    x.DeepOwnContents();
+    y.DeepOwnContents();
+    x.RefreshRealValue();
+    y.RefreshRealValue();
+    return SymVector(CleanScalarOutput(x), CleanScalarOutput(y), false);
+}
+
+SCReal GeometryEngine::MeasureAreaNumeric(SCGObject const& object) { return MeasureArea(object).RealValue(); }
+SCReal GeometryEngine::MeasurePerimeterNumeric(SCGObject const& object) { return MeasurePerimeter(object).RealValue(); }
+SCReal GeometryEngine::MeasureMomentNumeric(gob_list& vertices, MomentCalculator* calculator) {
+    return MeasureMoment(vertices, calculator).RealValue();
+}

@@ -1,0 +1,94 @@
+// Exact angles between two line-like objects or at the middle of three points.
+// Until the angle engine settles angles from the figure's constraints, the
+// symbolic model gives the value, and the triangle rules replace an arctangent.
+
+#include <cmath>
+
+#include "algebra/RValueFunctions.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/conengn.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymCoregeom.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Direction of the numeric line: the negated perpendicular of its normal, (b, -a).
+s_vector NumericDirection(gobject* line) {
+    const s_vector n = line->as_line().normal;
+    return s_vector(n.y, -n.x);
+}
+
+} // namespace
+
+SymScalar GeometryEngine::IntoHalfTurn(SymScalar value) {
+    value.RefreshRealValue();
+    const double v = value.RealValue().AsDouble();
+    // One step of whole half turns; a non-finite value stays as it is.
+    if (!std::isfinite(v) || (v >= 0 && v <= kPi)) return value;
+    const double turns = std::floor(v / kPi);
+    const SymScalar count = std::fabs(turns) < 2e9 ? SymScalar(static_cast<int>(turns)) : SymScalar(SCReal(turns));
+    value = value - count * SymPi();
+    value.RefreshRealValue();
+    return value;
+}
+
+bool GeometryEngine::AngleFromAngleEngine(SCGObject const&, SCGObject const&, SymScalar&) {
+    // The angle engine settles nothing yet; the symbolic model answers.
+    return false;
+}
+
+SymScalar GeometryEngine::MeasureAngle(SCGObject const& p, SCGObject const& q, int s1, int s2, bool degrees) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    if (!p || !q) return SymScalar(0);
+    SymScalar result(0);
+    if (AngleFromAngleEngine(p, q, result)) {
+        result = IntoHalfTurn(AdjustAngleToQuadrant(result, p, q, s1, s2));
+        const double v = result.RealValue().AsDouble();
+        const double n = NumericMeasureAngle(p, q, s1, s2, false).AsDouble();
+        if (std::fabs(v - n) > std::fabs(kPi - v - n)) result = IntoHalfTurn(SymPi() - result);
+    } else {
+        auto bound = [](gobject* g) {
+            return (g->has_equation() || g->has_direction()) && !g->state_bit(gobject::kBitPinned);
+        };
+        const bool zero = !m_symbolic_model.OneIsAxis(p.get(), q.get()) && !bound(p.get()) && !bound(q.get());
+        auto settle = [&](SymScalar value) {
+            if (zero) m_symbolic_model.ZeroArbitraryConstants(value);
+            value.RefreshRealValue();
+            return IntoHalfTurn(AdjustAngleToQuadrant(value, p, q, s1, s2));
+        };
+        SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p.get());
+        SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q.get());
+        if (!a || !b) return SymScalar(0);
+        if (p->type() == kTypeVector && q->type() == kTypeVector) result = settle(angle(a->AsVector(), b->AsVector()));
+        else result = settle(angle(a->AsLine(), b->AsLine()));
+        if (result.PolyContainsType(rv_atan2) || result.PolyContainsType(rv_atan)) {
+            SymScalar rule;
+            if (m_symbolic_model.FindAngleFromCosineRule(p.get(), q.get(), rule) ||
+                m_symbolic_model.FindAngleFromSineRule(p.get(), q.get(), rule))
+                result = settle(rule);
+        }
+    }
+    if (degrees) result = RadiansToDegrees(result);
+    result.DeepOwnContents();
+    return CleanScalarOutput(result);
+}
+
+SymScalar GeometryEngine::MeasureAngle(SCGObject const& a, SCGObject const& b, SCGObject const& c) {
+    if (!a || !b || !c) return SymScalar(0);
+    auto side = [&](SCGObject const& from, SCGObject const& to, int& selector) {
+        selector = 1;
+        if (gobject* member = m_constraint_engine.incident_line(from.get(), to.get())) {
+            const s_vector d = NumericDirection(member);
+            const s_vector step = to->as_point() - from->as_point();
+            if ((d.x * step.x + d.y * step.y) < SCReal(0)) selector = -1;
+            return SCGObject(member);
+        }
+        return CreateLine(from, to);
+    };
+    int s1 = 1, s2 = 1;
+    const SCGObject first = side(a, b, s1);
+    const SCGObject second = side(b, c, s2);
+    return MeasureAngle(first, second, s1, s2, false);
+}

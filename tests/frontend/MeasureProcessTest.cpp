@@ -1,0 +1,71 @@
+// "measure" end to end: lumbra's "equations" member read back with jq.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kJq = "/usr/bin/jq";
+
+// jq's compact answer to the filter over lumbra's result, or the failure.
+std::string Query(const std::vector<std::string>& args, const std::string& program, const std::string& filter) {
+    const ProcessResult run = RunProcess(LUMBRA_BIN, args, program);
+    if (run.exitStatus != 0) return "lumbra failed: " + run.err;
+    const ProcessResult r = RunProcess(kJq, {"-e", "-c", filter}, run.out);
+    return r.exitStatus == 0 ? r.out : "invalid: " + r.err + run.out;
+}
+
+const char* const kTriangle = "triangle A B C\n";
+
+class MeasureProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    }
+};
+
+TEST_F(MeasureProcess, MembersFollowTheNotationOrder) {
+    const struct {
+        std::vector<std::string> args;
+        std::string program;
+        std::string answer;
+    } cases[] = {
+        {{"equationformats=c", "seed=1"}, kTriangle, "[]\n"},
+        {{"equationformats=tex,c", "seed=1"},
+         "measure 1+2\n",
+         "[[\"expression\",\"c\",\"expressionTex\",\"valueTex\",\"valueRealAsTex\"]]\n"},
+        {{"equationformats=nosuch", "seed=1"}, "measure 1+2\n", "[[\"expression\"]]\n"},
+        {{"equationformats=string,c,string", "seed=1"}, "measure 1+2\n", "[[\"expression\",\"c\",\"string\"]]\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Query(c.args, c.program, "[.equations[] | keys_unsorted]"), c.answer);
+}
+
+TEST_F(MeasureProcess, ValuesAreSimplifiedInTheChild) {
+    const std::string program =
+        std::string(kTriangle) + "measure 1+2\nmeasure distance(A,B)\nmeasure distance(AB,BC)\n";
+    EXPECT_EQ(Query({"equationformats=string,tex", "seed=1"}, program,
+                    "[.equations[] | .string, .valueTex] | .[0:2] + [(.[2] | length > 0), .[4], .[5]]"),
+              "[\"3\",\"3\",true,\"error\",\"error\"]\n");
+}
+
+TEST_F(MeasureProcess, NoTimeForAnyMeasurementGivesErrorEverywhere) {
+    const std::string program = "measure 1+2\nmeasure 3\nmeasure 2*4\n";
+    EXPECT_EQ(Query({"equationformats=tex,c,string", "seed=1", "timeout=2"}, program,
+                    "[([.equations[] | .c, .string, .valueTex] | unique), [.equations[].valueRealAsTex]]"),
+              "[[\"error\"],[\"3\",\"3\",\"8\"]]\n");
+}
+
+TEST_F(MeasureProcess, UnparsableMeasureStillGivesAnObject) {
+    EXPECT_EQ(Query({"equationformats=string", "seed=1"}, "measure (((\nmeasure 2\n", "[.equations[].expression]"),
+              "[\"(((\",\"2\"]\n");
+}
+
+} // namespace
+
+#endif
