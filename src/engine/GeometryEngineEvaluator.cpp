@@ -8,10 +8,7 @@ namespace {
 
 SymScalar Error() { return SymScalar(new RVError()); }
 SymVector ErrorVector() { return SymVector(Error(), Error(), false); }
-SCReal Indeterminate() { return SCReal(nt_indeterminate); }
 s_vector ZeroVector() { return s_vector(SCReal(0), SCReal(0)); }
-
-
 } // namespace
 
 SymScalar GeometryEngineEvaluator::AngularVelocity(SymScalar) { return Error(); }
