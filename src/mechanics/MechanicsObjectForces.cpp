@@ -173,9 +173,7 @@ void AppliedForce::RefreshRealValue() {
 
 SymVector AppliedForce::Force(MechanicsEnvironment*) { return force; }
 
-s_vector AppliedForce::NumericForce(MechanicsEnvironment*) {
-    return s_vector(force.x().RealValue(), force.y().RealValue());
-}
+s_vector AppliedForce::NumericForce(MechanicsEnvironment*) { return force.RealVector(); }
 
 void AppliedForce::SetForce(SymVector const& f) {
     force = f;

@@ -298,6 +298,8 @@ SymPoint::SymPoint(SymVector const& vector) : SymVector(vector.representation()-
 
 s_point SymPoint::RealPoint() const { return s_point(x().RealValue(), y().RealValue()); }
 
+s_vector SymVector::RealVector() const { return s_vector(x().RealValue(), y().RealValue()); }
+
 SymExpression SymPoint::Clone() const { return SymExpression(new SymPoint(*this)); }
 
 SymExpression SymPoint::CreateSameType(SymScalar const& x, SymScalar const& y) const {

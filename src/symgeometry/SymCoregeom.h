@@ -15,6 +15,7 @@ class SymVector;
 class s_circle;
 class s_line;
 class s_point;
+class s_vector;
 
 // The base of every symbolic geometric value.
 class SymGeometry {
@@ -203,6 +204,8 @@ public:
     SymVector operator-() const;
     // Sets the cached values of the stored components from numbers.
     void setrealxy(SCReal const& x, SCReal const& y) { m_representation->setrealxy(x, y); }
+    // The numeric vector of the components' cached values.
+    s_vector RealVector() const;
 
     // ---- the expression-object interface ----
     CEString AsMathML(MathMLWriter* writer) override;
