@@ -53,6 +53,26 @@ SymScalar Equation(SymScalar const& left, SymScalar const& right, bool initial) 
 
 SymScalar Substituted(SymScalar e, SymScalar variable, SymScalar value) { return e.EvaluateAt(variable, value, true); }
 
+// The planar motion of a vector: terms holds x, x', vx, vx', y, y', vy, vy' at
+// time t, and the four first-order equations x' = vx, vx' = ax, y' = vy, vy' = ay
+// are appended.
+void AddPlanarMotionEquations(SymScalar (&terms)[8], SymScalar const& t, SymFunction const& x, SymFunction const& vx,
+                              SymFunction const& y, SymFunction const& vy, SymScalar const& ax, SymScalar const& ay,
+                              SymScalarList& equations) {
+    terms[0] = Apply(x, t);
+    terms[1] = Rate(x, t);
+    terms[2] = Apply(vx, t);
+    terms[3] = Rate(vx, t);
+    terms[4] = Apply(y, t);
+    terms[5] = Rate(y, t);
+    terms[6] = Apply(vy, t);
+    terms[7] = Rate(vy, t);
+    equations.add(Equation(terms[1], terms[2], false));
+    equations.add(Equation(terms[3], ax, false));
+    equations.add(Equation(terms[5], terms[6], false));
+    equations.add(Equation(terms[7], ay, false));
+}
+
 // Two components' symbolic values, numbers and velocity of a vector edge.
 s_vector NumbersOf(VectorSymEdge* e) {
     return s_vector(e->SymbolicComponentValue(0).RealValue(), e->SymbolicComponentValue(1).RealValue());
@@ -345,18 +365,7 @@ int AppliedVelocity::AddToDifferentialEquations(MechanicsEngine* engine, SymScal
     SymFunction const fvx = TimeFunction(velocityXName, velocity.x().RealValue());
     SymFunction const fy = TimeFunction(positionYName, y0.RealValue());
     SymFunction const fvy = TimeFunction(velocityYName, velocity.y().RealValue());
-    terms[0] = Apply(fx, t);
-    terms[1] = Rate(fx, t);
-    terms[2] = Apply(fvx, t);
-    terms[3] = Rate(fvx, t);
-    terms[4] = Apply(fy, t);
-    terms[5] = Rate(fy, t);
-    terms[6] = Apply(fvy, t);
-    terms[7] = Rate(fvy, t);
-    equations.add(Equation(terms[1], terms[2], false));
-    equations.add(Equation(terms[3], acceleration.x(), false));
-    equations.add(Equation(terms[5], terms[6], false));
-    equations.add(Equation(terms[7], acceleration.y(), false));
+    AddPlanarMotionEquations(terms, t, fx, fvx, fy, fvy, acceleration.x(), acceleration.y(), equations);
     SymScalar const zero(0);
     initialConditions.add(Equation(Apply(fx, zero), x0, true));
     initialConditions.add(Equation(Apply(fy, zero), y0, true));
@@ -634,18 +643,7 @@ int FreeConstraint::AddToDifferentialEquations(MechanicsEngine* engine, SymScala
     SymFunction const y =
         TimeFunction(positionYName, replacedValueY.GetRValue() ? replacedValueY.RealValue() : SCReal(0));
     SymFunction const vy = TimeFunction(velocityYName, velocityVariables.y().RealValue());
-    terms[0] = Apply(x, t);
-    terms[1] = Rate(x, t);
-    terms[2] = Apply(vx, t);
-    terms[3] = Rate(vx, t);
-    terms[4] = Apply(y, t);
-    terms[5] = Rate(y, t);
-    terms[6] = Apply(vy, t);
-    terms[7] = Rate(vy, t);
-    equations.add(Equation(terms[1], terms[2], false));
-    equations.add(Equation(terms[3], ax, false));
-    equations.add(Equation(terms[5], terms[6], false));
-    equations.add(Equation(terms[7], ay, false));
+    AddPlanarMotionEquations(terms, t, x, vx, y, vy, ax, ay, equations);
     initialConditions.add(Equation(Apply(x, zero), replacedValue.GetRValue() ? replacedValue : SymScalar(0), true));
     initialConditions.add(Equation(Apply(y, zero), replacedValueY.GetRValue() ? replacedValueY : SymScalar(0), true));
     initialConditions.add(initialVelocity(Equation(Apply(vx, zero), velocityVariables.x(), true)));

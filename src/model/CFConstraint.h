@@ -13,14 +13,6 @@
 
 class GeometryEngineNameBasedInterface;
 
-// Geometry type codes the constraint checks name, beyond the basic objects.
-inline constexpr geometry_type kFunctionGeometryType = 19;
-inline constexpr geometry_type kPolarFunctionGeometryType = 20;
-inline constexpr geometry_type kLocusGeometryType = 23;
-inline constexpr geometry_type kEnvelopeGeometryType = 24;
-inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
-inline constexpr geometry_type kParametricCurveGeometryType = 26;
-
 // ---- relations ----
 
 class CFConstrainIncident : public CFConstraint {

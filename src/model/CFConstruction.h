@@ -29,6 +29,15 @@ class LocationEngine;
 // Geometry type of a constraint, as a constraint answers GeneratesType for its name.
 inline constexpr geometry_type kConstraintGeometryType = 42;
 
+// Geometry type codes of the curves, as the constraint checks and the derived
+// elements name them beyond the basic objects.
+inline constexpr geometry_type kFunctionGeometryType = 19;
+inline constexpr geometry_type kPolarFunctionGeometryType = 20;
+inline constexpr geometry_type kLocusGeometryType = 23;
+inline constexpr geometry_type kEnvelopeGeometryType = 24;
+inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
+inline constexpr geometry_type kParametricCurveGeometryType = 26;
+
 class CFConstruction {
 public:
     // Every caller passes no style: the element starts with the default style.

@@ -8,13 +8,7 @@
 
 #include "model/CFConstructionBasic.h"
 
-// Geometry type codes of the derived objects.
-inline constexpr geometry_type kFunctionGeometryType = 19;
-inline constexpr geometry_type kPolarFunctionGeometryType = 20;
-inline constexpr geometry_type kLocusGeometryType = 23;
-inline constexpr geometry_type kEnvelopeGeometryType = 24;
-inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
-inline constexpr geometry_type kParametricCurveGeometryType = 26;
+// Geometry type code of a variable value.
 inline constexpr geometry_type kVariableGeometryType = 85;
 
 // ---- polygons, functions and variables ----
