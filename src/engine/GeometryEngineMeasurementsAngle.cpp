@@ -1,10 +1,11 @@
 // Exact angles between two line-like objects or at the middle of three points.
-// Until the angle engine settles angles from the figure's constraints, the
+// The angle engine settles angles from the figure's constraints first; else the
 // symbolic model gives the value, and the triangle rules replace an arctangent.
 
 #include <cmath>
 
 #include "algebra/RValueFunctions.h"
+#include "engine/AngleEngine.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/conengn.h"
 #include "symgeometry/SymBasicGeomObj.h"
@@ -34,9 +35,11 @@ SymScalar GeometryEngine::IntoHalfTurn(SymScalar value) {
     return value;
 }
 
-bool GeometryEngine::AngleFromAngleEngine(SCGObject const&, SCGObject const&, SymScalar&) {
-    // The angle engine settles nothing yet; the symbolic model answers.
-    return false;
+bool GeometryEngine::AngleFromAngleEngine(SCGObject const& p, SCGObject const& q, SymScalar& result) {
+    // The answer is taken only when it agrees with the figure (mod pi, or its
+    // supplement), so a contradictory set of relations falls back to the model.
+    const SCReal numeric = NumericMeasureAngle(p, q, 1, 1, false);
+    return AngleEngineMeasureAngle(*this, p.get(), q.get(), numeric, result);
 }
 
 SymScalar GeometryEngine::MeasureAngle(SCGObject const& p, SCGObject const& q, int s1, int s2, bool degrees) {

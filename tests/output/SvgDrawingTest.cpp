@@ -144,7 +144,12 @@ TEST(SvgDrawing, BasicObjectsAndTheirLayers) {
     f.model.UpdateNewConstructions(f.line++, CEString(L"line"), CEString(L""));
     f.model.AddParabola(CEString(L"p"), CEString(L"A"), CEString(L"C"));
     f.model.UpdateNewConstructions(f.line++, CEString(L"parabola"), CEString(L""));
+    // A vector solves like a segment and keeps its arrow head.
+    f.model.AddVector(CEString(L"v"), CEString(L"C"), CEString(L"B"));
+    f.model.UpdateNewConstructions(f.line++, CEString(L"vector"), CEString(L""));
     const std::string svg = f.Draw();
+    EXPECT_NE(svg.find("<line id='v' x1='1' y1='3' x2='4' y2='0' stroke="), std::string::npos) << svg;
+    EXPECT_NE(svg.find("marker-end='url(#arrowhead)'"), std::string::npos);
     EXPECT_NE(svg.find("<line id='AB' x1='0' y1='0' x2='4' y2='0' stroke="), std::string::npos) << svg;
     EXPECT_NE(svg.find("<circle id='c' cx='0' cy='0' r='3.16227766016838' stroke="), std::string::npos) << svg;
     EXPECT_NE(svg.find("<line id='l' x1='2' "), std::string::npos) << svg;
