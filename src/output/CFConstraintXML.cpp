@@ -63,8 +63,8 @@ CEString CFConstrainRadius::ConstraintXML(GeometryEngineNameBasedInterface&, Eng
 
 CEString CFConstrainParametric::ConstraintXML(GeometryEngineNameBasedInterface&, EngineXMLGenerator& generator) {
     CEString first, second;
-    const CEString curve = CFIsValidSegmentNameFormat(m_object, first, second) ? CFnormalizeSegmentName(m_object)
-                                                                              : m_object;
+    const CEString curve =
+        CFIsValidSegmentNameFormat(m_object, first, second) ? CFnormalizeSegmentName(m_object) : m_object;
     return generator.Parametric(kFoo, curve, m_point, m_value, Style());
 }
 

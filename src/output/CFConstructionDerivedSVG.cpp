@@ -61,8 +61,8 @@ SvgFragment CFConstructAngleBisectorBetweenLines::SVG(GeometryEngineNameBasedInt
 }
 
 // The right angle is marked only where a segment of the two points is registered.
-SvgFragment CFConstructPerpendicularBisector::SVG(GeometryEngineNameBasedInterface& nbi,
-                                                  EngineSVGGenerator& generator, CFModel& model) {
+SvgFragment CFConstructPerpendicularBisector::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
+                                                  CFModel& model) {
     if (!Style().visible) return SvgFragment();
     const CEString name = Name();
     SvgFragment f = GetLineSVG(nbi, generator, name, Style());

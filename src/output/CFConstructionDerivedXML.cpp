@@ -90,8 +90,7 @@ CEString CFConstructAngleBisector::LineXML(GeometryEngineNameBasedInterface& nbi
     return LineOf(nbi, generator, Name(), Style());
 }
 
-CEString CFConstructAngleBisector::ConstraintXML(GeometryEngineNameBasedInterface& nbi,
-                                                 EngineXMLGenerator& generator) {
+CEString CFConstructAngleBisector::ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
     const CEString name = Name();
     const std::int32_t quadrant = GetQuadrantOfBisector(nbi, m_first_arm, m_second_arm, name);
     return generator.AngleBisector(kFoo, m_first_arm, m_second_arm, name, CEString::FromInt(quadrant));
@@ -119,8 +118,7 @@ CEString CFConstructTritangentCircle::CircleXML(GeometryEngineNameBasedInterface
     return generator.Circle(m_circle, m_centre, m_touching, Style());
 }
 
-CEString CFConstructTritangentCircle::ConstraintXML(GeometryEngineNameBasedInterface&,
-                                                    EngineXMLGenerator& generator) {
+CEString CFConstructTritangentCircle::ConstraintXML(GeometryEngineNameBasedInterface&, EngineXMLGenerator& generator) {
     return generator.Tangency(kFoo, m_side_ab, m_circle) + generator.Tangency(kFoo, m_side_bc, m_circle) +
            generator.Tangency(kFoo, m_side_ca, m_circle) + generator.Incidence(kFoo, m_touching, m_side_bc);
 }

@@ -4,8 +4,7 @@
 #include "output/EngineXMLGenerator.h"
 
 // The value texts are computed once; a later document reuses them.
-CEString CFConstructMeasurement::QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator&,
-                                          CFModel& model) {
+CEString CFConstructMeasurement::QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator&, CFModel& model) {
     ComputeValue(model, nbi);
     return QueryLineText(m_expression_tex, m_value_tex);
 }

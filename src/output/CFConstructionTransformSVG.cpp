@@ -104,7 +104,8 @@ SvgFragment CFConstructFamily::SVGSingleMember(GeometryEngineNameBasedInterface&
 
 SvgFragment CFConstructFamily::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel&) {
     SvgFragment f;
-    for (double value : DXFFamilyValues(m_count, m_low, m_high)) f += SVGSingleMember(nbi, generator, m_parameter, value);
+    for (double value : DXFFamilyValues(m_count, m_low, m_high))
+        f += SVGSingleMember(nbi, generator, m_parameter, value);
     return f;
 }
 

@@ -49,8 +49,7 @@ CEString CFConstrainTransformImage::TransformApplicationXML(const CEString& name
 }
 
 // An image curve is written as a function element of the engine's kind and domain.
-CEString CFConstructTransformedObject::CircleXML(GeometryEngineNameBasedInterface& nbi,
-                                                 EngineXMLGenerator& generator) {
+CEString CFConstructTransformedObject::CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
     return TransformedCurveXML(nbi.GetGeometryEngine(), generator, Name(), Style());
 }
 
