@@ -61,8 +61,7 @@ public:
     void addConstraint(ParsedCommand command);
     void suppressCommand(ParsedCommand command);
 
-    // The kinds the engines dispatch here; curves, conics and mechanical
-    // objects reach no visit of this writer yet.
+    // The kinds the engines dispatch here.
     void VisitSymGPoint(gobject& object) override;
     void VisitSymGLine(gobject& object) override;
     void VisitSymGCircle(gobject& object) override;
@@ -95,6 +94,17 @@ public:
     void VisitAppliedVelocity(gobject& object) override;
     void VisitSpringDamperActuator(gobject& object) override;
     void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override;
+    // Curves and conics.
+    void VisitSymGParametricCurve(gobject& object) override;
+    void VisitSymGFunction(gobject& object) override;
+    void VisitSymGLocus(gobject& object) override;
+    void VisitSymGEnvelope(gobject& object) override;
+    void VisitSymGCentralConic(gobject& object) override;
+    // Mechanical objects: their own names go into the "name" option.
+    void VisitMassObject(gobject& object) override;
+    void VisitMotor(gobject& object) override;
+    void VisitFreeConstraint(gobject& object) override;
+    void VisitSpringDamperActuatorForceObject(gobject& object) override;
 
     std::vector<ParsedCommand> constructions;
     std::vector<ParsedCommand> constraints;

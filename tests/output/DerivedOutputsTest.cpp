@@ -56,23 +56,24 @@ void ExpectInOrder(const std::string& text, const std::vector<std::string>& part
     }
 }
 
-const char* const kDerivedProgram = "triangle A B C\n"
-                                    "midpoint M A B\n"
-                                    "altitude H C A B\n"
-                                    "anglebisector b A B C\n"
-                                    "perpendicularbisector p A C\n"
-                                    "pointonsegment P BC\n"
-                                    "incircle k I T A B C\n"
-                                    "line l\n"
-                                    "line m\n"
-                                    "intersection X l m\n"
-                                    "parallel AB l\n"
-                                    "perpendicular AC m\n"
-                                    "distance A B 4\n"
-                                    "measure distance(A,B)\n"
-                                    "mass A 2\n"
-                                    "point S\n"
-                                    "spring S B springconstant=3\n";
+const char* const kDerivedProgram =
+    "triangle A B C\n"
+    "midpoint M A B\n"
+    "altitude H C A B\n"
+    "anglebisector b A B C\n"
+    "perpendicularbisector p A C\n"
+    "pointonsegment P BC\n"
+    "incircle k I T A B C\n"
+    "line l\n"
+    "line m\n"
+    "intersection X l m\n"
+    "parallel AB l\n"
+    "perpendicular AC m\n"
+    "distance A B 4\n"
+    "measure distance(A,B)\n"
+    "mass A 2\n"
+    "point S\n"
+    "spring S B springconstant=3\n";
 
 // Every relation a derived construction implies is written, and holds in the figure
 // the same document describes; the drawing shows each object and mark; CAD readers
@@ -109,8 +110,8 @@ TEST(DerivedOutputs, DerivedObjectsInEveryDocument) {
     EXPECT_EQ(Count(a.xml, "<query input"), 1);
 
     // The figure bears out every relation of the document, each kind at least once.
-    const ProcessResult rel = RunProcess(
-        kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/xml_relations.py", a.path}, "");
+    const ProcessResult rel =
+        RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/xml_relations.py", a.path}, "");
     EXPECT_EQ(rel.exitStatus, 0) << rel.out << rel.err;
     for (const char* kind : {"incidence", "tangency", "perpendicular\n", "parallel_constraint", "midpoint_constraint",
                              "perpendicular_bisector_constraint", "angle_bisector_constraint", "distance_constraint"})
@@ -123,8 +124,8 @@ TEST(DerivedOutputs, DerivedObjectsInEveryDocument) {
     EXPECT_EQ(Count(a.svg, "<line id='PerpendicularSymbol'"), 6);
     EXPECT_EQ(Count(a.svg, "<circle id='foo'"), 1); // the mass
     ExpectReadable({a.svg}, "derived");
-    const ProcessResult pixels = RunProcess(
-        kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/svg_pixels.py"}, "{\"answer\": \"" + a.path + "\"}\n");
+    const ProcessResult pixels = RunProcess(kPython, {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/svg_pixels.py"},
+                                            "{\"answer\": \"" + a.path + "\"}\n");
     EXPECT_EQ(pixels.exitStatus, 0) << pixels.out << pixels.err;
 
     const std::filesystem::path dir = Tmp("derived_dxf");
@@ -140,11 +141,12 @@ TEST(DerivedOutputs, DerivedObjectsInEveryDocument) {
 // A transformation's element holds the children of its own images only: all sources,
 // then all images; rotation and dilation end with the value, the others with the parent.
 TEST(DerivedOutputs, TransformationElementsAndTheirImages) {
-    const Answer a = RunLumbra("point A\npoint B\npoint O\npoint P\npoint Q\npoint R\n"
-                         "rotationtransform r O pi/3\ndilationtransform d O 2\n"
-                         "transformimage P r A\ntransformimage R d A\ntransformimage Q r B\n"
-                         "vector v A B\ntranslationtransform t v\nreflectiontransform f v\n",
-                         {"xml"}, "transforms");
+    const Answer a = RunLumbra(
+        "point A\npoint B\npoint O\npoint P\npoint Q\npoint R\n"
+        "rotationtransform r O pi/3\ndilationtransform d O 2\n"
+        "transformimage P r A\ntransformimage R d A\ntransformimage Q r B\n"
+        "vector v A B\ntranslationtransform t v\nreflectiontransform f v\n",
+        {"xml"}, "transforms");
     ExpectInOrder(a.xml, {"<line_axis id = 'YAXIS' type = '1'/>\n"
                           "<rotation id = 'r' point = 'O'>\n"
                           "<transformed_child id = 'A' type = 'source' explicit_transform = '1' />\n"
@@ -166,8 +168,10 @@ TEST(DerivedOutputs, TransformationElementsAndTheirImages) {
                           "<reflection id = 'f' line = 'v'>\n"
                           "<parent id = 'v'/>\n"
                           "</reflection>\n<draw_view>"});
-    ASSERT_EQ(RunProcess("/usr/bin/xmllint", {"--noout", "-"}, a.xml.substr(0, a.xml.find("<query_history>")) + "</sg>\n").exitStatus,
-              0);
+    ASSERT_EQ(
+        RunProcess("/usr/bin/xmllint", {"--noout", "-"}, a.xml.substr(0, a.xml.find("<query_history>")) + "</sg>\n")
+            .exitStatus,
+        0);
 
     // An image of another transformation, and texts that would break the markup.
     CFConstrainTransformImage image(CEString(L"P"), CEString(L"r"), CEString(L"A'<&"));
@@ -209,7 +213,8 @@ TEST(DerivedOutputs, ConstraintElementsOfTheMetricClasses) {
         {&radius, "<radius_constraint id='foo'", "as_string='2*r'"},
         {&slope, "<direction_constraint id='foo'", "slope"},
         {&direction, "<direction_constraint id='foo'", "angle"},
-        {&coordinates, "<coordinate_constraint id='foo'>", "<parent id='P'/>\n<symscalar name='value' evaluate='1' as_string='(1,t)'/>"},
+        {&coordinates, "<coordinate_constraint id='foo'>",
+         "<parent id='P'/>\n<symscalar name='value' evaluate='1' as_string='(1,t)'/>"},
         {&equation, "<equation_constraint id='foo'", "X^2+Y^2=1"},
         {&onSegment, "<point_proportional_constraint id='foo' pt='P' curve='AB'>", "as_string='0.25'"},
         {&onCurve, "<point_proportional_constraint id='foo' pt='P' curve='f'>", "as_string='t'"},
@@ -233,7 +238,7 @@ TEST(DerivedOutputs, ConstraintElementsOfTheMetricClasses) {
 // figure at the last; loci and envelopes are listed with their ranges.
 TEST(DerivedOutputs, FamiliesAndTracedCurves) {
     const Answer a = RunLumbra("point P\ncoordinates P t 1\nfamily F P t 0 1 count=3\nlocus L P t 0 2\n",
-                         {"xml", "svg", "dxf"}, "family");
+                               {"xml", "svg", "dxf"}, "family");
     // The point itself is drawn before the family moves it.
     ExpectInOrder(a.svg, {"<circle id='P' cx='", "<circle id='P' cx='0' cy='1'", "<circle id='P' cx='0.5' cy='1'",
                           "<circle id='P' cx='1' cy='1'"});
