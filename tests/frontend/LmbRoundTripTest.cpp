@@ -72,11 +72,12 @@ void ExpectRoundTrip(const std::string& program, const std::string& what) {
 // Foci in name order with the point on the curve last, the parabola's focus first,
 // generated mass names, spring options by key, and expressions without blanks.
 TEST(LmbRoundTrip, ConicsAndMechanicalObjects) {
-    const Listing l = Export("point A sketch=(0,0)\npoint B sketch=(3,0)\npoint F sketch=(1,1)\n"
-                             "point G sketch=(2,3)\npoint P sketch=(4,4)\n"
-                             "ellipse e G F P\nhyperbola h G F A\nparabola q F G\nmass A 2\n"
-                             "spring A B springconstant=3 dampingcoefficient=1\n"
-                             "distance A B 3 name=d\nmotor d 2*t+1\n");
+    const Listing l = Export(
+        "point A sketch=(0,0)\npoint B sketch=(3,0)\npoint F sketch=(1,1)\n"
+        "point G sketch=(2,3)\npoint P sketch=(4,4)\n"
+        "ellipse e G F P\nhyperbola h G F A\nparabola q F G\nmass A 2\n"
+        "spring A B springconstant=3 dampingcoefficient=1\n"
+        "distance A B 3 name=d\nmotor d 2*t+1\n");
     std::istringstream in(l.lmb);
     std::map<std::string, std::string> byWord;
     for (std::string line; std::getline(in, line);) byWord[line.substr(0, line.find(' '))] += line + "\n";
@@ -106,11 +107,13 @@ TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
         text << in.rdbuf();
         ExpectRoundTrip(text.str(), entry.path().filename().string());
     }
-    ExpectRoundTrip("point A sketch=(0,0)\npoint B sketch=(3,0)\npoint F sketch=(1,1)\npoint G sketch=(2,3)\n"
-                    "point P sketch=(4,4)\nellipse e G F P\nparabola q F G\nmass A 2\n"
-                    "spring A B springconstant=3 dampingcoefficient=1\n",
-                    "conics and springs");
-    ExpectRoundTrip("triangle A B C\nmidpoint M A B\naltitude H C A B\nperpendicularbisector p A C\n"
-                    "pointonsegment P BC\nincircle k I T A B C\ndistance A B 4\n",
-                    "derived constructions");
+    ExpectRoundTrip(
+        "point A sketch=(0,0)\npoint B sketch=(3,0)\npoint F sketch=(1,1)\npoint G sketch=(2,3)\n"
+        "point P sketch=(4,4)\nellipse e G F P\nparabola q F G\nmass A 2\n"
+        "spring A B springconstant=3 dampingcoefficient=1\n",
+        "conics and springs");
+    ExpectRoundTrip(
+        "triangle A B C\nmidpoint M A B\naltitude H C A B\nperpendicularbisector p A C\n"
+        "pointonsegment P BC\nincircle k I T A B C\ndistance A B 4\n",
+        "derived constructions");
 }
