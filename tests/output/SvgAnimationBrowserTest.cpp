@@ -33,25 +33,26 @@ TEST(SvgAnimationBrowser, TwoMomentsShowDifferentFrames) {
     int i = 0;
     for (const char* budget : {"200", "1400"}) {
         shots[i] = path + "." + budget + ".png";
-        const ProcessResult c = RunProcess(
-            chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--window-size=500,500",
-                       std::string("--virtual-time-budget=") + budget, "--screenshot=" + shots[i], "file://" + path},
-            "");
+        const ProcessResult c =
+            RunProcess(chromium,
+                       {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--window-size=500,500",
+                        std::string("--virtual-time-budget=") + budget, "--screenshot=" + shots[i], "file://" + path},
+                       "");
         ASSERT_EQ(c.exitStatus, 0) << c.err;
         ++i;
     }
     const std::string python = "/usr/bin/python3";
     if (RunProcess(python, {"-c", "import PIL"}, "").exitStatus != 0) GTEST_SKIP() << "no python3 with PIL";
     // Both moments draw something, and not the same thing.
-    const ProcessResult p = RunProcess(
-        python,
-        {"-c", "import sys\nfrom PIL import Image\n"
-               "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:])\n"
-               "ink = lambda im: sum(1 for px in im.getdata() if px != (255, 255, 255))\n"
-               "diff = sum(1 for x, y in zip(a.getdata(), b.getdata()) if x != y)\n"
-               "sys.exit(0 if ink(a) and ink(b) and diff else 1)\n",
-         shots[0], shots[1]},
-        "");
+    const ProcessResult p = RunProcess(python,
+                                       {"-c",
+                                        "import sys\nfrom PIL import Image\n"
+                                        "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:])\n"
+                                        "ink = lambda im: sum(1 for px in im.getdata() if px != (255, 255, 255))\n"
+                                        "diff = sum(1 for x, y in zip(a.getdata(), b.getdata()) if x != y)\n"
+                                        "sys.exit(0 if ink(a) and ink(b) and diff else 1)\n",
+                                        shots[0], shots[1]},
+                                       "");
     EXPECT_EQ(p.exitStatus, 0) << p.out << p.err;
 }
 
