@@ -116,6 +116,13 @@ private:
     std::string Name(const gobject& object);
     // An "incident" record of the two names, for suppression.
     void suppressIncidence(const std::string& point, const std::string& object);
+    // A constraint record of a relation that a motor or a freed constraint may name.
+    void addRelation(const gobject& relation, ParsedCommand command);
+    // The relation's line carries its name, so that the mechanical line that
+    // names it reads back; mechanical objects are visited after the relations.
+    void nameDrivenConstraint(const gobject& constraint);
+
+    std::map<const gobject*, std::size_t> constraintRecords;
 };
 
 // Lets the name-based interface write listings through this writer.

@@ -57,6 +57,16 @@ std::string lumbraProgramVisitor::Name(const gobject& object) {
     return toUTF8(nameGenerator.FindValidateOrReplaceName(object));
 }
 
+void lumbraProgramVisitor::addRelation(const gobject& relation, ParsedCommand command) {
+    constraintRecords[&relation] = constraints.size();
+    addConstraint(std::move(command));
+}
+
+void lumbraProgramVisitor::nameDrivenConstraint(const gobject& constraint) {
+    const auto record = constraintRecords.find(&constraint);
+    if (record != constraintRecords.end()) constraints[record->second].options["name"] = Name(constraint);
+}
+
 void lumbraProgramVisitor::suppressIncidence(const std::string& point, const std::string& object) {
     suppressCommand(Record(L"incident", {point, object}));
 }
@@ -188,8 +198,8 @@ void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTang
 void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
     auto* relation = As<SymDistance>(&object);
     if (!relation->first() || !relation->second()) return;
-    addConstraint(Record(L"distance",
-                         {Name(*relation->first()), Name(*relation->second()), ExpressionText(relation->SymValue())}));
+    addRelation(object, Record(L"distance", {Name(*relation->first()), Name(*relation->second()),
+                                             ExpressionText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
@@ -209,7 +219,7 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
         command = Record(L"angle", {Name(*first), Name(*second), value});
         command.options["quadrant"] = bit ? "1" : "0";
     }
-    addConstraint(std::move(command));
+    addRelation(object, std::move(command));
 }
 
 void lumbraProgramVisitor::VisitSymDirectionBetweenPoints(gobject&) {}
@@ -217,8 +227,8 @@ void lumbraProgramVisitor::VisitSymDirectionBetweenPoints(gobject&) {}
 void lumbraProgramVisitor::VisitSymDirection(gobject& object) {
     auto* relation = As<SymDirection>(&object);
     if (!relation->first()) return;
-    addConstraint(Record(relation->HaveSlope() ? L"slope" : L"direction",
-                         {Name(*relation->first()), ExpressionText(relation->SymValue())}));
+    addRelation(object, Record(relation->HaveSlope() ? L"slope" : L"direction",
+                               {Name(*relation->first()), ExpressionText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymVectorDifference(gobject&) {}
@@ -242,14 +252,15 @@ void lumbraProgramVisitor::VisitSymProportionalpoint(gobject&) {}
 void lumbraProgramVisitor::VisitSymCoordinates(gobject& object) {
     auto* relation = As<SymCoordinates>(&object);
     if (!relation->first()) return;
-    addConstraint(Record(L"coordinates", {Name(*relation->first()), ExpressionText(relation->SymbolicComponentValue(0)),
-                                          ExpressionText(relation->SymbolicComponentValue(1))}));
+    addRelation(object,
+                Record(L"coordinates", {Name(*relation->first()), ExpressionText(relation->SymbolicComponentValue(0)),
+                                        ExpressionText(relation->SymbolicComponentValue(1))}));
 }
 
 void lumbraProgramVisitor::VisitSymRadius(gobject& object) {
     auto* relation = As<SymRadius>(&object);
     if (!relation->first()) return;
-    addConstraint(Record(L"radius", {Name(*relation->first()), ExpressionText(relation->SymbolicQuantity())}));
+    addRelation(object, Record(L"radius", {Name(*relation->first()), ExpressionText(relation->SymbolicQuantity())}));
 }
 
 void lumbraProgramVisitor::VisitSymGReflection(gobject& object) {
@@ -380,6 +391,7 @@ void lumbraProgramVisitor::VisitMassObject(gobject& object) {
 void lumbraProgramVisitor::VisitMotor(gobject& object) {
     auto* motor = As<Motor>(&object);
     if (!motor->Constraint()) return;
+    nameDrivenConstraint(*motor->Constraint());
     ParsedCommand command = Record(L"motor", {Name(*motor->Constraint()), ExpressionText(motor->Velocity()),
                                               ExpressionText(motor->Acceleration())});
     command.options["name"] = Name(object);
@@ -389,6 +401,7 @@ void lumbraProgramVisitor::VisitMotor(gobject& object) {
 void lumbraProgramVisitor::VisitFreeConstraint(gobject& object) {
     auto* freed = As<FreeConstraint>(&object);
     if (!freed->Constraint()) return;
+    nameDrivenConstraint(*freed->Constraint());
     ParsedCommand command = Record(L"freeconstraint", {Name(*freed->Constraint())});
     command.options["name"] = Name(object);
     addConstraint(std::move(command));

@@ -97,6 +97,8 @@ TEST(LmbRoundTrip, ConicsAndMechanicalObjects) {
     EXPECT_EQ(read.args[0], "d");
     EXPECT_EQ(read.args[2], "0");
     EXPECT_EQ(read.options.at("name"), "motor_d");
+    // The driven distance carries its name, so that the motor line reads back.
+    EXPECT_EQ(byWord["distance"], "distance A B 3 name=d\n");
 }
 
 TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
@@ -112,6 +114,10 @@ TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
         "point P sketch=(4,4)\nellipse e G F P\nparabola q F G\nmass A 2\n"
         "spring A B springconstant=3 dampingcoefficient=1\n",
         "conics and springs");
+    ExpectRoundTrip(
+        "point A sketch=(0,0)\npoint B sketch=(3,0)\npoint C sketch=(0,2)\n"
+        "distance A B 3 name=d\nmotor d 2*t+1\ndistance A C 2 name=e\nfreeconstraint e\n",
+        "motor and freed constraint");
     ExpectRoundTrip(
         "triangle A B C\nmidpoint M A B\naltitude H C A B\nperpendicularbisector p A C\n"
         "pointonsegment P BC\nincircle k I T A B C\ndistance A B 4\n",
