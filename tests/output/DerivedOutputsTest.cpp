@@ -234,6 +234,45 @@ TEST(DerivedOutputs, ConstraintElementsOfTheMetricClasses) {
     EXPECT_EQ(lint.exitStatus, 0) << lint.err << all;
 }
 
+// Names and value texts that would break the markup are escaped in every element:
+// the document stays well-formed and a parser reads each text back unchanged.
+TEST(DerivedOutputs, ElementTextsAreEscaped) {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi(&engine);
+    EngineXMLGenerator g;
+    const CEString n(L"a'b\"c<d>&e");
+    CFConstrainCurveTangent curveTangent(n, n, n);
+    CFConstrainDistance distance(n, n, n);
+    CFConstrainAngleBetweenLines angle(n, n, n, 1);
+    CFConstrainParametric parametric(n, n, n);
+    CFConstrainCoordinates coordinates(n, n, n);
+    CFConstrainEquation equation(n, n);
+    CFConstrainParallel parallel(n, n);
+    CFConstrainTransformImage image(n, n, n);
+    CFConstructRotationTransform rotation(n, n, n);
+    std::string all = "<r>";
+    for (CFConstraint* c : std::initializer_list<CFConstraint*>{&curveTangent, &distance, &angle, &parametric,
+                                                                &coordinates, &equation, &parallel})
+        all += toUTF8(c->ConstraintXML(nbi, g));
+    all += toUTF8(rotation.TransformationXMLStart() + image.TransformApplicationXML(n, true) +
+                  image.TransformApplicationXML(n, false) + rotation.TransformationXMLEnd());
+    all += "</r>\n";
+    EXPECT_EQ(all.find("a'b"), std::string::npos);
+    // Every attribute that held the text reads back holding it (a coordinate pair holds it
+    // twice); the count shows they were found.
+    const ProcessResult p = RunProcess(kPython,
+                                       {"-c",
+                                        "import sys, xml.etree.ElementTree as E\n"
+                                        "root = E.fromstring(sys.stdin.read())\n"
+                                        "values = [v for e in root.iter() for k, v in e.attrib.items() if 'b' in v]\n"
+                                        "bad = [v for v in values if 'a\\'b\"c<d>&e' not in v]\n"
+                                        "print(len(values))\n"
+                                        "sys.exit(1 if bad or not values else 0)\n"},
+                                       all);
+    EXPECT_EQ(p.exitStatus, 0) << p.out << p.err << all;
+    EXPECT_GE(std::atoi(p.out.c_str()), 20) << p.out;
+}
+
 // Families draw and write each member at its own parameter value and leave the
 // figure at the last; loci and envelopes are listed with their ranges.
 TEST(DerivedOutputs, FamiliesAndTracedCurves) {
