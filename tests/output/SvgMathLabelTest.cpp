@@ -295,12 +295,15 @@ TEST(SvgMathLabel, ConstraintsOfAModelDrawTheirMarks) {
              f.Point(L"B", 2, 0);
              f.model.AddSegment(CEString(L"A"), CEString(L"B"));
              f.Done(L"segment A B");
-             f.model.AddLineWithCoefficients(CEString(L"l"), 1, 0, -4);
-             f.Done(L"line");
-             f.model.AddIntersection(CEString(L"X"), CEString(L"AB"), CEString(L"l"));
-             f.Done(L"intersection X AB l");
+             // A fixed crossing segment: a free line could be placed through AB itself.
+             f.Point(L"C", 4, -1);
+             f.Point(L"D", 4, 1);
+             f.model.AddSegment(CEString(L"C"), CEString(L"D"));
+             f.Done(L"segment C D");
+             f.model.AddIntersection(CEString(L"X"), CEString(L"AB"), CEString(L"CD"));
+             f.Done(L"intersection X AB CD");
          },
-         {{"<circle id='X'", 1}, {"id='incAB'", 1}}},
+         {{"<circle id='X'", 1}, {"id='incAB'", 1}, {"id='incCD'", 0}}},
     };
     std::vector<std::string> docs;
     for (const auto& c : cases) {
