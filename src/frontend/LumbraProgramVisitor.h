@@ -61,8 +61,7 @@ public:
     void addConstraint(ParsedCommand command);
     void suppressCommand(ParsedCommand command);
 
-    // The kinds the engines dispatch here; curves, conics and mechanical
-    // objects reach no visit of this writer yet.
+    // The kinds the engines dispatch here.
     void VisitSymGPoint(gobject& object) override;
     void VisitSymGLine(gobject& object) override;
     void VisitSymGCircle(gobject& object) override;
@@ -95,6 +94,17 @@ public:
     void VisitAppliedVelocity(gobject& object) override;
     void VisitSpringDamperActuator(gobject& object) override;
     void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override;
+    // Curves and conics.
+    void VisitSymGParametricCurve(gobject& object) override;
+    void VisitSymGFunction(gobject& object) override;
+    void VisitSymGLocus(gobject& object) override;
+    void VisitSymGEnvelope(gobject& object) override;
+    void VisitSymGCentralConic(gobject& object) override;
+    // Mechanical objects: their own names go into the "name" option.
+    void VisitMassObject(gobject& object) override;
+    void VisitMotor(gobject& object) override;
+    void VisitFreeConstraint(gobject& object) override;
+    void VisitSpringDamperActuatorForceObject(gobject& object) override;
 
     std::vector<ParsedCommand> constructions;
     std::vector<ParsedCommand> constraints;
@@ -106,6 +116,13 @@ private:
     std::string Name(const gobject& object);
     // An "incident" record of the two names, for suppression.
     void suppressIncidence(const std::string& point, const std::string& object);
+    // A constraint record of a relation that a motor or a freed constraint may name.
+    void addRelation(const gobject& relation, ParsedCommand command);
+    // The relation's line carries its name, so that the mechanical line that
+    // names it reads back; mechanical objects are visited after the relations.
+    void nameDrivenConstraint(const gobject& constraint);
+
+    std::map<const gobject*, std::size_t> constraintRecords;
 };
 
 // Lets the name-based interface write listings through this writer.

@@ -6,11 +6,15 @@
 #include "base/Utility.h"
 #include "frontend/LumbraProgramVisitor.h"
 #include "geometry/gbisector.h"
+#include "geometry/gcurve.h"
 #include "geometry/gcurve_tangent.h"
 #include "geometry/geometry_type.h"
 #include "geometry/gmidpoint.h"
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
+#include "mechanics/MechanicsObject.h"
+#include "symgeometry/SymGLocus.h"
+#include "symgeometry/SymGParametricCurve.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -51,6 +55,16 @@ gpoint* CommonEnd(gobject* a, gobject* b) {
 
 std::string lumbraProgramVisitor::Name(const gobject& object) {
     return toUTF8(nameGenerator.FindValidateOrReplaceName(object));
+}
+
+void lumbraProgramVisitor::addRelation(const gobject& relation, ParsedCommand command) {
+    constraintRecords[&relation] = constraints.size();
+    addConstraint(std::move(command));
+}
+
+void lumbraProgramVisitor::nameDrivenConstraint(const gobject& constraint) {
+    const auto record = constraintRecords.find(&constraint);
+    if (record != constraintRecords.end()) constraints[record->second].options["name"] = Name(constraint);
 }
 
 void lumbraProgramVisitor::suppressIncidence(const std::string& point, const std::string& object) {
@@ -184,8 +198,8 @@ void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTang
 void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
     auto* relation = As<SymDistance>(&object);
     if (!relation->first() || !relation->second()) return;
-    addConstraint(Record(L"distance",
-                         {Name(*relation->first()), Name(*relation->second()), ExpressionText(relation->SymValue())}));
+    addRelation(object, Record(L"distance", {Name(*relation->first()), Name(*relation->second()),
+                                             ExpressionText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
@@ -205,7 +219,7 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
         command = Record(L"angle", {Name(*first), Name(*second), value});
         command.options["quadrant"] = bit ? "1" : "0";
     }
-    addConstraint(std::move(command));
+    addRelation(object, std::move(command));
 }
 
 void lumbraProgramVisitor::VisitSymDirectionBetweenPoints(gobject&) {}
@@ -213,8 +227,8 @@ void lumbraProgramVisitor::VisitSymDirectionBetweenPoints(gobject&) {}
 void lumbraProgramVisitor::VisitSymDirection(gobject& object) {
     auto* relation = As<SymDirection>(&object);
     if (!relation->first()) return;
-    addConstraint(Record(relation->HaveSlope() ? L"slope" : L"direction",
-                         {Name(*relation->first()), ExpressionText(relation->SymValue())}));
+    addRelation(object, Record(relation->HaveSlope() ? L"slope" : L"direction",
+                               {Name(*relation->first()), ExpressionText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymVectorDifference(gobject&) {}
@@ -238,14 +252,15 @@ void lumbraProgramVisitor::VisitSymProportionalpoint(gobject&) {}
 void lumbraProgramVisitor::VisitSymCoordinates(gobject& object) {
     auto* relation = As<SymCoordinates>(&object);
     if (!relation->first()) return;
-    addConstraint(Record(L"coordinates", {Name(*relation->first()), ExpressionText(relation->SymbolicComponentValue(0)),
-                                          ExpressionText(relation->SymbolicComponentValue(1))}));
+    addRelation(object,
+                Record(L"coordinates", {Name(*relation->first()), ExpressionText(relation->SymbolicComponentValue(0)),
+                                        ExpressionText(relation->SymbolicComponentValue(1))}));
 }
 
 void lumbraProgramVisitor::VisitSymRadius(gobject& object) {
     auto* relation = As<SymRadius>(&object);
     if (!relation->first()) return;
-    addConstraint(Record(L"radius", {Name(*relation->first()), ExpressionText(relation->SymbolicQuantity())}));
+    addRelation(object, Record(L"radius", {Name(*relation->first()), ExpressionText(relation->SymbolicQuantity())}));
 }
 
 void lumbraProgramVisitor::VisitSymGReflection(gobject& object) {
@@ -288,3 +303,123 @@ void lumbraProgramVisitor::VisitGImage(gimage& image) {
 void lumbraProgramVisitor::VisitAppliedVelocity(gobject&) {}
 void lumbraProgramVisitor::VisitSpringDamperActuator(gobject&) {}
 void lumbraProgramVisitor::VisitRotationalSpringDamperActuatorForceObject(gobject&) {}
+
+// ---- curves and conics ----
+
+namespace {
+
+// The parameter range as two more arguments when it is not empty.
+void AppendRange(ParsedCommand& command, const SymGAbstractParametricCurve& curve) {
+    const double low = curve.DomainStart().AsDouble(), high = curve.DomainEnd().AsDouble();
+    if (!(high - low > 0)) return;
+    command.args.push_back(Fixed(low, 6));
+    command.args.push_back(Fixed(high, 6));
+}
+
+} // namespace
+
+void lumbraProgramVisitor::VisitSymGParametricCurve(gobject& object) {
+    auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(&object);
+    if (!curve) return;
+    ParsedCommand command =
+        Record(L"parametriccurve", {Name(object), ExpressionText(curve->X()), ExpressionText(curve->Y())});
+    AppendRange(command, *curve);
+    addConstruction(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSymGFunction(gobject& object) {
+    auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(&object);
+    if (!curve) return;
+    ParsedCommand command = Record(L"function", {Name(object), ExpressionText(curve->Y())});
+    AppendRange(command, *curve);
+    addConstruction(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSymGLocus(gobject& object) {
+    auto* locus = dynamic_cast<SymGAbstractLocus*>(&object);
+    if (!locus || !locus->MovingObject()) return;
+    ParsedCommand command = Record(L"locus", {Name(object), Name(*locus->MovingObject()), ExpressionText(locus->T())});
+    AppendRange(command, *locus);
+    addConstruction(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSymGEnvelope(gobject& object) {
+    auto* envelope = dynamic_cast<SymGAbstractLocus*>(&object);
+    if (!envelope || !envelope->MovingObject()) return;
+    ParsedCommand command =
+        Record(L"envelope", {Name(object), Name(*envelope->MovingObject()), ExpressionText(envelope->T())});
+    AppendRange(command, *envelope);
+    addConstruction(std::move(command));
+}
+
+// Foci in name order, the point on the curve last; a parabola keeps its
+// vertex in the first focus slot and its focus on the curve.
+void lumbraProgramVisitor::VisitSymGCentralConic(gobject& object) {
+    auto* conic = dynamic_cast<gcentral_conic*>(&object);
+    if (!conic) return;
+    gobject* first = conic->first_focus();
+    gobject* second = conic->second_focus();
+    gobject* point = conic->point_on_curve();
+    switch (conic->central_type()) {
+    case ellipse_type:
+    case hyperbola_type: {
+        if (!first || !second || !point) return;
+        std::string f1 = Name(*first), f2 = Name(*second);
+        if (f2 < f1) std::swap(f1, f2);
+        const wchar_t* word = conic->central_type() == ellipse_type ? L"ellipse" : L"hyperbola";
+        addConstruction(Record(word, {Name(object), f1, f2, Name(*point)}));
+        return;
+    }
+    case parabola_type:
+        if (!first || !point) return;
+        addConstruction(Record(L"parabola", {Name(object), Name(*point), Name(*first)}));
+        return;
+    default: return;
+    }
+}
+
+// ---- mechanical objects ----
+
+void lumbraProgramVisitor::VisitMassObject(gobject& object) {
+    auto* mass = As<MassObject>(&object);
+    if (!mass->Point()) return;
+    ParsedCommand command = Record(L"mass", {Name(*mass->Point()), ExpressionText(mass->Quantity())});
+    command.options["name"] = Name(object);
+    addConstraint(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitMotor(gobject& object) {
+    auto* motor = As<Motor>(&object);
+    if (!motor->Constraint()) return;
+    nameDrivenConstraint(*motor->Constraint());
+    ParsedCommand command = Record(L"motor", {Name(*motor->Constraint()), ExpressionText(motor->Velocity()),
+                                              ExpressionText(motor->Acceleration())});
+    command.options["name"] = Name(object);
+    addConstraint(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitFreeConstraint(gobject& object) {
+    auto* freed = As<FreeConstraint>(&object);
+    if (!freed->Constraint()) return;
+    nameDrivenConstraint(*freed->Constraint());
+    ParsedCommand command = Record(L"freeconstraint", {Name(*freed->Constraint())});
+    command.options["name"] = Name(object);
+    addConstraint(std::move(command));
+}
+
+void lumbraProgramVisitor::VisitSpringDamperActuatorForceObject(gobject& object) {
+    auto* force = As<SpringDamperActuatorForceObject>(&object);
+    SpringDamperActuator* combination = force->Combination();
+    if (!combination || !force->FirstPoint() || !force->SecondPoint()) return;
+    ParsedCommand command = Record(L"spring", {Name(*force->FirstPoint()), Name(*force->SecondPoint())});
+    command.options["name"] = Name(object);
+    if (Spring* spring = combination->SpringPart()) {
+        command.options["springconstant"] = ExpressionText(spring->SpringConstant());
+        command.options["naturallength"] = ExpressionText(spring->NaturalLength());
+    }
+    if (Damper* damper = combination->DamperPart())
+        command.options["dampingcoefficient"] = ExpressionText(damper->Quantity());
+    if (Actuator* actuator = combination->ActuatorPart())
+        command.options["actuatorforce"] = ExpressionText(actuator->Quantity());
+    addConstraint(std::move(command));
+}

@@ -9,6 +9,7 @@
 #include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
+#include "base/Downcast.h"
 #include "geometry/coregeom.h"
 #include "geometry/goblist.h"
 #include "symgeometry/ControlledVisibilityVertex.h"
@@ -459,6 +460,10 @@ public:
     void RefreshRealValue() override;
     SymScalar Force(SymScalar x, SymScalar v);
     SCReal NumericForce(SCReal x, SCReal v);
+    // The parts present (flag and object both set), or null.
+    Spring* SpringPart() const { return hasSpring ? As<Spring>(spring.get()) : nullptr; }
+    Damper* DamperPart() const { return hasDamper ? As<Damper>(damper.get()) : nullptr; }
+    Actuator* ActuatorPart() const { return hasActuator ? As<Actuator>(actuator.get()) : nullptr; }
 
 private:
     template <class F>
@@ -538,6 +543,7 @@ public:
     SymScalar GetConstraintValue();
     SCGObject const& Constraint() const { return constraint; }
     SymScalar const& Velocity() const { return velocity; }
+    SymScalar const& Acceleration() const { return acceleration; }
     SymScalar const& VelocityVariable() const { return velocityVariable; }
     SCName const& PositionName() const { return positionName; }
     SCName const& VelocityName() const { return velocityName; }

@@ -20,6 +20,7 @@ public:
     CFConstrainIncident(const CEString& first, const CEString& second);
     std::int32_t Phase() override;
     ~CFConstrainIncident() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
@@ -32,6 +33,7 @@ class CFConstrainTangent : public CFConstraint {
 public:
     CFConstrainTangent(const CEString& first, const CEString& second);
     ~CFConstrainTangent() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
 
@@ -43,6 +45,7 @@ class CFConstrainCurveTangent : public CFConstraint {
 public:
     CFConstrainCurveTangent(const CEString& curve, const CEString& point, const CEString& line);
     ~CFConstrainCurveTangent() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_curve, m_point, m_line;
@@ -53,6 +56,7 @@ public:
     CFConstrainPerpendicular(const CEString& first, const CEString& second);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainPerpendicular() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -65,6 +69,7 @@ public:
     CFConstrainParallel(const CEString& first, const CEString& second);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainParallel() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     bool DefinesParallel(CEString& a, CEString& b) override;
     void SetParallelClass(std::int32_t parallelClass) override;
@@ -80,6 +85,7 @@ public:
     CFConstrainCongruent(const CEString& first, const CEString& second);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainCongruent() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     // The display number of the engine's class of equal segments; 0 when the
     // engine holds no segment congruence under the element's name.
@@ -93,6 +99,7 @@ class CFConstrainMidpoint : public CFConstraint {
 public:
     CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint);
     ~CFConstrainMidpoint() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_first, m_second, m_midpoint;
@@ -105,6 +112,7 @@ public:
     CFConstrainDistance(const CEString& first, const CEString& second, const CEString& value);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainDistance() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -119,6 +127,7 @@ public:
                      std::int32_t quadrant);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainAngle() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -136,6 +145,7 @@ public:
                                  std::int32_t quadrant);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainAngleBetweenLines() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -151,6 +161,7 @@ public:
     std::int32_t Phase() override;
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainRadius() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -163,6 +174,7 @@ class CFConstrainParametric : public CFConstraint {
 public:
     CFConstrainParametric(const CEString& point, const CEString& object, const CEString& value);
     ~CFConstrainParametric() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point, m_object, m_value;
@@ -172,6 +184,7 @@ class CFConstrainDirection : public CFConstraint {
 public:
     CFConstrainDirection(const CEString& line, const CEString& value);
     ~CFConstrainDirection() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
 
@@ -182,6 +195,7 @@ class CFConstrainSlope : public CFConstraint {
 public:
     CFConstrainSlope(const CEString& line, const CEString& value);
     ~CFConstrainSlope() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
 
@@ -193,6 +207,7 @@ public:
     CFConstrainCoordinates(const CEString& point, const CEString& x, const CEString& y);
     std::int32_t Phase() override;
     ~CFConstrainCoordinates() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
 
@@ -205,6 +220,7 @@ public:
     CFConstrainEquation(const CEString& object, const CEString& equation);
     std::int32_t Phase() override;
     ~CFConstrainEquation() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_object, m_equation;

@@ -19,6 +19,7 @@ class CFConstructPolygon : public CFConstruction {
 public:
     explicit CFConstructPolygon(std::vector<CEString> vertices);
     ~CFConstructPolygon() override;
+    void AddToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator) override;
 
     std::vector<CEString> m_vertices;
     bool m_allow_concave = false;
@@ -31,6 +32,9 @@ public:
     CFConstructFunction(const CEString& name, const CEString& kind, const CEString& expression, bool degrees,
                         bool domainGiven);
     ~CFConstructFunction() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
@@ -75,6 +79,9 @@ class CFConstructMidpoint : public CFConstruction {
 public:
     CFConstructMidpoint(const CEString& name, const CEString& first, const CEString& second);
     ~CFConstructMidpoint() override;
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
@@ -89,6 +96,10 @@ public:
     CFConstructAltitude(const CEString& segmentName, const CEString& vertex, const CEString& first,
                         const CEString& second, const CEString& foot);
     ~CFConstructAltitude() override;
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     void ApplyOver(const CEString& name, const CFStyle& style) override;
@@ -110,6 +121,9 @@ public:
     CFConstructAngleBisector(const CEString& name, const CEString& first, const CEString& vertex,
                              const CEString& second, bool external);
     ~CFConstructAngleBisector() override;
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
@@ -125,6 +139,9 @@ public:
     CFConstructAngleBisectorBetweenLines(const CEString& name, const CEString& first, const CEString& second,
                                          bool external);
     ~CFConstructAngleBisectorBetweenLines() override;
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
@@ -137,6 +154,9 @@ class CFConstructPerpendicularBisector : public CFConstructionAndConstraint {
 public:
     CFConstructPerpendicularBisector(const CEString& name, const CEString& first, const CEString& second);
     ~CFConstructPerpendicularBisector() override;
+    CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
@@ -151,6 +171,9 @@ class CFConstructPointOnSegment : public CFConstruction {
 public:
     CFConstructPointOnSegment(const CEString& name, const CEString& segment, double proportion);
     ~CFConstructPointOnSegment() override;
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
@@ -170,6 +193,10 @@ public:
     CFConstructTritangentCircle(const CEString& circle, const CEString& a, const CEString& b, const CEString& c,
                                 const CEString& centre, const CEString& touching, bool incircle);
     ~CFConstructTritangentCircle() override;
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     void ApplyOver(const CEString& name, const CFStyle& style) override;
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
@@ -193,6 +220,9 @@ class CFConstructIntersection : public CFConstructionAndConstraint {
 public:
     CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second, const s_point& sketch);
     ~CFConstructIntersection() override;
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     void ApplyOver(const CEString& name, const CFStyle& style) override;

@@ -27,6 +27,7 @@ public:
     // TeX of the expression and its value; the output style differs only in its third flag.
     static MathDisplayStyle TexStyle();
     static MathDisplayStyle OutputStyle();
+    CEString QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator, CFModel& model) override;
 
     CEString m_expression;
     CEString m_expression_tex;

@@ -10,6 +10,7 @@ public:
     CFConstructMass(const CEString& name, const CEString& point, const CEString& mass);
     std::vector<CEString> ReferencedObjects() override;
     void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_point, m_mass;
 };
@@ -19,6 +20,7 @@ public:
     explicit CFConstructSDA(const CEString& name);
     std::vector<CEString> ReferencedObjects() override;
     void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_first, m_second;
     CEString m_spring_constant, m_natural_length, m_damping_coefficient;

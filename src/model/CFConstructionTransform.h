@@ -31,6 +31,8 @@ class CFConstructReflectionTransform : public CFConstructTransform {
 public:
     CFConstructReflectionTransform(const CEString& name, const CEString& mirror);
     std::vector<CEString> ReferencedObjects() override;
+    CEString TransformationXMLStart() override;
+    CEString TransformationXMLEnd() override;
 
     CEString m_mirror;
 };
@@ -39,6 +41,8 @@ class CFConstructTranslationTransform : public CFConstructTransform {
 public:
     CFConstructTranslationTransform(const CEString& name, const CEString& vector);
     std::vector<CEString> ReferencedObjects() override;
+    CEString TransformationXMLStart() override;
+    CEString TransformationXMLEnd() override;
 
     CEString m_vector;
 };
@@ -47,6 +51,8 @@ class CFConstructRotationTransform : public CFConstructTransform {
 public:
     CFConstructRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
     std::vector<CEString> ReferencedObjects() override;
+    CEString TransformationXMLStart() override;
+    CEString TransformationXMLEnd() override;
 
     CEString m_centre, m_angle;
 };
@@ -55,6 +61,8 @@ class CFConstructDilationTransform : public CFConstructTransform {
 public:
     CFConstructDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
     std::vector<CEString> ReferencedObjects() override;
+    CEString TransformationXMLStart() override;
+    CEString TransformationXMLEnd() override;
 
     CEString m_centre, m_factor;
 };
@@ -64,6 +72,9 @@ class CFConstructTransformedObject : public CFConstruction {
 public:
     CFConstructTransformedObject(const CEString& transformation, const CEString& source, const CEString& image);
     std::vector<CEString> ReferencedObjects() override;
+    CEString TransformApplicationXML(const CEString& name, bool source) override;
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
 
     CEString m_transformation, m_source, m_image;
 };
@@ -73,6 +84,7 @@ class CFConstrainTransformImage : public CFConstraint {
 public:
     CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source);
     std::vector<CEString> ReferencedObjects() override;
+    CEString TransformApplicationXML(const CEString& name, bool source) override;
 
     CEString m_transformation, m_source;
 };
@@ -94,6 +106,9 @@ public:
     CFConstructLocus(const CEString& name, const CEString& point, const CEString& parameter, double low, double high);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_point;
 };
@@ -104,6 +119,10 @@ public:
                       std::int32_t count);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    SvgFragment SVGSingleMember(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
+                                const CEString& parameter, double value);
 
     CEString m_curve;
     std::int32_t m_curve_kind = 0;
@@ -116,6 +135,9 @@ public:
                         double high);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_object;
 };
@@ -126,6 +148,9 @@ public:
                               double high, circle_envelope_position position);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
     CEString m_circle;
     circle_envelope_position m_position;

@@ -9,6 +9,7 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
 #include "output/ConicDrawing.h"
+#include "output/ConstructionSVG.h"
 #include "output/EngineSVGGenerator.h"
 
 namespace {
@@ -26,6 +27,8 @@ SCGObject LookupExisting(GeometryEngineNameBasedInterface& nbi, const CEString& 
 }
 
 double Real(const SCReal& v) { return v.IsFinite() ? v.Value().Value() : std::nan(""); }
+
+} // namespace
 
 SvgFragment GetPointSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& svg, const CEString& name,
                         const CFStyle& style, bool label) {
@@ -82,6 +85,8 @@ SvgFragment GetCircleSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerat
                                                     EngineSVGGenerator::Coordinate(radius), style));
 }
 
+namespace {
+
 void addPointsToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& svg, const s_point& p1,
                             const s_point& p2, const CEString& first, const CEString& second) {
     (void)nbi;
@@ -89,6 +94,8 @@ void addPointsToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGene
     svg.AddSegmentNeighbor(first, m);
     svg.AddSegmentNeighbor(second, m);
 }
+
+} // namespace
 
 // Both names must be points the engine knows; existence is not asked.
 void AddSegmentNeighbors(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& svg, const CEString& first,
@@ -98,8 +105,6 @@ void AddSegmentNeighbors(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerat
     if (!a.get() || !b.get() || a->type() != kPointGeometryType || b->type() != kPointGeometryType) return;
     addPointsToNeighborMap(nbi, svg, p1, p2, first, second);
 }
-
-} // namespace
 
 SvgFragment CFConstructPoint::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel&) {
     if (!Style().visible) return SvgFragment();

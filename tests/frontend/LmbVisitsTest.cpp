@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "frontend/CommandParser.h"
 #include "frontend/LumbraProgramVisitor.h"
 #include "geometry/edgeConstraint.h"
+#include "symgeometry/SymGFunction.h"
+#include "symgeometry/SymGParametricCurve.h"
 
 namespace {
 
@@ -84,4 +89,44 @@ TEST(LmbVisits, RelationsBecomeTheirCommandLines) {
     // Every construction line comes before every constraint line.
     EXPECT_LT(listing.find("perpendicularbisector"), listing.find("angle "));
     EXPECT_LT(listing.find("point D"), listing.find("segment A B"));
+}
+
+// Curves carry their expressions and, when it is not empty, their parameter range
+// in "%f" numbers; each expression is one argument when read back.
+TEST(LmbVisits, CurvesWithTheirExpressionsAndRanges) {
+    const SymScalar x(CEString("x"), SCReal(0), false), t(CEString("t"), SCReal(0), false);
+    SymGFunction graph(nullptr, x * x + SymScalar(1), x, SCReal(-1), SCReal(2));
+    graph.name("f");
+    SymGFunction open(nullptr, x * SymScalar(3), x, SCReal(1), SCReal(1));
+    open.name("g");
+    SymGParametricCurve curve(nullptr, SCReal(0), SCReal(0.5), t * SymScalar(2), t * t, t);
+    curve.name("k");
+    lumbraProgramVisitor visitor;
+    graph.Accept(visitor);
+    open.Accept(visitor);
+    curve.Accept(visitor);
+    const std::string listing = toUTF8(visitor.generateProgramString());
+    SCOPED_TRACE(listing);
+    std::istringstream in(listing);
+    std::map<std::string, ParsedCommand> read;
+    for (std::string line; std::getline(in, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        CommandParser parser;
+        parser.registerCommand(word, [](const ParsedCommand&) {});
+        const ParsedCommand command = parser.parseLine(line);
+        read[command.args.empty() ? word : command.args[0]] = command;
+    }
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(toUTF8(read["f"].command), "function");
+    ASSERT_EQ(read["f"].args.size(), 4u);
+    EXPECT_EQ(read["f"].args[2], "-1.000000");
+    EXPECT_EQ(read["f"].args[3], "2.000000");
+    EXPECT_EQ(read["g"].args.size(), 2u); // an empty range writes none
+    EXPECT_EQ(toUTF8(read["k"].command), "parametriccurve");
+    ASSERT_EQ(read["k"].args.size(), 5u);
+    EXPECT_EQ(read["k"].args[3], "0.000000");
+    EXPECT_EQ(read["k"].args[4], "0.500000");
+    // Each expression names its own variable.
+    EXPECT_NE(read["f"].args[1].find('x'), std::string::npos);
+    EXPECT_NE(read["k"].args[1].find('t'), std::string::npos);
 }

@@ -255,6 +255,55 @@ TEST(SvgMathLabel, ConstraintsOfAModelDrawTheirMarks) {
              f.Done(L"angle l m pi/4");
          },
          {{"id='AngleSymbol'", 2}, {"<use xlink:href='#m0_label'/>", 1}}},
+        // The constructions that imply a relation draw its marks with their objects.
+        {"altitude with its foot beyond the base",
+         [](Figure& f) {
+             f.Point(L"A", 0, 0);
+             f.Point(L"B", 2, 0);
+             f.Point(L"C", 4, 3);
+             f.model.AddAltitude(CEString(L"H"), CEString(L"C"), CEString(L"A"), CEString(L"B"));
+             f.Done(L"altitude H C A B");
+         },
+         {{"<line id='CH'", 1},
+          {"<circle id='H'", 1},
+          {"id='incAB'", 1},
+          {"id='inc'", 1},
+          {"id='PerpendicularSymbol'", 2}}},
+        {"perpendicular bisector of a segment",
+         [](Figure& f) {
+             f.Point(L"A", 0, 0);
+             f.Point(L"B", 4, 0);
+             f.model.AddSegment(CEString(L"A"), CEString(L"B"));
+             f.Done(L"segment A B");
+             f.model.AddPerpendicularBisector(CEString(L"p"), CEString(L"AB"));
+             f.Done(L"perpendicularbisector p A B");
+         },
+         {{"<line id='p'", 1}, {"id='PerpendicularSymbol'", 2}, {"id='inc'", 0}}},
+        {"point on a segment",
+         [](Figure& f) {
+             f.Point(L"A", 0, 0);
+             f.Point(L"B", 4, 0);
+             f.model.AddSegment(CEString(L"A"), CEString(L"B"));
+             f.Done(L"segment A B");
+             f.model.AddPointOnSegment(CEString(L"P"), CEString(L"AB"));
+             f.Done(L"pointonsegment P AB");
+         },
+         {{"<circle id='P'", 1}, {"id='incAB'", 0}}},
+        {"intersection beyond a segment",
+         [](Figure& f) {
+             f.Point(L"A", 0, 0);
+             f.Point(L"B", 2, 0);
+             f.model.AddSegment(CEString(L"A"), CEString(L"B"));
+             f.Done(L"segment A B");
+             // A fixed crossing segment: a free line could be placed through AB itself.
+             f.Point(L"C", 4, -1);
+             f.Point(L"D", 4, 1);
+             f.model.AddSegment(CEString(L"C"), CEString(L"D"));
+             f.Done(L"segment C D");
+             f.model.AddIntersection(CEString(L"X"), CEString(L"AB"), CEString(L"CD"));
+             f.Done(L"intersection X AB CD");
+         },
+         {{"<circle id='X'", 1}, {"id='incAB'", 1}, {"id='incCD'", 0}}},
     };
     std::vector<std::string> docs;
     for (const auto& c : cases) {

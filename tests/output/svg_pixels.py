@@ -20,11 +20,13 @@ NUMBER = r"(-?[0-9.eE+-]+)"
 
 def frame_mapping(svg):
     """The function from world coordinates to document pixels."""
+    # The y-flipping frame group; math label definitions may flip too, so match it whole.
+    anchor = re.search(r"<g transform='translate\(0 [^)]*\) scale\(1,-1\)'>", svg).start()
     frame = re.search(r"<g transform='scale" r"\(" + NUMBER + r"\) translate\(" + NUMBER + " " + NUMBER + r"\)'>\n",
-                      svg[svg.index("scale(1,-1)"):])
+                      svg[anchor:])
     s, tx, ty = (float(v) for v in frame.groups())
     height = float(re.search(r"<g transform='translate\(0 " + NUMBER + r"\) scale\(1,-1\)'>", svg).group(1))
-    head = svg[:svg.index("scale(1,-1)")]
+    head = svg[:anchor]
     fit = re.search(r"<g clip-path='url\(#view-clip\)'>\n<g transform='scale\(" + NUMBER + r"\) translate\(" +
                     NUMBER + " " + NUMBER + r"\)'>", head)
     band = re.search(r"^<g transform='translate\(0 " + NUMBER + r"\)'>\n<g clip-path", head, re.M)
