@@ -170,6 +170,6 @@ void AppCreationVisitor::AddOutputs() { m_outputs->CopyToModel(m_model); }
 void AppCreationVisitor::CreateCode() {
     CEString style;
     nullURLEncoder encoder;
-    m_script = m_engine->GenerateJavaScript(m_model, m_head, m_tail, style, true, CEString("QZWeb App"), &encoder,
-                                            true, true, true);
+    m_script = m_engine->GenerateJavaScript(m_model, m_head, m_tail, style, true, CEString("QZWeb App"), &encoder, true,
+                                            true, true);
 }

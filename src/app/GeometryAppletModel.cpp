@@ -74,8 +74,7 @@ SymScalarAppletGeometryCircle* GeometryAppletModel::AddCircle(gobject* circle, b
     SymBasicGeomObj* exact = circle ? SymGeomModel::AsSymBasicGeomObj(circle) : nullptr;
     if (!exact) return nullptr;
     SymCircle c = exact->AsCircle();
-    return Finish(new SymScalarAppletGeometryCircle(c.center.x(), c.center.y(), c.radius), circle,
-                  keep_out_of_bounds);
+    return Finish(new SymScalarAppletGeometryCircle(c.center.x(), c.center.y(), c.radius), circle, keep_out_of_bounds);
 }
 
 SymScalarAppletGeometryConic* GeometryAppletModel::AddConic(SymGCentralConic* conic, bool keep_out_of_bounds) {
@@ -90,9 +89,8 @@ SymScalarAppletGeometryConic* GeometryAppletModel::AddConic(SymGCentralConic* co
 }
 
 SymScalarAppletGeometryParametricCurve* GeometryAppletModel::AddCurveExpressions(gobject* curve, SymScalar const& x,
-                                                                                 SymScalar const& y,
-                                                                                 SymScalar const& t, SCReal t0,
-                                                                                 SCReal t1, bool function,
+                                                                                 SymScalar const& y, SymScalar const& t,
+                                                                                 SCReal t0, SCReal t1, bool function,
                                                                                  bool keep_out_of_bounds) {
     if (curve)
         if (auto* existing = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(ObjectOf(curve))) return existing;

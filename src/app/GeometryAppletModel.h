@@ -39,9 +39,9 @@ public:
     SymScalarAppletGeometryConic* AddConic(SymGCentralConic* conic, bool keep_out_of_bounds);
     // A curve given by its coordinate expressions in the parameter t over
     // [t0, t1]; a function graph when function is set. Made once per curve.
-    SymScalarAppletGeometryParametricCurve* AddCurveExpressions(gobject* curve, SymScalar const& x,
-                                                                SymScalar const& y, SymScalar const& t, SCReal t0,
-                                                                SCReal t1, bool function, bool keep_out_of_bounds);
+    SymScalarAppletGeometryParametricCurve* AddCurveExpressions(gobject* curve, SymScalar const& x, SymScalar const& y,
+                                                                SymScalar const& t, SCReal t0, SCReal t1, bool function,
+                                                                bool keep_out_of_bounds);
     SymScalarAppletGeometryAxis* AddAxis(gobject* axis);
     // The polygon through vertex(0) .. vertex(n - 1), n the side count
     // rounded to the nearest integer.

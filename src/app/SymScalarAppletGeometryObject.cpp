@@ -231,8 +231,7 @@ void SymScalarAppletGeometryFunction::CopyToModel(GeometryAppletModel* model) {
     CopyDrawn(*this, copy, model);
 }
 
-void SymScalarAppletGeometryFunction::AddJavaScriptDeclarationCode(codefragment& fragment,
-                                                                   CCodeGenerator* generator) {
+void SymScalarAppletGeometryFunction::AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) {
     auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
     if (!point || !generator) return;
     DefineFunction(generator, m_name + CEString("Y"), point->y, parameter);

@@ -20,10 +20,10 @@ inline gobject* EngineObjectOf(AppletGeometryObject const& object) {
 SymScalar AppletGeometryOutput(CEString const& name, char const* suffix, SymScalar const& definition);
 
 // The visibility members every class of this family carries, after its base.
-#define LUMBRA_SYM_APPLET_VISIBILITY                  \
-public:                                               \
+#define LUMBRA_SYM_APPLET_VISIBILITY                               \
+public:                                                            \
     bool HasVisibility() override { return visibilityControlled; } \
-    SymScalar visibility = SymScalar(0);              \
+    SymScalar visibility = SymScalar(0);                           \
     bool visibilityControlled = false;
 
 class SymScalarAppletGeometryPoint : public AppletGeometryPoint {

@@ -27,7 +27,9 @@ CEString X(AppletGeometryObject const* o) { return o->m_name + CEString("X"); }
 CEString Y(AppletGeometryObject const* o) { return o->m_name + CEString("Y"); }
 CEString Suffixed(AppletGeometryObject const* o, char const* suffix) { return o->m_name + CEString(suffix); }
 
-CEString Difference(CEString const& a, CEString const& b) { return CEString("(") + a + CEString("-") + b + CEString(")"); }
+CEString Difference(CEString const& a, CEString const& b) {
+    return CEString("(") + a + CEString("-") + b + CEString(")");
+}
 
 } // namespace
 
@@ -83,8 +85,8 @@ void VariableInitializationNotifier::NotifyDistance(SCGObject const& p, SCGObjec
             CEString("Math.sqrt(") + dx + CEString("*") + dx + CEString("+") + dy + CEString("*") + dy + CEString(")"));
 }
 
-void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q,
-                                                             SCGObject const& l, SymScalar const& d) {
+void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q, SCGObject const& l,
+                                                             SymScalar const& d) {
     AppletGeometryObject* P = AppletObjectOf(p);
     AppletGeometryObject* Q = AppletObjectOf(q);
     if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
@@ -148,8 +150,7 @@ void VariableInitializationNotifier::NotifyPointProportionAlongCurve(SCGObject c
             X(P) + CEString("* ") + Suffixed(C, "BB") + CEString("-") + Y(P) + CEString("*") + Suffixed(C, "AA"));
 }
 
-void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, SymScalar const& c,
-                                                          SymScalar const& t) {
+void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& t) {
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(c) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
@@ -158,8 +159,8 @@ void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, Sy
     Declare(PageScriptName(c), Suffixed(L, "CC"));
 }
 
-void VariableInitializationNotifier::NotifyLinePointDirection(SCGObject const& l, SymPoint const& p,
-                                                              SymScalar const& t, bool with_point) {
+void VariableInitializationNotifier::NotifyLinePointDirection(SCGObject const& l, SymPoint const& p, SymScalar const& t,
+                                                              bool with_point) {
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(p.x()) || !IsPlainVariable(p.y()) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
@@ -196,8 +197,8 @@ void VariableInitializationNotifier::AddBisectorJavaScriptABCDeclarations(Applet
     AppletGeometryPoint* to = agrees ? q : p;
     Declare(aa, X(to) + CEString("-") + X(from));
     Declare(bb, Y(to) + CEString("-") + Y(from));
-    Declare(len, CEString("Math.sqrt(") + aa + CEString("*") + aa + CEString("+") + bb + CEString("*") + bb +
-                     CEString(")"));
+    Declare(len,
+            CEString("Math.sqrt(") + aa + CEString("*") + aa + CEString("+") + bb + CEString("*") + bb + CEString(")"));
     fragment.Add(aa + CEString("=") + aa + CEString("/") + len + CEString(";"));
     fragment.Add(bb + CEString("=") + bb + CEString("/") + len + CEString(";"));
     // The bisector passes through the midpoint: a x + b y + c = 0 there.

@@ -127,8 +127,7 @@ void SymGeomModel::CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& lin
     g->set_state_bit(gobject::kBitConstructed, true);
 }
 
-SymPoint SymGeomModel::CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s_point h, gline* line,
-                                         gpoint* point) {
+SymPoint SymGeomModel::CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s_point h, gline* line, gpoint* point) {
     if (!m_have_origin) {
         SymPoint start = CreatePoint(h);
         if (k) return k->projectpointonline(start, L);

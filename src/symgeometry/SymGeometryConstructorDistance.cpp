@@ -7,8 +7,8 @@
 #include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
 #include "geometry/vertex.h"
-#include "symgeometry/SymCoregeom.h"
 #include "symgeometry/AddedVariableNotifier.h"
+#include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -74,17 +75,16 @@ TEST(AppModelBuilding, SliderRangesHoldTheValueAndAreNeverEmpty) {
         bool has_range;
         double low, high, minimum, maximum;
     } const cases[] = {
-        {3, true, 5, 10, 1.5, 10},   // below the range: half the value below it
-        {-4, true, 0, 0, -6, 0},     // above an empty range
-        {0, false, 0, 0, 0, 1},      // no range at all
-        {12, true, 0, 10, 0, 18},    // above the range
-        {7, true, 7, 7, 7, 8},       // a range of the value alone
-        {2, true, -1, 4, -1, 4},     // inside: unchanged
+        {3, true, 5, 10, 1.5, 10}, // below the range: half the value below it
+        {-4, true, 0, 0, -6, 0},   // above an empty range
+        {0, false, 0, 0, 0, 1},    // no range at all
+        {12, true, 0, 10, 0, 18},  // above the range
+        {7, true, 7, 7, 7, 8},     // a range of the value alone
+        {2, true, -1, 4, -1, 4},   // inside: unchanged
     };
     for (Case const& c : cases) {
         SCReal minimum, maximum;
-        AppCreationVisitor::SliderRange(SCReal(c.value), c.has_range, SCReal(c.low), SCReal(c.high), minimum,
-                                        maximum);
+        AppCreationVisitor::SliderRange(SCReal(c.value), c.has_range, SCReal(c.low), SCReal(c.high), minimum, maximum);
         EXPECT_DOUBLE_EQ(minimum.AsDouble(), c.minimum) << c.value;
         EXPECT_DOUBLE_EQ(maximum.AsDouble(), c.maximum) << c.value;
     }
@@ -197,4 +197,75 @@ TEST(AppModelBuilding, InitialisationLinesDeclareOnceAndAskEachLineOnce) {
     again.NotifyCoordinates(SCGObject(a), SymVector(Var("u"), Var("v"), false));
     EXPECT_EQ(Narrow(assignments.text), "u = JGOB0X;\nv = JGOB0Y;\n");
     EXPECT_TRUE(again.DeclaredNames().contains(CEString("u")));
+}
+
+TEST(AppModelBuilding, CurvesAndGraphsWriteTheirFunctionsAndDrawing) {
+    SymScalar t = Var("t");
+    GeometryEngine engine;
+    GeometryAppletModel model(&engine);
+    auto* curve = model.AddCurveExpressions(nullptr, cos(t), sin(t), t, SCReal(0), SCReal(6.5), false, false);
+    auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(
+        model.AddCurveExpressions(nullptr, t, t * t, t, SCReal(-1), SCReal(-1), true, false));
+    ASSERT_TRUE(curve && graph);
+    EXPECT_FALSE(graph->hasOwnRange) << "equal range ends";
+    EXPECT_TRUE(curve->m_moving_point->m_inert);
+    EXPECT_EQ(Narrow(curve->m_name), "JGOB1") << "the moving point comes first";
+    curve->m_red = 255;
+    graph->m_line_thickness = 2;
+    graph->visibility = Var("s", 1);
+    graph->visibilityControlled = true;
+
+    JavaScriptAppletCodeGenerator generator;
+    codefragment declarations;
+    curve->AddJavaScriptDeclarationCode(declarations, &generator);
+    graph->AddJavaScriptDeclarationCode(declarations, &generator);
+    std::string const functions = Narrow(declarations.text);
+    for (char const* name : {"JGOB1X", "JGOB1Y", "JGOB3Y"})
+        EXPECT_NE(functions.find(std::string("function ") + name + "("), std::string::npos) << name << functions;
+    EXPECT_EQ(functions.find("JGOB3X"), std::string::npos) << "a graph defines its y only";
+    EXPECT_TRUE(Narrow(generator.function_definitions.text).empty());
+
+    codefragment draw;
+    curve->AddJavaScriptDrawCode(draw, CEString("ctx"));
+    graph->AddJavaScriptDrawCode(draw, CEString("ctx"));
+    graph->AddJavaScriptBoundsCode(draw);
+    EXPECT_EQ(Narrow(draw.text),
+              "drawCurve(TranMat, ctx, JGOB1X, JGOB1Y, 0, 6.5, \"#ff0000\", 1);\n"
+              "if (JGOB3Vis>0) \n{\n"
+              "    drawFunction(wrld, TranMat, ctx, JGOB3Y, 0, 0, \"#000000\", 2)\n}\n"
+              "addFunctionBounds(wrld, JGOB3Y, -1, -1);\n");
+    EXPECT_EQ(OutputNames(*graph), (std::vector<std::string>{"JGOB3Vis"}));
+
+    // An endless range is the script's own Infinity.
+    auto* wide = model.AddCurveExpressions(nullptr, t, t, t, SCReal(0), SCReal(INFINITY), false, false);
+    codefragment endless;
+    wide->AddJavaScriptDrawCode(endless, CEString("ctx"));
+    EXPECT_NE(Narrow(endless.text).find(", 0, Infinity, "), std::string::npos) << Narrow(endless.text);
+}
+
+TEST(AppModelBuilding, CopiedGeometryKeepsAppearanceAndDrawing) {
+    Figure f;
+    SymGPoint* a = f.Point("A", 1, 2);
+    SymGPoint* b = f.Point("B", 4, 6);
+    SymGPoint* c = f.Point("C", 0, 5);
+    GeometryEngine engine;
+    HideAndPaint callback;
+    AppCreationVisitor visitor(&engine, nullptr, &callback, 0, false, -10, 10);
+    for (SymGPoint* p : {a, b, c}) visitor.VisitSymGPoint(*p);
+    SymGVector* v = new SymGVector(nullptr, a, c);
+    f.held.emplace_back(v);
+    visitor.VisitSymGVector(*v);
+    GeometryAppletModel copy(&engine);
+    visitor.Model()->CopyGeometry(&copy);
+    ASSERT_EQ(copy.m_objects.Count(), visitor.Model()->m_objects.Count());
+    EXPECT_EQ(copy.m_draw_list.Count(), visitor.Model()->m_draw_list.Count()) << "B stays undrawn";
+    auto* pa = dynamic_cast<SymScalarAppletGeometryPoint*>(copy.ObjectOf(a));
+    auto* pb = dynamic_cast<SymScalarAppletGeometryPoint*>(copy.ObjectOf(b));
+    auto* vc = dynamic_cast<SymScalarAppletGeometryLineSegment*>(copy.ObjectOf(v));
+    ASSERT_TRUE(pa && pb && vc);
+    EXPECT_EQ(pa->m_red + pa->m_green + pa->m_blue, 6);
+    EXPECT_EQ(Narrow(pa->m_label_text), "A");
+    EXPECT_FALSE(pb->m_shown);
+    EXPECT_EQ(vc->m_arrow, 2) << "a vector keeps its arrow";
+    EXPECT_EQ(vc->m_line_thickness, 2);
 }
