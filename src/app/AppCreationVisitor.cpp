@@ -51,6 +51,7 @@ void AppCreationVisitor::CreateModel() {
     m_engine->Accept(*this);
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
     AddInputs();
+    AddFunctionInputs();
     AddOutputs();
     CreateCode();
 }

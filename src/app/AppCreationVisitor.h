@@ -54,6 +54,8 @@ private:
     // Colours the object, sets the width (when positive) and draws it when visible.
     void Style(AppletGeometryObject* object, bool visible, int red, int green, int blue, int width);
     void AddInputs();
+    // Function text inputs are not offered on the page: nothing is added.
+    void AddFunctionInputs() {}
     void AddOutputs();
     void CreateCode();
 

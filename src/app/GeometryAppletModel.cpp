@@ -1,5 +1,7 @@
 #include "app/GeometryAppletModel.h"
 
+#include <string>
+
 #include "app/VariableInitializationNotifier.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/vertex.h"
@@ -125,6 +127,21 @@ SymScalarAppletGeometryPolygon* GeometryAppletModel::AddNgonVertices(SCReal side
     TakeVisibility(polygon, visibility);
     m_objects.add(polygon);
     return polygon;
+}
+
+SymScalarAppletGeometryPicture* GeometryAppletModel::AddPicture(CEString const& data, s_region const& region,
+                                                                SymGNullObject* visibility) {
+    CEString const name = CEString("qzImage_") + CEString(std::to_string(m_picture_counter++).c_str());
+    auto* picture = new SymScalarAppletGeometryPicture();
+    picture->m_image_id = name;
+    picture->m_left = region.xmin.AsDouble();
+    picture->m_top = region.ymax.AsDouble();
+    picture->m_right = region.xmax.AsDouble();
+    picture->m_bottom = region.ymin.AsDouble();
+    m_pictures[name] = data;
+    TakeVisibility(picture, visibility);
+    m_objects.add(picture);
+    return picture;
 }
 
 SymScalarAppletGeometryPointTrace* GeometryAppletModel::AddPointTrace(gpoint* point, SymGNullObject* visibility) {

@@ -47,6 +47,9 @@ public:
     // rounded to the nearest integer.
     SymScalarAppletGeometryPolygon* AddNgonVertices(SCReal side_count, std::function<gpoint*(int)> const& vertex,
                                                     ControlledVisibilityVertex* visibility);
+    // A picture laid into the region, named "qzImage_" and the picture count.
+    SymScalarAppletGeometryPicture* AddPicture(CEString const& data, s_region const& region,
+                                               SymGNullObject* visibility);
     SymScalarAppletGeometryPointTrace* AddPointTrace(gpoint* point, SymGNullObject* visibility);
     SymScalarAppletGeometryTrace* AddTrace(SymScalar const& expression, SCReal start, SCReal end, SCReal count,
                                            SymGNullObject* visibility);

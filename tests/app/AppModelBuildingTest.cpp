@@ -269,3 +269,22 @@ TEST(AppModelBuilding, CopiedGeometryKeepsAppearanceAndDrawing) {
     EXPECT_EQ(vc->m_arrow, 2) << "a vector keeps its arrow";
     EXPECT_EQ(vc->m_line_thickness, 2);
 }
+
+TEST(AppModelBuilding, NgonsRoundTheirSideCountAndPicturesAreNumbered) {
+    Figure f;
+    std::vector<SymGPoint*> corners;
+    for (int i = 0; i < 6; ++i) corners.push_back(f.Point(("P" + std::to_string(i)).c_str(), i, i * i));
+    GeometryEngine engine;
+    GeometryAppletModel model(&engine);
+    auto vertex = [&](int i) -> gpoint* { return corners[i]; };
+    EXPECT_EQ(model.AddNgonVertices(SCReal(4.6), vertex, nullptr)->m_segments.size(), 5u);
+    EXPECT_EQ(model.AddNgonVertices(SCReal(4.4), vertex, nullptr)->m_segments.size(), 4u);
+    EXPECT_EQ(model.m_objects.Count(), 5 + 2) << "the corners are made once";
+
+    auto* first = model.AddPicture(CEString("AAAA"), s_region(SCReal(0), SCReal(1), SCReal(2), SCReal(3)), nullptr);
+    auto* second = model.AddPicture(CEString("BBBB"), s_region(SCReal(0), SCReal(1), SCReal(2), SCReal(3)), nullptr);
+    EXPECT_EQ(Narrow(first->m_image_id), "qzImage_0");
+    EXPECT_EQ(Narrow(second->m_image_id), "qzImage_1");
+    EXPECT_EQ(Narrow(model.m_pictures[CEString("qzImage_1")]), "BBBB");
+    EXPECT_DOUBLE_EQ(first->m_top, 3.0) << "the region's top is its greatest y";
+}
