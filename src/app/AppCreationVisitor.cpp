@@ -106,24 +106,18 @@ void AppCreationVisitor::VisitSymGLine(gobject& object) {
     Style(m_model->AddInfiniteLine(&object, false), visible, red, green, blue, 1);
 }
 
-void AppCreationVisitor::VisitSymGSegment(gobject& object) {
+void AppCreationVisitor::VisitSymGSegment(gobject& object) { VisitSegmentOrVector(object, 0); }
+
+void AppCreationVisitor::VisitSymGVector(gobject& object) { VisitSegmentOrVector(object, 2); }
+
+void AppCreationVisitor::VisitSegmentOrVector(gobject& object, int arrow) {
     bool visible = true;
     int red = 0, green = 0, blue = 0;
     GetParameters(&object, visible, red, green, blue);
     SymScalarAppletGeometryLineSegment* segment = m_model->AddLineSegment(dynamic_cast<gsegment*>(&object), false);
     if (!segment) return;
     Style(segment, visible, red, green, blue, 2);
-    segment->m_arrow = 0;
-}
-
-void AppCreationVisitor::VisitSymGVector(gobject& object) {
-    bool visible = true;
-    int red = 0, green = 0, blue = 0;
-    GetParameters(&object, visible, red, green, blue);
-    SymScalarAppletGeometryLineSegment* vector = m_model->AddLineSegment(dynamic_cast<gsegment*>(&object), false);
-    if (!vector) return;
-    Style(vector, visible, red, green, blue, 2);
-    vector->m_arrow = 2;
+    segment->m_arrow = arrow;
 }
 
 void AppCreationVisitor::VisitSymGCircle(gobject& object) {

@@ -53,6 +53,8 @@ private:
     void GetParameters(gobject* object, bool& visible, int& red, int& green, int& blue);
     // Colours the object, sets the width (when positive) and draws it when visible.
     void Style(AppletGeometryObject* object, bool visible, int red, int green, int blue, int width);
+    // Arrow code 0 for a segment, 2 (an arrowhead at the end) for a vector.
+    void VisitSegmentOrVector(gobject& object, int arrow);
     void AddInputs();
     // Function text inputs are not offered on the page: nothing is added.
     void AddFunctionInputs() {}
