@@ -14,7 +14,7 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.ExamplePagesChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/app_examples_chromium.js $<TARGET_FILE:lumbra>
                    ${LUMBRA_APP_EXAMPLES})
-  set_tests_properties(app.ExamplePagesChromium PROPERTIES TIMEOUT 150)
+  set_tests_properties(app.ExamplePagesChromium PROPERTIES TIMEOUT 300)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

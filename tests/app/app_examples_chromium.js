@@ -126,4 +126,5 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run));
+// Each example runs the (possibly instrumented) program twice or more.
+exitWith(withChromium(run, 280000));
