@@ -1,11 +1,79 @@
 #pragma once
 
-#include "base/CEString.h"
+// Builds the applet model of a run and joins the "app" page: every drawable
+// object of the solved construction becomes a styled applet object, every
+// free variable a slider, and the engine writes the page around the model.
 
-// Builds the applet model of a run and joins the "app" page. The script library
-// that every page carries is a class-wide text made at program start.
-class AppCreationVisitor {
+#include "algebra/SCPrimitiveReal.h"
+#include "base/CEString.h"
+#include "geometry/goblist.h"
+
+class GeometryAppletModel;
+class GeometryEngine;
+class MechanicsEngine;
+class ObjectPropertyCallback;
+class AppletGeometryObject;
+class UIElementList;
+
+class AppCreationVisitor : public gobjectVisitor {
 public:
+    AppCreationVisitor(GeometryEngine* engine, MechanicsEngine* mechanics, ObjectPropertyCallback* callback,
+                       int app_style, bool simulate, double function_minimum, double function_maximum);
+    AppCreationVisitor(AppCreationVisitor const&) = delete;
+    AppCreationVisitor& operator=(AppCreationVisitor const&) = delete;
+    ~AppCreationVisitor() override;
+
+    // Fills the model and writes the page's three parts.
+    void CreateModel();
+    // Head, script, the common library, tail.
+    CEString GetCode() const;
+
+    void VisitSymGPoint(gobject& object) override;
+    void VisitSymGLine(gobject& object) override;
+    void VisitSymGSegment(gobject& object) override;
+    void VisitSymGVector(gobject& object) override;
+    void VisitSymGCircle(gobject& object) override;
+    void VisitSymGCentralConic(gobject& object) override;
+    void VisitSymGBasicCircle(gobject&) override {}
+    void VisitSymGPolygon(gobject&) override {}
+    void VisitSymGCurveTangent(gobject&) override {}
+
+    GeometryAppletModel* Model() const { return m_model; }
+
+    // The slider range for a variable of the value and (when has_range) the
+    // range low..high: widened to hold the value, and never empty.
+    static void SliderRange(SCReal value, bool has_range, SCReal low, SCReal high, SCReal& minimum, SCReal& maximum);
+
     // The common page library: mathematics, view, drawing and page runtime.
     static const CEString CommonJS;
+
+private:
+    // Visibility and colour from the callback; the colour keeps the given
+    // default when the callback has none.
+    void GetParameters(gobject* object, bool& visible, int& red, int& green, int& blue);
+    // Colours the object, sets the width (when positive) and draws it when visible.
+    void Style(AppletGeometryObject* object, bool visible, int red, int green, int blue, int width);
+    // Arrow code 0 for a segment, 2 (an arrowhead at the end) for a vector.
+    void VisitSegmentOrVector(gobject& object, int arrow);
+    void AddInputs();
+    // Function text inputs are not offered on the page: nothing is added.
+    void AddFunctionInputs() {}
+    void AddOutputs();
+    void CreateCode();
+
+    // Not owned.
+    ObjectPropertyCallback* m_callback;
+    GeometryEngine* m_engine;
+    MechanicsEngine* m_mechanics;
+    // Owned.
+    GeometryAppletModel* m_model;
+    int m_app_style;
+    CEString m_script;
+    CEString m_head;
+    CEString m_tail;
+    double m_function_minimum;
+    double m_function_maximum;
+    bool m_add_inputs;
+    // Owned: text outputs waiting to be copied into the model.
+    UIElementList* m_outputs;
 };

@@ -2,15 +2,72 @@
 
 // The applet model of a geometry engine: the app builder fills it by
 // visiting the engine's objects, then asks the engine to write the page.
+// Its adders turn solved engine objects into applet objects whose geometry
+// is the objects' exact expressions in the figure's free variables.
+
+#include <functional>
+#include <map>
 
 #include "app/AppletModel.h"
+#include "app/SymScalarAppletGeometryObject.h"
+
+class ControlledVisibilityVertex;
+class SymGCentralConic;
+class SymGNullObject;
+class gobject;
+class gsegment;
 
 class GeometryAppletModel : public AppletModel {
 public:
     explicit GeometryAppletModel(GeometryEngine* engine) : m_engine(engine) {}
+
+    // The lines that give the free variables their values from the page's
+    // objects, replayed from the engine's record of added variables.
+    void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool unused,
+                                        CEStringList* names) override;
     GeometryEngine* engine() override { return m_engine; }
 
+    // ---- adders; each returns the applet object, which the model owns ----
+    // Null only when the engine object carries no exact value: it is then left
+    // out of the page (and so is anything drawn through it).
+    SymScalarAppletGeometryPoint* AddPoint(gpoint* point);
+    SymScalarAppletGeometryPoint* SetPointLabel(gpoint* point, CEString const& label);
+    // Also for a vector: the segment from its tail to its head.
+    SymScalarAppletGeometryLineSegment* AddLineSegment(gsegment* segment, bool keep_out_of_bounds);
+    SymScalarAppletGeometryInfiniteLine* AddInfiniteLine(gobject* line, bool keep_out_of_bounds);
+    SymScalarAppletGeometryCircle* AddCircle(gobject* circle, bool keep_out_of_bounds);
+    SymScalarAppletGeometryConic* AddConic(SymGCentralConic* conic, bool keep_out_of_bounds);
+    // A curve given by its coordinate expressions in the parameter t over
+    // [t0, t1]; a function graph when function is set. Made once per curve.
+    SymScalarAppletGeometryParametricCurve* AddCurveExpressions(gobject* curve, SymScalar const& x, SymScalar const& y,
+                                                                SymScalar const& t, SCReal t0, SCReal t1, bool function,
+                                                                bool keep_out_of_bounds);
+    SymScalarAppletGeometryAxis* AddAxis(gobject* axis);
+    // The polygon through vertex(0) .. vertex(n - 1), n the side count
+    // rounded to the nearest integer.
+    SymScalarAppletGeometryPolygon* AddNgonVertices(SCReal side_count, std::function<gpoint*(int)> const& vertex,
+                                                    ControlledVisibilityVertex* visibility);
+    // A picture laid into the region, named "qzImage_" and the picture count.
+    SymScalarAppletGeometryPicture* AddPicture(CEString const& data, s_region const& region,
+                                               SymGNullObject* visibility);
+    SymScalarAppletGeometryPointTrace* AddPointTrace(gpoint* point, SymGNullObject* visibility);
+    SymScalarAppletGeometryTrace* AddTrace(SymScalar const& expression, SCReal start, SCReal end, SCReal count,
+                                           SymGNullObject* visibility);
+
+    // Every object re-creates itself in the other model, in list order.
+    void CopyGeometry(GeometryAppletModel* other);
+
+    // The first applet object made from the engine object, or null.
+    AppletGeometryObject* ObjectOf(gobject const* object) const;
+
 private:
+    // Appends the object, which names it, and records its engine object.
+    template <class T>
+    T* Finish(T* object, gobject* source, bool keep_out_of_bounds);
+
     // Not owned.
     GeometryEngine* m_engine;
+    // Engine object to its first applet object: looked up on every adder
+    // call and notification, never iterated.
+    std::map<void const*, AppletGeometryObject*> m_by_back_pointer;
 };

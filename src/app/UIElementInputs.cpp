@@ -306,7 +306,9 @@ void SliderInputScalarUIElement::AddJavaScriptInit(codefragment& f) {
 
 void SliderInputScalarUIElement::AddJavaScriptInput(codefragment& f) {
     CEString name = VariableName();
-    f.Add(name + T(" = rangeVal(slider") + m_id + T(", range") + m_id + T(");"));
+    // The variable is declared only when the figure uses it: typeof does not throw.
+    f.Add(name + T(" = rangeVal(slider") + m_id + T(", range") + m_id + T(", typeof ") + name +
+          T(" === \"number\" ? ") + name + T(" : undefined);"));
     f.Add(T("text") + HtmlId() + T(".innerHTML = eval(") + name + T(").") + ToFixedString() + T(";"));
 }
 

@@ -280,8 +280,15 @@ function setCvsOffset() {
     commonGlobal.cvsMinY = rect.top;
 }
 
-function rangeVal(slider, rng) {
-    return eval(slider.value);
+// A range input holds its value on its step grid only. While the slider shows
+// the grid point of the variable's current value, the variable keeps that exact
+// value; a move of the reader's (a step or more) gives the slider's value.
+function rangeVal(slider, rng, current) {
+    const shown = eval(slider.value);
+    const step = Number(slider.step);
+    if (typeof current === "number" && isFinite(step) && step > 0 && Math.abs(shown - current) < step / 2)
+        return current;
+    return shown;
 }
 
 function correctSlider(slider, range) {

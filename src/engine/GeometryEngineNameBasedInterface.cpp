@@ -173,9 +173,6 @@ int GeometryEngineNameBasedInterface::NumericalResolveConstraints() {
     return m_engine->ConstraintEngine().resolve_constraints();
 }
 
-// The applet builder is not part of the program yet; its output is empty until it is.
-CEString GeometryEngineNameBasedInterface::CreateApp(int) { return CEString(); }
-
 namespace {
 GeometryEngineNameBasedInterface::LumbraProgramWriter theLumbraProgramWriter = nullptr;
 } // namespace

@@ -7,6 +7,7 @@
 // standard frame.
 
 #include "geometry/gcurve.h"
+#include "geometry/goblist.h"
 #include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGBasicEllipse.h"
 #include "symgeometry/SymGCurve.h"
@@ -20,6 +21,7 @@ public:
     SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* focus, SymGPoint* vertex);
 
     bool match_construction(construction*& step, bool make) override;
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGCentralConic(*this); }
     int SymConicType() const override { return static_cast<int>(m_conic.type); }
 
     // The exact value from the defining points' current symbolic values.

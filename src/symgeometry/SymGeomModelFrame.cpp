@@ -95,6 +95,9 @@ void SymGeomModel::CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& lin
         g->set_state_bit(gobject::kBitConstructed, true);
         SymScalar e = S.slope_intercept_equation_as_symscalar();
         if (m_notifier->WantNotified(e)) m_notifier->NotifyEquation(line, e);
+        // The line's direction and offset are free variables of their own.
+        if (m_notifier->WantNotified(constant) || m_notifier->WantNotified(theta))
+            m_notifier->NotifyLineCDirection(line, constant, theta);
         return;
     }
     s_point f(-l.c * l.normal.x, -l.c * l.normal.y);
@@ -111,6 +114,9 @@ void SymGeomModel::CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& lin
     m_direction_line = line;
     SymScalar theta = CreateAngle(angle(l.normal));
     SymPoint O = auxiliary->AsPoint();
+    // The direction, and the point unless it lies on the second line: it is
+    // the foot of the perpendicular from the origin onto this line.
+    if (m_notifier->WantNotified(theta)) m_notifier->NotifyLinePointDirection(line, O, theta, !m_origin_on_second_line);
     SymLine S(SymVector(new SymPolarVector(SymScalar(1), theta)), O);
     if (part) part->SetLine(S);
     if (auto* numeric = dynamic_cast<gbasic_geomobj*>(g)) {
@@ -121,7 +127,7 @@ void SymGeomModel::CreateArbitraryLine(SymGeometryConstructor* k, SCGObject& lin
     g->set_state_bit(gobject::kBitConstructed, true);
 }
 
-SymPoint SymGeomModel::CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s_point h, gline*, gpoint*) {
+SymPoint SymGeomModel::CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s_point h, gline* line, gpoint* point) {
     if (!m_have_origin) {
         SymPoint start = CreatePoint(h);
         if (k) return k->projectpointonline(start, L);
@@ -136,6 +142,9 @@ SymPoint SymGeomModel::CreatePointOnLine(SymGeometryConstructor* k, SymLine L, s
     s_point o = origin_part ? origin_part->AsPoint().RealPoint() : s_point(SCReal(0), SCReal(0));
     SCReal t = (ny * (h.x - o.x) - nx * (h.y - o.y)) / sqrt(nx * nx + ny * ny);
     SymScalar d = CreateDistance(t);
+    // d is the signed distance from the origin to the point along the line.
+    if (line && point && m_notifier->WantNotified(d))
+        m_notifier->NotifyDistanceAlongLine(m_origin, SCGObject(point), SCGObject(line), d);
     SymPoint F = ProjectOriginOnLine(L);
     return SymPoint(F - d * L.normal.perpendicular());
 }

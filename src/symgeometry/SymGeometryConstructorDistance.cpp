@@ -6,7 +6,10 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
+#include "geometry/vertex.h"
+#include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
 namespace {
@@ -100,8 +103,12 @@ SymLine SymGeometryConstructor::line_dp_dp(SymPoint P1, SymScalar r1, SymPoint P
     return SymLine(SymVector(nx, ny, true), c);
 }
 
-SymLine SymGeometryConstructor::line_tp(SymPoint P, SymScalar, s_line l, gline*) {
+SymLine SymGeometryConstructor::line_tp(SymPoint P, SymScalar, s_line l, gline* numeric_line) {
     SymScalar theta = FreeAngle(angle(l.normal));
+    // The page recomputes the free direction from the drawn line.
+    AddedVariableNotifier* notifier = m_model && numeric_line ? m_model->Notifier() : nullptr;
+    if (notifier && notifier->WantNotified(theta))
+        notifier->NotifyLinePointDirection(SCGObject(numeric_line), P, theta, false);
     return SymLine(SymVector(new SymPolarVector(I(1), theta)), P);
 }
 

@@ -133,7 +133,8 @@ TEST(Controls, SliderRowsAndScript) {
     EXPECT_TRUE(Has(init, "UItIntervalDirection = 1;\n")) << "assigned for every style";
     EXPECT_FALSE(Has(init, "\tslider")) << "only the once styles reset the slider on play";
     EXPECT_EQ(Text([&](codefragment& f) { s->AddJavaScriptInput(f); }),
-              "t = rangeVal(sliderUIt, rangeUIt);\ntextUIINUIt.innerHTML = eval(t).toPrecision(5);\n");
+              "t = rangeVal(sliderUIt, rangeUIt, typeof t === \"number\" ? t : undefined);\ntextUIINUIt.innerHTML = "
+              "eval(t).toPrecision(5);\n");
     std::string move = Text([&](codefragment& f) { s->AddJavaScriptOnChange(f, false); });
     EXPECT_TRUE(Has(move, "sliderUIt.onchange = function() {\n    doMoveUpdate(commonGlobal.world,"));
     EXPECT_TRUE(Has(move, "sliderUIt.oninput = sliderUIt.onchange;\nsliderUIt.onchange();\n"));

@@ -2,13 +2,19 @@
 # its conic classification, and headless chromium runs it on a page. Each entry is skipped
 # (exit code 77) when its reader is not installed.
 find_program(NODE_EXECUTABLE NAMES node nodejs)
-set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium)
+set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/conic_oracle.py ${NODE_EXECUTABLE})
   add_test(NAME app.CommonScriptChromium COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/chromium_page.js)
   set_tests_properties(app.CommonScriptChromium PROPERTIES TIMEOUT 150)
+  # The pages of the examples app_*.lmb, written by the program itself.
+  file(GLOB LUMBRA_APP_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/app_*.lmb)
+  add_test(NAME app.ExamplePagesChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/app_examples_chromium.js $<TARGET_FILE:lumbra>
+                   ${LUMBRA_APP_EXAMPLES})
+  set_tests_properties(app.ExamplePagesChromium PROPERTIES TIMEOUT 300)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

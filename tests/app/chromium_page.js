@@ -248,8 +248,9 @@ function exited(child, ms) {
 }
 
 // Starts headless chromium, runs body(CDP, port) against it and always ends it; resolves with
-// the exit code (SKIP when chromium or the protocol package is missing).
-async function withChromium(body) {
+// the exit code (SKIP when chromium or the protocol package is missing). The whole run is
+// stopped after guardMs.
+async function withChromium(body, guardMs = 90000) {
     if (!fs.existsSync(CHROMIUM)) {
         console.log(`${CHROMIUM} is not installed; skipped`);
         return SKIP;
@@ -277,7 +278,7 @@ async function withChromium(body) {
         console.error("timed out");
         killGroup();
         process.exit(1);
-    }, 90000);
+    }, guardMs);
     try {
         const port = await startChromium(profile, child);
         await body(CDP, port);

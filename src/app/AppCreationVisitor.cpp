@@ -1,0 +1,170 @@
+#include "app/AppCreationVisitor.h"
+
+#include "algebra/SCVariableInformation.h"
+#include "algebra/SymScalarList.h"
+#include "app/GeometryAppletModel.h"
+#include "app/UIElement.h"
+#include "app/appgen.h"
+#include "base/SCName.h"
+#include "engine/GeometryEngine.h"
+#include "engine/ObjectPropertyCallback.h"
+#include "geometry/VariableEngine.h"
+#include "geometry/vertex.h"
+#include "symgeometry/SymGConic.h"
+
+namespace {
+
+constexpr int kPageSize = 500;
+constexpr int kPointRadius = 5;
+
+CEString JavaLabel(SCName const& name) {
+    return name.GetAbstractName() ? name.GetAbstractName()->AsJavaString() : name.AsString();
+}
+
+} // namespace
+
+AppCreationVisitor::AppCreationVisitor(GeometryEngine* engine, MechanicsEngine* mechanics,
+                                       ObjectPropertyCallback* callback, int app_style, bool simulate,
+                                       double function_minimum, double function_maximum)
+    : m_callback(callback),
+      m_engine(engine),
+      m_mechanics(mechanics),
+      m_model(engine ? engine->CreateGeometryAppletModel() : nullptr),
+      m_app_style(app_style),
+      m_function_minimum(function_minimum),
+      m_function_maximum(function_maximum),
+      m_add_inputs(!simulate),
+      m_outputs(new UIElementList()) {
+    if (m_model) {
+        m_model->m_width = kPageSize;
+        m_model->m_height = kPageSize;
+    }
+}
+
+AppCreationVisitor::~AppCreationVisitor() {
+    delete m_model;
+    delete m_outputs;
+}
+
+void AppCreationVisitor::CreateModel() {
+    if (!m_engine || !m_model) return;
+    m_engine->Accept(*this);
+    m_model->m_objects.AfterGeometryObjectsAdded(m_model);
+    AddInputs();
+    AddFunctionInputs();
+    AddOutputs();
+    CreateCode();
+}
+
+CEString AppCreationVisitor::GetCode() const { return m_head + m_script + CommonJS + m_tail; }
+
+void AppCreationVisitor::GetParameters(gobject* object, bool& visible, int& red, int& green, int& blue) {
+    if (!m_callback || !object) return;
+    CEString const name = object->get_name().AsString();
+    visible = m_callback->GetVisible(name);
+    int r = red, g = green, b = blue;
+    if (m_callback->GetColor(name, r, g, b)) {
+        red = r;
+        green = g;
+        blue = b;
+    }
+}
+
+void AppCreationVisitor::Style(AppletGeometryObject* object, bool visible, int red, int green, int blue, int width) {
+    if (!object) return;
+    object->m_red = red;
+    object->m_green = green;
+    object->m_blue = blue;
+    if (width > 0) object->m_line_thickness = width;
+    if (!visible || object->m_shown) return;
+    object->m_shown = true;
+    m_model->m_draw_list.Append(object);
+}
+
+void AppCreationVisitor::VisitSymGPoint(gobject& object) {
+    bool visible = true;
+    int red = 0, green = 0, blue = 255;
+    GetParameters(&object, visible, red, green, blue);
+    SymScalarAppletGeometryPoint* point = m_model->AddPoint(dynamic_cast<gpoint*>(&object));
+    if (!point) return;
+    Style(point, visible, red, green, blue, 0);
+    point->m_size = SCReal(kPointRadius);
+    point->m_label_text = object.get_name().AsString();
+    point->m_label_shown = true;
+    point->m_label_red = 0;
+    point->m_label_green = 0;
+    point->m_label_blue = 0;
+}
+
+void AppCreationVisitor::VisitSymGLine(gobject& object) {
+    CEString const name = object.get_name().AsString();
+    bool const axis = name == CEString("XAXIS") || name == CEString("YAXIS");
+    if (axis && !(m_app_style & 1)) return;
+    bool visible = true;
+    int red = 64, green = 64, blue = 64;
+    GetParameters(&object, visible, red, green, blue);
+    Style(m_model->AddInfiniteLine(&object, false), visible, red, green, blue, 1);
+}
+
+void AppCreationVisitor::VisitSymGSegment(gobject& object) { VisitSegmentOrVector(object, 0); }
+
+void AppCreationVisitor::VisitSymGVector(gobject& object) { VisitSegmentOrVector(object, 2); }
+
+void AppCreationVisitor::VisitSegmentOrVector(gobject& object, int arrow) {
+    bool visible = true;
+    int red = 0, green = 0, blue = 0;
+    GetParameters(&object, visible, red, green, blue);
+    SymScalarAppletGeometryLineSegment* segment = m_model->AddLineSegment(dynamic_cast<gsegment*>(&object), false);
+    if (!segment) return;
+    Style(segment, visible, red, green, blue, 2);
+    segment->m_arrow = arrow;
+}
+
+void AppCreationVisitor::VisitSymGCircle(gobject& object) {
+    bool visible = true;
+    int red = 0, green = 0, blue = 0;
+    GetParameters(&object, visible, red, green, blue);
+    Style(m_model->AddCircle(&object, false), visible, red, green, blue, 2);
+}
+
+void AppCreationVisitor::VisitSymGCentralConic(gobject& object) {
+    bool visible = true;
+    int red = 0, green = 0, blue = 0;
+    GetParameters(&object, visible, red, green, blue);
+    Style(m_model->AddConic(dynamic_cast<SymGCentralConic*>(&object), false), visible, red, green, blue, 2);
+}
+
+void AppCreationVisitor::SliderRange(SCReal value, bool has_range, SCReal low, SCReal high, SCReal& minimum,
+                                     SCReal& maximum) {
+    minimum = has_range ? low : SCReal(0);
+    maximum = has_range ? high : SCReal(0);
+    SCReal const half = fabs(value * SCReal(0.5));
+    if (minimum > value) minimum = value - half;
+    if (maximum < value) maximum = value + half;
+    if (minimum == maximum) maximum = minimum + SCReal(1);
+}
+
+void AppCreationVisitor::AddInputs() {
+    if (!m_add_inputs) return;
+    SCVariableInformation info;
+    m_engine->GetVariableEngine().GetVariableInformation(info);
+    SymScalarList taken;
+    for (int i = 0; i < info.Count(); ++i) {
+        SymScalar const& variable = info.Variable(i);
+        if (taken.contains_identical_entity(variable)) continue;
+        SCReal low, high, minimum, maximum;
+        bool const has_range = info.GetRange(i, low, high);
+        SCReal const value = info.Value(i);
+        SliderRange(value, has_range, low, high, minimum, maximum);
+        m_model->AddSliderInput(variable, minimum, maximum, value, JavaLabel(info.Name(i)), AnimateCycle, 4, 5);
+    }
+}
+
+void AppCreationVisitor::AddOutputs() { m_outputs->CopyToModel(m_model); }
+
+void AppCreationVisitor::CreateCode() {
+    CEString style;
+    nullURLEncoder encoder;
+    m_script = m_engine->GenerateJavaScript(m_model, m_head, m_tail, style, true, CEString("QZWeb App"), &encoder, true,
+                                            true, true);
+}

@@ -1,0 +1,299 @@
+#include "app/SymScalarAppletGeometryObject.h"
+
+#include <string>
+#include <utility>
+
+#include "algebra/RValueVariables.h"
+#include "algebra/SymFunction.h"
+#include "algebra/SymScalarList.h"
+#include "app/GeometryAppletModel.h"
+#include "app/PageScript.h"
+#include "base/SCName.h"
+#include "codegen/CodeGenerator.h"
+#include "geometry/vertex.h"
+#include "symgeometry/SymGConic.h"
+
+SymScalar AppletGeometryOutput(CEString const& name, char const* suffix, SymScalar const& definition) {
+    SymScalar variable(name + CEString(suffix), SCReal(0), false);
+    return SymScalar(new RVIntermediateVariable(variable, definition, 0));
+}
+
+namespace {
+
+template <class T>
+void AddVisibilityOutput(T& object, SymScalarList& outputs) {
+    if (object.HasVisibility()) outputs.add(AppletGeometryOutput(object.m_name, "Vis", object.visibility));
+}
+
+// The counterpart joins the target's draw list when this object is drawn.
+void CopyDrawn(AppletGeometryObject const& from, AppletGeometryObject* to, GeometryAppletModel* model) {
+    if (!from.m_shown || !to || to->m_shown) return;
+    to->m_shown = true;
+    model->m_draw_list.Append(to);
+}
+
+void CopyLine(AppletGeometryObject& from, AppletGeometryObject* to) {
+    to->m_red = from.RedColorValue();
+    to->m_green = from.GreenColorValue();
+    to->m_blue = from.BlueColorValue();
+    to->m_line_thickness = from.m_line_thickness;
+}
+
+// Defines a page function name of the one parameter from the expression.
+void DefineFunction(CCodeGenerator* generator, CEString const& name, SymScalar const& body,
+                    SymScalar const& parameter) {
+    SymFunction sketch(new SymFunctionBody(body, parameter));
+    generator->AddFunction(SymFunction(new SymGenericFunction(SCName(name), sketch, true)), true);
+}
+
+// The generator's collected definitions go out once, in its own order.
+void FlushDefinitions(codefragment& fragment, CCodeGenerator* generator) {
+    fragment.text += generator->function_definitions.text;
+    generator->function_definitions.text.clear();
+}
+
+CEString Number(SCReal const& value) { return PageScriptNumber(value, 15); }
+
+CEString Dec(long value) { return CEString(std::to_string(value)); }
+
+} // namespace
+
+// ---- point ----
+
+SymScalarAppletGeometryPoint::~SymScalarAppletGeometryPoint() = default;
+
+void SymScalarAppletGeometryPoint::GetGeometryOutputs(SymScalarList& outputs) {
+    outputs.add(AppletGeometryOutput(m_name, "X", x));
+    outputs.add(AppletGeometryOutput(m_name, "Y", y));
+    AddVisibilityOutput(*this, outputs);
+}
+
+void SymScalarAppletGeometryPoint::CopyToModel(GeometryAppletModel* model) {
+    auto* point = dynamic_cast<gpoint*>(EngineObjectOf(*this));
+    if (!point) return;
+    SymScalarAppletGeometryPoint* copy = model->AddPoint(point);
+    if (!copy) return;
+    copy->m_red = RedColorValue();
+    copy->m_green = GreenColorValue();
+    copy->m_blue = BlueColorValue();
+    copy->m_size = m_size;
+    copy->m_label_text = m_label_text;
+    copy->m_label_shown = m_label_shown;
+    copy->m_label_red = m_label_red < 0 ? RedColorValue() : m_label_red;
+    copy->m_label_green = m_label_green < 0 ? GreenColorValue() : m_label_green;
+    copy->m_label_blue = m_label_blue < 0 ? BlueColorValue() : m_label_blue;
+    CopyDrawn(*this, copy, model);
+}
+
+// ---- point function ----
+
+SymScalarAppletGeometryPointFunction::~SymScalarAppletGeometryPointFunction() = default;
+
+void SymScalarAppletGeometryPointFunction::GetGeometryOutputs(SymScalarList& outputs) {
+    for (auto [suffix, member] : {std::pair<char const*, SymScalar*>{"X", &x}, {"Y", &y}}) {
+        SymScalar variable(m_name + CEString(suffix), SCReal(0), false);
+        outputs.add(SymScalar(new RVIntermediateVariableForFunctionExport(variable, *member, parameter)));
+    }
+    AddVisibilityOutput(*this, outputs);
+}
+
+// ---- line ----
+
+SymScalarAppletGeometryInfiniteLine::~SymScalarAppletGeometryInfiniteLine() = default;
+
+void SymScalarAppletGeometryInfiniteLine::GetGeometryOutputs(SymScalarList& outputs) {
+    outputs.add(AppletGeometryOutput(m_name, "A", a));
+    outputs.add(AppletGeometryOutput(m_name, "B", b));
+    outputs.add(AppletGeometryOutput(m_name, "C", c));
+    AddVisibilityOutput(*this, outputs);
+}
+
+void SymScalarAppletGeometryInfiniteLine::CopyToModel(GeometryAppletModel* model) {
+    AppletGeometryObject* copy = model->AddInfiniteLine(EngineObjectOf(*this), false);
+    if (!copy) return;
+    CopyLine(*this, copy);
+    CopyDrawn(*this, copy, model);
+}
+
+// ---- circle ----
+
+SymScalarAppletGeometryCircle::~SymScalarAppletGeometryCircle() = default;
+
+void SymScalarAppletGeometryCircle::GetGeometryOutputs(SymScalarList& outputs) {
+    outputs.add(AppletGeometryOutput(m_name, "X", centerX));
+    outputs.add(AppletGeometryOutput(m_name, "Y", centerY));
+    outputs.add(AppletGeometryOutput(m_name, "R", radius));
+    AddVisibilityOutput(*this, outputs);
+}
+
+void SymScalarAppletGeometryCircle::CopyToModel(GeometryAppletModel* model) {
+    AppletGeometryObject* copy = model->AddCircle(EngineObjectOf(*this), false);
+    if (!copy) return;
+    CopyLine(*this, copy);
+    CopyDrawn(*this, copy, model);
+}
+
+// ---- conic ----
+
+SymScalarAppletGeometryConic::~SymScalarAppletGeometryConic() = default;
+
+void SymScalarAppletGeometryConic::GetGeometryOutputs(SymScalarList& outputs) {
+    char const* suffixes[] = {"A", "B", "C", "D", "E", "F"};
+    SymScalar const* members[] = {&a, &b, &c, &d, &e, &f};
+    for (int i = 0; i < 6; ++i) outputs.add(AppletGeometryOutput(m_name, suffixes[i], *members[i]));
+    AddVisibilityOutput(*this, outputs);
+}
+
+void SymScalarAppletGeometryConic::CopyToModel(GeometryAppletModel* model) {
+    auto* conic = dynamic_cast<SymGCentralConic*>(EngineObjectOf(*this));
+    SymScalarAppletGeometryConic* copy = conic ? model->AddConic(conic, false) : nullptr;
+    if (!copy) return;
+    if (carriesDraggedPoint) copy->carriesDraggedPoint = true;
+    CopyLine(*this, copy);
+    CopyDrawn(*this, copy, model);
+}
+
+bool SymScalarAppletGeometryConic::HasCircularParameter() const {
+    gobject* source = EngineObjectOf(*this);
+    if (!source) return true;
+    if (auto* conic = dynamic_cast<SymGCentralConic*>(source))
+        return static_cast<unsigned>(conic->SymConicType()) <= 1u;
+    return true;
+}
+
+void SymScalarAppletGeometryConic::AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) {
+    auto* conic = dynamic_cast<SymGCentralConic*>(EngineObjectOf(*this));
+    if (!carriesDraggedPoint || !conic || !generator) return;
+    SymScalar t(m_name + CEString("T"), SCReal(0), false);
+    SymPoint p = conic->SymEvaluate(t);
+    DefineFunction(generator, m_name + CEString("X"), p.x(), t);
+    DefineFunction(generator, m_name + CEString("Y"), p.y(), t);
+    FlushDefinitions(fragment, generator);
+}
+
+// ---- parametric curve and function graph ----
+
+SymScalarAppletGeometryParametricCurve::~SymScalarAppletGeometryParametricCurve() = default;
+
+void SymScalarAppletGeometryParametricCurve::GetGeometryOutputs(SymScalarList& outputs) {
+    AddVisibilityOutput(*this, outputs);
+}
+
+CEString SymScalarAppletGeometryParametricCurve::TString() const {
+    return parameter.GetRValue() ? parameter.GetRValue()->AsString(15) : CEString();
+}
+
+CEString SymScalarAppletGeometryParametricCurve::JavaTString() const {
+    return parameter.GetRValue() ? parameter.GetRValue()->AsJavaString(true) : CEString();
+}
+
+void SymScalarAppletGeometryParametricCurve::CopyToModel(GeometryAppletModel* model) {
+    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
+    if (!point) return;
+    AppletGeometryParametricCurve* copy =
+        model->AddCurveExpressions(EngineObjectOf(*this), point->x, point->y, parameter, m_t0, m_t1, false, false);
+    if (!copy) return;
+    copy->m_setting = m_setting;
+    CopyLine(*this, copy);
+    CopyDrawn(*this, copy, model);
+}
+
+void SymScalarAppletGeometryParametricCurve::AddJavaScriptDeclarationCode(codefragment& fragment,
+                                                                          CCodeGenerator* generator) {
+    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
+    if (!point || !generator) return;
+    DefineFunction(generator, m_name + CEString("X"), point->x, parameter);
+    DefineFunction(generator, m_name + CEString("Y"), point->y, parameter);
+    FlushDefinitions(fragment, generator);
+}
+
+void SymScalarAppletGeometryParametricCurve::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
+    AddJavaScriptVisibilityTestStartCode(fragment);
+    fragment.Add(CEString("drawCurve(TranMat, ") + context + CEString(", ") + m_name + CEString("X, ") + m_name +
+                 CEString("Y, ") + Number(m_t0) + CEString(", ") + Number(m_t1) + CEString(", \"") +
+                 MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue()) + CEString("\", ") +
+                 Dec(m_line_thickness) + CEString(");"));
+    AddJavaScriptVisibilityTestEndCode(fragment);
+}
+
+SymScalarAppletGeometryFunction::~SymScalarAppletGeometryFunction() = default;
+
+void SymScalarAppletGeometryFunction::CopyToModel(GeometryAppletModel* model) {
+    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
+    if (!point) return;
+    AppletGeometryParametricCurve* copy =
+        model->AddCurveExpressions(EngineObjectOf(*this), point->x, point->y, parameter, m_t0, m_t1, true, false);
+    if (!copy) return;
+    copy->m_setting = m_setting;
+    CopyLine(*this, copy);
+    copy->m_t0 = m_t0;
+    copy->m_t1 = m_t1;
+    CopyDrawn(*this, copy, model);
+}
+
+void SymScalarAppletGeometryFunction::AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) {
+    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
+    if (!point || !generator) return;
+    DefineFunction(generator, m_name + CEString("Y"), point->y, parameter);
+    FlushDefinitions(fragment, generator);
+}
+
+void SymScalarAppletGeometryFunction::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
+    // Bounds 0 and 0: the page draws the graph across the whole view.
+    CEString const first = hasOwnRange ? Number(m_t0) : CEString("0");
+    CEString const second = hasOwnRange ? Number(m_t1) : CEString("0");
+    AddJavaScriptVisibilityTestStartCode(fragment);
+    fragment.Add(CEString("drawFunction(wrld, TranMat, ") + context + CEString(", ") + m_name + CEString("Y, ") +
+                 first + CEString(", ") + second + CEString(", \"") +
+                 MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue()) + CEString("\", ") +
+                 Dec(m_line_thickness) + CEString(")"));
+    AddJavaScriptVisibilityTestEndCode(fragment);
+}
+
+void SymScalarAppletGeometryFunction::AddJavaScriptBoundsCode(codefragment& fragment) {
+    fragment.Add(CEString("addFunctionBounds(wrld, ") + m_name + CEString("Y, ") + Number(m_t0) + CEString(", ") +
+                 Number(m_t1) + CEString(");"));
+}
+
+// ---- segment ----
+
+SymScalarAppletGeometryLineSegment::~SymScalarAppletGeometryLineSegment() = default;
+
+void SymScalarAppletGeometryLineSegment::GetGeometryOutputs(SymScalarList& outputs) {
+    AddVisibilityOutput(*this, outputs);
+}
+
+void SymScalarAppletGeometryLineSegment::CopyToModel(GeometryAppletModel* model) {
+    auto* segment = dynamic_cast<gsegment*>(EngineObjectOf(*this));
+    SymScalarAppletGeometryLineSegment* copy = segment ? model->AddLineSegment(segment, false) : nullptr;
+    if (!copy) return;
+    CopyLine(*this, copy);
+    copy->m_arrow = m_arrow;
+    CopyDrawn(*this, copy, model);
+}
+
+// ---- the kinds whose only output is their visibility ----
+
+SymScalarAppletGeometryPolygon::~SymScalarAppletGeometryPolygon() = default;
+void SymScalarAppletGeometryPolygon::GetGeometryOutputs(SymScalarList& outputs) { AddVisibilityOutput(*this, outputs); }
+
+SymScalarAppletGeometryPicture::~SymScalarAppletGeometryPicture() = default;
+void SymScalarAppletGeometryPicture::GetGeometryOutputs(SymScalarList& outputs) { AddVisibilityOutput(*this, outputs); }
+
+SymScalarAppletGeometryTrace::~SymScalarAppletGeometryTrace() = default;
+void SymScalarAppletGeometryTrace::GetGeometryOutputs(SymScalarList& outputs) { AddVisibilityOutput(*this, outputs); }
+
+SymScalarAppletGeometryPointTrace::~SymScalarAppletGeometryPointTrace() = default;
+void SymScalarAppletGeometryPointTrace::GetGeometryOutputs(SymScalarList& outputs) {
+    AddVisibilityOutput(*this, outputs);
+}
+
+SymScalarAppletGeometryAxis::~SymScalarAppletGeometryAxis() = default;
+void SymScalarAppletGeometryAxis::GetGeometryOutputs(SymScalarList& outputs) { AddVisibilityOutput(*this, outputs); }
+
+void SymScalarAppletGeometryAxis::CopyToModel(GeometryAppletModel* model) {
+    AppletGeometryObject* copy = model->AddAxis(EngineObjectOf(*this));
+    if (!copy) return;
+    CopyLine(*this, copy);
+    CopyDrawn(*this, copy, model);
+}

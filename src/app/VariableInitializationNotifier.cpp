@@ -1,0 +1,209 @@
+#include "app/VariableInitializationNotifier.h"
+
+#include <cmath>
+
+#include "algebra/RValue.h"
+#include "algebra/SymScalar.h"
+#include "app/GeometryAppletModel.h"
+#include "app/PageScript.h"
+#include "codegen/CodeGenerator.h"
+#include "geometry/gcongruence.h"
+#include "geometry/goblist.h"
+#include "symgeometry/SymCoregeom.h"
+
+namespace {
+
+constexpr int kPointKind = 7;
+
+bool IsPlainVariable(SymScalar const& value) {
+    RValue* node = value.GetRValue();
+    return node && node->IsNonIntermediateVariable();
+}
+
+bool IsPoint(gobject* g) { return g && g->type() == kPointKind; }
+bool IsLine(gobject* g) { return g && g->is_line(); }
+
+CEString X(AppletGeometryObject const* o) { return o->m_name + CEString("X"); }
+CEString Y(AppletGeometryObject const* o) { return o->m_name + CEString("Y"); }
+CEString Suffixed(AppletGeometryObject const* o, char const* suffix) { return o->m_name + CEString(suffix); }
+
+CEString Difference(CEString const& a, CEString const& b) {
+    return CEString("(") + a + CEString("-") + b + CEString(")");
+}
+
+} // namespace
+
+VariableInitializationNotifier::~VariableInitializationNotifier() = default;
+
+AppletGeometryObject* VariableInitializationNotifier::AppletObjectOf(SCGObject const& handle) const {
+    return handle.get() && m_model ? m_model->ObjectOf(handle.get()) : nullptr;
+}
+
+void VariableInitializationNotifier::Declare(CEString const& name, CEString const& value) {
+    if (!m_declared.contains(name)) {
+        m_declared.Append(new CEString(name));
+        m_fragment.Add((m_assignments_only ? CEString() : CEString("let ")) + name + CEString(" = ") + value +
+                       CEString(";"));
+        return;
+    }
+    m_fragment.Add(name + CEString(" = ") + value + CEString(";"));
+}
+
+void VariableInitializationNotifier::AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line,
+                                                         bool with_constant) {
+    auto asked = m_lines_asked.find(line);
+    if (asked == m_lines_asked.end()) {
+        line->AddJavaScriptABCDeclarations(m_fragment, engine_line->as_line(), with_constant);
+        m_lines_asked.emplace(line, with_constant);
+        return;
+    }
+    if (!with_constant || asked->second) return;
+    // The coefficients exist already: keep only the constant's line.
+    codefragment again;
+    again.indent_unit = m_fragment.indent_unit;
+    again.level = m_fragment.level;
+    line->AddJavaScriptABCDeclarations(again, engine_line->as_line(), true);
+    CEString const marker = line->m_name + CEString("CC =");
+    size_t start = 0;
+    while (start < again.text.size()) {
+        size_t end = again.text.find(L'\n', start);
+        if (end == CEString::npos) end = again.text.size();
+        CEString const text = again.text.substr(start, end - start);
+        if (text.find(marker) != CEString::npos) m_fragment.text += text + CEString("\n");
+        start = end + 1;
+    }
+    asked->second = true;
+}
+
+void VariableInitializationNotifier::NotifyDistance(SCGObject const& p, SCGObject const& q, SymScalar const& d) {
+    AppletGeometryObject* P = AppletObjectOf(p);
+    AppletGeometryObject* Q = AppletObjectOf(q);
+    if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
+    CEString const dx = Difference(X(Q), X(P));
+    CEString const dy = Difference(Y(Q), Y(P));
+    Declare(PageScriptName(d),
+            CEString("Math.sqrt(") + dx + CEString("*") + dx + CEString("+") + dy + CEString("*") + dy + CEString(")"));
+}
+
+void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q, SCGObject const& l,
+                                                             SymScalar const& d) {
+    AppletGeometryObject* P = AppletObjectOf(p);
+    AppletGeometryObject* Q = AppletObjectOf(q);
+    if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
+    CEString const dx = Difference(X(Q), X(P));
+    CEString const dy = Difference(Y(Q), Y(P));
+    gobject* line = l.get();
+    if (IsLine(line)) {
+        AppletGeometryObject* L = AppletObjectOf(l);
+        if (!L) return;
+        AskLineCoefficients(L, line, false);
+        Declare(PageScriptName(d),
+                dx + CEString("* ") + Suffixed(L, "BB") + CEString("-") + dy + CEString("*") + Suffixed(L, "AA"));
+        return;
+    }
+    auto* congruence = dynamic_cast<gcongruence3*>(line);
+    if (!congruence) return;
+    auto* U = dynamic_cast<AppletGeometryPoint*>(m_model->ObjectOf(congruence->far1()));
+    auto* V = dynamic_cast<AppletGeometryPoint*>(m_model->ObjectOf(congruence->far2()));
+    if (!U || !V) return;
+    AddBisectorJavaScriptABCDeclarations(U, V, m_fragment, line->as_line(), false);
+    CEString const b = U->m_name + V->m_name + CEString("pb");
+    Declare(PageScriptName(d), dx + CEString("* ") + b + CEString("BB-") + dy + CEString("*") + b + CEString("AA"));
+}
+
+void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject const& b, SymScalar const& t) {
+    if (!IsPoint(b.get()) || !IsPlainVariable(t)) return;
+    AppletGeometryObject* A = nullptr;
+    if (IsPoint(a.get())) {
+        A = AppletObjectOf(a);
+    } else if (auto* congruence = dynamic_cast<gcongruence*>(a.get())) {
+        bool const two_segments = dynamic_cast<gcongruence3*>(congruence) || dynamic_cast<gcongruence4*>(congruence);
+        gobject* defining = two_segments ? congruence->defining_gpoint() : nullptr;
+        A = defining ? m_model->ObjectOf(defining) : nullptr;
+    }
+    AppletGeometryObject* B = AppletObjectOf(b);
+    if (!A || !B) return;
+    Declare(PageScriptName(t), CEString("Math.atan2(") + Y(B) + CEString("-") + Y(A) + CEString(",") + X(B) +
+                                   CEString("-") + X(A) + CEString(")"));
+}
+
+void VariableInitializationNotifier::NotifyRadius(SCGObject const& c, SymScalar const& r) {
+    AppletGeometryObject* C = AppletObjectOf(c);
+    if (!C || !IsPlainVariable(r)) return;
+    Declare(PageScriptName(r), Suffixed(C, "R"));
+}
+
+void VariableInitializationNotifier::NotifyCoordinates(SCGObject const& p, SymVector const& v) {
+    AppletGeometryObject* P = AppletObjectOf(p);
+    if (!IsPoint(p.get()) || !P || !IsPlainVariable(v.x()) || !IsPlainVariable(v.y())) return;
+    Declare(PageScriptName(v.x()), X(P));
+    Declare(PageScriptName(v.y()), Y(P));
+}
+
+void VariableInitializationNotifier::NotifyPointProportionAlongCurve(SCGObject const& p, SCGObject const& c,
+                                                                     SymScalar const& t) {
+    AppletGeometryObject* P = AppletObjectOf(p);
+    AppletGeometryObject* C = AppletObjectOf(c);
+    if (!IsPlainVariable(t) || !P || !C || !IsPoint(p.get()) || !IsLine(c.get())) return;
+    AskLineCoefficients(C, c.get(), false);
+    Declare(PageScriptName(t),
+            X(P) + CEString("* ") + Suffixed(C, "BB") + CEString("-") + Y(P) + CEString("*") + Suffixed(C, "AA"));
+}
+
+void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& t) {
+    AppletGeometryObject* L = AppletObjectOf(l);
+    if (!IsLine(l.get()) || !L || !IsPlainVariable(c) || !IsPlainVariable(t)) return;
+    AskLineCoefficients(L, l.get(), true);
+    Declare(PageScriptName(t),
+            CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"));
+    Declare(PageScriptName(c), Suffixed(L, "CC"));
+}
+
+void VariableInitializationNotifier::NotifyLinePointDirection(SCGObject const& l, SymPoint const& p, SymScalar const& t,
+                                                              bool with_point) {
+    AppletGeometryObject* L = AppletObjectOf(l);
+    if (!IsLine(l.get()) || !L || !IsPlainVariable(p.x()) || !IsPlainVariable(p.y()) || !IsPlainVariable(t)) return;
+    AskLineCoefficients(L, l.get(), true);
+    Declare(PageScriptName(t),
+            CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"));
+    if (!with_point) return;
+    // The foot of the perpendicular from the origin onto the line.
+    Declare(PageScriptName(p.x()), CEString("-") + Suffixed(L, "CC") + CEString(" * ") + Suffixed(L, "AA"));
+    Declare(PageScriptName(p.y()), CEString("-") + Suffixed(L, "CC") + CEString(" * ") + Suffixed(L, "BB"));
+}
+
+void VariableInitializationNotifier::AddBisectorJavaScriptABCDeclarations(AppletGeometryPoint* p,
+                                                                          AppletGeometryPoint* q,
+                                                                          codefragment& fragment, s_line line,
+                                                                          bool with_constant) {
+    gobject* ep = EngineObjectOf(*p);
+    gobject* eq = EngineObjectOf(*q);
+    // The bisector's normal runs from p to q; coincident points keep (1, 0).
+    double nx = 1.0, ny = 0.0;
+    if (ep && eq) {
+        s_point const a = ep->as_point();
+        s_point const b = eq->as_point();
+        double const dx = (b.x - a.x).AsDouble(), dy = (b.y - a.y).AsDouble();
+        if (std::fabs(dx) >= 1e-12 || std::fabs(dy) >= 1e-12) {
+            double const length = std::hypot(dx, dy);
+            nx = dx / length;
+            ny = dy / length;
+        }
+    }
+    bool const agrees = nx * line.normal.x.AsDouble() + ny * line.normal.y.AsDouble() > 0;
+    CEString const b = p->m_name + q->m_name + CEString("pb");
+    CEString const aa = b + CEString("AA"), bb = b + CEString("BB"), len = b + CEString("len");
+    AppletGeometryPoint* from = agrees ? p : q;
+    AppletGeometryPoint* to = agrees ? q : p;
+    Declare(aa, X(to) + CEString("-") + X(from));
+    Declare(bb, Y(to) + CEString("-") + Y(from));
+    Declare(len,
+            CEString("Math.sqrt(") + aa + CEString("*") + aa + CEString("+") + bb + CEString("*") + bb + CEString(")"));
+    fragment.Add(aa + CEString("=") + aa + CEString("/") + len + CEString(";"));
+    fragment.Add(bb + CEString("=") + bb + CEString("/") + len + CEString(";"));
+    // The bisector passes through the midpoint: a x + b y + c = 0 there.
+    if (with_constant)
+        Declare(b + CEString("CC"), CEString("-(") + aa + CEString("*(") + X(p) + CEString("+") + X(q) +
+                                        CEString(")+") + bb + CEString("*(") + Y(p) + CEString("+") + Y(q) +
+                                        CEString("))/2"));
+}

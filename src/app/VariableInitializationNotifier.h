@@ -1,0 +1,61 @@
+#pragma once
+
+// Writes the opening lines of the page's recalculation code: each free
+// variable the solver introduced is computed back from the current state of
+// the page's objects (a point's coordinates, a circle's radius, a line's
+// direction and offset, ...). One notifier serves one replay of the
+// engine's record of added variables.
+
+#include <map>
+
+#include "base/CEString.h"
+#include "symgeometry/AddedVariableNotifier.h"
+
+class AppletGeometryObject;
+class AppletGeometryPoint;
+class GeometryAppletModel;
+class SCGObject;
+class SymScalar;
+class codefragment;
+class gobject;
+class s_line;
+
+class VariableInitializationNotifier : public AddedVariableNotifier {
+public:
+    VariableInitializationNotifier(codefragment& fragment, GeometryAppletModel* model, bool assignments_only)
+        : m_fragment(fragment), m_model(model), m_assignments_only(assignments_only) {}
+    ~VariableInitializationNotifier() override;
+
+    void NotifyDistance(SCGObject const& p, SCGObject const& q, SymScalar const& d) override;
+    void NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q, SCGObject const& l,
+                                 SymScalar const& d) override;
+    void NotifyAngle(SCGObject const& a, SCGObject const& b, SymScalar const& t) override;
+    void NotifyRadius(SCGObject const& c, SymScalar const& r) override;
+    void NotifyCoordinates(SCGObject const& p, SymVector const& v) override;
+    void NotifyPointProportionAlongCurve(SCGObject const& p, SCGObject const& c, SymScalar const& t) override;
+    void NotifyLinePointDirection(SCGObject const& l, SymPoint const& p, SymScalar const& t, bool with_point) override;
+    void NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& t) override;
+
+    // name = value; "let " the first time unless assignments only.
+    void Declare(CEString const& name, CEString const& value);
+    // The normalised normal b + "AA", b + "BB" of the bisector of p and q,
+    // b = p's name + q's name + "pb", turned to agree with the line's normal.
+    void AddBisectorJavaScriptABCDeclarations(AppletGeometryPoint* p, AppletGeometryPoint* q, codefragment& fragment,
+                                              s_line line, bool with_constant);
+
+    CEStringList const& DeclaredNames() const { return m_declared; }
+
+private:
+    AppletGeometryObject* AppletObjectOf(SCGObject const& handle) const;
+    // Has the line object declare its unit coefficients, once per replay: a
+    // second "let" of the same name would stop the whole page script.
+    void AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line, bool with_constant);
+
+    // Not owned.
+    codefragment& m_fragment;
+    GeometryAppletModel* m_model;
+    bool m_assignments_only;
+    CEStringList m_declared;
+    // Line object to whether its constant was declared too.
+    std::map<AppletGeometryObject const*, bool> m_lines_asked;
+};
