@@ -34,7 +34,6 @@ public:
     bool ParametricEquations(SymScalar& x, SymScalar& y, bool symbolic) override;
     // A x^2 + B xy + C y^2 + D x + E y + F, the numeric conic's when not symbolic.
     bool ImplicitEquation(SymScalar& e, bool symbolic) override;
-    void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGCentralConic(*this); }
 
     LUMBRA_SYM_VISIBILITY_FAMILY
 
