@@ -60,9 +60,9 @@ TEST(SymCurveObject, ParametricCurveEvaluatesProjectsAndTangents) {
         double x, y, t;
         numeric_result status;
     } cases[] = {
-        {1, 1, 1, numeric_found},          // on the curve, inside the domain
-        {0, -1, 0, numeric_found},         // below the vertex
-        {5, 10, 2, numeric_not_found},     // no interior minimum: the nearer end
+        {1, 1, 1, numeric_found},      // on the curve, inside the domain
+        {0, -1, 0, numeric_found},     // below the vertex
+        {5, 10, 2, numeric_not_found}, // no interior minimum: the nearer end
         {-5, 10, -2, numeric_not_found},
     };
     for (Case const& c : cases) {
@@ -106,8 +106,7 @@ TEST(SymCurveObject, ProjectionOnDegenerateAndPartlyUndefinedDomains) {
     EXPECT_LT(D(u), 0.01);
 
     // Undefined everywhere: nothing to project onto, the parameter stays.
-    auto* nowhere =
-        Keep(kept, new SymGParametricCurve(&s.g, SCReal(-1), SCReal(1), t, sqrt(SymScalar(-1) - Sq(t)), t));
+    auto* nowhere = Keep(kept, new SymGParametricCurve(&s.g, SCReal(-1), SCReal(1), t, sqrt(SymScalar(-1) - Sq(t)), t));
     u = SCReal(0.25);
     status = numeric_found;
     q = nowhere->project_point_on_curve(s_point(SCReal(4), SCReal(5)), u, status);
@@ -303,8 +302,8 @@ TEST(SymCurveObject, ComponentsUnitValuesAndSensitivity) {
 
     // (p cos t, q sin t) at t = 0: p moves the point across the curve, q not at all.
     SymScalar p = Var("p", 2), q = Var("q", 3);
-    auto* ellipse = Keep(kept, new SymGDraggableParametricCurve(&s.g, p * cos(t), q * sin(t), t, SCReal(0),
-                                                                SCReal(6.283)));
+    auto* ellipse =
+        Keep(kept, new SymGDraggableParametricCurve(&s.g, p * cos(t), q * sin(t), t, SCReal(0), SCReal(6.283)));
     SymScalarList none, without_p;
     EXPECT_EQ(ellipse->MostSensitiveComponent(SCReal(0), none), ellipse->ComponentIndex(p));
     without_p.add(p);
