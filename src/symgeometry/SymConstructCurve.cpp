@@ -22,19 +22,9 @@ constexpr double kParameterTolerance = 1e-8;
 
 void MarkConstructed(gobject* g) { g->set_state_bit(gobject::kBitConstructed, true); }
 
-bool IsCurveKind(int type) {
-    switch (type) {
-    case kTypeEllipse:
-    case kTypeFunction:
-    case kTypePolarFunction:
-    case kTypeLocus:
-    case kTypeEnvelope:
-    case kTypeCircleEnvelope:
-    case kTypeParametricCurve:
-    case kTypeDraggableParametricCurve:
-    case kTypeCentralConic: return true;
-    default: return false;
-    }
+// The kinds that evaluate through a curve part; a circle uses its basic part here.
+SymGCurve* CurvePart(gobject* curve) {
+    return curve->type() == kTypeCircle ? nullptr : SymGeomModel::AsSymGCurve(curve);
 }
 
 // The numeric point follows the symbolic one when it and the parameter are finite.
@@ -88,9 +78,7 @@ void SymConstructPAnimation::do_construction() {
     if (!animation || !value) return;
     SymScalar t = animation->SymT();
     SymPoint P(SymScalar(0), SymScalar(0));
-    if (IsCurveKind(curve->type())) {
-        SymGCurve* part = SymGeomModel::AsSymGCurve(curve);
-        if (!part) return;
+    if (SymGCurve* part = CurvePart(curve)) {
         P = part->SymEvaluate(t);
     } else {
         SymBasicGeomObj* basic = SymGeomModel::AsSymBasicGeomObj(curve);

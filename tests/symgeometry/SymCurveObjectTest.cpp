@@ -359,6 +359,12 @@ TEST(SymCurveObject, LocusTracesThePointAndKeepsItsValue) {
     EXPECT_DOUBLE_EQ(D(second->MeasureQuantityRealValue()), 1);
     EXPECT_FALSE(second->HaveVariable());
 
+    // The model finds the traced point on its locus at the locus's parameter.
+    SymScalar found;
+    ASSERT_TRUE(f.s.model.FindCurveParameter(q, second, found));
+    EXPECT_EQ(found.Compare(f.t, CanonicalComparison()), 0);
+    EXPECT_FALSE(f.s.model.FindCurveParameter(p, second, found));
+
     // Deleted with the traced point.
     EXPECT_FALSE(second->perhaps_mark_for_deletion());
     q->set_state_bit(gobject::kBitMarkedForDeletion, true);
