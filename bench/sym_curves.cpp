@@ -18,8 +18,8 @@
 #include "base/Downcast.h"
 #include "base/namegen.h"
 #include "symgeometry/SymGLocus.h"
-#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGParametricCurve.h"
+#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
