@@ -56,8 +56,8 @@ void SymDraggableCurve::SetComponents(OrderedSymScalarSet& set) {
 
 namespace {
 
-constexpr int kNumberOfExpansions = 3;
-constexpr double kExpansionFactor = 100;
+constexpr int NUMBER_OF_EXPANSIONS = 3;
+constexpr double EXPANSION_FACTOR = 100;
 constexpr int kMaxRefinementDepth = 3;
 
 // The objective as a function of one component. The component is replaced by
@@ -88,11 +88,18 @@ private:
 // times wider with tolerances a hundred times larger.
 numeric_result FindComponentRoot(SCFunction* f, SCReal low, SCReal high, SCReal& root) {
     UnknownDomainBisectionRootFinder finder(f, SWInterval(low, high), SCReal(INITIAL_XTOL), SCReal(INITIAL_YTOL),
-                                            kNumberOfExpansions, SCReal(kExpansionFactor), 0);
+                                            NUMBER_OF_EXPANSIONS, SCReal(EXPANSION_FACTOR), 0);
     return finder.FindRoot(root) == numeric_found ? numeric_found : numeric_not_found;
 }
 
 } // namespace
+
+SymScalar SymDraggableCurve::SketchOf(SymScalar e) {
+    e.OwnContents();
+    ReplaceGenericFunctionsFunctional sketches;
+    e.ApplyFunctional(sketches);
+    return e->Evaluate();
+}
 
 SCReal SymDraggableCurve::DerivativeIn(SymScalar const& e, SymScalar const& v, SCReal at) {
     ComponentFunction F(e, v);

@@ -67,6 +67,8 @@ protected:
     // The numeric derivative of e in the variable v at the value at, taken on
     // a private copy of v so that the shared variable keeps its value.
     static SCReal DerivativeIn(SymScalar const& e, SymScalar const& v, SCReal at);
+    // e with every function application replaced by its sketch's, evaluated.
+    static SymScalar SketchOf(SymScalar e);
 
     std::vector<SymScalar> components;
 };

@@ -17,13 +17,6 @@ namespace {
 constexpr int kNewtonIterations = 10;
 constexpr double kNewtonTolerance = 1e-8;
 
-SymScalar Sketch(SymScalar e) {
-    e.OwnContents();
-    ReplaceGenericFunctionsFunctional sketches;
-    e.ApplyFunctional(sketches);
-    return e->Evaluate();
-}
-
 // A variable of its own for a search, so that the shared one keeps its value.
 SymScalar PrivateCopy(SymScalar const& v) { return v.type() == rv_variable ? SymScalar(v->DeepClone()) : v; }
 
@@ -62,8 +55,8 @@ void SymGDraggableParametricCurve::SetXYT(SymScalar const& x, SymScalar const& y
 
 void SymGDraggableParametricCurve::ComputeSketchCurve() {
     sketch_curve = SymParametricCurve();
-    sketch_curve.x_expression = Sketch(value.x_expression);
-    sketch_curve.y_expression = Sketch(value.y_expression);
+    sketch_curve.x_expression = SketchOf(value.x_expression);
+    sketch_curve.y_expression = SketchOf(value.y_expression);
     sketch_curve.parameter = value.parameter;
 }
 

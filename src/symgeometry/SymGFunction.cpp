@@ -115,13 +115,7 @@ SymScalar SymGFunction::ObjectiveFunction(SCReal x, SCReal y) {
     return f - SymScalar(y);
 }
 
-void SymGFunction::ComputeSketchY() {
-    sketch_y = y_expression;
-    sketch_y.OwnContents();
-    ReplaceGenericFunctionsFunctional sketches;
-    sketch_y.ApplyFunctional(sketches);
-    sketch_y = sketch_y->Evaluate();
-}
+void SymGFunction::ComputeSketchY() { sketch_y = SketchOf(y_expression); }
 
 void SymGFunction::ResetComponentValues() {
     ComputeSketchY();

@@ -80,6 +80,12 @@ s_point SymGAbstractParametricCurve::project_point_on_curve(s_point p, SCReal& t
     int found = finder.FindMin(best, fmin);
     // Undefined on the whole domain: nothing to project onto.
     if (!best.IsFinite() || !fmin.IsFinite()) return p;
+    // A refinement may step past an end of the domain; the end then is the
+    // nearest point the domain holds.
+    if (best < finder.m_domain_low || best > finder.m_domain_high) {
+        best = best < finder.m_domain_low ? finder.m_domain_low : finder.m_domain_high;
+        found = numeric_not_found;
+    }
     s_point q(x.EvaluateAtReal(u, best), y.EvaluateAtReal(u, best));
     if (!FinitePoint(q)) return p;
     t = best;

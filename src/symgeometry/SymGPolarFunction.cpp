@@ -39,13 +39,7 @@ void SymGPolarFunction::SetThetaR(SymScalar const& theta, SymScalar const& r) {
     ResetComponentValues();
 }
 
-void SymGPolarFunction::ComputeSketchR() {
-    sketch_r = radius;
-    sketch_r.OwnContents();
-    ReplaceGenericFunctionsFunctional sketches;
-    sketch_r.ApplyFunctional(sketches);
-    sketch_r = sketch_r->Evaluate();
-}
+void SymGPolarFunction::ComputeSketchR() { sketch_r = SketchOf(radius); }
 
 void SymGPolarFunction::ResetComponentValues() {
     ComputeSketchR();

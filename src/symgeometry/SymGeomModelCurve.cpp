@@ -7,6 +7,7 @@
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymGBasicEllipse.h"
 #include "symgeometry/SymGCircle.h"
+#include "symgeometry/SymGLocus.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -16,7 +17,16 @@ SymGBasicEllipse* SymGeomModel::AsSymGBasicEllipse(gobject* g) {
 }
 
 bool SymGeomModel::FindCurveParameter(gobject* point, gobject* curve, SymScalar& t) {
-    if (!m_engine || !point || !curve || !point->is_live() || !curve->is_live()) return false;
+    if (!point || !curve || !point->is_live() || !curve->is_live()) return false;
+    // The traced point of a locus sits on it at the locus's own parameter.
+    if (curve->type() == kTypeLocus) {
+        auto* locus = dynamic_cast<SymGLocus*>(curve);
+        if (locus && locus->TracedPoint() == point) {
+            t = locus->T();
+            return true;
+        }
+    }
+    if (!m_engine) return false;
     SCGObject probe(new SymAnimation(point, curve, SymScalar(0)));
     auto* found = dynamic_cast<SymAnimation*>(m_engine->HaveConstraint(As<edge>(probe.get())));
     if (!found) return false;

@@ -22,6 +22,7 @@
 #include "geometry/vertex.h"
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjCircle.h"
+#include "symgeometry/SymConstructCurve.h"
 #include "symgeometry/SymGCircle.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
@@ -86,6 +87,8 @@ std::string NameOf(construction* step) {
     if (Is<SymConstructCConcentricD>(step)) return "SymConstructCConcentricD";
     if (Is<SymConstructCCoordinates>(step)) return "SymConstructCCoordinates";
     if (Is<SymConstructCEquation>(step)) return "SymConstructCEquation";
+    if (Is<SymConstructPAnimation>(step)) return "SymConstructPAnimation";
+    if (Is<SymConstructPOnCurve>(step)) return "SymConstructPOnCurve";
     // Numeric steps that stand in until their exact step exists.
     if (Is<construct_p_animation>(step)) return "construct_p_animation";
     if (Is<construct_p_on_curve>(step)) return "construct_p_on_curve";
@@ -146,13 +149,13 @@ TEST(SymCircleMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
              return p;
          },
          "SymConstructCD"},
-        {"point on-curve joined to a line (numeric until the curve step exists)",
+        {"point on-curve joined to a line",
          [](Scene& s) {
              auto* p = s.point(1, 2);
              s.add(new gon_curve(p, s.line(0, 1, -2)));
              return p;
          },
-         "construct_p_on_curve"},
+         "SymConstructPOnCurve"},
         {"point with two distance edges",
          [](Scene& s) {
              auto* p = s.point(1, 2);
@@ -195,13 +198,20 @@ TEST(SymCircleMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
              return c;
          },
          "SymConstructCConcentric"},
-        {"animation edge of a point (numeric until the curve step exists)",
+        {"animation edge of a point",
          [](Scene& s) {
              auto* p = s.point(1, 2);
              s.add(new ganimation(p, s.circle(0, 0, 1), R(0), R(0), R(1)));
              return p;
          },
-         "construct_p_animation"},
+         "SymConstructPAnimation"},
+        {"animation edge of a circle",
+         [](Scene& s) {
+             auto* c = s.circle(3, 3, 1);
+             s.add(new ganimation(c, s.circle(0, 0, 1), R(0), R(0), R(1)));
+             return c;
+         },
+         ""},
         {"concentric and distance edges to one circle (degree 3)",
          [](Scene& s) {
              auto* c = s.circle(1, 2, 3, false);
