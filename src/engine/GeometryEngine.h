@@ -32,6 +32,7 @@ class SCVariableChangeHandler;
 class SymCircle;
 class SymEllipse;
 class SymGeometryConstructor;
+class SymGNgon;
 class SymLine;
 class SymPoint;
 class QuantitativeSymEdge;
@@ -475,6 +476,32 @@ public:
     CEString GenerateJavaApplet(GeometryAppletModel* model, CEString title);
     CEString GenerateLua(GeometryAppletModel* model, CEString title, bool option);
     CEString GenerateMathematicaApplet(GeometryAppletModel* model);
+
+    // ---- polygons and regular n-gons (GeometryEnginePolygons.cpp) ----
+    // The n-gon about the centre with vertex 0 given, its vertices and sides
+    // made and named; the count is raised to at least 3. A count that is not
+    // finite or above SymGNgon::kMaxCount is refused: a null handle, added false.
+    SCGObject AddNgon(SCGObject const& centre, SCGObject const& vertex, SymScalar count, bool& added);
+    // Restores an n-gon whose vertices and sides are restored separately.
+    SCGObject AddNgonFromFile(SCGObject const& centre, SCGObject const& vertex, SymScalar count, int highest_created,
+                              int highest, bool closing, bool& added);
+    // Vertices and sides first .. last; nothing when vertex first - 1 is missing.
+    void AddNgonPointsAndSegments(SymGNgon* ngon, int first, int last);
+    // The side from the highest-index vertex to the lowest.
+    void AddNgonLastSegment(SymGNgon* ngon);
+    SCGObject AddNgonPoint(SCGObject const& point, SCGObject const& ngon, int index);
+    void SetNgonPointIndex(SCGObject const& tie, int index);
+    void SetNgonPointIndex(SCGObject const& point, SCGObject const& ngon, int index);
+    // The count edge that makes the n-gon's side count follow an expression.
+    SCGObject AddSideCount(SCGObject const& ngon, SymScalar count, bool& added);
+    // Named polygons bounded by sides; ok tells whether each was inserted.
+    SCGObject MakePolygonFromPointList(gob_list& list, bool& ok);
+    SCGObject MakePolygonFromSegmentList(gob_list& list, bool& ok);
+    SCGObject MakeEmptyPolygon();
+    void ReplaceDependentPolygonSegments(gobject* object);
+    void CreateDependentPolygonSegments(gobject* object);
+    // Told of every vertex and side the n-gon operations create.
+    void SetObjectCreationHandler(std::unique_ptr<SCObjectCreationHandler> handler);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }
