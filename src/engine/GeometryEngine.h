@@ -33,6 +33,7 @@ class SymCircle;
 class SymEllipse;
 class SymGeometryConstructor;
 class SymGNgon;
+class SymGCurveApproximation;
 class SymLine;
 class SymPoint;
 class QuantitativeSymEdge;
@@ -502,6 +503,19 @@ public:
     void CreateDependentPolygonSegments(gobject* object);
     // Told of every vertex and side the n-gon operations create.
     void SetObjectCreationHandler(std::unique_ptr<SCObjectCreationHandler> handler);
+    // Curve approximations: the chain of points on a curve, and the arc of a
+    // curve between two points (count 2, no points yet).
+    SCGObject AddCurveApproximation(SCGObject const& curve, SymScalar count, bool closed, bool& added);
+    SCGObject AddCurveApproximationFromFile(SCGObject const& curve, SymScalar count, bool closed, int highest_created,
+                                            int highest, bool missing, bool& added);
+    SCGObject AddCurveArc(SCGObject const& curve, bool& added);
+    // Points and segments first .. last; nothing when point first - 1 is missing.
+    void AddCurveApproximationPointsAndSegments(SymGCurveApproximation* approximation, int first, int last);
+    // Ties the point with its index, and puts it on the curve unless it lies there already.
+    SCGObject AddCurveApproximationPoint(SCGObject const& point, SCGObject const& approximation, int index);
+    void AddCurveApproximationLastSegment(SymGCurveApproximation* approximation);
+    void SetCurveApproximationPointIndex(SCGObject const& tie, int index);
+    void SetCurveApproximationPointIndex(SCGObject const& point, SCGObject const& approximation, int index);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }

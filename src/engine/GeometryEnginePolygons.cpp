@@ -7,7 +7,10 @@
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "geometry/edgeCurve.h"
+#include "geometry/edgeEquation.h"
 #include "symgeometry/SymConstructPolygon.h"
+#include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGNgon.h"
 #include "symgeometry/SymGPoint.h"
@@ -35,6 +38,15 @@ bool SymEngineRemoveObjects(GeometryEngine* engine, std::vector<gobject*> const&
     for (gobject* g : objects) engine->SelectObject(SCGObject(g));
     engine->RemoveSelectedObjects(nullptr, false);
     return true;
+}
+
+void SymCurveApproximationAddPointsAndSegments(GeometryEngine* engine, SymGCurveApproximation* approximation, int first,
+                                               int last) {
+    if (engine) engine->AddCurveApproximationPointsAndSegments(approximation, first, last);
+}
+
+void SymCurveApproximationAddLastSegment(GeometryEngine* engine, SymGCurveApproximation* approximation) {
+    if (engine) engine->AddCurveApproximationLastSegment(approximation);
 }
 
 // ---- n-gons ----------------------------------------------------------------------------------------------
@@ -181,41 +193,163 @@ SCGObject GeometryEngine::AddSideCount(SCGObject const& ngon, SymScalar count, b
 
 namespace {
 
+// The n-gon or curve approximation at one end of a count edge.
 gobject* CountedObject(gobject* e) {
     auto* edge_object = As<edge>(e);
     for (gobject* end : {edge_object->first(), edge_object->second()})
-        if (dynamic_cast<SymGNgon*>(end)) return end;
+        if (dynamic_cast<SymGNgon*>(end) || dynamic_cast<SymGCurveApproximation*>(end)) return end;
     return nullptr;
 }
+
+bool IsNumeric(SymScalar const& e) { return e.GetRValue() && e.GetRValue()->IsNumeric(); }
 
 } // namespace
 
 bool GeometryEngine::PerhapsResizeNgons() {
-    std::vector<std::pair<SymCount*, SymGNgon*>> marked;
+    std::vector<std::pair<SymCount*, gobject*>> marked;
     CanonicalComparison canonical;
     for_each_live(m_constraint_engine.members(), [&](gobject* g) {
         if (g->type() != kTypeCount) return;
         auto* count_edge = dynamic_cast<SymCount*>(g);
-        auto* ngon = dynamic_cast<SymGNgon*>(CountedObject(g));
-        if (!count_edge || !ngon) return;
+        gobject* counted = CountedObject(g);
+        if (!count_edge || !counted) return;
+        auto* ngon = dynamic_cast<SymGNgon*>(counted);
+        auto* chain = dynamic_cast<SymGCurveApproximation*>(counted);
+        SymScalar const& current = ngon ? ngon->count : chain->count;
+        const int size = ngon ? ngon->highest_index - ngon->lowest_index + 1 : chain->highest_index + 1;
         SymScalar e = count_edge->SymValue();
-        const bool e_numeric = e.GetRValue() && e.GetRValue()->IsNumeric();
-        bool differs = count_edge->count() != ngon->highest_index - ngon->lowest_index + 1;
-        if (!differs) differs = e.Compare(ngon->count, canonical) != 0;
-        if (!differs) differs = e_numeric != ngon->CountIsNumeric();
-        if (differs) marked.emplace_back(count_edge, ngon);
+        bool differs = count_edge->count() != size;
+        if (!differs) differs = e.Compare(current, canonical) != 0;
+        if (!differs) differs = IsNumeric(e) != IsNumeric(current);
+        if (differs) marked.emplace_back(count_edge, counted);
     });
     if (marked.empty()) return false;
     m_constraint_engine.RestoreMemberList();
-    for (auto& [count_edge, ngon] : marked) {
+    for (auto& [count_edge, counted] : marked) {
         SymScalar e = count_edge->SymValue();
         e.RefreshRealValue();
-        if (e.GetRValue() != ngon->count.GetRValue()) ngon->count = e;
-        // Either way the side count is the floor of the value, at least 3 and at most the cap.
-        ngon->SetCountRealValue(e.RealValue());
-        ngon->PerhapsAddOrRemoveGeometry(this);
+        // Either way the count is the floor of the value, at least 3 and at most the cap.
+        if (auto* ngon = dynamic_cast<SymGNgon*>(counted)) {
+            if (e.GetRValue() != ngon->count.GetRValue()) ngon->count = e;
+            ngon->SetCountRealValue(e.RealValue());
+            ngon->PerhapsAddOrRemoveGeometry(this);
+        } else if (auto* chain = dynamic_cast<SymGCurveApproximation*>(counted)) {
+            if (e.GetRValue() != chain->count.GetRValue()) chain->count = e;
+            chain->SetCountRealValue(e.RealValue());
+            chain->PerhapsAddOrRemoveGeometry(this);
+        }
     }
     return true;
+}
+
+// ---- curve approximations ----------------------------------------------------------------------------------
+
+namespace {
+
+SymGCurveApproximation* MakeApproximation(GeometryEngine& engine, SCGObject const& curve, SymScalar count, bool closed,
+                                          bool is_arc, bool register_visibility) {
+    auto* chain = new SymGCurveApproximation(engine.SymbolicConstructor(), curve.get(), count, closed, is_arc);
+    SCGObject object(chain);
+    if (register_visibility) chain->AddToVariableEngine(engine.GetVariableEngine());
+    engine.MarkVariablesStale();
+    engine.ComputeVariableValues(false);
+    engine.ConstraintEngine().RestoreMemberList();
+    engine.ConstraintEngine().add(chain, true);
+    SCGObject dependency(new gdependency(curve.get(), chain));
+    dependency->set_dof_weight(2);
+    engine.ConstraintEngine().add_no_display(dependency.get(), true, true);
+    return chain;
+}
+
+} // namespace
+
+SCGObject GeometryEngine::AddCurveApproximation(SCGObject const& curve, SymScalar count, bool closed, bool& added) {
+    added = false;
+    if (!curve) return SCGObject();
+    count.RefreshRealValue();
+    const double value = count.RealValue().AsDouble();
+    if (!std::isfinite(value) || value > SymGNgon::kMaxCount) return SCGObject();
+    SCGObject object(MakeApproximation(*this, curve, count, closed, false, false));
+    added = true;
+    return object;
+}
+
+SCGObject GeometryEngine::AddCurveApproximationFromFile(SCGObject const& curve, SymScalar count, bool closed,
+                                                        int highest_created, int highest, bool missing, bool& added) {
+    added = false;
+    if (!curve) return SCGObject();
+    SymGCurveApproximation* chain = MakeApproximation(*this, curve, count, closed, false, false);
+    SCGObject object(chain);
+    chain->highest_created_index = highest_created;
+    chain->highest_index = highest;
+    chain->closing_segment_absent = missing;
+    added = true;
+    return object;
+}
+
+SCGObject GeometryEngine::AddCurveArc(SCGObject const& curve, bool& added) {
+    added = false;
+    if (!curve) return SCGObject();
+    SCGObject object(MakeApproximation(*this, curve, SymScalar(2), false, true, true));
+    added = true;
+    return object;
+}
+
+void GeometryEngine::AddCurveApproximationPointsAndSegments(SymGCurveApproximation* chain, int first, int last) {
+    if (!chain) return;
+    auto* prev = dynamic_cast<SymGPoint*>(chain->GetPoint(first - 1));
+    if (!prev) return;
+    SCGObject owner(chain);
+    for (int i = first; i <= last; ++i) {
+        SymPoint location = chain->PointLocation(SymScalar(i));
+        SCGObject point = AddPoint(location, true);
+        auto* p = dynamic_cast<SymGPoint*>(point.get());
+        if (!p) return;
+        AddCurveApproximationPoint(point, owner, i);
+        SCGObject side(new SymGSegment(m_symbolic_constructor.get(), prev, p));
+        m_constraint_engine.add(side.get(), true);
+        Notify(*this, p, chain);
+        Notify(*this, side.get(), chain);
+        prev = p;
+    }
+    chain->highest_index = last;
+    chain->highest_created_index = last;
+}
+
+SCGObject GeometryEngine::AddCurveApproximationPoint(SCGObject const& point, SCGObject const& approximation,
+                                                     int index) {
+    auto* chain = dynamic_cast<SymGCurveApproximation*>(approximation.get());
+    if (!point || !chain) return SCGObject();
+    SCGObject tie(new gcurve_approximation_point(point.get(), chain, index));
+    m_constraint_engine.RestoreMemberList();
+    m_constraint_engine.add_no_display(tie.get(), true, true);
+    gobject* curve = chain->curve();
+    if (curve && !point->explicit_or_implicit_incidence(curve)) {
+        bool ok = false;
+        AddIncidence(point, SCGObject(curve), ok);
+    }
+    return tie;
+}
+
+void GeometryEngine::AddCurveApproximationLastSegment(SymGCurveApproximation* chain) {
+    if (!chain) return;
+    auto* high = dynamic_cast<SymGPoint*>(chain->GetPoint(chain->highest_index));
+    auto* end = dynamic_cast<SymGPoint*>(chain->GetPoint(chain->closed() ? 0 : -1));
+    if (!high || !end || high == end) return;
+    SCGObject side(new SymGSegment(m_symbolic_constructor.get(), high, end));
+    m_constraint_engine.add(side.get(), true);
+    Notify(*this, side.get(), chain);
+}
+
+void GeometryEngine::SetCurveApproximationPointIndex(SCGObject const& tie, int index) {
+    if (auto* e = dynamic_cast<gcurve_approximation_point*>(tie.get())) e->set_point_index(index);
+}
+
+void GeometryEngine::SetCurveApproximationPointIndex(SCGObject const& point, SCGObject const& approximation,
+                                                     int index) {
+    if (!point || !approximation) return;
+    edge* e = point->get_connecting_edge(approximation.get());
+    if (e && e->type() == kTypeCurveApproximationPoint) SetCurveApproximationPointIndex(SCGObject(e), index);
 }
 
 // ---- polygons bounded by sides ---------------------------------------------------------------------------

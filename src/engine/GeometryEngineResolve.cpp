@@ -227,4 +227,3 @@ bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVe
     OnChanged();
     return vector != nullptr;
 }
-

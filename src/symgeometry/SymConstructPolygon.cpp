@@ -84,8 +84,7 @@ void SymConstructNgonP::do_construction() {
     SetSymbolicPoint(g->center(), SymbolicPoint(m_point.get()));
 }
 
-SymConstructNgonPP::SymConstructNgonPP(SymGeometryConstructor* constructor, SymGNgon* ngon, edge* first,
-                                       edge* second)
+SymConstructNgonPP::SymConstructNgonPP(SymGeometryConstructor* constructor, SymGNgon* ngon, edge* first, edge* second)
     : construct_ngon_p_p(ngon, first, second), SymConstruction(constructor) {}
 
 void SymConstructNgonPP::do_construction() {
@@ -152,8 +151,8 @@ void SymConstructNgonCenterSide::do_construction() {
     g->AddSideLengthsToModel();
 }
 
-SymConstructCNgonSpecialPoint::SymConstructCNgonSpecialPoint(SymGeometryConstructor* constructor,
-                                                             gbasic_geomobj* point, edge* e, bool skip)
+SymConstructCNgonSpecialPoint::SymConstructCNgonSpecialPoint(SymGeometryConstructor* constructor, gbasic_geomobj* point,
+                                                             edge* e, bool skip)
     : construct_c_ngon_special_point(point, e, skip), SymConstruction(constructor) {}
 
 void SymConstructCNgonSpecialPoint::do_construction() {

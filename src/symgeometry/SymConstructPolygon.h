@@ -43,8 +43,7 @@ public:
 
 class SymConstructNgonCenterSide : public construct_ngon_center_side, public SymConstruction {
 public:
-    SymConstructNgonCenterSide(SymGeometryConstructor* constructor, SymGNgon* ngon, edge* centre_edge,
-                               edge* side_edge);
+    SymConstructNgonCenterSide(SymGeometryConstructor* constructor, SymGNgon* ngon, edge* centre_edge, edge* side_edge);
     void do_construction() override;
     LUMBRA_SYM_POST_CONSTRUCTION
 };

@@ -10,8 +10,8 @@
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjCircle.h"
 #include "symgeometry/SymConstructPolygon.h"
-#include "symgeometry/SymGNgon.h"
 #include "symgeometry/SymConstructTransform.h"
+#include "symgeometry/SymGNgon.h"
 
 namespace {
 

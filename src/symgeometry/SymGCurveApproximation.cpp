@@ -24,9 +24,7 @@ double ValueOf(SymScalar s) {
     return s.RealValue().AsDouble();
 }
 
-bool IsCurveKind(int type) {
-    return type == 3 || type == 4 || type == 19 || type == 20 || (type >= 23 && type <= 28);
-}
+bool IsCurveKind(int type) { return type == 3 || type == 4 || type == 19 || type == 20 || (type >= 23 && type <= 28); }
 
 SymScalar Sum(SymScalar const& term, SymScalar const& index, SymScalar const& lower, SymScalar const& upper) {
     return SymScalar(new UnevaluatedSumRValue(term, index, lower, upper));
@@ -38,13 +36,12 @@ SymScalar SegmentAreaContribution::Evaluate(SymPoint& a, SymPoint& b) { return S
 
 SymScalar SegmentPerimeterContribution::Evaluate(SymPoint& a, SymPoint& b) { return distance(a, b); }
 
-SymGCurveApproximation::SymGCurveApproximation(SymGeometryConstructor* constructor, gobject* curve,
-                                               SymScalar const& c, bool closed, bool is_arc)
+SymGCurveApproximation::SymGCurveApproximation(SymGeometryConstructor* constructor, gobject* curve, SymScalar const& c,
+                                               bool closed, bool is_arc)
     : gcurve_approximation(curve, 3, closed, is_arc), SymGeomObj(constructor), count(c) {
     count.RefreshRealValue();
     double v = count.RealValue().AsDouble();
-    set_point_count(std::isfinite(v) && std::fabs(v) < SymGNgon::kMaxCount ? int(std::floor(v))
-                                                                             : SymGNgon::kMaxCount);
+    set_point_count(std::isfinite(v) && std::fabs(v) < SymGNgon::kMaxCount ? int(std::floor(v)) : SymGNgon::kMaxCount);
 }
 
 SymGeomModel* SymGCurveApproximation::Model() const { return m_constructor ? m_constructor->m_model : nullptr; }
@@ -189,8 +186,7 @@ SymScalar SymGCurveApproximation::ArcPerimeterContribution(int, int) {
     SymScalar u = Model() ? Model()->CreateDummyIntegrand(SCReal(0)) : SymScalar(CEString("u"), SCReal(0), false);
     SymPoint P = PointLocation(u);
     SymScalar x = P.x(), y = P.y();
-    SymScalar integrand =
-        sqrt(pow(x.DerivativeTop(u), SymScalar(2)) + pow(y.DerivativeTop(u), SymScalar(2)));
+    SymScalar integrand = sqrt(pow(x.DerivativeTop(u), SymScalar(2)) + pow(y.DerivativeTop(u), SymScalar(2)));
     return SymScalar(new IntegralRValue(integrand, u, t0, t1));
 }
 
@@ -203,6 +199,127 @@ SymScalar SymGCurveApproximation::ArcAreaContribution(gpoint* p, gpoint* q, int 
     SymPoint P = PointLocation(u);
     SymScalar x = P.x(), y = P.y();
     return SymScalar(new IntegralRValue(y * x.DerivativeTop(u), u, t0, t1));
+}
+
+// ---- count-driven geometry ------------------------------------------------------------------------------
+
+bool SymGCurveApproximation::PerhapsNeedsGeometryAddedOrRemoved() const {
+    return highest_index + 1 != point_count() || closing_segment_absent == CountIsNumeric();
+}
+
+void SymGCurveApproximation::PerhapsAddOrRemoveGeometry(GeometryEngine* engine) {
+    const int b = highest_index + 1;
+    const int n = point_count();
+    const bool numeric = CountIsNumeric();
+    if (b == n) {
+        if (numeric && closing_segment_absent) {
+            AddLastSegment(engine);
+            closing_segment_absent = false;
+        } else if (!numeric && !closing_segment_absent) {
+            RemoveLastSegment(engine);
+            closing_segment_absent = true;
+        }
+    } else if (n > b) {
+        if (!closing_segment_absent) RemoveLastSegment(engine);
+        if (highest_created_index < n - 1) AddGeometry(engine, n - 1);
+        else highest_index = n - 1;
+        if (numeric) AddLastSegment(engine);
+        closing_segment_absent = !numeric;
+    } else if (numeric) {
+        // The last segment joins the old highest point, which goes with the range.
+        if (!closing_segment_absent) RemoveLastSegment(engine);
+        highest_index = n - 1;
+        RemoveGeometryOutOfRange(engine);
+        AddLastSegment(engine);
+        closing_segment_absent = false;
+    } else {
+        if (!closing_segment_absent) RemoveLastSegment(engine);
+        highest_index = n - 1;
+        closing_segment_absent = true;
+    }
+    ComputeIndeterminateSegment();
+}
+
+void SymGCurveApproximation::AddGeometry(GeometryEngine* engine, int last) {
+    SymCurveApproximationAddPointsAndSegments(engine, this, highest_created_index + 1, last);
+}
+
+void SymGCurveApproximation::AddLastSegment(GeometryEngine* engine) {
+    SymCurveApproximationAddLastSegment(engine, this);
+}
+
+void SymGCurveApproximation::RemoveLastSegment(GeometryEngine* engine) {
+    gpoint* high = GetPoint(highest_index);
+    gpoint* end = GetPoint(closed() ? 0 : -1);
+    if (!high || !end) return;
+    if (gsegment* side = high->common_endpoint_of_segment(end)) SymEngineRemoveObject(engine, side);
+}
+
+void SymGCurveApproximation::RemoveGeometryOutOfRange(GeometryEngine* engine) {
+    std::vector<gpoint*> points = GetPoints();
+    std::vector<gobject*> doomed;
+    for (int i = highest_index + 1; i <= highest_created_index; ++i)
+        if (size_t(i) < points.size() && points[size_t(i)]) doomed.push_back(points[size_t(i)]);
+    if (SymEngineRemoveObjects(engine, doomed)) highest_created_index = highest_index;
+}
+
+gpoint* SymGCurveApproximation::GetPoint(int index) {
+    if (!adjacent_list()) return nullptr;
+    gob_list_iterator it(*adjacent_list());
+    while (gobject* g = it.next())
+        if (g->type() == kTypeCurveApproximationPoint && As<gcurve_approximation_point>(g)->point_index() == index)
+            return dynamic_cast<gpoint*>(As<edge>(g)->first());
+    return nullptr;
+}
+
+std::vector<gpoint*> SymGCurveApproximation::GetPoints() {
+    const int entries = highest_created_index + (closed() ? 1 : 2);
+    std::vector<gpoint*> points(size_t(entries > 0 ? entries : 0), nullptr);
+    if (!adjacent_list() || points.empty()) return points;
+    gob_list_iterator it(*adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeCurveApproximationPoint) continue;
+        const int k = As<gcurve_approximation_point>(g)->point_index();
+        auto* p = dynamic_cast<gpoint*>(As<edge>(g)->first());
+        if (k >= 0 && k <= highest_created_index) points[size_t(k)] = p;
+        else if (k == -1 && !closed()) points.back() = p;
+    }
+    return points;
+}
+
+void SymGCurveApproximationDependentGeometryVisitor::VisitCurveApproximation(SymGCurveApproximation* a) {
+    std::vector<gpoint*> v = a->GetPoints();
+    for (gpoint* p : v)
+        if (p) Visit(p);
+    for (size_t i = 0; i + 1 < v.size(); ++i)
+        if (v[i] && v[i + 1])
+            if (gsegment* side = v[i]->common_endpoint_of_segment(v[i + 1])) Visit(side);
+    if (v.size() > 1 && v.front() && v.back())
+        if (gsegment* side = v.front()->common_endpoint_of_segment(v.back())) Visit(side);
+}
+
+void SymGCurveApproximation_mark_tentative_deletions_visitor::Visit(gobject* object) {
+    if (object->marked_for_deletion()) return;
+    object->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    changed = true;
+}
+
+void SymGCurveApproximation_unmark_used_tentative_deletions_visitor::Visit(gobject* object) {
+    object->set_state_bit(gobject::kBitTentativelyMarked, false);
+}
+
+bool SymGCurveApproximation::mark_tentative_deletions() {
+    if (!marked_for_deletion()) return false;
+    SymGCurveApproximation_mark_tentative_deletions_visitor visitor;
+    visitor.VisitCurveApproximation(this);
+    return visitor.changed;
+}
+
+void SymGCurveApproximation::unmark_used_tentative_deletions() {
+    gcurve_approximation::unmark_used_tentative_deletions();
+    if (marked_for_deletion()) return;
+    SymGCurveApproximation_unmark_used_tentative_deletions_visitor visitor;
+    visitor.VisitCurveApproximation(this);
 }
 
 // ---- the approximation side of a curvilinear polygon ----------------------------------------------------
@@ -221,7 +338,9 @@ SymGCurveApproximationPolygonSegment::SymGCurveApproximationPolygonSegment(SymGe
                                                                            gpoint* first, gpoint* second,
                                                                            SymGCurveApproximation* approximation,
                                                                            int i1, int i2)
-    : SymGPolygonSegment(constructor, first, second), m_approximation(approximation), first_index(i1),
+    : SymGPolygonSegment(constructor, first, second),
+      m_approximation(approximation),
+      first_index(i1),
       second_index(i2) {}
 
 SymGCurveApproximationPolygonSegment::SymGCurveApproximationPolygonSegment(SymGeometryConstructor* constructor,
@@ -259,8 +378,7 @@ SymScalar SymGCurveApproximationPolygonSegment::PerimeterContribution() {
 }
 
 SymScalar SymGCurveApproximationPolygonSegment::AreaContribution() {
-    if (FollowsApproximation())
-        return approximation()->AreaContribution(point1(), point2(), first_index, second_index);
+    if (FollowsApproximation()) return approximation()->AreaContribution(point1(), point2(), first_index, second_index);
     return SymGPolygonSegment::AreaContribution();
 }
 

@@ -10,7 +10,17 @@
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymGPolygon.h"
 
+#include <vector>
+
+class GeometryEngine;
+class SymGCurveApproximation;
 class SymGeomModel;
+
+// The steps that create points and segments belong to the geometry engine;
+// it defines these (engine/GeometryEnginePolygons.cpp).
+void SymCurveApproximationAddPointsAndSegments(GeometryEngine* engine, SymGCurveApproximation* approximation, int first,
+                                               int last);
+void SymCurveApproximationAddLastSegment(GeometryEngine* engine, SymGCurveApproximation* approximation);
 
 // A function of one segment of the chain, from A to B.
 class SegmentFunction {
@@ -38,6 +48,8 @@ public:
                            bool is_arc);
 
     bool IndexInRange(int i) override;
+    bool mark_tentative_deletions() override;
+    void unmark_used_tentative_deletions() override;
     bool IsIndeterminateSegment(int a, int b) override;
     SCReal arclength() override;
     LUMBRA_SYM_VISIBILITY_FAMILY
@@ -53,6 +65,18 @@ public:
     // plain number and their indices have opposite signs.
     bool IndeterminateSegment(gpoint*& low, gpoint*& high);
     void ComputeIndeterminateSegment() {}
+
+    // The n-gon's resize with the last segment in place of the closing side:
+    // it joins the highest point to point 0 (closed) or to the end point -1 (open).
+    bool PerhapsNeedsGeometryAddedOrRemoved() const;
+    void PerhapsAddOrRemoveGeometry(GeometryEngine* engine);
+    void AddGeometry(GeometryEngine* engine, int last);
+    void AddLastSegment(GeometryEngine* engine);
+    void RemoveLastSegment(GeometryEngine* engine);
+    void RemoveGeometryOutOfRange(GeometryEngine* engine);
+    gpoint* GetPoint(int index);
+    // Entry i holds point i up to highest_created_index; an open chain's end point comes last.
+    std::vector<gpoint*> GetPoints();
 
     SymScalar PerimeterContribution(int i, int j);
     SymScalar AreaContribution(gpoint* p, gpoint* q, int i, int j);
@@ -77,6 +101,26 @@ private:
     // t0 = start and t1 = end (when given) or start + step, t1 moved by 2 pi
     // when its value lies below t0's.
     void ArcEnds(SymScalar& t0, SymScalar& t1, bool wrap) const;
+};
+
+// Walks the points and segments an approximation reaches, as the n-gon's walk does.
+class SymGCurveApproximationDependentGeometryVisitor {
+public:
+    virtual ~SymGCurveApproximationDependentGeometryVisitor() = default;
+    virtual void Visit(gobject* object) = 0;
+    void VisitCurveApproximation(SymGCurveApproximation* approximation);
+};
+
+class SymGCurveApproximation_mark_tentative_deletions_visitor : public SymGCurveApproximationDependentGeometryVisitor {
+public:
+    void Visit(gobject* object) override;
+    bool changed = false;
+};
+
+class SymGCurveApproximation_unmark_used_tentative_deletions_visitor
+    : public SymGCurveApproximationDependentGeometryVisitor {
+public:
+    void Visit(gobject* object) override;
 };
 
 // A side of a curvilinear polygon along a curve approximation.

@@ -226,9 +226,7 @@ void SymGNgon::AddSideLengthsToModel() {
     std::vector<gpoint*> v = GetPoints();
     SymScalar s = RegularSide();
     const int pairs = highest_index - lowest_index;
-    auto both = [&](int j) {
-        return size_t(j + 1) < v.size() && v[size_t(j)] && v[size_t(j + 1)];
-    };
+    auto both = [&](int j) { return size_t(j + 1) < v.size() && v[size_t(j)] && v[size_t(j + 1)]; };
     if (pairs > 0) {
         SymScalar known;
         for (int j = 0; j < pairs; ++j)
@@ -417,6 +415,9 @@ SymScalar SymGNgonPolygonSegment::PerimeterContribution() {
     if (!g) return SymGPolygonSegment::PerimeterContribution();
     if (g->IsIndeterminateSegment(first_index, second_index))
         return g->IndeterminateSegmentPerimeterContribution(point1(), point2(), first_index, second_index);
+    // A diagonal between two vertices of one n-gon is no side of it.
+    const int apart = std::abs(g->rectify_index(first_index) - g->rectify_index(second_index));
+    if (apart != 1 && apart != g->side_count() - 1) return SymGPolygonSegment::PerimeterContribution();
     return (SymScalar(2) * g->Radius()) * sin(SymPi() / g->count);
 }
 

@@ -153,8 +153,7 @@ SymGCurveApproximation* SymGPolygon::IsArc(SymGPoint* p, SymGPoint* q, gcurve_ap
     return approximation;
 }
 
-SymGCurveApproximation* SymGPolygon::IsIndeterminateSegment(SymGPoint* p, SymGPoint* q,
-                                                            gcurve_approximation_point*& e1,
+SymGCurveApproximation* SymGPolygon::IsIndeterminateSegment(SymGPoint* p, SymGPoint* q, gcurve_approximation_point*& e1,
                                                             gcurve_approximation_point*& e2) {
     gcurve_approximation_point *a = nullptr, *b = nullptr;
     SymGCurveApproximation* approximation = SharedApproximation(p, q, a, b);

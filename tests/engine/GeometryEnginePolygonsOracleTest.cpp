@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#ifdef LUMBRA_HAVE_BOOST_GEOMETRY
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#include <unistd.h>
+#endif
 
 #include "../frontend/ProcessRunner.h"
 #include "algebra/SymScalar.h"
@@ -88,8 +91,7 @@ TEST(GeometryEnginePolygonsOracle, SymbolicCountMatchesSympy) {
     };
     add("area", ngon->Area(), "n*R**2*sin(2*pi/n)/2");
     add("perimeter", ngon->Perimeter(), "n*2*R*sin(pi/n)");
-    add("open stretch",
-        ngon->IndeterminateSegmentPerimeterContribution(ngon->GetPoint(5), ngon->GetPoint(0), 5, 0),
+    add("open stretch", ngon->IndeterminateSegmentPerimeterContribution(ngon->GetPoint(5), ngon->GetPoint(0), 5, 0),
         "(n - 5)*2*R*sin(pi/n)");
     add("fan", ngon->IndeterminateSegmentAreaContribution(ngon->center(), ngon->center(), 5, 0),
         "(n - 5)*R**2*sin(2*pi/n)/2");
@@ -99,6 +101,9 @@ TEST(GeometryEnginePolygonsOracle, SymbolicCountMatchesSympy) {
 }
 
 TEST(GeometryEnginePolygonsOracle, RandomSimplePolygonsMatchBoostGeometry) {
+#ifndef LUMBRA_HAVE_BOOST_GEOMETRY
+    GTEST_SKIP() << "Boost.Geometry is missing";
+#else
     namespace bg = boost::geometry;
     using BPoint = bg::model::d2::point_xy<double>;
     using BPolygon = bg::model::polygon<BPoint>;
@@ -131,4 +136,5 @@ TEST(GeometryEnginePolygonsOracle, RandomSimplePolygonsMatchBoostGeometry) {
         EXPECT_NEAR(Value(polygon->Perimeter()), bg::perimeter(theirs), 1e-12 * bg::perimeter(theirs))
             << "trial " << trial;
     }
+#endif
 }

@@ -9,8 +9,10 @@
 #include <memory>
 #include <numbers>
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineEvaluator.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
@@ -407,4 +409,86 @@ TEST(GeometryEnginePolygons, CurveApproximationStretches) {
     EXPECT_TRUE(chain->IndexInRange(0));
     EXPECT_FALSE(chain->IndexInRange(-1));
     EXPECT_DOUBLE_EQ(Value(chain->sym_rectify_index(-1)), n - 1);
+}
+
+TEST(GeometryEnginePolygons, NamedFiguresAreMeasuredByName) {
+    Figure f;
+    auto& evaluator = *static_cast<GeometryEngineEvaluator*>(GeometryEvaluator::m_evaluator);
+    auto name = [](const wchar_t* text) { return SymScalar(new RVVariable(SCName(CEString(text)), SCReal(0))); };
+    SymGNgon* ngon = f.Ngon(f.Point(1, 1), f.Point(4, 1), SymScalar(4));
+    ASSERT_NE(ngon, nullptr);
+    f.engine.SetName(SCGObject(ngon), SCName(CEString(L"N")));
+    gob_list corners;
+    for (int i = 0; i < 3; ++i) corners.add(ngon->GetPoint(i));
+    bool ok = false;
+    SCGObject triangle = f.engine.MakePolygonFromPointList(corners, ok);
+    ASSERT_TRUE(ok);
+    const double side = 3 * std::sqrt(2.0);
+    const struct {
+        const char* what;
+        SymScalar value;
+        double expected;
+    } cases[] = {
+        {"n-gon area", evaluator.Area(name(L"N")), 18.0},
+        {"n-gon perimeter", evaluator.Perimeter(name(L"N")), 4 * side},
+        {"polygon area", evaluator.Area(SymScalar(new RVVariable(triangle->get_name(), SCReal(0)))), 9.0},
+        {"polygon perimeter", evaluator.Perimeter(SymScalar(new RVVariable(triangle->get_name(), SCReal(0)))),
+         2 * side + 6},
+    };
+    for (auto const& c : cases) EXPECT_NEAR(Value(c.value), c.expected, 1e-12) << c.what;
+    EXPECT_NEAR(evaluator.AreaReal(name(L"N")).AsDouble(), 18.0, 1e-12);
+}
+
+TEST(GeometryEnginePolygons, CurveApproximationGrowsAndShrinksWithOneLastSegment) {
+    Figure f;
+    f.Handle();
+    SCGObject circle = f.engine.AddCircle(f.Point(0, 0), f.Point(2, 0), false);
+    for (bool closed : {true, false}) {
+        bool added = false;
+        SCGObject made = f.engine.AddCurveApproximation(circle, SymScalar(4), closed, added);
+        ASSERT_TRUE(added);
+        auto* chain = As<SymGCurveApproximation>(made.get());
+        chain->start = SymScalar(0);
+        chain->step = SymPi() / SymScalar(8);
+        // Point 0, and for an open chain the end point, as the two-point form ties them.
+        SymPoint origin = chain->PointLocation(SymScalar(0));
+        f.engine.AddCurveApproximationPoint(f.engine.AddPoint(origin, false), made, 0);
+        if (!closed) {
+            SymPoint far = chain->PointLocation(SymScalar(12));
+            f.engine.AddCurveApproximationPoint(f.engine.AddPoint(far, false), made, -1);
+        }
+        chain->SetCountRealValue(SCReal(4));
+        chain->highest_created_index = 0;
+        chain->PerhapsAddOrRemoveGeometry(&f.engine);
+        gpoint* end = chain->GetPoint(closed ? 0 : -1);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(chain->highest_index, 3);
+        EXPECT_EQ(f.SidesBetween(chain->GetPoint(3), end), 1) << closed;
+        EXPECT_FALSE(chain->PerhapsNeedsGeometryAddedOrRemoved());
+        // The points lie where the chain puts them, on the curve.
+        s_point two = chain->GetPoint(2)->as_point();
+        EXPECT_NEAR(two.x.AsDouble(), 2 * std::cos(kPi / 4), 1e-12);
+        EXPECT_NEAR(two.y.AsDouble(), 2 * std::sin(kPi / 4), 1e-12);
+
+        chain->SetCountRealValue(SCReal(6));
+        chain->PerhapsAddOrRemoveGeometry(&f.engine);
+        EXPECT_EQ(f.SidesBetween(chain->GetPoint(3), end), 0);
+        EXPECT_EQ(f.SidesBetween(chain->GetPoint(5), end), 1);
+        EXPECT_EQ(f.SidesBetween(chain->GetPoint(4), chain->GetPoint(5)), 1);
+
+        chain->SetCountRealValue(SCReal(4));
+        chain->PerhapsAddOrRemoveGeometry(&f.engine);
+        EXPECT_EQ(chain->GetPoint(5), nullptr);
+        EXPECT_EQ(chain->highest_created_index, 3);
+        EXPECT_EQ(f.SidesBetween(chain->GetPoint(3), end), 1);
+        EXPECT_TRUE(chain->IndexInRange(3));
+        EXPECT_EQ(chain->IndexInRange(-1), !closed);
+    }
+
+    // An arc of the circle: count 2, arc mode, no points.
+    bool added = false;
+    SCGObject arc = f.engine.AddCurveArc(circle, added);
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(As<SymGCurveApproximation>(arc.get())->is_arc());
+    EXPECT_EQ(As<SymGCurveApproximation>(arc.get())->GetPoint(0), nullptr);
 }
