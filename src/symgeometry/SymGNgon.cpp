@@ -243,20 +243,13 @@ void SymGNgon::AddSideLengthsToModel() {
 // ---- graph passes ----------------------------------------------------------------------------------------
 
 void SymGNgonDependentGeometryVisitor::VisitNgon(SymGNgon* ngon) {
-    std::vector<gpoint*> v = ngon->GetPoints();
-    for (gpoint* p : v)
-        if (p) Visit(p);
-    for (size_t i = 0; i + 1 < v.size(); ++i)
-        if (v[i] && v[i + 1])
-            if (gsegment* side = v[i]->common_endpoint_of_segment(v[i + 1])) Visit(side);
-    if (v.size() > 1 && v.front() && v.back())
-        if (gsegment* side = v.front()->common_endpoint_of_segment(v.back())) Visit(side);
+    SymVisitChain(
+        ngon->GetPoints(),
+        [](gobject* g, void* self) { static_cast<SymGNgonDependentGeometryVisitor*>(self)->Visit(g); }, this);
 }
 
 void SymGNgon_mark_tentative_deletions_visitor::Visit(gobject* object) {
-    if (object->marked_for_deletion()) return;
-    object->set_state_bit(gobject::kBitMarkedForDeletion, true);
-    changed = true;
+    if (SymMarkForDeletion(object)) changed = true;
 }
 
 void SymGNgon_unmark_used_tentative_deletions_visitor::Visit(gobject* object) {

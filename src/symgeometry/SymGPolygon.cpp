@@ -51,6 +51,22 @@ SymScalar SymStraightAreaTerm(SymPoint const& a, SymPoint const& b) {
     return (b.x() - a.x()) * (b.y() + a.y()) / SymScalar(2);
 }
 
+void SymVisitChain(std::vector<gpoint*> const& v, void (*visit)(gobject*, void*), void* data) {
+    for (gpoint* p : v)
+        if (p) visit(p, data);
+    for (size_t i = 0; i + 1 < v.size(); ++i)
+        if (v[i] && v[i + 1])
+            if (gsegment* side = v[i]->common_endpoint_of_segment(v[i + 1])) visit(side, data);
+    if (v.size() > 1 && v.front() && v.back())
+        if (gsegment* side = v.front()->common_endpoint_of_segment(v.back())) visit(side, data);
+}
+
+bool SymMarkForDeletion(gobject* object) {
+    if (object->marked_for_deletion()) return false;
+    object->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    return true;
+}
+
 // ---- SymGPolygonSegment -----------------------------------------------------------------------------------
 
 SymGPolygonSegment::SymGPolygonSegment(SymGeometryConstructor* constructor, gpoint* first, gpoint* second)

@@ -100,3 +100,10 @@ public:
 
 // Side contributions of one straight side, between two symbolic points.
 SymScalar SymStraightAreaTerm(SymPoint const& a, SymPoint const& b);
+
+// What an n-gon or a curve approximation reaches through its points (null
+// entries are missing points): every point, the segment joining each pair
+// of consecutive entries, then the segment joining the first and the last.
+void SymVisitChain(std::vector<gpoint*> const& points, void (*visit)(gobject*, void*), void* data);
+// Sets the deletion mark; true when it was clear.
+bool SymMarkForDeletion(gobject* object);
