@@ -32,6 +32,8 @@ class SCVariableChangeHandler;
 class SymCircle;
 class SymEllipse;
 class SymGeometryConstructor;
+class SymGNgon;
+class SymGCurveApproximation;
 class SymLine;
 class SymPoint;
 class QuantitativeSymEdge;
@@ -475,6 +477,45 @@ public:
     CEString GenerateJavaApplet(GeometryAppletModel* model, CEString title);
     CEString GenerateLua(GeometryAppletModel* model, CEString title, bool option);
     CEString GenerateMathematicaApplet(GeometryAppletModel* model);
+
+    // ---- polygons and regular n-gons (GeometryEnginePolygons.cpp) ----
+    // The n-gon about the centre with vertex 0 given, its vertices and sides
+    // made and named; the count is raised to at least 3. A count that is not
+    // finite or above SymGNgon::kMaxCount is refused: a null handle, added false.
+    SCGObject AddNgon(SCGObject const& centre, SCGObject const& vertex, SymScalar count, bool& added);
+    // Restores an n-gon whose vertices and sides are restored separately.
+    SCGObject AddNgonFromFile(SCGObject const& centre, SCGObject const& vertex, SymScalar count, int highest_created,
+                              int highest, bool closing, bool& added);
+    // Vertices and sides first .. last; nothing when vertex first - 1 is missing.
+    void AddNgonPointsAndSegments(SymGNgon* ngon, int first, int last);
+    // The side from the highest-index vertex to the lowest.
+    void AddNgonLastSegment(SymGNgon* ngon);
+    SCGObject AddNgonPoint(SCGObject const& point, SCGObject const& ngon, int index);
+    void SetNgonPointIndex(SCGObject const& tie, int index);
+    void SetNgonPointIndex(SCGObject const& point, SCGObject const& ngon, int index);
+    // The count edge that makes the n-gon's side count follow an expression.
+    SCGObject AddSideCount(SCGObject const& ngon, SymScalar count, bool& added);
+    // Named polygons bounded by sides; ok tells whether each was inserted.
+    SCGObject MakePolygonFromPointList(gob_list& list, bool& ok);
+    SCGObject MakePolygonFromSegmentList(gob_list& list, bool& ok);
+    SCGObject MakeEmptyPolygon();
+    void ReplaceDependentPolygonSegments(gobject* object);
+    void CreateDependentPolygonSegments(gobject* object);
+    // Told of every vertex and side the n-gon operations create.
+    void SetObjectCreationHandler(std::unique_ptr<SCObjectCreationHandler> handler);
+    // Curve approximations: the chain of points on a curve, and the arc of a
+    // curve between two points (count 2, no points yet).
+    SCGObject AddCurveApproximation(SCGObject const& curve, SymScalar count, bool closed, bool& added);
+    SCGObject AddCurveApproximationFromFile(SCGObject const& curve, SymScalar count, bool closed, int highest_created,
+                                            int highest, bool missing, bool& added);
+    SCGObject AddCurveArc(SCGObject const& curve, bool& added);
+    // Points and segments first .. last; nothing when point first - 1 is missing.
+    void AddCurveApproximationPointsAndSegments(SymGCurveApproximation* approximation, int first, int last);
+    // Ties the point with its index, and puts it on the curve unless it lies there already.
+    SCGObject AddCurveApproximationPoint(SCGObject const& point, SCGObject const& approximation, int index);
+    void AddCurveApproximationLastSegment(SymGCurveApproximation* approximation);
+    void SetCurveApproximationPointIndex(SCGObject const& tie, int index);
+    void SetCurveApproximationPointIndex(SCGObject const& point, SCGObject const& approximation, int index);
 
     // ---- the parts ----
     constraint_engine& ConstraintEngine() { return m_constraint_engine; }

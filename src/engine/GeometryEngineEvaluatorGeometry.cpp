@@ -27,6 +27,10 @@ bool IsPoint(SCGObject const& g) { return g && g->type() == kTypePoint; }
 bool IsLineLike(SCGObject const& g) { return g && g->is_line(); }
 bool IsAnyCircle(SCGObject const& g) { return g && (g->type() == kTypeBasicCircle || g->type() == kTypeCircle); }
 bool IsCircle(SCGObject const& g) { return g && g->type() == kTypeCircle; }
+// Polygons over corners or sides, and regular n-gons, measure themselves.
+bool IsPolygonKind(SCGObject const& g) {
+    return g && (g->type() == kTypePolygon || g->type() == kTypeCurvilinearPolygon || g->type() == kTypeNgon);
+}
 bool IsList(SymScalar const& s) { return s.GetRValue() && s.GetRValue()->type() == rv_list; }
 
 bool DistancePair(SCGObject const& a, SCGObject const& b) {
@@ -304,7 +308,9 @@ SCReal GeometryEngineEvaluator::PerimeterOfListReal(SymScalar a) {
 SymScalar GeometryEngineEvaluator::Area(SymScalar a) {
     if (IsList(a)) return AreaOfList(a);
     SCGObject object;
-    if (!GeometryObject(a, object) || !(IsCircle(object) || object->type() == kTypeCentralConic)) return Error();
+    if (!GeometryObject(a, object) ||
+        !(IsCircle(object) || object->type() == kTypeCentralConic || IsPolygonKind(object)))
+        return Error();
     SymScalar result = m_engine->MeasureArea(object);
     PostProcess(result);
     return result;
@@ -313,14 +319,14 @@ SymScalar GeometryEngineEvaluator::Area(SymScalar a) {
 SCReal GeometryEngineEvaluator::AreaReal(SymScalar a) {
     if (IsList(a)) return AreaOfListReal(a);
     SCGObject object;
-    if (!GeometryObject(a, object) || !IsCircle(object)) return Indeterminate();
+    if (!GeometryObject(a, object) || !(IsCircle(object) || IsPolygonKind(object))) return Indeterminate();
     return m_engine->MeasureAreaNumeric(object);
 }
 
 SymScalar GeometryEngineEvaluator::Perimeter(SymScalar a) {
     if (IsList(a)) return PerimeterOfList(a);
     SCGObject object;
-    if (!GeometryObject(a, object) || !IsCircle(object)) return Error();
+    if (!GeometryObject(a, object) || !(IsCircle(object) || IsPolygonKind(object))) return Error();
     SymScalar result = m_engine->MeasurePerimeter(object);
     PostProcess(result);
     return result;
@@ -329,7 +335,7 @@ SymScalar GeometryEngineEvaluator::Perimeter(SymScalar a) {
 SCReal GeometryEngineEvaluator::PerimeterReal(SymScalar a) {
     if (IsList(a)) return PerimeterOfListReal(a);
     SCGObject object;
-    if (!GeometryObject(a, object) || !IsCircle(object)) return Indeterminate();
+    if (!GeometryObject(a, object) || !(IsCircle(object) || IsPolygonKind(object))) return Indeterminate();
     return m_engine->MeasurePerimeterNumeric(object);
 }
 

@@ -10,6 +10,8 @@
 #include "geometry/gpolygon.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGNgon.h"
+#include "symgeometry/SymGPolygon.h"
 
 namespace {
 
@@ -28,6 +30,23 @@ std::vector<SymPoint> Vertices(gob_list& list) {
 
 // The line's direction u = (b, -a) for the normal (a, b).
 SymVector LineDirection(SymLine const& line) { return SymVector(line.normal.y(), -line.normal.x(), false); }
+
+// Polygons, curvilinear polygons and regular n-gons measure themselves.
+bool FigureArea(gobject* g, SymScalar& out) {
+    if (auto* polygon = dynamic_cast<SymGPolygon*>(g)) out = polygon->Area();
+    else if (auto* curvilinear = dynamic_cast<SymGCurvilinearPolygon*>(g)) out = curvilinear->Area();
+    else if (auto* ngon = dynamic_cast<SymGNgon*>(g)) out = ngon->Area();
+    else return false;
+    return true;
+}
+
+bool FigurePerimeter(gobject* g, SymScalar& out) {
+    if (auto* polygon = dynamic_cast<SymGPolygon*>(g)) out = polygon->Perimeter();
+    else if (auto* curvilinear = dynamic_cast<SymGCurvilinearPolygon*>(g)) out = curvilinear->Perimeter();
+    else if (auto* ngon = dynamic_cast<SymGNgon*>(g)) out = ngon->Perimeter();
+    else return false;
+    return true;
+}
 
 } // namespace
 
@@ -135,6 +154,8 @@ SCReal GeometryEngine::MeasureLengthNumeric(SCGObject const& object) {
 
 SymScalar GeometryEngine::MeasurePerimeter(SCGObject const& object) {
     m_symbolic_model.UndoZeroArbitraryConstants();
+    SymScalar figure;
+    if (FigurePerimeter(object.get(), figure)) return FinishMeasurement(figure, true, false);
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
     if (!object || object->type() != kTypeCircle || !value) return SymScalar(0);
     return FinishMeasurement(value->Circumference(), true, false);
@@ -151,6 +172,8 @@ SymScalar GeometryEngine::MeasurePerimeter(gob_list& vertices) {
 
 SymScalar GeometryEngine::MeasureArea(SCGObject const& object) {
     m_symbolic_model.UndoZeroArbitraryConstants();
+    SymScalar figure;
+    if (FigureArea(object.get(), figure)) return FinishMeasurement(figure, true, true);
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
     if (!object || object->type() != kTypeCircle || !value) return SymScalar(0);
     return FinishMeasurement(value->Area(), true, true);

@@ -227,9 +227,3 @@ bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVe
     OnChanged();
     return vector != nullptr;
 }
-
-bool GeometryEngine::PerhapsResizeNgons() {
-    // No construction yet makes an n-gon whose side count follows a count
-    // edge, so there is nothing to resize.
-    return false;
-}

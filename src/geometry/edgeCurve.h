@@ -18,6 +18,7 @@ public:
     void on_mark_constraints_for_deletion() override {}
 
     int point_index() const { return m_index; }
+    void set_point_index(int index) { m_index = index; }
 
 private:
     std::int32_t m_index;

@@ -63,6 +63,7 @@ public:
     // Structural: stays when the engine clears its constraints.
     void on_mark_constraints_for_deletion() override {}
     int vertex_index() const { return m_index; }
+    void set_vertex_index(int index) { m_index = index; }
 
 private:
     std::int32_t m_index;
@@ -109,7 +110,7 @@ public:
     void do_construction() override;
     void prepare_construction() override;
 
-private:
+protected:
     SCGObject m_edge;
     SCGObject m_point;
     std::int32_t m_index = 0;
@@ -122,7 +123,7 @@ public:
     void do_construction() override;
     void prepare_construction() override;
 
-private:
+protected:
     SCGObject m_first_edge;
     SCGObject m_second_edge;
     SCGObject m_first_point;
@@ -138,7 +139,7 @@ public:
     void do_construction() override;
     void prepare_construction() override;
 
-private:
+protected:
     SCGObject m_edge;
     SCGObject m_centre;
 };
@@ -150,7 +151,7 @@ public:
     void do_construction() override;
     void prepare_construction() override;
 
-private:
+protected:
     SCGObject m_centre_edge;
     SCGObject m_point_edge;
     SCGObject m_centre;
@@ -165,7 +166,7 @@ public:
     void do_construction() override;
     void prepare_construction() override;
 
-private:
+protected:
     SCGObject m_centre_edge;
     SCGObject m_side_edge;
     SCGObject m_centre;
@@ -185,7 +186,7 @@ public:
     void prepare_construction() override;
     SCGObject output() override { return m_point; }
 
-private:
+protected:
     bool m_skip;
     SCGObject m_edge;
     SCGObject m_ngon;

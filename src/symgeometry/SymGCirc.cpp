@@ -10,7 +10,9 @@
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjCircle.h"
 #include "symgeometry/SymConstructCurve.h"
+#include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymConstructTransform.h"
+#include "symgeometry/SymGNgon.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ bool AwaitsExactStep(gcirc* object) {
     case kCeConicFocus:
     case kCeEllipseSpecialPoint:
     case kCeEllipseTangency:
-    case kCeNgonPoint:
+    case kCeNgonPoint: return !dynamic_cast<SymGNgon*>(e[0]->other_vertex(object));
     case kCeNgonSide:
     case kCeCurveApproximationPoint: return true;
     default: return false;
@@ -144,6 +146,10 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
         if (e[1]) return false;
         if (code_of(e[0]) == kCeDependency && e[0]->second() != object) return false;
         if (make) step = new null_construction(object);
+        return true;
+    case kCeNgonPoint:
+        if (e[1]) return false;
+        if (make) step = new SymConstructCNgonSpecialPoint(m_constructor, object, e[0], false);
         return true;
     case kCeCoordinates:
         if (e[1] || e[0]->type() != kTypeCoordinates) return false;
