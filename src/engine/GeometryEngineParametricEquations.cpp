@@ -58,9 +58,7 @@ bool GeometryEngine::ParametricEquations(SCGObject const& object, SymScalar& x, 
             return false;
         SegmentParametricEquations(object, x, y, symbolic);
         return true;
-    case kTypeCentralConic:
-        CentralConicParametricEquations(object, x, y, symbolic);
-        return true;
+    case kTypeCentralConic: CentralConicParametricEquations(object, x, y, symbolic); return true;
     default: break;
     }
     // A basic circle, a point, a ray, an arc or a polygon has no equations
@@ -102,8 +100,7 @@ void GeometryEngine::LineParametricEquations(SCGObject const& line, SymScalar& x
     y = CleanScalarOutput(y);
 }
 
-void GeometryEngine::SegmentParametricEquations(SCGObject const& segment, SymScalar& x, SymScalar& y,
-                                                bool symbolic) {
+void GeometryEngine::SegmentParametricEquations(SCGObject const& segment, SymScalar& x, SymScalar& y, bool symbolic) {
     SymLine value = SymGeomModel::AsSymBasicGeomObj(segment.get())->AsLine();
     SymPoint start = SymGeomModel::AsSymBasicGeomObj(As<gsegment>(segment.get())->point1())->AsPoint();
     if (!symbolic) {
