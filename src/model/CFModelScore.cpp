@@ -179,7 +179,8 @@ SCMatrix CFModel::ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi) {
 }
 
 double CFModel::ScoreObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,
-                            const std::vector<CEString>& names, bool& feasible, const std::set<std::wstring>& sketched) {
+                            const std::vector<CEString>& names, bool& feasible,
+                            const std::set<std::wstring>& sketched) {
     SCGObject object = Registered(nbi, name);
     if (!object.get()) return 0.0;
     double own = 0.0;

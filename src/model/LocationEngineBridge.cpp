@@ -154,25 +154,28 @@ void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngine
 
 void CFModel::AddGeometryToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                           CEStringIntMap& map) {
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) element->AddToLocationEngine(nbi, engine, map);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->AddToLocationEngine(nbi, engine, map);
 }
 
 void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                        CEStringIntMap& map) {
     if (!engine) return;
     m_location_constraints.addToLocationEngine(nbi, engine, map, this);
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) element->AddRulesToLocationEngine(*this, nbi, engine, map);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->AddRulesToLocationEngine(*this, nbi, engine, map);
     engine->AddDistinctPointsRule();
 }
 
 void CFModel::UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                CEStringIntMap& map) {
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) element->UpdateFromLocationEngine(nbi, engine, map);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->UpdateFromLocationEngine(nbi, engine, map);
 }
 
-void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
-                                   CEStringIntMap& map) {
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) element->UpdateLocationEngine(nbi, engine, map);
+void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->UpdateLocationEngine(nbi, engine, map);
     if (engine) engine->OnChangedGeometry();
 }
 
@@ -190,7 +193,8 @@ void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
 
 std::int32_t CFModel::CountUnconstructible(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t count = 0;
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) count += element->CountUnconstructible(nbi);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        count += element->CountUnconstructible(nbi);
     return count;
 }
 
@@ -209,7 +213,8 @@ std::set<std::wstring> CFModel::SketchedObjects() {
 }
 
 void CFModel::SetAllowConcavityFlags() {
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) element->SetAllowConcavityFlags(m_location_constraints);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->SetAllowConcavityFlags(m_location_constraints);
 }
 
 bool CFModel::HavePoint(const CEString& name, s_point& point) {

@@ -100,7 +100,8 @@ void LocationEngine::CreateNewGeometry(double scale) {
         basic_geomobj& value = objects[i];
         if (value.kind() == 7) {
             const s_point g = points.GeneratePoint();
-            value.set_point(s_point(SCReal((g.x.AsDouble() - 0.5) * used + cx), SCReal((g.y.AsDouble() - 0.5) * used + cy)));
+            value.set_point(
+                s_point(SCReal((g.x.AsDouble() - 0.5) * used + cx), SCReal((g.y.AsDouble() - 0.5) * used + cy)));
         } else if (value.kind() == 8) {
             SCReal a, b, c;
             points.GenerateLine(a, b, c);
@@ -159,8 +160,8 @@ double AnnealStepWithConstraintReolution::initialize() {
 
 // ---- searches ----
 
-bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameBasedInterface& nbi,
-                                       CEStringIntMap& map, int first_level, int last_level) {
+bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map,
+                                       int first_level, int last_level) {
     if (!HaveMovableObjects()) return true;
     model = model_value;
     interface = &nbi;

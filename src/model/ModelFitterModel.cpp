@@ -201,7 +201,8 @@ SCMatrix CFModelFitter::GetJ() {
     auto* jacobian = new DenseSCMatrix(m_data_count, n);
     SCMatrix result(jacobian);
     for (int i = 0; i < n; ++i) {
-        auto* copy = new DenseSCMatrix(m_current_parameters.Body() ? m_current_parameters : SCMatrix(new DenseSCMatrix(n, 1)));
+        auto* copy =
+            new DenseSCMatrix(m_current_parameters.Body() ? m_current_parameters : SCMatrix(new DenseSCMatrix(n, 1)));
         SCMatrix perturbed(copy);
         copy->SetElement(i, 0, SCReal(copy->Element(i, 0).AsDouble() + h));
         SetParameters(perturbed);
