@@ -280,7 +280,8 @@ TEST(LocationEngineSearch, DegenerateIntervalsScoreNothing) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.px);
         const s_point q(SCReal(r.px), SCReal(7.0));
-        EXPECT_NEAR(CFModel::outsideIntervalPenalty(q, s_point(SCReal(0.0), SCReal(0.0)), s_point(SCReal(1.0), SCReal(0.0))),
-                    r.penalty, 1e-12);
+        EXPECT_NEAR(
+            CFModel::outsideIntervalPenalty(q, s_point(SCReal(0.0), SCReal(0.0)), s_point(SCReal(1.0), SCReal(0.0))),
+            r.penalty, 1e-12);
     }
 }
