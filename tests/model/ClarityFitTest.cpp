@@ -182,8 +182,8 @@ TEST(ClarityScore, PenaltyShapesAndPairTerms) {
         {L"C", L"D", 1.0 - std::tanh(1e-6), false}, // free points on top of each other
         {L"K", L"M", 1.0, true},                    // both where the program put them
         {L"c1", L"c2", 10.0 + 10.0 * (1.0 - std::tanh(10.0)), true},
-        {L"c3", L"c4", 0.0, true},   // constrained tangent
-        {L"c1", L"A", 0.0, true},    // point far from the circle
+        {L"c3", L"c4", 0.0, true}, // constrained tangent
+        {L"c1", L"A", 0.0, true},  // point far from the circle
         {L"nothere", L"A", 0.0, true},
     };
     for (const auto& r : rows) {
@@ -222,7 +222,9 @@ TEST(ClarityScore, RotatingAndMovingTheFigureKeepsItsScore) {
     auto score = [](double angle, double dx, double dy) {
         Figure f;
         const double c = std::cos(angle), s = std::sin(angle);
-        auto put = [&](const wchar_t* name, double x, double y) { f.Free(name, c * x - s * y + dx, s * x + c * y + dy); };
+        auto put = [&](const wchar_t* name, double x, double y) {
+            f.Free(name, c * x - s * y + dx, s * x + c * y + dy);
+        };
         put(L"A", 0.0, 0.0);
         put(L"B", 4.0, 0.3);
         put(L"C", 1.0, 3.0);
