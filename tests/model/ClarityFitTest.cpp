@@ -424,3 +424,94 @@ TEST(ClarityDriver, FitDoesNotWorsenTheScoreAndRepeatsWithTheSeed) {
     EXPECT_NE(run(12, b3, a3), first);
     EXPECT_LE(a3, b3 + 1e-12);
 }
+
+#ifdef LUMBRA_HAVE_GSL
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_multifit_nlinear.h>
+
+namespace {
+
+double Gaussian(std::vector<double> const& p, double x) { return p[0] * std::exp(-(x - p[1]) * (x - p[1]) / p[2]); }
+
+// Noisy points near the circle about (1, -2) with radius 3, addressed by index. The noise
+// keeps chi-squared above 0.001, where the search would stop before the minimum.
+s_point CirclePoint(int i) {
+    const double t = 0.7 * i, noise = 0.3 * std::sin(7.0 * i);
+    return s_point(SCReal(1.0 + (3.0 + noise) * std::cos(t)), SCReal(-2.0 + (3.0 + noise) * std::sin(t)));
+}
+double CircleGap(std::vector<double> const& p, double x) {
+    const s_point q = CirclePoint(static_cast<int>(x));
+    return std::hypot(q.x.AsDouble() - p[0], q.y.AsDouble() - p[1]) - p[2];
+}
+
+struct Problem {
+    CurveFitter::Curve curve;
+    std::vector<double> xs, ys;
+};
+
+int GslResiduals(const gsl_vector* x, void* data, gsl_vector* f) {
+    const auto* problem = static_cast<const Problem*>(data);
+    std::vector<double> p(x->size);
+    for (std::size_t k = 0; k < p.size(); ++k) p[k] = gsl_vector_get(x, k);
+    for (std::size_t i = 0; i < problem->xs.size(); ++i) {
+        gsl_vector_set(f, i, problem->curve(p, problem->xs[i]) - problem->ys[i]);
+    }
+    return GSL_SUCCESS;
+}
+
+// The sum of squared residuals at GSL's trust-region Levenberg-Marquardt minimum.
+double GslMinimum(Problem& problem, std::vector<double> const& start) {
+    const std::size_t n = start.size(), m = problem.xs.size();
+    gsl_multifit_nlinear_fdf fdf{};
+    fdf.f = GslResiduals;
+    fdf.df = nullptr;
+    fdf.n = m;
+    fdf.p = n;
+    fdf.params = &problem;
+    gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
+    gsl_multifit_nlinear_workspace* w = gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &params, m, n);
+    gsl_vector* x0 = gsl_vector_alloc(n);
+    for (std::size_t k = 0; k < n; ++k) gsl_vector_set(x0, k, start[k]);
+    gsl_multifit_nlinear_init(x0, &fdf, w);
+    int info = 0;
+    gsl_multifit_nlinear_driver(200, 1e-12, 1e-12, 1e-12, nullptr, nullptr, &info, w);
+    double chi = 0.0;
+    gsl_blas_ddot(gsl_multifit_nlinear_residual(w), gsl_multifit_nlinear_residual(w), &chi);
+    gsl_vector_free(x0);
+    gsl_multifit_nlinear_free(w);
+    return chi;
+}
+
+} // namespace
+
+TEST(ClarityFitter, MarquardtReachesTheMinimumGslFinds) {
+    std::vector<double> xs, decay, peak, ring, zeros;
+    for (int i = 0; i < 12; ++i) {
+        const double x = 0.5 * i, noise = 0.02 * std::sin(3.0 * i);
+        xs.push_back(x);
+        decay.push_back(Decay({5.0, 0.7, 1.0}, x) + noise);
+        peak.push_back(Gaussian({2.0, 3.0, 1.5}, x) + noise);
+        ring.push_back(static_cast<double>(i));
+        zeros.push_back(0.0);
+    }
+    struct Case {
+        const char* name;
+        Problem problem;
+        std::vector<double> start;
+    } cases[] = {
+        {"exponential decay", {Decay, xs, decay}, {4.0, 0.5, 0.5}},
+        {"gaussian peak", {Gaussian, xs, peak}, {1.5, 2.5, 1.0}},
+        {"circle through noisy points", {CircleGap, ring, zeros}, {0.5, -1.5, 2.0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveFitter fitter(c.problem.curve, c.problem.xs, c.problem.ys, static_cast<int>(c.start.size()));
+        int failure = 0;
+        fitter.DoMarquadt(Column(c.start), failure);
+        EXPECT_EQ(failure, 0);
+        const double ours = fitter.m_final_cost.AsDouble() * fitter.m_final_cost.AsDouble();
+        const double peer = GslMinimum(c.problem, c.start);
+        EXPECT_NEAR(ours, peer, 1e-6 * peer) << "ours " << ours << ", GSL " << peer;
+    }
+}
+#endif
