@@ -285,3 +285,25 @@ TEST(LocationEngineSearch, DegenerateIntervalsScoreNothing) {
             r.penalty, 1e-12);
     }
 }
+
+TEST(LocationEngineSearch, TangentSegmentKeepsItsOtherPointsOutsideTheCircle) {
+    Figure f;
+    for (const wchar_t* p : {L"A", L"B", L"O", L"P"}) f.model.AddPoint(S(p));
+    f.model.AddCircle(S(L"c"), S(L"O"), S(L"P"));
+    f.model.AddTangent(S(L"AB"), S(L"c"));
+    ASSERT_FALSE(f.model.HasCurrentErrors());
+    f.Insert();
+    LocationEngine engine;
+    CEStringIntMap map;
+    f.model.AddGeometryToLocationEngine(f.nbi, &engine, map);
+    f.model.AddRulesToLocationEngine(f.nbi, &engine, map);
+    std::vector<std::vector<int>> outside;
+    for (const auto& rule : engine.Rules()) {
+        auto* circle = dynamic_cast<InsideCircleLocationRule*>(rule.get());
+        if (circle && !circle->inside) outside.push_back(circle->Indexes());
+    }
+    const int a = map.lookup(S(L"A")), b = map.lookup(S(L"B")), o = map.lookup(S(L"O")), p = map.lookup(S(L"P"));
+    EXPECT_EQ(outside, (std::vector<std::vector<int>>{{a, o, p}, {b, o, p}}));
+    // The distinct-points rule comes last.
+    EXPECT_NE(dynamic_cast<DistinctPoints*>(engine.Rules().back().get()), nullptr);
+}
