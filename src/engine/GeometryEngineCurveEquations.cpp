@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
@@ -16,6 +17,13 @@
 namespace {
 
 GeometryEngine::SketchFitter g_sketch_fitter = nullptr;
+
+// The variable node's own value; a handle keeps a cached copy that a fit
+// through other handles does not refresh.
+SCReal NodeValue(SymScalar const& s) {
+    auto* v = dynamic_cast<RVVariable*>(s.GetRValue());
+    return v ? v->Value() : s.RealValue();
+}
 
 SymScalar Named(char const* name) { return SymScalar(CEString(name), SCReal(0), false); }
 
@@ -39,11 +47,11 @@ bool FitParameters(SymScalar const& f, SymScalar const& x, double const* samples
                    std::vector<SymScalar> const& parameters, std::vector<SCReal>& fitted) {
     if (!g_sketch_fitter || parameters.empty()) return false;
     std::vector<SCReal> start;
-    for (SymScalar const& p : parameters) start.push_back(p.RealValue());
+    for (SymScalar const& p : parameters) start.push_back(NodeValue(p));
     bool const done = g_sketch_fitter(f, x, samples, n);
     fitted.clear();
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        fitted.push_back(parameters[i].RealValue());
+        fitted.push_back(NodeValue(parameters[i]));
         SymScalar p = parameters[i];
         p.SetRealValue(start[i]);
     }
@@ -101,8 +109,8 @@ SCGObject GeometryEngine::AddFunctionEquation(SCGObject const& object, SymScalar
     return handle;
 }
 
-SCGObject GeometryEngine::AddParametricEquations(SCGObject const& object, SymScalar x, SymScalar y,
-                                                 SymScalar parameter, bool& ok) {
+SCGObject GeometryEngine::AddParametricEquations(SCGObject const& object, SymScalar x, SymScalar y, SymScalar parameter,
+                                                 bool& ok) {
     ok = false;
     if (!object || !x.GetRValue() || !y.GetRValue() || !parameter.GetRValue()) return SCGObject();
     x = Substituted(x, "t", "T");
@@ -143,7 +151,8 @@ SCGObject GeometryEngine::AddFunctionEquationWithSketch(SCGObject const& object,
     std::vector<SCReal> fitted;
     if (!parameters.empty()) {
         if (!FitParameters(f, x, samples, n, parameters, fitted)) return handle;
-        for (std::size_t i = 0; i < parameters.size(); ++i) m_variable_engine.SetVariableValue(parameters[i], fitted[i]);
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            m_variable_engine.SetVariableValue(parameters[i], fitted[i]);
         RefreshFromVariableEngine();
         return handle;
     }
@@ -159,8 +168,8 @@ SCGObject GeometryEngine::AddFunctionEquationWithSketch(SCGObject const& object,
 }
 
 SCGObject GeometryEngine::AddParametricEquationsWithSketch(SCGObject const& object, SymScalar x, SymScalar y,
-                                                           SymScalar parameter, bool& ok, double const* samples,
-                                                           int n, double* range) {
+                                                           SymScalar parameter, bool& ok, double const* samples, int n,
+                                                           double* range) {
     SCGObject handle = AddParametricEquations(object, x, y, parameter, ok);
     if (!ok || !samples || n < 1 || !FiniteSamples(samples, 3L * n)) return handle;
     auto* edge = static_cast<SymParametricEquations*>(handle.get());

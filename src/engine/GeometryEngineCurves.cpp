@@ -7,6 +7,7 @@
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "geometry/edgeEquation.h"
@@ -30,7 +31,8 @@ void RaiseNewZeroParameters(VariableEngine& variables, OrderedSymScalarSet& set)
         if (!v->GetRValue() || v->GetRValue()->type() != rv_variable) continue;
         SymScalar known;
         if (variables.FindVariable(v->AsString(kIdentityFormat), known)) continue;
-        if (v->RealValue() == SCReal(0)) v->SetRealValue(SCReal(1));
+        // The node's own value: the handle's cached copy may be stale.
+        if (As<RVVariable>(v->GetRValue())->Value() == SCReal(0)) v->SetRealValue(SCReal(1));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/coregeom.h"
 #include "numeric/SCMatrix.h"
 #include "numeric/SteepestDescentOptimizer.h"
+#include "numeric/annealer.h"
 
 class CFModel;
 class GeometryEngine;
@@ -47,10 +48,51 @@ public:
 
     static constexpr int kMarquadtIterations = 200;
 
+    // ---- simulated annealing (ModelFitterSketchAnneal.cpp) ----
+    // The cheapest feasible of nine probes (one entry replaced by 0.2, 5, 0.5,
+    // 2, -1, -2, -5, -0.5, -0.2 in turn), or p; T is the temperature at which
+    // the mean probe cost change is accepted with probability 0.1.
+    SCMatrix InitializeSimulatedAnnealing(SCMatrix const& p, SCReal& T);
+    // The best vector a short annealing from the probes' best finds.
+    SCMatrix DoSimulatedAnnealing(SCMatrix const& p);
+
     std::int32_t m_parameter_count = 0;
     SCMatrix m_weights;
     SCReal m_fallback_residual = SCReal(0.0);
     SCReal m_final_cost = SCReal(0.0);
+};
+
+// One annealing run over a fitter's parameter vector: 2n proposals and at
+// most n acceptances per temperature, each proposal replacing one entry by a
+// value of magnitude 0.1 to 10; back to the best vector after more than n
+// proposals without a new best. The annealer's generator is attached by the driver.
+class ModelFitterAnnealStep : public anneal_step, public numeric_progress_checker {
+public:
+    ModelFitterAnnealStep(ModelFitter* fitter, SCMatrix const& start, SCReal const& T);
+
+    double attempt_rearrangement() override;
+    using anneal_step::attempt_rearrangement;
+    void commit_rearrangement() override;
+    double current_cost() override;
+    double start_T() override;
+    void get_limits(int& maxAttempts, int& maxAccepted) override;
+    bool should_continue() override;
+
+    SCMatrix RandomModification(SCMatrix const& v);
+    SCReal RandomParameterValue();
+
+    ModelFitter* m_fitter;
+    SCMatrix m_current;
+    SCMatrix m_trial;
+    SCMatrix m_best;
+    SCReal m_best_cost;
+    std::int32_t m_improved = 0;
+    random_number_generator* m_generator = nullptr;
+    std::int32_t m_attempts = 0;
+    std::int32_t m_attempt_limit;
+    std::int32_t m_parameter_count;
+    SCReal m_start_T;
+    std::int32_t m_stagnation = 0;
 };
 
 // Hands a fitter's cost to the conjugate-gradient minimiser, dividing parameter i by

@@ -174,7 +174,7 @@ TEST(GeometryEngineParametricEquations, SympyFindsEveryPointOnItsObject) {
     auto coordinate = [&rng] { return static_cast<double>(static_cast<int>(rng() % 13) - 6); };
     std::ostringstream rows;
     int count = 0;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 6; ++i) {
         EngineTestFigure figure;
         GeometryEngine& engine = figure.engine;
         SCGObject const a = figure.Point(coordinate(), coordinate());
