@@ -40,8 +40,8 @@ void BM_ImageDomainChain(benchmark::State& state) {
     int const n = static_cast<int>(state.range(0));
     GeometryEngine engine;
     SymScalar ax = Var("ax", 0), ay = Var("ay", 0), bx = Var("bx", 1), by = Var("by", 0);
-    SCGObject const shift = engine.AddTranslation(engine.AddVector(engine.AddPoint(ax, ay, false),
-                                                                   engine.AddPoint(bx, by, false), false));
+    SCGObject const shift =
+        engine.AddTranslation(engine.AddVector(engine.AddPoint(ax, ay, false), engine.AddPoint(bx, by, false), false));
     SymScalar const x = Var("x", 0);
     std::vector<SCGObject> graphs;
     graphs.push_back(engine.AddFunctionRestrictedDomain(x * x, x, SCReal(0), SCReal(2), false));

@@ -99,12 +99,14 @@ SCMatrix FunctionFitter::GetJ() {
 }
 
 void FunctionFitter::UpdateParameters(SCMatrix const& p) {
-    for (int i = 0; i < m_parameter_count; ++i) m_parameters[static_cast<std::size_t>(i)].SetRealValue(p->Element(i, 0));
+    for (int i = 0; i < m_parameter_count; ++i)
+        m_parameters[static_cast<std::size_t>(i)].SetRealValue(p->Element(i, 0));
 }
 
 SCMatrix FunctionFitter::CurrentParameters() const {
     auto* p = new DenseSCMatrix(m_parameter_count, 1);
-    for (int i = 0; i < m_parameter_count; ++i) p->SetElement(i, 0, NodeValue(m_parameters[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < m_parameter_count; ++i)
+        p->SetElement(i, 0, NodeValue(m_parameters[static_cast<std::size_t>(i)]));
     return SCMatrix(p);
 }
 

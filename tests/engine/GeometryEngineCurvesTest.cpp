@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "EngineTestFigure.h"
 #include "algebra/RValue.h"
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymFunction.h"
@@ -38,10 +41,8 @@ TEST(GeometryEngineCurves, NewParametersAtExactlyZeroStartAtOne) {
         int kind; // 0 graph, 1 polar graph, 2 parametric curve
         double expected;
     } const cases[] = {
-        {"a*x^2, new a at 0", 0, false, 0, 1},
-        {"a*x^2, a known to the variable engine", 0, true, 0, 0},
-        {"a*x^2, a at 0.5", 0.5, false, 0, 0.5},
-        {"r = a*theta keeps its zero", 0, false, 1, 0},
+        {"a*x^2, new a at 0", 0, false, 0, 1},   {"a*x^2, a known to the variable engine", 0, true, 0, 0},
+        {"a*x^2, a at 0.5", 0.5, false, 0, 0.5}, {"r = a*theta keeps its zero", 0, false, 1, 0},
         {"(cos t*a, sin t*a)", 0, false, 2, 1},
     };
     for (Case const& k : cases) {
@@ -63,8 +64,8 @@ TEST(GeometryEngineCurves, NewParametersAtExactlyZeroStartAtOne) {
     }
     GeometryEngine engine;
     SymScalar const x = Var("x", 0);
-    SCGObject const graph = engine.AddFunctionRestrictedDomain(Var("a", 0) * x + Var("b", 0), x, SCReal(2),
-                                                               SCReal(-1), true);
+    SCGObject const graph =
+        engine.AddFunctionRestrictedDomain(Var("a", 0) * x + Var("b", 0), x, SCReal(2), SCReal(-1), true);
     auto* g = dynamic_cast<SymGFunction*>(graph.get());
     ASSERT_TRUE(g);
     EXPECT_EQ(g->DomainStart().AsDouble(), 2);
@@ -188,6 +189,48 @@ TEST(GeometryEngineCurves, ProposedEquationsFollowTheShape) {
     EXPECT_EQ(vector.type(), rv_cartesian_vector);
     // No samples, or a negative count, propose a line.
     EXPECT_EQ(Text(engine.GetDefaultFunctionEquation(straight, -3)), "((a*x)+b)");
+}
+
+} // namespace
+
+namespace {
+
+// The printed sketch of the user function f after the engine knows f(X).
+std::string SketchOfF(GeometryEngine& engine) {
+    SCFunctionInformation table;
+    engine.GetVariableEngine().GetFunctionInformation(table);
+    for (int i = 0; i < table.Count(); ++i)
+        if (table.Name(i).AsString() == CEString("f")) {
+            SymFunction sketch = table.Sketch(i);
+            return sketch ? Text(SymScalar(new InterpolationFunction(sketch, Var("s", 0)))) : std::string("none");
+        }
+    return "unknown";
+}
+
+TEST(GeometryEngineCurves, SketchTextsKeepSixDigitsAndRefuseBadSamples) {
+    GeometryEngine engine;
+    SymScalar application;
+    ASSERT_TRUE(engine.ParseScalar(CEString("f(X)"), application));
+    engine.GetVariableEngine().ConsolidateVariables(application);
+    std::string const untouched = SketchOfF(engine);
+    ASSERT_NE(untouched, "unknown");
+    double const nan = std::nan("");
+    struct Case {
+        char const* what;
+        std::vector<double> samples;
+        int n;
+        char const* expected; // null: the sketch stays as it was
+    } const cases[] = {
+        {"non-finite sample", {0, 1, nan, 2.5}, 2, nullptr},
+        {"negative count", {0, 1, 1, 2.5}, -2, nullptr},
+        {"two samples", {0, 1, 1, 2.5}, 2, "interpolate({0,1,1,2.5},s)"},
+        {"six significant digits", {0, 1.23456789, 1, 0.25}, 2, "interpolate({0,1.23457,1,0.25},s)"},
+    };
+    for (Case const& k : cases) {
+        std::string const before = SketchOfF(engine);
+        engine.SetFunctionSketchFromSketch(CEString("f"), k.samples.data(), k.n);
+        EXPECT_EQ(SketchOfF(engine), k.expected ? std::string(k.expected) : before) << k.what;
+    }
 }
 
 } // namespace

@@ -72,8 +72,7 @@ TEST(FunctionFitter, SineIsReadOffTheSketchWithoutSearch) {
     EXPECT_NEAR(Of(d), 4, 0.01);
     // The phase puts a maximum where the sketch has one: 2x + 1 = pi/2.
     double const top = (M_PI / 2 - 1) / 2 + M_PI;
-    double const at = Of(a) * std::sin(Of(b) * top + Of(c)) +
-                      Of(d);
+    double const at = Of(a) * std::sin(Of(b) * top + Of(c)) + Of(d);
     EXPECT_NEAR(at, 7, 0.01);
 }
 
@@ -109,8 +108,8 @@ TEST(FunctionFitter, AnnealingProbesStartTemperatureAndProposalCount) {
     SCReal T(0.0);
     SCMatrix const start = Vector({7, 7});
     SCMatrix const chosen = fitter.InitializeSimulatedAnnealing(start, T);
-    std::vector<std::vector<double>> const probes = {{7, 7},   {0.2, 7}, {7, 0.2}, {5, 7},  {7, 5},
-                                                     {0.5, 7}, {7, 0.5}, {2, 7},   {7, 2},  {-1, 7}};
+    std::vector<std::vector<double>> const probes = {{7, 7},   {0.2, 7}, {7, 0.2}, {5, 7}, {7, 5},
+                                                     {0.5, 7}, {7, 0.5}, {2, 7},   {7, 2}, {-1, 7}};
     EXPECT_EQ(fitter.asked, probes);
     EXPECT_EQ(chosen->Element(0, 0).AsDouble(), 2);
     EXPECT_EQ(chosen->Element(1, 0).AsDouble(), 7);
