@@ -54,6 +54,14 @@ void InsertFollowingCurve(GeometryEngine& engine, SymGAbstractLocus* curve, gobj
     engine.ConstraintEngine().add_no_display(dependency.get(), true, true);
 }
 
+// A single locus or envelope: the trial ends, then it is inserted.
+SCGObject AddFollowingCurve(GeometryEngine& engine, SymGAbstractLocus* curve, gobject* followed, bool name) {
+    SCGObject handle(curve);
+    engine.ConstraintEngine().RestoreMemberList();
+    InsertFollowingCurve(engine, curve, followed, name);
+    return handle;
+}
+
 bool TakesImageDomain(int type) {
     return type == kTypeFunction || type == kTypePolarFunction || type == kTypeParametricCurve ||
            type == kTypeDraggableParametricCurve;
@@ -173,32 +181,24 @@ SCGObject GeometryEngine::AddParametricCurve(SymScalar const& x, SymScalar const
 SCGObject GeometryEngine::AddLocus(SCGObject const& point, SymScalar const& parameter, SCReal const& from,
                                    SCReal const& to, bool name) {
     if (!point) return SCGObject();
-    auto* locus = new SymGLocus(m_symbolic_constructor.get(), from, to, parameter, point.get());
-    SCGObject handle(locus);
-    m_constraint_engine.RestoreMemberList();
-    InsertFollowingCurve(*this, locus, point.get(), name);
-    return handle;
+    return AddFollowingCurve(*this, new SymGLocus(m_symbolic_constructor.get(), from, to, parameter, point.get()),
+                             point.get(), name);
 }
 
 SCGObject GeometryEngine::AddEnvelope(SCGObject const& object, SymScalar const& parameter, SCReal const& from,
                                       SCReal const& to, bool name) {
     if (!object) return SCGObject();
-    auto* envelope = new SymGEnvelope(m_symbolic_constructor.get(), from, to, parameter, object.get());
-    SCGObject handle(envelope);
-    m_constraint_engine.RestoreMemberList();
-    InsertFollowingCurve(*this, envelope, object.get(), name);
-    return handle;
+    return AddFollowingCurve(*this, new SymGEnvelope(m_symbolic_constructor.get(), from, to, parameter, object.get()),
+                             object.get(), name);
 }
 
 SCGObject GeometryEngine::AddCircleEnvelope(SCGObject const& circle, SymScalar const& parameter, int position,
                                             SCReal const& from, SCReal const& to, bool name) {
     if (position == -1 || !circle || circle->type() != kTypeCircle) return SCGObject();
     int const side = position == 0 ? 1 : -1;
-    auto* envelope = new SymGCircleEnvelope(m_symbolic_constructor.get(), from, to, parameter, circle.get(), side);
-    SCGObject handle(envelope);
-    m_constraint_engine.RestoreMemberList();
-    InsertFollowingCurve(*this, envelope, circle.get(), name);
-    return handle;
+    return AddFollowingCurve(
+        *this, new SymGCircleEnvelope(m_symbolic_constructor.get(), from, to, parameter, circle.get(), side),
+        circle.get(), name);
 }
 
 void GeometryEngine::AddCircleEnvelopes(SCGObject const& circle, SymScalar const& parameter, SCReal const& from,

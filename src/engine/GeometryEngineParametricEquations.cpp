@@ -24,6 +24,14 @@ SymLine NumericLine(SymLine const& line) {
     return result;
 }
 
+// Fully independent, cleaned copies.
+void Finish(GeometryEngine& engine, SymScalar& x, SymScalar& y) {
+    x.DeepOwnContents();
+    y.DeepOwnContents();
+    x = engine.CleanScalarOutput(x);
+    y = engine.CleanScalarOutput(y);
+}
+
 bool IsCurveType(int type) {
     switch (type) {
     case kTypeFunction:
@@ -94,10 +102,7 @@ void GeometryEngine::LineParametricEquations(SCGObject const& line, SymScalar& x
     SymScalar const k = -value.constant / (nx * nx + ny * ny);
     x = k * nx + t * ny;
     y = k * ny - t * nx;
-    x.DeepOwnContents();
-    y.DeepOwnContents();
-    x = CleanScalarOutput(x);
-    y = CleanScalarOutput(y);
+    Finish(*this, x, y);
 }
 
 void GeometryEngine::SegmentParametricEquations(SCGObject const& segment, SymScalar& x, SymScalar& y, bool symbolic) {
@@ -110,10 +115,7 @@ void GeometryEngine::SegmentParametricEquations(SCGObject const& segment, SymSca
     SymScalar const t = NewParameter();
     x = start.x() + t * value.normal.y();
     y = start.y() - t * value.normal.x();
-    x.DeepOwnContents();
-    y.DeepOwnContents();
-    x = CleanScalarOutput(x);
-    y = CleanScalarOutput(y);
+    Finish(*this, x, y);
 }
 
 void GeometryEngine::CircleParametricEquations(SCGObject const& circle, SymScalar& x, SymScalar& y, bool symbolic) {
@@ -129,10 +131,7 @@ void GeometryEngine::CircleParametricEquations(SCGObject const& circle, SymScala
     SymScalar const t = NewParameter();
     x = value.center.x() + value.radius * cos(t);
     y = value.center.y() + value.radius * sin(t);
-    x.DeepOwnContents();
-    y.DeepOwnContents();
-    x = CleanScalarOutput(x);
-    y = CleanScalarOutput(y);
+    Finish(*this, x, y);
 }
 
 void GeometryEngine::CentralConicParametricEquations(SCGObject const& conic, SymScalar& x, SymScalar& y,
@@ -147,8 +146,5 @@ void GeometryEngine::CentralConicParametricEquations(SCGObject const& conic, Sym
     }
     SymScalar const t = NewParameter();
     value.ParametricEquations(t, x, y);
-    x.DeepOwnContents();
-    y.DeepOwnContents();
-    x = CleanScalarOutput(x);
-    y = CleanScalarOutput(y);
+    Finish(*this, x, y);
 }
