@@ -25,6 +25,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_first, m_second;
 };
@@ -36,6 +37,9 @@ public:
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    // Every other object on the tangent line keeps outside the circle.
+    void AddRulesToLocationEngine(CFModel& model, GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                  CEStringIntMap& indices) override;
 
     CEString m_first, m_second;
 };
@@ -176,6 +180,7 @@ public:
     ~CFConstrainParametric() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point, m_object, m_value;
 };

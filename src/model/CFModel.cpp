@@ -7,6 +7,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionTransform.h"
+#include "model/FunctionFitter.h"
 
 CEString theImageName;
 CFModel* theModel = nullptr;
@@ -23,7 +24,10 @@ CFModel::CFModel(double scale, double separation, double quarterSeparation, doub
       m_spare1(spare1),
       m_half_separation(halfSeparation),
       m_pair_weight(10.0),
-      m_spare2(spare2) {}
+      m_spare2(spare2) {
+    // The engine fits sketches through the model's fitter; it cannot include it.
+    InstallFunctionFitter();
+}
 
 CFModel::~CFModel() {
     // The index holds raw pointers into the list; drop it before the list deletes.
