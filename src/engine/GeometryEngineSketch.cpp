@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "algebra/GeometryRValue.h"
 #include "algebra/RValueFunctionApplication.h"
@@ -16,12 +18,21 @@
 
 namespace {
 
-// "%g" whatever the locale: six significant digits, the shorter notation.
+// "%g" whatever the locale: six significant digits, the shorter notation. The
+// expression reader takes "1e6" for 1*e6, so an exponent is written as a power
+// of ten: 1.23457e+06 becomes 1.23457*10^(6).
 bool AppendNumber(std::string& text, double value) {
     if (!std::isfinite(value)) return false;
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    text.append(buffer, result.ptr);
+    std::string const written(buffer, result.ptr);
+    std::size_t const e = written.find('e');
+    if (e == std::string::npos) {
+        text += written;
+        return true;
+    }
+    int const exponent = std::atoi(written.c_str() + e + 1);
+    text += written.substr(0, e) + "*10^(" + std::to_string(exponent) + ")";
     return true;
 }
 

@@ -225,6 +225,8 @@ TEST(GeometryEngineCurves, SketchTextsKeepSixDigitsAndRefuseBadSamples) {
         {"negative count", {0, 1, 1, 2.5}, -2, nullptr},
         {"two samples", {0, 1, 1, 2.5}, 2, "interpolate({0,1,1,2.5},s)"},
         {"six significant digits", {0, 1.23456789, 1, 0.25}, 2, "interpolate({0,1.23457,1,0.25},s)"},
+        // Exponents reach the expression reader as powers of ten, not as a product with e.
+        {"exponents", {0, 1234567, 1, -2.5e-7}, 2, "EXPONENTS"},
     };
     for (Case const& k : cases) {
         std::string const before = SketchOfF(engine);
