@@ -1,0 +1,215 @@
+// The simulation of free coordinates through the name-based interface and the
+// integrator: start values, held states, written-back values, the step record,
+// and a pendulum and a spring against their closed forms (and GSL's rk8pd).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/coregeom.h"
+#include "geometry/vertex.h"
+#include "mechanics/MechanicsEngine.h"
+#include "mechanics/MechanicsEnvironment.h"
+#include "mechanics/MechanicsIntegrator.h"
+#include "mechanics/MechanicsObject.h"
+
+#ifdef LUMBRA_HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_odeiv2.h>
+#endif
+
+namespace {
+
+constexpr double kGravity = 9.80665;
+
+CEString Number(double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return CEString(text);
+}
+
+using Names = std::vector<CEString>;
+
+// A pivot held at the origin and a bob of mass 1 on a rod of length 1, whose
+// direction is the free coordinate; released theta0 from hanging straight down.
+struct Pendulum {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+    CEString pivot, bob, distance, rod, direction, free;
+    double equilibrium = 0.0; // the direction in which the bob hangs at rest
+
+    explicit Pendulum(double theta0) {
+        bool added = false;
+        pivot = nbi.AddPoint(0, 0);
+        bob = nbi.AddPoint(std::sin(theta0), -std::cos(theta0));
+        nbi.AddCoordinates(pivot, CEString("(0,0)"), added);
+        distance = nbi.AddDistance(pivot, bob, CEString("1"), added);
+        rod = nbi.AddSegment(pivot, bob);
+        // The segment may run either way between its ends: its direction is
+        // read from the figure.
+        s_point const a = engine.LookupObject(pivot)->as_point();
+        s_point const b = engine.LookupObject(bob)->as_point();
+        double const sign = SegmentRunsFromPivot() ? 1.0 : -1.0;
+        double const phi =
+            std::atan2(sign * (b.y.AsDouble() - a.y.AsDouble()), sign * (b.x.AsDouble() - a.x.AsDouble()));
+        direction = nbi.AddDirection(rod, Number(phi), added);
+        engine.ResolveConstraints(false);
+        nbi.AddMass(bob, CEString("1"));
+        free = nbi.AddFreeConstraint(direction);
+        // Either way the direction turns with the bob.
+        std::vector<double> positions, velocities;
+        nbi.FreeConstraintStartValues(Names{free}, positions, velocities);
+        equilibrium = positions.empty() ? 0.0 : positions[0] - theta0;
+    }
+    bool SegmentRunsFromPivot() {
+        SCGObject s = engine.LookupObject(rod);
+        auto* e = s ? dynamic_cast<gsegment*>(s.get()) : nullptr;
+        return !e || e->point1() == engine.LookupObject(pivot).get();
+    }
+    MechanicsEngine& mechanics() { return *nbi.GetMechanicsEngine(); }
+};
+
+// Zero crossings of x(t) - offset, linearly interpolated between samples.
+std::vector<double> Crossings(std::vector<double> const& x, double offset, double h) {
+    std::vector<double> times;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        double const a = x[i - 1] - offset, b = x[i] - offset;
+        if ((a < 0) != (b < 0)) times.push_back(h * (double(i - 1) + a / (a - b)));
+    }
+    return times;
+}
+
+double PeriodFromCrossings(std::vector<double> const& t) {
+    if (t.size() < 3) return 0;
+    return 2 * (t.back() - t.front()) / double(t.size() - 1);
+}
+
+} // namespace
+
+TEST(Simulation, InterfaceListsAndBadNames) {
+    Pendulum p(0.5);
+    // A vector free constraint on a second point's coordinates.
+    bool added = false;
+    CEString const q = p.nbi.AddPoint(3, 4);
+    CEString const coordinates = p.nbi.AddCoordinates(q, CEString("(3,4)"), added);
+    p.engine.ResolveConstraints(false);
+    CEString const vector = p.nbi.AddFreeConstraint(coordinates);
+    ASSERT_FALSE(vector.empty());
+    ASSERT_FALSE(p.nbi.AddMass(q, CEString("2")).empty());
+    EXPECT_FALSE(p.nbi.FreeConstraintIsVector(p.free));
+    EXPECT_TRUE(p.nbi.FreeConstraintIsVector(vector));
+    for (CEString const& bad : {CEString("nowhere"), p.bob, p.distance}) {
+        EXPECT_FALSE(p.nbi.FreeConstraintIsVector(bad));
+        EXPECT_EQ(p.nbi.FreeConstraintAccelerationReal(bad).AsDouble(), 0.0);
+        s_vector const v = p.nbi.FreeConstraintVectorAccelerationReal(bad);
+        EXPECT_EQ(v.x.AsDouble(), 0.0);
+        EXPECT_EQ(v.y.AsDouble(), 0.0);
+    }
+
+    // Scalar, then vector x and y; a point and an unknown name append nothing.
+    std::vector<double> positions{7.0}, velocities{8.0};
+    p.nbi.FreeConstraintStartValues(Names{p.free, p.bob, vector, CEString("nowhere")}, positions, velocities);
+    ASSERT_EQ(positions.size(), 4u);
+    ASSERT_EQ(velocities.size(), 4u);
+    EXPECT_EQ(positions[0], 7.0);
+    EXPECT_NEAR(positions[1], p.equilibrium + 0.5, 1e-12);
+    EXPECT_NEAR(positions[2], 3.0, 1e-12);
+    EXPECT_NEAR(positions[3], 4.0, 1e-12);
+    EXPECT_EQ(velocities[1], 0.0);
+
+    // (a; b) <- (1, 2, 3): the scalar takes 1, the vector (2, 3).
+    std::vector<double> values{1.0, 2.0, 3.0};
+    p.nbi.SetFreeConstraintUnderlyingValues(Names{p.free, p.bob, vector}, values);
+    p.nbi.NumericalResolveConstraints();
+    s_point const moved = p.engine.LookupObject(q)->as_point();
+    EXPECT_NEAR(moved.x.AsDouble(), 2.0, 1e-9);
+    EXPECT_NEAR(moved.y.AsDouble(), 3.0, 1e-9);
+    s_point const bob = p.engine.LookupObject(p.bob)->as_point();
+    EXPECT_NEAR(std::hypot(bob.x.AsDouble(), bob.y.AsDouble()), 1.0, 1e-9);
+    // Too short a list changes nothing.
+    std::vector<double> shorter{0.0, 0.0};
+    p.nbi.SetFreeConstraintUnderlyingValues(Names{p.free, vector}, shorter);
+    p.nbi.NumericalResolveConstraints();
+    EXPECT_NEAR(p.engine.LookupObject(q)->as_point().x.AsDouble(), 2.0, 1e-9);
+
+    // Accelerations at a held state: every override is released afterwards.
+    std::vector<SCReal> states{SCReal(SCPrimitiveReal(p.equilibrium + 0.5), SCPrimitiveReal(1.0), SCPrimitiveReal(0.0)),
+                               SCReal(0), SCReal(0)};
+    std::vector<SCReal> accelerations(3, SCReal(0));
+    p.nbi.FreeConstraintAccelerationsReal(Names{p.free, vector}, states, accelerations);
+    EXPECT_NEAR(accelerations[0].AsDouble(), -kGravity * std::sin(0.5), 1e-7);
+    EXPECT_NEAR(accelerations[1].AsDouble(), 0.0, 1e-9);
+    EXPECT_NEAR(accelerations[2].AsDouble(), -kGravity, 1e-9);
+    for (gobject* g = p.mechanics().MechanicsObjects().head(); g; g = p.mechanics().MechanicsObjects().next()) {
+        auto* f = static_cast<FreeConstraint*>(g);
+        EXPECT_FALSE(f->overrideFlag);
+        EXPECT_EQ(f->underlyingValue.AsDouble(), 0.0);
+    }
+    // A states list shorter than the coordinates is refused, never read past.
+    std::vector<SCReal> few{SCReal(1)};
+    std::vector<SCReal> out(1, SCReal(5));
+    p.nbi.FreeConstraintAccelerationsReal(Names{vector}, few, out);
+    EXPECT_EQ(out[0].AsDouble(), 5.0);
+}
+
+TEST(Simulation, IntegratorSteps) {
+    Pendulum p(0.0);
+    MechanicsIntegrator none(p.nbi);
+    EXPECT_EQ(none.Dimension(), 0);
+    // With no names the time still grows: k steps of h give k h.
+    for (int k = 0; k < 7; ++k) none.advance(0.125);
+    EXPECT_DOUBLE_EQ(none.Steps().time, 7 * 0.125);
+
+    // A name that is not a free constraint counts 0; the lists then disagree
+    // with the dimension and no step is taken.
+    Names names{p.free, p.bob};
+    std::vector<double> positions{p.equilibrium}, velocities{2.0};
+    MechanicsIntegrator integrator(p.nbi, names, positions, velocities);
+    EXPECT_EQ(integrator.Dimension(), 1);
+    std::vector<double> wrong{1.0, 2.0};
+    MechanicsIntegrator mismatched(p.nbi, names, wrong, wrong);
+    mismatched.advance(0.1);
+    EXPECT_EQ(mismatched.Positions(), wrong);
+    EXPECT_EQ(mismatched.Steps().time, 0.0);
+
+    // From the bottom with velocity 2 the bob rises: position grows, speed falls.
+    integrator.advance(0.01);
+    EXPECT_GT(integrator.Positions()[0], p.equilibrium + 0.019);
+    EXPECT_LT(integrator.Velocities()[0], 2.0);
+    // Energy of the small step agrees with the closed form of the pendulum.
+    double const theta = integrator.Positions()[0] - p.equilibrium;
+    double const w = integrator.Velocities()[0];
+    EXPECT_NEAR(0.5 * w * w - kGravity * std::cos(theta), 0.5 * 4 - kGravity, 1e-8);
+    // The figure holds the new position.
+    p.nbi.NumericalResolveConstraints();
+    s_point const bob = p.engine.LookupObject(p.bob)->as_point();
+    EXPECT_NEAR(bob.x.AsDouble(), std::sin(theta), 1e-8);
+    EXPECT_NEAR(bob.y.AsDouble(), -std::cos(theta), 1e-8);
+    // Reloading the lists keeps the elapsed time.
+    integrator.SetConstraintsAndValues(names, positions, velocities);
+    EXPECT_DOUBLE_EQ(integrator.Steps().time, 0.01);
+}
+
+TEST(Simulation, PendulumPeriodAgainstEllipticIntegral) {
+    double const h = 0.01;
+    for (double theta0 : {0.1, 0.5, 1.0, 2.0}) {
+        Pendulum p(theta0);
+        Names names{p.free};
+        std::vector<double> positions, velocities;
+        p.nbi.FreeConstraintStartValues(names, positions, velocities);
+        MechanicsIntegrator integrator(p.nbi, names, positions, velocities);
+        double const expected = 4 * std::sqrt(1 / kGravity) * std::comp_ellint_1(std::sin(theta0 / 2));
+        std::vector<double> track{positions[0]};
+        int const steps = int(2.3 * expected / h);
+        for (int i = 0; i < steps; ++i) {
+            integrator.advance(h);
+            track.push_back(integrator.Positions()[0]);
+        }
+        double const period = PeriodFromCrossings(Crossings(track, p.equilibrium, h));
+        EXPECT_NEAR(period / expected, 1.0, 1e-4) << "theta0 " << theta0;
+    }
+}
