@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -194,7 +195,9 @@ TEST(Simulation, IntegratorSteps) {
     EXPECT_DOUBLE_EQ(integrator.Steps().time, 0.01);
 }
 
-TEST(Simulation, PendulumPeriodAgainstEllipticIntegral) {
+// Releases from rest cross the equilibrium a quarter and three quarters of a
+// period later; two interpolated crossings give the period.
+TEST(Simulation, PendulumAndSpringPeriods) {
     double const h = 0.01;
     for (double theta0 : {0.1, 0.5, 1.0, 2.0}) {
         Pendulum p(theta0);
@@ -204,12 +207,68 @@ TEST(Simulation, PendulumPeriodAgainstEllipticIntegral) {
         MechanicsIntegrator integrator(p.nbi, names, positions, velocities);
         double const expected = 4 * std::sqrt(1 / kGravity) * std::comp_ellint_1(std::sin(theta0 / 2));
         std::vector<double> track{positions[0]};
-        int const steps = int(2.3 * expected / h);
-        for (int i = 0; i < steps; ++i) {
+        std::vector<double> crossings;
+        while (crossings.size() < 2 && track.size() < 1000) {
             integrator.advance(h);
             track.push_back(integrator.Positions()[0]);
+            crossings = Crossings(track, p.equilibrium, h);
         }
-        double const period = PeriodFromCrossings(Crossings(track, p.equilibrium, h));
-        EXPECT_NEAR(period / expected, 1.0, 1e-4) << "theta0 " << theta0;
+        ASSERT_EQ(crossings.size(), 2u) << "theta0 " << theta0;
+        EXPECT_NEAR(2 * (crossings[1] - crossings[0]) / expected, 1.0, 1e-4) << "theta0 " << theta0;
+        // Energy per unit mass, with the height below the pivot.
+        double const theta = track.back() - p.equilibrium, w = integrator.Velocities()[0];
+        double const energy = 0.5 * w * w - kGravity * std::cos(theta);
+        EXPECT_NEAR(energy / (-kGravity * std::cos(theta0)), 1.0, 1e-6) << "theta0 " << theta0;
+#ifdef LUMBRA_HAVE_GSL
+        if (theta0 != 1.0) continue;
+        // The closed-form equation, integrated to 1e-12 by rk8pd, at every sample.
+        gsl_odeiv2_system system{
+            [](double, const double y[], double dydt[], void*) -> int {
+                dydt[0] = y[1];
+                dydt[1] = -kGravity * std::sin(y[0]);
+                return GSL_SUCCESS;
+            },
+            nullptr, 2, nullptr};
+        gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
+        double t = 0, y[2] = {theta0, 0};
+        double worst = 0;
+        for (std::size_t i = 1; i < track.size(); ++i) {
+            ASSERT_EQ(gsl_odeiv2_driver_apply(driver, &t, h * double(i), y), GSL_SUCCESS);
+            worst = std::max(worst, std::fabs(track[i] - p.equilibrium - y[0]));
+        }
+        gsl_odeiv2_driver_free(driver);
+        EXPECT_LT(worst, 1e-5);
+#endif
     }
+
+    // A mass of 1 hanging from a spring of constant 4 and natural length 1,
+    // its point's coordinates freed.
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+    bool added = false;
+    CEString const top = nbi.AddPoint(0, 0);
+    CEString const bob = nbi.AddPoint(0, -2);
+    nbi.AddCoordinates(top, CEString("(0,0)"), added);
+    CEString const coordinates = nbi.AddCoordinates(bob, CEString("(0,-2)"), added);
+    engine.ResolveConstraints(false);
+    ASSERT_FALSE(nbi.AddSDA(top, bob, CEString("4"), CEString("1"), CEString(), CEString(), CEString(), CEString())
+                     .empty());
+    ASSERT_FALSE(nbi.AddMass(bob, CEString("1")).empty());
+    Names names{nbi.AddFreeConstraint(coordinates)};
+    std::vector<double> positions, velocities;
+    nbi.FreeConstraintStartValues(names, positions, velocities);
+    ASSERT_EQ(positions.size(), 2u);
+    MechanicsIntegrator integrator(nbi, names, positions, velocities);
+    EXPECT_EQ(integrator.Dimension(), 2);
+    double const rest = -(1 + kGravity / 4);
+    std::vector<double> track{positions[1]};
+    std::vector<double> crossings;
+    while (crossings.size() < 2 && track.size() < 1000) {
+        integrator.advance(h);
+        track.push_back(integrator.Positions()[1]);
+        crossings = Crossings(track, rest, h);
+    }
+    ASSERT_EQ(crossings.size(), 2u);
+    EXPECT_NEAR(2 * (crossings[1] - crossings[0]) / (2 * std::acos(-1.0) * std::sqrt(1.0 / 4)), 1.0, 1e-4);
+    EXPECT_NEAR(integrator.Positions()[0], 0.0, 1e-9);
 }
