@@ -21,9 +21,7 @@ s_vector ZeroVector() { return s_vector(SCReal(0), SCReal(0)); }
 bool IsPointKind(SCGObject const& g) { return g && g->type() == kTypePoint; }
 // A line or a segment: the kind with its value-4 bit cleared is a line.
 bool IsLineKind(SCGObject const& g) { return g && (g->type() & ~4) == kTypeLine; }
-bool IsReactionKind(SCGObject const& g) {
-    return g && (g->type() == kTypeDistance || g->type() == kTypeAngle);
-}
+bool IsReactionKind(SCGObject const& g) { return g && (g->type() == kTypeDistance || g->type() == kTypeAngle); }
 bool IsFreeKind(SCGObject const& g) { return g && g->type() == kFreeConstraintType; }
 
 } // namespace
@@ -126,8 +124,7 @@ SCReal GeometryEngineEvaluator::ReactionForceReal(SymScalar a) {
 SymVector GeometryEngineEvaluator::ForceOnPin(SymScalar pin, SymScalar body) {
     MechanicsEngine* mechanics = m_engine ? m_engine->GetMechanicsEngine() : nullptr;
     SCGObject p, object;
-    if (!mechanics || !GeometryObject(pin, p) || !GeometryObject(body, object) || !IsPointKind(p))
-        return ErrorVector();
+    if (!mechanics || !GeometryObject(pin, p) || !GeometryObject(body, object) || !IsPointKind(p)) return ErrorVector();
     bool found = false;
     SymVector result = mechanics->ForceOnPin(p, object, found);
     PostProcess(result);
@@ -137,8 +134,7 @@ SymVector GeometryEngineEvaluator::ForceOnPin(SymScalar pin, SymScalar body) {
 s_vector GeometryEngineEvaluator::ForceOnPinReal(SymScalar pin, SymScalar body) {
     MechanicsEngine* mechanics = m_engine ? m_engine->GetMechanicsEngine() : nullptr;
     SCGObject p, object;
-    if (!mechanics || !GeometryObject(pin, p) || !GeometryObject(body, object) || !IsPointKind(p))
-        return ZeroVector();
+    if (!mechanics || !GeometryObject(pin, p) || !GeometryObject(body, object) || !IsPointKind(p)) return ZeroVector();
     bool found = false;
     return mechanics->NumericForceOnPin(p, object, found);
 }

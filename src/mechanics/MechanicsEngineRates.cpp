@@ -86,6 +86,7 @@ void MechanicsEngine::MeasureCoordinatesVelocityAcceleration(SCGObject point, Sy
 
 void MechanicsEngine::NumericMeasureCoordinatesVelocityAcceleration(SCGObject point, s_vector& velocity,
                                                                     s_vector& acceleration) {
+    EnsureNumericFreeAccelerationsUpToDate();
     if (engine) engine->ResolveConstraints(false);
     NumericPreprocess(false);
     s_point const p = point ? point->as_point() : s_point();

@@ -80,7 +80,11 @@ SymScalar MechanicsEngine::ReactionForceAfterCacheOnIncidence(SymIncidence* inci
     auto* d = static_cast<SymDistance*>(distance.get());
     constraint_engine& graph = engine->ConstraintEngine();
     SCGObject held = graph.ReplaceEdge(incidence, d);
-    if (!held) return SymScalar(0);
+    if (!held) {
+        // Not a member of the graph: the ends take the incidence back.
+        graph.ReplaceEdge(d, incidence);
+        return SymScalar(0);
+    }
     ResolveConstraints(true);
     SymScalar work = ReactionForceAfterCache(q);
     SymScalar zero(0);
@@ -102,8 +106,9 @@ SCReal MechanicsEngine::NumericReactionForceAfterCacheOnIncidence(SymIncidence* 
     if (held) {
         ResolveConstraints(true);
         work = NumericVirtualWork();
-        graph.ReplaceEdge(d, incidence);
     }
+    // Also when the graph did not hold it: the ends take the incidence back.
+    graph.ReplaceEdge(d, incidence);
     NumericUnzeroConstraintVelocities();
     if (held) ResolveConstraints(true);
     return work;
@@ -277,8 +282,7 @@ SymVector MechanicsEngine::ForceOnPinContribution(SCGObject edge, SCGObject pin,
     return d * f;
 }
 
-s_vector MechanicsEngine::NumericForceOnPinContribution(SCGObject edge, SCGObject pin, SCGObject object,
-                                                        bool& found) {
+s_vector MechanicsEngine::NumericForceOnPinContribution(SCGObject edge, SCGObject pin, SCGObject object, bool& found) {
     found = false;
     if (InBody(edge, pin, object)) return ZeroVector();
     if (AsVectorSymEdge(edge.get())) return NumericReactionForceVectorConstraint(edge, found);

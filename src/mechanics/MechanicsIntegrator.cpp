@@ -11,8 +11,7 @@ MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi, 
                                          std::vector<double>& positions, std::vector<double>& velocities)
     : nbi(nbi), names(names), positions(positions), velocities(velocities) {}
 
-void MechanicsIntegrator::SetConstraintsAndValues(std::vector<CEString>& new_names,
-                                                  std::vector<double>& new_positions,
+void MechanicsIntegrator::SetConstraintsAndValues(std::vector<CEString>& new_names, std::vector<double>& new_positions,
                                                   std::vector<double>& new_velocities) {
     if (&new_names != &names) names = new_names;
     if (&new_positions != &positions) positions = new_positions;

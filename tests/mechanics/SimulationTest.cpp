@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
+#include "algebra/SymScalar.h"
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
@@ -17,6 +20,7 @@
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsIntegrator.h"
 #include "mechanics/MechanicsObject.h"
+#include "symgeometry/SymEdge.h"
 
 #ifdef LUMBRA_HAVE_GSL
 #include <gsl/gsl_errno.h>
@@ -222,13 +226,12 @@ TEST(Simulation, PendulumAndSpringPeriods) {
 #ifdef LUMBRA_HAVE_GSL
         if (theta0 != 1.0) continue;
         // The closed-form equation, integrated to 1e-12 by rk8pd, at every sample.
-        gsl_odeiv2_system system{
-            [](double, const double y[], double dydt[], void*) -> int {
-                dydt[0] = y[1];
-                dydt[1] = -kGravity * std::sin(y[0]);
-                return GSL_SUCCESS;
-            },
-            nullptr, 2, nullptr};
+        gsl_odeiv2_system system{[](double, const double y[], double dydt[], void*) -> int {
+                                     dydt[0] = y[1];
+                                     dydt[1] = -kGravity * std::sin(y[0]);
+                                     return GSL_SUCCESS;
+                                 },
+                                 nullptr, 2, nullptr};
         gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
         double t = 0, y[2] = {theta0, 0};
         double worst = 0;
@@ -251,8 +254,8 @@ TEST(Simulation, PendulumAndSpringPeriods) {
     nbi.AddCoordinates(top, CEString("(0,0)"), added);
     CEString const coordinates = nbi.AddCoordinates(bob, CEString("(0,-2)"), added);
     engine.ResolveConstraints(false);
-    ASSERT_FALSE(nbi.AddSDA(top, bob, CEString("4"), CEString("1"), CEString(), CEString(), CEString(), CEString())
-                     .empty());
+    ASSERT_FALSE(
+        nbi.AddSDA(top, bob, CEString("4"), CEString("1"), CEString(), CEString(), CEString(), CEString()).empty());
     ASSERT_FALSE(nbi.AddMass(bob, CEString("1")).empty());
     Names names{nbi.AddFreeConstraint(coordinates)};
     std::vector<double> positions, velocities;
@@ -271,4 +274,74 @@ TEST(Simulation, PendulumAndSpringPeriods) {
     ASSERT_EQ(crossings.size(), 2u);
     EXPECT_NEAR(2 * (crossings[1] - crossings[0]) / (2 * std::acos(-1.0) * std::sqrt(1.0 / 4)), 1.0, 1e-4);
     EXPECT_NEAR(integrator.Positions()[0], 0.0, 1e-9);
+}
+
+// The rod's reaction, the bob's velocity and the force the pivot exerts on the
+// rod at seeded random states, against the closed forms of the pendulum.
+TEST(Simulation, PendulumReactionsAndVelocities) {
+    Pendulum p(0.7);
+    MechanicsEngine& m = p.mechanics();
+    auto* free = static_cast<FreeConstraint*>(p.engine.LookupObject(p.free).get());
+    SCGObject const distance = p.engine.LookupObject(p.distance);
+    SCGObject const pivot = p.engine.LookupObject(p.pivot);
+    auto* edge = MechanicsEngine::AsQuantitativeSymEdge(distance.get());
+    ASSERT_NE(edge, nullptr);
+    std::mt19937 random(96);
+    std::uniform_real_distribution<double> angle(-3, 3), rate(-2, 2);
+    // The first full solve after the mechanical objects came reloads the
+    // constraint values; the states below are set after it.
+    p.engine.ResolveConstraints(false);
+    for (int state = 0; state < 20; ++state) {
+        double const phi = p.equilibrium + angle(random), w = rate(random);
+        std::vector<double> at{phi};
+        p.nbi.SetFreeConstraintUnderlyingValues(Names{p.free}, at);
+        p.nbi.NumericalResolveConstraints();
+        free->overrideFlag = true;
+        free->underlyingValue = SCReal(SCPrimitiveReal(phi), SCPrimitiveReal(w), SCPrimitiveReal(0.0));
+        m.OnChangedNumeric();
+        m.NumericComputeFreeAccelerations();
+        CEString const before = edge->SymbolicQuantity().AsString(15);
+        double const before_value = edge->SymbolicQuantity().RealValue().AsDouble();
+        bool found = false;
+        double const reaction = m.NumericReactionForce(distance, found).AsDouble();
+        EXPECT_TRUE(found);
+        double const bob = phi - p.equilibrium - std::acos(0.0);
+        EXPECT_NEAR(reaction, w * w - kGravity * std::sin(bob), 1e-8) << state;
+        s_vector v(SCReal(0), SCReal(0)), a(SCReal(0), SCReal(0));
+        m.NumericMeasureCoordinatesVelocityAcceleration(p.engine.LookupObject(p.bob), v, a);
+        EXPECT_NEAR(v.x.AsDouble(), -w * std::sin(bob), 1e-8) << state;
+        EXPECT_NEAR(v.y.AsDouble(), w * std::cos(bob), 1e-8) << state;
+        s_vector const pin = m.NumericForceOnPin(pivot, p.engine.LookupObject(p.rod), found);
+        EXPECT_TRUE(found);
+        EXPECT_NEAR(pin.x.AsDouble(), -reaction * std::cos(bob), 1e-8) << state;
+        EXPECT_NEAR(pin.y.AsDouble(), -reaction * std::sin(bob), 1e-8) << state;
+        // Every probed value is put back as it was.
+        EXPECT_EQ(edge->SymbolicQuantity().AsString(15), before);
+        EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), before_value);
+    }
+    free->overrideFlag = false;
+    m.OnChangedNumeric();
+
+    // The exact reaction is taken in the symbolic figure, as built, with the
+    // velocity variables at their values (0 here).
+    bool found = false;
+    SymScalar exact = m.ReactionForce(distance, found);
+    EXPECT_TRUE(found);
+    exact.RefreshRealValue();
+    EXPECT_NEAR(exact.RealValue().AsDouble(), kGravity * std::cos(0.7), 1e-9);
+    EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), 1.0);
+
+    // A freed quantity exerts nothing; a pin that is not a point finds nothing.
+    SCGObject const direction = p.engine.LookupObject(p.direction);
+    EXPECT_EQ(m.NumericReactionForce(direction, found).AsDouble(), 0.0);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(m.ReactionForce(direction, found).IsZero());
+    EXPECT_TRUE(found);
+    s_vector const none = m.NumericForceOnPin(p.engine.LookupObject(p.rod), pivot, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(none.x.AsDouble(), 0.0);
+    EXPECT_EQ(none.y.AsDouble(), 0.0);
+    // A point is no constraint.
+    EXPECT_EQ(m.NumericReactionForce(pivot, found).AsDouble(), 0.0);
+    EXPECT_FALSE(found);
 }
