@@ -10,9 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "algebra/RValueKinds.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineEvaluator.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
 #include "geometry/vertex.h"
@@ -344,4 +347,78 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
     // A point is no constraint.
     EXPECT_EQ(m.NumericReactionForce(pivot, found).AsDouble(), 0.0);
     EXPECT_FALSE(found);
+}
+
+namespace {
+
+SymScalar Leaf(CEString const& name) { return SymScalar(new RVVariable(SCName(name), SCReal(0))); }
+bool IsError(SymScalar const& s) { return s.GetRValue() && s.GetRValue()->type() == rv_error; }
+double Value(SymScalar s) {
+    s.RefreshRealValue();
+    return s.RealValue().AsDouble();
+}
+
+} // namespace
+
+// The mechanical functions of expressions: kinds they accept, error values,
+// and the engine's answers for the pendulum at rest at its start.
+TEST(Simulation, EvaluatorMechanicalFunctions) {
+    {
+        // No mechanics engine attached: the error values.
+        GeometryEngine engine;
+        auto& e = *static_cast<GeometryEngineEvaluator*>(GeometryEvaluator::m_evaluator);
+        SymScalar zero(0);
+        SCGObject p = engine.AddPoint(zero, zero, false);
+        engine.SetName(p, SCName(CEString("P")));
+        SymVector const v = e.Velocity(Leaf(CEString("P")));
+        EXPECT_TRUE(IsError(v.x()) && IsError(v.y()));
+        EXPECT_EQ(e.VelocityReal(Leaf(CEString("P"))).x.AsDouble(), 0.0);
+        EXPECT_EQ(e.ForceOnPinReal(Leaf(CEString("P")), Leaf(CEString("P"))).y.AsDouble(), 0.0);
+        EXPECT_TRUE(IsError(e.ReactionForce(Leaf(CEString("P")))));
+    }
+    Pendulum p(0.7);
+    bool added = false;
+    CEString const line = p.nbi.AddLine(0, 1, 2);
+    CEString const q = p.nbi.AddPoint(5, 5);
+    CEString const vector = p.nbi.AddVector(p.pivot, q);
+    CEString const incidence = p.nbi.AddIncidence(q, line, added);
+    p.engine.ResolveConstraints(false);
+    auto& e = *static_cast<GeometryEngineEvaluator*>(GeometryEvaluator::m_evaluator);
+    double const weight = kGravity * std::cos(0.7);
+
+    // Wrong kinds and unknown names: error nodes symbolically, zeros numerically.
+    for (CEString const& bad : {line, CEString("nowhere")}) {
+        s_vector const v = e.VelocityReal(Leaf(bad));
+        EXPECT_EQ(v.x.AsDouble(), 0.0);
+        EXPECT_EQ(v.y.AsDouble(), 0.0);
+        SymVector const s = e.Velocity(Leaf(bad));
+        EXPECT_TRUE(IsError(s.x()) && IsError(s.y()));
+    }
+    EXPECT_TRUE(IsError(e.AngularVelocity(Leaf(vector))));
+    EXPECT_EQ(e.AngularVelocityReal(Leaf(vector)).AsDouble(), 0.0);
+    EXPECT_TRUE(IsError(e.ReactionForce(Leaf(incidence))));
+    EXPECT_EQ(e.ReactionForceReal(Leaf(incidence)).AsDouble(), 0.0);
+    SymVector const pinned = e.ForceOnPin(Leaf(p.rod), Leaf(p.rod));
+    EXPECT_TRUE(IsError(pinned.x()) && IsError(pinned.y()));
+    EXPECT_EQ(e.ResultantAccelerationReal(Leaf(p.distance)).AsDouble(), 0.0);
+    EXPECT_TRUE(IsError(e.ResultantAcceleration(Leaf(p.bob))));
+    SymScalar const equations = e.DifferentialEquations();
+    EXPECT_TRUE(equations.IsZero());
+
+    // The engine's answers at rest.
+    EXPECT_NEAR(e.ReactionForceReal(Leaf(p.distance)).AsDouble(), weight, 1e-8);
+    EXPECT_NEAR(Value(e.ReactionForce(Leaf(p.distance))), weight, 1e-9);
+    s_vector const pin = e.ForceOnPinReal(Leaf(p.pivot), Leaf(p.rod));
+    EXPECT_NEAR(std::hypot(pin.x.AsDouble(), pin.y.AsDouble()), weight, 1e-8);
+    EXPECT_NEAR(e.ResultantAccelerationReal(Leaf(p.free)).AsDouble(), -kGravity * std::sin(0.7), 1e-8);
+    EXPECT_NEAR(Value(e.ResultantAcceleration(Leaf(p.free))), -kGravity * std::sin(0.7), 1e-9);
+    SymVector const velocity = e.Velocity(Leaf(p.bob));
+    EXPECT_NEAR(Value(velocity.x()), 0.0, 1e-12);
+    EXPECT_NEAR(Value(velocity.y()), 0.0, 1e-12);
+    s_vector const a = e.AccelerationReal(Leaf(p.bob));
+    // At rest the bob accelerates along the tangent only: g sin(0.7) in size.
+    EXPECT_NEAR(std::hypot(a.x.AsDouble(), a.y.AsDouble()), kGravity * std::sin(0.7), 1e-8);
+    EXPECT_NEAR(e.AngularVelocityReal(Leaf(p.rod)).AsDouble(), 0.0, 1e-12);
+    EXPECT_NEAR(std::fabs(e.AngularAccelerationReal(Leaf(p.rod)).AsDouble()), kGravity * std::sin(0.7), 1e-8);
+    EXPECT_FALSE(IsError(e.AngularVelocity(Leaf(p.rod))));
 }
