@@ -75,3 +75,15 @@ TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) 
     ASSERT_EQ(check.exitStatus, 0) << check.err;
     EXPECT_EQ(check.out, "measures 3 failures 0\n") << check.out;
 }
+
+// A mechanical element the engine refuses is reported at wrap-up against its
+// line; the rest of the figure still solves.
+TEST(SimulationProcess, RefusedMechanicalElementsAreReported) {
+    ProcessResult r = RunProcess(
+        LUMBRA_BIN, {}, "point A (0,0)\npoint B (1,0)\nline l A B\nmass l 2\nmass A 2+\nmass B 1\n", false, 120);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("mass_l does not exist."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("mass_A does not exist."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("mass_B does not exist."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("<point id='B'"), std::string::npos);
+}
