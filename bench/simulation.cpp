@@ -55,8 +55,7 @@ struct Mechanism {
         bool added = false;
         CEString const rod = nbi.AddSegment(a, b);
         s_vector const d = engine.LookupObject(rod)->as_vector();
-        CEString const direction =
-            nbi.AddDirection(rod, Number(std::atan2(d.y.AsDouble(), d.x.AsDouble())), added);
+        CEString const direction = nbi.AddDirection(rod, Number(std::atan2(d.y.AsDouble(), d.x.AsDouble())), added);
         engine.ResolveConstraints(false);
         names.push_back(nbi.AddFreeConstraint(direction));
     }
