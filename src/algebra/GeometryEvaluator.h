@@ -89,6 +89,10 @@ public:
     // equation node; an error node for no object or a point.
     virtual SymScalar ImplicitEquation(SymScalar designation) = 0;
 
+    // The equations of motion are not reachable from inside an expression:
+    // the integer 0.
+    virtual SymScalar DifferentialEquations();
+
     // The one evaluator of the process; null until the engine installs one.
     static GeometryEvaluator* m_evaluator;
 };

@@ -8,6 +8,8 @@
 
 GeometryEvaluator* GeometryEvaluator::m_evaluator = nullptr;
 
+SymScalar GeometryEvaluator::DifferentialEquations() { return SymScalar(0); }
+
 SymScalar UnevaluatedDerivative(RValue const* node, SymScalar& x) {
     return SymScalar(new DerivativeRValue(node->Self(), x));
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "base/CEString.h"
 #include "engine/GeometryEngineHandlers.h"
@@ -23,6 +24,8 @@
 class GeometryEngine;
 class MathDisplayStyle;
 class MechanicsEngine;
+class SCReal;
+class s_vector;
 class NBITransformEventHandler;
 class SCBuf;
 class SymExpression;
@@ -226,6 +229,28 @@ public:
     CEString AddSDA(CEString const& first, CEString const& second, CEString const& springConstant,
                     CEString const& naturalLength, CEString const& damping, CEString const& actuatorForce,
                     CEString const& velocity, CEString const& acceleration);
+
+    // ---- simulation of free coordinates (GeometryEngineNameBasedInterfaceMechanics.cpp) ----
+    // Names that are unregistered or not free constraints are skipped: they
+    // take no coordinate and answer 0, (0, 0) or false. A vector free
+    // constraint takes two coordinates, x then y.
+    bool FreeConstraintIsVector(CEString const& name);
+    SCReal FreeConstraintAccelerationReal(CEString const& name);
+    s_vector FreeConstraintVectorAccelerationReal(CEString const& name);
+    // Appends each coordinate's start position and start velocity.
+    void FreeConstraintStartValues(std::vector<CEString> const& names, std::vector<double>& positions,
+                                   std::vector<double>& velocities);
+    // The accelerations at the given states (value with its velocity as first
+    // derivative); does nothing unless both lists hold one entry per coordinate.
+    void FreeConstraintAccelerationsReal(std::vector<CEString> const& names, std::vector<SCReal>& states,
+                                         std::vector<SCReal>& accelerations);
+    // Evaluates the numeric model with each free constraint held at the value
+    // at its name's position, then releases them.
+    void ResolveGeometryAt(std::vector<CEString> const& names, std::vector<SCReal>& values);
+    // Gives each free coordinate its value; nothing when values is too short.
+    void SetFreeConstraintUnderlyingValues(std::vector<CEString> const& names, std::vector<double>& values);
+    // The number of coordinates the names stand for.
+    int FreeCoordinateCount(std::vector<CEString> const& names);
     CEString AddMidpointConstraint(CEString const& first, CEString const& second, CEString const& midpoint);
     CEString AddAngleBisectorConstraint(CEString const& first, CEString const& second, CEString const& bisector,
                                         int sign1, int sign2);

@@ -2,9 +2,13 @@
 // friction, prescribed velocities, motors, free coordinates and
 // spring-damper-actuators.
 
+#include <vector>
+
 #include "algebra/SymExpression.h"
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
+#include "geometry/coregeom.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsObject.h"
 #include "symgeometry/SymGLine.h"
@@ -186,4 +190,156 @@ CEString GeometryEngineNameBasedInterface::AddSDA(CEString const& first, CEStrin
     m_mechanics_engine->AddForceObject(static_cast<ForceObject*>(force.get()));
     SetMechanicsObjectName(force);
     return nbi::NameOf(force);
+}
+
+// ---- simulation of free coordinates ----
+
+namespace {
+
+FreeConstraint* AsFree(GeometryEngine* engine, CEString const& name) {
+    SCGObject object;
+    if (!nbi::Lookup(engine, name, object) || object->type() != kFreeConstraintType) return nullptr;
+    return static_cast<FreeConstraint*>(object.get());
+}
+
+// The free constraints among the names, in name order.
+std::vector<FreeConstraint*> FreeList(GeometryEngine* engine, std::vector<CEString> const& names) {
+    std::vector<FreeConstraint*> result;
+    for (CEString const& name : names) {
+        if (FreeConstraint* f = AsFree(engine, name)) result.push_back(f);
+    }
+    return result;
+}
+
+std::size_t Coordinates(std::vector<FreeConstraint*> const& list) {
+    std::size_t n = 0;
+    for (FreeConstraint* f : list) n += f->IsVector() ? 2 : 1;
+    return n;
+}
+
+void MarkStale(MechanicsEngine& mechanics) { mechanics.OnChangedNumeric(); }
+
+void Release(std::vector<FreeConstraint*> const& list) {
+    for (FreeConstraint* f : list) {
+        f->overrideFlag = false;
+        f->underlyingValue = SCReal(0);
+    }
+}
+
+} // namespace
+
+bool GeometryEngineNameBasedInterface::FreeConstraintIsVector(CEString const& name) {
+    FreeConstraint* f = AsFree(m_engine, name);
+    return f && f->IsVector();
+}
+
+int GeometryEngineNameBasedInterface::FreeCoordinateCount(std::vector<CEString> const& names) {
+    return static_cast<int>(Coordinates(FreeList(m_engine, names)));
+}
+
+SCReal GeometryEngineNameBasedInterface::FreeConstraintAccelerationReal(CEString const& name) {
+    FreeConstraint* f = AsFree(m_engine, name);
+    if (!f || f->IsVector() || !m_mechanics_engine) return SCReal(0);
+    return m_mechanics_engine->NumericResultantAcceleration(f);
+}
+
+s_vector GeometryEngineNameBasedInterface::FreeConstraintVectorAccelerationReal(CEString const& name) {
+    FreeConstraint* f = AsFree(m_engine, name);
+    if (!f || !f->IsVector() || !m_mechanics_engine) return s_vector(SCReal(0), SCReal(0));
+    return m_mechanics_engine->NumericResultantVectorAcceleration(f);
+}
+
+void GeometryEngineNameBasedInterface::FreeConstraintStartValues(std::vector<CEString> const& names,
+                                                                 std::vector<double>& positions,
+                                                                 std::vector<double>& velocities) {
+    for (FreeConstraint* f : FreeList(m_engine, names)) {
+        if (f->IsVector()) {
+            s_vector const v = f->StartVectorValue();
+            positions.push_back(v.x.AsDouble());
+            positions.push_back(v.y.AsDouble());
+            velocities.push_back(SCReal(v.x.FirstDerivative()).AsDouble());
+            velocities.push_back(SCReal(v.y.FirstDerivative()).AsDouble());
+        } else {
+            SCReal const s = f->StartValue();
+            positions.push_back(s.AsDouble());
+            velocities.push_back(SCReal(s.FirstDerivative()).AsDouble());
+        }
+    }
+}
+
+// The lists are sized by coordinates, not by names, so that a vector free
+// constraint or a skipped name never reads past them.
+void GeometryEngineNameBasedInterface::FreeConstraintAccelerationsReal(std::vector<CEString> const& names,
+                                                                       std::vector<SCReal>& states,
+                                                                       std::vector<SCReal>& accelerations) {
+    if (!m_mechanics_engine) return;
+    std::vector<FreeConstraint*> const list = FreeList(m_engine, names);
+    if (list.empty()) {
+        MarkStale(*m_mechanics_engine);
+        m_mechanics_engine->NumericEvaluateModel();
+        return;
+    }
+    std::size_t const n = Coordinates(list);
+    if (states.size() < n || accelerations.size() < n) return;
+    std::size_t k = 0;
+    for (FreeConstraint* f : list) {
+        f->overrideFlag = true;
+        if (f->IsVector()) {
+            f->underlyingVectorValue = s_vector(states[k], states[k + 1]);
+            k += 2;
+        } else {
+            f->underlyingValue = states[k];
+            k += 1;
+        }
+    }
+    MarkStale(*m_mechanics_engine);
+    std::size_t b = 0;
+    for (FreeConstraint* f : list) {
+        if (f->IsVector()) {
+            s_vector const a = m_mechanics_engine->NumericResultantVectorAcceleration(f);
+            accelerations[b] = a.x;
+            accelerations[b + 1] = a.y;
+            b += 2;
+        } else {
+            accelerations[b] = m_mechanics_engine->NumericResultantAcceleration(f);
+            b += 1;
+        }
+    }
+    m_mechanics_engine->NumericEvaluateModel();
+    Release(list);
+}
+
+void GeometryEngineNameBasedInterface::ResolveGeometryAt(std::vector<CEString> const& names,
+                                                         std::vector<SCReal>& values) {
+    if (!m_mechanics_engine || values.size() < names.size()) return;
+    if (names.empty()) {
+        m_mechanics_engine->NumericEvaluateModel();
+        return;
+    }
+    std::vector<FreeConstraint*> held;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        FreeConstraint* f = AsFree(m_engine, names[i]);
+        if (!f) continue;
+        f->overrideFlag = true;
+        f->underlyingValue = values[i];
+        held.push_back(f);
+    }
+    m_mechanics_engine->NumericEvaluateModel();
+    Release(held);
+}
+
+void GeometryEngineNameBasedInterface::SetFreeConstraintUnderlyingValues(std::vector<CEString> const& names,
+                                                                         std::vector<double>& values) {
+    std::vector<FreeConstraint*> const list = FreeList(m_engine, names);
+    if (values.size() < Coordinates(list)) return;
+    std::size_t i = 0;
+    for (FreeConstraint* f : list) {
+        if (f->IsVector()) {
+            f->SetConstraintValue(s_vector(SCReal(values[i]), SCReal(values[i + 1])));
+            i += 2;
+        } else {
+            f->SetConstraintValue(SCReal(values[i]));
+            i += 1;
+        }
+    }
 }

@@ -24,11 +24,20 @@ class Motor;
 class QuantitativeSymEdge;
 class SCGObjectNotificationHandler;
 class SymExpression;
+class SymIncidence;
 class SymVector;
 class VariableEngine;
 class VectorSymEdge;
 class gobjectVisitor;
 class s_vector;
+
+// A caller-defined quantity whose rates the engine measures.
+class SCQuantityMeasurer {
+public:
+    virtual ~SCQuantityMeasurer() = default;
+    virtual SymScalar Measure(GeometryEngine* engine) = 0;
+    virtual SCReal NumericMeasure(GeometryEngine* engine) = 0;
+};
 
 // Type code of a free constraint among the mechanical objects.
 inline constexpr int kFreeConstraintType = 132;
@@ -183,6 +192,58 @@ public:
     SymScalar ReplaceVelocityDummyVariables(SymScalar expression, SymScalarList& variables);
     void ReplaceVelocityDummyVariables(DenseMatrix& matrix, SymScalarList& variables);
     bool ComputeAccelerationEquations(SymScalarList& coordinates, SymScalarList& equations);
+
+    // ---- reaction forces and forces on pins (MechanicsEngineReactions.cpp) ----
+    // The generalised force along a quantitative constraint or an incidence;
+    // found false (and 0) for any other object. Every probed value is put back.
+    SymScalar ReactionForce(SCGObject object, bool& found);
+    SCReal NumericReactionForce(SCGObject object, bool& found);
+    SymVector ReactionForceVectorConstraint(SCGObject object, bool& found);
+    s_vector NumericReactionForceVectorConstraint(SCGObject object, bool& found);
+    SymScalar ReactionForce(SymScalar variable);
+    SCReal NumericReactionForce(SymScalar variable);
+    SymScalar ReactionForceAfterCache(QuantitativeSymEdge* edge);
+    SymVector ReactionForceAfterCache(VectorSymEdge* edge);
+    SymScalar ReactionForceAfterCacheOnIncidence(SymIncidence* incidence);
+    SCReal NumericReactionForceAfterCacheOnIncidence(SymIncidence* incidence);
+    SymVector DirectionOfAction(SCGObject edge, SCGObject pin, bool& found);
+    s_vector NumericDirectionOfAction(SCGObject edge, SCGObject pin, bool& found);
+    // The edge at the pin holds the object to its other end rigidly.
+    bool InBody(SCGObject edge, SCGObject pin, SCGObject object);
+    SymVector ForceOnPinContribution(SCGObject edge, SCGObject pin, SCGObject object, bool& found);
+    s_vector NumericForceOnPinContribution(SCGObject edge, SCGObject pin, SCGObject object, bool& found);
+    // The force the pin exerts on the object; (0, 0), found false, for a pin
+    // that is not a point.
+    SymVector ForceOnPin(SCGObject pin, SCGObject object, bool& found);
+    s_vector NumericForceOnPin(SCGObject pin, SCGObject object, bool& found);
+
+    // ---- velocities and accelerations of measured quantities (MechanicsEngineRates.cpp) ----
+    SymVector MeasureCoordinatesVelocity(SCGObject object);
+    SymScalar MeasureDistanceVelocity(SCGObject first, SCGObject second);
+    SymScalar MeasureAngleVelocity(SCGObject first, SCGObject second, int s1, int s2);
+    SymScalar MeasureDirectionVelocity(SCGObject line);
+    void MeasureDistanceVelocityAcceleration(SCGObject first, SCGObject second, SymScalar& velocity,
+                                             SymScalar& acceleration);
+    void MeasureAngleVelocityAcceleration(SCGObject first, SCGObject second, int s1, int s2, SymScalar& velocity,
+                                          SymScalar& acceleration);
+    void MeasureDirectionVelocityAcceleration(SCGObject line, SymScalar& velocity, SymScalar& acceleration);
+    void MeasureQuantityVelocityAcceleration(SCQuantityMeasurer* measurer, SymScalar& velocity,
+                                             SymScalar& acceleration);
+    SymVector MeasureCoordinatesAcceleration(SCGObject object);
+    SymScalar MeasureDistanceAcceleration(SCGObject first, SCGObject second);
+    SymScalar MeasureAngleAcceleration(SCGObject first, SCGObject second, int s1, int s2);
+    SymScalar MeasureDirectionAcceleration(SCGObject line);
+    void NumericMeasureDistanceVelocityAcceleration(SCGObject first, SCGObject second, SCReal& velocity,
+                                                    SCReal& acceleration);
+    void NumericMeasureAngleVelocityAcceleration(SCGObject first, SCGObject second, int s1, int s2, SCReal& velocity,
+                                                 SCReal& acceleration);
+    void NumericMeasureDirectionVelocityAcceleration(SCGObject line, SCReal& velocity, SCReal& acceleration);
+    void NumericMeasureQuantityVelocityAcceleration(SCQuantityMeasurer* measurer, SCReal& velocity,
+                                                    SCReal& acceleration);
+    SymScalar ResultantAcceleration(FreeConstraint* free);
+    SymVector ResultantVectorAcceleration(FreeConstraint* free);
+    SCReal NumericResultantAcceleration(FreeConstraint* free);
+    s_vector NumericResultantVectorAcceleration(FreeConstraint* free);
 
     SCReal NumericVirtualWork();
     SCReal NumericReactionForceAfterCache(QuantitativeSymEdge* edge);

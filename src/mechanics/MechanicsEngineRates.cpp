@@ -1,5 +1,7 @@
 // Time rates of measured quantities, and results fixed at the present instant.
 
+#include <functional>
+
 #include "engine/GeometryEngine.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
@@ -84,10 +86,192 @@ void MechanicsEngine::MeasureCoordinatesVelocityAcceleration(SCGObject point, Sy
 
 void MechanicsEngine::NumericMeasureCoordinatesVelocityAcceleration(SCGObject point, s_vector& velocity,
                                                                     s_vector& acceleration) {
+    EnsureNumericFreeAccelerationsUpToDate();
     if (engine) engine->ResolveConstraints(false);
     NumericPreprocess(false);
     s_point const p = point ? point->as_point() : s_point();
     velocity = s_vector(SCReal(p.x.FirstDerivative()), SCReal(p.y.FirstDerivative()));
     acceleration = s_vector(SCReal(p.x.SecondDerivative()), SCReal(p.y.SecondDerivative()));
     NumericPostprocess();
+}
+
+// ---- rates of measured quantities ----
+
+namespace {
+
+// A measurement of the figure as it stands, in radians.
+using ScalarMeasure = std::function<SymScalar()>;
+using NumericMeasure = std::function<SCReal()>;
+
+SymPoint SymbolicPoint(SCGObject const& object) {
+    SymBasicGeomObj* symbolic = object ? SymGeomModel::AsSymBasicGeomObj(object.get()) : nullptr;
+    return symbolic ? symbolic->AsPoint() : SymPoint(SymScalar(0), SymScalar(0));
+}
+
+} // namespace
+
+SymVector MechanicsEngine::MeasureCoordinatesVelocity(SCGObject object) {
+    if (!environment) return SymVector(SymScalar(0), SymScalar(0), false);
+    Preprocess(false);
+    SymPoint const p = SymbolicPoint(object);
+    SymVector velocity = MeasureVelocity(SymVector(p.x(), p.y(), false), environment->CurrentTime());
+    Postprocess();
+    PostprocessResult(velocity);
+    return velocity;
+}
+
+namespace {
+
+SymScalar ScalarVelocity(MechanicsEngine& mechanics, ScalarMeasure const& measure) {
+    MechanicsEnvironment* environment = mechanics.GetEnvironment();
+    if (!environment) return SymScalar(0);
+    mechanics.Preprocess(false);
+    SymScalar const velocity = MechanicsEngine::MeasureVelocity(measure(), environment->CurrentTime());
+    mechanics.Postprocess();
+    return mechanics.PostprocessResult(velocity);
+}
+
+void ScalarVelocityAcceleration(MechanicsEngine& mechanics, ScalarMeasure const& measure, SymScalar& velocity,
+                                SymScalar& acceleration) {
+    MechanicsEnvironment* environment = mechanics.GetEnvironment();
+    if (!environment) return;
+    mechanics.EnsureFreeAccelerationsUpToDate();
+    environment->SetUseDummyTime(true);
+    mechanics.Preprocess(false);
+    SymScalar const expanded = mechanics.ExpandExplicitTimeVariable(measure());
+    MechanicsEngine::MeasureVelocityAcceleration(expanded, velocity, acceleration, environment->DummyTime());
+    mechanics.Postprocess();
+    velocity = mechanics.PostprocessResult(velocity);
+    acceleration = mechanics.PostprocessResult(acceleration);
+    environment->SetUseDummyTime(false);
+}
+
+// The derivatives of the measure that the numeric solve carries, as plain numbers.
+void NumericRates(MechanicsEngine& mechanics, NumericMeasure const& measure, SCReal& velocity, SCReal& acceleration) {
+    mechanics.EnsureNumericFreeAccelerationsUpToDate();
+    if (GeometryEngine* engine = mechanics.GetGeometryEngine()) engine->ResolveConstraints(false);
+    mechanics.NumericPreprocess(false);
+    SCReal const value = measure();
+    velocity = SCReal(value.FirstDerivative());
+    acceleration = SCReal(value.SecondDerivative());
+    mechanics.NumericPostprocess();
+}
+
+} // namespace
+
+SymScalar MechanicsEngine::MeasureDistanceVelocity(SCGObject first, SCGObject second) {
+    return ScalarVelocity(*this, [&] { return engine->MeasureDistance(first, second); });
+}
+
+SymScalar MechanicsEngine::MeasureAngleVelocity(SCGObject first, SCGObject second, int s1, int s2) {
+    return ScalarVelocity(*this, [&] { return engine->MeasureAngle(first, second, s1, s2, false); });
+}
+
+SymScalar MechanicsEngine::MeasureDirectionVelocity(SCGObject line) {
+    return ScalarVelocity(*this, [&] { return engine->MeasureDirection(line, false); });
+}
+
+void MechanicsEngine::MeasureDistanceVelocityAcceleration(SCGObject first, SCGObject second, SymScalar& velocity,
+                                                          SymScalar& acceleration) {
+    ScalarVelocityAcceleration(
+        *this, [&] { return engine->MeasureDistance(first, second); }, velocity, acceleration);
+}
+
+void MechanicsEngine::MeasureAngleVelocityAcceleration(SCGObject first, SCGObject second, int s1, int s2,
+                                                       SymScalar& velocity, SymScalar& acceleration) {
+    ScalarVelocityAcceleration(
+        *this, [&] { return engine->MeasureAngle(first, second, s1, s2, false); }, velocity, acceleration);
+}
+
+void MechanicsEngine::MeasureDirectionVelocityAcceleration(SCGObject line, SymScalar& velocity,
+                                                           SymScalar& acceleration) {
+    ScalarVelocityAcceleration(
+        *this, [&] { return engine->MeasureDirection(line, false); }, velocity, acceleration);
+}
+
+void MechanicsEngine::MeasureQuantityVelocityAcceleration(SCQuantityMeasurer* measurer, SymScalar& velocity,
+                                                          SymScalar& acceleration) {
+    if (!measurer) return;
+    ScalarVelocityAcceleration(
+        *this, [&] { return measurer->Measure(engine); }, velocity, acceleration);
+}
+
+SymVector MechanicsEngine::MeasureCoordinatesAcceleration(SCGObject object) {
+    SymVector velocity(SymScalar(0), SymScalar(0), false);
+    SymVector acceleration(SymScalar(0), SymScalar(0), false);
+    MeasureCoordinatesVelocityAcceleration(object, velocity, acceleration);
+    return acceleration;
+}
+
+SymScalar MechanicsEngine::MeasureDistanceAcceleration(SCGObject first, SCGObject second) {
+    SymScalar velocity(0), acceleration(0);
+    MeasureDistanceVelocityAcceleration(first, second, velocity, acceleration);
+    return acceleration;
+}
+
+SymScalar MechanicsEngine::MeasureAngleAcceleration(SCGObject first, SCGObject second, int s1, int s2) {
+    SymScalar velocity(0), acceleration(0);
+    MeasureAngleVelocityAcceleration(first, second, s1, s2, velocity, acceleration);
+    return acceleration;
+}
+
+SymScalar MechanicsEngine::MeasureDirectionAcceleration(SCGObject line) {
+    SymScalar velocity(0), acceleration(0);
+    MeasureDirectionVelocityAcceleration(line, velocity, acceleration);
+    return acceleration;
+}
+
+void MechanicsEngine::NumericMeasureDistanceVelocityAcceleration(SCGObject first, SCGObject second, SCReal& velocity,
+                                                                 SCReal& acceleration) {
+    if (!engine) return;
+    NumericRates(
+        *this, [&] { return engine->NumericMeasureDistance(first, second); }, velocity, acceleration);
+}
+
+void MechanicsEngine::NumericMeasureAngleVelocityAcceleration(SCGObject first, SCGObject second, int s1, int s2,
+                                                              SCReal& velocity, SCReal& acceleration) {
+    if (!engine) return;
+    NumericRates(
+        *this, [&] { return engine->NumericMeasureAngle(first, second, s1, s2, false); }, velocity, acceleration);
+}
+
+void MechanicsEngine::NumericMeasureDirectionVelocityAcceleration(SCGObject line, SCReal& velocity,
+                                                                  SCReal& acceleration) {
+    if (!engine) return;
+    NumericRates(
+        *this, [&] { return engine->NumericMeasureDirection(line, false); }, velocity, acceleration);
+}
+
+void MechanicsEngine::NumericMeasureQuantityVelocityAcceleration(SCQuantityMeasurer* measurer, SCReal& velocity,
+                                                                 SCReal& acceleration) {
+    if (!engine || !measurer) return;
+    NumericRates(
+        *this, [&] { return measurer->NumericMeasure(engine); }, velocity, acceleration);
+}
+
+// ---- accelerations of free coordinates ----
+
+SymScalar MechanicsEngine::ResultantAcceleration(FreeConstraint* free) {
+    EnsureFreeAccelerationsUpToDate();
+    return free ? free->Acceleration() : SymScalar(0);
+}
+
+SymVector MechanicsEngine::ResultantVectorAcceleration(FreeConstraint* free) {
+    EnsureFreeAccelerationsUpToDate();
+    return free ? free->VectorAcceleration() : SymVector(SymScalar(0), SymScalar(0), false);
+}
+
+SCReal MechanicsEngine::NumericResultantAcceleration(FreeConstraint* free) {
+    if (numericAccelerationsStale) NumericComputeFreeAccelerations();
+    return free ? free->NumericAcceleration() : SCReal(0);
+}
+
+// Unlike the scalar form this clears the stale mark even when the computation
+// is blocked, so a second vector read at the same state costs nothing.
+s_vector MechanicsEngine::NumericResultantVectorAcceleration(FreeConstraint* free) {
+    if (numericAccelerationsStale) {
+        numericAccelerationsStale = false;
+        NumericComputeFreeAccelerations();
+    }
+    return free ? free->NumericVectorAcceleration() : s_vector(SCReal(0), SCReal(0));
 }

@@ -316,10 +316,19 @@ void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 
 CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style) { return nbi.CreateApp(style); }
 
+// A mechanical element that the engine refused (a mass on a line, a value that
+// does not parse, a missing name) is reported against its line; the rest of the
+// figure still solves.
 void CFModel::AddMechanicsToNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
-        if (!element->IsDisabled()) element->AddMechanicsToModel(nbi);
+        if (element->IsDisabled()) continue;
+        element->AddMechanicsToModel(nbi);
+        if (!engine || !dynamic_cast<CFMechanicalConstruction*>(element)) continue;
+        if (!element->NameField().empty() && engine->LookupObject(element->NameField())) continue;
+        m_errors.push_back(std::make_unique<CFErrorWithContext>(
+            std::make_unique<NonexistentError>(element->NameField()), element->GetLine(), element->GetCommand()));
     }
 }
 

@@ -21,6 +21,7 @@ class EngineXMLGenerator;
 class SCGObject;
 class SCMatrix;
 class LayoutPointSource;
+class MechanicsIntegrator;
 class SymScalar;
 class SymExpression;
 
@@ -420,6 +421,11 @@ public:
                       std::int32_t style, const CEString& repeats);
     void AddSimulation(const std::vector<CEString>& names, const CEString& speed, const CEString& duration,
                        std::int32_t style, const CEString& repeats, bool vertical);
+    // The simulation's frames (CFModelAnimation.cpp): frame 0 loads the integrator with the
+    // free constraints' start values, every later frame advances it by one frame's share of
+    // the simulated time. The caller resolves the figure numerically afterwards.
+    void SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame);
+    MechanicsIntegrator* Integrator() const { return m_integrator.get(); }
     // Free points get polar (true) or Cartesian variables; applied to the engine at every insertion.
     bool m_polar_arbitrary_points = true;
 
@@ -431,6 +437,8 @@ public:
     Animation m_animation;
     double m_simulation_speed = 0.0;
     double m_vertical_angle = 0.0;
+    // The integrator of the current simulation drawing; null until its first frame.
+    std::shared_ptr<MechanicsIntegrator> m_integrator;
     CFStyleMap m_default_styles;
     int m_time_budget;
     std::int32_t m_measurement_count = 0;

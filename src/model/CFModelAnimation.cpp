@@ -1,7 +1,11 @@
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "algebra/SymScalar.h"
 
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "mechanics/MechanicsIntegrator.h"
 #include "model/CFConstructionMechanical.h"
 #include "model/CFModel.h"
 
@@ -71,9 +75,26 @@ void CFModel::AddSimulation(const std::vector<CEString>& names, const CEString& 
     m_simulation_speed = s;
     m_vertical_angle = vertical ? std::acos(-1.0) / 2.0 : 0.0;
     m_animation.frameCount = FrameCount(d);
+    // A line that holds a diagnostic (a second "simulate") keeps none of its elements; only the
+    // names of kept ones are listed, so the drawing never reads past its coordinate lists.
     for (const CEString& name : names) {
         const CEString free = CEString(L"free_constraint_") + name;
+        const std::size_t before = m_order.size();
         AddConstruction(new CFConstructFreeConstraint(free, name));
-        m_animation.freeConstraints.push_back(free);
+        if (m_order.size() > before) m_animation.freeConstraints.push_back(free);
     }
+}
+
+void CFModel::SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame) {
+    if (!m_animation.simulation) return;
+    if (frame <= 0 || !m_integrator) {
+        std::vector<CEString> names = m_animation.freeConstraints;
+        std::vector<double> positions, velocities;
+        nbi.FreeConstraintStartValues(names, positions, velocities);
+        m_integrator = std::make_shared<MechanicsIntegrator>(nbi, names, positions, velocities);
+        return;
+    }
+    const std::int32_t n = m_animation.frameCount;
+    const double step = n > 0 ? (m_animation.end - m_animation.start) / n : 0.0;
+    if (std::isfinite(step) && step > 0.0) m_integrator->advance(step);
 }

@@ -1,0 +1,58 @@
+#include "mechanics/MechanicsIntegrator.h"
+
+#include <cmath>
+
+#include "algebra/SCPrimitiveReal.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+
+MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi) : nbi(nbi) {}
+
+MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& names,
+                                         std::vector<double>& positions, std::vector<double>& velocities)
+    : nbi(nbi), names(names), positions(positions), velocities(velocities) {}
+
+void MechanicsIntegrator::SetConstraintsAndValues(std::vector<CEString>& new_names, std::vector<double>& new_positions,
+                                                  std::vector<double>& new_velocities) {
+    if (&new_names != &names) names = new_names;
+    if (&new_positions != &positions) positions = new_positions;
+    if (&new_velocities != &velocities) velocities = new_velocities;
+}
+
+int MechanicsIntegrator::Dimension() { return nbi.FreeCoordinateCount(names); }
+
+void MechanicsIntegrator::advance(double h) {
+    std::size_t const n = static_cast<std::size_t>(Dimension());
+    if (positions.size() != n || velocities.size() != n) return;
+    std::vector<double> y(2 * n);
+    for (std::size_t c = 0; c < n; ++c) {
+        y[2 * c] = positions[c];
+        y[2 * c + 1] = velocities[c];
+    }
+    std::vector<SCReal> states(n, SCReal(0));
+    std::vector<SCReal> accelerations(n, SCReal(0));
+    RungeKutta::Derivative f = [&](double, std::vector<double> const& state, std::vector<double>& dy) {
+        for (std::size_t c = 0; c < n; ++c) {
+            states[c] = SCReal(SCPrimitiveReal(state[2 * c]), SCPrimitiveReal(state[2 * c + 1]), SCPrimitiveReal(0.0));
+            accelerations[c] = SCReal(0);
+        }
+        nbi.FreeConstraintAccelerationsReal(names, states, accelerations);
+        for (std::size_t c = 0; c < n; ++c) {
+            dy[2 * c] = state[2 * c + 1];
+            dy[2 * c + 1] = accelerations[c].IsFinite() ? accelerations[c].AsDouble() : std::nan("");
+        }
+    };
+    std::vector<double> const result = solver.solve(static_cast<int>(2 * n), f, y, h, stepInfo);
+    stopped = false;
+    if (result.size() < 2 * n) return;
+    for (std::size_t i = 0; i < 2 * n; ++i) {
+        if (!std::isfinite(result[i])) {
+            stopped = true;
+            return;
+        }
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        positions[c] = result[2 * c];
+        velocities[c] = result[2 * c + 1];
+    }
+    nbi.SetFreeConstraintUnderlyingValues(names, positions);
+}
