@@ -118,8 +118,8 @@ CEString CFModel::CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, Engin
     CEString result;
     const Animation& animation = m_animation;
     if (animation.simulation) {
-        // The integrator of free constraints is not part of the program yet: the
-        // frames of a simulation show the figure as solved, with gravity's incline set.
+        // Gravity's incline is set once; each frame then advances the free
+        // constraints by the integrator before the figure is re-solved.
         if (MechanicsEngine* mechanics = nbi.GetMechanicsEngine()) {
             if (MechanicsEnvironment* environment = mechanics->GetEnvironment()) {
                 environment->SetInclineAngle(SymScalar(SCReal(m_vertical_angle)));
@@ -133,7 +133,8 @@ CEString CFModel::CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, Engin
     std::snprintf(duration, sizeof duration, "%f", std::isfinite(animation.duration) ? animation.duration : 0.0);
     const CEString durationText(duration);
     for (int i = 0; i < n; ++i) {
-        if (!animation.simulation) nbi.SetVariableValue(animation.variable, animation.start + i * step);
+        if (animation.simulation) SimulationFrame(nbi, i);
+        else nbi.SetVariableValue(animation.variable, animation.start + i * step);
         nbi.NumericalResolveConstraints();
         SvgFragment fragment = SVGSingleFrame(nbi, generator);
         bounds += fragment.bounds;
