@@ -16,6 +16,7 @@
 #include <map>
 
 #include "base/CEString.h"
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/ObjectPropertyCallback.h"
 #include "geometry/goblist.h"
@@ -120,6 +121,40 @@ public:
 
 private:
     NBIConicCallBack m_conic;
+};
+
+class GeometryEngineNameBasedInterface;
+
+// Told the source and the image of each object a transformation of the
+// selection made; names and texts live only during the call.
+using NBITransformedObjectCallBack = void (*)(wchar_t const* source, wchar_t const* image, bool created);
+// Told the scale and the image of the origin of each whole-figure transform.
+using NBITransformEventCallBack = void (*)(double scale, double x, double y);
+
+// Names each new image by its kind and reports it to the callback.
+class NBITransformedObjectCreationHandler : public TransformedObjectCreationHandler {
+public:
+    NBITransformedObjectCreationHandler(GeometryEngineNameBasedInterface* names, NBITransformedObjectCallBack callback)
+        : m_interface(names), m_callback(callback) {}
+    void Notify(SCGObject source, SCGObject image, bool created) override;
+
+private:
+    GeometryEngineNameBasedInterface* m_interface;
+    NBITransformedObjectCallBack m_callback;
+};
+
+// Reports whole-figure transforms while enabled; the engine owns it.
+class NBITransformEventHandler : public TransformEventHandler {
+public:
+    explicit NBITransformEventHandler(NBITransformEventCallBack callback) : m_callback(callback) {}
+    void Notify(transform const& t) override { transform_event(t); }
+    void transform_event(transform const& t);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+private:
+    bool m_enabled = true;
+    NBITransformEventCallBack m_callback;
 };
 
 class GeometryEngineNameBasedInterface {
@@ -341,6 +376,28 @@ public:
     // names and objects that are not curves draw nothing.
     void DrawCurve(CEString const& name, double left, double bottom, double width, double height, double pixel,
                    void (*callback)(double, double, double, double, double, double), double t0, double t1);
+
+    // ---- transformations (GeometryEngineNameBasedInterfaceTransforms.cpp) ----
+    // Each answers the new transformation's fresh constraint-kind name, or ""
+    // (nothing made) for an unregistered name or a value text that does not
+    // parse. A rotation angle is read in degrees in degree mode.
+    CEString AddReflection(CEString const& mirror);
+    CEString AddTranslation(CEString const& vector);
+    CEString AddTranslation(CEString const& x, CEString const& y);
+    CEString AddRotation(CEString const& centre, CEString const& angle);
+    CEString AddDilatation(CEString const& centre, CEString const& factor);
+    // False for an unregistered name or an unparsable value; true otherwise,
+    // even when the transformation has no value to change.
+    bool SetCentralTransformValue(CEString const& transformation, CEString const& value);
+    // The image, named image; "" with error untouched for an unregistered
+    // name, "" with error 1 or 2 when the engine makes no image.
+    CEString CreateTransformedObject(CEString const& image, CEString const& transformation, CEString const& object,
+                                     GeometryEngine::transformation_error& error);
+    // False, changing nothing, unless all three names are registered.
+    bool AddTransformationImage(CEString const& transformation, CEString const& object, CEString const& image);
+    void TransformSelectedObjects(CEString const& transformation, NBITransformedObjectCallBack callback);
+    // Installs a new enabled handler in the engine, replacing the last one.
+    void SetTransformEventCallBack(NBITransformEventCallBack callback);
 
 private:
     GeometryEngine* m_engine;

@@ -1,6 +1,7 @@
 #include "model/CFConstructionTransform.h"
 
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionDerivedSupport.h"
 
 CFConstructTransform::CFConstructTransform(const CEString& name, geometry_type type)
     : CFConstruction(name), m_type(type) {}
@@ -101,3 +102,39 @@ geometry_type CFConstructCircleEnvelope::GeneratesType(const CEString& name) {
 }
 
 std::vector<CEString> CFConstructCircleEnvelope::ReferencedObjects() { return {m_circle}; }
+
+// ---- insertion ----
+
+bool CFConstructTransform::AdoptTransform(GeometryEngineNameBasedInterface& nbi, const CEString& made) {
+    CEString name = NameField();
+    derived::Adopt(nbi, made, name);
+    SetNameField(name);
+    return true;
+}
+
+bool CFConstructReflectionTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddReflection(m_mirror));
+}
+
+bool CFConstructTranslationTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddTranslation(m_vector));
+}
+
+bool CFConstructRotationTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddRotation(m_centre, m_angle));
+}
+
+bool CFConstructDilationTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddDilatation(m_centre, m_factor));
+}
+
+bool CFConstructTransformedObject::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // An unknown name leaves the code as set here, so the insertion fails and is reported.
+    GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
+    nbi.CreateTransformedObject(m_image, m_transformation, m_source, error);
+    return error == GeometryEngine::te_none;
+}
+
+bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return nbi.AddTransformationImage(m_transformation, m_source, NameField());
+}

@@ -23,6 +23,10 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool isTransform() override;
 
+protected:
+    // The engine's name for the new transformation becomes the element's when it has none.
+    bool AdoptTransform(GeometryEngineNameBasedInterface& nbi, const CEString& made);
+
 private:
     geometry_type m_type;
 };
@@ -31,6 +35,7 @@ class CFConstructReflectionTransform : public CFConstructTransform {
 public:
     CFConstructReflectionTransform(const CEString& name, const CEString& mirror);
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_mirror;
 };
@@ -39,6 +44,7 @@ class CFConstructTranslationTransform : public CFConstructTransform {
 public:
     CFConstructTranslationTransform(const CEString& name, const CEString& vector);
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_vector;
 };
@@ -47,6 +53,7 @@ class CFConstructRotationTransform : public CFConstructTransform {
 public:
     CFConstructRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_centre, m_angle;
 };
@@ -55,6 +62,7 @@ class CFConstructDilationTransform : public CFConstructTransform {
 public:
     CFConstructDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_centre, m_factor;
 };
@@ -64,6 +72,7 @@ class CFConstructTransformedObject : public CFConstruction {
 public:
     CFConstructTransformedObject(const CEString& transformation, const CEString& source, const CEString& image);
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_transformation, m_source, m_image;
 };
@@ -73,6 +82,7 @@ class CFConstrainTransformImage : public CFConstraint {
 public:
     CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source);
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_transformation, m_source;
 };
