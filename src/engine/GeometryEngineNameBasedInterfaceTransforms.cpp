@@ -66,8 +66,7 @@ CEString GeometryEngineNameBasedInterface::AddDilatation(CEString const& centre,
     return NameAsConstraint(*this, m_engine->AddDilatation(c, k));
 }
 
-bool GeometryEngineNameBasedInterface::SetCentralTransformValue(CEString const& transformation,
-                                                                CEString const& value) {
+bool GeometryEngineNameBasedInterface::SetCentralTransformValue(CEString const& transformation, CEString const& value) {
     SymScalar v;
     if (!ParseScalar(value, v)) return false;
     SCGObject t;

@@ -94,11 +94,10 @@ TEST(NameBasedTransforms, AddersReadTheirTextsAndNameTheTransformation) {
 
     // Unknown names and unparsable texts make nothing.
     const int count = f.engine->ConstraintEngine().count();
-    for (const CEString& made :
-         {f.nbi->AddReflection(S("nowhere")), f.nbi->AddTranslation(S("nowhere")), f.nbi->AddTranslation(S("1+"), S("1")),
-          f.nbi->AddTranslation(S("1"), S("*")), f.nbi->AddRotation(S("nowhere"), S("1")),
-          f.nbi->AddRotation(S("O"), S("(")), f.nbi->AddDilatation(S("nowhere"), S("2")),
-          f.nbi->AddDilatation(S("O"), S("2/"))})
+    for (const CEString& made : {f.nbi->AddReflection(S("nowhere")), f.nbi->AddTranslation(S("nowhere")),
+                                 f.nbi->AddTranslation(S("1+"), S("1")), f.nbi->AddTranslation(S("1"), S("*")),
+                                 f.nbi->AddRotation(S("nowhere"), S("1")), f.nbi->AddRotation(S("O"), S("(")),
+                                 f.nbi->AddDilatation(S("nowhere"), S("2")), f.nbi->AddDilatation(S("O"), S("2/"))})
         EXPECT_TRUE(made.empty());
     EXPECT_EQ(f.engine->ConstraintEngine().count(), count);
 
