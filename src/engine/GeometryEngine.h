@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/namegen.h"
 #include "engine/gobjectLookupMap.h"
@@ -42,6 +43,9 @@ class CEURLEncoderInterface;
 class OrderedSymScalarSet;
 class SymScalarFunctional;
 class VectorSymEdge;
+class SymScalarList;
+class SymFunction;
+class SymGAbstractParametricCurve;
 enum conic_type : int;
 
 // The kind, 0 to 27, of a generated constraint or quantity name; each kind
@@ -460,6 +464,110 @@ public:
     // register the components, solve the variables and insert at the head.
     // A refused edge takes its components out of the variable engine again.
     bool InsertEquationEdge(gobject* edge, VectorSymEdge* components, bool refresh);
+
+    // ---- function graphs, parametric curves, loci and envelopes (GeometryEngineCurves*.cpp) ----
+    // Each adder builds the curve, names it (kind "F" for graphs, "K" for the
+    // others) when asked, ends an open trial solve and inserts it at the head;
+    // the curve comes back whatever the graph answers. A free parameter of a
+    // graph or parametric curve that the variable engine does not know and
+    // whose value is exactly 0 starts at 1; a polar graph keeps its zeros.
+    SCGObject AddFunction(SymScalar const& expression, SymScalar const& variable, bool name);
+    // The bounds are stored as given, from first.
+    SCGObject AddFunctionRestrictedDomain(SymScalar const& expression, SymScalar const& variable, SCReal from,
+                                          SCReal to, bool name);
+    // The graph's most sensitive free parameters are moved so that it passes through (x, y).
+    SCGObject AddFunction(SymScalar const& expression, SymScalar const& variable, SCReal x, SCReal y, bool name);
+    // Radians; the fifth argument has no effect.
+    SCGObject AddPolarFunction(SymScalar const& expression, SymScalar const& variable, SCReal const& from,
+                               SCReal const& to, bool unused, bool name);
+    // The draggable components of a graph or parametric curve; 0 for any other object.
+    int NumberOfFunctionParameters(SCGObject const& curve);
+    // Drags the component the curve is most sensitive to at x, among those not
+    // fixed, from (x0, y0) to (x1, y1); that component, or the number 0 when
+    // nothing could move.
+    SymScalar DragFunction(SCGObject const& curve, SCReal x, SCReal x0, SCReal y0, SCReal x1, SCReal y1,
+                           SymScalarList const& fixed);
+    // Drags the given component; nothing when it is none of the curve's.
+    void DragFunction(SCGObject const& curve, SCReal x0, SCReal y0, SCReal x1, SCReal y1, SymScalar const& parameter);
+    SCGObject AddParametricCurve(SymScalar const& x, SymScalar const& y, SymScalar const& parameter, SCReal const& from,
+                                 SCReal const& to, bool name);
+    // Loci and envelopes follow their object through a dependency edge.
+    SCGObject AddLocus(SCGObject const& point, SymScalar const& parameter, SCReal const& from, SCReal const& to,
+                       bool name);
+    SCGObject AddEnvelope(SCGObject const& object, SymScalar const& parameter, SCReal const& from, SCReal const& to,
+                          bool name);
+    // position 0 gives the side +1, any other the side -1; position -1 or an
+    // object that is not a circle gives a null handle and adds nothing.
+    SCGObject AddCircleEnvelope(SCGObject const& circle, SymScalar const& parameter, int position, SCReal const& from,
+                                SCReal const& to, bool name);
+    // Both sides of a circle's envelope, side +1 into first; null handles when
+    // the object is not a circle.
+    void AddCircleEnvelopes(SCGObject const& circle, SymScalar const& parameter, SCReal const& from, SCReal const& to,
+                            SCGObject& first, SCGObject& second, bool name);
+    // A locus, envelope or circle envelope traced anew over [from, to].
+    void ChangeLocusParameter(SCGObject const& locus, SymScalar const& parameter, SCReal const& from,
+                              SCReal const& to);
+    // Carries the curve's domain to its transformation images, and theirs on
+    // in turn; every curve is visited once however the images are joined.
+    void UpdateCurveImageDomains(SymGAbstractParametricCurve* curve, SCGObjectNotificationHandler* handler,
+                                 gobject* skip);
+
+    // ---- parametric equations of objects (GeometryEngineParametricEquations.cpp) ----
+    // x(t), y(t) of a line, segment, vector, circle, central conic or curve,
+    // exact or with the object's current numbers; each call makes its own new
+    // variable "t". False, leaving x and y untouched, for any other object.
+    bool ParametricEquations(SCGObject const& object, SymScalar& x, SymScalar& y, bool symbolic, bool unused);
+    void LineParametricEquations(SCGObject const& line, SymScalar& x, SymScalar& y, bool symbolic);
+    void SegmentParametricEquations(SCGObject const& segment, SymScalar& x, SymScalar& y, bool symbolic);
+    void CircleParametricEquations(SCGObject const& circle, SymScalar& x, SymScalar& y, bool symbolic);
+    void CentralConicParametricEquations(SCGObject const& conic, SymScalar& x, SymScalar& y, bool symbolic);
+
+    // ---- function and parametric equations (GeometryEngineCurveEquations.cpp) ----
+    // The expression in the curve's own variable ("x" becomes "X" for a
+    // graph, "t" becomes "T" otherwise) ties the curve by an equation edge;
+    // the curve takes the expressions only once the graph accepts the edge.
+    // ok is the graph's answer; the edge comes back either way.
+    SCGObject AddFunctionEquation(SCGObject const& object, SymScalar expression, SymScalar variable, bool& ok);
+    SCGObject AddParametricEquations(SCGObject const& object, SymScalar x, SymScalar y, SymScalar parameter, bool& ok);
+    // As above, then adapted to n samples (x, y): a user function applied to
+    // the variable takes them as its sketch, free parameters are fitted to
+    // them, and with none a scale 0.2 < |s| < 20 is fitted and the figure
+    // scaled by 1/|s|. Fewer than one sample fits nothing.
+    SCGObject AddFunctionEquationWithSketch(SCGObject const& object, SymScalar expression, SymScalar variable,
+                                            bool& ok, double const* samples, int n);
+    // n samples (t, x, y): when x and y are user functions of the parameter
+    // they take the samples as sketches and range receives the first and the
+    // last t, which become the curve's range.
+    SCGObject AddParametricEquationsWithSketch(SCGObject const& object, SymScalar x, SymScalar y,
+                                               SymScalar parameter, bool& ok, double const* samples, int n,
+                                               double* range);
+    // Fits the free variables of f other than x (canonical order) to n
+    // samples (x, y), leaving them at their fitted values; false when nothing
+    // was fitted. The layer that owns the fitters installs it; until then no
+    // fit is made.
+    using SketchFitter = bool (*)(SymScalar const& f, SymScalar const& x, double const* samples, int n);
+    static void SetSketchFitter(SketchFitter fitter);
+    static SketchFitter GetSketchFitter();
+
+    // ---- sketches and default equations (GeometryEngineSketch.cpp) ----
+    // Every user function of that name takes the sketch; the figure is
+    // re-evaluated and resolved even when none matches.
+    void SetFunctionSketch(CEString const& name, SymFunction const& sketch);
+    // The text is an interpolate(...) expression or a body in X; a text that
+    // does not parse changes nothing.
+    void SetFunctionValue(CEString const& name, CEString const& text);
+    // Samples are written in the "%g" form whatever the locale; a negative or
+    // zero count, or a non-finite sample, sets nothing.
+    void SetFunctionSketchFromSketch(CEString const& name, double const* samples, int n);
+    // Both sketches or neither.
+    void SetParametricFunctionSketchFromSketch(CEString const& x_name, CEString const& y_name, double const* samples,
+                                               int n);
+    // The shape family of the samples with new coefficient variables a, b,
+    // ... at 1.
+    SymScalar GetDefaultFunctionEquation(double const* samples, int n);
+    // Kind 7 a graph y(x), 8 a polar curve, 9 a parametric curve of two new
+    // user functions; the number 0 for any other kind.
+    SymScalar GetDefaultCurveEquation(int kind, double const* samples, int n);
 
     // ---- the "app" page (app/GeometryEngineApplet.cpp: it drives the page writer) ----
     // The caller owns the new, empty model, bound to this engine.

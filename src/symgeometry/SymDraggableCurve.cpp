@@ -3,6 +3,7 @@
 #include "algebra/SymScalarList.h"
 #include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
+#include "numeric/SCFunction.h"
 
 SymDraggableCurve* SymDraggableCurve::AsSymDraggableCurve(gobject* g) {
     if (!g) return nullptr;
@@ -36,3 +37,37 @@ void SymDraggableCurve::MakeZeroComponentValuesUnit() {
     for (SymScalar& k : components)
         if (k.RealValue() == SCReal(0)) k.SetRealValue(SCReal(1));
 }
+
+// ---- solving (bodies follow) ----
+
+SCReal SymDraggableCurve::SolveComponent(int, SCReal, SCReal, numeric_result& r) {
+    r = numeric_not_found;
+    return SCReal(0);
+}
+
+SCReal SymDraggableCurve::SolveComponent(int, SCReal start, SCReal, SCReal, numeric_result& r) {
+    r = numeric_not_found;
+    return start;
+}
+
+SCReal SymDraggableCurve::SolveComponent(int, SCReal start, SCReal, SCReal, SCReal, SCReal, numeric_result& r) {
+    r = numeric_not_found;
+    return start;
+}
+
+int SymDraggableCurve::MostSensitiveComponent(SCReal, SymScalarList const&) { return 0; }
+
+SymScalar SymDraggableCurve::ObjectiveFunction(SCReal, SCReal) { return SymScalar(0); }
+
+SCReal SymDraggableCurve::SolveComponentRecursive(int, SCReal, SCReal vb, SCReal, SCReal, SCReal, SCReal,
+                                                  numeric_result&, int) {
+    return vb;
+}
+
+void SymDraggableCurve::PassCurveThrough(SCReal, SCReal) {}
+
+SymScalar SymDraggableCurve::UnwrapFunctionApplication(SymScalar const& e, SymScalar) { return e; }
+
+void SymDraggableCurve::SetComponents(OrderedSymScalarSet&) { components.clear(); }
+
+void ReplaceGenericFunctionsFunctional::Apply(SymScalar&) {}

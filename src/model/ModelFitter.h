@@ -1,0 +1,152 @@
+#pragma once
+
+// Weighted least-squares fitting of a parameter vector: the abstract fitter with its
+// damped Gauss-Newton search, the adapter that hands a fitter's cost to the conjugate
+// gradient minimiser, and the fitter of the construction model's free placement.
+
+#include <cstdint>
+#include <vector>
+
+#include "algebra/SCPrimitiveReal.h"
+#include "geometry/coregeom.h"
+#include "numeric/SCMatrix.h"
+#include "numeric/SteepestDescentOptimizer.h"
+
+class CFModel;
+class GeometryEngine;
+class GeometryEngineNameBasedInterface;
+
+// The abstract fitter. Parameter vectors are n x 1 matrices of plain values; residuals dy
+// are observed minus modelled, so p + delta from GetH lowers the chi-squared value.
+class ModelFitter {
+public:
+    ModelFitter() = default;
+    ModelFitter(const ModelFitter&) = delete;
+    ModelFitter& operator=(const ModelFitter&) = delete;
+    virtual ~ModelFitter();
+
+    virtual SCMatrix CreateW() = 0;
+    // The m x n Jacobian of the modelled values at the applied parameters.
+    virtual SCMatrix GetJ() = 0;
+    // The m x 1 residuals at the applied parameters; fallback stands for one that cannot be evaluated.
+    virtual SCMatrix GetDY(SCReal const& fallback) = 0;
+    virtual void UpdateParameters(SCMatrix const& p) = 0;
+    // sqrt(chi-squared) of the residuals at p; flag asks a derived fitter to skip its feasibility check.
+    virtual SCReal Cost(SCMatrix const& p, bool flag);
+    virtual SCReal CostAndFeasibility(SCMatrix const& p, bool flag, bool& feasible);
+    virtual void CommitToModel(std::vector<double> values);
+    virtual bool Feasible(SCMatrix const& p);
+
+    // dy^T W dy.
+    SCReal ChiSquared(SCMatrix const& dy);
+    // The step delta solving (J^T W J + lambda diag) delta = J^T W dy; failure set when singular.
+    SCMatrix GetH(SCMatrix const& J, SCMatrix const& dy, SCReal const& lambda, int& failure);
+    // Levenberg-Marquardt from p; leaves the fitter at the returned vector and sets the final cost.
+    // A non-finite chi-squared counts as a rejected step; at most kMarquadtIterations steps.
+    SCMatrix DoMarquadt(SCMatrix const& p, int& failure);
+
+    static constexpr int kMarquadtIterations = 200;
+
+    std::int32_t m_parameter_count = 0;
+    SCMatrix m_weights;
+    SCReal m_fallback_residual = SCReal(0.0);
+    SCReal m_final_cost = SCReal(0.0);
+};
+
+// Hands a fitter's cost to the conjugate-gradient minimiser, dividing parameter i by
+// scales[i] on the way in and multiplying it back on the way out (unscaled beyond the list).
+class ModelFitterSDOptimizer : public ConjugateGradientOptimizer {
+public:
+    ModelFitterSDOptimizer(ModelFitter* fitter, double initialStep, double gradTolerance, double relTolerance,
+                           std::int32_t maxIterations);
+    ~ModelFitterSDOptimizer() override = default;
+
+    // On failure the fitter is evaluated once more at p, which restores its model, and p is returned.
+    SCMatrix FindOptimum(SCMatrix const& p);
+
+    double Cost(const double* x) override;
+    double CostAndFeasibility(const double* x, bool& feasible) override;
+    void CommitToModel(std::vector<double> const& x) override;
+
+    // Rebalances the category weights once one category holds 70% or more of the score.
+    void UpdateCategoryWeights(std::vector<double> const& shares);
+
+    // The minimiser's array as a parameter matrix (entries multiplied by their scales).
+    SCMatrix ToParameters(const double* x) const;
+
+    ModelFitter* m_fitter;
+    bool m_success = false;
+    std::vector<double> m_scales;
+    std::vector<double> m_category_weights;
+    bool m_rebalanced = false;
+};
+
+// Reads a parameter vector front to back.
+class CFModelParameters {
+public:
+    explicit CFModelParameters(SCMatrix const& values) : m_values(values) {}
+
+    s_point GetPoint();
+    s_line GetLine();
+    double GetScalar();
+
+    SCMatrix const& m_values;
+    std::int32_t m_index = 0;
+};
+
+// Writes a parameter vector front to back, with one scale flag per entry: set for a
+// length-like entry (a coordinate, an offset), clear for a dimensionless one.
+class CFModelParametersSettable {
+public:
+    explicit CFModelParametersSettable(DenseSCMatrix* target) : m_target(target) {}
+
+    void AddPoint(s_point const& p);
+    void AddLine(s_line const& l);
+    void AddScalar(double value);
+
+    DenseSCMatrix* m_target;
+    std::int32_t m_index = 0;
+    std::vector<bool> m_scale_flags;
+};
+
+// Fits the construction model's free placement to the model score. Every evaluation writes
+// the vector into the model, empties the engine, inserts the model again and resolves.
+class CFModelFitter : public ModelFitter {
+public:
+    CFModelFitter(CFModel* model, GeometryEngine* engine, GeometryEngineNameBasedInterface* nbi,
+                  std::int32_t iterationLimit);
+    ~CFModelFitter() override;
+
+    // 1 when the minimiser succeeded or there was nothing to fit, 0 when it failed.
+    std::int32_t DoFit();
+    // Writes p into the model only.
+    void SetParameters(SCMatrix const& p);
+    void GetParameters(DenseSCMatrix& p, std::vector<bool>* scaleFlags = nullptr);
+
+    SCMatrix CreateW() override;
+    SCMatrix GetJ() override;
+    SCMatrix GetDY(SCReal const& fallback) override;
+    void UpdateParameters(SCMatrix const& p) override;
+    SCReal Cost(SCMatrix const& p, bool skipFeasibility) override;
+    SCReal CostAndFeasibility(SCMatrix const& p, bool skipFeasibility, bool& feasible) override;
+    void CommitToModel(std::vector<double> values) override;
+    bool Feasible(SCMatrix const& p) override;
+
+    // Whether the model is feasible at p (an exception while applying p counts as infeasible).
+    bool IsFeasibleAt(SCMatrix const& p);
+    // p when feasible, else the first feasible Latin-hypercube sample within -10 .. 10 on every
+    // entry; p with failed set when there is none.
+    SCMatrix FindFeasibleStart(SCMatrix const& p, std::int32_t samples, bool& failed);
+    // Re-establishes the model's initial feasibility and returns p.
+    SCMatrix EstablishFeasibleStart(SCMatrix const& p);
+
+    // Removes every constraint, name and name-space entry of the engine.
+    static void ClearEngine(GeometryEngine& engine);
+
+    CFModel* m_model;
+    GeometryEngineNameBasedInterface* m_nbi;
+    GeometryEngine* m_engine;
+    std::int32_t m_data_count = 0;
+    SCMatrix m_current_parameters;
+    std::int32_t m_iteration_limit;
+};
