@@ -505,8 +505,7 @@ public:
     void AddCircleEnvelopes(SCGObject const& circle, SymScalar const& parameter, SCReal const& from, SCReal const& to,
                             SCGObject& first, SCGObject& second, bool name);
     // A locus, envelope or circle envelope traced anew over [from, to].
-    void ChangeLocusParameter(SCGObject const& locus, SymScalar const& parameter, SCReal const& from,
-                              SCReal const& to);
+    void ChangeLocusParameter(SCGObject const& locus, SymScalar const& parameter, SCReal const& from, SCReal const& to);
     // Carries the curve's domain to its transformation images, and theirs on
     // in turn; every curve is visited once however the images are joined.
     void UpdateCurveImageDomains(SymGAbstractParametricCurve* curve, SCGObjectNotificationHandler* handler,
@@ -533,14 +532,13 @@ public:
     // the variable takes them as its sketch, free parameters are fitted to
     // them, and with none a scale 0.2 < |s| < 20 is fitted and the figure
     // scaled by 1/|s|. Fewer than one sample fits nothing.
-    SCGObject AddFunctionEquationWithSketch(SCGObject const& object, SymScalar expression, SymScalar variable,
-                                            bool& ok, double const* samples, int n);
+    SCGObject AddFunctionEquationWithSketch(SCGObject const& object, SymScalar expression, SymScalar variable, bool& ok,
+                                            double const* samples, int n);
     // n samples (t, x, y): when x and y are user functions of the parameter
     // they take the samples as sketches and range receives the first and the
     // last t, which become the curve's range.
-    SCGObject AddParametricEquationsWithSketch(SCGObject const& object, SymScalar x, SymScalar y,
-                                               SymScalar parameter, bool& ok, double const* samples, int n,
-                                               double* range);
+    SCGObject AddParametricEquationsWithSketch(SCGObject const& object, SymScalar x, SymScalar y, SymScalar parameter,
+                                               bool& ok, double const* samples, int n, double* range);
     // Fits the free variables of f other than x (canonical order) to n
     // samples (x, y), leaving them at their fitted values; false when nothing
     // was fitted. The layer that owns the fitters installs it; until then no

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "base/CEString.h"
 #include "engine/GeometryEngine.h"
@@ -22,6 +23,7 @@
 #include "geometry/goblist.h"
 
 class GeometryEngine;
+class Graph;
 class MathDisplayStyle;
 class MechanicsEngine;
 class NBITransformEventHandler;
@@ -371,11 +373,16 @@ public:
 
     // ---- curves and variables for the drawings (GeometryEngineNameBasedInterfaceCurves.cpp) ----
     // Traces the named curve inside the world rectangle, calling back once per
-    // line piece (x1, y1, x2, y2, t1, t2) in order along the curve; a graph
-    // y = f(x) over x across the rectangle, other curves over t0..t1. Unknown
-    // names and objects that are not curves draw nothing.
+    // clipped line piece (x1, y1, x2, y2, t1, t2) in order along the curve; a
+    // graph y = f(x) over x across the rectangle, other curves over t0..t1
+    // (which becomes their parameter range). Unknown names and objects that
+    // are not curves draw nothing; so do non-finite bounds or pixel widths.
     void DrawCurve(CEString const& name, double left, double bottom, double width, double height, double pixel,
                    void (*callback)(double, double, double, double, double, double), double t0, double t1);
+    // A graph of the curve owned by the caller: a SimpleGraph for a function
+    // graph, a ParametricGraph over [start, end] narrowed to where both
+    // coordinates are defined for the parametric kinds, null otherwise.
+    std::unique_ptr<Graph> CreateGraph(SCGObject const& curve, double start, double end);
 
     // ---- transformations (GeometryEngineNameBasedInterfaceTransforms.cpp) ----
     // Each answers the new transformation's fresh constraint-kind name, or ""

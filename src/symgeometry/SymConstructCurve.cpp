@@ -5,8 +5,7 @@
 #include "geometry/edgeConstraint.h"
 #include "symgeometry/SymGLocus.h"
 
-SymConstructPOnCurve::SymConstructPOnCurve(SymGeometryConstructor* constructor, gbasic_geomobj* output,
-                                           edge* on_curve)
+SymConstructPOnCurve::SymConstructPOnCurve(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* on_curve)
     : construct_p_on_curve(output, on_curve), SymConstruction(constructor) {}
 
 void SymConstructPOnCurve::do_construction() { construct_p_on_curve::do_construction(); }

@@ -67,5 +67,4 @@ private:
 // The exact image of a curve source under a transformation, when the source
 // is a function graph or a parametric curve of any kind; false for any other
 // pair.
-bool SymUpdateCurveImage(gobject* source, gobject* image, SymTransform const& s, gobject* transformation,
-                         int inverse);
+bool SymUpdateCurveImage(gobject* source, gobject* image, SymTransform const& s, gobject* transformation, int inverse);

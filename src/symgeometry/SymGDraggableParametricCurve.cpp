@@ -4,8 +4,8 @@
 #include "symgeometry/SymGDraggableParametricCurve.h"
 
 SymGDraggableParametricCurve::SymGDraggableParametricCurve(SymGeometryConstructor* constructor, SymScalar const& x,
-                                                           SymScalar const& y, SymScalar const& t,
-                                                           SCReal const& from, SCReal const& to)
+                                                           SymScalar const& y, SymScalar const& t, SCReal const& from,
+                                                           SCReal const& to)
     : SymGParametricCurve(constructor, from, to, x, y, t) {
     ResetComponentValues();
 }

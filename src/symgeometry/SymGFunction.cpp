@@ -44,9 +44,7 @@ SymScalar SymGFunction::TranslateY(SymVector const&) { return y_expression; }
 
 SymScalar SymGFunction::DilateY(SymVector const&, SymScalar const&) { return y_expression; }
 
-std::pair<SCReal, SCReal> SymGFunction::TransformDomain(transform const&) const {
-    return {domain_start, domain_end};
-}
+std::pair<SCReal, SCReal> SymGFunction::TransformDomain(transform const&) const { return {domain_start, domain_end}; }
 
 void SymGFunction::UpdateTranslatedObject(SymGFunction*, SymVector const&, int) {}
 

@@ -88,8 +88,8 @@ protected:
 class SymGCircleEnvelope : public SymGAbstractLocus {
 public:
     // side +1 or -1 picks the branch.
-    SymGCircleEnvelope(SymGeometryConstructor* constructor, SCReal const& from, SCReal const& to,
-                       SymScalar const& t, gobject* circle, int side);
+    SymGCircleEnvelope(SymGeometryConstructor* constructor, SCReal const& from, SCReal const& to, SymScalar const& t,
+                       gobject* circle, int side);
 
     int type() const override { return kTypeCircleEnvelope; }
     // The point of the circle on its derivative line, on the chosen side.

@@ -3,7 +3,6 @@
 
 #include "symgeometry/SymGParametricCurve.h"
 
-
 bool SymGAbstractParametricCurve::match_construction(construction*&, bool) { return false; }
 
 s_point SymGAbstractParametricCurve::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {

@@ -68,8 +68,8 @@ protected:
 
 class SymGParametricCurve : public SymGAbstractParametricCurve {
 public:
-    SymGParametricCurve(SymGeometryConstructor* constructor, SCReal const& from, SCReal const& to,
-                        SymScalar const& x, SymScalar const& y, SymScalar const& t);
+    SymGParametricCurve(SymGeometryConstructor* constructor, SCReal const& from, SCReal const& to, SymScalar const& x,
+                        SymScalar const& y, SymScalar const& t);
 
     int type() const override { return kTypeParametricCurve; }
     bool match_construction(construction*& step, bool make) override;

@@ -134,8 +134,10 @@ TEST(TransformModel, BadImagesAndTransformationsAreReported) {
         {"image named as its source", {"R A A"}, "Duplicate name A in transformation."},
         {"image already an image", {"R Q A", "R Q B"}, "Q causes an overconstraint."},
         {"unknown transformation", {"S Q A"}, "S does not exist."},
-        {"not a transformation", {"B Q A"}, "B is a Point. Valid types: Reflection Transform, Rotation Transform, "
-                                            "Dilation Transform, Translation Transform."},
+        {"not a transformation",
+         {"B Q A"},
+         "B is a Point. Valid types: Reflection Transform, Rotation Transform, "
+         "Dilation Transform, Translation Transform."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,14 +173,15 @@ TEST(TransformModel, BadImagesAndTransformationsAreReported) {
 
 TEST(TransformModel, ProgramsWithImagesSolveThroughTheExecutable) {
     // A reflection, a rotation in degrees, a dilatation and a translation by a vector.
-    const std::string json = RunProgram("anglemode degrees\n"
-                                 "coordinates A 1 0\ncoordinates B 0 2\ncoordinates O 0 0\n"
-                                 "line m\ncoefficients m 0 1 -1\n"
-                                 "vector v A B\n"
-                                 "reflectiontransform F m\nrotationtransform R O 90\n"
-                                 "dilationtransform K O -2\ntranslationtransform T v\n"
-                                 "transformimage P F A\ntransformimage Q R A\n"
-                                 "transformimage U K A\ntransformimage V T O\n");
+    const std::string json = RunProgram(
+        "anglemode degrees\n"
+        "coordinates A 1 0\ncoordinates B 0 2\ncoordinates O 0 0\n"
+        "line m\ncoefficients m 0 1 -1\n"
+        "vector v A B\n"
+        "reflectiontransform F m\nrotationtransform R O 90\n"
+        "dilationtransform K O -2\ntranslationtransform T v\n"
+        "transformimage P F A\ntransformimage Q R A\n"
+        "transformimage U K A\ntransformimage V T O\n");
     struct Expected {
         const char* name;
         double x, y;
@@ -217,8 +220,7 @@ TEST(TransformModel, ImagesMatchTheAffineMapsOfAnOracle) {
         Figure f;
         const double cx = draw(coordinate), cy = draw(coordinate);
         const double turn = draw(angle), k = draw(factor);
-        const double ma = draw(coordinate), mb = draw(coordinate),
-                     mc = draw(coordinate);
+        const double ma = draw(coordinate), mb = draw(coordinate), mc = draw(coordinate);
         const double vx = draw(coordinate), vy = draw(coordinate);
         f.Fixed("O", cx, cy);
         f.Fixed("V", 0, 0);
@@ -230,18 +232,16 @@ TEST(TransformModel, ImagesMatchTheAffineMapsOfAnOracle) {
         f.model.AddReflectionTransform(S("tf"), S("m"));
         f.model.AddTranslationTransform(S("tt"), S("v"));
         f.End();
-        const std::string maps[] = {"R " + text(cx) + " " + text(cy) + " " + text(turn),
-                                    "D " + text(cx) + " " + text(cy) + " " + text(k),
-                                    "F " + text(ma) + " " + text(mb) + " " + text(mc),
-                                    "T " + text(vx) + " " + text(vy)};
+        const std::string maps[] = {
+            "R " + text(cx) + " " + text(cy) + " " + text(turn), "D " + text(cx) + " " + text(cy) + " " + text(k),
+            "F " + text(ma) + " " + text(mb) + " " + text(mc), "T " + text(vx) + " " + text(vy)};
         const char* names[] = {"tr", "td", "tf", "tt"};
         std::vector<std::string> cases;
         for (int t = 0; t < 4; ++t) {
             const std::string n = std::to_string(t);
             const double px = draw(coordinate), py = draw(coordinate);
             const double la = draw(coordinate), lb = draw(coordinate), lc = draw(coordinate);
-            const double ex = draw(coordinate), ey = draw(coordinate), fx = draw(coordinate),
-                         fy = draw(coordinate);
+            const double ex = draw(coordinate), ey = draw(coordinate), fx = draw(coordinate), fy = draw(coordinate);
             f.Fixed("P" + n, px, py);
             f.Fixed("E" + n, ex, ey);
             f.Fixed("F" + n, fx, fy);
@@ -254,8 +254,8 @@ TEST(TransformModel, ImagesMatchTheAffineMapsOfAnOracle) {
             f.End();
             const std::string id = std::to_string(figures) + "_" + n;
             input << id << "p " << maps[t] << " P " << text(px) << " " << text(py) << "\n";
-            input << id << "c " << maps[t] << " C " << text(ex) << " " << text(ey) << " " << exact(std::hypot(fx - ex, fy - ey))
-                  << "\n";
+            input << id << "c " << maps[t] << " C " << text(ex) << " " << text(ey) << " "
+                  << exact(std::hypot(fx - ex, fy - ey)) << "\n";
         }
         ASSERT_TRUE(f.Solve()) << (f.Messages().empty() ? "" : f.Messages()[0]);
         for (int t = 0; t < 4; ++t) {
@@ -275,9 +275,9 @@ TEST(TransformModel, ImagesMatchTheAffineMapsOfAnOracle) {
             ours[id + "c"] = {{d.centre.x.AsDouble(), d.centre.y.AsDouble(), d.radius.AsDouble()}};
         }
     }
-    ProcessResult result = RunProcess("/usr/bin/python3",
-                                      {std::string(LUMBRA_SOURCE_DIR) + "/tests/model/transform_oracle.py"},
-                                      input.str(), false, 120);
+    ProcessResult result =
+        RunProcess("/usr/bin/python3", {std::string(LUMBRA_SOURCE_DIR) + "/tests/model/transform_oracle.py"},
+                   input.str(), false, 120);
     if (result.exitStatus == 127) GTEST_SKIP() << "python3 is not installed";
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::istringstream lines(result.out);
