@@ -12,9 +12,11 @@ SymScalar GeometryEngine::CircleEquation(SCGObject const& object, bool symbolic)
     if (!value) return SymScalar(0);
     SymCircle circle = value->AsCircle();
     if (!symbolic) {
-        SymCircle numeric;
-        numeric.SetRealCircle(circle.RealCircle());
-        circle = numeric;
+        // Constant nodes: cached values alone would be lost when the
+        // coefficients are recomputed from the centre and radius.
+        s_circle const numeric = circle.RealCircle();
+        circle.center = SymPoint(SymScalar(numeric.centre.x), SymScalar(numeric.centre.y));
+        circle.radius = SymScalar(numeric.radius);
     }
     circle.ComputeCoefficients();
     SymScalar result = circle.equation_as_symscalar();

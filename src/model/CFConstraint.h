@@ -24,6 +24,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_first, m_second;
 };
@@ -34,6 +35,9 @@ public:
     ~CFConstrainTangent() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    // Every other object on the tangent line keeps outside the circle.
+    void AddRulesToLocationEngine(CFModel& model, GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                  CEStringIntMap& indices) override;
 
     CEString m_first, m_second;
 };
@@ -164,6 +168,7 @@ public:
     CFConstrainParametric(const CEString& point, const CEString& object, const CEString& value);
     ~CFConstrainParametric() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point, m_object, m_value;
 };

@@ -35,6 +35,19 @@ public:
     CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
+    // layout fitting: sketch state, the location engine and the fitted parameters
+    bool RestoreSketch(GeometryEngineNameBasedInterface& nbi) override;
+    std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi) override;
+    std::int32_t CountParameters() override;
+    void UpdateFromParameters(CFModelParameters& parameters) override;
+    void GetParameterValues(CFModelParametersSettable& parameters) override;
+    void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                             CEStringIntMap& indices) override;
+    void UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                  CEStringIntMap& indices) override;
+    void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                              CEStringIntMap& indices) override;
+
     double m_x, m_y;
     double m_sketch_x, m_sketch_y;
     bool m_coordinates_fixed;
@@ -57,6 +70,18 @@ public:
     // the "xml" document and the drawing extent
     CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
+
+    // layout fitting: the location engine and the fitted parameters
+    std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi) override;
+    std::int32_t CountParameters() override;
+    void UpdateFromParameters(CFModelParameters& parameters) override;
+    void GetParameterValues(CFModelParametersSettable& parameters) override;
+    void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                             CEStringIntMap& indices) override;
+    void UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                  CEStringIntMap& indices) override;
+    void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                              CEStringIntMap& indices) override;
 
     double m_a, m_b, m_c;
     bool m_coordinates_fixed;

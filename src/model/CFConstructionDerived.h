@@ -19,6 +19,8 @@ class CFConstructPolygon : public CFConstruction {
 public:
     explicit CFConstructPolygon(std::vector<CEString> vertices);
     ~CFConstructPolygon() override;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
+    void SetAllowConcavityFlags(CFLocationConstraintList& list) override;
 
     std::vector<CEString> m_vertices;
     bool m_allow_concave = false;
@@ -96,6 +98,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool DefinesObject(const CEString& name) override;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_vertex, m_first, m_second, m_foot;
     CEString m_segment;
@@ -114,6 +117,8 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 
+    std::int32_t CountParameters() override;
+
     CEString m_first, m_vertex, m_second;
     bool m_external;
     CEString m_first_arm, m_second_arm;
@@ -125,6 +130,7 @@ public:
     CFConstructAngleBisectorBetweenLines(const CEString& name, const CEString& first, const CEString& second,
                                          bool external);
     ~CFConstructAngleBisectorBetweenLines() override;
+    std::int32_t CountParameters() override;
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
@@ -156,6 +162,12 @@ public:
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     s_point Location(GeometryEngineNameBasedInterface& nbi);
     double Proportion() const;
+    double Score(GeometryEngineNameBasedInterface& nbi) override;
+    std::int32_t CountParameters() override;
+    void UpdateFromParameters(CFModelParameters& parameters) override;
+    void GetParameterValues(CFModelParametersSettable& parameters) override;
+    void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                             CEStringIntMap& indices) override;
 
     CEString m_segment;
     double m_angle;
@@ -203,6 +215,8 @@ public:
     virtual void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi);
     // The point's present coordinates; (0, 0) when the engine does not know it.
     s_point Location(GeometryEngineNameBasedInterface& nbi);
+    void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                             CEStringIntMap& indices) override;
 
     CEString m_first, m_second;
     CFStyle m_second_mark_style;

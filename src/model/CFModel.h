@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 class EngineSVGGenerator;
 class EngineXMLGenerator;
 class SCGObject;
+class SCMatrix;
 class LayoutPointSource;
 class SymScalar;
 class SymExpression;
@@ -238,6 +240,63 @@ public:
     void OptimizeClarity(GeometryEngineNameBasedInterface& nbi);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);
+
+    // ---- layout fitting: the location engine bridge, feasibility, the score and the parameters ----
+    void AddGeometryToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                     CEStringIntMap& map);
+    void AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map);
+    void UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                          CEStringIntMap& map);
+    void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map);
+    // Writes the engine's placement into the model, rebuilds the geometry up to level and
+    // reads the solved free points and lines back.
+    void ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
+                                  std::int32_t level);
+    bool isFeasible(GeometryEngineNameBasedInterface& nbi);
+    std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi);
+    bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi);
+    std::set<std::wstring> SketchedObjects();
+    double PointBoundsRadius(GeometryEngineNameBasedInterface& nbi);
+    std::vector<s_point> ElementPoints(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names);
+    // The input names followed by the output names.
+    std::vector<CEString> RatedNames() const;
+    void SetAllowConcavityFlags();
+    bool HavePoint(const CEString& name, s_point& point);
+    static s_point GetCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name);
+    static void SetCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name, double x, double y);
+    static bool EndPointOfSegment(const SCGObject& point, const SCGObject& segment);
+    static bool PointIncidentToSegment(const SCGObject& point, const SCGObject& segment);
+
+    double ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_feasibility, bool& feasible);
+    SCMatrix ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi);
+    double ScoreConstructions(GeometryEngineNameBasedInterface& nbi);
+    double ScoreObject(GeometryEngineNameBasedInterface& nbi, const CEString& name, const std::vector<CEString>& names,
+                       bool& feasible, const std::set<std::wstring>& sketched);
+    double ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString& a, const CEString& b, bool& feasible,
+                     const std::set<std::wstring>& sketched);
+    bool TooCloseObject(GeometryEngineNameBasedInterface& nbi, const CEString& name, const std::vector<CEString>& names,
+                        const std::set<std::wstring>& sketched);
+    bool TooClosePair(GeometryEngineNameBasedInterface& nbi, const CEString& a, const CEString& b,
+                      const std::set<std::wstring>& sketched);
+    // 1 - tanh(2 |x| / w), the width floored at 1e-12.
+    static double separationPenalty(double w, double x);
+    static double externalSmoother(double w, double x);
+    // The foot parameter of p on a (0) to b (1); 0 for ends closer than 1e-8.
+    static double findT(double px, double py, double ax, double ay, double bx, double by);
+    static double outsideIntervalPenalty(const s_point& p, const s_point& a, const s_point& b);
+    static double bump(double a, double b, double c);
+    static double const m_interval_penalty_scale;
+
+    std::int32_t CountParameters();
+    void GetParameterValues(CFModelParametersSettable& parameters);
+    void UpdateFromParameters(CFModelParameters& parameters);
+
+    // The clock of the time budget in whole seconds (the wall clock when null), and a
+    // replacement of the fit of a pass; both for tests.
+    std::int64_t (*m_clarity_clock)() = nullptr;
+    std::int32_t (*m_clarity_fit)(CFModel& model) = nullptr;
+    // Passes run by the last OptimizeClarity.
+    std::int32_t m_clarity_passes = 0;
     // The last enabled element the engine holds without having used it, or empty.
     CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
     void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);

@@ -1,25 +1,10 @@
+#include <cmath>
 #include <ctime>
 
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
+#include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
-
-// Until the location engine and the model fitter exist nothing is movable: every element
-// keeps the placement it was read with. The draws from the program-wide generator stay in
-// their places (the location engine's seed, then the weights), so that a seeded run keeps
-// its order of draws when the search arrives.
-
-std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
-                                                  bool /*new_geometry*/, bool* movable) {
-    randEquivalent(); // the location engine's seed
-    if (movable) *movable = false;
-    std::int32_t status = 0;
-    if (resolve) {
-        status = nbi.NumericalResolveConstraints();
-        if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
-    }
-    return status;
-}
 
 void CFModel::CreateWeights(double low, double high) {
     const std::size_t count = m_inputs.size() + m_outputs.size();
@@ -29,12 +14,36 @@ void CFModel::CreateWeights(double low, double high) {
 }
 
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
-    const std::time_t start = std::time(nullptr);
-    // One pass: with no movable object and no free parameter the driver stops after it.
+    auto now = [this]() -> std::int64_t {
+        return m_clarity_clock ? m_clarity_clock() : static_cast<std::int64_t>(std::time(nullptr));
+    };
+    const std::int64_t start = now();
     bool movable = true;
-    EstablishInitialFeasibility(nbi, true, false, &movable);
-    CreateWeights(0.85, 1.15);
+    m_clarity_passes = 0;
+    for (int r = 0; r < 6; ++r) {
+        ++m_clarity_passes;
+        EstablishInitialFeasibility(nbi, true, r > 0, &movable);
+        CreateWeights(0.85, 1.15);
+        CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+        SCReal radius(0.0);
+        m_model_centre = ModelCenter(nbi, radius);
+        m_model_size = 2.0 * radius.AsDouble();
+        double rho = PointBoundsRadius(nbi);
+        if (!(rho > 0.0)) rho = radius.AsDouble();
+        m_preferred_separation = 0.2 * rho;
+        m_half_separation = 0.5 * m_preferred_separation;
+        bool again = false;
+        if (fitter.m_parameter_count >= 1) {
+            const bool ok = (m_clarity_fit ? m_clarity_fit(*this) : fitter.DoFit()) != 0;
+            again = ElementsTooClose(nbi) || !ok;
+        } else if (!movable) {
+            break;
+        } else {
+            again = !isFeasible(nbi) || ElementsTooClose(nbi);
+        }
+        if (!again) break;
+    }
     nbi.NumericalResolveConstraints();
-    const double elapsed = std::difftime(std::time(nullptr), start);
-    m_time_budget = static_cast<int>(m_time_budget - elapsed);
+    m_time_budget =
+        static_cast<int>(std::trunc(static_cast<double>(m_time_budget) - static_cast<double>(now() - start)));
 }

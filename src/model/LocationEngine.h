@@ -11,6 +11,11 @@
 
 #include "base/CEString.h"
 #include "model/LocationRule.h"
+#include "numeric/annealer.h"
+
+class CFModel;
+class GeometryEngineNameBasedInterface;
+class random_number_generator;
 
 // Object names to indexes and back; ordered, so walks are deterministic.
 class CEStringIntMap {
@@ -55,10 +60,86 @@ public:
 
     const std::vector<std::unique_ptr<LocationRule>>& Rules() const { return rules; }
 
+    // Over the fixed points only: the box centre and the larger side; false, both
+    // untouched, when no point is fixed.
+    bool FixedPointBounds(s_point& centre, double& extent) const;
+    LocationTransform RemoveFixedObjects(const LocationTransform& t) const;
+    // The flips of the k-th atomic rule among the given rules; empty when none qualifies.
+    std::vector<LocationTransform> GetAtomicTransform(const std::vector<LocationRule*>& rules, int k, double T);
+    // The candidate repair of one violated atomic rule that lowers the energy most.
+    LocationTransform GetRandomTransform(double T);
+    // Movable points into a square of side scale (wider around fixed points), random lines.
+    void CreateNewGeometry(double scale);
+
+    // The search from the layout driver: up to kAttempts attempts through every phase.
+    bool FindValidGeometry(CFModel* model, GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map, int first_level,
+                           int last_level);
+    bool FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
+    bool FindValidGeometryAllPhases(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
+    bool FindValidGeometryOneShot(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
+    // The engine-only search; with resolve its steps re-solve the stored model.
+    bool FindValidGeometry(bool resolve);
+    bool FindValidGeometryOnePass();
+    bool FindValidGeometryOneShot(int level);
+
+    static constexpr int kAttempts = 10;
+
+    random_number_generator* generator = nullptr;
     int phase = 0;
     int plain_phases = 3;
+    int first_resolve_level = 2;
+    int last_resolve_level = 3;
+    bool resolve_with_model = false;
+    // The level the model was last re-solved at for the engine; 0 before any re-solve.
+    int resolved_level = 0;
+    CFModel* model = nullptr;
+    GeometryEngineNameBasedInterface* interface = nullptr;
+    CEStringIntMap* name_map = nullptr;
     int atomic_rules = 0;
     LocationObjects objects;
     std::vector<bool> fixed;
     std::vector<std::unique_ptr<LocationRule>> rules;
+};
+
+// One annealing move over the engine's objects alone.
+class LocationEngineAnnealStep : public anneal_step, public numeric_progress_checker {
+public:
+    explicit LocationEngineAnnealStep(LocationEngine* engine_value) : engine(engine_value) {}
+
+    double attempt_rearrangement() override { return attempt_rearrangement(start_T()); }
+    double attempt_rearrangement(double T) override;
+    bool should_quit(double cost) override { return cost <= 0.0; }
+    void commit_rearrangement() override {}
+    void reject_rearrangement() override;
+    double current_cost() override { return engine->Energy(); }
+    double start_T() override { return 0.7; }
+    void get_limits(int& attempts, int& accepted) override;
+    bool should_continue() override { return true; }
+
+    LocationEngine* engine;
+    // The values before the last attempt of every object it moved.
+    LocationTransform saved_moves;
+};
+
+// A move followed by a re-solve of the whole model at a level, judged on the solved figure.
+class AnnealStepWithConstraintReolution : public LocationEngineAnnealStep {
+public:
+    AnnealStepWithConstraintReolution(LocationEngine* engine_value, CFModel* model_value,
+                                      GeometryEngineNameBasedInterface* nbi, CEStringIntMap* map, int level_value)
+        : LocationEngineAnnealStep(engine_value),
+          model(model_value),
+          interface(nbi),
+          name_map(map),
+          level(level_value) {}
+
+    double attempt_rearrangement() override { return attempt_rearrangement(start_T()); }
+    double attempt_rearrangement(double T) override;
+    void reject_rearrangement() override { engine->objects = saved_objects; }
+    double initialize();
+
+    CFModel* model;
+    GeometryEngineNameBasedInterface* interface;
+    CEStringIntMap* name_map;
+    int level;
+    LocationObjects saved_objects;
 };

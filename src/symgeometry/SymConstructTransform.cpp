@@ -5,6 +5,7 @@
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymConstructCurve.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -166,6 +167,7 @@ SymConstructTransformationImage::SymConstructTransformationImage(SymGeometryCons
 void SymConstructTransformationImage::do_construction() {
     construct_transformation_image::do_construction();
     SymGTransform* t = SymGeomModel::AsSymGTransform(m_transform);
+    if (t && SymUpdateCurveImage(m_from, m_to, t->m_transform, m_transform, m_inverse_flag)) return;
     SymBasicGeomObj* from = ValueOf(m_from);
     SymBasicGeomObj* to = ValueOf(m_to);
     if (!t || !from || !to) return;

@@ -64,6 +64,9 @@ public:
 protected:
     // The curve's ResetComponentValues rebuilds them from a canonical set.
     void SetComponents(OrderedSymScalarSet& set);
+    // The numeric derivative of e in the variable v at the value at, taken on
+    // a private copy of v so that the shared variable keeps its value.
+    static SCReal DerivativeIn(SymScalar const& e, SymScalar const& v, SCReal at);
 
     std::vector<SymScalar> components;
 };

@@ -9,11 +9,16 @@
 #include "geometry/vertex.h"
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjCircle.h"
+#include "symgeometry/SymConstructCurve.h"
 #include "symgeometry/SymConstructTransform.h"
 
 namespace {
 
 bool IsIncidence(edge const* e) { return e && e->type() == kTypeIncidence; }
+
+bool SameOtherEnd(edge* a, edge* b, gobject* object) {
+    return a && b && a->other_vertex(object) == b->other_vertex(object);
+}
 
 int OtherType(edge* e, gobject* object) {
     gobject* other = e ? e->other_vertex(object) : nullptr;
@@ -30,8 +35,7 @@ bool AwaitsExactStep(gcirc* object) {
     edge* e[3];
     first_edges(object, e);
     switch (code_of(e[0])) {
-    case kCeOnCurve: return OtherType(e[0], object) != kTypePoint;
-    case kCeAnimation:
+    case kCeOnCurve: return code_of(e[1]) == kCeCurveApproximationPoint;
     case kCeConicFocus:
     case kCeEllipseSpecialPoint:
     case kCeEllipseTangency:
@@ -78,11 +82,20 @@ bool SymGCirc::sym_match_circle1(gcirc* object, construction*& step, bool make) 
         if (make) step = new SymConstructCRadius(m_constructor, object, e[0]);
         return true;
     case kCeOnCurve:
-        if (OtherType(e[0], object) != kTypePoint) return false;
-        if (make) step = new SymConstructCD(m_constructor, object, e[0]);
+        if (make) {
+            if (OtherType(e[0], object) == kTypePoint) step = new SymConstructCD(m_constructor, object, e[0]);
+            else step = new SymConstructPOnCurve(m_constructor, object, e[0]);
+        }
         return true;
+    case kCeAnimation: return MatchAnimation(object, e[0], step, make);
     default: return false;
     }
+}
+
+bool SymGCirc::MatchAnimation(gcirc* object, edge* animation, construction*& step, bool make) {
+    if (object->type() != kTypePoint) return false;
+    if (make) step = new SymConstructPAnimation(m_constructor, object, animation);
+    return true;
 }
 
 bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) {
@@ -120,7 +133,12 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
             if (make) step = new SymConstructCDRadius(m_constructor, object, e[0], e[1]);
             return true;
         }
+        if (code_of(e[1]) == kCeAnimation && IsIncidence(e[0]) && SameOtherEnd(e[0], e[1], object))
+            return MatchAnimation(object, e[1], step, make);
         return false;
+    case kCeOnCurve:
+        if (code_of(e[1]) != kCeAnimation || !SameOtherEnd(e[0], e[1], object)) return false;
+        return MatchAnimation(object, e[1], step, make);
     case kCeDependency:
     case kCeNgonCenter:
         if (e[1]) return false;

@@ -24,4 +24,8 @@ public:
     bool sym_match_circle1(gcirc* object, construction*& step, bool make);
     bool sym_match_circle2(gcirc* object, construction*& step, bool make);
     bool sym_match_circle3(gcirc* object, construction*& step, bool make);
+
+private:
+    // A point follows its animation edge; nothing else matches one.
+    bool MatchAnimation(gcirc* object, edge* animation, construction*& step, bool make);
 };

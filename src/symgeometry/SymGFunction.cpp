@@ -3,6 +3,32 @@
 
 #include "symgeometry/SymGFunction.h"
 
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
+#include "base/CEString.h"
+#include "base/Downcast.h"
+#include "geometry/conengn.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gtransform.h"
+#include "symgeometry/SymConstructCurve.h"
+#include "symgeometry/SymConstructTransform.h"
+#include "symgeometry/SymGDraggableParametricCurve.h"
+#include "symgeometry/SymGTransform.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymTransform.h"
+
+namespace {
+
+constexpr double kTangentStep = 0.00001;
+
+SymScalar NewVariable(char const* name) { return SymScalar(CEString(name), SCReal(0), false); }
+
+// e with variable put to value, intermediate variables that depend on it made anew.
+SymScalar Substitute(SymScalar e, SymScalar variable, SymScalar value) { return e.EvaluateAt(variable, value, true); }
+
+} // namespace
+
 SymGFunction::SymGFunction(SymGeometryConstructor* constructor, SCReal const& from, SCReal const& to)
     : SymGAbstractParametricCurve(constructor, from, to), sketch_y(0), y_expression(0), x_variable(0) {}
 
@@ -14,42 +40,187 @@ SymGFunction::SymGFunction(SymGeometryConstructor* constructor, SymScalar const&
     ResetComponentValues();
 }
 
-bool SymGFunction::match_construction(construction*&, bool) { return false; }
-
-gobject* SymGFunction::add_transformed_object(constraint_engine*, gtransform*, TransformedObjectCreationHandler*) {
-    return nullptr;
+bool SymGFunction::match_construction(construction*& step, bool make) {
+    edge* e[3];
+    first_edges(this, e);
+    switch (graph_degree()) {
+    case 1:
+        if (code_of(e[0]) != kCeEquation) return false;
+        if (make) step = new SymConstructFunctionEquation(m_constructor, e[0], this);
+        return true;
+    case 2: {
+        if (code_of(e[0]) != kCeImage) return false;
+        auto* image_edge = As<gimage>(e[0]);
+        gimage* partner = image_edge->partner();
+        auto* t = dynamic_cast<gtransform*>(e[0]->first());
+        if (!partner || !t) return false;
+        // Only translations and dilatations map a graph back to a graph.
+        if (image_edge->is_source() && t->type() != kTypeTranslation && t->type() != kTypeDilatation) return false;
+        if (make)
+            step = new SymConstructTransformationImage(m_constructor, t, partner->other_vertex(t), this,
+                                                       image_edge->is_source() ? 1 : 0);
+        return true;
+    }
+    default: return false;
+    }
 }
 
-s_point SymGFunction::evaluate(SCReal t) { return s_point(t, SCReal(0)); }
+s_point SymGFunction::evaluate(SCReal t) {
+    SymScalar y = y_expression;
+    return s_point(t, y.EvaluateAtReal(x_variable, t));
+}
+
+s_line SymGFunction::ApproximateTangent(SCReal t) {
+    s_point p0 = evaluate(t);
+    s_point p1 = evaluate(t + SCReal(kTangentStep));
+    return line_tp_tp(p0, p1, s_line(SCReal(1), SCReal(0), SCReal(0)));
+}
 
 s_point SymGFunction::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
-    return SymGAbstractParametricCurve::project_point_on_curve(p, t, result);
+    if (!p.x.IsFinite() || !p.y.IsFinite()) return SymGAbstractParametricCurve::project_point_on_curve(p, t, result);
+    s_point q = evaluate(p.x);
+    // Where f is undefined the vertical foot does not exist.
+    if (!q.y.IsFinite()) return SymGAbstractParametricCurve::project_point_on_curve(p, t, result);
+    result = numeric_found;
+    t = p.x;
+    return q;
 }
 
-SymPoint SymGFunction::SymEvaluate(SymScalar s) const { return SymPoint(s, SymScalar(0)); }
+SymPoint SymGFunction::SymEvaluate(SymScalar s) const { return SymPoint(s, Substitute(y_expression, x_variable, s)); }
 
-SymLine SymGFunction::Tangent(SymScalar) { return SymLine(); }
+SymLine SymGFunction::Tangent(SymScalar s) {
+    SymScalar x = x_variable;
+    SymScalar slope = Substitute(y_expression.DerivativeTop(x), x_variable, s);
+    return SymLine(SymVector(slope, SymScalar(-1), false), SymEvaluate(s));
+}
 
-bool SymGFunction::ImplicitEquation(SymScalar&, bool) { return false; }
+bool SymGFunction::ImplicitEquation(SymScalar& e, bool symbolic) {
+    SymScalar right = y_expression;
+    if (symbolic) {
+        right.OwnContents();
+    } else {
+        right.DeepOwnContents();
+        SCReplaceVariablesExceptFunctional numbers(x_variable);
+        right.ApplyFunctional(numbers);
+    }
+    e = SymScalar(new EqualRValue(NewVariable("Y"), right, false, true));
+    e = e->Evaluate();
+    return true;
+}
 
-SymScalar SymGFunction::ObjectiveFunction(SCReal, SCReal) { return SymScalar(0); }
+SymScalar SymGFunction::ObjectiveFunction(SCReal x, SCReal y) {
+    SymScalar f = UnwrapFunctionApplication(sketch_y, x_variable);
+    f.OwnContents();
+    f = Substitute(f, x_variable, SymScalar(x));
+    return f - SymScalar(y);
+}
 
-s_line SymGFunction::ApproximateTangent(SCReal) { return s_line(SCReal(1), SCReal(0), SCReal(0)); }
+void SymGFunction::ComputeSketchY() {
+    sketch_y = y_expression;
+    sketch_y.OwnContents();
+    ReplaceGenericFunctionsFunctional sketches;
+    sketch_y.ApplyFunctional(sketches);
+    sketch_y = sketch_y->Evaluate();
+}
 
-void SymGFunction::ComputeSketchY() { sketch_y = y_expression; }
+void SymGFunction::ResetComponentValues() {
+    ComputeSketchY();
+    OrderedSymScalarSet set(new CanonicalComparison);
+    sketch_y.VarListExcept(&set, x_variable);
+    SetComponents(set);
+}
 
-void SymGFunction::ResetComponentValues() { ComputeSketchY(); }
+SymScalar SymGFunction::TranslateY(SymVector const& v) {
+    SymScalar s = (x_variable - v.x())->Evaluate();
+    SymScalar y = y_expression;
+    y.OwnContents();
+    return (Substitute(y, x_variable, s) + v.y())->Evaluate();
+}
 
-SymScalar SymGFunction::TranslateY(SymVector const&) { return y_expression; }
+SymScalar SymGFunction::DilateY(SymVector const& c, SymScalar const& k) {
+    SymScalar one_minus_k = SymScalar(1) - k;
+    SymScalar s = (x_variable - one_minus_k * c.x()) / k;
+    s.OwnContents();
+    s = s->Evaluate();
+    SymScalar y = y_expression;
+    y.OwnContents();
+    return (k * Substitute(y, x_variable, s) + one_minus_k * c.y())->Evaluate();
+}
 
-SymScalar SymGFunction::DilateY(SymVector const&, SymScalar const&) { return y_expression; }
+std::pair<SCReal, SCReal> SymGFunction::TransformDomain(transform const& m) const {
+    SCReal a = (m * s_point(domain_start, SCReal(0))).x;
+    SCReal b = (m * s_point(domain_end, SCReal(0))).x;
+    if (b < a) return {b, a};
+    return {a, b};
+}
 
-std::pair<SCReal, SCReal> SymGFunction::TransformDomain(transform const&) const { return {domain_start, domain_end}; }
+SymParametricCurve SymGFunction::AsCurveInT() {
+    SymScalar T = NewVariable("T");
+    SymParametricCurve curve;
+    curve.x_expression = T;
+    curve.y_expression = Substitute(y_expression, x_variable, T)->Evaluate();
+    curve.parameter = T;
+    return curve;
+}
 
-void SymGFunction::UpdateTranslatedObject(SymGFunction*, SymVector const&, int) {}
+gobject* SymGFunction::add_transformed_object(constraint_engine* engine, gtransform* g,
+                                              TransformedObjectCreationHandler* handler) {
+    SymGTransform* s = SymGeomModel::AsSymGTransform(g);
+    if (!engine || !g || !s) return nullptr;
+    transform m = s->m_transform.RealTransform();
+    SCGObject image;
+    if (s->IsTranslation() || s->IsDilatation()) {
+        SymScalar y;
+        if (auto* translation = dynamic_cast<SymGTranslation*>(s)) {
+            y = TranslateY(translation->m_vector);
+        } else {
+            auto* dilatation = As<SymGDilatation>(g);
+            y = DilateY(dilatation->m_center, dilatation->m_quantity);
+        }
+        std::pair<SCReal, SCReal> domain = TransformDomain(m);
+        image = SCGObject(new SymGFunction(m_constructor, y, x_variable, domain.first, domain.second));
+    } else {
+        SymParametricCurve mapped = AsCurveInT().ApplyTransform(s->m_transform);
+        bool restricted = (domain_end - domain_start) > SCReal(0);
+        SCReal from = restricted ? domain_start : SCReal(-10);
+        SCReal to = restricted ? domain_end : SCReal(10);
+        image = SCGObject(new SymGDraggableParametricCurve(m_constructor, mapped.x_expression, mapped.y_expression,
+                                                           mapped.parameter, from, to));
+    }
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    engine->add_transformation_image(g, this, image.get(), 2);
+    if (handler) handler->Notify(SCGObject(this), image, true);
+    return image.get();
+}
 
-void SymGFunction::UpdateDilatedObject(SymGFunction*, SymVector const&, SymScalar const&, int) {}
+void SymGFunction::UpdateTranslatedObject(SymGFunction* image, SymVector const& v, int inverse) {
+    if (!image) return;
+    SymVector w = inverse ? -v : v;
+    image->SetY(TranslateY(w));
+    image->ResetComponentValues();
+    image->SetX(x_variable);
+    image->ResetComponentValues();
+    std::pair<SCReal, SCReal> domain = TransformDomain(translate(s_vector(w.x().RealValue(), w.y().RealValue())));
+    image->SetDomain(domain.first, domain.second);
+}
 
-void SymGFunction::UpdateTransformedObject(SymGParametricCurve*, SymTransform const&, int) {}
+void SymGFunction::UpdateDilatedObject(SymGFunction* image, SymVector const& c, SymScalar const& k, int inverse) {
+    if (!image) return;
+    SymScalar q = inverse ? SymScalar(1) / k : k;
+    image->SetY(DilateY(c, q));
+    image->ResetComponentValues();
+    image->SetX(x_variable);
+    image->ResetComponentValues();
+    std::pair<SCReal, SCReal> domain =
+        TransformDomain(dilate(q.RealValue(), s_point(c.x().RealValue(), c.y().RealValue())));
+    image->SetDomain(domain.first, domain.second);
+}
 
-SymParametricCurve SymGFunction::AsCurveInT() { return SymParametricCurve(); }
+void SymGFunction::UpdateTransformedObject(SymGParametricCurve* image, SymTransform const& s, int inverse) {
+    if (!image) return;
+    SymTransform map = s;
+    if (inverse) map.invert();
+    image->SetValue(AsCurveInT().ApplyTransform(map));
+    if (domain_start.AsDouble() != domain_end.AsDouble()) image->SetDomain(domain_start, domain_end);
+}

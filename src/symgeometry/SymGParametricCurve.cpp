@@ -3,12 +3,88 @@
 
 #include "symgeometry/SymGParametricCurve.h"
 
-bool SymGAbstractParametricCurve::match_construction(construction*&, bool) { return false; }
+#include <algorithm>
+
+#include "algebra/ExpressionMorpher.h"
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
+#include "base/Downcast.h"
+#include "geometry/conengn.h"
+#include "geometry/conobj.h"
+#include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gtransform.h"
+#include "numeric/Minimize.h"
+#include "symgeometry/SymConstructTransform.h"
+#include "symgeometry/SymGTransform.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymTransform.h"
+
+// Keeps every expression as it is: intermediate variables are put back
+// without being simplified.
+class NullMorpher : public ExpressionMorpher {
+public:
+    SymScalar Apply(SymScalar const& expression) override { return expression; }
+};
+
+namespace {
+
+bool FinitePoint(s_point const& p) { return p.x.IsFinite() && p.y.IsFinite(); }
+
+} // namespace
+
+// ---- SymGAbstractParametricCurve ----
+
+bool SymGAbstractParametricCurve::match_construction(construction*& step, bool make) {
+    switch (graph_degree()) {
+    case 0:
+        if (make) step = new null_construction(this);
+        return true;
+    case 2: {
+        edge* e[3];
+        first_edges(this, e);
+        if (code_of(e[0]) != kCeImage) return false;
+        auto* image_edge = As<gimage>(e[0]);
+        gimage* partner = image_edge->partner();
+        auto* t = dynamic_cast<gtransform*>(e[0]->first());
+        if (!partner || !t) return false;
+        if (make)
+            step = new SymConstructTransformationImage(m_constructor, t, partner->other_vertex(t), this,
+                                                       image_edge->is_source() ? 1 : 0);
+        return true;
+    }
+    default: return false;
+    }
+}
 
 s_point SymGAbstractParametricCurve::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    SymScalar x = X(), y = Y(), u = T();
     result = numeric_not_found;
-    t = domain_start;
-    return p;
+    SCReal width = domain_end - domain_start;
+    // No interval to search: the start is the only candidate.
+    if (!(width.AsDouble() != 0) || !width.IsFinite()) {
+        s_point q(x.EvaluateAtReal(u, domain_start), y.EvaluateAtReal(u, domain_start));
+        if (!FinitePoint(q)) return p;
+        t = domain_start;
+        return q;
+    }
+    DistanceFromParametricCurveFunction f(SymPoint(x, y), u, p);
+    GoldenSectionMinFinder finder;
+    finder.m_function = &f;
+    // A reversed domain is searched in increasing order.
+    finder.m_domain_low = std::min(domain_start.AsDouble(), domain_end.AsDouble());
+    finder.m_domain_high = std::max(domain_start.AsDouble(), domain_end.AsDouble());
+    finder.m_tolerance = fabs(width) * SCReal(0.0005);
+    finder.m_sign = -1;
+    SCReal best, fmin;
+    int found = finder.FindMin(best, fmin);
+    // Undefined on the whole domain: nothing to project onto.
+    if (!best.IsFinite() || !fmin.IsFinite()) return p;
+    s_point q(x.EvaluateAtReal(u, best), y.EvaluateAtReal(u, best));
+    if (!FinitePoint(q)) return p;
+    t = best;
+    result = found == numeric_found ? numeric_found : numeric_not_found;
+    return q;
 }
 
 s_point SymGAbstractParametricCurve::project_point_on_curve(s_point p) {
@@ -23,18 +99,41 @@ bool SymGAbstractParametricCurve::parameter_range(SCReal& from, SCReal& to) cons
     return true;
 }
 
-SymLine SymGAbstractParametricCurve::Tangent(SymPoint) { return SymLine(); }
+SymLine SymGAbstractParametricCurve::Tangent(SymPoint q) {
+    SCReal t0(0);
+    numeric_result result = numeric_not_found;
+    project_point_on_curve(q.RealPoint(), t0, result);
+    return Tangent(SymScalar(t0));
+}
 
-bool SymGAbstractParametricCurve::ParametricEquations(SymScalar& x, SymScalar& y, bool) {
+void SymGAbstractParametricCurve::EquationCopies(SymScalar& x, SymScalar& y, bool symbolic) {
     x = X();
     y = Y();
+    if (symbolic) {
+        x.OwnContents();
+        y.OwnContents();
+        return;
+    }
+    x.DeepOwnContents();
+    y.DeepOwnContents();
+    SCReplaceVariablesExceptFunctional numbers(T());
+    x.ApplyFunctional(numbers);
+    y.ApplyFunctional(numbers);
+}
+
+bool SymGAbstractParametricCurve::ParametricEquations(SymScalar& x, SymScalar& y, bool symbolic) {
+    EquationCopies(x, y, symbolic);
+    if (symbolic) return true;
+    NullMorpher unchanged;
+    SimplifyAndSubstituteIVFunctional definitions(&unchanged);
+    x.ApplyFunctional(definitions);
+    y.ApplyFunctional(definitions);
+    x = x->Evaluate();
+    y = y->Evaluate();
     return true;
 }
 
-void SymGAbstractParametricCurve::EquationCopies(SymScalar& x, SymScalar& y, bool) {
-    x = X();
-    y = Y();
-}
+// ---- SymGParametricCurve ----
 
 SymGParametricCurve::SymGParametricCurve(SymGeometryConstructor* constructor, SCReal const& from, SCReal const& to,
                                          SymScalar const& x, SymScalar const& y, SymScalar const& t)
@@ -48,27 +147,67 @@ bool SymGParametricCurve::match_construction(construction*& step, bool make) {
     return SymGAbstractParametricCurve::match_construction(step, make);
 }
 
-gobject* SymGParametricCurve::add_transformed_object(constraint_engine*, gtransform*,
-                                                     TransformedObjectCreationHandler*) {
-    return nullptr;
+gobject* SymGParametricCurve::add_transformed_object(constraint_engine* engine, gtransform* g,
+                                                     TransformedObjectCreationHandler* handler) {
+    SymGTransform* s = SymGeomModel::AsSymGTransform(g);
+    if (!engine || !g || !s) return nullptr;
+    SymParametricCurve mapped = value.ApplyTransform(s->m_transform);
+    SCGObject image(new SymGParametricCurve(m_constructor, domain_start, domain_end, mapped.x_expression,
+                                            mapped.y_expression, T()));
+    image->copy_properties(this);
+    engine->add(image.get(), true);
+    engine->add_transformation_image(g, this, image.get(), 2);
+    if (handler) handler->Notify(SCGObject(this), image, true);
+    return image.get();
 }
 
-s_point SymGParametricCurve::evaluate(SCReal) { return s_point(SCReal(0), SCReal(0)); }
+s_point SymGParametricCurve::evaluate(SCReal t) {
+    SymScalar x = X(), y = Y(), u = T();
+    SCReal px = x.EvaluateAtRealPreservingVelocity(u, t);
+    SCReal py = y.EvaluateAtRealPreservingVelocity(u, t);
+    return s_point(px, py);
+}
 
 s_line SymGParametricCurve::tangent(s_point, SCReal t) { return ApproximateTangent(t); }
 
-bool SymGParametricCurve::ImplicitEquation(SymScalar&, bool) { return false; }
+bool SymGParametricCurve::ImplicitEquation(SymScalar& e, bool symbolic) {
+    SymScalar x, y;
+    EquationCopies(x, y, symbolic);
+    e = SymScalar(new ImplicitizeRValue(x, y, value.parameter));
+    return true;
+}
 
-s_line SymGParametricCurve::ApproximateTangent(SCReal) { return s_line(SCReal(1), SCReal(0), SCReal(0)); }
+s_line SymGParametricCurve::ApproximateTangent(SCReal t) {
+    SCReal h = (domain_end - domain_start) * SCReal(0.001);
+    SymScalar x = X(), y = Y(), u = T();
+    s_point p0(x.EvaluateAtReal(u, t), y.EvaluateAtReal(u, t));
+    s_point p1(x.EvaluateAtReal(u, t + h), y.EvaluateAtReal(u, t + h));
+    return line_tp_tp(p0, p1, s_line(SCReal(1), SCReal(0), SCReal(0)));
+}
 
-void SymGParametricCurve::UpdateTransformedObject(SymGParametricCurve*, SymTransform const&, int) {}
+void SymGParametricCurve::UpdateTransformedObject(SymGParametricCurve* image, SymTransform const& s, int inverse) {
+    if (!image) return;
+    image->value = inverse ? value.ApplyTransform(s.inverse()) : value.ApplyTransform(s);
+    image->domain_start = domain_start;
+    image->domain_end = domain_end;
+}
+
+// ---- DistanceFromParametricCurveFunction ----
 
 DistanceFromParametricCurveFunction::DistanceFromParametricCurveFunction(SymPoint const& point,
                                                                          SymScalar const& parameter,
                                                                          s_point const& target)
     : m_point(point), m_parameter(parameter), m_target(target) {}
 
-SCReal DistanceFromParametricCurveFunction::operator()(SCReal) { return SCReal(0); }
+SCReal DistanceFromParametricCurveFunction::operator()(SCReal t) {
+    SymScalar xe = m_point.x();
+    SCReal x = xe.EvaluateAtReal(m_parameter, t);
+    if (x.IsNotANumber()) return x;
+    SymScalar ye = m_point.y();
+    SCReal y = ye.EvaluateAtReal(m_parameter, t);
+    if (y.IsNotANumber()) return y;
+    return distance(s_point(x, y), m_target);
+}
 
 std::unique_ptr<SCFunction> DistanceFromParametricCurveFunction::clone() const {
     return std::make_unique<DistanceFromParametricCurveFunction>(m_point, m_parameter, m_target);

@@ -1,4 +1,4 @@
-#include "model/FunctionIdentifier.h"
+#include "numeric/FunctionIdentifier.h"
 
 #include <algorithm>
 #include <climits>

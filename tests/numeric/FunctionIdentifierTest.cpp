@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "model/FunctionIdentifier.h"
+#include "numeric/FunctionIdentifier.h"
 
 namespace {
 

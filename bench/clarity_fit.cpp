@@ -1,0 +1,159 @@
+// The clarity fit on n free points (n = 5, 20, 80) with an iteration limit of 30: the
+// whole OptimizeClarity, and our conjugate-gradient minimiser beside GSL's Polak-Ribiere
+// minimiser on the same cost (the model score of the construction model fitter, with the
+// same forward-difference gradient). The growth exponent of OptimizeClarity is printed first.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFModel.h"
+#include "model/ModelFitter.h"
+#include "numeric/random_number_generator.h"
+
+#ifdef LUMBRA_HAVE_GSL
+#include <gsl/gsl_multimin.h>
+#endif
+
+namespace {
+
+struct Figure {
+    CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+
+    explicit Figure(int n) {
+        seedRand(3);
+        for (int k = 0; k < n; ++k) model.AddPoint(CEString(L"P") + CEString::FromInt(k));
+        model.m_max_iterations = 30;
+        model.CreateNameBasedModel(nbi);
+        nbi.NumericalResolveConstraints();
+    }
+    // The layout fields as a pass of the driver sets them.
+    void PrepareFit() {
+        model.EstablishInitialFeasibility(nbi, true, false, nullptr);
+        model.CreateWeights(0.85, 1.15);
+        SCReal radius(0.0);
+        model.m_model_centre = model.ModelCenter(nbi, radius);
+        model.m_model_size = 2.0 * radius.AsDouble();
+        model.m_preferred_separation = 0.2 * model.PointBoundsRadius(nbi);
+        model.m_half_separation = 0.5 * model.m_preferred_separation;
+    }
+};
+
+void BM_OptimizeClarity(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Figure f(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        f.model.OptimizeClarity(f.nbi);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OptimizeClarity)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Our minimiser: one FindOptimum from the feasible start.
+double OursOnce(int n, double& cost) {
+    Figure f(n);
+    f.PrepareFit();
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+    DenseSCMatrix* start = new DenseSCMatrix(fitter.m_parameter_count, 1);
+    SCMatrix p0(start);
+    fitter.GetParameters(*start);
+    ModelFitterSDOptimizer optimizer(&fitter, 1.0, 1e-4, 0.002, 30);
+    const auto t0 = std::chrono::steady_clock::now();
+    const SCMatrix p = optimizer.FindOptimum(p0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cost = fitter.Cost(p, true).AsDouble();
+    return seconds;
+}
+
+#ifdef LUMBRA_HAVE_GSL
+struct GslCost {
+    CFModelFitter* fitter;
+    int n;
+};
+
+double GslF(const gsl_vector* x, void* data) {
+    auto* c = static_cast<GslCost*>(data);
+    auto* p = new DenseSCMatrix(c->n, 1);
+    for (int i = 0; i < c->n; ++i) p->SetElement(i, 0, SCReal(gsl_vector_get(x, i)));
+    return c->fitter->Cost(SCMatrix(p), false).AsDouble();
+}
+
+// The same forward difference as ours: step 1e-4 per coordinate.
+void GslDf(const gsl_vector* x, void* data, gsl_vector* g) {
+    auto* c = static_cast<GslCost*>(data);
+    const double f0 = GslF(x, data);
+    gsl_vector* y = gsl_vector_alloc(c->n);
+    gsl_vector_memcpy(y, x);
+    for (int i = 0; i < c->n; ++i) {
+        gsl_vector_set(y, i, gsl_vector_get(x, i) + 1e-4);
+        gsl_vector_set(g, i, (GslF(y, data) - f0) / 1e-4);
+        gsl_vector_set(y, i, gsl_vector_get(x, i));
+    }
+    gsl_vector_free(y);
+}
+
+void GslFdf(const gsl_vector* x, void* data, double* f, gsl_vector* g) {
+    *f = GslF(x, data);
+    GslDf(x, data, g);
+}
+
+double GslOnce(int n, double& cost) {
+    Figure f(n);
+    f.PrepareFit();
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+    const int m = fitter.m_parameter_count;
+    DenseSCMatrix start(m, 1);
+    fitter.GetParameters(start);
+    GslCost data{&fitter, m};
+    gsl_multimin_function_fdf fdf{GslF, GslDf, GslFdf, static_cast<std::size_t>(m), &data};
+    gsl_vector* x = gsl_vector_alloc(m);
+    for (int i = 0; i < m; ++i) gsl_vector_set(x, i, start.Element(i, 0).AsDouble());
+    gsl_multimin_fdfminimizer* s = gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_conjugate_pr, m);
+    const auto t0 = std::chrono::steady_clock::now();
+    gsl_multimin_fdfminimizer_set(s, &fdf, x, 1.0, 0.1);
+    for (int k = 0; k < 30; ++k) {
+        if (gsl_multimin_fdfminimizer_iterate(s) != GSL_SUCCESS) break;
+        if (gsl_multimin_test_gradient(s->gradient, 1e-4) == GSL_SUCCESS) break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cost = s->f;
+    gsl_multimin_fdfminimizer_free(s);
+    gsl_vector_free(x);
+    return seconds;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::int64_t, double> times;
+    for (int n : {5, 20, 80}) {
+        Figure f(n);
+        const auto t0 = std::chrono::steady_clock::now();
+        f.model.OptimizeClarity(f.nbi);
+        times[n] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("OptimizeClarity n=%d: %.3f s, %d passes\n", n, times[n], f.model.m_clarity_passes);
+        double ours_cost = 0.0;
+        const double ours = OursOnce(n, ours_cost);
+#ifdef LUMBRA_HAVE_GSL
+        double peer_cost = 0.0;
+        const double peer = GslOnce(n, peer_cost);
+        std::printf("  minimiser n=%d: ours %.3f s (score %.6g), GSL conjugate_pr %.3f s (score %.6g), ratio %.2f\n", n,
+                    ours, ours_cost, peer, peer_cost, ours / peer);
+#else
+        std::printf("  minimiser n=%d: ours %.3f s (score %.6g); GSL not linked\n", n, ours, ours_cost);
+#endif
+    }
+    const double exponent = benchsupport::GrowthExponent(times);
+    std::printf("growth exponent of OptimizeClarity: %.2f (limit 3.3)\n", exponent);
+    return benchsupport::RunChecked(exponent < 3.3, argc, argv);
+}

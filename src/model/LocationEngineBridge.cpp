@@ -1,0 +1,307 @@
+// The construction model's side of the location engine: free points and lines enter the
+// engine as numbered objects, the placement comes back, and the whole model is re-solved
+// for the engine's later phases. Also the sketch state and the feasible placement.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/vertex.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFConstructionDerivedSupport.h"
+#include "model/CFModel.h"
+#include "model/LocationEngine.h"
+#include "model/ModelFitter.h"
+#include "numeric/random_number_generator.h"
+
+namespace {
+
+SCGObject Registered(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || name.empty()) return SCGObject();
+    return engine->LookupObject(name);
+}
+
+void AddEngineObject(LocationEngine* engine, CEStringIntMap& indices, const CEString& name, const basic_geomobj& value,
+                     bool is_fixed) {
+    if (!engine) return;
+    const int index = engine->AddObject(value, false);
+    engine->OnChangedGeometry();
+    if (is_fixed) engine->fixed[index] = true;
+    indices.add(name, index);
+}
+
+basic_geomobj PointValue(s_point const& p) {
+    basic_geomobj value;
+    value.set_point(p);
+    return value;
+}
+
+// Writes p straight into the engine object's numeric value, without a resolve.
+void SetEnginePoint(const SCGObject& object, s_point const& p) {
+    auto* value = dynamic_cast<gbasic_geomobj*>(object.get());
+    if (value) value->value().set_point(p);
+}
+
+} // namespace
+
+// ---- CFConstructPoint and CFConstructLine ----
+
+bool CFConstructPoint::RestoreSketch(GeometryEngineNameBasedInterface& nbi) {
+    if (!m_sketched) return false;
+    SCGObject object = Registered(nbi, NameField());
+    if (!object.get() || !object->exists()) return false;
+    const s_point p = object->as_point();
+    if (std::fabs(p.x.AsDouble() - m_sketch_x) <= 1e-9 && std::fabs(p.y.AsDouble() - m_sketch_y) <= 1e-9) return false;
+    SetEnginePoint(object, derived::Point(m_sketch_x, m_sketch_y));
+    return true;
+}
+
+std::int32_t CFConstructPoint::CountUnconstructible(GeometryEngineNameBasedInterface& nbi) {
+    return nbi.ObjectExists(NameField()) ? 0 : 1;
+}
+
+std::int32_t CFConstructLine::CountUnconstructible(GeometryEngineNameBasedInterface& nbi) {
+    return nbi.ObjectExists(NameField()) ? 0 : 1;
+}
+
+void CFConstructPoint::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                           CEStringIntMap& indices) {
+    AddEngineObject(engine, indices, NameField(), PointValue(derived::Point(m_x, m_y)), m_sketched);
+}
+
+void CFConstructLine::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                          CEStringIntMap& indices) {
+    basic_geomobj value;
+    value.set_line(s_line(SCReal(m_a), SCReal(m_b), SCReal(m_c)));
+    AddEngineObject(engine, indices, NameField(), value, m_sketched);
+}
+
+void CFConstructPointOnSegment::AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                    CEStringIntMap& indices) {
+    AddEngineObject(engine, indices, NameField(), PointValue(Location(nbi)), false);
+}
+
+void CFConstructIntersection::AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                  CEStringIntMap& indices) {
+    AddEngineObject(engine, indices, NameField(), PointValue(Location(nbi)), false);
+}
+
+void CFConstructPoint::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                CEStringIntMap& indices) {
+    const int i = indices.lookup(NameField());
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size())) return;
+    const bool is_fixed = i < static_cast<int>(engine->fixed.size()) && engine->fixed[i];
+    if (!is_fixed) {
+        const s_point p = engine->objects[i].as_point();
+        m_x = p.x.AsDouble();
+        m_y = p.y.AsDouble();
+    }
+    SCGObject object = Registered(nbi, NameField());
+    if (object.get()) SetEnginePoint(object, derived::Point(m_x, m_y));
+}
+
+void CFConstructLine::UpdateFromLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                               CEStringIntMap& indices) {
+    const int i = indices.lookup(NameField());
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size())) return;
+    if (i < static_cast<int>(engine->fixed.size()) && engine->fixed[i]) return;
+    const basic_geomobj& value = engine->objects[i];
+    m_a = value.slot(1).AsDouble();
+    m_b = value.slot(2).AsDouble();
+    m_c = value.slot(3).AsDouble();
+}
+
+void CFConstructPoint::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                            CEStringIntMap& indices) {
+    const int i = indices.lookup(NameField());
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size())) return;
+    engine->objects[i].set_point(GetPointCoordinates(nbi, NameField()));
+}
+
+void CFConstructLine::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                           CEStringIntMap& indices) {
+    const int i = indices.lookup(NameField());
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size())) return;
+    SCGObject object = Registered(nbi, NameField());
+    if (object.get() && object->exists()) engine->objects[i].set_line(object->as_line());
+}
+
+// ---- CFConstrainTangent ----
+
+void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngineNameBasedInterface& nbi,
+                                                  LocationEngine* engine, CEStringIntMap& indices) {
+    CEString centre, on_circle;
+    if (!engine || !model.GeneratesCircle(m_second, centre, on_circle)) return;
+    const int c = indices.lookup(centre), x = indices.lookup(on_circle);
+    if (c < 0 || x < 0) return;
+    SCGObject line = Registered(nbi, m_first);
+    if (!line.get() || (line->type() != kLineGeometryType && line->type() != kSegmentGeometryType)) return;
+    for (int d = 0; d < static_cast<int>(engine->objects.size()); ++d) {
+        const CEString name = indices.name(d);
+        if (name.empty() || d == c || d == x || indices.lookup(name) != d) continue;
+        if (!nbi.IsIncident(name, m_first)) continue;
+        auto* rule = new InsideCircleLocationRule({d, c, x}, false);
+        rule->SetPhase(3);
+        engine->AddRule(rule);
+    }
+}
+
+// ---- the model's bridge operations ----
+
+void CFModel::AddGeometryToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                          CEStringIntMap& map) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->AddToLocationEngine(nbi, engine, map);
+}
+
+void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                       CEStringIntMap& map) {
+    if (!engine) return;
+    m_location_constraints.addToLocationEngine(nbi, engine, map, this);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->AddRulesToLocationEngine(*this, nbi, engine, map);
+    engine->AddDistinctPointsRule();
+}
+
+void CFModel::UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                               CEStringIntMap& map) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->UpdateFromLocationEngine(nbi, engine, map);
+}
+
+void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->UpdateLocationEngine(nbi, engine, map);
+    if (engine) engine->OnChangedGeometry();
+}
+
+void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                       CEStringIntMap& map, std::int32_t level) {
+    UpdateGeometryFromLocationEngine(nbi, engine, map);
+    if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
+    CreateNameBasedModelPhase(nbi, level);
+    if (engine) engine->resolved_level = level;
+    nbi.NumericalResolveConstraints();
+    UpdateLocationEngine(nbi, engine, map);
+}
+
+// ---- sketch state and feasibility ----
+
+std::int32_t CFModel::CountUnconstructible(GeometryEngineNameBasedInterface& nbi) {
+    std::int32_t count = 0;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        count += element->CountUnconstructible(nbi);
+    return count;
+}
+
+bool CFModel::isFeasible(GeometryEngineNameBasedInterface& nbi) {
+    const bool located = m_location_constraints.isFeasible(nbi);
+    const bool constructible = CountUnconstructible(nbi) == 0;
+    return located && constructible;
+}
+
+std::set<std::wstring> CFModel::SketchedObjects() {
+    std::set<std::wstring> sketched;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsSketched()) sketched.insert(static_cast<const std::wstring&>(element->Name()));
+    }
+    return sketched;
+}
+
+void CFModel::SetAllowConcavityFlags() {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->SetAllowConcavityFlags(m_location_constraints);
+}
+
+bool CFModel::HavePoint(const CEString& name, s_point& point) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->haveLocation(name, point)) return true;
+    }
+    return false;
+}
+
+s_point CFModel::GetCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
+    SCGObject object = Registered(nbi, name);
+    if (!object.get() || object->type() != kPointGeometryType) return derived::Point(0.0, 0.0);
+    return object->as_point();
+}
+
+void CFModel::SetCoordinates(GeometryEngineNameBasedInterface& nbi, const CEString& name, double x, double y) {
+    SCGObject object = Registered(nbi, name);
+    if (object.get() && object->type() == kPointGeometryType) SetEnginePoint(object, derived::Point(x, y));
+}
+
+bool CFModel::EndPointOfSegment(const SCGObject& point, const SCGObject& segment) {
+    auto* s = dynamic_cast<gsegment*>(segment.get());
+    if (!s || !point.get()) return false;
+    gobject* p = point.get();
+    return p == s->point1() || p == s->point2();
+}
+
+bool CFModel::PointIncidentToSegment(const SCGObject& point, const SCGObject& segment) {
+    if (!point.get() || !segment.get()) return false;
+    return point->is_incident_to(segment.get());
+}
+
+std::vector<CEString> CFModel::RatedNames() const {
+    std::vector<CEString> names = m_inputs;
+    names.insert(names.end(), m_outputs.begin(), m_outputs.end());
+    return names;
+}
+
+std::vector<s_point> CFModel::ElementPoints(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names) {
+    std::vector<s_point> points;
+    for (const CEString& name : names) {
+        SCGObject object = Registered(nbi, name);
+        if (object.get() && object->type() == kPointGeometryType) points.push_back(object->as_point());
+    }
+    return points;
+}
+
+double CFModel::PointBoundsRadius(GeometryEngineNameBasedInterface& nbi) {
+    const std::vector<s_point> points = ElementPoints(nbi, RatedNames());
+    if (points.size() < 2) return 0.0;
+    double min_x = points[0].x.AsDouble(), max_x = min_x, min_y = points[0].y.AsDouble(), max_y = min_y;
+    for (const s_point& p : points) {
+        min_x = std::min(min_x, p.x.AsDouble());
+        max_x = std::max(max_x, p.x.AsDouble());
+        min_y = std::min(min_y, p.y.AsDouble());
+        max_y = std::max(max_y, p.y.AsDouble());
+    }
+    return 0.5 * std::max(max_x - min_x, max_y - min_y);
+}
+
+std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
+                                                  bool new_geometry, bool* movable) {
+    // The engine's own generator is seeded first, so the run's seed decides every later draw.
+    random_number_generator generator;
+    generator.state = randEquivalent();
+    LocationEngine engine;
+    engine.generator = &generator;
+    engine.plain_phases = 3;
+    CEStringIntMap map;
+    AddGeometryToLocationEngine(nbi, &engine, map);
+    if (movable) *movable = engine.HaveMovableObjects();
+    s_point centre(SCReal(0.0), SCReal(0.0));
+    double extent = 0.0;
+    if (new_geometry || engine.FixedPointBounds(centre, extent)) engine.CreateNewGeometry(0.5 * m_scale);
+    AddRulesToLocationEngine(nbi, &engine, map);
+    engine.FindValidGeometry(this, nbi, map, 2, 3);
+    UpdateGeometryFromLocationEngine(nbi, &engine, map);
+    // A search that ended in a re-solving phase below the whole model left the geometry
+    // engine without the later constraints: insert the whole model again.
+    if (engine.resolved_level > 0 && engine.resolved_level < 3) {
+        if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
+        CreateNameBasedModelPhase(nbi, 3);
+    }
+    std::int32_t status = 0;
+    if (resolve) {
+        status = nbi.NumericalResolveConstraints();
+        if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
+    }
+    return status;
+}

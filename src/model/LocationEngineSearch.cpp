@@ -1,0 +1,249 @@
+#include <algorithm>
+
+#include "geometry/PointGenerator.h"
+#include "model/CFModel.h"
+#include "model/LocationEngine.h"
+#include "numeric/random_number_generator.h"
+
+// ---- queries and moves ----
+
+bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
+    bool found = false;
+    double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
+    for (std::size_t i = 0; i < objects.size() && i < fixed.size(); ++i) {
+        if (!fixed[i] || objects[i].kind() != 7) continue;
+        const s_point p = objects[i].as_point();
+        const double x = p.x.AsDouble(), y = p.y.AsDouble();
+        if (!found) {
+            min_x = max_x = x;
+            min_y = max_y = y;
+            found = true;
+        } else {
+            min_x = std::min(min_x, x);
+            max_x = std::max(max_x, x);
+            min_y = std::min(min_y, y);
+            max_y = std::max(max_y, y);
+        }
+    }
+    if (!found) return false;
+    centre = s_point(SCReal(0.5 * (min_x + max_x)), SCReal(0.5 * (min_y + max_y)));
+    extent = std::max(max_x - min_x, max_y - min_y);
+    return true;
+}
+
+LocationTransform LocationEngine::RemoveFixedObjects(const LocationTransform& t) const {
+    LocationTransform kept;
+    for (const auto& [index, value] : t.moves) {
+        const bool is_fixed = index >= 0 && index < static_cast<int>(fixed.size()) && fixed[index];
+        if (!is_fixed) kept.Add(index, value);
+    }
+    return kept;
+}
+
+std::vector<LocationTransform> LocationEngine::GetAtomicTransform(const std::vector<LocationRule*>& violated, int k,
+                                                                  double T) {
+    int before = 0;
+    for (LocationRule* rule : violated) {
+        const int count = rule->CountAtomicRules(objects);
+        if (before + count > k) return rule->Flips(objects, k - before, T);
+        before += count;
+    }
+    return {};
+}
+
+LocationTransform LocationEngine::GetRandomTransform(double T) {
+    const std::vector<LocationRule*> violated = ViolatedRules();
+    int total = 0;
+    for (LocationRule* rule : violated) total += rule->CountAtomicRules(objects);
+    const int k = total > 0 && generator ? generator->random(0, total - 1) : 0;
+    std::vector<LocationTransform> candidates = GetAtomicTransform(violated, k, T);
+    if (HaveFixedObjects()) {
+        std::vector<LocationTransform> movable;
+        for (const LocationTransform& c : candidates) {
+            LocationTransform kept = RemoveFixedObjects(c);
+            if (!kept.empty()) movable.push_back(std::move(kept));
+        }
+        candidates = std::move(movable);
+    }
+    if (candidates.empty()) return LocationTransform();
+    // Rules are not told of the trial moves, so cached surveys answer for the geometry as it stands.
+    std::size_t best = 0;
+    double best_energy = 0.0;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        LocationTransform undo;
+        for (const auto& move : candidates[c].moves) {
+            if (move.first >= 0 && move.first < static_cast<int>(objects.size())) {
+                undo.Add(move.first, objects[move.first]);
+            }
+        }
+        candidates[c].Apply(objects);
+        const double e = Energy();
+        // Restored in reverse so that an index moved twice gets its first value back.
+        for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
+        if (c == 0 || e < best_energy) {
+            best = c;
+            best_energy = e;
+        }
+    }
+    return candidates[best];
+}
+
+void LocationEngine::CreateNewGeometry(double scale) {
+    s_point centre(SCReal(0.0), SCReal(0.0));
+    double extent = 0.0;
+    const bool has_fixed = FixedPointBounds(centre, extent);
+    const double used = has_fixed && 2.0 * extent > scale ? 2.0 * extent : scale;
+    const double cx = has_fixed ? centre.x.AsDouble() : 0.0, cy = has_fixed ? centre.y.AsDouble() : 0.0;
+    CFPointGenerator points;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i < fixed.size() && fixed[i]) continue;
+        basic_geomobj& value = objects[i];
+        if (value.kind() == 7) {
+            const s_point g = points.GeneratePoint();
+            value.set_point(
+                s_point(SCReal((g.x.AsDouble() - 0.5) * used + cx), SCReal((g.y.AsDouble() - 0.5) * used + cy)));
+        } else if (value.kind() == 8) {
+            SCReal a, b, c;
+            points.GenerateLine(a, b, c);
+            double constant = c.AsDouble() * used;
+            if (has_fixed) {
+                // The line's point nearest the origin, -c'(a, b), moved by the centre.
+                const double px = -constant * a.AsDouble() + cx, py = -constant * b.AsDouble() + cy;
+                constant = -(a.AsDouble() * px + b.AsDouble() * py);
+            }
+            value.set_line(s_line(a, b, SCReal(constant)));
+        }
+    }
+    OnChangedGeometry();
+}
+
+// ---- anneal steps ----
+
+double LocationEngineAnnealStep::attempt_rearrangement(double T) {
+    const LocationTransform move = engine->GetRandomTransform(T);
+    saved_moves = LocationTransform();
+    for (const auto& [index, value] : move.moves) {
+        if (index >= 0 && index < static_cast<int>(engine->objects.size())) {
+            saved_moves.Add(index, engine->objects[index]);
+        }
+    }
+    move.Apply(engine->objects);
+    engine->OnChangedGeometry();
+    return engine->Energy();
+}
+
+void LocationEngineAnnealStep::reject_rearrangement() {
+    for (auto it = saved_moves.moves.rbegin(); it != saved_moves.moves.rend(); ++it) {
+        engine->objects[it->first] = it->second;
+    }
+    engine->OnChangedGeometry();
+}
+
+void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {
+    attempts = 20 * engine->EstimateAtomicRules();
+    accepted = attempts / 5;
+}
+
+double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
+    const LocationTransform move = engine->GetRandomTransform(T);
+    saved_objects = engine->objects;
+    move.Apply(engine->objects);
+    engine->OnChangedGeometry();
+    if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    return engine->Energy();
+}
+
+double AnnealStepWithConstraintReolution::initialize() {
+    if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    return engine->Energy();
+}
+
+// ---- searches ----
+
+bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map,
+                                       int first_level, int last_level) {
+    if (!HaveMovableObjects()) return true;
+    model = model_value;
+    interface = &nbi;
+    name_map = &map;
+    phase = 0;
+    resolve_with_model = true;
+    first_resolve_level = first_level;
+    last_resolve_level = last_level;
+    return FindValidGeometry(nbi, map);
+}
+
+bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
+    // Requirements that no placement meets end with the last random placement, never a loop.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (FindValidGeometryAllPhases(nbi, map)) return true;
+        CreateNewGeometry(1.0);
+    }
+    return false;
+}
+
+bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
+    const int n = last_resolve_level + plain_phases - first_resolve_level;
+    if (n < 0) return true;
+    for (int p = 1; p <= n + 1; ++p) {
+        phase = p;
+        if (CountActiveRules() == 0) continue;
+        if (!FindValidGeometryOneShot(nbi, map)) return false;
+    }
+    return true;
+}
+
+bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
+    if (phase <= plain_phases) {
+        LocationEngineAnnealStep step(this);
+        annealer anneal(&step);
+        anneal.checker = &step;
+        anneal.do_anneal();
+        return !HasViolatedRule();
+    }
+    AnnealStepWithConstraintReolution step(this, model, &nbi, &map, phase - plain_phases + 1);
+    if (step.initialize() <= 0.0) return true;
+    annealer anneal(&step);
+    anneal.checker = &step;
+    anneal.do_anneal();
+    return !HasViolatedRule();
+}
+
+bool LocationEngine::FindValidGeometry(bool resolve) {
+    resolve_with_model = resolve;
+    bool result = true;
+    int previous = 0;
+    for (int p = 1; p <= 3; ++p) {
+        phase = p;
+        const int active = CountActiveRules();
+        if (active > previous) result = FindValidGeometryOnePass();
+        previous = active;
+    }
+    return result;
+}
+
+bool LocationEngine::FindValidGeometryOnePass() {
+    bool result = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        result = FindValidGeometryOneShot(5);
+        if (result) break;
+        CreateNewGeometry(1.0);
+    }
+    return result;
+}
+
+bool LocationEngine::FindValidGeometryOneShot(int level) {
+    if (resolve_with_model && model && interface && name_map) {
+        AnnealStepWithConstraintReolution step(this, model, interface, name_map, level);
+        if (step.initialize() <= 0.0) return true;
+        annealer anneal(&step);
+        anneal.checker = &step;
+        anneal.do_anneal();
+    } else {
+        LocationEngineAnnealStep step(this);
+        annealer anneal(&step);
+        anneal.checker = &step;
+        anneal.do_anneal();
+    }
+    return !HasViolatedRule();
+}

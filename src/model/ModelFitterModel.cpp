@@ -1,0 +1,273 @@
+// The construction model fitter: the model's free placement as one vector, fitted to the
+// model score; every evaluation rebuilds the geometry from the model.
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "base/namegen.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFModel.h"
+#include "model/ModelFitter.h"
+#include "numeric/FeasibleLHSFinder.h"
+
+namespace {
+
+constexpr double kCoordinateLimit = 500000.0;
+// Below this length of (a, b) a line has no direction.
+constexpr double kLineNormalFloor = 1e-9;
+
+double Clamp(double v) { return std::fabs(v) > kCoordinateLimit ? std::copysign(kCoordinateLimit, v) : v; }
+
+double Entry(SCMatrix const& m, int i) { return i < m->NRows() ? m->Element(i, 0).AsDouble() : 0.0; }
+
+} // namespace
+
+// ---- reader and writer ----
+
+s_point CFModelParameters::GetPoint() {
+    const s_point p(SCReal(Entry(m_values, m_index)), SCReal(Entry(m_values, m_index + 1)));
+    m_index += 2;
+    return p;
+}
+
+s_line CFModelParameters::GetLine() {
+    const s_line l(SCReal(Entry(m_values, m_index)), SCReal(Entry(m_values, m_index + 1)),
+                   SCReal(Entry(m_values, m_index + 2)));
+    m_index += 3;
+    return l;
+}
+
+double CFModelParameters::GetScalar() { return Entry(m_values, m_index++); }
+
+void CFModelParametersSettable::AddPoint(s_point const& p) {
+    if (m_target && m_index + 1 < m_target->NRows()) {
+        m_target->SetElement(m_index, 0, SCReal(p.x.AsDouble()));
+        m_target->SetElement(m_index + 1, 0, SCReal(p.y.AsDouble()));
+    }
+    m_index += 2;
+    m_scale_flags.push_back(true);
+    m_scale_flags.push_back(true);
+}
+
+void CFModelParametersSettable::AddLine(s_line const& l) {
+    if (m_target && m_index + 2 < m_target->NRows()) {
+        m_target->SetElement(m_index, 0, SCReal(l.normal.x.AsDouble()));
+        m_target->SetElement(m_index + 1, 0, SCReal(l.normal.y.AsDouble()));
+        m_target->SetElement(m_index + 2, 0, SCReal(l.c.AsDouble()));
+    }
+    m_index += 3;
+    m_scale_flags.push_back(false);
+    m_scale_flags.push_back(false);
+    m_scale_flags.push_back(true);
+}
+
+void CFModelParametersSettable::AddScalar(double value) {
+    if (m_target && m_index < m_target->NRows()) m_target->SetElement(m_index, 0, SCReal(value));
+    ++m_index;
+    m_scale_flags.push_back(false);
+}
+
+// ---- the constructions' parameters ----
+
+std::int32_t CFConstructPoint::CountParameters() { return m_coordinates_fixed ? 0 : 2; }
+
+void CFConstructPoint::UpdateFromParameters(CFModelParameters& parameters) {
+    if (m_coordinates_fixed) return;
+    const s_point p = parameters.GetPoint();
+    m_x = Clamp(p.x.AsDouble());
+    m_y = Clamp(p.y.AsDouble());
+}
+
+void CFConstructPoint::GetParameterValues(CFModelParametersSettable& parameters) {
+    if (!m_coordinates_fixed) parameters.AddPoint(s_point(SCReal(m_x), SCReal(m_y)));
+}
+
+std::int32_t CFConstructLine::CountParameters() { return m_coordinates_fixed ? 0 : 3; }
+
+void CFConstructLine::UpdateFromParameters(CFModelParameters& parameters) {
+    if (m_coordinates_fixed) return;
+    const s_line l = parameters.GetLine();
+    const double a = l.normal.x.AsDouble(), b = l.normal.y.AsDouble(), c = l.c.AsDouble();
+    // Stored with a unit normal, so that later extents and drawings never divide by zero;
+    // a vector without a direction leaves the line as it was.
+    const double length = std::hypot(a, b);
+    if (!(length >= kLineNormalFloor) || !std::isfinite(c)) return;
+    m_a = a / length;
+    m_b = b / length;
+    m_c = c / length;
+}
+
+void CFConstructLine::GetParameterValues(CFModelParametersSettable& parameters) {
+    if (!m_coordinates_fixed) parameters.AddLine(s_line(SCReal(m_a), SCReal(m_b), SCReal(m_c)));
+}
+
+std::int32_t CFConstructPointOnSegment::CountParameters() { return 1; }
+
+void CFConstructPointOnSegment::UpdateFromParameters(CFModelParameters& parameters) {
+    m_angle = parameters.GetScalar();
+}
+
+void CFConstructPointOnSegment::GetParameterValues(CFModelParametersSettable& parameters) {
+    parameters.AddScalar(m_angle);
+}
+
+std::int32_t CFConstructAngleBisector::CountParameters() { return 1; }
+std::int32_t CFConstructAngleBisectorBetweenLines::CountParameters() { return 1; }
+
+std::int32_t CFModel::CountParameters() {
+    std::int32_t count = 0;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        count += element->CountParameters();
+    }
+    return count;
+}
+
+void CFModel::GetParameterValues(CFModelParametersSettable& parameters) {
+    parameters.m_index = 0;
+    parameters.m_scale_flags.clear();
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        element->GetParameterValues(parameters);
+    }
+}
+
+void CFModel::UpdateFromParameters(CFModelParameters& parameters) {
+    parameters.m_index = 0;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        element->UpdateFromParameters(parameters);
+    }
+}
+
+// ---- CFModelFitter ----
+
+CFModelFitter::CFModelFitter(CFModel* model, GeometryEngine* engine, GeometryEngineNameBasedInterface* nbi,
+                             std::int32_t iterationLimit)
+    : m_model(model), m_nbi(nbi), m_engine(engine), m_iteration_limit(iterationLimit) {
+    m_parameter_count = model ? model->CountParameters() : 0;
+    m_data_count = model ? static_cast<std::int32_t>(model->GetInputs().size() + model->GetOutputs().size()) : 0;
+    m_weights = CreateW();
+}
+
+CFModelFitter::~CFModelFitter() = default;
+
+void CFModelFitter::ClearEngine(GeometryEngine& engine) {
+    engine.ConstraintEngine().clear();
+    engine.LookupMap().Clear();
+    engine.VariableNameSpaces().Clear();
+    engine.ObjectNameSpaces().Clear();
+}
+
+std::int32_t CFModelFitter::DoFit() {
+    m_model->SetAllowConcavityFlags();
+    const int n = m_parameter_count;
+    if (n <= 1) return 1;
+    auto* start = new DenseSCMatrix(n, 1);
+    SCMatrix p0(start);
+    std::vector<bool> flags;
+    GetParameters(*start, &flags);
+    ModelFitterSDOptimizer optimizer(this, 1.0, 1e-4, 0.002, m_iteration_limit);
+    const double s = m_model->m_preferred_separation > 0.0 ? m_model->m_preferred_separation : 1.0;
+    for (bool flag : flags) optimizer.m_scales.push_back(flag ? s : 1.0);
+    optimizer.FindOptimum(p0);
+    return optimizer.m_success ? 1 : 0;
+}
+
+void CFModelFitter::SetParameters(SCMatrix const& p) {
+    CFModelParameters reader(p);
+    m_model->UpdateFromParameters(reader);
+}
+
+void CFModelFitter::GetParameters(DenseSCMatrix& p, std::vector<bool>* scaleFlags) {
+    CFModelParametersSettable writer(&p);
+    m_model->GetParameterValues(writer);
+    if (scaleFlags) *scaleFlags = writer.m_scale_flags;
+}
+
+SCMatrix CFModelFitter::CreateW() {
+    auto* w = new DiagonalSCMatrix(m_data_count);
+    for (int i = 0; i < m_data_count; ++i) w->SetElement(i, SCReal(1.0));
+    return SCMatrix(w);
+}
+
+SCMatrix CFModelFitter::GetDY(SCReal const&) { return m_model->ScoreModelAsMatrix(*m_nbi); }
+
+SCMatrix CFModelFitter::GetJ() {
+    const double h = 1e-5 * m_model->GetScale();
+    const SCMatrix r0 = m_model->ScoreModelAsMatrix(*m_nbi);
+    const int n = m_parameter_count;
+    auto* jacobian = new DenseSCMatrix(m_data_count, n);
+    SCMatrix result(jacobian);
+    for (int i = 0; i < n; ++i) {
+        auto* copy =
+            new DenseSCMatrix(m_current_parameters.Body() ? m_current_parameters : SCMatrix(new DenseSCMatrix(n, 1)));
+        SCMatrix perturbed(copy);
+        copy->SetElement(i, 0, SCReal(copy->Element(i, 0).AsDouble() + h));
+        SetParameters(perturbed);
+        if (m_engine) m_engine->ResolveConstraints(false);
+        const SCMatrix ri = m_model->ScoreModelAsMatrix(*m_nbi);
+        for (int k = 0; k < m_data_count && k < ri->NRows() && k < r0->NRows(); ++k) {
+            jacobian->SetElement(k, i, SCReal((ri->Element(k, 0).AsDouble() - r0->Element(k, 0).AsDouble()) / h));
+        }
+    }
+    return result;
+}
+
+void CFModelFitter::UpdateParameters(SCMatrix const& p) {
+    m_current_parameters = p;
+    SetParameters(p);
+    if (m_engine) ClearEngine(*m_engine);
+    m_model->CreateNameBasedModel(*m_nbi);
+    m_nbi->NumericalResolveConstraints();
+}
+
+SCReal CFModelFitter::Cost(SCMatrix const& p, bool skipFeasibility) {
+    UpdateParameters(p);
+    bool feasible = true;
+    return SCReal(m_model->ScoreModel(*m_nbi, !skipFeasibility, feasible));
+}
+
+SCReal CFModelFitter::CostAndFeasibility(SCMatrix const& p, bool skipFeasibility, bool& feasible) {
+    UpdateParameters(p);
+    bool ok = true;
+    const double score = m_model->ScoreModel(*m_nbi, !skipFeasibility, ok);
+    feasible = feasible && ok;
+    return SCReal(score);
+}
+
+void CFModelFitter::CommitToModel(std::vector<double>) { m_model->UpdateModel(*m_nbi); }
+
+bool CFModelFitter::Feasible(SCMatrix const&) { return true; }
+
+bool CFModelFitter::IsFeasibleAt(SCMatrix const& p) {
+    try {
+        UpdateParameters(p);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return m_model->isFeasible(*m_nbi);
+}
+
+SCMatrix CFModelFitter::FindFeasibleStart(SCMatrix const& p, std::int32_t samples, bool& failed) {
+    failed = false;
+    if (IsFeasibleAt(p)) return p;
+    const int n = m_parameter_count;
+    auto to_matrix = [n](std::vector<double> const& v) {
+        auto* m = new DenseSCMatrix(n, 1);
+        for (int i = 0; i < n && i < static_cast<int>(v.size()); ++i) m->SetElement(i, 0, SCReal(v[i]));
+        return SCMatrix(m);
+    };
+    FeasibleLHSFinder finder(samples, std::vector<double>(n, -10.0), std::vector<double>(n, 10.0),
+                             [&](std::vector<double> const& v) { return IsFeasibleAt(to_matrix(v)); });
+    std::vector<double> found;
+    if (finder.findFeasiblePoint(found)) return to_matrix(found);
+    failed = true;
+    return p;
+}
+
+SCMatrix CFModelFitter::EstablishFeasibleStart(SCMatrix const& p) {
+    m_model->EstablishInitialFeasibility(*m_nbi, true, false, nullptr);
+    return p;
+}

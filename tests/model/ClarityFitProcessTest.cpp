@@ -1,0 +1,60 @@
+// Runs lumbra on one figure through the placement and the clarity fit: the result is clean,
+// keeps the figure's constraints and repeats byte for byte with the seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../frontend/ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+// A triangle, a circle with a tangent line and a square from its metric constraints.
+const char* const kProgram =
+    "triangle A B C\n"
+    "circle c O P\n"
+    "line l\n"
+    "tangent l c\n"
+    "polygon D E F G\n"
+    "distance D E 4\n"
+    "distance E F 4\n"
+    "distance F G 4\n"
+    "distance G D 4\n"
+    "perpendicular DE EF\n";
+
+std::string Lumbra(std::vector<std::string> args) { return RunProcess(LUMBRA_BIN, args, kProgram).out; }
+
+std::map<std::string, std::pair<double, double>> Points(const std::string& out) {
+    std::map<std::string, std::pair<double, double>> points;
+    const std::regex point("<point id='([A-Z])' name='[A-Z]' x='([^']*)' y='([^']*)'");
+    for (std::sregex_iterator it(out.begin(), out.end(), point), end; it != end; ++it) {
+        points[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(ClarityFitProcess, PlacementAndFitRepeatWithTheSeed) {
+    for (const char* path : {"nooptimize", "maxiterations=30"}) {
+        SCOPED_TRACE(path);
+        const std::string first = Lumbra({path, "seed=7"});
+        EXPECT_NE(first.find("\"errors\": [],"), std::string::npos) << first.substr(0, 400);
+        EXPECT_EQ(Lumbra({path, "seed=7"}), first);
+        EXPECT_NE(Lumbra({path, "seed=8"}), first);
+        auto p = Points(first);
+        ASSERT_EQ(p.size(), 9u) << first.substr(0, 400);
+        // The square keeps its sides after the placement and the fit.
+        for (auto [a, b] : {std::pair{"D", "E"}, {"E", "F"}, {"F", "G"}, {"G", "D"}}) {
+            EXPECT_NEAR(std::hypot(p[a].first - p[b].first, p[a].second - p[b].second), 4.0, 1e-6) << a << b;
+        }
+        EXPECT_NEAR(std::hypot(p["D"].first - p["F"].first, p["D"].second - p["F"].second), 4.0 * std::sqrt(2.0), 1e-6);
+    }
+}
+
+#endif

@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFModel.h"
+#include "model/ModelFitter.h"
+#include "numeric/random_number_generator.h"
+
+namespace {
+
+CEString S(const wchar_t* text) { return CEString(text); }
+
+struct Figure {
+    CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+
+    // A free point placed at (x, y) once the model is inserted.
+    void Free(const wchar_t* name, double x, double y) {
+        model.AddPoint(S(name));
+        placed.push_back({name, x, y});
+    }
+    void Insert() {
+        model.CreateNameBasedModel(nbi);
+        nbi.NumericalResolveConstraints();
+        for (const auto& p : placed) CFModel::SetCoordinates(nbi, S(p.name), p.x, p.y);
+        engine.ResolveConstraints(false);
+    }
+    s_point At(const wchar_t* name) { return CFModel::GetCoordinates(nbi, S(name)); }
+    double Pair(const wchar_t* a, const wchar_t* b, bool& feasible) {
+        return model.ScorePair(nbi, S(a), S(b), feasible, model.SketchedObjects());
+    }
+    bool TooClose(const wchar_t* a, const wchar_t* b) {
+        return model.TooClosePair(nbi, S(a), S(b), model.SketchedObjects());
+    }
+
+    struct Placed {
+        const wchar_t* name;
+        double x, y;
+    };
+    std::vector<Placed> placed;
+};
+
+SCMatrix Column(std::vector<double> const& values) {
+    auto* m = new DenseSCMatrix(static_cast<int>(values.size()), 1);
+    for (std::size_t i = 0; i < values.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(values[i]));
+    return SCMatrix(m);
+}
+
+std::vector<double> Values(SCMatrix const& m) {
+    std::vector<double> out;
+    for (int i = 0; i < m->NRows(); ++i) out.push_back(m->Element(i, 0).AsDouble());
+    return out;
+}
+
+// y = a * exp(b * x) + c sampled at fixed x; residuals are samples minus model.
+class CurveFitter : public ModelFitter {
+public:
+    using Curve = double (*)(std::vector<double> const& p, double x);
+
+    CurveFitter(Curve curve, std::vector<double> xs, std::vector<double> ys, int parameters)
+        : m_curve(curve), m_xs(std::move(xs)), m_ys(std::move(ys)) {
+        m_parameter_count = parameters;
+        m_weights = CreateW();
+    }
+    SCMatrix CreateW() override {
+        auto* w = new DiagonalSCMatrix(static_cast<int>(m_xs.size()));
+        for (std::size_t i = 0; i < m_xs.size(); ++i) w->SetElement(static_cast<int>(i), SCReal(1.0));
+        return SCMatrix(w);
+    }
+    void UpdateParameters(SCMatrix const& p) override {
+        m_p = Values(p);
+        ++m_updates;
+    }
+    SCMatrix GetDY(SCReal const&) override {
+        std::vector<double> dy;
+        for (std::size_t i = 0; i < m_xs.size(); ++i) {
+            dy.push_back(m_nan_after_first && m_updates > 1 ? std::numeric_limits<double>::quiet_NaN()
+                                                            : m_ys[i] - m_curve(m_p, m_xs[i]));
+        }
+        return Column(dy);
+    }
+    SCMatrix GetJ() override {
+        const int n = m_parameter_count, m = static_cast<int>(m_xs.size());
+        auto* j = new DenseSCMatrix(m, n);
+        for (int k = 0; k < n; ++k) {
+            std::vector<double> q = m_p;
+            const double h = 1e-7 * std::max(1.0, std::fabs(q[k]));
+            q[k] += h;
+            for (int i = 0; i < m; ++i) j->SetElement(i, k, SCReal((m_curve(q, m_xs[i]) - m_curve(m_p, m_xs[i])) / h));
+        }
+        return SCMatrix(j);
+    }
+
+    Curve m_curve;
+    std::vector<double> m_xs, m_ys, m_p;
+    int m_updates = 0;
+    bool m_nan_after_first = false;
+};
+
+double Line(std::vector<double> const& p, double x) { return p[0] * x + p[1]; }
+double Decay(std::vector<double> const& p, double x) { return p[0] * std::exp(-p[1] * x) + p[2]; }
+
+// A fitter whose cost is a bowl around (3, -1) in the parameters it is given.
+class BowlFitter : public CurveFitter {
+public:
+    BowlFitter() : CurveFitter(Line, {0.0}, {0.0}, 2) {}
+    SCReal Cost(SCMatrix const& p, bool) override {
+        UpdateParameters(p);
+        const std::vector<double> v = Values(p);
+        if (m_nan_cost) return SCReal(std::numeric_limits<double>::quiet_NaN());
+        return SCReal((v[0] - 3.0) * (v[0] - 3.0) + (v[1] + 1.0) * (v[1] + 1.0));
+    }
+    SCReal CostAndFeasibility(SCMatrix const& p, bool flag, bool&) override { return Cost(p, flag); }
+    bool m_nan_cost = false;
+};
+
+// Records where the minimiser starts.
+class RecordingOptimizer : public ModelFitterSDOptimizer {
+public:
+    using ModelFitterSDOptimizer::ModelFitterSDOptimizer;
+    double Cost(const double* x) override {
+        if (m_first.empty()) m_first.assign(x, x + n);
+        return ModelFitterSDOptimizer::Cost(x);
+    }
+    std::vector<double> m_first;
+};
+
+std::int32_t FailingFit(CFModel&) { return 0; }
+std::int64_t g_clock = 100;
+std::int64_t FourSecondsPerReading() {
+    const std::int64_t now = g_clock;
+    g_clock += 4;
+    return now;
+}
+
+} // namespace
+
+TEST(ClarityScore, PenaltyShapesAndPairTerms) {
+    EXPECT_NEAR(CFModel::separationPenalty(1.0, 0.2), 1.0 - std::tanh(0.4), 1e-15);
+    EXPECT_NEAR(CFModel::separationPenalty(1.0, 0.2), 0.620, 5e-4);
+    // A zero width is floored: coincident points still score 1, never NaN.
+    EXPECT_EQ(CFModel::separationPenalty(0.0, 0.0), 1.0);
+    EXPECT_EQ(CFModel::separationPenalty(0.0, 1.0), 0.0);
+    EXPECT_EQ(CFModel::externalSmoother(0.5, 0.4), 0.0);
+
+    Figure f;
+    f.Free(L"A", 0.0, 0.0);
+    f.Free(L"B", 0.2, 0.0);
+    f.Free(L"C", 5.0, 5.0);
+    f.Free(L"D", 5.0 + 5e-7, 5.0);
+    f.model.AddPointWithCoordinates(S(L"K"), -3.0, 1.0);
+    f.model.AddPointWithCoordinates(S(L"M"), -3.0, 1.0);
+    f.Free(L"O1", 20.0, 0.0);
+    f.Free(L"X1", 21.0, 0.0);
+    f.Free(L"O2", 22.0, 0.0);
+    f.Free(L"X2", 23.0, 0.0);
+    f.model.AddCircle(S(L"c1"), S(L"O1"), S(L"X1"));
+    f.model.AddCircle(S(L"c2"), S(L"O2"), S(L"X2"));
+    f.Free(L"O3", 40.0, 0.0);
+    f.Free(L"X3", 41.0, 0.0);
+    f.Free(L"O4", 42.0, 0.0);
+    f.Free(L"X4", 43.0, 0.0);
+    f.model.AddCircle(S(L"c3"), S(L"O3"), S(L"X3"));
+    f.model.AddCircle(S(L"c4"), S(L"O4"), S(L"X4"));
+    f.model.AddTangent(S(L"c3"), S(L"c4"));
+    f.Insert();
+
+    const struct {
+        const wchar_t *a, *b;
+        double score;
+        bool feasible;
+    } rows[] = {
+        {L"A", L"B", 1.0 - std::tanh(0.4), true},
+        {L"C", L"D", 1.0 - std::tanh(1e-6), false}, // free points on top of each other
+        {L"K", L"M", 1.0, true},                    // both where the program put them
+        {L"c1", L"c2", 10.0 + 10.0 * (1.0 - std::tanh(10.0)), true},
+        {L"c3", L"c4", 0.0, true}, // constrained tangent
+        {L"c1", L"A", 0.0, true},  // point far from the circle
+        {L"nothere", L"A", 0.0, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::wstring(r.a) + L"-" + r.b);
+        bool feasible = true;
+        EXPECT_NEAR(f.Pair(r.a, r.b, feasible), r.score, 1e-6);
+        EXPECT_EQ(feasible, r.feasible);
+    }
+}
+
+TEST(ClarityScore, TooCloseUsesOnePercentOfTheExtent) {
+    Figure f;
+    f.Free(L"A", 0.0, 0.0);
+    f.Free(L"B", 0.05, 0.0);
+    f.Free(L"C", 3.0, 0.0);
+    f.Free(L"O", 10.0, 0.0);
+    f.Free(L"X", 11.0, 0.0);
+    f.Free(L"Y", 11.005, 0.0);
+    f.model.AddCircle(S(L"c1"), S(L"O"), S(L"X"));
+    f.model.AddCircle(S(L"c2"), S(L"O"), S(L"Y"));
+    f.model.AddPointWithCoordinates(S(L"K"), -3.0, 1.0);
+    f.model.AddPointWithCoordinates(S(L"M"), -3.0, 1.0);
+    f.Insert();
+    f.model.m_model_size = 10.0;
+    EXPECT_TRUE(f.TooClose(L"A", L"B"));
+    EXPECT_FALSE(f.TooClose(L"A", L"C"));
+    EXPECT_TRUE(f.TooClose(L"c1", L"c2"));
+    EXPECT_FALSE(f.TooClose(L"K", L"M"));
+    EXPECT_FALSE(f.TooClose(L"A", L"nothere"));
+    EXPECT_TRUE(f.model.ElementsTooClose(f.nbi));
+}
+
+// The outlier term measures from the coordinate-wise median, which a rotation does not keep:
+// the figure has no outlier.
+TEST(ClarityScore, RotatingAndMovingTheFigureKeepsItsScore) {
+    auto score = [](double angle, double dx, double dy) {
+        Figure f;
+        const double c = std::cos(angle), s = std::sin(angle);
+        auto put = [&](const wchar_t* name, double x, double y) {
+            f.Free(name, c * x - s * y + dx, s * x + c * y + dy);
+        };
+        put(L"A", 0.0, 0.0);
+        put(L"B", 4.0, 0.3);
+        put(L"C", 1.0, 3.0);
+        put(L"D", 1.2, 0.2);
+        put(L"E", 8.0, 1.0); // beyond the extent, not an outlier
+        put(L"X", 2.0, 1.0);
+        f.model.AddPolygon({S(L"A"), S(L"B"), S(L"C")});
+        f.model.AddCircle(S(L"k"), S(L"D"), S(L"X"));
+        f.Insert();
+        f.model.m_model_size = 4.0;
+        f.model.m_model_centre = s_point(SCReal(dx), SCReal(dy));
+        f.model.CreateWeights(1.0, 1.0);
+        bool feasible = true;
+        return f.model.ScoreModel(f.nbi, false, feasible);
+    };
+    const double base = score(0.0, 0.0, 0.0);
+    EXPECT_GT(base, 0.0);
+    EXPECT_NEAR(score(0.7, 3.0, -2.0), base, 1e-9);
+    EXPECT_NEAR(score(-2.1, -50.0, 9.0), base, 1e-9);
+}
+
+TEST(ClarityFitter, ParameterVectorAndScaleFlags) {
+    Figure f;
+    f.Free(L"A", 1.0, 2.0);
+    f.model.AddPointWithCoordinates(S(L"K"), 5.0, 5.0); // fixed: contributes nothing
+    f.model.AddLine(S(L"l"));
+    f.Free(L"B", 3.0, 4.0);
+    f.model.AddAngleBisector(S(L"m"), S(L"A"), S(L"B"), S(L"K"), false);
+    f.Insert();
+    f.model.UpdateModel(f.nbi);
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+    ASSERT_EQ(fitter.m_parameter_count, 2 + 3 + 2 + 1);
+    DenseSCMatrix p(fitter.m_parameter_count, 1);
+    std::vector<bool> flags;
+    fitter.GetParameters(p, &flags);
+    EXPECT_EQ(flags, (std::vector<bool>{true, true, false, false, true, true, true}));
+    EXPECT_DOUBLE_EQ(p.Element(0, 0).AsDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(p.Element(6, 0).AsDouble(), 4.0);
+    EXPECT_EQ(p.Element(7, 0).AsDouble(), 0.0); // the bisector's entry stays at the tail
+
+    // Write-back clamps coordinates and keeps line coefficients with a unit normal.
+    fitter.SetParameters(Column({7e5, -7e5, 3.0, 4.0, 10.0, 5e5, 2.0, 0.0}));
+    auto* a = dynamic_cast<CFConstructPoint*>(f.model.ConstructionFor(S(L"A")));
+    auto* b = dynamic_cast<CFConstructPoint*>(f.model.ConstructionFor(S(L"B")));
+    auto* l = dynamic_cast<CFConstructLine*>(f.model.ConstructionFor(S(L"l")));
+    ASSERT_TRUE(a && b && l);
+    EXPECT_EQ(a->m_x, 500000.0);
+    EXPECT_EQ(a->m_y, -500000.0);
+    EXPECT_EQ(b->m_x, 500000.0);
+    EXPECT_DOUBLE_EQ(l->m_a, 0.6);
+    EXPECT_DOUBLE_EQ(l->m_c, 2.0);
+    // A line driven to no direction keeps its last coefficients.
+    fitter.SetParameters(Column({0.0, 0.0, 1e-12, 0.0, 7.0, 1.0, 1.0, 0.0}));
+    EXPECT_DOUBLE_EQ(l->m_a, 0.6);
+    EXPECT_DOUBLE_EQ(l->m_c, 2.0);
+}
+
+TEST(ClarityFitter, AdapterScalesBothWaysAndRestoresOnFailure) {
+    BowlFitter fitter;
+    RecordingOptimizer optimizer(&fitter, 1.0, 1e-4, 0.002, 50);
+    optimizer.m_scales = {2.5, 2.5};
+    const SCMatrix result = optimizer.FindOptimum(Column({5.0, -10.0}));
+    EXPECT_EQ(optimizer.m_first, (std::vector<double>{2.0, -4.0}));
+    EXPECT_TRUE(optimizer.m_success);
+    EXPECT_NEAR(Values(result)[0], 3.0, 1e-2);
+    EXPECT_NEAR(Values(result)[1], -1.0, 1e-2);
+    const double x[] = {3.0, 1.0};
+    EXPECT_EQ(Values(optimizer.ToParameters(x)), (std::vector<double>{7.5, 2.5}));
+    // Beyond the scale list a parameter passes through unscaled.
+    optimizer.m_scales = {2.5};
+    EXPECT_EQ(Values(optimizer.ToParameters(x)), (std::vector<double>{7.5, 1.0}));
+
+    BowlFitter failing;
+    failing.m_nan_cost = true;
+    ModelFitterSDOptimizer broken(&failing, 1.0, 1e-4, 0.002, 50);
+    const SCMatrix start = Column({5.0, -10.0});
+    EXPECT_EQ(Values(broken.FindOptimum(start)), Values(start));
+    EXPECT_FALSE(broken.m_success);
+    EXPECT_EQ(failing.m_p, Values(start));
+}
+
+TEST(ClarityFitter, CategoryWeightsRebalanceOnce) {
+    BowlFitter fitter;
+    ModelFitterSDOptimizer optimizer(&fitter, 1.0, 1e-4, 0.002, 5);
+    optimizer.m_category_weights = {1.0, 1.0, 1.0};
+    optimizer.UpdateCategoryWeights({8.0, 1.0, 1.0});
+    EXPECT_DOUBLE_EQ(optimizer.m_category_weights[0], 0.9);
+    EXPECT_DOUBLE_EQ(optimizer.m_category_weights[1], 1.05);
+    EXPECT_TRUE(optimizer.m_rebalanced);
+    optimizer.UpdateCategoryWeights({8.0, 1.0, 1.0});
+    EXPECT_DOUBLE_EQ(optimizer.m_category_weights[0], 0.9);
+    optimizer.UpdateCategoryWeights({5.0, 4.0, 1.0});
+    EXPECT_FALSE(optimizer.m_rebalanced);
+    optimizer.UpdateCategoryWeights({1.0, 1.0}); // wrong count: ignored
+    EXPECT_DOUBLE_EQ(optimizer.m_category_weights[2], 1.05);
+}
+
+TEST(ClarityFitter, MarquardtSearch) {
+    const std::vector<double> xs = {0.0, 1.0, 2.0, 3.0, 4.0};
+    std::vector<double> exact;
+    for (double x : xs) exact.push_back(2.0 * x + 1.0);
+    {
+        SCOPED_TRACE("exact start: ten rejections raise lambda to 1e7, the eleventh ends");
+        CurveFitter fitter(Line, xs, exact, 2);
+        int failure = 1;
+        const SCMatrix p = fitter.DoMarquadt(Column({2.0, 1.0}), failure);
+        EXPECT_EQ(Values(p), (std::vector<double>{2.0, 1.0}));
+        EXPECT_EQ(failure, 0);
+        EXPECT_EQ(fitter.m_final_cost.AsDouble(), 0.0);
+        EXPECT_EQ(fitter.m_updates, 1 + 11 + 1);
+    }
+    {
+        SCOPED_TRACE("a line from afar");
+        CurveFitter fitter(Line, xs, exact, 2);
+        int failure = 0;
+        const std::vector<double> p = Values(fitter.DoMarquadt(Column({-3.0, 7.0}), failure));
+        EXPECT_NEAR(p[0], 2.0, 1e-3);
+        EXPECT_NEAR(p[1], 1.0, 1e-3);
+    }
+    {
+        SCOPED_TRACE("residuals that turn NaN after the first step");
+        CurveFitter fitter(Line, xs, exact, 2);
+        fitter.m_nan_after_first = true;
+        int failure = 0;
+        const std::vector<double> p = Values(fitter.DoMarquadt(Column({-3.0, 7.0}), failure));
+        EXPECT_LE(fitter.m_updates, ModelFitter::kMarquadtIterations + 2);
+        EXPECT_EQ(p, (std::vector<double>{-3.0, 7.0}));
+    }
+    {
+        SCOPED_TRACE("exponential decay");
+        std::vector<double> ys;
+        for (double x : xs) ys.push_back(Decay({5.0, 0.7, 1.0}, x));
+        CurveFitter fitter(Decay, xs, ys, 3);
+        int failure = 0;
+        const std::vector<double> p = Values(fitter.DoMarquadt(Column({4.0, 0.5, 0.5}), failure));
+        EXPECT_NEAR(p[0], 5.0, 0.05);
+        EXPECT_NEAR(p[1], 0.7, 0.01);
+    }
+}
+
+TEST(ClarityDriver, PassesSeparationAndBudget) {
+    {
+        SCOPED_TRACE("rated points spread 10 x 4, nothing movable: one pass");
+        Figure f;
+        f.model.AddPointWithCoordinates(S(L"A"), 0.0, 0.0);
+        f.model.AddPointWithCoordinates(S(L"B"), 10.0, 4.0);
+        f.model.AddPointWithCoordinates(S(L"C"), 3.0, 1.0);
+        f.Insert();
+        f.model.m_clarity_clock = FourSecondsPerReading;
+        f.model.OptimizeClarity(f.nbi);
+        EXPECT_EQ(f.model.m_clarity_passes, 1);
+        EXPECT_DOUBLE_EQ(f.model.m_preferred_separation, 1.0);
+        EXPECT_DOUBLE_EQ(f.model.m_half_separation, 0.5);
+        EXPECT_EQ(f.model.GetTimeBudget(), 176);
+        EXPECT_DOUBLE_EQ(f.At(L"B").x.AsDouble(), 10.0);
+    }
+    {
+        SCOPED_TRACE("a fit that always fails: six passes");
+        Figure f;
+        f.model.AddPoint(S(L"A"));
+        f.model.AddPoint(S(L"B"));
+        f.Insert();
+        f.model.m_clarity_fit = FailingFit;
+        f.model.OptimizeClarity(f.nbi);
+        EXPECT_EQ(f.model.m_clarity_passes, 6);
+    }
+}
+
+TEST(ClarityDriver, FitDoesNotWorsenTheScoreAndRepeatsWithTheSeed) {
+    auto run = [](unsigned seed, double& before, double& after) {
+        seedRand(seed);
+        Figure f;
+        for (const wchar_t* p : {L"A", L"B", L"C", L"D"}) f.model.AddPoint(S(p));
+        f.model.AddPolygon({S(L"A"), S(L"B"), S(L"C")});
+        f.model.AddCircle(S(L"k"), S(L"A"), S(L"D"));
+        f.model.m_max_iterations = 30;
+        f.model.CreateNameBasedModel(f.nbi);
+        f.nbi.NumericalResolveConstraints();
+        f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
+        f.model.CreateWeights(0.85, 1.15);
+        SCReal radius(0.0);
+        f.model.m_model_centre = f.model.ModelCenter(f.nbi, radius);
+        f.model.m_model_size = 2.0 * radius.AsDouble();
+        f.model.m_preferred_separation = 0.2 * f.model.PointBoundsRadius(f.nbi);
+        f.model.m_half_separation = 0.5 * f.model.m_preferred_separation;
+        bool feasible = true;
+        before = f.model.ScoreModel(f.nbi, false, feasible);
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+        fitter.DoFit();
+        after = f.model.ScoreModel(f.nbi, false, feasible);
+        return std::vector<double>{f.At(L"A").x.AsDouble(), f.At(L"B").y.AsDouble(), f.At(L"C").x.AsDouble()};
+    };
+    double b1 = 0, a1 = 0, b2 = 0, a2 = 0, b3 = 0, a3 = 0;
+    const std::vector<double> first = run(11, b1, a1);
+    EXPECT_LE(a1, b1 + 1e-12);
+    EXPECT_EQ(run(11, b2, a2), first);
+    EXPECT_NE(run(12, b3, a3), first);
+    EXPECT_LE(a3, b3 + 1e-12);
+}
+
+#ifdef LUMBRA_HAVE_GSL
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_multifit_nlinear.h>
+
+namespace {
+
+double Gaussian(std::vector<double> const& p, double x) { return p[0] * std::exp(-(x - p[1]) * (x - p[1]) / p[2]); }
+
+// Noisy points near the circle about (1, -2) with radius 3, addressed by index. The noise
+// keeps chi-squared above 0.001, where the search would stop before the minimum.
+s_point CirclePoint(int i) {
+    const double t = 0.7 * i, noise = 0.3 * std::sin(7.0 * i);
+    return s_point(SCReal(1.0 + (3.0 + noise) * std::cos(t)), SCReal(-2.0 + (3.0 + noise) * std::sin(t)));
+}
+double CircleGap(std::vector<double> const& p, double x) {
+    const s_point q = CirclePoint(static_cast<int>(x));
+    return std::hypot(q.x.AsDouble() - p[0], q.y.AsDouble() - p[1]) - p[2];
+}
+
+struct Problem {
+    CurveFitter::Curve curve;
+    std::vector<double> xs, ys;
+};
+
+int GslResiduals(const gsl_vector* x, void* data, gsl_vector* f) {
+    const auto* problem = static_cast<const Problem*>(data);
+    std::vector<double> p(x->size);
+    for (std::size_t k = 0; k < p.size(); ++k) p[k] = gsl_vector_get(x, k);
+    for (std::size_t i = 0; i < problem->xs.size(); ++i) {
+        gsl_vector_set(f, i, problem->curve(p, problem->xs[i]) - problem->ys[i]);
+    }
+    return GSL_SUCCESS;
+}
+
+// The sum of squared residuals at GSL's trust-region Levenberg-Marquardt minimum.
+double GslMinimum(Problem& problem, std::vector<double> const& start) {
+    const std::size_t n = start.size(), m = problem.xs.size();
+    gsl_multifit_nlinear_fdf fdf{};
+    fdf.f = GslResiduals;
+    fdf.df = nullptr;
+    fdf.n = m;
+    fdf.p = n;
+    fdf.params = &problem;
+    gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
+    gsl_multifit_nlinear_workspace* w = gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &params, m, n);
+    gsl_vector* x0 = gsl_vector_alloc(n);
+    for (std::size_t k = 0; k < n; ++k) gsl_vector_set(x0, k, start[k]);
+    gsl_multifit_nlinear_init(x0, &fdf, w);
+    int info = 0;
+    gsl_multifit_nlinear_driver(200, 1e-12, 1e-12, 1e-12, nullptr, nullptr, &info, w);
+    double chi = 0.0;
+    gsl_blas_ddot(gsl_multifit_nlinear_residual(w), gsl_multifit_nlinear_residual(w), &chi);
+    gsl_vector_free(x0);
+    gsl_multifit_nlinear_free(w);
+    return chi;
+}
+
+} // namespace
+
+TEST(ClarityFitter, MarquardtReachesTheMinimumGslFinds) {
+    std::vector<double> xs, decay, peak, ring, zeros;
+    for (int i = 0; i < 12; ++i) {
+        const double x = 0.5 * i, noise = 0.02 * std::sin(3.0 * i);
+        xs.push_back(x);
+        decay.push_back(Decay({5.0, 0.7, 1.0}, x) + noise);
+        peak.push_back(Gaussian({2.0, 3.0, 1.5}, x) + noise);
+        ring.push_back(static_cast<double>(i));
+        zeros.push_back(0.0);
+    }
+    struct Case {
+        const char* name;
+        Problem problem;
+        std::vector<double> start;
+    } cases[] = {
+        {"exponential decay", {Decay, xs, decay}, {4.0, 0.5, 0.5}},
+        {"gaussian peak", {Gaussian, xs, peak}, {1.5, 2.5, 1.0}},
+        {"circle through noisy points", {CircleGap, ring, zeros}, {0.5, -1.5, 2.0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveFitter fitter(c.problem.curve, c.problem.xs, c.problem.ys, static_cast<int>(c.start.size()));
+        int failure = 0;
+        fitter.DoMarquadt(Column(c.start), failure);
+        EXPECT_EQ(failure, 0);
+        const double ours = fitter.m_final_cost.AsDouble() * fitter.m_final_cost.AsDouble();
+        const double peer = GslMinimum(c.problem, c.start);
+        EXPECT_NEAR(ours, peer, 1e-6 * peer) << "ours " << ours << ", GSL " << peer;
+    }
+}
+#endif

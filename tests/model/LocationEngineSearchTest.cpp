@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFModel.h"
+#include "model/LocationEngine.h"
+#include "numeric/random_number_generator.h"
+
+namespace {
+
+CEString S(const wchar_t* text) { return CEString(text); }
+
+basic_geomobj PointValue(double x, double y) {
+    basic_geomobj v;
+    v.set_point(s_point(SCReal(x), SCReal(y)));
+    return v;
+}
+
+// A model inserted into its own engine, as the wrap-up has it before the placement.
+struct Figure {
+    CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+
+    void Insert() {
+        model.CreateNameBasedModel(nbi);
+        nbi.NumericalResolveConstraints();
+    }
+    s_point At(const wchar_t* name) { return CFModel::GetCoordinates(nbi, S(name)); }
+};
+
+double Cross(s_point a, s_point b, s_point c) {
+    const double ux = (b.x - a.x).AsDouble(), uy = (b.y - a.y).AsDouble();
+    const double vx = (c.x - b.x).AsDouble(), vy = (c.y - b.y).AsDouble();
+    return ux * vy - uy * vx;
+}
+
+double Dist(s_point a, s_point b) { return std::hypot((a.x - b.x).AsDouble(), (a.y - b.y).AsDouble()); }
+
+// Fifteen lines of location requirements among free points, a line and two circles.
+void BuildLocationProgram(Figure& f) {
+    CFModel& m = f.model;
+    for (const wchar_t* p : {L"P", L"Q", L"R", L"A", L"B", L"C", L"D", L"E", L"O", L"S", L"O2", L"T", L"F"}) {
+        m.AddPoint(S(p));
+    }
+    m.AddLine(S(L"l"));
+    m.AddLocationConstraintSameSide(S(L"P"), S(L"Q"), S(L"l"));
+    m.AddLocationConstraintOppositeSide(S(L"P"), S(L"R"), S(L"l"));
+    m.AddPolygon({S(L"A"), S(L"B"), S(L"C")});
+    m.AddLocationConstraintInsideTrinagle(S(L"D"), S(L"A"), S(L"B"), S(L"C"));
+    m.AddLocationConstraintBetweenPoints(S(L"E"), S(L"A"), S(L"B"));
+    m.AddLocationConstraintClockwise(S(L"A"), S(L"B"), S(L"C"), true);
+    m.AddCircle(S(L"c1"), S(L"O"), S(L"S"));
+    m.AddCircle(S(L"c2"), S(L"O2"), S(L"T"));
+    m.AddLocationConstraintCircleInsideCircle(S(L"c1"), S(L"c2"));
+    m.AddLocationConstraintOutsideCurve(S(L"F"), S(L"c1"));
+    ASSERT_FALSE(m.HasCurrentErrors());
+}
+
+// Every coordinate of the rated points, for bitwise comparison.
+std::vector<double> Placement(Figure& f) {
+    std::vector<double> out;
+    for (const CEString& name : f.model.GetInputs()) {
+        const s_point p = CFModel::GetCoordinates(f.nbi, name);
+        out.push_back(p.x.AsDouble());
+        out.push_back(p.y.AsDouble());
+    }
+    SCGObject line = f.engine.LookupObject(S(L"l"));
+    if (line.get()) {
+        const s_line l = line->as_line();
+        out.insert(out.end(), {l.normal.x.AsDouble(), l.normal.y.AsDouble(), l.c.AsDouble()});
+    }
+    return out;
+}
+
+std::vector<double> PlaceWithSeed(unsigned seed) {
+    seedRand(seed);
+    Figure f;
+    BuildLocationProgram(f);
+    f.Insert();
+    f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
+    return Placement(f);
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+} // namespace
+
+TEST(LocationEngineSearch, NothingMovableLeavesThePlacementAlone) {
+    for (bool all_fixed : {false, true}) {
+        SCOPED_TRACE(all_fixed ? "all fixed" : "no objects");
+        Figure f;
+        LocationEngine engine;
+        random_number_generator generator;
+        engine.generator = &generator;
+        CEStringIntMap map;
+        if (all_fixed) {
+            engine.AddObject(PointValue(1, 2), true);
+            engine.AddObject(PointValue(1, 2), true); // coincident: only movable objects are searched
+            engine.AddDistinctPointsRule();
+        }
+        const LocationObjects before = engine.objects;
+        EXPECT_TRUE(engine.FindValidGeometry(&f.model, f.nbi, map, 2, 3));
+        ASSERT_EQ(engine.objects.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(engine.objects[i].is_close(before[i]));
+        EXPECT_EQ(engine.phase, 0);
+    }
+}
+
+TEST(LocationEngineSearch, NewGeometryFillsASquareAroundTheFixedPoints) {
+    seedRand(5);
+    LocationEngine engine;
+    // Fixed points spanning a 4 x 1 box centred at (10, 0).
+    engine.AddObject(PointValue(8, -0.5), true);
+    engine.AddObject(PointValue(12, 0.5), true);
+    for (int k = 0; k < 40; ++k) engine.AddObject(PointValue(0, 0), false);
+    s_point centre;
+    double extent = 0.0;
+    ASSERT_TRUE(engine.FixedPointBounds(centre, extent));
+    EXPECT_DOUBLE_EQ(centre.x.AsDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(extent, 4.0);
+    engine.CreateNewGeometry(1.0);
+    double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
+    for (std::size_t i = 2; i < engine.objects.size(); ++i) {
+        const s_point p = engine.objects[i].as_point();
+        min_x = std::min(min_x, p.x.AsDouble());
+        max_x = std::max(max_x, p.x.AsDouble());
+        min_y = std::min(min_y, p.y.AsDouble());
+        max_y = std::max(max_y, p.y.AsDouble());
+    }
+    EXPECT_GE(min_x, 6.0);
+    EXPECT_LE(max_x, 14.0);
+    EXPECT_GE(min_y, -4.0);
+    EXPECT_LE(max_y, 4.0);
+    // Spread over the square, not bunched at its centre.
+    EXPECT_GT(max_x - min_x, 4.0);
+    EXPECT_GT(max_y - min_y, 4.0);
+    EXPECT_DOUBLE_EQ(engine.objects[0].as_point().x.AsDouble(), 8.0);
+}
+
+TEST(LocationEngineSearch, BridgeNumbersObjectsInConstructionOrderAndKeepsSketchesFixed) {
+    Figure f;
+    f.model.AddPoint(S(L"A"));
+    f.model.AddPointWithCoordinates(S(L"B"), 3.0, 4.0);
+    f.model.AddLine(S(L"L"));
+    f.Insert();
+    LocationEngine engine;
+    CEStringIntMap map;
+    f.model.AddGeometryToLocationEngine(f.nbi, &engine, map);
+    EXPECT_EQ(map.lookup(S(L"A")), 0);
+    EXPECT_EQ(map.lookup(S(L"B")), 1);
+    EXPECT_EQ(map.lookup(S(L"L")), 2);
+    EXPECT_EQ(map.lookup(S(L"missing")), -1);
+    EXPECT_EQ(engine.fixed, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(engine.objects[2].kind(), 8);
+    // Reading back leaves the sketched point where the program put it.
+    engine.objects[0] = PointValue(-7, 1);
+    engine.objects[1] = PointValue(9, 9);
+    f.model.UpdateGeometryFromLocationEngine(f.nbi, &engine, map);
+    EXPECT_DOUBLE_EQ(f.At(L"A").x.AsDouble(), -7.0);
+    EXPECT_DOUBLE_EQ(f.At(L"B").x.AsDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(f.At(L"B").y.AsDouble(), 4.0);
+}
+
+TEST(LocationEngineSearch, AnnealingLimitsFollowTheEstimatedRules) {
+    LocationEngine engine;
+    for (int k = 0; k < 10; ++k) engine.AddObject(PointValue(k, 0), false);
+    engine.AddDistinctPointsRule();
+    engine.phase = 1;
+    ASSERT_EQ(engine.EstimateAtomicRules(), 10);
+    LocationEngineAnnealStep step(&engine);
+    int attempts = 0, accepted = 0;
+    step.get_limits(attempts, accepted);
+    EXPECT_EQ(attempts, 200);
+    EXPECT_EQ(accepted, 40);
+    EXPECT_DOUBLE_EQ(step.start_T(), 0.7);
+}
+
+TEST(LocationEngineSearch, RestoreSketchPutsAMovedSketchBack) {
+    Figure f;
+    f.model.AddPointWithCoordinates(S(L"K"), 1.0, 2.0);
+    f.Insert();
+    CFModel::SetCoordinates(f.nbi, S(L"K"), 1.5, 2.0);
+    EXPECT_TRUE(f.model.RestoreSketchedPoints(f.nbi));
+    EXPECT_DOUBLE_EQ(f.At(L"K").x.AsDouble(), 1.0);
+    CFModel::SetCoordinates(f.nbi, S(L"K"), 1.0 + 5e-10, 2.0);
+    EXPECT_FALSE(f.model.RestoreSketchedPoints(f.nbi));
+    EXPECT_EQ(f.model.SketchedObjects(), (std::set<std::wstring>{L"K"}));
+}
+
+TEST(LocationEngineSearch, EveryRequirementHoldsAfterThePlacement) {
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+        SCOPED_TRACE(seed);
+        seedRand(seed);
+        Figure f;
+        BuildLocationProgram(f);
+        f.Insert();
+        f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
+        SCGObject line = f.engine.LookupObject(S(L"l"));
+        ASSERT_TRUE(line.get());
+        const s_line l = line->as_line();
+        auto side = [&](const wchar_t* name) {
+            const s_point p = f.At(name);
+            return (l.normal.x * p.x + l.normal.y * p.y + l.c).AsDouble();
+        };
+        EXPECT_GT(side(L"P") * side(L"Q"), 0.0);
+        EXPECT_LT(side(L"P") * side(L"R"), 0.0);
+        const s_point a = f.At(L"A"), b = f.At(L"B"), c = f.At(L"C"), d = f.At(L"D"), e = f.At(L"E");
+        const double turn = Cross(a, b, c);
+        EXPECT_GT(turn, 0.0); // "clockwise" asks for the turn the rules call +1
+        EXPECT_GT(Cross(a, b, d) * turn, 0.0);
+        EXPECT_GT(Cross(b, c, d) * turn, 0.0);
+        EXPECT_GT(Cross(c, a, d) * turn, 0.0);
+        // Between: the foot of E falls strictly inside AB.
+        const double t = ((e.x - a.x) * (b.x - a.x) + (e.y - a.y) * (b.y - a.y)).AsDouble() / (Dist(a, b) * Dist(a, b));
+        EXPECT_GT(t, 0.0);
+        EXPECT_LT(t, 1.0);
+        const double r1 = Dist(f.At(L"O"), f.At(L"S")), r2 = Dist(f.At(L"O2"), f.At(L"T"));
+        EXPECT_LE(Dist(f.At(L"O"), f.At(L"O2")) + r1, r2 + 1e-8);
+        EXPECT_GT(Dist(f.At(L"F"), f.At(L"O")), r1);
+    }
+}
+
+TEST(LocationEngineSearch, TheSeedDecidesThePlacement) {
+    const std::vector<double> first = PlaceWithSeed(17);
+    EXPECT_TRUE(SameBits(first, PlaceWithSeed(17)));
+    EXPECT_FALSE(SameBits(first, PlaceWithSeed(18)));
+}
+
+TEST(LocationEngineSearch, ContradictoryRequirementsEndWithAPlacement) {
+    seedRand(3);
+    Figure f;
+    CFModel& m = f.model;
+    for (const wchar_t* p : {L"P", L"Q", L"R", L"X"}) m.AddPoint(S(p));
+    m.AddCircle(S(L"c"), S(L"O"), S(L"P"));
+    m.AddLocationConstraintInsideTrinagle(S(L"X"), S(L"P"), S(L"Q"), S(L"R"));
+    m.AddLocationConstraintOutsideCurve(S(L"X"), S(L"c"));
+    // O is the circumcentre: equal distances to P, Q and R.
+    m.AddPoint(S(L"O"));
+    m.AddDistanceConstraint(S(L"O"), S(L"Q"), S(L"5"), CEString());
+    m.AddDistanceConstraint(S(L"O"), S(L"R"), S(L"5"), CEString());
+    m.AddDistanceConstraint(S(L"O"), S(L"P"), S(L"5"), CEString());
+    f.Insert();
+    EXPECT_EQ(f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr) >= 0, true);
+    // The run goes on: the figure is still there and readable.
+    EXPECT_TRUE(f.engine.LookupObject(S(L"X")).get());
+
+    // A point asked to be both inside and outside one circle: every attempt fails.
+    LocationEngine engine;
+    random_number_generator generator;
+    engine.generator = &generator;
+    CEStringIntMap map;
+    for (int k = 0; k < 3; ++k) engine.AddObject(PointValue(k, k * k), false);
+    engine.AddRule(new InsideCircleLocationRule({0, 1, 2}, true));
+    engine.AddRule(new InsideCircleLocationRule({0, 1, 2}, false));
+    EXPECT_FALSE(engine.FindValidGeometry(&m, f.nbi, map, 2, 3));
+    EXPECT_EQ(engine.phase, 3); // every attempt failed in the plain phase 3
+}
+
+TEST(LocationEngineSearch, DegenerateIntervalsScoreNothing) {
+    const s_point p(SCReal(3.0), SCReal(1.0)), a(SCReal(1.0), SCReal(1.0)), b(SCReal(1.0 + 1e-9), SCReal(1.0));
+    EXPECT_EQ(CFModel::findT(3, 1, 1, 1, 1 + 1e-9, 1), 0.0);
+    EXPECT_EQ(CFModel::outsideIntervalPenalty(p, a, b), 0.0);
+    EXPECT_DOUBLE_EQ(CFModel::findT(3, 1, 1, 1, 3, 1), 1.0);
+    // An overshoot of e side lengths costs 0.1 e^3 (3 - 2e) up to one length, then 0.1 e.
+    const struct {
+        double px, penalty;
+    } rows[] = {{0.5, 0.0}, {1.0, 0.0}, {1.5, 0.1 * 0.125 * 2.0}, {2.0, 0.1}, {3.5, 0.25}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.px);
+        const s_point q(SCReal(r.px), SCReal(7.0));
+        EXPECT_NEAR(
+            CFModel::outsideIntervalPenalty(q, s_point(SCReal(0.0), SCReal(0.0)), s_point(SCReal(1.0), SCReal(0.0))),
+            r.penalty, 1e-12);
+    }
+}
+
+TEST(LocationEngineSearch, TangentSegmentKeepsItsOtherPointsOutsideTheCircle) {
+    Figure f;
+    for (const wchar_t* p : {L"A", L"B", L"O", L"P"}) f.model.AddPoint(S(p));
+    f.model.AddCircle(S(L"c"), S(L"O"), S(L"P"));
+    f.model.AddTangent(S(L"AB"), S(L"c"));
+    ASSERT_FALSE(f.model.HasCurrentErrors());
+    f.Insert();
+    LocationEngine engine;
+    CEStringIntMap map;
+    f.model.AddGeometryToLocationEngine(f.nbi, &engine, map);
+    f.model.AddRulesToLocationEngine(f.nbi, &engine, map);
+    std::vector<std::vector<int>> outside;
+    for (const auto& rule : engine.Rules()) {
+        auto* circle = dynamic_cast<InsideCircleLocationRule*>(rule.get());
+        if (circle && !circle->inside) outside.push_back(circle->Indexes());
+    }
+    const int a = map.lookup(S(L"A")), b = map.lookup(S(L"B")), o = map.lookup(S(L"O")), p = map.lookup(S(L"P"));
+    EXPECT_EQ(outside, (std::vector<std::vector<int>>{{a, o, p}, {b, o, p}}));
+    // The distinct-points rule comes last.
+    EXPECT_NE(dynamic_cast<DistinctPoints*>(engine.Rules().back().get()), nullptr);
+}
