@@ -101,8 +101,8 @@ SCGObject GeometryEngine::AddFunctionEquation(SCGObject const& object, SymScalar
     return handle;
 }
 
-SCGObject GeometryEngine::AddParametricEquations(SCGObject const& object, SymScalar x, SymScalar y,
-                                                 SymScalar parameter, bool& ok) {
+SCGObject GeometryEngine::AddParametricEquations(SCGObject const& object, SymScalar x, SymScalar y, SymScalar parameter,
+                                                 bool& ok) {
     ok = false;
     if (!object || !x.GetRValue() || !y.GetRValue() || !parameter.GetRValue()) return SCGObject();
     x = Substituted(x, "t", "T");
@@ -143,7 +143,8 @@ SCGObject GeometryEngine::AddFunctionEquationWithSketch(SCGObject const& object,
     std::vector<SCReal> fitted;
     if (!parameters.empty()) {
         if (!FitParameters(f, x, samples, n, parameters, fitted)) return handle;
-        for (std::size_t i = 0; i < parameters.size(); ++i) m_variable_engine.SetVariableValue(parameters[i], fitted[i]);
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            m_variable_engine.SetVariableValue(parameters[i], fitted[i]);
         RefreshFromVariableEngine();
         return handle;
     }
@@ -159,8 +160,8 @@ SCGObject GeometryEngine::AddFunctionEquationWithSketch(SCGObject const& object,
 }
 
 SCGObject GeometryEngine::AddParametricEquationsWithSketch(SCGObject const& object, SymScalar x, SymScalar y,
-                                                           SymScalar parameter, bool& ok, double const* samples,
-                                                           int n, double* range) {
+                                                           SymScalar parameter, bool& ok, double const* samples, int n,
+                                                           double* range) {
     SCGObject handle = AddParametricEquations(object, x, y, parameter, ok);
     if (!ok || !samples || n < 1 || !FiniteSamples(samples, 3L * n)) return handle;
     auto* edge = static_cast<SymParametricEquations*>(handle.get());

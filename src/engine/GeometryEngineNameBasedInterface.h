@@ -384,6 +384,37 @@ public:
     // coordinates are defined for the parametric kinds, null otherwise.
     std::unique_ptr<Graph> CreateGraph(SCGObject const& curve, double start, double end);
 
+    // ---- curves from expression texts (GeometryEngineNameBasedInterfaceCurves.cpp) ----
+    // Each answers the new curve's name, or "" (nothing made) for a text that
+    // does not parse or an unregistered name. The variable text names the
+    // curve's variable ("x", "theta", "t").
+    CEString AddFunction(CEString const& expression, CEString const& variable);
+    // The graph's free parameters move so that it passes through (x, y).
+    CEString AddFunction(CEString const& expression, CEString const& variable, double x, double y);
+    CEString AddFunctionRestrictedDomain(CEString const& expression, CEString const& variable, double start,
+                                         double end);
+    // The last argument has no effect.
+    CEString AddPolarFunction(CEString const& expression, CEString const& variable, double start, double end,
+                              bool unused);
+    // vector: a vector text "(x(t), y(t))".
+    CEString AddParametricCurve(CEString const& vector, CEString const& parameter, double start, double end);
+    CEString AddLocus(CEString const& point, CEString const& parameter, double start, double end);
+    CEString AddEnvelope(CEString const& object, CEString const& parameter, double start, double end);
+    // position 0 the positive side, 1 the negative; "" for -1 or no circle.
+    CEString AddCircleEnvelope(CEString const& circle, CEString const& parameter, int position, double start,
+                               double end);
+    // Both sides, positive first; the names stay as they were on a bad name or text.
+    void AddCircleEnvelopes(CEString const& circle, CEString const& parameter, double start, double end,
+                            CEString& first, CEString& second);
+    void ChangeLocusParameter(CEString const& locus, CEString const& parameter, double start, double end);
+    // The constraint's fresh name when the graph accepts it, the curve then
+    // taking the range [range[0], range[1]]; "" otherwise. answer is left
+    // untouched for an unregistered curve, else set to the graph's answer.
+    CEString AddParametricEquations(CEString const& curve, CEString const& vector, CEString const& parameter,
+                                    double const* range, bool& answer);
+    CEString AddParametricEquationsWithSketch(CEString const& curve, CEString const& vector, CEString const& parameter,
+                                              bool& answer, double const* samples, int count, double* range);
+
     // ---- transformations (GeometryEngineNameBasedInterfaceTransforms.cpp) ----
     // Each answers the new transformation's fresh constraint-kind name, or ""
     // (nothing made) for an unregistered name or a value text that does not

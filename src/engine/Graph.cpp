@@ -78,8 +78,7 @@ void SimpleGraph::FindValidDomain() {
     m_domain = m_function->ValidDomainSubset(m_domain, SCReal(5e-4) * width);
 }
 
-ParametricGraph::ParametricGraph(std::unique_ptr<SCFunction> x, std::unique_ptr<SCFunction> y,
-                                 SWInterval const& domain)
+ParametricGraph::ParametricGraph(std::unique_ptr<SCFunction> x, std::unique_ptr<SCFunction> y, SWInterval const& domain)
     : m_y(std::move(y)), m_x(std::move(x)), m_parameter_domain(domain) {
     m_flags |= 1u << 4;
 }
@@ -240,15 +239,12 @@ void GraphWalker::DrawWithAsymptote(GraphDrawTarget& target, SCReal s, int kind)
         return;
     }
     const SCReal e = m_edge_offset;
-    if (s - e > m_points[0])
-        DrawLine(target, m_points[0], m_x[0], m_y[0], s, m_graph->X(s - e), m_graph->Y(s - e));
-    if (s + e < m_points[2])
-        DrawLine(target, s, m_graph->X(s + e), m_graph->Y(s + e), m_points[2], m_x[2], m_y[2]);
+    if (s - e > m_points[0]) DrawLine(target, m_points[0], m_x[0], m_y[0], s, m_graph->X(s - e), m_graph->Y(s - e));
+    if (s + e < m_points[2]) DrawLine(target, s, m_graph->X(s + e), m_graph->Y(s + e), m_points[2], m_x[2], m_y[2]);
     m_mode = 2;
 }
 
-void GraphWalker::DrawLine(GraphDrawTarget& target, SCReal ta, SCReal xa, SCReal ya, SCReal tb, SCReal xb,
-                           SCReal yb) {
+void GraphWalker::DrawLine(GraphDrawTarget& target, SCReal ta, SCReal xa, SCReal ya, SCReal tb, SCReal xb, SCReal yb) {
     if (!xa.IsFinite() || !ya.IsFinite()) {
         ta = ta + m_edge_offset;
         xa = m_graph->X(ta);

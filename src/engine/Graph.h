@@ -186,8 +186,7 @@ using NBICurveCallBack = void (*)(double x1, double y1, double x2, double y2, do
 // The name-based interface's target: hands every piece to a callback.
 class NBICurveDrawTarget : public GraphDrawTarget {
 public:
-    NBICurveDrawTarget(NBICurveCallBack callback, double left, double bottom, double width, double height,
-                       double pixel)
+    NBICurveDrawTarget(NBICurveCallBack callback, double left, double bottom, double width, double height, double pixel)
         : m_callback(callback), m_left(left), m_bottom(bottom), m_width(width), m_height(height), m_pixel(pixel) {}
     void DrawLine(s_point const& from, s_point const& to, SCReal const& t_from, SCReal const& t_to) override;
     SCReal PixelWidth() override { return SCReal(m_pixel); }

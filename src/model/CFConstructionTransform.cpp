@@ -138,3 +138,35 @@ bool CFConstructTransformedObject::AddToModel(GeometryEngineNameBasedInterface& 
 bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     return nbi.AddTransformationImage(m_transformation, m_source, NameField());
 }
+
+void CFConstructRanged::UpdateVariable(GeometryEngineNameBasedInterface& nbi) {
+    if (!m_range_given) return;
+    nbi.SetVariableValue(m_parameter, 0.5 * (m_low + m_high), m_low, m_high, true);
+}
+
+bool CFConstructRanged::AdoptCurve(GeometryEngineNameBasedInterface& nbi, const CEString& made) {
+    CEString name = NameField();
+    derived::Adopt(nbi, made, name);
+    SetNameField(name);
+    return true;
+}
+
+bool CFConstructLocus::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptCurve(nbi, nbi.AddLocus(m_point, m_parameter, m_low, m_high));
+}
+
+bool CFConstructFamily::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // The members are drawn from the curve; only its kind is kept here.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const SCGObject curve = engine ? engine->LookupObject(m_curve) : SCGObject();
+    m_curve_kind = curve ? curve->type() : 0;
+    return true;
+}
+
+bool CFConstructEnvelope::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptCurve(nbi, nbi.AddEnvelope(m_object, m_parameter, m_low, m_high));
+}
+
+bool CFConstructCircleEnvelope::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptCurve(nbi, nbi.AddCircleEnvelope(m_circle, m_parameter, m_position, m_low, m_high));
+}

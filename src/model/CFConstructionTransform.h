@@ -93,7 +93,14 @@ class CFConstructRanged : public CFConstruction {
 public:
     CFConstructRanged(const CEString& name, const CEString& parameter, double low, double high);
     void OnUpdateVariable(const CEString& name, double value, double lower, double upper, bool locked) override;
+    // A given range seeds the engine's variable at its middle, within that range.
+    void UpdateVariable(GeometryEngineNameBasedInterface& nbi) override;
 
+protected:
+    // The engine's name for the new curve becomes the element's when it has none.
+    bool AdoptCurve(GeometryEngineNameBasedInterface& nbi, const CEString& made);
+
+public:
     CEString m_parameter;
     double m_low, m_high;
     bool m_range_given;
@@ -104,6 +111,7 @@ public:
     CFConstructLocus(const CEString& name, const CEString& point, const CEString& parameter, double low, double high);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point;
 };
@@ -114,6 +122,7 @@ public:
                       std::int32_t count);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_curve;
     std::int32_t m_curve_kind = 0;
@@ -126,6 +135,7 @@ public:
                         double high);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_object;
 };
@@ -136,6 +146,7 @@ public:
                               double high, circle_envelope_position position);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_circle;
     circle_envelope_position m_position;

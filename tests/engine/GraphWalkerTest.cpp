@@ -44,14 +44,15 @@ public:
     Recorder(double left, double bottom, double right, double top, double pixel)
         : m_rect(SCReal(left), SCReal(bottom), SCReal(right), SCReal(top)), m_pixel(pixel) {}
     void DrawLine(s_point const& a, s_point const& b, SCReal const& ta, SCReal const& tb) override {
-        pieces.push_back({a.x.AsDouble(), a.y.AsDouble(), b.x.AsDouble(), b.y.AsDouble(), ta.AsDouble(), tb.AsDouble()});
+        pieces.push_back(
+            {a.x.AsDouble(), a.y.AsDouble(), b.x.AsDouble(), b.y.AsDouble(), ta.AsDouble(), tb.AsDouble()});
     }
     SCReal PixelWidth() override { return SCReal(m_pixel); }
     s_region WorldRect() override { return m_rect; }
     bool Inside(double x, double y) const {
         const double e = 1e-9;
-        return x >= m_rect.xmin.AsDouble() - e && x <= m_rect.xmax.AsDouble() + e &&
-               y >= m_rect.ymin.AsDouble() - e && y <= m_rect.ymax.AsDouble() + e;
+        return x >= m_rect.xmin.AsDouble() - e && x <= m_rect.xmax.AsDouble() + e && y >= m_rect.ymin.AsDouble() - e &&
+               y <= m_rect.ymax.AsDouble() + e;
     }
     std::vector<Piece> pieces;
 
@@ -168,9 +169,11 @@ TEST(GraphWalker, WideViewsEndWithinTheEvaluationBudget) {
 TEST(GraphWalker, InterfaceTargetPassesPiecesAndItsRectangle) {
     static std::vector<Piece> seen;
     seen.clear();
-    NBICurveDrawTarget target([](double x1, double y1, double x2, double y2, double t1,
-                                 double t2) { seen.push_back({x1, y1, x2, y2, t1, t2}); },
-                              -2, -1, 4, 2, 0.25);
+    NBICurveDrawTarget target(
+        [](double x1, double y1, double x2, double y2, double t1, double t2) {
+            seen.push_back({x1, y1, x2, y2, t1, t2});
+        },
+        -2, -1, 4, 2, 0.25);
     const s_region rect = target.WorldRect();
     EXPECT_EQ(rect.xmin.AsDouble(), -2);
     EXPECT_EQ(rect.ymin.AsDouble(), -1);
