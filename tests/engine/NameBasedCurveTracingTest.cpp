@@ -97,8 +97,8 @@ TEST(NameBasedCurveTracing, DrawCurveTracesInsideTheRectangle) {
         CEString name;
         bool drawn;
     };
-    for (const Case& c : {Case{point, false}, Case{line, false}, Case{S("nowhere"), false}, Case{graph, true},
-                          Case{curve, true}}) {
+    for (const Case& c :
+         {Case{point, false}, Case{line, false}, Case{S("nowhere"), false}, Case{graph, true}, Case{curve, true}}) {
         g_pieces.clear();
         f.nbi->DrawCurve(c.name, -2, -1, 4, 2, 0.01, Record, 0, 6.28);
         EXPECT_EQ(!g_pieces.empty(), c.drawn);

@@ -293,3 +293,66 @@ TEST(TransformModel, ImagesMatchTheAffineMapsOfAnOracle) {
     }
     EXPECT_EQ(compared, static_cast<int>(ours.size()));
 }
+
+TEST(TransformModel, LociFamiliesAndEnvelopesKeepTheirRanges) {
+    Figure f;
+    f.Fixed("O", 0, 0);
+    f.model.AddPoint(S("P"));
+    f.End();
+    f.model.AddCircle(S("c"), S("O"), S("P"));
+    f.End();
+    f.model.AddLocus(S("L"), S("P"), S("t"), S("1"), S("1"));
+    f.End();
+    f.model.AddFamily(S("F"), S("L"), S("u"), S("2"), S("4"), S("5"));
+    f.End();
+    f.model.AddEnvelope(S("E"), S("c"), S("v"), S("2"), S("4"), 1);
+    f.End();
+    ASSERT_TRUE(f.Messages().empty()) << f.Messages()[0];
+    auto ranged = [&](const char* name) {
+        for (CFConstruction* e = f.model.GetConstructions().head(); e; e = f.model.GetConstructions().next())
+            if (e->NameField() == S(std::string(name))) return dynamic_cast<CFConstructRanged*>(e);
+        return static_cast<CFConstructRanged*>(nullptr);
+    };
+    ASSERT_TRUE(ranged("L") && ranged("F") && ranged("E"));
+    EXPECT_TRUE(dynamic_cast<CFConstructCircleEnvelope*>(ranged("E")));
+    EXPECT_EQ(dynamic_cast<CFConstructCircleEnvelope*>(ranged("E"))->m_position, circle_envelope_negative);
+    // A range that does not increase stays [0, 1] until the engine reports one.
+    EXPECT_FALSE(ranged("L")->m_range_given);
+    EXPECT_EQ(ranged("L")->m_low, 0);
+    EXPECT_EQ(ranged("L")->m_high, 1);
+    f.model.OnUpdateVariable(S("t"), 0.5, -2, 3, false);
+    EXPECT_EQ(ranged("L")->m_low, -2);
+    EXPECT_EQ(ranged("L")->m_high, 3);
+    f.model.OnUpdateVariable(S("u"), 0.5, -2, 3, false);
+    EXPECT_EQ(ranged("F")->m_low, 2);
+
+    ASSERT_TRUE(f.Solve()) << (f.Messages().empty() ? "" : f.Messages()[0]);
+    EXPECT_EQ(dynamic_cast<CFConstructFamily*>(ranged("F"))->m_curve_kind, kLocusGeometryType);
+    ASSERT_TRUE(f.Object("E"));
+    EXPECT_EQ(f.Object("E")->type(), kCircleEnvelopeGeometryType);
+    ASSERT_TRUE(f.Object("L"));
+    EXPECT_EQ(f.Object("L")->type(), kLocusGeometryType);
+
+    // The parameter of a family must be one variable.
+    Figure g;
+    g.model.AddFamily(S("F"), S("L"), S("t+1"), S("0"), S("1"), S("3"));
+    g.End();
+    ASSERT_EQ(g.model.GetErrors().size(), 1u);
+    EXPECT_NE(g.Messages()[0].find("Variable"), std::string::npos) << g.Messages()[0];
+}
+
+TEST(TransformModel, GivenRangesSeedTheirVariableAtTheMiddle) {
+    struct Case {
+        const char* command;
+        const char* variable;
+    };
+    for (const Case& c :
+         {Case{"locus L P t 1 3", "<variable name='t' value='2.000000' min='1.000000' max='3.000000'"},
+          Case{"envelope E c t 1 3", "<variable name='t' value='2.000000' min='1.000000' max='3.000000'"},
+          Case{"family F c t 1 3", "<variable name='t' value='2.000000' min='1.000000' max='3.000000'"}}) {
+        const std::string json =
+            RunProgram(std::string("point O\ncoordinates P 2*cos(t) sin(t)\ncircle c O P\n") + c.command + "\n");
+        EXPECT_NE(json.find(c.variable), std::string::npos) << c.command << "\n" << json;
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+    }
+}
