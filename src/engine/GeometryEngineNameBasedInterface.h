@@ -15,13 +15,16 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+#include <memory>
 
 #include "base/CEString.h"
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/ObjectPropertyCallback.h"
 #include "geometry/goblist.h"
 
 class GeometryEngine;
+class Graph;
 class MathDisplayStyle;
 class MechanicsEngine;
 class SCReal;
@@ -123,6 +126,40 @@ public:
 
 private:
     NBIConicCallBack m_conic;
+};
+
+class GeometryEngineNameBasedInterface;
+
+// Told the source and the image of each object a transformation of the
+// selection made; names and texts live only during the call.
+using NBITransformedObjectCallBack = void (*)(wchar_t const* source, wchar_t const* image, bool created);
+// Told the scale and the image of the origin of each whole-figure transform.
+using NBITransformEventCallBack = void (*)(double scale, double x, double y);
+
+// Names each new image by its kind and reports it to the callback.
+class NBITransformedObjectCreationHandler : public TransformedObjectCreationHandler {
+public:
+    NBITransformedObjectCreationHandler(GeometryEngineNameBasedInterface* names, NBITransformedObjectCallBack callback)
+        : m_interface(names), m_callback(callback) {}
+    void Notify(SCGObject source, SCGObject image, bool created) override;
+
+private:
+    GeometryEngineNameBasedInterface* m_interface;
+    NBITransformedObjectCallBack m_callback;
+};
+
+// Reports whole-figure transforms while enabled; the engine owns it.
+class NBITransformEventHandler : public TransformEventHandler {
+public:
+    explicit NBITransformEventHandler(NBITransformEventCallBack callback) : m_callback(callback) {}
+    void Notify(transform const& t) override { transform_event(t); }
+    void transform_event(transform const& t);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+private:
+    bool m_enabled = true;
+    NBITransformEventCallBack m_callback;
 };
 
 class GeometryEngineNameBasedInterface {
@@ -361,11 +398,69 @@ public:
 
     // ---- curves and variables for the drawings (GeometryEngineNameBasedInterfaceCurves.cpp) ----
     // Traces the named curve inside the world rectangle, calling back once per
-    // line piece (x1, y1, x2, y2, t1, t2) in order along the curve; a graph
-    // y = f(x) over x across the rectangle, other curves over t0..t1. Unknown
-    // names and objects that are not curves draw nothing.
+    // clipped line piece (x1, y1, x2, y2, t1, t2) in order along the curve; a
+    // graph y = f(x) over x across the rectangle, other curves over t0..t1
+    // (which becomes their parameter range). Unknown names and objects that
+    // are not curves draw nothing; so do non-finite bounds or pixel widths.
     void DrawCurve(CEString const& name, double left, double bottom, double width, double height, double pixel,
                    void (*callback)(double, double, double, double, double, double), double t0, double t1);
+    // A graph of the curve owned by the caller: a SimpleGraph for a function
+    // graph, a ParametricGraph over [start, end] narrowed to where both
+    // coordinates are defined for the parametric kinds, null otherwise.
+    std::unique_ptr<Graph> CreateGraph(SCGObject const& curve, double start, double end);
+
+    // ---- curves from expression texts (GeometryEngineNameBasedInterfaceCurves.cpp) ----
+    // Each answers the new curve's name, or "" (nothing made) for a text that
+    // does not parse or an unregistered name. The variable text names the
+    // curve's variable ("x", "theta", "t").
+    CEString AddFunction(CEString const& expression, CEString const& variable);
+    // The graph's free parameters move so that it passes through (x, y).
+    CEString AddFunction(CEString const& expression, CEString const& variable, double x, double y);
+    CEString AddFunctionRestrictedDomain(CEString const& expression, CEString const& variable, double start,
+                                         double end);
+    // The last argument has no effect.
+    CEString AddPolarFunction(CEString const& expression, CEString const& variable, double start, double end,
+                              bool unused);
+    // vector: a vector text "(x(t), y(t))".
+    CEString AddParametricCurve(CEString const& vector, CEString const& parameter, double start, double end);
+    CEString AddLocus(CEString const& point, CEString const& parameter, double start, double end);
+    CEString AddEnvelope(CEString const& object, CEString const& parameter, double start, double end);
+    // position 0 the positive side, 1 the negative; "" for -1 or no circle.
+    CEString AddCircleEnvelope(CEString const& circle, CEString const& parameter, int position, double start,
+                               double end);
+    // Both sides, positive first; the names stay as they were on a bad name or text.
+    void AddCircleEnvelopes(CEString const& circle, CEString const& parameter, double start, double end,
+                            CEString& first, CEString& second);
+    void ChangeLocusParameter(CEString const& locus, CEString const& parameter, double start, double end);
+    // The constraint's fresh name when the graph accepts it, the curve then
+    // taking the range [range[0], range[1]]; "" otherwise. answer is left
+    // untouched for an unregistered curve, else set to the graph's answer.
+    CEString AddParametricEquations(CEString const& curve, CEString const& vector, CEString const& parameter,
+                                    double const* range, bool& answer);
+    CEString AddParametricEquationsWithSketch(CEString const& curve, CEString const& vector, CEString const& parameter,
+                                              bool& answer, double const* samples, int count, double* range);
+
+    // ---- transformations (GeometryEngineNameBasedInterfaceTransforms.cpp) ----
+    // Each answers the new transformation's fresh constraint-kind name, or ""
+    // (nothing made) for an unregistered name or a value text that does not
+    // parse. A rotation angle is read in degrees in degree mode.
+    CEString AddReflection(CEString const& mirror);
+    CEString AddTranslation(CEString const& vector);
+    CEString AddTranslation(CEString const& x, CEString const& y);
+    CEString AddRotation(CEString const& centre, CEString const& angle);
+    CEString AddDilatation(CEString const& centre, CEString const& factor);
+    // False for an unregistered name or an unparsable value; true otherwise,
+    // even when the transformation has no value to change.
+    bool SetCentralTransformValue(CEString const& transformation, CEString const& value);
+    // The image, named image; "" with error untouched for an unregistered
+    // name, "" with error 1 or 2 when the engine makes no image.
+    CEString CreateTransformedObject(CEString const& image, CEString const& transformation, CEString const& object,
+                                     GeometryEngine::transformation_error& error);
+    // False, changing nothing, unless all three names are registered.
+    bool AddTransformationImage(CEString const& transformation, CEString const& object, CEString const& image);
+    void TransformSelectedObjects(CEString const& transformation, NBITransformedObjectCallBack callback);
+    // Installs a new enabled handler in the engine, replacing the last one.
+    void SetTransformEventCallBack(NBITransformEventCallBack callback);
 
 private:
     GeometryEngine* m_engine;

@@ -1,62 +1,181 @@
-// Curve tracing and variable setting for the drawings.
+// Curve tracing for the drawings: a graph of the named curve walked onto a
+// target that hands each clipped piece to the caller.
 
-#include <algorithm>
 #include <cmath>
 
-#include "algebra/SCVariableInformation.h"
+#include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
-#include "base/SCName.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/GeometryEngineNameBasedInterfaceSupport.h"
+#include "engine/Graph.h"
 #include "geometry/geometry_type.h"
+#include "numeric/SymScalarFunction.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGParametricCurve.h"
 
 namespace {
 
-bool IsTracedCurve(int type) {
-    return type == kTypeFunction || type == kTypePolarFunction || (type >= 22 && type <= kTypeDraggableParametricCurve);
+bool IsParametricKind(int type) {
+    return type == kTypePolarFunction || (type >= 22 && type <= kTypeDraggableParametricCurve);
 }
 
-// Samples per trace: ten per pixel width of the range, within fixed bounds so
-// that a trace costs a bounded amount whatever the range.
-constexpr int kMinSamples = 16;
-constexpr int kMaxSamples = 2000;
-
 } // namespace
+
+std::unique_ptr<Graph> GeometryEngineNameBasedInterface::CreateGraph(SCGObject const& curve, double start, double end) {
+    auto* parametric = dynamic_cast<SymGAbstractParametricCurve*>(curve.get());
+    if (!parametric) return nullptr;
+    const SymScalar t = parametric->T();
+    if (curve->type() == kTypeFunction)
+        return std::make_unique<SimpleGraph>(std::make_unique<SymScalarFunction>(parametric->Y(), t));
+    if (!IsParametricKind(curve->type())) return nullptr;
+    auto x = std::make_unique<SymScalarFunction>(parametric->X(), t);
+    auto y = std::make_unique<SymScalarFunction>(parametric->Y(), t);
+    const SWInterval whole{SCReal(start), SCReal(end)};
+    const SCReal resolution(5e-4 * (end - start));
+    const SWInterval domain =
+        Intersection(x->ValidDomainSubset(whole, resolution), y->ValidDomainSubset(whole, resolution));
+    return std::make_unique<ParametricGraph>(std::move(x), std::move(y), domain);
+}
 
 void GeometryEngineNameBasedInterface::DrawCurve(CEString const& name, double left, double bottom, double width,
                                                  double height, double pixel,
                                                  void (*callback)(double, double, double, double, double, double),
                                                  double t0, double t1) {
-    if (!m_engine || !callback) return;
+    if (!m_engine || !callback || !std::isfinite(t0) || !std::isfinite(t1)) return;
     const SCGObject object = m_engine->LookupObject(name);
-    if (!object || !IsTracedCurve(object->type())) return;
-    double from = t0, to = t1;
-    if (object->type() == kTypeFunction) {
-        from = left;
-        to = left + width;
-    }
-    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(pixel)) return;
-    const double range = std::fabs(to - from);
-    double wanted = pixel > 0 ? 10 * range / pixel : kMinSamples;
-    if (!std::isfinite(wanted)) wanted = kMaxSamples;
-    const int n = std::clamp(static_cast<int>(wanted), kMinSamples, kMaxSamples);
-    const double slack = 1e-9 * std::max({1.0, std::fabs(width), std::fabs(height)});
-    auto inside = [&](const s_point& p) {
-        const double x = p.x.AsDouble(), y = p.y.AsDouble();
-        return std::isfinite(x) && std::isfinite(y) && x >= left - slack && x <= left + width + slack &&
-               y >= bottom - slack && y <= bottom + height + slack;
-    };
-    double previousT = from;
-    s_point previous = object->evaluate(SCReal(from));
-    bool previousInside = inside(previous);
-    for (int k = 1; k <= n; ++k) {
-        const double t = from + (to - from) * k / n;
-        const s_point p = object->evaluate(SCReal(t));
-        const bool pInside = inside(p);
-        if (previousInside && pInside)
-            callback(previous.x.AsDouble(), previous.y.AsDouble(), p.x.AsDouble(), p.y.AsDouble(), previousT, t);
-        previous = p;
-        previousInside = pInside;
-        previousT = t;
-    }
+    if (!object) return;
+    if (object->type() != kTypeFunction)
+        if (auto* parametric = dynamic_cast<SymGAbstractParametricCurve*>(object.get()))
+            parametric->SetDomain(SCReal(t0), SCReal(t1));
+    std::unique_ptr<Graph> graph = CreateGraph(object, t0, t1);
+    if (!graph) return;
+    NBICurveDrawTarget target(callback, left, bottom, width, height, pixel);
+    graph->DrawGraph(target);
+}
+
+// ---- curves from expression texts ----
+
+namespace {
+
+// x and y of a vector text, neither an error.
+bool ParseComponents(GeometryEngineNameBasedInterface& names, CEString const& text, SymScalar& x, SymScalar& y) {
+    SymVector v(SymScalar(0), SymScalar(0), false);
+    if (!names.ParseVector(text, v)) return false;
+    x = v.x();
+    y = v.y();
+    return x.type() != rv_error && y.type() != rv_error;
+}
+
+} // namespace
+
+CEString GeometryEngineNameBasedInterface::AddFunction(CEString const& expression, CEString const& variable) {
+    SymScalar v, e;
+    if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
+    return nbi::NameOf(m_engine->AddFunction(e, v, true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddFunction(CEString const& expression, CEString const& variable, double x,
+                                                       double y) {
+    SymScalar v, e;
+    if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
+    return nbi::NameOf(m_engine->AddFunction(e, v, SCReal(x), SCReal(y), true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddFunctionRestrictedDomain(CEString const& expression,
+                                                                       CEString const& variable, double start,
+                                                                       double end) {
+    SymScalar v, e;
+    if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
+    return nbi::NameOf(m_engine->AddFunctionRestrictedDomain(e, v, SCReal(start), SCReal(end), true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddPolarFunction(CEString const& expression, CEString const& variable,
+                                                            double start, double end, bool) {
+    SymScalar v, e;
+    if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
+    return nbi::NameOf(m_engine->AddPolarFunction(e, v, SCReal(start), SCReal(end), true, true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddParametricCurve(CEString const& vector, CEString const& parameter,
+                                                              double start, double end) {
+    SymScalar t, x, y;
+    if (!m_engine || !ParseScalar(parameter, t) || !ParseComponents(*this, vector, x, y)) return CEString();
+    return nbi::NameOf(m_engine->AddParametricCurve(x, y, t, SCReal(start), SCReal(end), true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddLocus(CEString const& point, CEString const& parameter, double start,
+                                                    double end) {
+    SCGObject p;
+    SymScalar t;
+    if (!nbi::Lookup(m_engine, point, p) || !ParseScalar(parameter, t)) return CEString();
+    return nbi::NameOf(m_engine->AddLocus(p, t, SCReal(start), SCReal(end), true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddEnvelope(CEString const& object, CEString const& parameter, double start,
+                                                       double end) {
+    SCGObject o;
+    SymScalar t;
+    if (!nbi::Lookup(m_engine, object, o) || !ParseScalar(parameter, t)) return CEString();
+    return nbi::NameOf(m_engine->AddEnvelope(o, t, SCReal(start), SCReal(end), true));
+}
+
+CEString GeometryEngineNameBasedInterface::AddCircleEnvelope(CEString const& circle, CEString const& parameter,
+                                                             int position, double start, double end) {
+    SCGObject c;
+    SymScalar t;
+    if (!nbi::Lookup(m_engine, circle, c) || !ParseScalar(parameter, t)) return CEString();
+    return nbi::NameOf(m_engine->AddCircleEnvelope(c, t, position, SCReal(start), SCReal(end), true));
+}
+
+void GeometryEngineNameBasedInterface::AddCircleEnvelopes(CEString const& circle, CEString const& parameter,
+                                                          double start, double end, CEString& first, CEString& second) {
+    SCGObject c;
+    SymScalar t;
+    if (!nbi::Lookup(m_engine, circle, c) || !ParseScalar(parameter, t)) return;
+    SCGObject positive, negative;
+    m_engine->AddCircleEnvelopes(c, t, SCReal(start), SCReal(end), positive, negative, true);
+    first = nbi::NameOf(positive);
+    second = nbi::NameOf(negative);
+}
+
+void GeometryEngineNameBasedInterface::ChangeLocusParameter(CEString const& locus, CEString const& parameter,
+                                                            double start, double end) {
+    SCGObject l;
+    SymScalar t;
+    if (!nbi::Lookup(m_engine, locus, l) || !ParseScalar(parameter, t)) return;
+    m_engine->ChangeLocusParameter(l, t, SCReal(start), SCReal(end));
+}
+
+CEString GeometryEngineNameBasedInterface::AddParametricEquations(CEString const& curve, CEString const& vector,
+                                                                  CEString const& parameter, double const* range,
+                                                                  bool& answer) {
+    SCGObject c;
+    if (!nbi::Lookup(m_engine, curve, c)) return CEString();
+    answer = false;
+    SymScalar t, x, y;
+    if (!ParseScalar(parameter, t) || !ParseComponents(*this, vector, x, y)) return CEString();
+    SCGObject constraint = m_engine->AddParametricEquations(c, x, y, t, answer);
+    if (!answer || !constraint) return CEString();
+    SetConstraintName(constraint);
+    if (range)
+        if (auto* parametric = dynamic_cast<SymGAbstractParametricCurve*>(c.get()))
+            parametric->SetDomain(SCReal(range[0]), SCReal(range[1]));
+    return nbi::NameOf(constraint);
+}
+
+CEString GeometryEngineNameBasedInterface::AddParametricEquationsWithSketch(CEString const& curve,
+                                                                            CEString const& vector,
+                                                                            CEString const& parameter, bool& answer,
+                                                                            double const* samples, int count,
+                                                                            double* range) {
+    SCGObject c;
+    SymScalar t, x, y;
+    if (!nbi::Lookup(m_engine, curve, c) || !ParseScalar(parameter, t)) return CEString();
+    answer = false;
+    if (!ParseComponents(*this, vector, x, y)) return CEString();
+    SCGObject constraint = m_engine->AddParametricEquationsWithSketch(c, x, y, t, answer, samples, count, range);
+    if (!answer || !constraint) return CEString();
+    SetConstraintName(constraint);
+    return nbi::NameOf(constraint);
 }

@@ -1,6 +1,7 @@
 #include "model/CFConstructionTransform.h"
 
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionDerivedSupport.h"
 
 CFConstructTransform::CFConstructTransform(const CEString& name, geometry_type type)
     : CFConstruction(name), m_type(type) {}
@@ -101,3 +102,71 @@ geometry_type CFConstructCircleEnvelope::GeneratesType(const CEString& name) {
 }
 
 std::vector<CEString> CFConstructCircleEnvelope::ReferencedObjects() { return {m_circle}; }
+
+// ---- insertion ----
+
+bool CFConstructTransform::AdoptTransform(GeometryEngineNameBasedInterface& nbi, const CEString& made) {
+    CEString name = NameField();
+    derived::Adopt(nbi, made, name);
+    SetNameField(name);
+    return true;
+}
+
+bool CFConstructReflectionTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddReflection(m_mirror));
+}
+
+bool CFConstructTranslationTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddTranslation(m_vector));
+}
+
+bool CFConstructRotationTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddRotation(m_centre, m_angle));
+}
+
+bool CFConstructDilationTransform::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptTransform(nbi, nbi.AddDilatation(m_centre, m_factor));
+}
+
+bool CFConstructTransformedObject::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // An unknown name leaves the code as set here, so the insertion fails and is reported.
+    GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
+    nbi.CreateTransformedObject(m_image, m_transformation, m_source, error);
+    return error == GeometryEngine::te_none;
+}
+
+bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return nbi.AddTransformationImage(m_transformation, m_source, NameField());
+}
+
+void CFConstructRanged::UpdateVariable(GeometryEngineNameBasedInterface& nbi) {
+    if (!m_range_given) return;
+    nbi.SetVariableValue(m_parameter, 0.5 * (m_low + m_high), m_low, m_high, true);
+}
+
+bool CFConstructRanged::AdoptCurve(GeometryEngineNameBasedInterface& nbi, const CEString& made) {
+    CEString name = NameField();
+    derived::Adopt(nbi, made, name);
+    SetNameField(name);
+    return true;
+}
+
+bool CFConstructLocus::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptCurve(nbi, nbi.AddLocus(m_point, m_parameter, m_low, m_high));
+}
+
+bool CFConstructFamily::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // The members are drawn from the curve; only its kind is kept here.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const SCGObject curve = engine ? engine->LookupObject(m_curve) : SCGObject();
+    m_curve_kind = curve ? curve->type() : 0;
+    return true;
+}
+
+bool CFConstructEnvelope::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptCurve(nbi, nbi.AddEnvelope(m_object, m_parameter, m_low, m_high));
+}
+
+bool CFConstructCircleEnvelope::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    return AdoptCurve(nbi, nbi.AddCircleEnvelope(m_circle, m_parameter, m_position, m_low, m_high));
+}

@@ -23,6 +23,10 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool isTransform() override;
 
+protected:
+    // The engine's name for the new transformation becomes the element's when it has none.
+    bool AdoptTransform(GeometryEngineNameBasedInterface& nbi, const CEString& made);
+
 private:
     geometry_type m_type;
 };
@@ -33,6 +37,7 @@ public:
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
     CEString TransformationXMLEnd() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_mirror;
 };
@@ -43,6 +48,7 @@ public:
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
     CEString TransformationXMLEnd() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_vector;
 };
@@ -53,6 +59,7 @@ public:
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
     CEString TransformationXMLEnd() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_centre, m_angle;
 };
@@ -63,6 +70,7 @@ public:
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
     CEString TransformationXMLEnd() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_centre, m_factor;
 };
@@ -75,6 +83,7 @@ public:
     CEString TransformApplicationXML(const CEString& name, bool source) override;
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_transformation, m_source, m_image;
 };
@@ -85,6 +94,7 @@ public:
     CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformApplicationXML(const CEString& name, bool source) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_transformation, m_source;
 };
@@ -95,7 +105,14 @@ class CFConstructRanged : public CFConstruction {
 public:
     CFConstructRanged(const CEString& name, const CEString& parameter, double low, double high);
     void OnUpdateVariable(const CEString& name, double value, double lower, double upper, bool locked) override;
+    // A given range seeds the engine's variable at its middle, within that range.
+    void UpdateVariable(GeometryEngineNameBasedInterface& nbi) override;
 
+protected:
+    // The engine's name for the new curve becomes the element's when it has none.
+    bool AdoptCurve(GeometryEngineNameBasedInterface& nbi, const CEString& made);
+
+public:
     CEString m_parameter;
     double m_low, m_high;
     bool m_range_given;
@@ -109,6 +126,7 @@ public:
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point;
 };
@@ -123,6 +141,7 @@ public:
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     SvgFragment SVGSingleMember(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
                                 const CEString& parameter, double value);
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_curve;
     std::int32_t m_curve_kind = 0;
@@ -138,6 +157,7 @@ public:
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_object;
 };
@@ -151,6 +171,7 @@ public:
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_circle;
     circle_envelope_position m_position;

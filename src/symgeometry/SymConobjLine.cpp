@@ -102,8 +102,10 @@ int SymConstructLDD::sym_find_constructed_line(SymLine& line) {
     if (!IsCircleOrPoint(o1) || !IsCircleOrPoint(o2)) return 1;
     SymBasicGeomObj* g1 = Part(o1);
     SymBasicGeomObj* g2 = Part(o2);
-    // Without a model or a symbolic part the distances are unknown.
-    if (!g1 || !g2 || status != 0) return 1;
+    // Without a model or a symbolic part the distances are unknown; two
+    // incidences need none (a vector through its end points has no distance value).
+    bool const incidences = e1->type() == kTypeIncidence && e2->type() == kTypeIncidence;
+    if (!g1 || !g2 || (status != 0 && !incidences)) return 1;
     SymPoint p1 = g1->AsPoint();
     SymPoint p2 = g2->AsPoint();
     SymGeomModel* model = Model();
@@ -115,7 +117,7 @@ int SymConstructLDD::sym_find_constructed_line(SymLine& line) {
     // Two points with known coordinates are better written from those.
     if (use_angle && model->FindCoordinates(o1, scratch)) use_angle = !model->FindCoordinates(o2, scratch);
     SymGeometryConstructor& k = *m_constructor;
-    if (e1->type() == kTypeIncidence && e2->type() == kTypeIncidence) {
+    if (incidences) {
         line = k.line_tp_tp(p1, p2, m_solution_sign, known_distance, have_distance, known_angle, use_angle);
         SymLine common;
         if (model && model->FindCommonLine(o1, o2, common)) {
