@@ -159,7 +159,8 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
 }
 
 double AnnealStepWithConstraintReolution::initialize() {
-    if (model && interface && name_map && !engine->ResolveBudgetSpent()) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    if (model && interface && name_map && !engine->ResolveBudgetSpent())
+        model->ResolveForLocationEngine(*interface, engine, *name_map, level);
     return engine->Energy();
 }
 
