@@ -92,6 +92,11 @@ public:
     bool resolve_with_model = false;
     // The level the model was last re-solved at for the engine; 0 before any re-solve.
     int resolved_level = 0;
+    // Re-solves of the whole model made for one model search. Each rebuilds the geometry, so
+    // the search stops proposing re-solved moves after kResolveStepLimit of them.
+    int resolve_steps = 0;
+    static constexpr int kResolveStepLimit = 100;
+    bool ResolveBudgetSpent() const { return resolve_steps >= kResolveStepLimit; }
     CFModel* model = nullptr;
     GeometryEngineNameBasedInterface* interface = nullptr;
     CEStringIntMap* name_map = nullptr;
@@ -135,6 +140,7 @@ public:
     double attempt_rearrangement() override { return attempt_rearrangement(start_T()); }
     double attempt_rearrangement(double T) override;
     void reject_rearrangement() override { engine->objects = saved_objects; }
+    bool should_continue() override { return !engine->ResolveBudgetSpent(); }
     double initialize();
 
     CFModel* model;

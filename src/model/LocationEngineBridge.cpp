@@ -184,7 +184,10 @@ void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
     UpdateGeometryFromLocationEngine(nbi, engine, map);
     if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
     CreateNameBasedModelPhase(nbi, level);
-    if (engine) engine->resolved_level = level;
+    if (engine) {
+        engine->resolved_level = level;
+        ++engine->resolve_steps;
+    }
     nbi.NumericalResolveConstraints();
     UpdateLocationEngine(nbi, engine, map);
 }

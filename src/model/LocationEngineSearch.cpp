@@ -145,6 +145,11 @@ void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {
 }
 
 double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
+    // Once the re-solves are spent every proposal leaves the placement as it is.
+    if (engine->ResolveBudgetSpent()) {
+        saved_objects = engine->objects;
+        return engine->Energy();
+    }
     const LocationTransform move = engine->GetRandomTransform(T);
     saved_objects = engine->objects;
     move.Apply(engine->objects);
@@ -154,7 +159,8 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
 }
 
 double AnnealStepWithConstraintReolution::initialize() {
-    if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    if (model && interface && name_map && !engine->ResolveBudgetSpent())
+        model->ResolveForLocationEngine(*interface, engine, *name_map, level);
     return engine->Energy();
 }
 
@@ -167,6 +173,7 @@ bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameB
     interface = &nbi;
     name_map = &map;
     phase = 0;
+    resolve_steps = 0;
     resolve_with_model = true;
     first_resolve_level = first_level;
     last_resolve_level = last_level;
