@@ -16,6 +16,7 @@
 #include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
 #include "engine/ObjectPropertyCallback.h"
+#include "symgeometry/SymGFunction.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
 
@@ -241,6 +242,58 @@ TEST(AppModelBuilding, CurvesAndGraphsWriteTheirFunctionsAndDrawing) {
     codefragment endless;
     wide->AddJavaScriptDrawCode(endless, CEString("ctx"));
     EXPECT_NE(Narrow(endless.text).find(", 0, Infinity, "), std::string::npos) << Narrow(endless.text);
+}
+
+TEST(AppModelBuilding, CurveVisitsStyleThemAndGiveRangelessGraphsTheDefaultRange) {
+    SymScalar t = Var("t");
+    SymScalar x = Var("x");
+    std::vector<SCGObject> held;
+    auto* circle = new SymGParametricCurve(nullptr, SCReal(0), SCReal(2), cos(t), sin(t), t);
+    auto* rangeless = new SymGFunction(nullptr, x * x, x, SCReal(3), SCReal(3));
+    auto* ranged = new SymGFunction(nullptr, x * x, x, SCReal(-2), SCReal(5));
+    for (gobject* g : std::initializer_list<gobject*>{circle, rangeless, ranged}) held.emplace_back(g);
+    GeometryEngine engine;
+    AppCreationVisitor visitor(&engine, nullptr, nullptr, 0, false, -10, 10);
+    visitor.VisitSymGParametricCurve(*circle);
+    visitor.VisitSymGFunction(*rangeless);
+    visitor.VisitSymGFunction(*ranged);
+    visitor.VisitSymGParametricCurve(*circle);
+    GeometryAppletModel& model = *visitor.Model();
+    EXPECT_EQ(model.m_objects.Count(), 6) << "a moving point and a curve each; a curve is made once";
+    EXPECT_EQ(model.m_draw_list.Count(), 3);
+
+    struct Case {
+        gobject* engine_object;
+        bool graph, own_range;
+        double t0, t1;
+    } const cases[] = {
+        {circle, false, false, 0, 2},
+        {rangeless, true, false, -10, 10},
+        {ranged, true, true, -2, 5},
+    };
+    for (Case const& c : cases) {
+        auto* curve = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(model.ObjectOf(c.engine_object));
+        ASSERT_TRUE(curve);
+        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(curve);
+        EXPECT_EQ(graph != nullptr, c.graph);
+        if (graph) EXPECT_EQ(graph->hasOwnRange, c.own_range);
+        EXPECT_DOUBLE_EQ(curve->m_t0.AsDouble(), c.t0);
+        EXPECT_DOUBLE_EQ(curve->m_t1.AsDouble(), c.t1);
+        EXPECT_EQ(curve->m_setting, 140);
+        EXPECT_EQ(curve->m_line_thickness, 2);
+        EXPECT_EQ(curve->m_red * 1000000 + curve->m_green * 1000 + curve->m_blue, 255000000);
+        EXPECT_TRUE(curve->m_moving_point->m_inert);
+        EXPECT_TRUE(curve->m_shown);
+    }
+
+    // The copy is made again from the engine curve and keeps the widened range.
+    GeometryAppletModel copy(&engine);
+    model.CopyGeometry(&copy);
+    auto* copied = dynamic_cast<SymScalarAppletGeometryFunction*>(copy.ObjectOf(rangeless));
+    ASSERT_TRUE(copied);
+    EXPECT_DOUBLE_EQ(copied->m_t0.AsDouble(), -10);
+    EXPECT_DOUBLE_EQ(copied->m_t1.AsDouble(), 10);
+    EXPECT_EQ(copy.m_draw_list.Count(), 3);
 }
 
 TEST(AppModelBuilding, CopiedGeometryKeepsAppearanceAndDrawing) {
