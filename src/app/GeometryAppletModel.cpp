@@ -124,7 +124,8 @@ SymScalarAppletGeometryParametricCurve* GeometryAppletModel::AddParametricCurve(
 
 SymScalarAppletGeometryArc* GeometryAppletModel::AddArc(SymGCurveApproximation* approximation) {
     if (!approximation) return nullptr;
-    if (auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(approximation->curve())) AddParametricCurve(curve, false);
+    if (auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(approximation->curve()))
+        AddParametricCurve(curve, false);
     auto* arc = new SymScalarAppletGeometryArc(*approximation, m_objects, 150);
     TakeVisibility(arc, approximation);
     return arc;
@@ -174,7 +175,8 @@ SymScalarAppletGeometryPolygon* GeometryAppletModel::AddNgonVertices(SCReal side
 SymScalarAppletGeometryPolygon* GeometryAppletModel::AddNgon(SymGNgon* ngon) {
     if (!ngon) return nullptr;
     SCReal const count = ngon->count.GetRValue() ? ngon->count.RealValue() : SCReal(0);
-    return AddNgonVertices(count, [ngon](int i) { return ngon->GetPoint(i); }, ngon);
+    return AddNgonVertices(
+        count, [ngon](int i) { return ngon->GetPoint(i); }, ngon);
 }
 
 SymScalarAppletGeometryPicture* GeometryAppletModel::AddPicture(CEString const& data, s_region const& region,

@@ -15,6 +15,7 @@
 #include "app/VariableInitializationNotifier.h"
 #include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/ObjectPropertyCallback.h"
 #include "symgeometry/SymGFunction.h"
 #include "symgeometry/SymGLine.h"
@@ -276,7 +277,9 @@ TEST(AppModelBuilding, CurveVisitsStyleThemAndGiveRangelessGraphsTheDefaultRange
         ASSERT_TRUE(curve);
         auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(curve);
         EXPECT_EQ(graph != nullptr, c.graph);
-        if (graph) EXPECT_EQ(graph->hasOwnRange, c.own_range);
+        if (graph) {
+            EXPECT_EQ(graph->hasOwnRange, c.own_range);
+        }
         EXPECT_DOUBLE_EQ(curve->m_t0.AsDouble(), c.t0);
         EXPECT_DOUBLE_EQ(curve->m_t1.AsDouble(), c.t1);
         EXPECT_EQ(curve->m_setting, 140);
@@ -294,6 +297,23 @@ TEST(AppModelBuilding, CurveVisitsStyleThemAndGiveRangelessGraphsTheDefaultRange
     EXPECT_DOUBLE_EQ(copied->m_t0.AsDouble(), -10);
     EXPECT_DOUBLE_EQ(copied->m_t1.AsDouble(), 10);
     EXPECT_EQ(copy.m_draw_list.Count(), 3);
+}
+
+TEST(AppModelBuilding, EngineGraphsReachThePageWithTheirRanges) {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi(&engine);
+    ASSERT_FALSE(nbi.AddFunction(CEString("x^2/4-1"), CEString("x")).empty());
+    ASSERT_FALSE(nbi.AddFunctionRestrictedDomain(CEString("x/2"), CEString("x"), -3, 2).empty());
+    nbi.NumericalResolveConstraints();
+    std::string const page = Narrow(nbi.CreateApp(0));
+    // Moving point, graph, in the engine's order (the later graph first): the
+    // rangeless graph spans the view and is bounded by the default range, the
+    // other keeps its own.
+    for (char const* line :
+         {"drawFunction(wrld, TranMat, ctx, JGOB3Y, 0, 0, \"#ff0000\", 2)", "addFunctionBounds(wrld, JGOB3Y, -10, 10);",
+          "drawFunction(wrld, TranMat, ctx, JGOB1Y, -3, 2, \"#ff0000\", 2)", "addFunctionBounds(wrld, JGOB1Y, -3, 2);",
+          "function JGOB1Y(", "function JGOB3Y("})
+        EXPECT_NE(page.find(line), std::string::npos) << line;
 }
 
 TEST(AppModelBuilding, CopiedGeometryKeepsAppearanceAndDrawing) {
