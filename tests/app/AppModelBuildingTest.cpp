@@ -17,6 +17,9 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/ObjectPropertyCallback.h"
+#include "symgeometry/SymGCircle.h"
+#include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGFunction.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
@@ -314,6 +317,50 @@ TEST(AppModelBuilding, EngineGraphsReachThePageWithTheirRanges) {
           "drawFunction(wrld, TranMat, ctx, JGOB1Y, -3, 2, \"#ff0000\", 2)", "addFunctionBounds(wrld, JGOB1Y, -3, 2);",
           "function JGOB1Y(", "function JGOB3Y("})
         EXPECT_NE(page.find(line), std::string::npos) << line;
+}
+
+TEST(AppModelBuilding, ArcsWrapOnlyOverCirclesEllipsesAndHyperbolas) {
+    Figure f;
+    GeometryEngine engine;
+    SymGeometryConstructor* k = engine.SymbolicConstructor();
+    SymScalar t = Var("t");
+    auto hold = [&](gobject* g) {
+        f.held.emplace_back(g);
+        return g;
+    };
+    gobject* circle = hold(new SymGCircle(k, f.Point("O", 0, 0), f.Point("Q", 2, 0)));
+    gobject* parabola = hold(new SymGCentralConic(k, f.Point("F", 0, 1), f.Point("V", 0, 0)));
+    gobject* curve = hold(new SymGParametricCurve(k, SCReal(0), SCReal(1), t, t * t, t));
+    struct Case {
+        gobject* curve;
+        bool wrap, increasing;
+        char const* parameter;
+    } const cases[] = {
+        {circle, true, false, "T"}, // the end lies below the start
+        {parabola, false, false, "T"},
+        {curve, false, false, "t"},
+    };
+    GeometryAppletModel model(&engine);
+    for (Case const& c : cases) {
+        auto* approximation = new SymGCurveApproximation(k, c.curve, SymScalar(8), false, true);
+        hold(approximation);
+        approximation->start = SymScalar(1);
+        approximation->step = SymScalar(-1) / SymScalar(2);
+        int const before = model.m_objects.Count();
+        SymScalarAppletGeometryArc* arc = model.AddArc(approximation);
+        ASSERT_TRUE(arc);
+        EXPECT_EQ(arc->m_wrap, c.wrap) << Narrow(arc->m_name);
+        EXPECT_EQ(arc->m_increasing, c.increasing);
+        EXPECT_EQ(Narrow(arc->m_parameter_name), c.parameter);
+        EXPECT_NEAR(arc->t1.RealValue().AsDouble(), 0.5, 1e-12);
+        // The arc is named before its moving point, a parametric curve's own
+        // moving point and curve come before both.
+        int const first = before + (c.curve == curve ? 2 : 0);
+        EXPECT_EQ(Narrow(arc->m_name), "JGOB" + std::to_string(first));
+        EXPECT_EQ(Narrow(arc->m_curve_point->m_name), "JGOB" + std::to_string(first + 1));
+        EXPECT_EQ(OutputNames(*arc)[0].substr(0, 8), "JGOB" + std::to_string(first) + "T0");
+    }
+    EXPECT_TRUE(dynamic_cast<SymScalarAppletGeometryParametricCurve*>(model.ObjectOf(curve)));
 }
 
 TEST(AppModelBuilding, CopiedGeometryKeepsAppearanceAndDrawing) {
