@@ -140,8 +140,7 @@ SymScalarAppletGeometryPolygon* GeometryAppletModel::AddPolygon(SymGCurvilinearP
             SymGCurveApproximation* approximation = curved->approximation();
             int const first = curved->first_index, second = curved->second_index;
             if (approximation && (approximation->is_arc() || approximation->IsIndeterminateSegment(first, second))) {
-                auto* arc = new SymScalarAppletGeometryArc(*approximation, m_objects, 150);
-                made->AddCurveSegment(arc, !(first < second));
+                made->AddCurveApproxSegment(m_objects, approximation, first < second);
                 continue;
             }
         }

@@ -292,6 +292,11 @@ SymScalarAppletGeometryArc::SymScalarAppletGeometryArc(SymGCurveApproximation& a
 
 SymScalarAppletGeometryArc::~SymScalarAppletGeometryArc() = default;
 
+void AppletGeometryPolygon::AddCurveApproxSegment(AppletGeometryObjectList& list, SymGCurveApproximation* approximation,
+                                                  bool forward) {
+    if (approximation) AddCurveSegment(new SymScalarAppletGeometryArc(*approximation, list, 150), !forward);
+}
+
 void SymScalarAppletGeometryArc::GetGeometryOutputs(SymScalarList& outputs) {
     outputs.add(AppletGeometryOutput(m_name, "T0", t0));
     outputs.add(AppletGeometryOutput(m_name, "T1", t1));
