@@ -11,11 +11,13 @@
 #include "geometry/VariableEngine.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGParametricCurve.h"
 
 namespace {
 
 constexpr int kPageSize = 500;
 constexpr int kPointRadius = 5;
+constexpr int kCurveSamples = 140;
 
 CEString JavaLabel(SCName const& name) {
     return name.GetAbstractName() ? name.GetAbstractName()->AsJavaString() : name.AsString();
@@ -132,6 +134,38 @@ void AppCreationVisitor::VisitSymGCentralConic(gobject& object) {
     int red = 0, green = 0, blue = 0;
     GetParameters(&object, visible, red, green, blue);
     Style(m_model->AddConic(dynamic_cast<SymGCentralConic*>(&object), false), visible, red, green, blue, 2);
+}
+
+AppletGeometryParametricCurve* AppCreationVisitor::CommonVisitCurve(SymGAbstractParametricCurve* curve) {
+    if (!curve) return nullptr;
+    bool visible = true;
+    int red = 255, green = 0, blue = 0;
+    GetParameters(curve, visible, red, green, blue);
+    SymScalarAppletGeometryParametricCurve* made = m_model->AddParametricCurve(curve, false);
+    if (!made) return nullptr;
+    Style(made, visible, red, green, blue, 2);
+    made->m_setting = kCurveSamples;
+    return made;
+}
+
+void AppCreationVisitor::VisitSymGParametricCurve(gobject& object) {
+    CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(&object));
+}
+
+void AppCreationVisitor::VisitSymGLocus(gobject& object) {
+    CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(&object));
+}
+
+void AppCreationVisitor::VisitSymGEnvelope(gobject& object) {
+    CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(&object));
+}
+
+void AppCreationVisitor::VisitSymGFunction(gobject& object) {
+    AppletGeometryParametricCurve* graph = CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(&object));
+    // A graph without a range of its own is drawn over the default one.
+    if (!graph || graph->m_t0 != graph->m_t1) return;
+    graph->m_t0 = SCReal(m_function_minimum);
+    graph->m_t1 = SCReal(m_function_maximum);
 }
 
 void AppCreationVisitor::SliderRange(SCReal value, bool has_range, SCReal low, SCReal high, SCReal& minimum,

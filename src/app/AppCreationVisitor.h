@@ -13,6 +13,8 @@ class GeometryEngine;
 class MechanicsEngine;
 class ObjectPropertyCallback;
 class AppletGeometryObject;
+class AppletGeometryParametricCurve;
+class SymGAbstractParametricCurve;
 class UIElementList;
 
 class AppCreationVisitor : public gobjectVisitor {
@@ -34,6 +36,10 @@ public:
     void VisitSymGVector(gobject& object) override;
     void VisitSymGCircle(gobject& object) override;
     void VisitSymGCentralConic(gobject& object) override;
+    void VisitSymGParametricCurve(gobject& object) override;
+    void VisitSymGFunction(gobject& object) override;
+    void VisitSymGLocus(gobject& object) override;
+    void VisitSymGEnvelope(gobject& object) override;
     void VisitSymGBasicCircle(gobject&) override {}
     void VisitSymGPolygon(gobject&) override {}
     void VisitSymGCurveTangent(gobject&) override {}
@@ -55,6 +61,8 @@ private:
     void Style(AppletGeometryObject* object, bool visible, int red, int green, int blue, int width);
     // Arrow code 0 for a segment, 2 (an arrowhead at the end) for a vector.
     void VisitSegmentOrVector(gobject& object, int arrow);
+    // The styling every curve kind shares: red, width 2, 140 samples.
+    AppletGeometryParametricCurve* CommonVisitCurve(SymGAbstractParametricCurve* curve);
     void AddInputs();
     // Function text inputs are not offered on the page: nothing is added.
     void AddFunctionInputs() {}

@@ -315,6 +315,7 @@ public:
 };
 
 class AppletGeometryArc;
+class SymGCurveApproximation;
 
 // A closed path through corners and curved sides, filled and stroked.
 class AppletGeometryPolygon : public AppletGeometryObject {
@@ -334,6 +335,9 @@ public:
     void AddLineSegment(AppletGeometryPoint* point);
     // A curved side along an arc of the same object list.
     void AddCurveSegment(AppletGeometryArc* curve, bool reverse);
+    // A curved side along a new arc over one edge of the approximation, added
+    // to the list; followed backwards unless forward.
+    void AddCurveApproxSegment(AppletGeometryObjectList& list, SymGCurveApproximation* approximation, bool forward);
 
     std::vector<Segment> m_segments;
 };

@@ -7,6 +7,9 @@
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGCurveApproximation.h"
+#include "symgeometry/SymGFunction.h"
+#include "symgeometry/SymGNgon.h"
 #include "symgeometry/SymGNullObject.h"
 #include "symgeometry/SymGeomModel.h"
 
@@ -111,6 +114,45 @@ SymScalarAppletGeometryParametricCurve* GeometryAppletModel::AddCurveExpressions
     return Finish(made, curve, keep_out_of_bounds);
 }
 
+SymScalarAppletGeometryParametricCurve* GeometryAppletModel::AddParametricCurve(SymGAbstractParametricCurve* curve,
+                                                                                bool keep_out_of_bounds) {
+    if (!curve) return nullptr;
+    bool const graph = dynamic_cast<SymGFunction*>(curve) != nullptr;
+    return AddCurveExpressions(curve, curve->X(), curve->Y(), curve->T(), curve->DomainStart(), curve->DomainEnd(),
+                               graph, keep_out_of_bounds);
+}
+
+SymScalarAppletGeometryArc* GeometryAppletModel::AddArc(SymGCurveApproximation* approximation) {
+    if (!approximation) return nullptr;
+    if (auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(approximation->curve()))
+        AddParametricCurve(curve, false);
+    auto* arc = new SymScalarAppletGeometryArc(*approximation, m_objects, 150);
+    TakeVisibility(arc, approximation);
+    return arc;
+}
+
+SymScalarAppletGeometryPolygon* GeometryAppletModel::AddPolygon(SymGCurvilinearPolygon* polygon) {
+    if (!polygon) return nullptr;
+    auto* made = new SymScalarAppletGeometryPolygon();
+    gob_list& sides = polygon->segments();
+    for (gobject* side = sides.head(); side; side = sides.next()) {
+        if (auto* curved = dynamic_cast<SymGCurveApproximationPolygonSegment*>(side)) {
+            SymGCurveApproximation* approximation = curved->approximation();
+            int const first = curved->first_index, second = curved->second_index;
+            if (approximation && (approximation->is_arc() || approximation->IsIndeterminateSegment(first, second))) {
+                made->AddCurveApproxSegment(m_objects, approximation, first < second);
+                continue;
+            }
+        }
+        // Straight sides of every kind start at their first point.
+        if (auto* straight = dynamic_cast<SymGPolygonSegment*>(side))
+            if (SymScalarAppletGeometryPoint* corner = AddPoint(straight->point1())) made->AddLineSegment(corner);
+    }
+    TakeVisibility(made, static_cast<ControlledVisibilityVertex*>(polygon));
+    m_objects.add(made);
+    return made;
+}
+
 SymScalarAppletGeometryAxis* GeometryAppletModel::AddAxis(gobject* axis) {
     return Finish(new SymScalarAppletGeometryAxis(), axis, false);
 }
@@ -127,6 +169,13 @@ SymScalarAppletGeometryPolygon* GeometryAppletModel::AddNgonVertices(SCReal side
     TakeVisibility(polygon, visibility);
     m_objects.add(polygon);
     return polygon;
+}
+
+SymScalarAppletGeometryPolygon* GeometryAppletModel::AddNgon(SymGNgon* ngon) {
+    if (!ngon) return nullptr;
+    SCReal const count = ngon->count.GetRValue() ? ngon->count.RealValue() : SCReal(0);
+    return AddNgonVertices(
+        count, [ngon](int i) { return ngon->GetPoint(i); }, ngon);
 }
 
 SymScalarAppletGeometryPicture* GeometryAppletModel::AddPicture(CEString const& data, s_region const& region,

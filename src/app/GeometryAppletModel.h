@@ -12,7 +12,11 @@
 #include "app/SymScalarAppletGeometryObject.h"
 
 class ControlledVisibilityVertex;
+class SymGAbstractParametricCurve;
 class SymGCentralConic;
+class SymGCurveApproximation;
+class SymGCurvilinearPolygon;
+class SymGNgon;
 class SymGNullObject;
 class gobject;
 class gsegment;
@@ -42,11 +46,23 @@ public:
     SymScalarAppletGeometryParametricCurve* AddCurveExpressions(gobject* curve, SymScalar const& x, SymScalar const& y,
                                                                 SymScalar const& t, SCReal t0, SCReal t1, bool function,
                                                                 bool keep_out_of_bounds);
+    // The engine curve over its domain; a function graph for a graph y(x),
+    // whose range counts as its own only when its ends differ.
+    SymScalarAppletGeometryParametricCurve* AddParametricCurve(SymGAbstractParametricCurve* curve,
+                                                               bool keep_out_of_bounds);
+    // One edge of the approximation; its curve is added first when it is a
+    // parametric curve or a graph.
+    SymScalarAppletGeometryArc* AddArc(SymGCurveApproximation* approximation);
     SymScalarAppletGeometryAxis* AddAxis(gobject* axis);
+    // Corners in side order; a side along a curve approximation that follows
+    // its curve becomes a curved side.
+    SymScalarAppletGeometryPolygon* AddPolygon(SymGCurvilinearPolygon* polygon);
     // The polygon through vertex(0) .. vertex(n - 1), n the side count
     // rounded to the nearest integer.
     SymScalarAppletGeometryPolygon* AddNgonVertices(SCReal side_count, std::function<gpoint*(int)> const& vertex,
                                                     ControlledVisibilityVertex* visibility);
+    // The polygon over the n-gon's vertices 0 .. count - 1.
+    SymScalarAppletGeometryPolygon* AddNgon(SymGNgon* ngon);
     // A picture laid into the region, named "qzImage_" and the picture count.
     SymScalarAppletGeometryPicture* AddPicture(CEString const& data, s_region const& region,
                                                SymGNullObject* visibility);

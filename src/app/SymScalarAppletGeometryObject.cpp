@@ -12,6 +12,8 @@
 #include "codegen/CodeGenerator.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGCurveApproximation.h"
+#include "symgeometry/SymGParametricCurve.h"
 
 SymScalar AppletGeometryOutput(CEString const& name, char const* suffix, SymScalar const& definition) {
     SymScalar variable(name + CEString(suffix), SCReal(0), false);
@@ -50,6 +52,18 @@ void DefineFunction(CCodeGenerator* generator, CEString const& name, SymScalar c
 void FlushDefinitions(codefragment& fragment, CCodeGenerator* generator) {
     fragment.text += generator->function_definitions.text;
     generator->function_definitions.text.clear();
+}
+
+// The counterpart made from the engine curve; a curve without one (made
+// from bare expressions) is made again from its own.
+AppletGeometryParametricCurve* CopyCurve(SymScalarAppletGeometryParametricCurve& from, GeometryAppletModel* model,
+                                         bool graph) {
+    if (auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(EngineObjectOf(from)))
+        return model->AddParametricCurve(curve, false);
+    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(from.m_moving_point);
+    if (!point) return nullptr;
+    return model->AddCurveExpressions(EngineObjectOf(from), point->x, point->y, from.parameter, from.m_t0, from.m_t1,
+                                      graph, false);
 }
 
 CEString Number(SCReal const& value) { return PageScriptNumber(value, 15); }
@@ -188,10 +202,7 @@ CEString SymScalarAppletGeometryParametricCurve::JavaTString() const {
 }
 
 void SymScalarAppletGeometryParametricCurve::CopyToModel(GeometryAppletModel* model) {
-    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
-    if (!point) return;
-    AppletGeometryParametricCurve* copy =
-        model->AddCurveExpressions(EngineObjectOf(*this), point->x, point->y, parameter, m_t0, m_t1, false, false);
+    AppletGeometryParametricCurve* copy = CopyCurve(*this, model, false);
     if (!copy) return;
     copy->m_setting = m_setting;
     CopyLine(*this, copy);
@@ -219,10 +230,7 @@ void SymScalarAppletGeometryParametricCurve::AddJavaScriptDrawCode(codefragment&
 SymScalarAppletGeometryFunction::~SymScalarAppletGeometryFunction() = default;
 
 void SymScalarAppletGeometryFunction::CopyToModel(GeometryAppletModel* model) {
-    auto* point = dynamic_cast<SymScalarAppletGeometryPoint*>(m_moving_point);
-    if (!point) return;
-    AppletGeometryParametricCurve* copy =
-        model->AddCurveExpressions(EngineObjectOf(*this), point->x, point->y, parameter, m_t0, m_t1, true, false);
+    AppletGeometryParametricCurve* copy = CopyCurve(*this, model, true);
     if (!copy) return;
     copy->m_setting = m_setting;
     CopyLine(*this, copy);
@@ -253,6 +261,52 @@ void SymScalarAppletGeometryFunction::AddJavaScriptDrawCode(codefragment& fragme
 void SymScalarAppletGeometryFunction::AddJavaScriptBoundsCode(codefragment& fragment) {
     fragment.Add(CEString("addFunctionBounds(wrld, ") + m_name + CEString("Y, ") + Number(m_t0) + CEString(", ") +
                  Number(m_t1) + CEString(");"));
+}
+
+// ---- arc ----
+
+SymScalarAppletGeometryArc::SymScalarAppletGeometryArc(SymGCurveApproximation& approximation,
+                                                       AppletGeometryObjectList& list, int samples)
+    : AppletGeometryArc(samples) {
+    t0 = approximation.start;
+    t1 = approximation.end_given ? approximation.end : approximation.start + approximation.step;
+    SymScalar t(CEString("T"), SCReal(0), false);
+    gobject* curve = approximation.curve();
+    m_wrap = false;
+    if (curve && curve->type() == kTypeCircle) m_wrap = true;
+    if (auto* conic = curve && curve->type() == kTypeCentralConic ? dynamic_cast<SymGCentralConic*>(curve) : nullptr)
+        m_wrap = static_cast<unsigned>(conic->SymConicType()) <= 1u;
+    if (m_wrap) m_increasing = t1.RealValue() > t0.RealValue();
+    if (auto* parametric = dynamic_cast<SymGAbstractParametricCurve*>(curve)) t = parametric->T();
+    // Kept so that a copy can make the arc again; never looked up.
+    m_back_pointer = static_cast<gobject*>(&approximation);
+    list.add(this);
+    // The approximated curve itself at the parameter, which t0 and t1 bound.
+    auto* exact = dynamic_cast<SymGCurve*>(curve);
+    SymPoint const point = exact ? exact->SymEvaluate(t) : approximation.PointLocation(t);
+    m_parameter_name = t.AsJavaString();
+    auto* moving = new SymScalarAppletGeometryPointFunction(point.x(), point.y(), t);
+    m_curve_point = moving;
+    list.add(moving);
+}
+
+SymScalarAppletGeometryArc::~SymScalarAppletGeometryArc() = default;
+
+void AppletGeometryPolygon::AddCurveApproxSegment(AppletGeometryObjectList& list, SymGCurveApproximation* approximation,
+                                                  bool forward) {
+    if (approximation) AddCurveSegment(new SymScalarAppletGeometryArc(*approximation, list, 150), !forward);
+}
+
+void SymScalarAppletGeometryArc::GetGeometryOutputs(SymScalarList& outputs) {
+    outputs.add(AppletGeometryOutput(m_name, "T0", t0));
+    outputs.add(AppletGeometryOutput(m_name, "T1", t1));
+    AddVisibilityOutput(*this, outputs);
+}
+
+void SymScalarAppletGeometryArc::CopyToModel(GeometryAppletModel* model) {
+    auto* approximation = dynamic_cast<SymGCurveApproximation*>(EngineObjectOf(*this));
+    AppletGeometryObject* copy = approximation ? model->AddArc(approximation) : nullptr;
+    if (copy) CopyLine(*this, copy);
 }
 
 // ---- segment ----

@@ -8,6 +8,8 @@
 #include "algebra/SymScalar.h"
 #include "app/AppletGeometryObject.h"
 
+class AppletGeometryObjectList;
+class SymGCurveApproximation;
 class gobject;
 
 // The engine object behind an applet object: the model's adders store only
@@ -141,6 +143,21 @@ public:
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
 
     bool hasOwnRange = false;
+};
+
+// One edge of a curve approximation, from t0 to t1 of the curve's parameter.
+class SymScalarAppletGeometryArc : public AppletGeometryArc {
+public:
+    // Adds itself, then its moving point, to the list.
+    SymScalarAppletGeometryArc(SymGCurveApproximation& approximation, AppletGeometryObjectList& list, int samples);
+    ~SymScalarAppletGeometryArc() override;
+    void GetGeometryOutputs(SymScalarList& outputs) override;
+    void CopyToModel(GeometryAppletModel* model) override;
+    void AddLuaDrawCode(codefragment&, CEString const&) override {}
+
+    SymScalar t0;
+    SymScalar t1;
+    LUMBRA_SYM_APPLET_VISIBILITY
 };
 
 class SymScalarAppletGeometryLineSegment : public AppletGeometryLineSegment {

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 #include <map>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "base/CEString.h"
 #include "engine/GeometryEngine.h"

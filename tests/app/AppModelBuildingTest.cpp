@@ -15,7 +15,12 @@
 #include "app/VariableInitializationNotifier.h"
 #include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/ObjectPropertyCallback.h"
+#include "symgeometry/SymGCircle.h"
+#include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGCurveApproximation.h"
+#include "symgeometry/SymGFunction.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
 
@@ -241,6 +246,121 @@ TEST(AppModelBuilding, CurvesAndGraphsWriteTheirFunctionsAndDrawing) {
     codefragment endless;
     wide->AddJavaScriptDrawCode(endless, CEString("ctx"));
     EXPECT_NE(Narrow(endless.text).find(", 0, Infinity, "), std::string::npos) << Narrow(endless.text);
+}
+
+TEST(AppModelBuilding, CurveVisitsStyleThemAndGiveRangelessGraphsTheDefaultRange) {
+    SymScalar t = Var("t");
+    SymScalar x = Var("x");
+    std::vector<SCGObject> held;
+    auto* circle = new SymGParametricCurve(nullptr, SCReal(0), SCReal(2), cos(t), sin(t), t);
+    auto* rangeless = new SymGFunction(nullptr, x * x, x, SCReal(3), SCReal(3));
+    auto* ranged = new SymGFunction(nullptr, x * x, x, SCReal(-2), SCReal(5));
+    for (gobject* g : std::initializer_list<gobject*>{circle, rangeless, ranged}) held.emplace_back(g);
+    GeometryEngine engine;
+    AppCreationVisitor visitor(&engine, nullptr, nullptr, 0, false, -10, 10);
+    visitor.VisitSymGParametricCurve(*circle);
+    visitor.VisitSymGFunction(*rangeless);
+    visitor.VisitSymGFunction(*ranged);
+    visitor.VisitSymGParametricCurve(*circle);
+    GeometryAppletModel& model = *visitor.Model();
+    EXPECT_EQ(model.m_objects.Count(), 6) << "a moving point and a curve each; a curve is made once";
+    EXPECT_EQ(model.m_draw_list.Count(), 3);
+
+    struct Case {
+        gobject* engine_object;
+        bool graph, own_range;
+        double t0, t1;
+    } const cases[] = {
+        {circle, false, false, 0, 2},
+        {rangeless, true, false, -10, 10},
+        {ranged, true, true, -2, 5},
+    };
+    for (Case const& c : cases) {
+        auto* curve = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(model.ObjectOf(c.engine_object));
+        ASSERT_TRUE(curve);
+        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(curve);
+        EXPECT_EQ(graph != nullptr, c.graph);
+        if (graph) {
+            EXPECT_EQ(graph->hasOwnRange, c.own_range);
+        }
+        EXPECT_DOUBLE_EQ(curve->m_t0.AsDouble(), c.t0);
+        EXPECT_DOUBLE_EQ(curve->m_t1.AsDouble(), c.t1);
+        EXPECT_EQ(curve->m_setting, 140);
+        EXPECT_EQ(curve->m_line_thickness, 2);
+        EXPECT_EQ(curve->m_red * 1000000 + curve->m_green * 1000 + curve->m_blue, 255000000);
+        EXPECT_TRUE(curve->m_moving_point->m_inert);
+        EXPECT_TRUE(curve->m_shown);
+    }
+
+    // The copy is made again from the engine curve and keeps the widened range.
+    GeometryAppletModel copy(&engine);
+    model.CopyGeometry(&copy);
+    auto* copied = dynamic_cast<SymScalarAppletGeometryFunction*>(copy.ObjectOf(rangeless));
+    ASSERT_TRUE(copied);
+    EXPECT_DOUBLE_EQ(copied->m_t0.AsDouble(), -10);
+    EXPECT_DOUBLE_EQ(copied->m_t1.AsDouble(), 10);
+    EXPECT_EQ(copy.m_draw_list.Count(), 3);
+}
+
+TEST(AppModelBuilding, EngineGraphsReachThePageWithTheirRanges) {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi(&engine);
+    ASSERT_FALSE(nbi.AddFunction(CEString("x^2/4-1"), CEString("x")).empty());
+    ASSERT_FALSE(nbi.AddFunctionRestrictedDomain(CEString("x/2"), CEString("x"), -3, 2).empty());
+    nbi.NumericalResolveConstraints();
+    std::string const page = Narrow(nbi.CreateApp(0));
+    // Moving point, graph, in the engine's order (the later graph first): the
+    // rangeless graph spans the view and is bounded by the default range, the
+    // other keeps its own.
+    for (char const* line :
+         {"drawFunction(wrld, TranMat, ctx, JGOB3Y, 0, 0, \"#ff0000\", 2)", "addFunctionBounds(wrld, JGOB3Y, -10, 10);",
+          "drawFunction(wrld, TranMat, ctx, JGOB1Y, -3, 2, \"#ff0000\", 2)", "addFunctionBounds(wrld, JGOB1Y, -3, 2);",
+          "function JGOB1Y(", "function JGOB3Y("})
+        EXPECT_NE(page.find(line), std::string::npos) << line;
+}
+
+TEST(AppModelBuilding, ArcsWrapOnlyOverCirclesEllipsesAndHyperbolas) {
+    Figure f;
+    GeometryEngine engine;
+    SymGeometryConstructor* k = engine.SymbolicConstructor();
+    SymScalar t = Var("t");
+    auto hold = [&](gobject* g) {
+        f.held.emplace_back(g);
+        return g;
+    };
+    gobject* circle = hold(new SymGCircle(k, f.Point("O", 0, 0), f.Point("Q", 2, 0)));
+    gobject* parabola = hold(new SymGCentralConic(k, f.Point("F", 0, 1), f.Point("V", 0, 0)));
+    gobject* curve = hold(new SymGParametricCurve(k, SCReal(0), SCReal(1), t, t * t, t));
+    struct Case {
+        gobject* curve;
+        bool wrap, increasing;
+        char const* parameter;
+    } const cases[] = {
+        {circle, true, false, "T"}, // the end lies below the start
+        {parabola, false, false, "T"},
+        {curve, false, false, "t"},
+    };
+    GeometryAppletModel model(&engine);
+    for (Case const& c : cases) {
+        auto* approximation = new SymGCurveApproximation(k, c.curve, SymScalar(8), false, true);
+        hold(approximation);
+        approximation->start = SymScalar(1);
+        approximation->step = SymScalar(-1) / SymScalar(2);
+        int const before = model.m_objects.Count();
+        SymScalarAppletGeometryArc* arc = model.AddArc(approximation);
+        ASSERT_TRUE(arc);
+        EXPECT_EQ(arc->m_wrap, c.wrap) << Narrow(arc->m_name);
+        EXPECT_EQ(arc->m_increasing, c.increasing);
+        EXPECT_EQ(Narrow(arc->m_parameter_name), c.parameter);
+        EXPECT_NEAR(arc->t1.RealValue().AsDouble(), 0.5, 1e-12);
+        // The arc is named before its moving point, a parametric curve's own
+        // moving point and curve come before both.
+        int const first = before + (c.curve == curve ? 2 : 0);
+        EXPECT_EQ(Narrow(arc->m_name), "JGOB" + std::to_string(first));
+        EXPECT_EQ(Narrow(arc->m_curve_point->m_name), "JGOB" + std::to_string(first + 1));
+        EXPECT_EQ(OutputNames(*arc)[0].substr(0, 8), "JGOB" + std::to_string(first) + "T0");
+    }
+    EXPECT_TRUE(dynamic_cast<SymScalarAppletGeometryParametricCurve*>(model.ObjectOf(curve)));
 }
 
 TEST(AppModelBuilding, CopiedGeometryKeepsAppearanceAndDrawing) {
