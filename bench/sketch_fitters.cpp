@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "model/FunctionIdentifier.h"
+#include "numeric/FunctionIdentifier.h"
 
 namespace {
 
