@@ -111,10 +111,16 @@ TEST(GeometryEngineCurves, ImageDomainsFollowTheSourceAndCyclesEnd) {
     SCGObject const graph = engine.AddFunctionRestrictedDomain(x * x, x, SCReal(0), SCReal(2), false);
     SCGObject const image = engine.AddFunction(x * x, x, false);
     engine.AddTransformationImage(shift, graph, image);
-    ASSERT_EQ(engine.ResolveConstraints(false), 0);
     auto* source = dynamic_cast<SymGAbstractParametricCurve*>(graph.get());
     engine.UpdateCurveImageDomains(source, nullptr, nullptr);
     auto* target = dynamic_cast<SymGAbstractParametricCurve*>(image.get());
+    EXPECT_NEAR(target->DomainStart().AsDouble(), 3, 1e-9);
+    EXPECT_NEAR(target->DomainEnd().AsDouble(), 5, 1e-9);
+    // Solving keeps the two domains consistent, whichever of the two graphs
+    // the plan constructs from the other.
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    EXPECT_NEAR(source->DomainStart().AsDouble(), 0, 1e-9);
+    EXPECT_NEAR(source->DomainEnd().AsDouble(), 2, 1e-9);
     EXPECT_NEAR(target->DomainStart().AsDouble(), 3, 1e-9);
     EXPECT_NEAR(target->DomainEnd().AsDouble(), 5, 1e-9);
 
@@ -226,7 +232,7 @@ TEST(GeometryEngineCurves, SketchTextsKeepSixDigitsAndRefuseBadSamples) {
         {"two samples", {0, 1, 1, 2.5}, 2, "interpolate({0,1,1,2.5},s)"},
         {"six significant digits", {0, 1.23456789, 1, 0.25}, 2, "interpolate({0,1.23457,1,0.25},s)"},
         // Exponents reach the expression reader as powers of ten, not as a product with e.
-        {"exponents", {0, 1234567, 1, -2.5e-7}, 2, "EXPONENTS"},
+        {"exponents", {0, 1234567, 1, -2.5e-7}, 2, "interpolate({0,1234570,1,-2.5e-07},s)"},
     };
     for (Case const& k : cases) {
         std::string const before = SketchOfF(engine);

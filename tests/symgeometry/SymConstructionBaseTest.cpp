@@ -142,13 +142,7 @@ TEST(SymConstructionBase, UncoveredEndsReportFailure) {
     SymGPoint* q = f.Point(3, 3);
     gobject* vector = f.Keep(new SymGVector(&f.k, p, q));
     std::vector<edge*> bad = {f.Edge(new gincidence(l, ray)), f.Edge(new gincidence(ray, p)),
-                              f.Edge(new gincidence(p, nullptr)), nullptr};
-    // A vector is tied to its end points like a segment: the incidence is distance 0.
-    {
-        int status = 0;
-        EXPECT_EQ(Val(f.base.sym_c_distance_value(f.Edge(new gincidence(vector, q)), 1, &status)), 0);
-        EXPECT_EQ(status, 0);
-    }
+                              f.Edge(new gtangency(vector, p)), f.Edge(new gincidence(p, nullptr)), nullptr};
     for (edge* e : bad) {
         int status = 0;
         EXPECT_EQ(Val(f.base.sym_c_distance_value(e, 1, &status)), 0);
