@@ -15,10 +15,12 @@ namespace {
 constexpr char const* kPython = "/usr/bin/python3";
 
 std::string Equations(std::string const& program) {
-    ProcessResult r = RunProcess(LUMBRA_BIN, {"equationformats=python"}, program, false, 120);
+    // One seed for every run: the placement, and with it the form of a measure,
+    // depends on it.
+    ProcessResult r = RunProcess(LUMBRA_BIN, {"equationformats=python", "seed=1"}, program, false, 120);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // The seed differs from run to run.
+    // The seed line is the same for every run; it is left out of the comparison.
     std::size_t const seed = r.out.find("\"seed\"");
     if (seed != std::string::npos) r.out.erase(seed, r.out.find('\n', seed) - seed);
     return r.out;
