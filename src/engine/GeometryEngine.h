@@ -607,6 +607,10 @@ public:
     SCGObject MakeEmptyPolygon();
     void ReplaceDependentPolygonSegments(gobject* object);
     void CreateDependentPolygonSegments(gobject* object);
+    // The selection forms a polygon's sides (or its corners); bridge joins consecutive sides without a
+    // common end point by a new side. The polygon is named even when it is not inserted.
+    SCGObject MakePolygonFromSelection(bool& ok, bool bridge);
+    bool CanMakePolygonFromSelection();
     // Told of every vertex and side the n-gon operations create.
     void SetObjectCreationHandler(std::unique_ptr<SCObjectCreationHandler> handler);
     // Curve approximations: the chain of points on a curve, and the arc of a

@@ -11,6 +11,7 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
 #include "geometry/gcurve.h"
@@ -167,6 +168,11 @@ CEString GeometryEngineNameBasedInterface::AddCoordinates(CEString const& point,
     if (!constraint || !added) return CEString();
     SetConstraintName(constraint);
     m_engine->SetVectorConstraintValue(constraint, v);
+    // Fixed coordinates supersede any tie of the point to a coordinate axis; nobody needs the removed names.
+    struct IgnoreRemoved : SCGObjectNotificationHandler {
+        void Notify(SCGObject) override {}
+    } ignore;
+    m_engine->RemoveAxisIncidences(p, &ignore);
     return nbi::NameOf(constraint);
 }
 

@@ -138,12 +138,15 @@ CEString GeometryEngineNameBasedInterface::AddParabola(CEString const& focus, CE
     return nbi::NameOf(m_engine->AddParabola(f, v, true));
 }
 
-CEString GeometryEngineNameBasedInterface::MakePolygonFromSelection(bool& made, bool) {
+CEString GeometryEngineNameBasedInterface::MakePolygonFromSelection(bool& made, bool option) {
     made = false;
-    return CEString();
+    if (!m_engine) return CEString();
+    return nbi::NameOf(m_engine->MakePolygonFromSelection(made, option));
 }
 
-bool GeometryEngineNameBasedInterface::CanMakePolygonFromSelection() { return false; }
+bool GeometryEngineNameBasedInterface::CanMakePolygonFromSelection() {
+    return m_engine && m_engine->CanMakePolygonFromSelection();
+}
 
 bool GeometryEngineNameBasedInterface::OkToAddEquation(CEString const& name) {
     if (!m_engine) return false;

@@ -4,6 +4,10 @@
 // from the points generated before, random lines and random values between two bounds.
 // Every draw comes from the program-wide generator, so positions repeat with the seed.
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "algebra/SCPrimitiveReal.h"
 #include "base/SCList.h"
 #include "geometry/coregeom.h"
@@ -82,4 +86,17 @@ public:
 
     s_pointList m_pointList;
     PGRuleList m_ruleList;
+
+private:
+    // Whether Separation(p) < minSeparation, answered from a grid of the generated points so
+    // that a point costs about the same however many came before; the answer is the same.
+    bool TooClose(s_point const& p, double minSeparation);
+    void IndexPoint(s_point const& p);
+    void RebuildIndex();
+
+    double m_cell = 0;      // cell side of the grid, chosen at the last rebuild
+    int m_indexedCount = 0; // points of m_pointList held by the grid
+    int m_rebuildAt = 0;    // count at which the grid is laid out afresh
+    std::unordered_map<std::uint64_t, std::vector<s_point>> m_grid;
+    std::vector<s_point> m_outsideGrid; // points too far out or not finite, always compared
 };

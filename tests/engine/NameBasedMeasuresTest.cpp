@@ -235,3 +235,25 @@ TEST(NameBasedMeasures, ASingleVariableTakesTheSuggestedRange) {
     EXPECT_EQ(g_low, 0.0);
     EXPECT_NEAR(g_high, 10.0, 1e-9);
 }
+
+TEST(NameBasedMeasures, AcceptedCoordinatesRemoveTheAxisIncidence) {
+    Figure f;
+    bool added = false;
+    CEString const axis = f.nbi->AddAxis(0);
+    CEString const on_axis = f.nbi->AddIncidence(S("C"), axis, added);
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(f.engine->LookupObject(on_axis));
+    // A tie to a free line stays.
+    CEString const line = f.nbi->AddLine(1, 0, -1);
+    CEString const on_line = f.nbi->AddIncidence(S("C"), line, added);
+    ASSERT_TRUE(added);
+
+    CEString const fixed = f.nbi->AddCoordinates(S("C"), S("(3,1)"), added);
+    ASSERT_FALSE(fixed.empty());
+    EXPECT_FALSE(f.engine->LookupObject(on_axis));
+    EXPECT_TRUE(f.engine->LookupObject(on_line));
+    ASSERT_EQ(f.engine->ResolveConstraints(false), 0);
+    SCGObject c = f.engine->LookupObject(S("C"));
+    EXPECT_NEAR(c->as_point().x.AsDouble(), 3.0, 1e-9);
+    EXPECT_NEAR(c->as_point().y.AsDouble(), 1.0, 1e-9);
+}

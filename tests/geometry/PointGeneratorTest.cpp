@@ -215,3 +215,32 @@ TEST(PointGenerator, SameSeedSameBytes) {
 }
 
 } // namespace
+
+// Many points: the generator's answers are those of comparing each candidate with every
+// earlier point, including after points were added to the list from outside.
+TEST(PointGenerator, ManyPointsMatchTheExhaustiveComparison) {
+    seedRand(424242);
+    CFPointGenerator generator;
+    std::vector<s_point> fast;
+    for (int k = 0; k < 1500; ++k) {
+        fast.push_back(generator.GeneratePoint());
+        if (k == 700) generator.m_pointList.add(new s_point(0.5, 0.5));
+    }
+
+    seedRand(424242);
+    CFPointGenerator reference;
+    for (int k = 0; k < 1500; ++k) {
+        const SCReal wanted(0.25 / std::sqrt(reference.m_pointList.Count() + 1.0));
+        s_point p;
+        for (int attempt = 0; attempt < CFPointGenerator::kMaxSeparationAttempts; ++attempt) {
+            const double y = reference.generateRandomNumber();
+            const double x = reference.generateRandomNumber();
+            p = s_point(x, y);
+            if (!(reference.Separation(p) < wanted)) break;
+        }
+        reference.m_pointList.add(new s_point(p));
+        ASSERT_EQ(p.x.AsDouble(), fast[k].x.AsDouble()) << "point " << k;
+        ASSERT_EQ(p.y.AsDouble(), fast[k].y.AsDouble()) << "point " << k;
+        if (k == 700) reference.m_pointList.add(new s_point(0.5, 0.5));
+    }
+}
