@@ -417,6 +417,20 @@ TEST(ConstraintModelInsertion, ARefusedConstraintIsReportedWithItsEquation) {
     EXPECT_EQ(disabled, (std::vector<bool>{false, false, false, true, true}));
     ASSERT_EQ(p.engine->ResolveConstraints(false), 0);
     EXPECT_NEAR(Distance(Where(p, L"A"), Where(p, L"B")), 5.0, 1e-9);
+
+    // The reported equation reads back as an equation whose measuring side, evaluated on the
+    // solved figure, is the refused quantity's current value.
+    const std::wstring key = L"\"equation\": \"";
+    const size_t start = json.find(key) + key.size();
+    const CEString equation_text = json.substr(start, json.find(L'"', start) - start);
+    SymExpression parsed;
+    ASSERT_TRUE(p.nbi->ParseExpression(equation_text, parsed, false));
+    const SymScalar equation = parsed.GetObject()->AsScalar();
+    ASSERT_EQ(equation.type(), rv_equal);
+    auto* sides = dynamic_cast<BinaryRValue*>(equation.GetRValue());
+    ASSERT_NE(sides, nullptr);
+    EXPECT_NEAR(sides->Operand(1).RealValue().AsDouble(), 5.0, 1e-9);
+    EXPECT_NEAR(sides->Operand(0).RealValue().AsDouble(), 3.0, 1e-12);
 }
 
 TEST(ConstraintModelInsertion, QuadrantsChooseTheDirectionSigns) {
