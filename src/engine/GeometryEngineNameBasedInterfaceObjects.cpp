@@ -66,9 +66,14 @@ CEString GeometryEngineNameBasedInterface::AddVector(CEString const& start, CESt
     if (!nbi::Lookup(m_engine, start, p1) || !nbi::Lookup(m_engine, end, p2)) return CEString();
     SCGObject vector = m_engine->AddVector(p1, p2, true);
     if (!vector) return CEString();
+    // A segment (or anything else) already called by the two names keeps its name: taking it
+    // would leave that object unreachable by name. The vector then keeps its provisional letter.
+    CEString const joined = nbi::NameOf(p1) + nbi::NameOf(p2);
+    SCGObject const holder = m_engine->LookupObject(joined);
+    if (holder && holder.get() != vector.get()) return nbi::NameOf(vector);
     // The provisional small letter goes back to its sequence.
     m_engine->ReleaseName(vector);
-    m_engine->SetName(vector, SCName(nbi::NameOf(p1) + nbi::NameOf(p2)));
+    m_engine->SetName(vector, SCName(joined));
     return nbi::NameOf(vector);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/geometry_type.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mechanics/MechanicsEngine.h"
 #include "symgeometry/SymCoregeom.h"
@@ -86,11 +87,26 @@ TEST(NameBasedInterface, SegmentsAndVectorsAreNamedAfterTheirPoints) {
     EXPECT_EQ(f.nbi->AddSegment(S("AB"), S("A")), S("AAB"));
 
     // Vectors keep the order given; their provisional small letter is given back.
-    NameGenerator* vectors = f.engine->ObjectNameGenerator().SubGenerator(gnt_vector);
-    ASSERT_NE(vectors, nullptr);
-    EXPECT_EQ(f.nbi->AddVector(S("B"), S("A")), S("BA"));
-    EXPECT_EQ(f.nbi->AddVector(S("A"), S("B")), S("AB"));
-    EXPECT_EQ(f.engine->ObjectNameGenerator().NewName(gnt_vector).AsString(), S("r"));
+    Figure plain;
+    plain.nbi->AddPoint(0, 0);
+    plain.nbi->AddPoint(3, 4);
+    ASSERT_NE(plain.engine->ObjectNameGenerator().SubGenerator(gnt_vector), nullptr);
+    EXPECT_EQ(plain.nbi->AddVector(S("B"), S("A")), S("BA"));
+    EXPECT_EQ(plain.nbi->AddVector(S("A"), S("B")), S("AB"));
+    EXPECT_EQ(plain.engine->ObjectNameGenerator().NewName(gnt_vector).AsString(), S("r"));
+    // A vector never takes the name of the segment between the same points: the segment stays
+    // reachable, and the vector keeps its provisional letter for the caller to rename.
+    Figure clash;
+    clash.nbi->AddPoint(0, 0);
+    clash.nbi->AddPoint(3, 4);
+    ASSERT_EQ(clash.nbi->AddSegment(S("A"), S("B")), S("AB"));
+    SCGObject const segment = clash.engine->LookupObject(S("AB"));
+    EXPECT_EQ(clash.nbi->AddVector(S("B"), S("A")), S("BA"));
+    CEString const vector = clash.nbi->AddVector(S("A"), S("B"));
+    EXPECT_NE(vector, S("AB"));
+    ASSERT_TRUE(clash.Finds(vector));
+    EXPECT_EQ(clash.engine->LookupObject(vector)->type(), kTypeVector);
+    EXPECT_EQ(clash.engine->LookupObject(S("AB")).get(), segment.get());
 
     // The segments gave their provisional line numbers back.
     Figure empty;

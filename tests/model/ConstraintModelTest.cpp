@@ -591,3 +591,22 @@ TEST(ConstraintModelInsertion, DistanceEndsAreClassifiedForTheWriters) {
         EXPECT_EQ(getDistanceObjectTypes(*p.nbi, k.first, k.second), k.code)
             << toUTF8(k.first) << " " << toUTF8(k.second);
 }
+
+TEST(ConstraintModelInsertion, AVectorBesideItsSegmentLeavesTheSegmentsRelationsInForce) {
+    // The vector between the same points once took the segment's name in the engine, and the
+    // perpendicularity of AB was then quietly lost.
+    Program p;
+    p.Points({L"A", L"B", L"C", L"D"});
+    p.Line(L"segment A B", [](CFModel& m) { m.AddSegment(S(L"A"), S(L"B")); });
+    p.Line(L"vector v A B", [](CFModel& m) { m.AddVector(S(L"v"), S(L"A"), S(L"B")); });
+    p.Line(L"segment C D", [](CFModel& m) { m.AddSegment(S(L"C"), S(L"D")); });
+    p.Line(L"perpendicular AB CD", [](CFModel& m) { m.AddPerpendicularConstraint(S(L"AB"), S(L"CD")); });
+    p.model.CreateNameBasedModel(*p.nbi);
+    EXPECT_TRUE(p.model.GetErrors().empty());
+    ASSERT_EQ(p.engine->ResolveConstraints(false), 0);
+    EXPECT_TRUE(p.engine->LookupObject(S(L"v")));
+    const s_point a = Where(p, L"A"), b = Where(p, L"B"), c = Where(p, L"C"), d = Where(p, L"D");
+    const double dot = (b.x.AsDouble() - a.x.AsDouble()) * (d.x.AsDouble() - c.x.AsDouble()) +
+                       (b.y.AsDouble() - a.y.AsDouble()) * (d.y.AsDouble() - c.y.AsDouble());
+    EXPECT_NEAR(dot, 0.0, 1e-9 * (1 + Distance(a, b) * Distance(c, d)));
+}
