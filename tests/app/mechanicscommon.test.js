@@ -186,3 +186,11 @@ test("the sub-step count adapts up and back down, never below 2 once raised", ()
     for (let k = 0; k < 20; k++) lib.RungeKutta(2, slow, y, 0.01, info);
     assert.strictEqual(info.steps, 2);
 });
+
+test("a speed text that is not a finite number keeps the last good speed", () => {
+    const lib = loadBoth();
+    const cases = [["2.5", 2.5], ["1/4", 0.25], ["", 0], ["abc(", 0.1], ["1/0", 0.1], ["NaN", 0.1], ["undefinedName", 0.1]];
+    for (const [text, expected] of cases) {
+        assert.strictEqual(lib.qzFiniteOr(() => vm.runInContext(text === "" ? "0" : text, lib), 0.1), expected, text);
+    }
+});
