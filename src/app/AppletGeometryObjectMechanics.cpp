@@ -121,10 +121,9 @@ CEString AppletMechanicsSpringDamperActuator::P2YName(bool use_this) const {
 }
 
 CEString AppletMechanicsSpringDamperActuator::DrawArguments(bool use_this) const {
-    return P1XName(use_this) + T(", ") + P1YName(use_this) + T(", ") + P2XName(use_this) + T(", ") +
-           P2YName(use_this) + T(", 'rgba(") +
-           MakeJavaScriptRGBA(RedColorValue(), GreenColorValue(), BlueColorValue(), m_transparency) + T(")', ") +
-           Dec(m_line_thickness) + T(", ") + T(m_has_spring ? "true" : "false") + T(");");
+    return P1XName(use_this) + T(", ") + P1YName(use_this) + T(", ") + P2XName(use_this) + T(", ") + P2YName(use_this) +
+           T(", 'rgba(") + MakeJavaScriptRGBA(RedColorValue(), GreenColorValue(), BlueColorValue(), m_transparency) +
+           T(")', ") + Dec(m_line_thickness) + T(", ") + T(m_has_spring ? "true" : "false") + T(");");
 }
 
 void AppletMechanicsSpringDamperActuator::AddJavaScriptDrawCode(codefragment& fragment, CEString const&) {

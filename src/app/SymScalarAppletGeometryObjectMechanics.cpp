@@ -12,10 +12,10 @@ void SymScalarAppletMechanicsAppliedForce::GetGeometryOutputs(SymScalarList& out
     if (HasVisibility()) outputs.add(AppletGeometryOutput(m_name, "Vis", visibility));
 }
 
-#define LUMBRA_SYM_APPLET_MECHANICS_ITEM(Name)                                                                      \
-    Name::~Name() = default;                                                                                        \
-    void Name::GetGeometryOutputs(SymScalarList& outputs) {                                                         \
-        if (HasVisibility()) outputs.add(AppletGeometryOutput(m_name, "Vis", visibility));                          \
+#define LUMBRA_SYM_APPLET_MECHANICS_ITEM(Name)                                             \
+    Name::~Name() = default;                                                               \
+    void Name::GetGeometryOutputs(SymScalarList& outputs) {                                \
+        if (HasVisibility()) outputs.add(AppletGeometryOutput(m_name, "Vis", visibility)); \
     }
 LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsAppliedTorque)
 LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsInfiniteLineAppliedTorque)

@@ -45,9 +45,7 @@ bool CoordinateName(SymScalar coordinate, CEString& name) {
 }
 
 // The variable named by the text, converted to degrees, as script code.
-CEString InDegrees(CEString const& text) {
-    return PageScriptName(RadiansToDegrees(SymScalar(text, SCReal(0), false)));
-}
+CEString InDegrees(CEString const& text) { return PageScriptName(RadiansToDegrees(SymScalar(text, SCReal(0), false))); }
 
 SymScalar NamedDefinition(CEString const& name, SymScalar const& definition) {
     return SymScalar(new RVIntermediateVariable(SymScalar(name, SCReal(0), false), definition, 0));
@@ -198,8 +196,8 @@ void MechanicsFreeAccelerationScalarUIElement::AddAssignmentToArray(codefragment
                                                                     bool flag) {
     AssignToArray(*this, f, array, index, flag);
 }
-void MechanicsFreeAccelerationScalarUIElement::AddAssignmentFromArray(codefragment& f, CEString const& array,
-                                                                      int index, bool flag) {
+void MechanicsFreeAccelerationScalarUIElement::AddAssignmentFromArray(codefragment& f, CEString const& array, int index,
+                                                                      bool flag) {
     AssignFromArray(*this, f, array, index, flag);
 }
 void MechanicsFreeAccelerationScalarUIElement::AddDerivativeAssignmentToArray(codefragment& f, CEString const& array,
@@ -230,9 +228,11 @@ int MechanicsFreeAccelerationScalarUIElement::AddMechanicsPass4(codefragment& f,
 
 // ---- defined velocity ----
 
-MechanicsDefinedVelocityScalarUIElement::MechanicsDefinedVelocityScalarUIElement(
-    SymScalar const& coordinate, SymScalar const& velocity_definition, SymScalar const& velocity_input,
-    SymScalar const& acceleration, bool degrees)
+MechanicsDefinedVelocityScalarUIElement::MechanicsDefinedVelocityScalarUIElement(SymScalar const& coordinate,
+                                                                                 SymScalar const& velocity_definition,
+                                                                                 SymScalar const& velocity_input,
+                                                                                 SymScalar const& acceleration,
+                                                                                 bool degrees)
     : InputScalarUIElement(velocity_definition),
       m_coordinate(coordinate),
       m_acceleration(acceleration),
@@ -305,8 +305,8 @@ void MechanicsDefinedVelocityScalarUIElement::AddAssignmentToArray(codefragment&
                                                                    bool flag) {
     AssignToArray(*this, f, array, index, flag);
 }
-void MechanicsDefinedVelocityScalarUIElement::AddAssignmentFromArray(codefragment& f, CEString const& array,
-                                                                     int index, bool flag) {
+void MechanicsDefinedVelocityScalarUIElement::AddAssignmentFromArray(codefragment& f, CEString const& array, int index,
+                                                                     bool flag) {
     AssignFromArray(*this, f, array, index, flag);
 }
 void MechanicsDefinedVelocityScalarUIElement::AddDerivativeAssignmentToArray(codefragment& f, CEString const& array,

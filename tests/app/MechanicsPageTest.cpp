@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../frontend/ProcessRunner.h"
 #include "AppTestSupport.h"
 #include "algebra/SymScalarList.h"
 #include "app/AppletModel.h"
@@ -35,10 +36,8 @@ bool Has(std::string const& text, std::string const& piece) { return text.find(p
 
 std::string Draw(AppletGeometryObject& item, bool typescript = false) {
     codefragment f;
-    if (typescript)
-        item.AddTypeScriptDrawCode(f, CEString("ctx"));
-    else
-        item.AddJavaScriptDrawCode(f, CEString("ctx"));
+    if (typescript) item.AddTypeScriptDrawCode(f, CEString("ctx"));
+    else item.AddJavaScriptDrawCode(f, CEString("ctx"));
     return Narrow(f.text);
 }
 
@@ -133,8 +132,9 @@ TEST(MechanicsPage, TheSpeedFieldNeverSetsANonFiniteSpeed) {
     MechanicsSimulationUIElement field(Var("MechanicsDelta", 0.1), Var("tau"), true, true);
     codefragment f;
     field.AddJavaScriptInput(f);
-    EXPECT_EQ(Narrow(f.text),
-              "MechanicsDelta = qzFiniteOr(function() { return eval(UIMechanicsDeltaText.value); }, MechanicsDelta);\n");
+    EXPECT_EQ(
+        Narrow(f.text),
+        "MechanicsDelta = qzFiniteOr(function() { return eval(UIMechanicsDeltaText.value); }, MechanicsDelta);\n");
 }
 
 TEST(MechanicsPage, ACoordinateWithoutVariableIsRejected) {
@@ -178,15 +178,18 @@ TEST(MechanicsPage, ItemsWriteOneDrawLineInsideTheirVisibilityTest) {
     damper.m_attached_names = {CEString("JGOB0"), CEString("JGOB1")};
     damper.m_line_thickness = 2;
     damper.m_has_damper = true;
-    EXPECT_EQ(Draw(damper), "drawSDA(TranMat, ctx, JGOB0X, JGOB0Y, JGOB1X, JGOB1Y, 'rgba(0, 0, 0, 1.00)', 2, false);\n");
+    EXPECT_EQ(Draw(damper),
+              "drawSDA(TranMat, ctx, JGOB0X, JGOB0Y, JGOB1X, JGOB1Y, 'rgba(0, 0, 0, 1.00)', 2, false);\n");
     damper.m_has_spring = true;
-    EXPECT_EQ(Draw(damper, true),
-              "this.drawSDA(TranMat, ctx, this.JGOB0X, this.JGOB0Y, this.JGOB1X, this.JGOB1Y, 'rgba(0, 0, 0, 1.00)', 2, "
-              "true);\n");
+    EXPECT_EQ(
+        Draw(damper, true),
+        "this.drawSDA(TranMat, ctx, this.JGOB0X, this.JGOB0Y, this.JGOB1X, this.JGOB1Y, 'rgba(0, 0, 0, 1.00)', 2, "
+        "true);\n");
     codefragment three;
     damper.AddTypeScriptDraw3DCode(three);
-    EXPECT_EQ(Narrow(three.text), "this._graphics.addSpringWithTwoRings(TranMat,this.JGOB0X, this.JGOB0Y, this.JGOB1X, "
-                                  "this.JGOB1Y);\n");
+    EXPECT_EQ(Narrow(three.text),
+              "this._graphics.addSpringWithTwoRings(TranMat,this.JGOB0X, this.JGOB0Y, this.JGOB1X, "
+              "this.JGOB1Y);\n");
 
     SymScalarAppletMechanicsMassObject mass;
     mass.m_name = CEString("JGOB3");
@@ -205,8 +208,9 @@ TEST(MechanicsPage, ItemsWriteOneDrawLineInsideTheirVisibilityTest) {
     SymScalarAppletMechanicsAppliedForce force(Var("fx"), Var("fy"));
     force.m_name = CEString("JGOB5");
     force.m_attached_names = {CEString("JGOB0")};
-    EXPECT_EQ(Draw(force), "drawForceArrow(TranMat, ctx, JGOB0X, JGOB0Y, JGOB5X, JGOB5Y, 1, 'rgba(0, 0, 0, 1.00)', "
-                           "'rgba(0, 0, 0, 1.00)');\n");
+    EXPECT_EQ(Draw(force),
+              "drawForceArrow(TranMat, ctx, JGOB0X, JGOB0Y, JGOB5X, JGOB5Y, 1, 'rgba(0, 0, 0, 1.00)', "
+              "'rgba(0, 0, 0, 1.00)');\n");
     SymScalarList outputs;
     force.GetGeometryOutputs(outputs);
     ASSERT_EQ(outputs.Count(), 2);
@@ -215,13 +219,15 @@ TEST(MechanicsPage, ItemsWriteOneDrawLineInsideTheirVisibilityTest) {
     SymScalarAppletMechanicsAppliedTorque torque;
     torque.m_name = CEString("JGOB6");
     torque.m_attached_names = {CEString("JGOB0"), CEString("JGOB1")};
-    EXPECT_EQ(Draw(torque), "drawAppliedTorque(TranMat, ctx, JGOB0X, JGOB0Y, JGOB1X, JGOB1Y, 1, 'rgba(0, 0, 0, 1.00)', "
-                            "'rgba(0, 0, 0, 1.00)');\n");
+    EXPECT_EQ(Draw(torque),
+              "drawAppliedTorque(TranMat, ctx, JGOB0X, JGOB0Y, JGOB1X, JGOB1Y, 1, 'rgba(0, 0, 0, 1.00)', "
+              "'rgba(0, 0, 0, 1.00)');\n");
     SymScalarAppletMechanicsInfiniteLineAppliedTorque line_torque;
     line_torque.m_name = CEString("JGOB7");
     line_torque.m_attached_names = {CEString("JGOB2")};
-    EXPECT_EQ(Draw(line_torque), "drawInfiniteLineAppliedTorque(wrld, TranMat, ctx, JGOB2A, JGOB2B, JGOB2C, 1, "
-                                 "'rgba(0, 0, 0, 1.00)', 'rgba(0, 0, 0, 1.00)');\n");
+    EXPECT_EQ(Draw(line_torque),
+              "drawInfiniteLineAppliedTorque(wrld, TranMat, ctx, JGOB2A, JGOB2B, JGOB2C, 1, "
+              "'rgba(0, 0, 0, 1.00)', 'rgba(0, 0, 0, 1.00)');\n");
 
     SymScalarAppletMechanicsRotationalSpringDamperActuator rotational;
     rotational.m_name = CEString("JGOB8");
@@ -233,3 +239,39 @@ TEST(MechanicsPage, ItemsWriteOneDrawLineInsideTheirVisibilityTest) {
     rotational.GetGeometryOutputs(none);
     EXPECT_EQ(none.Count(), 0);
 }
+
+#ifdef LUMBRA_BIN
+// The whole program: a run with free accelerations simulates in place of sliders; a run
+// with mechanical objects but none free keeps its sliders; both carry the mechanics library.
+TEST(MechanicsPage, RunsWithMechanicsGetTheLibraryAndSimulateOnlyWithFreeAccelerations) {
+    std::string const figure =
+        "point O (0,0)\npoint B (0.1,-1)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
+        "value a 1.67\ndirection OB a name=swing\nmass B 1\n";
+    struct Row {
+        char const* what;
+        std::string program;
+        bool library, simulation, sliders;
+    } rows[] = {
+        {"simulated pendulum", figure + "simulate swing duration=2\n", true, true, false},
+        {"masses and a spring without a free coordinate",
+         figure + "point C (1,-1)\nmass C 2\nspring B C springconstant=4 naturallength=1\n", true, false, true},
+        {"no mechanics", "segment A B\npointonsegment P AB\ndistance A P d\n", false, false, true},
+    };
+    for (auto const& row : rows) {
+        ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, row.program);
+        ASSERT_EQ(r.exitStatus, 0) << row.what << r.err;
+        EXPECT_EQ(Has(r.out, "Mechanics Section"), row.library) << row.what;
+        EXPECT_EQ(Has(r.out, "function advanceSimulation"), row.simulation) << row.what;
+        EXPECT_EQ(Has(r.out, "<button id='UIMechanicsDeltaGo'>"), row.simulation) << row.what;
+        EXPECT_EQ(Has(r.out, "let slider"), row.sliders) << row.what;
+        EXPECT_EQ(Has(r.out, "drawMass(TranMat, ctx, "), row.library) << row.what;
+    }
+    ProcessResult spring = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, rows[1].program);
+    EXPECT_TRUE(Has(spring.out, "drawSDA(TranMat, ctx, ")) << spring.out.substr(0, 4000);
+    EXPECT_TRUE(Has(spring.out, "'rgba(0, 0, 0, 1.00)', 2, true);"));
+    ProcessResult pendulum = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, rows[0].program);
+    EXPECT_TRUE(Has(pendulum.out, "RungeKutta(2,InternalMechanicsF"));
+    // The swing angle's value is shown and recorded.
+    EXPECT_TRUE(Has(pendulum.out, "AddData(tau,"));
+}
+#endif // LUMBRA_BIN
