@@ -6,6 +6,7 @@
 // given.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -15,6 +16,9 @@
 #include "codegen/MathCanvas.h"
 
 class CCodeGenerator;
+class CodeGenerator;
+class MathCanvas;
+class SymSCMUIObject;
 class GeometryAppletModel;
 class SymScalarList;
 class codefragment;
@@ -125,6 +129,32 @@ protected:
     CEString StrokeAndFillArguments() const;
     // The visibility test in its Lua form around nothing: no Lua drawing.
     void AddEmptyLuaDrawCode(codefragment& fragment);
+};
+
+// A typeset formula at a fixed place of the figure. Its layout is laid out
+// on the page's own text metrics: the page computes the sizes and positions
+// and then makes one drawing call per glyph run, line or bracket.
+class AppletMathExpression : public AppletGeometryObject {
+public:
+    AppletMathExpression(double x, double y, SymSCMUIObject const& layout);
+    ~AppletMathExpression() override;
+
+    void GetGeometryOutputs(SymScalarList& outputs) override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    bool HasVisibility() override { return m_has_visibility; }
+
+    // The layout drawn on the canvas, after the statements that compute what
+    // the drawing calls use.
+    void AddDrawCode(codefragment& fragment, CEString const& context, MathCanvas* canvas, CodeGenerator* generator);
+
+    double m_x;
+    double m_y;
+    SymScalar m_visibility = SymScalar(0);
+    bool m_has_visibility = false;
+    std::unique_ptr<SymSCMUIObject> m_layout;
+    MathFont m_font;
 };
 
 // ---- the mechanics items: one draw line each, hung on the objects they name ----

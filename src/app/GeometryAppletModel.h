@@ -17,6 +17,7 @@ class MassObject;
 class PointForce;
 class RotationalSpringDamperActuatorForceObject;
 class SpringDamperActuatorForceObject;
+class SCMUIObject;
 class SymVector;
 class gline;
 class SymGAbstractParametricCurve;
@@ -76,6 +77,10 @@ public:
     SymScalarAppletGeometryPointTrace* AddPointTrace(gpoint* point, SymGNullObject* visibility);
     SymScalarAppletGeometryTrace* AddTrace(SymScalar const& expression, SCReal start, SCReal end, SCReal count,
                                            SymGNullObject* visibility);
+
+    // A typeset formula at (x, y) in world coordinates; its visibility follows
+    // the owner's when it has one.
+    AppletMathExpression* AddMathExpression(double x, double y, SCMUIObject const& layout, SymGNullObject* visibility);
 
     // ---- the mechanics items; each is appended after the objects it hangs
     // on and is null when one of those has no exact value ----
