@@ -73,8 +73,9 @@ void AppletMathExpression::AddDrawCode(codefragment& fragment, CEString const&, 
 
 void AppletMathExpression::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
     AddJavaScriptVisibilityTestStartCode(fragment);
-    CEString const colour =
-        T("'rgba(") + MakeJavaScriptRGBA(RedColorValue(), GreenColorValue(), BlueColorValue(), m_transparency) + T(")'");
+    CEString const colour = T("'rgba(") +
+                            MakeJavaScriptRGBA(RedColorValue(), GreenColorValue(), BlueColorValue(), m_transparency) +
+                            T(")'");
     codefragment calls;
     JavaScriptMathCanvas canvas(context, &calls, colour, PageScriptFixed(m_x), PageScriptFixed(m_y));
     JavaScriptAppletCodeGenerator generator;

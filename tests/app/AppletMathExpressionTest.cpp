@@ -7,8 +7,8 @@
 #include "../frontend/ProcessRunner.h"
 #include "AppTestSupport.h"
 #include "app/GeometryAppletModel.h"
-#include "mathlayout/MathUIObject.h"
 #include "base/Downcast.h"
+#include "mathlayout/MathUIObject.h"
 #include "symgeometry/SymGNullObject.h"
 
 using namespace app_test;
