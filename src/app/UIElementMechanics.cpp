@@ -74,6 +74,18 @@ void AssignDerivativeToArray(E& e, codefragment& f, CEString const& array, int i
     f.Add(Entry(array, index + 1) + T(" = ") + e.Acc() + T(";"));
 }
 
+// The pass lines of a state element at index: pass 1 and 4 read the state
+// array, pass 2 writes the derivatives, pass 3 loads the array.
+template <class E>
+void PassLines(E& e, int pass, codefragment& f, int index, bool flag) {
+    switch (pass) {
+    case 1: e.AddAssignmentFromArray(f, T("InternalMechanicsY"), index, flag); break;
+    case 2: e.AddDerivativeAssignmentToArray(f, T("InternalMechanicsDY"), index, flag); break;
+    case 3: e.AddAssignmentToArray(f, T("InternalMechanicsY"), index, flag); break;
+    default: e.AddAssignmentFromArray(f, T("InternalMechanicsDY"), index, flag); break;
+    }
+}
+
 } // namespace
 
 // ---- simulation control ----
@@ -206,24 +218,20 @@ void MechanicsFreeAccelerationScalarUIElement::AddDerivativeAssignmentToArray(co
 }
 
 int MechanicsFreeAccelerationScalarUIElement::AddMechanicsPass1(codefragment& f, int index, bool flag) {
-    if (!m_valid) return 0;
-    AddAssignmentFromArray(f, T("InternalMechanicsY"), index, flag);
-    return 2;
+    if (m_valid) PassLines(*this, 1, f, index, flag);
+    return m_valid ? 2 : 0;
 }
 int MechanicsFreeAccelerationScalarUIElement::AddMechanicsPass2(codefragment& f, int index, bool flag) {
-    if (!m_valid) return 0;
-    AddDerivativeAssignmentToArray(f, T("InternalMechanicsDY"), index, flag);
-    return 2;
+    if (m_valid) PassLines(*this, 2, f, index, flag);
+    return m_valid ? 2 : 0;
 }
 int MechanicsFreeAccelerationScalarUIElement::AddMechanicsPass3(codefragment& f, int index, bool flag) {
-    if (!m_valid) return 0;
-    AddAssignmentToArray(f, T("InternalMechanicsY"), index, flag);
-    return 2;
+    if (m_valid) PassLines(*this, 3, f, index, flag);
+    return m_valid ? 2 : 0;
 }
 int MechanicsFreeAccelerationScalarUIElement::AddMechanicsPass4(codefragment& f, int index, bool flag) {
-    if (!m_valid) return 0;
-    AddAssignmentFromArray(f, T("InternalMechanicsDY"), index, flag);
-    return 2;
+    if (m_valid) PassLines(*this, 4, f, index, flag);
+    return m_valid ? 2 : 0;
 }
 
 // ---- defined velocity ----
@@ -314,24 +322,25 @@ void MechanicsDefinedVelocityScalarUIElement::AddDerivativeAssignmentToArray(cod
     AssignDerivativeToArray(*this, f, array, index, flag);
 }
 
+// A matched element's coordinate is integrated by its free acceleration.
 int MechanicsDefinedVelocityScalarUIElement::AddMechanicsPass1(codefragment& f, int index, bool flag) {
     if (m_matched || !m_valid) return 0;
-    AddAssignmentFromArray(f, T("InternalMechanicsY"), index, flag);
+    PassLines(*this, 1, f, index, flag);
     return 2;
 }
 int MechanicsDefinedVelocityScalarUIElement::AddMechanicsPass2(codefragment& f, int index, bool flag) {
     if (m_matched || !m_valid) return 0;
-    AddDerivativeAssignmentToArray(f, T("InternalMechanicsDY"), index, flag);
+    PassLines(*this, 2, f, index, flag);
     return 2;
 }
 int MechanicsDefinedVelocityScalarUIElement::AddMechanicsPass3(codefragment& f, int index, bool flag) {
     if (m_matched || !m_valid) return 0;
-    AddAssignmentToArray(f, T("InternalMechanicsY"), index, flag);
+    PassLines(*this, 3, f, index, flag);
     return 2;
 }
 int MechanicsDefinedVelocityScalarUIElement::AddMechanicsPass4(codefragment& f, int index, bool flag) {
     if (m_matched || !m_valid) return 0;
-    AddAssignmentFromArray(f, T("InternalMechanicsDY"), index, flag);
+    PassLines(*this, 4, f, index, flag);
     CEString const velocity = PerhapsInDegrees(Vel());
     f.Add(PageScriptName(m_velocity_definition) + T(" = ") + velocity + T(";"));
     if (m_velocity_input.GetRValue() && m_velocity_input->IsVariable())

@@ -112,6 +112,26 @@ function qzFillBox(ctx, left, top, right, bottom, fill) {
     ctx.stroke();
 }
 
+// Grey grid lines about three to the box and their labels beside the graph box:
+// horizontal lines labelled on the left, or vertical ones labelled below.
+function qzGraphGrid(ctx, TranMat, wrld, scrn, vertical) {
+    var low = vertical ? wrld.xmin : wrld.ymin, high = vertical ? wrld.xmax : wrld.ymax;
+    var size = high - low;
+    if (!(size > 0) || !isFinite(size)) return;
+    var spacing = getSingleAxisGridSpacing(size, 3);
+    if (!(spacing > 0) || !isFinite(spacing)) return;
+    ctx.textAlign = vertical ? "center" : "right";
+    ctx.textBaseline = vertical ? "top" : "middle";
+    for (var v = Math.ceil(low / spacing) * spacing; v < high; v += spacing) {
+        if (vertical) drawLine(TranMat, ctx, v, wrld.ymin, v, wrld.ymax, "#808080", 1, 0);
+        else drawLine(TranMat, ctx, wrld.xmin, v, wrld.xmax, v, "#808080", 1, 0);
+        var p = transformCoord(TranMat, vertical ? v : wrld.xmin, vertical ? wrld.ymin : v);
+        ctx.fillStyle = "#808080";
+        if (vertical) ctx.fillText(v.toPrecision(3), p.x, scrn.ymax + 3);
+        else ctx.fillText(v.toPrecision(3), scrn.xmin - 3, p.y);
+    }
+}
+
 DataSet.prototype.DrawGraph = function (canvas, clrStr, thickness) {
     if (!canvas || canvas.style.display == "none") return;
     canvas.width = canvas.width;
@@ -130,32 +150,8 @@ DataSet.prototype.DrawGraph = function (canvas, clrStr, thickness) {
     qzFillBox(ctx, 0.5, 0.5, w - 0.5, h - 0.5, "rgba(255, 255, 255, 1.00)");
     qzFillBox(ctx, scrn.xmin, scrn.ymin, scrn.xmax, scrn.ymax, "rgba(220, 220, 220, 1.00)");
     ctx.font = "10px sans-serif";
-    ctx.fillStyle = "#808080";
-    var spacing, v, p;
-    var height = wrld.ymax - wrld.ymin;
-    if (height > 0 && isFinite(height)) {
-        spacing = getSingleAxisGridSpacing(height, 3);
-        ctx.textAlign = "right";
-        ctx.textBaseline = "middle";
-        for (v = Math.ceil(wrld.ymin / spacing) * spacing; v < wrld.ymax; v += spacing) {
-            drawLine(TranMat, ctx, wrld.xmin, v, wrld.xmax, v, "#808080", 1, 0);
-            p = transformCoord(TranMat, wrld.xmin, v);
-            ctx.fillStyle = "#808080";
-            ctx.fillText(v.toPrecision(3), scrn.xmin - 3, p.y);
-        }
-    }
-    var width = wrld.xmax - wrld.xmin;
-    if (width > 0 && isFinite(width)) {
-        spacing = getSingleAxisGridSpacing(width, 3);
-        ctx.textAlign = "center";
-        ctx.textBaseline = "top";
-        for (v = Math.ceil(wrld.xmin / spacing) * spacing; v < wrld.xmax; v += spacing) {
-            drawLine(TranMat, ctx, v, wrld.ymin, v, wrld.ymax, "#808080", 1, 0);
-            p = transformCoord(TranMat, v, wrld.ymin);
-            ctx.fillStyle = "#808080";
-            ctx.fillText(v.toPrecision(3), p.x, scrn.ymax + 3);
-        }
-    }
+    qzGraphGrid(ctx, TranMat, wrld, scrn, false);
+    qzGraphGrid(ctx, TranMat, wrld, scrn, true);
     drawPolyLine(TranMat, ctx, points, clrStr, thickness);
 };
 

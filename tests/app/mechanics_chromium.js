@@ -107,6 +107,18 @@ async function check(CDP, port) {
         const small = 2 * Math.PI * Math.sqrt(L / G);
         assert.ok(Math.abs(period - small) <= 0.01 * small, `period ${period} within 1 % of ${small}`);
 
+        // The swing angle was recorded while running: its graph and its table can be shown.
+        const recorded = /(dataUIOUT\w+)= CreateDataSet\(2,/.exec(html);
+        assert.ok(recorded, "the angle's value display records a data set");
+        const rows = await js(`${recorded[1]}.next_data_point`);
+        assert.ok(rows > 10, `the angle is recorded: ${rows} rows`);
+        await js("document.querySelector(\"button[id$='Expand']\").click(); 0");
+        await js("new Promise((r) => requestAnimationFrame(() => r(0)))");
+        assert.strictEqual(await js("document.querySelector(\"canvas[id$='Graph']\").style.display"), "inline");
+        await js("document.querySelector(\"button[id$='Expand']\").click(); 0");
+        const table = await js("document.querySelector(\"textarea[id$='Table']\").value");
+        assert.ok(table.split("\n").length > 10, "the table lists the recorded rows");
+
         // Stop resets the time and the state.
         await js("document.getElementById('UIMechanicsDeltaGo').click(); 0");
         assert.strictEqual(await js("simulationOn"), false, "Stop clears simulationOn");
