@@ -3,7 +3,7 @@
 // grows, the rod keeps its length while the bob swings, the swing's period agrees with the
 // pendulum's, Stop resets the time, and a restart after a pause begins with a step of 0.
 // The page's integration is also stepped by hand and compared with a fine reference solution
-// of the same equation.
+// of the same equation, and a freely falling point's two coordinates against the closed form.
 // Arguments: the lumbra program and the example file.
 // Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
@@ -164,4 +164,35 @@ async function check(CDP, port) {
     }
 }
 
-exitWith(withChromium(check, 120000));
+// A point with two free coordinates falls freely: two free accelerations, four state entries.
+async function checkFreeFall(CDP, port) {
+    const program = "point B (1,2)\nvalue bx 1\nvalue by 2\ncoordinates B bx by name=pos\nmass B 1\n" +
+                    "simulate pos duration=1\n";
+    const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+    assert.deepStrictEqual(app.errors, [], "no errors");
+    assert.ok(app.app.includes("RungeKutta(4,InternalMechanicsF"), "two free coordinates: four state entries");
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
+    try {
+        const file = path.join(dir, "fall.html");
+        fs.writeFileSync(file, app.app);
+        const {client, errors} = await openPage(CDP, port, file);
+        const js = (expression) => evaluate(client.Runtime, expression);
+        const fallen = await js(`(() => {
+            for (let k = 0; k < 60; k++) advanceSimulation(1 / 60);
+            computeGeometry();
+            return [RKStepInfo.t, bx, by];
+        })()`);
+        const [t, x, y] = fallen;
+        assert.ok(Math.abs(t - 1) < 1e-12, `time ${t}`);
+        assert.ok(Math.abs(x - 1) <= 1e-9, `x ${x} stays`);
+        assert.ok(Math.abs(y - (2 - G * t * t / 2)) <= 1e-9, `y ${y} falls as 2 - g t^2 / 2`);
+        assert.deepStrictEqual(errors, [], "no console errors");
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+exitWith(withChromium(async (CDP, port) => {
+    await check(CDP, port);
+    await checkFreeFall(CDP, port);
+}, 150000));
