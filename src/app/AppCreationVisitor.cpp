@@ -1,8 +1,12 @@
 #include "app/AppCreationVisitor.h"
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalarList.h"
+#include "algebra/simplify.h"
 #include "app/GeometryAppletModel.h"
+#include "app/PageScript.h"
 #include "app/UIElement.h"
 #include "app/appgen.h"
 #include "base/SCName.h"
@@ -10,6 +14,11 @@
 #include "engine/ObjectPropertyCallback.h"
 #include "geometry/VariableEngine.h"
 #include "geometry/vertex.h"
+#include "mechanics/MechanicsEngine.h"
+#include "mechanics/MechanicsEnvironment.h"
+#include "mechanics/MechanicsObject.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGParametricCurve.h"
 
@@ -40,7 +49,12 @@ AppCreationVisitor::AppCreationVisitor(GeometryEngine* engine, MechanicsEngine* 
     if (m_model) {
         m_model->m_width = kPageSize;
         m_model->m_height = kPageSize;
+        if (simulate) SetSimulation();
     }
+}
+
+void AppCreationVisitor::SetSimulation() {
+    if (m_model) m_model->AddMechanicsSimulation(SCReal(0.1), SymScalar(CEString("tau"), SCReal(0), false), true, true);
 }
 
 AppCreationVisitor::~AppCreationVisitor() {
@@ -50,7 +64,12 @@ AppCreationVisitor::~AppCreationVisitor() {
 
 void AppCreationVisitor::CreateModel() {
     if (!m_engine || !m_model) return;
+    m_has_mechanics = false;
     m_engine->Accept(*this);
+    if (m_mechanics) {
+        m_mechanics->Accept(*this);
+        m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
+    }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
     AddInputs();
     AddFunctionInputs();
@@ -58,7 +77,9 @@ void AppCreationVisitor::CreateModel() {
     CreateCode();
 }
 
-CEString AppCreationVisitor::GetCode() const { return m_head + m_script + CommonJS + m_tail; }
+CEString AppCreationVisitor::GetCode() const {
+    return m_head + m_script + CommonJS + (m_has_mechanics ? MechanicsCommonJS : CEString()) + m_tail;
+}
 
 void AppCreationVisitor::GetParameters(gobject* object, bool& visible, int& red, int& green, int& blue) {
     if (!m_callback || !object) return;
@@ -168,6 +189,79 @@ void AppCreationVisitor::VisitSymGFunction(gobject& object) {
     graph->m_t1 = SCReal(m_function_maximum);
 }
 
+// ---- mechanics ----
+
+void AppCreationVisitor::StyleMechanicsItem(AppletGeometryObject* item, gobject& object) {
+    bool visible = true;
+    int red = 0, green = 0, blue = 0;
+    GetParameters(&object, visible, red, green, blue);
+    Style(item, visible, red, green, blue, 2);
+}
+
+void AppCreationVisitor::VisitMassObject(gobject& object) {
+    auto* mass = dynamic_cast<MassObject*>(&object);
+    if (!mass) return;
+    StyleMechanicsItem(m_model->AddMassObject(mass, dynamic_cast<gpoint*>(mass->Point().get())), object);
+}
+
+void AppCreationVisitor::VisitSpringDamperActuatorForceObject(gobject& object) {
+    auto* force = dynamic_cast<SpringDamperActuatorForceObject*>(&object);
+    if (!force) return;
+    StyleMechanicsItem(m_model->AddSpringDamperActuator(force, dynamic_cast<gpoint*>(force->FirstPoint().get()),
+                                                        dynamic_cast<gpoint*>(force->SecondPoint().get())),
+                       object);
+}
+
+void AppCreationVisitor::VisitRotationalSpringDamperActuatorForceObject(gobject& object) {
+    auto* force = dynamic_cast<RotationalSpringDamperActuatorForceObject*>(&object);
+    if (!force) return;
+    StyleMechanicsItem(m_model->AddRotationalSpringDamperActuator(force), object);
+}
+
+namespace {
+
+bool IsPlainVariable(SymScalar const& scalar) { return scalar.GetRValue() && scalar->IsVariable(); }
+
+// The page name of a velocity variable: the one mangled name it has everywhere on the page.
+CEString VelocityName(SymScalar const& velocity) { return PageScriptName(velocity); }
+
+} // namespace
+
+void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
+    auto* free = dynamic_cast<FreeConstraint*>(&object);
+    if (!free || !m_mechanics || !free->Constraint()) return;
+    gobject* target = free->Constraint().get();
+    if (free->IsVector()) {
+        VectorSymEdge* edge = MechanicsEngine::AsVectorSymEdge(target);
+        if (!edge) return;
+        SymScalar x = edge->SymbolicComponentValue(0), y = edge->SymbolicComponentValue(1);
+        if (!IsPlainVariable(x) || !IsPlainVariable(y)) return;
+        SymVector acceleration = m_mechanics->ResultantVectorAcceleration(free);
+        SymVector velocity = free->VectorVelocity(m_mechanics);
+        m_model->AddMechanicsFreeAcceleration(x, acceleration.x(), VelocityName(velocity.x()), false);
+        m_model->AddMechanicsFreeAcceleration(y, acceleration.y(), VelocityName(velocity.y()), false);
+        return;
+    }
+    QuantitativeSymEdge* edge = MechanicsEngine::AsQuantitativeSymEdge(target);
+    if (!edge) return;
+    SymScalar quantity = edge->SymbolicQuantity();
+    if (!IsPlainVariable(quantity)) return;
+    SymScalar acceleration = m_mechanics->ResultantAcceleration(free);
+    SymExpression simplified = acceleration.Simplify(DEFAULT_UNSUBSTITUTE_MATH_PROFILE, simplify_phase_0);
+    if (simplified.GetObject()) acceleration = simplified.GetObject()->AsScalar();
+    CEString const label = VelocityName(free->ScalarVelocity(m_mechanics));
+    quantity.DeepOwnContents();
+    acceleration.DeepOwnContents();
+    m_model->AddMechanicsFreeAcceleration(quantity, acceleration, label, false);
+    // The coordinate's value, shown (and recorded) beside the figure.
+    CEString const name = quantity->AsString(15);
+    SymScalar shown(
+        new RVIntermediateVariable(SymScalar(name, SCReal(0), false), SymScalar(name, SCReal(0), false), 0));
+    auto* display = new TextOutputScalarUIElement(shown, 4, nullptr);
+    display->m_label = CEString();
+    m_outputs->Append(display);
+}
+
 void AppCreationVisitor::SliderRange(SCReal value, bool has_range, SCReal low, SCReal high, SCReal& minimum,
                                      SCReal& maximum) {
     minimum = has_range ? low : SCReal(0);
@@ -183,6 +277,8 @@ void AppCreationVisitor::AddInputs() {
     SCVariableInformation info;
     m_engine->GetVariableEngine().GetVariableInformation(info);
     SymScalarList taken;
+    if (m_mechanics && !m_has_mechanics && m_mechanics->GetEnvironment())
+        m_mechanics->GetEnvironment()->GetUnreferencedVariables(m_engine->GetVariableEngine(), taken);
     for (int i = 0; i < info.Count(); ++i) {
         SymScalar const& variable = info.Variable(i);
         if (taken.contains_identical_entity(variable)) continue;

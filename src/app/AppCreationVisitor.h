@@ -27,7 +27,8 @@ public:
 
     // Fills the model and writes the page's three parts.
     void CreateModel();
-    // Head, script, the common library, tail.
+    // Head, script, the common library, the mechanics library when the run
+    // holds mechanical objects, tail.
     CEString GetCode() const;
 
     void VisitSymGPoint(gobject& object) override;
@@ -40,11 +41,20 @@ public:
     void VisitSymGFunction(gobject& object) override;
     void VisitSymGLocus(gobject& object) override;
     void VisitSymGEnvelope(gobject& object) override;
+    void VisitMassObject(gobject& object) override;
+    void VisitSpringDamperActuatorForceObject(gobject& object) override;
+    void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override;
+    void VisitFreeConstraint(gobject& object) override;
     void VisitSymGBasicCircle(gobject&) override {}
     void VisitSymGPolygon(gobject&) override {}
     void VisitSymGCurveTangent(gobject&) override {}
 
+    // The simulation control: step 0.1 over a new time variable "tau", with
+    // the Go/Stop button and the speed field.
+    virtual void SetSimulation();
+
     GeometryAppletModel* Model() const { return m_model; }
+    bool HasMechanics() const { return m_has_mechanics; }
 
     // The slider range for a variable of the value and (when has_range) the
     // range low..high: widened to hold the value, and never empty.
@@ -52,6 +62,9 @@ public:
 
     // The common page library: mathematics, view, drawing and page runtime.
     static const CEString CommonJS;
+    // The mechanics library: data sets and the adaptive integrator; only pages
+    // whose run holds mechanical objects carry it.
+    static const CEString MechanicsCommonJS;
 
 private:
     // Visibility and colour from the callback; the colour keeps the given
@@ -61,6 +74,8 @@ private:
     void Style(AppletGeometryObject* object, bool visible, int red, int green, int blue, int width);
     // Arrow code 0 for a segment, 2 (an arrowhead at the end) for a vector.
     void VisitSegmentOrVector(gobject& object, int arrow);
+    // The styling of the mechanics items: black unless the callback says otherwise, width 2.
+    void StyleMechanicsItem(AppletGeometryObject* item, gobject& object);
     // The styling every curve kind shares: red, width 2, 140 samples.
     AppletGeometryParametricCurve* CommonVisitCurve(SymGAbstractParametricCurve* curve);
     void AddInputs();
@@ -76,6 +91,8 @@ private:
     // Owned.
     GeometryAppletModel* m_model;
     int m_app_style;
+    // The run holds mechanics or force objects: the page carries the mechanics library.
+    bool m_has_mechanics = false;
     CEString m_script;
     CEString m_head;
     CEString m_tail;

@@ -6,6 +6,7 @@
 // given.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -15,6 +16,9 @@
 #include "codegen/MathCanvas.h"
 
 class CCodeGenerator;
+class CodeGenerator;
+class MathCanvas;
+class SymSCMUIObject;
 class GeometryAppletModel;
 class SymScalarList;
 class codefragment;
@@ -117,6 +121,103 @@ public:
     // 1 or 2.
     int32_t m_attachment_count = 0;
     std::vector<CEString> m_attached_names;
+
+protected:
+    // The i-th attached name, or an empty text when there are fewer.
+    CEString AttachedName(std::size_t i) const;
+    // "'rgba(stroke)', 'rgba(fill)'" of the object's colours and transparency.
+    CEString StrokeAndFillArguments() const;
+    // The visibility test in its Lua form around nothing: no Lua drawing.
+    void AddEmptyLuaDrawCode(codefragment& fragment);
+};
+
+// A typeset formula at a fixed place of the figure. Its layout is laid out
+// on the page's own text metrics: the page computes the sizes and positions
+// and then makes one drawing call per glyph run, line or bracket.
+class AppletMathExpression : public AppletGeometryObject {
+public:
+    AppletMathExpression(double x, double y, SymSCMUIObject const& layout);
+    ~AppletMathExpression() override;
+
+    void GetGeometryOutputs(SymScalarList& outputs) override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    bool HasVisibility() override { return m_has_visibility; }
+
+    // The layout drawn on the canvas, after the statements that compute what
+    // the drawing calls use.
+    void AddDrawCode(codefragment& fragment, CEString const& context, MathCanvas* canvas, CodeGenerator* generator);
+
+    double m_x;
+    double m_y;
+    SymScalar m_visibility = SymScalar(0);
+    bool m_has_visibility = false;
+    std::unique_ptr<SymSCMUIObject> m_layout;
+    MathFont m_font;
+};
+
+// ---- the mechanics items: one draw line each, hung on the objects they name ----
+
+class AppletMechanicsAppliedForce : public AppletAttachedItem {
+public:
+    ~AppletMechanicsAppliedForce() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+};
+
+class AppletMechanicsAppliedTorque : public AppletAttachedItem {
+public:
+    ~AppletMechanicsAppliedTorque() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+};
+
+class AppletMechanicsInfiniteLineAppliedTorque : public AppletAttachedItem {
+public:
+    ~AppletMechanicsInfiniteLineAppliedTorque() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+};
+
+class AppletMechanicsMassObject : public AppletAttachedItem {
+public:
+    ~AppletMechanicsMassObject() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+};
+
+class AppletMechanicsSpringDamperActuator : public AppletAttachedItem {
+public:
+    ~AppletMechanicsSpringDamperActuator() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+
+    // The first (P1) or second (P2) end's coordinate names, with "this." when
+    // use_this is set.
+    CEString P1XName(bool use_this) const;
+    CEString P1YName(bool use_this) const;
+    CEString P2XName(bool use_this) const;
+    CEString P2YName(bool use_this) const;
+
+    bool m_has_spring = false;
+    bool m_has_damper = false;
+    bool m_has_actuator = false;
+
+private:
+    // The spring-damper line after its opening words: the four names, the
+    // stroke colour, the width and the spring flag.
+    CEString DrawArguments(bool use_this) const;
+};
+
+class AppletMechanicsRotationalSpringDamperActuator : public AppletAttachedItem {
+public:
+    ~AppletMechanicsRotationalSpringDamperActuator() override;
+    void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 };
 
 // The objects of an applet model; owns them and names them "JGOB" n.

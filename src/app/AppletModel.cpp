@@ -154,3 +154,36 @@ void AppletModel::AddInputElement(UIElement* element) {
 void AppletModel::AddOutputElement(UIElement* element) {
     if (element) m_outputs.Append(element);
 }
+
+// ---- the mechanics simulation ----
+
+void AppletModel::AddMechanicsSimulation(SCReal delta, SymScalar const& time, bool go_button, bool speed_field) {
+    SymScalar speed(CEString("MechanicsDelta"), delta, false);
+    m_inputs.Append(new MechanicsSimulationUIElement(speed, time, go_button, speed_field));
+    m_inputs.PreprocessMechanicalElements(m_outputs);
+    m_has_simulation = true;
+    m_simulation_time = time;
+}
+
+void AppletModel::AddMechanicsFreeAcceleration(SymScalar const& coordinate, SymScalar const& acceleration,
+                                               CEString const& velocity_name, bool degrees) {
+    auto* element = new MechanicsFreeAccelerationScalarUIElement(coordinate, acceleration, velocity_name, degrees);
+    // Its coordinate name would be "let": no valid script can carry it.
+    if (!element->IsValid()) {
+        delete element;
+        return;
+    }
+    m_outputs.Append(element);
+}
+
+void AppletModel::AddMechanicsDefinedVelocity(SymScalar const& coordinate, SymScalar const& velocity_definition,
+                                              SymScalar const& velocity_input, SymScalar const& acceleration,
+                                              bool degrees) {
+    auto* element = new MechanicsDefinedVelocityScalarUIElement(coordinate, velocity_definition, velocity_input,
+                                                                acceleration, degrees);
+    if (!element->IsValid()) {
+        delete element;
+        return;
+    }
+    m_inputs.Append(element);
+}

@@ -82,6 +82,16 @@ public:
     void AddTextVectorOutput(SymVector const& expression, CEString const& label, int number_format, bool button,
                              bool mathematica_names);
 
+    // The simulation control over a new variable "MechanicsDelta" of the
+    // speed; the model then simulates with the given time variable.
+    void AddMechanicsSimulation(SCReal delta, SymScalar const& time, bool go_button, bool speed_field);
+    // A free coordinate's state entries, among the outputs; a coordinate
+    // without any variable is rejected.
+    void AddMechanicsFreeAcceleration(SymScalar const& coordinate, SymScalar const& acceleration,
+                                      CEString const& velocity_name, bool degrees);
+    void AddMechanicsDefinedVelocity(SymScalar const& coordinate, SymScalar const& velocity_definition,
+                                     SymScalar const& velocity_input, SymScalar const& acceleration, bool degrees);
+
     // The adders' last step: the list takes ownership.
     void AddInputElement(UIElement* element);
     void AddOutputElement(UIElement* element);

@@ -5,6 +5,8 @@
 #include "app/VariableInitializationNotifier.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/vertex.h"
+#include "mathlayout/MathUIObject.h"
+#include "mathlayout/SymMathUIObject.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGCurveApproximation.h"
@@ -219,4 +221,16 @@ void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment,
     VariableInitializationNotifier notifier(fragment, this, assignments_only);
     if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
     if (names) *names = notifier.DeclaredNames();
+}
+
+AppletMathExpression* GeometryAppletModel::AddMathExpression(double x, double y, SCMUIObject const& layout,
+                                                             SymGNullObject* visibility) {
+    SCMUIObject tree(layout);
+    auto* formula = new AppletMathExpression(x, y, tree.IsNull() ? SymSCMUIObject() : tree->CreateSymSCMUIObject());
+    if (ControlledVisibilityVertex const* source = visibility; source && source->VisibilityControlled()) {
+        formula->m_visibility = source->Visibility();
+        formula->m_has_visibility = true;
+    }
+    m_objects.add(formula);
+    return formula;
 }

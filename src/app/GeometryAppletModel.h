@@ -11,7 +11,15 @@
 #include "app/AppletModel.h"
 #include "app/SymScalarAppletGeometryObject.h"
 
+class AppliedTorque;
 class ControlledVisibilityVertex;
+class MassObject;
+class PointForce;
+class RotationalSpringDamperActuatorForceObject;
+class SpringDamperActuatorForceObject;
+class SCMUIObject;
+class SymVector;
+class gline;
 class SymGAbstractParametricCurve;
 class SymGCentralConic;
 class SymGCurveApproximation;
@@ -70,6 +78,21 @@ public:
     SymScalarAppletGeometryTrace* AddTrace(SymScalar const& expression, SCReal start, SCReal end, SCReal count,
                                            SymGNullObject* visibility);
 
+    // A typeset formula at (x, y) in world coordinates; its visibility follows
+    // the owner's when it has one.
+    AppletMathExpression* AddMathExpression(double x, double y, SCMUIObject const& layout, SymGNullObject* visibility);
+
+    // ---- the mechanics items; each is appended after the objects it hangs
+    // on and is null when one of those has no exact value ----
+    SymScalarAppletMechanicsMassObject* AddMassObject(MassObject* mass, gpoint* point);
+    SymScalarAppletMechanicsAppliedForce* AddAppliedForce(PointForce* force, gpoint* point, SymVector const& vector);
+    SymScalarAppletMechanicsAppliedTorque* AddAppliedTorque(AppliedTorque* torque, gline* line);
+    SymScalarAppletMechanicsInfiniteLineAppliedTorque* AddInfiniteLineAppliedTorque(AppliedTorque* torque, gline* line);
+    SymScalarAppletMechanicsSpringDamperActuator* AddSpringDamperActuator(SpringDamperActuatorForceObject* force,
+                                                                          gpoint* first, gpoint* second);
+    SymScalarAppletMechanicsRotationalSpringDamperActuator* AddRotationalSpringDamperActuator(
+        RotationalSpringDamperActuatorForceObject* force);
+
     // Every object re-creates itself in the other model, in list order.
     void CopyGeometry(GeometryAppletModel* other);
 
@@ -80,6 +103,10 @@ private:
     // Appends the object, which names it, and records its engine object.
     template <class T>
     T* Finish(T* object, gobject* source, bool keep_out_of_bounds);
+    // Names the item's objects, takes the mechanical object's visibility and
+    // appends the item.
+    template <class T>
+    T* FinishItem(T* item, ControlledVisibilityVertex const* source, std::vector<AppletGeometryObject*> const& on);
 
     // Not owned.
     GeometryEngine* m_engine;

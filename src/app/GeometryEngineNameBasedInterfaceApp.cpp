@@ -3,12 +3,13 @@
 
 #include "app/AppCreationVisitor.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "mechanics/MechanicsEngine.h"
 
 CEString GeometryEngineNameBasedInterface::CreateApp(int style) {
     if (!m_engine) return CEString();
-    // The simulation control is not part of the page yet: a run with free
-    // accelerations gets the sliders of an ordinary figure.
-    AppCreationVisitor visitor(m_engine, m_mechanics_engine, m_property_callback, style, false, -10.0, 10.0);
+    // A run with free accelerations is simulated in the page instead of getting sliders.
+    bool const simulate = m_mechanics_engine && m_mechanics_engine->CountFreeAccelerations() > 0;
+    AppCreationVisitor visitor(m_engine, m_mechanics_engine, m_property_callback, style, simulate, -10.0, 10.0);
     visitor.CreateModel();
     return visitor.GetCode();
 }

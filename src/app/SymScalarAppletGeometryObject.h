@@ -212,4 +212,33 @@ public:
     LUMBRA_SYM_APPLET_VISIBILITY
 };
 
+// ---- the mechanics items; only the applied force has geometry of its own ----
+
+class SymScalarAppletMechanicsAppliedForce : public AppletMechanicsAppliedForce {
+public:
+    SymScalarAppletMechanicsAppliedForce(SymScalar const& force_x, SymScalar const& force_y)
+        : forceX(force_x), forceY(force_y) {}
+    ~SymScalarAppletMechanicsAppliedForce() override;
+    void GetGeometryOutputs(SymScalarList& outputs) override;
+    LUMBRA_SYM_APPLET_VISIBILITY
+    SymScalar forceX;
+    SymScalar forceY;
+};
+
+#define LUMBRA_SYM_APPLET_MECHANICS_ITEM(Name, Base)              \
+    class Name : public Base {                                    \
+    public:                                                       \
+        ~Name() override;                                         \
+        void GetGeometryOutputs(SymScalarList& outputs) override; \
+        LUMBRA_SYM_APPLET_VISIBILITY                              \
+    };
+LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsAppliedTorque, AppletMechanicsAppliedTorque)
+LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsInfiniteLineAppliedTorque,
+                                 AppletMechanicsInfiniteLineAppliedTorque)
+LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsMassObject, AppletMechanicsMassObject)
+LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsSpringDamperActuator, AppletMechanicsSpringDamperActuator)
+LUMBRA_SYM_APPLET_MECHANICS_ITEM(SymScalarAppletMechanicsRotationalSpringDamperActuator,
+                                 AppletMechanicsRotationalSpringDamperActuator)
+#undef LUMBRA_SYM_APPLET_MECHANICS_ITEM
+
 #undef LUMBRA_SYM_APPLET_VISIBILITY

@@ -272,9 +272,117 @@ public:
     SCReal m_step{1.0};
 };
 
+// ---- the mechanics simulation and its state entries ----
+
+// The simulation's speed factor "MechanicsDelta", with an optional speed
+// field and Go/Stop button; the time variable is reset with the state.
+class MechanicsSimulationUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::AddJavaScriptInput;
+    MechanicsSimulationUIElement(SymScalar const& delta, SymScalar const& time, bool go_button, bool speed_field);
+    ~MechanicsSimulationUIElement() override;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment& fragment) override;
+    void AddJavaScriptOnChange(codefragment& fragment, bool full_update) override;
+    void AddHTML(codefragment& fragment) override;
+    void GetMechanicalVars(SymScalarList& list) override;
+    void AddResetSimulation(codefragment& fragment, bool flag) override;
+
+    SymScalar m_time;
+    bool m_go_button;
+    bool m_speed_field;
+};
+
+// A coordinate whose acceleration the figure computes: two state entries,
+// the coordinate and its velocity.
+class MechanicsFreeAccelerationScalarUIElement : public OutputScalarUIElement {
+public:
+    using OutputScalarUIElement::AddJavaScriptOutput;
+    MechanicsFreeAccelerationScalarUIElement(SymScalar const& coordinate, SymScalar const& acceleration,
+                                             CEString const& velocity_name, bool degrees);
+    ~MechanicsFreeAccelerationScalarUIElement() override;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptOutput(codefragment&) override {}
+    void AddJavaScriptInit(codefragment&) override {}
+    void AddHTML(codefragment&) override {}
+    int AddMechanicsPass1(codefragment& fragment, int index, bool flag) override;
+    int AddMechanicsPass2(codefragment& fragment, int index, bool flag) override;
+    int AddMechanicsPass3(codefragment& fragment, int index, bool flag) override;
+    int AddMechanicsPass4(codefragment& fragment, int index, bool flag) override;
+    void AddResetSimulation(codefragment& fragment, bool flag) override;
+    void setUseThis(bool flag) override { m_use_this = flag; }
+    virtual void AddAssignmentToArray(codefragment& fragment, CEString const& array, int index, bool flag);
+    virtual void AddAssignmentFromArray(codefragment& fragment, CEString const& array, int index, bool flag);
+    virtual void AddDerivativeAssignmentToArray(codefragment& fragment, CEString const& array, int index, bool flag);
+    CEString PerhapsInDegrees(CEString const& text) const;
+
+    // The page variable of the coordinate, "let" when the coordinate holds no
+    // variable; such an element takes no entries and writes nothing.
+    bool IsValid() const { return m_valid; }
+    CEString Pos() const;
+    CEString Vel() const;
+    CEString Acc() const;
+
+    SymScalar m_coordinate;
+    SymScalar m_initial_velocity;
+    CEString m_velocity_name;
+    CEString m_coordinate_name;
+    bool m_degrees;
+    bool m_use_this = false;
+    bool m_valid = true;
+};
+
+// A coordinate whose velocity and acceleration are given by expressions of
+// other inputs. Matched with a free acceleration of the same coordinate, it
+// takes no entries and drives that element's velocity instead.
 class MechanicsDefinedVelocityScalarUIElement : public InputScalarUIElement {
 public:
-    using InputScalarUIElement::InputScalarUIElement;
+    using InputScalarUIElement::AddJavaScriptInput;
+    MechanicsDefinedVelocityScalarUIElement(SymScalar const& coordinate, SymScalar const& velocity_definition,
+                                            SymScalar const& velocity_input, SymScalar const& acceleration,
+                                            bool degrees);
+    ~MechanicsDefinedVelocityScalarUIElement() override;
+
+    void AddJavaScriptDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment) override;
+    void AddJavaScriptInit(codefragment&) override {}
+    void AddJavaScriptOnChange(codefragment&, bool) override {}
+    void AddHTML(codefragment&) override {}
+    void PreprocessMechanicalElement(UIElementList const& others) override;
+    int AddMechanicsPass1(codefragment& fragment, int index, bool flag) override;
+    int AddMechanicsPass2(codefragment& fragment, int index, bool flag) override;
+    int AddMechanicsPass3(codefragment& fragment, int index, bool flag) override;
+    int AddMechanicsPass4(codefragment& fragment, int index, bool flag) override;
+    void GetMechanicalVars(SymScalarList& list) override;
+    void setUseThis(bool flag) override { m_use_this = flag; }
+    virtual void AddAssignmentToArray(codefragment& fragment, CEString const& array, int index, bool flag);
+    virtual void AddAssignmentFromArray(codefragment& fragment, CEString const& array, int index, bool flag);
+    virtual void AddDerivativeAssignmentToArray(codefragment& fragment, CEString const& array, int index, bool flag);
+    CEString PerhapsInDegrees(CEString const& text) const;
+    SymScalar VelocityDefinition() const;
+    SymScalar AccelerationDefinition() const;
+
+    bool IsValid() const { return m_valid; }
+    CEString Pos() const;
+    CEString Vel() const;
+    CEString Acc() const;
+
+    SymScalar m_coordinate;
+    SymScalar m_acceleration;
+    SymScalar m_velocity_input;
+    bool m_matched = false;
+    bool m_degrees;
+    CEString m_coordinate_name;
+    CEString m_velocity_name;
+    bool m_use_this = false;
+    bool m_valid = true;
+
+private:
+    SymScalar m_velocity_definition;
+    SymScalar m_acceleration_definition;
 };
 
 // A number box whose text the page evaluates into the parameter.

@@ -126,8 +126,43 @@ void JavaScriptGenerator::AddParameterDeclarations(SymScalarList& scalars, codef
     for (int i = 0; i < scalars.Count(); ++i) AddParameterDeclaration(*scalars.Item(i), fragment, no_let);
 }
 
-void JavaScriptGenerator::AddAdvanceSimulation(codefragment&) {}
-void JavaScriptGenerator::AddResetSimulation(codefragment&) {}
+// Each pass runs over the outputs from 0 and then over the inputs from where
+// the outputs stopped; the total is the state size.
+void JavaScriptGenerator::AddAdvanceSimulation(codefragment& f) {
+    CEString const time = PageScriptName(m_model->m_simulation_time);
+    Open(f, "function advanceSimulation(InternalMechanicsDT)");
+    f.Add(CEString("let InternalMechanicsF = function(InternalMechanicsT,InternalMechanicsY,InternalMechanicsDY)"));
+    f.Add(CEString("{"));
+    ++f.level;
+    f.Add(time + CEString(" = InternalMechanicsT;"));
+    int n = Inputs().AddMechanicsPass1(f, Outputs().AddMechanicsPass1(f, 0, false), false);
+    f.Add(CEString("recalcGeometry();"));
+    Inputs().AddMechanicsPass2(f, Outputs().AddMechanicsPass2(f, 0, false), false);
+    if (f.level > 0) --f.level;
+    f.Add(CEString("}"));
+    f.Add(CEString("let InternalMechanicsY = new Array();"));
+    Inputs().AddMechanicsPass3(f, Outputs().AddMechanicsPass3(f, 0, false), false);
+    f.Add(CEString("let InternalMechanicsDY = RungeKutta(") + CEString(std::to_string(n)) +
+          CEString(",InternalMechanicsF,InternalMechanicsY,InternalMechanicsDT,RKStepInfo);"));
+    Inputs().AddMechanicsPass4(f, Outputs().AddMechanicsPass4(f, 0, false), false);
+    Close(f, "  ");
+}
+
+void JavaScriptGenerator::AddResetSimulation(codefragment& f) {
+    Open(f, "function resetSimulation()");
+    AddParameterDeclarations(m_internal_inputs, f, true);
+    Inputs().AddResetSimulation(f, false);
+    Outputs().AddResetSimulation(f, false);
+    f.Add(CEString("RKStepInfo = new RungeKuttaStepInfo(0,1,64);"));
+    Close(f, "  ");
+}
+
+void JavaScriptGenerator::AddClearDataSets(codefragment& f) {
+    Open(f, "function ClearDataSets()");
+    Inputs().AddClearDataSets(f);
+    Outputs().AddClearDataSets(f);
+    Close(f, "  ");
+}
 
 void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment&, JavaScriptGenerator*, CEStringList&) {}
 
@@ -172,6 +207,7 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
     if (m_model->m_has_simulation) {
         AddAdvanceSimulation(script);
         AddResetSimulation(script);
+        AddClearDataSets(script);
     }
     AddInit(script);
     CreateHTML(head, body, encoder);

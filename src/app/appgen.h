@@ -62,8 +62,7 @@ public:
     virtual void AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment, bool no_let);
     virtual void AddParameterDeclarations(SymScalarList& scalars, codefragment& fragment, bool no_let);
     virtual void AddDrawShapes(codefragment& fragment);
-    // The simulation's step and reset functions; written by the mechanics
-    // writer, nothing here.
+    // The simulation's step over the state array and its reset.
     virtual void AddAdvanceSimulation(codefragment& fragment);
     virtual void AddResetSimulation(codefragment& fragment);
 
@@ -88,6 +87,8 @@ public:
     void AddComputeGeometry(codefragment& script);
     void AddSetMinBounds(codefragment& script);
     void AddInit(codefragment& script);
+    // Empties every recorded data set when a simulation starts.
+    void AddClearDataSets(codefragment& script);
 
     // Declarations the drag solver adds to a recalculation function; the
     // plain writer adds none.

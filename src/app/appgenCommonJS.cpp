@@ -4,15 +4,19 @@
 
 namespace {
 
-// kCommonJSPieces: the text of common.js, in pieces, written by the build.
+// kCommonJSPieces and kMechanicsCommonJSPieces: the texts of common.js and
+// mechanicscommon.js, in pieces, written by the build.
 #include "appgenCommonJSText.inc"
+#include "appgenMechanicsCommonJSText.inc"
 
-std::string JoinPieces() {
+template <std::size_t N>
+std::string JoinPieces(const char* const (&pieces)[N]) {
     std::string text;
-    for (const char* piece : kCommonJSPieces) text += piece;
+    for (const char* piece : pieces) text += piece;
     return text;
 }
 
 } // namespace
 
-const CEString AppCreationVisitor::CommonJS(JoinPieces());
+const CEString AppCreationVisitor::CommonJS(JoinPieces(kCommonJSPieces));
+const CEString AppCreationVisitor::MechanicsCommonJS(JoinPieces(kMechanicsCommonJSPieces));

@@ -1455,6 +1455,18 @@ function RestartSimulation() {
     simulationOn = true;
 }
 
+// The value compute gives when it is a finite number, else the fallback; a
+// typed text that does not evaluate counts as not finite.
+function qzFiniteOr(compute, fallback) {
+    var value;
+    try {
+        value = Number(compute());
+    } catch (e) {
+        return fallback;
+    }
+    return isFinite(value) ? value : fallback;
+}
+
 function timerStep(timestamp) {
     updateTimers();
     onAnimate();

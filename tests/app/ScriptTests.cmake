@@ -2,11 +2,19 @@
 # its conic classification, and headless chromium runs it on a page. Each entry is skipped
 # (exit code 77) when its reader is not installed.
 find_program(NODE_EXECUTABLE NAMES node nodejs)
-set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium)
+set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
+    app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/conic_oracle.py ${NODE_EXECUTABLE})
+  add_test(NAME app.MechanicsScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/mechanicscommon.test.js)
+  add_test(NAME app.MechanicsScriptOracle
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/mechanics_rk_oracle.py ${NODE_EXECUTABLE})
+  add_test(NAME app.MechanicsPageChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/mechanics_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples/app_pendulum.lmb)
+  set_tests_properties(app.MechanicsPageChromium PROPERTIES TIMEOUT 200)
   add_test(NAME app.CommonScriptChromium COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/chromium_page.js)
   set_tests_properties(app.CommonScriptChromium PROPERTIES TIMEOUT 150)
   # The pages of the examples app_*.lmb, written by the program itself.

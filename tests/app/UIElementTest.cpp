@@ -110,7 +110,7 @@ TEST(UIElementFramework, ReservedNamesAreMangledTheSameEverywhere) {
 TEST(UIElementFramework, ListOrderCountersAndQueries) {
     UIElementList list;
     auto* slider = new CountingInput(Var("a"), true, 2, true);
-    auto* velocity = new DefinedVelocity(Var("v"));
+    auto* velocity = new DefinedVelocity(Var("x"), Var("v"), Var("v"), SymScalar(0), false);
     auto* text = new CountingInput(Var("b"), false, 3, true);
     list.Append(slider);
     list.Append(velocity);
@@ -132,8 +132,9 @@ TEST(UIElementFramework, ListOrderCountersAndQueries) {
     EXPECT_EQ(text->m_asked, 0) << "later elements are not asked";
 
     codefragment pass;
-    EXPECT_EQ(list.AddMechanicsPass1(pass, 4, false), 9);
-    EXPECT_EQ(Narrow(pass.text), "4\n6\n");
+    // The defined velocity takes its two entries between the counting elements.
+    EXPECT_EQ(list.AddMechanicsPass1(pass, 4, false), 11);
+    EXPECT_EQ(Narrow(pass.text), "4\nx = InternalMechanicsY[6];\nv = InternalMechanicsY[7];\n8\n");
 
     EXPECT_EQ(list.LinesOfUI(), 3);
     EXPECT_FALSE(list.HaveRandom());

@@ -1,0 +1,198 @@
+// Runs the pendulum example through `lumbra app seed=1`, has node parse the page's script and
+// drives the page in headless chromium: no console errors, Go starts the simulation and tau
+// grows, the rod keeps its length while the bob swings, the swing's period agrees with the
+// pendulum's, Stop resets the time, and a restart after a pause begins with a step of 0.
+// The page's integration is also stepped by hand and compared with a fine reference solution
+// of the same equation, and a freely falling point's two coordinates against the closed form.
+// Arguments: the lumbra program and the example file.
+// Exits 77 (skipped) when chromium or the protocol package is missing.
+"use strict";
+
+const assert = require("node:assert");
+const {execFileSync, spawnSync} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const {withChromium, exitWith, evaluate, openPage} = require("./chromium_page.js");
+
+const [lumbra, example] = process.argv.slice(2);
+const G = 9.80665;  // the environment's gravity
+const L = 1;        // the rod
+const START = 0.1;  // the release angle from the vertical
+
+function scriptOf(html) {
+    const start = html.indexOf("<script type=\"text/javascript\">");
+    const end = html.lastIndexOf("</script>");
+    assert.ok(start >= 0 && end > start, "the page carries its script");
+    return html.slice(start + "<script type=\"text/javascript\">".length, end);
+}
+
+// The period of a pendulum released at rest from the angle: 4 sqrt(L/g) K(sin(angle/2)),
+// K by the arithmetic-geometric mean.
+function exactPeriod(angle) {
+    let a = 1, b = Math.sqrt(1 - Math.sin(angle / 2) ** 2);
+    for (let i = 0; i < 30; i++) [a, b] = [(a + b) / 2, Math.sqrt(a * b)];
+    return 4 * Math.sqrt(L / G) * Math.PI / (2 * a);
+}
+
+// e'' = -(g/L) sin e from (START, 0) by classical RK4 with a fine fixed step.
+function reference(t) {
+    const f = (y) => [y[1], -(G / L) * Math.sin(y[0])];
+    const n = Math.ceil(t / 1e-4), h = t / n;
+    let y = [START, 0];
+    for (let i = 0; i < n; i++) {
+        const k1 = f(y), k2 = f([y[0] + h / 2 * k1[0], y[1] + h / 2 * k1[1]]);
+        const k3 = f([y[0] + h / 2 * k2[0], y[1] + h / 2 * k2[1]]), k4 = f([y[0] + h * k3[0], y[1] + h * k3[1]]);
+        y = [y[0] + h / 6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]), y[1] + h / 6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1])];
+    }
+    return y[0];
+}
+
+// Times at which the samples' angle from the vertical changes sign, interpolated.
+function crossings(samples) {
+    const out = [];
+    for (let i = 1; i < samples.length; i++) {
+        const [t0, e0] = samples[i - 1], [t1, e1] = samples[i];
+        if (e0 > 0 && e1 <= 0 || e0 < 0 && e1 >= 0) out.push(t0 + (t1 - t0) * e0 / (e0 - e1));
+    }
+    return out;
+}
+
+async function check(CDP, port) {
+    const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: fs.readFileSync(example, "utf8"),
+                                                                      encoding: "utf8"}));
+    assert.deepStrictEqual(app.errors, [], "no errors");
+    const html = app.app;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
+    try {
+        const scriptFile = path.join(dir, "pendulum.js");
+        fs.writeFileSync(scriptFile, scriptOf(html));
+        const parsed = spawnSync(process.execPath, ["--check", scriptFile], {encoding: "utf8"});
+        assert.strictEqual(parsed.status, 0, `node parses the script: ${parsed.stderr}`);
+        assert.ok(html.includes("Mechanics Section"), "the page carries the mechanics library");
+        assert.ok(html.includes("RungeKutta(2,InternalMechanicsF"), "one free coordinate: two state entries");
+
+        const file = path.join(dir, "pendulum.html");
+        fs.writeFileSync(file, html);
+        const {client, errors} = await openPage(CDP, port, file);
+        const js = (expression) => evaluate(client.Runtime, expression);
+        assert.deepStrictEqual(errors, [], "the page loads without console errors");
+        assert.strictEqual(await js("document.querySelectorAll('#UIMechanicsDeltaGo').length"), 1, "Go/Stop");
+        assert.strictEqual(await js("simulationOn"), false, "the simulation stands until Go");
+        assert.strictEqual(await js("MechanicsDelta"), 1, "the speed field's 1.0 is read at start");
+        const start = await js("[JGOB0X, JGOB0Y]");
+        assert.ok(Math.abs(start[0] - Math.sin(START)) < 1e-9 && Math.abs(start[1] + Math.cos(START)) < 1e-9,
+                  `the bob starts at its solved place: ${start}`);
+
+        // Every frame records the integrator's time, the swing angle and the rod's length.
+        await js(`window.qzTestSamples = [];
+            (function record() {
+                qzTestSamples.push([RKStepInfo.t, Math.atan2(JGOB0X - JGOB1X, JGOB1Y - JGOB0Y),
+                                    Math.hypot(JGOB0X - JGOB1X, JGOB0Y - JGOB1Y), tau]);
+                requestAnimationFrame(record);
+            })(); 0`);
+        await js("document.getElementById('UIMechanicsDeltaGo').click(); 0");
+        assert.strictEqual(await js("simulationOn"), true, "Go sets simulationOn");
+        await js("new Promise((r) => setTimeout(() => r(0), 3000))");
+        const samples = await js("qzTestSamples.filter((s) => s[0] > 0)");
+        assert.ok(samples.length > 30, `frames were drawn: ${samples.length}`);
+        const taus = samples.map((s) => s[3]);
+        assert.ok(taus[taus.length - 1] > 2.5, `tau grows with the simulated time: ${taus[taus.length - 1]}`);
+        for (const [t, , length] of samples) assert.ok(Math.abs(length - L) <= 1e-9, `rod ${length} at ${t}`);
+        const moved = Math.max(...samples.map((s) => Math.abs(s[1] - START)));
+        assert.ok(moved > 0.1, `the bob swings: ${moved}`);
+        const zeros = crossings(samples.map((s) => [s[0], s[1]]));
+        assert.ok(zeros.length >= 2, `the swing crosses the vertical: ${zeros}`);
+        const period = 2 * (zeros[zeros.length - 1] - zeros[0]) / (zeros.length - 1);
+        const small = 2 * Math.PI * Math.sqrt(L / G);
+        assert.ok(Math.abs(period - small) <= 0.01 * small, `period ${period} within 1 % of ${small}`);
+
+        // The swing angle was recorded while running: its graph and its table can be shown.
+        const recorded = /(dataUIOUT\w+)= CreateDataSet\(2,/.exec(html);
+        assert.ok(recorded, "the angle's value display records a data set");
+        const rows = await js(`${recorded[1]}.next_data_point`);
+        assert.ok(rows > 10, `the angle is recorded: ${rows} rows`);
+        await js("document.querySelector(\"button[id$='Expand']\").click(); 0");
+        await js("new Promise((r) => requestAnimationFrame(() => r(0)))");
+        assert.strictEqual(await js("document.querySelector(\"canvas[id$='Graph']\").style.display"), "inline");
+        await js("document.querySelector(\"button[id$='Expand']\").click(); 0");
+        const table = await js("document.querySelector(\"textarea[id$='Table']\").value");
+        assert.ok(table.split("\n").length > 10, "the table lists the recorded rows");
+
+        // Stop resets the time and the state.
+        await js("document.getElementById('UIMechanicsDeltaGo').click(); 0");
+        assert.strictEqual(await js("simulationOn"), false, "Stop clears simulationOn");
+        assert.strictEqual(await js("tau"), 0, "Stop resets tau");
+        assert.strictEqual(await js("RKStepInfo.t"), 0, "Stop resets the integrator's time");
+
+        // A restart after a pause begins with a step of 0, not with the pause.
+        await js("new Promise((r) => setTimeout(() => r(0), 2000))");
+        await js(`window.qzTestSteps = [];
+            const qzTestAdvance = advanceSimulation;
+            advanceSimulation = function(dt) { qzTestSteps.push(dt); qzTestAdvance(dt); }; 0`);
+        await js("document.getElementById('UIMechanicsDeltaGo').click(); 0");
+        await js("new Promise((r) => setTimeout(() => r(0), 300))");
+        const steps = await js("qzTestSteps");
+        assert.ok(steps.length >= 2, `the restarted simulation runs: ${steps}`);
+        assert.strictEqual(steps[0], 0, "the first step after the pause is 0");
+        assert.ok(steps.every((dt) => dt < 0.5), `no step spans the pause: ${steps}`);
+        await js("document.getElementById('UIMechanicsDeltaGo').click(); 0");
+
+        // The page's integration stepped by hand in frames of 1/200 s (no frame timing involved):
+        // against a fine reference solution, and its period against the elliptic integral's.
+        const stepped = await js(`(() => {
+            const out = [];
+            for (let k = 1; k <= 600; k++) {
+                advanceSimulation(1 / 200);
+                computeGeometry();
+                out.push([RKStepInfo.t, Math.atan2(JGOB0X - JGOB1X, JGOB1Y - JGOB0Y)]);
+            }
+            return out;
+        })()`);
+        for (let k = 99; k < stepped.length; k += 100) {
+            const [t, angle] = stepped[k];
+            const want = reference(t);
+            assert.ok(Math.abs(angle - want) <= 1e-6, `angle ${angle} at ${t}, reference ${want}`);
+        }
+        const fine = crossings(stepped);
+        const fineperiod = 2 * (fine[fine.length - 1] - fine[0]) / (fine.length - 1);
+        assert.ok(Math.abs(fineperiod - exactPeriod(START)) <= 2e-4,
+                  `period ${fineperiod} against the elliptic-integral period ${exactPeriod(START)}`);
+        assert.deepStrictEqual(errors, [], "no console errors while running");
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+// A point with two free coordinates falls freely: two free accelerations, four state entries.
+async function checkFreeFall(CDP, port) {
+    const program = "point B (1,2)\nvalue bx 1\nvalue by 2\ncoordinates B bx by name=pos\nmass B 1\n" +
+                    "simulate pos duration=1\n";
+    const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+    assert.deepStrictEqual(app.errors, [], "no errors");
+    assert.ok(app.app.includes("RungeKutta(4,InternalMechanicsF"), "two free coordinates: four state entries");
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
+    try {
+        const file = path.join(dir, "fall.html");
+        fs.writeFileSync(file, app.app);
+        const {client, errors} = await openPage(CDP, port, file);
+        const js = (expression) => evaluate(client.Runtime, expression);
+        const fallen = await js(`(() => {
+            for (let k = 0; k < 60; k++) advanceSimulation(1 / 60);
+            computeGeometry();
+            return [RKStepInfo.t, bx, by];
+        })()`);
+        const [t, x, y] = fallen;
+        assert.ok(Math.abs(t - 1) < 1e-12, `time ${t}`);
+        assert.ok(Math.abs(x - 1) <= 1e-9, `x ${x} stays`);
+        assert.ok(Math.abs(y - (2 - G * t * t / 2)) <= 1e-9, `y ${y} falls as 2 - g t^2 / 2`);
+        assert.deepStrictEqual(errors, [], "no console errors");
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+exitWith(withChromium(async (CDP, port) => {
+    await check(CDP, port);
+    await checkFreeFall(CDP, port);
+}, 150000));
