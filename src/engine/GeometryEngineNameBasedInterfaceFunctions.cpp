@@ -39,8 +39,8 @@ struct DefaultEquationRow {
 };
 
 constexpr DefaultEquationRow kDefaultEquationRows[] = {
-    {7, 3, {0, 0, 0}},           {6, 3, {0, 0, 0}},  {10, 2, {0, 0}}, {8, 6, {1, 1, 0, 0, 0, -1}},
-    {-1, 0, {}},                 {4, 2, {0, 0}},     {5, 2, {0, 0}},
+    {7, 3, {0, 0, 0}}, {6, 3, {0, 0, 0}}, {10, 2, {0, 0}}, {8, 6, {1, 1, 0, 0, 0, -1}},
+    {-1, 0, {}},       {4, 2, {0, 0}},    {5, 2, {0, 0}},
 };
 
 } // namespace
@@ -117,8 +117,7 @@ CEString GeometryEngineNameBasedInterface::GetDefaultEquationConstraint(int kind
 
 SymExpression GeometryEngineNameBasedInterface::DefaultEquationConstraint(int kind) {
     constexpr int kRows = static_cast<int>(sizeof kDefaultEquationRows / sizeof kDefaultEquationRows[0]);
-    if (!m_engine || kind < 0 || kind >= kRows || kDefaultEquationRows[kind].name_set < 0)
-        return SymExpression();
+    if (!m_engine || kind < 0 || kind >= kRows || kDefaultEquationRows[kind].name_set < 0) return SymExpression();
     DefaultEquationRow const& row = kDefaultEquationRows[kind];
     CEString names[9];
     GetConstraintNames(row.name_set, names);
@@ -137,9 +136,9 @@ SymExpression GeometryEngineNameBasedInterface::DefaultEquationConstraint(int ki
     case 2: // Y = m X + b
         return Equation(Y, c[0] * X + c[1]);
     case 3: // a X^2 + 2 c X Y + b Y^2 + 2 d X + 2 e Y + f = 0
-        return Equation(c[0] * pow(X, two) + two * c[2] * X * Y + c[1] * pow(Y, two) + two * c[3] * X +
-                            two * c[4] * Y + c[5],
-                        zero);
+        return Equation(
+            c[0] * pow(X, two) + two * c[2] * X * Y + c[1] * pow(Y, two) + two * c[3] * X + two * c[4] * Y + c[5],
+            zero);
     default: // the vectors (x, y) and (u, v)
         return SymExpression(SymVector(c[0], c[1], false));
     }

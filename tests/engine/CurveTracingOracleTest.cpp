@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/Graph.h"
-#include "../frontend/ProcessRunner.h"
 #include "numeric/SymScalarFunction.h"
 
 namespace {
@@ -91,11 +91,11 @@ if failed == 0:
 
 struct Case {
     char const* name;
-    bool function;      // y = f(x) over x, else (x(t), y(t)) over t
-    char const* x;      // unused for a function
+    bool function; // y = f(x) over x, else (x(t), y(t)) over t
+    char const* x; // unused for a function
     char const* y;
-    double t0, t1;      // the parameter range; a function's is the view's x interval
-    double half;        // the view's y interval is [-half, half]; a curve's x interval too
+    double t0, t1; // the parameter range; a function's is the view's x interval
+    double half;   // the view's y interval is [-half, half]; a curve's x interval too
 };
 
 // 28 graphs and 12 parametric curves; the wild ones are taken where one pixel

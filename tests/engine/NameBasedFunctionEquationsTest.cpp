@@ -158,8 +158,14 @@ TEST(NameBasedFunctionEquations, TextsAreClassified) {
         int kind;
     };
     const Kind kinds[] = {
-        {S("sin(x)"), 1},           {Theta("1+cos(", ")"), 2}, {Theta("x+", ""), 2}, {S("(cos(t),sin(t))"), 3},
-        {S("(x(t),y(t))"), 3},      {S("3"), 4},               {S("a*t"), 4},        {S("sin(x"), 0},
+        {S("sin(x)"), 1},
+        {Theta("1+cos(", ")"), 2},
+        {Theta("x+", ""), 2},
+        {S("(cos(t),sin(t))"), 3},
+        {S("(x(t),y(t))"), 3},
+        {S("3"), 4},
+        {S("a*t"), 4},
+        {S("sin(x"), 0},
         {S(""), 0},
     };
     for (const Kind& k : kinds) EXPECT_EQ(f.nbi->GetCurveEquationType(k.text), k.kind) << P(k.text);
