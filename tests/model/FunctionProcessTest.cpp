@@ -106,8 +106,7 @@ TEST(FunctionProcess, EachCurveCommandIsSolvedAndDrawnOnItsCurve) {
     const Case cases[] = {
         {"function g sin(x) -2 2", "g", [](double x, double y) { return y - std::sin(x); }},
         // r = 1 + cos(theta): r^2 = r + x.
-        {"polarfunction r 1+cos(theta)", "r",
-         [](double x, double y) { return x * x + y * y - std::hypot(x, y) - x; }},
+        {"polarfunction r 1+cos(theta)", "r", [](double x, double y) { return x * x + y * y - std::hypot(x, y) - x; }},
         {"parametriccurve c 2*cos(t) 3*sin(t) 0 6.2831853", "c",
          [](double x, double y) { return x * x / 4 + y * y / 9 - 1; }},
     };
