@@ -1,5 +1,5 @@
 // Function graphs, polar functions and parametric curves solved by whole runs:
-// the example's "xml" and "svg" carry the graph, the documents read back with
+// the example's "xml", "svg" and "dxf" carry the graph, the documents read back with
 // xmllint and rsvg-convert, and every point of each drawn path lies on its curve.
 
 #include <gtest/gtest.h>
@@ -126,4 +126,24 @@ TEST(FunctionProcess, EachCurveCommandIsSolvedAndDrawnOnItsCurve) {
     const std::string bad = RunLumbra("function h x+*\nfunction k x/2\n", {"svg"});
     EXPECT_NE(Field(bad, "errors|length"), "0\n") << bad;
     EXPECT_GT(PathPoints(Field(bad, "svg"), "k").size(), 2u) << bad;
+}
+
+// The "dxf" drawing carries the graph as one polyline that ezdxf reads back,
+// every vertex on y = x^2/4 - 1 from x = -3 to 3.
+TEST(FunctionProcess, TheExampleGraphIsAPolylineOfTheDrawing) {
+    if (Which("jq").empty() || RunProcess("/usr/bin/python3", {"-c", "import ezdxf"}, "").exitStatus != 0)
+        GTEST_SKIP() << "jq or python3-ezdxf not installed";
+    const std::string dxf = Field(RunLumbra(Example("app_function.lmb"), {"dxf"}), "dxf");
+    constexpr char const* kReader = R"PY(
+import io, sys, ezdxf
+doc = ezdxf.read(io.StringIO(sys.stdin.read()))
+lines = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+points = [p[:2] for e in lines for p in e.get_points()]
+bad = [p for p in points if abs(p[1] - (p[0] * p[0] / 4 - 1)) > 1e-6]
+xs = [p[0] for p in points]
+print(len(lines), len(points) > 20, len(bad), round(min(xs), 6), round(max(xs), 6))
+)PY";
+    ProcessResult r = RunProcess("/usr/bin/python3", {"-c", kReader}, dxf, false, 120);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "1 True 0 -3.0 3.0\n") << dxf.substr(0, 2000);
 }
