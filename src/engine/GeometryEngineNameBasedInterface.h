@@ -440,6 +440,32 @@ public:
     CEString AddParametricEquationsWithSketch(CEString const& curve, CEString const& vector, CEString const& parameter,
                                               bool& answer, double const* samples, int count, double* range);
 
+    // ---- equations of graphs and default equations (GeometryEngineNameBasedInterfaceFunctions.cpp) ----
+    // The constraint's fresh name when the graph accepts the expression in
+    // the variable; "" otherwise. answer is left untouched for an unregistered
+    // graph or a variable text that does not parse, else set to the graph's
+    // answer (false for an expression that does not parse).
+    CEString AddFunctionEquation(CEString const& graph, CEString const& expression, CEString const& variable,
+                                 bool& answer);
+    // As above, then adapted to count samples (x, y).
+    CEString AddFunctionEquationWithSketch(CEString const& graph, CEString const& expression, CEString const& variable,
+                                           bool& answer, double* samples, int count);
+    // False for a text that does not parse.
+    bool EquationIsCircle(CEString const& equation);
+    bool EquationIsLine(CEString const& equation);
+    bool EquationIsEllipse(CEString const& equation);
+    // 0 no parse or an error, 1 a scalar in x, 2 a scalar in theta (tested
+    // first), 3 not a scalar, 4 a scalar in neither.
+    int GetCurveEquationType(CEString const& text);
+    // The engine's proposals for sketched samples as TeX.
+    CEString GetDefaultFunctionEquation(double* samples, int count);
+    CEString GetDefaultCurveEquation(int kind, double* samples, int count);
+    // A starting equation in X and Y (kinds 0 to 3) or a vector (5, 6) over
+    // fresh coefficient names, as TeX; "" for kind 4 or a kind out of range.
+    CEString GetDefaultEquationConstraint(int kind);
+    // The proposal itself: an equation node, a vector, or empty.
+    SymExpression DefaultEquationConstraint(int kind);
+
     // ---- transformations (GeometryEngineNameBasedInterfaceTransforms.cpp) ----
     // Each answers the new transformation's fresh constraint-kind name, or ""
     // (nothing made) for an unregistered name or a value text that does not

@@ -14,6 +14,7 @@
 #include "codegen/MathSvgRenderer.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/GeometryEngineNameBasedInterfaceSupport.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "parser/MathParser.h"
 #include "symgeometry/SymCoregeom.h"
@@ -48,15 +49,7 @@ SymExpression ParseText(CEString const& text, bool evaluate) {
 
 bool IsErrorExpression(SymExpression const& e) { return e.IsEmpty() || (IsScalar(e) && IsErrorScalar(ScalarOf(e))); }
 
-// The display style of the TeX answers: intermediate variables shown, seven
-// digits, vectors as columns.
-MathDisplayStyle TexStyle() {
-    MathDisplayStyle style;
-    style.show_intermediate_variables = true;
-    style.format = 7;
-    style.vectors_as_columns = true;
-    return style;
-}
+using nbi::TexStyle;
 
 SymExpression ToRadians(SymExpression const& e) { return e.IsEmpty() ? e : e.GetObject()->ConvertTrigsToRadians(); }
 SymExpression ToDegrees(SymExpression const& e) { return e.IsEmpty() ? e : e.GetObject()->ConvertTrigsToDegrees(); }

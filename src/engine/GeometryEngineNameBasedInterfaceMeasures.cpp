@@ -284,7 +284,9 @@ CEString GeometryEngineNameBasedInterface::AddObjectEquation(CEString const& obj
     case kTypeLine:
     case kTypeSegment:
     case kTypeVector: constraint = m_engine->AddLineEquation(o, e, added, false); break;
-    default: break; // circles and conics take their equations once the engine has their adders
+    case kTypeCircle: constraint = m_engine->AddCircleEquation(o, e, added); break;
+    case kTypeCentralConic: constraint = m_engine->AddEllipseEquation(o, e, added); break;
+    default: break;
     }
     if (!constraint || !added) return CEString();
     SetConstraintName(constraint);

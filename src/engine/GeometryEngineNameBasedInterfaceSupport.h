@@ -5,6 +5,7 @@
 #include "base/CEString.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/goblist.h"
+#include "mathlayout/MathDisplayStyle.h"
 
 namespace nbi {
 
@@ -18,5 +19,15 @@ inline bool Lookup(GeometryEngine* engine, CEString const& name, SCGObject& out)
 
 // The object's name as plain text; empty for a null handle.
 inline CEString NameOf(SCGObject const& object) { return object ? object->get_name().AsString() : CEString(); }
+
+// The display style of the TeX answers: intermediate variables shown, seven
+// digits, vectors as columns.
+inline MathDisplayStyle TexStyle() {
+    MathDisplayStyle style;
+    style.show_intermediate_variables = true;
+    style.format = 7;
+    style.vectors_as_columns = true;
+    return style;
+}
 
 } // namespace nbi

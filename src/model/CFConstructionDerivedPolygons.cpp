@@ -23,9 +23,31 @@ geometry_type CFConstructFunction::GeneratesType(const CEString& name) {
     return kFunctionGeometryType;
 }
 
-// The engine holds no function graphs yet: the graph is kept in the model and
-// inserts nothing.
-bool CFConstructFunction::AddToModel(GeometryEngineNameBasedInterface& nbi) { return CFConstruction::AddToModel(nbi); }
+// The curve is made first and then tied to its expression by an equation, so
+// that a graph the engine refuses reports the element as overconstrained.
+bool CFConstructFunction::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    CEString made;
+    if (m_kind == L"0") {
+        made = nbi.AddFunction(m_expression, CEString(L"x"));
+    } else if (m_kind == L"1") {
+        made = nbi.AddPolarFunction(m_expression, CEString(L"theta"), m_low, m_high, m_degrees);
+    } else if (m_kind == L"2") {
+        made = nbi.AddParametricCurve(m_expression, CEString(L"t"), m_low, m_high);
+    }
+    if (NameField().empty()) SetNameField(made);
+    nbi.SetName(made, NameField());
+    if (m_expression.empty()) return false;
+    bool result = false;
+    if (m_kind == L"0") {
+        nbi.AddFunctionEquation(NameField(), m_expression, CEString(L"x"), result);
+    } else if (m_kind == L"1") {
+        nbi.AddFunctionEquation(NameField(), m_expression, CEString(L"theta"), result);
+    } else if (m_kind == L"2") {
+        const double range[2] = {m_low, m_high};
+        nbi.AddParametricEquations(NameField(), m_expression, CEString(L"t"), range, result);
+    }
+    return result;
+}
 
 // ---- CFConstructFunctionDefinition ----
 

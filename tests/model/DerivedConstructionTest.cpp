@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/Graph.h"
 #include "geometry/edge.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
@@ -411,6 +413,59 @@ TEST(DerivedConstruction, VariableValuesReachTheEngine) {
     f.model.ConstructionFor(S(L"t"))->UpdateVariable(f.nbi);
     EXPECT_EQ(f.Solve(), 0);
     EXPECT_NEAR(distance(f.P(L"A"), f.P(L"B")).AsDouble(), 3.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// Each function element makes its curve under its own name, tied to its
+// expression: the solved curve passes through the expected points.
+TEST(DerivedConstruction, FunctionElementsInsertTheirCurves) {
+    Figure f;
+    struct Case {
+        geometry_type type;
+        const wchar_t *name, *expression, *low, *high;
+        double t, x, y; // a point of the curve at parameter t
+    } const cases[] = {
+        {19, L"f", L"x^2/4-1", L"-3", L"3", 2.0, 2.0, 0.0},
+        {20, L"r", L"1+cos(theta)", L"0", L"0", M_PI / 2, 0.0, 1.0},
+        {26, L"p", L"(2*cos(t),3*sin(t))", L"0", L"6.2831853", M_PI, -2.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        bool given = true;
+        f.model.AddFunction(c.type, S(c.name), S(c.expression), given, S(c.low), S(c.high));
+        f.End();
+    }
+    f.Insert();
+    EXPECT_EQ(f.Solve(), 0);
+    EXPECT_TRUE(f.Messages().empty());
+    for (const Case& c : cases) {
+        SCGObject curve = f.Object(c.name);
+        ASSERT_TRUE(curve.get()) << toUTF8(S(c.name));
+        if (c.type == 26) {
+            EXPECT_TRUE(curve->type() == 26 || curve->type() == 27);
+        } else {
+            EXPECT_EQ(curve->type(), c.type) << toUTF8(S(c.name));
+        }
+        std::unique_ptr<Graph> graph = f.nbi.CreateGraph(curve, 0, 2 * M_PI);
+        ASSERT_TRUE(graph) << toUTF8(S(c.name));
+        EXPECT_NEAR(graph->X(SCReal(c.t)).AsDouble(), c.x, 1e-9) << toUTF8(S(c.name));
+        EXPECT_NEAR(graph->Y(SCReal(c.t)).AsDouble(), c.y, 1e-9) << toUTF8(S(c.name));
+    }
+
+    // An empty expression makes no curve and answers false; so does an unknown kind.
+    CFConstructFunction empty(S(L"e"), S(L"0"), S(L""), false, false);
+    EXPECT_FALSE(empty.AddToModel(f.nbi));
+    EXPECT_FALSE(f.Object(L"e").get());
+    CFConstructFunction odd(S(L"o"), S(L"7"), S(L"x"), false, false);
+    EXPECT_FALSE(odd.AddToModel(f.nbi));
+    EXPECT_FALSE(f.Object(L"o").get());
+    // Without a name the element takes the engine's.
+    CFConstructFunction unnamed(S(L""), S(L"0"), S(L"x+1"), false, false);
+    EXPECT_TRUE(unnamed.AddToModel(f.nbi));
+    EXPECT_FALSE(unnamed.NameField().empty());
+    EXPECT_TRUE(f.engine.LookupObject(unnamed.NameField()).get());
 }
 
 } // namespace
