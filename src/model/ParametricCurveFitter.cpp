@@ -71,9 +71,7 @@ SCMatrix ParametricCurveFitter::CreateW() {
     return SCMatrix(w);
 }
 
-double ParametricCurveFitter::CurveParameter(double s) const {
-    return m_map ? (*m_map)(SCReal(s)).AsDouble() : s;
-}
+double ParametricCurveFitter::CurveParameter(double s) const { return m_map ? (*m_map)(SCReal(s)).AsDouble() : s; }
 
 SCMatrix ParametricCurveFitter::GetDY(SCReal const& fallback) {
     auto* dy = new DenseSCMatrix(m_residual_count, 1);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "algebra/RValueVariables.h"
@@ -135,8 +135,7 @@ Sketch Make(int family, std::vector<double> const& k, double noise, std::mt19937
 std::vector<double> Coefficients(int family, std::mt19937& rng, bool falling = true) {
     std::uniform_real_distribution<double> u(0, 1);
     if (family == 0) return {-2 + 4 * u(rng), -2 + 4 * u(rng), -2 + 4 * u(rng)};
-    if (family == 1)
-        return {0.5 + 1.5 * u(rng), falling ? -0.8 + 1.6 * u(rng) : 0.2 + 0.6 * u(rng), -1 + 2 * u(rng)};
+    if (family == 1) return {0.5 + 1.5 * u(rng), falling ? -0.8 + 1.6 * u(rng) : 0.2 + 0.6 * u(rng), -1 + 2 * u(rng)};
     return {1 + 2 * u(rng), 1 + u(rng), u(rng), -1 + 2 * u(rng)};
 }
 
