@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "algebra/SymScalar.h"
+#include "base/CEString.h"
 #include "model/FunctionFitter.h"
 #include "numeric/FunctionIdentifier.h"
 
