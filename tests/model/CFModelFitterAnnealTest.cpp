@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "FitterColumns.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
@@ -13,18 +14,6 @@
 #include "numeric/random_number_generator.h"
 
 namespace {
-
-SCMatrix Column(std::vector<double> const& values) {
-    auto* m = new DenseSCMatrix(static_cast<int>(values.size()), 1);
-    for (std::size_t i = 0; i < values.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(values[i]));
-    return SCMatrix(m);
-}
-
-std::vector<double> Values(SCMatrix const& m) {
-    std::vector<double> out;
-    for (int i = 0; i < m->NRows(); ++i) out.push_back(m->Element(i, 0).AsDouble());
-    return out;
-}
 
 // Cost |p0 - 1|; never feasible, which the variant must not ask.
 class InfeasibleFitter : public ModelFitter {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../frontend/ProcessRunner.h"
+#include "FitterColumns.h"
 #include "algebra/RValueVariables.h"
 #include "engine/GeometryEngine.h"
 #include "model/FunctionFitter.h"
@@ -94,19 +95,13 @@ public:
     double (*m_cost)(SCMatrix const&);
 };
 
-SCMatrix Vector(std::vector<double> const& v) {
-    auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
-    for (std::size_t i = 0; i < v.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(v[i]));
-    return SCMatrix(m);
-}
-
 TEST(FunctionFitter, AnnealingProbesStartTemperatureAndProposalCount) {
     // Cost |p0 - 2| + |p1 - 5|: the probe (1: 5) is the cheapest.
     RecordingFitter fitter(2, [](SCMatrix const& p) {
         return std::fabs(p->Element(0, 0).AsDouble() - 2) + std::fabs(p->Element(1, 0).AsDouble() - 5);
     });
     SCReal T(0.0);
-    SCMatrix const start = Vector({7, 7});
+    SCMatrix const start = Column({7, 7});
     SCMatrix const chosen = fitter.InitializeSimulatedAnnealing(start, T);
     std::vector<std::vector<double>> const probes = {{7, 7},   {0.2, 7}, {7, 0.2}, {5, 7}, {7, 5},
                                                      {0.5, 7}, {7, 0.5}, {2, 7},   {7, 2}, {-1, 7}};
@@ -124,7 +119,7 @@ TEST(FunctionFitter, AnnealingProbesStartTemperatureAndProposalCount) {
     // A run over three parameters makes at most six proposals, and its best
     // never costs more than its start.
     RecordingFitter three(3, [](SCMatrix const& p) { return std::fabs(p->Element(0, 0).AsDouble() - 1); });
-    ModelFitterAnnealStep step(&three, Vector({3, 3, 3}), SCReal(1.0));
+    ModelFitterAnnealStep step(&three, Column({3, 3, 3}), SCReal(1.0));
     annealer run(&step);
     run.checker = &step;
     step.m_generator = &run.generator;
