@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
 #include "model/FunctionFitter.h"
@@ -62,10 +63,23 @@ double Model(bool sine, double const* p, double x) {
     return sine ? p[0] * std::sin(p[1] * x + p[2]) + p[3] : p[0] * x * x + p[1] * x + p[2];
 }
 
+// The plain sum of squared residuals of coefficients, reported beside each time.
+double SumOfSquares(bool sine, double const* p, std::vector<double> const& samples) {
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        double const r = samples[i + 1] - Model(sine, p, samples[i]);
+        sum += r * r;
+    }
+    return sum;
+}
+
+double NodeValue(SymScalar const& s) { return As<RVVariable>(s.GetRValue())->Value().AsDouble(); }
+
 // A fresh fitter per fit: building the derivative functions is part of the cost.
 void BM_FunctionFitter(benchmark::State& state) {
     bool const sine = state.range(0) != 0;
     std::vector<double> const samples = FitSketch(sine);
+    double fitted[4] = {0, 0, 0, 0};
     for (auto _ : state) {
         SymScalar const x(CEString("x"), SCReal(0.0), false);
         SymScalar const a(CEString("a"), SCReal(1.0), false), b(CEString("b"), SCReal(1.0), false);
@@ -74,7 +88,10 @@ void BM_FunctionFitter(benchmark::State& state) {
         FunctionFitter fitter(f, x, samples.data(), kFitSamples);
         SCReal values[4];
         benchmark::DoNotOptimize(fitter.DoFit(values));
+        SymScalar const coefficients[4] = {a, b, c, d};
+        for (int i = 0; i < 4; ++i) fitted[i] = NodeValue(coefficients[i]);
     }
+    state.counters["rss"] = SumOfSquares(sine, fitted, samples);
     state.SetLabel(sine ? "sine" : "quadratic");
 }
 BENCHMARK(BM_FunctionFitter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -104,6 +121,7 @@ void BM_GslFit(benchmark::State& state) {
     fdf.p = n;
     fdf.params = &sketch;
     gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
+    double fitted[4] = {0, 0, 0, 0};
     for (auto _ : state) {
         gsl_multifit_nlinear_workspace* w =
             gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &params, kFitSamples, n);
@@ -112,9 +130,11 @@ void BM_GslFit(benchmark::State& state) {
         gsl_multifit_nlinear_init(x0, &fdf, w);
         int info = 0;
         benchmark::DoNotOptimize(gsl_multifit_nlinear_driver(200, 1e-8, 1e-8, 1e-8, nullptr, nullptr, &info, w));
+        for (std::size_t i = 0; i < n; ++i) fitted[i] = gsl_vector_get(gsl_multifit_nlinear_position(w), i);
         gsl_vector_free(x0);
         gsl_multifit_nlinear_free(w);
     }
+    state.counters["rss"] = SumOfSquares(sketch.sine, fitted, sketch.samples);
     state.SetLabel(sketch.sine ? "sine" : "quadratic");
 }
 BENCHMARK(BM_GslFit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
