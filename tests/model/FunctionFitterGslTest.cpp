@@ -177,7 +177,9 @@ TEST(FunctionFitterGsl, ExactSketchesGiveBackTheirCoefficients) {
             EXPECT_NEAR(refined[i], k[i], 1e-6) << "family " << family << " coefficient " << i;
             EXPECT_NEAR(ours.values[i], k[i], family == 2 ? 0.3 : 0.05) << "family " << family << " coefficient " << i;
         }
-        if (family != 2) EXPECT_LT(ChiSquared(sketch, ours.values), 0.001) << "family " << family;
+        if (family != 2) {
+            EXPECT_LT(ChiSquared(sketch, ours.values), 0.001) << "family " << family;
+        }
     }
 }
 
