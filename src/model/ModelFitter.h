@@ -95,6 +95,20 @@ public:
     std::int32_t m_stagnation = 0;
 };
 
+// The construction model's variant: 100n proposals and at most 10n
+// acceptances per temperature, each adding to one entry a step that shrinks
+// with the temperature, without a feasibility test.
+class CFModelFitterAnnealStep : public ModelFitterAnnealStep {
+public:
+    using ModelFitterAnnealStep::ModelFitterAnnealStep;
+
+    double attempt_rearrangement(double T) override;
+    using ModelFitterAnnealStep::attempt_rearrangement;
+    void get_limits(int& maxAttempts, int& maxAccepted) override;
+
+    double m_step_scale = 8.0;
+};
+
 // Hands a fitter's cost to the conjugate-gradient minimiser, dividing parameter i by
 // scales[i] on the way in and multiplying it back on the way out (unscaled beyond the list).
 class ModelFitterSDOptimizer : public ConjugateGradientOptimizer {
@@ -191,4 +205,10 @@ public:
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;
     std::int32_t m_iteration_limit;
+
+    // ---- annealing of the placement (ModelFitterSketchAnneal.cpp) ----
+    // Returns p; T accepts a cost rise of the start score with probability 0.4.
+    SCMatrix InitializeSimulatedAnnealing(SCMatrix const& p, SCReal& T);
+    // The best vector an annealing run by CFModelFitterAnnealStep finds.
+    SCMatrix DoSimulatedAnnealing(SCMatrix const& p);
 };

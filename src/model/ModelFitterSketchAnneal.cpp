@@ -13,6 +13,22 @@ SCMatrix WithEntry(SCMatrix const& p, int i, double value) {
     return SCMatrix(copy);
 }
 
+// Shared by both steps: record the proposal, keep the best, count it.
+double Propose(ModelFitterAnnealStep& step, SCMatrix const& trial) {
+    step.m_trial = trial;
+    SCReal const c = step.m_fitter->Cost(trial, false);
+    if (c < step.m_best_cost) {
+        step.m_best_cost = c;
+        step.m_best = trial;
+        step.m_improved = 1;
+        step.m_stagnation = 0;
+    } else {
+        ++step.m_stagnation;
+    }
+    ++step.m_attempts;
+    return c.AsDouble();
+}
+
 } // namespace
 
 SCMatrix ModelFitter::InitializeSimulatedAnnealing(SCMatrix const& p, SCReal& T) {
@@ -76,18 +92,7 @@ double ModelFitterAnnealStep::attempt_rearrangement() {
         m_current = m_best;
         m_stagnation = 0;
     }
-    m_trial = RandomModification(m_current);
-    SCReal const c = m_fitter->Cost(m_trial, false);
-    if (c < m_best_cost) {
-        m_best_cost = c;
-        m_best = m_trial;
-        m_improved = 1;
-        m_stagnation = 0;
-    } else {
-        ++m_stagnation;
-    }
-    ++m_attempts;
-    return c.AsDouble();
+    return Propose(*this, RandomModification(m_current));
 }
 
 void ModelFitterAnnealStep::commit_rearrangement() { m_current = m_trial; }
@@ -106,4 +111,42 @@ SCReal ModelFitterAnnealStep::RandomParameterValue() {
     if (m_generator->random_double() < 0.5) r = 1 / r;
     if (m_generator->random_double() < 0.5) r = -r;
     return SCReal(r);
+}
+
+void CFModelFitterAnnealStep::get_limits(int& maxAttempts, int& maxAccepted) {
+    maxAttempts = 100 * m_parameter_count;
+    maxAccepted = 10 * m_parameter_count;
+}
+
+double CFModelFitterAnnealStep::attempt_rearrangement(double T) {
+    if (m_stagnation > m_parameter_count) {
+        m_current = m_best;
+        m_stagnation = 0;
+    }
+    if (m_parameter_count <= 0 || !m_generator) return Propose(*this, m_current);
+    int const k = m_generator->random(0, m_parameter_count - 1);
+    // The step shrinks as the run cools; a zero start temperature moves nothing.
+    double const T0 = m_start_T.AsDouble();
+    double delta = T0 > 0 ? m_generator->random_double() * m_step_scale * T / T0 : 0.0;
+    if (m_generator->random_double() < 0.5) delta = -delta;
+    return Propose(*this, WithEntry(m_current, k, m_current->Element(k, 0).AsDouble() + delta));
+}
+
+SCMatrix CFModelFitter::InitializeSimulatedAnnealing(SCMatrix const& p, SCReal& T) {
+    // The flag skips the feasibility check: the bare model score.
+    double const c0 = Cost(p, true).AsDouble();
+    T = SCReal(-c0 / std::log(0.4));
+    return p;
+}
+
+SCMatrix CFModelFitter::DoSimulatedAnnealing(SCMatrix const& p) {
+    SCReal T(0.0);
+    SCMatrix const start = InitializeSimulatedAnnealing(p, T);
+    CFModelFitterAnnealStep step(this, start, T);
+    step.m_step_scale = 8.0;
+    annealer run(&step);
+    run.checker = &step;
+    step.m_generator = &run.generator;
+    run.do_anneal();
+    return step.m_best;
 }

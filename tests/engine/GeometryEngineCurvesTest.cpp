@@ -1,6 +1,8 @@
 // Function graphs, parametric curves, loci and envelopes through the engine:
 // the start values of new parameters, circle envelopes' sides and refusals,
-// image domains, function equations, sketch texts and proposed equations.
+// image domains, function equations, sketch texts and proposed equations,
+// drags of graphs, locus parameter changes, parametric sketches and the
+// limits of the scale fit.
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,171 @@ TEST(GeometryEngineCurves, SketchTextsKeepSixDigitsAndRefuseBadSamples) {
         engine.SetFunctionSketchFromSketch(CEString("f"), k.samples.data(), k.n);
         EXPECT_EQ(SketchOfF(engine), k.expected ? std::string(k.expected) : before) << k.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+double Component(SCGObject const& curve, int i) {
+    return SymDraggableCurve::AsSymDraggableCurve(curve.get())->ComponentValue(i).AsDouble();
+}
+
+int IndexOf(SCGObject const& curve, SymScalar const& p) {
+    return SymDraggableCurve::AsSymDraggableCurve(curve.get())->ComponentIndex(p);
+}
+
+TEST(GeometryEngineCurves, DraggingAGraphMovesOneFreeParameter) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    SymScalar const x = Var("x", 0), a = Var("a", 2), b = Var("b", 1);
+    SCGObject const graph = engine.AddFunction(a * x + b, x, false);
+    ASSERT_EQ(engine.NumberOfFunctionParameters(graph), 2);
+    int const ia = IndexOf(graph, a), ib = IndexOf(graph, b);
+    ASSERT_TRUE(ia >= 0 && ib >= 0);
+    auto at = [&](double v) { return Component(graph, ia) * v + Component(graph, ib); };
+
+    // Free to choose: the graph follows the point dragged from (1, 3) to (1, 5).
+    SymScalarList none;
+    SymScalar const moved = engine.DragFunction(graph, SCReal(1), SCReal(1), SCReal(3), SCReal(1), SCReal(5), none);
+    EXPECT_EQ(moved.type(), rv_variable);
+    EXPECT_NEAR(at(1), 5, 1e-3);
+
+    // With a fixed, b moves; a keeps its value.
+    double const slope = Component(graph, ia);
+    SymScalarList fixed_a;
+    fixed_a.add(a);
+    SymScalar const second = engine.DragFunction(graph, SCReal(1), SCReal(1), SCReal(5), SCReal(1), SCReal(6), fixed_a);
+    EXPECT_EQ(IndexOf(graph, second), ib);
+    EXPECT_EQ(Component(graph, ia), slope);
+    EXPECT_NEAR(at(1), 6, 1e-3);
+
+    // Every parameter fixed, a point, or a transformation image: the number 0 and nothing moves.
+    SymScalarList both;
+    both.add(a);
+    both.add(b);
+    SCGObject const shift = engine.AddTranslation(engine.AddVector(figure.Point(0, 0), figure.Point(3, 1), false));
+    SCGObject const image = engine.AddFunction(x * x, x, false);
+    engine.AddTransformationImage(shift, graph, image);
+    double const before[2] = {Component(graph, 0), Component(graph, 1)};
+    for (SCGObject const& target : {graph, figure.p, image}) {
+        SymScalar const none_moved = engine.DragFunction(target, SCReal(1), SCReal(1), SCReal(6), SCReal(1), SCReal(9),
+                                                         target == graph ? both : none);
+        EXPECT_NE(none_moved.type(), rv_variable);
+        EXPECT_EQ(none_moved.RealValue().AsDouble(), 0);
+    }
+    EXPECT_EQ(Component(graph, 0), before[0]);
+    EXPECT_EQ(Component(graph, 1), before[1]);
+
+    // The named form: b follows the drag; a parameter the graph lacks moves nothing.
+    engine.DragFunction(graph, SCReal(1), SCReal(6), SCReal(1), SCReal(7), b);
+    EXPECT_EQ(Component(graph, ia), slope);
+    EXPECT_NEAR(at(1), 7, 1e-3);
+    double const settled = at(1);
+    engine.DragFunction(graph, SCReal(1), SCReal(7), SCReal(1), SCReal(9), Var("c", 1));
+    EXPECT_EQ(at(1), settled);
+    engine.DragFunction(figure.p, SCReal(1), SCReal(7), SCReal(1), SCReal(9), b);
+    EXPECT_EQ(at(1), settled);
+}
+
+TEST(GeometryEngineCurves, ChangingALocusParameterReplans) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    SymScalar const u = Var("u", 0), v = Var("v", 0);
+    SCGObject const locus = engine.AddLocus(figure.q, u, SCReal(0), SCReal(1), false);
+    ASSERT_TRUE(locus);
+    engine.ConstraintEngine().set_replan(false);
+    engine.ChangeLocusParameter(locus, v, SCReal(5), SCReal(2));
+    auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(locus.get());
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(Text(curve->T()), "v");
+    // The bounds are stored as given, not ordered.
+    EXPECT_EQ(curve->DomainStart().AsDouble(), 5);
+    EXPECT_EQ(curve->DomainEnd().AsDouble(), 2);
+    EXPECT_TRUE(engine.ConstraintEngine().replan());
+}
+
+// The printed sketch of a user function, "none" without one, "unknown" for a name the engine lacks.
+std::string SketchOf(GeometryEngine& engine, char const* name) {
+    SCFunctionInformation table;
+    engine.GetVariableEngine().GetFunctionInformation(table);
+    for (int i = 0; i < table.Count(); ++i)
+        if (table.Name(i).AsString() == CEString(name)) {
+            SymFunction sketch = table.Sketch(i);
+            return sketch ? Text(SymScalar(new InterpolationFunction(sketch, Var("s", 0)))) : std::string("none");
+        }
+    return "unknown";
+}
+
+TEST(GeometryEngineCurves, ParametricSketchesSetTheRangeOnlyForTwoUserFunctions) {
+    double const samples[] = {0, 1, 0, 3.14, -1, 0.5, 6.28, 1, 0};
+    for (bool both_user : {true, false}) {
+        GeometryEngine engine;
+        SymScalar const t = Var("t", 0);
+        SymScalar fx, fy;
+        ASSERT_TRUE(engine.ParseScalar(CEString(both_user ? "F(t)" : "cos(t)"), fx));
+        ASSERT_TRUE(engine.ParseScalar(CEString("G(t)"), fy));
+        SCGObject const curve = engine.AddParametricCurve(t, t, t, SCReal(-1), SCReal(1), false);
+        bool ok = false;
+        double range[2] = {-7, -7};
+        engine.AddParametricEquationsWithSketch(curve, fx, fy, t, ok, samples, 3, range);
+        ASSERT_TRUE(ok);
+        auto* c = dynamic_cast<SymGAbstractParametricCurve*>(curve.get());
+        if (both_user) {
+            EXPECT_EQ(range[0], 0);
+            EXPECT_EQ(range[1], 6.28);
+            EXPECT_EQ(c->DomainStart().AsDouble(), 0);
+            EXPECT_EQ(c->DomainEnd().AsDouble(), 6.28);
+            EXPECT_EQ(SketchOf(engine, "F"), "interpolate({0,1,3.14,-1,6.28,1},s)");
+            EXPECT_EQ(SketchOf(engine, "G"), "interpolate({0,0,3.14,0.5,6.28,0},s)");
+        } else {
+            EXPECT_EQ(range[0], -7);
+            EXPECT_EQ(range[1], -7);
+            EXPECT_EQ(c->DomainStart().AsDouble(), -1);
+            EXPECT_EQ(c->DomainEnd().AsDouble(), 1);
+            EXPECT_NE(SketchOf(engine, "G"), "interpolate({0,0,3.14,0.5,6.28,0},s)");
+        }
+    }
+}
+
+// A stand-in fitter that gives the one parameter of the expression the value asked.
+double g_fitted_scale = 1;
+
+bool FitTheAskedScale(SymScalar const& f, SymScalar const& x, double const*, int) {
+    OrderedSymScalarSet set;
+    SymScalar copy = f;
+    copy.VarListExcept(&set, x);
+    if (set.Count() != 1) return false;
+    set.head()->SetRealValue(SCReal(g_fitted_scale));
+    return true;
+}
+
+TEST(GeometryEngineCurves, ScaleFitRescalesOnlyBetweenItsLimits) {
+    // cos(x) has no parameter: the engine fits s in s*cos(x/s) and scales the
+    // figure by 1/|s| only for 0.2 < |s| < 20.
+    struct Case {
+        double s;
+        bool scaled;
+    } const cases[] = {{2, true},   {-2, true},   {0.5, true}, {19.9, true}, {0.21, true},
+                       {20, false}, {0.2, false}, {25, false}, {0.1, false}, {-25, false}};
+    GeometryEngine::SketchFitter const installed = GeometryEngine::GetSketchFitter();
+    GeometryEngine::SetSketchFitter(&FitTheAskedScale);
+    double const samples[] = {0, 1, 1, 0.5, 2, -0.4};
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.s);
+        g_fitted_scale = k.s;
+        GeometryEngine engine;
+        SymScalar const x = Var("x", 0);
+        SCGObject const graph = engine.AddFunction(x, x, false);
+        bool ok = false;
+        SCGObject const edge = engine.AddFunctionEquationWithSketch(graph, cos(x), x, ok, samples, 3);
+        ASSERT_TRUE(ok);
+        double const factor = engine.ConstraintEngine().figure_transform().scale().AsDouble();
+        EXPECT_NEAR(factor, k.scaled ? 1 / std::fabs(k.s) : 1, 1e-12);
+        // The equation keeps its expression either way.
+        EXPECT_EQ(Text(dynamic_cast<SymFunctionEquation*>(edge.get())->Function()), "cos(X)");
+    }
+    GeometryEngine::SetSketchFitter(installed);
 }
 
 } // namespace

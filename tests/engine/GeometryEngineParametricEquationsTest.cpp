@@ -14,7 +14,9 @@
 #include "../frontend/ProcessRunner.h"
 #include "EngineTestFigure.h"
 #include "algebra/RValue.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
+#include "engine/GeometryEngineEvaluator.h"
 #include "geometry/coregeom.h"
 #include "geometry/vertex.h"
 
@@ -123,6 +125,51 @@ TEST(GeometryEngineParametricEquations, ObjectsWithoutEquationsAnswerFalseAndKee
         EXPECT_EQ(x.RealValue().AsDouble(), 7);
         EXPECT_EQ(y.RealValue().AsDouble(), 8);
     }
+}
+
+// The variable named t of an expression, or a null handle.
+SymScalar Parameter(SymScalar e) {
+    OrderedSymScalarSet set;
+    e.VarList(&set);
+    for (SymScalar* v = set.head(); v; v = set.next())
+        if (Text(*v) == "t") return *v;
+    return SymScalar(0);
+}
+
+TEST(GeometryEngineParametricEquations, TheEvaluatorGivesThemAsAVector) {
+    EngineTestFigure figure;
+    GeometryEngine& engine = figure.engine;
+    SCGObject const circle = engine.AddCircle(figure.Point(1, 2), figure.Point(4, 2), false);
+    SymScalar a = Number(0), b = Number(1), c = Number(-2);
+    SCGObject const line = engine.AddLine(a, b, c, false);
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    engine.SetName(circle, SCName(CEString(L"k")));
+    engine.SetName(line, SCName(CEString(L"l")));
+    engine.SetName(figure.p, SCName(CEString(L"P")));
+    auto name = [](wchar_t const* n) { return SymScalar(new RVVariable(SCName(CEString(n)), SCReal(0))); };
+    GeometryEngineEvaluator& evaluator = *engine.Evaluator();
+    for (bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic);
+        evaluator.EvaluateSymbolic(symbolic);
+        // Symbolic equations are in the figure's variables, which keep their values.
+        SymVector const k = evaluator.ParametricEquations(name(L"k"));
+        SymScalar const t = Parameter(k.x());
+        ASSERT_EQ(t.type(), rv_variable) << Text(k.x());
+        for (double v : {0.0, 1.0, 2.5}) {
+            EXPECT_NEAR(At(k.x(), t, v), 1 + 3 * std::cos(v), 1e-9);
+            EXPECT_NEAR(At(k.y(), Parameter(k.y()), v), 2 + 3 * std::sin(v), 1e-9);
+        }
+        SymVector const l = evaluator.ParametricEquations(name(L"l"));
+        EXPECT_NEAR(At(l.x(), Parameter(l.x()), 5), 5, 1e-9);
+        EXPECT_NEAR(At(l.y(), Parameter(l.y()), 5), 2, 1e-9);
+        // A point, or a name of nothing, gives the error value.
+        for (wchar_t const* bad : {L"P", L"nothing"}) {
+            SymVector const e = evaluator.ParametricEquations(name(bad));
+            EXPECT_EQ(e.x().type(), rv_error);
+            EXPECT_EQ(e.y().type(), rv_error);
+        }
+    }
+    evaluator.EvaluateSymbolic(true);
 }
 
 constexpr char const* kPython = "/usr/bin/python3";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FitterColumns.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
@@ -47,18 +48,6 @@ struct Figure {
     };
     std::vector<Placed> placed;
 };
-
-SCMatrix Column(std::vector<double> const& values) {
-    auto* m = new DenseSCMatrix(static_cast<int>(values.size()), 1);
-    for (std::size_t i = 0; i < values.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(values[i]));
-    return SCMatrix(m);
-}
-
-std::vector<double> Values(SCMatrix const& m) {
-    std::vector<double> out;
-    for (int i = 0; i < m->NRows(); ++i) out.push_back(m->Element(i, 0).AsDouble());
-    return out;
-}
 
 // y = a * exp(b * x) + c sampled at fixed x; residuals are samples minus model.
 class CurveFitter : public ModelFitter {

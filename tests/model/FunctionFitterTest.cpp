@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../frontend/ProcessRunner.h"
+#include "FitterColumns.h"
 #include "algebra/RValueVariables.h"
 #include "engine/GeometryEngine.h"
 #include "model/FunctionFitter.h"
@@ -94,19 +95,13 @@ public:
     double (*m_cost)(SCMatrix const&);
 };
 
-SCMatrix Vector(std::vector<double> const& v) {
-    auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
-    for (std::size_t i = 0; i < v.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(v[i]));
-    return SCMatrix(m);
-}
-
 TEST(FunctionFitter, AnnealingProbesStartTemperatureAndProposalCount) {
     // Cost |p0 - 2| + |p1 - 5|: the probe (1: 5) is the cheapest.
     RecordingFitter fitter(2, [](SCMatrix const& p) {
         return std::fabs(p->Element(0, 0).AsDouble() - 2) + std::fabs(p->Element(1, 0).AsDouble() - 5);
     });
     SCReal T(0.0);
-    SCMatrix const start = Vector({7, 7});
+    SCMatrix const start = Column({7, 7});
     SCMatrix const chosen = fitter.InitializeSimulatedAnnealing(start, T);
     std::vector<std::vector<double>> const probes = {{7, 7},   {0.2, 7}, {7, 0.2}, {5, 7}, {7, 5},
                                                      {0.5, 7}, {7, 0.5}, {2, 7},   {7, 2}, {-1, 7}};
@@ -124,7 +119,7 @@ TEST(FunctionFitter, AnnealingProbesStartTemperatureAndProposalCount) {
     // A run over three parameters makes at most six proposals, and its best
     // never costs more than its start.
     RecordingFitter three(3, [](SCMatrix const& p) { return std::fabs(p->Element(0, 0).AsDouble() - 1); });
-    ModelFitterAnnealStep step(&three, Vector({3, 3, 3}), SCReal(1.0));
+    ModelFitterAnnealStep step(&three, Column({3, 3, 3}), SCReal(1.0));
     annealer run(&step);
     run.checker = &step;
     step.m_generator = &run.generator;
@@ -140,22 +135,52 @@ TEST(FunctionFitter, AnnealingProbesStartTemperatureAndProposalCount) {
 
 constexpr char const* kOctave = "/usr/bin/octave";
 
+// The weighted chi-squared of coefficients (highest power first) on the samples.
+double WeightedChiSquared(std::vector<double> const& samples, std::vector<double> const& p) {
+    int const n = static_cast<int>(samples.size() / 2);
+    double chi = 0, w = 1;
+    for (int k = 0; k < n; ++k) {
+        if (k + 1 < n) {
+            double const dx = samples[2 * k + 2] - samples[2 * k];
+            double const slope = std::fabs(dx) < 1e-8 ? 1e8 : (samples[2 * k + 3] - samples[2 * k + 1]) / dx;
+            w = 1 / (1 + slope * slope);
+        }
+        double model = 0;
+        for (double c : p) model = model * samples[2 * k] + c;
+        double const r = samples[2 * k + 1] - model;
+        chi += w * r * r;
+    }
+    return chi;
+}
+
+// Exact samples: octave's polyfit gives the generating polynomial, and ours
+// must be near it; the search stops once chi-squared is below 0.001, so
+// not closer than a few hundredths. Noisy samples: octave solves the same
+// weighted least-squares problem, and our chi-squared must reach its minimum,
+// the search stopping when a step gains less than a thousandth.
 TEST(FunctionFitter, EngineSketchFitsAgreeWithOctavePolyfit) {
     if (access(kOctave, X_OK) != 0) GTEST_SKIP() << "octave is not installed";
     InstallFunctionFitter();
     std::mt19937 rng(162);
     std::uniform_real_distribution<double> coefficient(-3, 3);
+    std::normal_distribution<double> jitter(0, 0.3);
     std::ostringstream program;
-    std::vector<std::vector<double>> ours;
-    for (int round = 0; round < 8; ++round) {
+    program << "function w = slope_weights(x, y)\n"
+               "  dx = diff(x); s = diff(y) ./ dx; s(abs(dx) < 1e-8) = 1e8;\n"
+               "  w = 1 ./ (1 + s .^ 2); w(!isfinite(s)) = 1; w = [w w(end)];\n"
+               "end\n";
+    std::vector<std::vector<double>> ours, sketches;
+    int const rounds = 16;
+    for (int round = 0; round < rounds; ++round) {
         int const degree = 1 + round % 2;
+        bool const noisy = round >= rounds / 2;
         double const k[3] = {coefficient(rng), coefficient(rng), coefficient(rng)};
         std::vector<double> samples;
         for (int i = 0; i < 12; ++i) {
             double const x = -2 + 4.0 * i / 11;
             double const y = degree == 1 ? k[0] * x + k[1] : k[0] * x * x + k[1] * x + k[2];
             samples.push_back(x);
-            samples.push_back(y);
+            samples.push_back(y + (noisy ? jitter(rng) : 0));
         }
         GeometryEngine engine;
         SymScalar const x = Var("x", 0), a = Var("a", 0.5), b = Var("b", 0.5), c = Var("c", 0.5);
@@ -170,29 +195,44 @@ TEST(FunctionFitter, EngineSketchFitsAgreeWithOctavePolyfit) {
         std::vector<double> fitted;
         for (int i = 0; i <= degree; ++i) fitted.push_back(Of(equation->SymbolicComponentValue(i)));
         ours.push_back(fitted);
-        program << "x=[";
-        for (int i = 0; i < 12; ++i) program << samples[2 * i] << ' ';
-        program << "]; y=[";
+        sketches.push_back(samples);
         char number[32];
+        program << "x=[";
+        for (int i = 0; i < 12; ++i) {
+            std::snprintf(number, sizeof number, "%.17g ", samples[2 * i]);
+            program << number;
+        }
+        program << "]; y=[";
         for (int i = 0; i < 12; ++i) {
             std::snprintf(number, sizeof number, "%.17g ", samples[2 * i + 1]);
             program << number;
         }
-        program << "]; printf('%.12f ', polyfit(x, y, " << degree << ")); printf('\\n');\n";
+        program << "]; w = slope_weights(x, y); V = vander(x, " << degree + 1 << ");\n"
+                << "p = (V .* sqrt(w')) \\ (y' .* sqrt(w')); r = y' - V * p;\n"
+                << "printf('%.12f ', polyfit(x, y, " << degree << ")); printf('| %.15g\\n', sum(w' .* r .^ 2));\n";
     }
     ProcessResult result = RunProcess(kOctave, {"--no-gui", "--quiet", "--eval", program.str()}, "", false, 120);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::istringstream lines(result.out);
-    for (std::vector<double> const& fitted : ours) {
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<double> const& fitted = ours[static_cast<std::size_t>(round)];
         std::string line;
         ASSERT_TRUE(std::getline(lines, line)) << result.out;
         std::istringstream values(line);
-        for (double mine : fitted) {
-            double theirs = 0;
-            ASSERT_TRUE(values >> theirs) << line;
-            // The damped search stops once the weighted chi-squared drops
-            // below 0.001, which leaves the coefficients a few hundredths off.
-            EXPECT_NEAR(mine, theirs, 5e-2) << line;
+        std::string bar;
+        double minimum = -1;
+        std::vector<double> theirs(fitted.size());
+        for (double& t : theirs) ASSERT_TRUE(values >> t) << line;
+        ASSERT_TRUE(values >> bar >> minimum) << line;
+        double const chi = WeightedChiSquared(sketches[static_cast<std::size_t>(round)], fitted);
+        if (round < rounds / 2) {
+            for (std::size_t i = 0; i < fitted.size(); ++i) EXPECT_NEAR(fitted[i], theirs[i], 5e-2) << line;
+            EXPECT_LT(chi, 0.001);
+        } else {
+            EXPECT_GT(minimum, 0.01) << line;
+            EXPECT_GE(chi, minimum * (1 - 1e-9)) << line;
+            EXPECT_LE(chi, minimum * (1 + 1e-6)) << line;
         }
     }
 }
