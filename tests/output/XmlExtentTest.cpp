@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../frontend/ProcessRunner.h"
 #include "algebra/SymScalar.h"
@@ -15,6 +16,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 #include "output/ConicDrawing.h"
 #include "output/EngineXMLGenerator.h"
@@ -104,6 +106,89 @@ TEST(XmlExtent, BoxesOfTheBasicObjects) {
         model.UpdateNewConstructions(1, S(L"program"), S(L""));
         model.CreateNameBasedModel(engine.nbi);
         ExpectBox(Extent(model, engine), c.x0, c.y0, c.x1, c.y1, c.what);
+    }
+}
+
+// The derived points, dimensions, crossings, tritangent circles and traced
+// curves add their boxes; the objects they are built on are hidden, so each
+// case shows its own box.
+TEST(XmlExtent, BoxesOfTheDerivedObjects) {
+    struct Case {
+        const char* what;
+        void (*build)(CFModel&);
+        std::vector<const wchar_t*> hidden;
+        double x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"distance widened across by a fifth",
+         [](CFModel& m) {
+             m.AddPointWithCoordinates(S(L"A"), 0, 0);
+             m.AddPointWithCoordinates(S(L"B"), 4, 0);
+             m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"4"), S(L""));
+         },
+         {L"A", L"B"},
+         0, -0.8, 4, 0.8},
+        {"crossing of two lines",
+         [](CFModel& m) {
+             m.AddLineWithCoefficients(S(L"l"), 0, 1, -1);
+             m.AddLineWithCoefficients(S(L"m"), 1, 0, -2);
+             m.AddAngleBetweenLinesConstraint(S(L"l"), S(L"m"), S(L"pi/2"), S(L""), S(L""));
+         },
+         {L"l", L"m"},
+         2, 1, 2, 1},
+        {"incircle",
+         [](CFModel& m) {
+             m.AddPointWithCoordinates(S(L"A"), 0, 0);
+             m.AddPointWithCoordinates(S(L"B"), 4, 0);
+             m.AddPointWithCoordinates(S(L"C"), 0, 3);
+             m.AddIncircle(S(L"k"), S(L"I"), S(L"T"), S(L"A"), S(L"B"), S(L"C"));
+         },
+         {L"A", L"B", L"C", L"AB", L"BC", L"AC", L"CA"},
+         0, 0, 2, 2},
+        {"point on a segment",
+         [](CFModel& m) {
+             m.AddPointWithCoordinates(S(L"A"), 0, 0);
+             m.AddPointWithCoordinates(S(L"B"), 4, 0);
+             m.AddPointOnSegment(S(L"P"), S(L"AB"));
+         },
+         {L"A", L"B", L"AB"},
+         -1, 0, -1, 0}, // the point's own box: its proportion is drawn from the seed
+        {"intersection",
+         [](CFModel& m) {
+             m.AddLineWithCoefficients(S(L"l"), 0, 1, -1);
+             m.AddLineWithCoefficients(S(L"m"), 1, 0, -2);
+             m.AddIntersection(S(L"X"), S(L"l"), S(L"m"));
+         },
+         {L"l", L"m"},
+         -1, 0, -1, 0}, // the point's own box: the solve may move the lines to it
+        {"locus sampled in widening windows",
+         [](CFModel& m) {
+             m.AddPoint(S(L"P"));
+             m.AddCoordinatesConstraint(S(L"P"), S(L"t"), S(L"1"), S(L""));
+             m.AddLocus(S(L"L"), S(L"P"), S(L"t"), S(L"0"), S(L"8"));
+         },
+         {L"P"},
+         0, 1, 8, 1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        CFModel model = MakeModel();
+        model.SetNameBasedInterface(&engine.nbi);
+        c.build(model);
+        model.UpdateNewConstructions(1, S(L"program"), S(L""));
+        model.CreateNameBasedModel(engine.nbi);
+        engine.nbi.NumericalResolveConstraints();
+        for (const wchar_t* name : c.hidden)
+            if (CFConstruction* e = model.ConstructionFor(S(name))) e->Style().visible = false;
+        const Box b = Extent(model, engine);
+        if (c.x0 < 0) {
+            // A derived point: a box of zero size where the engine holds it.
+            const s_point p = GetPointCoordinates(engine.nbi, S(c.what[0] == 'p' ? L"P" : L"X"));
+            ExpectBox(b, p.x.AsDouble(), p.y.AsDouble(), p.x.AsDouble(), p.y.AsDouble(), c.what);
+            EXPECT_NE(p.x.AsDouble(), 0.0) << c.what;
+        } else {
+            ExpectBox(b, c.x0, c.y0, c.x1, c.y1, c.what);
+        }
     }
 }
 
