@@ -93,6 +93,10 @@ TEST(PointOnCircleOutputs, EveryDocumentShowsThePointAndTheRelations) {
     EXPECT_EQ(Count(xml, "<perpendicular_bisector_constraint id='foo' pt1='A' pt2='B' bisector='l'/>\n"), 1) << xml;
     const std::string svg = toUTF8(f.model.CreateSVG(f.nbi));
     EXPECT_EQ(Count(svg, "<circle id='P' cx='2.5' cy='"), 1) << svg;
+    // An incidence with a circle has no extension stroke; the bisector's right angle
+    // needs a segment of A and B, which the figure does not have.
+    EXPECT_EQ(Count(svg, "id='inc"), 0) << svg;
+    EXPECT_EQ(Count(svg, "id='PerpendicularSymbol'"), 0) << svg;
     const std::string dxf = Narrow(f.model.CreateDXF(f.nbi));
 
     // The point's own box is part of the extent.
