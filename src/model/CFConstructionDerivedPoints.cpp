@@ -43,9 +43,7 @@ bool CFConstructPointOnCircle::AddToModel(GeometryEngineNameBasedInterface& nbi)
 
 std::int32_t CFConstructPointOnCircle::CountParameters() { return 1; }
 
-void CFConstructPointOnCircle::UpdateFromParameters(CFModelParameters& parameters) {
-    m_angle = parameters.GetScalar();
-}
+void CFConstructPointOnCircle::UpdateFromParameters(CFModelParameters& parameters) { m_angle = parameters.GetScalar(); }
 
 void CFConstructPointOnCircle::GetParameterValues(CFModelParametersSettable& parameters) {
     parameters.AddScalar(m_angle);

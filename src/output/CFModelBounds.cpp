@@ -362,8 +362,8 @@ bool CFConstructAltitude::haveBounds(GeometryEngineNameBasedInterface& nbi, doub
     return true;
 }
 
-bool CFConstructTritangentCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1,
-                                             double& x2, double& y2) {
+bool CFConstructTritangentCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                             double& y2) {
     GetCircleBounds(nbi, m_circle, GetPointCoordinates(nbi, m_centre), x1, y1, x2, y2);
     return true;
 }
@@ -375,8 +375,8 @@ bool CFConstrainDistance::haveBounds(GeometryEngineNameBasedInterface& nbi, doub
     return Style().visible && DistanceBounds(nbi, m_first, m_second, x1, y1, x2, y2);
 }
 
-bool CFConstrainAngleBetweenLines::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1,
-                                              double& x2, double& y2) {
+bool CFConstrainAngleBetweenLines::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                              double& y2) {
     return LinesCrossingBounds(nbi, m_first, m_second, x1, y1, x2, y2);
 }
 

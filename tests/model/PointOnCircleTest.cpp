@@ -48,7 +48,8 @@ void CircleOfRadiusThree(Figure& f) {
 TEST(PointOnCircle, SitsAtItsAngleAndStaysOnTheCircle) {
     const struct {
         double angle, x, y;
-    } cases[] = {{0.0, 4.0, 2.0}, {M_PI / 2, 1.0, 5.0}, {M_PI, -2.0, 2.0}, {-M_PI / 4, 1 + 3 / M_SQRT2, 2 - 3 / M_SQRT2}};
+    } cases[] = {
+        {0.0, 4.0, 2.0}, {M_PI / 2, 1.0, 5.0}, {M_PI, -2.0, 2.0}, {-M_PI / 4, 1 + 3 / M_SQRT2, 2 - 3 / M_SQRT2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
         Figure f;
@@ -136,7 +137,7 @@ TEST(PerpendicularBisectorConstraint, TurnsTheNamedLineIntoPlace) {
     EXPECT_EQ(f.nbi.NumericalResolveConstraints(), 0);
     const s_line l = f.engine.LookupObject(S(L"l"))->as_line();
     const double a = l.normal.x.AsDouble(), b = l.normal.y.AsDouble(), c = l.c.AsDouble();
-    EXPECT_NEAR(a * 2 + b * 1 + c, 0.0, 1e-9);         // through the midpoint (2, 1)
+    EXPECT_NEAR(a * 2 + b * 1 + c, 0.0, 1e-9);                // through the midpoint (2, 1)
     EXPECT_NEAR(a * 2 - b * 4, 0.0, 1e-9 * std::hypot(a, b)); // normal along AB (4, 2)
 }
 

@@ -164,8 +164,8 @@ TEST(DerivedOutputs, EveryNamedPointIsInTheDocument) {
         "reflection E A l\n"
         "rotationtransform r O pi/3\n"
         "transformimage G r A\n";
-    const char* const names[] = {"A", "B", "C", "M", "N", "H", "F", "P", "S", "V", "W", "I", "T",
-                                 "J", "U", "O", "X", "Y", "Z", "D", "E", "G"};
+    const char* const names[] = {"A", "B", "C", "M", "N", "H", "F", "P", "S", "V", "W",
+                                 "I", "T", "J", "U", "O", "X", "Y", "Z", "D", "E", "G"};
     std::vector<std::string> paths;
     for (int seed : {1, 2}) {
         const ProcessResult r = RunProcess(LUMBRA_BIN, {"xml", "seed=" + std::to_string(seed)}, program);

@@ -113,62 +113,73 @@ TEST(XmlExtent, BoxesOfTheBasicObjects) {
 // curves add their boxes; the objects they are built on are hidden, so each
 // case shows its own box.
 TEST(XmlExtent, BoxesOfTheDerivedObjects) {
+    // With a point named, the box expected is the point's own, where the engine holds it.
     struct Case {
         const char* what;
-        void (*build)(CFModel&);
+        const wchar_t* point;
+        Box box;
         std::vector<const wchar_t*> hidden;
-        double x0, y0, x1, y1;
+        void (*build)(CFModel&);
     };
+    const Box own;
     const Case cases[] = {
         {"distance widened across by a fifth",
+         nullptr,
+         {0, -0.8, 4, 0.8},
+         {L"A", L"B"},
          [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"A"), 0, 0);
              m.AddPointWithCoordinates(S(L"B"), 4, 0);
              m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"4"), S(L""));
-         },
-         {L"A", L"B"},
-         0, -0.8, 4, 0.8},
+         }},
         {"crossing of two lines",
+         nullptr,
+         {2, 1, 2, 1},
+         {L"l", L"m"},
          [](CFModel& m) {
              m.AddLineWithCoefficients(S(L"l"), 0, 1, -1);
              m.AddLineWithCoefficients(S(L"m"), 1, 0, -2);
              m.AddAngleBetweenLinesConstraint(S(L"l"), S(L"m"), S(L"pi/2"), S(L""), S(L""));
-         },
-         {L"l", L"m"},
-         2, 1, 2, 1},
+         }},
         {"incircle",
+         nullptr,
+         {0, 0, 2, 2},
+         {L"A", L"B", L"C", L"AB", L"BC", L"AC", L"CA"},
          [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"A"), 0, 0);
              m.AddPointWithCoordinates(S(L"B"), 4, 0);
              m.AddPointWithCoordinates(S(L"C"), 0, 3);
              m.AddIncircle(S(L"k"), S(L"I"), S(L"T"), S(L"A"), S(L"B"), S(L"C"));
-         },
-         {L"A", L"B", L"C", L"AB", L"BC", L"AC", L"CA"},
-         0, 0, 2, 2},
+         }},
+        // Its proportion is drawn from the seed.
         {"point on a segment",
+         L"P",
+         own,
+         {L"A", L"B", L"AB"},
          [](CFModel& m) {
              m.AddPointWithCoordinates(S(L"A"), 0, 0);
              m.AddPointWithCoordinates(S(L"B"), 4, 0);
              m.AddPointOnSegment(S(L"P"), S(L"AB"));
-         },
-         {L"A", L"B", L"AB"},
-         -1, 0, -1, 0}, // the point's own box: its proportion is drawn from the seed
+         }},
+        // The solve may move the lines to it.
         {"intersection",
+         L"X",
+         own,
+         {L"l", L"m"},
          [](CFModel& m) {
              m.AddLineWithCoefficients(S(L"l"), 0, 1, -1);
              m.AddLineWithCoefficients(S(L"m"), 1, 0, -2);
              m.AddIntersection(S(L"X"), S(L"l"), S(L"m"));
-         },
-         {L"l", L"m"},
-         -1, 0, -1, 0}, // the point's own box: the solve may move the lines to it
+         }},
         {"locus sampled in widening windows",
+         nullptr,
+         {0, 1, 8, 1},
+         {L"P"},
          [](CFModel& m) {
              m.AddPoint(S(L"P"));
              m.AddCoordinatesConstraint(S(L"P"), S(L"t"), S(L"1"), S(L""));
              m.AddLocus(S(L"L"), S(L"P"), S(L"t"), S(L"0"), S(L"8"));
-         },
-         {L"P"},
-         0, 1, 8, 1},
+         }},
     };
     for (const Case& c : cases) {
         Engine engine;
@@ -181,13 +192,12 @@ TEST(XmlExtent, BoxesOfTheDerivedObjects) {
         for (const wchar_t* name : c.hidden)
             if (CFConstruction* e = model.ConstructionFor(S(name))) e->Style().visible = false;
         const Box b = Extent(model, engine);
-        if (c.x0 < 0) {
-            // A derived point: a box of zero size where the engine holds it.
-            const s_point p = GetPointCoordinates(engine.nbi, S(c.what[0] == 'p' ? L"P" : L"X"));
-            ExpectBox(b, p.x.AsDouble(), p.y.AsDouble(), p.x.AsDouble(), p.y.AsDouble(), c.what);
+        if (c.point) {
+            const s_point p = GetPointCoordinates(engine.nbi, S(c.point));
             EXPECT_NE(p.x.AsDouble(), 0.0) << c.what;
+            ExpectBox(b, p.x.AsDouble(), p.y.AsDouble(), p.x.AsDouble(), p.y.AsDouble(), c.what);
         } else {
-            ExpectBox(b, c.x0, c.y0, c.x1, c.y1, c.what);
+            ExpectBox(b, c.box.x0, c.box.y0, c.box.x1, c.box.y1, c.what);
         }
     }
 }
