@@ -45,6 +45,39 @@ void BM_Extent(benchmark::State& state) {
 }
 BENCHMARK(BM_Extent)->RangeMultiplier(2)->Range(1, 64)->Complexity(benchmark::oN);
 
+// n traced curves: the locus of P_k = (t, k) for t in [0, 8]. Each is sampled in
+// windows widening about the extent found so far, so the cost per curve is
+// bounded and the extent should grow linearly in n.
+struct TracedFigure {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+    CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
+
+    explicit TracedFigure(int n) {
+        model.SetNameBasedInterface(&nbi);
+        for (int k = 0; k < n; ++k) {
+            model.AddPoint(Name(L"P", k));
+            model.AddCoordinatesConstraint(Name(L"P", k), CEString(L"t"), CEString::FromInt(k), CEString());
+            model.AddLocus(Name(L"L", k), Name(L"P", k), CEString(L"t"), CEString(L"0"), CEString(L"8"));
+            model.UpdateNewConstructions(k + 1, CEString(L"group"), CEString());
+        }
+        model.CreateNameBasedModel(nbi);
+        nbi.NumericalResolveConstraints();
+    }
+};
+
+void BM_ExtentOfTracedCurves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TracedFigure figure(n);
+    double x0, y0, x1, y1;
+    for (auto _ : state) {
+        figure.model.GetBounds(figure.nbi, x0, y0, x1, y1);
+        benchmark::DoNotOptimize(x1);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ExtentOfTracedCurves)->RangeMultiplier(2)->Range(1, 64)->Complexity(benchmark::oN);
+
 void BM_XmlDocument(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Figure figure(n);

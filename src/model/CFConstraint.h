@@ -109,6 +109,17 @@ public:
     CEString m_first, m_second, m_midpoint;
 };
 
+// Makes a named line the perpendicular bisector of two named points.
+class CFConstrainPerpendicularBisector : public CFConstraint {
+public:
+    CFConstrainPerpendicularBisector(const CEString& first, const CEString& second, const CEString& line);
+    ~CFConstrainPerpendicularBisector() override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+
+    CEString m_first, m_second, m_line;
+};
+
 // ---- metric constraints; value texts are kept as the command gave them ----
 
 class CFConstrainDistance : public CFConstraint {
@@ -120,6 +131,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_first, m_second, m_value;
 };
@@ -153,6 +165,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_first, m_second, m_value;
     std::int32_t m_requested_quadrant; // 0 to 3, or -1 to choose at insertion

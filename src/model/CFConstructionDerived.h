@@ -40,6 +40,9 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                         double& x1, double& y1, double& x2, double& y2) override;
+    void setBoundsToViewport(double minX, double maxX) override;
 
     CEString m_kind;
     CEString m_expression;
@@ -108,6 +111,7 @@ public:
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     bool DefinesObject(const CEString& name) override;
     double Score(GeometryEngineNameBasedInterface& nbi) override;
 
@@ -183,6 +187,7 @@ public:
     geometry_type GeneratesType(const CEString& name) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     s_point Location(GeometryEngineNameBasedInterface& nbi);
     double Proportion() const;
     double Score(GeometryEngineNameBasedInterface& nbi) override;
@@ -215,6 +220,7 @@ public:
     bool GeneratesCircle(const CEString& name, CEString& centre, CEString& point) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     bool DefinesObject(const CEString& name) override;
 
     CEString m_b, m_a, m_c;
@@ -241,6 +247,7 @@ public:
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     // Creates the point at its starting position with the element's name.
     virtual void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi);
     // The point's present coordinates; (0, 0) when the engine does not know it.
@@ -263,4 +270,30 @@ public:
     void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_excluded;
+};
+
+// ---- a point on a circle ----
+
+// The twin of the point on a segment for a circle: the point sits at the angle
+// from the circle's centre, and the angle is the fitting's parameter.
+class CFConstructPointOnCircle : public CFConstruction {
+public:
+    CFConstructPointOnCircle(const CEString& name, const CEString& circle, double angle);
+    ~CFConstructPointOnCircle() override;
+    CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
+    SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
+    bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
+    std::int32_t CountParameters() override;
+    void UpdateFromParameters(CFModelParameters& parameters) override;
+    void GetParameterValues(CFModelParametersSettable& parameters) override;
+    bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
+    // The centre plus the radius along the angle; (0, 0) when the circle is unknown.
+    s_point Location(GeometryEngineNameBasedInterface& nbi);
+
+    CEString m_circle;
+    double m_angle;
 };

@@ -84,6 +84,8 @@ public:
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                         double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_transformation, m_source, m_image;
 };
@@ -127,6 +129,8 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                         double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_point;
 };
@@ -142,6 +146,8 @@ public:
     SvgFragment SVGSingleMember(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
                                 const CEString& parameter, double value);
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                         double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_curve;
     std::int32_t m_curve_kind = 0;
@@ -158,6 +164,8 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                         double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_object;
 };
@@ -172,6 +180,8 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                         double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_circle;
     circle_envelope_position m_position;

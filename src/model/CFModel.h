@@ -203,6 +203,9 @@ public:
     void AddParallelConstraint(const CEString& first, const CEString& second);
     void AddCongruentConstraint(const CEString& first, const CEString& second);
     void AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint);
+    // The line made the perpendicular bisector of the two points; the names are kept
+    // unchecked (no command word reaches it).
+    void AddPerpendicularBisectorConstraint(const CEString& first, const CEString& second, const CEString& line);
     // Whether an element already makes the two names incident, in either order.
     bool IncidenceExists(const CEString& first, const CEString& second);
     void AddDistanceConstraint(const CEString& first, const CEString& second, const CEString& value,

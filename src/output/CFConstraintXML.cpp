@@ -42,6 +42,11 @@ CEString CFConstrainMidpoint::ConstraintXML(GeometryEngineNameBasedInterface&, E
     return generator.Midpoint(kFoo, m_midpoint, m_first, m_second);
 }
 
+CEString CFConstrainPerpendicularBisector::ConstraintXML(GeometryEngineNameBasedInterface&,
+                                                         EngineXMLGenerator& generator) {
+    return generator.PerpendicularBisector(kFoo, m_first, m_second, m_line);
+}
+
 CEString CFConstrainDistance::ConstraintXML(GeometryEngineNameBasedInterface&, EngineXMLGenerator& generator) {
     return generator.Distance(kFoo, m_first, m_second, m_value, Style());
 }

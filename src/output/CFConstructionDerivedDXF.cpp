@@ -13,6 +13,10 @@ CEString CFConstructPointOnSegment::DXF(GeometryEngineNameBasedInterface& nbi, E
     return GetPointDXF(nbi.GetGeometryEngine(), generator, Name(), Style());
 }
 
+CEString CFConstructPointOnCircle::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {
+    return GetPointDXF(nbi.GetGeometryEngine(), generator, Name(), Style());
+}
+
 // Also the other intersection, which derives from it.
 CEString CFConstructIntersection::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {
     return GetPointDXF(nbi.GetGeometryEngine(), generator, Name(), Style());

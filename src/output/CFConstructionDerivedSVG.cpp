@@ -24,6 +24,16 @@ SvgFragment CFConstructPointOnSegment::SVG(GeometryEngineNameBasedInterface& nbi
     return f;
 }
 
+// The incidence mark draws nothing for a circle; it is asked all the same.
+SvgFragment CFConstructPointOnCircle::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
+                                          CFModel& model) {
+    if (!Style().visible) return SvgFragment();
+    const CEString name = Name();
+    SvgFragment f = GetPointSVG(nbi, generator, name, Style(), true);
+    f += GetIncidenceSVG(nbi, generator, model, name, m_circle, Style());
+    return f;
+}
+
 // Also the other intersection, which derives from it.
 SvgFragment CFConstructIntersection::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
                                          CFModel& model) {

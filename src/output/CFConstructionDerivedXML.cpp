@@ -50,6 +50,14 @@ CEString CFConstructPointOnSegment::ConstraintXML(GeometryEngineNameBasedInterfa
     return generator.Incidence(kFoo, Name(), m_segment);
 }
 
+CEString CFConstructPointOnCircle::PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return PointOf(nbi, generator, Name(), Style());
+}
+
+CEString CFConstructPointOnCircle::ConstraintXML(GeometryEngineNameBasedInterface&, EngineXMLGenerator& generator) {
+    return generator.Incidence(kFoo, Name(), m_circle);
+}
+
 // Also the other intersection, which derives from it.
 CEString CFConstructIntersection::PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
     return PointOf(nbi, generator, Name(), Style());

@@ -9,7 +9,10 @@
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 #include "output/ConicDrawing.h"
 
@@ -330,6 +333,92 @@ bool CFConstructParabola::haveBounds(GeometryEngineNameBasedInterface& nbi, doub
         parabolaControlPoints(GetPointCoordinates(nbi, m_focus), GetPointCoordinates(nbi, m_vertex), SCReal(1));
     TwoPointBox(arc[0], arc[2], x1, y1, x2, y2);
     return true;
+}
+
+// ---- the boxes of derived points and circles ----
+
+bool CFConstructPointOnSegment::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                           double& y2) {
+    PointBox(GetPointCoordinates(nbi, Name()), x1, y1, x2, y2);
+    return true;
+}
+
+bool CFConstructPointOnCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                          double& y2) {
+    PointBox(GetPointCoordinates(nbi, Name()), x1, y1, x2, y2);
+    return true;
+}
+
+// Also the other intersection, which derives from it.
+bool CFConstructIntersection::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                         double& y2) {
+    PointBox(GetPointCoordinates(nbi, Name()), x1, y1, x2, y2);
+    return true;
+}
+
+bool CFConstructAltitude::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                     double& y2) {
+    PointBox(GetPointCoordinates(nbi, m_foot), x1, y1, x2, y2);
+    return true;
+}
+
+bool CFConstructTritangentCircle::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                             double& y2) {
+    GetCircleBounds(nbi, m_circle, GetPointCoordinates(nbi, m_centre), x1, y1, x2, y2);
+    return true;
+}
+
+// ---- dimensions and crossings ----
+
+bool CFConstrainDistance::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                     double& y2) {
+    return Style().visible && DistanceBounds(nbi, m_first, m_second, x1, y1, x2, y2);
+}
+
+bool CFConstrainAngleBetweenLines::haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2,
+                                              double& y2) {
+    return LinesCrossingBounds(nbi, m_first, m_second, x1, y1, x2, y2);
+}
+
+// ---- traced curves: sampled in windows about the extent found so far ----
+
+bool CFConstructLocus::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY,
+                                       double maxY, double& x1, double& y1, double& x2, double& y2) {
+    return CFModel::curveBounds(nbi, Name(), minX, maxX, minY, maxY, m_low, m_high, x1, y1, x2, y2);
+}
+
+bool CFConstructEnvelope::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY,
+                                          double maxY, double& x1, double& y1, double& x2, double& y2) {
+    return CFModel::curveBounds(nbi, Name(), minX, maxX, minY, maxY, m_low, m_high, x1, y1, x2, y2);
+}
+
+bool CFConstructCircleEnvelope::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX,
+                                                double minY, double maxY, double& x1, double& y1, double& x2,
+                                                double& y2) {
+    return CFModel::curveBounds(nbi, Name(), minX, maxX, minY, maxY, m_low, m_high, x1, y1, x2, y2);
+}
+
+bool CFConstructFamily::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY,
+                                        double maxY, double& x1, double& y1, double& x2, double& y2) {
+    return CFModel::curveBounds(nbi, Name(), minX, maxX, minY, maxY, m_low, m_high, x1, y1, x2, y2);
+}
+
+bool CFConstructTransformedObject::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX,
+                                                   double minY, double maxY, double& x1, double& y1, double& x2,
+                                                   double& y2) {
+    return Style().visible && TransformedCurveBounds(nbi, Name(), minX, maxX, minY, maxY, x1, y1, x2, y2);
+}
+
+// An open graph y = f(x) first widens its domain over the extent (kept: later
+// outputs see the widened domain).
+bool CFConstructFunction::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY,
+                                          double maxY, double& x1, double& y1, double& x2, double& y2) {
+    return FunctionCurveBounds(nbi, Name(), m_kind, m_domain_given, m_low, m_high, minX, maxX, minY, maxY, x1, y1, x2,
+                               y2);
+}
+
+void CFConstructFunction::setBoundsToViewport(double minX, double maxX) {
+    FunctionDomainToViewport(m_kind, m_domain_given, m_low, m_high, minX, maxX);
 }
 
 // ---- boxes for the constructions of other units ----

@@ -138,6 +138,75 @@ TEST(DerivedOutputs, DerivedObjectsInEveryDocument) {
     EXPECT_EQ(dxf.out, "OK derived\n") << dxf.err;
 }
 
+// Every point a program names, given or derived by any command word, is in the
+// model document with finite coordinates, under several seeds; the relations
+// that place the derived ones hold there.
+TEST(DerivedOutputs, EveryNamedPointIsInTheDocument) {
+    const char* const program =
+        "triangle A B C\n"
+        "midpoint M A B\n"
+        "median N C A B\n"
+        "altitude H C A B\n"
+        "project F M BC\n"
+        "pointonsegment P AB\n"
+        "segment S V\n"
+        "pointonsegment W SV\n"
+        "incircle k I T A B C\n"
+        "excircle e J U A B C\n"
+        "circumcircle o O A B C\n"
+        "line l\n"
+        "line m\n"
+        "intersection X l m\n"
+        "circle c H A\n"
+        "intersection Y l c\n"
+        "intersection Z l c other=Y\n"
+        "reflection D A B\n"
+        "reflection E A l\n"
+        "rotationtransform r O pi/3\n"
+        "transformimage G r A\n";
+    const char* const names[] = {"A", "B", "C", "M", "N", "H", "F", "P", "S", "V", "W",
+                                 "I", "T", "J", "U", "O", "X", "Y", "Z", "D", "E", "G"};
+    std::vector<std::string> paths;
+    for (int seed : {1, 2}) {
+        const ProcessResult r = RunProcess(LUMBRA_BIN, {"xml", "seed=" + std::to_string(seed)}, program);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.out.find("\"errors\": []"), std::string::npos) << r.out;
+        paths.push_back(Tmp("named_points_" + std::to_string(seed) + ".json"));
+        std::ofstream(paths.back(), std::ios::binary) << r.out;
+    }
+    // One reader for all answers: each name once as a point element with finite coordinates.
+    std::string names_list;
+    for (const char* n : names) names_list += std::string(names_list.empty() ? "" : ",") + "'" + n + "'";
+    std::vector<std::string> args = {"-c",
+                                     "import json, math, sys, xml.etree.ElementTree as E\n"
+                                     "bad = 0\n"
+                                     "for path in sys.argv[1:]:\n"
+                                     "    text = json.load(open(path))['xml']\n"
+                                     "    root = E.fromstring(text[:text.index('<query_history>')] + '</sg>')\n"
+                                     "    points = {}\n"
+                                     "    for p in root.iter('point'):\n"
+                                     "        points.setdefault(p.get('id'), []).append((float(p.get('x')), "
+                                     "float(p.get('y'))))\n"
+                                     "    for name in [" +
+                                         names_list +
+                                         "]:\n"
+                                         "        found = points.get(name, [])\n"
+                                         "        if len(found) != 1 or not all(map(math.isfinite, found[0])):\n"
+                                         "            print(path, name, found)\n"
+                                         "            bad += 1\n"
+                                         "print('points checked')\n"
+                                         "sys.exit(1 if bad else 0)\n"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    const ProcessResult p = RunProcess(kPython, args, "");
+    EXPECT_EQ(p.exitStatus, 0) << p.out << p.err;
+    EXPECT_EQ(p.out, "points checked\n");
+    std::vector<std::string> relations = {std::string(LUMBRA_SOURCE_DIR) + "/tests/output/xml_relations.py"};
+    relations.insert(relations.end(), paths.begin(), paths.end());
+    const ProcessResult rel = RunProcess(kPython, relations, "");
+    EXPECT_EQ(rel.exitStatus, 0) << rel.out << rel.err;
+    EXPECT_NE(rel.out.find("checked midpoint_constraint"), std::string::npos) << rel.out;
+}
+
 // A transformation's element holds the children of its own images only: all sources,
 // then all images; rotation and dilation end with the value, the others with the parent.
 TEST(DerivedOutputs, TransformationElementsAndTheirImages) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../frontend/ProcessRunner.h"
 #include "algebra/SymScalar.h"
@@ -15,6 +16,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 #include "output/ConicDrawing.h"
 #include "output/EngineXMLGenerator.h"
@@ -104,6 +106,99 @@ TEST(XmlExtent, BoxesOfTheBasicObjects) {
         model.UpdateNewConstructions(1, S(L"program"), S(L""));
         model.CreateNameBasedModel(engine.nbi);
         ExpectBox(Extent(model, engine), c.x0, c.y0, c.x1, c.y1, c.what);
+    }
+}
+
+// The derived points, dimensions, crossings, tritangent circles and traced
+// curves add their boxes; the objects they are built on are hidden, so each
+// case shows its own box.
+TEST(XmlExtent, BoxesOfTheDerivedObjects) {
+    // With a point named, the box expected is the point's own, where the engine holds it.
+    struct Case {
+        const char* what;
+        const wchar_t* point;
+        Box box;
+        std::vector<const wchar_t*> hidden;
+        void (*build)(CFModel&);
+    };
+    const Box own;
+    const Case cases[] = {
+        {"distance widened across by a fifth",
+         nullptr,
+         {0, -0.8, 4, 0.8},
+         {L"A", L"B"},
+         [](CFModel& m) {
+             m.AddPointWithCoordinates(S(L"A"), 0, 0);
+             m.AddPointWithCoordinates(S(L"B"), 4, 0);
+             m.AddDistanceConstraint(S(L"A"), S(L"B"), S(L"4"), S(L""));
+         }},
+        {"crossing of two lines",
+         nullptr,
+         {2, 1, 2, 1},
+         {L"l", L"m"},
+         [](CFModel& m) {
+             m.AddLineWithCoefficients(S(L"l"), 0, 1, -1);
+             m.AddLineWithCoefficients(S(L"m"), 1, 0, -2);
+             m.AddAngleBetweenLinesConstraint(S(L"l"), S(L"m"), S(L"pi/2"), S(L""), S(L""));
+         }},
+        {"incircle",
+         nullptr,
+         {0, 0, 2, 2},
+         {L"A", L"B", L"C", L"AB", L"BC", L"AC", L"CA"},
+         [](CFModel& m) {
+             m.AddPointWithCoordinates(S(L"A"), 0, 0);
+             m.AddPointWithCoordinates(S(L"B"), 4, 0);
+             m.AddPointWithCoordinates(S(L"C"), 0, 3);
+             m.AddIncircle(S(L"k"), S(L"I"), S(L"T"), S(L"A"), S(L"B"), S(L"C"));
+         }},
+        // Its proportion is drawn from the seed.
+        {"point on a segment",
+         L"P",
+         own,
+         {L"A", L"B", L"AB"},
+         [](CFModel& m) {
+             m.AddPointWithCoordinates(S(L"A"), 0, 0);
+             m.AddPointWithCoordinates(S(L"B"), 4, 0);
+             m.AddPointOnSegment(S(L"P"), S(L"AB"));
+         }},
+        // The solve may move the lines to it.
+        {"intersection",
+         L"X",
+         own,
+         {L"l", L"m"},
+         [](CFModel& m) {
+             m.AddLineWithCoefficients(S(L"l"), 0, 1, -1);
+             m.AddLineWithCoefficients(S(L"m"), 1, 0, -2);
+             m.AddIntersection(S(L"X"), S(L"l"), S(L"m"));
+         }},
+        {"locus sampled in widening windows",
+         nullptr,
+         {0, 1, 8, 1},
+         {L"P"},
+         [](CFModel& m) {
+             m.AddPoint(S(L"P"));
+             m.AddCoordinatesConstraint(S(L"P"), S(L"t"), S(L"1"), S(L""));
+             m.AddLocus(S(L"L"), S(L"P"), S(L"t"), S(L"0"), S(L"8"));
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        CFModel model = MakeModel();
+        model.SetNameBasedInterface(&engine.nbi);
+        c.build(model);
+        model.UpdateNewConstructions(1, S(L"program"), S(L""));
+        model.CreateNameBasedModel(engine.nbi);
+        engine.nbi.NumericalResolveConstraints();
+        for (const wchar_t* name : c.hidden)
+            if (CFConstruction* e = model.ConstructionFor(S(name))) e->Style().visible = false;
+        const Box b = Extent(model, engine);
+        if (c.point) {
+            const s_point p = GetPointCoordinates(engine.nbi, S(c.point));
+            EXPECT_NE(p.x.AsDouble(), 0.0) << c.what;
+            ExpectBox(b, p.x.AsDouble(), p.y.AsDouble(), p.x.AsDouble(), p.y.AsDouble(), c.what);
+        } else {
+            ExpectBox(b, c.box.x0, c.box.y0, c.box.x1, c.box.y1, c.what);
+        }
     }
 }
 

@@ -61,13 +61,9 @@ class Figure:
 
     def on(self, p, name):
         if name in self.lines:
-            kind, a, b = self.lines[name]
-            if self.distance_to_line(p, name) > TOL:
-                return False
-            if kind == "segment":
-                t = ((p[0] - a[0]) * (b[0] - a[0]) + (p[1] - a[1]) * (b[1] - a[1])) / math.dist(a, b) ** 2
-                return -TOL <= t <= 1 + TOL
-            return True
+            # An incidence with a segment puts the point on the segment's line (a foot or
+            # crossing may fall beyond an end); the layout only prefers it between them.
+            return self.distance_to_line(p, name) <= TOL
         if name in self.circles:
             centre, r = self.circles[name]
             return abs(math.dist(p, centre) - r) <= TOL
