@@ -73,8 +73,7 @@ int construct_ellipse_ax_ax::find_constructed_ellipse(s_ellipse& result) {
     return 0;
 }
 
-construct_ellipse_c_ax_ax::construct_ellipse_c_ax_ax(gellipse* conic, edge* centre, edge* first_axis,
-                                                     edge* second_axis)
+construct_ellipse_c_ax_ax::construct_ellipse_c_ax_ax(gellipse* conic, edge* centre, edge* first_axis, edge* second_axis)
     : ellipse_relation_construction(conic, {centre, first_axis, second_axis}) {}
 
 bool construct_ellipse_c_ax_ax::is_constructible() {

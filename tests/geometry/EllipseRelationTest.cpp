@@ -63,8 +63,8 @@ TEST(EllipseRelation, CentreAndOneAxisEndTranslateTheOldShape) {
 
 TEST(EllipseRelation, CentreAndAxisEndKeepTheFartherSemiAxis) {
     struct Row {
-        double ax, ay;  // the axis point, centre at (1, 2)
-        double kept;    // the length of the other semi-axis
+        double ax, ay; // the axis point, centre at (1, 2)
+        double kept;   // the length of the other semi-axis
     };
     // Along the old first axis the second semi-axis (1) is kept, across it the first (3).
     Row const rows[] = {{6, 2, 1}, {1, 7, 3}, {3, 4, 1}, {0, 5, 3}};
