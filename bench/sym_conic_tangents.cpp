@@ -60,7 +60,8 @@ struct Fan {
             // Start along the radius turned a little: one of the two tangents.
             double const nx = -std::sin(phi + 0.3), ny = std::cos(phi + 0.3);
             auto* line = add(new SymGLine(&k, s_line(SCReal(nx), SCReal(ny), SCReal(-(nx * x + ny * y)))));
-            line->SetLine(SymLine(SymScalar(SCReal(nx)), SymScalar(SCReal(ny)), SymScalar(SCReal(-(nx * x + ny * y))), false));
+            line->SetLine(
+                SymLine(SymScalar(SCReal(nx)), SymScalar(SCReal(ny)), SymScalar(SCReal(-(nx * x + ny * y))), false));
             auto* t = add(new gellipse_tangency(line, conic));
             auto* in = add(new SymIncidence(p, line));
             steps.push_back(std::make_unique<SymConstructLTangentEllipseTP>(&k, line, t, in));
