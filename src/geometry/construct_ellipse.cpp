@@ -8,14 +8,9 @@ void ellipse_relation_construction::make_outputs_non_existant() {
 }
 
 void ellipse_relation_construction::do_construction() {
-    s_ellipse result;
-    if (find_constructed_ellipse(result) != 0) {
-        make_outputs_non_existant();
-        return;
-    }
-    conic()->ellipse() = result;
-    conic()->set_exists_bits(true);
-    record_output_exists(true);
+    // A failure has already recorded itself through make_outputs_non_existant.
+    central_conic_construction::do_construction();
+    if (conic()->value_exists()) record_output_exists(true);
 }
 
 construct_ellipse_c::construct_ellipse_c(gellipse* conic, edge* centre)

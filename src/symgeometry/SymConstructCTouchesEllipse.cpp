@@ -44,8 +44,8 @@ void SymTouchesEllipseStep::StoreCentre(SymPoint const& p) {
 
 // ---- at a free parameter ----
 
-SymConstructCTouchesEllipse::SymConstructCTouchesEllipse(SymGeometryConstructor* constructor,
-                                                         gbasic_geomobj* object, edge* tangency)
+SymConstructCTouchesEllipse::SymConstructCTouchesEllipse(SymGeometryConstructor* constructor, gbasic_geomobj* object,
+                                                         edge* tangency)
     : SymTouchesEllipseStep(constructor, object), m_e(tangency) {}
 
 bool SymConstructCTouchesEllipse::inputs_exist() { return m_conic && m_conic->value_exists(); }

@@ -64,8 +64,8 @@ int SymConstructEllipseCAx::find_constructed_ellipse(SymEllipse& result) {
     if (!model) return 1;
     s_ellipse const& e = current();
     SymScalar const d = model->CreateDistance(distance(e.p3, e.p1));
-    result = SymEllipse(m_constructor, PointAt(m_inputs[0].get()), PointAt(m_inputs[1].get()), Squared(d),
-                        ellipse_type);
+    result =
+        SymEllipse(m_constructor, PointAt(m_inputs[0].get()), PointAt(m_inputs[1].get()), Squared(d), ellipse_type);
     return 0;
 }
 
@@ -149,7 +149,8 @@ int SymEllipseTangencyStep::find_constructed_ellipse(SymEllipse& result) {
 
     bool found = false;
     SymScalar length;
-    if (m_centre_given && m_axis_given) length = model->FindOrAddIntermediateDistancePP(centre_object, axis_object, found);
+    if (m_centre_given && m_axis_given)
+        length = model->FindOrAddIntermediateDistancePP(centre_object, axis_object, found);
     else if (m_centre_given) length = distance(a, c);
     else length = model->CreateIntermediateDistance(distance(c, a), 1);
 
@@ -174,4 +175,18 @@ int SymEllipseTangencyStep::find_constructed_ellipse(SymEllipse& result) {
     }
     result = SymEllipse(m_constructor, c, a, size, ellipse_type);
     return 0;
+}
+
+// ---- free ----
+
+SymNullConicConstruction::SymNullConicConstruction(SymGeometryConstructor* constructor, gellipse* conic)
+    : null_construction(conic), SymConstruction(constructor) {}
+
+void SymNullConicConstruction::do_construction() {
+    SymGeomModel* model = Model();
+    gobject* conic = output().get();
+    SymGBasicEllipse* part = SymGeomModel::AsSymGBasicEllipse(conic);
+    if (!model || !part) return;
+    part->SetSymConic(model->CreateEllipse(m_constructor, As<gellipse>(conic)->ellipse()));
+    conic->set_state_bit(gobject::kBitConstructed, true);
 }

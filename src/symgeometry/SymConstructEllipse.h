@@ -83,7 +83,8 @@ public:
 // Centre and both axis ends given.
 class SymConstructEllipseCAxAx : public construct_ellipse_c_ax_ax, public SymEllipseRelationStep {
 public:
-    SymConstructEllipseCAxAx(SymGeometryConstructor* constructor, gellipse* conic, edge* centre, edge* first_axis, edge* second_axis)
+    SymConstructEllipseCAxAx(SymGeometryConstructor* constructor, gellipse* conic, edge* centre, edge* first_axis,
+                             edge* second_axis)
         : construct_ellipse_c_ax_ax(conic, centre, first_axis, second_axis), SymEllipseRelationStep(constructor) {}
     using construct_ellipse_c_ax_ax::find_constructed_ellipse;
     int find_constructed_ellipse(SymEllipse& result) override;
@@ -146,4 +147,13 @@ public:
     SymConstructEllipseCAxT(SymGeometryConstructor* constructor, gellipse* conic, edge* centre, edge* axis,
                             edge* tangency)
         : SymEllipseTangencyStep(constructor, conic, true, true, {centre, axis, tangency}) {}
+};
+
+// A conic no constraint fixes: its six coefficients become new variables at
+// the numeric ones.
+class SymNullConicConstruction : public null_construction, public SymConstruction {
+public:
+    SymNullConicConstruction(SymGeometryConstructor* constructor, gellipse* conic);
+    void do_construction() override;
+    LUMBRA_SYM_POST_CONSTRUCTION
 };

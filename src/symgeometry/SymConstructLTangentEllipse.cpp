@@ -36,14 +36,15 @@ SymScalar Named(SymGeomModel* model, SymScalar const& e) {
     return model ? model->CreateIntermediateParameter(e, 0) : e;
 }
 
-SymPoint NamedPoint(SymGeomModel* model, SymPoint const& p) { return SymPoint(Named(model, p.x()), Named(model, p.y())); }
+SymPoint NamedPoint(SymGeomModel* model, SymPoint const& p) {
+    return SymPoint(Named(model, p.x()), Named(model, p.y()));
+}
 
 } // namespace
 
 // ---- the common frame ----
 
-SymTangentEllipseStep::SymTangentEllipseStep(SymGeometryConstructor* constructor, gbasic_geomobj* line,
-                                             edge* tangency)
+SymTangentEllipseStep::SymTangentEllipseStep(SymGeometryConstructor* constructor, gbasic_geomobj* line, edge* tangency)
     : SymConstruction(constructor), m_e1(tangency), m_line(line) {}
 
 bool SymTangentEllipseStep::inputs_exist() { return m_conic && m_conic->value_exists(); }
@@ -97,16 +98,16 @@ void SymTangentEllipseStep::StoreLine(SymLine const& line) {
 
 // ---- through a point ----
 
-SymConstructLTangentEllipseTP::SymConstructLTangentEllipseTP(SymGeometryConstructor* constructor,
-                                                             gbasic_geomobj* line, edge* tangency, edge* incidence)
+SymConstructLTangentEllipseTP::SymConstructLTangentEllipseTP(SymGeometryConstructor* constructor, gbasic_geomobj* line,
+                                                             edge* tangency, edge* incidence)
     : SymTangentEllipseStep(constructor, line, tangency), m_e2(incidence) {}
 
 bool SymConstructLTangentEllipseTP::inputs_exist() {
     return SymTangentEllipseStep::inputs_exist() && m_point && m_point->value_exists();
 }
 
-void SymConstructLTangentEllipseTP::discriminant(s_ellipse const& conic, s_point const& p, s_line const& line,
-                                                 int& s1, int& s2) {
+void SymConstructLTangentEllipseTP::discriminant(s_ellipse const& conic, s_point const& p, s_line const& line, int& s1,
+                                                 int& s2) {
     s_vector const v = conic.join_point_to_center(p).normal;
     s_vector const n = line.normal;
     s2 = (v * n) > SCReal(0) ? 1 : -1;

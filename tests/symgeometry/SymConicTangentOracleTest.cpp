@@ -157,8 +157,7 @@ TEST(SymConicTangentOracle, TangentsInADirectionAndPointsOnTheConic) {
         SymGLine* line = s.line(nx, ny, -(nx * k.cx + ny * k.cy) + offset);
         auto* direction = s.link(new SymDirection(line, SymScalar(R(std::atan2(nx, -ny))), false));
         direction->set_direction(s_vector(R(-ny), R(nx)));
-        SymConstructLTangentEllipseDirection tangent(&s.k, line, s.link(new gellipse_tangency(line, conic)),
-                                                     direction);
+        SymConstructLTangentEllipseDirection tangent(&s.k, line, s.link(new gellipse_tangency(line, conic)), direction);
         ASSERT_TRUE(s.Run(tangent));
         // The tangents with this normal: c from l adj l = 0.
         Matrix const m = Adjugate(numeric);

@@ -24,7 +24,9 @@
 namespace conic_tangent_test {
 
 inline SCReal R(double x) { return SCReal(x); }
-inline SymScalar Var(std::string const& name, double value) { return SymScalar(CEString(name.c_str()), R(value), false); }
+inline SymScalar Var(std::string const& name, double value) {
+    return SymScalar(CEString(name.c_str()), R(value), false);
+}
 inline double Val(SymScalar const& s) { return s.RealValue().AsDouble(); }
 
 struct Scene {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "SymConicTangentSupport.h"
+#include "algebra/SymFunction.h"
+#include "algebra/SymScalarList.h"
 #include "base/Utility.h"
 #include "geometry/edgeEquation.h"
 #include "symgeometry/SymConstructCEllipseSpecialPoint.h"
@@ -138,7 +141,8 @@ TEST(SymConicTangent, TangentsInADirectionAndAtAnAngleTakeTheRecordedSide) {
         ASSERT_TRUE(line->exists());
         s_line const got = Unit(line->as_line());
         EXPECT_LT(TangencyDefect(conic->ellipse(), got), 1e-9)
-            << row.type << ": " << toUTF8(conic->ellipse().equation_as_string(6)) << " | " << got.normal.x.AsDouble() << " " << got.normal.y.AsDouble() << " " << got.c.AsDouble();
+            << row.type << ": " << toUTF8(conic->ellipse().equation_as_string(6)) << " | " << got.normal.x.AsDouble()
+            << " " << got.normal.y.AsDouble() << " " << got.c.AsDouble();
         // Same direction and orientation, and on the side the line was.
         EXPECT_NEAR((got.normal * start.normal).AsDouble(), 1, 1e-12);
         s_point const centre = conic->ellipse().p1;
@@ -204,13 +208,13 @@ TEST(SymConicTangent, FreeTangentHasOneAngleVariableAndWeightOne) {
 
 TEST(SymConicTouches, PointAtAFreeParameter) {
     struct Row {
-        double x, y;   // the point before the run
+        double x, y; // the point before the run
         bool exists;
         double tx, ty; // after
     };
     // V1 = (2, 1), V2 = (5, 1), b = 2.
     Row const rows[] = {
-        {2, 3, true, 2, 3}, {2, -1, true, 2, 3}, {5, 7, true, 5, 1}, {3.5, 0, true, 3.5, 1 + std::sqrt(3.0)},
+        {2, 3, true, 2, 3},  {2, -1, true, 2, 3}, {5, 7, true, 5, 1}, {3.5, 0, true, 3.5, 1 + std::sqrt(3.0)},
         {6, 1, false, 0, 0}, // beyond the axis end
     };
     for (Row const& row : rows) {
@@ -415,6 +419,38 @@ TEST(SymConicEllipse, SpecialPointsTakeTheExactPoint) {
         EXPECT_NEAR(Val(p->AsPoint().y()), row.ty, 1e-12);
         EXPECT_NEAR(p->as_point().x.AsDouble(), row.tx, 1e-12);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SymConicEllipse, FreeConicTakesSixCoefficientVariables) {
+    Scene s;
+    SymGEllipse* conic = s.conic(1, 2, 4, 3, 2, ellipse_type);
+    conic->set_state_bit(gobject::kBitConstructed, false);
+    // The matcher's choice at degree 0.
+    construction* chosen = nullptr;
+    ASSERT_TRUE(conic->match_construction(chosen, true));
+    std::unique_ptr<construction> owned(chosen);
+    ASSERT_NE(dynamic_cast<SymNullConicConstruction*>(chosen), nullptr);
+    SymNullConicConstruction& step = *dynamic_cast<SymNullConicConstruction*>(chosen);
+    ASSERT_TRUE(s.Run(step));
+    EXPECT_TRUE(conic->state_bit(gobject::kBitConstructed));
+    SymEllipse const value = conic->SymConic();
+    EXPECT_FALSE(value.defined_by_points);
+    SCReal c[6];
+    conic->ellipse().get_coefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+    SymScalar k[6] = {value.A, value.B, value.C, value.D, value.E, value.F};
+    OrderedSymScalarSet variables(new CanonicalComparison);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Val(k[i]), c[i].AsDouble()) << i;
+        k[i].VarList(&variables);
+    }
+    EXPECT_EQ(variables.Count(), 6);
+    // Its equation at the variables' values is the numeric conic.
+    s_point const on = conic->ellipse().p2;
+    EXPECT_LT(OnConicDefect(value.RealEllipse(), on), 1e-12);
 }
 
 } // namespace
