@@ -166,6 +166,7 @@ public:
 
     int which_point() const { return m_which; }
     int side() const { return m_side; }
+    gobject* conic() const { return m_conic.get(); }
 
 private:
     std::int32_t m_which;

@@ -1,22 +1,28 @@
 #pragma once
 
-// The symbolic part of a conic object of the figure: the parameter of a point
-// on the conic, and the choice of the step that constructs the conic from the
-// edges still attached to it.
+// The symbolic part of a conic object of the figure: its exact value, the
+// parameter of a point on the conic, and the choice of the step that
+// constructs the conic from the edges still attached to it.
 
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEllipse.h"
 
 class construction;
 class gellipse;
 
 class SymGBasicEllipse {
 public:
+    SymGBasicEllipse() : m_conic(nullptr) {}
     virtual ~SymGBasicEllipse() = default;
     // In the conic's own parametrisation, from its principal-axis data.
     virtual SymScalar SymParameter(SymPoint const& p) = 0;
     // The kind of the symbolic value (0 ellipse, 1 hyperbola, 2 parabola);
     // an ellipse until a construction has set it.
-    virtual int SymConicType() const { return 0; }
+    virtual int SymConicType() const { return static_cast<int>(m_conic.type); }
+    // The exact value as it stands now.
+    virtual SymEllipse const& SymConic() { return m_conic; }
+    // Replaces the held value whole (points, size, coefficients, type, flags).
+    void SetSymConic(SymEllipse const& value) { m_conic = value; }
 
     // 1 when the conic can be built now from its uneliminated edges; with
     // make the step is created into step (owned by the caller). One leading
@@ -27,4 +33,17 @@ public:
     int sym_match_ellipse3(gellipse* conic, construction*& step, bool make);
     int sym_match_ellipse4(gellipse* conic, construction*& step, bool make);
     int sym_match_ellipse5(gellipse* conic, construction*& step, bool make);
+
+    // ---- services on a conic value, shared by both conic classes ----
+    // The point at t: ellipse t in [0, 2pi), hyperbola (-pi/2, pi/2), parabola
+    // twice the abscissa along its standard frame.
+    static SymPoint EvaluateOn(SymEllipse const& conic, SymScalar const& t);
+    static SymScalar ParameterOn(SymEllipse const& conic, SymPoint const& p);
+    // The gradient of the equation at p as normal, through p.
+    static SymLine TangentOn(SymEllipse const& conic, SymPoint const& p);
+    // The equation, with the present numeric coefficients when not symbolic.
+    static SymScalar EquationOf(SymEllipse conic, bool symbolic);
+
+protected:
+    SymEllipse m_conic;
 };

@@ -9,6 +9,8 @@
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjLine.h"
 #include "symgeometry/SymConstructTransform.h"
+// Conic tangents.
+#include "symgeometry/SymConstructLTangentEllipse.h"
 
 namespace {
 
@@ -43,7 +45,10 @@ bool SymGBasicLine::sym_match_line1(gline* object, construction*& step, bool mak
     case kCeDirection:
         if (make) step = new SymConstructLDir(m_constructor, object, As<gdirection>(e[0]));
         return true;
-    // A line touching a conic is placed by the conic-tangent steps.
+    // Conic tangents.
+    case kCeEllipseTangency:
+        if (make) step = new SymConstructLTangentEllipse(m_constructor, object, e[0]);
+        return true;
     default: return false;
     }
 }
@@ -91,6 +96,21 @@ bool SymGBasicLine::sym_match_line2(gline* object, construction*& step, bool mak
         if (e2 || e1->type() != kTypeLineEquation) return false;
         if (make) step = new SymConstructLEquation(m_constructor, object, As<gline_equation>(e1));
         return true;
+    // Conic tangents.
+    case kCeEllipseTangency:
+        if (!e2) return false;
+        switch (e2->type()) {
+        case kTypeAngle:
+            if (make) step = new SymConstructLTangentEllipseAngle(m_constructor, object, e1, e2);
+            return true;
+        case kTypeDirection:
+            if (make) step = new SymConstructLTangentEllipseDirection(m_constructor, object, e1, e2);
+            return true;
+        case kTypeIncidence:
+            if (make) step = new SymConstructLTangentEllipseTP(m_constructor, object, e1, e2);
+            return true;
+        default: return false;
+        }
     default: return false;
     }
 }

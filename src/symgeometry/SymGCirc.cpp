@@ -13,6 +13,9 @@
 #include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymConstructTransform.h"
 #include "symgeometry/SymGNgon.h"
+// Points on conics.
+#include "symgeometry/SymConstructCEllipseSpecialPoint.h"
+#include "symgeometry/SymConstructCTouchesEllipse.h"
 
 namespace {
 
@@ -39,8 +42,6 @@ bool AwaitsExactStep(gcirc* object) {
     switch (code_of(e[0])) {
     case kCeOnCurve: return code_of(e[1]) == kCeCurveApproximationPoint;
     case kCeConicFocus:
-    case kCeEllipseSpecialPoint:
-    case kCeEllipseTangency:
     case kCeNgonPoint: return !dynamic_cast<SymGNgon*>(e[0]->other_vertex(object));
     case kCeNgonSide:
     case kCeCurveApproximationPoint: return true;
@@ -90,6 +91,13 @@ bool SymGCirc::sym_match_circle1(gcirc* object, construction*& step, bool make) 
         }
         return true;
     case kCeAnimation: return MatchAnimation(object, e[0], step, make);
+    // Points on conics.
+    case kCeEllipseSpecialPoint:
+        if (make) step = new SymConstructCEllipseSpecialPoint(m_constructor, object, e[0], false);
+        return true;
+    case kCeEllipseTangency:
+        if (make) step = new SymConstructCTouchesEllipse(m_constructor, object, e[0]);
+        return true;
     default: return false;
     }
 }
@@ -137,6 +145,14 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
         }
         if (code_of(e[1]) == kCeAnimation && IsIncidence(e[0]) && SameOtherEnd(e[0], e[1], object))
             return MatchAnimation(object, e[1], step, make);
+        // Points on conics: where a line meets a conic.
+        if (code_of(e[1]) == kCeOnCurve && IsIncidence(e[0])) {
+            int const line = OtherType(e[0], object), conic = OtherType(e[1], object);
+            if (line != kTypeLine && line != kTypeSegment && line != kTypeVector) return false;
+            if (conic != kTypeEllipse && conic != kTypeCentralConic) return false;
+            if (make) step = new SymConstructCTouchesEllipseOnLine(m_constructor, object, e[1], e[0]);
+            return true;
+        }
         return false;
     case kCeOnCurve:
         if (code_of(e[1]) != kCeAnimation || !SameOtherEnd(e[0], e[1], object)) return false;
@@ -154,6 +170,15 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
     case kCeCoordinates:
         if (e[1] || e[0]->type() != kTypeCoordinates) return false;
         if (make) step = new SymConstructCCoordinates(m_constructor, object, As<gcoordinates>(e[0]));
+        return true;
+    // Points on conics.
+    case kCeEllipseCentre:
+        if (e[1]) return false;
+        if (make) step = new SymConstructCEllipseSpecialPoint(m_constructor, object, e[0], true);
+        return true;
+    case kCeEllipseSpecialPoint:
+        if (code_of(e[1]) != kCeDistance) return false;
+        if (make) step = new SymConstructCEllipseSpecialPoint(m_constructor, object, e[0], false);
         return true;
     default: return false;
     }

@@ -14,12 +14,14 @@ SymScalar TwoPi() { return SymScalar(2) * SymPi(); }
 
 SymGCentralConic::SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* f1, SymGPoint* f2, SymGPoint* p,
                                    conic_type t)
-    : gcentral_conic(f1, f2, p, t), SymGCurve(constructor), m_conic(constructor) {
+    : gcentral_conic(f1, f2, p, t), SymGCurve(constructor) {
+    m_conic = SymEllipse(constructor);
     SymConic();
 }
 
 SymGCentralConic::SymGCentralConic(SymGeometryConstructor* constructor, SymGPoint* focus, SymGPoint* vertex)
-    : gcentral_conic(focus, vertex), SymGCurve(constructor), m_conic(constructor) {
+    : gcentral_conic(focus, vertex), SymGCurve(constructor) {
+    m_conic = SymEllipse(constructor);
     m_conic.SetConicType(parabola_type);
     SymConic();
 }
@@ -52,16 +54,34 @@ SymEllipse const& SymGCentralConic::SymConic() {
     return m_conic;
 }
 
-SymPoint SymGCentralConic::EvaluateOn(SymEllipse const& conic, SymScalar const& t) const {
+SymPoint SymGCentralConic::SymEvaluate(SymScalar t) const { return EvaluateOn(m_conic, t); }
+
+SymScalar SymGCentralConic::SymParameter(SymPoint const& p) { return ParameterOn(SymConic(), p); }
+
+SymLine SymGCentralConic::Tangent(SymPoint p) { return TangentOn(SymConic(), p); }
+
+bool SymGCentralConic::ParametricEquations(SymScalar& x, SymScalar& y, bool) {
+    SymScalar T(CEString("T"), SCReal(1), false);
+    SymPoint const at = EvaluateOn(SymConic(), T);
+    x = at.x();
+    y = at.y();
+    return true;
+}
+
+bool SymGCentralConic::ImplicitEquation(SymScalar& e, bool symbolic) {
+    e = EquationOf(SymConic(), symbolic);
+    return true;
+}
+
+// ---- services on a conic value ----
+
+SymPoint SymGBasicEllipse::EvaluateOn(SymEllipse const& conic, SymScalar const& t) {
     SymScalar x, y;
     conic.ParametricEquations(t, x, y);
     return SymPoint(x, y);
 }
 
-SymPoint SymGCentralConic::SymEvaluate(SymScalar t) const { return EvaluateOn(m_conic, t); }
-
-SymScalar SymGCentralConic::SymParameter(SymPoint const& p) {
-    SymEllipse const& conic = SymConic();
+SymScalar SymGBasicEllipse::ParameterOn(SymEllipse const& conic, SymPoint const& p) {
     SymPoint const q = conic.get_SymTransform().inverse() * p;
     switch (conic.type) {
     case ellipse_type: {
@@ -75,24 +95,15 @@ SymScalar SymGCentralConic::SymParameter(SymPoint const& p) {
     }
 }
 
-SymLine SymGCentralConic::Tangent(SymPoint p) {
+SymLine SymGBasicEllipse::TangentOn(SymEllipse const& conic, SymPoint const& p) {
     SymScalar a, b, c, d, e, f;
-    SymConic().get_coefficients(a, b, c, d, e, f);
+    conic.get_coefficients(a, b, c, d, e, f);
     // The gradient of a x^2 + b y^2 + 2c xy + 2d x + 2e y + f, halved.
     SymVector normal(a * p.x() + c * p.y() + d, c * p.x() + b * p.y() + e, false);
     return SymLine(normal, p);
 }
 
-bool SymGCentralConic::ParametricEquations(SymScalar& x, SymScalar& y, bool) {
-    SymScalar T(CEString("T"), SCReal(1), false);
-    SymPoint const at = EvaluateOn(SymConic(), T);
-    x = at.x();
-    y = at.y();
-    return true;
-}
-
-bool SymGCentralConic::ImplicitEquation(SymScalar& e, bool symbolic) {
-    SymEllipse conic = SymConic();
+SymScalar SymGBasicEllipse::EquationOf(SymEllipse conic, bool symbolic) {
     if (!symbolic) {
         SymScalar a, b, c, d, ee, f;
         conic.get_coefficients(a, b, c, d, ee, f);
@@ -100,6 +111,5 @@ bool SymGCentralConic::ImplicitEquation(SymScalar& e, bool symbolic) {
                                SymScalar(d.RealValue()), SymScalar(ee.RealValue()), SymScalar(f.RealValue()));
         conic.defined_by_points = false;
     }
-    e = conic.equation_as_symscalar();
-    return true;
+    return conic.equation_as_symscalar();
 }

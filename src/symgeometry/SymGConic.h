@@ -22,10 +22,9 @@ public:
 
     bool match_construction(construction*& step, bool make) override;
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGCentralConic(*this); }
-    int SymConicType() const override { return static_cast<int>(m_conic.type); }
 
     // The exact value from the defining points' current symbolic values.
-    SymEllipse const& SymConic();
+    SymEllipse const& SymConic() override;
     SymScalar SymParameter(SymPoint const& p) override;
     SymPoint SymEvaluate(SymScalar t) const override;
     // The gradient of the equation at p as normal, through p.
@@ -36,9 +35,4 @@ public:
     bool ImplicitEquation(SymScalar& e, bool symbolic) override;
 
     LUMBRA_SYM_VISIBILITY_FAMILY
-
-private:
-    SymPoint EvaluateOn(SymEllipse const& conic, SymScalar const& t) const;
-
-    SymEllipse m_conic;
 };

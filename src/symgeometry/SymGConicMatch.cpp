@@ -9,6 +9,9 @@
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "symgeometry/SymGBasicEllipse.h"
+// Free conics.
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymConstructEllipse.h"
 
 namespace {
 
@@ -36,7 +39,11 @@ edge* FirstEdge(gellipse* conic, edge*& image) {
 int SymGBasicEllipse::sym_match_construction(gellipse* conic, construction*& step, bool make) {
     switch (conic->graph_degree()) {
     case 0:
-        if (make) step = new null_construction(conic);
+        if (make) {
+            auto* part = dynamic_cast<SymGeomObj*>(conic);
+            if (part && part->m_constructor) step = new SymNullConicConstruction(part->m_constructor, conic);
+            else step = new null_construction(conic);
+        }
         return 1;
     case 1: return sym_match_ellipse1(conic, step, make);
     case 2: return sym_match_ellipse2(conic, step, make);

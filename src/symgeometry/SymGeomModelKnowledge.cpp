@@ -35,11 +35,19 @@ struct SymGeomStoreIndex {
     }
     void Add(gobject* g) {
         ++indexed;
+        if (g && g->type() == kTypeIntersection) {
+            auto* record = dynamic_cast<gintersection*>(g);
+            if (record && record->point())
+                intersections.emplace(MakeKey(0, record->first_object(), record->second_object()), record);
+            return;
+        }
         if (!g || !g->is_edge()) return;
         auto* e = As<edge>(g);
         records.emplace(MakeKey(e->ce_type(), e->first(), e->second()), e);
     }
     std::unordered_map<Key, edge*, KeyHash> records;
+    // The intersection records by their two objects, kind 0.
+    std::unordered_map<Key, gintersection*, KeyHash> intersections;
     int indexed = 0;
 };
 
@@ -54,15 +62,21 @@ void SymGeomModelEachIntersection(gob_list& store, F f) {
             if (auto* record = dynamic_cast<gintersection*>(g)) f(record);
 }
 
+// The store's index, rebuilt when records were added behind its back.
+SymGeomStoreIndex& CurrentIndex(std::shared_ptr<SymGeomStoreIndex>& index, gob_list& store) {
+    if (!index || index->indexed != store.count()) {
+        index = std::make_shared<SymGeomStoreIndex>();
+        gob_list_iterator it(store);
+        while (gobject* g = it.next_including_deleted_items()) index->Add(g);
+    }
+    return *index;
+}
+
 } // namespace
 
 edge* SymGeomModel::HaveConstraint(edge* probe) {
     if (!probe) return nullptr;
-    if (!m_store_index || m_store_index->indexed != m_stored_values.count()) {
-        m_store_index = std::make_shared<SymGeomStoreIndex>();
-        gob_list_iterator it(m_stored_values);
-        while (gobject* g = it.next_including_deleted_items()) m_store_index->Add(g);
-    }
+    CurrentIndex(m_store_index, m_stored_values);
     auto found =
         m_store_index->records.find(SymGeomStoreIndex::MakeKey(probe->ce_type(), probe->first(), probe->second()));
     return found == m_store_index->records.end() ? nullptr : found->second;
@@ -89,23 +103,26 @@ edge* SymGeomModel::FindConstraintBetween(gobject* a, gobject* b, int kind) {
 
 void SymGeomModel::AddIntersection(gobject* a, gobject* b, gobject* result) {
     SCGObject record(new gintersection(a, b, result));
+    bool current = m_store_index && m_store_index->indexed == m_stored_values.count();
     m_stored_values.add(record.get());
     m_changed = true;
+    if (current) m_store_index->Add(record.get());
 }
 
+// The first record of the two objects in list order, found through the index.
 gobject* SymGeomModel::FindIntersection(gobject* a, gobject* b) {
     if (!a || !b) return nullptr;
-    gobject* found = nullptr;
-    SymGeomModelEachIntersection(m_stored_values, [&](gintersection* record) {
-        if (!found) found = record->intersects(a, b);
-    });
-    return found;
+    SymGeomStoreIndex& index = CurrentIndex(m_store_index, m_stored_values);
+    auto found = index.intersections.find(SymGeomStoreIndex::MakeKey(0, a, b));
+    return found == index.intersections.end() ? nullptr : found->second->intersects(a, b);
 }
 
 void SymGeomModel::ReplaceObjectInIntersections(gobject* old_object, gobject* new_object) {
     if (!old_object) return;
     SymGeomModelEachIntersection(m_stored_values,
                                  [&](gintersection* record) { record->replace_object(old_object, new_object); });
+    // The records' objects changed: the index is rebuilt on the next lookup.
+    m_store_index.reset();
 }
 
 bool SymGeomModel::FindIntersectionPoint(gobject* a, gobject* b, SymPoint& point) {

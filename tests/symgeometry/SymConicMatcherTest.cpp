@@ -16,6 +16,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcurve.h"
+#include "symgeometry/SymConstructEllipse.h"
 #include "symgeometry/SymGBasicEllipse.h"
 #include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGPoint.h"
@@ -75,6 +76,7 @@ bool Is(construction* step) {
 std::string NameOf(construction* step) {
     if (!step) return "";
     if (Is<null_construction>(step)) return "null";
+    if (Is<SymNullConicConstruction>(step)) return "free";
     if (Is<construct_central_conic_oncurve>(step)) return "oncurve";
     if (Is<construct_central_conic_oncurve2>(step)) return "oncurve2";
     if (Is<construct_central_conic_oncurve3>(step)) return "oncurve3";
@@ -90,7 +92,7 @@ std::string NameOf(construction* step) {
 
 TEST(SymConicMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
     std::vector<Row> rows = {
-        {"free conic", [](Scene& s) { return s.conic(); }, "null"},
+        {"free conic without a constructor", [](Scene& s) { return s.conic(); }, "null"},
         {"pinned conic",
          [](Scene& s) {
              auto* c = s.conic();

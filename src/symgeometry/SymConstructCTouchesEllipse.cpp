@@ -1,0 +1,214 @@
+#include "symgeometry/SymConstructCTouchesEllipse.h"
+
+#include <cmath>
+
+#include "algebra/RValueKinds.h"
+#include "base/Downcast.h"
+#include "geometry/coregeom.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/gcurve.h"
+#include "geometry/vertex.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymEllipse.h"
+#include "symgeometry/SymGBasicEllipse.h"
+#include "symgeometry/SymGeomModel.h"
+#include "symgeometry/SymGeometryConstructor.h"
+
+namespace {
+
+bool ConicValue(gobject* conic, SymEllipse& value) {
+    SymGBasicEllipse* part = SymGeomModel::AsSymGBasicEllipse(conic);
+    if (!part) return false;
+    value = part->SymConic();
+    return true;
+}
+
+SymScalar Named(SymGeomModel* model, SymScalar const& e) { return model->CreateIntermediateParameter(e, 0); }
+
+} // namespace
+
+SymTouchesEllipseStep::SymTouchesEllipseStep(SymGeometryConstructor* constructor, gbasic_geomobj* object)
+    : SymConstruction(constructor), m_object(object) {}
+
+void SymTouchesEllipseStep::make_outputs_non_existant() { m_object->set_exists_bits(false); }
+
+void SymTouchesEllipseStep::set_output_dof() { m_object->set_dof_weight(0); }
+
+void SymTouchesEllipseStep::StoreCentre(SymPoint const& p) {
+    auto* object = As<gbasic_geomobj>(m_object.get());
+    if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(object)) part->SetCenter(p);
+    object->previous_value() = object->value();
+    object->value().set_center(p.RealPoint());
+    object->set_exists_bits(true);
+}
+
+// ---- at a free parameter ----
+
+SymConstructCTouchesEllipse::SymConstructCTouchesEllipse(SymGeometryConstructor* constructor, gbasic_geomobj* object,
+                                                         edge* tangency)
+    : SymTouchesEllipseStep(constructor, object), m_e(tangency) {}
+
+bool SymConstructCTouchesEllipse::inputs_exist() { return m_conic && m_conic->value_exists(); }
+
+void SymConstructCTouchesEllipse::prepare_construction() {
+    m_conic = SCGObject(As<edge>(m_e.get())->other_vertex(m_object.get()));
+}
+
+void SymConstructCTouchesEllipse::do_construction() {
+    SymGeomModel* model = Model();
+    SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_object.get());
+    SymEllipse conic(nullptr);
+    if (!model || !part || !ConicValue(m_conic.get(), conic)) {
+        make_outputs_non_existant();
+        return;
+    }
+    SymPoint const& v1 = conic.origin;
+    SymVector const d = conic.axis_point - v1;
+    s_vector const dn = d.RealVector();
+    s_vector const from = part->AsPoint().RealPoint() - v1.RealPoint();
+    SCReal const dd = dn * dn;
+    if (!(dd > SCReal(0))) {
+        make_outputs_non_existant();
+        return;
+    }
+    if (conic.type == parabola_type) {
+        // Vertex V1, focus V2: the point V1 + tau^2 d + 2 tau (d.y, -d.x)
+        // lies at lateral distance 2 tau |d| and axial tau^2 |d| from V1.
+        SCReal const t = (from * s_vector(dn.y, -dn.x)) / (SCReal(2) * dd);
+        SymScalar const tau = model->CreateDistance(t);
+        SymVector const across(d.y(), -d.x(), false);
+        StoreCentre(SymPoint(v1 + (tau * tau) * d + (SymScalar(2) * tau) * across));
+        return;
+    }
+    SCReal const t = (from * dn) / dd;
+    // Beyond the ends of an ellipse's axis, or between a hyperbola's
+    // vertices, the conic has no point above the projection.
+    if (conic.size_parameter.RealValue() * (SCReal(1) - t * t) < SCReal(0)) {
+        make_outputs_non_existant();
+        return;
+    }
+    SymScalar const tau = model->CreateDistance(t);
+    SymScalar const a = distance(v1, conic.axis_point);
+    SymVector const n(-d.y() / a, d.x() / a, false);
+    SymScalar const across = sqrt(conic.size_parameter * (SymScalar(1) - tau * tau));
+    StoreCentre(SymPoint(v1 + tau * d + across * n));
+}
+
+// ---- on a line ----
+
+SymConstructCTouchesEllipseOnLine::SymConstructCTouchesEllipseOnLine(SymGeometryConstructor* constructor,
+                                                                     gbasic_geomobj* object, edge* on_curve,
+                                                                     edge* incidence)
+    : SymTouchesEllipseStep(constructor, object), m_e1(on_curve), m_e2(incidence) {}
+
+bool SymConstructCTouchesEllipseOnLine::inputs_exist() {
+    return m_conic && m_conic->value_exists() && m_line && m_line->value_exists();
+}
+
+int SymConstructCTouchesEllipseOnLine::discriminant(s_point const& p, s_line const& line, s_ellipse const& conic) {
+    SCReal a, b, c, d, e, f;
+    conic.get_coefficients_positive_lc(a, b, c, d, e, f);
+    s_vector const g(a * p.x + c * p.y + d, c * p.x + b * p.y + e);
+    return (g ^ line.normal) > SCReal(0) ? 1 : -1;
+}
+
+void SymConstructCTouchesEllipseOnLine::prepare_construction() {
+    m_conic = SCGObject(As<edge>(m_e1.get())->other_vertex(m_object.get()));
+    m_line = SCGObject(As<edge>(m_e2.get())->other_vertex(m_object.get()));
+    SymBasicGeomObj* line = SymGeomModel::AsSymBasicGeomObj(m_line.get());
+    SymBasicGeomObj* object = SymGeomModel::AsSymBasicGeomObj(m_object.get());
+    auto* conic = dynamic_cast<gellipse*>(m_conic.get());
+    if (!line || !object || !conic) return;
+    SymLine const l = line->AsLine();
+    s_vector const n = l.normal.RealVector();
+    m_sign = discriminant(object->AsPoint().RealPoint(), s_line(n.x, n.y, l.constant.RealValue()), conic->ellipse());
+}
+
+bool SymConstructCTouchesEllipseOnLine::AlreadyHaveOneIntersection(SymPoint& q) {
+    gobject* x = m_line->shares_incident_constructed_point(m_conic.get());
+    SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(x);
+    if (!part) return false;
+    q = part->AsPoint();
+    return true;
+}
+
+void SymConstructCTouchesEllipseOnLine::do_construction() {
+    SymGeomModel* model = Model();
+    SymBasicGeomObj* line_part = SymGeomModel::AsSymBasicGeomObj(m_line.get());
+    SymEllipse conic(nullptr);
+    if (!model || !line_part || !ConicValue(m_conic.get(), conic)) {
+        make_outputs_non_existant();
+        return;
+    }
+    // A touching point the tangent through a point recorded earlier in this run.
+    if (gobject* x = model->FindIntersection(m_conic.get(), m_line.get())) {
+        if (SymBasicGeomObj* known = SymGeomModel::AsSymBasicGeomObj(x)) {
+            StoreCentre(known->AsPoint());
+            model->ReplaceObjectInIntersections(x, m_object.get());
+            return;
+        }
+    }
+    SymLine const l = line_part->AsLine();
+    SymScalar const nx = l.normal.x(), ny = l.normal.y();
+    s_vector const nn = l.normal.RealVector();
+    s_line const ln(nn.x, nn.y, l.constant.RealValue());
+    s_ellipse const kn = conic.RealEllipse();
+
+    auto sign_of = [](SymScalar const& x, bool negate) { return negate ? -x : x; };
+    SymScalar const a = sign_of(conic.A, conic.negated), b = sign_of(conic.B, conic.negated),
+                    c = sign_of(conic.C, conic.negated), d = sign_of(conic.D, conic.negated),
+                    e = sign_of(conic.E, conic.negated);
+    // The conjugate diameter of the line's direction.
+    SymScalar const m1 = Named(model, ny * a - nx * c);
+    SymScalar const m2 = Named(model, ny * c - nx * b);
+    SymScalar const m3 = d.IsZero() && e.IsZero() ? SymScalar(0) : Named(model, ny * d - nx * e);
+    SymLine const m(m1, m2, m3, false);
+    SCReal const s = m.normal.RealVector() ^ nn;
+
+    SymPoint result(SymScalar(0), SymScalar(0));
+    if (fabs(s) >= SCReal(1e-8)) {
+        SymPoint const mid = m_constructor->point_tl_tl(l, m);
+        SymPoint q(SymScalar(0), SymScalar(0));
+        if (AlreadyHaveOneIntersection(q)) {
+            if (discriminant(q.RealPoint(), ln, kn) * m_sign > 0) result = q;
+            else result = SymPoint(SymScalar(2) * mid - q);
+        } else if (!m_conic->is_constrained_to(m_line.get(), kTypeEllipseTangency)) {
+            SymPoint t1(SymScalar(0), SymScalar(0)), t2(SymScalar(0), SymScalar(0));
+            int status = 0;
+            m_constructor->intersect_conic_line(conic, l, t1, t2, status);
+            if (status != 0) {
+                make_outputs_non_existant();
+                return;
+            }
+            result = discriminant(t1.RealPoint(), ln, kn) * m_sign > 0 ? t1 : t2;
+        } else {
+            result = mid;
+        }
+    } else {
+        // Along a parabola's axis or a hyperbola's asymptote: one meeting at most.
+        SymQuadraticForm form(m_constructor);
+        conic.get_SymQuadraticForm(form);
+        SymVector s1(SymScalar(0), SymScalar(0), false), s2(SymScalar(0), SymScalar(0), false);
+        int status = 0;
+        form.solve_linear(nx, ny, l.constant, s1, s2, status);
+        if (status != 0) {
+            make_outputs_non_existant();
+            return;
+        }
+        if (conic.type == parabola_type) {
+            SymPoint focus(SymScalar(0), SymScalar(0)), vertex(SymScalar(0), SymScalar(0));
+            conic.get_focus_vertex(focus, vertex);
+            SymScalar const p = distance(focus, vertex);
+            SymVector const u = focus - vertex;
+            SymPoint const w = m_constructor->point_tl_tl(l, SymLine(u, vertex));
+            SymScalar const h = model->CreateIntermediateDistance(distance(w, vertex), 1);
+            SymScalar const k = model->CreateIntermediateDistance(h * h / ((SymScalar(4) * p) * p), 1);
+            SymPoint const z(w + u * k);
+            SymScalar const un = u * l.normal;
+            s1 = SymVector(SymScalar(new IfZeroRValue(un, z.x(), s1.x(), true)),
+                           SymScalar(new IfZeroRValue(un, z.y(), s1.y(), true)), false);
+        }
+        result = SymPoint(s1);
+    }
+    StoreCentre(result);
+}
