@@ -422,3 +422,60 @@ TEST(Simulation, EvaluatorMechanicalFunctions) {
     EXPECT_NEAR(std::fabs(e.AngularAccelerationReal(Leaf(p.rod)).AsDouble()), kGravity * std::sin(0.7), 1e-8);
     EXPECT_FALSE(IsError(e.AngularVelocity(Leaf(p.rod))));
 }
+
+// A bob on a fixed line, held at a fixed distance from a fixed point: freeing
+// its distance to the line moves it along the line's normal only to first
+// order, so the line carries the normal part of the weight, -m g cos(alpha)
+// (positive away from the side the normal points to). The table puts the line
+// through the holding point or off it, as the x axis, and with the holding
+// distance freed as a coordinate of the motion.
+TEST(Simulation, PointOnALineReacts) {
+    struct Case {
+        double alpha, mass;
+        bool axis, freed;
+    } const cases[] = {{0.4, 1, false, false}, {0.4, 2, false, true}, {-1.1, 0.5, false, false}, {0, 3, true, false}};
+    for (Case const& c : cases) {
+        GeometryEngine engine;
+        GeometryEngineNameBasedInterface nbi{&engine};
+        bool added = false;
+        // The holding point lies on the line, or 2 above the x axis.
+        double const hold_y = c.axis ? 2.0 : 0.0;
+        CEString const hold = nbi.AddPoint(0, hold_y);
+        nbi.AddCoordinates(hold, CEString(c.axis ? "(0,2)" : "(0,0)"), added);
+        CEString line;
+        if (c.axis) {
+            line = nbi.AddAxis(0);
+        } else {
+            line = nbi.AddLine(-std::sin(c.alpha), std::cos(c.alpha), 0);
+            nbi.AddIncidence(hold, line, added);
+            nbi.AddDirection(line, Number(c.alpha), added);
+        }
+        CEString const bob = nbi.AddPoint(std::cos(c.alpha), std::sin(c.alpha));
+        CEString const on = nbi.AddIncidence(bob, line, added);
+        CEString const rod = nbi.AddDistance(hold, bob, CEString(c.axis ? "sqrt(5)" : "1"), added);
+        engine.ResolveConstraints(false);
+        ASSERT_FALSE(nbi.AddMass(bob, Number(c.mass)).empty());
+        if (c.freed) {
+            ASSERT_FALSE(nbi.AddFreeConstraint(rod).empty());
+        }
+        engine.ResolveConstraints(false);
+        MechanicsEngine& m = *nbi.GetMechanicsEngine();
+        SCGObject const incidence = engine.LookupObject(on);
+        ASSERT_TRUE(incidence);
+        double const want = -c.mass * kGravity * std::cos(c.alpha);
+        s_point const before = engine.LookupObject(bob)->as_point();
+        bool found = false;
+        EXPECT_NEAR(m.NumericReactionForce(incidence, found).AsDouble(), want, 1e-6) << c.alpha;
+        EXPECT_TRUE(found);
+        found = false;
+        SymScalar exact = m.ReactionForce(incidence, found);
+        EXPECT_TRUE(found);
+        exact.RefreshRealValue();
+        EXPECT_NEAR(exact.RealValue().AsDouble(), want, 1e-9) << c.alpha;
+        // The incidence is back in the graph and the bob where it was.
+        EXPECT_EQ(engine.LookupObject(on).get(), incidence.get());
+        s_point const after = engine.LookupObject(bob)->as_point();
+        EXPECT_EQ(after.x.AsDouble(), before.x.AsDouble());
+        EXPECT_EQ(after.y.AsDouble(), before.y.AsDouble());
+    }
+}
