@@ -291,9 +291,6 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
     ASSERT_NE(edge, nullptr);
     std::mt19937 random(96);
     std::uniform_real_distribution<double> angle(-3, 3), rate(-2, 2);
-    // The first full solve after the mechanical objects came reloads the
-    // constraint values; the states below are set after it.
-    p.engine.ResolveConstraints(false);
     for (int state = 0; state < 20; ++state) {
         double const phi = p.equilibrium + angle(random), w = rate(random);
         std::vector<double> at{phi};
@@ -333,6 +330,17 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
     exact.RefreshRealValue();
     EXPECT_NEAR(exact.RealValue().AsDouble(), kGravity * std::cos(0.7), 1e-9);
     EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), 1.0);
+    // The exact force on the pivot is summed under one set of variable names,
+    // and the symbolic model's clear lock is down again afterwards.
+    SymVector const on_pin = m.ForceOnPin(pivot, p.engine.LookupObject(p.rod), found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(p.engine.SymbolicModel().HoldCount(), 0);
+    SymScalar px = on_pin.x(), py = on_pin.y();
+    px.RefreshRealValue();
+    py.RefreshRealValue();
+    // At rest as built: the rod's pull g cos(0.7) along the rod, towards the bob.
+    EXPECT_NEAR(px.RealValue().AsDouble(), -kGravity * std::cos(0.7) * std::sin(0.7), 1e-9);
+    EXPECT_NEAR(py.RealValue().AsDouble(), kGravity * std::cos(0.7) * std::cos(0.7), 1e-9);
 
     // A freed quantity exerts nothing; a pin that is not a point finds nothing.
     SCGObject const direction = p.engine.LookupObject(p.direction);
@@ -477,5 +485,23 @@ TEST(Simulation, PointOnALineReacts) {
         s_point const after = engine.LookupObject(bob)->as_point();
         EXPECT_EQ(after.x.AsDouble(), before.x.AsDouble());
         EXPECT_EQ(after.y.AsDouble(), before.y.AsDouble());
+    }
+}
+// A free coordinate written back is where the next full solve puts the figure,
+// also for the first solve after the mechanical objects came (which loads the
+// variable engine's values anew).
+TEST(Simulation, WrittenBackValuesSurviveTheFirstFullSolve) {
+    Pendulum p(0.7);
+    SCGObject const direction = p.engine.LookupObject(p.direction);
+    auto* edge = MechanicsEngine::AsQuantitativeSymEdge(direction.get());
+    ASSERT_NE(edge, nullptr);
+    for (double theta : {0.3, -0.4, 1.2}) {
+        std::vector<double> at{p.equilibrium + theta};
+        p.nbi.SetFreeConstraintUnderlyingValues(Names{p.free}, at);
+        p.engine.ResolveConstraints(false);
+        EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), at[0]) << theta;
+        s_point const b = p.engine.LookupObject(p.bob)->as_point();
+        EXPECT_NEAR(b.x.AsDouble(), std::sin(theta), 1e-9) << theta;
+        EXPECT_NEAR(b.y.AsDouble(), -std::cos(theta), 1e-9) << theta;
     }
 }
