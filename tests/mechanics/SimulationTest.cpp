@@ -3,13 +3,17 @@
 // and a pendulum and a spring against their closed forms (and GSL's rk8pd).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
@@ -318,6 +322,11 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
         // Every probed value is put back as it was.
         EXPECT_EQ(edge->SymbolicQuantity().AsString(15), before);
         EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), before_value);
+        // The derivative the integrator reads is the pendulum's own equation.
+        std::vector<SCReal> states{SCReal(SCPrimitiveReal(phi), SCPrimitiveReal(w), SCPrimitiveReal(0.0))};
+        std::vector<SCReal> accelerations{SCReal(0)};
+        p.nbi.FreeConstraintAccelerationsReal(Names{p.free}, states, accelerations);
+        EXPECT_NEAR(accelerations[0].AsDouble(), -kGravity * std::cos(bob), 1e-8) << state;
     }
     free->overrideFlag = false;
     m.OnChangedNumeric();
@@ -504,4 +513,92 @@ TEST(Simulation, WrittenBackValuesSurviveTheFirstFullSolve) {
         EXPECT_NEAR(b.x.AsDouble(), std::sin(theta), 1e-9) << theta;
         EXPECT_NEAR(b.y.AsDouble(), -std::cos(theta), 1e-9) << theta;
     }
+}
+
+// The time stepping of the integrator (its Runge-Kutta with the step record
+// carried from interval to interval, at the intervals of 0.01 the tests use) on
+// the pendulum's own equation, over many periods: GSL's rk8pd tracks the angle,
+// the interpolated crossings give the period, and the energy drifts slowly and
+// no faster than linearly. The engine's accelerations equal this equation at
+// random states (PendulumReactionsAndVelocities).
+TEST(Simulation, TimeSteppingOverManyPeriods) {
+    double const h = 0.01, theta0 = 1.0;
+    double const period = 4 * std::sqrt(1 / kGravity) * std::comp_ellint_1(std::sin(theta0 / 2));
+    RungeKutta solver;
+    RungeKutta::StepInfo info;
+    RungeKutta::Derivative f = [](double, std::vector<double> const& y, std::vector<double>& dy) {
+        dy[0] = y[1];
+        dy[1] = -kGravity * std::sin(y[0]);
+    };
+    std::vector<double> y{theta0, 0.0};
+    auto energy = [](std::vector<double> const& s) { return 0.5 * s[1] * s[1] - kGravity * std::cos(s[0]); };
+    double const e0 = energy(y);
+    std::vector<double> track{theta0};
+    double drift10 = 0, drift100 = 0;
+    int const steps10 = int(std::ceil(10 * period / h)), steps100 = int(std::ceil(100 * period / h));
+    for (int i = 1; i <= steps100; ++i) {
+        std::vector<double> const next = solver.solve(2, f, y, h, info);
+        y.assign(next.begin(), next.begin() + 2);
+        double const drift = std::fabs(energy(y) / e0 - 1);
+        if (i <= steps10) {
+            track.push_back(y[0]);
+            drift10 = std::max(drift10, drift);
+        }
+        drift100 = std::max(drift100, drift);
+    }
+    EXPECT_NEAR(info.time, steps100 * h, 1e-9);
+    std::vector<double> const crossings = Crossings(track, 0.0, h);
+    ASSERT_EQ(crossings.size(), 20u);
+    EXPECT_NEAR(PeriodFromCrossings(crossings) / period, 1.0, 1e-4);
+    RecordProperty("energy_drift_10_periods", toUTF8(Number(drift10)));
+    RecordProperty("energy_drift_100_periods", toUTF8(Number(drift100)));
+    EXPECT_LT(drift100, 1e-3);
+    EXPECT_GT(drift10, 0.0);
+    EXPECT_LE(drift100, 12 * drift10) << drift10 << " " << drift100;
+#ifdef LUMBRA_HAVE_GSL
+    gsl_odeiv2_system system{[](double, const double s[], double ds[], void*) -> int {
+                                 ds[0] = s[1];
+                                 ds[1] = -kGravity * std::sin(s[0]);
+                                 return GSL_SUCCESS;
+                             },
+                             nullptr, 2, nullptr};
+    gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
+    double t = 0, reference[2] = {theta0, 0};
+    double worst = 0;
+    for (std::size_t i = 1; i < track.size(); ++i) {
+        ASSERT_EQ(gsl_odeiv2_driver_apply(driver, &t, h * double(i), reference), GSL_SUCCESS);
+        worst = std::max(worst, std::fabs(track[i] - reference[0]));
+    }
+    gsl_odeiv2_driver_free(driver);
+    EXPECT_LT(worst, 1e-5);
+#endif
+}
+
+// The complete elliptic integral the period tests take from the standard
+// library, against mpmath's at 30 digits.
+TEST(Simulation, EllipticIntegralAgreesWithMpmath) {
+    constexpr char const* kPython = "/usr/bin/python3";
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    std::ostringstream rows;
+    rows.precision(17);
+    for (double theta0 : {0.1, 0.5, 1.0, 2.0, 3.0}) {
+        double const k = std::sin(theta0 / 2);
+        rows << k << ' ' << std::comp_ellint_1(k) << '\n';
+    }
+    // mpmath's ellipk takes the parameter m = k^2.
+    ProcessResult r = RunProcess(kPython,
+                                 {"-c",
+                                  "import sys\n"
+                                  "try:\n import mpmath\n"
+                                  "except ImportError:\n print('no-mpmath'); sys.exit(0)\n"
+                                  "mpmath.mp.dps = 30\n"
+                                  "worst = 0\n"
+                                  "for line in sys.stdin:\n"
+                                  " k, ours = (mpmath.mpf(x) for x in line.split())\n"
+                                  " worst = max(worst, abs(ours / mpmath.ellipk(k * k) - 1))\n"
+                                  "print('ok' if worst < 1e-14 else 'worst %s' % worst)\n"},
+                                 rows.str(), false, 60);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    if (r.out == "no-mpmath\n") GTEST_SKIP() << "mpmath is not installed";
+    EXPECT_EQ(r.out, "ok\n");
 }
