@@ -16,6 +16,7 @@
 #include "../frontend/ProcessRunner.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
@@ -23,6 +24,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
 #include "geometry/vertex.h"
+#include "mathlayout/MathDisplayStyle.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsIntegrator.h"
@@ -601,4 +603,52 @@ TEST(Simulation, EllipticIntegralAgreesWithMpmath) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     if (r.out == "no-mpmath\n") GTEST_SKIP() << "mpmath is not installed";
     EXPECT_EQ(r.out, "ok\n");
+}
+// The pendulum's differential equations written as Python by the "python"
+// notation: python3 runs the ODE procedure at the initial state, and the
+// velocity's derivative equals our numeric acceleration there. Several start
+// angles go to one python3 process.
+TEST(Simulation, DifferentialEquationsRunAsPython) {
+    constexpr char const* kPython = "/usr/bin/python3";
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    std::ostringstream cases;
+    cases.precision(17);
+    for (double theta0 : {0.1, 0.7, 2.0}) {
+        Pendulum p(theta0);
+        SymScalar const equations = p.mechanics().GetDifferentialEquations();
+        // X' = VX and VX' = a, then X(0) and VX(0).
+        ASSERT_EQ(equations->Length(), 4);
+        CEString text;
+        ASSERT_TRUE(GeometryEngineNameBasedInterface::ReturnAs(SymExpression(equations), text, CEString("python"), 0,
+                                                               MathDisplayStyle()));
+        std::string const python = toUTF8(text);
+        // The procedure is the part from its header on; what comes before it
+        // is the wrapper every scalar gets.
+        std::size_t const header = python.find("def ODEFunction");
+        ASSERT_NE(header, std::string::npos) << python;
+        std::vector<double> positions, velocities;
+        p.nbi.FreeConstraintStartValues(Names{p.free}, positions, velocities);
+        ASSERT_EQ(positions.size(), 1u);
+        double const ours = p.nbi.FreeConstraintAccelerationReal(p.free).AsDouble();
+        EXPECT_NEAR(ours, -kGravity * std::sin(theta0), 1e-8);
+        cases << "#CASE " << positions[0] << ' ' << velocities[0] << ' ' << ours << '\n'
+              << python.substr(header) << '\n';
+    }
+    ProcessResult r = RunProcess(kPython,
+                                 {"-c",
+                                  "import math, sys\n"
+                                  "failures = 0\n"
+                                  "for block in sys.stdin.read().split('#CASE ')[1:]:\n"
+                                  " head, code = block.split('\\n', 1)\n"
+                                  " x, v, ours = (float(s) for s in head.split())\n"
+                                  " env = {'math': math}\n"
+                                  " exec(code, env)\n"
+                                  " y = [0.0, 0.0]\n"
+                                  " env['ODEFunction'](0.0, [x, v], y)\n"
+                                  " if abs(y[0] - v) > 1e-12 or abs(y[1] - ours) > 1e-9:\n"
+                                  "  failures += 1; print(head, y)\n"
+                                  "print('failures', failures)\n"},
+                                 cases.str(), false, 60);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "failures 0\n") << cases.str().substr(0, 600);
 }

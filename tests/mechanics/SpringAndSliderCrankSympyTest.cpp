@@ -136,8 +136,8 @@ TEST(EquationsOfMotionSympy, SpringAndMotorDrivenSliderCrank) {
         CEString const coordinates =
             nbi.AddCoordinates(bob, CEString("(") + Number(x) + CEString(",") + Number(y) + CEString(")"), added);
         engine.ResolveConstraints(false);
-        ASSERT_FALSE(nbi.AddSDA(top, bob, Number(k), Number(L0), CEString(), CEString(), CEString(), CEString())
-                         .empty());
+        ASSERT_FALSE(
+            nbi.AddSDA(top, bob, Number(k), Number(L0), CEString(), CEString(), CEString(), CEString()).empty());
         ASSERT_FALSE(nbi.AddMass(bob, Number(m)).empty());
         FreeConstraint* free = AsFree(engine, nbi.AddFreeConstraint(coordinates));
         ASSERT_NE(free, nullptr);
