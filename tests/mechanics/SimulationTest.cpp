@@ -102,6 +102,32 @@ double PeriodFromCrossings(std::vector<double> const& t) {
     return 2 * (t.back() - t.front()) / double(t.size() - 1);
 }
 
+#ifdef LUMBRA_HAVE_GSL
+// The largest gap between the sampled angles (less offset, h apart) and
+// theta'' = -g sin(theta) from rest at theta0, integrated to 1e-12 by rk8pd;
+// infinite when GSL fails.
+double WorstAgainstRk8pd(std::vector<double> const& track, double offset, double theta0, double h) {
+    gsl_odeiv2_system system{[](double, const double y[], double dydt[], void*) -> int {
+                                 dydt[0] = y[1];
+                                 dydt[1] = -kGravity * std::sin(y[0]);
+                                 return GSL_SUCCESS;
+                             },
+                             nullptr, 2, nullptr};
+    gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
+    double t = 0, y[2] = {theta0, 0};
+    double worst = 0;
+    for (std::size_t i = 1; i < track.size(); ++i) {
+        if (gsl_odeiv2_driver_apply(driver, &t, h * double(i), y) != GSL_SUCCESS) {
+            worst = HUGE_VAL;
+            break;
+        }
+        worst = std::max(worst, std::fabs(track[i] - offset - y[0]));
+    }
+    gsl_odeiv2_driver_free(driver);
+    return worst;
+}
+#endif
+
 } // namespace
 
 TEST(Simulation, InterfaceListsAndBadNames) {
@@ -235,21 +261,7 @@ TEST(Simulation, PendulumAndSpringPeriods) {
 #ifdef LUMBRA_HAVE_GSL
         if (theta0 != 1.0) continue;
         // The closed-form equation, integrated to 1e-12 by rk8pd, at every sample.
-        gsl_odeiv2_system system{[](double, const double y[], double dydt[], void*) -> int {
-                                     dydt[0] = y[1];
-                                     dydt[1] = -kGravity * std::sin(y[0]);
-                                     return GSL_SUCCESS;
-                                 },
-                                 nullptr, 2, nullptr};
-        gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
-        double t = 0, y[2] = {theta0, 0};
-        double worst = 0;
-        for (std::size_t i = 1; i < track.size(); ++i) {
-            ASSERT_EQ(gsl_odeiv2_driver_apply(driver, &t, h * double(i), y), GSL_SUCCESS);
-            worst = std::max(worst, std::fabs(track[i] - p.equilibrium - y[0]));
-        }
-        gsl_odeiv2_driver_free(driver);
-        EXPECT_LT(worst, 1e-5);
+        EXPECT_LT(WorstAgainstRk8pd(track, p.equilibrium, theta0, h), 1e-5);
 #endif
     }
 
@@ -558,21 +570,7 @@ TEST(Simulation, TimeSteppingOverManyPeriods) {
     EXPECT_GT(drift10, 0.0);
     EXPECT_LE(drift100, 12 * drift10) << drift10 << " " << drift100;
 #ifdef LUMBRA_HAVE_GSL
-    gsl_odeiv2_system system{[](double, const double s[], double ds[], void*) -> int {
-                                 ds[0] = s[1];
-                                 ds[1] = -kGravity * std::sin(s[0]);
-                                 return GSL_SUCCESS;
-                             },
-                             nullptr, 2, nullptr};
-    gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
-    double t = 0, reference[2] = {theta0, 0};
-    double worst = 0;
-    for (std::size_t i = 1; i < track.size(); ++i) {
-        ASSERT_EQ(gsl_odeiv2_driver_apply(driver, &t, h * double(i), reference), GSL_SUCCESS);
-        worst = std::max(worst, std::fabs(track[i] - reference[0]));
-    }
-    gsl_odeiv2_driver_free(driver);
-    EXPECT_LT(worst, 1e-5);
+    EXPECT_LT(WorstAgainstRk8pd(track, 0.0, theta0, h), 1e-5);
 #endif
 }
 
@@ -651,4 +649,36 @@ TEST(Simulation, DifferentialEquationsRunAsPython) {
                                  cases.str(), false, 60);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out, "failures 0\n") << cases.str().substr(0, 600);
+}
+
+// With a unit second derivative of the pendulum's angle, the forces do the
+// work of the weight plus that of the bob's inertia, -m L^2 per unit angle.
+TEST(Simulation, NumericWorkWithAUnitAcceleration) {
+    double const length = 2, mass = 3;
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+    bool added = false;
+    CEString const pivot = nbi.AddPoint(0, 0);
+    CEString const bob = nbi.AddPoint(length * std::sin(0.7), -length * std::cos(0.7));
+    nbi.AddCoordinates(pivot, CEString("(0,0)"), added);
+    nbi.AddDistance(pivot, bob, Number(length), added);
+    CEString const rod = nbi.AddSegment(pivot, bob);
+    CEString const direction = nbi.AddDirection(rod, CEString("theta"), added);
+    ASSERT_TRUE(added);
+    engine.ResolveConstraints(false);
+    ASSERT_FALSE(nbi.AddMass(bob, Number(mass)).empty());
+    engine.ResolveConstraints(false);
+    MechanicsEngine& m = *nbi.GetMechanicsEngine();
+    auto* edge = MechanicsEngine::AsQuantitativeSymEdge(engine.LookupObject(direction).get());
+    ASSERT_NE(edge, nullptr);
+    SymScalar theta = edge->SymbolicQuantity();
+    ASSERT_EQ(theta.GetRValue()->type(), rv_variable);
+    double const before = theta.RealValue().AsDouble();
+    double const weight = m.NumericReactionForce(theta).AsDouble();
+    double const work = m.NumericWorkFromUnitParameterAcceleration(theta, theta).AsDouble();
+    EXPECT_NEAR(work - weight, -mass * length * length, 1e-8);
+    // The weight's part is the torque of m g about the pivot.
+    s_point const b = engine.LookupObject(bob)->as_point();
+    EXPECT_NEAR(std::fabs(weight), mass * kGravity * std::fabs(b.x.AsDouble()), 1e-8);
+    EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), before);
 }
