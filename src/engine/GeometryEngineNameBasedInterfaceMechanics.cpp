@@ -332,6 +332,9 @@ void GeometryEngineNameBasedInterface::SetFreeConstraintUnderlyingValues(std::ve
                                                                          std::vector<double>& values) {
     std::vector<FreeConstraint*> const list = FreeList(m_engine, names);
     if (values.size() < Coordinates(list)) return;
+    // Values the variable engine still owes the figure (after mechanics were added, say) are
+    // loaded now; loaded by the next full solve they would overwrite the values set here.
+    if (m_engine && !list.empty()) m_engine->ComputeVariableValues(false);
     std::size_t i = 0;
     for (FreeConstraint* f : list) {
         if (f->IsVector()) {

@@ -168,6 +168,9 @@ public:
     SymScalar VirtualWork(SymScalar coordinate);
     SymScalar ReactionForceAfterCache(SymScalar coordinate);
     SymScalar WorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated);
+    // The numeric twin: the generalised force of displaced while accelerated has a unit
+    // second derivative; the number of accelerated is put back afterwards.
+    SCReal NumericWorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated);
     void ComputeInitialForces(SymScalarList& coordinates, DenseMatrix& forces);
     void ComputeForceAccelerationJacobian(SymScalarList& coordinates, DenseMatrix& jacobian);
     bool ComputeInstantaneousAccelerationsAfterCache(SymScalarList& coordinates, SymScalarList& accelerations);

@@ -337,6 +337,22 @@ SCReal MechanicsEngine::NumericReactionForceAfterCache(SymScalar variable) {
     return work;
 }
 
+SCReal MechanicsEngine::NumericWorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated) {
+    if (!engine) return SCReal(0);
+    VariableEngine& variables = engine->GetVariableEngine();
+    SCReal const s = accelerated.RealValue();
+    variables.ConsolidateVariables(accelerated);
+    variables.SetVariableValue(accelerated, Probe(s, SCReal(s.FirstDerivative()), SCReal(1)));
+    engine->RefreshFromVariableEngine();
+    NumericResolveConstraints();
+    DoNumericCache();
+    SCReal const work = NumericReactionForce(displaced);
+    variables.SetVariableValue(accelerated, s);
+    engine->RefreshFromVariableEngine();
+    NumericResolveConstraints();
+    return work;
+}
+
 void MechanicsEngine::NumericComputeInitialForces(SCReal* forces, int) {
     int i = 0;
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {

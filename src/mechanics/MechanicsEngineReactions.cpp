@@ -13,6 +13,7 @@
 #include "mechanics/MechanicsObject.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymIncidenceEdges.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -37,6 +38,23 @@ std::vector<SCGObject> AdjacentSnapshot(gobject* pin) {
     for_each_live(*pin->adjacent_list(), [&edges](gobject* e) { edges.emplace_back(e); });
     return edges;
 }
+
+// Holds the symbolic model's clear lock while it lives: the probes of a force on a pin
+// re-solve the figure many times, and the sum must keep one set of variable names.
+class ClearLock {
+public:
+    explicit ClearLock(GeometryEngine* engine) : model(engine ? &engine->SymbolicModel() : nullptr) {
+        if (model) model->Hold();
+    }
+    ~ClearLock() {
+        if (model) model->Release();
+    }
+    ClearLock(ClearLock const&) = delete;
+    ClearLock& operator=(ClearLock const&) = delete;
+
+private:
+    SymGeomModel* model;
+};
 
 } // namespace
 
@@ -298,6 +316,7 @@ s_vector MechanicsEngine::NumericForceOnPinContribution(SCGObject edge, SCGObjec
 
 SymVector MechanicsEngine::ForceOnPin(SCGObject pin, SCGObject object, bool& found) {
     EnsureFreeAccelerationsUpToDate();
+    ClearLock const lock(engine);
     SymVector r = ZeroSymVector();
     found = false;
     if (!IsPointObject(pin)) return r;

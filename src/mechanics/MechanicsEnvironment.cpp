@@ -92,7 +92,11 @@ void MechanicsEnvironment::SetFrictionV(SymScalar value) {
     }
 }
 
-void MechanicsEnvironment::SetInclineAngle(SymScalar value) { inclineAngle = value; }
+void MechanicsEnvironment::SetInclineAngle(SymScalar value) {
+    inclineAngle = value;
+    // The numeric body force reads the cached number of an exact value such as pi/2.
+    inclineAngle.RefreshRealValue();
+}
 
 SymScalar MechanicsEnvironment::InertialMass(SymScalar const& mass) const { return massIsWeight ? mass / g : mass; }
 

@@ -330,6 +330,7 @@ void CFModel::AddMechanicsToNameBasedModel(GeometryEngineNameBasedInterface& nbi
         m_errors.push_back(std::make_unique<CFErrorWithContext>(
             std::make_unique<NonexistentError>(element->NameField()), element->GetLine(), element->GetCommand()));
     }
+    ApplySimulationIncline(nbi);
 }
 
 bool CFModel::RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi) {

@@ -429,6 +429,10 @@ public:
     // the simulated time. The caller resolves the figure numerically afterwards.
     void SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame);
     MechanicsIntegrator* Integrator() const { return m_integrator.get(); }
+    // Gives the mechanics the simulation's plane of motion before anything is measured, so
+    // that measures, equations and the drawing feel the same gravity: a vertical plane has
+    // the exact incline pi/2, any other plane 0 (no body force).
+    void ApplySimulationIncline(GeometryEngineNameBasedInterface& nbi);
     // Free points get polar (true) or Cartesian variables; applied to the engine at every insertion.
     bool m_polar_arbitrary_points = true;
 

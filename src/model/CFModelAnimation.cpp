@@ -5,6 +5,8 @@
 #include "algebra/SymScalar.h"
 
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "mechanics/MechanicsEngine.h"
+#include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsIntegrator.h"
 #include "model/CFConstructionMechanical.h"
 #include "model/CFModel.h"
@@ -97,4 +99,12 @@ void CFModel::SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_
     const std::int32_t n = m_animation.frameCount;
     const double step = n > 0 ? (m_animation.end - m_animation.start) / n : 0.0;
     if (std::isfinite(step) && step > 0.0) m_integrator->advance(step);
+}
+
+void CFModel::ApplySimulationIncline(GeometryEngineNameBasedInterface& nbi) {
+    if (!m_animation.simulation) return;
+    MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
+    MechanicsEnvironment* environment = mechanics ? mechanics->GetEnvironment() : nullptr;
+    if (!environment) return;
+    environment->SetInclineAngle(m_vertical_angle > 0.0 ? SymPi() / SymScalar(2) : SymScalar(0));
 }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../frontend/ProcessRunner.h"
 
@@ -48,7 +52,88 @@ print('measures', len(d.get('equations', [])), 'failures', len(failures))
 for f in failures: print(f)
 )PY";
 
+std::string ReadExample(char const* name) {
+    std::ifstream file(std::string(LUMBRA_SOURCE_DIR) + "/examples/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The centre of the circle with the given id in every frame of the drawing, in
+// frame order.
+std::vector<std::pair<double, double>> Centres(std::string const& out, std::string const& id) {
+    std::vector<std::pair<double, double>> centres;
+    std::string const marker = "<circle id='" + id + "' cx='";
+    for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) {
+        std::size_t const x = at + marker.size();
+        std::size_t const y = out.find("cy='", x) + 4;
+        centres.emplace_back(std::stod(out.substr(x)), std::stod(out.substr(y)));
+    }
+    return centres;
+}
+
+// theta'' = -g sin(theta) from rest at theta0, by classical Runge-Kutta with
+// a step far below the frame spacing; the angle at each multiple of dt.
+std::vector<double> PendulumReference(double theta0, double dt, int frames) {
+    double const g = 9.80665;
+    int const sub = 2000;
+    double const h = dt / sub;
+    double theta = theta0, omega = 0.0;
+    std::vector<double> angles{theta};
+    for (int f = 1; f < frames; ++f) {
+        for (int k = 0; k < sub; ++k) {
+            double const k1t = omega, k1w = -g * std::sin(theta);
+            double const k2t = omega + 0.5 * h * k1w, k2w = -g * std::sin(theta + 0.5 * h * k1t);
+            double const k3t = omega + 0.5 * h * k2w, k3w = -g * std::sin(theta + 0.5 * h * k2t);
+            double const k4t = omega + h * k3w, k4w = -g * std::sin(theta + h * k3t);
+            theta += h / 6 * (k1t + 2 * k2t + 2 * k3t + k4t);
+            omega += h / 6 * (k1w + 2 * k2w + 2 * k3w + k4w);
+        }
+        angles.push_back(theta);
+    }
+    return angles;
+}
+
 } // namespace
+
+// The pendulum example's animated drawing: every frame of 0.1 s moves the bob
+// along the pendulum's own motion; without "vertical" the plane of motion is
+// horizontal, so nothing moves and the measured free acceleration is 0.
+TEST(SimulationProcess, PendulumExampleFramesFollowThePendulum) {
+    std::string const program = ReadExample("pendulum.lmb");
+    ASSERT_NE(program.find("vertical=true"), std::string::npos);
+    ProcessResult run = RunProcess(LUMBRA_BIN, {"svg", "seed=1"}, program, false, 120);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("\"errors\": []"), std::string::npos) << run.out.substr(0, 400);
+    std::vector<std::pair<double, double>> const bob = Centres(run.out, "B");
+    // duration 2 s at speed 1: 20 frames, 0.1 s apart.
+    ASSERT_EQ(bob.size(), 20u);
+    EXPECT_GT(std::hypot(bob[1].first - bob[0].first, bob[1].second - bob[0].second), 1e-3);
+    std::vector<double> const want = PendulumReference(0.7, 0.1, 20);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < bob.size(); ++i) {
+        EXPECT_NEAR(std::hypot(bob[i].first, bob[i].second), 1.0, 1e-8) << "frame " << i;
+        worst = std::max(worst, std::fabs(std::atan2(bob[i].first, -bob[i].second) - want[i]));
+    }
+    // The integrator's adapted sub-steps hold the angle to about 1e-5 over 2 s.
+    EXPECT_LT(worst, 1e-4);
+    // The bob passes the bottom between 0.5 and 0.6 s, a quarter of the period
+    // 4 sqrt(L/g) K(sin(theta0/2)) = 2.0688 s.
+    double const quarter = std::sqrt(1.0 / 9.80665) * std::comp_ellint_1(std::sin(0.35));
+    ASSERT_GT(quarter, 0.5);
+    ASSERT_LT(quarter, 0.6);
+    EXPECT_GT(bob[5].first, 0.0);
+    EXPECT_LT(bob[6].first, 0.0);
+
+    std::string flat = program;
+    flat.erase(flat.find(" vertical=true"), 14);
+    ProcessResult level = RunProcess(LUMBRA_BIN, {"svg", "equationformats=python", "seed=1"}, flat, false, 120);
+    ASSERT_EQ(level.exitStatus, 0) << level.err;
+    std::vector<std::pair<double, double>> const still = Centres(level.out, "B");
+    ASSERT_EQ(still.size(), 20u);
+    for (auto const& c : still) EXPECT_EQ(c, still[0]);
+    EXPECT_NE(level.out.find("\"python\": \"0.0\""), std::string::npos) << level.out.substr(0, 600);
+}
 
 TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) {
     // The built-in scenario writes nothing and reports nothing.
@@ -62,16 +147,14 @@ TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) 
               Equations(figure + "measure distance(A,B)\n"));
 
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
-    std::ifstream file(std::string(LUMBRA_SOURCE_DIR) + "/examples/pendulum.lmb");
-    std::stringstream program;
-    program << file.rdbuf();
-    ASSERT_FALSE(program.str().empty());
+    std::string const program = ReadExample("pendulum.lmb");
+    ASSERT_FALSE(program.empty());
     // The rod's direction from the pivot to the bob is phi.
     std::string const phi = "(2.27079632679490-math.pi)";
     std::string const cases = "{\"velocity(B)\": [\"-w*math.sin" + phi + "\", \"w*math.cos" + phi +
                               "\"], \"reactionforce(rod)\": [\"w*w-g*math.sin" + phi +
                               "\"], \"resultantacceleration(free_constraint_theta)\": [\"-g*math.cos" + phi + "\"]}";
-    ProcessResult run = RunProcess(LUMBRA_BIN, {"equationformats=python"}, program.str(), false, 120);
+    ProcessResult run = RunProcess(LUMBRA_BIN, {"equationformats=python"}, program, false, 120);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     ProcessResult check = RunProcess(kPython, {"-c", kChecker, cases}, run.out, false, 60);
     ASSERT_EQ(check.exitStatus, 0) << check.err;

@@ -3,15 +3,20 @@
 // and a pendulum and a spring against their closed forms (and GSL's rk8pd).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
@@ -19,6 +24,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
 #include "geometry/vertex.h"
+#include "mathlayout/MathDisplayStyle.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsIntegrator.h"
@@ -95,6 +101,32 @@ double PeriodFromCrossings(std::vector<double> const& t) {
     if (t.size() < 3) return 0;
     return 2 * (t.back() - t.front()) / double(t.size() - 1);
 }
+
+#ifdef LUMBRA_HAVE_GSL
+// The largest gap between the sampled angles (less offset, h apart) and
+// theta'' = -g sin(theta) from rest at theta0, integrated to 1e-12 by rk8pd;
+// infinite when GSL fails.
+double WorstAgainstRk8pd(std::vector<double> const& track, double offset, double theta0, double h) {
+    gsl_odeiv2_system system{[](double, const double y[], double dydt[], void*) -> int {
+                                 dydt[0] = y[1];
+                                 dydt[1] = -kGravity * std::sin(y[0]);
+                                 return GSL_SUCCESS;
+                             },
+                             nullptr, 2, nullptr};
+    gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
+    double t = 0, y[2] = {theta0, 0};
+    double worst = 0;
+    for (std::size_t i = 1; i < track.size(); ++i) {
+        if (gsl_odeiv2_driver_apply(driver, &t, h * double(i), y) != GSL_SUCCESS) {
+            worst = HUGE_VAL;
+            break;
+        }
+        worst = std::max(worst, std::fabs(track[i] - offset - y[0]));
+    }
+    gsl_odeiv2_driver_free(driver);
+    return worst;
+}
+#endif
 
 } // namespace
 
@@ -229,21 +261,7 @@ TEST(Simulation, PendulumAndSpringPeriods) {
 #ifdef LUMBRA_HAVE_GSL
         if (theta0 != 1.0) continue;
         // The closed-form equation, integrated to 1e-12 by rk8pd, at every sample.
-        gsl_odeiv2_system system{[](double, const double y[], double dydt[], void*) -> int {
-                                     dydt[0] = y[1];
-                                     dydt[1] = -kGravity * std::sin(y[0]);
-                                     return GSL_SUCCESS;
-                                 },
-                                 nullptr, 2, nullptr};
-        gsl_odeiv2_driver* driver = gsl_odeiv2_driver_alloc_y_new(&system, gsl_odeiv2_step_rk8pd, 1e-6, 1e-12, 0);
-        double t = 0, y[2] = {theta0, 0};
-        double worst = 0;
-        for (std::size_t i = 1; i < track.size(); ++i) {
-            ASSERT_EQ(gsl_odeiv2_driver_apply(driver, &t, h * double(i), y), GSL_SUCCESS);
-            worst = std::max(worst, std::fabs(track[i] - p.equilibrium - y[0]));
-        }
-        gsl_odeiv2_driver_free(driver);
-        EXPECT_LT(worst, 1e-5);
+        EXPECT_LT(WorstAgainstRk8pd(track, p.equilibrium, theta0, h), 1e-5);
 #endif
     }
 
@@ -291,9 +309,6 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
     ASSERT_NE(edge, nullptr);
     std::mt19937 random(96);
     std::uniform_real_distribution<double> angle(-3, 3), rate(-2, 2);
-    // The first full solve after the mechanical objects came reloads the
-    // constraint values; the states below are set after it.
-    p.engine.ResolveConstraints(false);
     for (int state = 0; state < 20; ++state) {
         double const phi = p.equilibrium + angle(random), w = rate(random);
         std::vector<double> at{phi};
@@ -321,6 +336,11 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
         // Every probed value is put back as it was.
         EXPECT_EQ(edge->SymbolicQuantity().AsString(15), before);
         EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), before_value);
+        // The derivative the integrator reads is the pendulum's own equation.
+        std::vector<SCReal> states{SCReal(SCPrimitiveReal(phi), SCPrimitiveReal(w), SCPrimitiveReal(0.0))};
+        std::vector<SCReal> accelerations{SCReal(0)};
+        p.nbi.FreeConstraintAccelerationsReal(Names{p.free}, states, accelerations);
+        EXPECT_NEAR(accelerations[0].AsDouble(), -kGravity * std::cos(bob), 1e-8) << state;
     }
     free->overrideFlag = false;
     m.OnChangedNumeric();
@@ -333,6 +353,17 @@ TEST(Simulation, PendulumReactionsAndVelocities) {
     exact.RefreshRealValue();
     EXPECT_NEAR(exact.RealValue().AsDouble(), kGravity * std::cos(0.7), 1e-9);
     EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), 1.0);
+    // The exact force on the pivot is summed under one set of variable names,
+    // and the symbolic model's clear lock is down again afterwards.
+    SymVector const on_pin = m.ForceOnPin(pivot, p.engine.LookupObject(p.rod), found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(p.engine.SymbolicModel().HoldCount(), 0);
+    SymScalar px = on_pin.x(), py = on_pin.y();
+    px.RefreshRealValue();
+    py.RefreshRealValue();
+    // At rest as built: the rod's pull g cos(0.7) along the rod, towards the bob.
+    EXPECT_NEAR(px.RealValue().AsDouble(), -kGravity * std::cos(0.7) * std::sin(0.7), 1e-9);
+    EXPECT_NEAR(py.RealValue().AsDouble(), kGravity * std::cos(0.7) * std::cos(0.7), 1e-9);
 
     // A freed quantity exerts nothing; a pin that is not a point finds nothing.
     SCGObject const direction = p.engine.LookupObject(p.direction);
@@ -421,4 +452,233 @@ TEST(Simulation, EvaluatorMechanicalFunctions) {
     EXPECT_NEAR(e.AngularVelocityReal(Leaf(p.rod)).AsDouble(), 0.0, 1e-12);
     EXPECT_NEAR(std::fabs(e.AngularAccelerationReal(Leaf(p.rod)).AsDouble()), kGravity * std::sin(0.7), 1e-8);
     EXPECT_FALSE(IsError(e.AngularVelocity(Leaf(p.rod))));
+}
+
+// A bob on a fixed line, held at a fixed distance from a fixed point: freeing
+// its distance to the line moves it along the line's normal only to first
+// order, so the line carries the normal part of the weight, -m g cos(alpha)
+// (positive away from the side the normal points to). The table puts the line
+// through the holding point or off it, as the x axis, and with the holding
+// distance freed as a coordinate of the motion.
+TEST(Simulation, PointOnALineReacts) {
+    struct Case {
+        double alpha, mass;
+        bool axis, freed;
+    } const cases[] = {{0.4, 1, false, false}, {0.4, 2, false, true}, {-1.1, 0.5, false, false}, {0, 3, true, false}};
+    for (Case const& c : cases) {
+        GeometryEngine engine;
+        GeometryEngineNameBasedInterface nbi{&engine};
+        bool added = false;
+        // The holding point lies on the line, or 2 above the x axis.
+        double const hold_y = c.axis ? 2.0 : 0.0;
+        CEString const hold = nbi.AddPoint(0, hold_y);
+        nbi.AddCoordinates(hold, CEString(c.axis ? "(0,2)" : "(0,0)"), added);
+        CEString line;
+        if (c.axis) {
+            line = nbi.AddAxis(0);
+        } else {
+            line = nbi.AddLine(-std::sin(c.alpha), std::cos(c.alpha), 0);
+            nbi.AddIncidence(hold, line, added);
+            nbi.AddDirection(line, Number(c.alpha), added);
+        }
+        CEString const bob = nbi.AddPoint(std::cos(c.alpha), std::sin(c.alpha));
+        CEString const on = nbi.AddIncidence(bob, line, added);
+        CEString const rod = nbi.AddDistance(hold, bob, CEString(c.axis ? "sqrt(5)" : "1"), added);
+        engine.ResolveConstraints(false);
+        ASSERT_FALSE(nbi.AddMass(bob, Number(c.mass)).empty());
+        if (c.freed) {
+            ASSERT_FALSE(nbi.AddFreeConstraint(rod).empty());
+        }
+        engine.ResolveConstraints(false);
+        MechanicsEngine& m = *nbi.GetMechanicsEngine();
+        SCGObject const incidence = engine.LookupObject(on);
+        ASSERT_TRUE(incidence);
+        double const want = -c.mass * kGravity * std::cos(c.alpha);
+        s_point const before = engine.LookupObject(bob)->as_point();
+        bool found = false;
+        EXPECT_NEAR(m.NumericReactionForce(incidence, found).AsDouble(), want, 1e-6) << c.alpha;
+        EXPECT_TRUE(found);
+        found = false;
+        SymScalar exact = m.ReactionForce(incidence, found);
+        EXPECT_TRUE(found);
+        exact.RefreshRealValue();
+        EXPECT_NEAR(exact.RealValue().AsDouble(), want, 1e-9) << c.alpha;
+        // The incidence is back in the graph and the bob where it was.
+        EXPECT_EQ(engine.LookupObject(on).get(), incidence.get());
+        s_point const after = engine.LookupObject(bob)->as_point();
+        EXPECT_EQ(after.x.AsDouble(), before.x.AsDouble());
+        EXPECT_EQ(after.y.AsDouble(), before.y.AsDouble());
+    }
+}
+// A free coordinate written back is where the next full solve puts the figure,
+// also for the first solve after the mechanical objects came (which loads the
+// variable engine's values anew).
+TEST(Simulation, WrittenBackValuesSurviveTheFirstFullSolve) {
+    Pendulum p(0.7);
+    SCGObject const direction = p.engine.LookupObject(p.direction);
+    auto* edge = MechanicsEngine::AsQuantitativeSymEdge(direction.get());
+    ASSERT_NE(edge, nullptr);
+    for (double theta : {0.3, -0.4, 1.2}) {
+        std::vector<double> at{p.equilibrium + theta};
+        p.nbi.SetFreeConstraintUnderlyingValues(Names{p.free}, at);
+        p.engine.ResolveConstraints(false);
+        EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), at[0]) << theta;
+        s_point const b = p.engine.LookupObject(p.bob)->as_point();
+        EXPECT_NEAR(b.x.AsDouble(), std::sin(theta), 1e-9) << theta;
+        EXPECT_NEAR(b.y.AsDouble(), -std::cos(theta), 1e-9) << theta;
+    }
+}
+
+// The time stepping of the integrator (its Runge-Kutta with the step record
+// carried from interval to interval, at the intervals of 0.01 the tests use) on
+// the pendulum's own equation, over many periods: GSL's rk8pd tracks the angle,
+// the interpolated crossings give the period, and the energy drifts slowly and
+// no faster than linearly. The engine's accelerations equal this equation at
+// random states (PendulumReactionsAndVelocities).
+TEST(Simulation, TimeSteppingOverManyPeriods) {
+    double const h = 0.01, theta0 = 1.0;
+    double const period = 4 * std::sqrt(1 / kGravity) * std::comp_ellint_1(std::sin(theta0 / 2));
+    RungeKutta solver;
+    RungeKutta::StepInfo info;
+    RungeKutta::Derivative f = [](double, std::vector<double> const& y, std::vector<double>& dy) {
+        dy[0] = y[1];
+        dy[1] = -kGravity * std::sin(y[0]);
+    };
+    std::vector<double> y{theta0, 0.0};
+    auto energy = [](std::vector<double> const& s) { return 0.5 * s[1] * s[1] - kGravity * std::cos(s[0]); };
+    double const e0 = energy(y);
+    std::vector<double> track{theta0};
+    double drift10 = 0, drift100 = 0;
+    int const steps10 = int(std::ceil(10 * period / h)), steps100 = int(std::ceil(100 * period / h));
+    for (int i = 1; i <= steps100; ++i) {
+        std::vector<double> const next = solver.solve(2, f, y, h, info);
+        y.assign(next.begin(), next.begin() + 2);
+        double const drift = std::fabs(energy(y) / e0 - 1);
+        if (i <= steps10) {
+            track.push_back(y[0]);
+            drift10 = std::max(drift10, drift);
+        }
+        drift100 = std::max(drift100, drift);
+    }
+    EXPECT_NEAR(info.time, steps100 * h, 1e-9);
+    std::vector<double> const crossings = Crossings(track, 0.0, h);
+    ASSERT_EQ(crossings.size(), 20u);
+    EXPECT_NEAR(PeriodFromCrossings(crossings) / period, 1.0, 1e-4);
+    RecordProperty("energy_drift_10_periods", toUTF8(Number(drift10)));
+    RecordProperty("energy_drift_100_periods", toUTF8(Number(drift100)));
+    EXPECT_LT(drift100, 1e-3);
+    EXPECT_GT(drift10, 0.0);
+    EXPECT_LE(drift100, 12 * drift10) << drift10 << " " << drift100;
+#ifdef LUMBRA_HAVE_GSL
+    EXPECT_LT(WorstAgainstRk8pd(track, 0.0, theta0, h), 1e-5);
+#endif
+}
+
+// The complete elliptic integral the period tests take from the standard
+// library, against mpmath's at 30 digits.
+TEST(Simulation, EllipticIntegralAgreesWithMpmath) {
+    constexpr char const* kPython = "/usr/bin/python3";
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    std::ostringstream rows;
+    rows.precision(17);
+    for (double theta0 : {0.1, 0.5, 1.0, 2.0, 3.0}) {
+        double const k = std::sin(theta0 / 2);
+        rows << k << ' ' << std::comp_ellint_1(k) << '\n';
+    }
+    // mpmath's ellipk takes the parameter m = k^2.
+    ProcessResult r = RunProcess(kPython,
+                                 {"-c",
+                                  "import sys\n"
+                                  "try:\n import mpmath\n"
+                                  "except ImportError:\n print('no-mpmath'); sys.exit(0)\n"
+                                  "mpmath.mp.dps = 30\n"
+                                  "worst = 0\n"
+                                  "for line in sys.stdin:\n"
+                                  " k, ours = (mpmath.mpf(x) for x in line.split())\n"
+                                  " worst = max(worst, abs(ours / mpmath.ellipk(k * k) - 1))\n"
+                                  "print('ok' if worst < 1e-14 else 'worst %s' % worst)\n"},
+                                 rows.str(), false, 60);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    if (r.out == "no-mpmath\n") GTEST_SKIP() << "mpmath is not installed";
+    EXPECT_EQ(r.out, "ok\n");
+}
+// The pendulum's differential equations written as Python by the "python"
+// notation: python3 runs the ODE procedure at the initial state, and the
+// velocity's derivative equals our numeric acceleration there. Several start
+// angles go to one python3 process.
+TEST(Simulation, DifferentialEquationsRunAsPython) {
+    constexpr char const* kPython = "/usr/bin/python3";
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    std::ostringstream cases;
+    cases.precision(17);
+    for (double theta0 : {0.1, 0.7, 2.0}) {
+        Pendulum p(theta0);
+        SymScalar const equations = p.mechanics().GetDifferentialEquations();
+        // X' = VX and VX' = a, then X(0) and VX(0).
+        ASSERT_EQ(equations->Length(), 4);
+        CEString text;
+        ASSERT_TRUE(GeometryEngineNameBasedInterface::ReturnAs(SymExpression(equations), text, CEString("python"), 0,
+                                                               MathDisplayStyle()));
+        std::string const python = toUTF8(text);
+        // The procedure is the part from its header on; what comes before it
+        // is the wrapper every scalar gets.
+        std::size_t const header = python.find("def ODEFunction");
+        ASSERT_NE(header, std::string::npos) << python;
+        std::vector<double> positions, velocities;
+        p.nbi.FreeConstraintStartValues(Names{p.free}, positions, velocities);
+        ASSERT_EQ(positions.size(), 1u);
+        double const ours = p.nbi.FreeConstraintAccelerationReal(p.free).AsDouble();
+        EXPECT_NEAR(ours, -kGravity * std::sin(theta0), 1e-8);
+        cases << "#CASE " << positions[0] << ' ' << velocities[0] << ' ' << ours << '\n'
+              << python.substr(header) << '\n';
+    }
+    ProcessResult r = RunProcess(kPython,
+                                 {"-c",
+                                  "import math, sys\n"
+                                  "failures = 0\n"
+                                  "for block in sys.stdin.read().split('#CASE ')[1:]:\n"
+                                  " head, code = block.split('\\n', 1)\n"
+                                  " x, v, ours = (float(s) for s in head.split())\n"
+                                  " env = {'math': math}\n"
+                                  " exec(code, env)\n"
+                                  " y = [0.0, 0.0]\n"
+                                  " env['ODEFunction'](0.0, [x, v], y)\n"
+                                  " if abs(y[0] - v) > 1e-12 or abs(y[1] - ours) > 1e-9:\n"
+                                  "  failures += 1; print(head, y)\n"
+                                  "print('failures', failures)\n"},
+                                 cases.str(), false, 60);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "failures 0\n") << cases.str().substr(0, 600);
+}
+
+// With a unit second derivative of the pendulum's angle, the forces do the
+// work of the weight plus that of the bob's inertia, -m L^2 per unit angle.
+TEST(Simulation, NumericWorkWithAUnitAcceleration) {
+    double const length = 2, mass = 3;
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi{&engine};
+    bool added = false;
+    CEString const pivot = nbi.AddPoint(0, 0);
+    CEString const bob = nbi.AddPoint(length * std::sin(0.7), -length * std::cos(0.7));
+    nbi.AddCoordinates(pivot, CEString("(0,0)"), added);
+    nbi.AddDistance(pivot, bob, Number(length), added);
+    CEString const rod = nbi.AddSegment(pivot, bob);
+    CEString const direction = nbi.AddDirection(rod, CEString("theta"), added);
+    ASSERT_TRUE(added);
+    engine.ResolveConstraints(false);
+    ASSERT_FALSE(nbi.AddMass(bob, Number(mass)).empty());
+    engine.ResolveConstraints(false);
+    MechanicsEngine& m = *nbi.GetMechanicsEngine();
+    auto* edge = MechanicsEngine::AsQuantitativeSymEdge(engine.LookupObject(direction).get());
+    ASSERT_NE(edge, nullptr);
+    SymScalar theta = edge->SymbolicQuantity();
+    ASSERT_EQ(theta.GetRValue()->type(), rv_variable);
+    double const before = theta.RealValue().AsDouble();
+    double const weight = m.NumericReactionForce(theta).AsDouble();
+    double const work = m.NumericWorkFromUnitParameterAcceleration(theta, theta).AsDouble();
+    EXPECT_NEAR(work - weight, -mass * length * length, 1e-8);
+    // The weight's part is the torque of m g about the pivot.
+    s_point const b = engine.LookupObject(bob)->as_point();
+    EXPECT_NEAR(std::fabs(weight), mass * kGravity * std::fabs(b.x.AsDouble()), 1e-8);
+    EXPECT_EQ(edge->SymbolicQuantity().RealValue().AsDouble(), before);
 }

@@ -44,10 +44,11 @@ TEST(CFModelSimulation, SecondSimulateListsNothingAndFramesAdvance) {
     CFModel model(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
     model.SetNameBasedInterface(&nbi);
     AddPendulum(model);
-    model.AddSimulation({S(L"theta")}, S(L"1.0"), S(L"2"), 2, S(L"0"), false);
+    // In a vertical plane, so that gravity moves the bob.
+    model.AddSimulation({S(L"theta")}, S(L"1.0"), S(L"2"), 2, S(L"0"), true);
     model.UpdateNewConstructions(8, S(L"simulate"), S(L""));
-    // The second line is refused; none of its names may reach the list.
-    model.AddSimulation({S(L"rod"), S(L"theta")}, S(L"1.0"), S(L"2"), 2, S(L"0"), false);
+    // The second line is refused; none of its names may reach the list (its values win).
+    model.AddSimulation({S(L"rod"), S(L"theta")}, S(L"1.0"), S(L"2"), 2, S(L"0"), true);
     EXPECT_TRUE(model.HasCurrentErrors());
     model.UpdateNewConstructions(9, S(L"simulate"), S(L""));
     ASSERT_EQ(model.m_animation.freeConstraints.size(), 1u);
