@@ -13,6 +13,8 @@
 #include "base/Utility.h"
 #include "engine/AngleEngine.h"
 #include "engine/GeometryEngine.h"
+#include "numeric/SymGauss.h"
+#include "numeric/SymMatrix.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
 namespace {
@@ -279,4 +281,31 @@ TEST(AngleEnginePlan, SeededFiguresAgreeWithTheirCoordinates) {
             }
     }
     EXPECT_GT(settled, 30);
+}
+
+TEST(AngleEnginePlan, DirectionRowGivesTheNormalOfTheGivenDirection) {
+    // A direction edge written as a row: x(V) is the given direction turned
+    // a quarter, turned by pi more when the line's normal points the other way.
+    for (double t : {0.3, 2.0, 4.0}) {
+        Figure f;
+        SCGObject line = f.LineAt(t, 0);
+        f.Direction(line, Symbol("d", t));
+        f.Solve();
+        PlannedAngles plan(f);
+        AELine* v = plan.V(line);
+        gdirection* given = nullptr;
+        for_each_live(plan.angles.graph().members(), [&given](gobject* g) {
+            if (g->type() == kTypeDirection) given = dynamic_cast<gdirection*>(g);
+        });
+        ASSERT_TRUE(v && given);
+        IntegerMatrix m(1, plan.angles.IndexElements());
+        DenseMatrix r(1, 1);
+        AEDirectionMatrixLineGenerator(v, given).generateRow(m, r, 0);
+        EXPECT_EQ(m(0, v->matrix_index()), 1);
+        SymScalar value = r.Element(0, 0);
+        value.RefreshRealValue();
+        EXPECT_TRUE(SameModuloPi(value.RealValue().AsDouble(), AEAngleOf(v->as_vector()))) << t;
+        // Exact: the given direction and a quarter turn, no number of the figure.
+        EXPECT_TRUE(value.Contains(Symbol("d", t))) << toUTF8(value.AsMaple());
+    }
 }
