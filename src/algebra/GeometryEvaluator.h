@@ -89,6 +89,10 @@ public:
     // equation node; an error node for no object or a point.
     virtual SymScalar ImplicitEquation(SymScalar designation) = 0;
 
+    // True asks the equations of curves for exact coefficients, false for
+    // the current numbers; a setting only.
+    virtual void EvaluateSymbolic(bool symbolic) = 0;
+
     // The equations of motion are not reachable from inside an expression:
     // the integer 0.
     virtual SymScalar DifferentialEquations();

@@ -4,15 +4,18 @@
 // the angle facts of a solved figure, solved exactly by integer elimination,
 // so that an angle between two lines comes out as a short closed form.
 
+#include <utility>
 #include <vector>
 
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "geometry/conengn.h"
+#include "geometry/conobj.h"
 #include "geometry/coregeom.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
+#include "symgeometry/SymConstruction.h"
 
 class SymGeometryConstructor;
 class IntegerMatrix;
@@ -20,6 +23,8 @@ class DenseMatrix;
 class GeometryEngine;
 class gcongruence4;
 class SymGeomModel;
+class SymAngle;
+class gdirection;
 
 enum AEDirection { AESame = 0, AEPerpendicular = 1 };
 
@@ -34,6 +39,9 @@ public:
     void SetAndNormaliseDirection(SymScalar const& d);
     // This direction minus the other's.
     SymScalar Angle(AEVertex const* other) const;
+    // Degree 0: a fresh direction; degree 1: from the one remaining
+    // direction, same-direction or angle edge.
+    bool match_construction(construction*& step, bool make) override;
 
     SymGeometryConstructor* solver() const { return m_solver; }
     SymScalarList* unknowns() const { return m_unknowns; }
@@ -63,6 +71,8 @@ public:
     AESegment(SymGeometryConstructor* solver, SymScalarList* unknowns, gpoint* first, gpoint* second);
     int type() const override { return kTypeAESegment; }
     s_vector as_vector() const override;
+    // Left to the relation vertex that depends on it when that is all that remains.
+    bool match_construction(construction*& step, bool make) override;
 
     gpoint* first_point() const;
     gpoint* second_point() const;
@@ -84,6 +94,7 @@ public:
     int type() const override { return kTypeAELine; }
     // The coefficient vector (a, b) of the line's numeric equation: its normal.
     s_vector as_vector() const override;
+    bool match_construction(construction*& step, bool make) override;
     gobject* line() const { return m_line.get(); }
 
 private:
@@ -97,6 +108,7 @@ public:
                 AESegment* base);
     int type() const override { return kTypeAEIsosceles; }
     void on_added_to_constraint_engine(constraint_engine* engine) override;
+    bool match_construction(construction*& step, bool make) override;
     void on_eliminated_adjacent_edge(gobject* e, constraint_engine* engine, int how) override;
 
     AESegment* side1() const;
@@ -120,6 +132,7 @@ public:
                AEVertex* bisector, int s23, int s13, int s12);
     int type() const override { return kTypeAEBisector; }
     void on_added_to_constraint_engine(constraint_engine* engine) override;
+    bool match_construction(construction*& step, bool make) override;
     void on_eliminated_adjacent_edge(gobject* e, constraint_engine* engine, int how) override;
 
     AEVertex* line1() const;
@@ -149,7 +162,125 @@ private:
     AEDirection m_relation;
 };
 
-class angle_constraint_engine : public constraint_engine {};
+class angle_constraint_engine : public constraint_engine {
+public:
+    // When the planner is stuck: drops the isosceles relation whose segments
+    // are least constrained, keeping every one that touches a target.
+    gobject* try_graph_rewrite() override;
+};
+
+// ---- the construction steps of the planner path ----
+
+class AENullConstruction : public construction, public SymConstruction {
+public:
+    explicit AENullConstruction(AEVertex* result);
+    void do_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    SCGObject m_result;
+};
+
+class AEConstructFromAngle : public construction, public SymConstruction {
+public:
+    AEConstructFromAngle(AEVertex* result, SymAngle* angle);
+    void do_construction() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    int m_sense = 0;
+    SCGObject m_angle;
+    SCGObject m_given;
+    SCGObject m_result;
+};
+
+class AEConstructFromDirection : public construction, public SymConstruction {
+public:
+    AEConstructFromDirection(AEVertex* result, gdirection* direction);
+    void do_construction() override;
+    void prepare_construction() override { prepare_sign(); }
+    void prepare_sign();
+    int sign() const { return m_sign; }
+    SCGObject output() override { return m_result; }
+
+private:
+    int m_sign = 1;
+    SCGObject m_direction;
+    SCGObject m_result;
+};
+
+class AEConstructFromSameDirection : public construction, public SymConstruction {
+public:
+    AEConstructFromSameDirection(AEVertex* result, AESameDirection* edge);
+    void do_construction() override;
+    void prepare_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    bool m_perpendicular;
+    bool m_reversed = false;
+    SCGObject m_given;
+    SCGObject m_result;
+};
+
+class AEConstructBisectorMidline : public construction, public SymConstruction {
+public:
+    AEConstructBisectorMidline(AEVertex* first, AEVertex* second, AEVertex* result, int first_sign, int second_sign);
+    bool seek_early_resolution() override { return true; }
+    void do_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    SCGObject m_first, m_second, m_result;
+    int m_first_sign, m_second_sign;
+};
+
+class AEConstructBisectorEndline : public construction, public SymConstruction {
+public:
+    AEConstructBisectorEndline(AEVertex* given, AEVertex* bisector, AEVertex* result, int given_sign,
+                               int bisector_sign);
+    bool seek_early_resolution() override { return true; }
+    void do_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    SCGObject m_given, m_bisector, m_result;
+    int m_given_sign, m_bisector_sign;
+};
+
+class AEConstructIsoscelesBase : public construction, public SymConstruction {
+public:
+    AEConstructIsoscelesBase(AESegment* side1, AESegment* side2, AESegment* result);
+    bool seek_early_resolution() override { return true; }
+    void do_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    SCGObject m_side1, m_side2, m_result;
+};
+
+class AEConstructIsoscelesSide : public construction, public SymConstruction {
+public:
+    AEConstructIsoscelesSide(AESegment* other_side, AESegment* base, AESegment* result);
+    bool seek_early_resolution() override { return true; }
+    void do_construction() override;
+    SCGObject output() override { return m_result; }
+
+private:
+    SCGObject m_other_side, m_base, m_result;
+};
+
+// Three segments of an equilateral triangle; no rule makes it and it computes nothing.
+class AEConstructEquilateralSegments : public construction, public SymConstruction {
+public:
+    AEConstructEquilateralSegments(AESegment* first, AESegment* second, AESegment* third);
+    bool seek_early_resolution() override { return true; }
+    SCGObject output() override { return m_second; }
+
+private:
+    SCGObject m_first, m_second, m_third;
+};
 
 // The row generators of the linear system: each writes one whole coefficient
 // row and its right-hand side.
@@ -159,8 +290,88 @@ public:
     virtual void generateRow(IntegerMatrix& M, DenseMatrix& R, int row) = 0;
 };
 
+// A one-ended direction edge on a vertex: x(V) is the normal of the given
+// direction. The assembly of the system makes none (direction edges give no
+// rows); it serves a caller that wants the direction as a row.
+class AEDirectionMatrixLineGenerator : public AEMatrixLineGenerator {
+public:
+    AEDirectionMatrixLineGenerator(AEVertex* vertex, gdirection* direction);
+    void generateRow(IntegerMatrix& M, DenseMatrix& R, int row) override;
+
+private:
+    int m_sign;
+    SCGObject m_direction;
+    SCGObject m_vertex;
+};
+
+class AngleEngine;
+
+// What a pair of points on one carrier says about directions.
+class IncidenceBasedConstraintCreator {
+public:
+    virtual ~IncidenceBasedConstraintCreator() = default;
+    virtual void CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) = 0;
+};
+
+// The radii to P and Q are the sides of an isosceles triangle on PQ.
+class CircleIncidenceConstraintCreator : public IncidenceBasedConstraintCreator {
+public:
+    void CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) override;
+};
+
+// PQ runs along the line: perpendicular to its normal.
+class LineIncidenceConstraintCreator : public IncidenceBasedConstraintCreator {
+public:
+    void CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) override;
+};
+
+// Vertices of a regular n-gon lie on its circumcircle.
+class NgonIncidenceConstraintCreator : public IncidenceBasedConstraintCreator {
+public:
+    void CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) override;
+};
+
+// What a transformation says about the segment PQ and its image P'Q'.
+class TransformBasedConstraintCreator {
+public:
+    virtual ~TransformBasedConstraintCreator() = default;
+    virtual void CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image, gobject* q_image) = 0;
+};
+
+// The mirror bisects PQ and P'Q'.
+class ReflectionBasedConstraintCreator : public TransformBasedConstraintCreator {
+public:
+    explicit ReflectionBasedConstraintCreator(gobject* mirror) : m_mirror(mirror) {}
+    void CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image, gobject* q_image) override;
+
+private:
+    gobject* m_mirror;
+};
+
+// P'Q' is PQ turned by the rotation's angle.
+class RotationBasedConstraintCreator : public TransformBasedConstraintCreator {
+public:
+    explicit RotationBasedConstraintCreator(SymScalar theta) : m_theta(std::move(theta)) {}
+    void CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image, gobject* q_image) override;
+
+private:
+    SymScalar m_theta;
+};
+
+// P'Q' is parallel to PQ (translations and dilatations).
+class TranslationBasedConstraintCreator : public TransformBasedConstraintCreator {
+public:
+    void CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image, gobject* q_image) override;
+};
+
 class AngleEngine {
 public:
+    // A point and its image under one transformation.
+    struct ImagePair {
+        gobject* source;
+        gobject* image;
+    };
+
     // model receives the fresh angles of free directions.
     AngleEngine(SymGeometryConstructor* solver, SymGeomModel* model, bool use_matrix = true);
     ~AngleEngine();
@@ -188,6 +399,20 @@ public:
     void AddCircleBasedConstraints(constraint_engine& figure);
     void AddNgonBasedConstraints(constraint_engine& figure);
     void AddAngleBisectorBasedConstraints(constraint_engine& figure);
+
+    // Every unordered pair of the carrier's points once, earlier point first.
+    void AddIncidenceBasedConstraints(gobject* carrier, IncidenceBasedConstraintCreator& creator, int edge_type);
+    // The pairing step: every unordered pair of the list once, sources with their images.
+    void AddTransformBasedConstraints(gobject* transformation, std::vector<ImagePair>& points,
+                                      TransformBasedConstraintCreator& creator);
+    void AddTranslationBasedConstraints(gobject* translation);
+    void AddReflectionBasedConstraints(gobject* reflection);
+    void AddRotationBasedConstraints(gobject* rotation);
+    void AddLineTranslationBasedConstraints(gobject* line, gobject* image);
+    void AddLineReflectionBasedConstraints(gobject* line, gobject* image, gobject* mirror);
+    void AddLineRotationBasedConstraints(gobject* line, gobject* image, SymScalar const& theta);
+    void AddPointReflectionBasedConstraints(gobject* point, gobject* image, gobject* mirror);
+    void AddPointRotationBasedConstraints(gobject* point, gobject* image, SymScalar const& theta, gpoint* centre);
 
     // Points on the carrier, direct then indirect; without repeats and in first-met order.
     void GetIncidentPoints(gobject* carrier, std::vector<gpoint*>& points, int edge_type);
@@ -226,20 +451,11 @@ public:
 
 private:
     void Add(gobject* g);
-    // Every free direction becomes a fresh symbol; the planner-free construction path.
-    int ResolveWithoutRelations();
-
-    // A direction constraint on a line: the exact angle of the line itself.
-    struct GivenDirection {
-        AELine* vertex;
-        SymScalar value;
-    };
 
     angle_constraint_engine m_graph;
     SymScalarList m_unknowns;
     SymGeometryConstructor* m_solver;
     SymGeomModel* m_model;
-    std::vector<GivenDirection> m_directions;
     bool m_use_matrix;
     bool m_resolved = false;
     int m_resolve_result = 0;

@@ -161,7 +161,11 @@ void AngleEngine::AddAngles(constraint_engine& figure) {
             auto* d = dynamic_cast<SymDirection*>(g);
             if (!d || d->HaveSlope()) continue;
             AELine* v = CorrespondingVertex(d->first());
-            if (v) m_directions.push_back({v, d->SymValue()});
+            if (!v) continue;
+            // One-ended, on the vertex: the line's own direction angle.
+            SymScalar value = d->SymValue();
+            value.RefreshRealValue();
+            Add(new SymDirection(v, value, false));
         }
     }
 }
@@ -206,28 +210,46 @@ void AngleEngine::GetFixedLineImages(gobject* reflection, std::vector<gpoint*>& 
 }
 
 void AngleEngine::AddIncidenceBasedConstraints(constraint_engine& figure) {
+    CircleIncidenceConstraintCreator circles;
+    LineIncidenceConstraintCreator lines;
     for (gobject* g : Objects(figure)) {
-        bool circle = g->type() == kTypeCircle;
-        if (!circle && !IsStraight(g)) continue;
-        std::vector<gpoint*> points;
-        GetIncidentPoints(g, points, kTypeIncidence);
-        gpoint* centre = circle ? CentreOf(g) : nullptr;
-        if (circle && !centre) continue;
-        AELine* line = circle ? nullptr : CorrespondingVertex(g);
-        for (size_t i = 0; i < points.size(); ++i)
-            for (size_t j = i + 1; j < points.size(); ++j) {
-                gpoint* p = points[i];
-                gpoint* q = points[j];
-                if (circle) {
-                    if (p == centre || q == centre) continue;
-                    AddIsoscelesConstraint(FindOrAddSegment(centre, p), FindOrAddSegment(centre, q),
-                                           FindOrAddSegment(p, q));
-                } else {
-                    AESegment* s = FindOrAddSegment(p, q);
-                    if (line) AddSameDirectionConstraint(s, line, AEPerpendicular);
-                }
-            }
+        if (g->type() == kTypeCircle) AddIncidenceBasedConstraints(g, circles, kTypeIncidence);
+        else if (IsStraight(g)) AddIncidenceBasedConstraints(g, lines, kTypeIncidence);
     }
+}
+
+void AngleEngine::AddIncidenceBasedConstraints(gobject* carrier, IncidenceBasedConstraintCreator& creator,
+                                               int edge_type) {
+    std::vector<gpoint*> points;
+    GetIncidentPoints(carrier, points, edge_type);
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 1; j < points.size(); ++j) creator.CreateConstraint(*this, carrier, points[i], points[j]);
+}
+
+namespace {
+
+// The isosceles triangle of a centre and two points on its circle; a
+// point at the centre itself gives no triangle.
+void CentredIsosceles(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) {
+    gpoint* centre = CentreOf(carrier);
+    if (!centre || p == centre || q == centre) return;
+    engine.AddIsoscelesConstraint(engine.FindOrAddSegment(centre, p), engine.FindOrAddSegment(centre, q),
+                                  engine.FindOrAddSegment(p, q));
+}
+
+} // namespace
+
+void CircleIncidenceConstraintCreator::CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) {
+    CentredIsosceles(engine, carrier, p, q);
+}
+
+void NgonIncidenceConstraintCreator::CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) {
+    CentredIsosceles(engine, carrier, p, q);
+}
+
+void LineIncidenceConstraintCreator::CreateConstraint(AngleEngine& engine, gobject* carrier, gpoint* p, gpoint* q) {
+    AESegment* s = engine.FindOrAddSegment(p, q);
+    if (AELine* line = engine.CorrespondingVertex(carrier)) engine.AddSameDirectionConstraint(s, line, AEPerpendicular);
 }
 
 void AngleEngine::AddTangencyBasedConstraints(constraint_engine& figure) {
@@ -319,14 +341,9 @@ void AngleEngine::AddImplicitCongruenceBasedConstraints(constraint_engine& figur
 
 namespace {
 
-struct ImagePair {
-    gobject* source;
-    gobject* image;
-};
-
 // Every source and image of a transformation once, from the source's image edge.
-std::vector<ImagePair> ImagePairs(gobject* t) {
-    std::vector<ImagePair> pairs;
+std::vector<AngleEngine::ImagePair> ImagePairs(gobject* t) {
+    std::vector<AngleEngine::ImagePair> pairs;
     for (edge* e : EdgesAt(t)) {
         if (e->type() != kTypeImage) continue;
         auto* image = As<gimage>(e);
@@ -339,76 +356,142 @@ std::vector<ImagePair> ImagePairs(gobject* t) {
 }
 
 bool IsLineOrSegment(gobject* g) { return g && (g->type() == kTypeLine || g->type() == kTypeSegment); }
+bool IsPointPair(AngleEngine::ImagePair const& pair) {
+    return pair.source->type() == kTypePoint && pair.image->type() == kTypePoint;
+}
+
+// A point joins the pairing list once, whichever way it was met.
+void AddPointPair(std::vector<AngleEngine::ImagePair>& points, AngleEngine::ImagePair const& pair) {
+    if (std::none_of(points.begin(), points.end(),
+                     [&pair](AngleEngine::ImagePair const& p) { return p.source == pair.source; }))
+        points.push_back(pair);
+}
+
+// The angle from s1 to s2 for a turn of theta from the segment at a to the segment at b;
+// a segment found stored the other way round points back by pi.
+SymScalar TurnBetween(AESegment* s1, gobject* a, AESegment* s2, gobject* b, SymScalar const& theta) {
+    const bool flip = (s1->first_point() == a) != (s2->first_point() == b);
+    return flip ? theta - SymPi() : theta;
+}
 
 } // namespace
 
 void AngleEngine::AddTransformBasedConstraints(constraint_engine& figure) {
     for (gobject* t : Objects(figure)) {
-        int type = t->type();
-        if (type != kTypeTranslation && type != kTypeDilatation && type != kTypeReflection && type != kTypeRotation)
-            continue;
-        gobject* definer = As<gtransform>(t)->definition_object();
-        AELine* mirror = type == kTypeReflection ? CorrespondingVertex(definer) : nullptr;
-        if (type == kTypeReflection && !definer) continue;
-        SymScalar theta;
-        gpoint* centre = nullptr;
-        if (type == kTypeRotation) {
-            auto* rotation = dynamic_cast<SymGRotation*>(t);
-            if (!rotation || !definer || definer->type() != kTypePoint) continue;
-            theta = rotation->SymbolicQuantity();
-            centre = As<gpoint>(definer);
+        switch (t->type()) {
+        case kTypeTranslation:
+        case kTypeDilatation: AddTranslationBasedConstraints(t); break;
+        case kTypeReflection: AddReflectionBasedConstraints(t); break;
+        case kTypeRotation: AddRotationBasedConstraints(t); break;
+        default: break;
         }
-        std::vector<ImagePair> points;
-        for (ImagePair const& pair : ImagePairs(t)) {
-            if (IsLineOrSegment(pair.source) && IsLineOrSegment(pair.image)) {
-                AELine* a = CorrespondingVertex(pair.source);
-                AELine* b = CorrespondingVertex(pair.image);
-                if (type == kTypeRotation) AddAngleConstraint(a, b, theta, 0, 1);
-                else if (type == kTypeReflection) AddBisectorConstraint(a, b, mirror);
-                else AddSameDirectionConstraint(a, b, AESame);
-            } else if (pair.source->type() == kTypePoint && pair.image->type() == kTypePoint) {
-                if (std::none_of(points.begin(), points.end(),
-                                 [&pair](ImagePair const& p) { return p.source == pair.source; }))
-                    points.push_back(pair);
-                if (type == kTypeReflection && pair.source != pair.image && mirror)
-                    AddSameDirectionConstraint(FindOrAddSegment(pair.source, pair.image), mirror, AESame);
-                if (type == kTypeRotation && pair.source != centre && pair.image != centre) {
-                    AESegment* s1 = FindOrAddSegment(centre, pair.source);
-                    AESegment* s2 = FindOrAddSegment(centre, pair.image);
-                    bool flip = (s1->first_point() == centre) != (s2->first_point() == centre);
-                    AddAngleConstraint(s1, s2, flip ? theta - SymPi() : theta, 0, 1);
-                }
-            }
-        }
-        // Points on the mirror are their own images; each joins the pairs once.
-        if (type == kTypeReflection) {
-            std::vector<gpoint*> fixed;
-            GetFixedLineImages(t, fixed);
-            for (gpoint* x : fixed)
-                if (std::none_of(points.begin(), points.end(), [x](ImagePair const& p) { return p.source == x; }))
-                    points.push_back({x, x});
-        }
-        for (size_t i = 0; i < points.size(); ++i)
-            for (size_t j = i + 1; j < points.size(); ++j) {
-                gobject* p = points[i].source;
-                gobject* q = points[j].source;
-                gobject* p2 = points[i].image;
-                gobject* q2 = points[j].image;
-                if (p == q || p2 == q2) continue;
-                if (type == kTypeReflection) {
-                    if (p == p2 && q == q2) continue;
-                    if (mirror) AddBisectorConstraint(FindOrAddSegment(p, q), FindOrAddSegment(p2, q2), mirror);
-                } else if (type == kTypeRotation) {
-                    AESegment* s1 = FindOrAddSegment(p, q);
-                    AESegment* s2 = FindOrAddSegment(p2, q2);
-                    // A segment found stored the other way round points back by pi.
-                    bool flip = (s1->first_point() == p) != (s2->first_point() == p2);
-                    AddAngleConstraint(s1, s2, flip ? theta - SymPi() : theta, 0, 1);
-                } else {
-                    AddSameDirectionConstraint(FindOrAddSegment(p, q), FindOrAddSegment(p2, q2), AESame);
-                }
-            }
     }
+}
+
+void AngleEngine::AddTransformBasedConstraints(gobject*, std::vector<ImagePair>& points,
+                                               TransformBasedConstraintCreator& creator) {
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 1; j < points.size(); ++j) {
+            // A point paired with itself would make a segment of zero length.
+            if (points[i].source == points[j].source || points[i].image == points[j].image) continue;
+            creator.CreateConstraint(*this, points[i].source, points[j].source, points[i].image, points[j].image);
+        }
+}
+
+void AngleEngine::AddLineTranslationBasedConstraints(gobject* line, gobject* image) {
+    AddSameDirectionConstraint(CorrespondingVertex(line), CorrespondingVertex(image), AESame);
+}
+
+void AngleEngine::AddTranslationBasedConstraints(gobject* translation) {
+    std::vector<ImagePair> points;
+    for (ImagePair const& pair : ImagePairs(translation)) {
+        if (IsLineOrSegment(pair.source) && IsLineOrSegment(pair.image))
+            AddLineTranslationBasedConstraints(pair.source, pair.image);
+        else if (IsPointPair(pair)) AddPointPair(points, pair);
+    }
+    TranslationBasedConstraintCreator creator;
+    AddTransformBasedConstraints(translation, points, creator);
+}
+
+void TranslationBasedConstraintCreator::CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image,
+                                                         gobject* q_image) {
+    engine.AddSameDirectionConstraint(engine.FindOrAddSegment(p, q), engine.FindOrAddSegment(p_image, q_image), AESame);
+}
+
+void AngleEngine::AddLineReflectionBasedConstraints(gobject* line, gobject* image, gobject* mirror) {
+    AddBisectorConstraint(CorrespondingVertex(line), CorrespondingVertex(image), CorrespondingVertex(mirror));
+}
+
+void AngleEngine::AddPointReflectionBasedConstraints(gobject* point, gobject* image, gobject* mirror) {
+    if (point == image) return;
+    AESegment* s = FindOrAddSegment(point, image);
+    if (AELine* m = CorrespondingVertex(mirror)) AddSameDirectionConstraint(s, m, AESame);
+}
+
+void AngleEngine::AddReflectionBasedConstraints(gobject* reflection) {
+    gobject* mirror = As<gtransform>(reflection)->definition_object();
+    if (!mirror) return;
+    std::vector<ImagePair> points;
+    for (ImagePair const& pair : ImagePairs(reflection)) {
+        if (IsLineOrSegment(pair.source) && IsLineOrSegment(pair.image))
+            AddLineReflectionBasedConstraints(pair.source, pair.image, mirror);
+        else if (IsPointPair(pair)) {
+            AddPointPair(points, pair);
+            AddPointReflectionBasedConstraints(pair.source, pair.image, mirror);
+        }
+    }
+    // Points on the mirror are their own images; each joins the pairs once.
+    std::vector<gpoint*> fixed;
+    GetFixedLineImages(reflection, fixed);
+    for (gpoint* x : fixed) AddPointPair(points, {x, x});
+    ReflectionBasedConstraintCreator creator(mirror);
+    AddTransformBasedConstraints(reflection, points, creator);
+}
+
+void ReflectionBasedConstraintCreator::CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image,
+                                                        gobject* q_image) {
+    if (p == p_image && q == q_image) return;
+    AELine* mirror = engine.CorrespondingVertex(m_mirror);
+    if (!mirror || p == q || p_image == q_image) return;
+    engine.AddBisectorConstraint(engine.FindOrAddSegment(p, q), engine.FindOrAddSegment(p_image, q_image), mirror);
+}
+
+void AngleEngine::AddLineRotationBasedConstraints(gobject* line, gobject* image, SymScalar const& theta) {
+    AddAngleConstraint(CorrespondingVertex(line), CorrespondingVertex(image), theta, 0, 1);
+}
+
+void AngleEngine::AddPointRotationBasedConstraints(gobject* point, gobject* image, SymScalar const& theta,
+                                                   gpoint* centre) {
+    if (point == centre || image == centre) return;
+    AESegment* s1 = FindOrAddSegment(centre, point);
+    AESegment* s2 = FindOrAddSegment(centre, image);
+    AddAngleConstraint(s1, s2, TurnBetween(s1, centre, s2, centre, theta), 0, 1);
+}
+
+void AngleEngine::AddRotationBasedConstraints(gobject* rotation) {
+    auto* symbolic = dynamic_cast<SymGRotation*>(rotation);
+    gobject* definer = As<gtransform>(rotation)->definition_object();
+    if (!symbolic || !definer || definer->type() != kTypePoint) return;
+    const SymScalar theta = symbolic->SymbolicQuantity();
+    gpoint* centre = As<gpoint>(definer);
+    std::vector<ImagePair> points;
+    for (ImagePair const& pair : ImagePairs(rotation)) {
+        if (IsLineOrSegment(pair.source) && IsLineOrSegment(pair.image))
+            AddLineRotationBasedConstraints(pair.source, pair.image, theta);
+        else if (IsPointPair(pair)) {
+            AddPointPair(points, pair);
+            AddPointRotationBasedConstraints(pair.source, pair.image, theta, centre);
+        }
+    }
+    RotationBasedConstraintCreator creator(theta);
+    AddTransformBasedConstraints(rotation, points, creator);
+}
+
+void RotationBasedConstraintCreator::CreateConstraint(AngleEngine& engine, gobject* p, gobject* q, gobject* p_image,
+                                                      gobject* q_image) {
+    AESegment* s1 = engine.FindOrAddSegment(p, q);
+    AESegment* s2 = engine.FindOrAddSegment(p_image, q_image);
+    engine.AddAngleConstraint(s1, s2, TurnBetween(s1, p, s2, p_image, m_theta), 0, 1);
 }
 
 void AngleEngine::AddCircleBasedConstraints(constraint_engine& figure) {
@@ -448,13 +531,8 @@ void AngleEngine::AddNgonBasedConstraints(constraint_engine& figure) {
         gpoint* first = ngon->first_vertex();
         int n = ngon->side_count();
         if (!centre || !first || !ngon->has_valid_side_count()) continue;
-        std::vector<gpoint*> vertices;
-        GetIncidentPoints(g, vertices, kTypeNgonPoint);
-        for (size_t i = 0; i < vertices.size(); ++i)
-            for (size_t j = i + 1; j < vertices.size(); ++j)
-                if (vertices[i] != centre && vertices[j] != centre)
-                    AddIsoscelesConstraint(FindOrAddSegment(centre, vertices[i]), FindOrAddSegment(centre, vertices[j]),
-                                           FindOrAddSegment(vertices[i], vertices[j]));
+        NgonIncidenceConstraintCreator creator;
+        AddIncidenceBasedConstraints(g, creator, kTypeNgonPoint);
         for (edge* e : EdgesAt(g)) {
             if (e->type() != kTypeNgonPoint) continue;
             int k = As<gngon_point>(e)->vertex_index();

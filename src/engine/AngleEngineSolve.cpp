@@ -10,6 +10,8 @@
 #include "geometry/geometry_type.h"
 #include "numeric/SymGauss.h"
 #include "numeric/SymMatrix.h"
+#include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -124,6 +126,25 @@ private:
     AEIsosceles* m_i;
 };
 
+AEDirectionMatrixLineGenerator::AEDirectionMatrixLineGenerator(AEVertex* vertex, gdirection* direction)
+    : m_direction(direction), m_vertex(vertex) {
+    const s_vector d = direction->as_vector();
+    m_sign = DotOf(vertex->as_vector(), s_vector(-d.y, d.x)) > 0 ? 1 : -1;
+}
+
+void AEDirectionMatrixLineGenerator::generateRow(IntegerMatrix& M, DenseMatrix& R, int row) {
+    auto* v = As<AEVertex>(m_vertex.get());
+    ClearRow(M, row);
+    M(row, v->matrix_index()) = 1;
+    gobject* d = m_direction.get();
+    SymVector w(SymScalar(0), SymScalar(0), false);
+    if (auto* e = dynamic_cast<SymEdge*>(d)) w = SymVector(new SymPolarVector(SymScalar(1), e->SymValue()));
+    else w = SymVector(SymScalar(d->as_vector().x), SymScalar(d->as_vector().y), false);
+    SymScalar value = angle(w.perpendicular());
+    if (v->orientation_sign() * m_sign < 1) value = value + SymPi();
+    R(row, 0) = value;
+}
+
 // ---- solving ---------------------------------------------------------------------------
 
 int AngleEngine::IndexElements() {
@@ -208,29 +229,6 @@ int AngleEngine::ResolveModelUsingMatrix() {
     return 0;
 }
 
-int AngleEngine::ResolveWithoutRelations() {
-    gob_list_iterator it(m_graph.members());
-    while (gobject* g = it.next()) {
-        if (!IsColumn(g)) continue;
-        auto* v = As<AEVertex>(g);
-        bool given = false;
-        for (GivenDirection const& d : m_directions)
-            if (d.vertex == v) {
-                // The line's direction angle; the vertex holds its normal.
-                SymScalar normal = d.value + HalfPi();
-                normal.RefreshRealValue();
-                v->SetAndNormaliseDirection(normal);
-                given = true;
-                break;
-            }
-        if (given) continue;
-        SymScalar fresh = GetAngleParameterFactory()(m_model, SCReal(AEAngleOf(v->as_vector())));
-        v->SetDirection(fresh);
-        m_unknowns.add(fresh);
-    }
-    return 0;
-}
-
 int AngleEngine::ResolveModel() {
     if (m_resolved) return m_resolve_result;
     m_resolved = true;
@@ -239,7 +237,9 @@ int AngleEngine::ResolveModel() {
             int r = ResolveModelUsingMatrix();
             if (r != 3) return m_resolve_result = r;
         }
-        m_resolve_result = ResolveWithoutRelations();
+        // No rows: the planner builds every direction from its relations.
+        m_graph.set_replan(true);
+        m_resolve_result = m_graph.resolve_constraints();
     } catch (AlgebraException const&) {
         m_resolve_result = 2;
     }

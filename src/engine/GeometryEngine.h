@@ -404,6 +404,10 @@ public:
     // Of a segment or vector; 0 otherwise.
     SymScalar MeasureLength(SCGObject const& object);
     SCReal MeasureLengthNumeric(SCGObject const& object);
+    // The length along a curve approximation marked as an arc, between its
+    // points 0 and 1; 0 for any other object.
+    SymScalar MeasureArcLength(SCGObject const& object);
+    SCReal MeasureArcLengthNumeric(SCGObject const& object);
     // Of a circle; 0 otherwise.
     SymScalar MeasurePerimeter(SCGObject const& object);
     SymScalar MeasurePerimeter(gob_list& vertices);
@@ -432,6 +436,9 @@ public:
     SymScalar CircleEquation(SCGObject const& object, bool symbolic);
     // Style 0: a*X + b*Y + c = 0; any other: the slope-intercept form.
     SymScalar LineEquation(SCGObject const& object, int style, bool symbolic);
+    // A*X*X + C*Y*Y + B*X*Y + D*X + E*Y + F = 0, always exact; 0 for an
+    // object without an exact conic value.
+    SymScalar EllipseEquation(SCGObject const& object);
     // False, result unchanged, for an object without an implicit equation.
     bool ImplicitCurveEquation(SCGObject const& object, SymScalar& result, int style, bool symbolic);
 

@@ -4,6 +4,8 @@
 #include "engine/GeometryEngine.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEllipse.h"
+#include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGCurve.h"
 
 SymScalar GeometryEngine::CircleEquation(SCGObject const& object, bool symbolic) {
@@ -38,9 +40,27 @@ SymScalar GeometryEngine::LineEquation(SCGObject const& object, int style, bool 
     return CleanScalarOutput(result);
 }
 
+SymScalar GeometryEngine::EllipseEquation(SCGObject const& object) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    // Central conics are the conics that carry an exact value.
+    auto* conic = dynamic_cast<SymGCentralConic*>(SymGeomModel::AsSymGBasicEllipse(object.get()));
+    if (!conic) return SymScalar(0);
+    const SymEllipse copy = conic->SymConic();
+    SymScalar result = copy.equation_as_symscalar();
+    result.DeepOwnContents();
+    return CleanScalarOutput(result);
+}
+
 bool GeometryEngine::ImplicitCurveEquation(SCGObject const& object, SymScalar& result, int style, bool symbolic) {
     if (!object) return false;
     switch (object->type()) {
+    case kTypeEllipse:
+        // An ellipse without an exact conic value answers from its curve part below.
+        if (dynamic_cast<SymGCentralConic*>(SymGeomModel::AsSymGBasicEllipse(object.get()))) {
+            result = EllipseEquation(object);
+            return true;
+        }
+        break;
     case kTypeBasicCircle:
     case kTypeCircle: result = CircleEquation(object, symbolic); return true;
     case kTypeLine:

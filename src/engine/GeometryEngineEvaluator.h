@@ -69,7 +69,7 @@ public:
 
     // Exact coefficients (true) or numeric ones for the parametric and
     // implicit equations.
-    void EvaluateSymbolic(bool symbolic) { m_symbolic = symbolic; }
+    void EvaluateSymbolic(bool symbolic) override { m_symbolic = symbolic; }
     bool Symbolic() const { return m_symbolic; }
     // When false, names are upper-cased before they are looked up.
     void SetCaseSensitiveNames(bool on) { m_case_sensitive_names = on; }

@@ -10,6 +10,9 @@
 #include "geometry/gpolygon.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymEllipse.h"
+#include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGNgon.h"
 #include "symgeometry/SymGPolygon.h"
 
@@ -31,9 +34,15 @@ std::vector<SymPoint> Vertices(gob_list& list) {
 // The line's direction u = (b, -a) for the normal (a, b).
 SymVector LineDirection(SymLine const& line) { return SymVector(line.normal.y(), -line.normal.x(), false); }
 
-// Polygons, curvilinear polygons and regular n-gons measure themselves.
+// Polygons, curvilinear polygons, central conics and regular n-gons measure themselves.
 bool FigureArea(gobject* g, SymScalar& out) {
-    if (auto* polygon = dynamic_cast<SymGPolygon*>(g)) out = polygon->Area();
+    if (!g) return false;
+    if (g->type() == kTypeCentralConic) {
+        auto* conic = dynamic_cast<SymGCentralConic*>(g);
+        if (!conic) return false;
+        const SymEllipse copy = conic->SymConic();
+        out = copy.area();
+    } else if (auto* polygon = dynamic_cast<SymGPolygon*>(g)) out = polygon->Area();
     else if (auto* curvilinear = dynamic_cast<SymGCurvilinearPolygon*>(g)) out = curvilinear->Area();
     else if (auto* ngon = dynamic_cast<SymGNgon*>(g)) out = ngon->Area();
     else return false;
@@ -136,7 +145,19 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     return SymScalar(0);
 }
 
+SymScalar GeometryEngine::MeasureArcLength(SCGObject const& object) {
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    auto* approximation = object && object->type() == kTypeCurveApproximation
+                              ? dynamic_cast<SymGCurveApproximation*>(object.get())
+                              : nullptr;
+    if (!approximation || !approximation->is_arc()) return SymScalar(0);
+    return FinishMeasurement(approximation->PerimeterContribution(0, 1), false, false);
+}
+
+SCReal GeometryEngine::MeasureArcLengthNumeric(SCGObject const& object) { return MeasureArcLength(object).RealValue(); }
+
 SymScalar GeometryEngine::MeasureLength(SCGObject const& object) {
+    if (object && object->type() == kTypeCurveApproximation) return MeasureArcLength(object);
     if (object && (object->type() == kTypeSegment || object->type() == kTypeVector)) {
         auto* s = As<gsegment>(object.get());
         return MeasureDistance(SCGObject(s->point1()), SCGObject(s->point2()));
@@ -145,6 +166,7 @@ SymScalar GeometryEngine::MeasureLength(SCGObject const& object) {
 }
 
 SCReal GeometryEngine::MeasureLengthNumeric(SCGObject const& object) {
+    if (object && object->type() == kTypeCurveApproximation) return MeasureArcLengthNumeric(object);
     if (object && (object->type() == kTypeSegment || object->type() == kTypeVector)) {
         auto* s = As<gsegment>(object.get());
         return (s->point2()->as_point() - s->point1()->as_point()).length();

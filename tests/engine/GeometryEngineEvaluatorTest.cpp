@@ -9,6 +9,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineEvaluator.h"
 #include "symgeometry/SymCoregeom.h"
@@ -129,4 +130,27 @@ TEST(GeometryEngineEvaluator, EquationsOfObjects) {
     EXPECT_EQ(f.evaluator.ImplicitEquation(Name(L"s")).GetRValue()->type(), rv_equal);
     EXPECT_TRUE(IsError(f.evaluator.ImplicitEquation(Name(L"M"))));
     EXPECT_TRUE(IsError(f.evaluator.ImplicitEquation(Name(L"nothing"))));
+}
+
+TEST(GeometryEngineEvaluator, SymbolicSettingChoosesExactOrNumericCoefficients) {
+    NamedFigure f;
+    SymScalar cx{SCReal(1.25)}, cy{SCReal(-0.5)};
+    SCGObject centre = f.engine.AddPoint(cx, cy, false);
+    f.Name(centre, L"M");
+    SCGObject rim = f.Point(L"R", 4, 2);
+    f.Name(f.engine.AddCircle(centre, rim, false), L"c");
+    ASSERT_EQ(f.engine.ResolveConstraints(false), 0);
+    GeometryEvaluator* slot = GeometryEvaluator::m_evaluator;
+    EXPECT_TRUE(f.evaluator.Symbolic());
+    const CEString exact = f.evaluator.ImplicitEquation(Name(L"c")).AsString(15);
+    slot->EvaluateSymbolic(false);
+    EXPECT_FALSE(f.evaluator.Symbolic());
+    const CEString numeric = f.evaluator.ImplicitEquation(Name(L"c")).AsString(15);
+    slot->EvaluateSymbolic(true);
+    EXPECT_TRUE(f.evaluator.Symbolic());
+    EXPECT_EQ(f.evaluator.ImplicitEquation(Name(L"c")).AsString(15), exact);
+    // The free centre's coordinates are variables in the exact form only.
+    EXPECT_NE(exact, numeric) << toUTF8(exact);
+    // Slot 47: the equations of motion are not reachable from an expression.
+    EXPECT_EQ(Value(slot->DifferentialEquations()), 0.0);
 }

@@ -152,6 +152,7 @@ public:
         }
         return Scalar("ImplicitEquation", {&designation});
     }
+    void EvaluateSymbolic(bool) override {}
 };
 
 // Installs an evaluator for the scope of a test.
