@@ -38,6 +38,12 @@ public:
     void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool unused,
                                         CEStringList* names) override;
     GeometryEngine* engine() override { return m_engine; }
+    // The engine's points that could still be fixed by coordinates, in the
+    // engine's order; their applet objects turn red.
+    void GetAdditionalDraggablePoints(gob_list* points) override;
+    // Ties each eligible point on a curve to it by a new parameter named
+    // after its applet object with "T"; the list receives the new constraints.
+    bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;
 
     // ---- adders; each returns the applet object, which the model owns ----
     // Null only when the engine object carries no exact value: it is then left

@@ -85,9 +85,9 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptInput(codefragment&
         statement(" = parameterOnLine(", {line->AString(false), line->BString(false), line->CString(false)});
         AddJavaScriptBoundsCheck(f);
     } else if (auto* conic = dynamic_cast<AppletGeometryConic*>(m_carrier)) {
-        statement(" = parameterOnConic(", {conic->AString(false), conic->BString(false), conic->CString(false),
-                                            conic->DString(false), conic->EString(false), conic->FString(false),
-                                            conic->XString(false), conic->YString(false)});
+        statement(" = parameterOnConic(",
+                  {conic->AString(false), conic->BString(false), conic->CString(false), conic->DString(false),
+                   conic->EString(false), conic->FString(false), conic->XString(false), conic->YString(false)});
         if (conic->HasCircularParameter()) {
             f.Add(T("if (") + v + T(">Math.PI) ") + v + T("-=2*Math.PI;"));
             AddJavaScriptCircularBoundsCheck(f);
@@ -96,16 +96,16 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptInput(codefragment&
         }
     } else if (auto* curve = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(m_carrier)) {
         statement(" = parameterOnCurve(", {curve->m_name + T("X"), curve->m_name + T("Y"),
-                                            PageScriptNumber(curve->m_t0, 15), PageScriptNumber(curve->m_t1, 15)});
+                                           PageScriptNumber(curve->m_t0, 15), PageScriptNumber(curve->m_t1, 15)});
         AddJavaScriptBoundsCheck(f);
     } else if (point_carrier && second_point) {
         statement(" = parameterOnSegment(", {point_carrier->XString(false), point_carrier->YString(false),
-                                              second_point->XString(false), second_point->YString(false)});
+                                             second_point->XString(false), second_point->YString(false)});
         AddJavaScriptBoundsCheck(f);
     } else if (auto* segment = dynamic_cast<AppletGeometryLineSegment*>(m_carrier);
                segment && segment->m_first && segment->m_second) {
         statement(" = parameterOnSegment(", {segment->m_first->XString(false), segment->m_first->YString(false),
-                                              segment->m_second->XString(false), segment->m_second->YString(false)});
+                                             segment->m_second->XString(false), segment->m_second->YString(false)});
         AddJavaScriptBoundsCheck(f);
     }
     f.Add(T("}"));
@@ -161,8 +161,7 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptCircularBoundsCheck
         if (cmin.AsDouble() < cmax.AsDouble()) {
             if (h.AsDouble() < cmin.AsDouble())
                 AddJavaScriptCircularBoundsCheck(f, h, cmin, cmax, to_min, keep, to_max);
-            else
-                AddJavaScriptCircularBoundsCheck(f, cmin, cmax, h, keep, to_max, to_min);
+            else AddJavaScriptCircularBoundsCheck(f, cmin, cmax, h, keep, to_max, to_min);
         } else {
             AddJavaScriptCircularBoundsCheck(f, cmax, h, cmin, to_max + T("+2*Math.PI"), to_min, wrap);
         }
@@ -178,8 +177,7 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptCircularBoundsCheck
                                                                                  CEString const& third) {
     CEString const v = VariableName();
     f.Add(T("if ((") + v + T(">") + Fixed(a) + T(") && (") + v + T("<=") + Fixed(b) + T(")) ") + first + T(";"));
-    f.Add(T("else if ((") + v + T(">") + Fixed(b) + T(") && (") + v + T("<=") + Fixed(c) + T(")) ") + second +
-          T(";"));
+    f.Add(T("else if ((") + v + T(">") + Fixed(b) + T(") && (") + v + T("<=") + Fixed(c) + T(")) ") + second + T(";"));
     f.Add(T("else ") + third + T(";"));
 }
 
@@ -239,8 +237,8 @@ void AppletModel::AddDraggablePointProportionalInput(SymScalar const& parameter,
     if (start.AsDouble() > upper.AsDouble()) upper = start;
     if (auto* p = dynamic_cast<AppletGeometryPoint*>(point)) p->m_drag_handle = true;
     if (auto* conic = dynamic_cast<SymScalarAppletGeometryConic*>(carrier)) conic->carriesDraggedPoint = true;
-    AddInputElement(
-        new DraggablePointProportionalScalarUIElement(parameter, lower, upper, start, radius, point, carrier, second_end));
+    AddInputElement(new DraggablePointProportionalScalarUIElement(parameter, lower, upper, start, radius, point,
+                                                                  carrier, second_end));
 }
 
 void AppletModel::AddDragHandleInput(SymVector const& position, SCReal radius, gpoint const* point) {

@@ -126,18 +126,18 @@ TEST(DragInputs, StatementPerCarrierKind) {
               "if(t>1.000000) t=1.000000;\n"
               "}\n");
 
-    DraggablePointProportionalScalarUIElement between(Var("t"), SCReal(0), SCReal(1), SCReal(0.3), SCReal(5),
-                                                      &fx.point, &fx.a, &fx.b);
+    DraggablePointProportionalScalarUIElement between(Var("t"), SCReal(0), SCReal(1), SCReal(0.3), SCReal(5), &fx.point,
+                                                      &fx.a, &fx.b);
     EXPECT_EQ(Block(between), Block(on_segment));
 
-    DraggablePointProportionalScalarUIElement on_ellipse(Var("t"), SCReal(-std::numbers::pi),
-                                                         SCReal(std::numbers::pi), SCReal(0), SCReal(6), &fx.point,
-                                                         &ellipse, nullptr);
-    EXPECT_EQ(Block(on_ellipse), "if ((commonGlobal.currentDraggable == 0) || updateAll ) {\n"
-                                 "t = parameterOnConic(dragHandlesList[0].x , dragHandlesList[0].y , EA , EB , EC , "
-                                 "ED , EE , EF , EX , EY );\n"
-                                 "if (t>Math.PI) t-=2*Math.PI;\n"
-                                 "}\n");
+    DraggablePointProportionalScalarUIElement on_ellipse(Var("t"), SCReal(-std::numbers::pi), SCReal(std::numbers::pi),
+                                                         SCReal(0), SCReal(6), &fx.point, &ellipse, nullptr);
+    EXPECT_EQ(Block(on_ellipse),
+              "if ((commonGlobal.currentDraggable == 0) || updateAll ) {\n"
+              "t = parameterOnConic(dragHandlesList[0].x , dragHandlesList[0].y , EA , EB , EC , "
+              "ED , EE , EF , EX , EY );\n"
+              "if (t>Math.PI) t-=2*Math.PI;\n"
+              "}\n");
 
     DraggablePointProportionalScalarUIElement on_parabola(Var("t"), SCReal(-1000), SCReal(1000), SCReal(0), SCReal(6),
                                                           &fx.point, &parabola, nullptr);
@@ -165,8 +165,8 @@ TEST(DragInputs, HandlesNumberedInListOrderInEverySection) {
     fx.point.m_back_pointer = &fx.point;
     AppletModel model;
     model.AddTextInput(Var("k"), CEString("k"), SCReal(1), 5);
-    model.AddDraggablePointProportionalInput(Var("t"), SCReal(0), SCReal(1), SCReal(1.5), SCReal(5), &fx.point,
-                                             &fx.a, &fx.b);
+    model.AddDraggablePointProportionalInput(Var("t"), SCReal(0), SCReal(1), SCReal(1.5), SCReal(5), &fx.point, &fx.a,
+                                             &fx.b);
     SymVector position(Var("QX"), Var("QY"), false);
     gpoint const* engine_point = reinterpret_cast<gpoint const*>(&fx);
     model.AddDragHandleInput(position, SCReal(6), engine_point);
