@@ -41,14 +41,13 @@ TEST(DragPage, DrivenVariablesGetHandlesInsteadOfSliders) {
         std::string handle, block, absent_slider;
     } const rows[] = {
         {"app_drag_circle.lmb", "new Circle(JGOB0X, JGOB0Y, 10.000000)",
-         "t = parameterOnCircle(dragHandlesList[0].x , dragHandlesList[0].y , JGOB1X , JGOB1Y );",
-         "let slidert"},
+         "t = parameterOnCircle(dragHandlesList[0].x , dragHandlesList[0].y , JGOB1X , JGOB1Y );", "let slidert"},
         {"app_drag_segment.lmb", "new Circle(JGOB0X, JGOB0Y, 10.000000)",
          "t = parameterOnSegment(dragHandlesList[0].x , dragHandlesList[0].y , JGOB1X , JGOB1Y , JGOB2X , JGOB2Y "
          ");\\n    if(t<0.000000) t=0.000000;\\n    if(t>1.000000) t=1.000000;",
          "let slidert"},
-        {"app_drag_free.lmb", "new Circle(x, y, 12.000000)",
-         "x = dragHandlesList[0].x; y = dragHandlesList[0].y; ", "let sliderx"},
+        {"app_drag_free.lmb", "new Circle(x, y, 12.000000)", "x = dragHandlesList[0].x; y = dragHandlesList[0].y; ",
+         "let sliderx"},
     };
     for (Row const& row : rows) {
         ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, Example(row.example));
