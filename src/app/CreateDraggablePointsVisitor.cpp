@@ -87,16 +87,19 @@ void EachOfKind(GeometryEngine* engine, int kind, F f) {
 
 void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     if (!m_engine || !points) return;
-    EachOfKind(m_engine, kTypePoint, [&](gobject* point) {
-        if (!m_engine->OkToAddCoordinates(SCGObject(point), true)) return;
-        MakeObjectRed(ObjectOf(point));
-        points->add(point);
-    });
+    // The points first: the engine's trial rebuilds its member list.
+    std::vector<SCGObject> candidates;
+    EachOfKind(m_engine, kTypePoint, [&](gobject* point) { candidates.emplace_back(point); });
+    for (SCGObject const& point : candidates) {
+        if (!m_engine->OkToAddCoordinates(point, true)) continue;
+        MakeObjectRed(ObjectOf(point.get()));
+        points->add(point.get());
+    }
 }
 
 bool GeometryAppletModel::CreateAdditionalProportionalPointConstraints(gob_list* constraints) {
     if (!m_engine || !constraints) return false;
-    // The incidences first: adding constraints changes the engine's list.
+    // The incidences first: trials and added constraints change the engine's list.
     std::vector<SCGObject> incidences;
     EachOfKind(m_engine, kTypeOnCurve, [&](gobject* g) { incidences.emplace_back(g); });
     bool added = false;

@@ -164,8 +164,6 @@ void JavaScriptGenerator::AddClearDataSets(codefragment& f) {
     Close(f, "  ");
 }
 
-void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment&, JavaScriptGenerator*, CEStringList&) {}
-
 void JavaScriptGenerator::CreateDragHandleList() {
     Inputs().AddDragHandle(m_drag_handles);
     m_model->MarkDragHandles(m_drag_handles);
@@ -173,6 +171,7 @@ void JavaScriptGenerator::CreateDragHandleList() {
 
 int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head, codefragment& body,
                                        CEURLEncoderInterface const* encoder) {
+    if (m_drag_solving) return AddJavaScriptWithAddedDraggablePoints(script, head, body, encoder, true);
     bool result = ComputeInputsOutputsParameters();
     CreateDragHandleList();
     if (!result) return result;

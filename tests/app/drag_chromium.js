@@ -36,6 +36,7 @@ async function openExample(CDP, port, dir, name) {
     fs.writeFileSync(file, run.app);
     const page = await openPage(CDP, port, file);
     assert.deepStrictEqual(page.errors, [], `${name}: the page loads without console errors`);
+    page.html = run.app;
     return page;
 }
 
@@ -80,8 +81,15 @@ async function run(CDP, port) {
         {
             const {client, errors} = await openExample(CDP, port, dir, "app_drag_segment");
             const js = (e) => evaluate(client.Runtime, e);
-            for (const [dx, dy] of [[30, 10], [-2000, 1500], [2000, -1500], [5, -5]]) {
-                await dragHandle(client, 0, dx, dy);
+            // Targets along AB with a sideways offset, the one past A last: the end points' own
+            // handles must not lie under P when it is pressed.
+            for (const [along, side] of [[0.5, 0.1], [0.3, -0.1], [-3, 0.2]]) {
+                const e = await js("({ax: JGOB1X, ay: JGOB1Y, bx: JGOB2X, by: JGOB2Y, px: JGOB0X, py: JGOB0Y})");
+                const wx = e.ax + along * (e.bx - e.ax) - side * (e.by - e.ay);
+                const wy = e.ay + along * (e.by - e.ay) + side * (e.bx - e.ax);
+                const view = await js(VIEW);
+                const from = clientOf(view, e.px, e.py), to = clientOf(view, wx, wy);
+                await dragHandle(client, 0, Math.round(to.x - from.x), Math.round(to.y - from.y));
                 const s = await js("({px: JGOB0X, py: JGOB0Y, ax: JGOB1X, ay: JGOB1Y, bx: JGOB2X, by: JGOB2Y, t: t})");
                 assert.ok(s.t >= 0 && s.t <= 1, `t ${s.t} in 0 ... 1`);
                 const ex = s.ax + s.t * (s.bx - s.ax), ey = s.ay + s.t * (s.by - s.ay);
@@ -99,6 +107,43 @@ async function run(CDP, port) {
             assert.ok(Math.hypot(q.x - pointer.x, q.y - pointer.y) <= 1.5 * pixel,
                       `Q (${q.x}, ${q.y}) under the pointer (${pointer.x}, ${pointer.y})`);
             assert.deepStrictEqual(errors, [], "no console errors while dragging the free point");
+            await client.close();
+        }
+        // A free corner of the triangle: the page re-solves the circumcircle, whose centre is
+        // that of the three corners and the one lumbra finds for those corners fixed.
+        {
+            const {client, errors, html} = await openExample(CDP, port, dir, "app_drag_triangle");
+            const js = (e) => evaluate(client.Runtime, e);
+            const labels = {};
+            const re = /drawString\(wrld, TranMat, ctx, (JGOB\d+)X , JGOB\d+Y , \\?"([A-Z])\\?"/g;
+            for (let m; (m = re.exec(html));) labels[m[2]] = m[1];
+            for (const label of ["A", "B", "C", "O"]) assert.ok(labels[label], `the page labels ${label}`);
+            const handles = await js("dragHandlesList.length");
+            let corner = -1;
+            for (let i = 0; i < handles && corner < 0; i++)
+                if (await js(`dragHandlesList[${i}].x === ${labels.A}X && dragHandlesList[${i}].y === ${labels.A}Y`)) corner = i;
+            assert.ok(corner >= 0, "corner A has a handle");
+            const before = await js(`[${labels.B}X, ${labels.B}Y, ${labels.C}X, ${labels.C}Y]`);
+            const {pointer, pixel} = await dragHandle(client, corner, 45, -30);
+            const p = {};
+            for (const label of ["A", "B", "C", "O"]) p[label] = await js(`[${labels[label]}X, ${labels[label]}Y]`);
+            assert.ok(Math.hypot(p.A[0] - pointer.x, p.A[1] - pointer.y) <= 1.5 * pixel,
+                      `A ${p.A} under the pointer ${JSON.stringify(pointer)}, handle ${corner}, ${JSON.stringify(labels)}`);
+            assert.deepStrictEqual([p.B[0], p.B[1], p.C[0], p.C[1]], before, "the other corners stay");
+            const [ax, ay] = p.A, [bx, by] = p.B, [cx, cy] = p.C;
+            const d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+            const ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+            const uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+            assert.ok(Math.hypot(p.O[0] - ux, p.O[1] - uy) <= 1e-9 * Math.max(1, Math.hypot(ux, uy)),
+                      `O (${p.O}) is the circumcentre (${ux}, ${uy})`);
+            const fixed = `triangle A B C\ncircumcircle c O A B C\n` +
+                ["A", "B", "C"].map((l) => `coordinates ${l} ${p[l][0]} ${p[l][1]}\n`).join("");
+            const solved = JSON.parse(execFileSync(lumbra, ["xml", "seed=1"], {input: fixed, encoding: "utf8"}));
+            const o = /<point id='O' name='O' x='([^']*)' y='([^']*)'/.exec(solved.xml);
+            assert.ok(o, "lumbra solves the fixed triangle");
+            assert.ok(Math.hypot(Number(o[1]) - p.O[0], Number(o[2]) - p.O[1]) <= 1e-6,
+                      `the page's O (${p.O}) is lumbra's (${o[1]}, ${o[2]})`);
+            assert.deepStrictEqual(errors, [], "no console errors while dragging a corner");
             await client.close();
         }
     } finally {
