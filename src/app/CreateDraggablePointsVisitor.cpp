@@ -8,6 +8,7 @@
 #include "app/GeometryAppletModel.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
 #include "geometry/gcurve.h"
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
@@ -123,4 +124,22 @@ bool GeometryAppletModel::CreateAdditionalProportionalPointConstraints(gob_list*
         added = true;
     }
     return added;
+}
+
+SCGObject GeometryAppletModel::AddedPointProportional(gpoint* point, SymScalar const& t) {
+    if (!m_engine || !point) return SCGObject();
+    std::vector<SCGObject> incidences;
+    EachOfKind(m_engine, kTypeOnCurve, [&](gobject* g) { incidences.emplace_back(g); });
+    for (SCGObject const& incidence : incidences) {
+        auto* on_curve = dynamic_cast<edge*>(incidence.get());
+        if (!on_curve || on_curve->first() != point || !on_curve->second() || on_curve->second()->is_line()) continue;
+        SCGObject const curve(on_curve->second());
+        if (!m_engine->OkToAddPointProportionalAlongCurve(SCGObject(point), curve, true)) continue;
+        bool ok = false;
+        SCGObject constraint = m_engine->AddPointProportionAlongCurve(SCGObject(point), curve, t, ok);
+        SCGObjectNotificationHandler plain;
+        m_engine->RemoveObject(incidence, &plain, true);
+        return ok ? constraint : SCGObject();
+    }
+    return SCGObject();
 }

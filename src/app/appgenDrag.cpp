@@ -15,9 +15,9 @@
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
 #include "app/appgen.h"
+#include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
-#include "codegen/CodeGenerator.h"
 #include "geometry/VariableEngine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
@@ -66,8 +66,7 @@ void ParameterRange(gobject* curve, SCReal& low, SCReal& high) {
     int const kind = curve->type();
     SCReal from, to;
     auto* as_curve = dynamic_cast<gcurve*>(curve);
-    if (RangedCurveKind(kind) && as_curve && as_curve->parameter_range(from, to) &&
-        to.AsDouble() > from.AsDouble()) {
+    if (RangedCurveKind(kind) && as_curve && as_curve->parameter_range(from, to) && to.AsDouble() > from.AsDouble()) {
         low = from;
         high = to;
     } else if (kind == kTypeCentralConic) {
@@ -82,8 +81,8 @@ void ParameterRange(gobject* curve, SCReal& low, SCReal& high) {
 } // namespace
 
 int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& script, codefragment& head,
-                                                               codefragment& body,
-                                                               CEURLEncoderInterface const* encoder, bool add_points) {
+                                                               codefragment& body, CEURLEncoderInterface const* encoder,
+                                                               bool add_points) {
     GeometryEngine* engine = m_model->engine();
     auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
     if (add_points && engine && model) {
@@ -121,7 +120,8 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
             writer.m_inline_style = m_inline_style;
             int const result = writer.AddJavaScriptWithAddedDraggablePoints(script, head, body, encoder, false);
             SCGObjectNotificationHandler ignore;
-            for (gobject* g = constraints.head(); g; g = constraints.next()) engine->RemoveObject(SCGObject(g), &ignore, true);
+            for (gobject* g = constraints.head(); g; g = constraints.next())
+                engine->RemoveObject(SCGObject(g), &ignore, true);
             return result;
         }
     }
@@ -158,7 +158,8 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
     SymScalarList mechanical;
     Inputs().GetMechanicalVars(mechanical);
     for (int i = 0; i < mechanical.Count(); ++i)
-        if (!m_internal_inputs.contains_identical_entity(*mechanical.Item(i))) m_internal_inputs.add(*mechanical.Item(i));
+        if (!m_internal_inputs.contains_identical_entity(*mechanical.Item(i)))
+            m_internal_inputs.add(*mechanical.Item(i));
     AddVars(script);
 
     SymScalarList computed;
@@ -229,8 +230,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             SCGObjectNotificationHandler ignore;
             engine->RemoveObject(constraint, &ignore, true);
         }
-        f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") +
-              name + T("();"));
+        f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
     }
     f.level = 1;
     f.Add(T("} else recalcGeometry();"));
@@ -247,7 +247,8 @@ void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals,
     std::unordered_set<RValue const*> own;
     for (int i = 0; i < m_internal_inputs.Count(); ++i) own.insert(m_internal_inputs.Item(i)->GetRValue());
     std::unordered_set<CEString> output_names;
-    for (int i = 0; i < m_internal_outputs.Count(); ++i) output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
+    for (int i = 0; i < m_internal_outputs.Count(); ++i)
+        output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
     for (int i = 0; i < inner->m_internal_inputs.Count(); ++i) {
         SymScalar const& parameter = *inner->m_internal_inputs.Item(i);
         CEString const name = PageScriptName(parameter);
@@ -258,8 +259,7 @@ void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals,
         }
         if (output_names.count(name)) continue;
         SCReal const value = parameter.RealValue();
-        CEString const text =
-            value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+        CEString const text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
         locals.Add(T("const ") + name + T(" = ") + text + T(";"));
     }
 }
