@@ -193,9 +193,15 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
     AppendNewNodes(computed, m_internal_outputs, seen);
     MakeOrphanedObjectsInert(computed);
 
+    AddSectionsFromControls(script, true);
+    CreateHTML(head, body, encoder);
+    return result;
+}
+
+void JavaScriptGenerator::AddSectionsFromControls(codefragment& script, bool timers) {
     AddControls(script);
     AddPointTraces(script);
-    AddUpdateTimers(script);
+    if (timers) AddUpdateTimers(script);
     AddUpdateInputs(script);
     AddUpdateInputsOnMove(script);
     AddUpdateOutputs(script);
@@ -209,8 +215,6 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
         AddClearDataSets(script);
     }
     AddInit(script);
-    CreateHTML(head, body, encoder);
-    return result;
 }
 
 void JavaScriptGenerator::AddVars(codefragment& script) {

@@ -101,6 +101,8 @@ public:
                                               CEURLEncoderInterface const* encoder, bool add_points);
     // One recalcGeometry<P> per added free point and the drag-aware computeGeometry( ).
     void AddDragRecalcGeometry(codefragment& script, int first_added);
+    // The sections from the controls to init, the timer update only when asked.
+    void AddSectionsFromControls(codefragment& script, bool timers);
 
     CEString m_title;
     CEString m_style_text;

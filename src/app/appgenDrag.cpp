@@ -168,23 +168,8 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
         if (!computed.contains_identical_entity(*m_internal_outputs.Item(i))) computed.add(*m_internal_outputs.Item(i));
     MakeOrphanedObjectsInert(computed);
 
-    AddControls(script);
-    AddPointTraces(script);
     // The timer loop that init starts calls updateTimers.
-    if (Inputs().NeedTimer()) AddUpdateTimers(script);
-    AddUpdateInputs(script);
-    AddUpdateInputsOnMove(script);
-    AddUpdateOutputs(script);
-    AddRecalcGeometry(script, CEString(), nullptr);
-    AddComputeGeometry(script);
-    AddSetMinBounds(script);
-    AddDrawShapes(script);
-    if (m_model->m_has_simulation) {
-        AddAdvanceSimulation(script);
-        AddResetSimulation(script);
-        AddClearDataSets(script);
-    }
-    AddInit(script);
+    AddSectionsFromControls(script, Inputs().NeedTimer());
     CreateHTML(head, body, encoder);
     AddDragRecalcGeometry(script, first_added);
     return result;
