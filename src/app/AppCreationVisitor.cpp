@@ -1,4 +1,5 @@
 #include "app/AppCreationVisitor.h"
+#include "app/CreateDraggablePointsVisitor.h"
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
@@ -279,6 +280,9 @@ void AppCreationVisitor::AddInputs() {
     SymScalarList taken;
     if (m_mechanics && !m_has_mechanics && m_mechanics->GetEnvironment())
         m_mechanics->GetEnvironment()->GetUnreferencedVariables(m_engine->GetVariableEngine(), taken);
+    // Dragged points drive their variables; those get no slider.
+    CreateDraggablePointsVisitor draggable(&taken, m_model);
+    m_engine->Accept(draggable);
     for (int i = 0; i < info.Count(); ++i) {
         SymScalar const& variable = info.Variable(i);
         if (taken.contains_identical_entity(variable)) continue;

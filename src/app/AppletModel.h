@@ -81,6 +81,12 @@ public:
                        bool mathematica_names);
     void AddTextVectorOutput(SymVector const& expression, CEString const& label, int number_format, bool button,
                              bool mathematica_names);
+    // The start value widens the range; a point object becomes a drag handle
+    // and a conic carrier is told it carries a dragged point.
+    void AddDraggablePointProportionalInput(SymScalar const& parameter, SCReal lower, SCReal upper, SCReal start,
+                                            SCReal radius, AppletGeometryObject* point, AppletGeometryObject* carrier,
+                                            AppletGeometryObject* second_end);
+    void AddDragHandleInput(SymVector const& position, SCReal radius, gpoint const* point);
 
     // The simulation control over a new variable "MechanicsDelta" of the
     // speed; the model then simulates with the given time variable.

@@ -28,6 +28,7 @@ class SymGNgon;
 class SymGNullObject;
 class gobject;
 class gsegment;
+class SCGObject;
 
 class GeometryAppletModel : public AppletModel {
 public:
@@ -38,6 +39,16 @@ public:
     void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool unused,
                                         CEStringList* names) override;
     GeometryEngine* engine() override { return m_engine; }
+    // The engine's points that could still be fixed by coordinates, in the
+    // engine's order; their applet objects turn red.
+    void GetAdditionalDraggablePoints(gob_list* points) override;
+    // Ties each eligible point on a curve to it by a new parameter named
+    // after its applet object with "T"; the list receives the new constraints.
+    bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;
+    // Replaces the point's first incidence with a curve other than a line by
+    // a constraint placing it on that curve at t; null when none qualifies
+    // or the engine refuses.
+    SCGObject AddedPointProportional(gpoint* point, SymScalar const& t);
 
     // ---- adders; each returns the applet object, which the model owns ----
     // Null only when the engine object carries no exact value: it is then left

@@ -494,6 +494,70 @@ public:
     void AddJavaScriptOnChange(codefragment& fragment);
 };
 
+class AppletGeometryObject;
+
+// A point the reader drags along its carrier (a segment, a pair of points, a
+// circle, a line, a conic or a curve); the input's value is the point's
+// parameter on the carrier, kept in [lower, upper] with wrap-around for angles.
+class DraggablePointProportionalScalarUIElement : public InputScalarUIElement {
+public:
+    using InputScalarUIElement::AddJavaScriptInput;
+    using InputScalarUIElement::AddJavaScriptOutput;
+    DraggablePointProportionalScalarUIElement(SymScalar const& parameter, SCReal lower, SCReal upper, SCReal start,
+                                              SCReal radius, AppletGeometryObject* point, AppletGeometryObject* carrier,
+                                              AppletGeometryObject* second_end);
+    ~DraggablePointProportionalScalarUIElement() override;
+    bool AddJavaScriptDragHandleDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment, int& counter) override;
+    void AddJavaScriptOutput(codefragment& fragment, int& counter) override;
+    gpoint const* DragHandlePointBackPtr() const override;
+    void CopyToModel(AppletModel* model) override;
+    virtual CEString NameStub();
+
+    // Twice the radius, "%f": the handle's hit radius in pixels.
+    CEString PointRadius() const;
+    void AddJavaScriptBoundsCheck(codefragment& fragment);
+    void AddJavaScriptCircularBoundsCheck(codefragment& fragment);
+    // Three lines: first when V in (a, b], second when in (b, c], else third.
+    void AddJavaScriptCircularBoundsCheck(codefragment& fragment, SCReal a, SCReal b, SCReal c, CEString const& first,
+                                          CEString const& second, CEString const& third);
+    // The angle folded into (-pi, pi].
+    static SCReal CanonicalCircleLocation(SCReal angle);
+    // The middle of the part of the circle outside the arc from low to high.
+    static SCReal CenterOfOppositeArc(SCReal low, SCReal high);
+
+    // Not owned: objects of the model's list; carrier and second end may be null.
+    AppletGeometryObject* m_point;
+    AppletGeometryObject* m_carrier;
+    AppletGeometryObject* m_second_end;
+    SCReal m_point_radius;
+    SCReal m_start;
+    SCReal m_lower;
+    SCReal m_upper;
+};
+
+// A point the reader drags freely: the handle's position is copied into the
+// two coordinate variables of the vector.
+class DragHandleInputUIElement : public InputVectorUIElement {
+public:
+    using InputVectorUIElement::AddJavaScriptInput;
+    using InputVectorUIElement::AddJavaScriptOutput;
+    DragHandleInputUIElement(SymVector const& position, SCReal radius, gpoint const* point);
+    ~DragHandleInputUIElement() override;
+    bool AddJavaScriptDragHandleDec(codefragment& fragment) override;
+    void AddJavaScriptInput(codefragment& fragment, int& counter) override;
+    void AddJavaScriptOutput(codefragment& fragment, int& counter) override;
+    gpoint const* DragHandlePointBackPtr() const override;
+    void CopyToModel(AppletModel* model) override;
+    int LinesOfUI() override;
+
+    CEString PointRadius() const;
+
+    // Not owned.
+    gpoint const* m_point;
+    SCReal m_point_radius;
+};
+
 // The input or the output elements of a model; owns them.
 class UIElementList : public SCList {
 public:

@@ -164,8 +164,6 @@ void JavaScriptGenerator::AddClearDataSets(codefragment& f) {
     Close(f, "  ");
 }
 
-void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment&, JavaScriptGenerator*, CEStringList&) {}
-
 void JavaScriptGenerator::CreateDragHandleList() {
     Inputs().AddDragHandle(m_drag_handles);
     m_model->MarkDragHandles(m_drag_handles);
@@ -173,6 +171,7 @@ void JavaScriptGenerator::CreateDragHandleList() {
 
 int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head, codefragment& body,
                                        CEURLEncoderInterface const* encoder) {
+    if (m_drag_solving) return AddJavaScriptWithAddedDraggablePoints(script, head, body, encoder, true);
     bool result = ComputeInputsOutputsParameters();
     CreateDragHandleList();
     if (!result) return result;
@@ -194,9 +193,15 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
     AppendNewNodes(computed, m_internal_outputs, seen);
     MakeOrphanedObjectsInert(computed);
 
+    AddSectionsFromControls(script, true);
+    CreateHTML(head, body, encoder);
+    return result;
+}
+
+void JavaScriptGenerator::AddSectionsFromControls(codefragment& script, bool timers) {
     AddControls(script);
     AddPointTraces(script);
-    AddUpdateTimers(script);
+    if (timers) AddUpdateTimers(script);
     AddUpdateInputs(script);
     AddUpdateInputsOnMove(script);
     AddUpdateOutputs(script);
@@ -210,8 +215,6 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
         AddClearDataSets(script);
     }
     AddInit(script);
-    CreateHTML(head, body, encoder);
-    return result;
 }
 
 void JavaScriptGenerator::AddVars(codefragment& script) {

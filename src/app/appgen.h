@@ -90,10 +90,19 @@ public:
     // Empties every recorded data set when a simulation starts.
     void AddClearDataSets(codefragment& script);
 
-    // Declarations the drag solver adds to a recalculation function; the
-    // plain writer adds none.
+    // Binds the parameters of a re-solved figure that the page's own
+    // recalculation does not declare.
     virtual void AddDragSolveVariableDeclarations(codefragment& locals, JavaScriptGenerator* generator,
                                                   CEStringList& names);
+    // The page with every point on a curve draggable along it and every
+    // point that could take coordinates draggable freely, its figure
+    // re-solved while it moves. The engine is left as it was found.
+    int AddJavaScriptWithAddedDraggablePoints(codefragment& script, codefragment& head, codefragment& body,
+                                              CEURLEncoderInterface const* encoder, bool add_points);
+    // One recalcGeometry<P> per added free point and the drag-aware computeGeometry( ).
+    void AddDragRecalcGeometry(codefragment& script, int first_added);
+    // The sections from the controls to init, the timer update only when asked.
+    void AddSectionsFromControls(codefragment& script, bool timers);
 
     CEString m_title;
     CEString m_style_text;

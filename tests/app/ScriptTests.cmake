@@ -3,7 +3,7 @@
 # (exit code 77) when its reader is not installed.
 find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
-    app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium)
+    app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -23,6 +23,11 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/app_examples_chromium.js $<TARGET_FILE:lumbra>
                    ${LUMBRA_APP_EXAMPLES})
   set_tests_properties(app.ExamplePagesChromium PROPERTIES TIMEOUT 300)
+  # Points dragged along their circle and segment, and a free point, in the example pages.
+  add_test(NAME app.DragPagesChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drag_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
+  set_tests_properties(app.DragPagesChromium PROPERTIES TIMEOUT 200)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

@@ -1,0 +1,79 @@
+// The draggable points of whole programs: which points get a handle, which
+// variables lose their slider, and that writing the page leaves the solved
+// figure as it was.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../frontend/ProcessRunner.h"
+
+namespace {
+
+bool Has(std::string const& text, std::string const& piece) { return text.find(piece) != std::string::npos; }
+
+// The raw (still escaped) text of a string member of the run's JSON.
+std::string Member(std::string const& json, std::string const& name) {
+    std::string const key = "\"" + name + "\": \"";
+    size_t at = json.find(key);
+    if (at == std::string::npos) return std::string();
+    at += key.size();
+    size_t end = at;
+    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    return json.substr(at, end - at);
+}
+
+std::string Example(char const* name) {
+    std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/examples/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+#ifdef LUMBRA_BIN
+TEST(DragPage, DrivenVariablesGetHandlesInsteadOfSliders) {
+    struct Row {
+        char const* example;
+        std::string handle, block, absent_slider;
+    } const rows[] = {
+        {"app_drag_circle.lmb", "new Circle(JGOB0X, JGOB0Y, 10.000000)",
+         "t = parameterOnCircle(dragHandlesList[0].x , dragHandlesList[0].y , JGOB1X , JGOB1Y );", "let slidert"},
+        {"app_drag_segment.lmb", "new Circle(JGOB0X, JGOB0Y, 10.000000)",
+         "t = parameterOnSegment(dragHandlesList[0].x , dragHandlesList[0].y , JGOB1X , JGOB1Y , JGOB2X , JGOB2Y "
+         ");\\n    if(t<0.000000) t=0.000000;\\n    if(t>1.000000) t=1.000000;",
+         "let slidert"},
+        {"app_drag_free.lmb", "new Circle(x, y, 12.000000)", "x = dragHandlesList[0].x; y = dragHandlesList[0].y; ",
+         "let sliderx"},
+    };
+    for (Row const& row : rows) {
+        ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, Example(row.example));
+        ASSERT_EQ(r.exitStatus, 0) << row.example << r.err;
+        std::string const page = Member(r.out, "app");
+        EXPECT_TRUE(Has(page, row.handle)) << row.example;
+        EXPECT_TRUE(Has(page, row.block)) << row.example;
+        EXPECT_TRUE(Has(page, "dragHandlesList[0].x = ")) << row.example;
+        EXPECT_FALSE(Has(page, row.absent_slider)) << row.example;
+        // The dragged point is drawn red.
+        EXPECT_TRUE(Has(page, "5.500000, \\\"#ff0000\\\", true);")) << row.example;
+    }
+}
+
+// "xml" written alone and after the page are the same figure.
+TEST(DragPage, WritingThePageLeavesTheFigureAsItWas) {
+    for (char const* example :
+         {"app_drag_circle.lmb", "app_drag_segment.lmb", "app_drag_free.lmb", "app_drag_triangle.lmb"}) {
+        std::string const program = Example(example);
+        ProcessResult alone = RunProcess(LUMBRA_BIN, {"xml", "seed=7"}, program);
+        ProcessResult after = RunProcess(LUMBRA_BIN, {"app", "xml", "seed=7"}, program);
+        ASSERT_EQ(alone.exitStatus, 0) << example;
+        ASSERT_EQ(after.exitStatus, 0) << example;
+        std::string const xml = Member(alone.out, "xml");
+        EXPECT_FALSE(xml.empty()) << example;
+        EXPECT_EQ(xml, Member(after.out, "xml")) << example;
+    }
+}
+#endif // LUMBRA_BIN

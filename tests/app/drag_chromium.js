@@ -1,0 +1,154 @@
+// Drags the points of the app_drag_* example pages in headless chromium: a point on a
+// circle stays on it at the pointer's angle, a point on a segment stays within it, and a
+// point of free coordinates sits under the pointer. Arguments: lumbra and the examples
+// folder. Exits 77 (skipped) when chromium or the protocol package is missing.
+"use strict";
+
+const assert = require("node:assert");
+const {execFileSync} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const {withChromium, exitWith, evaluate, openPage} = require("./chromium_page.js");
+
+const [lumbra, examples] = process.argv.slice(2);
+
+// Client (CSS) position of a world point, and the world point under a client position.
+const VIEW = `(() => {
+    const g = commonGlobal, r = g.canvas.getBoundingClientRect();
+    return {left: r.left, top: r.top, m: g.world2Screen, inv: g.screen2World, ratio: window.devicePixelRatio};
+})()`;
+function clientOf(view, x, y) {
+    const sx = view.m.m11 * x + view.m.m12 * y + view.m.dx;
+    const sy = view.m.m21 * x + view.m.m22 * y + view.m.dy;
+    return {x: view.left + (sx - 0.5) / view.ratio, y: view.top + (sy - 0.5) / view.ratio};
+}
+function worldOf(view, cx, cy) {
+    const sx = (cx - view.left) * view.ratio, sy = (cy - view.top) * view.ratio;
+    return {x: view.inv.m11 * sx + view.inv.m12 * sy + view.inv.dx, y: view.inv.m21 * sx + view.inv.m22 * sy + view.inv.dy};
+}
+
+async function openExample(CDP, port, dir, name) {
+    const program = fs.readFileSync(path.join(examples, name + ".lmb"), "utf8");
+    const run = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+    assert.deepStrictEqual(run.errors, [], `${name}: no errors`);
+    const file = path.join(dir, name + ".html");
+    fs.writeFileSync(file, run.app);
+    const page = await openPage(CDP, port, file);
+    assert.deepStrictEqual(page.errors, [], `${name}: the page loads without console errors`);
+    page.html = run.app;
+    return page;
+}
+
+// Presses handle i, moves by (dx, dy) CSS pixels and releases; the pointer's world position.
+async function dragHandle(client, i, dx, dy) {
+    const js = (e) => evaluate(client.Runtime, e);
+    const view = await js(VIEW);
+    const handle = await js(`[dragHandlesList[${i}].x, dragHandlesList[${i}].y]`);
+    const start = clientOf(view, handle[0], handle[1]);
+    const target = {x: Math.round(start.x) + dx, y: Math.round(start.y) + dy};
+    const {Input} = client;
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
+    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
+    assert.ok(await js("commonGlobal.dragging"), "the press is on the handle");
+    assert.strictEqual(await js("commonGlobal.currentDraggable"), i);
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: (start.x + target.x) / 2, y: (start.y + target.y) / 2,
+                                    button: "left"});
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: target.x, y: target.y, button: "left"});
+    await Input.dispatchMouseEvent({type: "mouseReleased", x: target.x, y: target.y, button: "left", clickCount: 1});
+    return {pointer: worldOf(view, target.x, target.y), pixel: 1 / Math.abs(view.m.m11)};
+}
+
+async function run(CDP, port) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drag-"));
+    try {
+        // The point on the circle: on it, at the pointer's angle, for drags all round.
+        {
+            const {client, errors} = await openExample(CDP, port, dir, "app_drag_circle");
+            const js = (e) => evaluate(client.Runtime, e);
+            for (const [dx, dy] of [[60, -40], [-90, 10], [-20, 80], [70, 70]]) {
+                const {pointer, pixel} = await dragHandle(client, 0, dx, dy);
+                const s = await js("({px: JGOB0X, py: JGOB0Y, cx: JGOB1X, cy: JGOB1Y, r: JGOB1R, t: t})");
+                assert.ok(Math.abs(Math.hypot(s.px - s.cx, s.py - s.cy) - s.r) <= 1e-9, `on the circle: ${JSON.stringify(s)}`);
+                const angle = Math.atan2(pointer.y - s.cy, pointer.x - s.cx);
+                const turn = Math.abs(Math.atan2(Math.sin(s.t - angle), Math.cos(s.t - angle)));
+                assert.ok(turn <= 2 * pixel / s.r, `t ${s.t} at the pointer's angle ${angle}`);
+            }
+            assert.deepStrictEqual(errors, [], "no console errors while dragging on the circle");
+            await client.close();
+        }
+        // The point on the segment: within it, also when the pointer runs past an end.
+        {
+            const {client, errors} = await openExample(CDP, port, dir, "app_drag_segment");
+            const js = (e) => evaluate(client.Runtime, e);
+            // Targets along AB with a sideways offset, the one past A last: the end points' own
+            // handles must not lie under P when it is pressed.
+            for (const [along, side] of [[0.5, 0.1], [0.3, -0.1], [-3, 0.2]]) {
+                const e = await js("({ax: JGOB1X, ay: JGOB1Y, bx: JGOB2X, by: JGOB2Y, px: JGOB0X, py: JGOB0Y})");
+                const wx = e.ax + along * (e.bx - e.ax) - side * (e.by - e.ay);
+                const wy = e.ay + along * (e.by - e.ay) + side * (e.bx - e.ax);
+                const view = await js(VIEW);
+                const from = clientOf(view, e.px, e.py), to = clientOf(view, wx, wy);
+                await dragHandle(client, 0, Math.round(to.x - from.x), Math.round(to.y - from.y));
+                const s = await js("({px: JGOB0X, py: JGOB0Y, ax: JGOB1X, ay: JGOB1Y, bx: JGOB2X, by: JGOB2Y, t: t})");
+                assert.ok(s.t >= 0 && s.t <= 1, `t ${s.t} in 0 ... 1`);
+                const ex = s.ax + s.t * (s.bx - s.ax), ey = s.ay + s.t * (s.by - s.ay);
+                assert.ok(Math.hypot(s.px - ex, s.py - ey) <= 1e-9, `P at t along AB: ${JSON.stringify(s)}`);
+            }
+            assert.deepStrictEqual(errors, [], "no console errors while dragging on the segment");
+            await client.close();
+        }
+        // The free point: under the pointer.
+        {
+            const {client, errors} = await openExample(CDP, port, dir, "app_drag_free");
+            const js = (e) => evaluate(client.Runtime, e);
+            const {pointer, pixel} = await dragHandle(client, 0, -55, 35);
+            const q = await js("({x: x, y: y})");
+            assert.ok(Math.hypot(q.x - pointer.x, q.y - pointer.y) <= 1.5 * pixel,
+                      `Q (${q.x}, ${q.y}) under the pointer (${pointer.x}, ${pointer.y})`);
+            assert.deepStrictEqual(errors, [], "no console errors while dragging the free point");
+            await client.close();
+        }
+        // A free corner of the triangle: the page re-solves the circumcircle, whose centre is
+        // that of the three corners and the one lumbra finds for those corners fixed.
+        {
+            const {client, errors, html} = await openExample(CDP, port, dir, "app_drag_triangle");
+            const js = (e) => evaluate(client.Runtime, e);
+            const labels = {};
+            const re = /drawString\(wrld, TranMat, ctx, (JGOB\d+)X , JGOB\d+Y , \\?"([A-Z])\\?"/g;
+            for (let m; (m = re.exec(html));) labels[m[2]] = m[1];
+            for (const label of ["A", "B", "C", "O"]) assert.ok(labels[label], `the page labels ${label}`);
+            const handles = await js("dragHandlesList.length");
+            let corner = -1;
+            for (let i = 0; i < handles && corner < 0; i++)
+                if (await js(`dragHandlesList[${i}].x === ${labels.A}X && dragHandlesList[${i}].y === ${labels.A}Y`)) corner = i;
+            assert.ok(corner >= 0, "corner A has a handle");
+            const before = await js(`[${labels.B}X, ${labels.B}Y, ${labels.C}X, ${labels.C}Y]`);
+            const {pointer, pixel} = await dragHandle(client, corner, 45, -30);
+            const p = {};
+            for (const label of ["A", "B", "C", "O"]) p[label] = await js(`[${labels[label]}X, ${labels[label]}Y]`);
+            assert.ok(Math.hypot(p.A[0] - pointer.x, p.A[1] - pointer.y) <= 1.5 * pixel,
+                      `A ${p.A} under the pointer ${JSON.stringify(pointer)}, handle ${corner}, ${JSON.stringify(labels)}`);
+            assert.deepStrictEqual([p.B[0], p.B[1], p.C[0], p.C[1]], before, "the other corners stay");
+            const [ax, ay] = p.A, [bx, by] = p.B, [cx, cy] = p.C;
+            const d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+            const ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+            const uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+            assert.ok(Math.hypot(p.O[0] - ux, p.O[1] - uy) <= 1e-9 * Math.max(1, Math.hypot(ux, uy)),
+                      `O (${p.O}) is the circumcentre (${ux}, ${uy})`);
+            const fixed = `triangle A B C\ncircumcircle c O A B C\n` +
+                ["A", "B", "C"].map((l) => `coordinates ${l} ${p[l][0]} ${p[l][1]}\n`).join("");
+            const solved = JSON.parse(execFileSync(lumbra, ["xml", "seed=1"], {input: fixed, encoding: "utf8"}));
+            const o = /<point id='O' name='O' x='([^']*)' y='([^']*)'/.exec(solved.xml);
+            assert.ok(o, "lumbra solves the fixed triangle");
+            assert.ok(Math.hypot(Number(o[1]) - p.O[0], Number(o[2]) - p.O[1]) <= 1e-6,
+                      `the page's O (${p.O}) is lumbra's (${o[1]}, ${o[2]})`);
+            assert.deepStrictEqual(errors, [], "no console errors while dragging a corner");
+            await client.close();
+        }
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+exitWith(withChromium(run));
