@@ -15,8 +15,10 @@
 #include "SymConicTangentSupport.h"
 #include "geometry/edge.h"
 #include "geometry/edgeEquation.h"
+#include "symgeometry/SymConstructCConicFocus.h"
 #include "symgeometry/SymConstructCentralConic.h"
 #include "symgeometry/SymGBasicEllipse.h"
+#include "symgeometry/SymGConic.h"
 
 using namespace conic_tangent_test;
 
@@ -236,6 +238,57 @@ TEST(SymConicThroughPoints, OneFocusOfIndexOneKeepsTheOtherFocus) {
         f.Exact().get_foci(e1, e2);
         EXPECT_GT(distance(e1, e2).AsDouble(), 1) << index;
     }
+}
+
+TEST(SymConicThroughPoints, PointAtAFocusTakesTheExactFocus) {
+    struct Case {
+        char const* what;
+        conic_type type;
+        int index;
+    };
+    std::vector<Case> cases = {{"ellipse, first focus", ellipse_type, 0},
+                               {"ellipse, second focus", ellipse_type, 1},
+                               {"hyperbola, second focus", hyperbola_type, 1},
+                               {"parabola, vertex", parabola_type, 0},
+                               {"parabola, focus", parabola_type, 1}};
+    for (Case const& c : cases) {
+        Scene s;
+        SymGEllipse* conic = s.conic(1, 2, 4, 6, c.type == ellipse_type ? 9 : -9, c.type);
+        s_point n1, n2;
+        if (c.type == parabola_type) conic->ellipse().get_focus_vertex(n2, n1);
+        else conic->ellipse().get_foci(n1, n2);
+        s_point const want = c.index == 0 ? n1 : n2;
+        // Starts near the focus it should take, as a dragged point would.
+        SymGPoint* p = s.output(want.x.AsDouble() + 0.01, want.y.AsDouble());
+        edge* e = s.link(new gconic_focus(p, conic, c.index));
+        SymConstructCConicFocus step(&s.k, p, e);
+        ASSERT_TRUE(s.Run(step)) << c.what;
+        EXPECT_TRUE(p->state_bit(gobject::kBitConstructed)) << c.what;
+        s_point const exact = p->AsPoint().RealPoint();
+        EXPECT_NEAR(exact.x.AsDouble(), want.x.AsDouble(), 1e-12) << c.what;
+        EXPECT_NEAR(exact.y.AsDouble(), want.y.AsDouble(), 1e-12) << c.what;
+        EXPECT_NEAR(p->as_point().x.AsDouble(), want.x.AsDouble(), 1e-12) << c.what;
+        SymPoint held(SymScalar(7), SymScalar(7));
+        EXPECT_FALSE(step.AlreadyHaveOneFocus(held)) << c.what << ": a general conic has no defining points";
+    }
+}
+
+TEST(SymConicThroughPoints, AlreadyHaveOneFocusReadsTheConstructedDefiningPoint) {
+    Scene s;
+    SymGPoint* f1 = s.output(0, 0);
+    SymGPoint* f2 = s.point(4, 0);
+    SymGPoint* on = s.point(2, 3);
+    auto* conic = s.add(new SymGCentralConic(&s.k, f1, f2, on, ellipse_type));
+    SymGPoint* p = s.output(0, 0);
+    SymConstructCConicFocus step(&s.k, p, s.link(new gconic_focus(p, conic, 0)));
+    SymPoint found(SymScalar(7), SymScalar(7));
+    ASSERT_TRUE(step.AlreadyHaveOneFocus(found));
+    EXPECT_NEAR(Val(found.x()), 4, 1e-12); // the first is not constructed yet
+    f2->set_state_bit(gobject::kBitConstructed, false);
+    EXPECT_FALSE(step.AlreadyHaveOneFocus(found));
+    f1->set_state_bit(gobject::kBitConstructed, true);
+    ASSERT_TRUE(step.AlreadyHaveOneFocus(found));
+    EXPECT_NEAR(Val(found.x()), 0, 1e-12);
 }
 
 TEST(SymConicThroughPoints, PencilFitDoesNotDependOnTheConicsScale) {
