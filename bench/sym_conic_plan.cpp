@@ -57,7 +57,8 @@ struct Plan {
             double const a = 3 + (i % 5) * 0.3, b = 1.5 + (i % 3) * 0.2;
             s_ellipse const value(s_point(SCReal(cx), SCReal(cy)),
                                   s_point(SCReal(cx + a * std::cos(phi)), SCReal(cy + a * std::sin(phi))),
-                                  s_point(SCReal(cx - b * std::sin(phi)), SCReal(cy + b * std::cos(phi))), ellipse_type);
+                                  s_point(SCReal(cx - b * std::sin(phi)), SCReal(cy + b * std::cos(phi))),
+                                  ellipse_type);
             auto* conic = add(new SymGEllipse(&k, value));
             conics.push_back(conic);
             std::string const stem = "c" + std::to_string(i) + "p";
@@ -70,16 +71,24 @@ struct Plan {
             if (i % 2 == 0) {
                 edge* e[5];
                 for (int j = 0; j < 5; ++j) e[j] = on(1.2 * j + 0.1, j);
-                if (exact) steps.push_back(std::make_unique<SymConstructCentralConicOncurve5>(&k, conic, e[0], e[1], e[2], e[3], e[4]));
-                else steps.push_back(std::make_unique<construct_central_conic_oncurve5>(conic, e[0], e[1], e[2], e[3], e[4]));
+                if (exact)
+                    steps.push_back(
+                        std::make_unique<SymConstructCentralConicOncurve5>(&k, conic, e[0], e[1], e[2], e[3], e[4]));
+                else
+                    steps.push_back(
+                        std::make_unique<construct_central_conic_oncurve5>(conic, e[0], e[1], e[2], e[3], e[4]));
             } else {
                 s_point f1, f2;
                 value.get_foci(f1, f2);
                 edge* p = on(0.7, 0);
                 edge* g1 = add(new gconic_focus(point(f1, stem + "f1"), conic, 0));
                 edge* g2 = add(new gconic_focus(point(f2, stem + "f2"), conic, 1));
-                if (exact) steps.push_back(std::make_unique<SymConstructCentralConicOncurveFocusFocus>(&k, conic, p, g1, g2, ellipse_type));
-                else steps.push_back(std::make_unique<construct_central_conic_oncurve_focus_focus>(conic, p, g1, g2, ellipse_type));
+                if (exact)
+                    steps.push_back(std::make_unique<SymConstructCentralConicOncurveFocusFocus>(&k, conic, p, g1, g2,
+                                                                                                ellipse_type));
+                else
+                    steps.push_back(
+                        std::make_unique<construct_central_conic_oncurve_focus_focus>(conic, p, g1, g2, ellipse_type));
             }
         }
     }

@@ -249,7 +249,9 @@ int SymConstructCentralConicOncurveFocusFocus::find_constructed_ellipse(SymEllip
 
 SymConstructConicEquation::SymConstructConicEquation(SymGeometryConstructor* constructor, gellipse* conic,
                                                      gellipse_equation* equation)
-    : construct_ellipse_equation(conic, equation), SymConstruction(constructor), m_equation_edge(equation),
+    : construct_ellipse_equation(conic, equation),
+      SymConstruction(constructor),
+      m_equation_edge(equation),
       m_conic(conic) {}
 
 void SymConstructConicEquation::do_construction() {

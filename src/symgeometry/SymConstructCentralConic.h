@@ -24,13 +24,13 @@ protected:
     static int CurrentType(gobject* conic);
 };
 
-#define LUMBRA_SYM_CENTRAL_CONIC_STEP(numeric)                                                                         \
-    using numeric::find_constructed_ellipse;                                                                           \
-    int find_constructed_ellipse(SymEllipse& result) override;                                                         \
-    void do_construction() override {                                                                                  \
-        numeric::do_construction();                                                                                    \
-        SymDoConstruction(*this, m_output.get());                                                                      \
-    }                                                                                                                  \
+#define LUMBRA_SYM_CENTRAL_CONIC_STEP(numeric)                 \
+    using numeric::find_constructed_ellipse;                   \
+    int find_constructed_ellipse(SymEllipse& result) override; \
+    void do_construction() override {                          \
+        numeric::do_construction();                            \
+        SymDoConstruction(*this, m_output.get());              \
+    }                                                          \
     LUMBRA_SYM_POST_CONSTRUCTION
 
 // One point: free foci and three distances, or a free focus and an axis angle.
@@ -53,24 +53,23 @@ public:
 
 class SymConstructCentralConicOncurve3 : public construct_central_conic_oncurve3, public SymCentralConicStep {
 public:
-    SymConstructCentralConicOncurve3(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2,
-                                     edge* e3)
+    SymConstructCentralConicOncurve3(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2, edge* e3)
         : construct_central_conic_oncurve3(conic, e1, e2, e3), SymCentralConicStep(constructor) {}
     LUMBRA_SYM_CENTRAL_CONIC_STEP(construct_central_conic_oncurve3)
 };
 
 class SymConstructCentralConicOncurve4 : public construct_central_conic_oncurve4, public SymCentralConicStep {
 public:
-    SymConstructCentralConicOncurve4(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2,
-                                     edge* e3, edge* e4)
+    SymConstructCentralConicOncurve4(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2, edge* e3,
+                                     edge* e4)
         : construct_central_conic_oncurve4(conic, e1, e2, e3, e4), SymCentralConicStep(constructor) {}
     LUMBRA_SYM_CENTRAL_CONIC_STEP(construct_central_conic_oncurve4)
 };
 
 class SymConstructCentralConicOncurve5 : public construct_central_conic_oncurve5, public SymCentralConicStep {
 public:
-    SymConstructCentralConicOncurve5(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2,
-                                     edge* e3, edge* e4, edge* e5)
+    SymConstructCentralConicOncurve5(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2, edge* e3,
+                                     edge* e4, edge* e5)
         : construct_central_conic_oncurve5(conic, e1, e2, e3, e4, e5), SymCentralConicStep(constructor) {}
     LUMBRA_SYM_CENTRAL_CONIC_STEP(construct_central_conic_oncurve5)
 };
@@ -109,13 +108,13 @@ private:
     SCGObject m_image;
 };
 
-#define LUMBRA_SYM_FOCI_CONIC_STEP(numeric)                                                                            \
-    using numeric::find_constructed_ellipse;                                                                           \
-    int find_constructed_ellipse(SymEllipse& result) override;                                                         \
-    void do_construction() override {                                                                                  \
-        numeric::do_construction();                                                                                    \
-        SymDoImageFirst(*this, m_output.get());                                                                        \
-    }                                                                                                                  \
+#define LUMBRA_SYM_FOCI_CONIC_STEP(numeric)                    \
+    using numeric::find_constructed_ellipse;                   \
+    int find_constructed_ellipse(SymEllipse& result) override; \
+    void do_construction() override {                          \
+        numeric::do_construction();                            \
+        SymDoImageFirst(*this, m_output.get());                \
+    }                                                          \
     LUMBRA_SYM_POST_CONSTRUCTION
 
 class SymConstructCentralConicFocusFocus : public construct_central_conic_focus_focus, public SymFociConicStep {
@@ -130,8 +129,8 @@ public:
 class SymConstructCentralConicOncurveFocusFocus : public construct_central_conic_oncurve_focus_focus,
                                                   public SymFociConicStep {
 public:
-    SymConstructCentralConicOncurveFocusFocus(SymGeometryConstructor* constructor, gellipse* conic, edge* e1,
-                                              edge* e2, edge* e3, conic_type t)
+    SymConstructCentralConicOncurveFocusFocus(SymGeometryConstructor* constructor, gellipse* conic, edge* e1, edge* e2,
+                                              edge* e3, conic_type t)
         : construct_central_conic_oncurve_focus_focus(conic, e1, e2, e3, t), SymFociConicStep(constructor) {}
     LUMBRA_SYM_FOCI_CONIC_STEP(construct_central_conic_oncurve_focus_focus)
 };

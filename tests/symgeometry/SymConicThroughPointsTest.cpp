@@ -81,7 +81,8 @@ void MakeConic(Figure& f, std::mt19937& rng, conic_type t) {
     double const cx = pos(rng), cy = pos(rng), phi = ang(rng), a = len(rng);
     double const b = t == ellipse_type ? a * std::uniform_real_distribution<double>(0.3, 0.9)(rng) : len(rng);
     double const ax = cx + a * std::cos(phi), ay = cy + a * std::sin(phi);
-    if (t == parabola_type) f.conic = f.s.conic(cx, cy, cx + 0.5 * a * std::cos(phi), cy + 0.5 * a * std::sin(phi), 0, t);
+    if (t == parabola_type)
+        f.conic = f.s.conic(cx, cy, cx + 0.5 * a * std::cos(phi), cy + 0.5 * a * std::sin(phi), 0, t);
     else f.conic = f.s.conic(cx, cy, ax, ay, t == ellipse_type ? b * b : -b * b, t);
 }
 
@@ -149,8 +150,8 @@ TEST(SymConicThroughPoints, SeededFiguresEqualTheNumericConic) {
             conic_type const t = c.types[i % c.types.size()];
             Figure f;
             Build(f, c, rng, t);
-            std::string const what = std::string(c.name) + " figure " + std::to_string(i) + " type " +
-                                     std::to_string(static_cast<int>(t));
+            std::string const what =
+                std::string(c.name) + " figure " + std::to_string(i) + " type " + std::to_string(static_cast<int>(t));
             ASSERT_TRUE(f.Run()) << what;
             if (!f.conic->value_exists()) continue;
             ++checked;
@@ -210,9 +211,8 @@ TEST(SymConicThroughPoints, FociAndPointFixTheSize) {
     f.on_edges.push_back(f.s.link(new gon_curve(f.on.back(), f.conic)));
     f.AddFocus(s_point(R(0), R(0)), 0);
     f.AddFocus(s_point(R(4), R(0)), 1);
-    f.step = std::make_unique<SymConstructCentralConicOncurveFocusFocus>(&f.s.k, f.conic, f.on_edges[0],
-                                                                        f.focus_edges[0], f.focus_edges[1],
-                                                                        ellipse_type);
+    f.step = std::make_unique<SymConstructCentralConicOncurveFocusFocus>(
+        &f.s.k, f.conic, f.on_edges[0], f.focus_edges[0], f.focus_edges[1], ellipse_type);
     ASSERT_TRUE(f.Run());
     SymEllipse const value = f.conic->SymConic();
     EXPECT_NEAR(Val(value.size_parameter), 9, 1e-12);
