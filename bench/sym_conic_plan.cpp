@@ -4,7 +4,9 @@
 // Before timing, every exact conic is checked to equal its numeric one.
 //
 // Measured (Release, one pinned core of a loaded shared machine), CPU time:
-//   see the report of the change that added this file.
+//   exact   10: 0.67 ms, 30: 2.27 ms, 100: 11.4 ms, 300: 36.7 ms (exponent
+//           1.18 over 10..300, 1.06 over 100..300);
+//   numeric 10: 0.024 ms, 100: 0.25 ms, 300: 0.76 ms; exact/numeric 28 to 48.
 
 #include <benchmark/benchmark.h>
 
