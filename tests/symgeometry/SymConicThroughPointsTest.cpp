@@ -19,6 +19,7 @@
 #include "symgeometry/SymConstructCentralConic.h"
 #include "symgeometry/SymGBasicEllipse.h"
 #include "symgeometry/SymGConic.h"
+#include "symgeometry/SymTransform.h"
 
 using namespace conic_tangent_test;
 
@@ -289,6 +290,46 @@ TEST(SymConicThroughPoints, AlreadyHaveOneFocusReadsTheConstructedDefiningPoint)
     f1->set_state_bit(gobject::kBitConstructed, true);
     ASSERT_TRUE(step.AlreadyHaveOneFocus(found));
     EXPECT_NEAR(Val(found.x()), 0, 1e-12);
+}
+
+TEST(SymConicThroughPoints, CoefficientsAxisDataAndImagesOfTheExactValue) {
+    Scene s;
+    // Centre (1, 2), first axis end (4, 2), b^2 = 4: (x-1)^2/9 + (y-2)^2/4 = 1.
+    SymGEllipse* conic = s.conic(1, 2, 4, 2, 4, ellipse_type);
+    SymScalar a, b, c, sn;
+    conic->GetPrincipalAxisData(a, b, c, sn);
+    EXPECT_NEAR(Val(a), 3, 1e-12);
+    EXPECT_NEAR(Val(b), 2, 1e-12);
+    EXPECT_NEAR(Val(c), 1, 1e-12);
+    EXPECT_NEAR(Val(sn), 0, 1e-12);
+    SymScalar k[6];
+    conic->GetCoefficients(k[0], k[1], k[2], k[3], k[4], k[5]);
+    double const want[6] = {1.0 / 9, 1.0 / 4, 0, -1.0 / 9, -2.0 / 4, 1.0 / 9 + 1 - 1};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(Val(k[i]), want[i], 1e-12) << i;
+
+    // A turn by a quarter and back through the inverse restores the value.
+    SymGEllipse* image = s.conic(0, 0, 1, 0, 1, ellipse_type);
+    // (x, y) -> (3 - y, x - 2) and its inverse, row-major.
+    SymScalar fwd[9] = {SymScalar(0),  SymScalar(-1), SymScalar(3), SymScalar(1), SymScalar(0),
+                        SymScalar(-2), SymScalar(0),  SymScalar(0), SymScalar(1)};
+    SymScalar inv[9] = {SymScalar(0), SymScalar(1), SymScalar(2), SymScalar(-1), SymScalar(0),
+                        SymScalar(3), SymScalar(0), SymScalar(0), SymScalar(1)};
+    SymTransform turn(fwd, inv, SymScalar(1), SymScalar(1));
+    conic->UpdateTransformedObject(image, turn, 0, 0);
+    s_ellipse const moved = image->SymConic().RealEllipse();
+    // (4, 2) lies on the source; its image (1, 2) on the image, and (1, -4),
+    // the image of the other axis end (-2, 2), as well.
+    EXPECT_LT(OnConicDefect(moved, s_point(R(1), R(2))), 1e-12);
+    EXPECT_LT(OnConicDefect(moved, s_point(R(1), R(-4))), 1e-12);
+    SymGEllipse* back = s.conic(0, 0, 1, 0, 1, ellipse_type);
+    image->UpdateTransformedObject(back, turn, 1, 0);
+    EXPECT_LT(CoefficientGap(back->SymConic().RealEllipse(), conic->ellipse()), 1e-12);
+
+    // The unit circle's tangent at (1, 0) has normal along (1, 0).
+    SymGEllipse* circle = s.conic(0, 0, 1, 0, 1, ellipse_type);
+    SymLine const t = circle->Tangent(SymPoint(SymScalar(1), SymScalar(0)));
+    EXPECT_NEAR(Val(t.normal.y()), 0, 1e-12);
+    EXPECT_GT(Val(t.normal.x()), 0);
 }
 
 TEST(SymConicThroughPoints, PencilFitDoesNotDependOnTheConicsScale) {
