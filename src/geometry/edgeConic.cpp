@@ -107,7 +107,9 @@ SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2
         s13 += q1[i] * q3[i];
     }
     SCReal den = s23 * s23 - s22 * s33;
-    if (fabs(den) < SCReal(kZero)) return SCReal(1);
+    // Relative to the forms' sizes: a conic of small coefficients is still a
+    // conic, and Q2 parallel to Q3 makes den vanish whatever their scale.
+    if (!(fabs(den) > SCReal(kZero) * s22 * s33)) return SCReal(1);
     return (s12 * s33 - s13 * s23) * den.inverse();
 }
 

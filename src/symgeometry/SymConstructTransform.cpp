@@ -6,6 +6,7 @@
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymConstructCurve.h"
+#include "symgeometry/SymGBasicEllipse.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -168,6 +169,13 @@ void SymConstructTransformationImage::do_construction() {
     construct_transformation_image::do_construction();
     SymGTransform* t = SymGeomModel::AsSymGTransform(m_transform);
     if (t && SymUpdateCurveImage(m_from, m_to, t->m_transform, m_transform, m_inverse_flag)) return;
+    // A conic image: the source's exact conic carried through the map.
+    SymGBasicEllipse* conic_from = SymGeomModel::AsSymGBasicEllipse(m_from);
+    SymGBasicEllipse* conic_to = SymGeomModel::AsSymGBasicEllipse(m_to);
+    if (t && conic_from && conic_to) {
+        conic_from->UpdateTransformedObject(conic_to, t->m_transform, m_inverse_flag, 0);
+        return;
+    }
     SymBasicGeomObj* from = ValueOf(m_from);
     SymBasicGeomObj* to = ValueOf(m_to);
     if (!t || !from || !to) return;

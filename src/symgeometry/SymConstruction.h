@@ -8,9 +8,11 @@
 #include "algebra/SymScalar.h"
 #include "geometry/goblist.h"
 
+class SymEllipse;
 class SymGeomModel;
 class SymGeometryConstructor;
 class edge;
+class gimage;
 
 class SymConstruction {
 public:
@@ -47,6 +49,12 @@ public:
     SymScalar sym_adjust_for_exterior_distance(edge* e, gobject* object, int side, int* status = nullptr) const;
     // An incidence that puts a point on object's circumference.
     bool sym_is_external_incidence(edge* e, gobject* object) const;
+
+    // ---- conics ----
+    // The source conic's exact value carried through the transformation (its
+    // inverse on the source's own edge); false, conic untouched, without an
+    // edge, before the source is constructed, or for a source held by points.
+    bool perhaps_get_transformed_conic(gimage* image, SymEllipse& conic) const;
 
 protected:
     // Not owned: the geometry engine holds the one constructor of a run.

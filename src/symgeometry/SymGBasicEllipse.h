@@ -7,6 +7,7 @@
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEllipse.h"
 
+class SymTransform;
 class construction;
 class gellipse;
 
@@ -23,6 +24,15 @@ public:
     virtual SymEllipse const& SymConic() { return m_conic; }
     // Replaces the held value whole (points, size, coefficients, type, flags).
     void SetSymConic(SymEllipse const& value) { m_conic = value; }
+    // First semi-axis a, second b, and the unit direction (c, s) of the first
+    // axis; for a parabola the focal length and the vertex-to-focus direction.
+    virtual void GetPrincipalAxisData(SymScalar& a, SymScalar& b, SymScalar& c, SymScalar& s);
+    // A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0 of the exact value; a
+    // parabola held by points gives the coefficients its value stores.
+    void GetCoefficients(SymScalar& A, SymScalar& B, SymScalar& C, SymScalar& D, SymScalar& E, SymScalar& F);
+    // The image's exact value becomes this one under the transform, or under
+    // its inverse when inverse is nonzero; the last argument is not read.
+    void UpdateTransformedObject(SymGBasicEllipse* image, SymTransform const& transform, int inverse, int);
 
     // 1 when the conic can be built now from its uneliminated edges; with
     // make the step is created into step (owned by the caller). One leading

@@ -16,6 +16,8 @@
 // Points on conics.
 #include "symgeometry/SymConstructCEllipseSpecialPoint.h"
 #include "symgeometry/SymConstructCTouchesEllipse.h"
+// Points at conic foci.
+#include "symgeometry/SymConstructCConicFocus.h"
 
 namespace {
 
@@ -41,7 +43,6 @@ bool AwaitsExactStep(gcirc* object) {
     first_edges(object, e);
     switch (code_of(e[0])) {
     case kCeOnCurve: return code_of(e[1]) == kCeCurveApproximationPoint;
-    case kCeConicFocus:
     case kCeNgonPoint: return !dynamic_cast<SymGNgon*>(e[0]->other_vertex(object));
     case kCeNgonSide:
     case kCeCurveApproximationPoint: return true;
@@ -129,6 +130,11 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
     case kCeConcentric:
         if (e[1]) return false;
         if (make) step = new SymConstructCConcentric(m_constructor, object, e[0]);
+        return true;
+    // A point at a focus of a conic.
+    case kCeConicFocus:
+        if (e[1]) return false;
+        if (make) step = new SymConstructCConicFocus(m_constructor, object, e[0]);
         return true;
     case kCeDistance:
         if (code_of(e[1]) == kCeDistance) {

@@ -113,3 +113,37 @@ SymScalar SymGBasicEllipse::EquationOf(SymEllipse conic, bool symbolic) {
     }
     return conic.equation_as_symscalar();
 }
+
+// ---- axis data, coefficients and images of the exact value ----
+
+void SymGBasicEllipse::GetPrincipalAxisData(SymScalar& a, SymScalar& b, SymScalar& c, SymScalar& s) {
+    SymConic().GetPrincipalAxisData(a, b, c, s);
+}
+
+void SymGBasicEllipse::GetCoefficients(SymScalar& A, SymScalar& B, SymScalar& C, SymScalar& D, SymScalar& E,
+                                       SymScalar& F) {
+    SymEllipse const value = SymConic();
+    if (!value.defined_by_points || value.type == parabola_type) {
+        value.get_coefficients(A, B, C, D, E, F);
+        return;
+    }
+    // u^2 / a^2 + v^2 / sigma = 1 about the centre, u along (c, s).
+    SymScalar a, b, c, s;
+    GetPrincipalAxisData(a, b, c, s);
+    SymScalar const sigma = value.type == hyperbola_type ? -(b * b) : b * b;
+    SymScalar const a2 = a * a, x0 = value.origin.x(), y0 = value.origin.y();
+    A = c * c / a2 + s * s / sigma;
+    B = s * s / a2 + c * c / sigma;
+    C = c * s * (SymScalar(1) / a2 - SymScalar(1) / sigma);
+    D = -(A * x0 + C * y0);
+    E = -(C * x0 + B * y0);
+    F = A * x0 * x0 + SymScalar(2) * C * x0 * y0 + B * y0 * y0 - SymScalar(1);
+}
+
+void SymGBasicEllipse::UpdateTransformedObject(SymGBasicEllipse* image, SymTransform const& transform, int inverse,
+                                               int) {
+    if (!image) return;
+    SymEllipse value = SymConic();
+    value.apply_transform(inverse ? transform.inverse() : transform);
+    image->SetSymConic(value);
+}

@@ -12,6 +12,8 @@
 // Free conics.
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymConstructEllipse.h"
+// Conics through points, from foci and from an equation.
+#include "symgeometry/SymConstructCentralConic.h"
 
 namespace {
 
@@ -22,6 +24,13 @@ int Kind(edge* e) { return e ? e->ce_basic_type() : -1; }
 conic_type TypeOf(gellipse* conic) { return conic->ellipse().type; }
 
 gobject* OtherEnd(edge* e, gellipse* conic) { return e->first() == conic ? e->second() : e->first(); }
+
+// The constructor every exact step of the conic receives; null when the conic
+// has no symbolic part, which then gets the numeric step alone.
+SymGeometryConstructor* ConstructorOf(gellipse* conic) {
+    auto* part = dynamic_cast<SymGeomObj*>(conic);
+    return part ? part->m_constructor : nullptr;
+}
 
 // The first uneliminated edge, past one leading image edge.
 edge* FirstEdge(gellipse* conic, edge*& image) {
@@ -59,7 +68,10 @@ int SymGBasicEllipse::sym_match_ellipse1(gellipse* conic, construction*& step, b
     edge* image = nullptr;
     edge* e1 = FirstEdge(conic, image);
     if (Kind(e1) != kCeOnCurve) return 0;
-    if (make) step = new construct_central_conic_oncurve(conic, e1, TypeOf(conic));
+    if (!make) return 1;
+    if (SymGeometryConstructor* k = ConstructorOf(conic))
+        step = new SymConstructCentralConicOncurve(k, conic, e1, TypeOf(conic));
+    else step = new construct_central_conic_oncurve(conic, e1, TypeOf(conic));
     return 1;
 }
 
@@ -82,10 +94,16 @@ int SymGBasicEllipse::sym_match_ellipse2(gellipse* conic, construction*& step, b
         return match_point_transformation_edge(conic, e1, step, make) ? 1 : 0;
     case kCeOnCurve:
         if (Kind(e2) != kCeOnCurve) return 0;
-        if (make) step = new construct_central_conic_oncurve2(conic, e1, e2);
+        if (!make) return 1;
+        if (SymGeometryConstructor* k = ConstructorOf(conic))
+            step = new SymConstructCentralConicOncurve2(k, conic, e1, e2);
+        else step = new construct_central_conic_oncurve2(conic, e1, e2);
         return 1;
     case kCeConicFocus:
-        if (make) step = new construct_central_conic_focus(conic, e1, TypeOf(conic));
+        if (!make) return 1;
+        if (SymGeometryConstructor* k = ConstructorOf(conic))
+            step = new SymConstructCentralConicFocus(k, conic, e1, TypeOf(conic));
+        else step = new construct_central_conic_focus(conic, e1, TypeOf(conic));
         return 1;
     default: return 0;
     }
@@ -100,12 +118,18 @@ int SymGBasicEllipse::sym_match_ellipse3(gellipse* conic, construction*& step, b
     edge* e3 = conic->unelim_adjacent_next();
     if (e3) {
         if (Kind(e1) != kCeOnCurve || Kind(e2) != kCeOnCurve || Kind(e3) != kCeOnCurve) return 0;
-        if (make) step = new construct_central_conic_oncurve3(conic, e1, e2, e3);
+        if (!make) return 1;
+        if (SymGeometryConstructor* k = ConstructorOf(conic))
+            step = new SymConstructCentralConicOncurve3(k, conic, e1, e2, e3);
+        else step = new construct_central_conic_oncurve3(conic, e1, e2, e3);
         return 1;
     }
     if (Kind(e1) != kCeOnCurve || Kind(e2) != kCeConicFocus) return 0;
     if (OtherEnd(e1, conic) == OtherEnd(e2, conic)) return 0;
-    if (make) step = new construct_central_conic_oncurve_focus(conic, e1, e2, TypeOf(conic));
+    if (!make) return 1;
+    if (SymGeometryConstructor* k = ConstructorOf(conic))
+        step = new SymConstructCentralConicOncurveFocus(k, conic, e1, e2, TypeOf(conic));
+    else step = new construct_central_conic_oncurve_focus(conic, e1, e2, TypeOf(conic));
     return 1;
 }
 
@@ -121,11 +145,22 @@ int SymGBasicEllipse::sym_match_ellipse4(gellipse* conic, construction*& step, b
         if (!e4) return 0;
         for (edge* e : {e1, e2, e3, e4})
             if (Kind(e) != kCeOnCurve) return 0;
-        if (make) step = new construct_central_conic_oncurve4(conic, e1, e2, e3, e4);
+        if (!make) return 1;
+        if (SymGeometryConstructor* k = ConstructorOf(conic))
+            step = new SymConstructCentralConicOncurve4(k, conic, e1, e2, e3, e4);
+        else step = new construct_central_conic_oncurve4(conic, e1, e2, e3, e4);
         return 1;
     }
     if (Kind(e1) != kCeConicFocus || Kind(e2) != kCeConicFocus) return 0;
-    if (make) step = new construct_central_conic_focus_focus(conic, e1, e2, TypeOf(conic));
+    if (!make) return 1;
+    if (SymGeometryConstructor* k = ConstructorOf(conic)) {
+        auto* built = new SymConstructCentralConicFocusFocus(k, conic, e1, e2, TypeOf(conic));
+        // Only a parabola may take its value from the transformed source.
+        if (TypeOf(conic) == parabola_type) built->SetImageEdge(image);
+        step = built;
+    } else {
+        step = new construct_central_conic_focus_focus(conic, e1, e2, TypeOf(conic));
+    }
     return 1;
 }
 
@@ -138,7 +173,9 @@ int SymGBasicEllipse::sym_match_ellipse5(gellipse* conic, construction*& step, b
     if (!e2) {
         auto* equation = dynamic_cast<gellipse_equation*>(e1);
         if (Kind(e1) != kCeEquation || !equation) return 0;
-        if (make) step = new construct_ellipse_equation(conic, equation);
+        if (!make) return 1;
+        if (SymGeometryConstructor* k = ConstructorOf(conic)) step = new SymConstructConicEquation(k, conic, equation);
+        else step = new construct_ellipse_equation(conic, equation);
         return 1;
     }
     edge* e3 = conic->unelim_adjacent_next();
@@ -147,7 +184,14 @@ int SymGBasicEllipse::sym_match_ellipse5(gellipse* conic, construction*& step, b
         if (SymConicType() == 2) return 0;
         gobject* on = OtherEnd(e1, conic);
         if (on == OtherEnd(e2, conic) || on == OtherEnd(e3, conic)) return 0;
-        if (make) step = new construct_central_conic_oncurve_focus_focus(conic, e1, e2, e3, TypeOf(conic));
+        if (!make) return 1;
+        if (SymGeometryConstructor* k = ConstructorOf(conic)) {
+            auto* built = new SymConstructCentralConicOncurveFocusFocus(k, conic, e1, e2, e3, TypeOf(conic));
+            built->SetImageEdge(image);
+            step = built;
+        } else {
+            step = new construct_central_conic_oncurve_focus_focus(conic, e1, e2, e3, TypeOf(conic));
+        }
         return 1;
     }
     edge* e4 = conic->unelim_adjacent_next();
@@ -155,6 +199,9 @@ int SymGBasicEllipse::sym_match_ellipse5(gellipse* conic, construction*& step, b
     if (!e5) return 0;
     for (edge* e : {e2, e3, e4, e5})
         if (Kind(e) != kCeOnCurve) return 0;
-    if (make) step = new construct_central_conic_oncurve5(conic, e1, e2, e3, e4, e5);
+    if (!make) return 1;
+    if (SymGeometryConstructor* k = ConstructorOf(conic))
+        step = new SymConstructCentralConicOncurve5(k, conic, e1, e2, e3, e4, e5);
+    else step = new construct_central_conic_oncurve5(conic, e1, e2, e3, e4, e5);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -16,9 +17,11 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcurve.h"
+#include "symgeometry/SymConstructCentralConic.h"
 #include "symgeometry/SymConstructEllipse.h"
 #include "symgeometry/SymGBasicEllipse.h"
 #include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGEllipse.h"
 #include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -54,9 +57,14 @@ struct Scene {
     }
     SymGPoint* point(double x, double y) { return add(new SymGPoint(&k, Pt(x, y))); }
     ValueConic* conic() { return add(new ValueConic(s_ellipse(Pt(0, 0), Pt(2, 0), Pt(0, 1), ellipse_type))); }
+    // The same value on a conic with a symbolic part and constructor.
+    SymGEllipse* symconic() { return add(new SymGEllipse(&k, s_ellipse(Pt(0, 0), Pt(2, 0), Pt(0, 1), ellipse_type))); }
     // A conic with n points on it.
-    ValueConic* through(int n) {
-        ValueConic* c = conic();
+    template <class C = ValueConic>
+    C* through(int n) {
+        C* c;
+        if constexpr (std::is_same_v<C, ValueConic>) c = conic();
+        else c = symconic();
         for (int i = 0; i < n; ++i) add(new gon_curve(point(i, i * i), c));
         return c;
     }
@@ -77,6 +85,16 @@ std::string NameOf(construction* step) {
     if (!step) return "";
     if (Is<null_construction>(step)) return "null";
     if (Is<SymNullConicConstruction>(step)) return "free";
+    if (Is<SymConstructCentralConicOncurve>(step)) return "sym_oncurve";
+    if (Is<SymConstructCentralConicOncurve2>(step)) return "sym_oncurve2";
+    if (Is<SymConstructCentralConicOncurve3>(step)) return "sym_oncurve3";
+    if (Is<SymConstructCentralConicOncurve4>(step)) return "sym_oncurve4";
+    if (Is<SymConstructCentralConicOncurve5>(step)) return "sym_oncurve5";
+    if (Is<SymConstructCentralConicFocus>(step)) return "sym_focus";
+    if (Is<SymConstructCentralConicFocusFocus>(step)) return "sym_focus_focus";
+    if (Is<SymConstructCentralConicOncurveFocus>(step)) return "sym_oncurve_focus";
+    if (Is<SymConstructCentralConicOncurveFocusFocus>(step)) return "sym_oncurve_focus_focus";
+    if (Is<SymConstructConicEquation>(step)) return "sym_equation";
     if (Is<construct_central_conic_oncurve>(step)) return "oncurve";
     if (Is<construct_central_conic_oncurve2>(step)) return "oncurve2";
     if (Is<construct_central_conic_oncurve3>(step)) return "oncurve3";
@@ -148,7 +166,7 @@ TEST(SymConicMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
          [](Scene& s) {
              return s.add(new SymGCentralConic(&s.k, s.point(0, 0), s.point(4, 0), s.point(2, 3), ellipse_type));
          },
-         "oncurve_focus_focus"},
+         "sym_oncurve_focus_focus"},
         {"hyperbola whose point is a focus",
          [](Scene& s) {
              auto* f = s.point(0, 0);
@@ -156,7 +174,43 @@ TEST(SymConicMatcher, RowsAnswerAlikeWithAndWithoutCreation) {
          },
          ""},
         {"parabola from focus and vertex",
-         [](Scene& s) { return s.add(new SymGCentralConic(&s.k, s.point(0, 1), s.point(0, 0))); }, "focus_focus"},
+         [](Scene& s) { return s.add(new SymGCentralConic(&s.k, s.point(0, 1), s.point(0, 0))); }, "sym_focus_focus"},
+        {"symbolic: one point", [](Scene& s) { return s.through<SymGEllipse>(1); }, "sym_oncurve"},
+        {"symbolic: two points", [](Scene& s) { return s.through<SymGEllipse>(2); }, "sym_oncurve2"},
+        {"symbolic: three points", [](Scene& s) { return s.through<SymGEllipse>(3); }, "sym_oncurve3"},
+        {"symbolic: four points", [](Scene& s) { return s.through<SymGEllipse>(4); }, "sym_oncurve4"},
+        {"symbolic: five points", [](Scene& s) { return s.through<SymGEllipse>(5); }, "sym_oncurve5"},
+        {"symbolic: six points", [](Scene& s) { return s.through<SymGEllipse>(6); }, ""},
+        {"symbolic: a focus then a point on it at degree 2",
+         [](Scene& s) {
+             auto* c = s.symconic();
+             s.add(new gconic_focus(s.point(1, 0), c, 1));
+             return c;
+         },
+         "sym_focus"},
+        {"symbolic: a point and a focus",
+         [](Scene& s) {
+             auto* c = s.symconic();
+             s.add(new gon_curve(s.point(0, 1), c));
+             s.add(new gconic_focus(s.point(1, 0), c, 0));
+             return c;
+         },
+         "sym_oncurve_focus"},
+        {"symbolic: two foci",
+         [](Scene& s) {
+             auto* c = s.symconic();
+             s.add(new gconic_focus(s.point(1, 0), c, 0));
+             s.add(new gconic_focus(s.point(-1, 0), c, 1));
+             return c;
+         },
+         "sym_focus_focus"},
+        {"symbolic: an equation",
+         [](Scene& s) {
+             auto* c = s.symconic();
+             s.add(new gellipse_equation(c, c->ellipse()));
+             return c;
+         },
+         "sym_equation"},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.what);
