@@ -9,6 +9,7 @@
 #include "engine/GeometryEngineHandlers.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/edgeEquation.h"
+#include "symgeometry/SymConstructCurveApproximation.h"
 #include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGLine.h"
@@ -271,6 +272,44 @@ SCGObject GeometryEngine::AddCurveApproximation(SCGObject const& curve, SymScala
     if (!std::isfinite(value) || value > SymGNgon::kMaxCount) return SCGObject();
     SCGObject object(MakeApproximation(*this, curve, count, closed, false, false));
     added = true;
+    return object;
+}
+
+SCGObject GeometryEngine::AddCurveApproximation(SCGObject const& curve, SymScalar count, SCGObject const& start,
+                                                SCGObject const& end, bool& added) {
+    added = false;
+    if (!curve || !dynamic_cast<SymGPoint*>(start.get()) || !dynamic_cast<SymGPoint*>(end.get())) return SCGObject();
+    count.RefreshRealValue();
+    const double value = count.RealValue().AsDouble();
+    if (!std::isfinite(value) || value > SymGNgon::kMaxCount) return SCGObject();
+    const bool closed = start.get() == end.get();
+    SymGCurveApproximation* chain = MakeApproximation(*this, curve, count, closed, false, false);
+    SCGObject object(chain);
+    // The count is raised to at least 3 before the step reads it, so that the
+    // first numeric start and step already divide by the count the chain gets.
+    chain->SetCountRealValue(SCReal(value));
+    // A plain count below 3 becomes 3 in the expression too, which the exact step divides by.
+    if (chain->CountIsNumeric()) chain->count = SymScalar(chain->point_count());
+    SCGObject start_tie = AddCurveApproximationPoint(start, object, 0);
+    if (closed) {
+        SymConstructCurveApproximationP place(m_symbolic_constructor.get(), chain, As<edge>(start_tie.get()));
+        place.prepare_construction();
+        place.do_construction();
+    } else {
+        SCGObject end_tie = AddCurveApproximationPoint(end, object, -1);
+        SymConstructCurveApproximationPP place(m_symbolic_constructor.get(), chain, As<edge>(start_tie.get()),
+                                               As<edge>(end_tie.get()));
+        place.prepare_construction();
+        place.do_construction();
+    }
+    AddCurveApproximationPointsAndSegments(chain, 1, chain->point_count() - 1);
+    if (chain->CountIsNumeric()) {
+        AddCurveApproximationLastSegment(chain);
+        // The flag follows the segment just made, so that the next resize does not add a second one.
+        chain->closing_segment_absent = false;
+    }
+    added = true;
+    MarkVariablesStale();
     return object;
 }
 
