@@ -59,6 +59,41 @@ void Notify(GeometryEngine& engine, gobject* object, gobject* owner) {
         handler->Notify(SCGObject(object), SCGObject(owner));
 }
 
+// Points first..last of an n-gon or approximation after the one before
+// first, each named, tied by tie(point, index) and joined to the previous one
+// by a segment; false, leaving the range as it was, when a point is missing.
+template <class Owner, class Tie>
+bool AddChainPoints(GeometryEngine& engine, Owner* owner, int first, int last, Tie tie) {
+    auto* prev = dynamic_cast<SymGPoint*>(owner->GetPoint(first - 1));
+    if (!prev) return false;
+    for (int i = first; i <= last; ++i) {
+        SymPoint location = owner->PointLocation(SymScalar(i));
+        SCGObject point = engine.AddPoint(location, true);
+        auto* p = dynamic_cast<SymGPoint*>(point.get());
+        if (!p) return false;
+        tie(point, i);
+        SCGObject side(new SymGSegment(engine.SymbolicConstructor(), prev, p));
+        engine.ConstraintEngine().add(side.get(), true);
+        Notify(engine, p, owner);
+        Notify(engine, side.get(), owner);
+        prev = p;
+    }
+    owner->highest_index = last;
+    owner->highest_created_index = last;
+    return true;
+}
+
+// The segment from the point of index from to that of index to, reported to the handler.
+template <class Owner>
+void AddClosingSegment(GeometryEngine& engine, Owner* owner, int from, int to) {
+    auto* high = dynamic_cast<SymGPoint*>(owner->GetPoint(from));
+    auto* end = dynamic_cast<SymGPoint*>(owner->GetPoint(to));
+    if (!high || !end || high == end) return;
+    SCGObject side(new SymGSegment(engine.SymbolicConstructor(), high, end));
+    engine.ConstraintEngine().add(side.get(), true);
+    Notify(engine, side.get(), owner);
+}
+
 } // namespace
 
 void GeometryEngine::SetObjectCreationHandler(std::unique_ptr<SCObjectCreationHandler> handler) {
@@ -129,33 +164,14 @@ SCGObject GeometryEngine::AddNgonFromFile(SCGObject const& centre, SCGObject con
 
 void GeometryEngine::AddNgonPointsAndSegments(SymGNgon* ngon, int first, int last) {
     if (!ngon) return;
-    auto* prev = dynamic_cast<SymGPoint*>(ngon->GetPoint(first - 1));
-    if (!prev) return;
-    for (int i = first; i <= last; ++i) {
-        SymPoint location = ngon->PointLocation(SymScalar(i));
-        SCGObject point = AddPoint(location, true);
-        auto* vertex = dynamic_cast<SymGPoint*>(point.get());
-        if (!vertex) return;
-        SCGObject tie(new gngon_point(vertex, ngon, i));
+    AddChainPoints(*this, ngon, first, last, [&](SCGObject const& point, int i) {
+        SCGObject tie(new gngon_point(point.get(), ngon, i));
         m_constraint_engine.add_no_display(tie.get(), true, true);
-        SCGObject side(new SymGSegment(m_symbolic_constructor.get(), prev, vertex));
-        m_constraint_engine.add(side.get(), true);
-        Notify(*this, vertex, ngon);
-        Notify(*this, side.get(), ngon);
-        prev = vertex;
-    }
-    ngon->highest_index = last;
-    ngon->highest_created_index = last;
+    });
 }
 
 void GeometryEngine::AddNgonLastSegment(SymGNgon* ngon) {
-    if (!ngon) return;
-    auto* low = dynamic_cast<SymGPoint*>(ngon->GetPoint(ngon->lowest_index));
-    auto* high = dynamic_cast<SymGPoint*>(ngon->GetPoint(ngon->highest_index));
-    if (!low || !high || low == high) return;
-    SCGObject side(new SymGSegment(m_symbolic_constructor.get(), high, low));
-    m_constraint_engine.add(side.get(), true);
-    Notify(*this, side.get(), ngon);
+    if (ngon) AddClosingSegment(*this, ngon, ngon->highest_index, ngon->lowest_index);
 }
 
 SCGObject GeometryEngine::AddNgonPoint(SCGObject const& point, SCGObject const& ngon, int index) {
@@ -336,23 +352,9 @@ SCGObject GeometryEngine::AddCurveArc(SCGObject const& curve, bool& added) {
 
 void GeometryEngine::AddCurveApproximationPointsAndSegments(SymGCurveApproximation* chain, int first, int last) {
     if (!chain) return;
-    auto* prev = dynamic_cast<SymGPoint*>(chain->GetPoint(first - 1));
-    if (!prev) return;
     SCGObject owner(chain);
-    for (int i = first; i <= last; ++i) {
-        SymPoint location = chain->PointLocation(SymScalar(i));
-        SCGObject point = AddPoint(location, true);
-        auto* p = dynamic_cast<SymGPoint*>(point.get());
-        if (!p) return;
-        AddCurveApproximationPoint(point, owner, i);
-        SCGObject side(new SymGSegment(m_symbolic_constructor.get(), prev, p));
-        m_constraint_engine.add(side.get(), true);
-        Notify(*this, p, chain);
-        Notify(*this, side.get(), chain);
-        prev = p;
-    }
-    chain->highest_index = last;
-    chain->highest_created_index = last;
+    AddChainPoints(*this, chain, first, last,
+                   [&](SCGObject const& point, int i) { AddCurveApproximationPoint(point, owner, i); });
 }
 
 SCGObject GeometryEngine::AddCurveApproximationPoint(SCGObject const& point, SCGObject const& approximation,
@@ -371,13 +373,7 @@ SCGObject GeometryEngine::AddCurveApproximationPoint(SCGObject const& point, SCG
 }
 
 void GeometryEngine::AddCurveApproximationLastSegment(SymGCurveApproximation* chain) {
-    if (!chain) return;
-    auto* high = dynamic_cast<SymGPoint*>(chain->GetPoint(chain->highest_index));
-    auto* end = dynamic_cast<SymGPoint*>(chain->GetPoint(chain->closed() ? 0 : -1));
-    if (!high || !end || high == end) return;
-    SCGObject side(new SymGSegment(m_symbolic_constructor.get(), high, end));
-    m_constraint_engine.add(side.get(), true);
-    Notify(*this, side.get(), chain);
+    if (chain) AddClosingSegment(*this, chain, chain->highest_index, chain->closed() ? 0 : -1);
 }
 
 void GeometryEngine::SetCurveApproximationPointIndex(SCGObject const& tie, int index) {

@@ -95,8 +95,8 @@ void SymConstructCurveApproximationP::do_construction() {
 }
 
 SymConstructCurveApproximationPP::SymConstructCurveApproximationPP(SymGeometryConstructor* constructor,
-                                                                   SymGCurveApproximation* approximation,
-                                                                   edge* first, edge* second)
+                                                                   SymGCurveApproximation* approximation, edge* first,
+                                                                   edge* second)
     : construct_curve_approximation_p_p(approximation, first, second), SymConstruction(constructor) {}
 
 void SymConstructCurveApproximationPP::do_construction() {

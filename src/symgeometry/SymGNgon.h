@@ -35,6 +35,11 @@ public:
     SymGNgon(SymGeometryConstructor* constructor, gpoint* centre, gpoint* first_vertex, SymScalar const& count);
 
     bool match_construction(construction*& step, bool make) override;
+    // By remaining degree, on the first uneliminated edges e[0..2] in kind order.
+    bool sym_match_ngon2(edge* const* e, construction*& step, bool make);
+    bool sym_match_ngon3(edge* const* e, construction*& step, bool make);
+    bool sym_match_ngon4(edge* const* e, construction*& step, bool make);
+    bool sym_match_ngon5(edge* const* e, construction*& step, bool make);
     bool mark_tentative_deletions() override;
     void unmark_used_tentative_deletions() override;
     void set_implied_selections() override;

@@ -220,8 +220,8 @@ TEST(GeometryEngineApproximations, IndexedPointAndDegreeMatch) {
         EXPECT_TRUE(end->value_exists());
     }
     {
-        SymConstructCCurveApproximationPoint place(f.engine.SymbolicConstructor(),
-                                                   As<gbasic_geomobj>(outside.get()), As<edge>(tie_out.get()));
+        SymConstructCCurveApproximationPoint place(f.engine.SymbolicConstructor(), As<gbasic_geomobj>(outside.get()),
+                                                   As<edge>(tie_out.get()));
         place.prepare_construction();
         place.do_construction();
         EXPECT_FALSE(outside->value_exists());
@@ -281,7 +281,8 @@ TEST(GeometryEngineApproximations, PolarArcIsExact) {
         SymScalar ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
         SymScalar sx(ax), sy(ay), tx(bx), ty(by);
         SCGObject p = engine.AddPoint(sx, sy, false), q = engine.AddPoint(tx, ty, false);
-        const double straight = (0 - Value(a.x())) * (0 + Value(a.y())) / 2 + (Value(b.x()) - 0) * (Value(b.y()) + 0) / 2;
+        const double straight =
+            (0 - Value(a.x())) * (0 + Value(a.y())) / 2 + (Value(b.x()) - 0) * (Value(b.y()) + 0) / 2;
         SymScalar area = arc->AreaContribution(As<gpoint>(p.get()), As<gpoint>(q.get()), 0, 1);
         EXPECT_NEAR(Value(area), c.sector + straight, 1e-8) << c.degrees;
         EXPECT_NEAR(Value(arc->AreaContribution(As<gpoint>(q.get()), As<gpoint>(p.get()), 1, 0)), -Value(area), 1e-8);
