@@ -246,14 +246,8 @@ SymScalar SymGCurveApproximation::ArcAreaContribution(gpoint* p, gpoint* q, int 
 // ---- construction choice ---------------------------------------------------------------------------------
 
 bool SymGCurveApproximation::match_construction(construction*& step, bool make) {
-    edge* e[4] = {nullptr, nullptr, nullptr, nullptr};
-    if (adjacent_list()) {
-        gob_list_iterator it(*adjacent_list());
-        for (edge*& slot : e) {
-            gobject* g = it.unelim_next();
-            slot = g ? As<edge>(g) : nullptr;
-        }
-    }
+    edge* e[4];
+    SymFirstUneliminatedEdges(this, e, 4);
     switch (graph_degree()) {
     case 2: return sym_match_ca2(e, step, make);
     case 3: return sym_match_ca3(e, step, make);

@@ -288,15 +288,20 @@ void SymGNgon::set_implied_selections() {
 
 // ---- construction choice ---------------------------------------------------------------------------------
 
-bool SymGNgon::match_construction(construction*& step, bool make) {
-    edge* e[3] = {nullptr, nullptr, nullptr};
-    if (adjacent_list()) {
-        gob_list_iterator it(*adjacent_list());
-        for (edge*& slot : e) {
-            gobject* g = it.unelim_next();
-            slot = g ? As<edge>(g) : nullptr;
-        }
+void SymFirstUneliminatedEdges(gobject* g, edge** e, int n) {
+    for (int i = 0; i < n; ++i) e[i] = nullptr;
+    if (!g->adjacent_list()) return;
+    gob_list_iterator it(*g->adjacent_list());
+    for (int i = 0; i < n; ++i) {
+        gobject* next = it.unelim_next();
+        if (!next) return;
+        e[i] = As<edge>(next);
     }
+}
+
+bool SymGNgon::match_construction(construction*& step, bool make) {
+    edge* e[3];
+    SymFirstUneliminatedEdges(this, e, 3);
     switch (graph_degree()) {
     case 0:
         if (make) step = new null_construction(this);

@@ -25,6 +25,8 @@ void SymEngineRemoveObject(GeometryEngine* engine, gobject* object);
 // Removes the objects and what depends on them; false, removing nothing, when
 // the engine has no object-creation handler.
 bool SymEngineRemoveObjects(GeometryEngine* engine, std::vector<gobject*> const& objects);
+// The first n uneliminated edges of g in kind order; null where there are fewer.
+void SymFirstUneliminatedEdges(gobject* g, edge** e, int n);
 
 class SymGNgon : public gngon, public SymGeomObj {
 public:
