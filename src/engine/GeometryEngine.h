@@ -623,6 +623,9 @@ public:
     // Curve approximations: the chain of points on a curve, and the arc of a
     // curve between two points (count 2, no points yet).
     SCGObject AddCurveApproximation(SCGObject const& curve, SymScalar count, bool closed, bool& added);
+    // Between two points on the curve; the same point twice makes a closed chain.
+    SCGObject AddCurveApproximation(SCGObject const& curve, SymScalar count, SCGObject const& start,
+                                    SCGObject const& end, bool& added);
     SCGObject AddCurveApproximationFromFile(SCGObject const& curve, SymScalar count, bool closed, int highest_created,
                                             int highest, bool missing, bool& added);
     SCGObject AddCurveArc(SCGObject const& curve, bool& added);

@@ -9,6 +9,7 @@
 #include "engine/GeometryEngineHandlers.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/edgeEquation.h"
+#include "symgeometry/SymConstructCurveApproximation.h"
 #include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGLine.h"
@@ -56,6 +57,41 @@ namespace {
 void Notify(GeometryEngine& engine, gobject* object, gobject* owner) {
     if (SCObjectCreationHandler* handler = engine.ObjectCreationHandler())
         handler->Notify(SCGObject(object), SCGObject(owner));
+}
+
+// Points first..last of an n-gon or approximation after the one before
+// first, each named, tied by tie(point, index) and joined to the previous one
+// by a segment; false, leaving the range as it was, when a point is missing.
+template <class Owner, class Tie>
+bool AddChainPoints(GeometryEngine& engine, Owner* owner, int first, int last, Tie tie) {
+    auto* prev = dynamic_cast<SymGPoint*>(owner->GetPoint(first - 1));
+    if (!prev) return false;
+    for (int i = first; i <= last; ++i) {
+        SymPoint location = owner->PointLocation(SymScalar(i));
+        SCGObject point = engine.AddPoint(location, true);
+        auto* p = dynamic_cast<SymGPoint*>(point.get());
+        if (!p) return false;
+        tie(point, i);
+        SCGObject side(new SymGSegment(engine.SymbolicConstructor(), prev, p));
+        engine.ConstraintEngine().add(side.get(), true);
+        Notify(engine, p, owner);
+        Notify(engine, side.get(), owner);
+        prev = p;
+    }
+    owner->highest_index = last;
+    owner->highest_created_index = last;
+    return true;
+}
+
+// The segment from the point of index from to that of index to, reported to the handler.
+template <class Owner>
+void AddClosingSegment(GeometryEngine& engine, Owner* owner, int from, int to) {
+    auto* high = dynamic_cast<SymGPoint*>(owner->GetPoint(from));
+    auto* end = dynamic_cast<SymGPoint*>(owner->GetPoint(to));
+    if (!high || !end || high == end) return;
+    SCGObject side(new SymGSegment(engine.SymbolicConstructor(), high, end));
+    engine.ConstraintEngine().add(side.get(), true);
+    Notify(engine, side.get(), owner);
 }
 
 } // namespace
@@ -128,33 +164,14 @@ SCGObject GeometryEngine::AddNgonFromFile(SCGObject const& centre, SCGObject con
 
 void GeometryEngine::AddNgonPointsAndSegments(SymGNgon* ngon, int first, int last) {
     if (!ngon) return;
-    auto* prev = dynamic_cast<SymGPoint*>(ngon->GetPoint(first - 1));
-    if (!prev) return;
-    for (int i = first; i <= last; ++i) {
-        SymPoint location = ngon->PointLocation(SymScalar(i));
-        SCGObject point = AddPoint(location, true);
-        auto* vertex = dynamic_cast<SymGPoint*>(point.get());
-        if (!vertex) return;
-        SCGObject tie(new gngon_point(vertex, ngon, i));
+    AddChainPoints(*this, ngon, first, last, [&](SCGObject const& point, int i) {
+        SCGObject tie(new gngon_point(point.get(), ngon, i));
         m_constraint_engine.add_no_display(tie.get(), true, true);
-        SCGObject side(new SymGSegment(m_symbolic_constructor.get(), prev, vertex));
-        m_constraint_engine.add(side.get(), true);
-        Notify(*this, vertex, ngon);
-        Notify(*this, side.get(), ngon);
-        prev = vertex;
-    }
-    ngon->highest_index = last;
-    ngon->highest_created_index = last;
+    });
 }
 
 void GeometryEngine::AddNgonLastSegment(SymGNgon* ngon) {
-    if (!ngon) return;
-    auto* low = dynamic_cast<SymGPoint*>(ngon->GetPoint(ngon->lowest_index));
-    auto* high = dynamic_cast<SymGPoint*>(ngon->GetPoint(ngon->highest_index));
-    if (!low || !high || low == high) return;
-    SCGObject side(new SymGSegment(m_symbolic_constructor.get(), high, low));
-    m_constraint_engine.add(side.get(), true);
-    Notify(*this, side.get(), ngon);
+    if (ngon) AddClosingSegment(*this, ngon, ngon->highest_index, ngon->lowest_index);
 }
 
 SCGObject GeometryEngine::AddNgonPoint(SCGObject const& point, SCGObject const& ngon, int index) {
@@ -274,6 +291,44 @@ SCGObject GeometryEngine::AddCurveApproximation(SCGObject const& curve, SymScala
     return object;
 }
 
+SCGObject GeometryEngine::AddCurveApproximation(SCGObject const& curve, SymScalar count, SCGObject const& start,
+                                                SCGObject const& end, bool& added) {
+    added = false;
+    if (!curve || !dynamic_cast<SymGPoint*>(start.get()) || !dynamic_cast<SymGPoint*>(end.get())) return SCGObject();
+    count.RefreshRealValue();
+    const double value = count.RealValue().AsDouble();
+    if (!std::isfinite(value) || value > SymGNgon::kMaxCount) return SCGObject();
+    const bool closed = start.get() == end.get();
+    SymGCurveApproximation* chain = MakeApproximation(*this, curve, count, closed, false, false);
+    SCGObject object(chain);
+    // The count is raised to at least 3 before the step reads it, so that the
+    // first numeric start and step already divide by the count the chain gets.
+    chain->SetCountRealValue(SCReal(value));
+    // A plain count below 3 becomes 3 in the expression too, which the exact step divides by.
+    if (chain->CountIsNumeric()) chain->count = SymScalar(chain->point_count());
+    SCGObject start_tie = AddCurveApproximationPoint(start, object, 0);
+    if (closed) {
+        SymConstructCurveApproximationP place(m_symbolic_constructor.get(), chain, As<edge>(start_tie.get()));
+        place.prepare_construction();
+        place.do_construction();
+    } else {
+        SCGObject end_tie = AddCurveApproximationPoint(end, object, -1);
+        SymConstructCurveApproximationPP place(m_symbolic_constructor.get(), chain, As<edge>(start_tie.get()),
+                                               As<edge>(end_tie.get()));
+        place.prepare_construction();
+        place.do_construction();
+    }
+    AddCurveApproximationPointsAndSegments(chain, 1, chain->point_count() - 1);
+    if (chain->CountIsNumeric()) {
+        AddCurveApproximationLastSegment(chain);
+        // The flag follows the segment just made, so that the next resize does not add a second one.
+        chain->closing_segment_absent = false;
+    }
+    added = true;
+    MarkVariablesStale();
+    return object;
+}
+
 SCGObject GeometryEngine::AddCurveApproximationFromFile(SCGObject const& curve, SymScalar count, bool closed,
                                                         int highest_created, int highest, bool missing, bool& added) {
     added = false;
@@ -297,23 +352,9 @@ SCGObject GeometryEngine::AddCurveArc(SCGObject const& curve, bool& added) {
 
 void GeometryEngine::AddCurveApproximationPointsAndSegments(SymGCurveApproximation* chain, int first, int last) {
     if (!chain) return;
-    auto* prev = dynamic_cast<SymGPoint*>(chain->GetPoint(first - 1));
-    if (!prev) return;
     SCGObject owner(chain);
-    for (int i = first; i <= last; ++i) {
-        SymPoint location = chain->PointLocation(SymScalar(i));
-        SCGObject point = AddPoint(location, true);
-        auto* p = dynamic_cast<SymGPoint*>(point.get());
-        if (!p) return;
-        AddCurveApproximationPoint(point, owner, i);
-        SCGObject side(new SymGSegment(m_symbolic_constructor.get(), prev, p));
-        m_constraint_engine.add(side.get(), true);
-        Notify(*this, p, chain);
-        Notify(*this, side.get(), chain);
-        prev = p;
-    }
-    chain->highest_index = last;
-    chain->highest_created_index = last;
+    AddChainPoints(*this, chain, first, last,
+                   [&](SCGObject const& point, int i) { AddCurveApproximationPoint(point, owner, i); });
 }
 
 SCGObject GeometryEngine::AddCurveApproximationPoint(SCGObject const& point, SCGObject const& approximation,
@@ -332,13 +373,7 @@ SCGObject GeometryEngine::AddCurveApproximationPoint(SCGObject const& point, SCG
 }
 
 void GeometryEngine::AddCurveApproximationLastSegment(SymGCurveApproximation* chain) {
-    if (!chain) return;
-    auto* high = dynamic_cast<SymGPoint*>(chain->GetPoint(chain->highest_index));
-    auto* end = dynamic_cast<SymGPoint*>(chain->GetPoint(chain->closed() ? 0 : -1));
-    if (!high || !end || high == end) return;
-    SCGObject side(new SymGSegment(m_symbolic_constructor.get(), high, end));
-    m_constraint_engine.add(side.get(), true);
-    Notify(*this, side.get(), chain);
+    if (chain) AddClosingSegment(*this, chain, chain->highest_index, chain->closed() ? 0 : -1);
 }
 
 void GeometryEngine::SetCurveApproximationPointIndex(SCGObject const& tie, int index) {

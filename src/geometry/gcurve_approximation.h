@@ -99,7 +99,6 @@ public:
 protected:
     int output_weight() const override { return 1; }
 
-private:
     SCGObject m_edge;
     SCGObject m_point;
     std::int32_t m_index = 0;
@@ -115,7 +114,6 @@ public:
 protected:
     int output_weight() const override { return 0; }
 
-private:
     SCGObject m_first_edge;
     SCGObject m_second_edge;
     SCGObject m_first_point;
@@ -135,7 +133,7 @@ public:
     void prepare_construction() override;
     SCGObject output() override { return m_point; }
 
-private:
+protected:
     SCGObject m_edge;
     SCGObject m_approximation;
     SCGObject m_point;

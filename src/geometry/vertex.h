@@ -201,6 +201,8 @@ public:
     gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
                                     TransformedObjectCreationHandler* handler) override;
     virtual SCGObject create_same_type(gpoint* centre, gpoint* through);
+    // The incidence edge that ties a defining point to the circle; the symbolic circle's is symbolic.
+    virtual SCGObject make_incidence(gpoint* point);
 
     gpoint* centre_point() const;
     gpoint* through_point() const;
@@ -326,6 +328,8 @@ public:
     using gobject::project_point_on_curve;
     virtual SCGObject create_same_type(gpoint* p1, gpoint* p2);
     using gline::create_same_type;
+    // The incidence edge that ties an end point to the segment; the symbolic segment's is symbolic.
+    virtual SCGObject make_incidence(gpoint* point);
 
     gpoint* point1() const;
     gpoint* point2() const;

@@ -358,7 +358,7 @@ void gcircle::unmark_used_constraints() {
 }
 
 void gcircle::on_added_to_constraint_engine(constraint_engine* engine) {
-    m_incidence = SCGObject(new gincidence(through_point(), this));
+    m_incidence = make_incidence(through_point());
     m_concentric = SCGObject(new gconcentric(centre_point(), this));
     if (!engine) return;
     engine->add_no_display(m_incidence.get(), true, true);
@@ -414,6 +414,8 @@ gobject* gcircle::add_transformed_object(constraint_engine* engine, gtransform* 
     if (handler) handler->Notify(SCGObject(this), image, false);
     return image.get();
 }
+
+SCGObject gcircle::make_incidence(gpoint* point) { return SCGObject(new gincidence(point, this)); }
 
 void gcircle::replace_incidence(gincidence* e) { m_incidence = SCGObject(e); }
 
@@ -516,7 +518,7 @@ void garc::unmark_used_constraints() {
 
 void garc::on_added_to_constraint_engine(constraint_engine* engine) {
     gcircle::on_added_to_constraint_engine(engine);
-    m_end_incidence = SCGObject(new gincidence(end_point(), this));
+    m_end_incidence = make_incidence(end_point());
     if (engine) engine->add_no_display(m_end_incidence.get(), true, true);
 }
 

@@ -240,12 +240,14 @@ void gsegment::unmark_used_constraints() {
 }
 
 void gsegment::on_added_to_constraint_engine(constraint_engine* engine) {
-    m_incidence1 = SCGObject(new gincidence(point1(), this));
-    m_incidence2 = SCGObject(new gincidence(point2(), this));
+    m_incidence1 = make_incidence(point1());
+    m_incidence2 = make_incidence(point2());
     if (!engine) return;
     engine->add_no_display(m_incidence1.get(), true, true);
     engine->add_no_display(m_incidence2.get(), true, true);
 }
+
+SCGObject gsegment::make_incidence(gpoint* point) { return SCGObject(new gincidence(point, this)); }
 
 bool gsegment::can_add_animation(gpoint* p) { return p != point1() && p != point2(); }
 

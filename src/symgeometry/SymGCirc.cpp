@@ -10,8 +10,10 @@
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjCircle.h"
 #include "symgeometry/SymConstructCurve.h"
+#include "symgeometry/SymConstructCurveApproximation.h"
 #include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymConstructTransform.h"
+#include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGNgon.h"
 // Points on conics.
 #include "symgeometry/SymConstructCEllipseSpecialPoint.h"
@@ -34,6 +36,11 @@ int OtherType(edge* e, gobject* object) {
 
 bool RadiusFixed(gcirc* object) { return object->state_bit(gobject::kBitRadiusFixed); }
 
+// The point's approximation has its exact part.
+bool ExactApproximation(edge* e, gobject* object) {
+    return dynamic_cast<SymGCurveApproximation*>(e->other_vertex(object)) != nullptr;
+}
+
 // Edges whose exact steps (curves, animations, conic foci and special points,
 // n-gon and approximation points) are not written yet: the numeric step
 // places the object meanwhile, so such figures still solve.
@@ -42,10 +49,10 @@ bool AwaitsExactStep(gcirc* object) {
     edge* e[3];
     first_edges(object, e);
     switch (code_of(e[0])) {
-    case kCeOnCurve: return code_of(e[1]) == kCeCurveApproximationPoint;
+    case kCeOnCurve: return code_of(e[1]) == kCeCurveApproximationPoint && !ExactApproximation(e[1], object);
     case kCeNgonPoint: return !dynamic_cast<SymGNgon*>(e[0]->other_vertex(object));
-    case kCeNgonSide:
-    case kCeCurveApproximationPoint: return true;
+    case kCeNgonSide: return true;
+    case kCeCurveApproximationPoint: return !ExactApproximation(e[0], object);
     default: return false;
     }
 }
@@ -98,6 +105,9 @@ bool SymGCirc::sym_match_circle1(gcirc* object, construction*& step, bool make) 
         return true;
     case kCeEllipseTangency:
         if (make) step = new SymConstructCTouchesEllipse(m_constructor, object, e[0]);
+        return true;
+    case kCeCurveApproximationPoint:
+        if (make) step = new SymConstructCCurveApproximationPoint(m_constructor, object, e[0]);
         return true;
     default: return false;
     }
@@ -159,8 +169,16 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
             if (make) step = new SymConstructCTouchesEllipseOnLine(m_constructor, object, e[1], e[0]);
             return true;
         }
+        if (code_of(e[1]) == kCeCurveApproximationPoint && IsIncidence(e[0])) {
+            if (make) step = new SymConstructCCurveApproximationPoint(m_constructor, object, e[1]);
+            return true;
+        }
         return false;
     case kCeOnCurve:
+        if (code_of(e[1]) == kCeCurveApproximationPoint) {
+            if (make) step = new SymConstructCCurveApproximationPoint(m_constructor, object, e[1]);
+            return true;
+        }
         if (code_of(e[1]) != kCeAnimation || !SameOtherEnd(e[0], e[1], object)) return false;
         return MatchAnimation(object, e[1], step, make);
     case kCeDependency:

@@ -7,6 +7,7 @@
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
+#include "symgeometry/SymIncidenceEdges.h"
 #include "symgeometry/SymKnownImage.h"
 #include "symgeometry/SymTransform.h"
 
@@ -50,6 +51,10 @@ SymScalar SymGCircle::SymParameter(SymPoint const& p) const { return angle(p - A
 SymPoint SymGCircle::SymEvaluate(SymScalar t) const { return OnCircle(AsCircle(), t); }
 
 SymLine SymGCircle::Tangent(SymPoint p) { return SymLine(SymVector(p - AsCircle().center), p); }
+
+SCGObject SymGCircle::make_incidence(gpoint* point) { return SCGObject(new SymIncidence(point, this)); }
+
+SCGObject SymGArc::make_incidence(gpoint* point) { return SCGObject(new SymIncidence(point, this)); }
 
 SymLine SymGCircle::Tangent(SymGPoint* q) { return q ? Tangent(q->AsPoint()) : SymLine(); }
 

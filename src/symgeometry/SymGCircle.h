@@ -20,6 +20,7 @@ public:
     bool match_construction(construction*& step, bool make) override {
         return sym_match_construction(this, step, make);
     }
+    SCGObject make_incidence(gpoint* point) override;
     // The radius mark, and a radius that is a plain number.
     bool numerically_fixed_distance() override;
     // The direction angle from the centre to p, in [0, 2pi) by its value.
@@ -82,6 +83,7 @@ public:
     bool match_construction(construction*& step, bool make) override {
         return sym_match_construction(this, step, make);
     }
+    SCGObject make_incidence(gpoint* point) override;
     // t from 0 at the start to 1 at the end, anticlockwise.
     SymPoint SymEvaluate(SymScalar t) const override;
     // The directions (radians) from the centre to the start and to the end,

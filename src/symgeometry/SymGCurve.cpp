@@ -8,11 +8,16 @@ SymLine SymGCurve::Tangent(SymPoint) { return SymLine(); }
 
 SymLine SymGCurve::Tangent(SymScalar t) { return Tangent(SymEvaluate(t)); }
 
-// A circle's part names no numeric curve, so the parameter the point-on-curve
-// step stored on q is the one asked for.
+// The parameter an on-curve constraint (or a locus) gives q on the owning
+// curve; else the one the point-on-curve step stored on q.
 SymLine SymGCurve::Tangent(SymGPoint* q) {
     if (!q) return SymLine();
-    return Tangent(q->SymBasicGeomObj::m_value[3]);
+    SymScalar t = q->SymBasicGeomObj::m_value[3];
+    SymGeomModel* model = m_constructor ? m_constructor->m_model : nullptr;
+    gobject* owner = SymGeomModel::as_gcurve(this);
+    SymScalar found;
+    if (model && owner && model->FindCurveParameter(q, owner, found)) t = found;
+    return Tangent(t);
 }
 
 SymParametricCurve SymGCurve::OffsetCurve(SymScalar t, SymScalar d) {

@@ -7,8 +7,10 @@
 #include "base/Downcast.h"
 #include "geometry/edge.h"
 #include "geometry/edgeCurve.h"
+#include "symgeometry/SymConstructCurveApproximation.h"
 #include "symgeometry/SymGCurve.h"
 #include "symgeometry/SymGNgon.h"
+#include "symgeometry/SymGPolarFunction.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
@@ -28,6 +30,11 @@ bool IsCurveKind(int type) { return type == 3 || type == 4 || type == 19 || type
 
 SymScalar Sum(SymScalar const& term, SymScalar const& index, SymScalar const& lower, SymScalar const& upper) {
     return SymScalar(new UnevaluatedSumRValue(term, index, lower, upper));
+}
+
+bool DegreeModeOf(gobject* curve) {
+    auto* polar = dynamic_cast<SymGPolarFunction*>(curve);
+    return polar && polar->DegreeMode();
 }
 
 } // namespace
@@ -179,8 +186,42 @@ SymScalar SymGCurveApproximation::CircularArcAreaContribution(gpoint* p, gpoint*
            SymStraightAreaTerm(centre, SymbolicPoint(q));
 }
 
+bool SymGCurveApproximation::PolarRadius(SymScalar& u, SymScalar& rho, SymScalar& unit) const {
+    auto* polar = dynamic_cast<SymGPolarFunction*>(curve());
+    if (!polar) return false;
+    u = Model() ? Model()->CreateDummyIntegrand(SCReal(0)) : SymScalar(CEString("u"), SCReal(0), false);
+    SymScalar theta = polar->T();
+    SymScalar r = polar->Radius();
+    rho = r.EvaluateAt(theta, u, false);
+    unit = polar->DegreeMode() ? SymPi() / SymScalar(180) : SymScalar(1);
+    return true;
+}
+
+SymScalar SymGCurveApproximation::PolarFunctionArcPerimeterContribution() {
+    SymScalar t0, t1, u, rho, unit;
+    ArcEnds(t0, t1, false);
+    if (!PolarRadius(u, rho, unit)) return SymScalar(0);
+    // In degrees the angle term of the line element carries the unit's square.
+    SymScalar angular = pow(rho, SymScalar(2));
+    if (DegreeModeOf(curve())) angular = angular * pow(unit, SymScalar(2));
+    SymScalar integrand = sqrt(angular + pow(rho.DerivativeTop(u), SymScalar(2)));
+    return SymScalar(new IntegralRValue(integrand, u, t0, t1));
+}
+
+SymScalar SymGCurveApproximation::PolarFunctionArcAreaContribution(gpoint* p, gpoint* q) {
+    SymScalar t0, t1, u, rho, unit;
+    ArcEnds(t0, t1, false);
+    if (!PolarRadius(u, rho, unit)) return SymScalar(0);
+    SymScalar half_square = (rho * rho) / SymScalar(2);
+    if (DegreeModeOf(curve())) half_square = half_square * unit;
+    SymPoint origin(SymScalar(0), SymScalar(0));
+    return -SymScalar(new IntegralRValue(half_square, u, t0, t1)) + SymStraightAreaTerm(SymbolicPoint(p), origin) +
+           SymStraightAreaTerm(origin, SymbolicPoint(q));
+}
+
 SymScalar SymGCurveApproximation::ArcPerimeterContribution(int, int) {
     if (curve() && curve()->type() == kTypeCircle) return CircularArcPerimeterContribution();
+    if (curve() && curve()->type() == kTypePolarFunction) return PolarFunctionArcPerimeterContribution();
     SymScalar t0, t1;
     ArcEnds(t0, t1, false);
     SymScalar u = Model() ? Model()->CreateDummyIntegrand(SCReal(0)) : SymScalar(CEString("u"), SCReal(0), false);
@@ -193,12 +234,55 @@ SymScalar SymGCurveApproximation::ArcPerimeterContribution(int, int) {
 SymScalar SymGCurveApproximation::ArcAreaContribution(gpoint* p, gpoint* q, int i, int j) {
     if (j < i) return -ArcAreaContribution(q, p, j, i);
     if (curve() && curve()->type() == kTypeCircle) return CircularArcAreaContribution(p, q);
+    if (curve() && curve()->type() == kTypePolarFunction) return PolarFunctionArcAreaContribution(p, q);
     SymScalar t0, t1;
     ArcEnds(t0, t1, false);
     SymScalar u = Model() ? Model()->CreateDummyIntegrand(SCReal(0)) : SymScalar(CEString("u"), SCReal(0), false);
     SymPoint P = PointLocation(u);
     SymScalar x = P.x(), y = P.y();
     return SymScalar(new IntegralRValue(y * x.DerivativeTop(u), u, t0, t1));
+}
+
+// ---- construction choice ---------------------------------------------------------------------------------
+
+bool SymGCurveApproximation::match_construction(construction*& step, bool make) {
+    edge* e[4];
+    SymFirstUneliminatedEdges(this, e, 4);
+    switch (graph_degree()) {
+    case 2: return sym_match_ca2(e, step, make);
+    case 3: return sym_match_ca3(e, step, make);
+    case 4: return sym_match_ca4(e, step, make);
+    case 5: return sym_match_ca5(e, step, make);
+    default: return false;
+    }
+}
+
+bool SymGCurveApproximation::sym_match_ca2(edge* const* e, construction*& step, bool make) {
+    if (code_of(e[0]) != kCeDependency) return false;
+    if (make) step = new SymConstructCurveApproximation(m_constructor, this);
+    return true;
+}
+
+bool SymGCurveApproximation::sym_match_ca3(edge* const* e, construction*& step, bool make) {
+    if (code_of(e[1]) == kCeCount) return sym_match_ca2(e, step, make);
+    if (code_of(e[0]) != kCeDependency || code_of(e[1]) != kCeCurveApproximationPoint) return false;
+    if (make) step = new SymConstructCurveApproximationP(m_constructor, this, e[1]);
+    return true;
+}
+
+bool SymGCurveApproximation::sym_match_ca4(edge* const* e, construction*& step, bool make) {
+    if (code_of(e[1]) == kCeCount || code_of(e[2]) == kCeCount) return sym_match_ca3(e, step, make);
+    // A closed chain is never placed from two points.
+    if (code_of(e[0]) != kCeDependency || code_of(e[1]) != kCeCurveApproximationPoint ||
+        code_of(e[2]) != kCeCurveApproximationPoint || closed())
+        return false;
+    if (make) step = new SymConstructCurveApproximationPP(m_constructor, this, e[1], e[2]);
+    return true;
+}
+
+bool SymGCurveApproximation::sym_match_ca5(edge* const* e, construction*& step, bool make) {
+    if (code_of(e[3]) != kCeCount) return false;
+    return sym_match_ca4(e, step, make);
 }
 
 // ---- count-driven geometry ------------------------------------------------------------------------------

@@ -47,12 +47,19 @@ public:
     SymGCurveApproximation(SymGeometryConstructor* constructor, gobject* curve, SymScalar const& count, bool closed,
                            bool is_arc);
 
+    bool match_construction(construction*& step, bool make) override;
     bool IndexInRange(int i) override;
     bool mark_tentative_deletions() override;
     void unmark_used_tentative_deletions() override;
     bool IsIndeterminateSegment(int a, int b) override;
     SCReal arclength() override;
     LUMBRA_SYM_VISIBILITY_FAMILY
+
+    // By remaining degree, on the first uneliminated edges e[0..3] in kind order.
+    bool sym_match_ca2(edge* const* e, construction*& step, bool make);
+    bool sym_match_ca3(edge* const* e, construction*& step, bool make);
+    bool sym_match_ca4(edge* const* e, construction*& step, bool make);
+    bool sym_match_ca5(edge* const* e, construction*& step, bool make);
 
     bool CountIsNumeric() const;
     // n = floor(x), at least 3 and at most the n-gon cap (3 for a value that is not finite).
@@ -85,6 +92,8 @@ public:
     SymScalar ArcAreaContribution(gpoint* p, gpoint* q, int i, int j);
     SymScalar CircularArcPerimeterContribution();
     SymScalar CircularArcAreaContribution(gpoint* p, gpoint* q);
+    SymScalar PolarFunctionArcPerimeterContribution();
+    SymScalar PolarFunctionArcAreaContribution(gpoint* p, gpoint* q);
 
     SymScalar count;
     SymScalar start = SymScalar(0);
@@ -101,6 +110,9 @@ private:
     // t0 = start and t1 = end (when given) or start + step, t1 moved by 2 pi
     // when its value lies below t0's.
     void ArcEnds(SymScalar& t0, SymScalar& t1, bool wrap) const;
+    // The polar curve's radius in the integration variable u, and the factor
+    // that turns its angle unit into radians (1, or pi/180 in degree mode).
+    bool PolarRadius(SymScalar& u, SymScalar& rho, SymScalar& unit) const;
 };
 
 // Walks the points and segments an approximation reaches, as the n-gon's walk does.

@@ -1,6 +1,7 @@
 #include "symgeometry/SymGLine.h"
 
 #include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymIncidenceEdges.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ SymGSegment::SymGSegment(SymGeometryConstructor* constructor, SymGPoint* p1, Sym
     SetLine(LineThrough(SymPointOf(p1), SymPointOf(p2)));
 }
 
+SCGObject SymGSegment::make_incidence(gpoint* point) { return SCGObject(new SymIncidence(point, this)); }
+
 SymPoint SymGSegment::SymEvaluate(SymScalar t) const { return Between(point1(), point2(), t); }
 
 void SymGSegment::copy_data(gobject* other) { SymCopyData(this, this, other); }
@@ -52,8 +55,10 @@ void SymGSegment::copy_data(gobject* other) { SymCopyData(this, this, other); }
 
 SymGVector::SymGVector(SymGeometryConstructor* constructor, SymGPoint* p1, SymGPoint* p2)
     : gvector(p1, p2), SymGBasicLine(constructor) {
-    SetLine(LineThrough(SymPointOf(p1), SymPointOf(p2)));
+    SetLine(SymLine(SymScalar(0), SymScalar(0), SymScalar(0), false));
 }
+
+SCGObject SymGVector::make_incidence(gpoint* point) { return SCGObject(new SymIncidence(point, this)); }
 
 SymPoint SymGVector::SymEvaluate(SymScalar t) const { return Between(point1(), point2(), t); }
 

@@ -50,6 +50,7 @@ public:
     bool match_construction(construction*& step, bool make) override {
         return sym_match_construction(this, step, make);
     }
+    SCGObject make_incidence(gpoint* point) override;
     void NumericValuesChanged() override { move_to(as_line()); }
     // t from 0 at the first point to 1 at the second.
     SymPoint SymEvaluate(SymScalar t) const override;
@@ -73,11 +74,13 @@ public:
 
 class SymGVector : public gvector, public SymGBasicLine {
 public:
+    // The symbolic line stays 0, 0, 0 until the vector's construction runs.
     SymGVector(SymGeometryConstructor* constructor, SymGPoint* p1, SymGPoint* p2);
 
     bool match_construction(construction*& step, bool make) override {
         return sym_match_construction(this, step, make);
     }
+    SCGObject make_incidence(gpoint* point) override;
     void NumericValuesChanged() override { move_to(as_line()); }
     SymPoint SymEvaluate(SymScalar t) const override;
 

@@ -5,6 +5,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edge.h"
+#include "geometry/edgeConstraint.h"
 #include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -287,54 +288,71 @@ void SymGNgon::set_implied_selections() {
 
 // ---- construction choice ---------------------------------------------------------------------------------
 
-bool SymGNgon::match_construction(construction*& step, bool make) {
-    edge* e[3] = {nullptr, nullptr, nullptr};
-    if (adjacent_list()) {
-        gob_list_iterator it(*adjacent_list());
-        for (edge*& slot : e) {
-            gobject* g = it.unelim_next();
-            slot = g ? As<edge>(g) : nullptr;
-        }
+void SymFirstUneliminatedEdges(gobject* g, edge** e, int n) {
+    for (int i = 0; i < n; ++i) e[i] = nullptr;
+    if (!g->adjacent_list()) return;
+    gob_list_iterator it(*g->adjacent_list());
+    for (int i = 0; i < n; ++i) {
+        gobject* next = it.unelim_next();
+        if (!next) return;
+        e[i] = As<edge>(next);
     }
-    auto code = [](edge* x) { return x ? x->ce_basic_type() : -1; };
-    SymGeometryConstructor* c = m_constructor;
-    // One placing edge: degree 2, or 3 with the count edge second.
-    auto one = [&](edge* first) {
-        if (code(first) == kCeNgonCenter) {
-            if (make) step = new SymConstructNgonCenter(c, this, first);
-            return true;
-        }
-        if (code(first) == kCeNgonPoint) {
-            if (make) step = new SymConstructNgonP(c, this, first);
-            return true;
-        }
-        return false;
-    };
-    auto two = [&](edge* first, edge* second) {
-        if (code(first) == kCeNgonCenter && code(second) == kCeNgonPoint) {
-            if (make) step = new SymConstructNgonCenterP(c, this, first, second);
-            return true;
-        }
-        if (code(first) == kCeNgonCenter && code(second) == kCeNgonSide) {
-            if (make) step = new SymConstructNgonCenterSide(c, this, first, second);
-            return true;
-        }
-        if (code(first) == kCeNgonPoint && code(second) == kCeNgonPoint) {
-            if (make) step = new SymConstructNgonPP(c, this, first, second);
-            return true;
-        }
-        return false;
-    };
+}
+
+bool SymGNgon::match_construction(construction*& step, bool make) {
+    edge* e[3];
+    SymFirstUneliminatedEdges(this, e, 3);
     switch (graph_degree()) {
     case 0:
         if (make) step = new null_construction(this);
         return true;
-    case 2: return one(e[0]);
-    case 3: return code(e[1]) == kCeCount && one(e[0]);
-    case 4: return two(e[0], e[1]);
-    case 5: return code(e[2]) == kCeCount && two(e[0], e[1]);
+    case 2: return sym_match_ngon2(e, step, make);
+    case 3: return sym_match_ngon3(e, step, make);
+    case 4: return sym_match_ngon4(e, step, make);
+    case 5: return sym_match_ngon5(e, step, make);
     default: return false;
     }
+}
+
+// One placing edge.
+bool SymGNgon::sym_match_ngon2(edge* const* e, construction*& step, bool make) {
+    if (code_of(e[0]) == kCeNgonCenter) {
+        if (make) step = new SymConstructNgonCenter(m_constructor, this, e[0]);
+        return true;
+    }
+    if (code_of(e[0]) == kCeNgonPoint) {
+        if (make) step = new SymConstructNgonP(m_constructor, this, e[0]);
+        return true;
+    }
+    return false;
+}
+
+// One placing edge and the count edge second.
+bool SymGNgon::sym_match_ngon3(edge* const* e, construction*& step, bool make) {
+    return code_of(e[1]) == kCeCount && sym_match_ngon2(e, step, make);
+}
+
+// Two placing edges.
+bool SymGNgon::sym_match_ngon4(edge* const* e, construction*& step, bool make) {
+    const int first = code_of(e[0]), second = code_of(e[1]);
+    if (first == kCeNgonCenter && second == kCeNgonPoint) {
+        if (make) step = new SymConstructNgonCenterP(m_constructor, this, e[0], e[1]);
+        return true;
+    }
+    if (first == kCeNgonCenter && second == kCeNgonSide) {
+        if (make) step = new SymConstructNgonCenterSide(m_constructor, this, e[0], e[1]);
+        return true;
+    }
+    if (first == kCeNgonPoint && second == kCeNgonPoint) {
+        if (make) step = new SymConstructNgonPP(m_constructor, this, e[0], e[1]);
+        return true;
+    }
+    return false;
+}
+
+// Two placing edges and the count edge third.
+bool SymGNgon::sym_match_ngon5(edge* const* e, construction*& step, bool make) {
+    return code_of(e[2]) == kCeCount && sym_match_ngon4(e, step, make);
 }
 
 // ---- image -----------------------------------------------------------------------------------------------

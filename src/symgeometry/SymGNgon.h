@@ -25,6 +25,8 @@ void SymEngineRemoveObject(GeometryEngine* engine, gobject* object);
 // Removes the objects and what depends on them; false, removing nothing, when
 // the engine has no object-creation handler.
 bool SymEngineRemoveObjects(GeometryEngine* engine, std::vector<gobject*> const& objects);
+// The first n uneliminated edges of g in kind order; null where there are fewer.
+void SymFirstUneliminatedEdges(gobject* g, edge** e, int n);
 
 class SymGNgon : public gngon, public SymGeomObj {
 public:
@@ -35,6 +37,11 @@ public:
     SymGNgon(SymGeometryConstructor* constructor, gpoint* centre, gpoint* first_vertex, SymScalar const& count);
 
     bool match_construction(construction*& step, bool make) override;
+    // By remaining degree, on the first uneliminated edges e[0..2] in kind order.
+    bool sym_match_ngon2(edge* const* e, construction*& step, bool make);
+    bool sym_match_ngon3(edge* const* e, construction*& step, bool make);
+    bool sym_match_ngon4(edge* const* e, construction*& step, bool make);
+    bool sym_match_ngon5(edge* const* e, construction*& step, bool make);
     bool mark_tentative_deletions() override;
     void unmark_used_tentative_deletions() override;
     void set_implied_selections() override;

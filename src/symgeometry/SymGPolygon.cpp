@@ -183,36 +183,29 @@ SymGCurveApproximation* SymGPolygon::IsIndeterminateSegment(SymGPoint* p, SymGPo
     return approximation;
 }
 
-bool SymGPolygon::HaveAreaContributionFromIndeterminateSegment(SymGPoint* p, SymGPoint* q, SymScalar& out) {
+bool SymGPolygon::HaveContribution(SymGPoint* p, SymGPoint* q, bool arc, bool area, SymScalar& out) {
     gcurve_approximation_point *a = nullptr, *b = nullptr;
-    SymGCurveApproximation* approximation = IsIndeterminateSegment(p, q, a, b);
+    SymGCurveApproximation* approximation = arc ? IsArc(p, q, a, b) : IsIndeterminateSegment(p, q, a, b);
     if (!approximation) return false;
-    out = approximation->AreaContribution(p, q, a->point_index(), b->point_index());
+    out = area ? approximation->AreaContribution(p, q, a->point_index(), b->point_index())
+               : approximation->PerimeterContribution(a->point_index(), b->point_index());
     return true;
+}
+
+bool SymGPolygon::HaveAreaContributionFromIndeterminateSegment(SymGPoint* p, SymGPoint* q, SymScalar& out) {
+    return HaveContribution(p, q, false, true, out);
 }
 
 bool SymGPolygon::HaveAreaContributionFromArc(SymGPoint* p, SymGPoint* q, SymScalar& out) {
-    gcurve_approximation_point *a = nullptr, *b = nullptr;
-    SymGCurveApproximation* approximation = IsArc(p, q, a, b);
-    if (!approximation) return false;
-    out = approximation->AreaContribution(p, q, a->point_index(), b->point_index());
-    return true;
+    return HaveContribution(p, q, true, true, out);
 }
 
 bool SymGPolygon::HavePerimeterContributionFromIndeterminateSegment(SymGPoint* p, SymGPoint* q, SymScalar& out) {
-    gcurve_approximation_point *a = nullptr, *b = nullptr;
-    SymGCurveApproximation* approximation = IsIndeterminateSegment(p, q, a, b);
-    if (!approximation) return false;
-    out = approximation->PerimeterContribution(a->point_index(), b->point_index());
-    return true;
+    return HaveContribution(p, q, false, false, out);
 }
 
 bool SymGPolygon::HavePerimeterContributionFromArc(SymGPoint* p, SymGPoint* q, SymScalar& out) {
-    gcurve_approximation_point *a = nullptr, *b = nullptr;
-    SymGCurveApproximation* approximation = IsArc(p, q, a, b);
-    if (!approximation) return false;
-    out = approximation->PerimeterContribution(a->point_index(), b->point_index());
-    return true;
+    return HaveContribution(p, q, true, false, out);
 }
 
 bool SymGPolygon::EvaluatePolygonAt(SymScalar const& variable, SCReal value, std::vector<s_point>& out) {

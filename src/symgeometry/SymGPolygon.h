@@ -68,6 +68,10 @@ public:
     bool EvaluatePolygonAt(SymScalar const& variable, SCReal value, std::vector<s_point>& out);
 
 private:
+    // The stretch from p to q along a shared approximation, as an arc or as
+    // its indeterminate segment; its area or its length.
+    bool HaveContribution(SymGPoint* p, SymGPoint* q, bool arc, bool area, SymScalar& out);
+
     std::vector<SymGPoint*> Corners();
 };
 

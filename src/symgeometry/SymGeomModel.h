@@ -144,6 +144,8 @@ public:
     // The curve part of a circle, conic, function graph, parametric or polar
     // curve, locus or envelope; null otherwise.
     static SymGCurve* AsSymGCurve(gobject* g);
+    // The numeric curve object that owns the part, by the part's kind code; null for a circle's.
+    static gobject* as_gcurve(SymGCurve* k);
     // The symbolic part of a transformation vertex; null otherwise.
     static SymGTransform* AsSymGTransform(gtransform* t);
     // The value of a distance, angle, direction or direction between

@@ -27,6 +27,14 @@ SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     }
 }
 
+gobject* SymGeomModel::as_gcurve(SymGCurve* k) {
+    if (!k) return nullptr;
+    const int code = k->SymType();
+    const bool owned = code == kTypeEllipse || code == kTypeFunction || code == kTypePolarFunction ||
+                       (code >= kTypeLocus && code <= kTypeDraggableParametricCurve) || code == kTypeCentralConic;
+    return owned ? dynamic_cast<gobject*>(k) : nullptr;
+}
+
 SymGCurve* SymGeomModel::AsSymGCurve(gobject* g) {
     if (!g) return nullptr;
     switch (g->type()) {

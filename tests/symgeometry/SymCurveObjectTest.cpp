@@ -525,3 +525,31 @@ TEST(SymCurveObject, LocusAndEquationConstructions) {
 }
 
 } // namespace
+
+TEST(SymCurveObject, TangentAtAPointTakesTheParameterTheModelFinds) {
+    LocusFigure f;
+    // x = 2t, y = t^2 traced by q; the locus's parameter stands at 1 after ComputeCurve.
+    SymGPoint* q = f.Point(SymScalar(2) * f.t, Sq(f.t));
+    auto* locus = Keep(f.kept, new SymGLocus(&f.s.g, SCReal(-3), SCReal(3), f.t, q));
+    locus->ComputeCurve();
+    locus->evaluate(SCReal(1));
+    ASSERT_EQ(SymGeomModel::as_gcurve(locus), static_cast<gobject*>(locus));
+    // The stored parameter (0 here) is not the one asked for: the model's is.
+    q->SymBasicGeomObj::m_value[3] = SymScalar(0);
+    auto normal = [](SymLine line) {
+        SymScalar nx = line.normal.x(), ny = line.normal.y();
+        nx.RefreshRealValue();
+        ny.RefreshRealValue();
+        return std::atan2(D(ny.RealValue()), D(nx.RealValue()));
+    };
+    SymScalar one(1);
+    const double expected = normal(locus->Tangent(one));
+    EXPECT_NEAR(std::remainder(normal(locus->Tangent(q)) - expected, M_PI), 0, 1e-12);
+    SymScalar zero(0);
+    EXPECT_GT(std::fabs(std::remainder(normal(locus->Tangent(zero)) - expected, M_PI)), 0.1);
+    // A point the model does not place on the locus falls back to its stored parameter.
+    SymGPoint* p = f.Point(f.t, Sq(f.t));
+    p->SymBasicGeomObj::m_value[3] = SymScalar(0);
+    EXPECT_NEAR(std::remainder(normal(locus->Tangent(p)) - normal(locus->Tangent(zero)), M_PI), 0, 1e-12);
+    EXPECT_EQ(SymGeomModel::as_gcurve(nullptr), nullptr);
+}
