@@ -45,11 +45,11 @@ void BM_MomentOfFreePolygon(benchmark::State& state) {
     IxCalculator ix;
     double value = 0;
     for (auto _ : state) {
-        // The cached value: refreshing a cleaned result reads its
-        // intermediate variables before they have values.
         SymScalar moment = polygon.engine.MeasureMoment(polygon.list, &ix);
+        // The handle, not the double: this library's DoNotOptimize may hand a
+        // double lvalue back through an integer register and clobber it.
+        benchmark::DoNotOptimize(moment);
         value = moment.RealValue().AsDouble();
-        benchmark::DoNotOptimize(value);
     }
     state.counters["Ix"] = value;
     state.SetComplexityN(n);
@@ -79,8 +79,9 @@ void BM_MomentOfFreePolygonGinac(benchmark::State& state) {
             cy += (ys[i] + ys[j]) * t;
         }
         GiNaC::ex moment = GiNaC::abs(m / 12 - cy * cy / (18 * a));
-        value = GiNaC::ex_to<GiNaC::numeric>(moment.subs(at).evalf()).to_double();
-        benchmark::DoNotOptimize(value);
+        double const result = GiNaC::ex_to<GiNaC::numeric>(moment.subs(at).evalf()).to_double();
+        benchmark::DoNotOptimize(result);
+        value = result;
     }
     state.counters["Ix"] = value;
     state.SetComplexityN(n);

@@ -169,6 +169,44 @@ TEST(GeometryEngineMeasure, MomentsOfTheUnitSquareAndARectangle) {
     EXPECT_EQ(r.ixy, "0");
 }
 
+// Free vertices make the moment a sum over their coordinates: the number it
+// carries must be the moment of the figure, before and after printing.
+TEST(GeometryEngineMeasure, MomentOfFreePointsCarriesItsNumber) {
+    // A regular octagon about the origin, and one pulled out of shape.
+    for (double const shift : {0.0, 0.25}) {
+        GeometryEngine engine;
+        int const n = 8;
+        std::vector<double> xs, ys;
+        gob_list list;
+        std::vector<SCGObject> points;
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(3 * std::cos(2 * kPi * i / n) + shift * i);
+            ys.push_back(3 * std::sin(2 * kPi * i / n));
+            SymScalar x{SCReal(xs.back())}, y{SCReal(ys.back())};
+            points.push_back(engine.AddPoint(x, y, false));
+            list.add(points.back().get());
+        }
+        engine.ResolveConstraints(false);
+        // The same sums in doubles: area, first moment and Ix about the origin.
+        double a = 0, sy = 0, m = 0;
+        for (int i = 0; i < n; ++i) {
+            int const j = (i + 1) % n;
+            double const t = xs[i] * ys[j] - xs[j] * ys[i];
+            a += t;
+            sy += (ys[i] + ys[j]) * t;
+            m += (ys[i] * ys[i] + ys[i] * ys[j] + ys[j] * ys[j]) * t;
+        }
+        double const expected = std::fabs(m / 12 - sy * sy / (18 * a));
+        IxCalculator ix;
+        for (int round = 0; round < 2; ++round) {
+            SymScalar moment = engine.MeasureMoment(list, &ix);
+            EXPECT_NEAR(moment.RealValue().AsDouble(), expected, 1e-9 * expected) << "round " << round;
+            moment.RefreshRealValue();
+            EXPECT_NEAR(moment.RealValue().AsDouble(), expected, 1e-9 * expected) << "round " << round;
+        }
+    }
+}
+
 constexpr char const* kPython = "/usr/bin/python3";
 
 // Each row: the vertices, then the three moments the engine gave. sympy's
