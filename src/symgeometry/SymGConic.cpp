@@ -90,7 +90,8 @@ bool SymGCentralConic::EvaluateConicAt(SymScalar const& v, SCReal value, s_point
     p2 = EvaluatePoint(b, v, value);
     p3 = central_type() == parabola_type ? s_point(SCReal(0), SCReal(0)) : EvaluatePoint(on, v, value);
     for (s_point const* q : {&p1, &p2, &p3})
-        if (!std::isfinite(q->x.AsDouble()) || !std::isfinite(q->y.AsDouble())) return false;
+        if (!q->x.IsFinite() || !q->y.IsFinite() || !std::isfinite(q->x.AsDouble()) || !std::isfinite(q->y.AsDouble()))
+            return false;
     return true;
 }
 

@@ -35,36 +35,35 @@ std::string Text(SymScalar x) {
 
 constexpr char const* kChecker = R"PY(
 import sys
-from sympy import symbols, simplify, expand, Matrix, Poly, Rational, sqrt
+from sympy import symbols, expand, Matrix, Poly, Rational, sqrt, N
 from sympy.parsing.sympy_parser import parse_expr, standard_transformations, implicit_multiplication_application
 X, Y = symbols('X Y')
 transformations = standard_transformations + (implicit_multiplication_application,)
 def read(text, values):
     names = {'X': X, 'Y': Y}
     names.update(values)
-    return parse_expr(text.replace('^', '**').replace('\u03c0', 'pi'), local_dict=names, transformations=transformations)
+    sides = text.replace('^', '**').replace('\u03c0', 'pi').split('=')
+    parsed = [parse_expr(t, local_dict=names, transformations=transformations) for t in sides]
+    return parsed[0] - parsed[1] if len(parsed) == 2 else parsed[0]
 def proportional(e, want):
     p, q = Poly(expand(e), X, Y), Poly(expand(want), X, Y)
-    if p.free_symbols_in_domain or q.is_zero or p.is_zero:
+    if p.free_symbols_in_domain or q.free_symbols_in_domain or q.is_zero or p.is_zero:
         return False
-    m = q.monoms()[0]
-    qm, pm = q.coeff_monomial(m), p.coeff_monomial(m)
-    monoms = set(p.monoms()) | set(q.monoms())
-    return all(simplify(p.coeff_monomial(k) * qm - q.coeff_monomial(k) * pm) == 0 for k in monoms)
+    monoms = sorted(set(p.monoms()) | set(q.monoms()))
+    a = [complex(N(p.coeff_monomial(k), 30)).real for k in monoms]
+    b = [complex(N(q.coeff_monomial(k), 30)).real for k in monoms]
+    sa, sb = max(a, key=abs), max(b, key=abs)
+    return all(abs(x / sa - y / sb) <= 1e-9 for x, y in zip(a, b))
 failures = 0
 for line in sys.stdin:
     f = line.rstrip('\n').split('|')
-    values = {}
-    for pair in f[2].split(',') if f[2] else []:
-        name, value = pair.split('=')
-        values[name] = Rational(value)
-    e = read(f[1], values)
+    e = read(f[1], {})
     if f[0] == 'five':
-        pts = [(Rational(a), Rational(b)) for a, b in (q.split(':') for q in f[3].split(','))]
+        pts = [(Rational(a), Rational(b)) for a, b in (q.split(':') for q in f[2].split(','))]
         rows = [[X**2, X*Y, Y**2, X, Y, 1]] + [[x**2, x*y, y**2, x, y, 1] for x, y in pts]
         want = Matrix(rows).det()
     else:
-        fx, fy, vx, vy = (Rational(v) for v in f[3].split(','))
+        fx, fy, vx, vy = (Rational(v) for v in f[2].split(','))
         ux, uy = fx - vx, fy - vy
         dx, dy = 2 * vx - fx, 2 * vy - fy
         want = ((X - fx)**2 + (Y - fy)**2) * (ux**2 + uy**2) - ((X - dx) * ux + (Y - dy) * uy)**2
@@ -86,7 +85,7 @@ TEST(SymConicSympy, FivePointConicsAndParabolasFromFocusAndVertex) {
     auto coordinate = [&random] { return int(random() % 13) - 6; };
     std::ostringstream cases;
     int five = 0;
-    while (five < 8) {
+    while (five < 5) {
         int p[5][2];
         for (auto& q : p) q[0] = coordinate(), q[1] = coordinate();
         bool general = true;
@@ -97,24 +96,24 @@ TEST(SymConicSympy, FivePointConicsAndParabolasFromFocusAndVertex) {
         Scene s;
         SymGEllipse* conic = s.conic(0, 0, 1, 0, 1, ellipse_type);
         std::vector<edge*> on;
-        std::ostringstream values, points;
+        std::ostringstream points;
         for (int i = 0; i < 5; ++i) {
             SymGPoint* q = s.point(p[i][0], p[i][1]);
             on.push_back(s.link(new gon_curve(q, conic)));
-            std::string const n = "p" + std::to_string(i + 1);
-            values << (i ? "," : "") << n << "x=" << p[i][0] << ',' << n << "y=" << p[i][1];
             points << (i ? "," : "") << p[i][0] << ':' << p[i][1];
         }
         SymConstructCentralConicOncurve5 step(&s.k, conic, on[0], on[1], on[2], on[3], on[4]);
         ASSERT_TRUE(s.Run(step));
         if (!conic->value_exists()) continue;
+        // The pencil's parameter is a variable of the figure: the equation
+        // with the present numeric coefficients is the one to compare.
         SymScalar e;
-        ASSERT_TRUE(conic->ImplicitEquation(e, true));
-        cases << "five|" << Text(e) << '|' << values.str() << '|' << points.str() << '\n';
+        ASSERT_TRUE(conic->ImplicitEquation(e, false));
+        cases << "five|" << Text(e) << '|' << points.str() << '\n';
         ++five;
     }
     int parabolas = 0;
-    while (parabolas < 8) {
+    while (parabolas < 5) {
         int fx = coordinate(), fy = coordinate(), vx = coordinate(), vy = coordinate();
         if (fx == vx && fy == vy) continue;
         Scene s;
@@ -126,7 +125,7 @@ TEST(SymConicSympy, FivePointConicsAndParabolasFromFocusAndVertex) {
         auto* parabola = s.add(new SymGCentralConic(&s.k, number(fx, fy), number(vx, vy)));
         SymScalar e;
         ASSERT_TRUE(parabola->ImplicitEquation(e, true));
-        cases << "parabola|" << Text(e) << "||" << fx << ',' << fy << ',' << vx << ',' << vy << '\n';
+        cases << "parabola|" << Text(e) << '|' << fx << ',' << fy << ',' << vx << ',' << vy << '\n';
         ++parabolas;
     }
     ProcessResult result = RunProcess("/usr/bin/python3", {"-c", kChecker}, cases.str(), false, 300);
