@@ -21,7 +21,7 @@ bool SymGEllipse::ImplicitEquation(SymScalar& e, bool symbolic) {
 }
 
 gobject* SymGEllipse::add_transformed_object(constraint_engine* engine, gtransform* t,
-                                            TransformedObjectCreationHandler* handler) {
+                                             TransformedObjectCreationHandler* handler) {
     if (!engine || !t) return nullptr;
     if (gobject* known = engine->find_transformed_object(t, this)) return known;
     SymGTransform* st = SymGeomModel::AsSymGTransform(t);

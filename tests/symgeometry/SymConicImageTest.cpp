@@ -75,8 +75,8 @@ gtransform* RandomTransform(Scene& s, std::mt19937& rng, int kind) {
     case 2: return s.add(new SymGDilatation(&s.k, Num(u(rng), u(rng)), SymScalar(R(0.5 + std::fabs(u(rng))))));
     default: {
         double const a = u(rng);
-        return s.add(new SymGReflection(&s.k, SymLine(SymScalar(R(std::cos(a))), SymScalar(R(std::sin(a))),
-                                                      SymScalar(R(u(rng))), false)));
+        return s.add(new SymGReflection(
+            &s.k, SymLine(SymScalar(R(std::cos(a))), SymScalar(R(std::sin(a))), SymScalar(R(u(rng))), false)));
     }
     }
 }
@@ -147,8 +147,7 @@ TEST(SymConicImage, ImagesAgreeWithTheNumericTransformOfTheSource) {
         conic_type const type = conic_type(i % 3);
         double const cx = u(rng), cy = u(rng), angle = u(rng), a = size(rng), b = size(rng);
         double const sz = type == hyperbola_type ? -b * b : b * b;
-        SymGEllipse* conic =
-            s.conic(cx, cy, cx + a * std::cos(angle), cy + a * std::sin(angle), sz, type);
+        SymGEllipse* conic = s.conic(cx, cy, cx + a * std::cos(angle), cy + a * std::sin(angle), sz, type);
         gtransform* t = RandomTransform(s, rng, i % 4);
         gobject* image = conic->add_transformed_object(&s.engine, t, nullptr);
         ASSERT_NE(image, nullptr) << i;
