@@ -9,12 +9,15 @@
 #include <cmath>
 #include <vector>
 
+#include "../symgeometry/SymConicTangentSupport.h"
 #include "algebra/SymExpression.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/gcurve.h"
 #include "parser/MathParser.h"
 #include "symgeometry/SymEquationEdges.h"
 #include "symgeometry/SymGConic.h"
+
+using conic_tangent_test::CoefficientGap;
 
 namespace {
 
@@ -28,24 +31,6 @@ SymScalar Parse(char const* text) {
 SCGObject Point(GeometryEngine& engine, double x, double y) {
     SymScalar sx{SCReal(x)}, sy{SCReal(y)};
     return engine.AddPoint(sx, sy, false);
-}
-
-std::vector<double> Scaled(s_ellipse const& e) {
-    SCReal A, B, C, D, E, F;
-    e.get_coefficients(A, B, C, D, E, F);
-    std::vector<double> k = {A.AsDouble(), B.AsDouble(), C.AsDouble(), D.AsDouble(), E.AsDouble(), F.AsDouble()};
-    double big = 0;
-    for (double x : k)
-        if (std::fabs(x) > std::fabs(big)) big = x;
-    for (double& x : k) x /= big;
-    return k;
-}
-
-double Gap(s_ellipse const& a, s_ellipse const& b) {
-    std::vector<double> const p = Scaled(a), q = Scaled(b);
-    double gap = 0;
-    for (int i = 0; i < 6; ++i) gap = std::max(gap, std::fabs(p[i] - q[i]));
-    return gap;
 }
 
 SymGCentralConic* AsConic(SCGObject const& object) { return dynamic_cast<SymGCentralConic*>(object.get()); }
@@ -74,13 +59,13 @@ TEST(GeometryEngineConicEquation, ConicTakesTheEquationsValueOfItsOwnKind) {
         SymGCentralConic* conic = AsConic(f.conic);
         // The value is the equation's conic, of the object's kind.
         EXPECT_EQ(conic->SymConicType(), type);
-        EXPECT_LT(Gap(conic->SymConic().RealEllipse(), want), 1e-12) << type;
+        EXPECT_LT(CoefficientGap(conic->SymConic().RealEllipse(), want), 1e-12) << type;
         if (type != ellipse_type) continue;
         // Solved, the numeric conic is the equation's, and so is the exact one.
         f.engine.ResolveConstraints(false);
         EXPECT_TRUE(conic->exists());
-        EXPECT_LT(Gap(conic->ellipse(), want), 1e-9);
-        EXPECT_LT(Gap(conic->SymConic().RealEllipse(), want), 1e-9);
+        EXPECT_LT(CoefficientGap(conic->ellipse(), want), 1e-9);
+        EXPECT_LT(CoefficientGap(conic->SymConic().RealEllipse(), want), 1e-9);
     }
 }
 
@@ -93,7 +78,7 @@ TEST(GeometryEngineConicEquation, RefusedEquationLeavesTheConicAsItWas) {
     SCGObject second = f.engine.AddEllipseEquation(f.conic, Parse("X^2+Y^2/25=1"), ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(second);
-    EXPECT_LT(Gap(AsConic(f.conic)->SymConic().RealEllipse(), before), 1e-15);
+    EXPECT_LT(CoefficientGap(AsConic(f.conic)->SymConic().RealEllipse(), before), 1e-15);
 }
 
 TEST(GeometryEngineConicEquation, SetterWritesTheExactAndNumericValues) {
@@ -101,8 +86,8 @@ TEST(GeometryEngineConicEquation, SetterWritesTheExactAndNumericValues) {
     ASSERT_TRUE(f.engine.SetEllipseEquation(f.conic, Parse("X^2-Y^2=1")));
     SymGCentralConic* conic = AsConic(f.conic);
     s_ellipse const want(SCReal(1), SCReal(-1), SCReal(0), SCReal(0), SCReal(0), SCReal(-1));
-    EXPECT_LT(Gap(conic->ellipse(), want), 1e-12);
-    EXPECT_LT(Gap(conic->SymConic().RealEllipse(), want), 1e-12);
+    EXPECT_LT(CoefficientGap(conic->ellipse(), want), 1e-12);
+    EXPECT_LT(CoefficientGap(conic->SymConic().RealEllipse(), want), 1e-12);
     EXPECT_EQ(conic->SymConicType(), hyperbola_type);
     EXPECT_TRUE(conic->pinned());
 }
@@ -118,9 +103,9 @@ TEST(GeometryEngineConicEquation, EdgeReadsItsConicAgainFromTheKeptEquation) {
     // The cached numbers drift, as after a solve; reading again restores them.
     SCReal drifted[6] = {SCReal(1), SCReal(1), SCReal(0), SCReal(0), SCReal(0), SCReal(-1)};
     equation->SetRealValue(drifted);
-    EXPECT_GT(Gap(equation->Conic().RealEllipse(), kept), 0.1);
+    EXPECT_GT(CoefficientGap(equation->Conic().RealEllipse(), kept), 0.1);
     equation->RecomputeConic();
-    EXPECT_LT(Gap(equation->Conic().RealEllipse(), kept), 1e-12);
+    EXPECT_LT(CoefficientGap(equation->Conic().RealEllipse(), kept), 1e-12);
     s_ellipse const want(SCReal(1), SCReal(2), SCReal(0), SCReal(-2), SCReal(0), SCReal(-5));
-    EXPECT_LT(Gap(equation->Conic().RealEllipse(), want), 1e-12);
+    EXPECT_LT(CoefficientGap(equation->Conic().RealEllipse(), want), 1e-12);
 }

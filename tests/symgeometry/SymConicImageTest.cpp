@@ -23,25 +23,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::vector<double> Scaled(s_ellipse const& e) {
-    SCReal A, B, C, D, E, F;
-    e.get_coefficients(A, B, C, D, E, F);
-    std::vector<double> k = {A.AsDouble(), B.AsDouble(), C.AsDouble(), D.AsDouble(), E.AsDouble(), F.AsDouble()};
-    double big = 0;
-    for (double x : k)
-        if (std::fabs(x) > std::fabs(big)) big = x;
-    for (double& x : k) x /= big;
-    return k;
-}
-
-// Largest coefficient difference, each conic scaled to a largest coefficient of 1.
-double Gap(s_ellipse const& a, s_ellipse const& b) {
-    std::vector<double> const p = Scaled(a), q = Scaled(b);
-    double gap = 0;
-    for (int i = 0; i < 6; ++i) gap = std::max(gap, std::fabs(p[i] - q[i]));
-    return gap;
-}
-
 SymPoint Num(double x, double y) { return SymPoint(SymScalar(R(x)), SymScalar(R(y))); }
 
 int ImageWeight(gtransform* t, gobject* image) {
@@ -95,8 +76,8 @@ TEST(SymConicImage, GeneralConicImageIsExactOncePerTransformAndTiedByWeightTwo) 
     ASSERT_NE(exact, nullptr);
     // The quarter turn of (x-1)^2/9 + (y-2)^2/4 = 1 is (x+2)^2/4 + (y-1)^2/9 = 1.
     s_ellipse const want(R(1.0 / 4), R(1.0 / 9), R(0), R(2.0 / 4), R(-1.0 / 9), R(4.0 / 4 + 1.0 / 9 - 1));
-    EXPECT_LT(Gap(exact->SymConic().RealEllipse(), want), 1e-12);
-    EXPECT_LT(Gap(exact->ellipse(), want), 1e-12);
+    EXPECT_LT(CoefficientGap(exact->SymConic().RealEllipse(), want), 1e-12);
+    EXPECT_LT(CoefficientGap(exact->ellipse(), want), 1e-12);
     EXPECT_EQ(ImageWeight(turn, image), 2);
     ASSERT_EQ(recorder.images.size(), 1u);
     EXPECT_EQ(recorder.sources[0], conic);
@@ -131,7 +112,7 @@ TEST(SymConicImage, CentralConicImageStandsOnTheImagesOfItsPointsWithWeightZero)
         EXPECT_EQ(s.engine.find_transformed_object(mirror, conic->first_focus()), exact->first_focus());
         // The exact value from the mirrored points equals the mirrored numeric conic.
         s_ellipse const mirrored = mirror->get_transform() * conic->ellipse();
-        EXPECT_LT(Gap(exact->SymConic().RealEllipse(), mirrored), 1e-9) << type;
+        EXPECT_LT(CoefficientGap(exact->SymConic().RealEllipse(), mirrored), 1e-9) << type;
         int const count = s.engine.count();
         EXPECT_EQ(conic->add_transformed_object(&s.engine, mirror, nullptr), image) << type;
         EXPECT_EQ(s.engine.count(), count) << type;
@@ -152,8 +133,8 @@ TEST(SymConicImage, ImagesAgreeWithTheNumericTransformOfTheSource) {
         gobject* image = conic->add_transformed_object(&s.engine, t, nullptr);
         ASSERT_NE(image, nullptr) << i;
         s_ellipse const numeric = t->get_transform() * conic->SymConic().RealEllipse();
-        EXPECT_LT(Gap(As<gellipse>(image)->ellipse(), numeric), 1e-9) << i;
-        EXPECT_LT(Gap(dynamic_cast<SymGEllipse*>(image)->SymConic().RealEllipse(), numeric), 1e-9) << i;
+        EXPECT_LT(CoefficientGap(As<gellipse>(image)->ellipse(), numeric), 1e-9) << i;
+        EXPECT_LT(CoefficientGap(dynamic_cast<SymGEllipse*>(image)->SymConic().RealEllipse(), numeric), 1e-9) << i;
     }
 }
 
