@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
 
 #include "SymConicTangentSupport.h"
 #include "geometry/gtransform.h"
+#include "symgeometry/SymConstructTransform.h"
 #include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymTransform.h"
@@ -117,6 +119,29 @@ TEST(SymConicImage, CentralConicImageStandsOnTheImagesOfItsPointsWithWeightZero)
         EXPECT_EQ(conic->add_transformed_object(&s.engine, mirror, nullptr), image) << type;
         EXPECT_EQ(s.engine.count(), count) << type;
     }
+}
+
+// Solved again after the source changed, the image takes the source's new
+// exact value through the transformation.
+TEST(SymConicImage, ImageStepCarriesTheSourcesExactValue) {
+    Scene s;
+    SymGEllipse* conic = s.conic(1, 2, 4, 2, 4, ellipse_type);
+    auto* turn = s.add(new SymGRotation(&s.k, Num(0, 0), SymScalar(R(kPi / 2))));
+    auto* image = dynamic_cast<SymGEllipse*>(conic->add_transformed_object(&s.engine, turn, nullptr));
+    ASSERT_NE(image, nullptr);
+    image->reset_for_constraint_solution();
+    construction* raw = nullptr;
+    ASSERT_TRUE(image->match_construction(raw, true));
+    std::unique_ptr<construction> step(raw);
+    ASSERT_NE(dynamic_cast<SymConstructTransformationImage*>(step.get()), nullptr);
+    // The source becomes the hyperbola about (3, -1) with first axis end (5, -1).
+    SymGEllipse* other = s.conic(3, -1, 5, -1, -9, hyperbola_type);
+    conic->SetSymConic(other->SymConic());
+    conic->ellipse() = other->ellipse();
+    ASSERT_TRUE(s.Run(*step));
+    s_ellipse const want = turn->get_transform() * other->ellipse();
+    EXPECT_LT(CoefficientGap(image->SymConic().RealEllipse(), want), 1e-12);
+    EXPECT_EQ(image->SymConicType(), hyperbola_type);
 }
 
 // Seeded oracle: the image's exact value, evaluated, is the numeric image.
