@@ -11,6 +11,7 @@
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymGBasicLine.h"
+#include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGeomModel.h"
 
 namespace {
@@ -136,6 +137,7 @@ bool GeometryEngine::DragSelectedObjects(SCReal dx, SCReal dy) {
                 for (gobject* d : defining) any = any || (d && Moving(d));
                 if (!any) return;
                 conic->refresh_coefficients();
+                if (auto* exact = dynamic_cast<SymGCentralConic*>(conic)) exact->refresh_symbolic_coefficients();
                 g->AgeAssociatedExpressions(m_variable_engine);
                 g->RefreshVariableEngine(m_variable_engine);
                 AdjustVariableDefinitionsOnDrag(g);

@@ -12,6 +12,8 @@
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymEquationEdges.h"
+#include "symgeometry/SymGBasicEllipse.h"
+#include "symgeometry/SymGeomModel.h"
 
 namespace {
 
@@ -78,6 +80,16 @@ SCGObject GeometryEngine::AddEllipseEquation(SCGObject const& object, SymScalar 
     auto* edge = new SymEllipseEquation(object.get(), conic, kept);
     SCGObject handle(edge);
     ok = InsertEquationEdge(edge, edge, false);
+    // The object takes the equation's exact conic, of its own kind, only once
+    // the graph holds the edge: a refused equation leaves it as it was.
+    if (ok) {
+        if (SymGBasicEllipse* part = SymGeomModel::AsSymGBasicEllipse(object.get())) {
+            SymEllipse value(nullptr);
+            value = edge->Conic();
+            value.SetConicType(static_cast<conic_type>(part->SymConicType()));
+            part->SetSymConic(value);
+        }
+    }
     return handle;
 }
 
@@ -126,8 +138,6 @@ bool GeometryEngine::SetCircleEquation(SCGObject const& object, SymScalar equati
     return true;
 }
 
-// Only the numeric conic can be written: conic objects carry no exact
-// conic of their own.
 bool GeometryEngine::SetEllipseEquation(SCGObject const& object, SymScalar equation) {
     if (!object || !equation.GetRValue()) return false;
     int const t = object->type();
@@ -135,6 +145,7 @@ bool GeometryEngine::SetEllipseEquation(SCGObject const& object, SymScalar equat
     GeometryFactory factory(m_symbolic_constructor.get());
     SymEllipse conic(nullptr);
     if (!factory.MakeEllipse(equation, conic)) return false;
+    if (SymGBasicEllipse* part = SymGeomModel::AsSymGBasicEllipse(object.get())) part->SetSymConic(conic);
     As<gellipse>(object.get())->ellipse() = conic.RealEllipse();
     object->set_exists_bits(true);
     object->set_state_bit(gobject::kBitPinned, true);
@@ -153,4 +164,12 @@ bool GeometryEngine::OkToAddCircleEquation(SCGObject const& object, bool trial) 
     if (!trial) return true;
     SCGObject probe(new SymCircleEquation(object.get(), UnitCircle(), SymScalar(0)));
     return m_constraint_engine.ok_to_add(probe.get(), true);
+}
+
+void SymEllipseEquation::RecomputeConic() {
+    SymScalar equation = m_equation;
+    equation.DeepOwnContents();
+    GeometryFactory factory(m_conic.constructor);
+    SymEllipse read(m_conic.constructor);
+    if (factory.MakeEllipse(equation, read)) m_conic = read;
 }

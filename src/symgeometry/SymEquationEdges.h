@@ -105,6 +105,10 @@ public:
     bool numerically_fixed_coordinates() override;
 
     SymEllipse const& Conic() const { return m_conic; }
+    // Reads the conic again from a private copy of the equation in X and Y;
+    // unchanged when the equation is no longer a conic. Defined where the
+    // equation reader lives.
+    void RecomputeConic();
 
 private:
     SymScalar* Coefficient(int i);

@@ -22,8 +22,12 @@ public:
     virtual int SymConicType() const { return static_cast<int>(m_conic.type); }
     // The exact value as it stands now.
     virtual SymEllipse const& SymConic() { return m_conic; }
-    // Replaces the held value whole (points, size, coefficients, type, flags).
-    void SetSymConic(SymEllipse const& value) { m_conic = value; }
+    // Replaces the held value whole (points, size, coefficients, type, flags);
+    // from then on the value is the one a construction set.
+    void SetSymConic(SymEllipse const& value) {
+        m_conic = value;
+        m_value_set = true;
+    }
     // First semi-axis a, second b, and the unit direction (c, s) of the first
     // axis; for a parabola the focal length and the vertex-to-focus direction.
     virtual void GetPrincipalAxisData(SymScalar& a, SymScalar& b, SymScalar& c, SymScalar& s);
@@ -33,6 +37,15 @@ public:
     // The image's exact value becomes this one under the transform, or under
     // its inverse when inverse is nonzero; the last argument is not read.
     void UpdateTransformedObject(SymGBasicEllipse* image, SymTransform const& transform, int inverse, int);
+
+    // The rational-parametrisation parameter of the fraction t of a turn,
+    // tan(pi t), on an ellipse; t itself on any other kind.
+    SCReal SimpleParameterValue(SCReal t);
+    // The value's own point at the rational parameter t.
+    SymPoint SymEvaluateSimpleParameter(SymScalar t);
+    // The point at a new angle variable of the model that starts at p's
+    // polar angle about the centre (a plain number without a model).
+    SymPoint ProjectPointOnCurve(SymPoint p);
 
     // 1 when the conic can be built now from its uneliminated edges; with
     // make the step is created into step (owned by the caller). One leading
@@ -56,4 +69,6 @@ public:
 
 protected:
     SymEllipse m_conic;
+    // Whether a construction or an image has set the value since creation.
+    bool m_value_set = false;
 };

@@ -1,7 +1,11 @@
 #include "symgeometry/SymGConic.h"
 
+#include <cmath>
+
 #include "algebra/SymScalar.h"
+#include "geometry/conengn.h"
 #include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymKnownImage.h"
 #include "symgeometry/SymTransform.h"
@@ -31,6 +35,7 @@ bool SymGCentralConic::match_construction(construction*& step, bool make) {
 }
 
 SymEllipse const& SymGCentralConic::SymConic() {
+    if (m_value_set) return m_conic;
     SymGeometryConstructor* solver = m_constructor;
     auto* a = dynamic_cast<gpoint*>(first_focus());
     auto* b = dynamic_cast<gpoint*>(second_focus());
@@ -52,6 +57,42 @@ SymEllipse const& SymGCentralConic::SymConic() {
     SymPoint const P = SymPointOf(p);
     m_conic = solver->ellipse_foci_point(F1, F2, distance(F1, F2), distance(P, F1), distance(P, F2), P, central_type());
     return m_conic;
+}
+
+gobject* SymGCentralConic::add_transformed_object(constraint_engine* engine, gtransform* t,
+                                                  TransformedObjectCreationHandler* handler) {
+    if (!engine || !t) return nullptr;
+    if (gobject* known = engine->find_transformed_object(t, this)) return known;
+    return gcentral_conic::add_transformed_object(engine, t, handler);
+}
+
+gcentral_conic* SymGCentralConic::create_same_type(gobject* f1, gobject* f2, gobject* p) {
+    auto* a = dynamic_cast<SymGPoint*>(f1);
+    auto* b = dynamic_cast<SymGPoint*>(f2);
+    auto* on = dynamic_cast<SymGPoint*>(p);
+    if (!a || !b || !on) return gcentral_conic::create_same_type(f1, f2, p);
+    // A parabola holds its vertex first and its focus in both other slots.
+    if (central_type() == parabola_type) return new SymGCentralConic(m_constructor, b, a);
+    return new SymGCentralConic(m_constructor, a, b, on, central_type());
+}
+
+void SymGCentralConic::refresh_symbolic_coefficients() {
+    s_ellipse numeric = ellipse();
+    m_conic.SetRealEllipse(numeric, true);
+}
+
+bool SymGCentralConic::EvaluateConicAt(SymScalar const& v, SCReal value, s_point& p1, s_point& p2, s_point& p3) {
+    auto* a = dynamic_cast<gpoint*>(first_focus());
+    auto* b = dynamic_cast<gpoint*>(second_focus());
+    auto* on = dynamic_cast<gpoint*>(point_on_curve());
+    if (!a || !b || !on) return false;
+    p1 = EvaluatePoint(a, v, value);
+    p2 = EvaluatePoint(b, v, value);
+    p3 = central_type() == parabola_type ? s_point(SCReal(0), SCReal(0)) : EvaluatePoint(on, v, value);
+    for (s_point const* q : {&p1, &p2, &p3})
+        if (!q->x.IsFinite() || !q->y.IsFinite() || !std::isfinite(q->x.AsDouble()) || !std::isfinite(q->y.AsDouble()))
+            return false;
+    return true;
 }
 
 SymPoint SymGCentralConic::SymEvaluate(SymScalar t) const { return EvaluateOn(m_conic, t); }
@@ -138,6 +179,26 @@ void SymGBasicEllipse::GetCoefficients(SymScalar& A, SymScalar& B, SymScalar& C,
     D = -(A * x0 + C * y0);
     E = -(C * x0 + B * y0);
     F = A * x0 * x0 + SymScalar(2) * C * x0 * y0 + B * y0 * y0 - SymScalar(1);
+}
+
+SCReal SymGBasicEllipse::SimpleParameterValue(SCReal t) {
+    if (SymConicType() != ellipse_type) return t;
+    return SCReal(std::tan(M_PI * t.AsDouble()));
+}
+
+SymPoint SymGBasicEllipse::SymEvaluateSimpleParameter(SymScalar t) {
+    int status = 0;
+    return SymConic().evaluate(t, status);
+}
+
+SymPoint SymGBasicEllipse::ProjectPointOnCurve(SymPoint p) {
+    SymEllipse const& value = SymConic();
+    s_point const centre = value.origin.RealPoint();
+    s_point const at = p.RealPoint();
+    SCReal const polar(std::atan2((at.y - centre.y).AsDouble(), (at.x - centre.x).AsDouble()));
+    SymGeomModel* model = value.Model();
+    SymScalar const angle = model ? model->CreateAngle(polar) : SymScalar(polar);
+    return EvaluateOn(value, angle);
 }
 
 void SymGBasicEllipse::UpdateTransformedObject(SymGBasicEllipse* image, SymTransform const& transform, int inverse,

@@ -14,6 +14,9 @@
 #include "symgeometry/SymConstructEllipse.h"
 // Conics through points, from foci and from an equation.
 #include "symgeometry/SymConstructCentralConic.h"
+// Images.
+#include "geometry/gtransform.h"
+#include "symgeometry/SymConstructTransform.h"
 
 namespace {
 
@@ -41,6 +44,20 @@ edge* FirstEdge(gellipse* conic, edge*& image) {
         e = conic->unelim_adjacent_next();
     }
     return e;
+}
+
+// The image step of a conic tied to its source by image edges; the exact
+// value follows the source's through the transformation.
+int MatchImage(gellipse* conic, edge* e, construction*& step, bool make) {
+    SymGeometryConstructor* k = ConstructorOf(conic);
+    auto* image_edge = dynamic_cast<gimage*>(e);
+    auto* t = dynamic_cast<gtransform*>(e->first());
+    if (!k || !image_edge || !image_edge->partner() || !t)
+        return match_point_transformation_edge(conic, e, step, make) ? 1 : 0;
+    if (make)
+        step = new SymConstructTransformationImage(k, t, image_edge->partner()->other_vertex(t), conic,
+                                                   image_edge->is_source() ? 1 : 0);
+    return 1;
 }
 
 } // namespace
@@ -82,7 +99,8 @@ int SymGBasicEllipse::sym_match_ellipse2(gellipse* conic, construction*& step, b
     }
     edge* image = nullptr;
     edge* e1 = FirstEdge(conic, image);
-    if (!e1) return 0;
+    // A weight-2 image edge alone: the image of another conic.
+    if (!e1) return image ? MatchImage(conic, image, step, make) : 0;
     edge* e2 = conic->unelim_adjacent_next();
     switch (Kind(e1)) {
     case kCeDependency:
@@ -91,7 +109,7 @@ int SymGBasicEllipse::sym_match_ellipse2(gellipse* conic, construction*& step, b
         return 1;
     case kCeImage:
         if (e2) return 0;
-        return match_point_transformation_edge(conic, e1, step, make) ? 1 : 0;
+        return MatchImage(conic, e1, step, make);
     case kCeOnCurve:
         if (Kind(e2) != kCeOnCurve) return 0;
         if (!make) return 1;

@@ -14,6 +14,10 @@ public:
     SymGEllipse(SymGeometryConstructor* constructor, s_ellipse const& value);
 
     bool match_construction(construction*& step, bool make) override;
+    // The image under t with its exact value, tied by image edges of weight
+    // 2; the known image when t already has one of this conic.
+    gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
+                                    TransformedObjectCreationHandler* handler) override;
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGEllipse(*this); }
 
     SymScalar SymParameter(SymPoint const& p) override { return ParameterOn(m_conic, p); }

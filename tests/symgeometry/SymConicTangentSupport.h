@@ -3,6 +3,7 @@
 // Small figures around one conic whose exact value is held by a general conic
 // object: points and lines carry named variables at their positions.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -102,6 +103,25 @@ struct Scene {
         return true;
     }
 };
+
+// Largest difference of the six coefficients, each conic scaled to a largest
+// coefficient of 1 and signed alike.
+inline double CoefficientGap(s_ellipse const& a, s_ellipse const& b) {
+    auto six = [](s_ellipse const& e) {
+        SCReal A, B, C, D, E, F;
+        e.get_coefficients(A, B, C, D, E, F);
+        std::vector<double> k = {A.AsDouble(), B.AsDouble(), C.AsDouble(), D.AsDouble(), E.AsDouble(), F.AsDouble()};
+        double big = 0;
+        for (double x : k)
+            if (std::fabs(x) > std::fabs(big)) big = x;
+        for (double& x : k) x /= big;
+        return k;
+    };
+    std::vector<double> const p = six(a), q = six(b);
+    double gap = 0;
+    for (int i = 0; i < 6; ++i) gap = std::max(gap, std::fabs(p[i] - q[i]));
+    return gap;
+}
 
 // The line's numeric value with a unit normal.
 inline s_line Unit(s_line l) {

@@ -25,25 +25,6 @@ using namespace conic_tangent_test;
 
 namespace {
 
-// Largest difference of the six coefficients, each conic scaled to a largest
-// coefficient of 1 and signed alike.
-double CoefficientGap(s_ellipse const& a, s_ellipse const& b) {
-    auto six = [](s_ellipse const& e) {
-        SCReal A, B, C, D, E, F;
-        e.get_coefficients(A, B, C, D, E, F);
-        std::vector<double> k = {A.AsDouble(), B.AsDouble(), C.AsDouble(), D.AsDouble(), E.AsDouble(), F.AsDouble()};
-        double big = 0;
-        for (double x : k)
-            if (std::fabs(x) > std::fabs(big)) big = x;
-        for (double& x : k) x /= big;
-        return k;
-    };
-    std::vector<double> const p = six(a), q = six(b);
-    double gap = 0;
-    for (int i = 0; i < 6; ++i) gap = std::max(gap, std::fabs(p[i] - q[i]));
-    return gap;
-}
-
 s_point Real(SymPoint const& p) { return p.RealPoint(); }
 
 struct Figure {
