@@ -122,7 +122,7 @@ TEST(EquationsOfMotionSympy, SpringAndMotorDrivenSliderCrank) {
     std::ostringstream rows;
     rows.precision(17);
     int made = 0;
-    for (int state = 0; state < 10; ++state) {
+    for (int state = 0; state < 20; ++state) {
         // A mass m hanging from a spring (constant k, natural length L0) fixed at the origin.
         double const k = between(1, 8), L0 = between(0.5, 2), m = between(0.5, 3);
         double const x = between(-1, 1), y = between(-3, -1), vx = between(-1, 1), vy = between(-1, 1);
@@ -159,7 +159,7 @@ TEST(EquationsOfMotionSympy, SpringAndMotorDrivenSliderCrank) {
         rows << '\n';
         ++made;
     }
-    for (int state = 0; state < 14; ++state) {
+    for (int state = 0; state < 24; ++state) {
         // Crank O-A of length r turned by a motor, rod A-B of length l, slider B
         // on the x axis, pendulum B-C of length L with a bob of mass m at C.
         double const r = between(0.5, 1), l = between(1.5, 2.5), L = between(0.5, 2), m = between(0.5, 3);
