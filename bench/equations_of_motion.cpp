@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "algebra/SymScalar.h"
