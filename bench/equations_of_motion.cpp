@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "algebra/SymScalar.h"
@@ -68,6 +71,37 @@ void BM_FreeAccelerations(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeAccelerations)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
+#ifdef LUMBRA_HAVE_GINAC
+// The chain's acceleration matrix written out for GiNaC.
+GiNaC::matrix GinacMatrix(int n, std::vector<GiNaC::symbol>& q) {
+    for (int i = 0; i < n; ++i) q.emplace_back("q" + std::to_string(i));
+    GiNaC::matrix j{unsigned(n), unsigned(n)};
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            double below = 0;
+            for (int k = std::max(a, b); k < n; ++k) below += Mass(k);
+            j(unsigned(a), unsigned(b)) =
+                -below * Length(a) * Length(b) * GiNaC::cos(q[std::size_t(a)] - q[std::size_t(b)]);
+        }
+    return j;
+}
+
+// Mean microseconds of one call, over repetitions that fill at least 50 ms.
+template <class F>
+double MicrosecondsPerCall(F f) {
+    using Clock = std::chrono::steady_clock;
+    long reps = 0;
+    auto const start = Clock::now();
+    auto now = start;
+    do {
+        f();
+        ++reps;
+        now = Clock::now();
+    } while (now - start < std::chrono::milliseconds(50));
+    return std::chrono::duration<double, std::micro>(now - start).count() / double(reps);
+}
+#endif
+
 void BM_Determinant(benchmark::State& state) {
     int const n = int(state.range(0));
     Chain chain(n);
@@ -79,6 +113,15 @@ void BM_Determinant(benchmark::State& state) {
     DenseMatrix jacobian(n, n);
     m.ComputeForceAccelerationJacobian(coordinates, jacobian);
     for (auto _ : state) benchmark::DoNotOptimize(jacobian.Determinant());
+#ifdef LUMBRA_HAVE_GINAC
+    // Ours over GiNaC's on the same matrix, timed one after the other.
+    std::vector<GiNaC::symbol> q;
+    GiNaC::matrix const j = GinacMatrix(n, q);
+    double const ours = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(jacobian.Determinant()); });
+    double const ginac = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(j.determinant()); });
+    state.counters["ginac_us"] = ginac;
+    state.counters["ratio_to_ginac"] = ours / ginac;
+#endif
 }
 BENCHMARK(BM_Determinant)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
@@ -86,15 +129,7 @@ BENCHMARK(BM_Determinant)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 void BM_GinacDeterminant(benchmark::State& state) {
     int const n = int(state.range(0));
     std::vector<GiNaC::symbol> q;
-    for (int i = 0; i < n; ++i) q.emplace_back("q" + std::to_string(i));
-    GiNaC::matrix j{unsigned(n), unsigned(n)};
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b) {
-            double below = 0;
-            for (int k = std::max(a, b); k < n; ++k) below += Mass(k);
-            j(unsigned(a), unsigned(b)) =
-                -below * Length(a) * Length(b) * GiNaC::cos(q[std::size_t(a)] - q[std::size_t(b)]);
-        }
+    GiNaC::matrix const j = GinacMatrix(n, q);
     for (auto _ : state) benchmark::DoNotOptimize(j.determinant());
 }
 BENCHMARK(BM_GinacDeterminant)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);

@@ -44,7 +44,9 @@ void CodeGenerator::NoteVariableIdentifiers(SymScalar const& scalar) {
 CEString CodeGenerator::GenerateFunctionOrInline(CEString const& name, SymScalar& scalar) {
     NoteVariableIdentifiers(scalar);
     CEString function_name = IdentifierName(name);
-    if (ContainsIntermediateVariable(scalar)) {
+    // A list of differential equations is its own procedure, which computes
+    // its intermediate variables from the state: it is never wrapped.
+    if (ContainsIntermediateVariable(scalar) && scalar.type() != rv_ode_list) {
         codefragment fragment;
         GenerateFunction(function_name, scalar, fragment);
         function_definitions.Prepend(forward_declarations);

@@ -143,6 +143,9 @@ void MechanicsEngine::ResolveConstraints(bool mechanics) {
     graph.set_replan(true);
     SymGeomModel& model = engine->SymbolicModel();
     model.SetChanged(true);
+    // A full run starts from an empty model: a distance or angle recorded by an
+    // earlier run would carry the values of before into this one's exact results.
+    model.Clear();
     bool const saved = model.m_mechanics_resolve;
     model.m_mechanics_resolve = mechanics;
     graph.resolve_constraints();

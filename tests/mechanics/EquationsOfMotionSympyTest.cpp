@@ -121,7 +121,8 @@ TEST(EquationsOfMotionSympy, ChainsOfPendulums) {
     std::uniform_real_distribution<double> size(0.5, 3);
     std::ostringstream rows;
     rows.precision(17);
-    for (int state = 0; state < 20; ++state) {
+    // Twenty states of the pendulum and twenty of the double pendulum.
+    for (int state = 0; state < 40; ++state) {
         int const k = 1 + state % 2;
         GeometryEngine geometry;
         MechanicsEngine mechanics(&geometry);
@@ -178,5 +179,5 @@ TEST(EquationsOfMotionSympy, ChainsOfPendulums) {
     ProcessResult result = RunProcess(kPython, {"-c", kChecker}, rows.str(), false, 600);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     if (result.out.rfind("no-sympy", 0) == 0) GTEST_SKIP() << "sympy is not installed";
-    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "rows 20 failures 0") << result.out;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "rows 40 failures 0") << result.out;
 }

@@ -603,9 +603,9 @@ TEST(Simulation, EllipticIntegralAgreesWithMpmath) {
     EXPECT_EQ(r.out, "ok\n");
 }
 // The pendulum's differential equations written as Python by the "python"
-// notation: python3 runs the ODE procedure at the initial state, and the
-// velocity's derivative equals our numeric acceleration there. Several start
-// angles go to one python3 process.
+// notation: python3 runs the whole text, then its ODE procedure at the
+// initial state, and the velocity's derivative equals our numeric
+// acceleration there. Several start angles go to one python3 process.
 TEST(Simulation, DifferentialEquationsRunAsPython) {
     constexpr char const* kPython = "/usr/bin/python3";
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
@@ -620,17 +620,13 @@ TEST(Simulation, DifferentialEquationsRunAsPython) {
         ASSERT_TRUE(GeometryEngineNameBasedInterface::ReturnAs(SymExpression(equations), text, CEString("python"), 0,
                                                                MathDisplayStyle()));
         std::string const python = toUTF8(text);
-        // The procedure is the part from its header on; what comes before it
-        // is the wrapper every scalar gets.
-        std::size_t const header = python.find("def ODEFunction");
-        ASSERT_NE(header, std::string::npos) << python;
+        ASSERT_NE(python.find("def ODEFunction"), std::string::npos) << python;
         std::vector<double> positions, velocities;
         p.nbi.FreeConstraintStartValues(Names{p.free}, positions, velocities);
         ASSERT_EQ(positions.size(), 1u);
         double const ours = p.nbi.FreeConstraintAccelerationReal(p.free).AsDouble();
         EXPECT_NEAR(ours, -kGravity * std::sin(theta0), 1e-8);
-        cases << "#CASE " << positions[0] << ' ' << velocities[0] << ' ' << ours << '\n'
-              << python.substr(header) << '\n';
+        cases << "#CASE " << positions[0] << ' ' << velocities[0] << ' ' << ours << '\n' << python << '\n';
     }
     ProcessResult r = RunProcess(kPython,
                                  {"-c",
@@ -640,15 +636,15 @@ TEST(Simulation, DifferentialEquationsRunAsPython) {
                                   " head, code = block.split('\\n', 1)\n"
                                   " x, v, ours = (float(s) for s in head.split())\n"
                                   " env = {'math': math}\n"
-                                  " exec(code, env)\n"
+                                  " exec(compile(code, 'equations', 'exec'), env)\n"
                                   " y = [0.0, 0.0]\n"
                                   " env['ODEFunction'](0.0, [x, v], y)\n"
                                   " if abs(y[0] - v) > 1e-12 or abs(y[1] - ours) > 1e-9:\n"
                                   "  failures += 1; print(head, y)\n"
                                   "print('failures', failures)\n"},
                                  cases.str(), false, 60);
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(r.out, "failures 0\n") << cases.str().substr(0, 600);
+    ASSERT_EQ(r.exitStatus, 0) << r.err << cases.str().substr(0, 3000);
+    EXPECT_EQ(r.out, "failures 0\n") << cases.str().substr(0, 3000);
 }
 
 // With a unit second derivative of the pendulum's angle, the forces do the

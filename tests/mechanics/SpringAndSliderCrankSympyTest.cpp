@@ -30,8 +30,7 @@ constexpr char const* kPython = "/usr/bin/python3";
 // Rows "spring|k|L0|m|x|y|vx|vy|exact ax|exact ay|numeric ax|numeric ay" and
 // "slider|r|l|L|m|sc|sb|sp|q0|w|a|p|v|exact|numeric" (sc, sb, sp: which way
 // the crank, the rod and the pendulum run along their directions); a "driven"
-// row is a slider row whose exact value is not compared: with the motor
-// turning, the exact acceleration still disagrees (the numeric one agrees).
+// row is a slider row whose motor turns.
 constexpr char const* kChecker = R"PY(
 import sys
 try:
@@ -83,7 +82,7 @@ for row in sys.stdin:
     for i in range(n):
         exact, numeric = ours[i], ours[n + i]
         tol = 1 + abs(theirs[i])
-        exact_wrong = f[0] != 'driven' and abs(exact - theirs[i]) > 1e-9 * tol
+        exact_wrong = abs(exact - theirs[i]) > 1e-9 * tol
         if exact_wrong or abs(numeric - theirs[i]) > 1e-8 * tol:
             failures.append(f'{f[0]} {i}: sympy {theirs[i]} exact {exact} numeric {numeric}')
 print(f'rows {rows} failures {len(failures)}')
@@ -123,7 +122,7 @@ TEST(EquationsOfMotionSympy, SpringAndMotorDrivenSliderCrank) {
     std::ostringstream rows;
     rows.precision(17);
     int made = 0;
-    for (int state = 0; state < 10; ++state) {
+    for (int state = 0; state < 20; ++state) {
         // A mass m hanging from a spring (constant k, natural length L0) fixed at the origin.
         double const k = between(1, 8), L0 = between(0.5, 2), m = between(0.5, 3);
         double const x = between(-1, 1), y = between(-3, -1), vx = between(-1, 1), vy = between(-1, 1);
@@ -160,7 +159,7 @@ TEST(EquationsOfMotionSympy, SpringAndMotorDrivenSliderCrank) {
         rows << '\n';
         ++made;
     }
-    for (int state = 0; state < 14; ++state) {
+    for (int state = 0; state < 24; ++state) {
         // Crank O-A of length r turned by a motor, rod A-B of length l, slider B
         // on the x axis, pendulum B-C of length L with a bob of mass m at C.
         double const r = between(0.5, 1), l = between(1.5, 2.5), L = between(0.5, 2), m = between(0.5, 3);
