@@ -60,7 +60,8 @@ void TextInputScalarUIElement::AddLuaInput(codefragment& f, int& index) {
 
 bool TextInputScalarUIElement::AddLuaControl(codefragment& f, bool comma) {
     Comma(f, comma);
-    f.Add(T("{label = ") + LuaStringLiteral(m_label) + T(", value = ") + ElementFormat(*this, m_initial_value) +
+    // In full, as the slider's: the box's text is read back into the variable.
+    f.Add(T("{label = ") + LuaStringLiteral(m_label) + T(", value = ") + Num(m_initial_value) +
           T(", type = \"textInput\"}"));
     return true;
 }
@@ -372,8 +373,10 @@ void SliderInputScalarUIElement::AddLuaInput(codefragment& f, int& index) {
 
 bool SliderInputScalarUIElement::AddLuaControl(codefragment& f, bool comma) {
     Comma(f, comma);
-    f.Add(T("{label = ") + LuaStringLiteral(m_label) + T(", value = ") + ElementFormat(*this, m_initial_value) +
-          T(", min = ") + ElementFormat(*this, m_minimum) + T(", max = ") + ElementFormat(*this, m_maximum) +
+    // The start value in full: the host reads the variable back from it, and
+    // five digits would move the figure away from its solved place.
+    f.Add(T("{label = ") + LuaStringLiteral(m_label) + T(", value = ") + Num(m_initial_value) + T(", min = ") +
+          ElementFormat(*this, m_minimum) + T(", max = ") + ElementFormat(*this, m_maximum) +
           T(", type = \"slider\", duration =") + Dec(m_duration) + T(",style = ") + Dec(m_animation_style) +
           T(",delta = 0.1"));
     AddLuaIncrementFunction(f);
