@@ -176,11 +176,14 @@ local function run(path)
 
     phase = "controls"
     env.addControls()
-    for _, entry in ipairs(env.controlArray) do
+    for index, entry in ipairs(env.controlArray) do
         local control = {text = tostring(entry.value), value = tonumber(entry.value) or 0}
         function control:getValue() return self.value end
         function control:getText() return self.text end
-        function control:setText(text) self.text = tostring(text) end
+        function control:setText(text)
+            self.text = tostring(text)
+            record("setText" .. index, self.text)
+        end
         entry.objValue = control
         function entry:setPos(sx, sy) self.sx, self.sy = sx, sy end
         if os.getenv("LUA_HOST_TEXT") and entry.type == "functionTextInput" then
