@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,6 +52,7 @@ struct Point2 {
 struct Solved {
     std::string lua;
     std::vector<Point2> points;
+    std::map<std::string, Point2> named;
     std::string errors;
 };
 
@@ -65,9 +68,11 @@ Solved Solve(std::string const& program) {
     Solved solved;
     solved.errors = toUTF8(handler.CollectErrorJson());
     std::string const xml = toUTF8(handler.GenerateXML());
-    std::regex const point("<point id='[^']*' name='[^']*' x='([^']*)' y='([^']*)'>");
-    for (std::sregex_iterator it(xml.begin(), xml.end(), point), end; it != end; ++it)
-        solved.points.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    std::regex const point("<point id='([^']*)' name='[^']*' x='([^']*)' y='([^']*)'>");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), point), end; it != end; ++it) {
+        solved.points.push_back({std::stod((*it)[2]), std::stod((*it)[3])});
+        solved.named[(*it)[1]] = solved.points.back();
+    }
     GeometryEngineNameBasedInterface& nbi = handler.GetNameBasedInterface();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
     bool const simulate = mechanics && mechanics->CountFreeAccelerations() > 0;
@@ -151,6 +156,35 @@ TEST(LuaAppExamples, ScriptsCompileRunAndDrawTheSolvedPoints) {
         }
         EXPECT_GT(drawn, 0) << path << "\n" << s.lua;
     }
+
+    // The point dragged round the circle lands on the circle, towards the
+    // dragged position, where a figure solved with that angle has it.
+    std::string const circle_path = paths[std::find(names.begin(), names.end(), "app_drag_circle.lmb") - names.begin()];
+    std::vector<Call> const& circle_calls = calls[circle_path];
+    Call const* target = nullptr;
+    Call const* ring = nullptr;
+    for (Call const& call : circle_calls)
+        if (call.phase == "onMove1" && call.name == "target") target = &call;
+        else if (call.phase == "onMove1" && call.name == "drawCircle") ring = &call;
+    ASSERT_TRUE(target && ring) << solved[circle_path].lua;
+    double const cx = ring->numbers[0], cy = ring->numbers[1], r = ring->numbers[2];
+    double const angle = std::atan2(target->numbers[1] - cy, target->numbers[0] - cx);
+    Point2 const expected{cx + r * std::cos(angle), cy + r * std::sin(angle)};
+    bool found = false;
+    for (Call const& call : circle_calls)
+        if (call.phase == "onMove1" && call.name == "drawPoint")
+            found = found || std::hypot(call.numbers[0] - expected.x, call.numbers[1] - expected.y) < 1e-9;
+    EXPECT_TRUE(found) << "no point at " << expected.x << ", " << expected.y;
+
+    std::string program = ReadFile(std::string(LUMBRA_SOURCE_DIR) + "/examples/app_drag_circle.lmb");
+    char value[64];
+    std::snprintf(value, sizeof value, "value t %.17g\n", angle < 0 ? angle + 2 * M_PI : angle);
+    program.insert(program.find("parametric"), value);
+    // The solver places the circle anew; P sits on it at the dragged angle.
+    Solved again = Solve(program);
+    Point2 const o = again.named["O"], p = again.named["P"], q = again.named["O_r"];
+    EXPECT_NEAR(std::hypot(p.x - o.x, p.y - o.y), std::hypot(q.x - o.x, q.y - o.y), 1e-9) << again.errors;
+    EXPECT_NEAR(std::remainder(std::atan2(p.y - o.y, p.x - o.x) - angle, 2 * M_PI), 0.0, 1e-9) << again.errors;
 }
 
 } // namespace
