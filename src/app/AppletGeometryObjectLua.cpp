@@ -128,18 +128,16 @@ void AppletGeometryLineSegment::AddLuaDrawCode(codefragment& fragment, CEString 
     AddLuaVisibilityTestStartCode(fragment);
     fragment.Add(CEString("drawLine(TranMat, ") + context + CEString(", ") + m_first->XString(false) + CEString(", ") +
                  m_first->YString(false) + CEString(", ") + m_second->XString(false) + CEString(", ") +
-                 m_second->YString(false) + CEString(", ") + LuaColour(*this) + CEString(", ") +
-                 Dec(m_line_thickness) + CEString(", ") + Dec(m_arrow) + CEString(", ") + GetLuaStyle() +
-                 CEString(");"));
+                 m_second->YString(false) + CEString(", ") + LuaColour(*this) + CEString(", ") + Dec(m_line_thickness) +
+                 CEString(", ") + Dec(m_arrow) + CEString(", ") + GetLuaStyle() + CEString(");"));
     AddLuaVisibilityTestEndCode(fragment);
 }
 
 void AppletGeometryInfiniteLine::AddLuaDrawCode(codefragment& fragment, CEString const& context) {
     AddLuaVisibilityTestStartCode(fragment);
     fragment.Add(CEString("drawInfiniteLine(wrld, TranMat, ") + context + CEString(", ") + AString(false) +
-                 CEString(", ") + BString(false) + CEString(", ") + CString(false) + CEString(", ") +
-                 LuaColour(*this) + CEString(", ") + Dec(m_line_thickness) + CEString(", ") + GetLuaStyle() +
-                 CEString(")"));
+                 CEString(", ") + BString(false) + CEString(", ") + CString(false) + CEString(", ") + LuaColour(*this) +
+                 CEString(", ") + Dec(m_line_thickness) + CEString(", ") + GetLuaStyle() + CEString(")"));
     AddLuaVisibilityTestEndCode(fragment);
 }
 
@@ -183,8 +181,8 @@ void AppletGeometryCircle::AddLuaDrawCode(codefragment& fragment, CEString const
     AddLuaVisibilityTestStartCode(fragment);
     fragment.Add(CEString("drawCircle(TranMat, ") + context + CEString(", ") + XString(false) + CEString(", ") +
                  YString(false) + CEString(", ") + RString(false) + CEString(filled ? ",true, " : ",false, ") +
-                 LuaColour(*this) + CEString(", ") + (filled ? LuaFill(*this) : CEString("{0,0,0}")) +
-                 CEString(", ") + Dec(m_line_thickness) + CEString(", ") + GetLuaStyle() + CEString(");"));
+                 LuaColour(*this) + CEString(", ") + (filled ? LuaFill(*this) : CEString("{0,0,0}")) + CEString(", ") +
+                 Dec(m_line_thickness) + CEString(", ") + GetLuaStyle() + CEString(");"));
     AddLuaVisibilityTestEndCode(fragment);
 }
 
@@ -232,8 +230,8 @@ void AppletGeometryArc::AddLuaBoundsCode(codefragment& fragment) {
 }
 
 void AppletGeometryArc::AddLuaSubmitCode(codefragment& fragment, bool forward, CEString const& context) {
-    fragment.Add(context + CEString(forward ? ":submitPolyLine(TranMat," : ":submitPolyLineReverse(TranMat,") +
-                 m_name + CEString("_points)"));
+    fragment.Add(context + CEString(forward ? ":submitPolyLine(TranMat," : ":submitPolyLineReverse(TranMat,") + m_name +
+                 CEString("_points)"));
 }
 
 void AppletGeometryArc::AddLuaDrawCode(codefragment& fragment, CEString const& context) {

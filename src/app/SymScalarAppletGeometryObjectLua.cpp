@@ -22,8 +22,7 @@ void SymScalarAppletGeometryConic::AddLuaDeclarationCode(codefragment& fragment,
     AddJavaScriptDeclarationCode(fragment, generator);
 }
 
-void SymScalarAppletGeometryParametricCurve::AddLuaDeclarationCode(codefragment& fragment,
-                                                                   CCodeGenerator* generator) {
+void SymScalarAppletGeometryParametricCurve::AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator) {
     AddJavaScriptDeclarationCode(fragment, generator);
 }
 

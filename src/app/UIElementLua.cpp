@@ -8,8 +8,8 @@
 
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
-#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalMaintenance.h"
 #include "app/AppletGeometryObject.h"
 #include "app/LuaScript.h"
 #include "app/SymScalarAppletGeometryObject.h"
@@ -192,9 +192,10 @@ void FunctionTextInputScalarUIElement::AddLuaInput(codefragment& f, int& index) 
     f.Add(T("if setfenv then ") + u + T(" = loadstring(") + source + T(") if ") + u + T(" then setfenv(") + u +
           T(", ") + u + T("Env) end else ") + u + T(" = load(") + source + T(", \"=function\", \"t\", ") + u +
           T("Env) end"));
-    f.Add(T("if ") + u + T("~=nil then local ok, g = pcall(") + u + T(") if ok and type(g) == \"function\" then "
-                                                                       "local good, y = pcall(g, 0) if good and "
-                                                                       "type(y) == \"number\" then ") +
+    f.Add(T("if ") + u + T("~=nil then local ok, g = pcall(") + u +
+          T(") if ok and type(g) == \"function\" then "
+            "local good, y = pcall(g, 0) if good and "
+            "type(y) == \"number\" then ") +
           v + T(" = g end end end"));
     ++index;
 }
@@ -333,17 +334,15 @@ void DraggablePointProportionalScalarUIElement::AddLuaCircularBoundsCheck(codefr
             AddLuaCircularBoundsCheck(f, cmax, opp, cmin, to_max + T("+2*math.pi"), to_min, wrap);
         else if (opp.AsDouble() < cmin.AsDouble())
             AddLuaCircularBoundsCheck(f, opp, cmin, cmax, to_min, CEString(), to_max);
-        else
-            AddLuaCircularBoundsCheck(f, cmin, cmax, opp, CEString(), to_max, to_min);
+        else AddLuaCircularBoundsCheck(f, cmin, cmax, opp, CEString(), to_max, to_min);
     } else if (cmin.AsDouble() > cmax.AsDouble()) {
         f.Add(T("if ") + v + T("<") + smin + T(" then ") + v + T(" = ") + v + T(" + 2*math.pi end"));
     }
     if (!(std::fabs(shift) < 1e-8)) f.Add(v + T("=") + v + T("+") + LuaScriptFixed(shift));
 }
 
-void DraggablePointProportionalScalarUIElement::AddLuaCircularBoundsCheck(codefragment& f, SCReal a, SCReal b,
-                                                                          SCReal c, CEString const& first,
-                                                                          CEString const& second,
+void DraggablePointProportionalScalarUIElement::AddLuaCircularBoundsCheck(codefragment& f, SCReal a, SCReal b, SCReal c,
+                                                                          CEString const& first, CEString const& second,
                                                                           CEString const& otherwise) {
     CEString const v = LuaScriptName(m_scalar);
     f.Add(T("if (") + v + T(">") + Fixed(a) + T(") and (") + v + T("<=") + Fixed(b) + T(") then ") + first + T(" "));

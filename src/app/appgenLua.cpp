@@ -164,8 +164,9 @@ void LuaGenerator::AddInit(codefragment& f) {
     Inputs().AddLuaInit(f);
     Outputs().AddLuaInit(f);
     f.level = 1;
-    f.Add(CEString("doFullUpdate(commonGlobal.world, commonGlobal.screenBox, commonGlobal.canvas, "
-                   "commonGlobal.context, commonGlobal.world2Screen, commonGlobal.screen2World);"));
+    f.Add(
+        CEString("doFullUpdate(commonGlobal.world, commonGlobal.screenBox, commonGlobal.canvas, "
+                 "commonGlobal.context, commonGlobal.world2Screen, commonGlobal.screen2World);"));
     f.Add(CEString(" "));
     Inputs().AddLuaOnChange(f, m_model->m_automatic_bounds);
     CloseFunction(f, " ");
@@ -182,9 +183,9 @@ int LuaGenerator::AddLua(codefragment& f) {
     AddMathFunctions(f);
     f.Add(CEString("FIXED_ASPECT_RATIO = ") + CEString(m_fixed_aspect_ratio ? "1" : "0"));
     f.Add(CEString("FIXED_BOUNDS = ") + CEString(m_model->m_automatic_bounds ? "0" : "1"));
-    f.Add(CEString("BACKGROUND_COLOR = ") +
-          AppletGeometryObject::MakeLuaColor(m_model->m_background_red, m_model->m_background_green,
-                                             m_model->m_background_blue));
+    f.Add(CEString("BACKGROUND_COLOR = ") + AppletGeometryObject::MakeLuaColor(m_model->m_background_red,
+                                                                               m_model->m_background_green,
+                                                                               m_model->m_background_blue));
     AddVars(f);
     f.level = 0;
 

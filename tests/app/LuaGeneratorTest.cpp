@@ -111,8 +111,9 @@ TEST(LuaGenerator, ControlTableIndicesBoundsAndNames) {
     model.m_world_bounds.ymin = SCReal(-1);
     model.m_world_bounds.ymax = SCReal(4);
     std::string const lua = Script(model);
-    EXPECT_TRUE(Has(lua, "        { type = \"randomButton\",\n        }\n,        {label = \"a\\\"]] os.exit(3) "
-                         "--\\010\", value = 2.5, type = \"textInput\"}\n"))
+    EXPECT_TRUE(Has(lua,
+                    "        { type = \"randomButton\",\n        }\n,        {label = \"a\\\"]] os.exit(3) "
+                    "--\\010\", value = 2.5, type = \"textInput\"}\n"))
         << lua;
     EXPECT_TRUE(Has(lua, "a = tonumber(controlArray[2].objValue:getText())")) << lua;
     EXPECT_TRUE(Has(lua, "controlArray[3].objValue:setText(string.format(\"%.5g\",")) << lua;
@@ -182,8 +183,8 @@ TEST(LuaGenerator, EveryControlKindRunsUnderTheHost) {
     std::string const host = std::string(LUMBRA_SOURCE_DIR) + "/tests/app/lua/host.lua";
     // The first shown value of the output a + v + f(u), with u = 1, for the typed text.
     auto run = [&](char const* typed) {
-        ProcessResult r = RunProcess("/usr/bin/env", {std::string("LUA_HOST_TEXT=") + typed, lua, host, path}, "",
-                                     false, 60);
+        ProcessResult r =
+            RunProcess("/usr/bin/env", {std::string("LUA_HOST_TEXT=") + typed, lua, host, path}, "", false, 60);
         EXPECT_EQ(r.exitStatus, 0) << typed << "\n" << r.out << r.err << script;
         EXPECT_FALSE(Has(r.out, "error")) << r.out;
         for (char const* call : {"increment2 drawPoint", "decrement8 drawPoint", "tobeginning8 drawPoint",
