@@ -68,6 +68,59 @@ TEST(LuaGenerator, PointCircleAndConicLines) {
     EXPECT_TRUE(Has(compute, "for JGOB3T_i = 1, 150 do")) << compute;
 }
 
+TEST(LuaGenerator, SegmentLinePolygonAndCurveLines) {
+    AppletGeometryPoint p, q;
+    p.m_name = CEString("JGOB0");
+    q.m_name = CEString("JGOB1");
+    AppletGeometryLineSegment vector(&p, &q);
+    vector.m_name = CEString("JGOB2");
+    vector.m_arrow = 2;
+    vector.m_line_style = 103;
+    EXPECT_EQ(Lines([&](codefragment& f) { vector.AddLuaDrawCode(f, CEString("ctx")); }),
+              "drawLine(TranMat, ctx, JGOB0X, JGOB0Y, JGOB1X, JGOB1Y, {0, 0, 0}, 1, 2, \"dashed\");\n");
+    AppletGeometryInfiniteLine line;
+    line.m_name = CEString("JGOB3");
+    EXPECT_EQ(Lines([&](codefragment& f) {
+                  line.AddLuaDrawCode(f, CEString("ctx"));
+                  line.AddLuaiLineBoundsCode(f);
+              }),
+              "drawInfiniteLine(wrld, TranMat, ctx, JGOB3A, JGOB3B, JGOB3C, {0, 0, 0}, 1, \"smooth\")\n"
+              "iLineExtend(wrld, JGOB3A, JGOB3B, JGOB3C)\n");
+    AppletGeometryPolygon polygon;
+    polygon.m_name = CEString("JGOB4");
+    polygon.AddLineSegment(&p);
+    polygon.AddLineSegment(&q);
+    EXPECT_EQ(Lines([&](codefragment& f) { polygon.AddLuaDrawCode(f, CEString("ctx")); }),
+              "ctx:submitStroke( {0, 0, 0}, 1, \"smooth\")\nctx:submitBeginPath()\n"
+              "ctx:submitMoveTo(TranMat, Point(JGOB0X, JGOB0Y))\nctx:submitLineTo(TranMat, Point(JGOB0X, JGOB0Y))\n"
+              "ctx:submitLineTo(TranMat, Point(JGOB1X, JGOB1Y))\nctx:submitLineTo(TranMat, Point(JGOB0X, JGOB0Y))\n"
+              "ctx:clearFill()\n");
+
+    SymScalarAppletGeometryFunction graph(nullptr, -3, 2, 100, Var("x"));
+    graph.m_name = CEString("JGOB5");
+    graph.m_line_thickness = 2;
+    graph.m_line_style = 106;
+    EXPECT_EQ(Lines([&](codefragment& f) {
+                  graph.AddLuaDrawCode(f, CEString("ctx"));
+                  graph.AddLuaBoundsCode(f);
+              }),
+              "drawFunction(wrld, TranMat, ctx, JGOB5Y, 0, 0, {0, 0, 0}, 2, \"smooth\");\n"
+              "addFunctionBounds(wrld, JGOB5Y, -3, 2)\n");
+    SymScalarAppletGeometryParametricCurve curve(nullptr, 0, 1, 100, Var("s"));
+    curve.m_name = CEString("JGOB6");
+    curve.visibilityControlled = true;
+    EXPECT_EQ(
+        Lines([&](codefragment& f) { curve.AddLuaDrawCode(f, CEString("ctx")); }),
+        "if (JGOB6Vis>0) then\n    drawCurve(TranMat, ctx, JGOB6X, JGOB6Y, 0, 1, {0, 0, 0}, 1, \"smooth\")\nend\n");
+    SymScalarAppletGeometryPointFunction moving(Var("s"), Var("s"), Var("s"));
+    EXPECT_EQ(Lines([&](codefragment& f) { moving.AddLuaBoundsCode(f); }), "");
+
+    LuaGenerator degrees(nullptr, CEString(), false, false);
+    std::string const aliases = Lines([&](codefragment& f) { degrees.AddMathFunctions(f); });
+    EXPECT_TRUE(Has(aliases, "sin = function(x) return math.sin(math.rad(x)) end\n")) << aliases;
+    EXPECT_TRUE(Has(aliases, "atan = function(x) return math.deg(math.atan(x)) end\nsinh = math.sinh\n")) << aliases;
+}
+
 // The range code of a point dragged round a circle, for the parameter t.
 std::string CircleRange(double lower, double upper) {
     AppletGeometryCircle circle;
