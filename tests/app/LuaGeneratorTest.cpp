@@ -240,8 +240,11 @@ TEST(LuaGenerator, EveryControlKindRunsUnderTheHost) {
             RunProcess("/usr/bin/env", {std::string("LUA_HOST_TEXT=") + typed, lua, host, path}, "", false, 60);
         EXPECT_EQ(r.exitStatus, 0) << typed << "\n" << r.out << r.err << script;
         EXPECT_FALSE(Has(r.out, "error")) << r.out;
-        for (char const* call : {"increment2 drawPoint", "decrement8 drawPoint", "tobeginning8 drawPoint",
-                                 "toend8 drawPoint", "onMove11 drawCircle"})
+        // The stepped point is (k, m): the advance button moves k from 3 to 4, the
+        // media controls move m from 1 up, down, to 0 and to 4.
+        for (char const* call : {"increment2 drawPoint 1.1", "increment7 drawPoint 4 1 1", "increment8 drawPoint 4 2 1",
+                                 "decrement8 drawPoint 4 1 1", "tobeginning8 drawPoint 4 0 1", "toend8 drawPoint 4 4 1",
+                                 "onMove11 drawCircle"})
             EXPECT_TRUE(Has(r.out, call)) << call << "\n" << r.out;
         size_t at = r.out.find("init setText12 ");
         EXPECT_NE(at, std::string::npos) << r.out;
