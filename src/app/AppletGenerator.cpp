@@ -14,15 +14,6 @@ CEString JavaClassName(CEString const& title) {
     if (name.empty() || (name[0] >= L'0' && name[0] <= L'9')) name = CEString("Applet") + name;
     return name;
 }
-
-// The title on one comment line: a line break would end the comment.
-CEString OneLine(CEString const& title) {
-    CEString line = title;
-    for (auto& c : line)
-        if (c == L'\n' || c == L'\r') c = L' ';
-    return line;
-}
-
 } // namespace
 
 void AppletGenerator::AddApplet(codefragment& f) {
@@ -59,20 +50,4 @@ void AppletGenerator::CreateMathematicaDynamicModule(codefragment& f) {
     f.Add(CEString("]]"));
     --f.level;
     f.Add(CEString("]"));
-}
-
-void LuaGenerator::AddLua(codefragment& f) {
-    f.Add(CEString("-- ") + OneLine(m_title));
-    LuaAppletCodeGenerator generator;
-    m_model->AddLuaDeclarationCode(f, &generator);
-    f.Add(CEString("function computeGeometry()"));
-    ++f.level;
-    m_model->AddLuaComputeCode(f);
-    --f.level;
-    f.Add(CEString("end"));
-    f.Add(CEString("function drawShapes(ctx)"));
-    ++f.level;
-    m_model->AddLuaDrawCode(f);
-    --f.level;
-    f.Add(CEString("end"));
 }

@@ -5,6 +5,9 @@
 // frame (class, module or chunk) and lets the model's objects write their
 // declarations, computations and drawing into it.
 
+#include <vector>
+
+#include "algebra/SymScalarList.h"
 #include "app/appgen.h"
 #include "base/CEString.h"
 
@@ -18,14 +21,39 @@ public:
     CEString m_title;
 };
 
+class SymScalar;
+class gpoint;
+
+// The applet as one Lua script for a host that draws and runs the controls:
+// settings, variables, the table of controls and the functions the host
+// calls to read the inputs, recompute, show the outputs, bound and draw.
 class LuaGenerator : public GenericAppletGenerator {
 public:
-    LuaGenerator(AppletModel* model, CEString const& title, bool first, bool second)
-        : GenericAppletGenerator(model), m_title(title), m_first(first), m_second(second) {}
+    LuaGenerator(AppletModel* model, CEString const& title, bool fixed_aspect_ratio, bool radians)
+        : GenericAppletGenerator(model), m_title(title), m_fixed_aspect_ratio(fixed_aspect_ratio), m_radians(radians) {}
 
-    void AddLua(codefragment& fragment);
+    // The whole script; 1, or 0 with nothing written when the inputs and
+    // outputs cannot be computed.
+    int AddLua(codefragment& fragment);
+    void AddMathFunctions(codefragment& fragment);
+    void AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment);
+    void AddParameterDeclarations(SymScalarList& scalars, codefragment& fragment);
+    void AddVars(codefragment& fragment);
+    void MakeOrphanedObjectsInert(SymScalarList& known);
+    void AddControls(codefragment& fragment);
+    bool AddRandomButtonControl(codefragment& fragment, bool entry_written);
+    void AddUpdateInputs(codefragment& fragment);
+    void AddUpdateOutputs(codefragment& fragment);
+    void AddRecalcGeometry(codefragment& fragment);
+    void AddComputeGeometry(codefragment& fragment);
+    void AddSetMinBounds(codefragment& fragment);
+    void AddDrawShapes(codefragment& fragment);
+    void AddInit(codefragment& fragment);
+    // The engine points of the drag inputs; their applet points become drag handles.
+    void CreateDragHandleList();
 
     CEString m_title;
-    bool m_first;
-    bool m_second;
+    bool m_fixed_aspect_ratio;
+    bool m_radians;
+    std::vector<gpoint const*> m_drag_handles;
 };

@@ -285,6 +285,11 @@ public:
     double JavaScriptAdjustedRadius() const;
     double TypeScriptAdjustedRadius() const;
     double LuaAdjustedRadius() const;
+    // ---- Lua ----
+    void AddLuaBoundsCode(codefragment& fragment) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // A trace copy: no label and no visibility test.
+    void AddLuaDrawTraceCode(codefragment& fragment, CEString const& context) override;
 
     CEString m_label_text;
     bool m_label_shown = false;
@@ -321,6 +326,8 @@ public:
 
     void AddObject(AppletGeometryObject* object);
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     SymScalar m_variable;
     SCReal m_start;
@@ -340,6 +347,8 @@ public:
     virtual int32_t RedTextValue() const;
     virtual int32_t GreenTextValue() const;
     virtual int32_t BlueTextValue() const;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     // Any type but 0 and 1 draws nothing.
     int32_t m_axis_type = 0;
@@ -357,6 +366,8 @@ public:
     ~AppletGeometryPicture() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString m_image_id;
     // Degrees; passed to the page, which does not apply it.
@@ -378,6 +389,8 @@ public:
     void PerhapsMakeInert(SymScalarList& computed) override;
     virtual CEString TString() const = 0;
     virtual CEString JavaTString() const = 0;
+    // ---- Lua ----
+    void AddLuaBoundsCode(codefragment& fragment) override;
 
     // Not owned.
     AppletGeometryPoint* m_moving_point;
@@ -394,6 +407,8 @@ public:
     ~AppletGeometryLineSegment() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     // Not owned: points of the same object list.
     AppletGeometryPoint* m_first;
@@ -409,6 +424,9 @@ public:
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptiLineBoundsCode(codefragment& fragment) override;
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaiLineBoundsCode(codefragment& fragment) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;
@@ -432,6 +450,9 @@ public:
 
     ~AppletGeometryPolygon() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    // ---- Lua ----
+    // Fill and stroke come before the path.
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     void AddLineSegment(AppletGeometryPoint* point);
     // A curved side along an arc of the same object list.
@@ -450,6 +471,9 @@ public:
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // ---- Lua ----
+    void AddLuaBoundsCode(codefragment& fragment) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString XString(bool member) const;
     CEString YString(bool member) const;
@@ -468,6 +492,13 @@ public:
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
     // Continues the path along the points, forwards or backwards.
     virtual void AddJavaScriptSubmitCode(codefragment& fragment, bool forward, CEString const& context);
+    // ---- Lua ----
+    void AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
+    void AddLuaComputeCode(codefragment& fragment) override;
+    void AddLuaBoundsCode(codefragment& fragment) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // Continues the path along the points, forwards or backwards.
+    virtual void AddLuaSubmitCode(codefragment& fragment, bool forward, CEString const& context);
 
     // The count the writers use: at least 1, so that the first point exists.
     int32_t SampleCount() const;
@@ -487,6 +518,8 @@ public:
     ~AppletGeometryConic() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     virtual bool HasCircularParameter() const;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;

@@ -34,8 +34,6 @@ public:
     ~SymScalarAppletGeometryPoint() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
     void CopyToModel(GeometryAppletModel* model) override;
-    // The Lua target's drawing is written by the Lua writer's own code.
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
 
     SymScalar x;
     SymScalar y;
@@ -49,7 +47,9 @@ public:
         : x(x_), y(y_), parameter(parameter_) {}
     ~SymScalarAppletGeometryPointFunction() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
+    // ---- Lua ----
+    // The moving point bounds nothing: its curve does.
+    void AddLuaBoundsCode(codefragment&) override {}
 
     SymScalar x;
     SymScalar y;
@@ -65,7 +65,6 @@ public:
     ~SymScalarAppletGeometryInfiniteLine() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
     void CopyToModel(GeometryAppletModel* model) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
 
     SymScalar a;
     SymScalar b;
@@ -80,7 +79,6 @@ public:
     ~SymScalarAppletGeometryCircle() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
     void CopyToModel(GeometryAppletModel* model) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
 
     SymScalar centerX;
     SymScalar centerY;
@@ -100,9 +98,10 @@ public:
     // The point-on-conic functions name + "X" and name + "Y" of name + "T",
     // only while a dragged point runs along the conic.
     void AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     // Not for a parabola, whose parameter does not wrap.
     bool HasCircularParameter() const override;
+    // ---- Lua ----
+    void AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
 
     SymScalar a;
     SymScalar b;
@@ -124,9 +123,11 @@ public:
     void CopyToModel(GeometryAppletModel* model) override;
     void AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     CEString TString() const override;
     CEString JavaTString() const override;
+    // ---- Lua ----
+    void AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
 
     SymScalar parameter;
     LUMBRA_SYM_APPLET_VISIBILITY
@@ -141,6 +142,9 @@ public:
     void AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // ---- Lua ----
+    void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddLuaBoundsCode(codefragment& fragment) override;
 
     bool hasOwnRange = false;
 };
@@ -153,7 +157,6 @@ public:
     ~SymScalarAppletGeometryArc() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
     void CopyToModel(GeometryAppletModel* model) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
 
     SymScalar t0;
     SymScalar t1;
@@ -166,7 +169,6 @@ public:
     ~SymScalarAppletGeometryLineSegment() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
     void CopyToModel(GeometryAppletModel* model) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     LUMBRA_SYM_APPLET_VISIBILITY
 };
 
@@ -174,7 +176,6 @@ class SymScalarAppletGeometryPolygon : public AppletGeometryPolygon {
 public:
     ~SymScalarAppletGeometryPolygon() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     LUMBRA_SYM_APPLET_VISIBILITY
 };
 
@@ -182,7 +183,6 @@ class SymScalarAppletGeometryPicture : public AppletGeometryPicture {
 public:
     ~SymScalarAppletGeometryPicture() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     LUMBRA_SYM_APPLET_VISIBILITY
 };
 
@@ -191,7 +191,6 @@ public:
     using AppletGeometryTrace::AppletGeometryTrace;
     ~SymScalarAppletGeometryTrace() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     LUMBRA_SYM_APPLET_VISIBILITY
 };
 
@@ -208,7 +207,6 @@ public:
     ~SymScalarAppletGeometryAxis() override;
     void GetGeometryOutputs(SymScalarList& outputs) override;
     void CopyToModel(GeometryAppletModel* model) override;
-    void AddLuaDrawCode(codefragment&, CEString const&) override {}
     LUMBRA_SYM_APPLET_VISIBILITY
 };
 

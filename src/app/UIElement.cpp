@@ -186,7 +186,13 @@ void UIElementList::AddTSDragHandleDec(codefragment& f) {
     JoinDeclarations(*this, f, [](UIElement* e, codefragment& one) { return e->AddTypeScriptDragHandleDec(one); });
 }
 void UIElementList::AddLuaDragHandleDec(codefragment& f) {
-    JoinDeclarations(*this, f, [](UIElement* e, codefragment& one) { return e->AddTypeScriptDragHandleDec(one); });
+    bool first = true;
+    LUMBRA_EACH_ELEMENT(e) {
+        if (e->m_element_type != UIElement::DragHandleElement) continue;
+        if (!first) f.Add(CEString(", "));
+        first = false;
+        e->AddLuaDec(f);
+    }
 }
 
 void UIElementList::AddJSNumericIODeclaration(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddJavaScriptDec(f); }
@@ -253,13 +259,18 @@ void UIElementList::AddResetSimulation(codefragment& f, bool flag) {
 }
 void UIElementList::AddClearDataSets(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddClearDataSets(f); }
 void UIElementList::AddJavaScriptDrawCode(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddJavaScriptDrawCode(f); }
-void UIElementList::AddLuaNumericIODeclaration(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddLuaDec(f); }
-void UIElementList::AddLuaUpdateInputs(codefragment& f) {
-    int counter = 0;
-    LUMBRA_EACH_ELEMENT(e) e->AddLuaInput(f, counter);
+void UIElementList::AddLuaNumericIODeclaration(codefragment& f) {
+    LUMBRA_EACH_ELEMENT(e) if (e->m_element_type != UIElement::DragHandleElement) e->AddLuaDec(f);
 }
-void UIElementList::AddLuaUpdateOutputs(codefragment& f, int counter) {
+// The one random button, when there is one, is entry 1 of the control table.
+int UIElementList::AddLuaUpdateInputs(codefragment& f) {
+    int counter = HaveRandom() ? 1 : 0;
+    LUMBRA_EACH_ELEMENT(e) e->AddLuaInput(f, counter);
+    return counter;
+}
+int UIElementList::AddLuaUpdateOutputs(codefragment& f, int counter) {
     LUMBRA_EACH_ELEMENT(e) e->AddLuaOutput(f, counter);
+    return counter;
 }
 void UIElementList::AddLuaInit(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddLuaInit(f); }
 void UIElementList::AddLuaOnChange(codefragment& f, bool flag) { LUMBRA_EACH_ELEMENT(e) e->AddLuaOnChange(f, flag); }

@@ -189,6 +189,11 @@ public:
     SCReal m_initial_value;
     int32_t m_duration = 4;
     AnimationStyle m_animation_style = AnimateCycle;
+    // ---- Lua ----
+    void AddLuaDec(codefragment& fragment) override;
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
+    void AddLuaIncrementFunction(codefragment& fragment);
 };
 
 // A number box with four player buttons over the whole numbers of a range.
@@ -209,6 +214,15 @@ public:
     SCReal m_maximum;
     SCReal m_minimum;
     SCReal m_initial_value;
+    // ---- Lua ----
+    void AddLuaDec(codefragment& fragment) override;
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
+    void AddLuaIncrementFunction(codefragment& fragment);
+    void AddLuaDecrementFunction(codefragment& fragment);
+    void AddLuaToBeginningFunction(codefragment& fragment);
+    void AddLuaToEndFunction(codefragment& fragment);
 };
 
 // One button that moves the parameter by one per click, bouncing or wrapping.
@@ -230,6 +244,11 @@ public:
     SCReal m_minimum;
     SCReal m_initial_value;
     AnimationStyle m_animation_style = AnimateBackAndForth;
+    // ---- Lua ----
+    void AddLuaDec(codefragment& fragment) override;
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
+    void AddLuaIncrementFunction(codefragment& fragment);
 };
 
 // The parameter follows the reader's clock, once per frame of the timer loop.
@@ -252,6 +271,9 @@ public:
     int32_t m_duration = 0;
     AnimationStyle m_animation_style = AnimateCycle;
     TimerStyle m_timer_style = TimerCustom;
+    // ---- Lua ----
+    // No entry of its own: the index stays.
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
 };
 
 // A random value from a grid over the range each time the page starts.
@@ -270,6 +292,10 @@ public:
     SCReal m_minimum;
     SCReal m_initial_value;
     SCReal m_step{1.0};
+    // ---- Lua ----
+    // The one random button stands for every random input: no entry.
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
+    void AddLuaInit(codefragment& fragment) override;
 };
 
 // ---- the mechanics simulation and its state entries ----
@@ -293,6 +319,9 @@ public:
     SymScalar m_time;
     bool m_go_button;
     bool m_speed_field;
+    // ---- Lua ----
+    // No entry of its own: the index stays.
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
 };
 
 // A coordinate whose acceleration the figure computes: two state entries,
@@ -333,6 +362,9 @@ public:
     bool m_degrees;
     bool m_use_this = false;
     bool m_valid = true;
+    // ---- Lua ----
+    // No entry of its own: the index stays.
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
 };
 
 // A coordinate whose velocity and acceleration are given by expressions of
@@ -383,6 +415,11 @@ public:
 private:
     SymScalar m_velocity_definition;
     SymScalar m_acceleration_definition;
+
+public:
+    // ---- Lua ----
+    // No entry of its own: the index stays.
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
 };
 
 // A number box whose text the page evaluates into the parameter.
@@ -400,6 +437,9 @@ public:
     virtual CEString NameStub();
 
     SCReal m_initial_value;
+    // ---- Lua ----
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
 };
 
 // A box in which the reader retypes a user function of x.
@@ -421,6 +461,11 @@ public:
     CEString DefinitionText(bool with_math_prefix);
 
     bool m_body_mode = false;
+    // ---- Lua ----
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    void AddLuaInit(codefragment& fragment) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
+    CEString LuaFunctionName();
 };
 
 class TextOutputScalarUIElement : public OutputScalarUIElement {
@@ -444,6 +489,9 @@ public:
 
     // Not owned.
     AppletModel* m_model;
+    // ---- Lua ----
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
 };
 
 // A vector shown as "(x, y)".
@@ -465,6 +513,9 @@ public:
 
     // Not owned.
     AppletModel* m_model;
+    // ---- Lua ----
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
 };
 
 // Text outputs whose value a button shows and hides; they start hidden.
@@ -479,6 +530,8 @@ public:
     void CopyToModel(AppletModel* model) override;
     using UIElement::AddJavaScriptOnChange;
     void AddJavaScriptOnChange(codefragment& fragment);
+    // ---- Lua ----
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
 };
 
 class ButtonControlledTextOutputVectorUIElement : public TextOutputVectorUIElement {
@@ -492,6 +545,8 @@ public:
     void CopyToModel(AppletModel* model) override;
     using UIElement::AddJavaScriptOnChange;
     void AddJavaScriptOnChange(codefragment& fragment);
+    // ---- Lua ----
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
 };
 
 class AppletGeometryObject;
@@ -534,6 +589,17 @@ public:
     SCReal m_start;
     SCReal m_lower;
     SCReal m_upper;
+    // ---- Lua ----
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    void AddLuaOutput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
+    void AddLuaOnMoveFunction(codefragment& fragment);
+    // The parameter from the dragged position, by the kind of carrier, then its range.
+    void AddLuaParameter(codefragment& fragment);
+    void AddLuaBoundsCheck(codefragment& fragment);
+    void AddLuaCircularBoundsCheck(codefragment& fragment);
+    void AddLuaCircularBoundsCheck(codefragment& fragment, SCReal a, SCReal b, SCReal c, CEString const& first,
+                                   CEString const& second, CEString const& otherwise);
 };
 
 // A point the reader drags freely: the handle's position is copied into the
@@ -556,6 +622,10 @@ public:
     // Not owned.
     gpoint const* m_point;
     SCReal m_point_radius;
+    // ---- Lua ----
+    void AddLuaInput(codefragment& fragment, int& counter) override;
+    bool AddLuaControl(codefragment& fragment, bool comma) override;
+    void AddLuaOnMoveFunction(codefragment& fragment);
 };
 
 // The input or the output elements of a model; owns them.
@@ -602,8 +672,9 @@ public:
     virtual void AddJavaScriptDrawCode(codefragment& fragment);
     virtual void AddLuaDragHandleDec(codefragment& fragment);
     virtual void AddLuaNumericIODeclaration(codefragment& fragment);
-    virtual void AddLuaUpdateInputs(codefragment& fragment);
-    virtual void AddLuaUpdateOutputs(codefragment& fragment, int counter);
+    // Both return the index after the last entry they addressed.
+    virtual int AddLuaUpdateInputs(codefragment& fragment);
+    virtual int AddLuaUpdateOutputs(codefragment& fragment, int counter);
     virtual void AddLuaInit(codefragment& fragment);
     virtual void AddLuaOnChange(codefragment& fragment, bool flag);
     virtual void AddLuaControls(codefragment& fragment, bool& flag);

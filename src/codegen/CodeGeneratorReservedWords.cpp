@@ -306,6 +306,55 @@ WordList const kLuaWords = {
     L"local", L"nil",   L"not", L"or",   L"repeat", L"return", L"then",  L"true", L"until",    L"while", L"math",
 };
 
+// The globals a generated Lua applet script defines or calls: a variable of
+// such a name would overwrite them.
+WordList const kLuaScriptGlobals = {
+    L"sin",
+    L"cos",
+    L"tan",
+    L"asin",
+    L"acos",
+    L"atan",
+    L"sinh",
+    L"cosh",
+    L"tanh",
+    L"log",
+    L"log10",
+    L"exp",
+    L"sqrt",
+    L"pow",
+    L"abs",
+    L"controlArray",
+    L"commonGlobal",
+    L"init",
+    L"addControls",
+    L"updateInputs",
+    L"updateOutputs",
+    L"recalcGeometry",
+    L"lerp",
+    L"Point",
+    L"drawShapes",
+    L"setMinBounds",
+    L"doFullUpdate",
+    L"transformCoord",
+    L"onAnimate",
+    L"onDragHandleMove",
+    L"loadstring",
+    L"load",
+    L"setfenv",
+    L"pcall",
+    L"pairs",
+    L"type",
+    L"tonumber",
+    L"string",
+    L"os",
+    L"io",
+    L"require",
+    L"_G",
+    L"_ENV",
+    L"computeGeometry",
+};
+
 WordList const kMatlabWords = {
     L"break",
     L"case",
@@ -563,5 +612,6 @@ bool VBACodeGenerator::IsReservedWord(CEString const& word) {
 
 // Without the math library, generated code calls bare C names.
 bool LuaCodeGenerator::IsReservedWord(CEString const& word) {
-    return IsAmong(kLuaWords, word) || (!math_library && CCodeGenerator::IsReservedWord(word));
+    return IsAmong(kLuaWords, word) || IsAmong(kLuaScriptGlobals, word) ||
+           (!math_library && CCodeGenerator::IsReservedWord(word));
 }
