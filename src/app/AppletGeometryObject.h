@@ -279,6 +279,9 @@ public:
     // A trace copy: no label, no visibility test and never the drag cross.
     void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
 
     CEString XString(bool use_this) const;
     CEString YString(bool use_this) const;
@@ -394,6 +397,9 @@ public:
     ~AppletGeometryLineSegment() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
 
     // Not owned: points of the same object list.
     AppletGeometryPoint* m_first;
@@ -409,6 +415,9 @@ public:
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptiLineBoundsCode(codefragment& fragment) override;
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;
@@ -450,6 +459,8 @@ public:
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString XString(bool member) const;
     CEString YString(bool member) const;
@@ -487,6 +498,8 @@ public:
     ~AppletGeometryConic() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     virtual bool HasCircularParameter() const;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;
