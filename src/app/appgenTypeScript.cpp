@@ -192,8 +192,9 @@ CEString TypeScriptGenerator::ClassName(CEString const& title) {
 // recalculation) stand inside the method of the same name, which calls them
 // on the instance. The page-form lines that the sections keep (the local
 // initialisations, the page drawing of polygons, arcs and curves, the
-// controls' page declarations) find their names at module level, where the
-// figure's variables are declared once more with their start values.
+// controls' page code) find their names at module level, where the figure's
+// variables are declared once more with their start values and the
+// controls' page declarations are written once more.
 void TypeScriptGenerator::AddTypeScriptModule(codefragment& f) {
     ComputeInputsOutputsParameters();
     CreateDragHandleList();
@@ -216,8 +217,11 @@ void TypeScriptGenerator::AddTypeScriptModule(codefragment& f) {
     for (SymScalarList* list : {&m_internal_inputs, &m_internal_outputs}) {
         for (int i = 0; i < list->Count(); ++i) {
             SymScalar const& item = *list->Item(i);
-            if (!declared.insert(PageScriptName(item)).second) continue;
-            JavaScriptGenerator::AddParameterDeclaration(item, f, false);
+            CEString const name = PageScriptName(item);
+            if (!declared.insert(name).second) continue;
+            SCReal const& value = item.RealValue();
+            CEString value_text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : T("0");
+            f.Add(T("let ") + name + T(": any = ") + value_text + T(";"));
         }
     }
     for (bool assignments_only : {true, false}) {
@@ -233,6 +237,8 @@ void TypeScriptGenerator::AddTypeScriptModule(codefragment& f) {
         Inputs().AddToCodeGenerator(generator);
         m_model->AddJavaScriptDeclarationCode(f, &generator);
     }
+    Inputs().AddJSNumericIODeclaration(f);
+    Outputs().AddJSNumericIODeclaration(f);
     f.Add(T(" "));
 
     f.Add(T("export class ") + ClassName(m_title) + T(" extends GeomApplet {"));

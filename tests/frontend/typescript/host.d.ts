@@ -53,3 +53,22 @@ declare class GeomApplet {
     addInfiniteLine3D(wrld: unknown, TranMat: unknown, a: number, b: number, c: number, z: number, color: number,
                       thickness: number): void;
 }
+
+// The page library's functions and state that the controls' page code and
+// the page drawing of curves use.
+declare function safePow(base: number, exponent: number): number;
+declare function rangeVal(slider: any, range: any, value?: number): number;
+declare function onAnimate(): void;
+declare function qzFiniteOr(compute: () => number, fallback: number): number;
+declare function drawFunction(...args: any[]): void;
+declare function drawCurve(...args: any[]): void;
+declare class Point {
+    constructor(x: number, y: number);
+    x: number;
+    y: number;
+}
+declare var simulationOn: boolean;
+
+declare interface GeomApplet {
+    drawMass(TranMat: unknown, ctx: unknown, x: number, y: number, width: number, stroke: string, fill: string): void;
+}

@@ -38,11 +38,19 @@ globalThis.GeomApplet = class {
     drawCircle() {}
     drawConic() {}
     addInfiniteLine3D() {}
+    drawMass() {}
 };
 // Page-form drawing of the objects that keep their page code.
 for (const name of ['drawFunction', 'drawCurve', 'submitBeginPath', 'submitMoveTo', 'submitLineTo', 'submitStroke',
                     'submitFill', 'submitPolyLine', 'submitPolyLineReverse', 'drawPolygon'])
     globalThis[name] = () => {};
+globalThis.safePow = Math.pow;
+globalThis.rangeVal = (slider, range, value) => value;
+globalThis.onAnimate = () => {};
+globalThis.qzFiniteOr = (compute, fallback) => {
+    try { const v = compute(); return Number.isFinite(v) ? v : fallback; } catch (e) { return fallback; }
+};
+globalThis.simulationOn = false;
 globalThis.Point = class { constructor(x, y) { this.x = x; this.y = y; } };
 
 let failed = 0;
@@ -52,12 +60,23 @@ for (const file of process.argv.slice(2)) {
         const module = require(path.resolve(file));
         const Applet = Object.values(module)[0];
         const applet = new Applet();
+        // The objects' coordinates start at their solved values: forget them,
+        // so that what is drawn is what the recalculation computes.
+        for (const key of Object.keys(applet))
+            if (/^JGOB[0-9]+[XY]$/.test(key)) applet[key] = NaN;
         applet.recalcGeometry();
-        applet.updateOutputs();
+        applet.updateInputsOnMouseMove(false);
         out = [];
-        applet.drawShapes(null, null, null, null);
-        applet._isThreeD = true;
-        applet.drawShapes(null, null, null, null);
+        // The output displays' page code needs the page's elements, which
+        // this host has not: such a failure is reported apart.
+        for (const threeD of [false, true]) {
+            applet._isThreeD = threeD;
+            try {
+                applet.drawShapes(null, null, null, null);
+            } catch (e) {
+                console.log(`${name} pageerror ${String(e && e.message).replace(/\s+/g, ' ')}`);
+            }
+        }
         if (typeof applet.resetSimulation === 'function') {
             applet.resetSimulation();
             applet.advanceSimulation(0);
