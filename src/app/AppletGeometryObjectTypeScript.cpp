@@ -111,7 +111,8 @@ void AppletGeometryCircle::AddTypeScriptDrawCode(codefragment& fragment, CEStrin
 
 void AppletGeometryConic::AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) {
     CEString call = T("this.drawConic(wrld, TranMat, ") + context;
-    for (CEString const& name : {AString(true), BString(true), CString(true), DString(true), EString(true), FString(true)})
+    for (CEString const& name :
+         {AString(true), BString(true), CString(true), DString(true), EString(true), FString(true)})
         call += T(", ") + name;
     CEString const thickness = Dec(m_line_thickness);
     AddTypeScriptVisibilityTestStartCode(fragment);

@@ -536,6 +536,12 @@ public:
     void AddTypeScriptCircularBoundsCheck(codefragment& fragment);
     void AddTypeScriptCircularBoundsCheck(codefragment& fragment, SCReal a, SCReal b, SCReal c, CEString const& first,
                                           CEString const& second, CEString const& third);
+    // Shared by the page and the class forms; member: the class form.
+    void AddHandleInput(codefragment& fragment, int& counter, bool member);
+    void AddRangeCheck(codefragment& fragment, bool member);
+    void AddCircularRangeCheck(codefragment& fragment, bool member);
+    void AddThreeWayCheck(codefragment& fragment, CEString const& v, SCReal a, SCReal b, SCReal c,
+                          CEString const& first, CEString const& second, CEString const& third);
 
     // Not owned: objects of the model's list; carrier and second end may be null.
     AppletGeometryObject* m_point;

@@ -112,12 +112,33 @@ TEST(TypeScriptGenerator, SectionsAndTheirLevels) {
               "        else this.drawShapes2D(TranMat, InvTranMat, wrld, ctx);\n    }\n");
 }
 
+// The 2-D method draws the interactive traces on its context; the 3-D
+// method has no context and leaves them out.
+TEST(TypeScriptGenerator, PointTracesInThePlaneOnly) {
+    AppletModel model;
+    auto* point = new DrawnPoint;
+    model.m_objects.add(point);
+    model.m_objects.add(new AppletGeometryPointTrace(point));
+    model.m_objects.add(new AppletGeometryPointTrace(point));
+    TypeScriptGenerator generator(&model, CEString(), false, false, false);
+    codefragment traces;
+    generator.AddPointTraces(traces);
+    EXPECT_TRUE(
+        Has(Text(traces), "var nInteractiveTraces = 2;\nvar interactiveTraces = new Array(nInteractiveTraces);\n"))
+        << Text(traces);
+    codefragment plane, scene;
+    generator.AddDrawShapes2D(plane);
+    generator.AddDrawShapes3D(scene);
+    EXPECT_TRUE(Has(Text(plane), "\tdrawInteractiveTraces(TranMat, ctx);\n")) << Text(plane);
+    EXPECT_FALSE(Has(Text(scene), "drawInteractiveTraces")) << Text(scene);
+}
+
 TEST(TypeScriptGenerator, ClassNamesAreIdentifiers) {
     struct Row {
         char const* title;
         char const* name;
-    } const rows[] = {{"Demo", "Demo"}, {"Ti tle", "Title"}, {"a\"b", "ab"}, {"x\ny", "xy"}, {"9 lives", "lives"},
-                      {"", "App"},      {"\"", "App"}};
+    } const rows[] = {{"Demo", "Demo"},     {"Ti tle", "Title"}, {"a\"b", "ab"}, {"x\ny", "xy"},
+                      {"9 lives", "lives"}, {"", "App"},         {"\"", "App"}};
     for (Row const& row : rows)
         EXPECT_EQ(Narrow(TypeScriptGenerator::ClassName(CEString(row.title))), row.name) << row.title;
 }
@@ -162,7 +183,8 @@ TEST(TypeScriptObjects, LinesCirclesAndTheirVisibility) {
         char const* plane;
         char const* scene;
     } const rows[] = {
-        {&vector, "this.drawLine(TranMat, ctx, this.JGOB0X, this.JGOB0Y, this.JGOB1X, this.JGOB1Y, \"#000000\", 3, 2);\n",
+        {&vector,
+         "this.drawLine(TranMat, ctx, this.JGOB0X, this.JGOB0Y, this.JGOB1X, this.JGOB1Y, \"#000000\", 3, 2);\n",
          "this._graphics.addLine(TranMat,this.JGOB0X, this.JGOB0Y, this.JGOB1X, this.JGOB1Y,lineZ, 0x000000, 3);\n"},
         {&line, "this.drawInfiniteLine(wrld, TranMat, ctx, this.JGOB3A, this.JGOB3B, this.JGOB3C, \"#0000ff\", 1);\n",
          "this.addInfiniteLine3D(wrld, TranMat,  this.JGOB3A, this.JGOB3B, this.JGOB3C,lineZ,0x0000ff, 1);\n"},
@@ -190,14 +212,15 @@ TEST(TypeScriptControls, DragHandlesJoinAndCountOnlyHandles) {
     model.m_objects.add(circle);
     model.AddInputElement(new DragHandleInputUIElement(SymVector(Var("u"), Var("v"), false), SCReal(5), nullptr));
     model.AddInputElement(new TestInput(Var("s")));
-    model.AddInputElement(new DraggablePointProportionalScalarUIElement(
-        Var("t"), SCReal(-std::numbers::pi / 2), SCReal(std::numbers::pi / 2), SCReal(0), SCReal(6), point, circle,
-        nullptr));
+    model.AddInputElement(new DraggablePointProportionalScalarUIElement(Var("t"), SCReal(-std::numbers::pi / 2),
+                                                                        SCReal(std::numbers::pi / 2), SCReal(0),
+                                                                        SCReal(6), point, circle, nullptr));
 
     codefragment handles;
     model.m_inputs.AddTSDragHandleDec(handles);
-    EXPECT_EQ(Text(handles), "new Geom.Circle(this.u, this.v, 10.000000)\n, new Geom.Circle(this.JGOB0X, "
-                             "this.JGOB0Y, 12.000000)\n");
+    EXPECT_EQ(Text(handles),
+              "new Geom.Circle(this.u, this.v, 10.000000)\n, new Geom.Circle(this.JGOB0X, "
+              "this.JGOB0Y, 12.000000)\n");
 
     codefragment moves;
     model.m_inputs.AddTypeScriptUpdateInputsOnMove(moves);
@@ -216,8 +239,9 @@ TEST(TypeScriptControls, DragHandlesJoinAndCountOnlyHandles) {
 
     codefragment outputs;
     model.m_inputs.AddTypeScriptUpdateOutputs(outputs);
-    EXPECT_EQ(Text(outputs), "this.dragHandlesList[0].x = this.u; this.dragHandlesList[0].y = this.v; \n"
-                             "this.dragHandlesList[1].x = this.JGOB0X; this.dragHandlesList[1].y = this.JGOB0Y; \n");
+    EXPECT_EQ(Text(outputs),
+              "this.dragHandlesList[0].x = this.u; this.dragHandlesList[0].y = this.v; \n"
+              "this.dragHandlesList[1].x = this.JGOB0X; this.dragHandlesList[1].y = this.JGOB0Y; \n");
 }
 
 TEST(TypeScriptControls, RangeChecksByRange) {

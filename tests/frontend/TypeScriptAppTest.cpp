@@ -88,8 +88,9 @@ TEST(TypeScriptApp, ExamplesCompileAndDrawTheSolvedPoints) {
     std::map<std::string, Figure> figures;
     // The default checks: the sections' parameters carry no types and the
     // controls' page code assigns numbers to fields that start as null.
-    std::vector<std::string> args = {"--target",        "es2020",   "--module",  "commonjs",
-                                     "--noEmitOnError", "--outDir", dir + "/out", kSource + "/tests/frontend/typescript/host.d.ts"};
+    std::vector<std::string> args = {
+        "--target",        "es2020",   "--module",   "commonjs",
+        "--noEmitOnError", "--outDir", dir + "/out", kSource + "/tests/frontend/typescript/host.d.ts"};
     for (std::string const& name : AppExamples()) {
         Figure figure = Solve(name);
         ASSERT_NE(figure.typescript.find("export class Ex"), std::string::npos) << name;
