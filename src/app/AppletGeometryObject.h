@@ -279,6 +279,9 @@ public:
     // A trace copy: no label, no visibility test and never the drag cross.
     void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
 
     CEString XString(bool use_this) const;
     CEString YString(bool use_this) const;
@@ -409,6 +412,9 @@ public:
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
     // ---- Lua ----
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
 
     // Not owned: points of the same object list.
     AppletGeometryPoint* m_first;
@@ -427,6 +433,9 @@ public:
     // ---- Lua ----
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
     void AddLuaiLineBoundsCode(codefragment& fragment) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    void AddTypeScriptDraw3DCode(codefragment& fragment) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;
@@ -474,6 +483,8 @@ public:
     // ---- Lua ----
     void AddLuaBoundsCode(codefragment& fragment) override;
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString XString(bool member) const;
     CEString YString(bool member) const;
@@ -520,6 +531,8 @@ public:
     virtual bool HasCircularParameter() const;
     // ---- Lua ----
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // TypeScript class target:
+    void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;

@@ -219,7 +219,11 @@ void UIElementList::AddJavaScriptUpdateOutputs(codefragment& f) {
     }
 }
 
-void UIElementList::AddTypeScriptUpdateInputs(codefragment& f) { LUMBRA_EACH_ELEMENT(e) e->AddTypeScriptInput(f); }
+void UIElementList::AddTypeScriptUpdateInputs(codefragment& f) {
+    // Defined velocities derive from the other inputs, so they are read last.
+    { LUMBRA_EACH_ELEMENT(e) if (!dynamic_cast<MechanicsDefinedVelocityScalarUIElement*>(e)) e->AddTypeScriptInput(f); }
+    LUMBRA_EACH_ELEMENT(e) if (dynamic_cast<MechanicsDefinedVelocityScalarUIElement*>(e)) e->AddTypeScriptInput(f);
+}
 void UIElementList::AddTypeScriptUpdateInputsOnMove(codefragment& f) {
     int counter = 0;
     LUMBRA_EACH_ELEMENT(e) e->AddTypeScriptInput(f, counter);

@@ -581,6 +581,23 @@ public:
     // The middle of the part of the circle outside the arc from low to high.
     static SCReal CenterOfOppositeArc(SCReal low, SCReal high);
 
+    // TypeScript class target:
+    using InputScalarUIElement::AddTypeScriptInput;
+    using InputScalarUIElement::AddTypeScriptOutput;
+    bool AddTypeScriptDragHandleDec(codefragment& fragment) override;
+    void AddTypeScriptInput(codefragment& fragment, int& counter) override;
+    void AddTypeScriptOutput(codefragment& fragment, int& counter) override;
+    void AddTypeScriptBoundsCheck(codefragment& fragment);
+    void AddTypeScriptCircularBoundsCheck(codefragment& fragment);
+    void AddTypeScriptCircularBoundsCheck(codefragment& fragment, SCReal a, SCReal b, SCReal c, CEString const& first,
+                                          CEString const& second, CEString const& third);
+    // Shared by the page and the class forms; member: the class form.
+    void AddHandleInput(codefragment& fragment, int& counter, bool member);
+    void AddRangeCheck(codefragment& fragment, bool member);
+    void AddCircularRangeCheck(codefragment& fragment, bool member);
+    void AddThreeWayCheck(codefragment& fragment, CEString const& v, SCReal a, SCReal b, SCReal c,
+                          CEString const& first, CEString const& second, CEString const& third);
+
     // Not owned: objects of the model's list; carrier and second end may be null.
     AppletGeometryObject* m_point;
     AppletGeometryObject* m_carrier;
@@ -618,6 +635,13 @@ public:
     int LinesOfUI() override;
 
     CEString PointRadius() const;
+
+    // TypeScript class target:
+    using InputVectorUIElement::AddTypeScriptInput;
+    using InputVectorUIElement::AddTypeScriptOutput;
+    bool AddTypeScriptDragHandleDec(codefragment& fragment) override;
+    void AddTypeScriptInput(codefragment& fragment, int& counter) override;
+    void AddTypeScriptOutput(codefragment& fragment, int& counter) override;
 
     // Not owned.
     gpoint const* m_point;

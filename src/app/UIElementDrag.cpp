@@ -20,9 +20,6 @@ CEString Fixed(SCReal const& value) { return PageScriptFixed(value.AsDouble()); 
 bool Finite(SCReal const& value) { return value.IsFinite() && std::isfinite(value.AsDouble()); }
 
 CEString HandleTest(int n) { return T("if ((commonGlobal.currentDraggable == ") + Count(n) + T(") || updateAll ) {"); }
-CEString HandlePosition(int n) {
-    return T("dragHandlesList[") + Count(n) + T("].x , dragHandlesList[") + Count(n) + T("].y");
-}
 CEString HandleBack(int n, CEString const& x, CEString const& y) {
     return T("dragHandlesList[") + Count(n) + T("].x = ") + x + T("; ") + T("dragHandlesList[") + Count(n) +
            T("].y = ") + y + T("; ");
@@ -65,48 +62,57 @@ bool DraggablePointProportionalScalarUIElement::AddJavaScriptDragHandleDec(codef
 }
 
 void DraggablePointProportionalScalarUIElement::AddJavaScriptInput(codefragment& f, int& counter) {
+    AddHandleInput(f, counter, false);
+}
+
+// The page form and the class form differ only in the member prefix of the
+// names and the handle state, and in the library's namespace.
+void DraggablePointProportionalScalarUIElement::AddHandleInput(codefragment& f, int& counter, bool member) {
     int const n = counter++;
-    CEString const v = VariableName();
-    f.Add(HandleTest(n));
-    auto statement = [&](char const* opening, std::vector<CEString> const& values) {
-        CEString line = v + T(opening) + HandlePosition(n);
+    CEString const v = (member ? T("this.") : CEString()) + VariableName();
+    CEString const handle = (member ? T("this.") : CEString()) + T("dragHandlesList[") + Count(n) + T("]");
+    f.Add(member ? T("if ((this.currentDraggable == ") + Count(n) + T(") || updateAll ) {") : HandleTest(n));
+    auto statement = [&](char const* kind, std::vector<CEString> const& values) {
+        CEString line = v + T(member ? " = Geom.parameterOn" : " = parameterOn") + T(kind) + T("(") + handle +
+                        T(".x , ") + handle + T(".y");
         for (CEString const& value : values) line += T(" , ") + value;
         f.Add(line + T(" );"));
     };
     auto* point_carrier = dynamic_cast<AppletGeometryPoint*>(m_carrier);
     auto* second_point = dynamic_cast<AppletGeometryPoint*>(m_second_end);
     if (auto* circle = dynamic_cast<AppletGeometryCircle*>(m_carrier)) {
-        statement(" = parameterOnCircle(", {circle->XString(false), circle->YString(false)});
-        AddJavaScriptCircularBoundsCheck(f);
+        statement("Circle", {circle->XString(member), circle->YString(member)});
+        AddCircularRangeCheck(f, member);
     } else if (dynamic_cast<SymScalarAppletGeometryFunction*>(m_carrier)) {
-        statement(" = parameterOnFunction(", {});
-        AddJavaScriptBoundsCheck(f);
+        statement("Function", {});
+        AddRangeCheck(f, member);
     } else if (auto* line = dynamic_cast<AppletGeometryInfiniteLine*>(m_carrier)) {
-        statement(" = parameterOnLine(", {line->AString(false), line->BString(false), line->CString(false)});
-        AddJavaScriptBoundsCheck(f);
+        statement("Line", {line->AString(member), line->BString(member), line->CString(member)});
+        AddRangeCheck(f, member);
     } else if (auto* conic = dynamic_cast<AppletGeometryConic*>(m_carrier)) {
-        statement(" = parameterOnConic(",
-                  {conic->AString(false), conic->BString(false), conic->CString(false), conic->DString(false),
-                   conic->EString(false), conic->FString(false), conic->XString(false), conic->YString(false)});
+        statement("Conic",
+                  {conic->AString(member), conic->BString(member), conic->CString(member), conic->DString(member),
+                   conic->EString(member), conic->FString(member), conic->XString(member), conic->YString(member)});
         if (conic->HasCircularParameter()) {
             f.Add(T("if (") + v + T(">Math.PI) ") + v + T("-=2*Math.PI;"));
-            AddJavaScriptCircularBoundsCheck(f);
+            AddCircularRangeCheck(f, member);
         } else {
-            AddJavaScriptBoundsCheck(f);
+            AddRangeCheck(f, member);
         }
     } else if (auto* curve = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(m_carrier)) {
-        statement(" = parameterOnCurve(", {curve->m_name + T("X"), curve->m_name + T("Y"),
-                                           PageScriptNumber(curve->m_t0, 15), PageScriptNumber(curve->m_t1, 15)});
-        AddJavaScriptBoundsCheck(f);
+        CEString const prefix = member ? T("this.") : CEString();
+        statement("Curve", {prefix + curve->m_name + T("X"), prefix + curve->m_name + T("Y"),
+                            PageScriptNumber(curve->m_t0, 15), PageScriptNumber(curve->m_t1, 15)});
+        AddRangeCheck(f, member);
     } else if (point_carrier && second_point) {
-        statement(" = parameterOnSegment(", {point_carrier->XString(false), point_carrier->YString(false),
-                                             second_point->XString(false), second_point->YString(false)});
-        AddJavaScriptBoundsCheck(f);
+        statement("Segment", {point_carrier->XString(member), point_carrier->YString(member),
+                              second_point->XString(member), second_point->YString(member)});
+        AddRangeCheck(f, member);
     } else if (auto* segment = dynamic_cast<AppletGeometryLineSegment*>(m_carrier);
                segment && segment->m_first && segment->m_second) {
-        statement(" = parameterOnSegment(", {segment->m_first->XString(false), segment->m_first->YString(false),
-                                             segment->m_second->XString(false), segment->m_second->YString(false)});
-        AddJavaScriptBoundsCheck(f);
+        statement("Segment", {segment->m_first->XString(member), segment->m_first->YString(member),
+                              segment->m_second->XString(member), segment->m_second->YString(member)});
+        AddRangeCheck(f, member);
     }
     f.Add(T("}"));
 }
@@ -117,9 +123,11 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptOutput(codefragment
     if (point) f.Add(HandleBack(n, point->XString(false), point->YString(false)));
 }
 
+void DraggablePointProportionalScalarUIElement::AddJavaScriptBoundsCheck(codefragment& f) { AddRangeCheck(f, false); }
+
 // An infinite end gets no clamp: "%f" of it would not be a limit.
-void DraggablePointProportionalScalarUIElement::AddJavaScriptBoundsCheck(codefragment& f) {
-    CEString const v = VariableName();
+void DraggablePointProportionalScalarUIElement::AddRangeCheck(codefragment& f, bool member) {
+    CEString const v = (member ? T("this.") : CEString()) + VariableName();
     if (Finite(m_lower)) {
         CEString const lo = Fixed(m_lower);
         f.Add(T("if(") + v + T("<") + lo + T(") ") + v + T("=") + lo + T(";"));
@@ -142,9 +150,13 @@ SCReal DraggablePointProportionalScalarUIElement::CenterOfOppositeArc(SCReal low
 }
 
 void DraggablePointProportionalScalarUIElement::AddJavaScriptCircularBoundsCheck(codefragment& f) {
+    AddCircularRangeCheck(f, false);
+}
+
+void DraggablePointProportionalScalarUIElement::AddCircularRangeCheck(codefragment& f, bool member) {
     // An angle without finite ends runs freely round the circle.
     if (!Finite(m_lower) || !Finite(m_upper)) return;
-    CEString const v = VariableName();
+    CEString const v = (member ? T("this.") : CEString()) + VariableName();
     double const lower = m_lower.AsDouble();
     double const span = m_upper.AsDouble() - lower;
     SCReal const cmin = CanonicalCircleLocation(m_lower);
@@ -153,17 +165,21 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptCircularBoundsCheck
     CEString const smin = Fixed(cmin);
     CEString const smax = Fixed(cmax);
     CEString const wrap = T("if (") + v + T("< ") + smin + T(") ") + v + T(" += 2*Math.PI;");
+    auto three_way = [&](SCReal a, SCReal b, SCReal c, CEString const& first, CEString const& second,
+                         CEString const& third) {
+        if (member) AddTypeScriptCircularBoundsCheck(f, a, b, c, first, second, third);
+        else AddJavaScriptCircularBoundsCheck(f, a, b, c, first, second, third);
+    };
     if (span < 2 * std::numbers::pi - 1e-8) {
         SCReal const h = CenterOfOppositeArc(cmin, cmax);
         CEString const to_min = v + T("=") + smin;
         CEString const to_max = v + T("=") + smax;
         CEString const keep;
         if (cmin.AsDouble() < cmax.AsDouble()) {
-            if (h.AsDouble() < cmin.AsDouble())
-                AddJavaScriptCircularBoundsCheck(f, h, cmin, cmax, to_min, keep, to_max);
-            else AddJavaScriptCircularBoundsCheck(f, cmin, cmax, h, keep, to_max, to_min);
+            if (h.AsDouble() < cmin.AsDouble()) three_way(h, cmin, cmax, to_min, keep, to_max);
+            else three_way(cmin, cmax, h, keep, to_max, to_min);
         } else {
-            AddJavaScriptCircularBoundsCheck(f, cmax, h, cmin, to_max + T("+2*Math.PI"), to_min, wrap);
+            three_way(cmax, h, cmin, to_max + T("+2*Math.PI"), to_min, wrap);
         }
     } else if (cmin.AsDouble() > cmax.AsDouble()) {
         f.Add(wrap);
@@ -175,7 +191,12 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptCircularBoundsCheck
                                                                                  SCReal c, CEString const& first,
                                                                                  CEString const& second,
                                                                                  CEString const& third) {
-    CEString const v = VariableName();
+    AddThreeWayCheck(f, VariableName(), a, b, c, first, second, third);
+}
+
+void DraggablePointProportionalScalarUIElement::AddThreeWayCheck(codefragment& f, CEString const& v, SCReal a, SCReal b,
+                                                                 SCReal c, CEString const& first,
+                                                                 CEString const& second, CEString const& third) {
     f.Add(T("if ((") + v + T(">") + Fixed(a) + T(") && (") + v + T("<=") + Fixed(b) + T(")) ") + first + T(";"));
     f.Add(T("else if ((") + v + T(">") + Fixed(b) + T(") && (") + v + T("<=") + Fixed(c) + T(")) ") + second + T(";"));
     f.Add(T("else ") + third + T(";"));

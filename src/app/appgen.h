@@ -112,3 +112,33 @@ public:
     std::vector<gpoint const*> m_drag_handles;
     bool m_drag_solving;
 };
+
+// The applet model as the sections of a TypeScript class: member
+// declarations, 2-D and 3-D drawing methods, the controls' methods, the
+// recalculation procedure and the simulation's step and reset. Every name
+// of the figure is written as a member ("this.").
+class TypeScriptGenerator : public JavaScriptGenerator {
+public:
+    TypeScriptGenerator(AppletModel* model, CEString const& title, bool fixed_aspect_ratio, bool credit_line,
+                        bool drag_solving);
+
+    void AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment, bool no_let) override;
+    void AddDrawShapes(codefragment& fragment) override;
+    void AddAdvanceSimulation(codefragment& fragment) override;
+    void AddResetSimulation(codefragment& fragment) override;
+    virtual void AddDrawShapes2D(codefragment& fragment);
+    virtual void AddDrawShapes3D(codefragment& fragment);
+    virtual void AddControls(codefragment& fragment);
+    virtual void AddPointTraces(codefragment& fragment);
+    virtual void AddUpdateInputs(codefragment& fragment);
+    virtual void AddUpdateInputsOnMove(codefragment& fragment);
+    virtual void AddUpdateOutputs(codefragment& fragment);
+    void AddRecalcGeometry(codefragment& fragment, CEString const& suffix);
+
+    // One TypeScript module: the class named after the title, derived from
+    // the host's "GeomApplet", with every section placed where the language
+    // takes it.
+    void AddTypeScriptModule(codefragment& fragment);
+    // The title as a TypeScript identifier ("App" when nothing is left of it).
+    static CEString ClassName(CEString const& title);
+};

@@ -220,6 +220,9 @@ public:
     int NumericalResolveConstraints();
     // The whole app page, and the model as a program of the input language.
     CEString CreateApp(int option);
+    // TypeScript class target: the same applet model as one TypeScript module
+    // whose class is named after the title.
+    CEString CreateTypeScriptApp(int option, CEString const& title);
     CEString CreateLumbraProgram();
     // The writer of the program listing lives above the engine and installs itself here.
     using LumbraProgramWriter = CEString (*)(GeometryEngine* engine, MechanicsEngine* mechanics);
