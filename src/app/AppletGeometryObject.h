@@ -279,6 +279,10 @@ public:
     // A trace copy: no label, no visibility test and never the drag cross.
     void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaBoundsCode(CEString const& bounds, codefragment& fragment) override;
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     CEString XString(bool use_this) const;
     CEString YString(bool use_this) const;
@@ -394,6 +398,9 @@ public:
     ~AppletGeometryLineSegment() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     // Not owned: points of the same object list.
     AppletGeometryPoint* m_first;
@@ -409,6 +416,9 @@ public:
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptiLineBoundsCode(codefragment& fragment) override;
     void AddJavaScriptABCDeclarations(codefragment& fragment, s_line line, bool with_c) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;
@@ -432,6 +442,9 @@ public:
 
     ~AppletGeometryPolygon() override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     void AddLineSegment(AppletGeometryPoint* point);
     // A curved side along an arc of the same object list.
@@ -450,6 +463,10 @@ public:
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptDrawTraceCode(codefragment& fragment, CEString const& context) override;
     void AddJavaScriptBoundsCode(codefragment& fragment) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaBoundsCode(CEString const& bounds, codefragment& fragment) override;
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     CEString XString(bool member) const;
     CEString YString(bool member) const;

@@ -127,6 +127,8 @@ public:
     void AddLuaDrawCode(codefragment&, CEString const&) override {}
     CEString TString() const override;
     CEString JavaTString() const override;
+    // ---- Mathematica module: the colour alone ----
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     SymScalar parameter;
     LUMBRA_SYM_APPLET_VISIBILITY
