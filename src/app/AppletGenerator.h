@@ -6,6 +6,7 @@
 // write their declarations, computations and drawing into it.
 
 #include <cstdint>
+#include <set>
 
 #include "app/appgen.h"
 #include "base/CEString.h"
@@ -56,6 +57,8 @@ public:
     int32_t m_width = 400;
     int32_t m_height = 400;
     CEString m_controls_position = CEString("\"South\"");
+    // The canvas fields written so far.
+    std::set<CEString> m_declared_fields;
 };
 
 class LuaGenerator : public GenericAppletGenerator {

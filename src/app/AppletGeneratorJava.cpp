@@ -2,6 +2,7 @@
 // thread and the event handlers, and a canvas class holding the figure's
 // parameters and outputs, which draws, bounds and recomputes the figure.
 
+#include <cmath>
 #include <cstdio>
 
 #include "algebra/SymScalar.h"
@@ -36,15 +37,17 @@ AppletGenerator::AppletGenerator(AppletModel* model, CEString const& title)
 CEString AppletGenerator::ClassStem() const { return java_text::Identifier(m_title); }
 
 void AppletGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragment& f) {
-    RValue* node = scalar.GetRValue();
-    if (!node) return;
+    if (!scalar.GetRValue()) return;
     SCReal const& value = scalar.RealValue();
-    CEString const text = value.IsFinite() ? value.AsString(15) : CEString("0");
-    f.Add(CEString("public double ") + node->AsJavaString(true) + CEString(" = ") + text + CEString(";"));
+    CEString const text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+    f.Add(CEString("public double ") + java_text::Name(scalar) + CEString(" = ") + text + CEString(";"));
 }
 
+// A name is declared once: two scalars of one name (a result that is also
+// shown) would make two fields of one name, which Java refuses.
 void AppletGenerator::AddParameterDeclarations(SymScalarList& scalars, codefragment& f) {
-    for (int i = 0; i < scalars.Count(); ++i) AddParameterDeclaration(*scalars.Item(i), f);
+    for (int i = 0; i < scalars.Count(); ++i)
+        if (m_declared_fields.insert(java_text::Name(*scalars.Item(i))).second) AddParameterDeclaration(*scalars.Item(i), f);
 }
 
 int AppletGenerator::AddApplet(codefragment& f) {

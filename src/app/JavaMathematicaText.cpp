@@ -1,6 +1,10 @@
 #include "app/JavaMathematicaText.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "algebra/SymScalar.h"
+#include "codegen/CodeGenerator.h"
 
 namespace {
 
@@ -65,9 +69,17 @@ CEString Identifier(CEString const& title) {
 }
 
 CEString Number(SCReal const& value) {
-    if (value.IsFinite()) return value.AsString(15);
-    if (value.IsInfinite()) return CEString(value.IsNegative() ? "Double.NEGATIVE_INFINITY" : "Double.POSITIVE_INFINITY");
+    double const v = value.AsDouble();
+    if (value.IsFinite() && std::isfinite(v)) return value.AsString(15);
+    if (value.IsInfinite() || std::isinf(v))
+        return CEString(value.IsNegative() || v < 0 ? "Double.NEGATIVE_INFINITY" : "Double.POSITIVE_INFINITY");
     return CEString("Double.NaN");
+}
+
+CEString Name(SymScalar const& scalar) {
+    if (!scalar.GetRValue()) return CEString();
+    JavaAppletCodeGenerator generator;
+    return scalar->AsCodeString(generator);
 }
 
 } // namespace java_text
@@ -91,8 +103,10 @@ CEString StringBody(CEString const& text) {
 }
 
 CEString Number(SCReal const& value) {
-    if (!value.IsFinite()) {
-        if (value.IsInfinite()) return CEString(value.IsNegative() ? "-Infinity" : "Infinity");
+    double const v = value.AsDouble();
+    if (!value.IsFinite() || !std::isfinite(v)) {
+        if (value.IsInfinite() || std::isinf(v))
+            return CEString(value.IsNegative() || v < 0 ? "-Infinity" : "Infinity");
         return CEString("Indeterminate");
     }
     CEString text = value.AsString(15);

@@ -6,6 +6,8 @@
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 
+class SymScalar;
+
 namespace java_text {
 
 // The inside of a Java string literal: backslash, quote and control
@@ -18,6 +20,9 @@ CEString Identifier(CEString const& title);
 // A number with up to 15 significant digits; the Double constants for
 // values that are not finite.
 CEString Number(SCReal const& value);
+// The scalar as the Java applet's code generator names it: the canvas field
+// that the recomputation reads or writes.
+CEString Name(SymScalar const& scalar);
 
 } // namespace java_text
 

@@ -20,6 +20,12 @@ void AddPanelRow(CEString const& panel, CEString const& label, CEString const& i
     f.Add(panel + T(".add(") + id + T(");"));
 }
 
+// The canvas field of a scalar control: the name the recomputation uses.
+CEString Field(ScalarUIElement* e) {
+    if (dynamic_cast<FunctionTextInputScalarUIElement*>(e)) return e->VariableName();
+    return java_text::Name(e->m_scalar);
+}
+
 bool HasJavaInputField(UIElement* e) {
     return dynamic_cast<TextInputScalarUIElement*>(e) || dynamic_cast<SliderInputScalarUIElement*>(e);
 }
@@ -28,12 +34,12 @@ bool HasJavaInputField(UIElement* e) {
 
 void InputScalarUIElement::AddOnUpdateInputs(CEString const& canvas, codefragment& f) {
     if (!HasJavaInputField(this)) return;
-    f.Add(canvas + T(".") + VariableName() + T(" = ") + m_id + T(".GetValue();"));
+    f.Add(canvas + T(".") + Field(this) + T(" = ") + m_id + T(".GetValue();"));
 }
 
 void OutputScalarUIElement::AddOnUpdateOutputs(CEString const& canvas, codefragment& f) {
     if (!dynamic_cast<TextOutputScalarUIElement*>(this)) return;
-    f.Add(m_id + T(".SetValue(") + canvas + T(".") + VariableName() + T(");"));
+    f.Add(m_id + T(".SetValue(") + canvas + T(".") + Field(this) + T(");"));
 }
 
 // ---- text input ----
@@ -41,7 +47,7 @@ void OutputScalarUIElement::AddOnUpdateOutputs(CEString const& canvas, codefragm
 void TextInputScalarUIElement::AddDeclaration(codefragment& f) { f.Add(NameStub() + T(" ") + m_id + T(";")); }
 
 void TextInputScalarUIElement::AddInitialization(CEString const& canvas, CEString const& panel, codefragment& f) {
-    f.Add(m_id + T(" = new ") + NameStub() + T("( ") + canvas + T(".") + VariableName() + T(" );"));
+    f.Add(m_id + T(" = new ") + NameStub() + T("( ") + canvas + T(".") + Field(this) + T(" );"));
     AddPanelRow(panel, m_label, m_id, f);
 }
 
@@ -51,15 +57,14 @@ void SliderInputScalarUIElement::AddDeclaration(codefragment& f) { f.Add(T("Anim
 
 void SliderInputScalarUIElement::AddInitialization(CEString const& canvas, CEString const& panel, codefragment& f) {
     f.Add(m_id + T(" = new AnimateScrollbar( Scrollbar.HORIZONTAL,") + java_text::Number(m_minimum) + T(",") +
-          java_text::Number(m_maximum) + T(",") + canvas + T(".") + VariableName() + T(" );"));
+          java_text::Number(m_maximum) + T(",") + canvas + T(".") + Field(this) + T(" );"));
     AddPanelRow(panel, m_label, m_id, f);
     f.Add(T("animbutton = ") + m_id + T(".GetButton();"));
 }
 
 // A full sweep takes 40 steps; every slider turns the one shared direction.
 void SliderInputScalarUIElement::AddDoIncrementCode(CEString const& canvas, codefragment& f) {
-    RValue* node = m_scalar.GetRValue();
-    CEString const v = canvas + T(".") + (node ? node->AsJavaString(true) : VariableName());
+    CEString const v = canvas + T(".") + Field(this);
     SCReal const step = (m_maximum - m_minimum) * SCReal(40.0).inverse();
     SCReal const high = m_maximum - step;
     SCReal const low = m_minimum + step;
@@ -78,7 +83,7 @@ void SliderInputScalarUIElement::AddDoIncrementCode(CEString const& canvas, code
 void TextOutputScalarUIElement::AddDeclaration(codefragment& f) { f.Add(T("RealLabel ") + m_id + T(";")); }
 
 void TextOutputScalarUIElement::AddInitialization(CEString const& canvas, CEString const& panel, codefragment& f) {
-    f.Add(m_id + T(" = new RealLabel( ") + canvas + T(".") + VariableName() + T(" );"));
+    f.Add(m_id + T(" = new RealLabel( ") + canvas + T(".") + Field(this) + T(" );"));
     AddPanelRow(panel, m_label, m_id, f);
 }
 
@@ -87,12 +92,12 @@ void TextOutputScalarUIElement::AddInitialization(CEString const& canvas, CEStri
 void DragHandleInputUIElement::AddDeclaration(codefragment& f) { f.Add(T("DraggableHandle ") + m_id + T(";")); }
 
 void DragHandleInputUIElement::AddInitialization(CEString const& canvas, CEString const&, codefragment& f) {
-    f.Add(m_id + T(" = new DraggableHandle( ") + canvas + T(",") + canvas + T(".") + XExpression(false) + T(",") +
-          canvas + T(".") + YExpression(false) + T(" );"));
+    f.Add(m_id + T(" = new DraggableHandle( ") + canvas + T(",") + canvas + T(".") + java_text::Name(m_vector.x()) + T(",") +
+          canvas + T(".") + java_text::Name(m_vector.y()) + T(" );"));
     f.Add(T("UIhandles.AddHandle(") + m_id + T(");"));
 }
 
 void DragHandleInputUIElement::AddOnUpdateInputs(CEString const& canvas, codefragment& f) {
-    f.Add(canvas + T(".") + XExpression(false) + T(" = ") + m_id + T(".GetXValue();"));
-    f.Add(canvas + T(".") + YExpression(false) + T(" = ") + m_id + T(".GetYValue();"));
+    f.Add(canvas + T(".") + java_text::Name(m_vector.x()) + T(" = ") + m_id + T(".GetXValue();"));
+    f.Add(canvas + T(".") + java_text::Name(m_vector.y()) + T(" = ") + m_id + T(".GetYValue();"));
 }
