@@ -123,7 +123,7 @@ public:
     CEString YExpression(bool use_this);
 
     // ---- Java applet and Mathematica module ----
-    // "UIvec" + x + "_" + y, both in Mathematica notation.
+    // "UIvec" + x + "$" + y, both in Mathematica notation.
     CEString MathematicaName();
 
     SymVector m_vector;

@@ -26,8 +26,10 @@ void AddRow(CEString const& label, CEString const& control, bool last, codefragm
 CEString ScalarUIElement::MathematicaVariableName() { return MathematicaOf(m_scalar); }
 CEString ScalarUIElement::MathematicaName() { return T("UI") + MathematicaVariableName(); }
 
+// "$" joins the two names: an underscore would make the name a pattern,
+// which can be neither a module local nor assigned.
 CEString VectorUIElement::MathematicaName() {
-    return T("UIvec") + MathematicaOf(m_vector.x()) + T("_") + MathematicaOf(m_vector.y());
+    return T("UIvec") + MathematicaOf(m_vector.x()) + T("$") + MathematicaOf(m_vector.y());
 }
 
 // The slider addresses its parameter by its script name, the text controls by the Mathematica name.

@@ -1,0 +1,96 @@
+// The Mathematica module of an applet model. No kernel runs here: a reader
+// of our own (mathematica_check.py) parses each module, checks its brackets,
+// lists, heads and locals, and evaluates its definitions to compare the
+// drawn points with the solver's.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "JavaMathematicaPrograms.h"
+#include "PageFiles.h"
+#include "app/AppletGenerator.h"
+#include "app/GeometryAppletModel.h"
+#include "app/UIElement.h"
+#include "engine/GeometryEngine.h"
+#include "symgeometry/SymCoregeom.h"
+
+using namespace app_test;
+
+namespace {
+
+std::string ModuleOf(AppletModel* model) {
+    AppletGenerator generator(model, CEString());
+    codefragment f;
+    EXPECT_EQ(generator.CreateMathematicaDynamicModule(f), 1);
+    return Narrow(f.text);
+}
+
+bool Has(std::string const& text, std::string const& part) { return text.find(part) != std::string::npos; }
+
+TEST(MathematicaModule, ControlsRowsAndLocators) {
+    GeometryEngine engine;
+    std::unique_ptr<GeometryAppletModel> model(engine.CreateGeometryAppletModel());
+    EXPECT_EQ(ModuleOf(model.get()), "Panel@DynamicModule[ {\n},Column@{\nDynamic@Show[Graphics[{\n}]]}]");
+
+    model->m_inputs.Append(new DragHandleInputUIElement(SymVector(Var("xA", 1.5), Var("yA", 2), false), SCReal(5), nullptr));
+    model->m_inputs.Append(new DragHandleInputUIElement(SymVector(Var("xB", -1), Var("yB", 0.25), false), SCReal(5), nullptr));
+    auto* slider = new SliderInputScalarUIElement(Var("a", 1));
+    slider->m_minimum = SCReal(-5);
+    slider->m_maximum = SCReal(5);
+    slider->m_label = CEString("a\"]");
+    model->m_inputs.Append(slider);
+    auto* box = new TextInputScalarUIElement(Var("b", 2));
+    box->m_label = CEString("b\nc");
+    model->m_inputs.Append(box);
+    std::string const text = ModuleOf(model.get());
+    // Nothing computed: the handles' values close the local list themselves.
+    for (char const* part : {"Panel@DynamicModule[ {\nUIvecxA$yA={1.5,2}\n,UIvecxB$yB={-1,0.25}\n},",
+                             "xA=Dynamic@First[UIvecxA$yA];\nyA=Dynamic@First[Rest[UIvecxA$yA]];\n",
+                             "Column@{\nRow[{Text[\"a\\\"] \"],Slider[Dynamic[a],{-5,5}]}],\n"
+                             "Row[{Text[\"b\\nc \"],InputField[Dynamic[b]]}]\n,Dynamic@Show[Graphics[{\n",
+                             "Graphics[{\nLocator[Dynamic[UIvecxA$yA]]\n,Locator[Dynamic[UIvecxB$yB]]\n}]]}]"})
+        EXPECT_TRUE(Has(text, part)) << part << "\n----\n" << text;
+}
+
+// Every example's module passes the reader, and its drawn points evaluate
+// to the solver's; one small figure's module is compared whole.
+TEST(MathematicaModule, ExampleModulesParseAndEvaluateToTheSolvedPoints) {
+    std::string const python = Installed("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not installed";
+    namespace fs = std::filesystem;
+    std::vector<std::string> examples;
+    for (auto const& entry : fs::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
+        std::string const name = entry.path().filename().string();
+        if (name.rfind("app_", 0) == 0 && entry.path().extension() == ".lmb") examples.push_back(name);
+    }
+    std::sort(examples.begin(), examples.end());
+    examples.push_back("pendulum.lmb");
+    std::vector<std::string> args = {std::string(LUMBRA_SOURCE_DIR) + "/tests/app/mathematica_check.py"};
+    for (std::string const& example : examples) {
+        std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/examples/" + example);
+        std::stringstream program;
+        program << in.rdbuf();
+        std::unique_ptr<ProgramModel> built = ModelOf(program.str());
+        std::string const module = Narrow(built->Engine()->GenerateMathematicaApplet(built->Model()));
+        std::string points;
+        for (auto const& [id, at] : XmlPoints(built->result)) {
+            char line[200];
+            std::snprintf(line, sizeof line, "%s %.17g %.17g\n", id.c_str(), at.first, at.second);
+            points += line;
+        }
+        args.push_back(Write(example + ".m", module));
+        args.push_back(Write(example + ".points", points));
+    }
+    ProcessResult r = RunProcess(python, args, "", false, 300);
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+}
+
+} // namespace
