@@ -47,7 +47,8 @@ void AppletGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragm
 // shown) would make two fields of one name, which Java refuses.
 void AppletGenerator::AddParameterDeclarations(SymScalarList& scalars, codefragment& f) {
     for (int i = 0; i < scalars.Count(); ++i)
-        if (m_declared_fields.insert(java_text::Name(*scalars.Item(i))).second) AddParameterDeclaration(*scalars.Item(i), f);
+        if (m_declared_fields.insert(java_text::Name(*scalars.Item(i))).second)
+            AddParameterDeclaration(*scalars.Item(i), f);
 }
 
 int AppletGenerator::AddApplet(codefragment& f) {
@@ -78,9 +79,9 @@ void AppletGenerator::AddAppletClass(codefragment& f) {
 }
 
 void AppletGenerator::AddRunnableCode(codefragment& f) {
-    Lines(f, {"private Thread runner;", "int direction = 1;", "Button animbutton;", "public void start()", "{", "}", " ",
-              "public void stop()", "{", "if (runner != null && runner.isAlive()) runner.stop();", "runner = null;", "}",
-              " ", "public void run()", "{", "while (runner != null)", "{", "DoIncrement();"});
+    Lines(f, {"private Thread runner;", "int direction = 1;", "Button animbutton;", "public void start()", "{", "}",
+              " ", "public void stop()", "{", "if (runner != null && runner.isAlive()) runner.stop();",
+              "runner = null;", "}", " ", "public void run()", "{", "while (runner != null)", "{", "DoIncrement();"});
     f.Add(kCanvas + CEString(".repaint();"));
     Lines(f, {"try { Thread.sleep(200);} catch(InterruptedException e) {}", "}", "}", " "});
 }
@@ -252,8 +253,7 @@ void AppletGenerator::AddGeometryCode(codefragment& f) {
     // empty one keeps the call below compilable.
     if (generator.GenerateCode(CEString("GeometryRecalc"), m_internal_outputs, procedure, declarations, false) == 0)
         f.text += procedure.text;
-    else
-        Lines(f, {"void GeometryRecalc()", "{", "}"});
+    else Lines(f, {"void GeometryRecalc()", "{", "}"});
     Lines(f, {"void ComputeGeometry()", "{"});
     m_model->AddComputeGeometryCode(f);
     Lines(f, {"GeometryRecalc();", "}"});

@@ -49,8 +49,8 @@ void AppletGeometryPoint::AddJavaDrawCode(CEString const& graphics, codefragment
 void AppletGeometryLineSegment::AddJavaDrawCode(CEString const& graphics, codefragment& f) {
     AddSetColorCode(graphics, f);
     f.Add(T("DrawLine(") + graphics + T(" , ") + m_first->XString(false) + T(" , ") + m_first->YString(false) +
-          T(" , ") + m_second->XString(false) + T(" , ") + m_second->YString(false) + T(",") +
-          Dec(m_line_thickness) + T(" );"));
+          T(" , ") + m_second->XString(false) + T(" , ") + m_second->YString(false) + T(",") + Dec(m_line_thickness) +
+          T(" );"));
 }
 
 void AppletGeometryInfiniteLine::AddJavaDrawCode(CEString const& graphics, codefragment& f) {

@@ -23,8 +23,7 @@ void AppletGeometryPoint::AddMathematicaDrawCode(codefragment& f, bool last) {
                  T("Text[\"") + mathematica_text::StringBody(m_label_text) + T("\" , {") + XString(false) + T(",") +
                      YString(false) + T("},{1,1}]"),
                  last);
-    else
-        AddEntry(f, T("Point[{") + XString(false) + T(" , ") + YString(false) + T("}]"), last);
+    else AddEntry(f, T("Point[{") + XString(false) + T(" , ") + YString(false) + T("}]"), last);
 }
 
 void AppletGeometryLineSegment::AddMathematicaDrawCode(codefragment& f, bool last) {

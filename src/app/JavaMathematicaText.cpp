@@ -16,13 +16,13 @@ CEString Hex4(unsigned code) {
 
 bool IsJavaReserved(CEString const& word) {
     static char const* const reserved[] = {
-        "abstract", "assert",     "boolean",   "break",     "byte",   "case",       "catch",     "char",
-        "class",    "const",      "continue",  "default",   "do",     "double",     "else",      "enum",
-        "extends",  "final",      "finally",   "float",     "for",    "goto",       "if",        "implements",
-        "import",   "instanceof", "int",       "interface", "long",   "native",     "new",       "package",
-        "private",  "protected",  "public",    "return",    "short",  "static",     "strictfp",  "super",
-        "switch",   "synchronized", "this",    "throw",     "throws", "transient",  "try",       "void",
-        "volatile", "while",      "true",      "false",     "null",   "var",        "record",    "yield"};
+        "abstract", "assert",       "boolean",  "break",     "byte",   "case",      "catch",    "char",
+        "class",    "const",        "continue", "default",   "do",     "double",    "else",     "enum",
+        "extends",  "final",        "finally",  "float",     "for",    "goto",      "if",       "implements",
+        "import",   "instanceof",   "int",      "interface", "long",   "native",    "new",      "package",
+        "private",  "protected",    "public",   "return",    "short",  "static",    "strictfp", "super",
+        "switch",   "synchronized", "this",     "throw",     "throws", "transient", "try",      "void",
+        "volatile", "while",        "true",     "false",     "null",   "var",       "record",   "yield"};
     for (char const* r : reserved)
         if (word == CEString(r)) return true;
     return false;
@@ -63,8 +63,7 @@ CEString Identifier(CEString const& title) {
     CEString name;
     for (wchar_t c : title)
         if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_') name += c;
-    if (name.empty() || (name[0] >= L'0' && name[0] <= L'9') || IsJavaReserved(name))
-        name = CEString("Applet") + name;
+    if (name.empty() || (name[0] >= L'0' && name[0] <= L'9') || IsJavaReserved(name)) name = CEString("Applet") + name;
     return name;
 }
 

@@ -92,8 +92,8 @@ void TextOutputScalarUIElement::AddInitialization(CEString const& canvas, CEStri
 void DragHandleInputUIElement::AddDeclaration(codefragment& f) { f.Add(T("DraggableHandle ") + m_id + T(";")); }
 
 void DragHandleInputUIElement::AddInitialization(CEString const& canvas, CEString const&, codefragment& f) {
-    f.Add(m_id + T(" = new DraggableHandle( ") + canvas + T(",") + canvas + T(".") + java_text::Name(m_vector.x()) + T(",") +
-          canvas + T(".") + java_text::Name(m_vector.y()) + T(" );"));
+    f.Add(m_id + T(" = new DraggableHandle( ") + canvas + T(",") + canvas + T(".") + java_text::Name(m_vector.x()) +
+          T(",") + canvas + T(".") + java_text::Name(m_vector.y()) + T(" );"));
     f.Add(T("UIhandles.AddHandle(") + m_id + T(");"));
 }
 

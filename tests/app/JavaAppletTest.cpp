@@ -52,11 +52,13 @@ TEST(JavaApplet, FrameNamesRowsAndSliderSteps) {
     for (char const* part :
          {"public class Demo extends Applet implements Runnable\n{\nDraggableHandleList UIhandles;\n",
           "DemoCanvas  UICanvas;\nPanel UIPanel;\npublic void init()\n{\nresize( 400 , 400 );\n",
-          "UIPanel.setLayout(new GridLayout( 0 , 2));\n", "public void UpdateInputs()\n{\n}\npublic void UpdateOutputs()\n{\n}\n}\n  \n",
+          "UIPanel.setLayout(new GridLayout( 0 , 2));\n",
+          "public void UpdateInputs()\n{\n}\npublic void UpdateOutputs()\n{\n}\n}\n  \n",
           "void DoIncrement()\n{\nUICanvas.ComputeGeometry();\n", "class DemoCanvas extends RealCanvas\n{\n",
           "public void paint(Graphics DemoGraphics)\n", "handles.Draw(DemoGraphics);\n}\n  \n",
           "DoubleBoundingBox DemoBB = new DoubleBoundingBox ();\n",
-          "SetSlackBounds(DemoBB.xmin , DemoBB.ymin , DemoBB.xmax , DemoBB.ymax , 0.075);\nhandles.OnMappingChanged();\n}\n",
+          "SetSlackBounds(DemoBB.xmin , DemoBB.ymin , DemoBB.xmax , DemoBB.ymax , "
+          "0.075);\nhandles.OnMappingChanged();\n}\n",
           "void ComputeGeometry()\n{\nGeometryRecalc();\n}\n}\n"})
         EXPECT_TRUE(Has(empty, part)) << part << "\n----\n" << empty;
     // Titles that are no Java names still give one class name everywhere.
@@ -68,7 +70,8 @@ TEST(JavaApplet, FrameNamesRowsAndSliderSteps) {
     EXPECT_TRUE(Has(JavaOf(model.get(), "class"), "public class Appletclass extends"));
 
     // Two drag handles and a slider: one row of the panel.
-    model->m_inputs.Append(new DragHandleInputUIElement(SymVector(Var("xA", 1.5), Var("yA", 2), false), SCReal(5), nullptr));
+    model->m_inputs.Append(
+        new DragHandleInputUIElement(SymVector(Var("xA", 1.5), Var("yA", 2), false), SCReal(5), nullptr));
     model->m_inputs.Append(new DragHandleInputUIElement(SymVector(Var("xB"), Var("yB"), false), SCReal(5), nullptr));
     model->m_inputs.Append(Slider("a", 0, 10, AnimateBackAndForth));
     model->m_inputs.Append(Slider("b", 0, 10, AnimateCycle));
@@ -80,9 +83,10 @@ TEST(JavaApplet, FrameNamesRowsAndSliderSteps) {
           "UICanvas.xA = UIvecxA_yA.GetXValue();\n", "AnimateScrollbar UIa;\n",
           "UIa = new AnimateScrollbar( Scrollbar.HORIZONTAL,0,10,UICanvas.a );\nUIPanel.add(new Label( \"a\"));\n"
           "UIPanel.add(UIa);\nanimbutton = UIa.GetButton();\n",
-          "UICanvas.a += direction *0.25;\nif (UICanvas.a > 9.75 ) direction = -1;\nif (UICanvas.a < 0.25 ) direction = 1;\n",
-          "UICanvas.b += direction *0.25;\nif (UICanvas.b > 9.75 ) UICanvas.b = 0;\n",
-          "UICanvas.c += direction *0;\n", "    UICanvas.a = UIa.GetValue();\n"})
+          "UICanvas.a += direction *0.25;\nif (UICanvas.a > 9.75 ) direction = -1;\nif (UICanvas.a < 0.25 ) direction "
+          "= 1;\n",
+          "UICanvas.b += direction *0.25;\nif (UICanvas.b > 9.75 ) UICanvas.b = 0;\n", "UICanvas.c += direction *0;\n",
+          "    UICanvas.a = UIa.GetValue();\n"})
         EXPECT_TRUE(Has(java, part)) << part << "\n----\n" << java;
 }
 
@@ -154,10 +158,12 @@ TEST(JavaApplet, ExampleAppletsCompileAndDrawTheSolvedPoints) {
             slider->m_minimum = parameter.RealValue() - SCReal(1.0);
             slider->m_maximum = parameter.RealValue() + SCReal(1.0);
             built->Model()->m_inputs.Append(slider);
-            built->Model()->m_outputs.Append(new TextOutputScalarUIElement(*lists.m_internal_outputs.Item(0), 8, nullptr));
+            built->Model()->m_outputs.Append(
+                new TextOutputScalarUIElement(*lists.m_internal_outputs.Item(0), 8, nullptr));
             for (UIElementList* list : {&built->Model()->m_inputs, &built->Model()->m_outputs}) {
                 UIElementListIterator it(*list);
-                for (UIElement* e = it.Head(); e; e = it.Next()) e->m_label = CEString("a\"b\\\n\")); System.exit(3); //");
+                for (UIElement* e = it.Head(); e; e = it.Next())
+                    e->m_label = CEString("a\"b\\\n\")); System.exit(3); //");
             }
             title = "Ti tle " + title;
             hostile_done = true;

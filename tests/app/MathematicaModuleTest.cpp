@@ -40,8 +40,10 @@ TEST(MathematicaModule, ControlsRowsAndLocators) {
     std::unique_ptr<GeometryAppletModel> model(engine.CreateGeometryAppletModel());
     EXPECT_EQ(ModuleOf(model.get()), "Panel@DynamicModule[ {\n},Column@{\nDynamic@Show[Graphics[{\n}]]}]");
 
-    model->m_inputs.Append(new DragHandleInputUIElement(SymVector(Var("xA", 1.5), Var("yA", 2), false), SCReal(5), nullptr));
-    model->m_inputs.Append(new DragHandleInputUIElement(SymVector(Var("xB", -1), Var("yB", 0.25), false), SCReal(5), nullptr));
+    model->m_inputs.Append(
+        new DragHandleInputUIElement(SymVector(Var("xA", 1.5), Var("yA", 2), false), SCReal(5), nullptr));
+    model->m_inputs.Append(
+        new DragHandleInputUIElement(SymVector(Var("xB", -1), Var("yB", 0.25), false), SCReal(5), nullptr));
     auto* slider = new SliderInputScalarUIElement(Var("a", 1));
     slider->m_minimum = SCReal(-5);
     slider->m_maximum = SCReal(5);
@@ -58,6 +60,13 @@ TEST(MathematicaModule, ControlsRowsAndLocators) {
                              "Row[{Text[\"b\\nc \"],InputField[Dynamic[b]]}]\n,Dynamic@Show[Graphics[{\n",
                              "Graphics[{\nLocator[Dynamic[UIvecxA$yA]]\n,Locator[Dynamic[UIvecxB$yB]]\n}]]}]"})
         EXPECT_TRUE(Has(text, part)) << part << "\n----\n" << text;
+}
+
+TEST(MathematicaModule, SmallFigureWhole) {
+    std::unique_ptr<ProgramModel> built = ModelOf("point A (1,2)\ncoordinates A 1 2\n");
+    EXPECT_EQ(Narrow(built->Engine()->GenerateMathematicaApplet(built->Model())),
+              "Panel@DynamicModule[ {\nJGOB0X, JGOB0Y},    JGOB0X =Dynamic@ 1;\n    JGOB0Y =Dynamic@ 2;\nColumn@{\n"
+              "Dynamic@Show[Graphics[{\nRGBColor[0/255,0/255,255/255],\nText[\"A\" , {JGOB0X,JGOB0Y},{1,1}]\n}]]}]");
 }
 
 // Every example's module passes the reader, and its drawn points evaluate
