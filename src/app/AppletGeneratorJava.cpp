@@ -23,6 +23,16 @@ void Lines(codefragment& f, std::initializer_list<char const*> lines) {
     for (char const* line : lines) f.Add(CEString(line));
 }
 
+// A method whose body lines (the controls') stand one level in.
+template <class Body>
+void IndentedMethod(codefragment& f, char const* head, Body body) {
+    Lines(f, {head, "{"});
+    ++f.level;
+    body();
+    if (f.level > 0) --f.level;
+    f.Add(CEString("}"));
+}
+
 CEString Long(long value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%ld", value);
@@ -194,19 +204,11 @@ void AppletGenerator::AddDoIncrementCode(codefragment& f) {
 }
 
 void AppletGenerator::AddUpdateInputsCode(codefragment& f) {
-    Lines(f, {"public void UpdateInputs()", "{"});
-    ++f.level;
-    Inputs().AddOnUpdateInputs(kCanvas, f);
-    if (f.level > 0) --f.level;
-    f.Add(CEString("}"));
+    IndentedMethod(f, "public void UpdateInputs()", [&] { Inputs().AddOnUpdateInputs(kCanvas, f); });
 }
 
 void AppletGenerator::AddUpdateOutputsCode(codefragment& f) {
-    Lines(f, {"public void UpdateOutputs()", "{"});
-    ++f.level;
-    Outputs().AddOnUpdateOutputs(kCanvas, f);
-    if (f.level > 0) --f.level;
-    f.Add(CEString("}"));
+    IndentedMethod(f, "public void UpdateOutputs()", [&] { Outputs().AddOnUpdateOutputs(kCanvas, f); });
 }
 
 void AppletGenerator::AddCanvas(codefragment& f) {

@@ -5,6 +5,7 @@
 
 #include "algebra/SymScalar.h"
 #include "codegen/CodeGenerator.h"
+#include "codegen/MathematicaNumber.h"
 
 namespace {
 
@@ -28,6 +29,18 @@ bool IsJavaReserved(CEString const& word) {
     return false;
 }
 
+// The escapes both string forms share; false for any other character.
+bool AppendCommonEscape(wchar_t c, CEString& out) {
+    switch (c) {
+    case L'\\': out += CEString("\\\\"); return true;
+    case L'"': out += CEString("\\\""); return true;
+    case L'\n': out += CEString("\\n"); return true;
+    case L'\r': out += CEString("\\r"); return true;
+    case L'\t': out += CEString("\\t"); return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 namespace java_text {
@@ -35,25 +48,16 @@ namespace java_text {
 CEString StringBody(CEString const& text) {
     CEString out;
     for (wchar_t c : text) {
-        switch (c) {
-        case L'\\': out += CEString("\\\\"); break;
-        case L'"': out += CEString("\\\""); break;
-        case L'\n': out += CEString("\\n"); break;
-        case L'\r': out += CEString("\\r"); break;
-        case L'\t': out += CEString("\\t"); break;
-        default:
-            if (c < 0x20 || c >= 0x7f) {
-                unsigned const code = static_cast<unsigned>(c);
-                if (code > 0xffff) {
-                    // A surrogate pair: the \u escapes of a literal are UTF-16 units.
-                    unsigned const v = code - 0x10000;
-                    out += CEString("\\u") + Hex4(0xd800 + (v >> 10)) + CEString("\\u") + Hex4(0xdc00 + (v & 0x3ff));
-                } else {
-                    out += CEString("\\u") + Hex4(code);
-                }
-            } else {
-                out += c;
-            }
+        if (AppendCommonEscape(c, out)) continue;
+        unsigned const code = static_cast<unsigned>(c);
+        if (c >= 0x20 && c < 0x7f) {
+            out += c;
+        } else if (code > 0xffff) {
+            // A surrogate pair: the \u escapes of a literal are UTF-16 units.
+            unsigned const v = code - 0x10000;
+            out += CEString("\\u") + Hex4(0xd800 + (v >> 10)) + CEString("\\u") + Hex4(0xdc00 + (v & 0x3ff));
+        } else {
+            out += CEString("\\u") + Hex4(code);
         }
     }
     return out;
@@ -87,34 +91,11 @@ namespace mathematica_text {
 
 CEString StringBody(CEString const& text) {
     CEString out;
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'\\': out += CEString("\\\\"); break;
-        case L'"': out += CEString("\\\""); break;
-        case L'\n': out += CEString("\\n"); break;
-        case L'\r': out += CEString("\\r"); break;
-        case L'\t': out += CEString("\\t"); break;
-        default:
-            if (c >= 0x20) out += c;
-        }
-    }
+    for (wchar_t c : text)
+        if (!AppendCommonEscape(c, out) && c >= 0x20) out += c;
     return out;
 }
 
-CEString Number(SCReal const& value) {
-    double const v = value.AsDouble();
-    if (!value.IsFinite() || !std::isfinite(v)) {
-        if (value.IsInfinite() || std::isinf(v))
-            return CEString(value.IsNegative() || v < 0 ? "-Infinity" : "Infinity");
-        return CEString("Indeterminate");
-    }
-    CEString text = value.AsString(15);
-    // 1.5e-07 reads as 1.5 e - 7 to the kernel: write the power of ten.
-    size_t const e = text.find_first_of(L"eE");
-    if (e == CEString::npos) return text;
-    CEString exponent(text.substr(e + 1));
-    if (!exponent.empty() && exponent[0] == L'+') exponent = CEString(exponent.substr(1));
-    return CEString("(") + CEString(text.substr(0, e)) + CEString("*10^") + exponent + CEString(")");
-}
+CEString Number(SCReal const& value) { return MathematicaNumberText(value); }
 
 } // namespace mathematica_text

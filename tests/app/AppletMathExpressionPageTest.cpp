@@ -54,8 +54,8 @@ TEST(AppletMathExpressionPage, FractionAndRootDrawInChromium) {
 
     CEString head, tail, style;
     nullURLEncoder encoder;
-    CEString const script = engine.GenerateJavaScript(model.get(), head, tail, style, true, CEString("Formula"), &encoder,
-                                                      true, false, false);
+    CEString const script = engine.GenerateJavaScript(model.get(), head, tail, style, true, CEString("Formula"),
+                                                      &encoder, true, false, false);
     std::string const text = Narrow(script);
     EXPECT_NE(text.find("1.000000"), std::string::npos) << text;
     EXPECT_NE(text.find("2.000000"), std::string::npos) << text;

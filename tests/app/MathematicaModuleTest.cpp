@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "PageFiles.h"
 #include "app/AppletGenerator.h"
 #include "app/GeometryAppletModel.h"
+#include "app/JavaMathematicaText.h"
 #include "app/UIElement.h"
 #include "engine/GeometryEngine.h"
 #include "symgeometry/SymCoregeom.h"
@@ -60,6 +62,25 @@ TEST(MathematicaModule, ControlsRowsAndLocators) {
                              "Row[{Text[\"b\\nc \"],InputField[Dynamic[b]]}]\n,Dynamic@Show[Graphics[{\n",
                              "Graphics[{\nLocator[Dynamic[UIvecxA$yA]]\n,Locator[Dynamic[UIvecxB$yB]]\n}]]}]"})
         EXPECT_TRUE(Has(text, part)) << part << "\n----\n" << text;
+}
+
+// Numbers in forms the kernel and javac read, whatever their size or kind.
+TEST(MathematicaModule, NumbersAreReadByBothTargets) {
+    struct Case {
+        double value;
+        char const* mathematica;
+        char const* java;
+    } const cases[] = {{0.25, "0.25", "0.25"},
+                       {1.5e-7, "(1.5*10^-07)", "1.5e-07"},
+                       {HUGE_VAL, "Infinity", "Double.POSITIVE_INFINITY"},
+                       {-HUGE_VAL, "-Infinity", "Double.NEGATIVE_INFINITY"},
+                       {std::nan(""), "Indeterminate", "Double.NaN"}};
+    for (Case const& c : cases) {
+        EXPECT_EQ(Narrow(mathematica_text::Number(SCReal(c.value))), c.mathematica) << c.value;
+        EXPECT_EQ(Narrow(java_text::Number(SCReal(c.value))), c.java) << c.value;
+    }
+    EXPECT_EQ(Narrow(mathematica_text::StringBody(CEString("a\"b\\\n\x01"))), "a\\\"b\\\\\\n");
+    EXPECT_EQ(Narrow(java_text::StringBody(CEString("a\"\x01"))), "a\\\"\\u0001");
 }
 
 TEST(MathematicaModule, SmallFigureWhole) {
