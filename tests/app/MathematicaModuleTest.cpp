@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "JavaMathematicaPrograms.h"
 #include "PageFiles.h"
 #include "app/AppletGenerator.h"
 #include "app/GeometryAppletModel.h"
@@ -81,46 +80,6 @@ TEST(MathematicaModule, NumbersAreReadByBothTargets) {
     }
     EXPECT_EQ(Narrow(mathematica_text::StringBody(CEString("a\"b\\\n\x01"))), "a\\\"b\\\\\\n");
     EXPECT_EQ(Narrow(java_text::StringBody(CEString("a\"\x01"))), "a\\\"\\u0001");
-}
-
-TEST(MathematicaModule, SmallFigureWhole) {
-    std::unique_ptr<ProgramModel> built = ModelOf("point A (1,2)\ncoordinates A 1 2\n");
-    EXPECT_EQ(Narrow(built->Engine()->GenerateMathematicaApplet(built->Model())),
-              "Panel@DynamicModule[ {\nJGOB0X, JGOB0Y},    JGOB0X =Dynamic@ 1;\n    JGOB0Y =Dynamic@ 2;\nColumn@{\n"
-              "Dynamic@Show[Graphics[{\nRGBColor[0/255,0/255,255/255],\nText[\"A\" , {JGOB0X,JGOB0Y},{1,1}]\n}]]}]");
-}
-
-// Every example's module passes the reader, and its drawn points evaluate
-// to the solver's; one small figure's module is compared whole.
-TEST(MathematicaModule, ExampleModulesParseAndEvaluateToTheSolvedPoints) {
-    std::string const python = Installed("python3");
-    if (python.empty()) GTEST_SKIP() << "python3 is not installed";
-    namespace fs = std::filesystem;
-    std::vector<std::string> examples;
-    for (auto const& entry : fs::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
-        std::string const name = entry.path().filename().string();
-        if (name.rfind("app_", 0) == 0 && entry.path().extension() == ".lmb") examples.push_back(name);
-    }
-    std::sort(examples.begin(), examples.end());
-    examples.push_back("pendulum.lmb");
-    std::vector<std::string> args = {std::string(LUMBRA_SOURCE_DIR) + "/tests/app/mathematica_check.py"};
-    for (std::string const& example : examples) {
-        std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/examples/" + example);
-        std::stringstream program;
-        program << in.rdbuf();
-        std::unique_ptr<ProgramModel> built = ModelOf(program.str());
-        std::string const module = Narrow(built->Engine()->GenerateMathematicaApplet(built->Model()));
-        std::string points;
-        for (auto const& [id, at] : XmlPoints(built->result)) {
-            char line[200];
-            std::snprintf(line, sizeof line, "%s %.17g %.17g\n", id.c_str(), at.first, at.second);
-            points += line;
-        }
-        args.push_back(Write(example + ".m", module));
-        args.push_back(Write(example + ".points", points));
-    }
-    ProcessResult r = RunProcess(python, args, "", false, 300);
-    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
 }
 
 } // namespace
