@@ -282,6 +282,10 @@ public:
     // TypeScript class target:
     void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddTypeScriptDraw3DCode(codefragment& fragment) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaBoundsCode(CEString const& bounds, codefragment& fragment) override;
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     CEString XString(bool use_this) const;
     CEString YString(bool use_this) const;
@@ -415,6 +419,9 @@ public:
     // TypeScript class target:
     void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddTypeScriptDraw3DCode(codefragment& fragment) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     // Not owned: points of the same object list.
     AppletGeometryPoint* m_first;
@@ -436,6 +443,9 @@ public:
     // TypeScript class target:
     void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
     void AddTypeScriptDraw3DCode(codefragment& fragment) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     CEString AString(bool member) const;
     CEString BString(bool member) const;
@@ -462,6 +472,9 @@ public:
     // ---- Lua ----
     // Fill and stroke come before the path.
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     void AddLineSegment(AppletGeometryPoint* point);
     // A curved side along an arc of the same object list.
@@ -485,6 +498,10 @@ public:
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
     // TypeScript class target:
     void AddTypeScriptDrawCode(codefragment& fragment, CEString const& context) override;
+    // ---- Java applet and Mathematica module ----
+    void AddJavaBoundsCode(CEString const& bounds, codefragment& fragment) override;
+    void AddJavaDrawCode(CEString const& graphics, codefragment& fragment) override;
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     CEString XString(bool member) const;
     CEString YString(bool member) const;

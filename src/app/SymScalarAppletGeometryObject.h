@@ -128,6 +128,8 @@ public:
     // ---- Lua ----
     void AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator) override;
     void AddLuaDrawCode(codefragment& fragment, CEString const& context) override;
+    // ---- Mathematica module: the colour alone ----
+    void AddMathematicaDrawCode(codefragment& fragment, bool last) override;
 
     SymScalar parameter;
     LUMBRA_SYM_APPLET_VISIBILITY

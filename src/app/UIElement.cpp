@@ -144,8 +144,18 @@ void UIElementList::AddOnUpdateOutputs(CEString const& n, codefragment& f) {
 void UIElementList::AddDoIncrementCode(CEString const& n, codefragment& f) {
     LUMBRA_EACH_ELEMENT(e) e->AddDoIncrementCode(n, f);
 }
+// "Last" goes to the last element that writes a row, so that a control
+// writing nothing after it leaves no comma behind.
 void UIElementList::AddToMathematicaModule(codefragment& f) {
-    LUMBRA_EACH_ELEMENT(e) e->AddToMathematicaModule(f, false);
+    UIElement* last = nullptr;
+    {
+        LUMBRA_EACH_ELEMENT(e) {
+            codefragment probe;
+            e->AddToMathematicaModule(probe, true);
+            if (!probe.text.empty()) last = e;
+        }
+    }
+    LUMBRA_EACH_ELEMENT(e) e->AddToMathematicaModule(f, e == last);
 }
 void UIElementList::AddGeometryComputationToMathematicaModule(codefragment& f) {
     LUMBRA_EACH_ELEMENT(e) e->AddGeometryComputationToMathematicaModule(f);

@@ -104,6 +104,11 @@ public:
     // The scalar as page script.
     virtual CEString VariableName();
 
+    // ---- Java applet and Mathematica module ----
+    // The scalar in Mathematica notation, and "UI" in front of it.
+    CEString MathematicaVariableName();
+    CEString MathematicaName();
+
     SymScalar m_scalar;
 };
 
@@ -117,6 +122,10 @@ public:
     CEString XExpression(bool use_this);
     CEString YExpression(bool use_this);
 
+    // ---- Java applet and Mathematica module ----
+    // "UIvec" + x + "$" + y, both in Mathematica notation.
+    CEString MathematicaName();
+
     SymVector m_vector;
 };
 
@@ -124,12 +133,18 @@ class InputScalarUIElement : public ScalarUIElement {
 public:
     using ScalarUIElement::ScalarUIElement;
     int LinesOfUI() override;
+
+    // ---- Java applet and Mathematica module ----
+    void AddOnUpdateInputs(CEString const& canvas, codefragment& fragment) override;
 };
 
 class OutputScalarUIElement : public ScalarUIElement {
 public:
     using ScalarUIElement::ScalarUIElement;
     int LinesOfUI() override;
+
+    // ---- Java applet and Mathematica module ----
+    void AddOnUpdateOutputs(CEString const& canvas, codefragment& fragment) override;
 };
 
 class InputVectorUIElement : public VectorUIElement {
@@ -176,6 +191,12 @@ public:
     void AddHTML(codefragment& fragment) override;
     void CopyToModel(AppletModel* model) override;
     CEString HtmlId() override;
+
+    // ---- Java applet and Mathematica module ----
+    void AddDeclaration(codefragment& fragment) override;
+    void AddInitialization(CEString const& canvas, CEString const& panel, codefragment& fragment) override;
+    void AddDoIncrementCode(CEString const& canvas, codefragment& fragment) override;
+    void AddToMathematicaModule(codefragment& fragment, bool last) override;
 
     CEString ButtonName() const;
     CEString DirectionName() const;
@@ -436,6 +457,11 @@ public:
     void CopyToModel(AppletModel* model) override;
     virtual CEString NameStub();
 
+    // ---- Java applet and Mathematica module ----
+    void AddDeclaration(codefragment& fragment) override;
+    void AddInitialization(CEString const& canvas, CEString const& panel, codefragment& fragment) override;
+    void AddToMathematicaModule(codefragment& fragment, bool last) override;
+
     SCReal m_initial_value;
     // ---- Lua ----
     void AddLuaInput(codefragment& fragment, int& counter) override;
@@ -481,6 +507,11 @@ public:
     void AddClearDataSets(codefragment& fragment) override;
     void AddJavaScriptDrawCode(codefragment& fragment) override;
     void CopyToModel(AppletModel* model) override;
+
+    // ---- Java applet and Mathematica module ----
+    void AddDeclaration(codefragment& fragment) override;
+    void AddInitialization(CEString const& canvas, CEString const& panel, codefragment& fragment) override;
+    void AddToMathematicaModule(codefragment& fragment, bool last) override;
 
     // The owning model has a mechanics simulation.
     bool HasSimulation() const;
@@ -633,6 +664,16 @@ public:
     gpoint const* DragHandlePointBackPtr() const override;
     void CopyToModel(AppletModel* model) override;
     int LinesOfUI() override;
+
+    // ---- Java applet and Mathematica module ----
+    void AddDeclaration(codefragment& fragment) override;
+    void AddInitialization(CEString const& canvas, CEString const& panel, codefragment& fragment) override;
+    void AddOnUpdateInputs(CEString const& canvas, codefragment& fragment) override;
+    bool AddParametersToMathematicaModule(codefragment& fragment, bool after_another) override;
+    void AddGeometryComputationToMathematicaModule(codefragment& fragment) override;
+    void AddToMathematicaGraphics(codefragment& fragment) override;
+    CEString MathematicaXExpression();
+    CEString MathematicaYExpression();
 
     CEString PointRadius() const;
 

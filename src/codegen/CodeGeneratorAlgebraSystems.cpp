@@ -6,6 +6,8 @@
 // Every node is printed with this generator in its context, so that every
 // name follows the identifier rule of the system.
 
+#include <cmath>
+
 #include "algebra/RValue.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValuePrint.h"
@@ -14,6 +16,7 @@
 #include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
 #include "codegen/CodeGenerator.h"
+#include "codegen/MathematicaNumber.h"
 
 namespace {
 
@@ -304,8 +307,24 @@ void MathematicaDynamicModuleCodeGenerator::AddProcedureParameters(SymScalarList
     ForEachNode(inputs, [&](RValue* node, bool) { AddLocalParameter(node, fragment, false); });
 }
 
+CEString MathematicaNumberText(SCReal const& value) {
+    double const v = value.AsDouble();
+    if (!value.IsFinite() || !std::isfinite(v)) {
+        if (value.IsInfinite() || std::isinf(v))
+            return CEString(value.IsNegative() || v < 0 ? "-Infinity" : "Infinity");
+        return CEString("Indeterminate");
+    }
+    CEString text = value.AsString(15);
+    size_t const e = text.find_first_of(L"eE");
+    if (e == CEString::npos) return text;
+    CEString exponent(text.substr(e + 1));
+    if (!exponent.empty() && exponent[0] == L'+') exponent = CEString(exponent.substr(1));
+    return CEString("(") + CEString(text.substr(0, e)) + CEString("*10^") + exponent + CEString(")");
+}
+
 void MathematicaDynamicModuleCodeGenerator::AddLocalParameter(RValue* node, codefragment& fragment, bool flag) {
-    fragment.text += SystemText(node, Notation::Mathematica, this) + CEString("=") + node->AsSCReal().AsString(15);
+    fragment.text +=
+        SystemText(node, Notation::Mathematica, this) + CEString("=") + MathematicaNumberText(node->AsSCReal());
     fragment.text += flag ? L"}," : L", ";
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "PageFiles.h"
@@ -105,11 +106,11 @@ TEST(GeometryEngineApplet, OtherTargetsAreReadByTheirTools) {
     GeometryEngine engine;
     std::unique_ptr<GeometryAppletModel> model(engine.CreateGeometryAppletModel());
     std::string const java = Narrow(engine.GenerateJavaApplet(model.get(), CEString("Two Circles\n*/ x")));
-    EXPECT_NE(java.find("public class TwoCirclesx extends Applet {"), std::string::npos) << java;
+    EXPECT_NE(java.find("public class TwoCirclesx extends Applet implements Runnable\n"), std::string::npos) << java;
     std::string const lua = Narrow(engine.GenerateLua(model.get(), CEString("line one\nos.exit(1)"), false));
     EXPECT_EQ(lua.find("\nos.exit"), std::string::npos) << lua;
     EXPECT_EQ(Narrow(engine.GenerateMathematicaApplet(model.get())),
-              "DynamicModule[{},\n    Dynamic[Show[Graphics[{\n    }]\n    ]]\n]\n");
+              "Panel@DynamicModule[ {\n},Column@{\nDynamic@Show[Graphics[{\n}]]}]");
 
     std::string const javac = Installed("javac");
     if (!javac.empty()) {
@@ -117,7 +118,12 @@ TEST(GeometryEngineApplet, OtherTargetsAreReadByTheirTools) {
         RunProcess("/bin/mkdir", {"-p", dir}, "");
         std::string const path = dir + "/TwoCirclesx.java";
         std::ofstream(path, std::ios::binary) << java;
-        ProcessResult r = RunProcess(javac, {"-nowarn", "-d", dir, path}, "", false, 120);
+        // With the stand-ins of the support classes that the applet uses.
+        std::vector<std::string> args = {"-nowarn", "-d", dir, path};
+        for (char const* support : {"RealCanvas", "DoubleBoundingBox", "DraggableHandle", "DraggableHandleList",
+                                    "AnimateScrollbar", "RealLabel", "RealTextField", "FunctionTextField"})
+            args.push_back(std::string(LUMBRA_SOURCE_DIR) + "/tests/app/java/" + support + ".java");
+        ProcessResult r = RunProcess(javac, args, "", false, 120);
         EXPECT_EQ(r.exitStatus, 0) << r.err << java;
     }
     std::string const luac = Installed("luac5.4");
