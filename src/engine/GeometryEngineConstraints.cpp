@@ -106,7 +106,10 @@ SCGObject GeometryEngine::AddParallelConstraint(SCGObject const& first, SCGObjec
 }
 
 SCGObject GeometryEngine::AddPerpendicularConstraint(SCGObject const& first, SCGObject const& second, bool& ok) {
-    return AddFixedAngle(m_constraint_engine, first, second, SymPi() / SymScalar(2), ok);
+    // The right angle in the form the reader makes of "pi/2", so that a listed figure lists alike again.
+    SymScalar right_angle = SymPi() / SymScalar(2);
+    ParseScalar(CEString(L"pi/2"), right_angle);
+    return AddFixedAngle(m_constraint_engine, first, second, right_angle, ok);
 }
 
 namespace {

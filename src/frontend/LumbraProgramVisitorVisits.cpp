@@ -5,6 +5,7 @@
 #include "base/Downcast.h"
 #include "base/Utility.h"
 #include "frontend/LumbraProgramVisitor.h"
+#include "geometry/edge.h"
 #include "geometry/gbisector.h"
 #include "geometry/gcurve.h"
 #include "geometry/gcurve_tangent.h"
@@ -286,7 +287,17 @@ void lumbraProgramVisitor::VisitSymGDilatation(gobject& object) {
 }
 
 void lumbraProgramVisitor::VisitSymGTranslation(gobject& object) {
+    // The translation is defined by its vector and by the vector's two end points; the listing
+    // names the vector, whichever definition edge comes first.
     gobject* vector = As<gtransform>(&object)->definition_object();
+    if (gob_list* adjacent = object.adjacent_list()) {
+        gob_list_iterator it(*adjacent);
+        while (gobject* g = it.next()) {
+            if (g->type() != kTypeTransformDefinition) continue;
+            gobject* definer = As<edge>(g)->other_vertex(&object);
+            if (definer && definer->type() == kTypeVector) vector = definer;
+        }
+    }
     if (!vector) return;
     constructions.push_back(Record(L"translationtransform", {Name(object), Name(*vector)}));
 }

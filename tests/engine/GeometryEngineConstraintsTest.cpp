@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <typeinfo>
 
 #include "EngineTestFigure.h"
@@ -85,9 +86,12 @@ TEST(GeometryEngineConstraints, TangencyConcentricityAndFixedAngles) {
     EXPECT_TRUE(ok);
     auto* right_angle = dynamic_cast<SymAngle*>(right.get());
     ASSERT_NE(right_angle, nullptr);
-    SymScalar const half_pi = SymPi() / SymScalar(2);
+    // In the form the reader makes of "pi/2", so that a listed figure lists alike again.
+    SymScalar half_pi;
+    ASSERT_TRUE(figure.engine.ParseScalar(CEString(L"pi/2"), half_pi));
     EXPECT_NE(right_angle->SymValue().type(), rv_real);
-    EXPECT_EQ(right_angle->SymValue().AsString(0), half_pi.AsString(0));
+    EXPECT_EQ(right_angle->SymValue().AsString(15), half_pi.AsString(15));
+    EXPECT_NEAR(right_angle->SymValue().RealValue().AsDouble(), std::acos(0.0), 1e-15);
     EXPECT_EQ(figure.engine.GetObjectIndex(right), 0);
 
     Figure second;

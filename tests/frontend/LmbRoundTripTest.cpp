@@ -123,3 +123,13 @@ TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
         "pointonsegment P BC\nincircle k I T A B C\ndistance A B 4\n",
         "derived constructions");
 }
+
+// A translation is defined by its vector and by the vector's end points; the listing must
+// name the vector, or the line reads back as a translation by a point.
+TEST(LmbRoundTrip, TranslationNamesItsVector) {
+    const std::string program =
+        "point O sketch=(0,0)\npoint E sketch=(0,-3)\nvector v O E\n"
+        "translationtransform tr v\npoint A sketch=(1,0)\ntransformimage A3 tr A\n";
+    EXPECT_NE(Export(program).lmb.find("translationtransform tr v\n"), std::string::npos);
+    ExpectRoundTrip(program, "translation by a named vector");
+}
