@@ -1,9 +1,16 @@
 // Reading a program into the construction model and inserting it into the engine,
 // over programs of 1000 to 16000 elements. Every adder looks names up, so without
-// the model's name index reading alone grows with the square of the program. Run
-// with --benchmark_format=json and fit log(time) against log(n) for the exponent.
+// the model's name index reading alone grows with the square of the program.
+// The constraint chain inserts n points joined by n - 1 distances of numeric
+// values: every valued constraint used to rebuild the whole variable engine.
+// After the runs the growth exponent of every series is fitted by least squares
+// on log CPU time against log n over n = 1000 to 16000 and printed.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,14 +107,69 @@ void BM_ReadAndInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndInsert)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+// n points and the n - 1 distances of 4 that join each to the next, read and
+// inserted; the errors the model reports stop the benchmark.
+void BM_ReadAndInsertConstraintChain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        GeometryEngine engine;
+        GeometryEngineNameBasedInterface nbi(&engine);
+        CFModel model(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
+        model.SetNameBasedInterface(&nbi);
+        int line = 0;
+        for (int k = 0; k < n; ++k) {
+            model.AddPointWithCoordinates(PointName(k), k % 97, k % 89);
+            model.UpdateNewConstructions(++line, CEString(L"line"), CEString());
+        }
+        for (int k = 0; k + 1 < n; ++k) {
+            model.AddDistanceConstraint(PointName(k), PointName(k + 1), CEString(L"4"), CEString());
+            model.UpdateNewConstructions(++line, CEString(L"line"), CEString());
+        }
+        model.CreateNameBasedModel(nbi);
+        const bool failed = !model.GetErrors().empty();
+        model.SetNameBasedInterface(nullptr);
+        if (failed) {
+            state.SkipWithError("the model reported errors");
+            break;
+        }
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadAndInsertConstraintChain)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the fitted growth exponent of every series once all have run.
+class FittingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(std::vector<Run> const& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (Run const& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nGrowth exponents, n = 1000..16000 (least squares on log CPU time against log n):\n");
+        for (auto const& [name, points] : m_series)
+            if (points.size() >= 2)
+                std::printf("  %-36s %5.2f  (%d sizes)\n", name.c_str(), benchsupport::GrowthExponent(points),
+                            int(points.size()));
+    }
+
+private:
+    std::map<std::string, std::map<std::int64_t, double>> m_series;
+};
+
 } // namespace
 
 // The allocator set up as the program sets it up.
 int main(int argc, char** argv) {
     KeepLargeAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    FittingReporter reporter;
+    return benchsupport::RunChecked(true, argc, argv, &reporter);
 }

@@ -12,6 +12,7 @@
 #include "app/appgen.h"
 #include "base/SCName.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "engine/ObjectPropertyCallback.h"
 #include "geometry/VariableEngine.h"
 #include "geometry/vertex.h"
@@ -276,10 +277,10 @@ void AppCreationVisitor::SliderRange(SCReal value, bool has_range, SCReal low, S
 void AppCreationVisitor::AddInputs() {
     if (!m_add_inputs) return;
     SCVariableInformation info;
-    m_engine->GetVariableEngine().GetVariableInformation(info);
+    FreshVariableEngine(*m_engine).GetVariableInformation(info);
     SymScalarList taken;
     if (m_mechanics && !m_has_mechanics && m_mechanics->GetEnvironment())
-        m_mechanics->GetEnvironment()->GetUnreferencedVariables(m_engine->GetVariableEngine(), taken);
+        m_mechanics->GetEnvironment()->GetUnreferencedVariables(FreshVariableEngine(*m_engine), taken);
     // Dragged points drive their variables; those get no slider.
     CreateDraggablePointsVisitor draggable(&taken, m_model);
     m_engine->Accept(draggable);

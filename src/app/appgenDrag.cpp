@@ -18,6 +18,7 @@
 #include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/VariableEngine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
@@ -39,7 +40,7 @@ class EngineRestorer {
 public:
     explicit EngineRestorer(GeometryEngine* engine) : m_engine(engine) {
         if (!m_engine) return;
-        m_engine->GetVariableEngine().GetVariableInformation(m_values);
+        FreshVariableEngine(*m_engine).GetVariableInformation(m_values);
         m_store = new StoreAddedVariablesNotifier;
         m_engine->GetAddedVariableNotifications(*m_store);
     }

@@ -8,6 +8,7 @@
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/VariableEngine.h"
 #include "symgeometry/SymCurveEquationEdges.h"
 #include "symgeometry/SymGDraggableParametricCurve.h"
@@ -86,8 +87,8 @@ SCGObject GeometryEngine::AddFunctionEquation(SCGObject const& object, SymScalar
         variable = Substituted(variable, "t", "T");
     }
     if (type == kTypeFunction || type == kTypePolarFunction) {
-        m_variable_engine.ConsolidateVariables(expression);
-        m_variable_engine.ConsolidateVariables(variable);
+        FreshVariableEngine(*this).ConsolidateVariables(expression);
+        FreshVariableEngine(*this).ConsolidateVariables(variable);
     }
     if (m_regenerate_variables) RegenerateVariableEngine();
     auto* edge = new SymFunctionEquation(object.get(), expression, variable);
@@ -116,9 +117,9 @@ SCGObject GeometryEngine::AddParametricEquations(SCGObject const& object, SymSca
     x = Substituted(x, "t", "T");
     y = Substituted(y, "t", "T");
     parameter = Substituted(parameter, "t", "T");
-    m_variable_engine.ConsolidateVariables(parameter);
-    m_variable_engine.ConsolidateVariables(x);
-    m_variable_engine.ConsolidateVariables(y);
+    FreshVariableEngine(*this).ConsolidateVariables(parameter);
+    FreshVariableEngine(*this).ConsolidateVariables(x);
+    FreshVariableEngine(*this).ConsolidateVariables(y);
     x.OwnContents();
     y.OwnContents();
     if (m_regenerate_variables) RegenerateVariableEngine();
@@ -152,7 +153,7 @@ SCGObject GeometryEngine::AddFunctionEquationWithSketch(SCGObject const& object,
     if (!parameters.empty()) {
         if (!FitParameters(f, x, samples, n, parameters, fitted)) return handle;
         for (std::size_t i = 0; i < parameters.size(); ++i)
-            m_variable_engine.SetVariableValue(parameters[i], fitted[i]);
+            FreshVariableEngine(*this).SetVariableValue(parameters[i], fitted[i]);
         RefreshFromVariableEngine();
         return handle;
     }

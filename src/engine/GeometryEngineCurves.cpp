@@ -10,6 +10,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gtransform.h"
 #include "numeric/SCFunction.h"
@@ -46,7 +47,7 @@ SCGObject NameAndInsert(GeometryEngine& engine, SCGObject object, bool name, Geo
 // Registration, naming, insertion and the dependency edge from the followed
 // object, as loci and envelopes share them; the caller has ended the trial.
 void InsertFollowingCurve(GeometryEngine& engine, SymGAbstractLocus* curve, gobject* followed, bool name) {
-    curve->AddToVariableEngine(engine.GetVariableEngine());
+    curve->AddToVariableEngine(FreshVariableEngine(engine));
     SCGObject handle(curve);
     if (name) engine.SetName(handle, engine.ObjectNameGenerator().NewName(gnt_conic));
     engine.ConstraintEngine().add(curve, true);
@@ -111,7 +112,7 @@ SCGObject GeometryEngine::AddFunction(SymScalar const& expression, SymScalar con
     OrderedSymScalarSet set;
     SymScalar y = graph->Y();
     y.VarListExcept(&set, graph->X());
-    RaiseNewZeroParameters(m_variable_engine, set);
+    RaiseNewZeroParameters(FreshVariableEngine(*this), set);
     return NameAndInsert(*this, handle, name, gnt_function);
 }
 
@@ -174,7 +175,7 @@ SCGObject GeometryEngine::AddParametricCurve(SymScalar const& x, SymScalar const
     SymScalar cx = curve->X(), cy = curve->Y();
     cx.VarListExcept(&set, parameter);
     cy.VarListExcept(&set, parameter);
-    RaiseNewZeroParameters(m_variable_engine, set);
+    RaiseNewZeroParameters(FreshVariableEngine(*this), set);
     return NameAndInsert(*this, handle, name, gnt_conic);
 }
 
@@ -224,7 +225,7 @@ void GeometryEngine::ChangeLocusParameter(SCGObject const& locus, SymScalar cons
     if (!curve) return;
     curve->SetParameter(parameter);
     curve->SetDomain(from, to);
-    curve->AddToVariableEngine(m_variable_engine);
+    curve->AddToVariableEngine(FreshVariableEngine(*this));
     m_constraint_engine.set_replan(true);
 }
 

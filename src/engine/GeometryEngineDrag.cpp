@@ -6,6 +6,7 @@
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
@@ -25,8 +26,8 @@ bool IsCircle(int type) { return type == kTypeBasicCircle || type == kTypeCircle
 void GeometryEngine::AdjustVariableDefinitionsOnDrag(gobject* object) {
     if (!object) return;
     auto push = [this](gobject* g) {
-        g->AgeAssociatedExpressions(m_variable_engine);
-        g->RefreshVariableEngine(m_variable_engine);
+        g->AgeAssociatedExpressions(FreshVariableEngine(*this));
+        g->RefreshVariableEngine(FreshVariableEngine(*this));
     };
     push(object);
     if (object->adjacent_list()) {
@@ -107,8 +108,8 @@ bool GeometryEngine::DragSelectedObjects(SCReal dx, SCReal dy) {
             moved = !g->is_edge();
         }
         if (!moved && !moved_any) return;
-        g->AgeAssociatedExpressions(m_variable_engine);
-        g->RefreshVariableEngine(m_variable_engine);
+        g->AgeAssociatedExpressions(FreshVariableEngine(*this));
+        g->RefreshVariableEngine(FreshVariableEngine(*this));
         AdjustVariableDefinitionsOnDrag(g);
         moved_any = true;
     });
@@ -127,8 +128,8 @@ bool GeometryEngine::DragSelectedObjects(SCReal dx, SCReal dy) {
                 auto* segment = As<gsegment>(g);
                 if (!(Moving(segment->point1()) || Moving(segment->point2()))) return;
                 segment->refresh_line_equation();
-                g->AgeAssociatedExpressions(m_variable_engine);
-                g->RefreshVariableEngine(m_variable_engine);
+                g->AgeAssociatedExpressions(FreshVariableEngine(*this));
+                g->RefreshVariableEngine(FreshVariableEngine(*this));
                 AdjustVariableDefinitionsOnDrag(g);
             } else if (type == kTypeCentralConic) {
                 auto* conic = As<gcentral_conic>(g);
@@ -138,8 +139,8 @@ bool GeometryEngine::DragSelectedObjects(SCReal dx, SCReal dy) {
                 if (!any) return;
                 conic->refresh_coefficients();
                 if (auto* exact = dynamic_cast<SymGCentralConic*>(conic)) exact->refresh_symbolic_coefficients();
-                g->AgeAssociatedExpressions(m_variable_engine);
-                g->RefreshVariableEngine(m_variable_engine);
+                g->AgeAssociatedExpressions(FreshVariableEngine(*this));
+                g->RefreshVariableEngine(FreshVariableEngine(*this));
                 AdjustVariableDefinitionsOnDrag(g);
             }
         });

@@ -4,6 +4,7 @@
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "engine/GeometryFactory.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
@@ -42,11 +43,11 @@ bool IsLineObject(gobject* g) {
 
 bool GeometryEngine::InsertEquationEdge(gobject* edge, VectorSymEdge* components, bool refresh) {
     if (m_regenerate_variables) RegenerateVariableEngine();
-    edge->AddToVariableEngine(m_variable_engine);
+    edge->AddToVariableEngine(FreshVariableEngine(*this));
     m_variables_stale = true;
     ComputeVariableValues(false);
     m_constraint_engine.RestoreMemberList();
-    if (refresh) edge->RefreshFromVariableEngine(m_variable_engine);
+    if (refresh) edge->RefreshFromVariableEngine(FreshVariableEngine(*this));
     bool const ok = m_constraint_engine.add(edge, true);
     if (!ok) {
         components->RemoveExpressions();

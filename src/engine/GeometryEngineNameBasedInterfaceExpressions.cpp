@@ -15,6 +15,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
+#include "engine/GeometryEngineVariables.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "parser/MathParser.h"
 #include "symgeometry/SymCoregeom.h"
@@ -98,7 +99,7 @@ bool GeometryEngineNameBasedInterface::ParseAndEvaluateGeometry(CEString const& 
         if (m_degree_mode) e = ToRadians(e);
         e = e.GetObject()->EvaluateAsExpression();
         e = e.GetObject()->DoEvaluations();
-        if (m_engine) m_engine->GetVariableEngine().ConsolidateVariables(e);
+        if (m_engine) FreshVariableEngine(*m_engine).ConsolidateVariables(e);
         buffer = SCBuf(e.Serialize());
     } catch (...) {
         return false;
@@ -111,7 +112,7 @@ bool GeometryEngineNameBasedInterface::ParseAndReturnRealExpression(CEString con
     if (!ParseExpression(text, e, false)) return false;
     try {
         if (m_degree_mode) e = ToRadians(e);
-        if (m_engine) m_engine->GetVariableEngine().ConsolidateVariables(e);
+        if (m_engine) FreshVariableEngine(*m_engine).ConsolidateVariables(e);
         e.GetObject()->RefreshRealValue();
         value = e.GetObject()->RealExpression();
     } catch (...) {
@@ -181,7 +182,7 @@ void GeometryEngineNameBasedInterface::Simplify(SymExpression& in, SymExpression
         if (m_degree_mode) in = ToRadians(in);
         in = in.GetObject()->EvaluateAsExpression();
         in = in.GetObject()->DoEvaluations();
-        if (m_engine) m_engine->GetVariableEngine().ConsolidateVariables(in);
+        if (m_engine) FreshVariableEngine(*m_engine).ConsolidateVariables(in);
     } catch (...) {
         out = in;
         return;

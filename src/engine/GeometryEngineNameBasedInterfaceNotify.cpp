@@ -12,6 +12,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/coregeom.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
@@ -196,7 +197,7 @@ bool GeometryEngineNameBasedInterface::GetConicTransform(CEString const& name, d
 void GeometryEngineNameBasedInterface::NotifyVariables(NBIVariableCallBack callback) {
     if (!m_engine || !callback) return;
     SCVariableInformation information;
-    m_engine->GetVariableEngine().GetVariableInformation(information);
+    FreshVariableEngine(*m_engine).GetVariableInformation(information);
     for (int i = 0; i < information.Count(); ++i) {
         CEString const name = information.Variable(i).AsString(kPlainFormat);
         double const value = D(information.Value(i));
@@ -219,7 +220,7 @@ void GeometryEngineNameBasedInterface::NotifyVariables(NBIVariableCallBack callb
 void GeometryEngineNameBasedInterface::NotifyFunctions(NBIFunctionCallBack callback) {
     if (!m_engine || !callback) return;
     SCFunctionInformation information;
-    m_engine->GetVariableEngine().GetFunctionInformation(information);
+    FreshVariableEngine(*m_engine).GetFunctionInformation(information);
     for (int i = 0; i < information.Count(); ++i) {
         SymFunction& function = information.Function(i);
         CEString definition;

@@ -5,6 +5,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/gvariable.h"
 
 namespace {
@@ -13,11 +14,11 @@ namespace {
 gvariable* FindVariable(GeometryEngineNameBasedInterface& nbi, GeometryEngine* engine, CEString const& name) {
     if (!engine) return nullptr;
     SymScalar v;
-    if (!engine->GetVariableEngine().FindVariable(name, v)) {
+    if (!FreshVariableEngine(*engine).FindVariable(name, v)) {
         if (!nbi.ParseScalar(name, v) || v.type() != rv_variable) return nullptr;
     }
     SCGObject g;
-    if (!engine->GetVariableEngine().FindGVariable(v, g) || !g) return nullptr;
+    if (!FreshVariableEngine(*engine).FindGVariable(v, g) || !g) return nullptr;
     return As<gvariable>(g.get());
 }
 
@@ -29,7 +30,7 @@ void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, do
     variable->SetLocked(false);
     variable->SetRealValue(SCReal(value));
     variable->SetLocked(true);
-    m_engine->GetVariableEngine().EvaluateExpressions();
+    FreshVariableEngine(*m_engine).EvaluateExpressions();
     m_engine->RefreshFromVariableEngine();
 }
 
@@ -41,7 +42,7 @@ void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, do
     variable->SetRealValue(SCReal(value));
     variable->SetRange(SCReal(low), SCReal(high));
     variable->SetLocked(locked);
-    m_engine->GetVariableEngine().EvaluateExpressions();
+    FreshVariableEngine(*m_engine).EvaluateExpressions();
     m_engine->RefreshFromVariableEngine();
 }
 
@@ -51,6 +52,6 @@ void GeometryEngineNameBasedInterface::SetFunctionValue(CEString const& name, CE
     SymScalar definition;
     if (!ParseScalar(name + CEString(L"(") + variable + CEString(L")=") + body, definition)) return;
     if (!definition.GetRValue() || definition.type() != rv_function_definition) return;
-    m_engine->GetVariableEngine().AddFunctionDefinition(As<FunctionDefinition>(definition.GetRValue()));
+    FreshVariableEngine(*m_engine).AddFunctionDefinition(As<FunctionDefinition>(definition.GetRValue()));
     m_engine->RefreshFromVariableEngine();
 }

@@ -7,6 +7,7 @@
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/edgeEquation.h"
 #include "symgeometry/SymConstructCurveApproximation.h"
@@ -111,7 +112,7 @@ SCGObject GeometryEngine::AddNgon(SCGObject const& centre, SCGObject const& vert
     if (!std::isfinite(value) || value > SymGNgon::kMaxCount) return SCGObject();
     auto* ngon = new SymGNgon(m_symbolic_constructor.get(), c, v, count);
     SCGObject object(ngon);
-    ngon->AddToVariableEngine(m_variable_engine);
+    ngon->AddToVariableEngine(FreshVariableEngine(*this));
     MarkVariablesStale();
     ComputeVariableValues(false);
     m_constraint_engine.RestoreMemberList();
@@ -150,7 +151,7 @@ SCGObject GeometryEngine::AddNgonFromFile(SCGObject const& centre, SCGObject con
     ngon->highest_created_index = highest_created;
     ngon->highest_index = highest;
     ngon->closing_side_present = closing;
-    ngon->AddToVariableEngine(m_variable_engine);
+    ngon->AddToVariableEngine(FreshVariableEngine(*this));
     MarkVariablesStale();
     ComputeVariableValues(false);
     m_constraint_engine.RestoreMemberList();
@@ -198,7 +199,7 @@ SCGObject GeometryEngine::AddSideCount(SCGObject const& ngon, SymScalar count, b
     if (m_regenerate_variables) RegenerateVariableEngine();
     auto* edge = new SymCount(ngon.get(), count);
     SCGObject object(edge);
-    edge->AddToVariableEngine(m_variable_engine);
+    edge->AddToVariableEngine(FreshVariableEngine(*this));
     MarkVariablesStale();
     ComputeVariableValues(false);
     m_constraint_engine.RestoreMemberList();
@@ -267,7 +268,7 @@ SymGCurveApproximation* MakeApproximation(GeometryEngine& engine, SCGObject cons
                                           bool is_arc, bool register_visibility) {
     auto* chain = new SymGCurveApproximation(engine.SymbolicConstructor(), curve.get(), count, closed, is_arc);
     SCGObject object(chain);
-    if (register_visibility) chain->AddToVariableEngine(engine.GetVariableEngine());
+    if (register_visibility) chain->AddToVariableEngine(FreshVariableEngine(engine));
     engine.MarkVariablesStale();
     engine.ComputeVariableValues(false);
     engine.ConstraintEngine().RestoreMemberList();

@@ -4,6 +4,7 @@
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymQuantitativeEdges.h"
@@ -84,44 +85,52 @@ void GeometryEngine::ComputeVariableValues(bool regenerate) {
 }
 
 void GeometryEngine::RegenerateVariableEngine() {
+    // Cleared first: what the objects do while they register may ask for the
+    // variable engine again.
+    m_regenerate_variables = false;
     m_variable_engine.Clear();
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->AddToVariableEngine(m_variable_engine);
     gob_list& members = m_constraint_engine.members();
     for_each_live(members, [this](gobject* g) { g->AddToVariableEnginePass0(m_variable_engine); });
     for_each_live(members, [this](gobject* g) { g->AddToVariableEngine(m_variable_engine); });
-    m_regenerate_variables = false;
 }
 
 void GeometryEngine::RefreshVariableEngine() {
-    for_each_live(m_constraint_engine.members(), [this](gobject* g) { g->RefreshVariableEngine(m_variable_engine); });
-    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshVariableEngine(m_variable_engine);
+    VariableEngine& variables = FreshVariableEngine(*this);
+    for_each_live(m_constraint_engine.members(), [&variables](gobject* g) { g->RefreshVariableEngine(variables); });
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshVariableEngine(variables);
 }
 
 void GeometryEngine::RefreshFromVariableEngine() {
-    for_each_live(m_constraint_engine.members(),
-                  [this](gobject* g) { g->RefreshFromVariableEngine(m_variable_engine); });
-    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshFromVariableEngine(m_variable_engine);
+    VariableEngine& variables = FreshVariableEngine(*this);
+    for_each_live(m_constraint_engine.members(), [&variables](gobject* g) { g->RefreshFromVariableEngine(variables); });
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshFromVariableEngine(variables);
 }
 
 void GeometryEngine::ResolveVariables() {
     if (!m_variables_stale) return;
-    m_variable_engine.ResolveVariableValues();
+    FreshVariableEngine(*this).ResolveVariableValues();
     m_variables_stale = false;
 }
 
 void GeometryEngine::OnAddedConstraint() {
+    // The constraint registered its quantity already: the variable engine
+    // needs no rebuild for it.
+    bool const pending = m_regenerate_variables;
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->OnChanged();
+    m_regenerate_variables = pending;
 }
 
 void GeometryEngine::OnChanged() {
-    RegenerateVariableEngine();
+    // Rebuilt once, before the next use: a run of changes costs one rebuild.
+    m_regenerate_variables = true;
     m_variables_stale = true;
     m_constraint_engine.set_replan(true);
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->OnChanged();
 }
 
 void GeometryEngine::SetVariableValues(SCVariableInformation& information) {
-    bool const locks_changed = m_variable_engine.SetVariableValues(information);
+    bool const locks_changed = FreshVariableEngine(*this).SetVariableValues(information);
     RefreshFromVariableEngine();
     if (locks_changed) {
         m_variables_stale = true;
@@ -129,11 +138,11 @@ void GeometryEngine::SetVariableValues(SCVariableInformation& information) {
     }
     ResolveConstraints(true);
     if (m_variable_change_handler) m_variable_change_handler->Notify(vct_values);
-    m_variable_engine.SetRealValuesFromExpressions();
+    FreshVariableEngine(*this).SetRealValuesFromExpressions();
 }
 
 void GeometryEngine::SetFunctionInformation(SCFunctionInformation& information) {
-    m_variable_engine.SetFunctionInformation(information);
+    FreshVariableEngine(*this).SetFunctionInformation(information);
     m_variables_stale = true;
     SCRealReevaluateFunctional reevaluate;
     for_each_live(m_constraint_engine.members(), [&reevaluate](gobject* g) { g->ApplyFunctional(reevaluate); });
@@ -144,7 +153,7 @@ void GeometryEngine::SetFunctionInformation(SCFunctionInformation& information) 
 
 void GeometryEngine::SetVariableValuesAndFunctionInformation(SCVariableInformation& variables,
                                                              SCFunctionInformation& functions) {
-    m_variable_engine.SetFunctionInformation(functions);
+    FreshVariableEngine(*this).SetFunctionInformation(functions);
     ResolveConstraints(true);
     SetVariableValues(variables);
 }
@@ -184,6 +193,8 @@ bool GeometryEngine::SetScalarConstraintValue(SCGObject const& constraint, SymSc
     QuantitativeSymEdge* quantity = ScalarQuantityOf(constraint.get(), sign);
     if (!quantity) return false;
     SCGObject hold = constraint;
+    SymScalar const& before = quantity->SymbolicQuantity();
+    bool const was_number = !quantity->HaveVariable() && (!before.GetRValue() || before->IsNumeric());
     SymScalar new_value = value;
     if (sign != rv_sign_unknown && new_value.GetRValue()) new_value->SetSignCode(sign);
     quantity->SetSymbolicQuantity(new_value);
@@ -194,9 +205,13 @@ bool GeometryEngine::SetScalarConstraintValue(SCGObject const& constraint, SymSc
         if (sign != rv_sign_unknown && own.GetRValue()) own->SetSignCode(sign);
     }
     quantity->ClearEngineExpression();
-    quantity->AddToVariableEngine(m_variable_engine);
+    quantity->AddToVariableEngine(FreshVariableEngine(*this));
     m_constraint_engine.changed_constraint_value(constraint.get(), false);
+    bool const pending = m_regenerate_variables;
     OnChanged();
+    // A number in place of a number leaves the variable engine as a rebuild
+    // would make it.
+    if (numeric && was_number && !quantity->HaveVariable()) m_regenerate_variables = pending;
     if (!numeric) {
         SymScalar& own = quantity->SymbolicQuantity();
         own.RefreshRealValue();
@@ -221,7 +236,7 @@ bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVe
             if (components[i].GetRValue() && components[i]->IsNumeric()) numbers[i] = components[i].RealValue();
         vector->SetRealValue(numbers);
         vector->RemoveExpressions();
-        vector->AddToVariableEngine(m_variable_engine);
+        vector->AddToVariableEngine(FreshVariableEngine(*this));
     }
     m_constraint_engine.changed_constraint_value(constraint.get(), false);
     OnChanged();

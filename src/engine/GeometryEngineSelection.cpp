@@ -8,6 +8,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/geometry_type.h"
@@ -183,7 +184,7 @@ void GeometryEngine::DetachObjects(SCGObject const& a, SCGObject const& b, SCGOb
 void GeometryEngine::SetVisibility(SCGObject const& object, SymScalar expression) {
     if (!object) return;
     object->SetVisibility(expression);
-    object->AddToVariableEngine(m_variable_engine);
+    object->AddToVariableEngine(FreshVariableEngine(*this));
     m_variables_stale = true;
     m_regenerate_variables = true;
 }

@@ -12,6 +12,7 @@
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymFunction.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/VariableEngine.h"
 #include "mathlayout/SWInterval.h"
 #include "numeric/FunctionIdentifier.h"
@@ -47,7 +48,7 @@ SymScalar NewVariable(SCName const& name) { return SymScalar(new RVVariable(name
 
 void GeometryEngine::SetFunctionSketch(CEString const& name, SymFunction const& sketch) {
     SCFunctionInformation table;
-    m_variable_engine.GetFunctionInformation(table);
+    FreshVariableEngine(*this).GetFunctionInformation(table);
     for (int i = 0; i < table.Count(); ++i)
         if (table.Name(i).AsString() == name) table.SetSketch(i, sketch);
     SetFunctionInformation(table);

@@ -3,6 +3,7 @@
 
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/gtransform.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGTransform.h"
@@ -87,10 +88,10 @@ SCGObject AddCentral(GeometryEngine& engine, SCGObject const& centre, SymScalar 
     SCGObject object(central);
     constraint_engine& graph = engine.ConstraintEngine();
     graph.RestoreMemberList();
-    central->QuantitativeSymEdge::AddToVariableEngine(engine.GetVariableEngine());
+    central->QuantitativeSymEdge::AddToVariableEngine(FreshVariableEngine(engine));
     graph.add(central, true);
     if (central->QuantitativeSymEdge::HaveVariable())
-        central->ForceVariableEngineValue(engine.GetVariableEngine(), SCReal(start));
+        central->ForceVariableEngineValue(FreshVariableEngine(engine), SCReal(start));
     variables_stale = true;
     engine.ComputeVariableValues(false);
     Define(graph, central, centre.get(), 2);
@@ -117,8 +118,8 @@ void GeometryEngine::SetCentralTransformValue(SCGObject const& transform, SymSca
     ComputeVariableValues(true);
     central->m_quantity = value;
     central->RecomputeSymTransform();
-    central->AddToVariableEngine(m_variable_engine);
-    if (central->HaveVariable()) central->ForceVariableEngineValue(m_variable_engine, kept);
+    central->AddToVariableEngine(FreshVariableEngine(*this));
+    if (central->HaveVariable()) central->ForceVariableEngineValue(FreshVariableEngine(*this), kept);
     m_variables_stale = true;
     ComputeVariableValues(false);
     ResolveConstraints(false);

@@ -10,6 +10,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
@@ -72,7 +73,7 @@ SCGObject InsertQuantity(GeometryEngine& engine, Quantity* made, bool& ok) {
 } // namespace
 
 void GeometryEngine::RegisterValuedConstraint(gobject* constraint, QuantitativeSymEdge* quantity) {
-    constraint->AddToVariableEngine(m_variable_engine);
+    constraint->AddToVariableEngine(FreshVariableEngine(*this));
     m_variables_stale = true;
     ComputeVariableValues(false);
     if (quantity) quantity->RefreshRealValue();
@@ -80,7 +81,7 @@ void GeometryEngine::RegisterValuedConstraint(gobject* constraint, QuantitativeS
 
 bool GeometryEngine::InsertValuedConstraint(gobject* constraint, VectorSymEdge* vector) {
     m_constraint_engine.RestoreMemberList();
-    if (vector) vector->RefreshFromVariableEngine(m_variable_engine);
+    if (vector) vector->RefreshFromVariableEngine(FreshVariableEngine(*this));
     bool const ok = m_constraint_engine.add(constraint, true);
     m_variables_stale = true;
     OnAddedConstraint();

@@ -62,7 +62,8 @@ void MechanicsEngine::RefreshFromVariableEngine(VariableEngine& variables) {
 
 void MechanicsEngine::OnChanged() {
     if (!engine) return;
-    engine->RegenerateVariableEngine();
+    // Rebuilt before the variables' next use, once for a run of changes.
+    engine->MarkRegenerateVariables();
     engine->MarkVariablesStale();
     accelerationsStale = true;
     numericAccelerationsStale = true;

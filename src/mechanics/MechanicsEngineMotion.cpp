@@ -7,6 +7,7 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/VariableEngine.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
@@ -324,7 +325,7 @@ s_vector MechanicsEngine::NumericReactionForceAfterCache(VectorSymEdge* edge) {
 
 SCReal MechanicsEngine::NumericReactionForceAfterCache(SymScalar variable) {
     if (!engine) return SCReal(0);
-    VariableEngine& variables = engine->GetVariableEngine();
+    VariableEngine& variables = FreshVariableEngine(*engine);
     SCReal const s = variable.RealValue();
     variables.ConsolidateVariables(variable);
     variables.SetVariableValue(variable, Probe(s, SCReal(1), SCReal(0)));
@@ -339,7 +340,7 @@ SCReal MechanicsEngine::NumericReactionForceAfterCache(SymScalar variable) {
 
 SCReal MechanicsEngine::NumericWorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated) {
     if (!engine) return SCReal(0);
-    VariableEngine& variables = engine->GetVariableEngine();
+    VariableEngine& variables = FreshVariableEngine(*engine);
     SCReal const s = accelerated.RealValue();
     variables.ConsolidateVariables(accelerated);
     variables.SetVariableValue(accelerated, Probe(s, SCReal(s.FirstDerivative()), SCReal(1)));

@@ -2,6 +2,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/conengn.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
@@ -47,7 +48,7 @@ void MechanicsEngine::AddForceObject(ForceObject* object) {
     if (!object) return;
     forceObjects.add(object);
     if (engine) {
-        object->AddToVariableEngine(engine->GetVariableEngine());
+        object->AddToVariableEngine(FreshVariableEngine(*engine));
         engine->MarkVariablesStale();
     }
     accelerationsStale = true;
@@ -59,7 +60,7 @@ void MechanicsEngine::AddMechanicsObject(MechanicsObject* object) {
     if (!object) return;
     mechanicsObjects.add(object);
     if (engine) {
-        object->AddToVariableEngine(engine->GetVariableEngine());
+        object->AddToVariableEngine(FreshVariableEngine(*engine));
         engine->MarkVariablesStale();
     }
     OnChanged();
@@ -117,7 +118,7 @@ void MechanicsEngine::SetVisibility(SCGObject object, SymScalar visibility) {
     if (!object) return;
     object->SetVisibility(visibility);
     if (!engine) return;
-    object->AddToVariableEngine(engine->GetVariableEngine());
+    object->AddToVariableEngine(FreshVariableEngine(*engine));
     engine->MarkVariablesStale();
     engine->MarkRegenerateVariables();
 }

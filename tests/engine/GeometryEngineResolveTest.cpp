@@ -68,13 +68,16 @@ TEST(GeometryEngineResolve, NestedSolveAnswersZeroAndMarksAreConsumed) {
     engine.ComputeVariableValues(false);
     EXPECT_EQ(heard, std::vector<int>{1});
 
-    // A rebuild adds the handler's variables first and reports 2.
+    // A change only marks the rebuild; the next use rebuilds once, adds the
+    // handler's variables first and reports 2.
     engine.OnChanged();
-    EXPECT_EQ(handler->rebuilds, 1);
+    engine.OnChanged();
+    EXPECT_EQ(handler->rebuilds, 0);
+    EXPECT_TRUE(engine.RegenerateVariables());
     EXPECT_TRUE(engine.VariablesStale());
     EXPECT_TRUE(engine.ConstraintEngine().replan());
     engine.ComputeVariableValues(true);
-    EXPECT_EQ(handler->rebuilds, 2);
+    EXPECT_EQ(handler->rebuilds, 1);
     EXPECT_EQ(heard, (std::vector<int>{1, 2}));
     EXPECT_FALSE(engine.RegenerateVariables());
 }

@@ -9,7 +9,9 @@
 #include "EngineTestFigure.h"
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "symgeometry/SymCoregeom.h"
@@ -246,4 +248,26 @@ TEST(GeometryEngineValued, ValuesThatAreNotFiniteLeaveTheirOutputsMissing) {
             EXPECT_NEAR(std::hypot(figure.q->as_point().x.AsDouble(), figure.q->as_point().y.AsDouble()), 2, 1e-9);
         }
     }
+}
+
+TEST(GeometryEngineValued, ChangedValuesReachTheVariableEngineBeforeItsNextUse) {
+    Figure figure;
+    SymScalar a, b;
+    ASSERT_TRUE(figure.engine.ParseScalar(CEString("a"), a));
+    ASSERT_TRUE(figure.engine.ParseScalar(CEString("b"), b));
+    bool ok = false;
+    SCGObject radius = figure.engine.AddRadius(figure.circle, a, ok);
+    ASSERT_TRUE(ok);
+    SymScalar found;
+    ASSERT_TRUE(FreshVariableEngine(figure.engine).FindVariable(CEString("a"), found));
+    // A variable in place of a variable, then numbers in place of it and of each other.
+    ASSERT_TRUE(figure.engine.SetScalarConstraintValue(radius, b));
+    EXPECT_FALSE(FreshVariableEngine(figure.engine).FindVariable(CEString("a"), found));
+    EXPECT_TRUE(FreshVariableEngine(figure.engine).FindVariable(CEString("b"), found));
+    ASSERT_TRUE(figure.engine.SetScalarConstraintValue(radius, SymScalar(3)));
+    EXPECT_FALSE(FreshVariableEngine(figure.engine).FindVariable(CEString("b"), found));
+    ASSERT_TRUE(figure.engine.SetScalarConstraintValue(radius, SymScalar(4)));
+    figure.engine.ResolveConstraints(false);
+    EXPECT_DOUBLE_EQ(dynamic_cast<QuantitativeSymEdge*>(radius.get())->SymbolicQuantity().RealValue().AsDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(figure.circle->as_circle().radius.AsDouble(), 4.0);
 }

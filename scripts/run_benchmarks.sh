@@ -2,7 +2,7 @@
 # Runs every benchmark executable once, briefly, and fails when one fails:
 # each must run to its end (a refused or unconverged solve is reported as
 # skipped by the benchmark itself, never as a crash).
-# Usage: bash scripts/bench_smoke.sh [BUILD_DIR]   (default: build-rel; its
+# Usage: bash scripts/run_benchmarks.sh [BUILD_DIR]   (default: build-rel; its
 # bench/ folder, where CMake puts them, is searched too)
 set -uo pipefail
 cd "$(dirname "$0")/.."
