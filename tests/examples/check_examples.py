@@ -98,9 +98,11 @@ def circle_relation(figure, first, second):
 
 
 # Each relation takes the figure and the names that follow it in the table.
+# "clockwise" is the sense the location engine calls clockwise, measured with y growing
+# downwards: in the document's coordinates (y upwards) it is a left turn.
 RELATIONS = {
-    "clockwise": lambda f, a, b, c: cross(f.points[a], f.points[b], f.points[c]) < 0,
-    "counterclockwise": lambda f, a, b, c: cross(f.points[a], f.points[b], f.points[c]) > 0,
+    "clockwise": lambda f, a, b, c: cross(f.points[a], f.points[b], f.points[c]) > 0,
+    "counterclockwise": lambda f, a, b, c: cross(f.points[a], f.points[b], f.points[c]) < 0,
     "sameside": lambda f, p, q, line: side(f, p, line) * side(f, q, line) > 0,
     "oppositeside": lambda f, p, q, line: side(f, p, line) * side(f, q, line) < 0,
     "insidetriangle": lambda f, p, a, b, c: all(
@@ -155,6 +157,13 @@ class Example:
         return path
 
     def check(self):
+        try:
+            return self.check_all()
+        except (OSError, ValueError, KeyError, subprocess.TimeoutExpired, ET.ParseError) as e:
+            self.fail("%s: %s" % (type(e).__name__, e))
+            return self.failures
+
+    def check_all(self):
         with open(self.path, encoding="utf-8") as f:
             program = f.read()
         first = self.lumbra_run(program)
@@ -178,8 +187,11 @@ class Example:
         self.check_equations(answer["equations"])
         self.check_svg(answer["svg"], answer_path, figure)
         if figure is not None:
-            self.check_dxf(answer["dxf"], figure)
-            self.check_lmb(answer["lmb"], figure)
+            # Drawing the frames moves the model, and "dxf" and "lmb" are written after
+            # "svg": for such an example they show the last frame, not the "xml" figure.
+            mutable = self.expect.get("mutable", False)
+            self.check_dxf(answer["dxf"], None if mutable else figure)
+            self.check_lmb(answer["lmb"], None if mutable else figure)
         return self.failures
 
     def check_xml(self, text):
@@ -275,6 +287,11 @@ class Example:
             self.fail("ezdxf cannot read the entities: " + r.stderr[-400:])
             return
         entities = json.loads(r.stdout)
+        for p in entities["POINT"] + [e for line in entities["LINE"] for e in line] + [c for c, _ in entities["CIRCLE"]]:
+            if not all(math.isfinite(v) for v in p):
+                self.fail("dxf coordinates %s" % (p,))
+        if figure is None:
+            return
         close = lambda p, q: math.dist(p, q) <= 1e-8
         xml_points = [figure.points[n] for n in sorted(figure.visible)]
         for p in entities["POINT"]:
@@ -305,6 +322,8 @@ class Example:
         answer = json.loads(again)
         if answer["errors"]:
             self.fail("lmb re-run gives errors: " + json.dumps(answer["errors"])[:600])
+        if figure is None:
+            return
         second = Figure(answer["xml"])
         for name, p in figure.points.items():
             q = second.points.get(name)
