@@ -21,8 +21,9 @@
 
 namespace {
 
-const std::vector<std::string> kOptions{"xml", "svg", "dxf", "lumbra_export_test", "equationformats=string,tex",
-                                        "seed=7", "maxiterations=30", "timeout=20"};
+const std::vector<std::string> kOptions{
+    "xml",       "svg", "dxf", "lumbra_export_test", "equationformats=string,tex", "seed=7", "maxiterations=30",
+    "timeout=20"};
 
 struct Answer {
     int status;

@@ -51,6 +51,14 @@ gpoint* CommonEnd(gobject* a, gobject* b) {
     return As<gsegment>(a)->shared_point(As<gsegment>(b));
 }
 
+// A congruence writes no line of its own, so a relation that hangs on one would name an
+// object the listing never makes.
+bool IsCongruence(const gobject* object) {
+    const int type = object->type();
+    return type == kTypeParallelLineCongruenceClass ||
+           (type >= kTypeCongruence && type <= kTypeCongruenceClassMembership);
+}
+
 } // namespace
 
 std::string lumbraProgramVisitor::Name(const gobject& object) {
@@ -184,6 +192,7 @@ void lumbraProgramVisitor::VisitSymGEllipse(gobject&) {}
 void lumbraProgramVisitor::VisitSymIncidence(gobject& object) {
     auto* relation = As<edge>(&object);
     if (!relation->first() || !relation->second()) return;
+    if (IsCongruence(relation->first()) || IsCongruence(relation->second())) return;
     addConstraint(Record(L"incident", {Name(*relation->first()), Name(*relation->second())}));
 }
 
@@ -198,6 +207,7 @@ void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTang
 void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
     auto* relation = As<SymDistance>(&object);
     if (!relation->first() || !relation->second()) return;
+    if (IsCongruence(relation->first()) || IsCongruence(relation->second())) return;
     addRelation(object, Record(L"distance", {Name(*relation->first()), Name(*relation->second()),
                                              ExpressionText(relation->SymValue())}));
 }

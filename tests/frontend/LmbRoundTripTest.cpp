@@ -122,4 +122,8 @@ TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
         "triangle A B C\nmidpoint M A B\naltitude H C A B\nperpendicularbisector p A C\n"
         "pointonsegment P BC\nincircle k I T A B C\ndistance A B 4\n",
         "derived constructions");
+    // Congruent sides: the engine's congruence objects have no line of their own, so no
+    // relation may name them.
+    ExpectRoundTrip("polygon A B C D\ndistance A B 3\ncongruent A B B C\ncongruent AB CD\nperpendicular AB BC\n",
+                    "congruent sides");
 }
