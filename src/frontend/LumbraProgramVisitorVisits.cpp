@@ -1,6 +1,8 @@
 #include <charconv>
 #include <string>
 
+#include "algebra/RValue.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
@@ -13,6 +15,7 @@
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "mechanics/MechanicsObject.h"
+#include "parser/MathParser.h"
 #include "symgeometry/SymGLocus.h"
 #include "symgeometry/SymGParametricCurve.h"
 #include "symgeometry/SymGTransform.h"
@@ -36,9 +39,32 @@ std::string Fixed(double value, int decimals) {
 
 std::string SketchNumber(const SCReal& value) { return Fixed(value.AsDouble(), 17); }
 
-std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(value.AsString(15)); }
+// The text a value reads back to: the reader parses and simplifies it, which may reorder
+// a product or fold a unit conversion, so the value is written in that settled form and a
+// listing of the listing stays the same. A text that does not parse is kept as it is.
+CEString SettledText(const SymScalar& value) {
+    CEString text = value.AsString(15);
+    for (int round = 0; round < 4; ++round) {
+        CEString next;
+        try {
+            MathParser parser(true, true, true);
+            const SymExpression parsed = parser.Parse(text, true);
+            if (parser.ErrorCode() != 0 || parsed.IsEmpty() || parsed.ExpressionType() != 1) break;
+            const SymScalar scalar = parsed.GetObject()->AsScalar();
+            if (!scalar.GetRValue() || scalar.type() == rv_error) break;
+            next = scalar.AsString(15);
+        } catch (...) {
+            break;
+        }
+        if (next == text) break;
+        text = next;
+    }
+    return text;
+}
 
-std::string PlainExpressionText(const SymScalar& value) { return toUTF8(value.AsString(15)); }
+std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(SettledText(value)); }
+
+std::string PlainExpressionText(const SymScalar& value) { return toUTF8(SettledText(value)); }
 
 // The end of a segment that is not p.
 gpoint* OtherEnd(gsegment* segment, gpoint* p) {
