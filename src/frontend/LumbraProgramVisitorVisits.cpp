@@ -1,6 +1,8 @@
 #include <charconv>
 #include <string>
 
+#include "algebra/RValue.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
@@ -14,6 +16,7 @@
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "mechanics/MechanicsObject.h"
+#include "parser/MathParser.h"
 #include "symgeometry/SymGLocus.h"
 #include "symgeometry/SymGParametricCurve.h"
 #include "symgeometry/SymGTransform.h"
@@ -37,9 +40,32 @@ std::string Fixed(double value, int decimals) {
 
 std::string SketchNumber(const SCReal& value) { return Fixed(value.AsDouble(), 17); }
 
-std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(value.AsString(15)); }
+// The text a value reads back to: the reader parses and simplifies it, which may reorder
+// a product or fold a unit conversion, so the value is written in that settled form and a
+// listing of the listing stays the same. A text that does not parse is kept as it is.
+CEString SettledText(const SymScalar& value) {
+    CEString text = value.AsString(15);
+    for (int round = 0; round < 4; ++round) {
+        CEString next;
+        try {
+            MathParser parser(true, true, true);
+            const SymExpression parsed = parser.Parse(text, true);
+            if (parser.ErrorCode() != 0 || parsed.IsEmpty() || parsed.ExpressionType() != 1) break;
+            const SymScalar scalar = parsed.GetObject()->AsScalar();
+            if (!scalar.GetRValue() || scalar.type() == rv_error) break;
+            next = scalar.AsString(15);
+        } catch (...) {
+            break;
+        }
+        if (next == text) break;
+        text = next;
+    }
+    return text;
+}
 
-std::string PlainExpressionText(const SymScalar& value) { return toUTF8(value.AsString(15)); }
+std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(SettledText(value)); }
+
+std::string PlainExpressionText(const SymScalar& value) { return toUTF8(SettledText(value)); }
 
 // The end of a segment that is not p.
 gpoint* OtherEnd(gsegment* segment, gpoint* p) {
@@ -50,6 +76,14 @@ gpoint* OtherEnd(gsegment* segment, gpoint* p) {
 gpoint* CommonEnd(gobject* a, gobject* b) {
     if (!a || !b || a->type() != kTypeSegment || b->type() != kTypeSegment) return nullptr;
     return As<gsegment>(a)->shared_point(As<gsegment>(b));
+}
+
+// A congruence writes no line of its own, so a relation that hangs on one would name an
+// object the listing never makes.
+bool IsCongruence(const gobject* object) {
+    const int type = object->type();
+    return type == kTypeParallelLineCongruenceClass ||
+           (type >= kTypeCongruence && type <= kTypeCongruenceClassMembership);
 }
 
 } // namespace
@@ -185,6 +219,7 @@ void lumbraProgramVisitor::VisitSymGEllipse(gobject&) {}
 void lumbraProgramVisitor::VisitSymIncidence(gobject& object) {
     auto* relation = As<edge>(&object);
     if (!relation->first() || !relation->second()) return;
+    if (IsCongruence(relation->first()) || IsCongruence(relation->second())) return;
     addConstraint(Record(L"incident", {Name(*relation->first()), Name(*relation->second())}));
 }
 
@@ -199,6 +234,7 @@ void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTang
 void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
     auto* relation = As<SymDistance>(&object);
     if (!relation->first() || !relation->second()) return;
+    if (IsCongruence(relation->first()) || IsCongruence(relation->second())) return;
     addRelation(object, Record(L"distance", {Name(*relation->first()), Name(*relation->second()),
                                              ExpressionText(relation->SymValue())}));
 }

@@ -13,7 +13,10 @@ const CEString kFoo(L"foo");
 
 } // namespace
 
-CEString CFConstrainIncident::ConstraintXML(GeometryEngineNameBasedInterface&, EngineXMLGenerator& generator) {
+CEString CFConstrainIncident::ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    // The command takes its two objects in either order; the element names the point first.
+    if (!nbi.IsIncident(m_first, m_second) && nbi.IsIncident(m_second, m_first))
+        return generator.Incidence(kFoo, m_second, m_first);
     return generator.Incidence(kFoo, m_first, m_second);
 }
 

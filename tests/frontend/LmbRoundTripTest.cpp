@@ -122,6 +122,17 @@ TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
         "triangle A B C\nmidpoint M A B\naltitude H C A B\nperpendicularbisector p A C\n"
         "pointonsegment P BC\nincircle k I T A B C\ndistance A B 4\n",
         "derived constructions");
+    // Congruent sides: the engine's congruence objects have no line of their own, so no
+    // relation may name them.
+    ExpectRoundTrip("polygon A B C D\ndistance A B 3\ncongruent A B B C\ncongruent AB CD\nperpendicular AB BC\n",
+                    "congruent sides");
+    // Values the reader simplifies: angles in degrees fold to multiples of pi, and a polar
+    // curve's product settles in the reader's order.
+    ExpectRoundTrip(
+        "anglemode degrees\ncoordinates A 0 0\ncoordinates B 3 0\ncoordinates C 3 2\n"
+        "angle A B C 90\nsegment A E\ndirection AE 30\ndistance A E 2\n"
+        "polarfunction r 1+cos(t)/2\n",
+        "simplified values");
 }
 
 // A translation is defined by its vector and by the vector's end points; the listing must

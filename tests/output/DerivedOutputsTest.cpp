@@ -359,3 +359,11 @@ TEST(DerivedOutputs, FamiliesAndTracedCurves) {
 }
 
 } // namespace
+
+// "incident" takes the line and the point in either order; the element names the point first.
+TEST(DerivedOutputs, IncidenceNamesThePointFirstWhateverTheCommandOrder) {
+    const Answer a = RunLumbra("line t\npoint P\nincident t P\npoint Q\nincident Q t\n", {"xml"}, "incidence_order");
+    EXPECT_NE(a.xml.find("<incidence id='foo' point='P' curve='t'/>\n"), std::string::npos) << a.xml;
+    EXPECT_NE(a.xml.find("<incidence id='foo' point='Q' curve='t'/>\n"), std::string::npos) << a.xml;
+    EXPECT_EQ(a.xml.find("point='t'"), std::string::npos) << a.xml;
+}
