@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #ifdef LUMBRA_HAVE_GINAC
 #include <ginac/ginac.h>
@@ -37,6 +40,31 @@ inline double GrowthExponent(std::map<std::int64_t, double> const& points) {
     }
     return (k * sxy - sx * sy) / (k * sxx - sx * sx);
 }
+
+// The console report, followed by each series' growth exponent once all have
+// run; the title says over which sizes.
+class FittingReporter : public benchmark::ConsoleReporter {
+public:
+    explicit FittingReporter(std::string title = "") : m_title(std::move(title)) {}
+    void ReportRuns(std::vector<Run> const& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (Run const& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nGrowth exponents%s%s (least squares on log CPU time against log N):\n",
+                    m_title.empty() ? "" : ", ", m_title.c_str());
+        for (auto const& [name, points] : m_series)
+            if (points.size() >= 2)
+                std::printf("  %-36s %5.2f  (%d sizes)\n", name.c_str(), GrowthExponent(points), int(points.size()));
+    }
+
+private:
+    std::string m_title;
+    std::map<std::string, std::map<std::int64_t, double>> m_series;
+};
 
 // Whether ours equals both peer values within a relative tolerance; what
 // differs is printed, as value m of case i.

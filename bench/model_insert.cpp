@@ -143,33 +143,11 @@ BENCHMARK(BM_ReadAndInsertConstraintChain)
     ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 
-// Prints the fitted growth exponent of every series once all have run.
-class FittingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (Run const& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nGrowth exponents, n = 1000..16000 (least squares on log CPU time against log n):\n");
-        for (auto const& [name, points] : m_series)
-            if (points.size() >= 2)
-                std::printf("  %-36s %5.2f  (%d sizes)\n", name.c_str(), benchsupport::GrowthExponent(points),
-                            int(points.size()));
-    }
-
-private:
-    std::map<std::string, std::map<std::int64_t, double>> m_series;
-};
-
 } // namespace
 
 // The allocator set up as the program sets it up.
 int main(int argc, char** argv) {
     KeepLargeAllocations();
-    FittingReporter reporter;
+    benchsupport::FittingReporter reporter("n = 1000..16000");
     return benchsupport::RunChecked(true, argc, argv, &reporter);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "base/CEString.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -68,12 +69,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (m_points.size() < 2) return;
-        double sx = 0, sy = 0, sxx = 0, sxy = 0, k = static_cast<double>(m_points.size());
-        for (auto const& [n, t] : m_points) {
-            double const lx = std::log(static_cast<double>(n)), ly = std::log(t);
-            sx += lx, sy += ly, sxx += lx * lx, sxy += lx * ly;
-        }
-        double const slope = (k * sxy - sx * sy) / (k * sxx - sx * sx);
+        double const slope = benchsupport::GrowthExponent(m_points);
         std::printf("\nGrowth exponent of points and segments by name, %d sizes: %.2f\n",
                     static_cast<int>(m_points.size()), slope);
     }

@@ -114,29 +114,6 @@ void BM_Objects(benchmark::State& state) {
     state.counters["first_pass"] = first / double(objects);
 }
 
-// Prints each series' growth exponent (least squares on log CPU time against log N) once all have run.
-class FittingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (Run const& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nGrowth exponents (least squares on log CPU time against log N):\n");
-        for (auto const& [name, points] : m_series) {
-            if (points.size() < 2) continue;
-            std::printf("  %-20s %5.2f  (%d sizes)\n", name.c_str(), benchsupport::GrowthExponent(points),
-                        int(points.size()));
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::int64_t, double>> m_series;
-};
-
 } // namespace
 
 BENCHMARK(BM_Objects<SymbolicPass, SymbolicObjects>)->Name("SymbolicObjects")->RangeMultiplier(10)->Range(100, 100000);
@@ -148,6 +125,6 @@ void KeepLargeAllocations();
 // The allocator set up as the program sets it up.
 int main(int argc, char** argv) {
     KeepLargeAllocations();
-    FittingReporter reporter;
+    benchsupport::FittingReporter reporter;
     return benchsupport::RunChecked(true, argc, argv, &reporter);
 }
