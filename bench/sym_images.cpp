@@ -67,16 +67,24 @@ struct Figure {
     gtransform* rotation = nullptr;
 };
 
+int ImageAll(Figure& figure) {
+    int made = 0;
+    for (gobject* g : figure.sources)
+        made += g->add_transformed_object(&figure.engine, figure.rotation, nullptr) != nullptr;
+    return made;
+}
+
 void BM_LumbraImages(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
+    // Once untimed, so that every size is timed in memory the process already
+    // holds: at 10^4 a single iteration passes the minimum time, and fresh
+    // pages would otherwise be counted there alone.
+    benchmark::DoNotOptimize(ImageAll(*std::make_unique<Figure>(n)));
     for (auto _ : state) {
         state.PauseTiming();
         auto figure = std::make_unique<Figure>(n);
         state.ResumeTiming();
-        int made = 0;
-        for (gobject* g : figure->sources)
-            made += g->add_transformed_object(&figure->engine, figure->rotation, nullptr) != nullptr;
-        benchmark::DoNotOptimize(made);
+        benchmark::DoNotOptimize(ImageAll(*figure));
         state.PauseTiming();
         figure.reset();
         state.ResumeTiming();
@@ -84,8 +92,6 @@ void BM_LumbraImages(benchmark::State& state) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
-// The first figure of a size pays for fresh memory: enough iterations that it
-// does not decide the mean.
 BENCHMARK(BM_LumbraImages)->RangeMultiplier(10)->Range(10, 10000)->MinTime(1)->Complexity(benchmark::oN);
 
 } // namespace

@@ -30,13 +30,18 @@ void BM_NgonResize(benchmark::State& state) {
         state.SkipWithError("no n-gon");
         return;
     }
-    for (auto _ : state) {
+    auto resize = [&] {
         ngon->SetCountRealValue(SCReal(2 * n));
         ngon->PerhapsAddOrRemoveGeometry(&engine);
         ngon->SetCountRealValue(SCReal(n));
         ngon->PerhapsAddOrRemoveGeometry(&engine);
         benchmark::DoNotOptimize(ngon->highest_created_index);
-    }
+    };
+    // Once untimed, so that every size is timed in memory the process already
+    // holds: the largest sizes run a single iteration, and fresh pages would
+    // otherwise be counted there alone.
+    resize();
+    for (auto _ : state) resize();
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_NgonResize)->RangeMultiplier(4)->Range(8, 4096)->Complexity(benchmark::oN);

@@ -158,7 +158,17 @@ void constraint_engine::delete_marked_objects() {
             marked = dependents || tentative;
         }
         m_members.unmark_used_tentative_deletions();
-        m_members.make_tentative_deletions_permanent();
+        bool promoted = false;
+        for_each_live(m_members, [&](gobject* g) {
+            if (g->tentatively_marked() && !g->marked_for_deletion()) {
+                g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+                promoted = true;
+            }
+            if (g->marked_for_deletion()) g->set_edit_state(gobject::kDeleted);
+        });
+        // The rounds stopped at a fixed point of the marks; without a
+        // promoted mark the next cycle would start there and change nothing.
+        if (!promoted) break;
     }
     m_replan = 1;
 }

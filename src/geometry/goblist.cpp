@@ -218,6 +218,8 @@ bool gob_list::contains(gobject* g) const {
     if (!g || !m_tail) return false;
     if (!m_lookup && m_count >= kLookupThreshold) {
         m_lookup = std::make_unique<lookup_table>();
+        // Sized once: growing it entry by entry rehashes the whole table again and again.
+        m_lookup->counts.reserve(size_t(m_count));
         slink* link = m_tail;
         do {
             link = link->m_next;
