@@ -3,21 +3,25 @@
 // nonlinear systems (GSL's Newton root finder with the analytic Jacobian),
 // and the determinant of a matrix of distinct symbols: GiNaC's
 // matrix::determinant, whose result is expanded, beside ours expanded (the
-// same work, checked to agree first) and ours as the unexpanded Laplace
-// expansion. Measured (CPU time, one pinned core of a loaded machine): the
-// unexpanded row stood at 0.05x (4x4) and 0.06x (5x5) of GiNaC; expanded,
-// like with like, ours is 1.6x and 2.1x (its 16 and 25 symbols are more than
-// the packed expansion's eight variables).
+// same work, checked term by term to agree first) and ours as the unexpanded
+// Laplace expansion. Measured (CPU time, one pinned core of a loaded
+// machine): the unexpanded row stood at 0.05x (4x4) and 0.06x (5x5) of GiNaC;
+// expanded, like with like, ours went from 1.9x (4x4) and 3.8x (5x5), when
+// more than eight symbols sent the expansion through the tree level by level,
+// to 0.30x and 0.49x, multiplied out as a whole on wide exponent keys.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
@@ -245,14 +249,9 @@ BENCHMARK(BM_SymDeterminantExpanded_Lumbra)->Arg(4)->Arg(5);
 #ifdef LUMBRA_HAVE_GINAC
 struct GinacSymbols {
     GiNaC::matrix m;
-    GiNaC::lst values;
     explicit GinacSymbols(int n) : m(n, n) {
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                GiNaC::symbol a(Name("a", i, j));
-                m(i, j) = a;
-                values.append(a == SymbolValue(i, j));
-            }
+            for (int j = 0; j < n; ++j) m(i, j) = GiNaC::symbol(Name("a", i, j));
     }
 };
 
@@ -270,7 +269,73 @@ void BM_SymDeterminant_GiNaC(benchmark::State& state) {
 BENCHMARK(BM_SymDeterminant_GiNaC)->Arg(4)->Arg(5);
 #endif
 
-// Both sides give n! terms and the same value at the symbols' values.
+// A term of an expanded determinant: the column of each row's symbol, then
+// the term's sign.
+using SignedPermutation = std::vector<int>;
+
+// The sign of the permutation of the columns.
+int PermutationSign(SignedPermutation const& columns, int n) {
+    int sign = 1;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (columns[i] > columns[j]) sign = -sign;
+    return sign;
+}
+
+// The terms of our expanded determinant, sorted; empty when some term is not
+// a product of one symbol of each row, times 1 or -1.
+std::vector<SignedPermutation> LumbraTerms(DenseMatrix const& m, int n, SymScalar const& d) {
+    std::map<RValue const*, std::pair<int, int>> place;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) place[m.Element(i, j).GetRValue()] = {i, j};
+    std::vector<SignedPermutation> terms;
+    if (d.type() != rv_sum) return terms;
+    SymScalarListIterator it(As<NaryRValue>(d.GetRValue())->Operands());
+    for (SymScalar* term = it.Head(); term; term = it.Next()) {
+        if (term->type() != rv_product) return {};
+        SignedPermutation t(n + 1, -1);
+        t[n] = 1;
+        SymScalarListIterator factors(As<NaryRValue>(term->GetRValue())->Operands());
+        for (SymScalar* f = factors.Head(); f; f = factors.Next()) {
+            auto found = place.find(f->GetRValue());
+            if (found != place.end() && t[found->second.first] < 0) t[found->second.first] = found->second.second;
+            else if (f->type() == rv_integer && f->GetRValue()->IsMinusOne()) t[n] = -t[n];
+            else return {};
+        }
+        terms.push_back(t);
+    }
+    std::sort(terms.begin(), terms.end());
+    return terms;
+}
+
+#ifdef LUMBRA_HAVE_GINAC
+// GiNaC's terms likewise.
+std::vector<SignedPermutation> GinacTerms(int n, GiNaC::ex const& d) {
+    std::map<std::string, std::pair<int, int>> place;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) place[Name("a", i, j)] = {i, j};
+    std::vector<SignedPermutation> terms;
+    if (!GiNaC::is_a<GiNaC::add>(d)) return terms;
+    for (GiNaC::ex const& term : d) {
+        if (!GiNaC::is_a<GiNaC::mul>(term)) return {};
+        SignedPermutation t(n + 1, -1);
+        t[n] = 1;
+        for (GiNaC::ex const& f : term) {
+            auto found =
+                GiNaC::is_a<GiNaC::symbol>(f) ? place.find(GiNaC::ex_to<GiNaC::symbol>(f).get_name()) : place.end();
+            if (found != place.end() && t[found->second.first] < 0) t[found->second.first] = found->second.second;
+            else if (f.is_equal(GiNaC::ex(-1))) t[n] = -t[n];
+            else return {};
+        }
+        terms.push_back(t);
+    }
+    std::sort(terms.begin(), terms.end());
+    return terms;
+}
+#endif
+
+// Both sides give the same n! signed products (each the sign of its
+// permutation), and ours the value of the unexpanded determinant.
 bool CheckDeterminants() {
     bool ok = true;
     for (int n : {4, 5}) {
@@ -278,19 +343,19 @@ bool CheckDeterminants() {
         SymScalar d = LumbraExpandedDeterminant(m);
         double ours = d.RealValue().AsDouble();
         double unexpanded = m.Determinant().RealValue().AsDouble();
-        int factorial = n == 4 ? 24 : 120;
-        if (d->Length() != factorial || std::fabs(ours - unexpanded) > 1e-12 * (1 + std::fabs(ours))) {
-            std::fprintf(stderr, "%dx%d: expanded determinant of %d terms, value %.17g against %.17g\n", n, n,
-                         d->Length(), ours, unexpanded);
+        std::vector<SignedPermutation> terms = LumbraTerms(m, n, d);
+        size_t factorial = n == 4 ? 24 : 120;
+        bool signs = std::adjacent_find(terms.begin(), terms.end()) == terms.end();
+        for (SignedPermutation const& t : terms) signs = signs && t[n] == PermutationSign(t, n);
+        if (terms.size() != factorial || !signs || std::fabs(ours - unexpanded) > 1e-12 * (1 + std::fabs(ours))) {
+            std::fprintf(stderr, "%dx%d: expanded determinant of %zu signed products, value %.17g against %.17g\n", n,
+                         n, terms.size(), ours, unexpanded);
             ok = false;
         }
 #ifdef LUMBRA_HAVE_GINAC
         GinacSymbols s(n);
-        GiNaC::ex g = s.m.determinant();
-        double theirs = GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(g.subs(s.values))).to_double();
-        if (static_cast<int>(g.nops()) != factorial || std::fabs(ours - theirs) > 1e-12 * (1 + std::fabs(ours))) {
-            std::fprintf(stderr, "%dx%d: GiNaC's determinant of %d terms, value %.17g against ours %.17g\n", n, n,
-                         static_cast<int>(g.nops()), theirs, ours);
+        if (GinacTerms(n, s.m.determinant()) != terms) {
+            std::fprintf(stderr, "%dx%d: GiNaC's expanded determinant differs from ours\n", n, n);
             ok = false;
         }
 #endif

@@ -2,6 +2,7 @@
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalQuery.h"
@@ -33,6 +34,31 @@ bool NeedsExpansion(SymScalar const& h) {
         if (NeedsExpansion(*o)) return true;
     }
     return false;
+}
+
+// Whether the expression is built of integers, variables, sums, products and
+// positive one-digit integer powers alone: what ExpandIntegerPolynomial takes,
+// told without multiplying anything.
+bool IsPlainIntegerPolynomial(SymScalar const& h) {
+    switch (h.type()) {
+    case rv_integer: return !As<RVInteger>(h.GetRValue())->Value().IsOverflow();
+    case rv_variable: return !As<RVVariable>(h.GetRValue())->IsConstant();
+    case rv_sum:
+    case rv_product: {
+        SymScalarListIterator it(As<NaryRValue>(h.GetRValue())->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next())
+            if (!IsPlainIntegerPolynomial(*o)) return false;
+        return true;
+    }
+    case rv_power: {
+        SymScalar const& index = h->Second();
+        if (index.type() != rv_integer) return false;
+        LongInteger const& n = As<RVInteger>(index.GetRValue())->Value();
+        return !n.IsNegative() && !n.IsOverflow() && !n.IsZero() && n.GetLength() == 1 &&
+               IsPlainIntegerPolynomial(h->First());
+    }
+    default: return false;
+    }
 }
 
 // Multiplies out products and powers of sums, children first, through sums,
@@ -126,6 +152,12 @@ SymScalar SymScalar::EvaluatePolynomial() {
 }
 
 SymScalar SymScalar::ExpandTop() {
+    // An integer polynomial multiplied out as a whole reaches the normal form
+    // of the steps below without building and sorting every level between.
+    SymScalar direct;
+    if (m_rvalue->IsPolynomialOperator() && NeedsExpansion(*this) && IsPlainIntegerPolynomial(*this) &&
+        ExpandIntegerPolynomial(*this, direct))
+        return *this = direct;
     ExpandFunctional f;
     f.ApplyRecursive(*this);
     if (m_rvalue->Length() > kMaxExpansionTerms) throw AlgebraException{0};

@@ -19,20 +19,31 @@
 
 namespace {
 
+// The common case keeps its keys short; more variables than that take the
+// wide keys, whose terms cost more to copy, hash and compare.
 constexpr size_t kMaxVariables = 8;
+constexpr size_t kWideVariables = 32;
+constexpr size_t kWidestVariables = 64;
 // More pairs than a distribution may multiply, or more terms than an
 // expansion may keep, go to the ordinary route, which refuses them.
 constexpr size_t kMaxPairs = 4000000;
 
-using Exponents = std::array<uint32_t, kMaxVariables>;
+template <size_t V>
+using ExponentsOf = std::array<uint32_t, V>;
 
-struct Term {
-    Exponents key;
+template <size_t V>
+struct TermOf {
+    ExponentsOf<V> key;
     LongInteger coefficient;
 };
 
 // Terms in ascending key order, no key twice, no zero coefficient.
-using Sparse = std::vector<Term>;
+template <size_t V>
+using SparseOf = std::vector<TermOf<V>>;
+
+using Exponents = ExponentsOf<kMaxVariables>;
+using Term = TermOf<kMaxVariables>;
+using Sparse = SparseOf<kMaxVariables>;
 
 // Open addressing over indexes into a vector of terms, kept at most half
 // full, so that only the distinct keys are sorted at the end.
@@ -43,9 +54,17 @@ size_t HashKey(uint64_t key) {
     return static_cast<size_t>(key ^ (key >> 29));
 }
 
-size_t HashKey(Exponents const& key) {
+template <size_t V>
+size_t HashKey(ExponentsOf<V> const& key) {
     uint64_t h = 0;
-    for (uint32_t e : key) h = (h ^ e) * 0x9E3779B97F4A7C15ull;
+    if constexpr (V <= kMaxVariables) {
+        for (uint32_t e : key) h = (h ^ e) * 0x9E3779B97F4A7C15ull;
+    } else {
+        // Wide keys: independent products, summed, instead of one long chain
+        // of dependent multiplications.
+        for (size_t v = 0; v < V; ++v) h += uint64_t(key[v]) * (0x9E3779B97F4A7C15ull * (2 * v + 1));
+        h *= 0xD6E8FEB86659FD93ull;
+    }
     return static_cast<size_t>(h ^ (h >> 29));
 }
 
@@ -82,8 +101,12 @@ void GrowSlotsIfFull(std::vector<uint32_t>& slots, Terms const& terms) {
 // each coefficient a fixed-size number of the coefficient type C (below).
 // When C can overflow, any coefficient or partial sum that leaves it makes
 // the caller take the LongInteger route instead.
-template <class C>
+template <class C, size_t V>
 class PackedKernel {
+    using Exponents = ExponentsOf<V>;
+    using Term = TermOf<V>;
+    using Sparse = SparseOf<V>;
+
 public:
     using Value = typename C::Value;
     struct WordTerm {
@@ -95,7 +118,7 @@ public:
     // The field width for that many variables and the largest exponent any
     // result will reach; false when they do not share a word.
     bool Fit(size_t variables, uint64_t top) {
-        if (variables < 2 || variables > kMaxVariables) return false;
+        if (variables < 2 || variables > V) return false;
         m_variables = variables;
         m_bits = static_cast<int>(std::min<size_t>(64 / variables, 32));
         return top < uint64_t(1) << (m_bits - 1);
@@ -364,9 +387,10 @@ constexpr unsigned kMaxCoefficientWords = 8;
 
 // Bits of the sum of the coefficients' magnitudes, a bound on the magnitude
 // of every coefficient (and so of every partial sum) of a product with it.
-unsigned MagnitudeSumBits(Sparse const& terms) {
+template <class Terms>
+unsigned MagnitudeSumBits(Terms const& terms) {
     LongInteger sum(0);
-    for (Term const& t : terms) {
+    for (auto const& t : terms) {
         LongInteger magnitude = t.coefficient;
         magnitude.ClearSign();
         sum += magnitude;
@@ -381,14 +405,21 @@ unsigned MagnitudeSumBits(Sparse const& terms) {
 unsigned CoefficientWords(uint64_t bits) { return static_cast<unsigned>((bits + 1 + 63) / 64); }
 
 // The largest exponent of any variable among the terms.
-uint32_t TopExponent(Sparse const& terms) {
+template <class Terms>
+uint32_t TopExponent(Terms const& terms) {
     uint32_t top = 0;
-    for (Term const& t : terms)
+    for (auto const& t : terms)
         for (uint32_t e : t.key) top = std::max(top, e);
     return top;
 }
 
+// Reads and multiplies out with room for V variables.
+template <size_t V>
 class Expander {
+    using Exponents = ExponentsOf<V>;
+    using Term = TermOf<V>;
+    using Sparse = SparseOf<V>;
+
 public:
     Expander() = default;
     explicit Expander(std::vector<SymScalar> variables) : m_variables(std::move(variables)) {}
@@ -511,7 +542,11 @@ private:
     bool Variable(RValue* node, size_t& index) {
         for (index = 0; index < m_variables.size(); ++index)
             if (m_variables[index].GetRValue() == node) return true;
-        if (As<RVVariable>(node)->IsConstant() || m_variables.size() == kMaxVariables) return false;
+        if (As<RVVariable>(node)->IsConstant()) return false;
+        if (m_variables.size() == V) {
+            m_too_many_variables = true;
+            return false;
+        }
         // Two variables that compare equal would be merged by the ordinary
         // operations.
         for (SymScalar const& known : m_variables)
@@ -566,7 +601,7 @@ private:
     // In place by one term: adding a key keeps the order of the keys.
     static bool Scale(Sparse& a, Term const& t) {
         for (Term& s : a) {
-            for (size_t v = 0; v < kMaxVariables; ++v) s.key[v] += t.key[v];
+            for (size_t v = 0; v < V; ++v) s.key[v] += t.key[v];
             if (!t.coefficient.IsOne()) s.coefficient *= t.coefficient;
             if (s.coefficient.IsOverflow()) return false;
         }
@@ -619,7 +654,7 @@ private:
         LongInteger product;
         for (Term const& s : a) {
             for (Term const& t : b) {
-                for (size_t v = 0; v < kMaxVariables; ++v) key[v] = s.key[v] + t.key[v];
+                for (size_t v = 0; v < V; ++v) key[v] = s.key[v] + t.key[v];
                 product = s.coefficient;
                 product *= t.coefficient;
                 if (product.IsOverflow() || !sums.Add(key, product)) return false;
@@ -664,8 +699,8 @@ private:
 
     template <class C>
     bool PackedMultiply(Sparse const& a, Sparse const& b, Sparse& out) const {
-        PackedKernel<C> kernel;
-        typename PackedKernel<C>::Words x, y, product;
+        PackedKernel<C, V> kernel;
+        typename PackedKernel<C, V>::Words x, y, product;
         if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(a)) + TopExponent(b)) || !kernel.ToWords(a, x) ||
             !kernel.ToWords(b, y) || !kernel.Multiply(x, y, product))
             return false;
@@ -677,8 +712,8 @@ private:
     // converted once each way.
     template <class C>
     bool PackedPower(Sparse const& base, unsigned n, Sparse& out) const {
-        PackedKernel<C> kernel;
-        typename PackedKernel<C>::Words b, power, next;
+        PackedKernel<C, V> kernel;
+        typename PackedKernel<C, V>::Words b, power, next;
         if (!kernel.Fit(m_variables.size(), uint64_t(TopExponent(base)) * n) || !kernel.ToWords(base, b)) return false;
         if (kernel.Power(b, n, power)) {
             kernel.FromWords(power, out);
@@ -800,7 +835,7 @@ private:
             if (!Node(power->Operand(0), base)) return false;
             if (base.size() == 1) {
                 Term t = base[0];
-                for (size_t v = 0; v < kMaxVariables; ++v) t.key[v] *= n.GetDigit(0);
+                for (size_t v = 0; v < V; ++v) t.key[v] *= n.GetDigit(0);
                 t.coefficient = t.coefficient.Power(n.GetDigit(0));
                 if (t.coefficient.IsOverflow()) return false;
                 out.push_back(std::move(t));
@@ -844,10 +879,27 @@ public:
 
     size_t VariableCount() const { return m_variables.size(); }
     std::vector<SymScalar> const& Variables() const { return m_variables; }
+    // Whether a refusal came only from meeting more than V variables.
+    bool TooManyVariables() const { return m_too_many_variables; }
 
 private:
     std::vector<SymScalar> m_variables;
+    bool m_too_many_variables = false;
 };
+
+// Multiplied out with room for V variables; false, with too_many set when
+// that was the only obstacle met, for anything this cannot take.
+template <size_t V>
+bool ExpandWith(SymScalar const& expression, SymScalar& expanded, bool& too_many) {
+    Expander<V> expander;
+    SparseOf<V> terms;
+    if (!expander.Run(expression, terms)) {
+        too_many = expander.TooManyVariables();
+        return false;
+    }
+    expanded = expander.Build(terms);
+    return true;
+}
 
 // Coefficients by power of the one variable, lowest first.
 std::vector<LongInteger> Dense(Sparse const& terms) {
@@ -859,11 +911,11 @@ std::vector<LongInteger> Dense(Sparse const& terms) {
 } // namespace
 
 bool ExpandIntegerPolynomial(SymScalar const& expression, SymScalar& expanded) {
-    Expander expander;
-    Sparse terms;
-    if (!expander.Run(expression, terms)) return false;
-    expanded = expander.Build(terms);
-    return true;
+    bool too_many = false;
+    if (ExpandWith<kMaxVariables>(expression, expanded, too_many)) return true;
+    if (!too_many) return false;
+    if (ExpandWith<kWideVariables>(expression, expanded, too_many)) return true;
+    return too_many && ExpandWith<kWidestVariables>(expression, expanded, too_many);
 }
 
 bool IsIntegerPowerOf(SymScalar const& expression, SymScalar& x) {
@@ -875,7 +927,7 @@ bool IsIntegerPowerOf(SymScalar const& expression, SymScalar& x) {
 }
 
 bool DifferentiateIntegerPolynomial(SymScalar const& sum, SymScalar& x, SymScalar& derivative) {
-    Expander expander;
+    Expander<kMaxVariables> expander;
     Sparse terms;
     if (!expander.ReadMonomials(sum, terms)) return false;
     std::vector<SymScalar> const& variables = expander.Variables();
@@ -898,7 +950,7 @@ bool DifferentiateIntegerPolynomial(SymScalar const& sum, SymScalar& x, SymScala
 }
 
 bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& divisor, SymScalar& quotient) {
-    Expander expander;
+    Expander<kMaxVariables> expander;
     Sparse a;
     Sparse b;
     if (!expander.Run(dividend, a) || !expander.Run(divisor, b)) return false;
@@ -941,7 +993,7 @@ bool ExactIntegerPolynomialQuotient(SymScalar const& dividend, SymScalar const& 
 
 bool ReadIntegerPolynomials(SymScalar const* expressions, size_t count, std::vector<SymScalar>& variables,
                             std::vector<SparsePolynomial>& polynomials) {
-    Expander expander;
+    Expander<kMaxVariables> expander;
     std::vector<Sparse> read(count);
     for (size_t i = 0; i < count; ++i)
         if (!expander.Run(expressions[i], read[i])) return false;
@@ -965,7 +1017,7 @@ bool ReadIntegerPolynomials(SymScalar const* expressions, size_t count, std::vec
 }
 
 SymScalar IntegerPolynomialNormalForm(std::vector<SymScalar> const& variables, SparsePolynomial const& p) {
-    Expander expander(variables);
+    Expander<kMaxVariables> expander(variables);
     SparseLayout const& layout = p.Layout();
     Sparse terms;
     terms.reserve(p.Terms().size());

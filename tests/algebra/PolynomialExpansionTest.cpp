@@ -281,6 +281,40 @@ void ExpectSharedPowers(SymScalar const& e, std::map<std::pair<RValue*, std::str
     for (SymScalar* o = it.Head(); o; o = it.Next()) ExpectSharedPowers(*o, seen, name);
 }
 
+// Variables named stem0, stem1, ... with values that vary.
+std::vector<SymScalar> Variables(char const* stem, int count) {
+    std::vector<SymScalar> v;
+    for (int i = 0; i < count; ++i) v.push_back(Var((stem + std::to_string(i)).c_str(), 0.3 + 0.07 * i));
+    return v;
+}
+
+SymScalar RawSum(std::vector<SymScalar> const& terms) {
+    SymScalarList list;
+    for (SymScalar const& t : terms) list.add(t);
+    return SymScalar(new SumRValue(list));
+}
+
+// The determinant of the rows of m from row on, over the given columns, by
+// Laplace expansion along its first row, left unexpanded.
+SymScalar Laplace(std::vector<SymScalar> const& m, size_t n, size_t row, std::vector<size_t> const& columns) {
+    if (columns.size() == 1) return m[row * n + columns[0]];
+    std::vector<SymScalar> terms;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        std::vector<size_t> rest = columns;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+        SymScalar minor = Laplace(m, n, row + 1, rest);
+        SymScalar a = m[row * n + columns[k]];
+        terms.push_back(k % 2 == 0 ? Prod({a, minor}) : Prod({a, minor, Int(-1)}));
+    }
+    return RawSum(terms);
+}
+
+SymScalar LaplaceDeterminant(std::vector<SymScalar> const& m, size_t n) {
+    std::vector<size_t> columns(n);
+    for (size_t j = 0; j < n; ++j) columns[j] = j;
+    return Laplace(m, n, 0, columns);
+}
+
 TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
     // Made in an order unlike their canonical (name) order.
     SymScalar b = Var("b", 0.5), a = Var("a", -1.25), c = Var("c", 3.0);
@@ -289,6 +323,12 @@ TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
     std::vector<SymScalar> eight;
     for (char const* name : {"h", "g", "f", "e", "d", "c8", "b8", "a8"}) eight.push_back(Var(name, 1.1));
     SymScalar eight_sum = Sum({eight[0], eight[1], eight[2], eight[3], eight[4], eight[5], eight[6], eight[7]});
+    // Past the short keys: twelve, sixteen and forty variables.
+    std::vector<SymScalar> twelve = Variables("t", 12);
+    twelve[3] = Prod({twelve[3], Int(-2)});
+    twelve[7] = Pow(twelve[7], Int(2));
+    std::vector<SymScalar> twenty = Variables("u", 20), other_twenty = Variables("w", 20);
+    other_twenty[5] = Prod({Pow(other_twenty[5], Int(3)), big});
     struct Case {
         char const* name;
         SymScalar expression;
@@ -299,6 +339,9 @@ TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
         {"unit and minus one coefficients", Pow(Sum({Prod({a, b}), Prod({c, Int(-1)})}), Int(3))},
         {"big coefficients", Pow(Sum({Prod({a, big}), b, Int(-2)}), Int(3))},
         {"eight variables", Prod({eight_sum, eight_sum})},
+        {"twelve variables", Pow(Sum({RawSum(twelve), Int(3)}), Int(3))},
+        {"a determinant of sixteen symbols", LaplaceDeterminant(Variables("m", 16), 4)},
+        {"forty variables", Prod({RawSum(twenty), RawSum(other_twenty), Sum({twenty[0], other_twenty[19]})})},
         {"high exponents", Pow(Sum({Pow(a, Int(9)), Prod({b, Pow(c, Int(4))})}), Int(5))},
         {"one monomial left", Sum({Prod({Sum({a, b}), Sum({a, Prod({b, Int(-1)})})}), Pow(b, Int(2))})},
         {"one power of a variable", Pow(a, Int(6))},
@@ -323,6 +366,59 @@ TEST(PolynomialExpansion, BuiltTreesMatchTheGeneralNormalForm) {
             ExpectSharedPowers(built, seen, k.name);
         }
     }
+}
+
+// ExpandTop multiplies a determinant of 25 symbols out as a whole: the n!
+// products of one symbol from each row and column, each signed as its
+// permutation, in the sum's normal form, of the unexpanded tree's value.
+TEST(PolynomialExpansion, ExpandTopMultipliesOutDeterminantsOfManySymbols) {
+    constexpr size_t n = 5;
+    std::vector<SymScalar> m = Variables("m", n * n);
+    SymScalar d = LaplaceDeterminant(m, n);
+    SymScalar expanded = d;
+    expanded.OwnContents();
+    expanded.ExpandTop();
+    ASSERT_EQ(expanded.type(), rv_sum);
+    ASSERT_EQ(expanded->Length(), 120);
+    std::map<RValue*, size_t> index;
+    for (size_t k = 0; k < m.size(); ++k) index[m[k].GetRValue()] = k;
+    SymScalarListIterator it(As<NaryRValue>(expanded.GetRValue())->Operands());
+    for (SymScalar* term = it.Head(); term; term = it.Next()) {
+        ASSERT_EQ(term->type(), rv_product) << Text(*term);
+        std::vector<size_t> column(n, n);
+        int sign = 1;
+        SymScalarListIterator factors(As<NaryRValue>(term->GetRValue())->Operands());
+        for (SymScalar* f = factors.Head(); f; f = factors.Next()) {
+            if (f->type() == rv_integer) {
+                EXPECT_TRUE((*f)->IsMinusOne()) << Text(*term);
+                sign = -sign;
+                continue;
+            }
+            ASSERT_EQ(index.count(f->GetRValue()), 1u) << Text(*term);
+            size_t k = index[f->GetRValue()];
+            EXPECT_EQ(column[k / n], n) << Text(*term);
+            column[k / n] = k % n;
+        }
+        int parity = 1;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (column[i] > column[j]) parity = -parity;
+        EXPECT_EQ(sign, parity) << Text(*term);
+    }
+    std::mt19937 rng(25);
+    EXPECT_EQ(Text(expanded), Text(Renormalised(expanded, rng)));
+    double value = Eval(d).RealValue().AsDouble();
+    EXPECT_NEAR(expanded.RealValue().AsDouble(), value, 1e-12 * (1 + std::abs(value)));
+
+    // Past the widest keys the expansion goes term by term, to the same form.
+    SymScalar wide = Prod({RawSum(Variables("r", 70)), Sum({m[0], Int(1)})});
+    SymScalar out = Int(99);
+    EXPECT_FALSE(ExpandIntegerPolynomial(wide, out));
+    EXPECT_EQ(Shape(out), "99");
+    wide.ExpandTop();
+    ASSERT_EQ(wide.type(), rv_sum);
+    EXPECT_EQ(wide->Length(), 140);
+    EXPECT_EQ(Text(wide), Text(Renormalised(wide, rng)));
 }
 
 } // namespace
