@@ -158,6 +158,10 @@ void CFModelFitter::ClearEngine(GeometryEngine& engine) {
     engine.LookupMap().Clear();
     engine.VariableNameSpaces().Clear();
     engine.ObjectNameSpaces().Clear();
+    // The symbolic model's records and added-variable notices name only objects of the emptied
+    // engine; kept, they hold every earlier evaluation's graph alive and the heap grows with each.
+    engine.SymbolicModel().ClearStoredValues();
+    engine.SymbolicModel().ClearAddedVariables();
 }
 
 std::int32_t CFModelFitter::DoFit() {
