@@ -234,7 +234,8 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
-        if (!element->preemptiveOverconstrainCheck(nbi) || !element->AddToModel(nbi)) OverconstraintError(nbi, element);
+        const bool checked = m_structure_checked || element->preemptiveOverconstrainCheck(nbi);
+        if (!checked || !element->AddToModel(nbi)) OverconstraintError(nbi, element);
     }
 }
 

@@ -469,6 +469,9 @@ public:
     std::vector<CEString> m_inputs;
     std::vector<CEString> m_outputs;
     std::vector<Variable> m_variables;
+    // Set while the clarity fit rebuilds the engine from constructions whose overconstraint
+    // checks already passed: only numbers change then, so the trial plannings are not repeated.
+    bool m_structure_checked = false;
 
 private:
     // The first element (command order) that might define the name, among those the

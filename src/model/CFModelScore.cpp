@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
@@ -141,60 +144,7 @@ void CFConstructPolygon::SetAllowConcavityFlags(CFLocationConstraintList& list) 
     if (list.AllowConcave(m_vertices)) m_allow_concave = true;
 }
 
-// ---- the model score ----
-
-double CFModel::ScoreConstructions(GeometryEngineNameBasedInterface& nbi) {
-    double sum = 0.0;
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
-        sum += element->Score(nbi);
-    }
-    return sum;
-}
-
-double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_feasibility, bool& feasible) {
-    feasible = true;
-    const std::vector<CEString> names = RatedNames();
-    const std::set<std::wstring> sketched = SketchedObjects();
-    double s = 0.0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const double weight = i < m_weights.size() ? m_weights[i] : 1.0;
-        s += ScoreObject(nbi, names[i], names, feasible, sketched) * weight;
-    }
-    const std::vector<s_point> points = ElementPoints(nbi, names);
-    if (points.size() >= 3) s += OutlierPenalty(points);
-    const double c = ScoreConstructions(nbi);
-    if (check_feasibility && feasible) feasible = isFeasible(nbi);
-    return c + s;
-}
-
-SCMatrix CFModel::ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi) {
-    const std::vector<CEString> names = RatedNames();
-    const std::set<std::wstring> sketched = SketchedObjects();
-    auto* result = new DenseSCMatrix(static_cast<int>(names.size()), 1);
-    bool feasible = true;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        result->SetElement(static_cast<int>(i), 0, SCReal(ScoreObject(nbi, names[i], names, feasible, sketched)));
-    }
-    return SCMatrix(result);
-}
-
-double CFModel::ScoreObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,
-                            const std::vector<CEString>& names, bool& feasible,
-                            const std::set<std::wstring>& sketched) {
-    SCGObject object = Registered(nbi, name);
-    if (!object.get()) return 0.0;
-    double own = 0.0;
-    if (object->type() == kPointGeometryType) {
-        const double d = Distance(object->as_point(), m_model_centre);
-        own = std::fabs(externalSmoother(1.414 * m_model_size, d));
-    } else if (object->type() != kCircleGeometryType) {
-        return 0.0;
-    }
-    const auto first = std::find(names.begin(), names.end(), name);
-    if (first == names.end()) return own;
-    for (auto it = first + 1; it != names.end(); ++it) own += ScorePair(nbi, name, *it, feasible, sketched);
-    return own;
-}
+// ---- terms of rated objects ----
 
 namespace {
 
@@ -209,11 +159,25 @@ double PointCircleTerm(const SCGObject& point, const SCGObject& circle, double w
     return CFModel::separationPenalty(width, Distance(point->as_point(), c.centre) - c.radius.AsDouble());
 }
 
-} // namespace
+// The rated names' objects, each looked up once per score rather than once per pair, and
+// for each name the position of its first occurrence, where its pairs start.
+struct RatedObjects {
+    RatedObjects(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names) {
+        std::map<std::wstring, std::size_t> seen;
+        objects.reserve(names.size());
+        first.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            objects.push_back(Registered(nbi, names[i]));
+            first.push_back(seen.emplace(static_cast<const std::wstring&>(names[i]), i).first->second);
+        }
+    }
+    std::vector<SCGObject> objects;
+    std::vector<std::size_t> first;
+};
 
-double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString& a, const CEString& b, bool& feasible,
-                          const std::set<std::wstring>& sketched) {
-    SCGObject s = Registered(nbi, a), l = Registered(nbi, b);
+// The separation term of the objects named a and b.
+double PairTerm(const CFModel& model, SCGObject s, SCGObject l, const CEString& a, const CEString& b, bool& feasible,
+                const std::set<std::wstring>& sketched) {
     if (!s.get() || !l.get()) return 0.0;
     OrderByKind(s, l);
     if (s->type() == kPointGeometryType) {
@@ -221,7 +185,7 @@ double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString&
         if (l->type() == kPointGeometryType) {
             const double d = Distance(p, l->as_point());
             if (d < 1e-6 && !(Sketched(sketched, a) && Sketched(sketched, b))) feasible = false;
-            return separationPenalty(m_preferred_separation, d);
+            return CFModel::separationPenalty(model.m_preferred_separation, d);
         }
         if (l->type() == kSegmentGeometryType) {
             if (s->is_incident_to(l.get())) return 0.0;
@@ -235,7 +199,7 @@ double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString&
             const double dist = (px - x1) * nx + (py - y1) * ny;
             const double fx = px - dist * nx, fy = py - dist * ny;
             if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < 0.0) {
-                return separationPenalty(0.5 * m_preferred_separation, dist);
+                return CFModel::separationPenalty(0.5 * model.m_preferred_separation, dist);
             }
             return 0.0;
         }
@@ -243,7 +207,7 @@ double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString&
             const s_line line = l->as_line();
             const double v = line.normal.x.AsDouble() * p.x.AsDouble() + line.normal.y.AsDouble() * p.y.AsDouble() +
                              line.c.AsDouble();
-            return separationPenalty(m_preferred_separation, v);
+            return CFModel::separationPenalty(model.m_preferred_separation, v);
         }
         return 0.0;
     }
@@ -254,12 +218,97 @@ double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString&
             const double r1 = c1.radius.AsDouble(), r2 = c2.radius.AsDouble();
             const double d = Distance(c1.centre, c2.centre);
             const double w = 0.4 * std::min(r1, r2);
-            return m_pair_weight * separationPenalty(w, r1 + r2 - d) +
-                   m_pair_weight * separationPenalty(w, d - std::fabs(r1 - r2));
+            return model.m_pair_weight * CFModel::separationPenalty(w, r1 + r2 - d) +
+                   model.m_pair_weight * CFModel::separationPenalty(w, d - std::fabs(r1 - r2));
         }
-        if (l->type() == kPointGeometryType) return PointCircleTerm(l, s, m_half_separation);
+        if (l->type() == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation);
     }
     return 0.0;
+}
+
+// A point's distance from the model's centre; nothing for other kinds.
+double OwnTerm(const CFModel& model, const SCGObject& object) {
+    const double d = Distance(object->as_point(), model.m_model_centre);
+    return std::fabs(CFModel::externalSmoother(1.414 * model.m_model_size, d));
+}
+
+// The term of an object whose name is not rated: its own term, no pairs.
+double UnratedObjectTerm(const CFModel& model, const SCGObject& object) {
+    if (!object.get() || object->type() != kPointGeometryType) return 0.0;
+    return OwnTerm(model, object);
+}
+
+// The term of the i-th rated name: its own term and its pairs with every later name.
+double ObjectTerm(const CFModel& model, const RatedObjects& rated, const std::vector<CEString>& names, std::size_t i,
+                  bool& feasible, const std::set<std::wstring>& sketched) {
+    const SCGObject& object = rated.objects[i];
+    if (!object.get()) return 0.0;
+    double own = 0.0;
+    if (object->type() == kPointGeometryType) {
+        own = OwnTerm(model, object);
+    } else if (object->type() != kCircleGeometryType) {
+        return 0.0;
+    }
+    const std::size_t first = rated.first[i];
+    for (std::size_t j = first + 1; j < names.size(); ++j) {
+        own += PairTerm(model, object, rated.objects[j], names[i], names[j], feasible, sketched);
+    }
+    return own;
+}
+
+} // namespace
+
+// ---- the model score ----
+
+double CFModel::ScoreConstructions(GeometryEngineNameBasedInterface& nbi) {
+    double sum = 0.0;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        sum += element->Score(nbi);
+    }
+    return sum;
+}
+
+double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_feasibility, bool& feasible) {
+    feasible = true;
+    const std::vector<CEString> names = RatedNames();
+    const std::set<std::wstring> sketched = SketchedObjects();
+    const RatedObjects rated(nbi, names);
+    double s = 0.0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const double weight = i < m_weights.size() ? m_weights[i] : 1.0;
+        s += ObjectTerm(*this, rated, names, i, feasible, sketched) * weight;
+    }
+    const std::vector<s_point> points = ElementPoints(nbi, names);
+    if (points.size() >= 3) s += OutlierPenalty(points);
+    const double c = ScoreConstructions(nbi);
+    if (check_feasibility && feasible) feasible = isFeasible(nbi);
+    return c + s;
+}
+
+SCMatrix CFModel::ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi) {
+    const std::vector<CEString> names = RatedNames();
+    const std::set<std::wstring> sketched = SketchedObjects();
+    const RatedObjects rated(nbi, names);
+    auto* result = new DenseSCMatrix(static_cast<int>(names.size()), 1);
+    bool feasible = true;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        result->SetElement(static_cast<int>(i), 0, SCReal(ObjectTerm(*this, rated, names, i, feasible, sketched)));
+    }
+    return SCMatrix(result);
+}
+
+double CFModel::ScoreObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,
+                            const std::vector<CEString>& names, bool& feasible,
+                            const std::set<std::wstring>& sketched) {
+    const RatedObjects rated(nbi, names);
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return UnratedObjectTerm(*this, Registered(nbi, name));
+    return ObjectTerm(*this, rated, names, static_cast<std::size_t>(at - names.begin()), feasible, sketched);
+}
+
+double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString& a, const CEString& b, bool& feasible,
+                          const std::set<std::wstring>& sketched) {
+    return PairTerm(*this, Registered(nbi, a), Registered(nbi, b), a, b, feasible, sketched);
 }
 
 bool CFModel::TooCloseObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,

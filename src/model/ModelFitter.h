@@ -196,7 +196,8 @@ public:
     // Re-establishes the model's initial feasibility and returns p.
     SCMatrix EstablishFeasibleStart(SCMatrix const& p);
 
-    // Removes every constraint, name and name-space entry of the engine.
+    // Removes every constraint, name and name-space entry of the engine, and the symbolic
+    // model's records and added-variable notices about them.
     static void ClearEngine(GeometryEngine& engine);
 
     CFModel* m_model;

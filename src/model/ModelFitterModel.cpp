@@ -158,6 +158,10 @@ void CFModelFitter::ClearEngine(GeometryEngine& engine) {
     engine.LookupMap().Clear();
     engine.VariableNameSpaces().Clear();
     engine.ObjectNameSpaces().Clear();
+    // The symbolic model's records and added-variable notices name only objects of the emptied
+    // engine; kept, they hold every earlier evaluation's graph alive and the heap grows with each.
+    engine.SymbolicModel().ClearStoredValues();
+    engine.SymbolicModel().ClearAddedVariables();
 }
 
 std::int32_t CFModelFitter::DoFit() {
@@ -219,6 +223,12 @@ void CFModelFitter::UpdateParameters(SCMatrix const& p) {
     m_current_parameters = p;
     SetParameters(p);
     if (m_engine) ClearEngine(*m_engine);
+    // The constructions are those the model was built from before the fit, checked then.
+    struct StructureChecked {
+        explicit StructureChecked(CFModel& model) : m_model(model) { m_model.m_structure_checked = true; }
+        ~StructureChecked() { m_model.m_structure_checked = false; }
+        CFModel& m_model;
+    } checked(*m_model);
     m_model->CreateNameBasedModel(*m_nbi);
     m_nbi->NumericalResolveConstraints();
 }

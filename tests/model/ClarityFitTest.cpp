@@ -271,6 +271,29 @@ TEST(ClarityFitter, ParameterVectorAndScaleFlags) {
     EXPECT_DOUBLE_EQ(l->m_c, 2.0);
 }
 
+// Every evaluation empties the engine and inserts the model again: the symbolic records of
+// earlier evaluations must go with their objects, and repeated evaluations agree.
+TEST(ClarityFitter, EvaluationsKeepNoRecordsOfEarlierOnes) {
+    Figure f;
+    f.Free(L"A", 1.0, 2.0);
+    f.Free(L"B", 3.0, -1.0);
+    f.Free(L"C", -2.0, 0.5);
+    f.model.AddPolygon({S(L"A"), S(L"B"), S(L"C")});
+    f.Insert();
+    f.model.UpdateModel(f.nbi);
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+    ASSERT_EQ(fitter.m_parameter_count, 6);
+    const SCMatrix p = Column({1.0, 2.0, 3.0, -1.0, -2.0, 0.5});
+    const double first = fitter.Cost(p, true).AsDouble();
+    const int records = f.engine.SymbolicModel().StoredValues().count();
+    ASSERT_GT(records, 0);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(std::isfinite(fitter.Cost(Column({1.0 + i, 2.0, 3.0, -1.0, -2.0, 0.5}), true).AsDouble()));
+    EXPECT_EQ(fitter.Cost(p, true).AsDouble(), first);
+    EXPECT_EQ(f.engine.SymbolicModel().StoredValues().count(), records);
+    EXPECT_FALSE(f.model.m_structure_checked);
+}
+
 TEST(ClarityFitter, AdapterScalesBothWaysAndRestoresOnFailure) {
     BowlFitter fitter;
     RecordingOptimizer optimizer(&fitter, 1.0, 1e-4, 0.002, 50);
