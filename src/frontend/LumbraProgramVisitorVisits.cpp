@@ -1,5 +1,6 @@
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "algebra/RValue.h"
 #include "algebra/SymExpression.h"
@@ -84,6 +85,45 @@ bool IsCongruence(const gobject* object) {
     const int type = object->type();
     return type == kTypeParallelLineCongruenceClass ||
            (type >= kTypeCongruence && type <= kTypeCongruenceClassMembership);
+}
+
+// The curve kinds that only "curvetangent" makes tangent to a line.
+bool IsGraphCurve(const gobject* object) {
+    switch (object->type()) {
+    case kTypeCurve:
+    case kTypeFunction:
+    case kTypePolarFunction:
+    case kTypeCurveOther:
+    case kTypeLocus:
+    case kTypeEnvelope:
+    case kTypeCircleEnvelope:
+    case kTypeParametricCurve:
+    case kTypeDraggableParametricCurve: return true;
+    default: return false;
+    }
+}
+
+// The objects that an incidence, or a point's lying on a curve, ties to o, in o's
+// adjacency order.
+std::vector<gobject*> IncidentTo(gobject* o) {
+    std::vector<gobject*> found;
+    gob_list* adjacent = o->adjacent_list();
+    if (!adjacent) return found;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next())
+        if (g->type() == kTypeIncidence || g->type() == kTypeOnCurve)
+            if (gobject* other = As<edge>(g)->other_vertex(o)) found.push_back(other);
+    return found;
+}
+
+// A point incident with both the line and the curve: where they touch.
+gobject* ContactPoint(gobject* line, gobject* curve) {
+    for (gobject* p : IncidentTo(line)) {
+        if (p->type() != kTypePoint) continue;
+        for (gobject* q : IncidentTo(p))
+            if (q == curve) return p;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -225,8 +265,22 @@ void lumbraProgramVisitor::VisitSymIncidence(gobject& object) {
 
 void lumbraProgramVisitor::VisitSymTangency(gobject& object) {
     auto* relation = As<edge>(&object);
-    if (!relation->first() || !relation->second()) return;
-    addConstraint(Record(L"tangent", {Name(*relation->first()), Name(*relation->second())}));
+    gobject* first = relation->first();
+    gobject* second = relation->second();
+    if (!first || !second) return;
+    // "tangent" refuses a graph or a parametric curve: such a tangency was made by
+    // "curvetangent", and is written back that way through its point of contact.
+    gobject* curve = IsGraphCurve(second) ? second : IsGraphCurve(first) ? first : nullptr;
+    if (!curve) {
+        addConstraint(Record(L"tangent", {Name(*first), Name(*second)}));
+        return;
+    }
+    gobject* line = curve == second ? first : second;
+    const int type = line->type();
+    if (type != kTypeLine && type != kTypeSegment && type != kTypeVector) return;
+    gobject* point = ContactPoint(line, curve);
+    if (!point) return;
+    addConstruction(Record(L"curvetangent", {Name(*curve), Name(*line), Name(*point)}));
 }
 
 void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTangency(object); }

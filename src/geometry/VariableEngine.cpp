@@ -1,5 +1,7 @@
 #include "geometry/VariableEngine.h"
 
+#include <vector>
+
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
@@ -65,7 +67,14 @@ void VariableEngine::Clear() {
     }
     clear();
     m_variable_map->Clear();
+    // A definition f(x) = ... reaches the engine once and through no object, so the
+    // rebuild that follows a change must keep the functions whose sketch is set.
+    std::vector<SymFunction> functions(static_cast<std::size_t>(m_function_map->Count()));
+    m_function_map->GetGenericFunctions(functions.data());
     m_function_map->Clear();
+    for (SymFunction const& f : functions)
+        if (f.type() == sym_function_generic && As<SymGenericFunction>(f.Get())->SketchIsSet())
+            m_function_map->Register(f);
     m_locked.clear();
     m_variable_of_node.clear();
 }

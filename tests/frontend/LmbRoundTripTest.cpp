@@ -144,3 +144,17 @@ TEST(LmbRoundTrip, TranslationNamesItsVector) {
     EXPECT_NE(Export(program).lmb.find("translationtransform tr v\n"), std::string::npos);
     ExpectRoundTrip(program, "translation by a named vector");
 }
+
+// "tangent" refuses a graph or a parametric curve, so a tangency that "curvetangent" made
+// with one lists as "curvetangent" through its point of contact, and reads back.
+TEST(LmbRoundTrip, CurveTangentOfAGraphListsAsCurveTangent) {
+    const char* const curves[] = {"function f x^2/4 -2 2\n", "parametriccurve f cos(t) sin(2*t) 0 6.2831853\n"};
+    for (const char* curve : curves) {
+        const std::string program = std::string(curve) + "line s\npoint T\ncurvetangent f s T\n";
+        const Listing first = Export(program);
+        EXPECT_EQ(first.errors, "0") << program;
+        EXPECT_NE(first.lmb.find("curvetangent f s T\n"), std::string::npos) << first.lmb;
+        EXPECT_EQ(first.lmb.find("tangent s f"), std::string::npos) << first.lmb;
+        ExpectRoundTrip(program, curve);
+    }
+}
