@@ -5,6 +5,14 @@
 // symbolic line or point step. Each iteration plans afresh and runs the
 // plan; Complexity() fits the growth in N, which should stay linear.
 //
+// Measured (Release, one pinned core of a shared machine at load 22-26,
+// least CPU time of three repetitions): planned afresh, 10: 0.084 ms,
+// 100: 1.31 ms, 1000: 61 ms (exponent 1.4); run only, 10: 0.060 ms,
+// 100: 0.82 ms, 1000: 22 ms (exponent 1.3). The run's counted instructions
+// grow tenfold from 100 to 1000 (linear; the rest is the caches), but
+// planning's grow 55-fold: a symbolic point that fails to relax is tried
+// again at every later relaxation, where a plain point is tried once.
+//
 // Lines at angles to each other in a chain would instead grow one flat sum
 // of angles per line, whose copying at every step is quadratic in N.
 
