@@ -6,12 +6,15 @@
 // plan; Complexity() fits the growth in N, which should stay linear.
 //
 // Measured (Release, one pinned core of a shared machine at load 22-26,
-// least CPU time of three repetitions): planned afresh, 10: 0.084 ms,
-// 100: 1.31 ms, 1000: 61 ms (exponent 1.4); run only, 10: 0.060 ms,
-// 100: 0.82 ms, 1000: 22 ms (exponent 1.3). The run's counted instructions
-// grow tenfold from 100 to 1000 (linear; the rest is the caches), but
-// planning's grow 55-fold: a symbolic point that fails to relax is tried
-// again at every later relaxation, where a plain point is tried once.
+// least CPU time of three repetitions), planned afresh: before, 10: 0.084
+// ms, 100: 1.31 ms, 1000: 61 ms; the planner tried every symbolic point that
+// had failed to relax again at every later relaxation (a plain point only
+// once), so planning's instructions grew 55-fold from 100 to 1000 points.
+// After, with points of every class tried once: 10: 0.093 ms, 100: 1.12 ms,
+// 1000: 30-46 ms, and the instructions of a plan and a run grow 10.5-fold
+// from 100 to 1000 (planning 3.9M to 39M, linear). Run only, 10: 0.069 ms,
+// 100: 1.22 ms, 1000: 25 ms: its instructions grow tenfold; the rest of the
+// growth in time is the caches.
 //
 // Lines at angles to each other in a chain would instead grow one flat sum
 // of angles per line, whose copying at every step is quadratic in N.
