@@ -6,12 +6,16 @@
 // run is checked: a failed plan, a missing output or an exact value that
 // misses its numeric one by more than 1e-9 is reported as an error.
 //
-// Measured (Release, one pinned core of a loaded shared machine), CPU time:
-//   exact run: 10: 0.099 ms, 100: 3.1 ms, 300: 9.3 ms, 1000: 351 ms
-//   libslvs:   10: 0.65 ms,  100: 24 ms,  300: 91 ms,  1000: 3853 ms
-// The exact run grows faster than linearly above 300 points (exponent about
-// 1.5 from 10 to 1000): still to be found. It stays about 8 to 11 times
-// faster than libslvs on the same strip.
+// Measured (Release, one pinned core of a shared machine at load 22-26,
+// least CPU time of three repetitions):
+//   exact run: 10: 0.057 ms, 100: 1.55 ms, 300: 7.7 ms, 1000: 34 ms
+//   libslvs:   10: 0.34 ms,  100: 13.3 ms, 300: 67 ms,  1000: 3000 ms
+// libslvs takes 6 to 9 times as long up to 300 points and 88 times at 1000.
+// The exact run's time grows with exponent about 1.4 from 10 to 1000, but
+// its work does not: counted instructions of one run are 93 000 per point
+// at 100 points and 81 000 at 1000. What grows is the cost of touching the
+// run's expression nodes and freeing the last run's once they no longer fit
+// the caches (the heap's free lists included), not the amount of work.
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,17 @@
 // symbolic line or point step. Each iteration plans afresh and runs the
 // plan; Complexity() fits the growth in N, which should stay linear.
 //
+// Measured (Release, one pinned core of a shared machine at load 22-26,
+// least CPU time of three repetitions), planned afresh: before, 10: 0.084
+// ms, 100: 1.31 ms, 1000: 61 ms; the planner tried every symbolic point that
+// had failed to relax again at every later relaxation (a plain point only
+// once), so planning's instructions grew 55-fold from 100 to 1000 points.
+// After, with points of every class tried once: 10: 0.093 ms, 100: 1.12 ms,
+// 1000: 30-46 ms, and the instructions of a plan and a run grow 10.5-fold
+// from 100 to 1000 (planning 3.9M to 39M, linear). Run only, 10: 0.069 ms,
+// 100: 1.22 ms, 1000: 25 ms: its instructions grow tenfold; the rest of the
+// growth in time is the caches.
+//
 // Lines at angles to each other in a chain would instead grow one flat sum
 // of angles per line, whose copying at every step is quadratic in N.
 

@@ -15,6 +15,12 @@
 // per object), and the allocator keeps freed memory as the program sets it
 // up, so the timed passes measure making the objects.
 //
+// Measured again (load 22-26, least of three): 0.64, 1.34, 1.62 and 1.76 us
+// per symbolic object, exponent 1.13; plain gpoint 0.12-0.16 us, 1.02. One
+// step of five objects makes about 120 allocations (38 expression nodes, 25
+// operand rows, 12 vector clones, 10 names, 12 points and vectors), which is
+// where fewer allocations per object would have to come from.
+//
 // Measured after (Release, one pinned core of a loaded shared machine): 0.7,
 // 1.2, 1.7 and 1.9 us per symbolic object, exponent 1.15-1.17; plain gpoint
 // 0.12-0.21 us, exponent 1.05-1.08. What growth is left is the working set

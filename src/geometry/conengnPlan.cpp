@@ -337,8 +337,9 @@ gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient) {
             continue;
         }
         if (gobject* released = relax_this_point(p, lenient)) return released;
-        // Other kinds may read more of the graph than their own edges.
-        if (typeid(*p) == typeid(gpoint)) pending.erase(i);
+        // A point's match reads only its own edges and bits, and a change to
+        // those requeues it; other kinds may read more of the graph.
+        if (dynamic_cast<gpoint*>(p)) pending.erase(i);
     }
     return nullptr;
 }

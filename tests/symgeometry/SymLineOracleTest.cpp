@@ -16,6 +16,7 @@
 #include "geometry/edgeEquation.h"
 #include "symgeometry/SymConobjLine.h"
 #include "symgeometry/SymEquationEdges.h"
+#include "symgeometry/SymGCircle.h"
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -261,6 +262,28 @@ std::vector<Family> Families() {
                             return As<SymGLine>(relation->bisector());
                         },
                         Is<SymConstructAngleBisectorMidLine>()});
+    families.push_back({"tangent to a circle through a point",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                            // The circle's centre and through point are free; the
+                            // line's own point lies outside it.
+                            s_line l = r.Line();
+                            double radius = r.U(0.5, 3);
+                            s_point c = PointAt(r, l, r.U(0, 1) < 0.5 ? radius : -radius);
+                            SymGPoint* centre = PointAt(f, c);
+                            SymGPoint* through = f.Point(D(c.x) + radius, D(c.y));
+                            auto* circle = f.Keep(new SymGCircle(&f.k, centre, through));
+                            s_point foot = projectpointonline(c, l);
+                            s_vector along(-l.normal.y, l.normal.x);
+                            SymGPoint* p = PointAt(f, foot + R(r.U(1, 4) * (r.U(0, 1) < 0.5 ? 1 : -1)) * along);
+                            free.push_back(centre);
+                            free.push_back(through);
+                            free.push_back(p);
+                            SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c) + 0.01);
+                            f.Keep(new gtangency(line, circle));
+                            f.Keep(new gincidence(p, line));
+                            return line;
+                        },
+                        Is<SymConstructLDD>()});
     return families;
 }
 
@@ -280,10 +303,17 @@ TEST(SymLineOracle, ExactLinesAgreeWithTheirNumericTwins) {
             // A figure the numeric step could not meet has nothing to compare.
             if (!line->exists()) continue;
             ASSERT_LT(LineMiss(line->AsLine(), line->as_line()), kTolerance) << figure;
+            s_line before = line->as_line();
             for (gobject* g : free) Nudge(g, r, 1e-3);
             ASSERT_EQ(f.engine.resolve_constraints(), 0) << figure;
             if (!line->exists()) continue;
             ASSERT_LT(LineMiss(line->AsLine(), line->as_line()), kTolerance) << figure << " moved";
+            // The same branch: a small move of the givens turns the line
+            // little (the other branch of a bisector or tangent turns it far).
+            s_line after = line->as_line();
+            double turn = std::atan2(D(before.normal.x * after.normal.y - before.normal.y * after.normal.x),
+                                     D(before.normal.x * after.normal.x + before.normal.y * after.normal.y));
+            EXPECT_LT(std::fabs(turn), 0.05) << figure << " changed branch";
             ++checked;
         }
         // Nearly every figure is met.
