@@ -498,6 +498,15 @@ void CFLocationClockwise::addToLocationEngine(GeometryEngineNameBasedInterface&,
     engine->AddRule(new ClockwiseLocationRule(ix, clockwise));
 }
 
+// Without a rule of its own a random start has the wrong kind of angle about as often as not,
+// and the fit keeps whichever kind it starts from.
+void CFLocationObtuseAngle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+                                                CEStringIntMap& indices, CFModel*) {
+    std::vector<int> ix;
+    if (!engine || !Indexes(indices, {&m_first, &m_vertex, &m_third}, ix)) return;
+    engine->AddRule(new ObtuseAngleLocationRule(ix, obtuse));
+}
+
 void CFLocationBetweenPoints::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
                                                   CEStringIntMap& indices, CFModel*) {
     std::vector<int> ix;

@@ -109,6 +109,8 @@ public:
     CFLocationObtuseAngle(const CEString& first, const CEString& vertex, const CEString& third, bool obtuse);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                             CFModel* model) override;
     // False when a name gives no point.
     bool GetPoints(GeometryEngineNameBasedInterface& nbi, s_point& first, s_point& vertex, s_point& third);
 

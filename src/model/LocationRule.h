@@ -267,3 +267,21 @@ public:
 
     bool clockwise;
 };
+
+// The angle at the vertex (object 1) between the arms to objects 0 and 2 is obtuse, or acute;
+// within five degrees of a right angle it is neither, so that the solved figure keeps the sense.
+class ObtuseAngleLocationRule : public LocationRule {
+public:
+    ObtuseAngleLocationRule(std::vector<int> indexes, bool obtuse_value)
+        : LocationRule(std::move(indexes)), obtuse(obtuse_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    void GetPoints(LocationObjects const& objects, s_point& a, s_point& v, s_point& b) const;
+    // a turned about v, its distance kept, to make the wanted kind of angle with the arm to b.
+    s_point TurnArm(s_point a, s_point v, s_point b) const;
+    // v moved along its ray from the midpoint of ab to the wanted side of the circle on the diameter ab.
+    s_point MoveVertex(s_point a, s_point v, s_point b) const;
+
+    bool obtuse;
+};

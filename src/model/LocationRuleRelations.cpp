@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/edge.h"
@@ -293,4 +294,65 @@ std::vector<LocationTransform> ClockwiseLocationRule::Flips(LocationObjects cons
     GetPoints(objects, p0, p1, p2);
     return {PointMove(Index(0), ReflectFirstPoint(p0, p1, p2)), PointMove(Index(1), ReflectFirstPoint(p1, p2, p0)),
             PointMove(Index(2), ReflectFirstPoint(p2, p0, p1))};
+}
+
+// ---- acute and obtuse angles ----
+
+namespace {
+
+// The cosine of the angle at v; 0 when an arm is shorter than 1e-8.
+double AngleCosine(s_point a, s_point v, s_point b) {
+    const s_vector u = a - v, w = b - v;
+    const double lu = Length(u), lw = Length(w);
+    if (lu < 1e-8 || lw < 1e-8) return 0.0;
+    return (u * w).AsDouble() / (lu * lw);
+}
+
+} // namespace
+
+void ObtuseAngleLocationRule::GetPoints(LocationObjects const& objects, s_point& a, s_point& v, s_point& b) const {
+    ReadPoints(objects, {&a, &v, &b});
+}
+
+bool ObtuseAngleLocationRule::Holds(LocationObjects const& objects) {
+    s_point a, v, b;
+    GetPoints(objects, a, v, b);
+    const double c = AngleCosine(a, v, b);
+    return obtuse ? c < -radian_clearance : c > radian_clearance;
+}
+
+s_point ObtuseAngleLocationRule::TurnArm(s_point a, s_point v, s_point b) const {
+    // The supplementary angle when it is of the wanted kind with room to spare, else 120 or 60 degrees.
+    const double mirrored = -AngleCosine(a, v, b);
+    const bool roomy = obtuse ? mirrored < -2 * radian_clearance : mirrored > 2 * radian_clearance;
+    const double angle = roomy ? std::acos(std::max(-1.0, std::min(1.0, mirrored))) : obtuse ? 2 * M_PI / 3 : M_PI / 3;
+    const s_vector u = a - v, w = b - v;
+    double r = Length(u);
+    if (r < 1e-8) r = std::max(Length(w), 1.0);
+    const double base = Length(w) < 1e-8 ? 0.0 : std::atan2(w.y.AsDouble(), w.x.AsDouble());
+    const double side = (w.x * u.y - w.y * u.x).AsDouble() < 0.0 ? -1.0 : 1.0;
+    const double t = base + side * angle;
+    return s_point(v.x.AsDouble() + r * std::cos(t), v.y.AsDouble() + r * std::sin(t));
+}
+
+s_point ObtuseAngleLocationRule::MoveVertex(s_point a, s_point v, s_point b) const {
+    // The angle at v is obtuse exactly when v lies inside the circle on the diameter ab.
+    const s_point m = SCReal(0.5) * (a + b);
+    const double radius = 0.5 * Length(b - a);
+    s_vector d = v - m;
+    double r = Length(d);
+    if (r < 1e-8) {
+        d = s_vector(SCReal(-(b - a).y.AsDouble()), SCReal((b - a).x.AsDouble()));
+        r = Length(d);
+        if (r < 1e-8) return v;
+    }
+    const double target = obtuse ? 0.5 * radius : 2.0 * radius;
+    return m + SCReal(target / r) * d;
+}
+
+std::vector<LocationTransform> ObtuseAngleLocationRule::Flips(LocationObjects const& objects, int, double) {
+    s_point a, v, b;
+    GetPoints(objects, a, v, b);
+    return {PointMove(Index(0), TurnArm(a, v, b)), PointMove(Index(2), TurnArm(b, v, a)),
+            PointMove(Index(1), MoveVertex(a, v, b))};
 }

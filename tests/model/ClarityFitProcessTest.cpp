@@ -57,4 +57,31 @@ TEST(ClarityFitProcess, PlacementAndFitRepeatWithTheSeed) {
     }
 }
 
+// A random triangle has an obtuse angle at a given corner about one time in four, and the fit
+// never leaves a feasible placement: the location search must supply the kind of angle asked for.
+TEST(ClarityFitProcess, AngleKindsAskedForComeOut) {
+    struct Case {
+        const char* program;
+        bool obtuse;
+    };
+    const Case cases[] = {{"triangle A B C\nobtuse B A C\n", true},
+                          {"triangle A B C\npoint D\ninsidetriangle D A B C\nacute A D B\n", false}};
+    for (const Case& c : cases) {
+        for (const char* seed : {"seed=1", "seed=4", "seed=5"}) {
+            SCOPED_TRACE(std::string(c.program) + seed);
+            const std::string out = RunProcess(LUMBRA_BIN, {"xml", seed, "maxiterations=30"}, c.program).out;
+            EXPECT_NE(out.find("\"errors\": [],"), std::string::npos) << out.substr(0, 400);
+            auto p = Points(out);
+            const char* vertex = c.obtuse ? "A" : "D";
+            const char* first = c.obtuse ? "B" : "A";
+            const char* third = c.obtuse ? "C" : "B";
+            ASSERT_TRUE(p.count(vertex) && p.count(first) && p.count(third)) << out.substr(0, 400);
+            const double dot = (p[first].first - p[vertex].first) * (p[third].first - p[vertex].first) +
+                               (p[first].second - p[vertex].second) * (p[third].second - p[vertex].second);
+            if (c.obtuse) EXPECT_LT(dot, 0.0);
+            else EXPECT_GE(dot, 0.0);
+        }
+    }
+}
+
 #endif

@@ -50,6 +50,8 @@ std::vector<RuleKind> Kinds() {
          false},
         {"Clockwise", 3, -1,
          make([](std::vector<int> i, bool s) { return std::make_unique<ClockwiseLocationRule>(i, s); }), true, true},
+        {"ObtuseAngle", 3, -1,
+         make([](std::vector<int> i, bool s) { return std::make_unique<ObtuseAngleLocationRule>(i, s); }), true, false},
     };
 }
 

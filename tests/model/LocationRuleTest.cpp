@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "model/LocationRule.h"
 
@@ -326,6 +327,53 @@ TEST(RelationRules, ClockwiseTurns) {
         move.Apply(moved);
         EXPECT_EQ(clockwise.Energy(moved), 1.0);
     }
+}
+
+TEST(RelationRules, AcuteAndObtuseAngles) {
+    // The angle at the vertex (object 1): 120, 60, 93 and 87 degrees, and an arm of length 0.
+    struct Case {
+        const char* what;
+        LocationObjects objects;
+        bool obtuse, acute;
+    };
+    const Case cases[] = {
+        {"120 degrees", Points({{1, 0}, {0, 0}, {-0.5, 0.8660254037844386}}), true, false},
+        {"60 degrees", Points({{2, 0}, {0, 0}, {0.5, 0.8660254037844386}}), false, true},
+        {"93 degrees, too near a right angle", Points({{1, 0}, {0, 0}, {-0.0523359562, 0.9986295348}}), false, false},
+        {"87 degrees, too near a right angle", Points({{1, 0}, {0, 0}, {0.0523359562, 0.9986295348}}), false, false},
+        {"an arm of length 0", Points({{0, 0}, {0, 0}, {1, 1}}), false, false},
+    };
+    for (const Case& c : cases) {
+        for (bool obtuse : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (obtuse ? ", obtuse" : ", acute"));
+            ObtuseAngleLocationRule rule({0, 1, 2}, obtuse);
+            const bool holds = obtuse ? c.obtuse : c.acute;
+            EXPECT_EQ(rule.Holds(c.objects), holds);
+            EXPECT_EQ(rule.Energy(c.objects), holds ? 0.0 : 1.0);
+            if (holds) continue;
+            // Each move alone repairs a true angle: the first arm, the third arm, the vertex.
+            auto moves = rule.Flips(c.objects, 0, 0.7);
+            ASSERT_EQ(moves.size(), 3u);
+            const int moved[] = {0, 2, 1};
+            for (size_t i = 0; i < 3; ++i) {
+                ASSERT_EQ(moves[i].moves.size(), 1u);
+                EXPECT_EQ(moves[i].moves[0].first, moved[i]);
+                LocationObjects after = c.objects;
+                moves[i].Apply(after);
+                // Against an arm of length 0 the third arm has no direction to turn from.
+                const bool zero_arm = std::string(c.what) == "an arm of length 0";
+                if (!zero_arm || i != 1) {
+                    EXPECT_TRUE(rule.Holds(after)) << i;
+                }
+            }
+        }
+    }
+    // Turning an arm keeps its length and the side of the other arm it lies on.
+    ObtuseAngleLocationRule obtuse({0, 1, 2}, true);
+    const s_point turned = obtuse.TurnArm(s_point(2, 1), s_point(0, 0), s_point(1, 0));
+    EXPECT_NEAR(std::hypot(turned.x.AsDouble(), turned.y.AsDouble()), std::sqrt(5.0), 1e-12);
+    EXPECT_GT(turned.y.AsDouble(), 0.0);
+    EXPECT_LT(turned.x.AsDouble(), 0.0);
 }
 
 } // namespace
