@@ -170,10 +170,9 @@ TEST(GeometryEngineResolve, NewVariableValuesAndFunctionsResolveAndReport) {
     EXPECT_FALSE(engine.Resolving());
 }
 
-// A new number for the only fixed length rescales the figure, which writes
-// measured values into the other distances; the next solve still gives each
-// its own value, and later insertions keep it.
-TEST(GeometryEngineResolve, RescalingLeavesEveryDistanceItsOwnValue) {
+// Distances inserted one by one, one of them given a new number between
+// solves: each keeps its own value, and the solve meets every one.
+TEST(GeometryEngineResolve, DistancesInsertedOneByOneKeepTheirOwnValues) {
     GeometryEngine engine;
     SCGObject a = AddPoint(engine, 0, 0);
     SCGObject b = AddPoint(engine, 1, 1);
