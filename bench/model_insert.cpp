@@ -5,6 +5,11 @@
 // values: every valued constraint used to rebuild the whole variable engine.
 // After the runs the growth exponent of every series is fitted by least squares
 // on log CPU time against log n over n = 1000 to 16000 and printed.
+//
+// The chain refreshed every member from the variable engine at each insertion
+// (exponent 2.06, 74 s at 16000, one pinned core of a loaded shared machine);
+// refreshing only the members added or changed since brings it to 1.11-1.20
+// (0.5 s at 16000), and the insertion series to 1.11-1.18.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
