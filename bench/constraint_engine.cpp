@@ -21,6 +21,14 @@
 // Instructions grow linearly (callgrind: 85 M at 1000 links, 405 M at 5000);
 // what is left is the working set (some 30,000 objects at 5000 links)
 // outgrowing the caches.
+//
+// The ring leaves its closing circle unplaced at some sizes (100 and 2000 with
+// seed 7): the plan keeps the N - 3 free directions of the disturbed start and
+// places the circles one after the other, so the last one, tangent to both of
+// its neighbours, exists only when the drift gathered around the ring stays
+// within the closing slack (about d * t^2 / 8 for chords d turning by t, below
+// the start's 0.05 noise from N = 100 on). That is a limit of placing a closed
+// loop by construction, reported as such, not a fault of the figure.
 
 #include <benchmark/benchmark.h>
 

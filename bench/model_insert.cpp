@@ -5,6 +5,11 @@
 // values: every valued constraint used to rebuild the whole variable engine.
 // After the runs the growth exponent of every series is fitted by least squares
 // on log CPU time against log n over n = 1000 to 16000 and printed.
+//
+// The chain refreshed every member from the variable engine at each insertion
+// (exponent 2.06, 74 s at 16000, one pinned core of a loaded shared machine);
+// refreshing only the members added or changed since brings it to 1.11-1.20
+// (0.5 s at 16000), and the insertion series to 1.11-1.18.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -108,27 +113,34 @@ void BM_ReadAndInsert(benchmark::State& state) {
 BENCHMARK(BM_ReadAndInsert)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // n points and the n - 1 distances of 4 that join each to the next, read and
-// inserted; the errors the model reports stop the benchmark.
+// inserted; true when the model reported errors.
+bool InsertConstraintChain(int n) {
+    GeometryEngine engine;
+    GeometryEngineNameBasedInterface nbi(&engine);
+    CFModel model(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
+    model.SetNameBasedInterface(&nbi);
+    int line = 0;
+    for (int k = 0; k < n; ++k) {
+        model.AddPointWithCoordinates(PointName(k), k % 97, k % 89);
+        model.UpdateNewConstructions(++line, CEString(L"line"), CEString());
+    }
+    for (int k = 0; k + 1 < n; ++k) {
+        model.AddDistanceConstraint(PointName(k), PointName(k + 1), CEString(L"4"), CEString());
+        model.UpdateNewConstructions(++line, CEString(L"line"), CEString());
+    }
+    model.CreateNameBasedModel(nbi);
+    const bool failed = !model.GetErrors().empty();
+    model.SetNameBasedInterface(nullptr);
+    return failed;
+}
+
+// The errors the model reports stop the benchmark. One untimed round first, as
+// for the other series: a size timed once would otherwise pay for growing the heap.
 void BM_ReadAndInsertConstraintChain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    if (InsertConstraintChain(n)) return state.SkipWithError("the model reported errors");
     for (auto _ : state) {
-        GeometryEngine engine;
-        GeometryEngineNameBasedInterface nbi(&engine);
-        CFModel model(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
-        model.SetNameBasedInterface(&nbi);
-        int line = 0;
-        for (int k = 0; k < n; ++k) {
-            model.AddPointWithCoordinates(PointName(k), k % 97, k % 89);
-            model.UpdateNewConstructions(++line, CEString(L"line"), CEString());
-        }
-        for (int k = 0; k + 1 < n; ++k) {
-            model.AddDistanceConstraint(PointName(k), PointName(k + 1), CEString(L"4"), CEString());
-            model.UpdateNewConstructions(++line, CEString(L"line"), CEString());
-        }
-        model.CreateNameBasedModel(nbi);
-        const bool failed = !model.GetErrors().empty();
-        model.SetNameBasedInterface(nullptr);
-        if (failed) {
+        if (InsertConstraintChain(n)) {
             state.SkipWithError("the model reported errors");
             break;
         }

@@ -203,6 +203,11 @@ private:
 } // namespace
 
 void SymScalar::RefreshRealValue() {
+    // A number has no children: its own value is all the walk would set.
+    if (m_rvalue->IsNumericType()) {
+        SetRealValue(m_rvalue->AsSCReal());
+        return;
+    }
     ReevaluateWalk walk;
     walk.ApplyRecursive(*this);
 }

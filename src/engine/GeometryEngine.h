@@ -142,6 +142,11 @@ public:
     void RegenerateVariableEngine();
     void RefreshVariableEngine();
     void RefreshFromVariableEngine();
+    // Only the members added since the last refresh, where that is enough.
+    void RefreshAddedFromVariableEngine();
+    // Whatever may have changed a member's value outside the refreshes: the
+    // next refresh walks every member again.
+    void ForgetRefreshedMembers() { m_constraint_engine.stop_change_log(); }
     void ResolveVariables();
     void OnAddedConstraint();
     void OnChanged();

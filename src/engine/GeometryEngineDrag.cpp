@@ -24,6 +24,7 @@ bool IsCircle(int type) { return type == kTypeBasicCircle || type == kTypeCircle
 } // namespace
 
 void GeometryEngine::AdjustVariableDefinitionsOnDrag(gobject* object) {
+    ForgetRefreshedMembers();
     if (!object) return;
     auto push = [this](gobject* g) {
         g->AgeAssociatedExpressions(FreshVariableEngine(*this));
@@ -42,6 +43,7 @@ void GeometryEngine::AdjustVariableDefinitionsOnDrag(gobject* object) {
 }
 
 void GeometryEngine::Drag(SCGObject const& object, SCReal dx, SCReal dy) {
+    ForgetRefreshedMembers();
     if (!object) return;
     m_constraint_engine.SaveMemberList();
     m_constraint_engine.make_vertex_old(object.get());
@@ -51,6 +53,7 @@ void GeometryEngine::Drag(SCGObject const& object, SCReal dx, SCReal dy) {
 }
 
 bool GeometryEngine::DragLine(SCGObject const& line, s_line const& target) {
+    ForgetRefreshedMembers();
     if (!line || line->type() != kTypeLine) return false;
     s_line const current = line->as_line();
     s_line moved = target;
@@ -69,12 +72,14 @@ bool GeometryEngine::DragLine(SCGObject const& line, s_line const& target) {
 }
 
 bool GeometryEngine::DragLine(SCGObject const& line, s_line const& target, s_point const& point) {
+    ForgetRefreshedMembers();
     if (!line || line->type() != kTypeLine) return false;
     As<gline>(line.get())->set_seed_reference(point);
     return DragLine(line, target);
 }
 
 bool GeometryEngine::DragSelectedObjects(SCReal dx, SCReal dy) {
+    ForgetRefreshedMembers();
     transform const shift = translate(s_vector(dx, dy));
     gob_list& members = m_constraint_engine.members();
     members.set_selected_in_consequence(0);

@@ -334,7 +334,10 @@ void GeometryEngineNameBasedInterface::SetFreeConstraintUnderlyingValues(std::ve
     if (values.size() < Coordinates(list)) return;
     // Values the variable engine still owes the figure (after mechanics were added, say) are
     // loaded now; loaded by the next full solve they would overwrite the values set here.
-    if (m_engine && !list.empty()) m_engine->ComputeVariableValues(false);
+    if (m_engine && !list.empty()) {
+        m_engine->ForgetRefreshedMembers();
+        m_engine->ComputeVariableValues(false);
+    }
     std::size_t i = 0;
     for (FreeConstraint* f : list) {
         if (f->IsVector()) {

@@ -66,6 +66,8 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
     } else {
         result = graph.resolve_constraints();
     }
+    // A solve, and what callers do around one, may write members' values.
+    ForgetRefreshedMembers();
     m_resolving = false;
     return result;
 }
@@ -80,11 +82,13 @@ void GeometryEngine::ComputeVariableValues(bool regenerate) {
         return;
     }
     ResolveVariables();
-    RefreshFromVariableEngine();
+    if (change == vct_values) RefreshAddedFromVariableEngine();
+    else RefreshFromVariableEngine();
     if (m_variable_change_handler) m_variable_change_handler->Notify(change);
 }
 
 void GeometryEngine::RegenerateVariableEngine() {
+    ForgetRefreshedMembers();
     // Cleared first: what the objects do while they register may ask for the
     // variable engine again.
     m_regenerate_variables = false;
@@ -96,6 +100,7 @@ void GeometryEngine::RegenerateVariableEngine() {
 }
 
 void GeometryEngine::RefreshVariableEngine() {
+    ForgetRefreshedMembers();
     VariableEngine& variables = FreshVariableEngine(*this);
     for_each_live(m_constraint_engine.members(), [&variables](gobject* g) { g->RefreshVariableEngine(variables); });
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshVariableEngine(variables);
@@ -103,7 +108,29 @@ void GeometryEngine::RefreshVariableEngine() {
 
 void GeometryEngine::RefreshFromVariableEngine() {
     VariableEngine& variables = FreshVariableEngine(*this);
+    // With no variables registered, a member's refreshed value follows from
+    // its own quantity alone: until something else writes values, only the
+    // members added from here on need the next refresh.
+    m_constraint_engine.start_change_log();
     for_each_live(m_constraint_engine.members(), [&variables](gobject* g) { g->RefreshFromVariableEngine(variables); });
+    if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshFromVariableEngine(variables);
+    if (variables.members().count() != 0) m_constraint_engine.stop_change_log();
+}
+
+void GeometryEngine::RefreshAddedFromVariableEngine() {
+    VariableEngine& variables = FreshVariableEngine(*this);
+    if (!m_constraint_engine.logging_changes() || variables.members().count() != 0) {
+        RefreshFromVariableEngine();
+        return;
+    }
+    // Taken first: a refresh may add members, which the next refresh sees.
+    std::vector<gobject*> const added = m_constraint_engine.take_change_log();
+    gob_list const& members = m_constraint_engine.members();
+    for (gobject* g : added) {
+        if (!members.contains(g) || !g->is_live()) continue;
+        SCGObject hold(g);
+        g->RefreshFromVariableEngine(variables);
+    }
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshFromVariableEngine(variables);
 }
 
@@ -122,6 +149,7 @@ void GeometryEngine::OnAddedConstraint() {
 }
 
 void GeometryEngine::OnChanged() {
+    ForgetRefreshedMembers();
     // Rebuilt once, before the next use: a run of changes costs one rebuild.
     m_regenerate_variables = true;
     m_variables_stale = true;
@@ -130,6 +158,7 @@ void GeometryEngine::OnChanged() {
 }
 
 void GeometryEngine::SetVariableValues(SCVariableInformation& information) {
+    ForgetRefreshedMembers();
     bool const locks_changed = FreshVariableEngine(*this).SetVariableValues(information);
     RefreshFromVariableEngine();
     if (locks_changed) {
@@ -142,6 +171,7 @@ void GeometryEngine::SetVariableValues(SCVariableInformation& information) {
 }
 
 void GeometryEngine::SetFunctionInformation(SCFunctionInformation& information) {
+    ForgetRefreshedMembers();
     FreshVariableEngine(*this).SetFunctionInformation(information);
     m_variables_stale = true;
     SCRealReevaluateFunctional reevaluate;
@@ -153,6 +183,7 @@ void GeometryEngine::SetFunctionInformation(SCFunctionInformation& information) 
 
 void GeometryEngine::SetVariableValuesAndFunctionInformation(SCVariableInformation& variables,
                                                              SCFunctionInformation& functions) {
+    ForgetRefreshedMembers();
     FreshVariableEngine(*this).SetFunctionInformation(functions);
     ResolveConstraints(true);
     SetVariableValues(variables);
@@ -208,10 +239,18 @@ bool GeometryEngine::SetScalarConstraintValue(SCGObject const& constraint, SymSc
     quantity->AddToVariableEngine(FreshVariableEngine(*this));
     m_constraint_engine.changed_constraint_value(constraint.get(), false);
     bool const pending = m_regenerate_variables;
+    bool const logging = m_constraint_engine.logging_changes();
+    std::vector<gobject*> changed = m_constraint_engine.take_change_log();
     OnChanged();
     // A number in place of a number leaves the variable engine as a rebuild
-    // would make it.
-    if (numeric && was_number && !quantity->HaveVariable()) m_regenerate_variables = pending;
+    // would make it, and no value but this constraint's needs a refresh.
+    if (numeric && was_number && !quantity->HaveVariable()) {
+        m_regenerate_variables = pending;
+        if (logging) {
+            m_constraint_engine.start_change_log(std::move(changed));
+            m_constraint_engine.note_change(constraint.get());
+        }
+    }
     if (!numeric) {
         SymScalar& own = quantity->SymbolicQuantity();
         own.RefreshRealValue();

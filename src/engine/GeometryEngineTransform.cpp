@@ -141,6 +141,7 @@ SCGObject GeometryEngine::CreateTransformedObject(SCGObject const& transform, SC
 }
 
 void GeometryEngine::TransformSelectedObjects(SCGObject const& transform, TransformedObjectCreationHandler& handler) {
+    ForgetRefreshedMembers();
     gtransform* t = AsTransform(transform);
     if (!t) return;
     HandlerEngineScope scope(handler, this);
@@ -154,6 +155,7 @@ void GeometryEngine::AddTransformationImage(SCGObject const& transform, SCGObjec
 }
 
 void GeometryEngine::UpdateTransformationImages(SCGObject const& transform, TransformedObjectCreationHandler& handler) {
+    ForgetRefreshedMembers();
     gtransform* t = AsTransform(transform);
     if (!t) return;
     HandlerEngineScope scope(handler, this);

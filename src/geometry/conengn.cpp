@@ -70,6 +70,17 @@ void constraint_engine::clear() {
     m_undo_state = kNothingSaved;
     m_geometry_transformed = 0;
     if (m_name_generator) m_name_generator->Reset();
+    stop_change_log();
+}
+
+void constraint_engine::start_change_log(std::vector<gobject*> kept) {
+    m_change_log = std::move(kept);
+    m_logging_changes = true;
+}
+
+void constraint_engine::stop_change_log() {
+    m_change_log.clear();
+    m_logging_changes = false;
 }
 
 int constraint_engine::count() const { return m_members.count_live(); }
@@ -86,6 +97,7 @@ void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
     if (changed) changed_constraint_value(g, true);
     if (at_head) m_members.add_to_head(g);
     else m_members.add(g);
+    note_change(g);
     g->on_added_to_constraint_engine(this);
     m_replan = 1;
     if (!m_fixed_length_hint && fixes_length(g)) m_fixed_length_hint = SCGObject(g);
@@ -223,6 +235,8 @@ void constraint_engine::notify_transform(transform const& t) {
 // ---- congruent segments -------------------------------------------------------------------------
 
 void constraint_engine::compute_congruence_classes() {
+    // The classes may set their edges' values.
+    stop_change_log();
     set_congruence_numbers();
     merge_congruence_numbers();
     compress_congruence_numbers();
@@ -532,7 +546,8 @@ void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
     }
 }
 
-gobject* constraint_engine::get_scaling_information(int& anchors, int& fixed_lengths) {
+gobject* constraint_engine::get_scaling_information(int& anchors, int& fixed_lengths, int anchor_limit,
+                                                    int length_limit) {
     anchors = 0;
     fixed_lengths = 0;
     gobject* answer = nullptr;
@@ -574,6 +589,7 @@ gobject* constraint_engine::get_scaling_information(int& anchors, int& fixed_len
             ++fixed_lengths;
         }
         if (fixed_lengths > 0 && !m_fixed_length_hint && fixes_length(g)) m_fixed_length_hint = SCGObject(g);
+        if (anchors > anchor_limit || fixed_lengths > length_limit) break;
     }
     return no_answer ? nullptr : answer;
 }
@@ -591,7 +607,8 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     if (adding && fixed_length_hint_holds()) return;
     int anchors = 0;
     int fixed_lengths = 0;
-    gobject* about = get_scaling_information(anchors, fixed_lengths);
+    // Counts past those that could proceed decide nothing: the walk stops there.
+    gobject* about = get_scaling_information(anchors, fixed_lengths, 1, adding ? 0 : 1);
     bool proceed = adding ? (fixed_lengths == 0 && anchors <= 1) : (fixed_lengths == 1 && anchors <= 1);
     if (!proceed) return;
     if (fabs(new_value) < SCReal(1e-8) || fabs(measured) < SCReal(1e-8)) return;
@@ -602,6 +619,8 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     m_geometry_transformed = 1;
     if (fabs(ratio - SCReal(1)) < SCReal(1e-8)) return;
     m_figure_transform = about ? dilate(ratio, about->as_point()) : dilate(ratio);
+    // The members take measured values: the log no longer tells every change.
+    stop_change_log();
     m_members.on_geometry_transformed(m_figure_transform);
     notify_transform(m_figure_transform);
 }

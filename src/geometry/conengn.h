@@ -4,6 +4,7 @@
 // deletion through marks, one level of undo, congruence numbering and the
 // bookkeeping of transformations and their images.
 
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -164,7 +165,10 @@ public:
 
     // Value changes: a changed fixed length rescales the figure when nothing else fixes its size.
     void changed_constraint_value(gobject* c, bool adding);
-    gobject* get_scaling_information(int& anchors, int& fixed_lengths);
+    // The walk stops once anchors exceeds anchor_limit or fixed_lengths
+    // exceeds length_limit: the counts are then partial.
+    gobject* get_scaling_information(int& anchors, int& fixed_lengths, int anchor_limit = INT_MAX,
+                                     int length_limit = INT_MAX);
     void perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding);
     void perhaps_translate_geometry(s_vector target, s_vector current, bool adding);
     void translate_if_possible(s_vector d);
@@ -208,6 +212,17 @@ public:
     bool ok_to_add(gobject* g, bool trial);
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
+    // The objects added, or noted as changed, from now on, in that order (a
+    // deleted or removed one may remain: check membership before use).
+    // Cleared and stopped by clear().
+    void start_change_log(std::vector<gobject*> kept = {});
+    void stop_change_log();
+    bool logging_changes() const { return m_logging_changes; }
+    void note_change(gobject* g) {
+        if (m_logging_changes) m_change_log.push_back(g);
+    }
+    // The log so far, which starts again empty.
+    std::vector<gobject*> take_change_log() { return std::exchange(m_change_log, {}); }
 
     gob_list& members() { return m_members; }
     gob_list& working_list() { return m_working; }
@@ -253,6 +268,9 @@ private:
     elimination_queue m_elimination;
     std::int32_t m_saved_planning_result = 0;
     bool m_trial_open = false;
+    bool m_logging_changes = false;
+    // Not held: an entry is used only while the member list still holds it.
+    std::vector<gobject*> m_change_log;
     // Remedy 1's candidates in member order. A walk visits only the pending
     // ones, by position: a plain point that failed to relax stays out until
     // one of its edges is eliminated, since nothing else changes its answer

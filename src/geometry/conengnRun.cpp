@@ -165,11 +165,12 @@ bool constraint_engine::ok_to_fix(gobject* g) {
 void constraint_engine::perhaps_translate_geometry(s_vector target, s_vector current, bool adding) {
     int anchors = 0;
     int fixed_lengths = 0;
-    get_scaling_information(anchors, fixed_lengths);
+    get_scaling_information(anchors, fixed_lengths, adding ? 0 : 1);
     if (adding ? anchors != 0 : anchors != 1) return;
     s_vector d = target - current;
     if (d.infinitynorm() < SCReal(1e-8)) return;
     m_figure_transform = translate(d);
+    stop_change_log();
     m_members.on_geometry_transformed(m_figure_transform);
     notify_transform(m_figure_transform);
     m_geometry_transformed = 1;
@@ -179,5 +180,6 @@ void constraint_engine::translate_if_possible(s_vector d) {
     gob_list_iterator it(m_members);
     while (gobject* g = it.next())
         if (g->pinned() || g->type() == kTypeOnCurve) return;
+    stop_change_log();
     m_members.apply_transform(translate(d));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -167,4 +168,33 @@ TEST(GeometryEngineResolve, NewVariableValuesAndFunctionsResolveAndReport) {
     EXPECT_EQ(heard, (std::vector<int>{1, 1, 1, 2}));
     EXPECT_FALSE(engine.VariablesStale());
     EXPECT_FALSE(engine.Resolving());
+}
+
+// Distances inserted one by one, one of them given a new number between
+// solves: each keeps its own value, and the solve meets every one.
+TEST(GeometryEngineResolve, DistancesInsertedOneByOneKeepTheirOwnValues) {
+    GeometryEngine engine;
+    SCGObject a = AddPoint(engine, 0, 0);
+    SCGObject b = AddPoint(engine, 1, 1);
+    SCGObject c = AddPoint(engine, 3, 0);
+    SCGObject d = AddPoint(engine, 6, 0);
+    SymScalar root;
+    ASSERT_TRUE(engine.ParseScalar(CEString("sqrt(2)"), root));
+    SCGObject ab = engine.AddDistance(a, b, root);
+    SCGObject cd = engine.AddDistance(c, d, SymScalar(SCReal(3)));
+    ASSERT_TRUE(ab && cd);
+    ASSERT_TRUE(engine.SetScalarConstraintValue(cd, SymScalar(SCReal(4))));
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    SCGObject e = AddPoint(engine, 7, 7);
+    SCGObject de = engine.AddDistance(d, e, SymScalar(SCReal(5)));
+    ASSERT_TRUE(de);
+    ASSERT_EQ(engine.ResolveConstraints(false), 0);
+    auto apart = [](SCGObject const& p, SCGObject const& q) {
+        s_point const u = p->as_point(), v = q->as_point();
+        return std::hypot((u.x - v.x).AsDouble(), (u.y - v.y).AsDouble());
+    };
+    EXPECT_NEAR(dynamic_cast<gdistance*>(ab.get())->value().AsDouble(), std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(apart(a, b), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(apart(c, d), 4.0, 1e-9);
+    EXPECT_NEAR(apart(d, e), 5.0, 1e-9);
 }
