@@ -3,6 +3,7 @@
 #include "algebra/SymLookupMapNameSpace.h"
 #include "engine/GeometryEngineEvaluator.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineSymbolicModelHooks.h"
 #include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymbolicEdgeReplacer.h"
 
@@ -74,6 +75,7 @@ GeometryEngine::GeometryEngine()
     CreateConstraintNameGenerators();
     m_evaluator = std::make_unique<GeometryEngineEvaluator>(this);
     MakeActive();
+    InstallSymbolicModelHooks();
 }
 
 GeometryEngine::~GeometryEngine() {

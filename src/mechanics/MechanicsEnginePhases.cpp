@@ -2,6 +2,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "engine/GeometryEngineSymbolicModelHooks.h"
 #include "engine/GeometryEngineVariables.h"
 #include "geometry/conengn.h"
 #include "mechanics/MechanicsEngine.h"
@@ -146,7 +147,7 @@ void MechanicsEngine::ResolveConstraints(bool mechanics) {
     model.SetChanged(true);
     // A full run starts from an empty model: a distance or angle recorded by an
     // earlier run would carry the values of before into this one's exact results.
-    model.Clear();
+    ClearSymbolicModel(model);
     bool const saved = model.m_mechanics_resolve;
     model.m_mechanics_resolve = mechanics;
     graph.resolve_constraints();

@@ -1,0 +1,32 @@
+// The constraint graph cannot see the symbolic model's class; the engine
+// installs the calls through which every run of the graph restarts the model.
+
+#include "engine/GeometryEngineSymbolicModelHooks.h"
+
+#include "geometry/conengn.h"
+#include "symgeometry/SymGeomModel.h"
+
+namespace {
+
+class EngineSymbolicModelHooks : public SymbolicModelHooks {
+public:
+    void ClearAddedVariables(SymGeomModel& model) override { model.ClearAddedVariables(); }
+    void Clear(SymGeomModel& model) override { ClearSymbolicModel(model); }
+    // The placement of free points stays what the program chose ("arbitrarypoints"):
+    // a run does not force the polar placement back.
+    void ClaimDirection(SymGeomModel&) override {}
+};
+
+EngineSymbolicModelHooks theEngineHooks;
+
+} // namespace
+
+void InstallSymbolicModelHooks() {
+    if (!SymbolicModelHooks::Installed()) SymbolicModelHooks::Install(&theEngineHooks);
+}
+
+void ClearSymbolicModel(SymGeomModel& model) {
+    bool const polar = model.m_polar_arbitrary_points;
+    model.Clear();
+    model.m_polar_arbitrary_points = polar;
+}
