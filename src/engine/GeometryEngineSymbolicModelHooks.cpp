@@ -11,7 +11,10 @@ namespace {
 class EngineSymbolicModelHooks : public SymbolicModelHooks {
 public:
     void ClearAddedVariables(SymGeomModel& model) override { model.ClearAddedVariables(); }
-    void Clear(SymGeomModel& model) override { ClearSymbolicModel(model); }
+    // A run drops what earlier runs stored (distances, angles found between objects),
+    // whose numbers are those of the earlier figure. The names, the origin and the
+    // direction stay: a page is written from several runs and shares their variables.
+    void Clear(SymGeomModel& model) override { model.ClearStoredValues(); }
     // The placement of free points stays what the program chose ("arbitrarypoints"):
     // a run does not force the polar placement back.
     void ClaimDirection(SymGeomModel&) override {}

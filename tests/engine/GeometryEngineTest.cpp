@@ -76,13 +76,15 @@ TEST(GeometryEngine, ConstructionBuildsAndLinksEveryPart) {
     engine.GetVariableEngine().function_map().Register(SymFunction(new SymGenericFunction(f)));
     EXPECT_TRUE(engine.VariableNameSpaces().HasName(f));
 
-    // A rebuilt variable engine empties both registries; the name spaces
-    // still look at them, not at freed ones.
+    // A rebuilt variable engine empties the variables and keeps the user functions
+    // (a definition reaches it once); the name spaces still look at both registries,
+    // not at freed ones.
     engine.GetVariableEngine().Clear();
     EXPECT_FALSE(engine.VariableNameSpaces().HasName(a));
-    EXPECT_FALSE(engine.VariableNameSpaces().HasName(f));
-    engine.GetVariableEngine().function_map().Register(SymFunction(new SymGenericFunction(f)));
     EXPECT_TRUE(engine.VariableNameSpaces().HasName(f));
+    SCName g(CEString("g"));
+    engine.GetVariableEngine().function_map().Register(SymFunction(new SymGenericFunction(g)));
+    EXPECT_TRUE(engine.VariableNameSpaces().HasName(g));
 }
 
 TEST(GeometryEngine, RegistryFindsExactNamesOnly) {

@@ -438,8 +438,10 @@ TEST(VariableEngine, FunctionDefinitionsSketchAndRegisterUserFunctions) {
     VariableEngine fresh;
     fresh.SetFunctionInformation(info);
     EXPECT_EQ(fresh.CountFunctions(), 1);
+    // A rebuild keeps the defined function and its values: its definition is not read again.
     engine.Clear();
-    EXPECT_EQ(engine.CountFunctions(), 0);
+    ASSERT_EQ(engine.CountFunctions(), 1);
+    EXPECT_EQ(f->EvaluateAtReal(SCReal(3)).AsDouble(), 10.0);
 }
 
 } // namespace

@@ -84,4 +84,19 @@ TEST(ClarityFitProcess, AngleKindsAskedForComeOut) {
     }
 }
 
+// A length set through a value reaches the circle's radius only after the first solve; a later
+// congruence must take the solved length, not a distance remembered from an earlier solve.
+TEST(ClarityFitProcess, ACongruenceTakesTheLengthOfTheLatestSolve) {
+    const char* program = "point A\npoint B\nvalue s 5\ncircle k A B\nradius k s\nsegment B C\ncongruent AB BC\n";
+    for (const char* seed : {"seed=7", "seed=1"}) {
+        SCOPED_TRACE(seed);
+        const std::string out = RunProcess(LUMBRA_BIN, {"xml", seed, "maxiterations=30"}, program).out;
+        EXPECT_NE(out.find("\"errors\": [],"), std::string::npos) << out.substr(0, 400);
+        auto p = Points(out);
+        ASSERT_TRUE(p.count("A") && p.count("B") && p.count("C")) << out.substr(0, 400);
+        EXPECT_NEAR(std::hypot(p["A"].first - p["B"].first, p["A"].second - p["B"].second), 5.0, 1e-6);
+        EXPECT_NEAR(std::hypot(p["B"].first - p["C"].first, p["B"].second - p["C"].second), 5.0, 1e-6);
+    }
+}
+
 #endif
