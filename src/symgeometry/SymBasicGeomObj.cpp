@@ -5,8 +5,10 @@
 #include "geometry/coregeom.h"
 #include "symgeometry/SymTransform.h"
 
+// The four values start as the visibility part's fresh 0: one shared leaf
+// instead of five, which matters when figures hold objects by the thousand.
 SymBasicGeomObj::SymBasicGeomObj(SymGeometryConstructor* constructor, int type)
-    : SymGeomObj(constructor), m_type(type), m_value{SymScalar(0), SymScalar(0), SymScalar(0), SymScalar(0)} {}
+    : SymGeomObj(constructor), m_type(type), m_value{m_visibility, m_visibility, m_visibility, m_visibility} {}
 
 SymBasicGeomObj::SymBasicGeomObj(SymBasicGeomObj const& other)
     : ControlledVisibilityVertex(),

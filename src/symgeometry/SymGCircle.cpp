@@ -15,13 +15,12 @@ namespace {
 
 SymScalar TwoPi() { return SymScalar(2) * SymPi(); }
 
-// The circle about c through p.
-SymCircle CircleThrough(SymPoint const& c, SymPoint const& p) {
-    SymCircle circle;
-    circle.center = c;
-    circle.radius = distance(c, p);
-    circle.ComputeCoefficients();
-    return circle;
+// Makes self the circle about c through p. Only the centre and radius are
+// stored, so the coefficients a SymCircle would derive are never built.
+void SetCircleThrough(SymBasicGeomObj& self, SymPoint const& c, SymPoint const& p) {
+    self.SetCenter(c);
+    self.m_value[2] = distance(c, p);
+    self.m_type = SymBasicGeomObj::kTypeCircle;
 }
 
 SymPoint OnCircle(SymCircle const& c, SymScalar const& angle) {
@@ -41,7 +40,7 @@ SymGPoint* AsSymPoint(gpoint* p) { return dynamic_cast<SymGPoint*>(p); }
 SymGCircle::SymGCircle(SymGeometryConstructor* constructor, SymGPoint* centre, SymGPoint* through)
     : gcircle(centre, through), SymGCirc(constructor, SymBasicGeomObj::kTypeCircle), SymGCurve(constructor) {
     SymPoint C = SymPointOf(centre);
-    SetCircle(CircleThrough(C, through ? through->AsPoint() : C));
+    SetCircleThrough(*this, C, through ? through->AsPoint() : C);
 }
 
 bool SymGCircle::numerically_fixed_distance() { return FixedRadius(this, *this); }
@@ -151,7 +150,7 @@ void SymGBasicCircle::copy_data(gobject* other) { SymCopyData(this, this, other)
 SymGArc::SymGArc(SymGeometryConstructor* constructor, SymGPoint* start, SymGPoint* end, SymGPoint* centre)
     : garc(start, end, centre), SymGCirc(constructor, SymBasicGeomObj::kTypeCircle) {
     SymPoint C = SymPointOf(centre);
-    SetCircle(CircleThrough(C, start ? start->AsPoint() : C));
+    SetCircleThrough(*this, C, start ? start->AsPoint() : C);
 }
 
 void SymGArc::EndPointAngles(SymScalar& a1, SymScalar& a2) const {
