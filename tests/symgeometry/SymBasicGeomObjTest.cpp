@@ -225,6 +225,27 @@ TEST(SymBasicGeomObj, CopiesDoNotCarryTheVisibility) {
     EXPECT_NEAR(Val(target.SymBasicGeomObj::m_value[1]), 2, 0);
 }
 
+// A fresh object's four values and its visibility start as one leaf 0: a
+// cached value set on one of them moves none of the others.
+TEST(SymBasicGeomObj, FreshValuesStartAtZeroAndMoveApart) {
+    for (int kind : {SymBasicGeomObj::kTypePoint, SymBasicGeomObj::kTypeLine, SymBasicGeomObj::kTypeCircle}) {
+        SymBasicGeomObj o(nullptr, kind);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(o.m_value[i].IsZero()) << "kind " << kind << " value " << i;
+        for (int i = 0; i < 4; ++i) o.m_value[i].SetRealValueOnDrag(SCReal(i + 1.5));
+        o.CVSetQuantityRealValue(SCReal(7));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(Val(o.m_value[i]), i + 1.5, 0) << "kind " << kind << " value " << i;
+            EXPECT_TRUE(o.m_value[i].IsZero()) << "the leaf itself stays 0";
+        }
+        EXPECT_NEAR(Val(o.Visibility()), 7, 0);
+        // A writer replaces one value and leaves the rest.
+        o.SetCenter(SymPoint(Num(3), Num(4)));
+        EXPECT_NEAR(Val(o.m_value[0]), 3, 0);
+        EXPECT_NEAR(Val(o.m_value[2]), 3.5, 0);
+        EXPECT_NEAR(Val(o.m_value[3]), 4.5, 0);
+    }
+}
+
 TEST(SymBasicGeomObj, SymEvaluateGivesThePointOnTheAxis) {
     SymBasicGeomObj o;
     SymPoint p = o.SymEvaluate(Num(2.5));
