@@ -15,19 +15,21 @@
 // per object), and the allocator keeps freed memory as the program sets it
 // up, so the timed passes measure making the objects.
 //
-// Measured again (load 22-26, least of three): 0.64, 1.34, 1.62 and 1.76 us
-// per symbolic object, exponent 1.13; plain gpoint 0.12-0.16 us, 1.02. One
-// step of five objects makes about 120 allocations (38 expression nodes, 25
-// operand rows, 12 vector clones, 10 names, 12 points and vectors), which is
-// where fewer allocations per object would have to come from.
-//
-// Measured after (Release, one pinned core of a loaded shared machine): 0.7,
-// 1.2, 1.7 and 1.9 us per symbolic object, exponent 1.15-1.17; plain gpoint
-// 0.12-0.21 us, exponent 1.05-1.08. What growth is left is the working set
-// (25 MB at 10^4) leaving the caches: destroying the objects and glibc's
-// deferred merging of the small freed nodes (malloc_consolidate) touch the
-// whole freed heap out of order. With GLIBC_TUNABLES=glibc.malloc.mxfast=0
-// (no deferred merging) the exponent is 1.06 and 10^5 costs 1.4 us per object.
+// Measured (Release, one pinned core, load 8-9, least of three): 0.48, 0.74,
+// 1.46 and 1.52 us per symbolic object at 10^2 ... 10^5, exponent 1.18; plain
+// gpoint 0.11-0.16 us, exponent 1.05. Before a fresh object shared one zero
+// leaf among its values and visibility, and before the circle through a point
+// stopped building the coefficients it dropped, the same run gave 0.83, 1.35,
+// 2.44 and 2.11 us (exponent 1.15): 9300 instructions per object then, 6900
+// now, the same at every size. A step of five objects still leaves 8.8 KB
+// behind (4.4 KB of objects, 28 blocks of 112-128 bytes holding expression
+// nodes and operand rows, two larger blocks and five names), laid out one
+// step after the other; what grows is destroying them once they no longer
+// fit in the cache (0.28 us per object at 10^3, 0.83 at 10^5) and glibc
+// merging the freed small blocks when the list of handles is freed (0 at
+// 10^3, 0.4-0.6 us at 10^5). Without that deferred merging
+// (GLIBC_TUNABLES=glibc.malloc.mxfast=0) the run gives 0.55, 0.66, 1.14 and
+// 1.12 us, exponent 1.12.
 
 #include <benchmark/benchmark.h>
 
