@@ -105,12 +105,16 @@ void constraint_engine::reset_for_constraint_solution(int build) {
         m_members.remove(g.get());
     }
     m_uneliminated = 0;
+    // Only congruence classes change the graph here; without one the walk
+    // that asks every member is left out.
+    bool congruence = false;
     for_each_live(m_members, [&](gobject* g) {
         g->reset_for_constraint_solution();
         ++m_uneliminated;
+        congruence = congruence || g->ce_type() == kCeCongruence;
     });
     m_managers->Reset();
-    for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
+    if (congruence) for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
 }
 
 void constraint_engine::reset_after_adding_fixed_vertex(int build) {

@@ -67,6 +67,14 @@ gobject* gob_list_position::step(bool include_deleted, bool uneliminated_only) {
     while (tail) {
         if (m_current == tail) return nullptr;
         m_current = m_current ? m_current->m_next : tail->m_next;
+        // The entries of a long list lie far apart: ask for the next object,
+        // the handle after it and the link after that one step ahead, so that
+        // a walk waits for one memory load per entry rather than three.
+        slink const* next = m_current->m_next;
+        slink const* after = next->m_next;
+        __builtin_prefetch(gob_list::object_of(next));
+        __builtin_prefetch(after->m_item);
+        __builtin_prefetch(after->m_next);
         gobject* g = gob_list::object_of(m_current);
         if (include_deleted) return g;
         if (!g->is_live()) continue;
