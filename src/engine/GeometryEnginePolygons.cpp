@@ -3,6 +3,7 @@
 // expression, the resize before every solve, and polygons bounded by sides.
 
 #include <cmath>
+#include <type_traits>
 
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
@@ -87,8 +88,16 @@ bool AddChainPoints(GeometryEngine& engine, Owner* owner, int first, int last, T
 // The segment from the point of index from to that of index to, reported to the handler.
 template <class Owner>
 void AddClosingSegment(GeometryEngine& engine, Owner* owner, int from, int to) {
-    auto* high = dynamic_cast<SymGPoint*>(owner->GetPoint(from));
-    auto* end = dynamic_cast<SymGPoint*>(owner->GetPoint(to));
+    gpoint* from_point = nullptr;
+    gpoint* to_point = nullptr;
+    if constexpr (std::is_same_v<Owner, SymGNgon>) {
+        owner->GetPointPair(from, to, from_point, to_point);
+    } else {
+        from_point = owner->GetPoint(from);
+        to_point = owner->GetPoint(to);
+    }
+    auto* high = dynamic_cast<SymGPoint*>(from_point);
+    auto* end = dynamic_cast<SymGPoint*>(to_point);
     if (!high || !end || high == end) return;
     SCGObject side(new SymGSegment(engine.SymbolicConstructor(), high, end));
     engine.ConstraintEngine().add(side.get(), true);

@@ -102,13 +102,17 @@ void GeometryEngine::NotifyPendingDeletions(gob_list& list, SCGObjectNotificatio
 void GeometryEngine::HandleDeletions(SCGObjectNotificationHandler* handler) {
     m_constraint_engine.RestoreMemberList();
     gob_list& members = m_constraint_engine.members();
-    NotifyPendingDeletions(members, handler);
-    gob_list_iterator it(members);
-    while (gobject* g = it.next_including_deleted_items()) {
-        if (g->edit_state() != gobject::kDeleted) continue;
-        // A name another object took over by renaming stays registered to it.
-        CEString const text = g->get_name().AsString();
-        if (m_lookup_map.Lookup(text).get() == g) m_lookup_map.Drop(text);
+    // Walks of the whole graph that could not act are left out: with no
+    // handler nobody hears, and an empty registry has no name to drop.
+    if (handler) NotifyPendingDeletions(members, handler);
+    if (m_lookup_map.Count() != 0) {
+        gob_list_iterator it(members);
+        while (gobject* g = it.next_including_deleted_items()) {
+            if (g->edit_state() != gobject::kDeleted) continue;
+            // A name another object took over by renaming stays registered to it.
+            CEString const text = g->get_name().AsString();
+            if (m_lookup_map.Lookup(text).get() == g) m_lookup_map.Drop(text);
+        }
     }
     members.do_permanent_deletions(&m_constraint_engine);
     members.save_state_for_undo();

@@ -7,6 +7,7 @@
 #include "base/Downcast.h"
 #include "base/namegen.h"
 #include "geometry/ConstraintManager.h"
+#include "geometry/MemberSnapshot.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
@@ -140,38 +141,35 @@ void constraint_engine::set_transform_event_handler(TransformEventHandler* handl
 
 // ---- deletion ---------------------------------------------------------------------------------
 
-void constraint_engine::delete_object(gobject* g) {
-    unmark_all();
-    if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
-    delete_marked_objects();
-}
+namespace {
 
-bool constraint_engine::delete_selected_objects() {
-    unmark_all();
-    bool any = false;
-    for_each_live(m_members, [&](gobject* g) {
-        if (!g->selected()) return;
-        g->set_state_bit(gobject::kBitMarkedForDeletion, true);
-        any = true;
+// Marking for deletion only sets state bits and edit states: no member comes
+// or goes while it runs, so its many passes go over one snapshot of the list.
+
+void unmark_entries(member_snapshot const& all) {
+    all.for_each_live([](gobject* g) {
+        g->set_state_bit(gobject::kBitMarkedForDeletion, false);
+        g->set_state_bit(gobject::kBitTentativelyMarked, false);
     });
-    delete_marked_objects();
-    return any;
 }
 
-void constraint_engine::delete_marked_objects() {
+// The marked entries, what depends on them and what they alone used take the
+// deleted edit state.
+void delete_marked_entries(member_snapshot const& all) {
     for (int cycle = 0; cycle < 3; ++cycle) {
         // Each productive round sets a mark not set before, so the marks
         // available bound the rounds even for an override that keeps answering true.
-        int rounds_left = 2 * m_members.count() + 2;
+        int rounds_left = 2 * int(all.size()) + 2;
         bool marked = true;
         while (marked && rounds_left-- > 0) {
-            bool dependents = m_members.mark_dependents_for_deletion();
-            bool tentative = m_members.mark_tentative_deletions();
+            bool dependents = false, tentative = false;
+            all.for_each_live([&](gobject* g) { dependents |= g->perhaps_mark_for_deletion(); });
+            all.for_each_live([&](gobject* g) { tentative |= g->mark_tentative_deletions(); });
             marked = dependents || tentative;
         }
-        m_members.unmark_used_tentative_deletions();
+        all.for_each_live([](gobject* g) { g->unmark_used_tentative_deletions(); });
         bool promoted = false;
-        for_each_live(m_members, [&](gobject* g) {
+        all.for_each_live([&](gobject* g) {
             if (g->tentatively_marked() && !g->marked_for_deletion()) {
                 g->set_state_bit(gobject::kBitMarkedForDeletion, true);
                 promoted = true;
@@ -182,6 +180,34 @@ void constraint_engine::delete_marked_objects() {
         // promoted mark the next cycle would start there and change nothing.
         if (!promoted) break;
     }
+}
+
+} // namespace
+
+void constraint_engine::delete_object(gobject* g) {
+    member_snapshot const all(m_members);
+    unmark_entries(all);
+    if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+    delete_marked_entries(all);
+    m_replan = 1;
+}
+
+bool constraint_engine::delete_selected_objects() {
+    member_snapshot const all(m_members);
+    unmark_entries(all);
+    bool any = false;
+    all.for_each_live([&](gobject* g) {
+        if (!g->selected()) return;
+        g->set_state_bit(gobject::kBitMarkedForDeletion, true);
+        any = true;
+    });
+    delete_marked_entries(all);
+    m_replan = 1;
+    return any;
+}
+
+void constraint_engine::delete_marked_objects() {
+    delete_marked_entries(member_snapshot(m_members));
     m_replan = 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
+#include "geometry/MemberSnapshot.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
@@ -97,20 +98,28 @@ void constraint_engine::reset_for_constraint_solution(int build) {
     m_elimination.clear();
     m_relax_candidates_valid = false;
     std::vector<SCGObject> temporary;
-    for_each_live(m_members, [&](gobject* g) {
+    member_snapshot all(m_members);
+    all.for_each_live([&](gobject* g) {
         if (g->temporary()) temporary.push_back(SCGObject(g));
     });
     for (SCGObject& g : temporary) {
         g->clean_for_deletion();
         m_members.remove(g.get());
     }
+    if (!temporary.empty()) all.take(m_members);
     m_uneliminated = 0;
-    for_each_live(m_members, [&](gobject* g) {
+    // A member's reset sets only its own state and its edges': no member
+    // comes or goes, so the snapshot serves. Only congruence classes change
+    // the graph afterwards; without one the walk that asks every member is
+    // left out.
+    bool congruence = false;
+    all.for_each_live([&](gobject* g) {
         g->reset_for_constraint_solution();
         ++m_uneliminated;
+        congruence = congruence || g->ce_type() == kCeCongruence;
     });
     m_managers->Reset();
-    for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
+    if (congruence) for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
 }
 
 void constraint_engine::reset_after_adding_fixed_vertex(int build) {

@@ -67,6 +67,14 @@ gobject* gob_list_position::step(bool include_deleted, bool uneliminated_only) {
     while (tail) {
         if (m_current == tail) return nullptr;
         m_current = m_current ? m_current->m_next : tail->m_next;
+        // The entries of a long list lie far apart: ask for the next object,
+        // the handle after it and the link after that one step ahead, so that
+        // a walk waits for one memory load per entry rather than three.
+        slink const* next = m_current->m_next;
+        slink const* after = next->m_next;
+        __builtin_prefetch(gob_list::object_of(next));
+        __builtin_prefetch(after->m_item);
+        __builtin_prefetch(after->m_next);
         gobject* g = gob_list::object_of(m_current);
         if (include_deleted) return g;
         if (!g->is_live()) continue;
@@ -432,18 +440,22 @@ bool gob_list::undo() {
 
 bool gob_list::do_permanent_deletions(constraint_engine* engine) {
     NameGenerator* names = engine ? engine->name_generator() : nullptr;
-    for_each_entry(*this, true, [&](gobject* g) {
-        if (g->edit_state() != gobject::kDeleted) return;
-        if (names) names->ReleaseName(g->get_name());
-        g->clean_for_deletion();
-    });
+    // One walk: each deleted entry gives back its name, lets go of what it
+    // holds, and is unhooked. Cleaning touches other objects' own lists, never
+    // this one, so the entries unhooked before it change nothing for it.
     // Unhooked first, released after: no object is freed while another still points at it.
     std::vector<SCGObject*> released;
     if (m_tail) {
         slink* prev = m_tail;
         for (int remaining = m_count; remaining > 0 && m_tail; --remaining) {
-            if (object_of(prev->m_next)->edit_state() == gobject::kDeleted) released.push_back(unlink_after(prev));
-            else prev = prev->m_next;
+            gobject* g = object_of(prev->m_next);
+            if (g->edit_state() != gobject::kDeleted) {
+                prev = prev->m_next;
+                continue;
+            }
+            if (names) names->ReleaseName(g->get_name());
+            g->clean_for_deletion();
+            released.push_back(unlink_after(prev));
         }
     }
     for (SCGObject* handle : released) delete handle;

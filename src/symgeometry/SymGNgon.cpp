@@ -104,8 +104,9 @@ void SymGNgon::AddGeometry(GeometryEngine* engine, int last) {
 void SymGNgon::AddLastSegment(GeometryEngine* engine) { SymNgonAddLastSegment(engine, this); }
 
 void SymGNgon::RemoveLastSegment(GeometryEngine* engine) {
-    gpoint* low = GetPoint(lowest_index);
-    gpoint* high = GetPoint(highest_index);
+    gpoint* low = nullptr;
+    gpoint* high = nullptr;
+    GetPointPair(lowest_index, highest_index, low, high);
     if (!low || !high) return;
     if (gsegment* side = low->common_endpoint_of_segment(high)) SymEngineRemoveObject(engine, side);
 }
@@ -127,6 +128,14 @@ gpoint* SymGNgon::GetPoint(int index) {
         if (k == index && !found) found = dynamic_cast<gpoint*>(p);
     });
     return found;
+}
+
+void SymGNgon::GetPointPair(int first, int second, gpoint*& a, gpoint*& b) {
+    a = b = nullptr;
+    ForEachVertex(this, [&](gobject* p, int k) {
+        if (k == first && !a) a = dynamic_cast<gpoint*>(p);
+        if (k == second && !b) b = dynamic_cast<gpoint*>(p);
+    });
 }
 
 std::vector<gpoint*> SymGNgon::GetPoints() {

@@ -66,6 +66,8 @@ public:
         highest = highest_index;
     }
     gpoint* GetPoint(int index);
+    // GetPoint of both indices, found in one walk over the vertices.
+    void GetPointPair(int first, int second, gpoint*& a, gpoint*& b);
     // Entry i - lowest_index holds vertex i for i up to highest_created_index; null where missing.
     std::vector<gpoint*> GetPoints();
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
@@ -211,6 +213,40 @@ TEST(GeometryEnginePolygons, PlainCountGrowsAndShrinksWithOneClosingSide) {
     s_point four = ngon->GetPoint(4)->as_point();
     EXPECT_NEAR(Value(last.x()), four.x.AsDouble(), 1e-12);
     EXPECT_NEAR(Value(last.y()), four.y.AsDouble(), 1e-12);
+}
+
+// An n-gon taken to 2n vertices and back is the fresh n-gon again: the same
+// members in the same order and degrees, and, solved, the same area,
+// perimeter and vertex places to the last bit.
+TEST(GeometryEnginePolygons, ResizedThereAndBackEqualsAFreshNgon) {
+    for (int n : {3, 6, 11}) {
+        Figure fresh, resized;
+        fresh.Handle();
+        resized.Handle();
+        SymGNgon* a = fresh.Ngon(fresh.Point(1, 2), fresh.Point(4, 6), SymScalar(n));
+        SymGNgon* b = resized.Ngon(resized.Point(1, 2), resized.Point(4, 6), SymScalar(n));
+        ASSERT_TRUE(a && b);
+        Resize(b, resized.engine, 2 * n);
+        Resize(b, resized.engine, n);
+        auto members = [](Figure& f) {
+            std::vector<std::pair<int, int>> seen;
+            for_each_live(f.engine.ConstraintEngine().members(),
+                          [&](gobject* g) { seen.emplace_back(g->type(), g->graph_degree()); });
+            return seen;
+        };
+        ASSERT_EQ(fresh.engine.ResolveConstraints(false), resized.engine.ResolveConstraints(false));
+        EXPECT_EQ(members(fresh), members(resized)) << n;
+        EXPECT_EQ(Value(a->Area()), Value(b->Area())) << n;
+        EXPECT_EQ(Value(a->Perimeter()), Value(b->Perimeter())) << n;
+        EXPECT_EQ(Value(fresh.engine.MeasureArea(SCGObject(a))), Value(resized.engine.MeasureArea(SCGObject(b))));
+        EXPECT_EQ(b->highest_created_index, n - 1);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(a->GetPoint(i) && b->GetPoint(i)) << n << " " << i;
+            s_point p = a->GetPoint(i)->as_point(), q = b->GetPoint(i)->as_point();
+            EXPECT_EQ(p.x.AsDouble(), q.x.AsDouble()) << n << " " << i;
+            EXPECT_EQ(p.y.AsDouble(), q.y.AsDouble()) << n << " " << i;
+        }
+    }
 }
 
 TEST(GeometryEnginePolygons, ExpressionCountKeepsVerticesAboveItsRange) {
