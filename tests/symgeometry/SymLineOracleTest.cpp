@@ -17,6 +17,8 @@
 #include "symgeometry/SymConobjLine.h"
 #include "symgeometry/SymEquationEdges.h"
 #include "symgeometry/SymGCircle.h"
+#include "symgeometry/SymGConic.h"
+#include "symgeometry/SymGParametricCurve.h"
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
@@ -49,16 +51,39 @@ s_point PointAt(Random& r, s_line const& l, double h) {
     return foot + R(h) * l.normal;
 }
 
+// The largest difference of two lines up to orientation.
+double Apart(s_line a, s_line b) {
+    a.normalise();
+    b.normalise();
+    double same = std::max(
+        {std::fabs(D(a.normal.x - b.normal.x)), std::fabs(D(a.normal.y - b.normal.y)), std::fabs(D(a.c - b.c))});
+    double opposite = std::max(
+        {std::fabs(D(a.normal.x + b.normal.x)), std::fabs(D(a.normal.y + b.normal.y)), std::fabs(D(a.c + b.c))});
+    return std::min(same, opposite);
+}
+
 // A line object at l's value.
 SymGLine* LineAt(LineFigure& f, s_line const& l) { return f.Line(D(l.normal.x), D(l.normal.y), D(l.c)); }
 
 SymGPoint* PointAt(LineFigure& f, s_point const& p) { return f.Point(D(p.x), D(p.y)); }
 
+// What a family knows of its line besides the step's own numbers: the line
+// found without the symbolic step (up to orientation), the numeric twin's own
+// line before the step overwrote it (its orientation is the one kept), and
+// the named variables that move with the free objects.
+struct Reference {
+    std::function<s_line()> expected;
+    std::function<s_line()> twin;
+    std::vector<SymScalar> variables;
+    // The twin's line is the exact tangent unless the family says otherwise.
+    double twin_tolerance = kTolerance;
+};
+
 // One family: builds a figure around a line value, returns the line the step
 // under test places and the free objects that may move.
 struct Family {
     char const* name;
-    std::function<SymGLine*(LineFigure&, Random&, std::vector<gobject*>&)> build;
+    std::function<SymGLine*(LineFigure&, Random&, std::vector<gobject*>&, Reference&)> build;
     // The step the plan must use for the line.
     std::function<bool(construction*)> placed_by;
 };
@@ -89,10 +114,19 @@ void Nudge(gobject* g, Random& r, double size) {
     }
 }
 
+// The tangent at q of the conic with foci a and b: its normal bisects the
+// focal radii (their sum on an ellipse, sign 1; their difference on a
+// hyperbola, sign -1).
+s_line FocalTangent(s_point q, s_point a, s_point b, double sign) {
+    s_vector u = q - a, v = q - b;
+    s_vector n = R(1 / D(u.length())) * u + R(sign / D(v.length())) * v;
+    return s_line(n.x, n.y, -(n * (q - s_point(R(0), R(0)))));
+}
+
 std::vector<Family> Families() {
     std::vector<Family> families;
     families.push_back({"through a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l = r.Line();
                             SymGPoint* p = f.Point(D(PointAt(r, l, 0).x), D(PointAt(r, l, 0).y));
                             free.push_back(p);
@@ -102,7 +136,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLD>()});
     families.push_back({"at a distance from a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
@@ -114,7 +148,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLD>()});
     families.push_back({"through two points",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l = r.Line();
                             SymGPoint* p = PointAt(f, r.Point());
                             SymGPoint* q = PointAt(f, r.Point());
@@ -127,7 +161,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLDD>()});
     families.push_back({"at distances from two points",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l = r.Line();
                             double h1 = r.U(0.5, 3), h2 = r.U(0.5, 3);
                             s_point a = PointAt(r, l, r.U(0, 1) < 0.5 ? h1 : -h1);
@@ -143,7 +177,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLDD>()});
     families.push_back({"parallel at a distance",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l0 = r.Line();
                             SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
@@ -156,7 +190,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLParallelD>()});
     families.push_back({"at an angle",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l0 = r.Line();
@@ -169,7 +203,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLA>()});
     families.push_back({"at an angle through a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l0 = r.Line();
                             SymGLine* given = LineAt(f, l0);
                             SymGPoint* p = PointAt(f, r.Point());
@@ -183,7 +217,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLAD>()});
     families.push_back({"at an angle at a distance from a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l0 = r.Line();
                             SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
@@ -199,7 +233,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLAD>()});
     families.push_back({"in a direction",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l = r.Line();
@@ -209,7 +243,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLDir>()});
     families.push_back({"in a direction at a distance",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
@@ -222,7 +256,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLDirD>()});
     families.push_back({"from an equation",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             SymScalar a(CEString("a"), R(r.U(-3, 3)), false);
@@ -237,7 +271,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLEquation>()});
     families.push_back({"perpendicular bisector",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             SymGPoint* p = PointAt(f, r.Point());
                             SymGPoint* q = PointAt(f, r.Point());
                             free.push_back(p);
@@ -247,7 +281,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructPerpendicularBisector>()});
     families.push_back({"angle bisector",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l1 = r.Line(), l2 = r.Line();
@@ -263,7 +297,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructAngleBisectorMidLine>()});
     families.push_back({"tangent to a circle through a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
                             // The circle's centre and through point are free; the
                             // line's own point lies outside it.
                             s_line l = r.Line();
@@ -284,6 +318,71 @@ std::vector<Family> Families() {
                             return line;
                         },
                         Is<SymConstructLDD>()});
+    // Tangents of curves at a point on them: the line is fixed by the curve
+    // and the point alone, and a conic's tangent bisects the focal radii.
+    for (conic_type kind : {ellipse_type, hyperbola_type}) {
+        families.push_back({kind == ellipse_type ? "tangent to an ellipse at its defining point"
+                                                 : "tangent to a hyperbola at its defining point",
+                            [kind](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
+                                // A hyperbola's point off the focal line and its bisector, where
+                                // the branch degenerates.
+                                s_point a, b, q;
+                                double gap, span;
+                                do {
+                                    a = r.Point(), b = r.Point(), q = r.Point();
+                                    gap = std::fabs(D(distance(q, a) - distance(q, b)));
+                                    span = D(distance(a, b));
+                                } while (span < 1 || (kind == hyperbola_type && (gap < 0.3 || gap > span - 0.3)));
+                                SymGPoint* f1 = PointAt(f, a);
+                                SymGPoint* f2 = PointAt(f, b);
+                                SymGPoint* p = PointAt(f, q);
+                                auto* conic = f.Keep(new SymGCentralConic(&f.k, f1, f2, p, kind));
+                                SymGLine* line = LineAt(f, r.Line());
+                                f.Keep(new SymGCurveTangent(&f.k, conic, p, line));
+                                free = {f1, f2, p};
+                                double sign = kind == ellipse_type ? 1 : -1;
+                                reference.expected = [=] {
+                                    return FocalTangent(p->as_point(), f1->as_point(), f2->as_point(), sign);
+                                };
+                                reference.twin = [=] { return conic->tangent(p->as_point(), p->value().slot(4)); };
+                                return line;
+                            },
+                            Is<SymConstructCurveTangent>()});
+    }
+    families.push_back({"tangent to a parametric curve at a point on it",
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
+                            // (h + a t, k + b t^2): with a > b and |t| < 1.5 the distance
+                            // from a point near the curve has one minimum, so the
+                            // projection that places the point is the nearest one.
+                            SymScalar t(CEString("t"), R(0), false);
+                            SymScalar h(CEString("h"), R(r.U(-4, 4)), false), k(CEString("k"), R(r.U(-4, 4)), false);
+                            SymScalar a(CEString("a"), R(r.U(1.5, 3)), false),
+                                b(CEString("b"), R(r.U(0.3, 1) * (r.U(0, 1) < 0.5 ? 1 : -1)), false);
+                            auto* curve =
+                                f.Keep(new SymGParametricCurve(&f.k, R(-2), R(2), h + a * t, k + b * t * t, t));
+                            double t0 = r.U(-1.5, 1.5);
+                            SymGPoint* q = f.Point(D(h.RealValue() + a.RealValue() * R(t0)),
+                                                   D(k.RealValue() + b.RealValue() * R(t0 * t0)));
+                            f.Keep(new gon_curve(q, curve));
+                            SymGLine* line = LineAt(f, r.Line());
+                            f.Keep(new SymGCurveTangent(&f.k, curve, q, line));
+                            free = {q};
+                            reference.variables = {h, k, a, b};
+                            // The point at its parameter, the normal across (a, 2 b t) there.
+                            reference.expected = [=] {
+                                double u = D(q->value().slot(4)), av = Fresh(a), bv = Fresh(b);
+                                s_point at(R(Fresh(h) + av * u), R(Fresh(k) + bv * u * u));
+                                if (D(distance(at, q->as_point())) > kTolerance) return s_line(R(0), R(0), R(1));
+                                s_vector n(R(-2 * bv * u), R(av));
+                                return s_line(n.x, n.y, -(n * (at - s_point(R(0), R(0)))));
+                            };
+                            // The chord to a thousandth of the domain on (0.004 in t)
+                            // turns from the tangent by less than 0.01.
+                            reference.twin = [=] { return curve->tangent(q->as_point(), q->value().slot(4)); };
+                            reference.twin_tolerance = 0.01;
+                            return line;
+                        },
+                        Is<SymConstructCurveTangent>()});
     return families;
 }
 
@@ -295,19 +394,37 @@ TEST(SymLineOracle, ExactLinesAgreeWithTheirNumericTwins) {
         for (int figure = 0; figure < kFigures; ++figure) {
             LineFigure f;
             std::vector<gobject*> free;
-            SymGLine* line = family.build(f, r, free);
+            Reference reference;
+            SymGLine* line = family.build(f, r, free, reference);
             ASSERT_NE(line, nullptr);
             ASSERT_EQ(f.Solve(), 0) << figure;
             construction* step = StepPlacing(f, line);
             ASSERT_TRUE(step && family.placed_by(step)) << figure;
+            // The line found without the symbolic step, and the twin's own.
+            auto agree = [&](char const* when) {
+                if (reference.expected) {
+                    EXPECT_LT(Apart(reference.expected(), line->as_line()), kTolerance) << figure << when;
+                }
+                if (!reference.twin) return;
+                s_line twin = reference.twin(), l = line->as_line();
+                twin.normalise();
+                l.normalise();
+                EXPECT_LT(std::max({std::fabs(D(twin.normal.x - l.normal.x)), std::fabs(D(twin.normal.y - l.normal.y)),
+                                    std::fabs(D(twin.c - l.c))}),
+                          reference.twin_tolerance)
+                    << figure << when;
+            };
             // A figure the numeric step could not meet has nothing to compare.
             if (!line->exists()) continue;
             ASSERT_LT(LineMiss(line->AsLine(), line->as_line()), kTolerance) << figure;
+            agree("");
             s_line before = line->as_line();
             for (gobject* g : free) Nudge(g, r, 1e-3);
+            for (SymScalar& v : reference.variables) v.SetRealValue(v.RealValue() + R(r.U(-1e-3, 1e-3)));
             ASSERT_EQ(f.engine.resolve_constraints(), 0) << figure;
             if (!line->exists()) continue;
             ASSERT_LT(LineMiss(line->AsLine(), line->as_line()), kTolerance) << figure << " moved";
+            agree(" moved");
             // The same branch: a small move of the givens turns the line
             // little (the other branch of a bisector or tangent turns it far).
             s_line after = line->as_line();
@@ -332,17 +449,6 @@ using namespace sym_line_test;
 s_line SegmentLine(SlvsSketch const& s, int i, int j) {
     double dx = s.x(j) - s.x(i), dy = s.y(j) - s.y(i), n = std::hypot(dx, dy);
     return s_line(R(-dy / n), R(dx / n), R((dy * s.x(i) - dx * s.y(i)) / n));
-}
-
-// The largest difference of two lines up to orientation.
-double Apart(s_line a, s_line b) {
-    a.normalise();
-    b.normalise();
-    double same = std::max(
-        {std::fabs(D(a.normal.x - b.normal.x)), std::fabs(D(a.normal.y - b.normal.y)), std::fabs(D(a.c - b.c))});
-    double opposite = std::max(
-        {std::fabs(D(a.normal.x + b.normal.x)), std::fabs(D(a.normal.y + b.normal.y)), std::fabs(D(a.c + b.c))});
-    return std::min(same, opposite);
 }
 
 // Lines at given distances from two points that then move: libslvs, started
