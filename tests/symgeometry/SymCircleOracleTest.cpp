@@ -265,8 +265,9 @@ std::function<Locus()> AddLocus(Figure& f, gobject* out, s_point p, bool allow_c
     switch (kind) {
     case 0: {
         gobject* a = f.point(px + r * std::cos(t), py + r * std::sin(t));
-        f.distance(a, out, r);
-        return [a, r] { return Locus{{{RoundOf(a).x, RoundOf(a).y, r}}, {}}; };
+        // At the distance the solve holds.
+        SymDistance* e = f.distance(a, out, r);
+        return [a, e] { return Locus{{{RoundOf(a).x, RoundOf(a).y, e->value().AsDouble()}}, {}}; };
     }
     case 1: {
         double cr = f.uniform(1, 5);
@@ -282,8 +283,11 @@ std::function<Locus()> AddLocus(Figure& f, gobject* out, s_point p, bool allow_c
     default: {
         double d = f.uniform(0.5, 3);
         gobject* l = f.line(px - d * std::cos(t), py - d * std::sin(t), t);
-        f.distance(l, out, d);
-        return [l, d] { return Locus{{}, {StraightOf(l, d), StraightOf(l, -d)}}; };
+        SymDistance* e = f.distance(l, out, d);
+        return [l, e] {
+            double h = e->value().AsDouble();
+            return Locus{{}, {StraightOf(l, h), StraightOf(l, -h)}};
+        };
     }
     }
 }
@@ -550,6 +554,92 @@ TEST(SymCircleOracle, LibslvsPlacesThePointFiguresAlike) {
         }
     }
     EXPECT_GT(compared, 200);
+}
+
+// A point on one or two random loci (a point at a distance, a circle, a line,
+// a line at a distance): libslvs, started where our solve started, places it
+// on the same loci and at the same point.
+TEST(SymCircleOracle, LibslvsPlacesPointsOnLociAlike) {
+    ClearingHooks hooks;
+    Installed installed(&hooks);
+    std::mt19937 rng(66068);
+    int compared = 0, meetings = 0, same = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        Figure f(rng);
+        s_point p(R(f.uniform(-5, 5)), R(f.uniform(-5, 5)));
+        f.main = f.output_point(p);
+        std::vector<std::function<Locus()>> loci;
+        // Two loci as the exact oracle has them: no circle among them.
+        for (int i = 0; i <= n % 2; ++i) loci.push_back(AddLocus(f, f.main, p, n % 2 == 0));
+        Round start = RoundOf(f.main);
+        if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
+        bool placed = false;
+        construction_list* plan = f.engine.current_plan();
+        for (construction* step = plan->head(); step; step = plan->next())
+            if (step->output().get() == f.main && StepName(step) == (n % 2 ? "CDD" : "CD")) placed = true;
+        if (!placed) continue;
+        SymPoint exact = SymGeomModel::AsSymBasicGeomObj(f.main)->AsPoint();
+        Round ours{Fresh(exact.x()), Fresh(exact.y()), 0};
+        // Each locus as the part of it our point is on: a circle is a held
+        // centre at a distance, a line a held segment the point is on.
+        std::vector<std::pair<double, double>> points{{start.x, start.y}};
+        std::vector<std::function<void(SlvsSketch&)>> constraints;
+        std::vector<std::function<double(double, double)>> misses;
+        for (auto const& locus : loci) {
+            Locus l = locus();
+            double best = INFINITY;
+            std::function<void(SlvsSketch&)> constraint;
+            std::function<double(double, double)> miss;
+            int at = int(points.size());
+            for (Round const& c : l.circles) {
+                double m = std::fabs(std::hypot(ours.x - c.x, ours.y - c.y) - c.r);
+                if (m >= best) continue;
+                best = m;
+                constraint = [at, c](SlvsSketch& k) { k.dist(0, at, c.r); };
+                miss = [c](double x, double y) { return std::fabs(std::hypot(x - c.x, y - c.y) - c.r); };
+            }
+            for (Straight const& m : l.lines) {
+                double d = std::fabs(m.a * ours.x + m.b * ours.y + m.c);
+                if (d >= best) continue;
+                best = d;
+                constraint = [at](SlvsSketch& k) {
+                    k.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(0), 0, k.segment(at, at + 1), 0);
+                };
+                miss = [m](double x, double y) { return std::fabs(m.a * x + m.b * y + m.c); };
+            }
+            ASSERT_LT(best, 1e-9) << "our point is off its locus";
+            // A held centre, or two held points of the line.
+            Round c = l.circles.empty() ? Round{0, 0, 0} : l.circles.front();
+            points.emplace_back(c.x, c.y);
+            points.emplace_back(c.x + 1, c.y);
+            for (Straight const& m : l.lines)
+                if (std::fabs(m.a * ours.x + m.b * ours.y + m.c) == best) {
+                    points[std::size_t(at)] = {-m.c * m.a - 5 * m.b, -m.c * m.b + 5 * m.a};
+                    points[std::size_t(at) + 1] = {-m.c * m.a + 5 * m.b, -m.c * m.b - 5 * m.a};
+                }
+            constraints.push_back(constraint);
+            misses.push_back(miss);
+        }
+        SlvsSketch sketch(points);
+        for (int i = 1; i < int(points.size()); ++i) sketch.hold(i);
+        for (auto const& c : constraints) c(sketch);
+        sketch.solve(3);
+        ASSERT_EQ(sketch.result, SLVS_RESULT_OKAY);
+        ++compared;
+        for (auto const& miss : misses) {
+            EXPECT_LT(miss(ours.x, ours.y), 1e-9);
+            EXPECT_LT(miss(sketch.x(0), sketch.y(0)), 1e-8);
+        }
+        // On one locus the point keeps a free coordinate, which libslvs
+        // settles its own way; on two it is one of their meeting points.
+        if (n % 2 == 0) continue;
+        ++meetings;
+        if (std::hypot(sketch.x(0) - ours.x, sketch.y(0) - ours.y) < 1e-8) ++same;
+    }
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(meetings, 100);
+    EXPECT_EQ(same, meetings);
 }
 #endif
 
