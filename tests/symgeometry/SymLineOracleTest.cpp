@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -77,7 +78,22 @@ struct Reference {
     std::vector<SymScalar> variables;
     // The twin's line is the exact tangent unless the family says otherwise.
     double twin_tolerance = kTolerance;
+    // The figure in libslvs's terms: what fixes the line, with a given object
+    // and a value (a distance; an angle or direction in radians), or a second
+    // object (the other end of a bisected segment, a circle's through point
+    // about the given centre). Empty where libslvs has no such relation.
+    struct Relation {
+        enum Kind { kOn, kAt, kParallelAt, kAngle, kDirection, kBisect, kTouch } kind;
+        gobject* given;
+        double value = 0;
+        gobject* other = nullptr;
+    };
+    std::vector<Relation> relations;
+    // False where the relations leave the line a free coordinate.
+    bool determined = true;
 };
+
+using Relation = Reference::Relation;
 
 // One family: builds a figure around a line value, returns the line the step
 // under test places and the free objects that may move.
@@ -126,17 +142,19 @@ s_line FocalTangent(s_point q, s_point a, s_point b, double sign) {
 std::vector<Family> Families() {
     std::vector<Family> families;
     families.push_back({"through a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l = r.Line();
                             SymGPoint* p = f.Point(D(PointAt(r, l, 0).x), D(PointAt(r, l, 0).y));
                             free.push_back(p);
                             SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c) + 0.5);
                             f.Keep(new gincidence(p, line));
+                            reference.relations = {{Relation::kOn, p}};
+                            reference.determined = false;
                             return line;
                         },
                         Is<SymConstructLD>()});
     families.push_back({"at a distance from a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
@@ -144,11 +162,13 @@ std::vector<Family> Families() {
                             free.push_back(p);
                             SymGLine* line = LineAt(f, l);
                             f.Keep(new SymDistance(p, line, SymScalar(R(h)), false));
+                            reference.relations = {{Relation::kAt, p, h}};
+                            reference.determined = false;
                             return line;
                         },
                         Is<SymConstructLD>()});
     families.push_back({"through two points",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l = r.Line();
                             SymGPoint* p = PointAt(f, r.Point());
                             SymGPoint* q = PointAt(f, r.Point());
@@ -157,11 +177,12 @@ std::vector<Family> Families() {
                             SymGLine* line = LineAt(f, l);
                             f.Keep(new gincidence(p, line));
                             f.Keep(new gincidence(q, line));
+                            reference.relations = {{Relation::kOn, p}, {Relation::kOn, q}};
                             return line;
                         },
                         Is<SymConstructLDD>()});
     families.push_back({"at distances from two points",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l = r.Line();
                             double h1 = r.U(0.5, 3), h2 = r.U(0.5, 3);
                             s_point a = PointAt(r, l, r.U(0, 1) < 0.5 ? h1 : -h1);
@@ -173,11 +194,12 @@ std::vector<Family> Families() {
                             SymGLine* line = LineAt(f, l);
                             f.Keep(new SymDistance(p, line, SymScalar(R(h1)), false));
                             f.Keep(new SymDistance(q, line, SymScalar(R(h2)), false));
+                            reference.relations = {{Relation::kAt, p, h1}, {Relation::kAt, q, h2}};
                             return line;
                         },
                         Is<SymConstructLDD>()});
     families.push_back({"parallel at a distance",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l0 = r.Line();
                             SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
@@ -186,11 +208,12 @@ std::vector<Family> Families() {
                             SymGLine* line = f.Line(side * D(l0.normal.x), side * D(l0.normal.y),
                                                     side * (D(l0.c) - h * (r.U(0, 1) < 0.5 ? 1 : -1)));
                             f.Keep(new SymDistance(given, line, SymScalar(R(h)), false));
+                            reference.relations = {{Relation::kParallelAt, given, h}};
                             return line;
                         },
                         Is<SymConstructLParallelD>()});
     families.push_back({"at an angle",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l0 = r.Line();
@@ -198,12 +221,15 @@ std::vector<Family> Families() {
                             free.push_back(given);
                             s_line l = r.Line();
                             SymGLine* line = LineAt(f, l);
-                            f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(r.U(0.2, 2.9))), false)));
+                            double theta = r.U(0.2, 2.9);
+                            f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(theta)), false)));
+                            reference.relations = {{Relation::kAngle, given, theta}};
+                            reference.determined = false;
                             return line;
                         },
                         Is<SymConstructLA>()});
     families.push_back({"at an angle through a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l0 = r.Line();
                             SymGLine* given = LineAt(f, l0);
                             SymGPoint* p = PointAt(f, r.Point());
@@ -211,13 +237,15 @@ std::vector<Family> Families() {
                             free.push_back(p);
                             s_line l = r.Line();
                             SymGLine* line = LineAt(f, l);
-                            f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(r.U(0.2, 2.9))), false)));
+                            double theta = r.U(0.2, 2.9);
+                            f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(theta)), false)));
                             f.Keep(new gincidence(p, line));
+                            reference.relations = {{Relation::kAngle, given, theta}, {Relation::kOn, p}};
                             return line;
                         },
                         Is<SymConstructLAD>()});
     families.push_back({"at an angle at a distance from a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l0 = r.Line();
                             SymGLine* given = LineAt(f, l0);
                             free.push_back(given);
@@ -227,31 +255,38 @@ std::vector<Family> Families() {
                             SymGPoint* p = PointAt(f, q);
                             free.push_back(p);
                             SymGLine* line = LineAt(f, l);
-                            f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(r.U(0.2, 2.9))), false)));
+                            double theta = r.U(0.2, 2.9);
+                            f.Keep(new SymAngle(given, line, SymScalarAngle(SymScalar(R(theta)), false)));
                             f.Keep(new SymDistance(p, line, SymScalar(R(h)), false));
+                            reference.relations = {{Relation::kAngle, given, theta}, {Relation::kAt, p, h}};
                             return line;
                         },
                         Is<SymConstructLAD>()});
     families.push_back({"in a direction",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             SymGPoint* anchor = PointAt(f, r.Point());
                             free.push_back(anchor);
                             s_line l = r.Line();
                             SymGLine* line = LineAt(f, l);
-                            f.Keep(new SymDirection(line, SymScalar(R(r.U(0, 6.28))), false));
+                            double alpha = r.U(0, 6.28);
+                            f.Keep(new SymDirection(line, SymScalar(R(alpha)), false));
+                            reference.relations = {{Relation::kDirection, nullptr, alpha}};
+                            reference.determined = false;
                             return line;
                         },
                         Is<SymConstructLDir>()});
     families.push_back({"in a direction at a distance",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             s_line l = r.Line();
                             double h = r.U(0.5, 4);
                             s_point q = PointAt(r, l, r.U(0, 1) < 0.5 ? h : -h);
                             SymGPoint* p = PointAt(f, q);
                             free.push_back(p);
                             SymGLine* line = LineAt(f, l);
-                            f.Keep(new SymDirection(line, SymScalar(R(r.U(0, 6.28))), false));
+                            double alpha = r.U(0, 6.28);
+                            f.Keep(new SymDirection(line, SymScalar(R(alpha)), false));
                             f.Keep(new SymDistance(p, line, SymScalar(R(h)), false));
+                            reference.relations = {{Relation::kDirection, nullptr, alpha}, {Relation::kAt, p, h}};
                             return line;
                         },
                         Is<SymConstructLDirD>()});
@@ -271,12 +306,13 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructLEquation>()});
     families.push_back({"perpendicular bisector",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             SymGPoint* p = PointAt(f, r.Point());
                             SymGPoint* q = PointAt(f, r.Point());
                             free.push_back(p);
                             free.push_back(q);
                             auto* relation = f.Keep(new SymGPerpendicularBisector(&f.k, p, q, nullptr));
+                            reference.relations = {{Relation::kBisect, p, 0, q}};
                             return As<SymGLine>(relation->bisector());
                         },
                         Is<SymConstructPerpendicularBisector>()});
@@ -297,7 +333,7 @@ std::vector<Family> Families() {
                         },
                         Is<SymConstructAngleBisectorMidLine>()});
     families.push_back({"tangent to a circle through a point",
-                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference&) {
+                        [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             // The circle's centre and through point are free; the
                             // line's own point lies outside it.
                             s_line l = r.Line();
@@ -315,6 +351,7 @@ std::vector<Family> Families() {
                             SymGLine* line = f.Line(D(l.normal.x), D(l.normal.y), D(l.c) + 0.01);
                             f.Keep(new gtangency(line, circle));
                             f.Keep(new gincidence(p, line));
+                            reference.relations = {{Relation::kTouch, centre, 0, through}, {Relation::kOn, p}};
                             return line;
                         },
                         Is<SymConstructLDD>()});
@@ -506,6 +543,203 @@ TEST(SymLineOracle, LibslvsFindsTheSameLinesAtDistancesFromTwoPoints) {
         ++agreed;
     }
     EXPECT_EQ(agreed, 60);
+}
+
+// How far line l is from meeting a relation (0 when it does).
+double Miss(Relation const& rel, s_line l) {
+    l.normalise();
+    auto at = [&](gobject* g) { return D(distance(g->as_point(), l)); };
+    switch (rel.kind) {
+    case Relation::kOn: return std::fabs(at(rel.given));
+    case Relation::kAt: return std::fabs(std::fabs(at(rel.given)) - rel.value);
+    case Relation::kParallelAt: {
+        s_line g = rel.given->as_line();
+        g.normalise();
+        double cross = std::fabs(D(g.normal.x * l.normal.y - g.normal.y * l.normal.x));
+        s_point on = projectpointonline(s_point(R(0), R(0)), g);
+        return std::max(cross, std::fabs(std::fabs(D(distance(on, l))) - rel.value));
+    }
+    case Relation::kAngle: {
+        s_line g = rel.given->as_line();
+        g.normalise();
+        return std::fabs(std::fabs(D(g.normal * l.normal)) - std::fabs(std::cos(rel.value)));
+    }
+    case Relation::kBisect: {
+        s_vector ab = rel.other->as_point() - rel.given->as_point();
+        double cross = std::fabs(D(ab.x * l.normal.y - ab.y * l.normal.x)) / D(ab.length());
+        return std::max(cross, std::fabs(at(rel.given) + at(rel.other)));
+    }
+    case Relation::kTouch:
+        return std::fabs(std::fabs(at(rel.given)) - D(distance(rel.given->as_point(), rel.other->as_point())));
+    default: return 0;
+    }
+}
+
+// libslvs's line through the relations from a start line, with the signs of
+// the distances the bits pick; false when libslvs finds none.
+bool SolveInSlvs(std::vector<Relation> const& relations, s_line start, unsigned bits, s_line& found) {
+    start.normalise();
+    s_point foot = projectpointonline(s_point(R(0), R(0)), start);
+    s_vector along(-start.normal.y, start.normal.x);
+    std::vector<std::pair<double, double>> points;
+    auto add = [&](s_point q) {
+        points.emplace_back(D(q.x), D(q.y));
+        return int(points.size()) - 1;
+    };
+    add(foot - R(5) * along);
+    add(foot + R(5) * along);
+    // Two points of a given line.
+    auto two = [&](gobject* g) {
+        s_line l = g->as_line();
+        l.normalise();
+        s_point o = projectpointonline(s_point(R(0), R(0)), l);
+        s_vector u(-l.normal.y, l.normal.x);
+        int i = add(o - R(5) * u);
+        add(o + R(5) * u);
+        return i;
+    };
+    std::vector<int> held, at(relations.size());
+    for (std::size_t k = 0; k < relations.size(); ++k) {
+        Relation const& rel = relations[k];
+        switch (rel.kind) {
+        case Relation::kOn:
+        case Relation::kAt:
+        case Relation::kTouch: held.push_back(at[k] = add(rel.given->as_point())); break;
+        case Relation::kParallelAt:
+        case Relation::kAngle:
+            at[k] = two(rel.given);
+            held.insert(held.end(), {at[k], at[k] + 1});
+            break;
+        case Relation::kDirection:
+            at[k] = add(s_point(R(0), R(0)));
+            add(s_point(R(1), R(0)));
+            held.insert(held.end(), {at[k], at[k] + 1});
+            break;
+        case Relation::kBisect: {
+            at[k] = add(rel.given->as_point());
+            add(rel.other->as_point());
+            held.insert(held.end(), {at[k], at[k] + 1});
+            add(R(0.5) * (rel.given->as_point() + rel.other->as_point()));
+        }
+        }
+    }
+    SlvsSketch s(points);
+    for (int i : held) s.fix(i);
+    Slvs_hEntity out = s.segment(0, 1);
+    auto bit = [&] {
+        bool b = bits & 1;
+        bits >>= 1;
+        return b;
+    };
+    constexpr double kDegrees = 180 / 3.141592653589793;
+    for (std::size_t k = 0; k < relations.size(); ++k) {
+        Relation const& rel = relations[k];
+        int i = at[k];
+        switch (rel.kind) {
+        case Relation::kOn: s.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(i), 0, out, 0); break;
+        case Relation::kAt:
+            s.add(SLVS_C_PT_LINE_DISTANCE, bit() ? rel.value : -rel.value, SlvsSketch::pt(i), 0, out, 0);
+            break;
+        case Relation::kTouch: {
+            double radius = D(distance(rel.given->as_point(), rel.other->as_point()));
+            s.add(SLVS_C_PT_LINE_DISTANCE, bit() ? radius : -radius, SlvsSketch::pt(i), 0, out, 0);
+            break;
+        }
+        case Relation::kParallelAt:
+            s.add(SLVS_C_PARALLEL, 0, 0, 0, s.segment(i, i + 1), out);
+            s.add(SLVS_C_PT_LINE_DISTANCE, bit() ? rel.value : -rel.value, SlvsSketch::pt(i), 0, out, 0);
+            break;
+        case Relation::kAngle: {
+            // libslvs measures the angle of the segments' directions: of the
+            // angle and its supplement, the one the start line makes.
+            s_line g = rel.given->as_line();
+            g.normalise();
+            double now = std::acos(std::clamp(D(g.normal * start.normal), -1.0, 1.0)) * kDegrees;
+            double degrees = rel.value * kDegrees;
+            if (std::fabs(180 - degrees - now) < std::fabs(degrees - now)) degrees = 180 - degrees;
+            s.add(SLVS_C_ANGLE, degrees, 0, 0, s.segment(i, i + 1), out);
+            break;
+        }
+        case Relation::kDirection: {
+            // The angle of the line's normal or of its direction from the x
+            // axis, or their supplements: the one the start line makes.
+            double now = std::acos(std::clamp(D(along.x), -1.0, 1.0)) * kDegrees, best = 0;
+            for (double turn : {0.0, 90.0}) {
+                double v = std::fmod(rel.value * kDegrees + turn, 180);
+                for (double option : {v, 180 - v})
+                    if (std::fabs(option - now) < std::fabs(best - now)) best = option;
+            }
+            s.add(SLVS_C_ANGLE, best, 0, 0, s.segment(i, i + 1), out);
+            break;
+        }
+        case Relation::kBisect: {
+            Slvs_hEntity chord = s.segment(i, i + 1);
+            s.add(SLVS_C_AT_MIDPOINT, 0, SlvsSketch::pt(i + 2), 0, chord, 0);
+            s.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(i + 2), 0, out, 0);
+            s.add(SLVS_C_PERPENDICULAR, 0, 0, 0, chord, out);
+        }
+        }
+    }
+    s.solve(3);
+    if (s.result != SLVS_RESULT_OKAY) return false;
+    found = SegmentLine(s, 0, 1);
+    return true;
+}
+
+// Every family libslvs can express, moved a little as in the exact oracle:
+// libslvs, started from the line before the move with the moved givens held,
+// finds the line our steps place after it, and both meet every relation.
+// (libslvs signs a distance by the segment's direction: of its answers for
+// each choice of signs, the one nearest the start is its own.) Where the relations leave the line a free
+// coordinate only the relations are compared.
+TEST(SymLineOracle, LibslvsFindsTheSameLinesInEveryFamilyItExpresses) {
+    for (Family const& family : Families()) {
+        SCOPED_TRACE(family.name);
+        Random r(6767);
+        int compared = 0, expressed = 0;
+        // libslvs takes tens of milliseconds to solve an angle: a few figures each.
+        for (int figure = 0; figure < 16; ++figure) {
+            LineFigure f;
+            std::vector<gobject*> free;
+            Reference reference;
+            SymGLine* line = family.build(f, r, free, reference);
+            if (reference.relations.empty()) break;
+            ++expressed;
+            ASSERT_EQ(f.Solve(), 0) << figure;
+            if (!line->exists()) continue;
+            s_line before = line->as_line();
+            for (gobject* g : free) Nudge(g, r, 1e-3);
+            ASSERT_EQ(f.engine.resolve_constraints(), 0) << figure;
+            if (!line->exists()) continue;
+            s_line after = line->as_line();
+            unsigned choices = 1;
+            for (Relation const& rel : reference.relations)
+                choices <<= rel.kind == Relation::kDirection                             ? 2
+                            : rel.kind == Relation::kOn || rel.kind == Relation::kBisect ? 0
+                                                                                         : 1;
+            double best = INFINITY;
+            s_line found;
+            for (unsigned bits = 0; bits < choices; ++bits) {
+                s_line candidate;
+                if (SolveInSlvs(reference.relations, before, bits, candidate) && Apart(candidate, before) < best) {
+                    best = Apart(candidate, before);
+                    found = candidate;
+                }
+            }
+            ASSERT_LT(best, 0.1) << figure;
+            ++compared;
+            for (Relation const& rel : reference.relations) {
+                EXPECT_LT(Miss(rel, after), kTolerance) << figure;
+                EXPECT_LT(Miss(rel, found), 1e-8) << figure;
+            }
+            if (reference.determined) {
+                EXPECT_LT(Apart(found, after), 1e-8) << figure;
+            }
+        }
+        if (expressed) {
+            EXPECT_GT(compared, 12);
+        }
+    }
 }
 
 } // namespace
