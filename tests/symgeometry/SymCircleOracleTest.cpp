@@ -179,6 +179,10 @@ struct Figure {
     // it may take, from the inputs' current numbers.
     gobject* main = nullptr;
     std::function<std::vector<Round>()> candidates;
+    // A circle on three objects: two points and a point, line or circle
+    // (touch 0, 1 or 2).
+    std::vector<gobject*> givens;
+    int touch = -1;
 
     explicit Figure(std::mt19937& random) : rng(random) { engine.set_symbolic_model(&model); }
     ~Figure() { engine.clear(); }
@@ -329,6 +333,8 @@ void BuildFigure(Figure& f, int kind) {
             else f.add(new gtangency(f.main, given[i] = f.circle(x + std::cos(t[i]), y + std::sin(t[i]), 1)));
         }
         gobject *a = given[0], *b = given[1], *c = given[2];
+        f.givens = {a, b, c};
+        f.touch = touch;
         if (touch == 0)
             f.candidates = [a, b, c] { return std::vector<Round>{Circumcircle(RoundOf(a), RoundOf(b), RoundOf(c))}; };
         else if (touch == 1)
@@ -409,10 +415,10 @@ constexpr double kMove = 1e-3;
 constexpr double kFollow = 100 * kMove;
 
 // Open faults, kept out of the branch check only: the free-radius circle
-// through a point on a second locus, whose numeric step grows the radius it
-// was given when that circle misses the locus, jumps by units to hundreds;
-// the circle through two points touching a line or circle once takes the
-// other of its two solutions.
+// through a point with its centre on a second locus jumps by units to
+// hundreds (its numeric step may change the radius it was given to make the
+// circle meet the locus); the circle through two points touching a line or
+// circle once takes the other of its two solutions.
 bool KnownJump(int kind, int figure) {
     static std::set<std::pair<int, int>> const jumps = {{2, 23},  {2, 98},  {2, 134}, {2, 188}, {2, 227},
                                                         {2, 243}, {2, 251}, {2, 294}, {3, 239}};
@@ -640,6 +646,95 @@ TEST(SymCircleOracle, LibslvsPlacesPointsOnLociAlike) {
     EXPECT_GT(compared, 200);
     EXPECT_GT(meetings, 100);
     EXPECT_EQ(same, meetings);
+}
+
+// Circles through two points and a third point, or touching a line or a
+// circle: libslvs, from the start our solve had, finds the same circle. It
+// has no variable radius to hold a distance to, so the circle is its centre
+// C with equal segments to the points, and a touch goes through a touching
+// point T: on the line with CT perpendicular to it, or on the given circle
+// in line with both centres.
+TEST(SymCircleOracle, LibslvsFindsTheSameCirclesOnThreeObjects) {
+    ClearingHooks hooks;
+    Installed installed(&hooks);
+    std::mt19937 rng(66069);
+    int compared = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        Figure f(rng);
+        BuildFigure(f, 3);
+        Round start = RoundOf(f.main);
+        if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
+        bool placed = false;
+        construction_list* plan = f.engine.current_plan();
+        for (construction* step = plan->head(); step; step = plan->next())
+            if (step->output().get() == f.main && StepName(step) == "CDDD") placed = true;
+        if (!placed) continue;
+        SymCircle exact = SymGeomModel::AsSymBasicGeomObj(f.main)->AsCircle();
+        Round ours{Fresh(exact.center.x()), Fresh(exact.center.y()), Fresh(exact.radius)};
+        Round a = RoundOf(f.givens[0]), b = RoundOf(f.givens[1]);
+        // 0 the centre, 1 and 2 the points; then the third point, or the
+        // touching point and what it touches (two points of a line, or the
+        // given circle's centre).
+        std::vector<std::pair<double, double>> points{{start.x, start.y}, {a.x, a.y}, {b.x, b.y}};
+        std::vector<std::pair<double, double>> extra;
+        Round c = RoundOf(f.givens[2]);
+        Straight l{0, 0, 0};
+        if (f.touch == 0) {
+            extra = {{c.x, c.y}};
+        } else if (f.touch == 1) {
+            l = StraightOf(f.givens[2]);
+            double s = l.a * start.x + l.b * start.y + l.c;
+            double fx = -l.c * l.a, fy = -l.c * l.b;
+            extra = {
+                {start.x - s * l.a, start.y - s * l.b}, {fx - 5 * l.b, fy + 5 * l.a}, {fx + 5 * l.b, fy - 5 * l.a}};
+        } else {
+            double dx = start.x - c.x, dy = start.y - c.y, d = std::hypot(dx, dy);
+            extra = {{c.x + c.r * dx / d, c.y + c.r * dy / d}, {c.x, c.y}};
+        }
+        points.insert(points.end(), extra.begin(), extra.end());
+        SlvsSketch k(points);
+        k.fix(1);
+        k.fix(2);
+        Slvs_hEntity ca = k.segment(0, 1);
+        k.add(SLVS_C_EQUAL_LENGTH_LINES, 0, 0, 0, ca, k.segment(0, 2));
+        if (f.touch == 0) {
+            k.fix(3);
+            k.add(SLVS_C_EQUAL_LENGTH_LINES, 0, 0, 0, ca, k.segment(0, 3));
+        } else if (f.touch == 1) {
+            k.fix(4);
+            k.fix(5);
+            Slvs_hEntity given = k.segment(4, 5);
+            Slvs_hEntity ct = k.segment(0, 3);
+            k.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(3), 0, given, 0);
+            k.add(SLVS_C_PERPENDICULAR, 0, 0, 0, ct, given);
+            k.add(SLVS_C_EQUAL_LENGTH_LINES, 0, 0, 0, ca, ct);
+        } else {
+            k.fix(4);
+            k.dist(3, 4, c.r);
+            k.add(SLVS_C_PT_ON_LINE, 0, SlvsSketch::pt(3), 0, k.segment(0, 4), 0);
+            k.add(SLVS_C_EQUAL_LENGTH_LINES, 0, 0, 0, ca, k.segment(0, 3));
+        }
+        k.solve(3);
+        ASSERT_EQ(k.result, SLVS_RESULT_OKAY);
+        ++compared;
+        Round theirs{k.x(0), k.y(0), std::hypot(k.x(0) - a.x, k.y(0) - a.y)};
+        // The points and the touch hold alike.
+        auto misses = [&](Round const& o, double tolerance) {
+            EXPECT_NEAR(std::hypot(o.x - a.x, o.y - a.y), o.r, tolerance);
+            EXPECT_NEAR(std::hypot(o.x - b.x, o.y - b.y), o.r, tolerance);
+            if (f.touch == 0) EXPECT_NEAR(std::hypot(o.x - c.x, o.y - c.y), o.r, tolerance);
+            else if (f.touch == 1) EXPECT_NEAR(std::fabs(l.a * o.x + l.b * o.y + l.c), o.r, tolerance);
+            else
+                EXPECT_NEAR(std::min(std::fabs(std::hypot(o.x - c.x, o.y - c.y) - o.r - c.r),
+                                     std::fabs(std::fabs(std::hypot(o.x - c.x, o.y - c.y) - o.r) - c.r)),
+                            0, tolerance);
+        };
+        misses(ours, 1e-9);
+        misses(theirs, 1e-8);
+        EXPECT_LT(Apart(ours, theirs), 1e-8) << "touch " << f.touch;
+    }
+    EXPECT_GT(compared, 200);
 }
 #endif
 
