@@ -9,20 +9,15 @@ SymLine SymGCurve::Tangent(SymPoint) { return SymLine(); }
 SymLine SymGCurve::Tangent(SymScalar t) { return Tangent(SymEvaluate(t)); }
 
 // The parameter an on-curve constraint (or a locus) gives q on the owning
-// curve; else the one the point-on-curve step stored on q. That one places q
-// only while q's value is built from it: a point placed otherwise (a conic's
-// defining point, a point a curve is built through) keeps a stale or default
-// parameter, and its tangent is the one at its own position.
+// curve; else the one the point-on-curve step stored on q.
 SymLine SymGCurve::Tangent(SymGPoint* q) {
     if (!q) return SymLine();
     SymScalar t = q->SymBasicGeomObj::m_value[3];
     SymGeomModel* model = m_constructor ? m_constructor->m_model : nullptr;
     gobject* owner = SymGeomModel::as_gcurve(this);
     SymScalar found;
-    if (model && owner && model->FindCurveParameter(q, owner, found)) return Tangent(found);
-    SymPoint p = q->AsPoint();
-    if (t.type() == rv_variable && (p.x().Contains(t, true) || p.y().Contains(t, true))) return Tangent(t);
-    return Tangent(p);
+    if (model && owner && model->FindCurveParameter(q, owner, found)) t = found;
+    return Tangent(t);
 }
 
 SymParametricCurve SymGCurve::OffsetCurve(SymScalar t, SymScalar d) {

@@ -377,6 +377,14 @@ std::string StepName(construction* step) {
     return "";
 }
 
+// Whether the plan places out with the step of that name.
+bool PlacedBy(Figure& f, gobject* out, std::string const& name) {
+    construction_list* plan = f.engine.current_plan();
+    for (construction* step = plan->head(); step; step = plan->next())
+        if (step->output().get() == out && StepName(step) == name) return true;
+    return false;
+}
+
 // How far one value of an output is from another: centres and radii.
 double Apart(Round const& a, Round const& b) { return std::hypot(a.x - b.x, a.y - b.y) + std::fabs(a.r - b.r); }
 
@@ -521,11 +529,7 @@ TEST(SymCircleOracle, LibslvsPlacesThePointFiguresAlike) {
         }
         if (f.engine.resolve_constraints() != 0 || !out->exists()) continue;
         // Only the figures whose output the steps under test placed.
-        bool placed = false;
-        construction_list* plan = f.engine.current_plan();
-        for (construction* step = plan->head(); step; step = plan->next())
-            if (step->output().get() == out && StepName(step) == (circumcentre ? "CDDD" : "CDD")) placed = true;
-        if (!placed) continue;
+        if (!PlacedBy(f, out, (circumcentre ? "CDDD" : "CDD"))) continue;
         // The values the solve held the distances to.
         for (std::size_t i = 0; i < edges.size(); ++i) radii[i] = edges[i]->value().AsDouble();
         for (std::size_t i = 0; i < inputs.size(); ++i)
@@ -580,11 +584,7 @@ TEST(SymCircleOracle, LibslvsPlacesPointsOnLociAlike) {
         for (int i = 0; i <= n % 2; ++i) loci.push_back(AddLocus(f, f.main, p, n % 2 == 0));
         Round start = RoundOf(f.main);
         if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
-        bool placed = false;
-        construction_list* plan = f.engine.current_plan();
-        for (construction* step = plan->head(); step; step = plan->next())
-            if (step->output().get() == f.main && StepName(step) == (n % 2 ? "CDD" : "CD")) placed = true;
-        if (!placed) continue;
+        if (!PlacedBy(f, f.main, (n % 2 ? "CDD" : "CD"))) continue;
         SymPoint exact = SymGeomModel::AsSymBasicGeomObj(f.main)->AsPoint();
         Round ours{Fresh(exact.x()), Fresh(exact.y()), 0};
         // Each locus as the part of it our point is on: a circle is a held
@@ -665,11 +665,7 @@ TEST(SymCircleOracle, LibslvsFindsTheSameCirclesOnThreeObjects) {
         BuildFigure(f, 3);
         Round start = RoundOf(f.main);
         if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
-        bool placed = false;
-        construction_list* plan = f.engine.current_plan();
-        for (construction* step = plan->head(); step; step = plan->next())
-            if (step->output().get() == f.main && StepName(step) == "CDDD") placed = true;
-        if (!placed) continue;
+        if (!PlacedBy(f, f.main, "CDDD")) continue;
         SymCircle exact = SymGeomModel::AsSymBasicGeomObj(f.main)->AsCircle();
         Round ours{Fresh(exact.center.x()), Fresh(exact.center.y()), Fresh(exact.radius)};
         Round a = RoundOf(f.givens[0]), b = RoundOf(f.givens[1]);
