@@ -48,6 +48,20 @@ void AgreeNumerically(gobject* output, SymLine line) {
     numeric->set_exists_bits(true);
 }
 
+// Whether q's stored curve parameter places it where it is on the curve. A
+// point placed otherwise (a conic's defining point, a point a curve is built
+// through) keeps a stale or default parameter elsewhere on the curve.
+bool AtStoredParameter(SymGCurve* curve, SymGPoint* q) {
+    SymPoint at = curve->SymEvaluate(q->SymBasicGeomObj::m_value[3]);
+    ++RValue::m_current_evaluation;
+    at.x().RefreshRealValue();
+    at.y().RefreshRealValue();
+    s_point p = q->as_point();
+    SCReal size = SCReal(1) + fabs(p.x) + fabs(p.y);
+    return fabs(at.x().RealValue() - p.x) <= SCReal(1e-9) * size &&
+           fabs(at.y().RealValue() - p.y) <= SCReal(1e-9) * size;
+}
+
 // A new symbolic line at value, put into the engine as a relation's output.
 SCGObject NewBisectorLine(constraint_engine* engine, SymGeometryConstructor* constructor, s_line const& value) {
     SymLine exact(SymScalar(value.normal.x), SymScalar(value.normal.y), SymScalar(value.c), false);
@@ -295,7 +309,8 @@ void SymConstructCurveTangent::do_construction() {
         return;
     }
     SymScalar t;
-    if (model && model->FindCurveParameter(point, curve, t)) {
+    bool known = model && model->FindCurveParameter(point, curve, t);
+    if (known) {
         ++RValue::m_current_evaluation;
         t.RefreshRealValue();
         auto* numeric_point = As<gbasic_geomobj>(point);
@@ -309,7 +324,10 @@ void SymConstructCurveTangent::do_construction() {
         make_outputs_non_existant();
         return;
     }
-    SymLine tangent = curve_part->Tangent(symbolic_point);
+    // Without a known parameter, the stored one only where it places the point.
+    SymLine tangent = known || AtStoredParameter(curve_part, symbolic_point)
+                          ? curve_part->Tangent(symbolic_point)
+                          : curve_part->Tangent(symbolic_point->AsPoint());
     s_line current = output->as_line();
     SCReal dot = tangent.normal.x().RealValue() * current.normal.x + tangent.normal.y().RealValue() * current.normal.y;
     if (dot < SCReal(0)) tangent = SymLine(-tangent.normal, -tangent.constant);

@@ -48,6 +48,11 @@ struct SlvsSketch {
     }
     void dist(int i, int j, double v) { add(SLVS_C_PT_PT_DISTANCE, v, pt(i), pt(j), 0, 0); }
     void hold(int i) { add(SLVS_C_WHERE_DRAGGED, 0, pt(i), 0, 0, 0); }
+    // Point i becomes data: its coordinates join the fixed group.
+    void fix(int i) {
+        params[7 + 2 * std::size_t(i)].group = 1;
+        params[8 + 2 * std::size_t(i)].group = 1;
+    }
     // libslvs stops near 1e-8; further passes from its answer polish it. With
     // dragFirst the first point is the one libslvs moves least.
     void solve(int passes = 1, bool dragFirst = false) {
