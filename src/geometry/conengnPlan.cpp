@@ -6,6 +6,7 @@
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
 #include "geometry/conengn.h"
+#include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/rewrite.h"
@@ -97,7 +98,7 @@ void constraint_engine::reset_for_constraint_solution(int build) {
     m_elimination.clear();
     m_relax_candidates_valid = false;
     std::vector<SCGObject> temporary;
-    for_each_live(m_members, [&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (g->temporary()) temporary.push_back(SCGObject(g));
     });
     for (SCGObject& g : temporary) {
@@ -105,7 +106,8 @@ void constraint_engine::reset_for_constraint_solution(int build) {
         m_members.remove(g.get());
     }
     m_uneliminated = 0;
-    for_each_live(m_members, [&](gobject* g) {
+    // A member's reset touches only itself and its own edges.
+    for_each_live_entry(member_array(), [&](gobject* g) {
         g->reset_for_constraint_solution();
         ++m_uneliminated;
     });
@@ -119,7 +121,7 @@ void constraint_engine::reset_after_adding_fixed_vertex(int build) {
 }
 
 void constraint_engine::reset_temporary_fixed_points(int value) {
-    for_each_live(m_members, [&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (g->state_bit(gobject::kBitMayBeTemporarilyFixed) && !g->pinned())
             g->set_state_bit(gobject::kBitTemporarilyFixed, (value & 1) != 0);
     });
@@ -296,7 +298,7 @@ void constraint_engine::collect_relax_candidates() {
     m_relax_candidates.clear();
     m_relax_high_value.clear();
     m_relax_position.clear();
-    for_each_live(m_members, [&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (!relax_candidate(g)) return;
         m_relax_position.emplace_back(g, m_relax_candidates.size());
         m_relax_candidates.push_back(SCGObject(g));
