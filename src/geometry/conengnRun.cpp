@@ -55,7 +55,11 @@ std::vector<gobject*> const& constraint_engine::member_array() {
 // This pass and the repairs add or remove no member: they walk the member array,
 // without holding each entry.
 void constraint_engine::clear_constructed_flags() {
-    for_each_live_entry(member_array(), [](gobject* g) { g->set_state_bit(gobject::kBitConstructed, false); });
+    // Only a set bit is written: most members never have it, and an object left
+    // unwritten need not go back to memory.
+    for_each_live_entry(member_array(), [](gobject* g) {
+        if (g->state_bit(gobject::kBitConstructed)) g->set_state_bit(gobject::kBitConstructed, false);
+    });
 }
 
 void constraint_engine::post_construction_step() {
