@@ -20,7 +20,18 @@
 //   sets, the program's allocator setting and one member pass less per run.
 // Instructions grow linearly (callgrind: 85 M at 1000 links, 405 M at 5000);
 // what is left is the working set (some 30,000 objects at 5000 links)
-// outgrowing the caches.
+// outgrowing the caches. The passes over every member then cost three
+// dependent cache misses a member (link, handle, object): walking a plain
+// array of the members, reading ahead, and a plan holding its steps side by
+// side cut the misses of a run (simulated 1 MB last level, 5000 links) by 17 %
+// (angles) to 21 % (chain), and the run's time at 5000 by 8-10 %. The least of
+// three interleaved runs on a core whose neighbours were idle, run: angles
+// 1.04 -> 1.03, chain 1.02 -> 1.01, grid 1.02 -> 1.01, polyline 1.03 -> 1.02,
+// ring 1.03 -> 1.04; plan + run 1.07 -> 1.05, 1.03 -> 1.04, 1.05 -> 1.05,
+// 1.06 -> 1.05, 1.01 -> 1.02 (load 6-10). The same binaries on a core sharing
+// its cache with busy neighbours fit 1.10-1.17: the exponent mostly measures
+// how much of the last-level cache the other processes leave; run with
+// --benchmark_repetitions=3 for a steadier fit.
 //
 // The ring leaves its closing circle unplaced at some sizes (100 and 2000 with
 // seed 7): the plan keeps the N - 3 free directions of the disturbed start and
@@ -28,12 +39,18 @@
 // its neighbours, exists only when the drift gathered around the ring stays
 // within the closing slack (about d * t^2 / 8 for chords d turning by t, below
 // the start's 0.05 noise from N = 100 on). That is a limit of placing a closed
-// loop by construction, reported as such, not a fault of the figure.
+// loop by construction, reported as such, not a fault of the figure: every
+// step of a plan places one object from objects placed before it (a circle
+// tangent to two placed circles at best), none places several at once or
+// iterates, so nothing spreads the closing error over the ring. Closing it
+// would take a numeric solve of the whole cycle, which the solver does not
+// have, and which would change the result of every figure with a closed loop.
 
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -340,8 +357,9 @@ void chains(benchmark::internal::Benchmark* b) {
     for (int n : {10, 100, 500, 1000, 2000, 5000}) b->Args({n, 0});
 }
 
-// Collects the mean time of every series by N and prints each series' fitted
-// exponent, and that of plan + run, once all have run.
+// Collects the time of every series by N (the least of its repetitions with
+// --benchmark_repetitions) and prints each series' fitted exponent, and that
+// of plan + run, once all have run.
 class FittingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(std::vector<Run> const& runs) override {
@@ -349,8 +367,10 @@ public:
         for (Run const& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration || r.complexity_n < 100 || r.complexity_n > 5000)
                 continue;
+            // The least over repetitions: what other processes add only ever lengthens a run.
             std::string name = r.run_name.function_name;
-            m_series[name][r.complexity_n] = r.GetAdjustedCPUTime();
+            auto [at, fresh] = m_series[name].emplace(r.complexity_n, r.GetAdjustedCPUTime());
+            if (!fresh) at->second = std::min(at->second, r.GetAdjustedCPUTime());
         }
     }
     void Finalize() override {

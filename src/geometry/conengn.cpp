@@ -7,7 +7,7 @@
 #include "base/Downcast.h"
 #include "base/namegen.h"
 #include "geometry/ConstraintManager.h"
-#include "geometry/MemberSnapshot.h"
+#include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
@@ -144,10 +144,10 @@ void constraint_engine::set_transform_event_handler(TransformEventHandler* handl
 namespace {
 
 // Marking for deletion only sets state bits and edit states: no member comes
-// or goes while it runs, so its many passes go over one snapshot of the list.
+// or goes while it runs, so its many passes go over the member array.
 
-void unmark_entries(member_snapshot const& all) {
-    all.for_each_live([](gobject* g) {
+void unmark_entries(std::vector<gobject*> const& all) {
+    for_each_live_entry(all, [](gobject* g) {
         g->set_state_bit(gobject::kBitMarkedForDeletion, false);
         g->set_state_bit(gobject::kBitTentativelyMarked, false);
     });
@@ -155,7 +155,7 @@ void unmark_entries(member_snapshot const& all) {
 
 // The marked entries, what depends on them and what they alone used take the
 // deleted edit state.
-void delete_marked_entries(member_snapshot const& all) {
+void delete_marked_entries(std::vector<gobject*> const& all) {
     for (int cycle = 0; cycle < 3; ++cycle) {
         // Each productive round sets a mark not set before, so the marks
         // available bound the rounds even for an override that keeps answering true.
@@ -163,13 +163,13 @@ void delete_marked_entries(member_snapshot const& all) {
         bool marked = true;
         while (marked && rounds_left-- > 0) {
             bool dependents = false, tentative = false;
-            all.for_each_live([&](gobject* g) { dependents |= g->perhaps_mark_for_deletion(); });
-            all.for_each_live([&](gobject* g) { tentative |= g->mark_tentative_deletions(); });
+            for_each_live_entry(all, [&](gobject* g) { dependents |= g->perhaps_mark_for_deletion(); });
+            for_each_live_entry(all, [&](gobject* g) { tentative |= g->mark_tentative_deletions(); });
             marked = dependents || tentative;
         }
-        all.for_each_live([](gobject* g) { g->unmark_used_tentative_deletions(); });
+        for_each_live_entry(all, [](gobject* g) { g->unmark_used_tentative_deletions(); });
         bool promoted = false;
-        all.for_each_live([&](gobject* g) {
+        for_each_live_entry(all, [&](gobject* g) {
             if (g->tentatively_marked() && !g->marked_for_deletion()) {
                 g->set_state_bit(gobject::kBitMarkedForDeletion, true);
                 promoted = true;
@@ -185,7 +185,7 @@ void delete_marked_entries(member_snapshot const& all) {
 } // namespace
 
 void constraint_engine::delete_object(gobject* g) {
-    member_snapshot const all(m_members);
+    std::vector<gobject*> const& all = member_array();
     unmark_entries(all);
     if (g) g->set_state_bit(gobject::kBitMarkedForDeletion, true);
     delete_marked_entries(all);
@@ -193,10 +193,10 @@ void constraint_engine::delete_object(gobject* g) {
 }
 
 bool constraint_engine::delete_selected_objects() {
-    member_snapshot const all(m_members);
+    std::vector<gobject*> const& all = member_array();
     unmark_entries(all);
     bool any = false;
-    all.for_each_live([&](gobject* g) {
+    for_each_live_entry(all, [&](gobject* g) {
         if (!g->selected()) return;
         g->set_state_bit(gobject::kBitMarkedForDeletion, true);
         any = true;
@@ -207,7 +207,7 @@ bool constraint_engine::delete_selected_objects() {
 }
 
 void constraint_engine::delete_marked_objects() {
-    delete_marked_entries(member_snapshot(m_members));
+    delete_marked_entries(member_array());
     m_replan = 1;
 }
 

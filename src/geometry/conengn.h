@@ -257,6 +257,9 @@ private:
     // A candidate whose edges changed may relax now: it is walked again.
     void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();
+    // The member list's entries, deleted ones included, as a plain array for
+    // the passes of every run: walking it needs no link or handle per entry.
+    std::vector<gobject*> const& member_array();
 
     std::int32_t m_undo_state = kNothingSaved;
     std::int32_t m_planning_result = 0;
@@ -298,4 +301,7 @@ private:
     // A live member known to fix a length: while it does, an added length never rescales.
     SCGObject m_fixed_length_hint;
     std::unique_ptr<ConstraintManagerList> m_managers;
+    // Valid while the member list's version is m_member_array_version.
+    std::vector<gobject*> m_member_array;
+    std::uint64_t m_member_array_version = ~std::uint64_t(0);
 };

@@ -5,8 +5,8 @@
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
-#include "geometry/MemberSnapshot.h"
 #include "geometry/conengn.h"
+#include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/rewrite.h"
@@ -98,22 +98,19 @@ void constraint_engine::reset_for_constraint_solution(int build) {
     m_elimination.clear();
     m_relax_candidates_valid = false;
     std::vector<SCGObject> temporary;
-    member_snapshot all(m_members);
-    all.for_each_live([&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (g->temporary()) temporary.push_back(SCGObject(g));
     });
     for (SCGObject& g : temporary) {
         g->clean_for_deletion();
         m_members.remove(g.get());
     }
-    if (!temporary.empty()) all.take(m_members);
     m_uneliminated = 0;
-    // A member's reset sets only its own state and its edges': no member
-    // comes or goes, so the snapshot serves. Only congruence classes change
-    // the graph afterwards; without one the walk that asks every member is
-    // left out.
+    // A member's reset touches only itself and its own edges. Only congruence
+    // classes change the graph afterwards; without one the walk that asks
+    // every member is left out.
     bool congruence = false;
-    all.for_each_live([&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         g->reset_for_constraint_solution();
         ++m_uneliminated;
         congruence = congruence || g->ce_type() == kCeCongruence;
@@ -128,7 +125,7 @@ void constraint_engine::reset_after_adding_fixed_vertex(int build) {
 }
 
 void constraint_engine::reset_temporary_fixed_points(int value) {
-    for_each_live(m_members, [&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (g->state_bit(gobject::kBitMayBeTemporarilyFixed) && !g->pinned())
             g->set_state_bit(gobject::kBitTemporarilyFixed, (value & 1) != 0);
     });
@@ -305,7 +302,7 @@ void constraint_engine::collect_relax_candidates() {
     m_relax_candidates.clear();
     m_relax_high_value.clear();
     m_relax_position.clear();
-    for_each_live(m_members, [&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (!relax_candidate(g)) return;
         m_relax_position.emplace_back(g, m_relax_candidates.size());
         m_relax_candidates.push_back(SCGObject(g));

@@ -2,6 +2,7 @@
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
+#include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
@@ -41,30 +42,42 @@ void constraint_engine::do_constructions(bool clear_model) {
     post_construction_step();
 }
 
-// This pass and the repairs remove no member: they walk without holding each one,
-// which on a long list saves a write to every object per pass.
+std::vector<gobject*> const& constraint_engine::member_array() {
+    if (m_member_array_version != m_members.version()) {
+        m_member_array.clear();
+        gob_list_iterator it(m_members);
+        while (gobject* g = it.next_including_deleted_items()) m_member_array.push_back(g);
+        m_member_array_version = m_members.version();
+    }
+    return m_member_array;
+}
+
+// This pass and the repairs add or remove no member: they walk the member array,
+// without holding each entry.
 void constraint_engine::clear_constructed_flags() {
-    gob_list_iterator it(m_members);
-    while (gobject* g = it.next()) g->set_state_bit(gobject::kBitConstructed, false);
+    // Only a set bit is written: most members never have it, and an object left
+    // unwritten need not go back to memory.
+    for_each_live_entry(member_array(), [](gobject* g) {
+        if (g->state_bit(gobject::kBitConstructed)) g->set_state_bit(gobject::kBitConstructed, false);
+    });
 }
 
 void constraint_engine::post_construction_step() {
     // The count of missing outputs rides on the repairs' pass: a second walk of a
     // long member list costs as much as the repairs.
     int missing = 0;
-    gob_list_iterator it(m_members);
-    while (gobject* g = it.next()) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (g->is_vertex() && !g->exists()) {
             ++missing;
-            continue;
+            return;
         }
         if (g->type() == kTypeCircle && g->exists()) {
             // A through-point that could not be placed is left on the circle, nearest where it was.
             gpoint* p = As<gcircle>(g)->through_point();
-            if (!p || p->exists()) continue;
+            if (!p || p->exists()) return;
             s_point last = p->as_point();
             SCReal r = g->radius();
-            if (!is_finite_value(last.x) || !is_finite_value(last.y) || !is_finite_value(r)) continue;
+            if (!is_finite_value(last.x) || !is_finite_value(last.y) || !is_finite_value(r)) return;
             s_point c = g->as_point();
             s_vector u = last - c;
             u.normalise();
@@ -75,7 +88,7 @@ void constraint_engine::post_construction_step() {
             s_vector left(-d.y, d.x);
             if (s->as_line().normal * left < SCReal(0)) s->reverse_direction();
         }
-    }
+    });
     m_missing_outputs = missing;
 }
 

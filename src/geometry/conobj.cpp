@@ -25,32 +25,44 @@ void null_construction::prepare_construction() {
 
 construction_list::~construction_list() { clear(); }
 
+namespace {
+
+// Steps ahead of the one in hand whose memory is asked for early: the steps of
+// a long plan lie far apart, and each is only used briefly.
+constexpr std::size_t kReadAhead = 8;
+
+} // namespace
+
+// In plan order. A step added during the walk goes to the head and is not visited.
 template <class F>
 void construction_list::for_each(F f) const {
-    if (!m_tail) return;
-    slink* link = m_tail;
-    do {
-        link = link->m_next;
-        f(static_cast<construction*>(link->m_item));
-    } while (link != m_tail);
+    for (std::size_t i = m_steps.size(); i-- > 0;) {
+        if (i >= kReadAhead) __builtin_prefetch(m_steps[i - kReadAhead]);
+        f(m_steps[i]);
+    }
 }
 
 construction* construction_list::head() {
-    m_cursor = nullptr;
+    m_cursor = 0;
     return next();
 }
 
 construction* construction_list::next() {
-    if (!m_tail || m_cursor == m_tail) return nullptr;
-    m_cursor = m_cursor ? m_cursor->m_next : m_tail->m_next;
-    return static_cast<construction*>(m_cursor->m_item);
+    if (m_cursor >= m_steps.size()) return nullptr;
+    return m_steps[m_steps.size() - 1 - m_cursor++];
 }
 
-void construction_list::add_to_head(construction* step) { SCList::Insert(step); }
+void construction_list::add_to_head(construction* step) {
+    if (step) m_steps.push_back(step);
+}
 
 void construction_list::clear() {
-    m_cursor = nullptr;
-    while (m_tail) delete static_cast<construction*>(SCList::Get());
+    m_cursor = 0;
+    while (!m_steps.empty()) {
+        construction* step = m_steps.back();
+        m_steps.pop_back();
+        delete step;
+    }
 }
 
 void construction_list::prepare_constructions() {

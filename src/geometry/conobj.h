@@ -3,7 +3,8 @@
 // Construction steps: one step of a plan computes the value of its output
 // object from its inputs and the values of the constraints joining them.
 
-#include "base/SCList.h"
+#include <vector>
+
 #include "geometry/goblist.h"
 
 class construction {
@@ -66,12 +67,14 @@ public:
 };
 
 // A plan: the list owns its steps.
-class construction_list : protected SCList {
+class construction_list {
 public:
     construction_list() = default;
-    ~construction_list() override;
+    construction_list(construction_list const&) = delete;
+    construction_list& operator=(construction_list const&) = delete;
+    ~construction_list();
 
-    int count() const { return Count(); }
+    int count() const { return int(m_steps.size()); }
     construction* head();
     construction* next();
     void add_to_head(construction* step);
@@ -87,8 +90,11 @@ private:
     template <class F>
     void for_each(F f) const;
 
-    // Last step yielded; null before the first.
-    slink* m_cursor = nullptr;
+    // The steps from the last of the plan to the first, so that putting one at
+    // the head appends it; held side by side, so that a run can read ahead.
+    std::vector<construction*> m_steps;
+    // Steps yielded by head and next so far.
+    std::size_t m_cursor = 0;
 };
 
 class edge;

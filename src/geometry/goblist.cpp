@@ -140,6 +140,7 @@ void gob_list::insert_after(slink* prev, gobject* g) {
     auto* handle = new SCGObject(g);
     if (!prev) SCList::Insert(handle);
     else SCList::InsertAfter(prev, handle);
+    ++m_version;
     index_add(g);
 }
 
@@ -157,6 +158,7 @@ SCGObject* gob_list::unlink_after(slink* prev) {
     auto* handle = static_cast<SCGObject*>(victim->m_item);
     delete victim;
     --m_count;
+    ++m_version;
     index_remove(handle->get());
     return handle;
 }
@@ -164,6 +166,7 @@ SCGObject* gob_list::unlink_after(slink* prev) {
 void gob_list::add(gobject* g) {
     if (!g) return;
     SCList::Append(new SCGObject(g));
+    ++m_version;
     index_add(g);
 }
 
@@ -196,6 +199,7 @@ void gob_list::clear() {
     // every small free block it holds.
     if (m_lookup) m_lookup->counts.clear();
     if (!m_tail) return;
+    ++m_version;
     // The ring is detached whole before any handle is released: a release may
     // end the object that owns this list, so only locals are used after it.
     slink* tail = m_tail;
@@ -216,6 +220,8 @@ void gob_list::clear() {
 void gob_list::move_entries_to(gob_list& target) {
     if (&target == this) return;
     target.clear();
+    ++m_version;
+    ++target.m_version;
     std::swap(target.m_tail, m_tail);
     std::swap(target.m_count, m_count);
     std::swap(target.m_lookup, m_lookup);
@@ -267,6 +273,7 @@ SCGObject gob_list::ReplaceObject(gobject* old, gobject* replacement) {
     SCGObject previous = *handle;
     index_remove(old);
     *handle = SCGObject(replacement);
+    ++m_version;
     index_add(replacement);
     return previous;
 }
@@ -293,6 +300,7 @@ void gob_list::set_object_index(gobject* g, int position) {
     while (gobject* entry = it.next_including_deleted_items()) {
         if (entry == g) {
             SCList::SwapLocations(position, at);
+            ++m_version;
             return;
         }
         ++at;

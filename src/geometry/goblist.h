@@ -460,6 +460,10 @@ public:
 
     unsigned selectable_kinds() const { return m_selectable; }
     void set_selectable_kinds(unsigned kinds) { m_selectable = kinds; }
+    // Changes whenever an entry is added, removed, replaced or moved: a copy of
+    // the entries taken at one version holds exactly the list's entries while
+    // the version stays.
+    std::uint64_t version() const { return m_version; }
 
 protected:
     friend class gob_list_position;
@@ -480,6 +484,7 @@ private:
 
     gob_list_position m_cursor;
     unsigned m_selectable = 2055;
+    std::uint64_t m_version = 0;
     // Positions walking this list, the own cursor among them.
     mutable gob_list_position* m_positions = nullptr;
     // Entry counts by object, built on the first lookup of a long list.

@@ -321,6 +321,26 @@ TEST(ConstraintSolve, ResolveCountsTheOutputsItLeftNonExistent) {
     t.ab->set_scalar(SCReal(5));
     EXPECT_EQ(t.engine.resolve_constraints(), 0);
     EXPECT_EQ(t.engine.missing_outputs(), 0);
+
+    // A member joining or leaving between runs is counted, or no longer, by the next run.
+    gpoint* d = t.h.point(1, 1);
+    gdistance* bd = t.h.keep(new gdistance(t.b, d, SCReal(2)));
+    gdistance* cd = t.h.keep(new gdistance(t.c, d, SCReal(2)));
+    t.engine.add(d, false);
+    for (gdistance* e : {bd, cd}) t.engine.add_no_display(e, false, false);
+    ASSERT_EQ(t.engine.resolve_constraints(), 0);
+    ASSERT_TRUE(d->exists());
+    // B and C are 3 apart: circles of radius 1 about them do not meet, and
+    // whichever point the plan places last from the others is missing.
+    for (gdistance* e : {bd, cd}) e->set_scalar(SCReal(1));
+    EXPECT_EQ(t.engine.resolve_constraints(), 0);
+    int gone = 0;
+    for (gpoint* p : {t.a, t.b, t.c, d}) gone += p->exists() ? 0 : 1;
+    EXPECT_GT(gone, 0);
+    EXPECT_EQ(t.engine.missing_outputs(), gone);
+    t.engine.totally_delete_object(d);
+    EXPECT_EQ(t.engine.resolve_constraints(), 0);
+    EXPECT_EQ(t.engine.missing_outputs(), 0);
 }
 
 TEST(ConstraintSolve, FailedPlanKeepsThePreviousPlanAndEveryValue) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "GraphTestSupport.h"
@@ -216,6 +218,52 @@ TEST(GraphList, ClearAndMoveKeepWalksAndLookupsConsistent) {
     owner->owned.add(after);
     owner->owned.clear();
     EXPECT_EQ(after->m_count, 1);
+}
+
+// A copy of the entries is current exactly while the version stays: every
+// change of the entries moves it, and reading or walking leaves it.
+TEST(GraphList, VersionMovesWithEveryChangeOfTheEntries) {
+    Holder h;
+    std::vector<gobject*> p;
+    for (int i = 0; i < 30; ++i) p.push_back(h.point(i, 0));
+    gob_list list;
+    gob_list other;
+    for (int i = 0; i < 28; ++i) list.add(p[std::size_t(i)]);
+    other.add(p[0]);
+    struct Case {
+        char const* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    SCGObject popped;
+    Case const cases[] = {
+        {"contains", [&] { list.contains(p[3]); }, false},
+        {"walk", [&] { walk(list); }, false},
+        {"count_live", [&] { list.count_live(); }, false},
+        {"index of", [&] { list.get_object_index(p[4]); }, false},
+        {"add", [&] { list.add(p[28]); }, true},
+        {"add to head", [&] { list.add_to_head(p[29]); }, true},
+        {"remove", [&] { list.remove(p[5]); }, true},
+        {"remove of an absent entry", [&] { list.remove(p[5]); }, false},
+        {"pop", [&] { list.pop(popped); }, true},
+        {"replace", [&] { list.ReplaceObject(p[6], p[5]); }, true},
+        {"move to an index", [&] { list.set_object_index(p[7], 0); }, true},
+        {"permanent deletion",
+         [&] {
+             p[8]->set_edit_state(gobject::kDeleted);
+             list.do_permanent_deletions(nullptr);
+         },
+         true},
+        {"move the entries", [&] { list.move_entries_to(other); }, true},
+        {"clear", [&] { other.clear(); }, true},
+        {"clear when empty", [&] { other.clear(); }, false},
+    };
+    for (Case const& c : cases) {
+        std::uint64_t list_before = list.version(), other_before = other.version();
+        c.act();
+        bool moved = list.version() != list_before || other.version() != other_before;
+        EXPECT_EQ(moved, c.changes) << c.what;
+    }
 }
 
 TEST(GraphList, UndoTwiceRestoresEditStates) {
