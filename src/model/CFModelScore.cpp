@@ -427,15 +427,19 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     m_first = rated.first;
     const std::size_t m = m_names.size();
     m_base_rows.assign(m, 0.0);
+    m_base_own.assign(m, 0.0);
     m_base_pairs.assign(m * m, 0.0);
+    m_base_sums.assign(m * m, 0.0);
     bool feasible = true;
     for (std::size_t i = 0; i < m; ++i) {
         double own = 0.0;
         if (!RowStart(m_model, m_base[i], own)) continue;
+        m_base_own[i] = own;
         for (std::size_t j = m_first[i] + 1; j < m; ++j) {
             const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
             m_base_pairs[i * m + j] = pair;
             own += pair;
+            m_base_sums[i * m + j] = own;
         }
         m_base_rows[i] = own;
     }
@@ -452,26 +456,42 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
     const std::size_t m = m_names.size();
     m_current = m_base;
     m_in_part.assign(m, 0);
+    m_moved.assign(m, 0);
+    m_moved_list.clear();
     for (std::size_t i : rated) {
         m_current[i] = CFRatedValue::Of(Registered(nbi, m_names[i]));
         m_in_part[i] = 1;
+        // An element whose value stayed keeps its base terms: a pair's term depends on the two
+        // values and, within the part, on constraints that every rebuild makes alike.
+        if (!m_current[i].SameValue(m_base[i])) {
+            m_moved[i] = 1;
+            m_moved_list.push_back(i);
+        }
     }
-    // A row changes when its element moved or a moved element follows its first occurrence.
-    const bool moved = !rated.empty();
-    const std::size_t last = moved ? rated.back() : 0;
     bool feasible = true;
     double s = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
         const double weight = i < m_model.m_weights.size() ? m_model.m_weights[i] : 1.0;
         double term = m_base_rows[i];
-        if (m_in_part[i] || (moved && last > m_first[i])) {
+        if (m_moved[i]) {
             term = 0.0;
             double own = 0.0;
             if (RowStart(m_model, m_current[i], own)) {
                 for (std::size_t j = m_first[i] + 1; j < m; ++j) {
-                    own += m_in_part[i] || m_in_part[j] ? PairTerm(m_model, m_current[i], m_current[j],
-                                                                   m_in_part[i] && m_in_part[j], feasible, false)
-                                                        : m_base_pairs[i * m + j];
+                    own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false);
+                }
+                term = own;
+            }
+        } else if (m_base[i].type == kPointGeometryType || m_base[i].type == kCircleGeometryType) {
+            // The row's sum as the base had it up to its first moved element, continued in order.
+            const auto next = std::upper_bound(m_moved_list.begin(), m_moved_list.end(), m_first[i]);
+            if (next != m_moved_list.end()) {
+                const std::size_t from = *next;
+                double own = from == m_first[i] + 1 ? m_base_own[i] : m_base_sums[i * m + from - 1];
+                for (std::size_t j = from; j < m; ++j) {
+                    own += m_moved[j] ? PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j],
+                                                 feasible, false)
+                                      : m_base_pairs[i * m + j];
                 }
                 term = own;
             }
@@ -490,4 +510,9 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
         c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
     }
     return c + s;
+}
+
+bool CFRatedValue::SameValue(const CFRatedValue& other) const {
+    return type == other.type && x == other.x && y == other.y && r == other.r && a == other.a && b == other.b &&
+           c == other.c && ends == other.ends && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;
 }

@@ -19,6 +19,8 @@ class gobject;
 // evaluation that took the value stands.
 struct CFRatedValue {
     static CFRatedValue Of(const SCGObject& object);
+    // Every field equal; a value that is not a number never equals itself.
+    bool SameValue(const CFRatedValue& other) const;
 
     gobject* object = nullptr;
     int type = -1; // the geometry kind; -1 when the engine holds no such object
@@ -49,10 +51,14 @@ public:
     std::vector<CFConstruction*> m_constructions;
     std::vector<CFRatedValue> m_base;
     std::vector<double> m_base_rows;
+    std::vector<double> m_base_own;
     std::vector<double> m_base_pairs; // row i, column j at i * m + j
+    std::vector<double> m_base_sums;  // the row's running sum after that pair
     std::vector<double> m_base_terms;
     // Scratch of ScoreWithPart.
     std::vector<CFRatedValue> m_current;
     std::vector<char> m_in_part;
+    std::vector<char> m_moved;
+    std::vector<std::size_t> m_moved_list;
     std::vector<char> m_term_in_part;
 };

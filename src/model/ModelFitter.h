@@ -212,6 +212,8 @@ public:
 
     CFModel* m_model;
     GeometryEngineNameBasedInterface* m_nbi;
+    // Rebuilds of the last ForwardCosts: the base and one per entry of the largest part.
+    std::int32_t m_forward_rebuilds = 0;
     GeometryEngine* m_engine;
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;

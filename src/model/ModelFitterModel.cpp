@@ -297,6 +297,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     if (std::getenv("LUMBRA_FIT_WHOLE")) return false;
     if (!m_engine || !m_nbi || n != static_cast<std::size_t>(m_parameter_count) || moved.size() != n) return false;
     UpdateParameters(Column(base));
+    m_forward_rebuilds = 1;
     CFModelScoreParts parts(*m_model);
     parts.TakeBase(*m_nbi);
 
@@ -378,11 +379,13 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             if (round < list.size()) p[list[round]] = moved[list[round]];
         }
         UpdateParameters(Column(p));
+        ++m_forward_rebuilds;
         for (std::size_t part = 0; part < entries.size(); ++part) {
             if (round >= entries[part].size()) continue;
             costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, rated[part], terms[part])).AsDouble();
         }
     }
+    if (std::getenv("LUMBRA_FIT_COUNT")) std::fprintf(stderr, "gradient n=%zu m=%zu rounds=%zu\n", n, parts.m_names.size(), rounds);
     if (std::getenv("LUMBRA_FIT_CHECK")) {
         int differ = 0;
         for (std::size_t i = 0; i < n; ++i) {
