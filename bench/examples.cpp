@@ -83,8 +83,13 @@ std::string Copies(const std::string& program, int k) {
             out += word;
             while (words >> word) {
                 const std::size_t eq = word.find('=');
-                out += " " + (eq == std::string::npos ? Renamed(word, copy)
-                                                      : word.substr(0, eq + 1) + Renamed(word.substr(eq + 1), copy));
+                out += ' ';
+                if (eq == std::string::npos) {
+                    out += Renamed(word, copy);
+                } else {
+                    out.append(word, 0, eq + 1);
+                    out += Renamed(word.substr(eq + 1), copy);
+                }
             }
             out += "\n";
         }

@@ -512,6 +512,20 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
     return c + s;
 }
 
+bool CFModelScoreParts::RestAtBase(GeometryEngineNameBasedInterface& nbi, const std::vector<char>& rated_moving,
+                                   const std::vector<char>& terms_moving) {
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        if (i < rated_moving.size() && rated_moving[i]) continue;
+        if (!CFRatedValue::Of(Registered(nbi, m_names[i])).SameValue(m_base[i])) return false;
+    }
+    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
+        if (e < terms_moving.size() && terms_moving[e]) continue;
+        const double term = m_constructions[e]->Score(nbi);
+        if (!(term == m_base_terms[e]) && !(std::isnan(term) && std::isnan(m_base_terms[e]))) return false;
+    }
+    return true;
+}
+
 bool CFRatedValue::SameValue(const CFRatedValue& other) const {
     return type == other.type && x == other.x && y == other.y && r == other.r && a == other.a && b == other.b &&
            c == other.c && ends == other.ends && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;

@@ -23,10 +23,10 @@ struct CFRatedValue {
     bool SameValue(const CFRatedValue& other) const;
 
     gobject* object = nullptr;
-    int type = -1; // the geometry kind; -1 when the engine holds no such object
+    int type = -1;                    // the geometry kind; -1 when the engine holds no such object
     double x = 0.0, y = 0.0, r = 0.0; // a point, or a circle's centre and radius
     double a = 0.0, b = 0.0, c = 0.0; // a line's coefficients
-    bool ends = false;                 // a segment's endpoints follow
+    bool ends = false;                // a segment's endpoints follow
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
@@ -44,6 +44,10 @@ public:
     // and every other part from the base; `rated` ascending.
     double ScoreWithPart(GeometryEngineNameBasedInterface& nbi, const std::vector<std::size_t>& rated,
                          const std::vector<std::size_t>& terms);
+    // Whether every rated element and construction term not flagged as moving has its base
+    // value in the engine's state: false when a move reached a part it was thought not to.
+    bool RestAtBase(GeometryEngineNameBasedInterface& nbi, const std::vector<char>& rated_moving,
+                    const std::vector<char>& terms_moving);
 
     CFModel& m_model;
     std::vector<CEString> m_names;

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <map>
 #include <unordered_map>
@@ -294,7 +292,6 @@ SCReal CFModelFitter::CostAndFeasibility(SCMatrix const& p, bool skipFeasibility
 bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
                                  std::vector<double>& costs) {
     const std::size_t n = base.size();
-    if (std::getenv("LUMBRA_FIT_WHOLE")) return false;
     if (!m_engine || !m_nbi || n != static_cast<std::size_t>(m_parameter_count) || moved.size() != n) return false;
     UpdateParameters(Column(base));
     m_forward_rebuilds = 1;
@@ -371,6 +368,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     for (std::size_t i = 0; i < n; ++i) {
         if (entry_root[i] < 0) costs[i] = unmoved;
     }
+    std::vector<char> rated_moving, terms_moving;
     std::size_t rounds = 0;
     for (const auto& list : entries) rounds = std::max(rounds, list.size());
     for (std::size_t round = 0; round < rounds; ++round) {
@@ -380,25 +378,19 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         }
         UpdateParameters(Column(p));
         ++m_forward_rebuilds;
+        rated_moving.assign(parts.m_base.size(), 0);
+        terms_moving.assign(parts.m_constructions.size(), 0);
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            if (round >= entries[part].size()) continue;
+            for (std::size_t i : rated[part]) rated_moving[i] = 1;
+            for (std::size_t e : terms[part]) terms_moving[e] = 1;
+        }
+        // Everything outside the moved parts must have stayed, or the parts were not independent.
+        if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) return false;
         for (std::size_t part = 0; part < entries.size(); ++part) {
             if (round >= entries[part].size()) continue;
             costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, rated[part], terms[part])).AsDouble();
         }
-    }
-    if (std::getenv("LUMBRA_FIT_COUNT")) std::fprintf(stderr, "gradient n=%zu m=%zu rounds=%zu\n", n, parts.m_names.size(), rounds);
-    if (std::getenv("LUMBRA_FIT_CHECK")) {
-        int differ = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::vector<double> p = base;
-            p[i] = moved[i];
-            const double direct = Cost(Column(p), false).AsDouble();
-            if (direct != costs[i]) {
-                if (differ < 5) std::fprintf(stderr, "entry %zu: %.17g by parts, %.17g whole\n", i, costs[i], direct);
-                ++differ;
-            }
-        }
-        std::fprintf(stderr, "forward costs: %zu entries, %zu parts, %zu rounds, %d differ\n", n, entries.size(), rounds,
-                     differ);
     }
     return true;
 }
