@@ -34,6 +34,10 @@ class CFModelScoreParts {
 public:
     explicit CFModelScoreParts(CFModel& model) : m_model(model) {}
 
+    // The pair tables hold two doubles per pair of rated elements: beyond this many elements
+    // (about 36 MB) the fitter evaluates whole placements instead.
+    static constexpr std::size_t kMaxRatedElements = 1500;
+
     // The names a construction's own term reads; false when that term is always 0.
     static bool TermNames(CFConstruction* element, std::vector<CEString>& names);
 
