@@ -1,7 +1,8 @@
 // Whole example programs run in process with the end-to-end selection of outputs, one
 // benchmark per example; then a program of k renamed copies of the polygons figure, whose
-// time should grow with an exponent below 2 in k. Each program is run once and checked for
-// a complete answer before anything is timed.
+// time should grow with an exponent below 2 in k, printed after the runs (least squares on
+// log time against log k). Each program is run once and checked for a complete answer before
+// anything is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -82,8 +83,13 @@ std::string Copies(const std::string& program, int k) {
             out += word;
             while (words >> word) {
                 const std::size_t eq = word.find('=');
-                out += " " + (eq == std::string::npos ? Renamed(word, copy)
-                                                      : word.substr(0, eq + 1) + Renamed(word.substr(eq + 1), copy));
+                out += ' ';
+                if (eq == std::string::npos) {
+                    out += Renamed(word, copy);
+                } else {
+                    out.append(word, 0, eq + 1);
+                    out += Renamed(word.substr(eq + 1), copy);
+                }
             }
             out += "\n";
         }
@@ -131,5 +137,6 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Complexity();
     }
-    return benchsupport::RunChecked(checked, argc, argv);
+    benchsupport::FittingReporter reporter("k = 1..16");
+    return benchsupport::RunChecked(checked, argc, argv, &reporter);
 }

@@ -16,6 +16,7 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
+#include "model/CFModelScoreParts.h"
 #include "model/LayoutPointSource.h"
 #include "numeric/SCMatrix.h"
 
@@ -153,49 +154,39 @@ void OrderByKind(SCGObject& s, SCGObject& l) {
     if (l->type() < s->type()) std::swap(s, l);
 }
 
-double PointCircleTerm(const SCGObject& point, const SCGObject& circle, double width) {
-    if (point->is_incident_to(circle.get())) return 0.0;
-    const s_circle c = circle->as_circle();
-    return CFModel::separationPenalty(width, Distance(point->as_point(), c.centre) - c.radius.AsDouble());
+// The incidence or tangency between two rated values, asked of their objects only while the
+// evaluation that took both stands; values of different evaluations share no constraint.
+bool Related(const CFRatedValue& s, const CFRatedValue& l, bool live, bool tangency) {
+    if (!live || !s.object || !l.object) return false;
+    return tangency ? s.object->is_tangent_to(l.object) : s.object->is_incident_to(l.object);
 }
 
-// The rated names' objects, each looked up once per score rather than once per pair, and
-// for each name the position of its first occurrence, where its pairs start.
-struct RatedObjects {
-    RatedObjects(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names) {
-        std::map<std::wstring, std::size_t> seen;
-        objects.reserve(names.size());
-        first.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            objects.push_back(Registered(nbi, names[i]));
-            first.push_back(seen.emplace(static_cast<const std::wstring&>(names[i]), i).first->second);
-        }
-    }
-    std::vector<SCGObject> objects;
-    std::vector<std::size_t> first;
-};
+double PointCircleTerm(const CFRatedValue& point, const CFRatedValue& circle, double width, bool live) {
+    if (Related(point, circle, live, false)) return 0.0;
+    return CFModel::separationPenalty(width, std::hypot(point.x - circle.x, point.y - circle.y) - circle.r);
+}
 
-// The separation term of the objects named a and b.
-double PairTerm(const CFModel& model, SCGObject s, SCGObject l, const CEString& a, const CEString& b, bool& feasible,
-                const std::set<std::wstring>& sketched) {
-    if (!s.get() || !l.get()) return 0.0;
-    OrderByKind(s, l);
-    if (s->type() == kPointGeometryType) {
-        const s_point p = s->as_point();
-        if (l->type() == kPointGeometryType) {
-            const double d = Distance(p, l->as_point());
-            if (d < 1e-6 && !(Sketched(sketched, a) && Sketched(sketched, b))) feasible = false;
+// The separation term of two rated values; live when both come from the engine's current state.
+double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue& b, bool live, bool& feasible,
+                bool both_sketched) {
+    if (a.type < 0 || b.type < 0) return 0.0;
+    // Ordered by kind, the smaller first; on equal kinds a stays first.
+    const CFRatedValue& s = b.type < a.type ? b : a;
+    const CFRatedValue& l = b.type < a.type ? a : b;
+    if (s.type == kPointGeometryType) {
+        if (l.type == kPointGeometryType) {
+            const double d = std::hypot(s.x - l.x, s.y - l.y);
+            if (d < 1e-6 && !both_sketched) feasible = false;
             return CFModel::separationPenalty(model.m_preferred_separation, d);
         }
-        if (l->type() == kSegmentGeometryType) {
-            if (s->is_incident_to(l.get())) return 0.0;
-            s_point e1, e2;
-            if (!SegmentEnds(l, e1, e2)) return 0.0;
-            const double x1 = e1.x.AsDouble(), y1 = e1.y.AsDouble(), x2 = e2.x.AsDouble(), y2 = e2.y.AsDouble();
+        if (l.type == kSegmentGeometryType) {
+            if (Related(s, l, live, false)) return 0.0;
+            if (!l.ends) return 0.0;
+            const double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
             if (std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8) return 0.0;
             const double length = std::hypot(x2 - x1, y2 - y1);
             const double nx = (y1 - y2) / length, ny = (x2 - x1) / length;
-            const double px = p.x.AsDouble(), py = p.y.AsDouble();
+            const double px = s.x, py = s.y;
             const double dist = (px - x1) * nx + (py - y1) * ny;
             const double fx = px - dist * nx, fy = py - dist * ny;
             if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < 0.0) {
@@ -203,55 +194,71 @@ double PairTerm(const CFModel& model, SCGObject s, SCGObject l, const CEString& 
             }
             return 0.0;
         }
-        if (l->type() == kLineGeometryType) {
-            const s_line line = l->as_line();
-            const double v = line.normal.x.AsDouble() * p.x.AsDouble() + line.normal.y.AsDouble() * p.y.AsDouble() +
-                             line.c.AsDouble();
+        if (l.type == kLineGeometryType) {
+            const double v = l.a * s.x + l.b * s.y + l.c;
             return CFModel::separationPenalty(model.m_preferred_separation, v);
         }
         return 0.0;
     }
-    if (s->type() == kCircleGeometryType) {
-        if (l->type() == kCircleGeometryType) {
-            if (s->is_tangent_to(l.get())) return 0.0;
-            const s_circle c1 = s->as_circle(), c2 = l->as_circle();
-            const double r1 = c1.radius.AsDouble(), r2 = c2.radius.AsDouble();
-            const double d = Distance(c1.centre, c2.centre);
+    if (s.type == kCircleGeometryType) {
+        if (l.type == kCircleGeometryType) {
+            if (Related(s, l, live, true)) return 0.0;
+            const double r1 = s.r, r2 = l.r;
+            const double d = std::hypot(s.x - l.x, s.y - l.y);
             const double w = 0.4 * std::min(r1, r2);
             return model.m_pair_weight * CFModel::separationPenalty(w, r1 + r2 - d) +
                    model.m_pair_weight * CFModel::separationPenalty(w, d - std::fabs(r1 - r2));
         }
-        if (l->type() == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation);
+        if (l.type == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation, live);
     }
     return 0.0;
 }
 
+double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue& b, const CEString& name_a,
+                const CEString& name_b, bool& feasible, const std::set<std::wstring>& sketched) {
+    return PairTerm(model, a, b, true, feasible, Sketched(sketched, name_a) && Sketched(sketched, name_b));
+}
+
 // A point's distance from the model's centre; nothing for other kinds.
-double OwnTerm(const CFModel& model, const SCGObject& object) {
-    const double d = Distance(object->as_point(), model.m_model_centre);
+double OwnTerm(const CFModel& model, const CFRatedValue& value) {
+    const double d =
+        std::hypot(value.x - model.m_model_centre.x.AsDouble(), value.y - model.m_model_centre.y.AsDouble());
     return std::fabs(CFModel::externalSmoother(1.414 * model.m_model_size, d));
 }
 
-// The term of an object whose name is not rated: its own term, no pairs.
-double UnratedObjectTerm(const CFModel& model, const SCGObject& object) {
-    if (!object.get() || object->type() != kPointGeometryType) return 0.0;
-    return OwnTerm(model, object);
+// The own term of a rated value, which starts its row of pair terms; false when the row is empty.
+bool RowStart(const CFModel& model, const CFRatedValue& value, double& own) {
+    own = 0.0;
+    if (value.type == kPointGeometryType) {
+        own = OwnTerm(model, value);
+        return true;
+    }
+    return value.type == kCircleGeometryType;
 }
+
+// The rated names' values, each object looked up once per score rather than once per pair, and
+// for each name the position of its first occurrence, where its pairs start.
+struct RatedObjects {
+    RatedObjects(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names) {
+        std::map<std::wstring, std::size_t> seen;
+        values.reserve(names.size());
+        first.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            values.push_back(CFRatedValue::Of(Registered(nbi, names[i])));
+            first.push_back(seen.emplace(static_cast<const std::wstring&>(names[i]), i).first->second);
+        }
+    }
+    std::vector<CFRatedValue> values;
+    std::vector<std::size_t> first;
+};
 
 // The term of the i-th rated name: its own term and its pairs with every later name.
 double ObjectTerm(const CFModel& model, const RatedObjects& rated, const std::vector<CEString>& names, std::size_t i,
                   bool& feasible, const std::set<std::wstring>& sketched) {
-    const SCGObject& object = rated.objects[i];
-    if (!object.get()) return 0.0;
     double own = 0.0;
-    if (object->type() == kPointGeometryType) {
-        own = OwnTerm(model, object);
-    } else if (object->type() != kCircleGeometryType) {
-        return 0.0;
-    }
-    const std::size_t first = rated.first[i];
-    for (std::size_t j = first + 1; j < names.size(); ++j) {
-        own += PairTerm(model, object, rated.objects[j], names[i], names[j], feasible, sketched);
+    if (!RowStart(model, rated.values[i], own)) return 0.0;
+    for (std::size_t j = rated.first[i] + 1; j < names.size(); ++j) {
+        own += PairTerm(model, rated.values[i], rated.values[j], names[i], names[j], feasible, sketched);
     }
     return own;
 }
@@ -302,13 +309,17 @@ double CFModel::ScoreObject(GeometryEngineNameBasedInterface& nbi, const CEStrin
                             const std::set<std::wstring>& sketched) {
     const RatedObjects rated(nbi, names);
     const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end()) return UnratedObjectTerm(*this, Registered(nbi, name));
+    if (at == names.end()) {
+        const CFRatedValue value = CFRatedValue::Of(Registered(nbi, name));
+        return value.type == kPointGeometryType ? OwnTerm(*this, value) : 0.0;
+    }
     return ObjectTerm(*this, rated, names, static_cast<std::size_t>(at - names.begin()), feasible, sketched);
 }
 
 double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString& a, const CEString& b, bool& feasible,
                           const std::set<std::wstring>& sketched) {
-    return PairTerm(*this, Registered(nbi, a), Registered(nbi, b), a, b, feasible, sketched);
+    return PairTerm(*this, CFRatedValue::Of(Registered(nbi, a)), CFRatedValue::Of(Registered(nbi, b)), a, b, feasible,
+                    sketched);
 }
 
 bool CFModel::TooCloseObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,
@@ -350,4 +361,172 @@ bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi) {
         if (TooCloseObject(nbi, name, names, sketched)) return true;
     }
     return false;
+}
+
+// ---- the score by parts ----
+
+CFRatedValue CFRatedValue::Of(const SCGObject& object) {
+    CFRatedValue value;
+    if (!object.get()) return value;
+    value.object = object.get();
+    value.type = object->type();
+    if (value.type == kPointGeometryType) {
+        const s_point p = object->as_point();
+        value.x = p.x.AsDouble();
+        value.y = p.y.AsDouble();
+    } else if (value.type == kCircleGeometryType) {
+        const s_circle c = object->as_circle();
+        value.x = c.centre.x.AsDouble();
+        value.y = c.centre.y.AsDouble();
+        value.r = c.radius.AsDouble();
+    } else if (value.type == kLineGeometryType) {
+        const s_line l = object->as_line();
+        value.a = l.normal.x.AsDouble();
+        value.b = l.normal.y.AsDouble();
+        value.c = l.c.AsDouble();
+    } else if (value.type == kSegmentGeometryType) {
+        s_point e1, e2;
+        value.ends = SegmentEnds(object, e1, e2);
+        if (value.ends) {
+            value.x1 = e1.x.AsDouble();
+            value.y1 = e1.y.AsDouble();
+            value.x2 = e2.x.AsDouble();
+            value.y2 = e2.y.AsDouble();
+        }
+    }
+    return value;
+}
+
+bool CFModelScoreParts::TermNames(CFConstruction* element, std::vector<CEString>& names) {
+    names.clear();
+    if (auto* on = dynamic_cast<CFConstructPointOnSegment*>(element)) {
+        names = {on->NameField(), on->m_segment};
+    } else if (auto* altitude = dynamic_cast<CFConstructAltitude*>(element)) {
+        names = {altitude->m_vertex, altitude->m_first, altitude->m_second};
+    } else if (auto* incident = dynamic_cast<CFConstrainIncident*>(element)) {
+        names = {incident->m_first, incident->m_second};
+    } else if (auto* parametric = dynamic_cast<CFConstrainParametric*>(element)) {
+        CEString a, b;
+        names = {parametric->m_point, parametric->m_object};
+        if (CFIsValidSegmentNameFormat(parametric->m_object, a, b)) {
+            names.push_back(a);
+            names.push_back(b);
+        }
+    } else if (auto* polygon = dynamic_cast<CFConstructPolygon*>(element)) {
+        names = polygon->m_vertices;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
+    m_names = m_model.RatedNames();
+    const RatedObjects rated(nbi, m_names);
+    m_base = rated.values;
+    m_first = rated.first;
+    const std::size_t m = m_names.size();
+    m_base_rows.assign(m, 0.0);
+    m_base_own.assign(m, 0.0);
+    m_base_pairs.assign(m * m, 0.0);
+    m_base_sums.assign(m * m, 0.0);
+    bool feasible = true;
+    for (std::size_t i = 0; i < m; ++i) {
+        double own = 0.0;
+        if (!RowStart(m_model, m_base[i], own)) continue;
+        m_base_own[i] = own;
+        for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+            const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
+            m_base_pairs[i * m + j] = pair;
+            own += pair;
+            m_base_sums[i * m + j] = own;
+        }
+        m_base_rows[i] = own;
+    }
+    m_constructions.clear();
+    m_base_terms.clear();
+    for (CFConstructionList::Walk walk(m_model.m_constructions); CFConstruction* element = walk.next();) {
+        m_constructions.push_back(element);
+        m_base_terms.push_back(element->Score(nbi));
+    }
+}
+
+double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, const std::vector<std::size_t>& rated,
+                                        const std::vector<std::size_t>& terms) {
+    const std::size_t m = m_names.size();
+    m_current = m_base;
+    m_in_part.assign(m, 0);
+    m_moved.assign(m, 0);
+    m_moved_list.clear();
+    for (std::size_t i : rated) {
+        m_current[i] = CFRatedValue::Of(Registered(nbi, m_names[i]));
+        m_in_part[i] = 1;
+        // An element whose value stayed keeps its base terms: a pair's term depends on the two
+        // values and, within the part, on constraints that every rebuild makes alike.
+        if (!m_current[i].SameValue(m_base[i])) {
+            m_moved[i] = 1;
+            m_moved_list.push_back(i);
+        }
+    }
+    bool feasible = true;
+    double s = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const double weight = i < m_model.m_weights.size() ? m_model.m_weights[i] : 1.0;
+        double term = m_base_rows[i];
+        if (m_moved[i]) {
+            term = 0.0;
+            double own = 0.0;
+            if (RowStart(m_model, m_current[i], own)) {
+                for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+                    own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false);
+                }
+                term = own;
+            }
+        } else if (m_base[i].type == kPointGeometryType || m_base[i].type == kCircleGeometryType) {
+            // The row's sum as the base had it up to its first moved element, continued in order.
+            const auto next = std::upper_bound(m_moved_list.begin(), m_moved_list.end(), m_first[i]);
+            if (next != m_moved_list.end()) {
+                const std::size_t from = *next;
+                double own = from == m_first[i] + 1 ? m_base_own[i] : m_base_sums[i * m + from - 1];
+                for (std::size_t j = from; j < m; ++j) {
+                    own += m_moved[j] ? PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j],
+                                                 feasible, false)
+                                      : m_base_pairs[i * m + j];
+                }
+                term = own;
+            }
+        }
+        s += term * weight;
+    }
+    std::vector<s_point> points;
+    for (const CFRatedValue& value : m_current) {
+        if (value.type == kPointGeometryType) points.emplace_back(SCReal(value.x), SCReal(value.y));
+    }
+    if (points.size() >= 3) s += m_model.OutlierPenalty(points);
+    m_term_in_part.assign(m_constructions.size(), 0);
+    for (std::size_t e : terms) m_term_in_part[e] = 1;
+    double c = 0.0;
+    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
+        c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
+    }
+    return c + s;
+}
+
+bool CFModelScoreParts::RestAtBase(GeometryEngineNameBasedInterface& nbi, const std::vector<char>& rated_moving,
+                                   const std::vector<char>& terms_moving) {
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        if (i < rated_moving.size() && rated_moving[i]) continue;
+        if (!CFRatedValue::Of(Registered(nbi, m_names[i])).SameValue(m_base[i])) return false;
+    }
+    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
+        if (e < terms_moving.size() && terms_moving[e]) continue;
+        const double term = m_constructions[e]->Score(nbi);
+        if (!(term == m_base_terms[e]) && !(std::isnan(term) && std::isnan(m_base_terms[e]))) return false;
+    }
+    return true;
+}
+
+bool CFRatedValue::SameValue(const CFRatedValue& other) const {
+    return type == other.type && x == other.x && y == other.y && r == other.r && a == other.a && b == other.b &&
+           c == other.c && ends == other.ends && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;
 }

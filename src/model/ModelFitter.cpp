@@ -21,6 +21,10 @@ void ModelFitter::CommitToModel(std::vector<double>) {}
 
 bool ModelFitter::Feasible(SCMatrix const&) { return true; }
 
+bool ModelFitter::ForwardCosts(std::vector<double> const&, std::vector<double> const&, std::vector<double>&) {
+    return false;
+}
+
 SCReal ModelFitter::ChiSquared(SCMatrix const& dy) {
     const SCMatrix product = dy.Transpose() * (m_weights * dy);
     return product->Element(0, 0);
@@ -114,6 +118,22 @@ double ModelFitterSDOptimizer::CostAndFeasibility(const double* x, bool& feasibl
 }
 
 void ModelFitterSDOptimizer::CommitToModel(std::vector<double> const& x) { m_fitter->CommitToModel(x); }
+
+void ModelFitterSDOptimizer::ComputeGradient(const double* x, double fx, double* out) {
+    const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 0;
+    // The entries exactly as ToParameters makes them, unmoved and moved by the step.
+    std::vector<double> base(size), moved(size), costs;
+    for (std::size_t i = 0; i < size; ++i) {
+        const double scale = i < m_scales.size() ? m_scales[i] : 1.0;
+        base[i] = x[i] * scale;
+        moved[i] = (x[i] + gradientEpsilon) * scale;
+    }
+    if (!m_fitter->ForwardCosts(base, moved, costs) || costs.size() != size) {
+        ConjugateGradientOptimizer::ComputeGradient(x, fx, out);
+        return;
+    }
+    for (std::size_t i = 0; i < size; ++i) out[i] = -(costs[i] - fx) / gradientEpsilon;
+}
 
 SCMatrix ModelFitterSDOptimizer::FindOptimum(SCMatrix const& p) {
     std::vector<double> x(static_cast<std::size_t>(n > 0 ? n : 0), 0.0);

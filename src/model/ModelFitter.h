@@ -37,6 +37,10 @@ public:
     virtual SCReal CostAndFeasibility(SCMatrix const& p, bool flag, bool& feasible);
     virtual void CommitToModel(std::vector<double> values);
     virtual bool Feasible(SCMatrix const& p);
+    // costs[i] := the cost at base with entry i replaced by moved[i], for every i; false when
+    // the fitter cannot tell them apart from a full evaluation of each.
+    virtual bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
+                              std::vector<double>& costs);
 
     // dy^T W dy.
     SCReal ChiSquared(SCMatrix const& dy);
@@ -123,6 +127,8 @@ public:
     double Cost(const double* x) override;
     double CostAndFeasibility(const double* x, bool& feasible) override;
     void CommitToModel(std::vector<double> const& x) override;
+    // The fitter's forward costs when it has them, else one cost evaluation per entry.
+    void ComputeGradient(const double* x, double fx, double* out) override;
 
     // Rebalances the category weights once one category holds 70% or more of the score.
     void UpdateCategoryWeights(std::vector<double> const& shares);
@@ -187,6 +193,10 @@ public:
     SCReal CostAndFeasibility(SCMatrix const& p, bool skipFeasibility, bool& feasible) override;
     void CommitToModel(std::vector<double> values) override;
     bool Feasible(SCMatrix const& p) override;
+    // Perturbations of parts of the figure that share no object are applied together, one
+    // rebuild for each, and each scored with the rest of the figure at base.
+    bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
+                      std::vector<double>& costs) override;
 
     // Whether the model is feasible at p (an exception while applying p counts as infeasible).
     bool IsFeasibleAt(SCMatrix const& p);
@@ -202,6 +212,8 @@ public:
 
     CFModel* m_model;
     GeometryEngineNameBasedInterface* m_nbi;
+    // Rebuilds of the last ForwardCosts: the base and one per entry of the largest part.
+    std::int32_t m_forward_rebuilds = 0;
     GeometryEngine* m_engine;
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;

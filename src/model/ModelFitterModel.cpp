@@ -4,13 +4,20 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <unordered_map>
 
+#include "base/Downcast.h"
 #include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
+#include "model/CFModelScoreParts.h"
 #include "model/ModelFitter.h"
 #include "numeric/FeasibleLHSFinder.h"
 
@@ -21,6 +28,41 @@ constexpr double kCoordinateLimit = 500000.0;
 constexpr double kLineNormalFloor = 1e-9;
 
 double Clamp(double v) { return std::fabs(v) > kCoordinateLimit ? std::copysign(kCoordinateLimit, v) : v; }
+
+// Union-find over the engine's objects: two objects fall together when an edge joins them or
+// one is built on the other, so a part is a piece of the figure no other piece depends on.
+class ObjectParts {
+public:
+    int Index(gobject* g) {
+        const auto [at, added] = m_index.emplace(g, static_cast<int>(m_parent.size()));
+        if (added) m_parent.push_back(at->second);
+        return at->second;
+    }
+    int Root(int i) {
+        while (m_parent[i] != i) i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void Join(gobject* a, gobject* b) {
+        if (!a || !b) return;
+        const int ra = Root(Index(a)), rb = Root(Index(b));
+        if (ra != rb) m_parent[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    // The root of a known object, -1 for one the engine does not hold.
+    int Find(gobject* g) {
+        const auto at = m_index.find(g);
+        return at == m_index.end() ? -1 : Root(at->second);
+    }
+
+private:
+    std::unordered_map<gobject*, int> m_index;
+    std::vector<int> m_parent;
+};
+
+SCMatrix Column(std::vector<double> const& v) {
+    auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
+    for (std::size_t i = 0; i < v.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(v[i]));
+    return SCMatrix(m);
+}
 
 double Entry(SCMatrix const& m, int i) { return i < m->NRows() ? m->Element(i, 0).AsDouble() : 0.0; }
 
@@ -245,6 +287,113 @@ SCReal CFModelFitter::CostAndFeasibility(SCMatrix const& p, bool skipFeasibility
     const double score = m_model->ScoreModel(*m_nbi, !skipFeasibility, ok);
     feasible = feasible && ok;
     return SCReal(score);
+}
+
+bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
+                                 std::vector<double>& costs) {
+    const std::size_t n = base.size();
+    if (!m_engine || !m_nbi || n != static_cast<std::size_t>(m_parameter_count) || moved.size() != n) return false;
+    if (m_model->RatedNames().size() > CFModelScoreParts::kMaxRatedElements) return false;
+    UpdateParameters(Column(base));
+    m_forward_rebuilds = 1;
+    CFModelScoreParts parts(*m_model);
+    parts.TakeBase(*m_nbi);
+
+    // The parts of the figure, from the engine's graph as the base rebuild left it.
+    ObjectParts objects;
+    gob_list_iterator it(m_engine->ConstraintEngine().members());
+    while (gobject* g = it.next()) {
+        objects.Index(g);
+        if (auto* e = dynamic_cast<edge*>(g)) {
+            objects.Join(g, e->first());
+            objects.Join(g, e->second());
+        } else if (auto* segment = dynamic_cast<gsegment*>(g)) {
+            objects.Join(g, segment->point1());
+            objects.Join(g, segment->point2());
+        } else if (g->type() == kCircleGeometryType) {
+            objects.Join(g, As<gcircle>(g)->through_point());
+        }
+    }
+    // The objects a construction's term reads belong together.
+    std::vector<gobject*> term_objects(parts.m_constructions.size(), nullptr);
+    std::vector<CEString> names;
+    for (std::size_t e = 0; e < parts.m_constructions.size(); ++e) {
+        if (!CFModelScoreParts::TermNames(parts.m_constructions[e], names)) continue;
+        for (const CEString& name : names) {
+            SCGObject object = derived::Find(*m_nbi, name);
+            if (!object.get() || objects.Find(object.get()) < 0) continue;
+            if (term_objects[e]) objects.Join(term_objects[e], object.get());
+            else term_objects[e] = object.get();
+        }
+    }
+    // Each entry's object: the one its construction names; the entries nothing writes move nothing.
+    std::vector<int> entry_root(n, -1);
+    CFModelParametersSettable writer(nullptr);
+    for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+        const std::int32_t before = writer.m_index;
+        element->GetParameterValues(writer);
+        if (writer.m_index == before) continue;
+        SCGObject object = m_engine->LookupObject(element->Name());
+        const int root = object.get() ? objects.Find(object.get()) : -1;
+        if (root < 0) return false;
+        for (std::int32_t i = before; i < writer.m_index && i < static_cast<std::int32_t>(n); ++i) entry_root[i] = root;
+    }
+    // Parts numbered by their first entry; each part's entries, rated elements and terms.
+    std::map<int, std::size_t> part_of_root;
+    std::vector<std::vector<std::size_t>> entries, rated, terms;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (entry_root[i] < 0) continue;
+        const auto [at, added] = part_of_root.emplace(objects.Root(entry_root[i]), entries.size());
+        if (added) entries.emplace_back();
+        entries[at->second].push_back(i);
+    }
+    rated.resize(entries.size());
+    terms.resize(entries.size());
+    auto part_of = [&](gobject* g) -> int {
+        const int root = g ? objects.Find(g) : -1;
+        const auto at = part_of_root.find(root);
+        return at == part_of_root.end() ? -1 : static_cast<int>(at->second);
+    };
+    for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
+        const int part = part_of(parts.m_base[i].object);
+        if (part >= 0) rated[part].push_back(i);
+    }
+    for (std::size_t e = 0; e < term_objects.size(); ++e) {
+        const int part = part_of(term_objects[e]);
+        if (part >= 0) terms[part].push_back(e);
+    }
+
+    // The g-th entry of every part moves in the g-th rebuild.
+    costs.assign(n, 0.0);
+    const double unmoved = SCReal(parts.ScoreWithPart(*m_nbi, {}, {})).AsDouble();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (entry_root[i] < 0) costs[i] = unmoved;
+    }
+    std::vector<char> rated_moving, terms_moving;
+    std::size_t rounds = 0;
+    for (const auto& list : entries) rounds = std::max(rounds, list.size());
+    for (std::size_t round = 0; round < rounds; ++round) {
+        std::vector<double> p = base;
+        for (const auto& list : entries) {
+            if (round < list.size()) p[list[round]] = moved[list[round]];
+        }
+        UpdateParameters(Column(p));
+        ++m_forward_rebuilds;
+        rated_moving.assign(parts.m_base.size(), 0);
+        terms_moving.assign(parts.m_constructions.size(), 0);
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            if (round >= entries[part].size()) continue;
+            for (std::size_t i : rated[part]) rated_moving[i] = 1;
+            for (std::size_t e : terms[part]) terms_moving[e] = 1;
+        }
+        // Everything outside the moved parts must have stayed, or the parts were not independent.
+        if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) return false;
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            if (round >= entries[part].size()) continue;
+            costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, rated[part], terms[part])).AsDouble();
+        }
+    }
+    return true;
 }
 
 void CFModelFitter::CommitToModel(std::vector<double>) { m_model->UpdateModel(*m_nbi); }

@@ -23,7 +23,7 @@ public:
     bool Optimize(double* x);
 
     // out = -(forward-difference gradient) at x, whose cost is fx.
-    void ComputeGradient(const double* x, double fx, double* out);
+    virtual void ComputeGradient(const double* x, double fx, double* out);
     // Every component finite and at most 10000 in magnitude.
     bool GradientSanityCheck(const double* gradient) const;
     void ClipGradient(double* gradient) const;

@@ -527,3 +527,46 @@ TEST(ClarityFitter, MarquardtReachesTheMinimumGslFinds) {
     }
 }
 #endif
+
+// A gradient's forward costs, taken a part of the figure at a time, equal to the last bit a
+// whole evaluation of each moved vector; parts that share no object move in the same rebuild.
+TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
+    seedRand(5);
+    Figure f;
+    for (const wchar_t* p : {L"A", L"B", L"C", L"D", L"P", L"Q", L"R", L"E"}) f.model.AddPoint(S(p));
+    f.model.AddPolygon({S(L"A"), S(L"B"), S(L"C")});
+    f.model.AddCircle(S(L"k"), S(L"A"), S(L"D"));
+    f.model.AddPolygon({S(L"P"), S(L"Q"), S(L"R")});
+    f.model.AddAngleBisector(S(L"m"), S(L"P"), S(L"Q"), S(L"R"), false);
+    f.model.AddLine(S(L"l"));
+    f.model.CreateNameBasedModel(f.nbi);
+    f.nbi.NumericalResolveConstraints();
+    f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
+    f.model.CreateWeights(0.85, 1.15);
+    SCReal radius(0.0);
+    f.model.m_model_centre = f.model.ModelCenter(f.nbi, radius);
+    f.model.m_model_size = 2.0 * radius.AsDouble();
+    f.model.m_preferred_separation = 0.2 * f.model.PointBoundsRadius(f.nbi);
+    f.model.m_half_separation = 0.5 * f.model.m_preferred_separation;
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+    const int n = fitter.m_parameter_count;
+    ASSERT_EQ(n, 8 * 2 + 1 + 3);
+    DenseSCMatrix start(n, 1);
+    fitter.GetParameters(start);
+    std::vector<double> base(n), moved(n);
+    for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+    for (double step : {1e-4, 0.7}) {
+        for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+        std::vector<double> costs;
+        ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+        ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+        // Four parts (the triangle with its circle, the other triangle, the free point, the
+        // line): the largest has 8 entries, so 1 + 8 rebuilds instead of n.
+        EXPECT_EQ(fitter.m_forward_rebuilds, 1 + 8);
+        for (int i = 0; i < n; ++i) {
+            std::vector<double> p = base;
+            p[i] = moved[i];
+            EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
+        }
+    }
+}
