@@ -48,10 +48,15 @@ public:
     explicit FittingReporter(std::string title = "") : m_title(std::move(title)) {}
     void ReportRuns(std::vector<Run> const& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (Run const& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
+        // Of repetitions, the least time: on a shared machine it is the least disturbed.
+        for (Run const& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            auto [it, added] = m_series[r.run_name.function_name].emplace(r.complexity_n, r.GetAdjustedCPUTime());
+            if (!added && r.GetAdjustedCPUTime() < it->second) it->second = r.GetAdjustedCPUTime();
+        }
     }
+    // Per series, by N, the least CPU time of its repetitions.
+    std::map<std::string, std::map<std::int64_t, double>> const& Series() const { return m_series; }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nGrowth exponents%s%s (least squares on log CPU time against log N):\n",
