@@ -16,6 +16,14 @@
 // at 100 points and 81 000 at 1000. What grows is the cost of touching the
 // run's expression nodes and freeing the last run's once they no longer fit
 // the caches (the heap's free lists included), not the amount of work.
+// Profiled again by function across 100, 300 and 1000 points: no function's
+// instructions or calls grow faster than the strip (no per-step walk of the
+// model, no linear search of stored distances or names), and L2-sized cache
+// misses stay at 420 to 520 per step. A run holds about 28 KB of nodes per
+// point and replaces the last run's, so each step reads and writes that much
+// memory that is no longer in cache; the misses grow slower per step, their
+// cost grows with the depth of memory they reach. A larger pool of freed
+// nodes changes none of it.
 
 #include <benchmark/benchmark.h>
 
