@@ -21,8 +21,8 @@
 // model, no linear search of stored distances or names), and L2-sized cache
 // misses stay at 420 to 520 per step. A run holds about 28 KB of nodes per
 // point and replaces the last run's, so each step reads and writes that much
-// memory that is no longer in cache; the misses grow slower per step, their
-// cost grows with the depth of memory they reach. A larger pool of freed
+// memory that is no longer in cache: the misses per step hardly grow, their
+// cost does, with the depth of memory they reach. A larger pool of freed
 // nodes changes none of it.
 
 #include <benchmark/benchmark.h>
