@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -48,10 +49,20 @@ public:
     explicit FittingReporter(std::string title = "") : m_title(std::move(title)) {}
     void ReportRuns(std::vector<Run> const& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (Run const& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                m_series[r.run_name.function_name][r.complexity_n] = r.GetAdjustedCPUTime();
+        // Of repetitions, the least time: on a shared machine it is the least
+        // disturbed. When only aggregates are reported, their median.
+        for (Run const& r : runs) {
+            if (r.error_occurred) continue;
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            // Aggregates carry no N: it is their argument.
+            std::int64_t n = r.complexity_n ? r.complexity_n : std::atoll(r.run_name.args.c_str());
+            auto [it, added] = m_series[r.run_name.function_name].emplace(n, r.GetAdjustedCPUTime());
+            if (!added && !median && r.GetAdjustedCPUTime() < it->second) it->second = r.GetAdjustedCPUTime();
+        }
     }
+    // Per series, by N, the least CPU time of its repetitions.
+    std::map<std::string, std::map<std::int64_t, double>> const& Series() const { return m_series; }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nGrowth exponents%s%s (least squares on log CPU time against log N):\n",

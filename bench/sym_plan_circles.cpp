@@ -16,16 +16,26 @@
 // at 100 points and 81 000 at 1000. What grows is the cost of touching the
 // run's expression nodes and freeing the last run's once they no longer fit
 // the caches (the heap's free lists included), not the amount of work.
+// Profiled again by function across 100, 300 and 1000 points: no function's
+// instructions or calls grow faster than the strip (no per-step walk of the
+// model, no linear search of stored distances or names), and L2-sized cache
+// misses stay at 420 to 520 per step. A run holds about 28 KB of nodes per
+// point and replaces the last run's, so each step reads and writes that much
+// memory that is no longer in cache: the misses per step hardly grow, their
+// cost does, with the depth of memory they reach. A larger pool of freed
+// nodes changes none of it.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../tests/geometry/SlvsSketch.h"
+#include "BenchSupport.h"
 #include "algebra/RValue.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
@@ -154,11 +164,38 @@ void BM_LibslvsStrip(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_LibslvsStrip)->RangeMultiplier(10)->Range(10, 1000)->Arg(300)->Complexity();
 #endif
 
-BENCHMARK(BM_ExactStripRun)->RangeMultiplier(10)->Range(10, 1000)->Arg(300)->Complexity();
+void StripLengths(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 30, 100, 300, 1000}) b->Arg(n);
+    b->Complexity();
+}
+
+#ifdef LUMBRA_HAVE_SLVS
+BENCHMARK(BM_LibslvsStrip)->Apply(StripLengths);
+#endif
+BENCHMARK(BM_ExactStripRun)->Apply(StripLengths);
+
+// The growth exponents, then how many times as long libslvs takes as the
+// exact run at each length.
+class StripReporter : public benchsupport::FittingReporter {
+public:
+    StripReporter() : FittingReporter("N = 10..1000") {}
+    void Finalize() override {
+        FittingReporter::Finalize();
+        auto exact = Series().find("BM_ExactStripRun");
+        auto peer = Series().find("BM_LibslvsStrip");
+        if (exact == Series().end() || peer == Series().end()) return;
+        std::printf("\nlibslvs CPU time / exact run's:\n");
+        for (auto const& [n, t] : exact->second)
+            if (peer->second.count(n) && t > 0)
+                std::printf("  N = %-5lld %8.1f\n", (long long)n, peer->second.at(n) / t);
+    }
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    StripReporter reporter;
+    return benchsupport::RunChecked(true, argc, argv, &reporter);
+}

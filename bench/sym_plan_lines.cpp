@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "base/namegen.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
@@ -123,4 +124,7 @@ void ChainLengths(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SymPlanLines)->Apply(ChainLengths);
 BENCHMARK(BM_SymRunLines)->Apply(ChainLengths);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::FittingReporter reporter("N = 10..1000");
+    return benchsupport::RunChecked(true, argc, argv, &reporter);
+}
