@@ -34,6 +34,18 @@ struct Figure {
         for (const auto& p : placed) CFModel::SetCoordinates(nbi, S(p.name), p.x, p.y);
         engine.ResolveConstraints(false);
     }
+    // Inserts and solves the model, then sets what the score reads: weights, centre, size and separations.
+    void PrepareForScoring() {
+        model.CreateNameBasedModel(nbi);
+        nbi.NumericalResolveConstraints();
+        model.EstablishInitialFeasibility(nbi, true, false, nullptr);
+        model.CreateWeights(0.85, 1.15);
+        SCReal radius(0.0);
+        model.m_model_centre = model.ModelCenter(nbi, radius);
+        model.m_model_size = 2.0 * radius.AsDouble();
+        model.m_preferred_separation = 0.2 * model.PointBoundsRadius(nbi);
+        model.m_half_separation = 0.5 * model.m_preferred_separation;
+    }
     s_point At(const wchar_t* name) { return CFModel::GetCoordinates(nbi, S(name)); }
     double Pair(const wchar_t* a, const wchar_t* b, bool& feasible) {
         return model.ScorePair(nbi, S(a), S(b), feasible, model.SketchedObjects());
@@ -413,15 +425,7 @@ TEST(ClarityDriver, FitDoesNotWorsenTheScoreAndRepeatsWithTheSeed) {
         f.model.AddPolygon({S(L"A"), S(L"B"), S(L"C")});
         f.model.AddCircle(S(L"k"), S(L"A"), S(L"D"));
         f.model.m_max_iterations = 30;
-        f.model.CreateNameBasedModel(f.nbi);
-        f.nbi.NumericalResolveConstraints();
-        f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
-        f.model.CreateWeights(0.85, 1.15);
-        SCReal radius(0.0);
-        f.model.m_model_centre = f.model.ModelCenter(f.nbi, radius);
-        f.model.m_model_size = 2.0 * radius.AsDouble();
-        f.model.m_preferred_separation = 0.2 * f.model.PointBoundsRadius(f.nbi);
-        f.model.m_half_separation = 0.5 * f.model.m_preferred_separation;
+        f.PrepareForScoring();
         bool feasible = true;
         before = f.model.ScoreModel(f.nbi, false, feasible);
         CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
@@ -539,15 +543,7 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
     f.model.AddPolygon({S(L"P"), S(L"Q"), S(L"R")});
     f.model.AddAngleBisector(S(L"m"), S(L"P"), S(L"Q"), S(L"R"), false);
     f.model.AddLine(S(L"l"));
-    f.model.CreateNameBasedModel(f.nbi);
-    f.nbi.NumericalResolveConstraints();
-    f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
-    f.model.CreateWeights(0.85, 1.15);
-    SCReal radius(0.0);
-    f.model.m_model_centre = f.model.ModelCenter(f.nbi, radius);
-    f.model.m_model_size = 2.0 * radius.AsDouble();
-    f.model.m_preferred_separation = 0.2 * f.model.PointBoundsRadius(f.nbi);
-    f.model.m_half_separation = 0.5 * f.model.m_preferred_separation;
+    f.PrepareForScoring();
     CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
     const int n = fitter.m_parameter_count;
     ASSERT_EQ(n, 8 * 2 + 1 + 3);
