@@ -201,7 +201,8 @@ public:
     int graph_degree() const { return m_graph_degree; }
     void set_graph_degree_value(int degree) { m_graph_degree = degree; }
     void add_graph_degree(int delta) { m_graph_degree += delta; }
-    SCName const& get_name() const { return m_name; }
+    // Objects that were never named share one empty name.
+    SCName const& get_name() const { return m_name ? *m_name : NoName(); }
     void name(SCName const& n);
     void name(char const* text);
     gobject* index_pointer() const { return m_index_pointer; }
@@ -250,6 +251,7 @@ public:
     bool degrees_coherent() const { return true; }
 
 protected:
+    static SCName const& NoName();
     // Sum of the weights of the live edges (uneliminated ones only when asked),
     // plus 2 when pinned or temporarily fixed.
     int degree_sum(bool uneliminated_only);
@@ -259,9 +261,10 @@ private:
     std::unique_ptr<sorted_by_ce_type_gob_list> m_adjacent;
     std::uint64_t m_state;
     std::uint32_t m_old_ui = 0;
-    SCName m_name;
-    gobject* m_index_pointer = nullptr;
     std::int32_t m_index = -1;
+    // Made when the object is first named: most objects never are.
+    std::unique_ptr<SCName> m_name;
+    gobject* m_index_pointer = nullptr;
     gobject* m_link = nullptr;
     bool m_temporary = false;
 };

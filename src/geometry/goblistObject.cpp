@@ -103,7 +103,7 @@ void gobject::set_implied_selections() {}
 bool gobject::can_copy() { return true; }
 void gobject::highlight(SCWorldWindow*, bool) {}
 void gobject::special_highlight(SCWorldWindow* window, int) { highlight(window, false); }
-CEString gobject::StringInfo() { return m_name.AsString(); }
+CEString gobject::StringInfo() { return get_name().AsString(); }
 CEString gobject::SnapToString() { return CEString(); }
 bool gobject::same_data(gobject*) { return false; }
 void gobject::copy_data(gobject*) {}
@@ -140,8 +140,18 @@ void gobject::Accept(gobjectVisitor& visitor) { visitor.VisitOtherObject(this); 
 
 // ---- names and display half ----
 
-void gobject::name(SCName const& n) { m_name = n; }
-void gobject::name(char const* text) { m_name = SCName(CEString(text)); }
+void gobject::name(SCName const& n) {
+    if (m_name) *m_name = n;
+    else m_name = std::make_unique<SCName>(n);
+}
+
+void gobject::name(char const* text) { name(SCName(CEString(text))); }
+
+SCName const& gobject::NoName() {
+    // Never destroyed: names of objects released during exit still read it.
+    static SCName const* const empty = new SCName();
+    return *empty;
+}
 
 void gobject::copy_properties(gobject* other) {
     if (!other) return;

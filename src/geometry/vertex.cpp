@@ -122,14 +122,21 @@ bool basic_geomobj::is_close(basic_geomobj const& other) const { return compare(
 // ---- gbasic_geomobj ------------------------------------------------------------------------------
 
 void gbasic_geomobj::save_state_for_undo() {
-    m_undo = m_value;
+    if (m_undo) *m_undo = m_value;
+    else m_undo = std::make_unique<basic_geomobj>(m_value);
     set_old_ui_properties();
 }
 
 int gbasic_geomobj::undo() {
-    std::swap(m_value, m_undo);
+    if (!m_undo) m_undo = std::make_unique<basic_geomobj>();
+    std::swap(m_value, *m_undo);
     swap_old_and_new_ui_properties();
     return 0;
+}
+
+basic_geomobj const& gbasic_geomobj::undo_value() const {
+    static basic_geomobj const empty;
+    return m_undo ? *m_undo : empty;
 }
 
 void gbasic_geomobj::reset_for_constraint_solution() {

@@ -56,7 +56,7 @@ public:
 };
 
 // A vertex with a numeric value: current, previous (before the last
-// transform, copy or image update) and the undo copy.
+// transform, copy or image update) and the undo copy, kept out of line.
 class gbasic_geomobj : public vertex {
 public:
     int actual_type() const override { return m_value.kind(); }
@@ -81,12 +81,14 @@ public:
     basic_geomobj& value() { return m_value; }
     basic_geomobj const& previous_value() const { return m_previous; }
     basic_geomobj& previous_value() { return m_previous; }
-    basic_geomobj const& undo_value() const { return m_undo; }
+    basic_geomobj const& undo_value() const;
 
 private:
     basic_geomobj m_value;
     basic_geomobj m_previous;
-    basic_geomobj m_undo;
+    // Made when an undo state is first saved or restored: until then it reads
+    // as the empty value.
+    std::unique_ptr<basic_geomobj> m_undo;
 };
 
 // A placeholder that only occupies a place in the graph.
@@ -290,11 +292,12 @@ public:
     // The first point incident to this line that also lies on the other.
     gpoint* shares_point(gline* other);
     bool is_axis();
-    // The point whose projection onto the line is its seed point.
-    void set_seed_reference(s_point p) { m_reference = p; }
+    // The point whose projection onto the line is its seed point (the origin
+    // until one is set; kept out of line, as only dragging sets one).
+    void set_seed_reference(s_point p);
 
 private:
-    s_point m_reference;
+    std::unique_ptr<s_point> m_reference;
 };
 
 // The part of a line between two points, P1 to P2.

@@ -47,7 +47,15 @@ s_point gline::evaluate(SCReal t) {
     return foot + t * s_vector(l.normal.y, -l.normal.x);
 }
 
-s_point gline::seed_point() const { return projectpointonline(m_reference, as_line()); }
+s_point gline::seed_point() const {
+    static s_point const origin;
+    return projectpointonline(m_reference ? *m_reference : origin, as_line());
+}
+
+void gline::set_seed_reference(s_point p) {
+    if (m_reference) *m_reference = p;
+    else m_reference = std::make_unique<s_point>(p);
+}
 
 s_vector gline::vector_along_line() const {
     s_line l = as_line();

@@ -5,6 +5,8 @@
 // nonzero. A virtual base, so an object reaching it through several bases
 // holds one copy. Copies of an object never copy this part.
 
+#include <memory>
+
 #include "algebra/SymScalar.h"
 #include "geometry/goblist.h"
 
@@ -20,33 +22,48 @@ public:
     ControlledVisibilityVertex& operator=(ControlledVisibilityVertex const&) { return *this; }
     virtual ~ControlledVisibilityVertex() = default;
 
-    virtual SymScalar& CVSymbolicQuantity() { return m_visibility; }
-    virtual void CVSetQuantityRealValue(SCReal const& v) { m_visibility.SetRealValue(v); }
+    // Makes the control part when the object has none yet.
+    virtual SymScalar& CVSymbolicQuantity() { return Control().visibility; }
+    virtual void CVSetQuantityRealValue(SCReal const& v) { Control().visibility.SetRealValue(v); }
     // The engine side of a visible object is the value 1.
     virtual SCReal CVMeasureQuantityRealValue() { return SCReal(1.0); }
 
     void CVSetVisibility(SymScalar const& e);
-    void CVClearVisibility() { m_visibility_controlled = false; }
+    void CVClearVisibility() {
+        if (m_control) m_control->controlled = false;
+    }
     bool CVIsVisible() const;
     void CVAddToVariableEngine(VariableEngine& engine);
     void CVRefreshVariableEngine(VariableEngine& engine);
     void CVForceVariableEngineValue(VariableEngine& engine, SCReal v);
     void CVRefreshFromVariableEngine(VariableEngine& engine);
     void CVRefreshRealValue();
-    bool CVHaveVariable() const { return bool(m_engine_expression); }
+    bool CVHaveVariable() const { return m_control && m_control->engine_expression; }
     void CVAgeAssociatedExpressions(VariableEngine& engine);
     void CVApplyFunctional(SymScalarFunctional& functional);
     // Stores the value of the expression's single variable that makes it 1.
     void CVRegisterVariableValues(VariableValueStore& store);
 
-    bool VisibilityControlled() const { return m_visibility_controlled; }
-    SymScalar const& Visibility() const { return m_visibility; }
-    SCGObject const& EngineExpression() const { return m_engine_expression; }
+    bool VisibilityControlled() const { return m_control && m_control->controlled; }
+    // An object without a control part reads the shared fresh 0.
+    SymScalar const& Visibility() const { return m_control ? m_control->visibility : FreshZero(); }
+    SCGObject const& EngineExpression() const;
 
-protected:
-    bool m_visibility_controlled = false;
-    SymScalar m_visibility = SymScalar(0);
-    SCGObject m_engine_expression;
+    // The leaf 0 that fresh objects start from, shared by all of them and
+    // never released (so never changed in place: a change copies it first).
+    static SymScalar const& FreshZero();
+
+private:
+    // What an object needs once its visibility is set or registered with the
+    // variable engine; most objects never need it, so it is made then.
+    struct ControlPart {
+        bool controlled = false;
+        SymScalar visibility = FreshZero();
+        SCGObject engine_expression;
+    };
+    ControlPart& Control();
+
+    std::unique_ptr<ControlPart> m_control;
 };
 
 // The visibility and variable-engine operations of a graph object, each

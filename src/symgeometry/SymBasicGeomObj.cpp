@@ -5,23 +5,41 @@
 #include "geometry/coregeom.h"
 #include "symgeometry/SymTransform.h"
 
-// The four values start as the visibility part's fresh 0: one shared leaf
-// instead of five, which matters when figures hold objects by the thousand.
+SymBasicComponents::SymBasicComponents(SymBasicComponents const& other)
+    : m_first{other.m_first[0], other.m_first[1], other.m_first[2]},
+      m_fourth(other.m_fourth ? std::make_unique<SymScalar>(*other.m_fourth) : nullptr) {}
+
+// A missing fourth copies as missing: both read as the shared fresh 0.
+SymBasicComponents& SymBasicComponents::operator=(SymBasicComponents const& other) {
+    for (int i = 0; i < 3; ++i) m_first[i] = other.m_first[i];
+    if (!other.m_fourth) m_fourth.reset();
+    else if (m_fourth) *m_fourth = *other.m_fourth;
+    else m_fourth = std::make_unique<SymScalar>(*other.m_fourth);
+    return *this;
+}
+
+SymScalar& SymBasicComponents::Fourth() {
+    if (!m_fourth) m_fourth = std::make_unique<SymScalar>(FreshZero());
+    return *m_fourth;
+}
+
+// The values start as the shared fresh 0: no leaf of their own, which
+// matters when figures hold objects by the thousand.
 SymBasicGeomObj::SymBasicGeomObj(SymGeometryConstructor* constructor, int type)
-    : SymGeomObj(constructor), m_type(type), m_value{m_visibility, m_visibility, m_visibility, m_visibility} {}
+    : SymGeomObj(constructor), m_type(type) {}
 
 SymBasicGeomObj::SymBasicGeomObj(SymBasicGeomObj const& other)
     : ControlledVisibilityVertex(),
       SymGeomObj(other.m_constructor),
       m_type(other.m_type),
-      m_value{other.m_value[0], other.m_value[1], other.m_value[2], other.m_value[3]},
-      m_form(other.m_form) {}
+      m_form(other.m_form),
+      m_value(other.m_value) {}
 
 SymBasicGeomObj& SymBasicGeomObj::operator=(SymBasicGeomObj const& other) {
     if (this == &other) return *this;
     m_type = other.m_type;
     m_form = other.m_form;
-    for (int i = 0; i < 4; ++i) m_value[i] = other.m_value[i];
+    m_value = other.m_value;
     return *this;
 }
 
@@ -34,7 +52,7 @@ SymPoint SymBasicGeomObj::SymEvaluate(SymScalar t) const { return SymPoint(t, Sy
 void SymBasicGeomObj::SetPoint(SymPoint p) {
     m_value[0] = p.x();
     m_value[1] = p.y();
-    m_value[2] = SymScalar(0);
+    m_value[2] = FreshZero();
     m_type = kTypePoint;
 }
 
@@ -51,7 +69,7 @@ void SymBasicGeomObj::SetCenter(SymPoint p) {
 }
 
 void SymBasicGeomObj::SetVector(SymVector v) {
-    v.representation()->GetBasicGeomObj(m_value, m_form);
+    v.representation()->GetBasicGeomObj(m_value.data(), m_form);
     m_type = kTypeVector;
 }
 

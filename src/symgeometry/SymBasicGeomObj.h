@@ -42,6 +42,31 @@ public:
     virtual std::unique_ptr<SymGeometryMap> Inverse() const = 0;
 };
 
+// The four components of a basic object. The fourth (the parameter of a point
+// on a curve) is rarely set, so it is kept out of line and made when first
+// written; until then it reads as the shared fresh 0. Destroyed last first.
+class SymBasicComponents {
+public:
+    SymBasicComponents() : m_first{FreshZero(), FreshZero(), FreshZero()} {}
+    SymBasicComponents(SymBasicComponents const& other);
+    SymBasicComponents& operator=(SymBasicComponents const& other);
+
+    SymScalar& operator[](int i) { return i < 3 ? m_first[i] : Fourth(); }
+    SymScalar const& operator[](int i) const {
+        if (i < 3) return m_first[i];
+        return m_fourth ? *m_fourth : FreshZero();
+    }
+    // The first three, contiguous.
+    SymScalar* data() { return m_first; }
+
+private:
+    static SymScalar const& FreshZero() { return ControlledVisibilityVertex::FreshZero(); }
+    SymScalar& Fourth();
+
+    SymScalar m_first[3];
+    std::unique_ptr<SymScalar> m_fourth;
+};
+
 class SymBasicGeomObj : public SymGeomObj {
 public:
     explicit SymBasicGeomObj(SymGeometryConstructor* constructor = nullptr, int type = kTypePoint);
@@ -98,6 +123,6 @@ public:
     static constexpr int kTypeVector3D = 16;
 
     int m_type;
-    SymScalar m_value[4];
     int m_form = 0;
+    SymBasicComponents m_value;
 };

@@ -17,7 +17,7 @@ SymGPoint::SymGPoint(SymGeometryConstructor* constructor, s_point const& positio
 void SymGPoint::move(s_point v) {
     s_point p = as_point();
     value().set_point(s_point(p.x + v.x, p.y + v.y));
-    SymScalar* c = SymBasicGeomObj::m_value;
+    SymScalar* c = SymBasicGeomObj::m_value.data();
     c[0].SetRealValueOnDrag(c[0].RealValue() + v.x);
     c[1].SetRealValueOnDrag(c[1].RealValue() + v.y);
 }
