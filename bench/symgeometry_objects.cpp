@@ -5,8 +5,8 @@
 // passes grow linearly in N; the fitted exponents are printed at the end.
 //
 // The first pass of a size takes its memory from the system, a page fault per
-// new 4 KB page: about 2 KB per symbolic object (60 allocations per step),
-// and on a virtual machine a fault can cost more than making the object. When
+// new 4 KB page: then about 2 KB per symbolic object (60 allocations per
+// step), and on a virtual machine a fault can cost more than making the object. When
 // every size was timed from its first pass, the larger sizes ran fewer
 // iterations and so paid more of those faults per object (1.3, 2.3, 3.2 and
 // 20 us per object at 10^2 ... 10^5: exponent 1.5); without the program's
@@ -15,21 +15,29 @@
 // per object), and the allocator keeps freed memory as the program sets it
 // up, so the timed passes measure making the objects.
 //
-// Measured (Release, one pinned core, load 8-9, least of three): 0.48, 0.74,
-// 1.46 and 1.52 us per symbolic object at 10^2 ... 10^5, exponent 1.18; plain
-// gpoint 0.11-0.16 us, exponent 1.05. Before a fresh object shared one zero
-// leaf among its values and visibility, and before the circle through a point
-// stopped building the coefficients it dropped, the same run gave 0.83, 1.35,
-// 2.44 and 2.11 us (exponent 1.15): 9300 instructions per object then, 6900
-// now, the same at every size. A step of five objects still leaves 8.8 KB
-// behind (4.4 KB of objects, 28 blocks of 112-128 bytes holding expression
-// nodes and operand rows, two larger blocks and five names), laid out one
-// step after the other; what grows is destroying them once they no longer
-// fit in the cache (0.28 us per object at 10^3, 0.83 at 10^5) and glibc
-// merging the freed small blocks when the list of handles is freed (0 at
-// 10^3, 0.4-0.6 us at 10^5). Without that deferred merging
-// (GLIBC_TUNABLES=glibc.malloc.mxfast=0) the run gives 0.55, 0.66, 1.14 and
-// 1.12 us, exponent 1.12.
+// Measured (Release, one pinned core, load 8-13, least of three): 0.42-0.53,
+// 0.51-0.58, 0.85-0.91 and 0.96-1.2 us per symbolic object at 10^2 ... 10^5,
+// exponent 1.10-1.14 from run to run; plain gpoint 0.09-0.11 us, exponent
+// 1.02. The same machine gave 0.63-0.70, 0.85-0.87, 1.55-2.06 and 1.55-2.06
+// us (exponent 1.17-1.18) before the objects were made smaller; an earlier,
+// quieter run recorded 0.48, 0.74, 1.46 and 1.52 us. Instructions per object
+// (cachegrind) are about 5600 at 10^3 and 5800 at 10^5, 6900 before; what
+// grows is memory.
+//
+// A step of five objects leaves 6.3 KB behind, 8.8 KB before. The objects
+// take 2.9 KB: SymGPoint 568 bytes (was 832), SymGLine 576 (904), SymGSegment
+// and SymGCircle 616 (944, 880), gpoint 352 (496). The parts most objects
+// never use are out of line and made on first use (the undo value, the name,
+// the visibility control, a line's seed reference, the curve parameter), and
+// fresh values share one zero leaf for the whole program instead of one per
+// object. The rest is 22 blocks of 112-128 bytes of expression nodes and
+// operand rows (2.9 KB) and two larger blocks. Timed apart, making the
+// objects stays at 0.37 us per object at every size while destroying them
+// goes from 0.09 us at 10^3 to 0.47 at 10^4 and 0.56 at 10^5, once they no
+// longer fit in the cache; cachegrind puts the misses of destroying about 40%
+// in the objects, 30% in the expression nodes and their operand rows and 25%
+// in glibc merging the freed 112-byte node blocks (malloc_consolidate) when
+// the list of handles is freed.
 
 #include <benchmark/benchmark.h>
 
