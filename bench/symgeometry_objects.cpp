@@ -15,14 +15,17 @@
 // per object), and the allocator keeps freed memory as the program sets it
 // up, so the timed passes measure making the objects.
 //
-// Measured (Release, one pinned core, load 8-13, least of three): 0.42-0.53,
-// 0.51-0.58, 0.85-0.91 and 0.96-1.2 us per symbolic object at 10^2 ... 10^5,
-// exponent 1.10-1.14 from run to run; plain gpoint 0.09-0.11 us, exponent
-// 1.02. The same machine gave 0.63-0.70, 0.85-0.87, 1.55-2.06 and 1.55-2.06
-// us (exponent 1.17-1.18) before the objects were made smaller; an earlier,
-// quieter run recorded 0.48, 0.74, 1.46 and 1.52 us. Instructions per object
-// (cachegrind) are about 5600 at 10^3 and 5800 at 10^5, 6900 before; what
-// grows is memory.
+// Measured (Release, one pinned core, least of three) on a machine at load
+// 8-25, so from run to run: 0.42-0.71, 0.51-1.1, 0.85-1.7 and 0.96-1.7 us per
+// symbolic object at 10^2 ... 10^5, exponent 1.06-1.16 (1.11-1.14 most
+// often); plain gpoint 0.09-0.18 us, exponent 1.0. The code before the
+// objects were made smaller, run alternately with it, gave exponent
+// 1.17-1.19 (0.45-0.75, 0.68-1.3, 1.3-2.2 and 1.5-2.4 us); an earlier, quieter
+// run of that code recorded 0.48, 0.74, 1.46 and 1.52 us. Cachegrind, which
+// the load does not move, counts per object 5600 instructions at 10^3 and
+// 5800 at 10^5 (6700 and 7000 before) and, with an 8 MB last-level cache, 42
+// last-level misses at 10^5 (62 before) and none at 10^3; what grows is
+// memory.
 //
 // A step of five objects leaves 6.3 KB behind, 8.8 KB before. The objects
 // take 2.9 KB: SymGPoint 568 bytes (was 832), SymGLine 576 (904), SymGSegment
@@ -36,8 +39,8 @@
 // goes from 0.09 us at 10^3 to 0.47 at 10^4 and 0.56 at 10^5, once they no
 // longer fit in the cache; cachegrind puts the misses of destroying about 40%
 // in the objects, 30% in the expression nodes and their operand rows and 25%
-// in glibc merging the freed 112-byte node blocks (malloc_consolidate) when
-// the list of handles is freed.
+// in glibc merging the freed 112-byte node blocks (malloc_consolidate, run
+// whenever a free leaves 64 KB or more in one piece).
 
 #include <benchmark/benchmark.h>
 

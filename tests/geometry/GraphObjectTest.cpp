@@ -178,6 +178,31 @@ TEST(GraphObject, ValueKindsAndDataExchange) {
     EXPECT_FALSE(plain->state_bit(gobject::kBitPinned));
 }
 
+// The undo value and the name are made on first use; until then an object
+// reads the empty value and the empty name.
+TEST(GraphObject, UndoValueAndNameStartEmpty) {
+    Holder h;
+    gpoint* p = h.point(1, 2);
+    gpoint* q = h.point(5, 6);
+    EXPECT_EQ(p->undo_value().kind(), 0);
+    EXPECT_TRUE(p->get_name().AsString().empty());
+
+    p->save_state_for_undo();
+    p->set_point(pt(3, 4));
+    EXPECT_EQ(p->undo(), 0);
+    EXPECT_EQ(p->as_point().x.AsDouble(), 1);
+    EXPECT_EQ(p->undo_value().as_point().x.AsDouble(), 3);
+    // Nothing saved: the value is exchanged with the empty one.
+    q->undo();
+    EXPECT_EQ(q->value().kind(), 0);
+    EXPECT_EQ(q->undo_value().as_point().y.AsDouble(), 6);
+
+    p->name("A");
+    p->name("B");
+    EXPECT_EQ(p->get_name().AsString(), CEString("B"));
+    EXPECT_TRUE(q->get_name().AsString().empty());
+}
+
 TEST(GraphObject, BasicGeomobjComparisonsAndTransforms) {
     basic_geomobj a, b;
     a.set_point(pt(1, 2));

@@ -225,7 +225,27 @@ TEST(SymBasicGeomObj, CopiesDoNotCarryTheVisibility) {
     EXPECT_NEAR(Val(target.SymBasicGeomObj::m_value[1]), 2, 0);
 }
 
-// A fresh object's four values and its visibility start as one leaf 0: a
+// The fourth value (a point's parameter on a curve) goes with the others in
+// copies and assignments, and a source without one clears the target's.
+TEST(SymBasicGeomObj, CurveParameterTravelsWithTheValue) {
+    SymBasicGeomObj on_curve(nullptr, SymBasicGeomObj::kTypePoint), plain(nullptr, SymBasicGeomObj::kTypePoint);
+    SymBasicGeomObj const& read_only = plain;
+    EXPECT_TRUE(read_only.m_value[3].IsZero());
+    on_curve.m_value[3] = Num(0.25);
+
+    SymBasicGeomObj copy(on_curve);
+    copy.m_value[3] = Num(0.5);
+    EXPECT_NEAR(Val(on_curve.m_value[3]), 0.25, 0);
+    copy.CopyData(on_curve);
+    EXPECT_NEAR(Val(copy.m_value[3]), 0.25, 0);
+    copy.CopyData(plain);
+    EXPECT_TRUE(copy.m_value[3].IsZero());
+    EXPECT_NEAR(Val(copy.m_value[3]), 0, 0);
+    plain.CopyData(on_curve);
+    EXPECT_NEAR(Val(plain.m_value[3]), 0.25, 0);
+}
+
+// A fresh object's four values and its visibility start as the shared leaf 0: a
 // cached value set on one of them moves none of the others.
 TEST(SymBasicGeomObj, FreshValuesStartAtZeroAndMoveApart) {
     for (int kind : {SymBasicGeomObj::kTypePoint, SymBasicGeomObj::kTypeLine, SymBasicGeomObj::kTypeCircle}) {
