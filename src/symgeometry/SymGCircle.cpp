@@ -33,6 +33,17 @@ bool FixedRadius(gobject* self, SymBasicGeomObj const& value) {
 
 SymGPoint* AsSymPoint(gpoint* p) { return dynamic_cast<SymGPoint*>(p); }
 
+// After the numeric circle was transformed (a rescale of the figure): the
+// centre and radius go into the cached values, so that a variable the exact
+// value rests on takes the new number. A radius built from the defining
+// points follows those points, which are transformed alike.
+void SyncCaches(SymBasicGeomObj& self, gbasic_geomobj const& numeric) {
+    s_point c = numeric.as_point();
+    self.m_value[0].SetRealValue(c.x);
+    self.m_value[1].SetRealValue(c.y);
+    self.m_value[2].SetRealValue(numeric.radius());
+}
+
 } // namespace
 
 // ---- circle about a centre through a point ----
@@ -42,6 +53,8 @@ SymGCircle::SymGCircle(SymGeometryConstructor* constructor, SymGPoint* centre, S
     SymPoint C = SymPointOf(centre);
     SetCircleThrough(*this, C, through ? through->AsPoint() : C);
 }
+
+void SymGCircle::NumericValuesChanged() { SyncCaches(*this, *this); }
 
 bool SymGCircle::numerically_fixed_distance() { return FixedRadius(this, *this); }
 
@@ -54,6 +67,8 @@ SymLine SymGCircle::Tangent(SymPoint p) { return SymLine(SymVector(p - AsCircle(
 SCGObject SymGCircle::make_incidence(gpoint* point) { return SCGObject(new SymIncidence(point, this)); }
 
 SCGObject SymGArc::make_incidence(gpoint* point) { return SCGObject(new SymIncidence(point, this)); }
+
+void SymGArc::NumericValuesChanged() { SyncCaches(*this, *this); }
 
 SymLine SymGCircle::Tangent(SymGPoint* q) { return q ? Tangent(q->AsPoint()) : SymLine(); }
 
@@ -115,6 +130,8 @@ SymGBasicCircle::SymGBasicCircle(SymGeometryConstructor* constructor, SymCircle&
       SymGCirc(constructor, SymBasicGeomObj::kTypeCircle) {
     SetCircle(circle);
 }
+
+void SymGBasicCircle::NumericValuesChanged() { SyncCaches(*this, *this); }
 
 bool SymGBasicCircle::numerically_fixed_distance() { return FixedRadius(this, *this); }
 

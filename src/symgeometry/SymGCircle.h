@@ -21,6 +21,8 @@ public:
         return sym_match_construction(this, step, make);
     }
     SCGObject make_incidence(gpoint* point) override;
+    // Writes the numeric centre and radius into the exact value's leaves.
+    void NumericValuesChanged() override;
     // The radius mark, and a radius that is a plain number.
     bool numerically_fixed_distance() override;
     // The direction angle from the centre to p, in [0, 2pi) by its value.
@@ -60,6 +62,7 @@ public:
     bool match_construction(construction*& step, bool make) override {
         return sym_match_construction(this, step, make);
     }
+    void NumericValuesChanged() override;
     bool numerically_fixed_distance() override;
     // Centre + r (cos 2 pi t, sin 2 pi t): t in turns.
     SymPoint SymEvaluate(SymScalar t) const override;
@@ -84,6 +87,7 @@ public:
         return sym_match_construction(this, step, make);
     }
     SCGObject make_incidence(gpoint* point) override;
+    void NumericValuesChanged() override;
     // t from 0 at the start to 1 at the end, anticlockwise.
     SymPoint SymEvaluate(SymScalar t) const override;
     // The directions (radians) from the centre to the start and to the end,
