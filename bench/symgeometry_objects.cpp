@@ -16,11 +16,11 @@
 // up, so the timed passes measure making the objects.
 //
 // Measured (Release, one pinned core, least of three) on a machine at load
-// 8-25, so from run to run: 0.42-0.71, 0.51-1.1, 0.85-1.7 and 0.96-1.7 us per
+// 8-25, so from run to run: 0.41-0.71, 0.51-1.1, 0.85-1.7 and 0.96-1.7 us per
 // symbolic object at 10^2 ... 10^5, exponent 1.06-1.16 (1.11-1.14 most
 // often); plain gpoint 0.09-0.18 us, exponent 1.0. The code before the
 // objects were made smaller, run alternately with it, gave exponent
-// 1.17-1.19 (0.45-0.75, 0.68-1.3, 1.3-2.2 and 1.5-2.4 us); an earlier, quieter
+// 1.17-1.19 (0.45-0.75, 0.64-1.3, 1.2-2.2 and 1.5-2.4 us); an earlier, quieter
 // run of that code recorded 0.48, 0.74, 1.46 and 1.52 us. Cachegrind, which
 // the load does not move, counts per object 5600 instructions at 10^3 and
 // 5800 at 10^5 (6700 and 7000 before) and, with an 8 MB last-level cache, 42
