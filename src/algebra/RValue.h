@@ -66,8 +66,8 @@ public:
     RValue(RValue const&) = delete;
     RValue& operator=(RValue const&) = delete;
 
-    // Small nodes reuse freed blocks from a bounded per-thread list
-    // (RValueAllocation.cpp) instead of a heap call for each one.
+    // Nodes are carved from per-thread pages (RValueAllocation.cpp) instead
+    // of a heap call for each one.
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size) noexcept;
 

@@ -1,12 +1,21 @@
-// Storage of expression nodes and their short operand rows. Evaluation makes
-// and drops short-lived nodes by the thousand; a freed block of up to kLargestPooled bytes goes on a
-// per-thread list of its size class and serves the next node of that class.
-// Each list keeps at most kKeptPerClass blocks, and the lists are freed when
-// their thread ends; blocks let go after that (handles with static storage)
-// go straight back to the heap. Under the address sanitizer a kept block stays
+// Storage of expression nodes and their short operand rows. A symbolic run
+// builds nodes by the ten thousand and lets the last run's go, so the blocks
+// come from pages of 64 KB, one size class per page, carved in address order:
+// a run's nodes lie close together, and giving a block back touches only the
+// block and its page's header, never the heap's own bins.
+//
+// Each thread holds its pages. A freed block goes on its page's list and
+// serves the next block of that page; a page whose blocks are all given back
+// is started afresh, for any size class, and carved in address order again.
+// Pages are kept until their thread ends, so the memory held is the most the
+// thread had in use at once. At its end, a thread frees its empty pages and
+// leaves the others to the blocks still in use: such a page is freed when its
+// last block is given back, on whatever thread. Blocks taken after that come
+// from pages of their own. Under the address sanitizer a free block stays
 // poisoned, so a use after free is still reported.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "algebra/RValueAllocation.h"
@@ -22,98 +31,231 @@
 #endif
 #ifdef LUMBRA_NODE_POISON
 #include <sanitizer/asan_interface.h>
+#define LUMBRA_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define LUMBRA_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define LUMBRA_POISON(block, bytes) ((void)(block), (void)(bytes))
+#define LUMBRA_UNPOISON(block, bytes) ((void)(block), (void)(bytes))
 #endif
 
 namespace {
 
 constexpr size_t kGrain = 16;
-constexpr size_t kClasses = kKeptNodeClasses;
-constexpr size_t kLargestPooled = kClasses * kGrain;
-constexpr unsigned kKeptPerClass = kKeptNodeBlocksPerClass;
+constexpr size_t kClasses = kLargestNodeBlock / kGrain;
+// A page's block counts fit its 16-bit fields.
+static_assert(kNodePageBytes / kGrain < 65536);
+constexpr std::align_val_t kPageAlignment{kNodePageBytes};
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+struct NodePool;
+
+// The header at the start of each page; its blocks follow.
+struct alignas(64) Page {
+    // Null once the owning thread ended.
+    NodePool* owner;
+    // Every page of the owner.
+    Page* prev_held;
+    Page* next_held;
+    // The owner's pages of one class with free blocks, other than the one
+    // being carved; or its empty pages (next only).
+    Page* prev;
+    Page* next;
+    FreeBlock* free;
+    uint16_t block_bytes;
+    uint16_t capacity;
+    // Blocks handed out and not given back.
+    uint16_t live;
+    // Blocks from this index on were never handed out since the page started.
+    uint16_t fresh;
+    uint16_t size_class;
+    bool listed;
+};
+
+constexpr size_t kHeaderBytes = sizeof(Page);
+static_assert(kHeaderBytes == 64);
+
+char* FirstBlock(Page* page) { return reinterpret_cast<char*>(page) + kHeaderBytes; }
+
+Page* PageOf(void* block) {
+    return reinterpret_cast<Page*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kNodePageBytes - 1));
+}
+
+size_t ClassOf(size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
 // Plain data, so that reaching it takes no per-access initialisation check;
-// the closer below frees what it holds.
-struct NodeLists {
-    FreeBlock* head[kClasses];
-    unsigned count[kClasses];
+// the closer below lets go of what it holds.
+struct NodePool {
+    // The page each class is carved from.
+    Page* current[kClasses];
+    // The class's other pages with free blocks.
+    Page* with_room[kClasses];
+    Page* empty;
+    Page* held;
+    size_t held_pages;
+    size_t in_use;
     bool armed;
     bool closed;
 };
-constinit thread_local NodeLists t_node_lists{};
+constinit thread_local NodePool t_pool{};
 
-struct NodeListsCloser {
-    NodeListsCloser() = default;
-    NodeListsCloser(NodeListsCloser const&) = delete;
-    NodeListsCloser& operator=(NodeListsCloser const&) = delete;
-    ~NodeListsCloser() {
-        NodeLists& lists = t_node_lists;
-        lists.closed = true;
-        for (size_t c = 0; c < kClasses; ++c) {
-            while (FreeBlock* block = lists.head[c]) {
-#ifdef LUMBRA_NODE_POISON
-                ASAN_UNPOISON_MEMORY_REGION(block, (c + 1) * kGrain);
-#endif
-                lists.head[c] = block->next;
-                ::operator delete(block);
+// Makes page an empty page of the class, all of its blocks poisoned.
+void StartPage(Page* page, size_t c) {
+    page->free = nullptr;
+    page->block_bytes = uint16_t((c + 1) * kGrain);
+    page->capacity = uint16_t((kNodePageBytes - kHeaderBytes) / page->block_bytes);
+    page->live = 0;
+    page->fresh = 0;
+    page->size_class = uint16_t(c);
+    page->listed = false;
+    LUMBRA_POISON(FirstBlock(page), kNodePageBytes - kHeaderBytes);
+}
+
+Page* NewPage(NodePool* owner) {
+    Page* page = static_cast<Page*>(::operator new(kNodePageBytes, kPageAlignment));
+    page->owner = owner;
+    page->prev_held = nullptr;
+    page->next_held = nullptr;
+    page->prev = nullptr;
+    page->next = nullptr;
+    return page;
+}
+
+void DeletePage(Page* page) {
+    LUMBRA_UNPOISON(FirstBlock(page), kNodePageBytes - kHeaderBytes);
+    ::operator delete(page, kPageAlignment);
+}
+
+void Unlist(NodePool& pool, Page* page) {
+    if (page->prev) page->prev->next = page->next;
+    else pool.with_room[page->size_class] = page->next;
+    if (page->next) page->next->prev = page->prev;
+    page->prev = page->next = nullptr;
+    page->listed = false;
+}
+
+struct NodePoolCloser {
+    NodePoolCloser() = default;
+    NodePoolCloser(NodePoolCloser const&) = delete;
+    NodePoolCloser& operator=(NodePoolCloser const&) = delete;
+    ~NodePoolCloser() {
+        NodePool& pool = t_pool;
+        pool.closed = true;
+        Page* page = pool.held;
+        while (page) {
+            Page* next = page->next_held;
+            if (page->live == 0) {
+                DeletePage(page);
+            } else {
+                page->owner = nullptr;
+                page->prev_held = page->next_held = page->prev = page->next = nullptr;
+                page->listed = false;
             }
-            lists.count[c] = 0;
+            page = next;
         }
+        pool = NodePool{};
+        pool.closed = true;
     }
     // Touching the closer constructs it and registers its destructor.
     void Arm() {}
 };
-thread_local NodeListsCloser t_node_lists_closer;
+thread_local NodePoolCloser t_pool_closer;
 
-size_t ClassOf(size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+// The page to carve the class from once its current one is full.
+Page* NextPage(NodePool& pool, size_t c) {
+    Page* page = pool.with_room[c];
+    if (page) {
+        Unlist(pool, page);
+    } else if ((page = pool.empty)) {
+        pool.empty = page->next;
+        page->next = nullptr;
+        StartPage(page, c);
+    } else {
+        if (!pool.armed) {
+            pool.armed = true;
+            t_pool_closer.Arm();
+        }
+        page = NewPage(&pool);
+        page->next_held = pool.held;
+        if (pool.held) pool.held->prev_held = page;
+        pool.held = page;
+        ++pool.held_pages;
+        StartPage(page, c);
+    }
+    pool.current[c] = page;
+    return page;
+}
+
+void* Carve(Page* page) {
+    void* block;
+    if (FreeBlock* kept = page->free) {
+        LUMBRA_UNPOISON(kept, page->block_bytes);
+        page->free = kept->next;
+        block = kept;
+    } else {
+        block = FirstBlock(page) + size_t(page->fresh++) * page->block_bytes;
+        LUMBRA_UNPOISON(block, page->block_bytes);
+    }
+    ++page->live;
+    return block;
+}
 
 } // namespace
 
 void* TakeNodeBlock(size_t size) {
-    if (size > kLargestPooled) return ::operator new(size);
+    if (size > kLargestNodeBlock) return ::operator new(size);
     const size_t c = ClassOf(size);
-    NodeLists& lists = t_node_lists;
-    if (FreeBlock* block = lists.head[c]) {
-#ifdef LUMBRA_NODE_POISON
-        ASAN_UNPOISON_MEMORY_REGION(block, (c + 1) * kGrain);
-#endif
-        lists.head[c] = block->next;
-        --lists.count[c];
-        return block;
+    NodePool& pool = t_pool;
+    if (pool.closed) {
+        // After the thread's end: a page of its own, freed with the block.
+        Page* page = NewPage(nullptr);
+        StartPage(page, c);
+        return Carve(page);
     }
-    return ::operator new((c + 1) * kGrain);
+    Page* page = pool.current[c];
+    if (!page || (!page->free && page->fresh == page->capacity)) page = NextPage(pool, c);
+    ++pool.in_use;
+    return Carve(page);
 }
 
-// Blocks go back to the heap unsized: not every compiler has sized
-// deallocation on by default.
 void GiveNodeBlock(void* block, size_t size) noexcept {
     if (!block) return;
-    if (size > kLargestPooled) return ::operator delete(block);
-    const size_t c = ClassOf(size);
-    NodeLists& lists = t_node_lists;
-    if (lists.closed || lists.count[c] >= kKeptPerClass) return ::operator delete(block);
-    if (!lists.armed) {
-        lists.armed = true;
-        t_node_lists_closer.Arm();
-    }
+    if (size > kLargestNodeBlock) return ::operator delete(block);
+    Page* page = PageOf(block);
     FreeBlock* kept = static_cast<FreeBlock*>(block);
-    kept->next = lists.head[c];
-#ifdef LUMBRA_NODE_POISON
-    ASAN_POISON_MEMORY_REGION(kept, (c + 1) * kGrain);
-#endif
-    lists.head[c] = kept;
-    ++lists.count[c];
+    kept->next = page->free;
+    page->free = kept;
+    LUMBRA_POISON(kept, page->block_bytes);
+    --page->live;
+    NodePool* owner = page->owner;
+    if (!owner) {
+        if (page->live == 0) DeletePage(page);
+        return;
+    }
+    --owner->in_use;
+    const size_t c = page->size_class;
+    if (page == owner->current[c]) return;
+    if (page->live == 0) {
+        if (page->listed) Unlist(*owner, page);
+        page->next = owner->empty;
+        owner->empty = page;
+        return;
+    }
+    if (!page->listed) {
+        page->listed = true;
+        page->prev = nullptr;
+        page->next = owner->with_room[c];
+        if (page->next) page->next->prev = page;
+        owner->with_room[c] = page;
+    }
 }
 
 void* RValue::operator new(size_t size) { return TakeNodeBlock(size); }
 
 void RValue::operator delete(void* block, size_t size) noexcept { GiveNodeBlock(block, size); }
 
-size_t KeptNodeBlocks() {
-    size_t total = 0;
-    for (unsigned count : t_node_lists.count) total += count;
-    return total;
-}
+size_t HeldNodePages() { return t_pool.held_pages; }
+
+size_t NodeBlocksInUse() { return t_pool.in_use; }

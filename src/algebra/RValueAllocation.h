@@ -1,21 +1,24 @@
 #pragma once
 
-// Reuse of freed node blocks (RValue::operator new and delete, and the short
-// operand rows of nodes): each thread keeps a bounded list per size class of
-// 16 bytes, up to 256-byte blocks.
+// Storage of expression nodes (RValue::operator new and delete) and of the
+// short operand rows of nodes: each thread carves blocks of up to
+// kLargestNodeBlock bytes, in size classes of 16 bytes, out of pages of its
+// own; larger blocks come from the heap.
 
 #include <cstddef>
 
-// The most blocks a thread keeps of one size class.
-inline constexpr unsigned kKeptNodeBlocksPerClass = 256;
-// The number of size classes that are kept.
-inline constexpr size_t kKeptNodeClasses = 16;
+// The largest block served from the pages.
+inline constexpr size_t kLargestNodeBlock = 512;
+// The bytes of one page.
+inline constexpr size_t kNodePageBytes = size_t(64) << 10;
 
-// The blocks the calling thread keeps now, over all size classes.
-size_t KeptNodeBlocks();
+// The pages the calling thread holds now, and the blocks handed out of them
+// that are not given back yet.
+size_t HeldNodePages();
+size_t NodeBlocksInUse();
 
-// A block of at least bytes, from the calling thread's list when one of its
-// size class is kept; larger blocks come from the heap.
+// A block of at least bytes.
 void* TakeNodeBlock(size_t bytes);
-// Gives back a block from TakeNodeBlock with the same byte count.
+// Gives back a block from TakeNodeBlock with the same byte count; any thread
+// may give it back, one thread at a time.
 void GiveNodeBlock(void* block, size_t bytes) noexcept;

@@ -131,9 +131,9 @@ namespace {
 constexpr int kKeptRowMinimum = 4096;
 constexpr int kKeptRowMaximum = 1 << 17;
 constexpr int kKeptRowSlots = 4;
-// Rows of up to this many handles (those of most nodes) share the blocks
-// kept for nodes.
-constexpr int kSmallRow = 4;
+// Rows of up to this many handles (those of most nodes) share the pages of
+// the nodes.
+constexpr int kSmallRow = int(kLargestNodeBlock / sizeof(SymScalar));
 
 struct KeptRow {
     SymScalar* store;

@@ -1,5 +1,6 @@
 // Node blocks freed on a thread serve its next nodes of the same size class,
-// within a bound, and nodes may be made on one thread and let go on another.
+// the pages held stay at the most in use at once, and nodes may be made on
+// one thread and let go on another, also after that thread ended.
 
 #include <gtest/gtest.h>
 
@@ -48,19 +49,30 @@ TEST(NodeAllocation, FreedBlockServesTheNextNodeOfItsSize) {
     EXPECT_EQ(leaf.RealValue().AsDouble(), 42.0);
 }
 
-TEST(NodeAllocation, KeptBlocksStayBoundedUnderChurn) {
+TEST(NodeAllocation, PagesHeldStayAtThePeakUnderChurn) {
     const std::string expected = HarmonicByFractions(150);
+    const size_t before = NodeBlocksInUse();
+    size_t in_use = 0;
+    size_t peak_pages = 0;
     for (int round = 0; round < 3; ++round) {
         {
-            SymScalar wide = WideTree(3 * int(kKeptNodeBlocksPerClass));
-            EXPECT_EQ(wide->Length(), 3 * int(kKeptNodeBlocksPerClass));
+            SymScalar wide = WideTree(3000);
+            EXPECT_EQ(wide->Length(), 3000);
+            EXPECT_GT(NodeBlocksInUse(), before + 3000);
         }
-        EXPECT_LE(KeptNodeBlocks(), kKeptNodeClasses * kKeptNodeBlocksPerClass) << "round " << round;
-        EXPECT_GT(KeptNodeBlocks(), 0u);
         // Reused blocks carry nothing over into the nodes built in them.
         EXPECT_EQ(HarmonicByExpressions(150), expected) << "round " << round;
         SymScalar x = Var("x", 0.5);
         EXPECT_EQ(Text(Eval(Sum({Prod({Int(3), x}), Prod({Int(-3), x}), Frac(1, 2)}))), "1/2") << "round " << round;
+        // After the first round every block is given back, and its pages
+        // serve the later rounds.
+        if (round == 0) {
+            in_use = NodeBlocksInUse();
+            peak_pages = HeldNodePages();
+        }
+        EXPECT_EQ(NodeBlocksInUse(), in_use) << "round " << round;
+        EXPECT_GT(HeldNodePages(), 0u);
+        EXPECT_LE(HeldNodePages(), peak_pages) << "round " << round;
     }
 }
 
