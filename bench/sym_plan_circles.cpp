@@ -6,24 +6,20 @@
 // run is checked: a failed plan, a missing output or an exact value that
 // misses its numeric one by more than 1e-9 is reported as an error.
 //
-// Measured (Release, one pinned core of a shared machine at load 22-26,
-// least CPU time of three repetitions):
-//   exact run: 10: 0.057 ms, 100: 1.55 ms, 300: 7.7 ms, 1000: 34 ms
-//   libslvs:   10: 0.34 ms,  100: 13.3 ms, 300: 67 ms,  1000: 3000 ms
-// libslvs takes 6 to 9 times as long up to 300 points and 88 times at 1000.
-// The exact run's time grows with exponent about 1.4 from 10 to 1000, but
-// its work does not: counted instructions of one run are 93 000 per point
-// at 100 points and 81 000 at 1000. What grows is the cost of touching the
-// run's expression nodes and freeing the last run's once they no longer fit
-// the caches (the heap's free lists included), not the amount of work.
-// Profiled again by function across 100, 300 and 1000 points: no function's
-// instructions or calls grow faster than the strip (no per-step walk of the
-// model, no linear search of stored distances or names), and L2-sized cache
-// misses stay at 420 to 520 per step. A run holds about 28 KB of nodes per
-// point and replaces the last run's, so each step reads and writes that much
-// memory that is no longer in cache: the misses per step hardly grow, their
-// cost does, with the depth of memory they reach. A larger pool of freed
-// nodes changes none of it.
+// Measured (Release, one pinned core, least CPU time of three repetitions):
+//   exact run: 10: 0.052 ms, 30: 0.19 ms, 100: 0.72 ms, 300: 3.3 ms,
+//              1000: 16.5 ms (exponent 1.25)
+//   libslvs takes 11.5, 6.5, 14, 33 and 133 times as long.
+// Before expression nodes were carved from pages of their own, the same
+// machine gave 0.053, 0.23, 1.03, 7.4 and 39 ms (exponent 1.43): counted
+// instructions per point hardly grow (about 40 000 per run at 10 points,
+// 52 000 at 1000), but a run holds about 15 KB of nodes per point and
+// replaces the last run's, and releasing nodes last touched a whole run ago
+// costs misses whose price grows with the depth of memory they reach. The
+// pages keep a run's nodes together and keep freed nodes out of the heap's
+// bins, which halves the cost at 1000 points. About a quarter of the kept
+// nodes are small-integer leaves (zeros of variables' defaults, -1, 2 and
+// the 1/2 of each square root).
 
 #include <benchmark/benchmark.h>
 
