@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "geometry/edge.h"
 
 namespace {
@@ -12,6 +14,19 @@ struct Coefficients {
 
     quadratic_form form() const { return quadratic_form(v[0], v[1], v[2], v[3], v[4], v[5]); }
     s_ellipse conic() const { return s_ellipse(v[0], v[1], v[2], v[3], v[4], v[5]); }
+    // The same curve with the largest of A, B, C at magnitude 1. A member of
+    // a pencil has no scale of its own, and near a degenerate pair of line
+    // pairs it comes out tiny: the fixed thresholds that tell a circle or a
+    // parabola from the coefficients would then misjudge it.
+    s_ellipse unit_conic() const {
+        SCReal scale = fabs(v[0]);
+        for (int i = 1; i < 3; ++i)
+            if (fabs(v[i]) > scale) scale = fabs(v[i]);
+        if (!(scale > SCReal(0)) || !(scale < SCReal(INFINITY))) return conic();
+        Coefficients scaled;
+        for (int i = 0; i < 6; ++i) scaled.v[i] = v[i] / scale;
+        return scaled.conic();
+    }
 };
 
 Coefficients product(s_line const& l1, s_line const& l2) {
@@ -83,7 +98,7 @@ s_ellipse conic_five_points(s_line const& L1, s_line const& L2, s_line const& L3
     SCReal s = distance(p, L2) * distance(p, L4), r = distance(p, L1) * distance(p, L3);
     Coefficients q1 = product(L1, L3), q2 = product(L2, L4), result;
     for (int i = 0; i < 6; ++i) result.v[i] = s * q1.v[i] - r * q2.v[i];
-    return result.conic();
+    return result.unit_conic();
 }
 
 s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
@@ -118,7 +133,7 @@ s_ellipse conic_four_points(s_line const& L1, s_line const& L2, s_line const& L3
     Coefficients q1 = product(L1, L3), q2 = product(L2, L4), result;
     SCReal t = best_fit_pencil_member(q1.form(), q2.form(), Q);
     for (int i = 0; i < 6; ++i) result.v[i] = q1.v[i] + t * q2.v[i];
-    return result.conic();
+    return result.unit_conic();
 }
 
 s_ellipse conic_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,

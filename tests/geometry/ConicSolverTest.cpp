@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KernelTestSupport.h"
@@ -151,6 +152,27 @@ TEST(ConicSolver, ConicsThroughPoints) {
          conic_center_two_points(s_point(0, 0), s_point(5, 0), s_point(-5, 0), reference), kEllipse5x4},
     };
     for (Case const& c : cases) EXPECT_TRUE(Proportional(c.conic, c.coefficients)) << c.name;
+
+    // Two points nearly opposite about the centre: the two line pairs that
+    // span the pencil nearly coincide and the member nearest the reference
+    // comes out with tiny coefficients. Its points are still those of the
+    // reference ellipse, not a circle about the centre.
+    {
+        s_point const centre(1, -2);
+        s_vector const u(std::cos(0.7), std::sin(0.7)), v(-std::sin(0.7), std::cos(0.7));
+        s_ellipse const big(centre, centre + SCReal(12) * u, centre + SCReal(10) * v, ellipse_type);
+        auto at = [&](double t) { return centre + SCReal(12 * std::cos(t)) * u + SCReal(10 * std::sin(t)) * v; };
+        s_ellipse found = conic_center_two_points(centre, at(0.3), at(0.3 + 3.14159 + 0.01), big);
+        s_point g1, g2, h1, h2;
+        big.get_foci(g1, g2);
+        found.get_foci(h1, h2);
+        if (V(distance(g1, h1)) > V(distance(g1, h2))) std::swap(h1, h2);
+        EXPECT_EQ(found.type, ellipse_type);
+        EXPECT_LT(V(distance(g1, h1)), 1e-9);
+        EXPECT_LT(V(distance(g2, h2)), 1e-9);
+        EXPECT_NEAR(V(distance(found.p1, found.p2)), 12, 1e-9);
+        EXPECT_NEAR(V(distance(found.p1, found.p3)), 10, 1e-9);
+    }
 
     // p5 at a corner: every coefficient vanishes and no points follow.
     s_ellipse nothing = conic_five_points(e1, e2, e3, e4, e1);

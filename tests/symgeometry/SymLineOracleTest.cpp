@@ -386,6 +386,39 @@ std::vector<Family> Families() {
                             },
                             Is<SymConstructCurveTangent>()});
     }
+    families.push_back(
+        {"tangent to an ellipse at a second point on it",
+         [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
+             // The foci and both points are free: the plan may keep the
+             // points and build the ellipse through them, then find the
+             // foci on it, so the focal tangent taken at the solved foci
+             // checks every step. The defining point stays off the focal
+             // segment: a needle ellipse knows its foci to 1e-7 only.
+             s_point a, b, p;
+             do {
+                 a = r.Point(), b = r.Point(), p = r.Point();
+             } while (D(distance(a, b)) < 1 || D(distance(p, a) + distance(p, b) - distance(a, b)) < 0.5);
+             double major = D(distance(p, a) + distance(p, b)) / 2;
+             double focal = D(distance(a, b)) / 2;
+             double minor = std::sqrt(major * major - focal * focal);
+             s_vector u = R(1 / D(distance(a, b))) * (b - a);
+             s_vector v(-u.y, u.x);
+             double t = r.U(0, 6.283185307179586);
+             s_point q = R(0.5) * (a + b) + R(major * std::cos(t)) * u + R(minor * std::sin(t)) * v;
+             SymGPoint* f1 = PointAt(f, a);
+             SymGPoint* f2 = PointAt(f, b);
+             SymGPoint* defining = PointAt(f, p);
+             auto* conic = f.Keep(new SymGCentralConic(&f.k, f1, f2, defining, ellipse_type));
+             SymGPoint* on = PointAt(f, q);
+             f.Keep(new gon_curve(on, conic));
+             SymGLine* line = LineAt(f, r.Line());
+             f.Keep(new SymGCurveTangent(&f.k, conic, on, line));
+             free = {f1, f2, defining, on};
+             reference.expected = [=] { return FocalTangent(on->as_point(), f1->as_point(), f2->as_point(), 1); };
+             reference.twin = [=] { return conic->tangent(on->as_point(), on->value().slot(4)); };
+             return line;
+         },
+         Is<SymConstructCurveTangent>()});
     families.push_back({"tangent to a parametric curve at a point on it",
                         [](LineFigure& f, Random& r, std::vector<gobject*>& free, Reference& reference) {
                             // (h + a t, k + b t^2): with a > b and |t| < 1.5 the distance
