@@ -46,6 +46,14 @@ struct SlvsSketch {
         constraints.push_back(
             Slvs_MakeConstraint(Slvs_hConstraint(constraints.size() + 1), 2, type, 200, value, a, b, ea, eb));
     }
+    // The angle of segments a and b equals that of c and d, or is its
+    // supplement.
+    void equal_angle(Slvs_hEntity a, Slvs_hEntity b, Slvs_hEntity c, Slvs_hEntity d, bool supplement) {
+        add(SLVS_C_EQUAL_ANGLE, 0, 0, 0, a, b);
+        constraints.back().entityC = c;
+        constraints.back().entityD = d;
+        constraints.back().other = supplement ? 1 : 0;
+    }
     void dist(int i, int j, double v) { add(SLVS_C_PT_PT_DISTANCE, v, pt(i), pt(j), 0, 0); }
     void hold(int i) { add(SLVS_C_WHERE_DRAGGED, 0, pt(i), 0, 0, 0); }
     // Point i becomes data: its coordinates join the fixed group.
