@@ -16,6 +16,28 @@
 // 100: 1.22 ms, 1000: 25 ms: its instructions grow tenfold; the rest of the
 // growth in time is the caches.
 //
+// Planning then reset the whole graph twice per replan (the second reset
+// redoes all the first did, when no member changed, no congruence class
+// and no managed constraint is there), and walked the member list link by
+// link to queue steps and to confirm that none was left; it now resets
+// once and walks the member array. Per step (callgrind, one plan, 1 MB
+// last-level cache simulated), planning's instructions went from 19.8k to
+// 18.0k at 100 points and from 20.1k to 18.3k at 1000, its last-level
+// misses from 40 to 34 at 100 and from 219 to 146 at 1000. A run is 72.5k
+// instructions per step at either length; its misses, 278 per step at 100
+// and 370 at 1000, are mostly the previous run's line values, freed when a
+// line takes its new value, and the midpoints' new nodes.
+//
+// Wall time on a machine at load 21 (one core, old and new alternated, two
+// runs each, median of three repetitions): plan and run, before 100:
+// 0.91-1.02 ms, 1000: 21.6-22.6 ms, exponent 1.23 and 1.24; after 100:
+// 0.99-1.61 ms, 1000: 22.9-30.5 ms, exponent 1.32 (a run that shared its
+// core) and 1.22. Run only, before 100: 0.74-0.79 ms, 1000: 19.2-19.5 ms,
+// exponent 1.26 twice; after 100: 0.76-1.22 ms, 1000: 18.4-19.1 ms,
+// exponent 1.12 and 1.25. At such a load the fits follow the contention for
+// the shared caches; the run, which the plan benchmark includes, makes
+// most of the time.
+//
 // Lines at angles to each other in a chain would instead grow one flat sum
 // of angles per line, whose copying at every step is quadratic in N.
 

@@ -257,6 +257,10 @@ private:
     // A candidate whose edges changed may relax now: it is walked again.
     void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();
+    // No member was added or removed since the last reset, which left no
+    // temporary member, found no congruence class, and no constraint is managed:
+    // another reset would change nothing the temporary fixes read.
+    bool reset_is_current() const;
     // The member list's entries, deleted ones included, as a plain array for
     // the passes of every run: walking it needs no link or handle per entry.
     std::vector<gobject*> const& member_array();
@@ -286,6 +290,9 @@ private:
     bool m_relax_candidates_valid = false;
     // Live members not yet eliminated, counted down as they are; never above the truth.
     std::int64_t m_uneliminated = 0;
+    // The member list's version at the end of the last reset; all ones after
+    // one that found a congruence class.
+    std::uint64_t m_reset_version = ~std::uint64_t(0);
     // Edit states at the save, so that a trial's deletions do not outlive it.
     std::vector<std::pair<gobject*, int>> m_saved_edit_states;
     std::unique_ptr<construction_list> m_plan;

@@ -2,6 +2,7 @@
 #include <bit>
 #include <memory>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
@@ -117,6 +118,11 @@ void constraint_engine::reset_for_constraint_solution(int build) {
     });
     m_managers->Reset();
     if (congruence) for_each_live(m_members, [&](gobject* g) { g->perhaps_modify_graph(this, build); });
+    m_reset_version = congruence ? ~std::uint64_t(0) : m_members.version();
+}
+
+bool constraint_engine::reset_is_current() const {
+    return m_reset_version == m_members.version() && m_managers->count_live() == 0;
 }
 
 void constraint_engine::reset_after_adding_fixed_vertex(int build) {
@@ -167,9 +173,39 @@ void constraint_engine::restore_uneliminated() {
 // ---- queueing and eliminating ---------------------------------------------------------------------------
 
 void constraint_engine::create_elim_list(bool lenient) {
-    for_each_live(m_members, [&](gobject* g) {
-        if (!g->eliminated()) perhaps_add_to_elim_list(g, lenient);
-    });
+    // Matching adds or removes no member in any figure seen so far: the walk
+    // takes the member array, and goes on along the list itself only after
+    // a step changed the membership.
+    // A copy: a step's lookups may take the array afresh after a change.
+    std::vector<gobject*> const all = member_array();
+    std::uint64_t const version = m_members.version();
+    std::size_t const n = all.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(all[i + 8]);
+        gobject* g = all[i];
+        if (!g->is_live() || g->eliminated()) continue;
+        SCGObject hold(g);
+        perhaps_add_to_elim_list(g, lenient);
+        if (m_members.version() == version) continue;
+        // The walk goes on after g, or, when g has left, after the nearest
+        // earlier entry still held (from the start when there is none), as a
+        // walk of the list that stood on g would.
+        std::unordered_set<gobject const*> held;
+        gob_list_iterator scan(m_members);
+        while (gobject* member = scan.next_including_deleted_items()) held.insert(member);
+        gobject const* resume = nullptr;
+        for (std::size_t j = i + 1; j-- > 0 && !resume;)
+            if (held.count(all[j])) resume = all[j];
+        gob_list_iterator it(m_members);
+        if (resume)
+            while (gobject* member = it.next_including_deleted_items())
+                if (member == resume) break;
+        while (gobject* rest = it.next()) {
+            SCGObject hold_rest(rest);
+            if (!rest->eliminated()) perhaps_add_to_elim_list(rest, lenient);
+        }
+        return;
+    }
 }
 
 bool constraint_engine::perhaps_add_to_elim_list(gobject* v, bool lenient) {
@@ -237,8 +273,9 @@ void constraint_engine::on_eliminated_adjacent_edge(gobject* v, gobject* e, int 
 
 bool constraint_engine::any_uneliminated() {
     if (m_uneliminated > 0) return true;
-    gob_list_iterator it(m_members);
-    return it.unelim_next() != nullptr;
+    for (gobject* g : member_array())
+        if (g->is_live() && !g->eliminated()) return true;
+    return false;
 }
 
 // ---- the elimination loop ----------------------------------------------------------------------------------

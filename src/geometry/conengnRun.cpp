@@ -20,7 +20,10 @@ void SymbolicModelHooks::Install(SymbolicModelHooks* hooks) { g_symbolic_model_h
 
 int constraint_engine::resolve_constraints() {
     if (m_replan) {
-        reset_for_constraint_solution(1);
+        // Planning begins with the same reset: this one matters only where it
+        // changes the graph (temporary members, congruence classes, managed
+        // constraints) before the temporary fixes are set.
+        if (!reset_is_current()) reset_for_constraint_solution(1);
         reset_temporary_fixed_points(1);
         create_construction_sequence(false);
         if (m_symbolic_model && g_symbolic_model_hooks) g_symbolic_model_hooks->ClearAddedVariables(*m_symbolic_model);

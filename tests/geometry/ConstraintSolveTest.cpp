@@ -105,6 +105,13 @@ TEST(ConstraintSolve, PointThatFailedToRelaxIsWalkedAgainWhenItsEdgesAreEliminat
     EXPECT_EQ(plan_of(engine), (std::vector<std::string>{"null C", "c_d B", "c_d_d D", "c_d_d A"}));
     EXPECT_NEAR(d->as_point().x.AsDouble(), 1, 1e-12);
     EXPECT_NEAR(d->as_point().y.AsDouble(), 2, 1e-12);
+    // Planned again over the same members, with the released points' fixes
+    // and degrees as the last planning left them: the same plan and values.
+    engine.set_replan(true);
+    ASSERT_EQ(engine.resolve_constraints(), 0);
+    EXPECT_EQ(plan_of(engine), (std::vector<std::string>{"null C", "c_d B", "c_d_d D", "c_d_d A"}));
+    EXPECT_NEAR(d->as_point().x.AsDouble(), 1, 1e-12);
+    EXPECT_NEAR(d->as_point().y.AsDouble(), 2, 1e-12);
 }
 
 TEST(ConstraintSolve, PlansOfSmallGraphs) {
