@@ -19,9 +19,10 @@
 // Planning then reset the whole graph twice per replan (the second reset
 // redoes all the first did, when no member changed, no congruence class
 // and no managed constraint is there), and walked the member list link by
-// link to queue steps and to confirm that none was left; it now resets
-// once and walks the member array. Per step (callgrind, one plan, 1 MB
-// last-level cache simulated), planning's instructions went from 19.8k to
+// link to confirm that none was left; it now resets once and walks the
+// member array for that check. Per step (callgrind, one plan, 1 MB
+// last-level cache simulated, with the queueing walk also on the array),
+// planning's instructions went from 19.8k to
 // 18.0k at 100 points and from 20.1k to 18.3k at 1000, its last-level
 // misses from 40 to 34 at 100 and from 219 to 146 at 1000. A run is 72.5k
 // instructions per step at either length; its misses, 278 per step at 100

@@ -2,7 +2,6 @@
 #include <bit>
 #include <memory>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
@@ -173,39 +172,9 @@ void constraint_engine::restore_uneliminated() {
 // ---- queueing and eliminating ---------------------------------------------------------------------------
 
 void constraint_engine::create_elim_list(bool lenient) {
-    // Matching adds or removes no member in any figure seen so far: the walk
-    // takes the member array, and goes on along the list itself only after
-    // a step changed the membership.
-    // A copy: a step's lookups may take the array afresh after a change.
-    std::vector<gobject*> const all = member_array();
-    std::uint64_t const version = m_members.version();
-    std::size_t const n = all.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(all[i + 8]);
-        gobject* g = all[i];
-        if (!g->is_live() || g->eliminated()) continue;
-        SCGObject hold(g);
-        perhaps_add_to_elim_list(g, lenient);
-        if (m_members.version() == version) continue;
-        // The walk goes on after g, or, when g has left, after the nearest
-        // earlier entry still held (from the start when there is none), as a
-        // walk of the list that stood on g would.
-        std::unordered_set<gobject const*> held;
-        gob_list_iterator scan(m_members);
-        while (gobject* member = scan.next_including_deleted_items()) held.insert(member);
-        gobject const* resume = nullptr;
-        for (std::size_t j = i + 1; j-- > 0 && !resume;)
-            if (held.count(all[j])) resume = all[j];
-        gob_list_iterator it(m_members);
-        if (resume)
-            while (gobject* member = it.next_including_deleted_items())
-                if (member == resume) break;
-        while (gobject* rest = it.next()) {
-            SCGObject hold_rest(rest);
-            if (!rest->eliminated()) perhaps_add_to_elim_list(rest, lenient);
-        }
-        return;
-    }
+    for_each_live(m_members, [&](gobject* g) {
+        if (!g->eliminated()) perhaps_add_to_elim_list(g, lenient);
+    });
 }
 
 bool constraint_engine::perhaps_add_to_elim_list(gobject* v, bool lenient) {
