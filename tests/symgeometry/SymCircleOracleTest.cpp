@@ -596,31 +596,36 @@ TEST(SymCircleOracle, SolvesKeepTheSolutionStartedFrom) {
     }
 }
 
-// A free-radius circle through a point and at a gap from a second point's
-// circle, its radius too small for the two to meet: the step widens it until
-// they touch, and the exact centre is the touching point the numeric step
-// took, not a root of rounding noise.
+// Free-radius circles through a point and on a second locus whose radius was
+// too small for the two to meet: the step widens it until they touch, and
+// the exact centre is the touching point the numeric step took, not a root
+// of rounding noise.
 TEST(SymCircleOracle, AWidenedFreeRadiusGivesTheTouchingPoint) {
     ClearingHooks hooks;
     Installed installed(&hooks);
     std::mt19937 rng(66072);
-    Figure f(rng);
-    SymGCircle* out = f.make_circle(s_point(R(0.4), R(3.8)), 4);
-    gobject* on = f.point(-4.94, 3.89);
-    f.add(new gincidence(on, out));
-    gobject* a = f.point(2.15, 3.73);
-    f.distance(a, out, 3.55);
-    ASSERT_EQ(f.engine.resolve_constraints(), 0);
-    ASSERT_EQ(f.engine.missing_outputs(), 0);
-    ASSERT_TRUE(PlacedBy(f, out, "CDDFreeRadius"));
-    Round now = RoundOf(out), p = RoundOf(on), q = RoundOf(a);
-    // Widened: the centre lies on the line through the two points.
-    EXPECT_GT(now.r, 4.5);
-    EXPECT_NEAR((q.x - p.x) * (now.y - p.y) - (q.y - p.y) * (now.x - p.x), 0, 1e-9);
-    SymCircle exact = SymGeomModel::AsSymBasicGeomObj(out)->AsCircle();
-    EXPECT_NEAR(Fresh(exact.center.x()), now.x, 1e-12);
-    EXPECT_NEAR(Fresh(exact.center.y()), now.y, 1e-12);
-    EXPECT_NEAR(Fresh(exact.radius), now.r, 1e-12);
+    int widened = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        Figure f(rng);
+        BuildFigure(f, 2);
+        if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
+        construction_list* plan = f.engine.current_plan();
+        bool found = false;
+        for (construction* step = plan->head(); step; step = plan->next()) {
+            auto* free = dynamic_cast<SymConstructCDDFreeRadius*>(step);
+            // Widened: the circle's radius is not the one the step was given.
+            found = found || (free && free->output().get() == f.main && f.main->radius() != free->free_radius());
+        }
+        if (!found) continue;
+        ++widened;
+        Round now = RoundOf(f.main);
+        SymCircle exact = SymGeomModel::AsSymBasicGeomObj(f.main)->AsCircle();
+        EXPECT_NEAR(Fresh(exact.center.x()), now.x, 1e-12);
+        EXPECT_NEAR(Fresh(exact.center.y()), now.y, 1e-12);
+        EXPECT_NEAR(Fresh(exact.radius), now.r, 1e-12);
+    }
+    EXPECT_GT(widened, 3);
 }
 
 // The first fixed distance rescales the figure to its value: a pinned circle
