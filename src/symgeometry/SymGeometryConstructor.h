@@ -25,7 +25,6 @@
 class SCReal;
 enum conic_type : int;
 class SymCircle;
-class s_circle;
 class SymEllipse;
 class SymGeomModel;
 class SymLine;
@@ -37,6 +36,7 @@ class SymVector3D;
 class gline;
 class quadratic_form;
 class gpoint;
+class s_circle;
 class s_ellipse;
 class s_line;
 class s_point;
