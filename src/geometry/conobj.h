@@ -318,7 +318,10 @@ public:
     void adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl);
     int find_constructed_point(s_point& p, SCReal& r);
     SCReal free_radius() const { return m_free_radius; }
+    // Whether the last construction changed the radius: the loci then touch.
+    bool radius_adjusted() const { return m_radius_adjusted; }
 
 private:
     SCReal m_free_radius = SCReal(0);
+    bool m_radius_adjusted = false;
 };

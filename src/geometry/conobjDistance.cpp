@@ -362,10 +362,12 @@ void construct_c_d_d_free_radius::do_construction() {
     o->value().set_slot(3, m_free_radius);
     s_point p(SCReal(0), SCReal(0));
     SCReal r = m_free_radius;
+    m_radius_adjusted = false;
     if (find_constructed_point(p, r) != 0) {
         make_outputs_non_existant();
         return;
     }
+    m_radius_adjusted = r != m_free_radius;
     record_output_exists(true);
     o->previous_value() = o->value();
     o->value().set_center(p);

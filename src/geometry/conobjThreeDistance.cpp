@@ -9,8 +9,6 @@ namespace {
 
 bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
 
-SCReal radius_of(gobject const* g) { return g->actual_type() == kTypePoint ? SCReal(0) : g->radius(); }
-
 } // namespace
 
 construct_c_d_d_d::construct_c_d_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third)
@@ -24,8 +22,9 @@ void construct_c_d_d_d::prepare_signs() {
         m_input[i] = SCGObject(e->other_vertex(m_output.get()));
         if (m_input[i]) m_input[i]->prepare_contents(e);
     }
-    compute_sign();
+    // The edge signs first: the three-circle discriminant reads the distances they give.
     for (int i = 0; i < 3; ++i) m_sign[i] = c_distance_sign(As<edge>(m_edge[i].get()));
+    compute_sign();
 }
 
 void construct_c_d_d_d::compute_sign() {
@@ -35,8 +34,14 @@ void construct_c_d_d_d::compute_sign() {
     s_point po = m_output->as_point();
     bool c[3] = {circle_like(x[0]), circle_like(x[1]), circle_like(x[2])};
     if (c[0] && c[1] && c[2]) {
-        m_branch_sign = disc_c_dp_dp_dp(x[0]->as_point(), radius_of(x[0]), x[1]->as_point(), radius_of(x[1]),
-                                        x[2]->as_point(), radius_of(x[2]), po, m_output->radius());
+        // With the distances the solver is given, so that the sign read here
+        // is the one the solver tests its solutions against; a given's radius
+        // alone is not its distance when the edge holds a gap.
+        SCReal d[3];
+        for (int i = 0; i < 3; ++i)
+            d[i] = c_exterior_distance_value(As<edge>(m_edge[i].get()), m_output.get(), x[i], m_sign[i]);
+        m_branch_sign = disc_c_dp_dp_dp(x[0]->as_point(), d[0], x[1]->as_point(), d[1], x[2]->as_point(), d[2], po,
+                                        m_output->radius());
         m_solution_selector = -1;
     } else if (c[0] && c[1]) {
         m_branch_sign = disc_c_dp_dp_dl(x[0]->as_point(), x[1]->as_point(), po);
@@ -105,18 +110,21 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
         if (!circle_like(x[i])) order[n++] = i;
     int const a = order[0], b = order[1], c = order[2];
     int status = 0;
+    // Where the discriminant cannot tell the two solutions apart, the one
+    // nearer the circle's last value is continued.
+    s_circle last = m_output->as_circle();
     switch (circles) {
     case 3:
         circle = circle_dp_dp_dp(x[a]->as_point(), d[a], -k[a], x[b]->as_point(), d[b], -k[b], x[c]->as_point(), d[c],
-                                 -k[c], m_branch_sign, m_solution_selector, status);
+                                 -k[c], m_branch_sign, m_solution_selector, status, &last);
         break;
     case 2:
         circle = circle_dp_dp_dl(x[a]->as_point(), d[a], k[a], x[b]->as_point(), d[b], k[b], x[c]->as_line(), d[c],
-                                 k[c], -m_sign[c], m_branch_sign, status);
+                                 k[c], -m_sign[c], m_branch_sign, status, &last);
         break;
     case 1:
         circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -m_sign[b], x[c]->as_line(),
-                                 d[c], k[c], -m_sign[c], m_branch_sign, status);
+                                 d[c], k[c], -m_sign[c], m_branch_sign, status, &last);
         break;
     default:
         circle = circle_dl_dl_dl(x[a]->as_line(), d[a], k[a], -m_sign[a], x[b]->as_line(), d[b], k[b], -m_sign[b],

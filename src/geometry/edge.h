@@ -87,13 +87,15 @@ int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3
 // Of two power triples: (r1^2 + r2^2 - |c1 - c2|^2) / 2, zero for orthogonal circles.
 SCReal circle_inner_prod(s_vector3D u, s_vector3D v);
 
-// The point coefficients are -s1, -s2, -s3; spare is not read.
+// The point coefficients are -s1, -s2, -s3; spare is not read. Of two
+// solutions whose discriminants have the same sign, the one nearer the guide
+// when there is one (else the order of the roots decides).
 s_circle circle_dp_dp_dp(s_point p1, SCReal d1, int s1, s_point p2, SCReal d2, int s2, s_point p3, SCReal d3, int s3,
-                         int sign, int spare, int& status);
+                         int sign, int spare, int& status, s_circle const* guide = nullptr);
 s_circle circle_dp_dp_dl(s_point p1, SCReal d1, int k1, s_point p2, SCReal d2, int k2, s_line L, SCReal dl, int s,
-                         int t, int sign, int& status);
+                         int t, int sign, int& status, s_circle const* guide = nullptr);
 s_circle circle_dp_dl_dl(s_point p, SCReal d, int k, s_line L1, SCReal dl1, int s1, int t1, s_line L2, SCReal dl2,
-                         int s2, int t2, int sign, int& status);
+                         int s2, int t2, int sign, int& status, s_circle const* guide = nullptr);
 // Three planes; the radius is not tested.
 s_circle circle_dl_dl_dl(s_line L1, SCReal dl1, int s1, int t1, s_line L2, SCReal dl2, int s2, int t2, s_line L3,
                          SCReal dl3, int s3, int t3, int& status);

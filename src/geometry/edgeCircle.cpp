@@ -31,11 +31,20 @@ bool all_finite(s_vector const& v) { return is_finite_value(v.x) && is_finite_va
 
 s_circle default_circle() { return s_circle(s_point(), SCReal(1)); }
 
+// How far a candidate (x, y, r) lies from a circle.
+SCReal apart(s_vector3D const& v, s_circle const& c) {
+    SCReal dx = v.x - c.centre.x, dy = v.y - c.centre.y, dr = v.z - c.radius;
+    return dx * dx + dy * dy + dr * dr;
+}
+
 // Of two candidates with the given count: the one the discriminant and the sign
 // choose when both radii pass, else the one that passes; status 1 when none.
+// Where the discriminant gives both the same sign it tells them apart by the
+// order of the roots alone, which a small move of the givens can swap: with a
+// guide the one nearer the guide is taken then.
 template <typename Disc>
 s_circle pick_circle(int n, s_vector3D const& o1, s_vector3D const& o2, SCReal const& min_radius, int sign, int& status,
-                     Disc disc) {
+                     Disc disc, s_circle const* guide) {
     if (n <= 0) {
         status = 1;
         return default_circle();
@@ -48,7 +57,12 @@ s_circle pick_circle(int n, s_vector3D const& o1, s_vector3D const& o2, SCReal c
         return s_circle(o1);
     }
     bool ok1 = o1.z > min_radius, ok2 = o2.z > min_radius;
-    if (ok1 && ok2) return disc(s_point(o1.x, o1.y)) * sign < 0 ? s_circle(o2) : s_circle(o1);
+    if (ok1 && ok2) {
+        int d1 = disc(o1);
+        if (guide && d1 == disc(o2) && is_finite_value(apart(o1, *guide)))
+            return apart(o2, *guide) < apart(o1, *guide) ? s_circle(o2) : s_circle(o1);
+        return d1 * sign < 0 ? s_circle(o2) : s_circle(o1);
+    }
     if (ok1) return s_circle(o1);
     if (ok2) return s_circle(o2);
     status = 1;
@@ -131,31 +145,33 @@ int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3
 SCReal circle_inner_prod(s_vector3D u, s_vector3D v) { return u.x * v.x + u.y * v.y - SCReal(0.5) * (u.z + v.z); }
 
 s_circle circle_dp_dp_dp(s_point p1, SCReal d1, int s1, s_point p2, SCReal d2, int s2, s_point p3, SCReal d3, int s3,
-                         int sign, int, int& status) {
+                         int sign, int, int& status, s_circle const* guide) {
     int const k1 = -s1, k2 = -s2, k3 = -s3;
     Plane const a = point_pair_plane(p1, d1, k1, p2, d2, k2);
     Plane const b = point_pair_plane(p2, d2, k2, p3, d3, k3);
     status = 0;
     s_vector3D o1, o2;
     int n = gspecialhchord(a.normal, a.e, b.normal, b.e, s_vector3D(p2.x, p2.y, -d2), SCReal(0), k2, o1, o2, status);
-    return pick_circle(n, o1, o2, SCReal(0), sign, status,
-                       [&](s_point centre) { return disc_c_dp_dp_dp(p1, d1, p2, d2, p3, d3, centre, o1.z); });
+    return pick_circle(
+        n, o1, o2, SCReal(0), sign, status,
+        [&](s_vector3D const& o) { return disc_c_dp_dp_dp(p1, d1, p2, d2, p3, d3, s_point(o.x, o.y), o.z); }, guide);
 }
 
 s_circle circle_dp_dp_dl(s_point p1, SCReal d1, int k1, s_point p2, SCReal d2, int k2, s_line L, SCReal dl, int s,
-                         int t, int sign, int& status) {
+                         int t, int sign, int& status, s_circle const* guide) {
     Plane const a = point_pair_plane(p1, d1, k1, p2, d2, k2);
     Plane const b = line_plane(L, dl, s, t);
     s_vector3D o1, o2;
     int n = gspecialhchord(a.normal, a.e, b.normal, b.e, s_vector3D(p2.x, p2.y, -d2), SCReal(0), k2, o1, o2, status);
     status = 0;
     // Two solutions count here only with a radius above 1e-12.
-    return pick_circle(n, o1, o2, SCReal(kZero), sign, status,
-                       [&](s_point centre) { return disc_c_dp_dp_dl(p1, p2, centre); });
+    return pick_circle(
+        n, o1, o2, SCReal(kZero), sign, status,
+        [&](s_vector3D const& o) { return disc_c_dp_dp_dl(p1, p2, s_point(o.x, o.y)); }, guide);
 }
 
 s_circle circle_dp_dl_dl(s_point p, SCReal d, int k, s_line L1, SCReal dl1, int s1, int t1, s_line L2, SCReal dl2,
-                         int s2, int t2, int sign, int& status) {
+                         int s2, int t2, int sign, int& status, s_circle const* guide) {
     Plane const a = line_plane(L1, dl1, s1, t1);
     Plane const b = line_plane(L2, dl2, s2, t2);
     s_vector3D o1, o2;
@@ -165,8 +181,9 @@ s_circle circle_dp_dl_dl(s_point p, SCReal d, int k, s_line L1, SCReal dl1, int 
         return default_circle();
     }
     status = 0;
-    return pick_circle(n, o1, o2, SCReal(0), sign, status,
-                       [&](s_point centre) { return disc_c_dp_dl_dl(p, L1, L2, centre); });
+    return pick_circle(
+        n, o1, o2, SCReal(0), sign, status,
+        [&](s_vector3D const& o) { return disc_c_dp_dl_dl(p, L1, L2, s_point(o.x, o.y)); }, guide);
 }
 
 s_circle circle_dl_dl_dl(s_line L1, SCReal dl1, int s1, int t1, s_line L2, SCReal dl2, int s2, int t2, s_line L3,

@@ -24,6 +24,11 @@ bool PolarNormal(SymLine const& line) { return line.normal.representation()->typ
 
 SymBasicGeomObj* Part(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g); }
 
+// The numeric step's test for touching circles.
+constexpr double kTouching = 1e-12;
+
+double Numeric(SymScalar const& x) { return x.RealValue().AsDouble(); }
+
 // The radius of a circle output incident to and tangent to one circle.
 bool IncidentAndTangentToSameCircle(gobject* output, edge* e1, edge* e2) {
     auto* circle = dynamic_cast<gcirc*>(output);
@@ -247,16 +252,34 @@ int SymConstructCDDFreeRadius::sym_find_constructed_point(SymPoint& point, SymSc
     bool found = false;
     bool c1 = SymCircleLike(o1);
     bool c2 = SymCircleLike(o2);
+    // A radius the numeric step changed makes the loci touch: their meeting
+    // point is then the touching point, written without the root of a
+    // difference that only rounding keeps from zero.
+    bool const touching = radius_adjusted();
     if (c1 && c2) {
         SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
-        point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, o->as_point());
+        if (touching) {
+            // As the numeric step: beyond the first centre towards the second
+            // unless the second circle holds the first.
+            double dd = Numeric(D), a = Numeric(d1), b = Numeric(d2);
+            bool beyond = std::fabs(dd - a - b) < kTouching || a > b;
+            SymPoint c = g1->AsPoint();
+            SymVector u = (g2->AsPoint() - c) / D;
+            point = beyond ? SymPoint(c + d1 * u) : SymPoint(c - d1 * u);
+        } else {
+            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, o->as_point());
+        }
     } else if (c1) {
         SymScalar D = model->FindOrAddIntermediateDistancePL(o1, o2, found);
-        point = m_constructor->point_dp_dl(g1->AsPoint(), d1, g2->AsLine(), d2, D, -s, status);
+        point = touching ? m_constructor->projectpointonline(g1->AsPoint(),
+                                                             m_constructor->line_offset(g2->AsLine(), d2), D - d2)
+                         : m_constructor->point_dp_dl(g1->AsPoint(), d1, g2->AsLine(), d2, D, -s, status);
     } else if (c2) {
         SymScalar D = model->FindOrAddIntermediateDistancePL(o2, o1, found);
         sym_adjust_radius_dc_dl(D, d2, d1, radius, k2, -k1 * m_first_sign);
-        point = m_constructor->point_dp_dl(g2->AsPoint(), d2, g1->AsLine(), d1, D, s, status);
+        point = touching ? m_constructor->projectpointonline(g2->AsPoint(),
+                                                             m_constructor->line_offset(g1->AsLine(), d1), D - d1)
+                         : m_constructor->point_dp_dl(g2->AsPoint(), d2, g1->AsLine(), d1, D, s, status);
     } else {
         point = m_constructor->point_dl_dl(g1->AsLine(), d1, g2->AsLine(), d2, status, Part(o)->AsPoint());
     }

@@ -112,6 +112,9 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
     SymBasicGeomObj* gout = Part(o);
     if (!gout) return 1;
     int const s = m_branch_sign;
+    // The numeric step has just placed the circle: of two solutions the
+    // branch sign cannot tell apart, the one it took.
+    s_circle const placed = o->as_circle();
     int status = 0;
     bool c[3] = {SymCircleLike(x[0]), SymCircleLike(x[1]), SymCircleLike(x[2])};
     int circles = int(c[0]) + int(c[1]) + int(c[2]);
@@ -125,7 +128,7 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
         } else {
             circle = m_constructor->circle_dp_dp_dp(g[0]->AsPoint(), d[0], -k[0], g[1]->AsPoint(), d[1], -k[1],
                                                     g[2]->AsPoint(), d[2], -k[2], s, m_solution_selector, status,
-                                                    degenerate_dp_dp_dp());
+                                                    degenerate_dp_dp_dp(), &placed);
         }
         return status;
     }
@@ -139,7 +142,7 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
                                                                            k[b], g[l]->AsLine(), status);
         } else {
             circle = m_constructor->circle_dp_dp_dl(g[a]->AsPoint(), d[a], k[a], g[b]->AsPoint(), d[b], k[b],
-                                                    g[l]->AsLine(), d[l], k[l], -m_sign[l], s, status, false);
+                                                    g[l]->AsLine(), d[l], k[l], -m_sign[l], s, status, false, &placed);
         }
         return status;
     }
@@ -161,9 +164,9 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
         } else {
             bool on_l = model->FindConstraintBetween(x[a], x[l], kTypeIncidence) != nullptr;
             bool on_m = model->FindConstraintBetween(x[a], x[m], kTypeIncidence) != nullptr;
-            circle =
-                m_constructor->circle_dp_dl_dl(g[a]->AsPoint(), d[a], k[a], g[l]->AsLine(), d[l], k[l], -m_sign[l],
-                                               on_l, g[m]->AsLine(), d[m], k[m], -m_sign[m], on_m, s, status, false);
+            circle = m_constructor->circle_dp_dl_dl(g[a]->AsPoint(), d[a], k[a], g[l]->AsLine(), d[l], k[l], -m_sign[l],
+                                                    on_l, g[m]->AsLine(), d[m], k[m], -m_sign[m], on_m, s, status,
+                                                    false, &placed);
         }
         return status;
     }

@@ -36,6 +36,7 @@ class SymVector3D;
 class gline;
 class quadratic_form;
 class gpoint;
+class s_circle;
 class s_ellipse;
 class s_line;
 class s_point;
@@ -207,21 +208,25 @@ public:
     // candidates with positive radius the numeric branch sign times root
     // picks; none sets the status to 1 and gives the unit circle. The status
     // is reset before the chord; the spare int is not read.
+    // With a guide, of two candidates whose branch signs agree (the sign
+    // cannot tell them apart) the one whose numeric value is nearer it.
     SymCircle circle_dp_dp_dp(SymPoint P1, SymScalar d1, int s1, SymPoint P2, SymScalar d2, int s2, SymPoint P3,
-                              SymScalar d3, int s3, int root, int spare, int& status, bool single);
+                              SymScalar d3, int s3, int root, int spare, int& status, bool single,
+                              s_circle const* guide = nullptr);
     // +1 when (C - B or A - B) ^ (D - B) is positive, C - B when k is
     // nonzero; a negative k first becomes 1 when |BC| > |AB|, else 0.
     int disc_c_dp_dp_dp(SymPoint A, SymPoint B, SymPoint C, SymPoint D, int& k);
     // Here the point sides enter unnegated: |C - Pi| = r + si di. A nonzero
     // status on entry gives status 1.
     SymCircle circle_dp_dp_dl(SymPoint P1, SymScalar d1, int s1, SymPoint P2, SymScalar d2, int s2, SymLine L,
-                              SymScalar dL, int radius_flag, int line_side, int root, int& status, bool single);
+                              SymScalar dL, int radius_flag, int line_side, int root, int& status, bool single,
+                              s_circle const* guide = nullptr);
     // With all three distances the constant 0 and P on a line, the circles
     // through P of circles_tpl_tl, the status untouched; otherwise (or when
     // that fails) the chord of the two line planes and P's cone.
     SymCircle circle_dp_dl_dl(SymPoint P, SymScalar dP, int sP, SymLine L1, SymScalar d1, int radius_flag1, int side1,
                               bool on_line1, SymLine L2, SymScalar d2, int radius_flag2, int side2, bool on_line2,
-                              int root, int& status, bool single);
+                              int root, int& status, bool single, s_circle const* guide = nullptr);
     // The side of the line from A towards B on which C lies, +1 left or on it.
     int disc_c_dp_dp_dl(SymPoint A, SymPoint B, SymPoint C);
     // +1 when C lies on the side of P facing the lines' corner, or across.

@@ -2,6 +2,8 @@
 // two conditions become planes of circle space (x, y, r), the third a cone
 // or a cylinder, and the chord of the planes' line gives the candidates.
 
+#include <cmath>
+
 #include "algebra/SymScalar.h"
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
@@ -22,12 +24,31 @@ void PointPlane(SymPoint const& P1, SymScalar const& d1, SymScalar const& q1, Sy
     h = (d1 - d2) * (d1 + d2) + D * (P2 + P1);
 }
 
+// How far a candidate's numeric value lies from a circle.
+double Apart(SymCircle const& c, s_circle const& guide) {
+    s_circle v = c.RealCircle();
+    double dx = (v.centre.x - guide.centre.x).AsDouble(), dy = (v.centre.y - guide.centre.y).AsDouble();
+    double dr = (v.radius - guide.radius).AsDouble();
+    return dx * dx + dy * dy + dr * dr;
+}
+
+// Of two candidates whose discriminants g1 and g2 (the branch signs of each)
+// agree, the one nearer the guide: the branch sign cannot tell them apart.
+// Otherwise the branch sign times root chooses.
+SymCircle ChooseOfTwo(SymCircle const& C1, SymCircle const& C2, int g1, int g2, int root, s_circle const* guide) {
+    if (guide && g1 == g2) {
+        double a1 = Apart(C1, *guide), a2 = Apart(C2, *guide);
+        if (std::isfinite(a1)) return a2 < a1 ? C2 : C1;
+    }
+    return g1 * root < 0 ? C2 : C1;
+}
+
 // Of the chord's candidates keep one with a positive radius (r1, r2 their
-// values); with two, the branch sign times root chooses, and the sign is
-// asked for only then. Indeterminate radii are neither positive nor negative.
+// values); with two, ChooseOfTwo, and the signs are asked for only then.
+// Indeterminate radii are neither positive nor negative.
 template <class Sign>
 SymCircle ChooseCircle(int count, SymVector3D const& X1, double r1, SymVector3D const& X2, double r2, Sign const& g,
-                       int root, int& status) {
+                       int root, int& status, s_circle const* guide) {
     SymCircle result = UnitCircle();
     status = 0;
     if (count <= 0) {
@@ -36,7 +57,8 @@ SymCircle ChooseCircle(int count, SymVector3D const& X1, double r1, SymVector3D 
         if (r1 < 0) status = 1;
         else result = SymCircle(X1);
     } else if (r1 > 0 && r2 > 0) {
-        result = SymCircle(g() * root < 0 ? X2 : X1);
+        int g1 = g(X1);
+        result = ChooseOfTwo(SymCircle(X1), SymCircle(X2), g1, guide ? g(X2) : g1, root, guide);
     } else if (r1 > 0) {
         result = SymCircle(X1);
     } else if (r2 > 0) {
@@ -51,7 +73,7 @@ SymCircle ChooseCircle(int count, SymVector3D const& X1, double r1, SymVector3D 
 
 SymCircle SymGeometryConstructor::circle_dp_dp_dp(SymPoint P1, SymScalar d1, int s1, SymPoint P2, SymScalar d2, int s2,
                                                   SymPoint P3, SymScalar d3, int s3, int root, int, int& status,
-                                                  bool single) {
+                                                  bool single, s_circle const* guide) {
     SymVector3D N1, N2;
     SymScalar h1, h2;
     PointPlane(P1, d1, I(-s1) * d1, P2, d2, I(-s2) * d2, N1, h1);
@@ -61,12 +83,12 @@ SymCircle SymGeometryConstructor::circle_dp_dp_dp(SymPoint P1, SymScalar d1, int
     status = 0;
     SymVector3D X1, X2;
     int count = gspecialhchord(N1, h1, N2, h2, SymVector3D(P2.x(), P2.y(), -d2), I(0), -s2, X1, X2, status, single);
-    auto sign = [&] {
-        s_point centre(X1.x.RealValue(), X1.y.RealValue());
+    auto sign = [&](SymVector3D const& X) {
+        s_point centre(X.x.RealValue(), X.y.RealValue());
         return ::disc_c_dp_dp_dp(P1.RealPoint(), d1.RealValue(), P2.RealPoint(), d2.RealValue(), P3.RealPoint(),
-                                 d3.RealValue(), centre, X1.z.RealValue());
+                                 d3.RealValue(), centre, X.z.RealValue());
     };
-    return ChooseCircle(count, X1, Numeric(X1.z), X2, Numeric(X2.z), sign, root, status);
+    return ChooseCircle(count, X1, Numeric(X1.z), X2, Numeric(X2.z), sign, root, status, guide);
 }
 
 int SymGeometryConstructor::disc_c_dp_dp_dp(SymPoint A, SymPoint B, SymPoint C, SymPoint D, int& k) {
@@ -78,7 +100,7 @@ int SymGeometryConstructor::disc_c_dp_dp_dp(SymPoint A, SymPoint B, SymPoint C, 
 
 SymCircle SymGeometryConstructor::circle_dp_dp_dl(SymPoint P1, SymScalar d1, int s1, SymPoint P2, SymScalar d2, int s2,
                                                   SymLine L, SymScalar dL, int radius_flag, int line_side, int root,
-                                                  int& status, bool single) {
+                                                  int& status, bool single, s_circle const* guide) {
     SymVector3D N1, N2(I(0), I(0), I(0));
     SymScalar h1, h2(0);
     PointPlane(P1, d1, I(s1) * d1, P2, d2, I(s2) * d2, N1, h1);
@@ -86,19 +108,21 @@ SymCircle SymGeometryConstructor::circle_dp_dp_dl(SymPoint P1, SymScalar d1, int
     linear_coefficients_circle_dl(L, dL, radius_flag, line_side, N2, h2);
     SymVector3D X1, X2;
     int count = gspecialhchord(N1, h1, N2, h2, SymVector3D(P2.x(), P2.y(), -d2), I(0), s2, X1, X2, status, single);
-    auto sign = [&] { return disc_c_dp_dp_dl(P1, P2, SymPoint(X1.x, X1.y)); };
-    return ChooseCircle(count, X1, Numeric(X1.z), X2, Numeric(X2.z), sign, root, status);
+    auto sign = [&](SymVector3D const& X) { return disc_c_dp_dp_dl(P1, P2, SymPoint(X.x, X.y)); };
+    return ChooseCircle(count, X1, Numeric(X1.z), X2, Numeric(X2.z), sign, root, status, guide);
 }
 
 SymCircle SymGeometryConstructor::circle_dp_dl_dl(SymPoint P, SymScalar dP, int sP, SymLine L1, SymScalar d1,
                                                   int radius_flag1, int side1, bool on_line1, SymLine L2, SymScalar d2,
                                                   int radius_flag2, int side2, bool on_line2, int root, int& status,
-                                                  bool single) {
+                                                  bool single, s_circle const* guide) {
     if (dP.IsZero() && d1.IsZero() && d2.IsZero() && (on_line1 || on_line2)) {
         SymCircle C1 = UnitCircle(), C2 = UnitCircle();
         if (on_line1) circles_tpl_tl(P, L1, side1, radius_flag1 != 0, L2, side2, radius_flag2 != 0, C1, C2, status);
         else circles_tpl_tl(P, L2, side2, radius_flag2 != 0, L1, side1, radius_flag1 != 0, C1, C2, status);
-        if (status == 0) return disc_c_dp_dl_dl(P, L1, L2, C1.center) * root < 0 ? C2 : C1;
+        if (status == 0)
+            return ChooseOfTwo(C1, C2, disc_c_dp_dl_dl(P, L1, L2, C1.center), disc_c_dp_dl_dl(P, L1, L2, C2.center),
+                               root, guide);
     }
     status = 0;
     SymVector3D N1(I(0), I(0), I(0)), N2(I(0), I(0), I(0));
@@ -107,8 +131,8 @@ SymCircle SymGeometryConstructor::circle_dp_dl_dl(SymPoint P, SymScalar dP, int 
     linear_coefficients_circle_dl(L2, d2, radius_flag2, side2, N2, h2);
     SymVector3D X1, X2;
     int count = gspecialhchord(N1, h1, N2, h2, SymVector3D(P.x(), P.y(), -dP), I(0), sP, X1, X2, status, single);
-    auto sign = [&] { return disc_c_dp_dl_dl(P, L1, L2, SymPoint(X1.x, X1.y)); };
-    return ChooseCircle(count, X1, Numeric(X1.z), X2, Numeric(X2.z), sign, root, status);
+    auto sign = [&](SymVector3D const& X) { return disc_c_dp_dl_dl(P, L1, L2, SymPoint(X.x, X.y)); };
+    return ChooseCircle(count, X1, Numeric(X1.z), X2, Numeric(X2.z), sign, root, status, guide);
 }
 
 int SymGeometryConstructor::disc_c_dp_dp_dl(SymPoint A, SymPoint B, SymPoint C) {

@@ -223,4 +223,32 @@ TEST(CircleSolver, SpaceHelpersAndDiscriminants) {
     for (Disc const& d : discs) EXPECT_EQ(d.got, d.expected) << d.name;
 }
 
+// Through (0, 1.5) and (4, 2.5) and touching y = 1 from above: the centres
+// (-2 +- sqrt(51) / 2, x^2 + 1.25) both lie left of the line through the
+// points, so the sign cannot choose; a guide near either solution keeps it.
+TEST(CircleSolver, ATieOfTheDiscriminantGoesToTheGuide) {
+    s_point const a(0, 1.5), b(4, 2.5);
+    s_line const floor(0, 1, 0);
+    double const xs[2] = {-2 + std::sqrt(51.0) / 2, -2 - std::sqrt(51.0) / 2};
+    for (double x : xs) {
+        double y = x * x + 1.25, r = y - 1;
+        SCOPED_TRACE(r);
+        ASSERT_EQ(disc_c_dp_dp_dl(a, b, s_point(x, y)), 1);
+        s_circle guide(s_point(x + 0.3, y - 0.2), r + 0.1);
+        for (int sign : {1, -1}) {
+            int status = -1;
+            EXPECT_TRUE(CircleNear(
+                circle_dp_dp_dl(a, SCReal(0), 1, b, SCReal(0), 1, floor, SCReal(1), 1, 1, sign, status, &guide), x, y,
+                r, 1e-9));
+            EXPECT_EQ(status, 0);
+        }
+    }
+    // Without a guide the sign still takes one or the other, by the order of
+    // the roots alone.
+    int status = 0;
+    s_circle plus = circle_dp_dp_dl(a, SCReal(0), 1, b, SCReal(0), 1, floor, SCReal(1), 1, 1, 1, status);
+    s_circle minus = circle_dp_dp_dl(a, SCReal(0), 1, b, SCReal(0), 1, floor, SCReal(1), 1, 1, -1, status);
+    EXPECT_FALSE(CircleNear(plus, V(minus.centre.x), V(minus.centre.y), V(minus.radius), 1e-9));
+}
+
 } // namespace

@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -156,6 +155,32 @@ std::vector<Round> ThroughTwoTouching(Round const& a, Round const& b, Round cons
     double wx = m.mx - c.x, wy = m.my - c.y;
     return m.Circles(wx * wx + wy * wy - m.h * m.h - c.r * c.r, 2 * (m.ux * wx + m.uy * wy), 4 * c.r * c.r);
 }
+// Through a and b and meeting a point's locus as a circle's second edge does:
+// at the distance c.r from each locus circle's centre c (a point at a gap from
+// the circumference), centred on a single locus line, or at the gap from the
+// line midway between two locus lines (a line at a distance).
+std::vector<Round> ThroughTwoOn(Round const& a, Round const& b, Locus const& locus) {
+    std::vector<Round> found;
+    for (Round const& c : locus.circles)
+        for (Round const& o : ThroughTwoTouching(a, b, c))
+            if (std::fabs(std::hypot(o.x - c.x, o.y - c.y) - o.r - c.r) < 1e-6) found.push_back(o);
+    Chord m(a, b);
+    if (locus.lines.size() == 1) {
+        Straight const& l = locus.lines[0];
+        double along = l.a * m.ux + l.b * m.uy;
+        if (along == 0) return found;
+        double s = -(l.a * m.mx + l.b * m.my + l.c) / along;
+        found.push_back({m.mx + s * m.ux, m.my + s * m.uy, std::hypot(m.h, s)});
+    } else if (locus.lines.size() == 2) {
+        Straight const &l = locus.lines[0], &k = locus.lines[1];
+        double middle = (l.c + k.c) / 2, gap = std::fabs(l.c - k.c) / 2;
+        for (Straight const& side : locus.lines)
+            for (Round const& o : ThroughTwoTouching(a, b, side))
+                if (std::fabs(std::fabs(l.a * o.x + l.b * o.y + middle) - o.r - gap) < 1e-6) found.push_back(o);
+    }
+    return found;
+}
+
 Round Circumcircle(Round const& a, Round const& b, Round const& c) {
     double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y, d = 2 * (bx * cy - by * cx);
     double ox = (cy * (bx * bx + by * by) - by * (cx * cx + cy * cy)) / d;
@@ -176,9 +201,11 @@ struct Figure {
     std::mt19937& rng;
     int count = 0;
     // The output under test and, where they are finitely many, the solutions
-    // it may take, from the inputs' current numbers.
+    // it may take, from the inputs' current numbers; only where the step of
+    // that name places it when one is named.
     gobject* main = nullptr;
     std::function<std::vector<Round>()> candidates;
+    std::string finite_by;
     // A circle on three objects: two points and a point, line or circle
     // (touch 0, 1 or 2).
     std::vector<gobject*> givens;
@@ -313,10 +340,16 @@ void BuildFigure(Figure& f, int kind) {
     }
     case 2: {
         // A circle of free radius through one point and on a second locus.
+        // Where its own through point is placed first, it is a circle through
+        // two points on the locus, one of finitely many.
         double r = f.uniform(1, 4), t = f.uniform(0, 2 * M_PI);
-        f.main = f.output_circle(p, r);
-        f.add(new gincidence(f.point(px + r * std::cos(t), py + r * std::sin(t)), f.main));
-        AddLocus(f, f.main, p, false);
+        SymGCircle* main = f.output_circle(p, r);
+        f.main = main;
+        gobject* on = f.point(px + r * std::cos(t), py + r * std::sin(t));
+        f.add(new gincidence(on, f.main));
+        std::function<Locus()> locus = AddLocus(f, f.main, p, false);
+        f.candidates = [main, on, locus] { return ThroughTwoOn(RoundOf(on), RoundOf(main->through_point()), locus()); };
+        f.finite_by = "CDDD";
         break;
     }
     case 3: {
@@ -422,21 +455,6 @@ constexpr double kMove = 1e-3;
 // units away.
 constexpr double kFollow = 100 * kMove;
 
-// Open faults, kept out of the branch check only: the free-radius circle
-// through a point with its centre on a second locus jumps by units to
-// hundreds (its numeric step may change the radius it was given to make the
-// circle meet the locus); the circle through two points touching a line or
-// circle once takes the other of its two solutions.
-bool KnownJump(int kind, int figure) {
-    static std::set<std::pair<int, int>> const jumps = {{2, 39},  {2, 54},  {2, 66},  {2, 91},  {2, 158},
-                                                        {2, 197}, {2, 213}, {2, 221}, {2, 264}, {3, 217}};
-    return jumps.count({kind, figure}) != 0;
-}
-
-// Open fault: a free-radius circle whose exact centre differs from the
-// numeric one by 5e-8.
-double AgreementTolerance(int kind, int figure) { return kind == 2 && figure == 28 ? 1e-7 : 1e-9; }
-
 TEST(SymCircleOracle, ExactValuesAgreeWithTheNumericSolve) {
     ClearingHooks hooks;
     Installed installed(&hooks);
@@ -451,8 +469,9 @@ TEST(SymCircleOracle, ExactValuesAgreeWithTheNumericSolve) {
             if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
             ++solved;
             std::vector<std::pair<gobject*, Round>> before, after;
-            CheckAgreement(f, seen, before, true, AgreementTolerance(kind, n));
-            std::vector<Round> solutions = f.candidates ? f.candidates() : std::vector<Round>{};
+            CheckAgreement(f, seen, before, true, 1e-9);
+            bool listed = f.candidates && (f.finite_by.empty() || PlacedBy(f, f.main, f.finite_by));
+            std::vector<Round> solutions = listed ? f.candidates() : std::vector<Round>{};
             // From the variables' current values: a rescale of the figure when
             // its first distance was added wrote them, not these handles' caches.
             for (SymScalar& v : f.variables) v.SetRealValue(R(Fresh(v)) + R(f.uniform(-kMove, kMove)));
@@ -468,9 +487,8 @@ TEST(SymCircleOracle, ExactValuesAgreeWithTheNumericSolve) {
                 EXPECT_TRUE(touching) << "no solution after the move";
                 continue;
             }
-            CheckAgreement(f, seen, after, false, AgreementTolerance(kind, n));
+            CheckAgreement(f, seen, after, false, 1e-9);
             ASSERT_EQ(before.size(), after.size());
-            if (KnownJump(kind, n)) continue;
             // The same branch: the re-solve continues the old solution. Where
             // the solutions are finitely many the new value is one of them, the
             // one nearest the old value; elsewhere (a point or circle with a
@@ -480,7 +498,7 @@ TEST(SymCircleOracle, ExactValuesAgreeWithTheNumericSolve) {
                 ASSERT_EQ(before[i].first, after[i].first);
                 Round was = before[i].second, now = after[i].second;
                 double moved = Apart(was, now);
-                if (before[i].first == f.main && f.candidates) {
+                if (before[i].first == f.main && listed) {
                     std::vector<Round> all = f.candidates();
                     std::size_t match = 0, nearest = 0;
                     for (std::size_t j = 0; j < all.size(); ++j) {
@@ -504,6 +522,110 @@ TEST(SymCircleOracle, ExactValuesAgreeWithTheNumericSolve) {
     }
     EXPECT_GT(seen["CDDFreeRadius"], 30);
     EXPECT_GT(solved, 1500);
+}
+
+// Circles with two solutions that their branch sign cannot tell apart, or
+// reads otherwise than the solver tests them, started near each solution:
+// through (0, 1.5) and (4, 2.5) at distance 1 from y = 0 (both centres lie
+// left of the line through the points), and through two points at a gap of
+// 5.7 from a third point's circle. A solve, a second solve and a solve after
+// a small move keep the solution started from, exact and numeric alike.
+TEST(SymCircleOracle, SolvesKeepTheSolutionStartedFrom) {
+    ClearingHooks hooks;
+    Installed installed(&hooks);
+    std::mt19937 rng(66071);
+    struct Case {
+        char const* name;
+        double a[2], b[2];
+        bool line; // at a distance from the line y = 0, else from the point c
+        double c[2], gap;
+        Round starts[2];
+    };
+    Case const cases[] = {
+        {"two points and a line", {0, 1.5}, {4, 2.5}, true, {0, 0}, 1, {{1.57, 3.72, 2.72}, {-5.57, 32.28, 31.28}}},
+        {"three points, one at a gap",
+         {-2.56, 1.4},
+         {-0.3, 4.59},
+         false,
+         {-8.64, 1.44},
+         5.7,
+         {{-1.03, 2.71, 2.01}, {7.84, -3.58, 11.53}}},
+    };
+    for (Case const& c : cases) {
+        for (Round const& start : c.starts) {
+            SCOPED_TRACE(testing::Message() << c.name << " from radius " << start.r);
+            Figure f(rng);
+            SymGCircle* out = f.make_circle(s_point(R(start.x), R(start.y)), start.r);
+            f.main = out;
+            gobject* a = f.point(c.a[0], c.a[1]);
+            gobject* b = f.point(c.b[0], c.b[1]);
+            f.add(new gincidence(a, out));
+            f.add(new gincidence(b, out));
+            gobject* far = c.line ? static_cast<gobject*>(f.line(0, 0, M_PI / 2)) : f.point(c.c[0], c.c[1]);
+            SymDistance* gap = f.distance(far, out, c.gap);
+            auto solutions = [&] {
+                double g = gap->value().AsDouble();
+                Locus locus = c.line ? Locus{{}, {StraightOf(far, g), StraightOf(far, -g)}}
+                                     : Locus{{{RoundOf(far).x, RoundOf(far).y, g}}, {}};
+                return ThroughTwoOn(RoundOf(a), RoundOf(b), locus);
+            };
+            Round was{0, 0, 0};
+            for (int run = 0; run < 3; ++run) {
+                SCOPED_TRACE(run);
+                if (run == 2) {
+                    for (SymScalar& v : f.variables) v.SetRealValue(R(Fresh(v)) + R(f.uniform(-1e-4, 1e-4)));
+                    for (auto& r : f.refresh) r();
+                }
+                ASSERT_EQ(f.engine.resolve_constraints(), 0);
+                ASSERT_EQ(f.engine.missing_outputs(), 0);
+                ASSERT_TRUE(PlacedBy(f, out, "CDDD"));
+                std::vector<Round> all = solutions();
+                ASSERT_EQ(all.size(), 2u);
+                Round now = RoundOf(out);
+                // The solution nearest the start, or nearest the last value.
+                Round const& wanted = run == 0 ? start : was;
+                Round const& near = Apart(all[0], wanted) < Apart(all[1], wanted) ? all[0] : all[1];
+                EXPECT_LT(Apart(near, now), 1e-7);
+                SymCircle exact = SymGeomModel::AsSymBasicGeomObj(out)->AsCircle();
+                EXPECT_NEAR(Fresh(exact.center.x()), now.x, 1e-9);
+                EXPECT_NEAR(Fresh(exact.center.y()), now.y, 1e-9);
+                EXPECT_NEAR(Fresh(exact.radius), now.r, 1e-9);
+                was = now;
+            }
+        }
+    }
+}
+
+// Free-radius circles through a point and on a second locus whose radius was
+// too small for the two to meet: the step widens it until they touch, and
+// the exact centre is the touching point the numeric step took, not a root
+// of rounding noise.
+TEST(SymCircleOracle, AWidenedFreeRadiusGivesTheTouchingPoint) {
+    ClearingHooks hooks;
+    Installed installed(&hooks);
+    std::mt19937 rng(66072);
+    int widened = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        Figure f(rng);
+        BuildFigure(f, 2);
+        if (f.engine.resolve_constraints() != 0 || f.engine.missing_outputs() != 0) continue;
+        construction_list* plan = f.engine.current_plan();
+        bool found = false;
+        for (construction* step = plan->head(); step; step = plan->next()) {
+            auto* free = dynamic_cast<SymConstructCDDFreeRadius*>(step);
+            // Widened: the circle's radius is not the one the step was given.
+            found = found || (free && free->output().get() == f.main && f.main->radius() != free->free_radius());
+        }
+        if (!found) continue;
+        ++widened;
+        Round now = RoundOf(f.main);
+        SymCircle exact = SymGeomModel::AsSymBasicGeomObj(f.main)->AsCircle();
+        EXPECT_NEAR(Fresh(exact.center.x()), now.x, 1e-12);
+        EXPECT_NEAR(Fresh(exact.center.y()), now.y, 1e-12);
+        EXPECT_NEAR(Fresh(exact.radius), now.r, 1e-12);
+    }
+    EXPECT_GT(widened, 3);
 }
 
 // The first fixed distance rescales the figure to its value: a pinned circle
