@@ -6,20 +6,25 @@
 // run is checked: a failed plan, a missing output or an exact value that
 // misses its numeric one by more than 1e-9 is reported as an error.
 //
-// Measured (Release, one pinned core, least CPU time of three repetitions):
-//   exact run: 10: 0.052 ms, 30: 0.19 ms, 100: 0.72 ms, 300: 3.3 ms,
-//              1000: 16.5 ms (exponent 1.25)
-//   libslvs takes 11.5, 6.5, 14, 33 and 133 times as long.
-// Before expression nodes were carved from pages of their own, the same
-// machine gave 0.053, 0.23, 1.03, 7.4 and 39 ms (exponent 1.43): counted
-// instructions per point hardly grow (about 40 000 per run at 10 points,
-// 52 000 at 1000), but a run holds about 15 KB of nodes per point and
-// replaces the last run's, and releasing nodes last touched a whole run ago
-// costs misses whose price grows with the depth of memory they reach. The
-// pages keep a run's nodes together and keep freed nodes out of the heap's
-// bins, which halves the cost at 1000 points. About a quarter of the kept
-// nodes are small-integer leaves (zeros of variables' defaults, -1, 2 and
-// the 1/2 of each square root).
+// Measured (Release, one pinned core, least CPU time of three repetitions,
+// on a loaded machine):
+//   exact run: 10: 0.048 ms, 30: 0.17 ms, 100: 0.63 ms, 300: 1.9 ms,
+//              1000: 13.7 ms (exponent 1.19 to 1.20 over two runs)
+// Before the small-integer leaves were shared, the same machine gave 0.055,
+// 0.22, 0.80, 2.9 and 16.6 ms (exponent 1.21 to 1.26 over three runs), and
+// an earlier measurement found libslvs taking 11.5, 6.5, 14, 33 and 133
+// times as long as the exact run.
+// Before expression nodes were carved from pages of their own, the run took
+// 0.053, 0.23, 1.03, 7.4 and 39 ms (exponent 1.43): counted instructions per
+// point hardly grow (about 40 000 per run at 10 points, 52 000 at 1000), but
+// a run holds kilobytes of nodes per point and replaces the last run's, and
+// releasing nodes last touched a whole run ago costs misses whose price grows
+// with the depth of memory they reach. The pages keep a run's nodes together
+// and keep freed nodes out of the heap's bins, which halves the cost at 1000
+// points. A quarter of the nodes a run kept were small-integer leaves (zeros
+// of variables' defaults, -1, 2 and the 1/2 of each square root); those are
+// now one shared leaf per value, so a point keeps about 75 node blocks
+// instead of 103.
 
 #include <benchmark/benchmark.h>
 

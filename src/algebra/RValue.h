@@ -305,7 +305,24 @@ public:
     void SetStructuralHashCache(uint32_t hash) const { m_structural_hash = hash; }
 
     int StreamIndex() const { return m_index; }
-    void ResetStreamIndex() const { m_index = 0; }
+    // Clears the index of the last write pass; a shared constant keeps its mark.
+    void ResetStreamIndex() const {
+        if (m_index > 0) m_index = 0;
+    }
+
+    // The stream index that marks a shared constant: a leaf made once for the
+    // whole process (SharedIntegerLeaf, SharedHalfLeaf) and held by every
+    // handle that asks for its value. It is never changed in place, not even
+    // when one handle seems to hold it alone, and the byte stream writes it in
+    // full wherever it is met, as the separate leaf each meeting used to be.
+    static constexpr int32_t kSharedConstantIndex = -1;
+    bool IsSharedConstant() const { return m_index == kSharedConstantIndex; }
+    // Makes a new leaf a shared constant, holding it for good.
+    void MakeSharedConstant() {
+        AddReference();
+        RecordKind();
+        m_index = kSharedConstantIndex;
+    }
 
     // Buckets held by the copy tables of structural copies between copies.
     static size_t CloneMemoBuckets();

@@ -13,7 +13,12 @@ namespace {
 
 RVNumeric* AsNumeric(SymScalar const& leaf) { return As<RVNumeric>(leaf.GetRValue()); }
 
-SymScalar Integer(LongInteger const& value) { return SymScalar(new RVInteger(value)); }
+SymScalar Integer(LongInteger const& value) {
+    if (value.IsShort()) {
+        if (RValue* shared = SharedIntegerLeaf(value.AsShort())) return SymScalar(shared);
+    }
+    return SymScalar(new RVInteger(value));
+}
 
 SymScalar Indeterminate() { return SymScalar(new RVIndeterminate()); }
 
@@ -227,6 +232,41 @@ bool RVNumeric::TermIsMinus(SymScalar& term) const {
 SymScalar RVNumeric::NumericTimes(SymScalar const& other) { return MakeProduct(SymScalar(this), other); }
 SymScalar RVNumeric::NumericPlus(SymScalar const& other) { return MakeSum(SymScalar(this), other); }
 SymScalar RVNumeric::NumericPower(SymScalar const& exponent) { return MakePower(SymScalar(this), exponent); }
+
+// ---- shared constants ----
+
+namespace {
+
+struct SharedLeaves {
+    RValue* integers[kSharedIntegerHigh - kSharedIntegerLow + 1];
+    RValue* half;
+
+    SharedLeaves() {
+        for (int v = kSharedIntegerLow; v <= kSharedIntegerHigh; ++v)
+            integers[v - kSharedIntegerLow] = Make(new RVInteger(v));
+        half = Make(new RVRational(1, 2));
+    }
+    static RValue* Make(RValue* leaf) {
+        leaf->MakeSharedConstant();
+        leaf->SetCachedValue(leaf->AsSCReal());
+        return leaf;
+    }
+};
+
+// Never freed: handles anywhere may hold the leaves until the process ends.
+SharedLeaves const& Shared() {
+    static SharedLeaves const* const leaves = new SharedLeaves();
+    return *leaves;
+}
+
+} // namespace
+
+RValue* SharedIntegerLeaf(int value) {
+    if (value < kSharedIntegerLow || value > kSharedIntegerHigh) return nullptr;
+    return Shared().integers[value - kSharedIntegerLow];
+}
+
+RValue* SharedHalfLeaf() { return Shared().half; }
 
 // ---- integers ----
 

@@ -52,6 +52,19 @@ SymScalar FoldExactQuotient(SymScalar const& a, SymScalar const& reciprocal);
 SymScalar FoldExactSumOfQuotient(SymScalar const& first, SymScalar const& second);
 // ==== end of two exact numbers folded at once ====
 
+// ==== shared constants ====
+// The integers from kSharedIntegerLow to kSharedIntegerHigh and the fraction
+// 1/2 have one leaf each for the whole process (see
+// RValue::IsSharedConstant): a built expression holds its zeros, signs,
+// squares and square roots without a leaf of its own for each. Made together
+// on first use; the product is single-threaded, as are its nodes.
+inline constexpr int kSharedIntegerLow = -2;
+inline constexpr int kSharedIntegerHigh = 10;
+// The leaf of the value, or null outside the range.
+RValue* SharedIntegerLeaf(int value);
+RValue* SharedHalfLeaf();
+// ==== end of shared constants ====
+
 // An exact integer of any size.
 class RVInteger : public RVNumeric {
 public:

@@ -2,6 +2,8 @@
 // denominator, rational simplification, integer coefficients, root factors),
 // and the integer-coefficient protocol of the node base and integer leaves.
 
+#include <cassert>
+
 #include "algebra/LongInteger.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
@@ -16,6 +18,7 @@ void RValue::VisitIntegerCoefficients(IntegerVisitor&) {}
 void RVInteger::VisitIntegerCoefficients(IntegerVisitor& visitor) {
     visitor.Visit(m_value);
     if (!visitor.HaveReplacement()) return;
+    assert(!IsSharedConstant());
     m_value = visitor.Replacement();
     SetCachedValue(AsSCReal());
 }

@@ -23,7 +23,12 @@ SymScalar SymExpressionObject::AsScalar() const { return SymScalar(0); }
 
 SymScalar::SymScalar() : SymScalar(0) {}
 
-SymScalar::SymScalar(int value) : m_rvalue(new RVInteger(value)), m_value(value) {
+SymScalar::SymScalar(int value) : m_rvalue(SharedIntegerLeaf(value)), m_value(value) {
+    if (m_rvalue) {
+        m_rvalue->AddReference();
+        return;
+    }
+    m_rvalue = new RVInteger(value);
     m_rvalue->AddReference();
     m_rvalue->RecordKind();
 }
@@ -141,6 +146,9 @@ SCReal SymScalar::EvaluateAtReals(SymScalar* variables, SCReal* values, int coun
     ++RValue::m_current_evaluation;
     for (int i = 0; i < count; ++i) {
         RValue* x = variables[i].GetRValue();
+        // A shared constant stands for a leaf of its own, which the
+        // expression cannot hold.
+        if (x->IsSharedConstant()) continue;
         x->SetCachedValue(values[i]);
         x->MarkCurrent();
     }
@@ -251,6 +259,17 @@ CEString SymScalar::AsRoundedString(int digits) const {
 
 void SymScalar::Write(SCWriteFile& file) {
     m_value.Write(file);
+    if (m_rvalue && m_rvalue->IsSharedConstant()) {
+        // Written in full under a new index at every meeting, as a leaf of
+        // its own would be; the mark comes back afterwards.
+        struct Remark {
+            RValue* leaf;
+            ~Remark() { leaf->m_index = RValue::kSharedConstantIndex; }
+        } remark{m_rvalue};
+        m_rvalue->m_index = 0;
+        file.WriteObject(m_rvalue);
+        return;
+    }
     file.WriteObject(m_rvalue);
 }
 

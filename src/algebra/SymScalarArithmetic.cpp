@@ -100,7 +100,7 @@ SymScalar SymScalar::inverse() const { return SymScalar(1) / *this; }
 // ---- elementary functions ----
 
 SymScalar sqrt(SymScalar const& x) {
-    SymScalar half(new RVRational(1, 2), SCReal(0.5));
+    SymScalar half(SharedHalfLeaf(), SCReal(0.5));
     return SymScalar(new PowerRValue(x, half), sqrt(x.RealValue()));
 }
 

@@ -166,13 +166,15 @@ void RecursiveOrSymScalarFunctional::Apply(SymScalar& handle) { m_result = m_res
 
 bool SharedNodeMemo::FirstArrival(SymScalar const& handle) {
     RValue* node = handle.GetRValue();
-    if (node->ReferenceCount() <= 1 && node->type() != rv_intermediate_variable) return true;
+    // A shared constant is a leaf: entering it again costs less than the memo.
+    if ((node->ReferenceCount() <= 1 && node->type() != rv_intermediate_variable) || node->IsSharedConstant())
+        return true;
     return m_seen.insert(node).second;
 }
 
 bool SharedNodeTotals::Find(SymScalar const& handle, int64_t& total) const {
     RValue* node = handle.GetRValue();
-    if (node->ReferenceCount() <= 1) return false;
+    if (node->ReferenceCount() <= 1 || node->IsSharedConstant()) return false;
     auto found = m_totals.find(node);
     if (found == m_totals.end()) return false;
     total = found->second;
@@ -181,7 +183,7 @@ bool SharedNodeTotals::Find(SymScalar const& handle, int64_t& total) const {
 
 void SharedNodeTotals::Record(SymScalar const& handle, int64_t total) {
     RValue* node = handle.GetRValue();
-    if (node->ReferenceCount() > 1) m_totals.emplace(node, total);
+    if (node->ReferenceCount() > 1 && !node->IsSharedConstant()) m_totals.emplace(node, total);
 }
 
 int64_t AddCounts(int64_t a, int64_t b) {

@@ -155,7 +155,8 @@ TEST(FunctionalMaintenance, ZeroIndexesClearsEveryWrittenNodeIncludingFunctionBo
     SymScalar body = Sin(t);
     SymFunction f(new SymGenericFunction(SCName(CEString("f")), t, body));
     SymScalar v = IV("v", Var("x"));
-    v->MakeConstant(Int(5));
+    // A leaf of its own: the shared small integers are never numbered.
+    v->MakeConstant(Int(50));
     SymScalar e = Sum({Apply(f, v), v});
 
     SCMemWriteFile file;

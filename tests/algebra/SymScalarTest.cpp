@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RValueTestSupport.h"
+#include "algebra/polynomial.h"
 #include "base/SCFile.h"
 
 using namespace rvtest;
@@ -224,6 +225,50 @@ TEST(SymScalarHandle, SerializedBufferLayout) {
     EXPECT_EQ(ReadInt32(b.data(), 8) - ReadInt32(a.data(), 8), 2);
     // Two serialisations of the same tree give the same bytes.
     EXPECT_EQ(a, Bytes(shared));
+}
+
+// Small integers and 1/2 have one leaf each, yet the byte stream and the
+// integer-coefficient rewrites see each place as a leaf of its own.
+TEST(SymScalarHandle, SharedSmallLeavesActAsSeparateLeaves) {
+    SymScalar x = Var("x", 4.0);
+    EXPECT_EQ(Int(2).GetRValue(), Int(2).GetRValue());
+    EXPECT_EQ(SymScalar().GetRValue(), Int(0).GetRValue());
+    EXPECT_NE(Int(kSharedIntegerHigh + 1).GetRValue(), Int(kSharedIntegerHigh + 1).GetRValue());
+    EXPECT_NE(Int(kSharedIntegerLow - 1).GetRValue(), Int(kSharedIntegerLow - 1).GetRValue());
+    SymScalar root_x = sqrt(x), root_two = sqrt(Int(2));
+    EXPECT_EQ(root_x->Second().GetRValue(), root_two->Second().GetRValue());
+    EXPECT_TRUE(root_x->Second()->IsHalf());
+    EXPECT_EQ(Int(-1).GetRValue(), Int(1)->Negative().GetRValue());
+
+    // Written in full at each meeting: the bytes of separately made leaves.
+    SymScalarList shared_ops, separate_ops;
+    for (SymScalar const& op : {Int(2), x, Int(2), root_x, root_two}) shared_ops.add(op);
+    for (SymScalar const& op :
+         {SymScalar(new RVInteger(2)), x, SymScalar(new RVInteger(2)), SymScalar(new PowerRValue(x, Frac(1, 2))),
+          SymScalar(new PowerRValue(SymScalar(new RVInteger(2)), Frac(1, 2)))})
+        separate_ops.add(op);
+    SymScalar shared(new SumRValue(shared_ops));
+    SymScalar separate(new SumRValue(separate_ops));
+    std::vector<unsigned char> bytes = Bytes(shared);
+    EXPECT_EQ(bytes, Bytes(separate));
+    EXPECT_EQ(bytes, Bytes(shared));
+    EXPECT_TRUE(Int(2)->IsSharedConstant());
+    SymScalar read;
+    ASSERT_TRUE(read.FromSerialization(bytes.data(), int64_t(bytes.size())));
+    EXPECT_EQ(Text(read), Text(shared));
+    EXPECT_EQ(Bytes(read), bytes);
+    SymScalar copy = shared;
+    copy.DeepOwnContents();
+    EXPECT_NE(copy->First().GetRValue(), Int(2).GetRValue());
+    EXPECT_EQ(Bytes(copy), bytes);
+
+    // Dividing out the integer content rewrites private leaves only.
+    SymScalar sum(new SumRValue(Pair(Int(4), SymScalar(new ProductRValue(Pair(x, Int(6)))))));
+    IntegerCoefficientDivider halve{LongInteger(2)};
+    sum->VisitIntegerCoefficients(halve);
+    EXPECT_EQ(sum->AsSCReal().AsDouble(), 14.0); // 2 + 3x
+    EXPECT_EQ(As<RVInteger>(Int(4).GetRValue())->Value().Compare(short(4)), 0);
+    EXPECT_EQ(As<RVInteger>(Int(6).GetRValue())->Value().Compare(short(6)), 0);
 }
 
 TEST(SymScalarHandle, NumericEvaluationAtAVariable) {
