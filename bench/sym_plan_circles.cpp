@@ -10,6 +10,9 @@
 // on a loaded machine):
 //   exact run: 10: 0.048 ms, 30: 0.17 ms, 100: 0.63 ms, 300: 1.9 ms,
 //              1000: 13.7 ms (exponent 1.19 to 1.20 over two runs)
+// and on an otherwise idle machine: 10: 0.045 ms, 30: 0.16 ms, 100: 0.62 ms,
+// 300: 3.2 ms, 1000: 14.0 ms (exponent 1.25 and 1.26 over two runs); libslvs
+// took 6.9, 6.8, 14, 28 and 260 times as long as the exact run.
 // Before the small-integer leaves were shared, the same machine gave 0.055,
 // 0.22, 0.80, 2.9 and 16.6 ms (exponent 1.21 to 1.26 over three runs), and
 // an earlier measurement found libslvs taking 11.5, 6.5, 14, 33 and 133
