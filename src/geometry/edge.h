@@ -86,6 +86,10 @@ int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3
                    s_vector3D& second, int& status);
 // Of two power triples: (r1^2 + r2^2 - |c1 - c2|^2) / 2, zero for orthogonal circles.
 SCReal circle_inner_prod(s_vector3D u, s_vector3D v);
+// Of two candidates that the branch sign cannot tell apart, whether the second
+// lies nearer the guide (centres and radii); false when the first's distance is
+// not finite.
+bool second_nearer(s_circle const& first, s_circle const& second, s_circle const& guide);
 
 // The point coefficients are -s1, -s2, -s3; spare is not read. Of two
 // solutions whose discriminants have the same sign, the one nearer the guide

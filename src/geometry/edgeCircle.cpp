@@ -31,12 +31,6 @@ bool all_finite(s_vector const& v) { return is_finite_value(v.x) && is_finite_va
 
 s_circle default_circle() { return s_circle(s_point(), SCReal(1)); }
 
-// How far a candidate (x, y, r) lies from a circle.
-SCReal apart(s_vector3D const& v, s_circle const& c) {
-    SCReal dx = v.x - c.centre.x, dy = v.y - c.centre.y, dr = v.z - c.radius;
-    return dx * dx + dy * dy + dr * dr;
-}
-
 // Of two candidates with the given count: the one the discriminant and the sign
 // choose when both radii pass, else the one that passes; status 1 when none.
 // Where the discriminant gives both the same sign it tells them apart by the
@@ -59,8 +53,8 @@ s_circle pick_circle(int n, s_vector3D const& o1, s_vector3D const& o2, SCReal c
     bool ok1 = o1.z > min_radius, ok2 = o2.z > min_radius;
     if (ok1 && ok2) {
         int d1 = disc(o1);
-        if (guide && d1 == disc(o2) && is_finite_value(apart(o1, *guide)))
-            return apart(o2, *guide) < apart(o1, *guide) ? s_circle(o2) : s_circle(o1);
+        if (guide && d1 == disc(o2))
+            return second_nearer(s_circle(o1), s_circle(o2), *guide) ? s_circle(o2) : s_circle(o1);
         return d1 * sign < 0 ? s_circle(o2) : s_circle(o1);
     }
     if (ok1) return s_circle(o1);
@@ -143,6 +137,15 @@ int gspecialhchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector3
 }
 
 SCReal circle_inner_prod(s_vector3D u, s_vector3D v) { return u.x * v.x + u.y * v.y - SCReal(0.5) * (u.z + v.z); }
+
+bool second_nearer(s_circle const& first, s_circle const& second, s_circle const& guide) {
+    auto apart = [&](s_circle const& c) {
+        SCReal dx = c.centre.x - guide.centre.x, dy = c.centre.y - guide.centre.y, dr = c.radius - guide.radius;
+        return dx * dx + dy * dy + dr * dr;
+    };
+    SCReal a1 = apart(first);
+    return is_finite_value(a1) && apart(second) < a1;
+}
 
 s_circle circle_dp_dp_dp(s_point p1, SCReal d1, int s1, s_point p2, SCReal d2, int s2, s_point p3, SCReal d3, int s3,
                          int sign, int, int& status, s_circle const* guide) {

@@ -2,8 +2,6 @@
 // two conditions become planes of circle space (x, y, r), the third a cone
 // or a cylinder, and the chord of the planes' line gives the candidates.
 
-#include <cmath>
-
 #include "algebra/SymScalar.h"
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
@@ -24,22 +22,11 @@ void PointPlane(SymPoint const& P1, SymScalar const& d1, SymScalar const& q1, Sy
     h = (d1 - d2) * (d1 + d2) + D * (P2 + P1);
 }
 
-// How far a candidate's numeric value lies from a circle.
-double Apart(SymCircle const& c, s_circle const& guide) {
-    s_circle v = c.RealCircle();
-    double dx = (v.centre.x - guide.centre.x).AsDouble(), dy = (v.centre.y - guide.centre.y).AsDouble();
-    double dr = (v.radius - guide.radius).AsDouble();
-    return dx * dx + dy * dy + dr * dr;
-}
-
 // Of two candidates whose discriminants g1 and g2 (the branch signs of each)
 // agree, the one nearer the guide: the branch sign cannot tell them apart.
 // Otherwise the branch sign times root chooses.
 SymCircle ChooseOfTwo(SymCircle const& C1, SymCircle const& C2, int g1, int g2, int root, s_circle const* guide) {
-    if (guide && g1 == g2) {
-        double a1 = Apart(C1, *guide), a2 = Apart(C2, *guide);
-        if (std::isfinite(a1)) return a2 < a1 ? C2 : C1;
-    }
+    if (guide && g1 == g2) return second_nearer(C1.RealCircle(), C2.RealCircle(), *guide) ? C2 : C1;
     return g1 * root < 0 ? C2 : C1;
 }
 
