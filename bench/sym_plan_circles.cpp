@@ -107,9 +107,9 @@ struct Strip {
     // Empty when every point exists and its exact value is its numeric one.
     std::string Check() {
         if (engine.missing_outputs() != 0) return "missing outputs";
+        ++RValue::m_current_evaluation;
         for (SymGPoint* p : points) {
             SymPoint v = p->AsPoint();
-            ++RValue::m_current_evaluation;
             SymScalar x = v.x(), y = v.y();
             x.RefreshRealValue();
             y.RefreshRealValue();

@@ -7,6 +7,10 @@
 // Each thread holds its pages. A freed block goes on its page's list and
 // serves the next block of that page; a page whose blocks are all given back
 // is started afresh, for any size class, and carved in address order again.
+// Once a class's page is used up, a page started afresh comes before the
+// free blocks of pages still partly in use: a run that lets the last run's
+// nodes go all at once then carves its own in address order, where those
+// free blocks, given back long ago in no order, would cost a cache miss each.
 // Pages are kept until their thread ends, so the memory held is the most the
 // thread had in use at once. At its end, a thread frees its empty pages and
 // leaves the others to the blocks still in use: such a page is freed when its
@@ -165,13 +169,13 @@ thread_local NodePoolCloser t_pool_closer;
 
 // The page to carve the class from once its current one is full.
 Page* NextPage(NodePool& pool, size_t c) {
-    Page* page = pool.with_room[c];
+    Page* page = pool.empty;
     if (page) {
-        Unlist(pool, page);
-    } else if ((page = pool.empty)) {
         pool.empty = page->next;
         page->next = nullptr;
         StartPage(page, c);
+    } else if ((page = pool.with_room[c])) {
+        Unlist(pool, page);
     } else {
         if (!pool.armed) {
             pool.armed = true;
@@ -193,6 +197,9 @@ void* Carve(Page* page) {
     if (FreeBlock* kept = page->free) {
         LUMBRA_UNPOISON(kept, page->block_bytes);
         page->free = kept->next;
+        // The next block of the list was given back long ago as a rule: its
+        // line is on its way by the time the class is asked for again.
+        if (page->free) __builtin_prefetch(page->free, 1);
         block = kept;
     } else {
         block = FirstBlock(page) + size_t(page->fresh++) * page->block_bytes;

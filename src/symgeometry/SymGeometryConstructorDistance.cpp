@@ -30,12 +30,15 @@ SymPoint SymGeometryConstructor::point_dp_dp(SymPoint P1, SymScalar r1, SymPoint
     }
     SymVector v = P2 - P1;
     if (r1.Compare(r2, CanonicalComparison()) != 0) {
+        // Both distances along and across the centres' line are over 2d^2:
+        // one node serves both.
+        SymScalar twice_d2 = Squared(d) * I(2);
         SymScalar a = IntermediateDistance(Squared(d) + Squared(r1) - Squared(r2), 0);
-        a = a / (Squared(d) * I(2));
+        a = a / twice_d2;
         // Four times the area of the triangle of the centres and the point.
         SymScalar H = sqrt(d + r1 + r2) * sqrt(d + r1 - r2) * sqrt(d - r1 + r2) * sqrt(r1 + r2 - d);
         SymScalar h = IntermediateDistance(H, 1);
-        h = h / (Squared(d) * I(2));
+        h = h / twice_d2;
         if (side < 0) h = -h;
         return SymPoint((P1 + a * v) + h * Perp(v));
     }

@@ -1,9 +1,12 @@
 // Node blocks freed on a thread serve its next nodes of the same size class,
-// the pages held stay at the most in use at once, and nodes may be made on
-// one thread and let go on another, also after that thread ended.
+// a page emptied is carved again before the holes of pages still in use, the
+// pages held stay at the most in use at once, and nodes may be made on one
+// thread and let go on another, also after that thread ended.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +50,48 @@ TEST(NodeAllocation, FreedBlockServesTheNextNodeOfItsSize) {
     EXPECT_EQ(leaf.GetRValue(), freed);
     EXPECT_EQ(Text(leaf), "42");
     EXPECT_EQ(leaf.RealValue().AsDouble(), 42.0);
+}
+
+TEST(NodeAllocation, EmptiedPageIsCarvedBeforeHolesOfPagesInUse) {
+    // The largest class, which few nodes use.
+    const size_t bytes = kLargestNodeBlock;
+    const size_t per_page = (kNodePageBytes - 64) / bytes;
+    auto page_of = [](void* block) { return reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kNodePageBytes - 1); };
+    std::vector<void*> taken;
+    for (size_t i = 0; i < 4 * per_page; ++i) taken.push_back(TakeNodeBlock(bytes));
+    std::map<uintptr_t, std::vector<size_t>> by_page;
+    for (size_t i = 0; i < taken.size(); ++i) by_page[page_of(taken[i])].push_back(i);
+    // Two pages wholly held, other than the one carved last.
+    std::vector<uintptr_t> whole;
+    for (auto const& [page, blocks] : by_page)
+        if (blocks.size() == per_page && page != page_of(taken.back())) whole.push_back(page);
+    ASSERT_GE(whole.size(), 2u);
+    const uintptr_t with_holes = whole[0];
+    const uintptr_t emptied = whole[1];
+    // Holes in one page, the other given back whole.
+    std::vector<size_t> const& holed = by_page[with_holes];
+    for (size_t k = 0; k < holed.size(); k += 2) {
+        GiveNodeBlock(taken[holed[k]], bytes);
+        taken[holed[k]] = nullptr;
+    }
+    for (size_t i : by_page[emptied]) {
+        GiveNodeBlock(taken[i], bytes);
+        taken[i] = nullptr;
+    }
+    // A page's worth of new blocks: the emptied page serves them, in address
+    // order, and the holes wait.
+    std::vector<void*> fresh;
+    for (size_t i = 0; i < per_page; ++i) fresh.push_back(TakeNodeBlock(bytes));
+    std::vector<void*> from_emptied;
+    for (void* block : fresh) {
+        EXPECT_NE(page_of(block), with_holes);
+        if (page_of(block) == emptied) from_emptied.push_back(block);
+    }
+    EXPECT_FALSE(from_emptied.empty());
+    for (size_t i = 1; i < from_emptied.size(); ++i) EXPECT_LT(from_emptied[i - 1], from_emptied[i]);
+    for (void* block : fresh) GiveNodeBlock(block, bytes);
+    for (void* block : taken)
+        if (block) GiveNodeBlock(block, bytes);
 }
 
 TEST(NodeAllocation, PagesHeldStayAtThePeakUnderChurn) {
