@@ -11,9 +11,34 @@ namespace {
 void WriteFlag(SCWriteFile& file, bool flag) { file.WriteInt(flag ? 1 : 0); }
 // Any nonzero value reads as true.
 bool ReadFlag(SCReadFile& file) { return file.ReadInt() != 0; }
+
+// The constant value of a variable that never had one: the integer 0, as a
+// handle that lives as long as the program.
+SymScalar const& NoConstantValue() {
+    static SymScalar const& zero = *new SymScalar();
+    return zero;
+}
+
+// A value read from a stream is kept when it can matter: when the variable
+// is constant or the value is not the 0 written for "none".
+bool KeepReadValue(bool constant, SymScalar const& value) { return constant || !value.IsZero(); }
 } // namespace
 
 // ---- variables ----
+
+struct RVVariable::Extra {
+    SymScalar constant_value;
+    SCReal range_low;
+    SCReal range_high;
+    bool range_set = false;
+};
+
+RVVariable::Extra& RVVariable::GetExtra() {
+    if (!m_extra) m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+SymScalar const& RVVariable::ConstantValue() const { return m_extra ? m_extra->constant_value : NoConstantValue(); }
 
 RVVariable::RVVariable() = default;
 
@@ -24,17 +49,14 @@ RVVariable::RVVariable(RVVariable const& other)
     : RValue(),
       m_value(other.m_value),
       m_constant(other.m_constant),
-      m_name(other.m_name),
-      m_constant_value(other.m_constant_value),
       m_drag_locked(other.m_drag_locked),
       m_cache_refresh(true),
       m_constant_parameter(other.m_constant_parameter),
       m_model_parameter(other.m_model_parameter),
       m_use_this(false),
-      m_range_low(other.m_range_low),
-      m_range_high(other.m_range_high),
-      m_range_set(other.m_range_set),
-      m_non_global(other.m_non_global) {
+      m_non_global(other.m_non_global),
+      m_name(other.m_name),
+      m_extra(other.m_extra ? std::make_unique<Extra>(*other.m_extra) : nullptr) {
     SetSignCode(other.SignCode());
     SetDependsOnMark(other.DependsOnMark());
 }
@@ -48,7 +70,8 @@ void RVVariable::Write(SCWriteFile& file) {
     WriteFlag(file, m_drag_locked);
     WriteFlag(file, m_non_global);
     WriteFlag(file, m_model_parameter);
-    m_constant_value.Write(file);
+    SymScalar constant_value = ConstantValue();
+    constant_value.Write(file);
     m_name.Write(file);
     m_value.Write(file);
 }
@@ -60,15 +83,18 @@ void RVVariable::Read(SCReadFile& file) {
     m_drag_locked = ReadFlag(file);
     m_non_global = ReadFlag(file);
     m_model_parameter = ReadFlag(file);
-    m_constant_value.Read(file);
+    SymScalar constant_value;
+    constant_value.Read(file);
+    if (KeepReadValue(m_constant, constant_value)) GetExtra().constant_value = constant_value;
+    else if (m_extra) m_extra->constant_value = SymScalar();
     m_name.Read(file);
     m_value.Read(file);
 }
 
-SCReal RVVariable::AsSCReal() const { return m_constant ? m_constant_value->AsSCReal() : m_value; }
+SCReal RVVariable::AsSCReal() const { return m_constant ? m_extra->constant_value->AsSCReal() : m_value; }
 
 void RVVariable::ComputeTempReal() const {
-    if (m_constant) SetCachedValue(m_constant_value->AsSCReal());
+    if (m_constant) SetCachedValue(m_extra->constant_value->AsSCReal());
     else if (m_cache_refresh) SetCachedValue(m_value);
 }
 
@@ -85,24 +111,24 @@ bool RVVariable::SameVariable(RVVariable const* other) const { return m_name == 
 SymScalar RVVariable::Derivative(SymScalar& x) { return SymScalar(!m_constant && IsSameAs(x.GetRValue()) ? 1 : 0); }
 
 SymScalar RVVariable::EvaluateAt(SymScalar& x, SymScalar& value, bool) {
-    if (m_constant) return m_constant_value;
+    if (m_constant) return m_extra->constant_value;
     if (IsSameAs(x.GetRValue())) return value;
     return SymScalar(this);
 }
 
 SCReal RVVariable::EvaluateAtReal(SymScalar const& x, SCReal value) const {
-    if (m_constant) return m_constant_value->AsSCReal();
+    if (m_constant) return m_extra->constant_value->AsSCReal();
     if (IsSameAs(x.GetRValue())) return value;
     return AsSCReal();
 }
 
-SymScalar RVVariable::EvaluateNode() { return m_constant ? m_constant_value->EvaluateNode() : SymScalar(this); }
+SymScalar RVVariable::EvaluateNode() { return m_constant ? m_extra->constant_value->EvaluateNode() : SymScalar(this); }
 
-bool RVVariable::IsZero() const { return m_constant && m_constant_value.IsZero(); }
+bool RVVariable::IsZero() const { return m_constant && m_extra->constant_value.IsZero(); }
 
 void RVVariable::MakeConstant(SymScalar const& value) {
+    GetExtra().constant_value = value->Evaluate();
     m_constant = true;
-    m_constant_value = value->Evaluate();
 }
 
 void RVVariable::UndoMakeConstant() {
@@ -111,7 +137,15 @@ void RVVariable::UndoMakeConstant() {
 }
 
 void RVVariable::ApplyFunctionalToChildren(SymScalarFunctional* functional) {
-    functional->ApplyRecursive(m_constant_value);
+    if (m_extra) {
+        functional->ApplyRecursive(m_extra->constant_value);
+        return;
+    }
+    // The walk meets the 0 that stands for "none", as in any variable; what
+    // it puts in its place is kept.
+    SymScalar none = NoConstantValue();
+    functional->ApplyRecursive(none);
+    if (none.GetRValue() != NoConstantValue().GetRValue()) GetExtra().constant_value = none;
 }
 
 int RVVariable::CanonicalCompareNodes(RValue const* other) const {
@@ -126,7 +160,7 @@ bool RVVariable::IsPositiveIntegerPowerOfX(SymScalar const& x) const {
 }
 
 bool RVVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) const {
-    return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
+    return m_constant && m_extra->constant_value->IsRationalMultipleOfPi(numerator, denominator);
 }
 
 SymScalar RVVariable::DeepClone() const { return SymScalar(new RVVariable(*this), CachedValue()); }
@@ -136,16 +170,17 @@ void RVVariable::SetDependsOn(SymScalar& x) const {
 }
 
 bool RVVariable::GetRange(SCReal& low, SCReal& high) const {
-    if (!m_range_set) return false;
-    low = m_range_low;
-    high = m_range_high;
+    if (!m_extra || !m_extra->range_set) return false;
+    low = m_extra->range_low;
+    high = m_extra->range_high;
     return true;
 }
 
 void RVVariable::SetRange(SCReal const& low, SCReal const& high) {
-    m_range_low = low;
-    m_range_high = high;
-    m_range_set = true;
+    Extra& extra = GetExtra();
+    extra.range_low = low;
+    extra.range_high = high;
+    extra.range_set = true;
 }
 
 // ---- dimension variables ----
@@ -170,6 +205,17 @@ SymScalar RVStringDimensionVariable::DeepClone() const {
 
 // ---- intermediate variables ----
 
+RVIntermediateVariable::Extra& RVIntermediateVariable::GetExtra() {
+    if (!m_extra) m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+SymScalar const& RVIntermediateVariable::ConstantValue() const {
+    return m_extra ? m_extra->constant_value : NoConstantValue();
+}
+
+void RVIntermediateVariable::SetConstantValue(SymScalar const& value) { GetExtra().constant_value = value; }
+
 RVIntermediateVariable::RVIntermediateVariable() = default;
 
 RVIntermediateVariable::RVIntermediateVariable(CEString const& name, SymScalar const& definition)
@@ -189,7 +235,8 @@ void RVIntermediateVariable::Write(SCWriteFile& file) {
     file.WriteInt(m_stickiness);
     m_name_variable.Write(file);
     m_definition.Write(file);
-    m_constant_value.Write(file);
+    SymScalar constant_value = ConstantValue();
+    constant_value.Write(file);
 }
 
 void RVIntermediateVariable::Read(SCReadFile& file) {
@@ -198,16 +245,19 @@ void RVIntermediateVariable::Read(SCReadFile& file) {
     m_stickiness = file.ReadInt();
     m_name_variable.Read(file);
     m_definition.Read(file);
-    m_constant_value.Read(file);
+    SymScalar constant_value;
+    constant_value.Read(file);
+    if (KeepReadValue(m_constant, constant_value)) GetExtra().constant_value = constant_value;
+    else if (m_extra) m_extra->constant_value = SymScalar();
 }
 
 SCReal RVIntermediateVariable::AsSCReal() const {
-    return m_constant ? m_constant_value->AsSCReal() : m_definition.RealValue();
+    return m_constant ? m_extra->constant_value->AsSCReal() : m_definition.RealValue();
 }
 
 void RVIntermediateVariable::ComputeTempReal() const {
     if (m_constant) {
-        SetCachedValue(m_constant_value->AsSCReal());
+        SetCachedValue(m_extra->constant_value->AsSCReal());
         return;
     }
     RValue* definition = m_definition.GetRValue();
@@ -249,35 +299,36 @@ SymScalar RVIntermediateVariable::Derivative(SymScalar& x) {
 }
 
 SymScalar RVIntermediateVariable::EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) {
-    if (m_constant) return m_constant_value;
+    if (m_constant) return m_extra->constant_value;
     if (DependsOnMark() == rv_depends_no) return SymScalar(this);
-    if (m_has_corresponding) return m_corresponding;
+    if (m_extra && m_extra->has_corresponding) return m_extra->corresponding;
     if (IsSameAs(x)) return value;
     if (!into_intermediates) return SymScalar(this);
     SCName name = FreshName(&x, &value);
     SymScalar definition = m_definition->EvaluateAt(x, value, true);
     SymScalar name_variable(name, SCReal(0), false);
     SymScalar result(new RVIntermediateVariable(name_variable, definition, 0));
-    m_corresponding = result;
-    m_has_corresponding = true;
+    Extra& extra = GetExtra();
+    extra.corresponding = result;
+    extra.has_corresponding = true;
     return result;
 }
 
 SCReal RVIntermediateVariable::EvaluateAtReal(SymScalar const& x, SCReal value) const {
-    if (m_constant) return m_constant_value->AsSCReal();
+    if (m_constant) return m_extra->constant_value->AsSCReal();
     if (IsSameAs(x)) return value;
     return m_definition->EvaluateAtReal(x, value);
 }
 
 SymScalar RVIntermediateVariable::EvaluateNode() {
-    return m_constant ? m_constant_value->EvaluateNode() : SymScalar(this);
+    return m_constant ? m_extra->constant_value->EvaluateNode() : SymScalar(this);
 }
 
-bool RVIntermediateVariable::IsZero() const { return m_constant && m_constant_value.IsZero(); }
+bool RVIntermediateVariable::IsZero() const { return m_constant && m_extra->constant_value.IsZero(); }
 
 void RVIntermediateVariable::MakeConstant(SymScalar const& value) {
+    GetExtra().constant_value = value->Evaluate();
     m_constant = true;
-    m_constant_value = value->Evaluate();
 }
 
 void RVIntermediateVariable::UndoMakeConstant() {
@@ -298,7 +349,7 @@ int RVIntermediateVariable::CanonicalCompareNodes(RValue const* other) const {
 }
 
 bool RVIntermediateVariable::IsRationalMultipleOfPi(short& numerator, short& denominator) const {
-    return m_constant && m_constant_value->IsRationalMultipleOfPi(numerator, denominator);
+    return m_constant && m_extra->constant_value->IsRationalMultipleOfPi(numerator, denominator);
 }
 
 SymScalar RVIntermediateVariable::DeepClone() const {
@@ -324,8 +375,9 @@ void RVIntermediateVariable::SetDependsOn(SymScalar& x) const {
 }
 
 void RVIntermediateVariable::ClearCorrespondingVariable() {
-    m_corresponding = SymScalar(0);
-    m_has_corresponding = false;
+    if (!m_extra) return;
+    m_extra->corresponding = SymScalar(0);
+    m_extra->has_corresponding = false;
 }
 
 // ---- function-export intermediate variables ----

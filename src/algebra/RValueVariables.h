@@ -4,6 +4,8 @@
 // intermediate variable, a name bound to a definition expression that every
 // printer prints as its name.
 
+#include <memory>
+
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
@@ -46,7 +48,7 @@ public:
     SCName const& Name() const { return m_name; }
     SCReal const& Value() const { return m_value; }
     bool IsConstant() const { return m_constant; }
-    SymScalar const& ConstantValue() const { return m_constant_value; }
+    SymScalar const& ConstantValue() const;
 
     bool GetRange(SCReal& low, SCReal& high) const;
     void SetRange(SCReal const& low, SCReal const& high);
@@ -72,21 +74,24 @@ protected:
     bool IsSameAs(RValue const* x) const;
 
 private:
+    // What few variables carry: the value a constant variable stands for and
+    // a suggested range. Made when first set, so that the many plain variables
+    // (the names of intermediate variables among them) stay small.
+    struct Extra;
+    Extra& GetExtra();
+
     // The value and the constant flag first: a marked sum's check reads them
     // with the node's reference count and kind.
     SCReal m_value;
     bool m_constant = false;
-    SCName m_name;
-    SymScalar m_constant_value;
     bool m_drag_locked = false;
     bool m_cache_refresh = true;
     bool m_constant_parameter = false;
     bool m_model_parameter = false;
     bool m_use_this = false;
-    SCReal m_range_low;
-    SCReal m_range_high;
-    bool m_range_set = false;
     bool m_non_global = false;
+    SCName m_name;
+    std::unique_ptr<Extra> m_extra;
 };
 
 // A variable whose value in generated code is a text of code computed at run
@@ -154,9 +159,9 @@ public:
     int Stickiness() const { return m_stickiness; }
     void SetStickiness(int stickiness) { m_stickiness = stickiness; }
     bool IsConstant() const { return m_constant; }
-    SymScalar const& ConstantValue() const { return m_constant_value; }
-    void SetConstantValue(SymScalar const& value) { m_constant_value = value; }
-    bool HasCorrespondingVariable() const { return m_has_corresponding; }
+    SymScalar const& ConstantValue() const;
+    void SetConstantValue(SymScalar const& value);
+    bool HasCorrespondingVariable() const { return m_extra && m_extra->has_corresponding; }
     // Forgets the variable made by the last substituting EvaluateAt.
     void ClearCorrespondingVariable();
 
@@ -181,14 +186,22 @@ private:
     // The name carried by the name variable.
     SCName OwnName() const;
 
+    // What few intermediate variables carry: the value a constant one stands
+    // for and the variable made by the last substituting EvaluateAt. Made
+    // when first set.
+    struct Extra {
+        SymScalar constant_value;
+        SymScalar corresponding;
+        bool has_corresponding = false;
+    };
+    Extra& GetExtra();
+
     SymScalar m_name_variable;
-    bool m_constant = false;
-    SymScalar m_constant_value;
     SymScalar m_definition;
+    std::unique_ptr<Extra> m_extra;
     int m_substitution_count = 0;
-    SymScalar m_corresponding;
-    bool m_has_corresponding = false;
     int m_stickiness = 0;
+    bool m_constant = false;
 };
 
 // An intermediate variable whose definition is a function of one argument; in

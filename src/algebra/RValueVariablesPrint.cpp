@@ -30,7 +30,7 @@ void RVVariable::PrintNode(PrintContext const& context) const {
     CEString& out = context.out;
     switch (context.notation) {
     case Notation::Text:
-        if (m_constant) m_constant_value->Print(context);
+        if (m_constant) ConstantValue()->Print(context);
         else name->AppendString(out);
         return;
     case Notation::Mathematica: out += SystemName(context, name, &AbstractName::AsMathematicaString); return;
@@ -79,7 +79,7 @@ void RVVariable::PrintNode(PrintContext const& context) const {
 
 void RVIntermediateVariable::PrintNode(PrintContext const& context) const {
     switch (context.notation) {
-    case Notation::Text: (m_constant ? m_constant_value : m_name_variable)->Print(context); return;
+    case Notation::Text: (m_constant ? ConstantValue() : m_name_variable)->Print(context); return;
     case Notation::Mathematica:
     case Notation::Java:
     case Notation::C:
