@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
@@ -93,6 +94,47 @@ TEST(Variable, ValuesDraggingAndRange) {
     v->SetRange(SCReal(0.0), SCReal(10.0));
     EXPECT_TRUE(v->GetRange(low, high));
     EXPECT_FALSE(AsVariable(RoundTrip(x))->GetRange(low, high));
+}
+
+std::vector<unsigned char> Bytes(SymScalar& x) {
+    PRefCountObject buffer = x.Serialize();
+    auto* object = As<SCBufObject>(buffer.GetObject());
+    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
+}
+
+// A plain variable, a constant one, one whose constant was undone (it keeps
+// the value it stood for) and a constant intermediate variable: each reads
+// back as written, and writes the same bytes again.
+TEST(Variable, ConstantValuesGoThroughTheByteStream) {
+    SymScalar plain = Var("p", 1.0);
+    SymScalar constant = Var("c", 2.0);
+    constant.MakeConstant(Int(5));
+    SymScalar undone = Var("u", 3.0);
+    undone.MakeConstant(Int(6));
+    undone.UndoMakeConstant();
+    SymScalar iv(new RVIntermediateVariable(CEString("t"), Var("y", 4.0) * Int(2)));
+    iv.MakeConstant(Int(7));
+    struct Case {
+        SymScalar* x;
+        char const* text;
+        char const* constant_value;
+        double value;
+    };
+    for (Case const& c : {Case{&plain, "p", "0", 1.0}, Case{&constant, "5", "5", 5.0}, Case{&undone, "u", "6", 3.0},
+                          Case{&iv, "t", "7", 7.0}}) {
+        std::vector<unsigned char> bytes = Bytes(*c.x);
+        SymScalar back;
+        back.FromSerialization(bytes.data());
+        ASSERT_EQ(back->type(), (*c.x)->type()) << c.text;
+        SymScalar const& kept =
+            back->type() == rv_variable ? AsVariable(back)->ConstantValue() : AsIV(back)->ConstantValue();
+        EXPECT_EQ(Text(kept), c.constant_value) << c.text;
+        EXPECT_EQ(back->AsSCReal().AsDouble(), c.value) << c.text;
+        EXPECT_EQ(Text(back), Text(*c.x)) << c.text;
+        EXPECT_EQ(Bytes(back), bytes) << c.text;
+    }
+    EXPECT_EQ(Text(constant), "5");
+    EXPECT_EQ(Text(AsIV(iv)->ConstantValue()), "7");
 }
 
 TEST(Variable, TextInEveryNotation) {
