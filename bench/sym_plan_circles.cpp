@@ -7,27 +7,26 @@
 // misses its numeric one by more than 1e-9 is reported as an error.
 //
 // Measured (Release, one pinned core, least CPU time of three repetitions,
-// on a loaded machine):
-//   exact run: 10: 0.048 ms, 30: 0.17 ms, 100: 0.63 ms, 300: 1.9 ms,
-//              1000: 13.7 ms (exponent 1.19 to 1.20 over two runs)
-// and on an otherwise idle machine: 10: 0.045 ms, 30: 0.16 ms, 100: 0.62 ms,
-// 300: 3.2 ms, 1000: 14.0 ms (exponent 1.25 and 1.26 over two runs); libslvs
-// took 6.9, 6.8, 14, 28 and 260 times as long as the exact run.
-// Before the small-integer leaves were shared, the same machine gave 0.055,
-// 0.22, 0.80, 2.9 and 16.6 ms (exponent 1.21 to 1.26 over three runs), and
-// an earlier measurement found libslvs taking 11.5, 6.5, 14, 33 and 133
-// times as long as the exact run.
-// Before expression nodes were carved from pages of their own, the run took
-// 0.053, 0.23, 1.03, 7.4 and 39 ms (exponent 1.43): counted instructions per
-// point hardly grow (about 40 000 per run at 10 points, 52 000 at 1000), but
-// a run holds kilobytes of nodes per point and replaces the last run's, and
-// releasing nodes last touched a whole run ago costs misses whose price grows
-// with the depth of memory they reach. The pages keep a run's nodes together
-// and keep freed nodes out of the heap's bins, which halves the cost at 1000
-// points. A quarter of the nodes a run kept were small-integer leaves (zeros
-// of variables' defaults, -1, 2 and the 1/2 of each square root); those are
-// now one shared leaf per value, so a point keeps about 75 node blocks
-// instead of 103.
+// on a shared host whose speed drifts by half from minute to minute; the
+// figures are of runs where every length ran in one quiet spell):
+//   exact run: 10: 0.043 ms, 30: 0.161 ms, 100: 0.594 ms, 300: 2.39 ms,
+//              1000: 10.7 ms (exponent 1.19; 1.19 and 1.20 in the other
+//              quiet runs); libslvs took 7.9, 7.8, 22, 44 and 202 times as
+//              long as the exact run.
+// Counted instructions per point hardly grow (about 70 000 per point at
+// 300 and at 1000 points): what grows is the price of memory. Each point
+// keeps about 72 node blocks, some 10 KB, and a run lets the last run's
+// nodes go all at once, when the last point takes its new value, since
+// each point's value holds the two before it. The next run then carves its
+// nodes from the pages those emptied, in address order, rather than from
+// the holes of pages still in use; the free list's next block is fetched
+// ahead; and the plain variables (the names of intermediate variables
+// among them) no longer carry room for a constant value and a range. On the
+// same machine the run took before these: 0.045, 0.162, 0.603, 2.41 and
+// 14.7 ms (exponent 1.24 to 1.26).
+// Earlier steps: expression nodes are carved from pages of their own
+// (before, 0.053, 0.23, 1.03, 7.4 and 39 ms, exponent 1.43), and small
+// integers and the 1/2 of each square root are one shared leaf per value.
 
 #include <benchmark/benchmark.h>
 
