@@ -18,12 +18,6 @@ using namespace rvtest;
 
 namespace {
 
-std::vector<unsigned char> Bytes(SymScalar& x) {
-    PRefCountObject buffer = x.Serialize();
-    auto* object = As<SCBufObject>(buffer.GetObject());
-    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
-}
-
 std::vector<unsigned char> Reproducer(std::string const& name) {
     std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/fuzz/reproducers/stream/" + name, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -423,12 +423,6 @@ SymScalar RoundTrip(SymScalar const& x) {
     return copy;
 }
 
-std::vector<unsigned char> Bytes(SymScalar x) {
-    PRefCountObject buffer = x.Serialize();
-    auto* object = As<SCBufObject>(buffer.GetObject());
-    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
-}
-
 int ExpectedPrecedence(int code) {
     switch (code) {
     case 17: return 2;

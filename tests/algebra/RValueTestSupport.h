@@ -3,6 +3,7 @@
 // Small builders shared by the expression-node tests.
 
 #include <string>
+#include <vector>
 
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
@@ -10,6 +11,7 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
+#include "base/SCFile.h"
 
 namespace rvtest {
 
@@ -44,5 +46,12 @@ inline std::string Utf8(CEString const& text) {
 inline std::string Text(SymScalar const& x) { return Utf8(x.AsString(15)); }
 
 inline bool SameTree(SymScalar const& a, SymScalar const& b) { return a.Compare(b, CanonicalComparison()) == 0; }
+
+// The byte stream x serialises to.
+inline std::vector<unsigned char> Bytes(SymScalar& x) {
+    PRefCountObject buffer = x.Serialize();
+    auto* object = As<SCBufObject>(buffer.GetObject());
+    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
+}
 
 } // namespace rvtest

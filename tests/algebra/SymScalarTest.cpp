@@ -46,12 +46,6 @@ int32_t ReadInt32(unsigned char const* bytes, int offset) {
     return value;
 }
 
-std::vector<unsigned char> Bytes(SymScalar& x) {
-    PRefCountObject buffer = x.Serialize();
-    auto* object = As<SCBufObject>(buffer.GetObject());
-    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
-}
-
 TEST(SymScalarHandle, CopiesShareAndCountTheNode) {
     SymScalar x = Var("x", 2.0);
     RValue* node = x.GetRValue();

@@ -96,12 +96,6 @@ TEST(Variable, ValuesDraggingAndRange) {
     EXPECT_FALSE(AsVariable(RoundTrip(x))->GetRange(low, high));
 }
 
-std::vector<unsigned char> Bytes(SymScalar& x) {
-    PRefCountObject buffer = x.Serialize();
-    auto* object = As<SCBufObject>(buffer.GetObject());
-    return std::vector<unsigned char>(object->m_data, object->m_data + object->m_size);
-}
-
 // A plain variable, a constant one, one whose constant was undone (it keeps
 // the value it stood for) and a constant intermediate variable: each reads
 // back as written, and writes the same bytes again.
