@@ -1,0 +1,194 @@
+"""Runs every example program of the user documentation and checks it says what the program does.
+
+Usage: check_docs.py LUMBRA SOURCE_DIR WORK_DIR examples|messages
+
+An example program is a fenced block whose info string is "lumbra". The lines right after it
+(blank lines skipped) may state what it reports, one per line:
+
+    - line N `type`: `message`          a diagnostic in the "errors" member
+    - fatal on line N: `message`        the run ends with exit status 1 and this message
+
+An example without such lines must run without a diagnostic.
+
+"examples": every example of docs/language.md and README.md is run with "xml svg"; the result
+must be one JSON object whose "xml" and "svg" members are well-formed XML, holding exactly the
+stated diagnostics in order, line numbers and messages included.
+
+"messages": the diagnostics table of docs/language.md (section "Diagnostics") gives, per row,
+a type, an example program (one code span per line, lines joined by <br>) and the message the
+program gives; each row is run and its first diagnostic must have that type and message.
+
+Prints one line per failure and exits 1 when there is any.
+"""
+
+import concurrent.futures
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+OPTIONS = ["xml", "svg", "seed=1", "timeout=30"]
+DOCUMENTS = ["docs/language.md", "README.md"]
+EXPECT_DIAGNOSTIC = re.compile(r"^- line (\d+) `([a-z_]+)`: `(.*)`$")
+EXPECT_FATAL = re.compile(r"^- fatal on line (\d+): `(.*)`$")
+TABLE_ROW = re.compile(r"^\| `([a-z_]+)` \| (.*) \| `(.*)` \|$")
+
+
+class Example:
+
+    def __init__(self, document, line, program):
+        self.document = document
+        self.line = line
+        self.program = program
+        self.diagnostics = []
+        self.fatal = None
+
+    def where(self):
+        return "%s:%d" % (self.document, self.line)
+
+
+def read_examples(path, document):
+    """The example blocks of one Markdown file, with the outcome each states."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    examples, problems = [], []
+    k = 0
+    while k < len(lines):
+        if lines[k].strip() != "```lumbra":
+            k += 1
+            continue
+        start = k + 1
+        end = start
+        while end < len(lines) and lines[end].strip() != "```":
+            end += 1
+        example = Example(document, start, "\n".join(lines[start:end]) + "\n")
+        k = end + 1
+        while k < len(lines) and not lines[k].strip():
+            k += 1
+        while k < len(lines) and lines[k].startswith(("- line ", "- fatal ")):
+            diagnostic, fatal = EXPECT_DIAGNOSTIC.match(lines[k]), EXPECT_FATAL.match(lines[k])
+            if diagnostic:
+                example.diagnostics.append((int(diagnostic.group(1)), diagnostic.group(2), diagnostic.group(3)))
+            elif fatal:
+                example.fatal = (int(fatal.group(1)), fatal.group(2))
+            else:
+                problems.append("%s:%d: unreadable outcome line: %s" % (document, k + 1, lines[k]))
+            k += 1
+        examples.append(example)
+    return examples, problems
+
+
+def run_program(lumbra, program, work):
+    """Runs one program in a directory of its own; the result of a program with self-test blocks
+    is in its last test file."""
+    os.makedirs(work, exist_ok=True)
+    with tempfile.TemporaryDirectory(dir=work) as here:
+        r = subprocess.run([lumbra] + OPTIONS, input=program, capture_output=True, text=True, cwd=here, timeout=600)
+        out = r.stdout
+        files = sorted(glob.glob(os.path.join(here, "**", "*.xml"), recursive=True),
+                       key=lambda p: int(re.search(r"(\d+)\.xml$", p).group(1)))
+        blocks = []
+        if files:
+            with open(files[-1], encoding="utf-8") as f:
+                out = f.read()
+            for name in files[:-1]:
+                with open(name, encoding="utf-8") as f:
+                    blocks.append(f.read())
+        return r.returncode, out, r.stderr, blocks
+
+
+def check_example(lumbra, work, example):
+    failures = []
+
+    def fail(message):
+        failures.append("%s: %s" % (example.where(), message))
+
+    code, out, err, blocks = run_program(lumbra, example.program, work)
+    if example.fatal is not None:
+        line, message = example.fatal
+        want = "Error:\n(Line %d) " % line
+        if code != 1 or not err.startswith(want) or not err.rstrip("\n").endswith(": " + message) or out:
+            fail("expected the fatal error %r on line %d, got status %d, stderr %r" % (message, line, code, err[-300:]))
+        return failures
+    if code != 0:
+        fail("exit status %d: %s" % (code, err.strip()[-300:]))
+        return failures
+    try:
+        answer = json.loads(out)
+    except ValueError as e:
+        fail("the result is not JSON: %s" % e)
+        return failures
+    for block in blocks:
+        try:
+            ET.fromstring(block.encode("utf-8"))
+        except ET.ParseError as e:
+            fail("a self-test file is not XML: %s" % e)
+    for member in ("xml", "svg"):
+        try:
+            ET.fromstring(answer[member].encode("utf-8"))
+        except (KeyError, ET.ParseError) as e:
+            fail("member %s: %s" % (member, e))
+    got = [(e.get("line"), e.get("type"), e.get("message")) for e in answer.get("errors", [])]
+    if got != example.diagnostics:
+        fail("diagnostics differ from the text:\n    said %s\n    got  %s" % (example.diagnostics, got))
+    return failures
+
+
+def read_table(path):
+    """The rows of the diagnostics table: type, program and message."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    section = text.split("\n## Diagnostics\n", 1)[1].split("\n## ", 1)[0]
+    rows = []
+    for number, line in enumerate(section.split("\n")):
+        row = TABLE_ROW.match(line)
+        if row:
+            program = "\n".join(re.findall(r"`([^`]*)`", row.group(2))) + "\n"
+            rows.append((row.group(1), program, row.group(3)))
+    return rows
+
+
+def check_row(lumbra, work, row):
+    kind, program, message = row
+    code, out, err, _ = run_program(lumbra, program, work)
+    if code != 0:
+        return ["%s: exit status %d: %s" % (kind, code, err.strip()[-300:])]
+    errors = json.loads(out)["errors"]
+    if not errors or errors[0]["type"] != kind or errors[0]["message"] != message:
+        return ["%s: the table says %r, the program gives %s" % (kind, message, json.dumps(errors)[:400])]
+    return []
+
+
+def main():
+    lumbra, source, work, what = sys.argv[1:5]
+    lumbra = os.path.abspath(lumbra)
+    failures = []
+    jobs = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        if what == "examples":
+            count = 0
+            for document in DOCUMENTS:
+                examples, problems = read_examples(os.path.join(source, document), document)
+                failures += problems
+                count += len(examples)
+                jobs += [pool.submit(check_example, lumbra, work, e) for e in examples]
+            if not count:
+                failures.append("no example programs found")
+        else:
+            rows = read_table(os.path.join(source, DOCUMENTS[0]))
+            if not rows:
+                failures.append("no rows in the diagnostics table")
+            jobs += [pool.submit(check_row, lumbra, work, r) for r in rows]
+        for job in jobs:
+            failures += job.result()
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
