@@ -65,6 +65,37 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// The example programs of a Markdown document: the fenced blocks marked "lumbra".
+std::vector<std::string> DocumentExamples(const std::string& text) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    std::string line, program;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+        if (!inside && line == "```lumbra") {
+            inside = true;
+            program.clear();
+        } else if (inside && line == "```") {
+            inside = false;
+            found.push_back(program);
+        } else if (inside) {
+            program += line + "\n";
+        }
+    }
+    return found;
+}
+
+// The words of the command table that the programs do not use, in table order.
+std::string MissingWords(const std::set<std::string>& used, const std::set<std::string>& exempt) {
+    std::string list;
+    std::set<std::string> seen;
+    for (const CommandTableEntry& entry : CommandHandler::CommandTable()) {
+        const std::string word = entry.word;
+        if (!exempt.count(word) && !used.count(word) && seen.insert(word).second) list += " " + word;
+    }
+    return list;
+}
+
 } // namespace
 
 TEST(CommandWordCoverage, RecorderSeesTheWordsOfAProgram) {
@@ -82,14 +113,28 @@ TEST(CommandWordCoverage, EveryRegisteredWordAppearsInAnExample) {
         EXPECT_EQ(run.Run(ReadFile(path)), 0) << path;
         used.insert(run.used.begin(), run.used.end());
     }
-    std::vector<std::string> missing;
-    for (const CommandTableEntry& entry : CommandHandler::CommandTable()) {
-        const std::string word = entry.word;
-        if (!kNotInExamples.count(word) && !used.count(word) &&
-            std::find(missing.begin(), missing.end(), word) == missing.end())
-            missing.push_back(word);
+    const std::string missing = MissingWords(used, kNotInExamples);
+    EXPECT_TRUE(missing.empty()) << "command words used by no example:" << missing;
+}
+
+// A word added to the table without a reference entry fails here: every word, "test" and
+// "end" included, runs in an example program of the language reference.
+TEST(CommandWordCoverage, EveryRegisteredWordHasAnExampleInTheLanguageReference) {
+    const std::string text = ReadFile(std::string(LUMBRA_SOURCE_DIR) + "/docs/language.md");
+    const std::vector<std::string> programs = DocumentExamples(text);
+    ASSERT_FALSE(programs.empty());
+    std::set<std::string> used;
+    for (const std::string& program : programs) {
+        RecordingRun run;
+        EXPECT_EQ(run.Run(program), 0) << program;
+        used.insert(run.used.begin(), run.used.end());
     }
-    std::string list;
-    for (const std::string& word : missing) list += " " + word;
-    EXPECT_TRUE(missing.empty()) << "command words used by no example:" << list;
+    const std::string missing = MissingWords(used, {});
+    EXPECT_TRUE(missing.empty()) << "command words with no example in docs/language.md:" << missing;
+}
+
+TEST(CommandWordCoverage, DocumentExamplesAreTheLumbraBlocks) {
+    const std::vector<std::string> programs =
+        DocumentExamples("text\n```lumbra\npoint A\n```\n```sh\nlumbra\n```\n```lumbra\nline l\nline m\n```\n");
+    EXPECT_EQ(programs, (std::vector<std::string>{"point A\n", "line l\nline m\n"}));
 }
