@@ -59,7 +59,7 @@ const char* const kHelpText = "Lumbra " LUMBRA_VERSION
                               "Example:\n"
                               "  lumbra svg xml seed=1 < program.txt > result.json\n"
                               "\n"
-                              "Lumbra language reference: https://lumbra.example/language.html\n";
+                              "Lumbra language reference: " LUMBRA_LANGUAGE_REFERENCE "\n";
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 

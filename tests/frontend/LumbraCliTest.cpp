@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ const char* const kHelp =
     "Example:\n"
     "  lumbra svg xml seed=1 < program.txt > result.json\n"
     "\n"
-    "Lumbra language reference: https://lumbra.example/language.html\n";
+    "Lumbra language reference: " LUMBRA_SOURCE_DIR "/docs/language.md\n";
 
 ProcessResult Lumbra(const std::vector<std::string>& args, const std::string& input = "", bool keepStdinOpen = false) {
     return RunProcess(LUMBRA_BIN, args, input, keepStdinOpen);
@@ -114,6 +115,24 @@ TEST(LumbraCli, HelpAndVersionExitAtOnceWithoutReadingInput) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// The last line of the help leads to a document a user can open: the language reference.
+TEST(LumbraCli, HelpEndsWithTheAddressOfTheLanguageReference) {
+    const ProcessResult r = Lumbra({"help"});
+    ASSERT_EQ(r.exitStatus, 0);
+    const std::string prefix = "Lumbra language reference: ";
+    const std::size_t start = r.out.rfind(prefix);
+    ASSERT_NE(start, std::string::npos) << r.out;
+    std::string path = r.out.substr(start + prefix.size());
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(path.back(), '\n');
+    path.pop_back();
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "# The Lumbra language");
 }
 
 TEST(LumbraCli, SeedOption) {

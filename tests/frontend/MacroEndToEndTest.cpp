@@ -107,6 +107,21 @@ TEST_F(MacroEndToEnd, StructuralMacroWithConditionsAndLocals) {
                                          }));
 }
 
+// Every name of a body that is not a parameter gets the call's suffix, an object made
+// outside the macro included; an outside object reaches the body as an argument.
+TEST_F(MacroEndToEnd, OutsideNamesReachABodyOnlyAsArguments) {
+    const std::string outside = "circle c O\npoint A\n";
+    const LumbraRun renamed = runLumbra(outside + "@macro on(P) {\nincident P c\n}\n@on(A)\n");
+    EXPECT_EQ(renamed.exitStatus, 0) << renamed.err;
+    EXPECT_EQ(reportedCommands(renamed.out), (Reported{{6, "incident A c_m1"}}));
+    EXPECT_NE(renamed.out.find("\"message\": \"c_m1 does not exist.\""), std::string::npos) << renamed.out;
+
+    const LumbraRun passed =
+        runLumbra(outside + "@macro on(P, k) {\nincident P k\npoint Q\nsegment PQ\n}\n@on(A, c)\n@on(A, c)\n");
+    EXPECT_EQ(passed.exitStatus, 0) << passed.err;
+    EXPECT_NE(passed.out.find("\"errors\": [],"), std::string::npos) << passed.out;
+}
+
 TEST_F(MacroEndToEnd, NestedStructuralCallsShareTheCallLine) {
     const LumbraRun run = runLumbra(
         "@macro dot(X) {\n"
