@@ -16,7 +16,8 @@ stated diagnostics in order, line numbers and messages included.
 
 "messages": the diagnostics table of docs/language.md (section "Diagnostics") gives, per row,
 a type, an example program (one code span per line, lines joined by <br>) and the message the
-program gives; each row is run and its first diagnostic must have that type and message.
+program gives; each row is run and its first diagnostic must have that type and message. Every
+type the program writes must have a row.
 
 Prints one line per failure and exits 1 when there is any.
 """
@@ -152,6 +153,14 @@ def read_table(path):
     return rows
 
 
+def diagnostic_types(source):
+    """The type names the program writes in "errors", from the table of its diagnostics."""
+    with open(os.path.join(source, "src", "base", "CFError.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    table = text.split("kTypeNames[] = {", 1)[1].split("};", 1)[0]
+    return re.findall(r'L"([a-z_]+)"', table)
+
+
 def check_row(lumbra, work, row):
     kind, program, message = row
     code, out, err, _ = run_program(lumbra, program, work)
@@ -180,8 +189,10 @@ def main():
                 failures.append("no example programs found")
         else:
             rows = read_table(os.path.join(source, DOCUMENTS[0]))
-            if not rows:
-                failures.append("no rows in the diagnostics table")
+            documented = {row[0] for row in rows}
+            for kind in diagnostic_types(source):
+                if kind not in documented:
+                    failures.append("the diagnostics table has no row for %s" % kind)
             jobs += [pool.submit(check_row, lumbra, work, r) for r in rows]
         for job in jobs:
             failures += job.result()
