@@ -40,6 +40,10 @@ bool EndMissing(gobject* object) {
     return false;
 }
 
+bool IsCircle(gobject* object) {
+    return object && (object->actual_type() == kTypeCircle || object->actual_type() == kTypeArc);
+}
+
 // Whether the solved figure meets the engine constraint. Only kinds whose measure
 // reads the figure itself are judged; the others (a point on a function graph, an
 // equation, a parameter) have no numeric measure of their own and count as met.
@@ -56,8 +60,19 @@ bool Holds(gobject* object, SCReal const& tolerance) {
         const double angle = direction->measured_angle().AsDouble();
         return std::fabs((x * std::sin(angle) - y * std::cos(angle)) / length) < tolerance.AsDouble();
     }
+    case kTypeTangency: {
+        // Two circles on one another share every point: that is no tangency.
+        auto* e = dynamic_cast<edge*>(object);
+        gobject* a = e ? e->first() : nullptr;
+        gobject* b = e ? e->second() : nullptr;
+        if (IsCircle(a) && IsCircle(b) && a->exists() && b->exists()) {
+            const s_circle first = a->as_circle(), second = b->as_circle();
+            if (distance(first.centre, second.centre) < tolerance && fabs(first.radius - second.radius) < tolerance)
+                return false;
+        }
+        return !EndMissing(object) && object->is_numerically_satisfied(tolerance);
+    }
     case kTypeIncidence:
-    case kTypeTangency:
     case kTypeConcentric:
     case kTypeDistance:
     case kTypeRadius:
