@@ -3,6 +3,7 @@
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
+#include "base/SCNameConverters.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineVariables.h"
@@ -14,7 +15,10 @@ namespace {
 gvariable* FindVariable(GeometryEngineNameBasedInterface& nbi, GeometryEngine* engine, CEString const& name) {
     if (!engine) return nullptr;
     SymScalar v;
-    if (!FreshVariableEngine(*engine).FindVariable(name, v)) {
+    // The parser reads a spelled-out Greek name ("theta") as its letter, so the
+    // engine's variable carries the letter: look for both spellings.
+    const CEString letter = DeriveUnicodeConverter().AlgebraSystemToUnicode(name);
+    if (!FreshVariableEngine(*engine).FindVariable(name, v) && !FreshVariableEngine(*engine).FindVariable(letter, v)) {
         if (!nbi.ParseScalar(name, v) || v.type() != rv_variable) return nullptr;
     }
     SCGObject g;

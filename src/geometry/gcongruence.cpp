@@ -5,6 +5,7 @@
 #include "geometry/conobjCongruence.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/vertex.h"
 
 namespace {
 
@@ -213,4 +214,12 @@ bool gcongruence4::constrains_segment(gpoint* p, gpoint* q) {
             return true;
     }
     return false;
+}
+
+bool gcongruence::is_numerically_satisfied(SCReal tolerance) {
+    auto* first = dynamic_cast<gsegment*>(l0());
+    auto* second = dynamic_cast<gsegment*>(l1());
+    if (!first || !second) return true;
+    if (!first->exists() || !second->exists()) return false;
+    return fabs(first->as_vector().length() - second->as_vector().length()) < tolerance;
 }

@@ -26,6 +26,8 @@ public:
     virtual gobject* l1() const { return nullptr; }
     virtual int congruence_class() const;
     virtual gobject* partner(gobject*) { return nullptr; }
+    // Two congruent segments have one length; other pairs are not measured here.
+    bool is_numerically_satisfied(SCReal tolerance) override;
 
     gobject* defining_object() const { return m_defining; }
     void set_defining_object(gobject* object) { m_defining = object; }

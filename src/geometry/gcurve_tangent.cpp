@@ -145,3 +145,18 @@ void construct_curve_tangent::do_construction() {
 }
 
 void construct_curve_tangent::set_output_dof() { m_output->set_dof_weight(0); }
+
+bool gcurve_tangent::is_numerically_satisfied(SCReal tolerance) {
+    auto* curve = dynamic_cast<gcurve*>(m_curve.get());
+    auto* point = dynamic_cast<gbasic_geomobj*>(m_point.get());
+    gobject* line = m_tangent.get();
+    if (!curve || !point || !line) return true;
+    if (!curve->exists() || !point->exists() || !line->exists()) return false;
+    s_line wanted = curve->tangent(point->as_point(), point->value().slot(4));
+    s_line held = line->as_line();
+    wanted.normalise();
+    held.normalise();
+    // The sine of the angle between the two lines.
+    SCReal turn = wanted.normal.x * held.normal.y - wanted.normal.y * held.normal.x;
+    return fabs(distance(point->as_point(), held)) < tolerance && fabs(turn) < tolerance;
+}

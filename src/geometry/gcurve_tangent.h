@@ -48,6 +48,8 @@ public:
     gobject* copy_to_list(gob_list* list) override;
     void on_added_to_constraint_engine(constraint_engine* engine) override;
     bool match_construction(construction*& step, bool make) override;
+    // The line passes through the point in the curve's direction there.
+    bool is_numerically_satisfied(SCReal tolerance) override;
     virtual construction* create_construction();
 
     gobject* curve() const { return m_curve.get(); }

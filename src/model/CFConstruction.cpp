@@ -122,7 +122,10 @@ bool CFConstraint::IsEliminated(GeometryEngineNameBasedInterface& nbi) {
     return !object.get() || object->eliminated();
 }
 
-void CFConstraint::SetConstraintName(const CEString& name) { SetNameField(name); }
+void CFConstraint::SetConstraintName(const CEString& name) {
+    SetNameField(name);
+    m_engine_named = !name.empty() && name != ProgramName();
+}
 
 void CFConstraint::ApplyDefaults(const CFStyleMap& defaults, CFModel&) {
     ApplyCategoryDefault(defaults, CFStyleCategory::constraint);

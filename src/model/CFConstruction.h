@@ -132,6 +132,15 @@ public:
     const CFStyle& Style() const { return m_style; }
     // The name field as it stands, without a virtual call.
     const CEString& NameField() const { return m_name; }
+    // The "name" option of the element's command, empty when it had none.
+    void SetProgramName(const CEString& name) { m_program_name = name; }
+    const CEString& ProgramName() const { return m_program_name; }
+    // What a diagnostic calls the element: a name the program wrote, never one the
+    // engine made up; empty when the program wrote none (the command text stands in).
+    CEString Label() {
+        if (m_engine_named) return m_program_name;
+        return Name();
+    }
     // Whether DefinesObject or GeneratesType may answer for a name other than the
     // name field; the model's lookup index asks such elements for every name.
     bool AnswersForOtherNames() const { return m_answers_for_other_names; }
@@ -147,6 +156,8 @@ protected:
     void ApplyCategoryDefault(const CFStyleMap& defaults, CFStyleCategory category);
 
     bool m_answers_for_other_names = false;
+    // Set when the name field holds the engine's name for the element's constraint.
+    bool m_engine_named = false;
 
 private:
     bool m_disabled = false;
@@ -154,6 +165,7 @@ private:
     CEString m_command;
     CFStyle m_style;
     CEString m_name;
+    CEString m_program_name;
 
     static std::uint64_t s_name_changes;
 };

@@ -217,7 +217,10 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFSty
         CFConstruction* element = m_order[i];
         element->Stamp(line, text);
         element->ApplyOver(CEString(L"all"), style);
-        if (!name.empty() && !duplicate) element->SetConstraintName(name);
+        if (!name.empty() && !duplicate) {
+            element->SetProgramName(name);
+            element->SetConstraintName(name);
+        }
     }
     for (auto& pending : m_current_errors)
         m_errors.push_back(std::make_unique<CFErrorWithContext>(std::move(pending), line, text));
@@ -250,7 +253,7 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
 void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {
     DisableConstruction(element);
     const CEString equation = element->EquivalentEquation();
-    CEString label = element->Name();
+    CEString label = element->Label();
     if (label.empty()) label = element->GetCommand();
     m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(equation, label),
                                                             element->GetLine(), element->GetCommand()));

@@ -304,6 +304,9 @@ public:
     // The last enabled element the engine holds without having used it, or empty.
     CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
     void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);
+    // Reports, against its own line, every enabled constraint that the solved figure
+    // does not meet within 1e-9 of the figure's size.
+    void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
     // The "equations" array.
     CEString GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
                             bool allFormats);

@@ -74,5 +74,7 @@ void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (engine) engine->ResolveConstraints(false);
     if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
+    // The figure is final now: what it fails to meet is said, not drawn in silence.
+    CheckSolvedConstraints(nbi);
     ApplyDefaultStyles();
 }
