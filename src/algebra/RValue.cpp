@@ -1,5 +1,6 @@
 #include "algebra/RValue.h"
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/LongInteger.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
@@ -128,6 +129,7 @@ int RValue::CanonicalCompareNodes(RValue const* other) const {
 }
 
 int RValue::Compare(RValue const* other, SymScalarComparison const& comparison) const {
+    ++t_algebra_work;
     return comparison.CompareNodes(this, other);
 }
 

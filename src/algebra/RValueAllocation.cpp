@@ -24,6 +24,8 @@
 
 #include "algebra/RValueAllocation.h"
 
+#include "algebra/AlgebraWork.h"
+
 #include "algebra/RValue.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -259,7 +261,10 @@ void GiveNodeBlock(void* block, size_t size) noexcept {
     }
 }
 
-void* RValue::operator new(size_t size) { return TakeNodeBlock(size); }
+void* RValue::operator new(size_t size) {
+    ++t_algebra_work;
+    return TakeNodeBlock(size);
+}
 
 void RValue::operator delete(void* block, size_t size) noexcept { GiveNodeBlock(block, size); }
 

@@ -7,6 +7,7 @@
 #include "algebra/LongInteger.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarList.h"
 #include "algebra/polynomial.h"
 #include "base/CEString.h"
@@ -190,6 +191,7 @@ SymScalar PowerRValue::PolynomialDerivative(SymScalar& x) {
 // ---- expansion, numerator and denominator ----
 
 SymScalar PowerRValue::Expand() {
+    AlgebraCancel::Check();
     SymScalar const& b = m_operand[0];
     if (!IsSmallNonNegativeInteger(m_operand[1])) return SymScalar(this);
     if (b.type() == rv_sum) {

@@ -9,6 +9,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarList.h"
 #include "algebra/polynomial.h"
 #include "base/CEString.h"
@@ -271,6 +272,7 @@ SymScalar ProductRValue::PolynomialDerivative(SymScalar& x) {
 // ---- expansion, numerator and denominator ----
 
 SymScalar ProductRValue::Expand() {
+    AlgebraCancel::Check();
     SymScalarListIterator it(m_operands);
     SymScalar* factor = it.Head();
     if (!factor) return SymScalar(1);

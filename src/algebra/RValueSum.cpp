@@ -12,6 +12,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
@@ -440,6 +441,7 @@ bool SumRValue::IsNormalised() const {
 // ---- expansion and collection ----
 
 SymScalar SumRValue::Distribute(SymScalar const& factor) {
+    AlgebraCancel::Check();
     auto* copy = new SumRValue(m_operands);
     SymScalar hold(copy, CachedValue());
     copy->Flatten();

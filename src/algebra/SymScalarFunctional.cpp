@@ -1,9 +1,12 @@
 #include "algebra/SymScalarFunctional.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/RValue.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 
@@ -195,7 +198,34 @@ int64_t AddCounts(int64_t a, int64_t b) {
 
 PRefCountObject AlgebraCancel::m_instance;
 
+namespace {
+
+constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
+// The end of the innermost trial, and of the total around the trials.
+thread_local uint64_t t_work_end = kNoEnd;
+thread_local uint64_t t_total_end = kNoEnd;
+
+uint64_t EndAfter(uint64_t allowance) {
+    uint64_t made = AlgebraWorkDone();
+    return allowance > kNoEnd - made ? kNoEnd : made + allowance;
+}
+
+} // namespace
+
+AlgebraWorkScope::AlgebraWorkScope(uint64_t allowance) : m_outer_end(t_work_end) {
+    t_work_end = std::min({EndAfter(allowance), m_outer_end, t_total_end});
+}
+
+AlgebraWorkScope::~AlgebraWorkScope() { t_work_end = m_outer_end; }
+
+AlgebraWorkTotal::AlgebraWorkTotal(uint64_t allowance) : m_outer_end(t_total_end) {
+    t_total_end = std::min(EndAfter(allowance), m_outer_end);
+}
+
+AlgebraWorkTotal::~AlgebraWorkTotal() { t_total_end = m_outer_end; }
+
 void AlgebraCancel::Check() {
+    if (AlgebraWorkDone() > t_work_end) throw AlgebraException{kAlgebraWorkLimit};
     auto* canceller = As<AlgebraCancel>(m_instance.GetObject());
     if (canceller && canceller->ShouldCancel()) throw Exception{};
 }

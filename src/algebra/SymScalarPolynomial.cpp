@@ -3,6 +3,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarList.h"
 #include "algebra/polynomial.h"
 
@@ -55,6 +56,7 @@ SymScalar SymScalar::CommonVariableLeastDegree(SymScalar& other) {
 }
 
 SymScalar SymScalar::PolynomialGCD(SymScalar& other) {
+    AlgebraCancel::Check();
     SymScalar a = *this;
     SymScalar b = other;
     if (a.Contains(rv_indeterminate) || b.Contains(rv_indeterminate)) return SymScalar(1);
@@ -92,6 +94,7 @@ SymScalar SymScalar::HeuristicPolynomialGCD(SymScalar& other, uint32_t& outcome)
 }
 
 SymScalar SymScalar::ExactPolyQuotient(SymScalar& divisor) {
+    AlgebraCancel::Check();
     if (CanonicallyEqual(*this, divisor)) return SymScalar(1);
     if (divisor.IsOne()) return *this;
     if (type() == rv_integer && divisor.type() == rv_integer && !divisor.IsZero()) {

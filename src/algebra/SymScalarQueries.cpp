@@ -152,6 +152,7 @@ SymScalar SymScalar::EvaluatePolynomial() {
 }
 
 SymScalar SymScalar::ExpandTop() {
+    AlgebraCancel::Check();
     // An integer polynomial multiplied out as a whole reaches the normal form
     // of the steps below without building and sorting every level between.
     SymScalar direct;

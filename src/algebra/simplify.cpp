@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/SymExpression.h"
@@ -13,6 +14,7 @@
 int ExpressionMorpher::ExpressionComplexity(SymScalar const& expression) { return expression.Complexity(); }
 
 bool ExpressionMorpher::TrySimplification(SymScalar& x) {
+    AlgebraWorkScope work(kTrialWorkAllowance);
     try {
         if (x.type() == rv_either_or) {
             // Each alternative is tried on its own; the second only when the
@@ -37,10 +39,19 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x) {
 
 void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x) {
     if (!IsApplicable(x)) return;
-    // The walk replaces operands in place: it works on a private tree.
-    x.OwnContents();
-    RecursiveTrySimplificationFunctional trials(this);
-    trials.ApplyRecursive(x);
+    // The trials at every node share one allowance; a walk stopped part way
+    // gives back its input.
+    AlgebraWorkScope work(kTrialWorkAllowance);
+    SymScalar saved = x;
+    try {
+        // The walk replaces operands in place: it works on a private tree.
+        x.OwnContents();
+        RecursiveTrySimplificationFunctional trials(this);
+        trials.ApplyRecursive(x);
+    } catch (AlgebraException const&) {
+        x = saved;
+        return;
+    }
     TrySimplification(x);
 }
 

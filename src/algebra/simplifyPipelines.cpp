@@ -1,3 +1,4 @@
+#include "algebra/AlgebraWork.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
@@ -9,6 +10,7 @@ using namespace simplify_support;
 // ==== full pipeline ====
 
 SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhased(SymScalar const& x, bool assumptions, SimplifyPhase phase) {
+    AlgebraWorkTotal work(kSimplificationWorkAllowance);
     switch (phase) {
     case simplify_all_phases: {
         SymScalar s = ApplyPhase1(x, assumptions);

@@ -1,0 +1,54 @@
+#pragma once
+
+// The algebra's work counted in expression nodes made and compared, and the
+// allowance of work of one simplification trial. Counted, not timed: a trial that outgrows
+// its allowance stops at the same point on every machine and under any load,
+// where a clock would stop it at a different point each time.
+
+#include <cstdint>
+
+// The expression nodes the calling thread has made and compared so far: the
+// two steps every rewrite, expansion and normal form repeats.
+inline thread_local uint64_t t_algebra_work = 0;
+inline uint64_t AlgebraWorkDone() { return t_algebra_work; }
+
+// The code of the AlgebraException (RValueArithmetic.h) thrown by
+// AlgebraCancel::Check once the work done passes the end of the innermost
+// AlgebraWorkScope.
+inline constexpr int kAlgebraWorkLimit = 2;
+
+// The work one trial of a simplification pass may do, in work done. A trial
+// that needs more is abandoned and its input kept, as for an expansion past
+// its term limit.
+inline constexpr uint64_t kTrialWorkAllowance = 1000000;
+
+// The work all trials of one simplification may do together. Past it every
+// further trial is abandoned at its first cancellation point, so a hard input
+// ends in a bounded, counted amount of work with the forms found so far.
+inline constexpr uint64_t kSimplificationWorkAllowance = 10000000;
+
+// An allowance of work for one trial of the calling thread. Scopes nest, and
+// an inner one ends no later than the one around it or the total around both.
+class AlgebraWorkScope {
+public:
+    explicit AlgebraWorkScope(uint64_t allowance);
+    ~AlgebraWorkScope();
+    AlgebraWorkScope(AlgebraWorkScope const&) = delete;
+    AlgebraWorkScope& operator=(AlgebraWorkScope const&) = delete;
+
+private:
+    uint64_t m_outer_end;
+};
+
+// The total allowance of the trials run while it lives; outside any trial the
+// work is not cancelled.
+class AlgebraWorkTotal {
+public:
+    explicit AlgebraWorkTotal(uint64_t allowance);
+    ~AlgebraWorkTotal();
+    AlgebraWorkTotal(AlgebraWorkTotal const&) = delete;
+    AlgebraWorkTotal& operator=(AlgebraWorkTotal const&) = delete;
+
+private:
+    uint64_t m_outer_end;
+};
