@@ -371,6 +371,10 @@ for count in (4, 5, 7):
     REPRODUCERS.append((f"cyclic {count} equal sides", text, range(1, 6), check, True))
 
 
+# Commands that fix a point or a radius at numbers: the redundancy removal leaves them to the last.
+KEPT = {"ring of six circles": ["coordinates K1 2 0"]}
+
+
 def program_lines(program):
     return {i + 1: line.strip() for i, line in enumerate(program.splitlines())}
 
@@ -384,6 +388,9 @@ def judge(label, program, result, invariant, may_refuse):
             failures.append(f"{label}: diagnostic not against a line of the program: {error}")
         if ENGINE_NAME.search(error["message"]):
             failures.append(f"{label}: diagnostic names an engine-made name: {error['message']}")
+    for command in KEPT.get(label.rsplit(" seed ", 1)[0], []):
+        if any(error["command"].strip() == command for error in result["errors"]):
+            failures.append(f"{label}: {command} was taken as redundant")
     try:
         right = invariant(Figure(result["xml"]))
     except (KeyError, ZeroDivisionError, ValueError, TypeError) as e:
