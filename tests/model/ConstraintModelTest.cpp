@@ -496,7 +496,8 @@ TEST(ConstraintModelRedundancy, TheLatestHeldConstraintIsRemovedFirst) {
     const auto& errors = p.model.GetErrors();
     ASSERT_GE(errors.size(), 1u);
     EXPECT_EQ(errors[0]->line, 8);
-    EXPECT_EQ(errors[0]->error->Message(), names[4] + S(L" causes an overconstraint."));
+    // The diagnostic names the command the user wrote, not the engine's name for it.
+    EXPECT_EQ(errors[0]->error->Message(), S(L"angle A C B causes an overconstraint."));
     const CEString json = errors[0]->toJSON();
     EXPECT_NE(json.find(L"\"equation\": \"atan(5/4)*180/pi=angle(A,C,B)\""), std::wstring::npos) << toUTF8(json);
     if (p.engine->LookupObject(names[4])) {
