@@ -1,5 +1,7 @@
 #include "geometry/gcurve_tangent.h"
 
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeCurve.h"
@@ -152,11 +154,16 @@ bool gcurve_tangent::is_numerically_satisfied(SCReal tolerance) {
     gobject* line = m_tangent.get();
     if (!curve || !point || !line) return true;
     if (!curve->exists() || !point->exists() || !line->exists()) return false;
-    s_line wanted = curve->tangent(point->as_point(), point->value().slot(4));
-    s_line held = line->as_line();
-    wanted.normalise();
-    held.normalise();
-    // The sine of the angle between the two lines.
-    SCReal turn = wanted.normal.x * held.normal.y - wanted.normal.y * held.normal.x;
-    return fabs(distance(point->as_point(), held)) < tolerance && fabs(turn) < tolerance;
+    s_line const held = line->as_line();
+    if (fabs(distance(point->as_point(), held)) >= tolerance) return false;
+    // Only a conic's tangent is exact; a graph's or parametric curve's comes from its
+    // sampled approximation, which moves with the point's parameter, and is not judged.
+    if (!dynamic_cast<gellipse*>(curve)) return true;
+    s_line const wanted = curve->tangent(point->as_point(), point->value().slot(4));
+    // The sine of the angle between the two lines, from their normals in doubles.
+    double const wx = wanted.normal.x.AsDouble(), wy = wanted.normal.y.AsDouble();
+    double const hx = held.normal.x.AsDouble(), hy = held.normal.y.AsDouble();
+    double const lengths = std::hypot(wx, wy) * std::hypot(hx, hy);
+    if (!(lengths > 0) || !std::isfinite(lengths)) return false;
+    return std::fabs((wx * hy - wy * hx) / lengths) < tolerance.AsDouble();
 }

@@ -154,7 +154,12 @@ void CFModel::AddCurveTangent(const CEString& curve, const CEString& point, cons
     if (HasCurrentErrors()) return;
     AddIncident(point, curve);
     const geometry_type kind = GeneratesType(curve);
-    if (kind == kCircleGeometryType || IsConic(kind)) {
+    // Function graphs and parametric curves too: the engine constructs their tangent line
+    // from the point. Held only as a line through the point tangent to the curve somewhere,
+    // it was left unmet without a word.
+    const bool graph =
+        kind == kFunctionGeometryType || kind == kPolarFunctionGeometryType || kind == kParametricCurveGeometryType;
+    if (kind == kCircleGeometryType || IsConic(kind) || graph) {
         AddConstruction(new CFConstrainCurveTangent(curve, point, r));
     } else {
         AddIncident(point, r);

@@ -285,6 +285,17 @@ def curve_tangent_slope(f):
     return same_point(f, "P", sp.Point(2, 1)) and near(-a / b, 1, 1) and curve_tangent(f)
 
 
+def parametric_tangent(f):
+    """The curve (cos u, sin 2u): T on it, s through T along (-sin u, 2 cos 2u)."""
+    p = f["T"]
+    a, b, c = f.line("s")
+    if abs(p.x) < sp.Rational(1, 1000):
+        return False
+    u = sp.atan2(p.y / (2 * p.x), p.x)
+    return (near(sp.cos(u), p.x, 1) and near(sp.sin(2 * u), p.y, 1) and near(line_point_distance(f, "s", "T"), 0, 1) and
+            near((-sp.sin(u) * a + 2 * sp.cos(2 * u) * b) / sp.sqrt(a * a + b * b), 0, 1, 1e-6))
+
+
 RING = "\n".join(["point O", "coordinates O 0 0", "circle c O", "radius c 1"] +
                  [f"circle k{i} K{i}\nradius k{i} 1" for i in range(1, 7)] + ["coordinates K1 2 0"] +
                  [f"tangent k{i} c" for i in range(1, 7)] + [f"tangent k{i} k{i % 6 + 1}" for i in range(1, 7)]) + "\n"
@@ -343,6 +354,8 @@ REPRODUCERS += [(f"variable {n.capitalize()}", variable_program(n.capitalize()),
 REPRODUCERS += [
     ("curve tangent", 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\nmeasure "distance(P,t)"\n',
      range(1, 6), curve_tangent, True),
+    ("parametric curve tangent", "parametriccurve f cos(t) sin(2*t) 0 6.2831853\nline s\npoint T\ncurvetangent f s T\n",
+     range(1, 6), parametric_tangent, True),
     ("curve tangent with slope", 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\nslope t 1\n',
      range(1, 6), curve_tangent_slope, True),
     ("three touching circles", open(os.path.join(sys.argv[2], "examples", "classical_soddy_inner.lmb")).read()
@@ -358,6 +371,10 @@ for count in (4, 5, 7):
     REPRODUCERS.append((f"cyclic {count} equal sides", text, range(1, 6), check, True))
 
 
+# Commands that fix a point or a radius at numbers: the redundancy removal leaves them to the last.
+KEPT = {"ring of six circles": ["coordinates K1 2 0"]}
+
+
 def program_lines(program):
     return {i + 1: line.strip() for i, line in enumerate(program.splitlines())}
 
@@ -371,6 +388,9 @@ def judge(label, program, result, invariant, may_refuse):
             failures.append(f"{label}: diagnostic not against a line of the program: {error}")
         if ENGINE_NAME.search(error["message"]):
             failures.append(f"{label}: diagnostic names an engine-made name: {error['message']}")
+    for command in KEPT.get(label.rsplit(" seed ", 1)[0], []):
+        if any(error["command"].strip() == command for error in result["errors"]):
+            failures.append(f"{label}: {command} was taken as redundant")
     try:
         right = invariant(Figure(result["xml"]))
     except (KeyError, ZeroDivisionError, ValueError, TypeError) as e:

@@ -149,13 +149,15 @@ TEST(ConstraintModel, CurveTangentsAddTheirIncidencesFirst) {
     p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"c"), S(L"A"), S(L"B")); });
     p.Line(L"curvetangent f BA P", [](CFModel& m) { m.AddCurveTangent(S(L"f"), S(L"P"), S(L"BA")); });
     p.Line(L"curvetangent c L Q", [](CFModel& m) { m.AddCurveTangent(S(L"c"), S(L"Q"), S(L"LM")); });
-    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"incident P f", L"incident P AB", L"tangent AB f",
-                                                          L"incident Q c", L"curvetangent c Q LM"}));
+    // A function graph takes its tangent at the point, as a circle does: a line through the
+    // point merely tangent to the graph somewhere was solved wrong without a word.
+    EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"incident P f", L"curvetangent f P AB", L"incident Q c",
+                                                          L"curvetangent c Q LM"}));
     // A locus is refused; a wrong line adds nothing, not even the incidence.
     p.Curve(L"k", kLocusGeometryType);
     p.Line(L"curvetangent k AB R", [](CFModel& m) { m.AddCurveTangent(S(L"k"), S(L"R"), S(L"AB")); });
     p.Line(L"curvetangent f c R", [](CFModel& m) { m.AddCurveTangent(S(L"f"), S(L"R"), S(L"c")); });
-    EXPECT_EQ(p.Constraints().size(), 5u);
+    EXPECT_EQ(p.Constraints().size(), 4u);
     ASSERT_EQ(p.Messages().size(), 2u);
     EXPECT_EQ(p.Messages()[1], L"c is a Circle. Valid types: Line, Vector, Segment.");
 }
@@ -494,7 +496,8 @@ TEST(ConstraintModelRedundancy, TheLatestHeldConstraintIsRemovedFirst) {
     const auto& errors = p.model.GetErrors();
     ASSERT_GE(errors.size(), 1u);
     EXPECT_EQ(errors[0]->line, 8);
-    EXPECT_EQ(errors[0]->error->Message(), names[4] + S(L" causes an overconstraint."));
+    // The diagnostic names the command the user wrote, not the engine's name for it.
+    EXPECT_EQ(errors[0]->error->Message(), S(L"angle A C B causes an overconstraint."));
     const CEString json = errors[0]->toJSON();
     EXPECT_NE(json.find(L"\"equation\": \"atan(5/4)*180/pi=angle(A,C,B)\""), std::wstring::npos) << toUTF8(json);
     if (p.engine->LookupObject(names[4])) {
