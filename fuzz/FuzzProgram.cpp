@@ -1,27 +1,122 @@
-// The whole program: standard input text in, one JSON object or the report of
-// a fatal error out.
+// The whole program with every output and every equation format: standard
+// input text in, one JSON object or the report of a fatal error out. Beyond
+// the JSON, each output is read as its reader would: every number finite, the
+// documents well-formed XML whose objects and references are unambiguous, the
+// drawing a sound DXF, and the listing a program that runs again. Self-test
+// blocks ("test", "end") write files into the working directory: run the
+// harness in a directory of its own.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "DxfCheck.h"
 #include "JsonCheck.h"
+#include "XmlCheck.h"
 #include "frontend/ConsoleQZ.h"
+
+namespace {
+
+[[noreturn]] void Finding(char const* what, std::string const& detail) {
+    std::fprintf(stderr, "fuzz_program: %s: %.400s\n", what, detail.c_str());
+    std::abort();
+}
+
+// A small budget: the harness runs thousands of programs a minute. The
+// listing runs again with the default output only.
+std::vector<std::string> const kOptions = {"seed=1", "all", "allformats", "timeout=2", "maxiterations=10"};
+std::vector<std::string> const kListingOptions = {"seed=1", "timeout=2", "maxiterations=10"};
+
+fuzzxml::Checker ReadXml(char const* member, std::string const& text) {
+    fuzzxml::Checker xml(text);
+    if (!xml.WellFormed()) Finding(member, "not well-formed XML");
+    return xml;
+}
+
+// Each object of a document is written once; the constraint elements all
+// carry the id "foo" and objects name their parents by id, so only the
+// document's own children with another id are counted.
+void CheckModelDocument(std::string const& text) {
+    fuzzxml::Checker xml = ReadXml("xml", text);
+    std::vector<fuzzxml::Element> const& elements = xml.Elements();
+    std::map<int, std::set<std::string>> ids_of_document;
+    for (fuzzxml::Element const& e : elements) {
+        if (e.parent < 0 || elements[std::size_t(e.parent)].name != "document") continue;
+        std::string const* id = e.Attribute("id");
+        if (!id || *id == "foo") continue;
+        if (!ids_of_document[e.parent].insert(*id).second) Finding("xml", "two objects of id '" + *id + "'");
+    }
+}
+
+// Frames and family members repeat the ids of what they draw, and marks carry
+// the id of their kind; what the drawing refers to (url(#id), href="#id") must
+// name exactly one element, and the definitions are distinct.
+void CheckDrawing(std::string const& text) {
+    fuzzxml::Checker xml = ReadXml("svg", text);
+    std::vector<fuzzxml::Element> const& elements = xml.Elements();
+    std::map<std::string, int> count;
+    std::set<std::string> defined;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        std::string const* id = elements[i].Attribute("id");
+        if (!id) continue;
+        ++count[*id];
+        bool in_defs = false;
+        for (int p = elements[i].parent; p >= 0 && !in_defs; p = elements[std::size_t(p)].parent)
+            in_defs = elements[std::size_t(p)].name == "defs";
+        if (in_defs && !defined.insert(*id).second) Finding("svg", "two definitions of id '" + *id + "'");
+    }
+    for (fuzzxml::Element const& e : elements) {
+        for (auto const& [key, value] : e.attributes) {
+            std::vector<std::string> targets;
+            if ((key == "href" || key == "xlink:href") && !value.empty() && value[0] == '#')
+                targets.push_back(value.substr(1));
+            for (std::size_t at = value.find("url(#"); at != std::string::npos; at = value.find("url(#", at + 1)) {
+                const std::size_t end = value.find(')', at);
+                if (end == std::string::npos) Finding("svg", "unclosed url( in " + value);
+                targets.push_back(value.substr(at + 5, end - at - 5));
+            }
+            for (std::string const& target : targets)
+                if (count[target] != 1) Finding("svg", "reference to '" + target + "' does not name one element");
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;
-    const int status = RunLumbra({"seed=1"}, in, out, err);
+    const int status = RunLumbra(kOptions, in, out, err);
     const std::string result = out.str();
-    if (status == 0) {
-        // One JSON object and a newline.
-        if (result.empty() || result.back() != '\n' || result.front() != '{') std::abort();
-        if (!fuzzjson::Checker(std::string_view(result).substr(0, result.size() - 1)).WholeValue()) std::abort();
-    } else {
+    if (status != 0) {
         // A fatal error writes nothing on standard output and reports the line.
-        if (status != 1 || !result.empty() || err.str().rfind("Error:\n(Line ", 0) != 0) std::abort();
+        if (status != 1 || !result.empty() || err.str().rfind("Error:\n(Line ", 0) != 0)
+            Finding("fatal report", "status " + std::to_string(status) + ", " + err.str());
+        return 0;
+    }
+    // One JSON object and a newline, every number finite.
+    if (result.empty() || result.back() != '\n' || result.front() != '{') Finding("json", result);
+    fuzzjson::Checker json(std::string_view(result).substr(0, result.size() - 1));
+    if (!json.WholeValue()) Finding("json", "not one JSON value with finite numbers");
+    std::map<std::string, std::string> const& members = json.Members();
+    if (auto it = members.find("xml"); it != members.end()) CheckModelDocument(it->second);
+    if (auto it = members.find("svg"); it != members.end()) CheckDrawing(it->second);
+    if (auto it = members.find("dxf"); it != members.end()) {
+        const std::string problem = fuzzdxf::Problem(it->second);
+        if (!problem.empty()) Finding("dxf", problem);
+    }
+    if (auto it = members.find("lmb"); it != members.end()) {
+        // The listing is a program; it runs again without a fatal error.
+        std::istringstream listing(it->second);
+        std::ostringstream again, again_err;
+        if (RunLumbra(kListingOptions, listing, again, again_err) != 0)
+            Finding("lmb", "the listing does not run again: " + again_err.str());
     }
     return 0;
 }

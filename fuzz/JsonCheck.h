@@ -1,9 +1,15 @@
 #pragma once
 
-// A strict reader of one JSON value (RFC 8259), for the harnesses: it only
-// answers whether the text is exactly one value and nothing else.
+// A strict reader of one JSON value (RFC 8259), for the harnesses: it
+// answers whether the text is exactly one value and nothing else, every number
+// in it finite, and hands out the string members of the outermost object.
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace fuzzjson {
@@ -12,13 +18,18 @@ class Checker {
 public:
     explicit Checker(std::string_view text) : m_text(text) {}
 
-    // True when the whole text is one JSON value, white space around it allowed.
+    // True when the whole text is one JSON value, white space around it
+    // allowed, and every number in it is finite.
     bool WholeValue() {
         SkipBlanks();
         if (!Value(0)) return false;
         SkipBlanks();
         return m_at == m_text.size();
     }
+
+    // After WholeValue: the string members of the outermost object, decoded
+    // to UTF-8 (a lone surrogate becomes U+FFFD).
+    std::map<std::string, std::string> const& Members() const { return m_members; }
 
 private:
     static constexpr int kMaxDepth = 512;
@@ -42,11 +53,15 @@ private:
         if (Take('}')) return true;
         for (;;) {
             SkipBlanks();
-            if (m_at >= m_text.size() || m_text[m_at] != '"' || !String()) return false;
+            if (m_at >= m_text.size() || m_text[m_at] != '"') return false;
+            const std::size_t key_at = m_at;
+            if (!String()) return false;
             SkipBlanks();
             if (!Take(':')) return false;
             SkipBlanks();
+            const std::size_t value_at = m_at;
             if (!Value(depth + 1)) return false;
+            if (depth == 0 && m_text[value_at] == '"') m_members[Decode(key_at)] = Decode(value_at);
             SkipBlanks();
             if (Take('}')) return true;
             if (!Take(',')) return false;
@@ -98,7 +113,73 @@ private:
             if (!Take('+')) Take('-');
             if (!Digits()) return false;
         }
-        return m_at > start;
+        // A number too large for a double reads as infinity.
+        const std::string digits(m_text.substr(start, m_at - start));
+        return std::isfinite(std::strtod(digits.c_str(), nullptr));
+    }
+
+    // The text of the well-formed string starting at at, as UTF-8.
+    std::string Decode(std::size_t at) const {
+        std::string out;
+        ++at;
+        while (m_text[at] != '"') {
+            const char c = m_text[at++];
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            const char e = m_text[at++];
+            switch (e) {
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                uint32_t code = Hex4(at);
+                at += 4;
+                if (code >= 0xD800 && code < 0xDC00 && m_text.substr(at, 2) == "\\u") {
+                    const uint32_t low = Hex4(at + 2);
+                    if (low >= 0xDC00 && low < 0xE000) {
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                        at += 6;
+                    }
+                }
+                if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
+                AppendUtf8(out, code);
+                break;
+            }
+            default: out += e;
+            }
+        }
+        return out;
+    }
+
+    uint32_t Hex4(std::size_t at) const {
+        uint32_t code = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const char h = m_text[at + k];
+            code = code * 16 + uint32_t(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+        }
+        return code;
+    }
+
+    static void AppendUtf8(std::string& out, uint32_t code) {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
     }
 
     bool Digits() {
@@ -131,6 +212,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    std::map<std::string, std::string> m_members;
 };
 
 } // namespace fuzzjson

@@ -6,9 +6,14 @@
 #                               skipped with a message when the harnesses were not built
 #   fuzz.sh run SECONDS [NAME...] fuzz each harness (program, macro, stream) for SECONDS,
 #                               at most two at a time; findings go to build-fuzz/artifacts/NAME/
+# The test build replays the same inputs (ctest -R '^fuzz\.'); CI runs that, not this.
+# Extra libFuzzer flags for run come from LUMBRA_FUZZ_FLAGS (say "-fork=1 -ignore_crashes=1"
+# to keep going past findings). Harnesses run in build-fuzz/scratch-NAME/: self-test blocks
+# of fuzzed programs write files into the working directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${LUMBRA_FUZZ_BUILD_DIR:-build-fuzz}
+root=$PWD
+build=$root/${LUMBRA_FUZZ_BUILD_DIR:-build-fuzz}
 harnesses=(program macro stream)
 # Every run: no input may take 10 s or 2 GiB.
 options=(-rss_limit_mb=2048 -timeout=10 -malloc_limit_mb=2048)
@@ -22,7 +27,9 @@ build_harnesses() {
         echo "fuzz.sh: clang not found; the fuzz harnesses are not built"
         return 0
     fi
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    # Assertions on (the normal forms' checks find faults the outputs would hide), line
+    # tables only: the build takes half the time of a full debug one.
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
           -DLUMBRA_FUZZ=ON -DLUMBRA_TESTS=OFF -DLUMBRA_BENCH=OFF >/dev/null
     cmake --build "$build" -j "${LUMBRA_JOBS:-3}"
@@ -32,8 +39,20 @@ built() {
     for name in "${harnesses[@]}"; do [[ -x "$build/fuzz/fuzz_$name" ]] || return 1; done
 }
 
+# The seed folders of a harness: its corpus, and for whole programs the examples.
+seeds_of() {
+    echo "$root/fuzz/corpus/$1"
+    [[ $1 == program ]] && echo "$root/examples"
+    return 0
+}
+
 inputs_of() {
-    find "fuzz/corpus/$1" "fuzz/reproducers/$1" -type f ! -name '.*' 2>/dev/null | sort
+    find $(seeds_of "$1") "$root/fuzz/reproducers/$1" -type f ! -name '.*' 2>/dev/null | sort
+}
+
+scratch_of() {
+    mkdir -p "$build/scratch-$1"
+    echo "$build/scratch-$1"
 }
 
 case "${1:-}" in
@@ -54,7 +73,8 @@ regress)
         mapfile -t files < <(inputs_of "$name")
         ((${#files[@]})) || continue
         echo "fuzz.sh: replaying ${#files[@]} inputs of fuzz_$name"
-        "$build/fuzz/fuzz_$name" "${options[@]}" "${files[@]}" >"$build/replay-$name.log" 2>&1 || {
+        (cd "$(scratch_of "$name")" && "$build/fuzz/fuzz_$name" "${options[@]}" "${files[@]}") \
+            >"$build/replay-$name.log" 2>&1 || {
             tail -n 40 "$build/replay-$name.log"
             echo "fuzz.sh: fuzz_$name failed on its corpus" >&2
             exit 1
@@ -71,10 +91,13 @@ run)
         work="$build/corpus-$name"
         mkdir -p "$work" "$build/artifacts/$name"
         dict=()
-        [[ -f "fuzz/$name.dict" ]] && dict=(-dict="fuzz/$name.dict")
+        [[ -f "fuzz/$name.dict" ]] && dict=(-dict="$root/fuzz/$name.dict")
+        mapfile -t seeds < <(seeds_of "$name")
         echo "fuzz.sh: fuzzing fuzz_$name for $seconds s (log $build/fuzz-$name.log)"
-        "$build/fuzz/fuzz_$name" "${options[@]}" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-            -artifact_prefix="$build/artifacts/$name/" "$work" "fuzz/corpus/$name" \
+        (cd "$(scratch_of "$name")" &&
+            exec "$build/fuzz/fuzz_$name" "${options[@]}" "${dict[@]}" ${LUMBRA_FUZZ_FLAGS:-} \
+                -max_total_time="$seconds" -print_final_stats=1 \
+                -artifact_prefix="$build/artifacts/$name/" "$work" "${seeds[@]}") \
             >"$build/fuzz-$name.log" 2>&1 &
         running=$((running + 1))
         if ((running == 2)); then

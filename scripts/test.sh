@@ -9,8 +9,9 @@ build=${LUMBRA_TEST_BUILD_DIR:-build-test}
 # At most four jobs unless asked otherwise: the build machine is often shared.
 jobs=${LUMBRA_JOBS:-$(nproc)}
 if [[ -z "${LUMBRA_JOBS:-}" ]] && ((jobs > 4)); then jobs=4; fi
+# No test runs a benchmark, so the benchmarks are not built here (build-rel builds them).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-      -DLUMBRA_SANITIZE=ON -DLUMBRA_TESTS=ON -DLUMBRA_BENCH=ON -DLUMBRA_SHARED_CORE=ON
+      -DLUMBRA_SANITIZE=ON -DLUMBRA_TESTS=ON -DLUMBRA_BENCH=OFF -DLUMBRA_SHARED_CORE=ON
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -16,7 +16,10 @@
 // leaves the others to the blocks still in use: such a page is freed when its
 // last block is given back, on whatever thread. Blocks taken after that come
 // from pages of their own. Under the address sanitizer a free block stays
-// poisoned, so a use after free is still reported.
+// poisoned, and a block given back waits until the thread has given back
+// kQuarantineRing more before it serves a node again: a stale pointer to a
+// freed node then meets poisoned memory, where immediate reuse would hand it
+// the next node built and hide the use after free.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +50,8 @@
 namespace {
 
 constexpr size_t kGrain = 16;
+// Blocks held back under the address sanitizer (a few MB of nodes).
+constexpr size_t kQuarantineRing = size_t(1) << 14;
 constexpr size_t kClasses = kLargestNodeBlock / kGrain;
 // A page's block counts fit its 16-bit fields.
 static_assert(kNodePageBytes / kGrain < 65536);
@@ -104,6 +109,12 @@ struct NodePool {
     size_t in_use;
     bool armed;
     bool closed;
+    // Blocks given back and not yet returned to their pages, oldest at
+    // quarantine_head; the ring is made on first use.
+    void** quarantine;
+    size_t quarantine_head;
+    size_t quarantine_count;
+    bool quarantine_off;
 };
 constinit thread_local NodePool t_pool{};
 
@@ -142,12 +153,58 @@ void Unlist(NodePool& pool, Page* page) {
     page->listed = false;
 }
 
+// Returns a block to its page: the page's free list, and the page to the
+// lists of pages with room or empty pages.
+void ReturnToPage(void* block) noexcept {
+    Page* page = PageOf(block);
+    // A block from the quarantine is poisoned already.
+    LUMBRA_UNPOISON(block, page->block_bytes);
+    FreeBlock* kept = static_cast<FreeBlock*>(block);
+    kept->next = page->free;
+    page->free = kept;
+    LUMBRA_POISON(kept, page->block_bytes);
+    --page->live;
+    NodePool* owner = page->owner;
+    if (!owner) {
+        if (page->live == 0) DeletePage(page);
+        return;
+    }
+    const size_t c = page->size_class;
+    if (page == owner->current[c]) return;
+    if (page->live == 0) {
+        if (page->listed) Unlist(*owner, page);
+        page->next = owner->empty;
+        owner->empty = page;
+        return;
+    }
+    if (!page->listed) {
+        page->listed = true;
+        page->prev = nullptr;
+        page->next = owner->with_room[c];
+        if (page->next) page->next->prev = page;
+        owner->with_room[c] = page;
+    }
+}
+
+// Returns every quarantined block to its page.
+void EmptyQuarantine(NodePool& pool) noexcept {
+    while (pool.quarantine_count > 0) {
+        void* block = pool.quarantine[pool.quarantine_head];
+        pool.quarantine_head = (pool.quarantine_head + 1) % kQuarantineRing;
+        --pool.quarantine_count;
+        ReturnToPage(block);
+    }
+}
+
 struct NodePoolCloser {
     NodePoolCloser() = default;
     NodePoolCloser(NodePoolCloser const&) = delete;
     NodePoolCloser& operator=(NodePoolCloser const&) = delete;
     ~NodePoolCloser() {
         NodePool& pool = t_pool;
+        EmptyQuarantine(pool);
+        delete[] pool.quarantine;
+        pool.quarantine = nullptr;
         pool.closed = true;
         Page* page = pool.held;
         while (page) {
@@ -232,33 +289,43 @@ void* TakeNodeBlock(size_t size) {
 void GiveNodeBlock(void* block, size_t size) noexcept {
     if (!block) return;
     if (size > kLargestNodeBlock) return ::operator delete(block);
-    Page* page = PageOf(block);
-    FreeBlock* kept = static_cast<FreeBlock*>(block);
-    kept->next = page->free;
-    page->free = kept;
-    LUMBRA_POISON(kept, page->block_bytes);
-    --page->live;
-    NodePool* owner = page->owner;
-    if (!owner) {
-        if (page->live == 0) DeletePage(page);
-        return;
+    NodePool* owner = PageOf(block)->owner;
+    if (owner) --owner->in_use;
+#ifdef LUMBRA_NODE_POISON
+    // Only the thread's own blocks wait: another thread's page is touched
+    // when its block is given back, as without the quarantine.
+    NodePool& pool = t_pool;
+    if (owner == &pool && !pool.quarantine_off && !pool.closed) {
+        if (!pool.quarantine) pool.quarantine = new (std::nothrow) void*[kQuarantineRing];
+        if (pool.quarantine) {
+            LUMBRA_POISON(block, PageOf(block)->block_bytes);
+            if (pool.quarantine_count == kQuarantineRing) {
+                void* oldest = pool.quarantine[pool.quarantine_head];
+                pool.quarantine[pool.quarantine_head] = block;
+                pool.quarantine_head = (pool.quarantine_head + 1) % kQuarantineRing;
+                ReturnToPage(oldest);
+            } else {
+                pool.quarantine[(pool.quarantine_head + pool.quarantine_count) % kQuarantineRing] = block;
+                ++pool.quarantine_count;
+            }
+            return;
+        }
     }
-    --owner->in_use;
-    const size_t c = page->size_class;
-    if (page == owner->current[c]) return;
-    if (page->live == 0) {
-        if (page->listed) Unlist(*owner, page);
-        page->next = owner->empty;
-        owner->empty = page;
-        return;
-    }
-    if (!page->listed) {
-        page->listed = true;
-        page->prev = nullptr;
-        page->next = owner->with_room[c];
-        if (page->next) page->next->prev = page;
-        owner->with_room[c] = page;
-    }
+#endif
+    ReturnToPage(block);
+}
+
+bool SetNodeQuarantine(bool on) noexcept {
+#ifdef LUMBRA_NODE_POISON
+    NodePool& pool = t_pool;
+    const bool was = !pool.quarantine_off;
+    pool.quarantine_off = !on;
+    if (!on) EmptyQuarantine(pool);
+    return was;
+#else
+    (void)on;
+    return false;
+#endif
 }
 
 void* RValue::operator new(size_t size) {

@@ -22,3 +22,11 @@ void* TakeNodeBlock(size_t bytes);
 // Gives back a block from TakeNodeBlock with the same byte count; any thread
 // may give it back, one thread at a time.
 void GiveNodeBlock(void* block, size_t bytes) noexcept;
+
+// Under the address sanitizer a block given back on its own thread waits,
+// poisoned, in a quarantine before it serves a node again, so that a use of a
+// freed node is reported. Off, the quarantine is emptied and a freed block
+// serves the next node of its size, as in other builds; code that checks that
+// reuse turns it off for its thread. Returns whether it was on (always false
+// without the sanitizer).
+bool SetNodeQuarantine(bool on) noexcept;

@@ -26,7 +26,7 @@ SymScalar ASinRValue::EvaluateNode() {
     SymScalar const& u = m_operand[0];
     if (IsReal(u)) return SymScalar(asin(u->AsSCReal()));
     // Odd.
-    if (u->IsNegative()) return -EN(asin(-u));
+    if (u->IsNegative()) return EN(-EN(asin(-u)));
     if (u.IsZero()) return Int(0);
     if (u.IsOne()) return PiOver(2);
     if (u->IsHalf()) return PiOver(6);

@@ -6,6 +6,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueReadFactory.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
@@ -231,7 +232,7 @@ PRefCountObject SymExpression::Serialize() {
 }
 
 void SymExpression::FromSerialization(unsigned char const* data) {
-    RValueFactory factory;
+    RValueReadFactory factory;
     SCMemReadFile file(data, &factory);
     SymExpression read;
     read.Read(file);
@@ -239,7 +240,7 @@ void SymExpression::FromSerialization(unsigned char const* data) {
 }
 
 bool SymExpression::FromSerialization(unsigned char const* data, int64_t size) {
-    RValueFactory factory;
+    RValueReadFactory factory;
     SCMemReadFile file(data, size, &factory);
     SymExpression read;
     read.Read(file);

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "algebra/RValueKinds.h"
+#include "algebra/RValueReadFactory.h"
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
@@ -125,7 +126,7 @@ SymFunction SymFunction::DeepCopy() const {
     }
     if (out.Failed()) return *this;
     auto* bytes = As<SCBufObject>(out.Buffer().GetObject());
-    RValueFactory factory;
+    RValueReadFactory factory;
     SCMemReadFile in(bytes->m_data, bytes->m_size, &factory);
     SymFunction copy;
     if (!copy.Read(in) || in.Failed()) return *this;

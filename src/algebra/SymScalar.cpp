@@ -6,6 +6,7 @@
 
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/RValueReadFactory.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalBase.h"
@@ -303,7 +304,7 @@ PRefCountObject SymScalar::Serialize() {
 }
 
 void SymScalar::FromSerialization(unsigned char* data) {
-    RValueFactory factory;
+    RValueReadFactory factory;
     SCMemReadFile file(data, &factory);
     SymScalar read;
     read.Read(file);
@@ -311,7 +312,7 @@ void SymScalar::FromSerialization(unsigned char* data) {
 }
 
 bool SymScalar::FromSerialization(unsigned char const* data, int64_t size) {
-    RValueFactory factory;
+    RValueReadFactory factory;
     SCMemReadFile file(data, size, &factory);
     SymScalar read;
     read.Read(file);

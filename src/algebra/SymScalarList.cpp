@@ -324,7 +324,10 @@ SymScalarList& SymScalarList::operator=(SymScalarList&& other) noexcept {
 SymScalarList& SymScalarList::operator+=(SymScalarList const& other) {
     // Count first: appending to the list itself must not run forever.
     int n = other.Count();
-    m_items.reserve(m_items.size() + static_cast<size_t>(n));
+    // Room for exactly the new items only when they outnumber the old ones:
+    // a long list that grows a few items at a time doubles its room instead,
+    // as push_back does, rather than being copied whole at every append.
+    if (static_cast<size_t>(n) > m_items.size()) m_items.reserve(m_items.size() + static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) m_items.push_back(other.m_items[static_cast<size_t>(i)]);
     return *this;
 }

@@ -250,17 +250,20 @@ bool CFIsValidPointNameFormat(const CEString& text) {
 }
 
 bool CFIsValidSegmentNameFormat(const CEString& text, CEString& first, CEString& second) {
+    // A point name is an upper-case letter and trailing characters only, and
+    // no upper-case letter is a trailing character: the second name can only
+    // start at the last character that is not a trailing one. One split is
+    // tried, so a long name costs its length, not its length squared.
     const int n = static_cast<int>(text.size());
-    for (int i = 1; i < n; ++i) {
-        CEString head = text.Left(i);
-        CEString tail = text.Mid(i);
-        if (CFIsValidPointNameFormat(head) && CFIsValidPointNameFormat(tail) && head != tail) {
-            first = std::move(head);
-            second = std::move(tail);
-            return true;
-        }
-    }
-    return false;
+    int split = n - 1;
+    while (split >= 1 && CFIsAllowedTrailingChar(text.at(static_cast<std::size_t>(split)))) --split;
+    if (split < 1) return false;
+    CEString head = text.Left(split);
+    CEString tail = text.Mid(split);
+    if (!CFIsValidPointNameFormat(head) || !CFIsValidPointNameFormat(tail) || head == tail) return false;
+    first = std::move(head);
+    second = std::move(tail);
+    return true;
 }
 
 void splitPointName(const CEString& name, CEString& letters, int& number) {

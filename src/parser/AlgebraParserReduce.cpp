@@ -95,7 +95,9 @@ bool CombineInPlace(SymExpression& a, SymExpression const& b, int production) {
     switch (production) {
     case 20:
     case 23:
-        if (right->IsZero() || right->IsOne()) return false;
+        // Only the operator's own short-cuts go to it: adding 0, multiplying
+        // by 0 or 1. A sum of ones stays in place like any other.
+        if (right->IsZero() || (!additive && right->IsOne())) return false;
         if (right->type() == kind) {
             SymScalarListIterator it(As<NaryRValue>(right->GetRValue())->Operands());
             for (SymScalar* operand = it.Head(); operand; operand = it.Next()) node->AppendOperand(*operand);

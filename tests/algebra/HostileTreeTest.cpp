@@ -81,6 +81,87 @@ TEST(HostileStream, FoundTreesPrint) {
     }
 }
 
+// What a damaged stream reads must be a sound tree: it prints in every
+// notation (or fails cleanly past the print bound), evaluates, copies, and
+// writes bytes that read back and write the same bytes again.
+void ExpectSoundTree(SymScalar& read, std::string const& label) {
+    MathMLWriter writer;
+    const std::vector<std::function<void()>> printers = {
+        [&] { read.AsString(15); },           [&] { read->AsMathematicaString(false); },
+        [&] { read->AsCString(); },           [&] { read->AsJavaString(true); },
+        [&] { read->AsMaximaString(false); }, [&] { read->AsMapleString(true); },
+        [&] { read->AsMathML(&writer); },
+    };
+    for (auto const& print : printers) {
+        const int error = AlgebraErrorOf(print);
+        EXPECT_TRUE(error == -1 || error == kAlgebraPrintLimit) << label;
+    }
+    ++RValue::m_current_evaluation;
+    read.RefreshRealValue();
+    SymScalar copy = read;
+    copy.DeepOwnContents();
+    EXPECT_TRUE(SameTree(copy, read)) << label;
+    std::vector<unsigned char> first = Bytes(read);
+    SymScalar again = Int(7);
+    ASSERT_TRUE(again.FromSerialization(first.data(), static_cast<int64_t>(first.size()))) << label;
+    EXPECT_EQ(Bytes(again), first) << label;
+}
+
+// Every byte of the streams of small trees of every kind the model makes, set
+// to every value from 0 to 15: each stream is refused (the target keeps its
+// value) or reads into a sound tree. A reader that drops a field it read (a
+// variable's constant value that does not matter) once freed a node the
+// stream could name again; the sanitizer build's node quarantine makes such a
+// use after free fail here.
+TEST(HostileStream, EveryByteOfDamagedStreamsReadsSoundOrIsRefused) {
+    SymScalar x = Var("x", 0.7);
+    SymScalar y = Var("y", -1.3);
+    SymScalar constant = Var("c", 2.0);
+    constant.MakeConstant(Frac(5, 3));
+    SymScalar undone = Var("u", 3.0);
+    undone.MakeConstant(Int(6));
+    undone.UndoMakeConstant();
+    SymScalar intermediate(new RVIntermediateVariable(CEString("t"), y * Int(2)));
+    SymScalar constant_intermediate(new RVIntermediateVariable(CEString("s"), x + Int(1)));
+    constant_intermediate.MakeConstant(Int(4));
+    const std::vector<std::pair<char const*, SymScalar>> trees = {
+        {"integer", Int(-12)},
+        {"fraction", Frac(-3, 4)},
+        {"real", Real(2.5)},
+        {"variable", x},
+        {"constant variable", constant},
+        {"variable whose constant was undone", undone},
+        {"sum", x + y},
+        {"product", Int(2) * x * y},
+        {"functions", sin(x) + asin(Frac(-1, 2)) * sqrt(y)},
+        {"intermediate variable", intermediate * x},
+        {"constant intermediate variable", constant_intermediate + constant},
+    };
+    for (auto const& [name, tree] : trees) {
+        SymScalar original = tree;
+        const std::vector<unsigned char> bytes = Bytes(original);
+        SymScalar whole = Int(7);
+        ASSERT_TRUE(whole.FromSerialization(bytes.data(), static_cast<int64_t>(bytes.size()))) << name;
+        EXPECT_EQ(Text(whole), Text(original)) << name;
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            for (unsigned char value = 0; value < 16; ++value) {
+                if (bytes[at] == value) continue;
+                std::vector<unsigned char> damaged = bytes;
+                damaged[at] = value;
+                const std::string label =
+                    std::string(name) + ", byte " + std::to_string(at) + " set to " + std::to_string(int(value));
+                SymScalar read = Int(7);
+                if (!read.FromSerialization(damaged.data(), static_cast<int64_t>(damaged.size()))) {
+                    EXPECT_EQ(Text(read), "7") << label;
+                    continue;
+                }
+                ExpectSoundTree(read, label);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
+
 // The documented depth reads, and every walk works on a tree that deep; one
 // level more is refused.
 TEST(HostileStream, DepthIsBoundedAtTheDocumentedLimit) {

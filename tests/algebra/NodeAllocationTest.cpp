@@ -1,11 +1,14 @@
 // Node blocks freed on a thread serve its next nodes of the same size class,
 // a page emptied is carved again before the holes of pages still in use, the
 // pages held stay at the most in use at once, and nodes may be made on one
-// thread and let go on another, also after that thread ended.
+// thread and let go on another, also after that thread ended. In the
+// sanitizer build a freed block waits in a quarantine first, so that a stale
+// pointer to a freed node is reported.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <thread>
@@ -40,7 +43,40 @@ SymScalar WideTree(int width) {
     return SymScalar(new SumRValue(terms));
 }
 
+// The checks of which block serves the next node: with the quarantine off,
+// as in a build without the sanitizer.
+class ImmediateReuse {
+public:
+    ImmediateReuse() : m_was(SetNodeQuarantine(false)) {}
+    ImmediateReuse(ImmediateReuse const&) = delete;
+    ImmediateReuse& operator=(ImmediateReuse const&) = delete;
+    ~ImmediateReuse() { SetNodeQuarantine(m_was); }
+
+private:
+    bool m_was;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+// Nodes made after a node is freed do not take its block: reading the freed
+// node is reported, where reuse would hand it the next node and hide it.
+TEST(NodeAllocationDeathTest, UseOfAFreedNodeIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            RValue* freed = nullptr;
+            {
+                SymScalar leaf = Int(41);
+                freed = leaf.GetRValue();
+            }
+            SymScalar later = Int(42);
+            std::printf("%d\n", freed->Kind());
+        },
+        "use-after-poison");
+}
+#endif
+
 TEST(NodeAllocation, FreedBlockServesTheNextNodeOfItsSize) {
+    ImmediateReuse reuse;
     RValue* freed = nullptr;
     {
         SymScalar leaf = Int(41);
@@ -53,6 +89,7 @@ TEST(NodeAllocation, FreedBlockServesTheNextNodeOfItsSize) {
 }
 
 TEST(NodeAllocation, EmptiedPageIsCarvedBeforeHolesOfPagesInUse) {
+    ImmediateReuse reuse;
     // The largest class, which few nodes use.
     const size_t bytes = kLargestNodeBlock;
     const size_t per_page = (kNodePageBytes - 64) / bytes;
@@ -95,6 +132,7 @@ TEST(NodeAllocation, EmptiedPageIsCarvedBeforeHolesOfPagesInUse) {
 }
 
 TEST(NodeAllocation, PagesHeldStayAtThePeakUnderChurn) {
+    ImmediateReuse reuse;
     const std::string expected = HarmonicByFractions(150);
     const size_t before = NodeBlocksInUse();
     size_t in_use = 0;

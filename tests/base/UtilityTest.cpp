@@ -133,6 +133,8 @@ TEST(NameFormats, SegmentNames) {
         {L"AB", true, L"A", L"B"},     {L"A1B2", true, L"A1", L"B2"}, {L"A1B", true, L"A1", L"B"},
         {L"PaQb", true, L"Pa", L"Qb"}, {L"ABC", false, L"", L""},     {L"AA", false, L"", L""},
         {L"B2B2", false, L"", L""},    {L"A", false, L"", L""},       {L"", false, L"", L""},
+        {L"A-B", false, L"", L""},     {L"aB", false, L"", L""},      {L"A\u03A9x", true, L"A", L"\u03A9x"},
+        {L"Ab-", false, L"", L""},     {L"AB_", true, L"A", L"B_"},
     };
     for (const auto& c : cases) {
         CEString first(L"keep"), second(L"keep");
@@ -140,6 +142,15 @@ TEST(NameFormats, SegmentNames) {
         EXPECT_EQ(first, CEString(c.valid ? c.first : L"keep"));
         EXPECT_EQ(second, CEString(c.valid ? c.second : L"keep"));
     }
+    // Names of a mebibyte split in one pass: a point name, a segment name, and
+    // two long halves that differ only in their last character.
+    const std::wstring tail(size_t(1) << 20, L'a');
+    CEString first, second;
+    EXPECT_FALSE(CFIsValidSegmentNameFormat(CEString(L"P" + tail), first, second));
+    ASSERT_TRUE(CFIsValidSegmentNameFormat(CEString(L"P" + tail + L"Q" + tail), first, second));
+    EXPECT_EQ(first, CEString(L"P" + tail));
+    EXPECT_EQ(second, CEString(L"Q" + tail));
+    EXPECT_FALSE(CFIsValidSegmentNameFormat(CEString(L"P" + tail + L"P" + tail), first, second));
 }
 
 TEST(NameFormats, SplitAndNormalise) {

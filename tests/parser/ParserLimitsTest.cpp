@@ -147,6 +147,9 @@ TEST(ParserLimits, OneMegabyteParsesOrIsRefusedInLinearTime) {
     } const cases[] = {
         {"flat sum", Generated(1 << 20), Generated(1 << 17), 0},
         {"chain of powers", "x" + Repeat("^y", 1 << 19), "x" + Repeat("^y", 1 << 16), 16},
+        // Adding 1 once built a new sum of all the terms so far at every "+".
+        {"sum of ones", "1" + Repeat("+1", 1 << 15), "1" + Repeat("+1", 1 << 12), 0},
+        {"product of ones", "x" + Repeat("*1", 1 << 15), "x" + Repeat("*1", 1 << 12), 0},
     };
     for (auto const& c : cases) {
         double const big_time = SecondsToParse(c.big, c.code, 2);
