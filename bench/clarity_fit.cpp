@@ -1,10 +1,13 @@
 // The clarity fit on n free points (n = 5, 20, 80) with an iteration limit of 30: the
 // whole OptimizeClarity, and our conjugate-gradient minimiser beside GSL's Polak-Ribiere
 // minimiser on the same cost (the model score of the construction model fitter, with the
-// same forward-difference gradient). The growth exponent of OptimizeClarity is printed first.
+// same forward-difference gradient). Ours runs by its own stopping rule; GSL's is timed until
+// it reaches the same score, and the ratio is printed only when it does. The growth exponent of
+// OptimizeClarity is printed first.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -106,7 +109,11 @@ void GslFdf(const gsl_vector* x, void* data, double* f, gsl_vector* g) {
     GslDf(x, data, g);
 }
 
-double GslOnce(int n, double& cost) {
+// GSL's minimiser from the same start until its score is at most target (within 1e-6 of it), or
+// at most kGslIterations; reached tells which.
+constexpr int kGslIterations = 1000;
+
+double GslOnce(int n, double target, double& cost, bool& reached) {
     Figure f(n);
     f.PrepareFit();
     CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
@@ -120,9 +127,10 @@ double GslOnce(int n, double& cost) {
     gsl_multimin_fdfminimizer* s = gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_conjugate_pr, m);
     const auto t0 = std::chrono::steady_clock::now();
     gsl_multimin_fdfminimizer_set(s, &fdf, x, 1.0, 0.1);
-    for (int k = 0; k < 30; ++k) {
+    reached = s->f <= target + 1e-6 * std::fabs(target);
+    for (int k = 0; k < kGslIterations && !reached; ++k) {
         if (gsl_multimin_fdfminimizer_iterate(s) != GSL_SUCCESS) break;
-        if (gsl_multimin_test_gradient(s->gradient, 1e-4) == GSL_SUCCESS) break;
+        reached = s->f <= target + 1e-6 * std::fabs(target);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cost = s->f;
@@ -146,9 +154,18 @@ int main(int argc, char** argv) {
         const double ours = OursOnce(n, ours_cost);
 #ifdef LUMBRA_HAVE_GSL
         double peer_cost = 0.0;
-        const double peer = GslOnce(n, peer_cost);
-        std::printf("  minimiser n=%d: ours %.3f s (score %.6g), GSL conjugate_pr %.3f s (score %.6g), ratio %.2f\n", n,
-                    ours, ours_cost, peer, peer_cost, ours / peer);
+        bool reached = false;
+        const double peer = GslOnce(n, ours_cost, peer_cost, reached);
+        if (reached) {
+            std::printf(
+                "  minimiser n=%d: ours %.3f s to score %.6g, GSL conjugate_pr %.3f s to score %.6g, ratio %.2f\n", n,
+                ours, ours_cost, peer, peer_cost, ours / peer);
+        } else {
+            std::printf(
+                "  minimiser n=%d: ours %.3f s to score %.6g; GSL conjugate_pr stopped at score %.6g after %.3f s "
+                "without reaching it: no ratio\n",
+                n, ours, ours_cost, peer_cost, peer);
+        }
 #else
         std::printf("  minimiser n=%d: ours %.3f s (score %.6g); GSL not linked\n", n, ours, ours_cost);
 #endif

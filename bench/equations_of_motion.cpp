@@ -1,7 +1,8 @@
 // The exact free accelerations of a chain of n pendulums (n free directions),
-// and the determinant of its n x n acceleration matrix beside GiNaC's
+// and the symbolic determinant of its n x n acceleration matrix beside GiNaC's
 // determinant of the same matrix, m_k L_i L_j cos(q_i - q_j) summed over the
-// links below both.
+// links below both. Both determinants are evaluated at the chain's angles and
+// must agree before a ratio is printed.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
@@ -74,7 +76,11 @@ BENCHMARK(BM_FreeAccelerations)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)
 #ifdef LUMBRA_HAVE_GINAC
 // The chain's acceleration matrix written out for GiNaC.
 GiNaC::matrix GinacMatrix(int n, std::vector<GiNaC::symbol>& q) {
-    for (int i = 0; i < n; ++i) q.emplace_back("q" + std::to_string(i));
+    for (int i = 0; i < n; ++i) {
+        std::string name(1, 'q');
+        name += std::to_string(i);
+        q.emplace_back(name);
+    }
     GiNaC::matrix j{unsigned(n), unsigned(n)};
     for (int a = 0; a < n; ++a)
         for (int b = 0; b < n; ++b) {
@@ -102,22 +108,44 @@ double MicrosecondsPerCall(F f) {
 }
 #endif
 
+// The chain's acceleration matrix on our side: symbolic entries in variables q_i whose values are
+// the chain's angles.
+DenseMatrix OurMatrix(int n) {
+    std::vector<SymScalar> q;
+    for (int i = 0; i < n; ++i) {
+        std::string name(1, 'q');
+        name += std::to_string(i);
+        q.emplace_back(new RVVariable(SCName(CEString(name.c_str())), SCReal(Angle(i))));
+    }
+    DenseMatrix j(n, n);
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            double below = 0;
+            for (int k = std::max(a, b); k < n; ++k) below += Mass(k);
+            j(a, b) = SymScalar(SCReal(-below * Length(a) * Length(b))) * cos(q[std::size_t(a)] - q[std::size_t(b)]);
+        }
+    return j;
+}
+
 void BM_Determinant(benchmark::State& state) {
     int const n = int(state.range(0));
-    Chain chain(n);
-    MechanicsEngine& m = chain.mechanics;
-    m.ResolveConstraints(true);
-    SymScalarList coordinates;
-    m.GetAndZeroFreeAccelerations(coordinates);
-    m.DoCache();
-    DenseMatrix jacobian(n, n);
-    m.ComputeForceAccelerationJacobian(coordinates, jacobian);
-    for (auto _ : state) benchmark::DoNotOptimize(jacobian.Determinant());
+    DenseMatrix const matrix = OurMatrix(n);
+    for (auto _ : state) benchmark::DoNotOptimize(matrix.Determinant());
 #ifdef LUMBRA_HAVE_GINAC
-    // Ours over GiNaC's on the same matrix, timed one after the other.
     std::vector<GiNaC::symbol> q;
     GiNaC::matrix const j = GinacMatrix(n, q);
-    double const ours = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(jacobian.Determinant()); });
+    // The same determinant on both sides, at the chain's angles, before any ratio.
+    GiNaC::lst angles;
+    for (int i = 0; i < n; ++i) angles.append(q[std::size_t(i)] == Angle(i));
+    double const theirs = GiNaC::ex_to<GiNaC::numeric>(j.determinant().subs(angles).evalf()).to_double();
+    double const value = matrix.Determinant().RealValue().AsDouble();
+    if (!(std::fabs(value - theirs) <= 1e-9 * std::max(1.0, std::fabs(theirs)))) {
+        state.SkipWithError(
+            ("determinants differ: " + std::to_string(value) + " against " + std::to_string(theirs)).c_str());
+        return;
+    }
+    // Ours over GiNaC's on the same matrix, timed one after the other.
+    double const ours = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(matrix.Determinant()); });
     double const ginac = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(j.determinant()); });
     state.counters["ginac_us"] = ginac;
     state.counters["ratio_to_ginac"] = ours / ginac;

@@ -6,6 +6,11 @@
 
 std::uint64_t CFConstruction::s_name_changes = 0;
 
+const CEString& CFConstruction::EmptyCommand() {
+    static const CEString empty;
+    return empty;
+}
+
 CFConstruction::CFConstruction(const CEString& name, const CFStyle* style) : m_name(name) {
     if (style) m_style = *style;
 }

@@ -6,6 +6,7 @@
 // CFConstruction; the base gives the neutral answer.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/CEString.h"
@@ -122,12 +123,14 @@ public:
     bool IsDisabled() const { return m_disabled; }
     void SetDisabled() { m_disabled = true; }
     std::int32_t GetLine() const { return m_line; }
-    const CEString& GetCommand() const { return m_command; }
-    // A new element (line -1) takes its command's line and text.
-    void Stamp(std::int32_t line, const CEString& command) {
+    const CEString& GetCommand() const { return m_command ? *m_command : EmptyCommand(); }
+    // A new element (line -1) takes its command's line and text. The elements of one line
+    // share its text, so that a long line costs its length once, not once per element.
+    void Stamp(std::int32_t line, std::shared_ptr<const CEString> command) {
         m_line = line;
-        m_command = command;
+        m_command = std::move(command);
     }
+    void Stamp(std::int32_t line, const CEString& command) { Stamp(line, std::make_shared<const CEString>(command)); }
     CFStyle& Style() { return m_style; }
     const CFStyle& Style() const { return m_style; }
     // The name field as it stands, without a virtual call.
@@ -162,10 +165,12 @@ protected:
 private:
     bool m_disabled = false;
     std::int32_t m_line = -1;
-    CEString m_command;
+    std::shared_ptr<const CEString> m_command;
     CFStyle m_style;
     CEString m_name;
     CEString m_program_name;
+
+    static const CEString& EmptyCommand();
 
     static std::uint64_t s_name_changes;
 };

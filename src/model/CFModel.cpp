@@ -213,9 +213,10 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFSty
     // New elements sit at the end of the list: walk back to the last stamped one.
     std::size_t first = m_order.size();
     while (first > 0 && m_order[first - 1]->GetLine() == -1) --first;
+    const auto shared_text = std::make_shared<const CEString>(text);
     for (std::size_t i = first; i < m_order.size(); ++i) {
         CFConstruction* element = m_order[i];
-        element->Stamp(line, text);
+        element->Stamp(line, shared_text);
         element->ApplyOver(CEString(L"all"), style);
         if (!name.empty() && !duplicate) {
             element->SetProgramName(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -373,7 +374,11 @@ public:
     void SetNameBasedInterface(GeometryEngineNameBasedInterface* nbi) { m_nbi = nbi; }
 
     int GetTimeBudget() const { return m_time_budget; }
-    void SetTimeBudget(int seconds) { m_time_budget = seconds; }
+    // Also starts the clock of the layout: placing and fitting stop where they stand once the
+    // budget is spent, so that no figure runs past the time the user gave.
+    void SetTimeBudget(int seconds);
+    bool LayoutOutOfTime() const { return std::chrono::steady_clock::now() >= m_layout_deadline; }
+    std::chrono::steady_clock::time_point LayoutDeadline() const { return m_layout_deadline; }
     double GetScale() const { return m_scale; }
 
     // Shape measures of point sets. A set holding a non-finite point gives the neutral value (0).
@@ -451,6 +456,7 @@ public:
     std::shared_ptr<MechanicsIntegrator> m_integrator;
     CFStyleMap m_default_styles;
     int m_time_budget;
+    std::chrono::steady_clock::time_point m_layout_deadline = std::chrono::steady_clock::time_point::max();
     std::int32_t m_measurement_count = 0;
     double m_scale;
     double m_model_size;

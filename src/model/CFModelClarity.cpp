@@ -13,6 +13,11 @@ void CFModel::CreateWeights(double low, double high) {
     for (std::size_t k = 0; k < count; ++k) m_weights.push_back(low + (high - low) * (randEquivalent() / 32767.0));
 }
 
+void CFModel::SetTimeBudget(int seconds) {
+    m_time_budget = seconds;
+    m_layout_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 0);
+}
+
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     auto now = [this]() -> std::int64_t {
         return m_clarity_clock ? m_clarity_clock() : static_cast<std::int64_t>(std::time(nullptr));
@@ -41,7 +46,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         } else {
             again = !isFeasible(nbi) || ElementsTooClose(nbi);
         }
-        if (!again) break;
+        if (!again || LayoutOutOfTime()) break;
     }
     nbi.NumericalResolveConstraints();
     m_time_budget =

@@ -1,5 +1,10 @@
 #include "model/LocationEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/geometry_type.h"
+
 // ---- CEStringIntMap ----
 
 void CEStringIntMap::add(const CEString& name, int index) {
@@ -34,6 +39,7 @@ void LocationEngine::AddRule(LocationRule* rule) {
     if (!rule) return;
     std::unique_ptr<LocationRule> owned(rule);
     owned->SetFixedFlags(fixed);
+    owned->deadline = &deadline;
     rules.push_back(std::move(owned));
     atomic_rules = CountAtomicRules();
 }
@@ -98,9 +104,41 @@ bool LocationEngine::HaveMovableObjects() const {
 }
 
 double LocationEngine::IdenticalGeometryEnergy() const {
+    // Close values have the same kind and first slots less than 1e-8 apart: sorted by kind and
+    // first slot, each object meets the run that follows it within that distance. Objects whose
+    // first slot is not a finite number cannot be ordered and meet every other object.
+    auto comparable = [](int kind) {
+        return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
+    };
+    auto first = [this](int i) { return objects[i].slot(1).AsDouble(); };
+    const int n = static_cast<int>(objects.size());
+    std::vector<int> order, unordered;
+    for (int i = 0; i < n; ++i) {
+        if (!comparable(objects[i].kind())) continue;
+        const SCReal& slot = objects[i].slot(1);
+        (slot.IsFinite() && std::isfinite(slot.AsDouble()) ? order : unordered).push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](int u, int v) {
+        const int ku = objects[u].kind(), kv = objects[v].kind();
+        if (ku != kv) return ku < kv;
+        return first(u) < first(v) || (first(u) == first(v) && u < v);
+    });
     double pairs = 0.0;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        for (std::size_t j = i + 1; j < objects.size(); ++j) pairs += objects[i].is_close(objects[j]) ? 1.0 : 0.0;
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        const basic_geomobj& value = objects[order[u]];
+        for (std::size_t v = u + 1; v < order.size(); ++v) {
+            const basic_geomobj& other = objects[order[v]];
+            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < 1e-8)) break;
+            pairs += value.is_close(other) ? 1.0 : 0.0;
+        }
+    }
+    std::vector<char> is_unordered(n, 0);
+    for (int i : unordered) is_unordered[i] = 1;
+    for (int i : unordered) {
+        for (int j = 0; j < n; ++j) {
+            if (j == i || (is_unordered[j] && j < i)) continue;
+            pairs += objects[i].is_close(objects[j]) ? 1.0 : 0.0;
+        }
     }
     return pairs;
 }

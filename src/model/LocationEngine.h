@@ -4,6 +4,7 @@
 // fixed flag per object, and the rules that must hold among them. Objects are
 // known only by index; CEStringIntMap numbers the object names.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +85,10 @@ public:
 
     static constexpr int kAttempts = 10;
 
+    // The searches stop where they stand once the deadline has passed.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool OutOfTime() const { return std::chrono::steady_clock::now() >= deadline; }
+
     random_number_generator* generator = nullptr;
     int phase = 0;
     int plain_phases = 3;
@@ -120,6 +125,7 @@ public:
     double start_T() override { return 0.7; }
     void get_limits(int& attempts, int& accepted) override;
     bool should_continue() override { return true; }
+    bool out_of_time() override { return engine->OutOfTime(); }
 
     LocationEngine* engine;
     // The values before the last attempt of every object it moved.

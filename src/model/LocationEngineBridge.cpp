@@ -285,6 +285,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     generator.state = randEquivalent();
     LocationEngine engine;
     engine.generator = &generator;
+    engine.deadline = m_layout_deadline;
     engine.plain_phases = 3;
     CEStringIntMap map;
     AddGeometryToLocationEngine(nbi, &engine, map);

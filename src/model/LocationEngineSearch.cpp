@@ -184,6 +184,7 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
     // Requirements that no placement meets end with the last random placement, never a loop.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (FindValidGeometryAllPhases(nbi, map)) return true;
+        if (OutOfTime()) return false;
         CreateNewGeometry(1.0);
     }
     return false;
@@ -233,7 +234,7 @@ bool LocationEngine::FindValidGeometryOnePass() {
     bool result = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         result = FindValidGeometryOneShot(5);
-        if (result) break;
+        if (result || OutOfTime()) break;
         CreateNewGeometry(1.0);
     }
     return result;

@@ -86,20 +86,50 @@ SimplePolygonLocationRule::SimplePolygonLocationRule(std::vector<int> indexes) :
 void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
     m_stale = false;
     m_crossings.clear();
+    m_cut_short = false;
     int n = Size();
     if (n <= 3) return;
-    for (int a = 0; a + 2 <= n - 1; ++a) {
-        for (int j = a + 2; j <= n - 1; ++j) {
-            if (a == 0 && j == n - 1) continue;
+    // segments_intersect refuses sides whose boxes are apart and sides with an end that is not
+    // finite, so only sides whose x ranges overlap are tried: swept in the order of their left
+    // ends, each side meets the sides that start before its right end. The pairs found are
+    // sorted into the order of the test of every pair.
+    struct Side {
+        int s;
+        double lo_x, hi_x, lo_y, hi_y;
+    };
+    std::vector<s_point> points;
+    points.reserve(n);
+    for (int i = 0; i < n; ++i) points.push_back(Point(objects, i));
+    std::vector<Side> sides;
+    sides.reserve(n);
+    for (int s = 0; s < n; ++s) {
+        s_point const &p = points[s], &q = points[(s + 1) % n];
+        if (!is_finite_value(p.x) || !is_finite_value(p.y) || !is_finite_value(q.x) || !is_finite_value(q.y)) continue;
+        double const px = p.x.AsDouble(), qx = q.x.AsDouble(), py = p.y.AsDouble(), qy = q.y.AsDouble();
+        sides.push_back({s, std::min(px, qx), std::max(px, qx), std::min(py, qy), std::max(py, qy)});
+    }
+    std::sort(sides.begin(), sides.end(),
+              [](Side const& u, Side const& v) { return u.lo_x < v.lo_x || (u.lo_x == v.lo_x && u.s < v.s); });
+    for (std::size_t u = 0; u < sides.size(); ++u) {
+        if (deadline && u % 8 == 0 && std::chrono::steady_clock::now() >= *deadline) {
+            m_cut_short = true;
+            break;
+        }
+        Side const& first = sides[u];
+        for (std::size_t v = u + 1; v < sides.size() && !(first.hi_x < sides[v].lo_x); ++v) {
+            Side const& second = sides[v];
+            if (first.hi_y < second.lo_y || second.hi_y < first.lo_y) continue;
+            int const a = std::min(first.s, second.s), j = std::max(first.s, second.s);
+            if (j < a + 2 || (a == 0 && j == n - 1)) continue;
             int const ends[4] = {a, a + 1, j, (j + 1) % n};
             if (IsFixed(ends[0]) && IsFixed(ends[1]) && IsFixed(ends[2]) && IsFixed(ends[3])) continue;
             s_point crossing;
-            if (segments_intersect(Point(objects, ends[0]), Point(objects, ends[1]), Point(objects, ends[2]),
-                                   Point(objects, ends[3]), crossing)) {
+            if (segments_intersect(points[ends[0]], points[ends[1]], points[ends[2]], points[ends[3]], crossing)) {
                 m_crossings.emplace_back(a, j);
             }
         }
     }
+    std::sort(m_crossings.begin(), m_crossings.end());
 }
 
 std::vector<std::pair<int, int>> const& SimplePolygonLocationRule::Crossings(LocationObjects const& objects) {
@@ -112,10 +142,13 @@ int SimplePolygonLocationRule::CountAtomicRules(LocationObjects const& objects) 
 }
 
 double SimplePolygonLocationRule::Energy(LocationObjects const& objects) {
-    return static_cast<double>(Crossings(objects).size());
+    const double found = static_cast<double>(Crossings(objects).size());
+    return m_cut_short ? found + 1.0 : found;
 }
 
-bool SimplePolygonLocationRule::Holds(LocationObjects const& objects) { return Crossings(objects).empty(); }
+bool SimplePolygonLocationRule::Holds(LocationObjects const& objects) {
+    return Crossings(objects).empty() && !m_cut_short;
+}
 
 std::vector<LocationTransform> SimplePolygonLocationRule::Flips(LocationObjects const& objects, int k, double) {
     auto const& crossings = Crossings(objects);
@@ -199,14 +232,43 @@ void DistinctPoints::Survey(LocationObjects const& objects) {
     std::vector<s_point> points;
     points.reserve(n);
     for (int i = 0; i < n; ++i) points.push_back(Point(objects, i));
+    auto too_close = [&](int i, int j) {
+        if (IsFixed(i) && IsFixed(j)) return false;
+        double dx = std::fabs(points[j].x.AsDouble() - points[i].x.AsDouble());
+        double dy = std::fabs(points[j].y.AsDouble() - points[i].y.AsDouble());
+        return std::max(dx, dy) < min_distance;
+    };
+    // Only points whose x lie less than min_distance apart can be too close: swept in the order
+    // of x, each point meets the run that follows it within that distance. Points with a
+    // coordinate that is not finite cannot be ordered and meet every other point. The pairs
+    // are sorted into the order of the test of every pair.
+    std::vector<int> order, unordered;
+    order.reserve(n);
     for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (IsFixed(i) && IsFixed(j)) continue;
-            double dx = std::fabs(points[j].x.AsDouble() - points[i].x.AsDouble());
-            double dy = std::fabs(points[j].y.AsDouble() - points[i].y.AsDouble());
-            if (std::max(dx, dy) < min_distance) m_too_close.emplace_back(i, j);
+        const bool plain = std::isfinite(points[i].x.AsDouble()) && std::isfinite(points[i].y.AsDouble());
+        (plain ? order : unordered).push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](int u, int v) {
+        const double xu = points[u].x.AsDouble(), xv = points[v].x.AsDouble();
+        return xu < xv || (xu == xv && u < v);
+    });
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        const double x = points[order[u]].x.AsDouble();
+        for (std::size_t v = u + 1; v < order.size() && points[order[v]].x.AsDouble() - x < min_distance; ++v) {
+            const int i = std::min(order[u], order[v]), j = std::max(order[u], order[v]);
+            if (too_close(i, j)) m_too_close.emplace_back(i, j);
         }
     }
+    std::vector<char> is_unordered(n, 0);
+    for (int i : unordered) is_unordered[i] = 1;
+    for (int i : unordered) {
+        for (int j = 0; j < n; ++j) {
+            // A pair of two such points is met once, from its first point.
+            if (j == i || (is_unordered[j] && j < i)) continue;
+            if (too_close(std::min(i, j), std::max(i, j))) m_too_close.emplace_back(std::min(i, j), std::max(i, j));
+        }
+    }
+    std::sort(m_too_close.begin(), m_too_close.end());
 }
 
 int DistinctPoints::CountAtomicRules(LocationObjects const& objects) {

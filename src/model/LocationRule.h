@@ -4,6 +4,7 @@
 // objects that either hold or not, measure how badly they fail and propose
 // moves that would repair them.
 
+#include <chrono>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     int GetPhase() const { return m_phase; }
     void SetPhase(int phase) { m_phase = phase; }
 
+    // The engine's deadline, which a survey too long to finish in the time left reads; none
+    // when null.
+    std::chrono::steady_clock::time_point const* deadline = nullptr;
+
 private:
     std::vector<int> m_indexes;
     std::vector<bool> m_fixed;
@@ -93,6 +98,9 @@ private:
     void Survey(LocationObjects const& objects);
 
     std::vector<std::pair<int, int>> m_crossings;
+    // The last survey stopped at the deadline: its crossings are some of them, and the rule
+    // does not hold even when it found none.
+    bool m_cut_short = false;
     bool m_stale = true;
 };
 

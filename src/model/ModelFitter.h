@@ -37,6 +37,8 @@ public:
     virtual SCReal CostAndFeasibility(SCMatrix const& p, bool flag, bool& feasible);
     virtual void CommitToModel(std::vector<double> values);
     virtual bool Feasible(SCMatrix const& p);
+    // True once the fit must stop where it stands.
+    virtual bool OutOfTime() { return false; }
     // costs[i] := the cost at base with entry i replaced by moved[i], for every i; false when
     // the fitter cannot tell them apart from a full evaluation of each.
     virtual bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
@@ -127,6 +129,7 @@ public:
     double Cost(const double* x) override;
     double CostAndFeasibility(const double* x, bool& feasible) override;
     void CommitToModel(std::vector<double> const& x) override;
+    bool OutOfTime() override { return m_fitter && m_fitter->OutOfTime(); }
     // The fitter's forward costs when it has them, else one cost evaluation per entry.
     void ComputeGradient(const double* x, double fx, double* out) override;
 
@@ -193,6 +196,7 @@ public:
     SCReal CostAndFeasibility(SCMatrix const& p, bool skipFeasibility, bool& feasible) override;
     void CommitToModel(std::vector<double> values) override;
     bool Feasible(SCMatrix const& p) override;
+    bool OutOfTime() override;
     // Perturbations of parts of the figure that share no object are applied together, one
     // rebuild for each, and each scored with the rest of the figure at base.
     bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,

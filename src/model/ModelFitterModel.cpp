@@ -373,6 +373,11 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     std::size_t rounds = 0;
     for (const auto& list : entries) rounds = std::max(rounds, list.size());
     for (std::size_t round = 0; round < rounds; ++round) {
+        // Out of time the gradient is flat, which ends the fit at the last accepted point.
+        if (OutOfTime()) {
+            costs.assign(n, unmoved);
+            return true;
+        }
         std::vector<double> p = base;
         for (const auto& list : entries) {
             if (round < list.size()) p[list[round]] = moved[list[round]];
@@ -399,6 +404,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
 void CFModelFitter::CommitToModel(std::vector<double>) { m_model->UpdateModel(*m_nbi); }
 
 bool CFModelFitter::Feasible(SCMatrix const&) { return true; }
+
+bool CFModelFitter::OutOfTime() { return m_model && m_model->LayoutOutOfTime(); }
 
 bool CFModelFitter::IsFeasibleAt(SCMatrix const& p) {
     try {

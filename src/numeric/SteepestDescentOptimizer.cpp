@@ -64,7 +64,8 @@ ConjugateGradientOptimizer::ConjugateGradientOptimizer(int n_, double initialSte
 void ConjugateGradientOptimizer::CommitToModel(std::vector<double> const&) {}
 
 void ConjugateGradientOptimizer::ComputeGradient(const double* x, double fx, double* out) {
-    negated_forward_difference([this](const double* p) { return Cost(p); }, x, fx, gradientEpsilon, work, out);
+    negated_forward_difference([this, fx](const double* p) { return OutOfTime() ? fx : Cost(p); }, x, fx,
+                               gradientEpsilon, work, out);
 }
 
 bool ConjugateGradientOptimizer::GradientSanityCheck(const double* gradient) const {
@@ -132,6 +133,7 @@ bool ConjugateGradientOptimizer::Optimize(double* x) {
     step = initialStep;
     double f = Cost(x);
     for (int k = 0; k < maxIterations; ++k) {
+        if (OutOfTime()) break;
         ComputeGradient(x, f, g.data());
         if (!GradientSanityCheck(g.data())) return false;
         ClipGradient(g.data());

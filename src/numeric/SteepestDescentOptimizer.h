@@ -17,6 +17,9 @@ public:
     virtual double CostAndFeasibility(const double* x, bool& feasible) = 0;
     // Receives every accepted point.
     virtual void CommitToModel(std::vector<double> const& x);
+    // True ends the minimisation at the last accepted point; the entries of a gradient not yet
+    // evaluated count as flat.
+    virtual bool OutOfTime() { return false; }
 
     // Minimises from the n values at x, which end at the last accepted point. False when the
     // gradient fails its sanity check or the final point is infeasible.

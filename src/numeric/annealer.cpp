@@ -9,6 +9,7 @@ void anneal_step::commit_rearrangement() {}
 void anneal_step::reject_rearrangement() {}
 
 bool numeric_progress_checker::should_continue() { return true; }
+bool numeric_progress_checker::out_of_time() { return false; }
 
 annealer::annealer(anneal_step* step) : annealStep(step) { initialize(); }
 
@@ -52,6 +53,10 @@ void annealer::anneal_fixed_T() {
     unchanged = 0;
     if (maxAttempts <= 0) return;
     for (int i = 0;; ++i) {
+        if (checker && checker->out_of_time()) {
+            accepted = 0;
+            return;
+        }
         int flag = 0;
         const int result = do_anneal_step(flag);
         if (result == -1) {

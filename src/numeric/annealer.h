@@ -24,6 +24,8 @@ class numeric_progress_checker {
 public:
     virtual ~numeric_progress_checker() = default;
     virtual bool should_continue();
+    // Asked before every proposal: true ends the annealing where it stands, whatever the stage.
+    virtual bool out_of_time();
 };
 
 class annealer {
