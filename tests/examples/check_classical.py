@@ -26,6 +26,8 @@ ENGINE_NAME = re.compile(r"\bOB\d+\b")
 def run(lumbra, program, seed):
     done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=20"], input=program, capture_output=True,
                           text=True, timeout=900)
+    if done.returncode != 0:
+        return {"failed": f"exit status {done.returncode}: {done.stderr.strip()[-600:]}"}
     return json.loads(done.stdout)
 
 
@@ -381,6 +383,8 @@ def program_lines(program):
 
 def judge(label, program, result, invariant, may_refuse):
     """The failures of one run."""
+    if "failed" in result:
+        return [f"{label}: {result['failed']}"]
     failures = []
     lines = program_lines(program)
     for error in result["errors"]:
