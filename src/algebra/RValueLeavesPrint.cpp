@@ -35,6 +35,33 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
     if (n > 0) out += CEString(buffer, static_cast<size_t>(n));
 }
 
+// A real as plain text that the expression reader takes back to the same number. The
+// reader takes "1.5e-05" for 1.5*e-5, so an exponent is written as a power of ten, with
+// a decimal point in the mantissa that keeps the number a real: (1.5*10^(-5)).
+void AppendReadableReal(CEString& out, SCReal const& value, int format) {
+    CEString const text = value.AsString(format);
+    std::size_t e = 0;
+    while (e < text.size() && text[e] != L'e' && text[e] != L'E') ++e;
+    if (e == text.size() || !value.Value().IsFinite()) {
+        AppendSigned(out, text, value.IsNegative());
+        return;
+    }
+    CEString mantissa = text.substr(0, e);
+    bool point = false;
+    for (wchar_t c : mantissa) point = point || c == L'.';
+    if (!point) mantissa += L".0";
+    std::size_t digits = e + 1;
+    bool minus = false;
+    if (digits < text.size() && (text[digits] == L'+' || text[digits] == L'-')) minus = text[digits++] == L'-';
+    while (digits + 1 < text.size() && text[digits] == L'0') ++digits;
+    out += L'(';
+    out += mantissa;
+    out += L"*10^(";
+    if (minus) out += L'-';
+    out += text.substr(digits);
+    out += L"))";
+}
+
 } // namespace
 
 // ---- integers ----
@@ -102,7 +129,7 @@ void RVReal::PrintNode(PrintContext const& context) const { PrintValue(context, 
 void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
     CEString& out = context.out;
     switch (context.notation) {
-    case Notation::Text: AppendSigned(out, value.AsString(context.format), value.IsNegative()); return;
+    case Notation::Text: AppendReadableReal(out, value, context.format); return;
     case Notation::Code: out += context.generator->NumberText(value); return;
     case Notation::MathML:
         out += L"<cn type = 'real'>";

@@ -238,6 +238,15 @@ void CCodeGenerator::ApplyFunction(PrintContext const& context, FunctionApplicat
         CodeGenerator::ApplyFunction(context, application);
         return;
     }
+    // The right side of a definition g(x) = body is the unnamed body function applied to x:
+    // it has no name to call, so its body stands in the code, in the argument.
+    if (function.type() == sym_function_body) {
+        SymScalar const inlined = function->EvaluateAt(application.Operand(0));
+        context.out += L'(';
+        inlined->Print(context);
+        context.out += L')';
+        return;
+    }
     AuxiliaryFunctionScope scope(in_auxiliary_function);
     CEString name = FunctionCName(function.Get());
     if (!AddFunction(function, false)) NoteUndefined(function);

@@ -84,7 +84,10 @@ void MatlabCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScala
     AddLocalDeclarations(locals, fragment);
 }
 
-void MatlabCodeGenerator::AddForwardDeclaration(CEString, CEString) {}
+// The C declaration: Octave and Matlab read the line as a command and ignore its value.
+void MatlabCodeGenerator::AddForwardDeclaration(CEString name, CEString parameters) {
+    CCodeGenerator::AddForwardDeclaration(name, parameters);
+}
 
 void MatlabCodeGenerator::AddLocalDeclarationLine(CEString const&, codefragment&) {}
 

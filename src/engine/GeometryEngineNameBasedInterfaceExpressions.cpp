@@ -107,6 +107,14 @@ bool GeometryEngineNameBasedInterface::ParseAndEvaluateGeometry(CEString const& 
     return true;
 }
 
+void GeometryEngineNameBasedInterface::ConsolidateWithEngine(SymExpression& expression) {
+    if (!m_engine || expression.IsEmpty()) return;
+    try {
+        FreshVariableEngine(*m_engine).ConsolidateVariables(expression);
+    } catch (...) {
+    }
+}
+
 bool GeometryEngineNameBasedInterface::ParseAndReturnRealExpression(CEString const& text, SymExpression& value) {
     SymExpression e;
     if (!ParseExpression(text, e, false)) return false;

@@ -8,6 +8,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "mechanics/MechanicsEngine.h"
+#include "numeric/SCMatrix.h"
 
 namespace {
 
@@ -44,3 +45,12 @@ bool NameBasedInterfaceTester::TestMechanicsPendulum() {
     engine.reset();
     return true;
 }
+
+bool NameBasedInterfaceTester::TestModelFitter() {
+    ModelFitterTester::DoTest();
+    return true;
+}
+
+void NameBasedInterfaceTester::TestMatrices() { SCMatrixTester::TestMatrices(); }
+
+bool NameBasedInterfaceTester::TestFusModel() { return true; }

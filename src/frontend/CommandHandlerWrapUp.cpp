@@ -70,11 +70,18 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
         items.push_back(isJsonValue(equations) ? ArrayField(L"equations", equations)
                                                : quoteField(CEString(L"equations"), equations));
     }
-    if (outputFlags & kXml) items.push_back(quoteField(CEString(L"xml"), GenerateXML()));
-    if (outputFlags & kSvg) items.push_back(quoteField(CEString(L"svg"), GenerateSVG()));
-    if (outputFlags & kApp) items.push_back(quoteField(CEString(L"app"), GenerateApp()));
-    if (outputFlags & kDxf) items.push_back(quoteField(CEString(L"dxf"), GenerateDXF()));
-    if (outputFlags & kLumbraExport) items.push_back(quoteField(CEString(L"lmb"), GenerateLumbraProgram()));
+    // Every writer sees the solved figure: the animated drawing leaves the model at its last
+    // frame, so it is made after all the others, and the members keep their order.
+    const CEString xml = (outputFlags & kXml) ? GenerateXML() : CEString();
+    const CEString dxf = (outputFlags & kDxf) ? GenerateDXF() : CEString();
+    const CEString lmb = (outputFlags & kLumbraExport) ? GenerateLumbraProgram() : CEString();
+    const CEString app = (outputFlags & kApp) ? GenerateApp() : CEString();
+    const CEString svg = (outputFlags & kSvg) ? GenerateSVG() : CEString();
+    if (outputFlags & kXml) items.push_back(quoteField(CEString(L"xml"), xml));
+    if (outputFlags & kSvg) items.push_back(quoteField(CEString(L"svg"), svg));
+    if (outputFlags & kApp) items.push_back(quoteField(CEString(L"app"), app));
+    if (outputFlags & kDxf) items.push_back(quoteField(CEString(L"dxf"), dxf));
+    if (outputFlags & kLumbraExport) items.push_back(quoteField(CEString(L"lmb"), lmb));
     items[errorsItem] = ArrayField(L"errors", CollectErrorJson());
 
     std::size_t size = 4;

@@ -1,11 +1,14 @@
 #include <cmath>
+#include <map>
 
 #include "algebra/SymScalar.h"
 #include "algebra/simplify.h"
 #include "base/TimedChild.h"
 #include "base/Utility.h"
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "mathlayout/MathDisplayStyle.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
 
@@ -13,6 +16,62 @@ namespace {
 
 // Full simplification that resolves signs and branches by the current values; no Taylor series.
 constexpr MathSimplifyProfile kMeasureProfile{1000, 10000, true, true, false, 1};
+
+bool IsNameCharacter(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || c >= 0x80;
+}
+
+// The functions of a point set that also take a polygon's vertices as their arguments.
+bool TakesVertices(const CEString& function) {
+    static const wchar_t* const kNames[] = {L"area", L"perimeter", L"centroid", L"Ix", L"Iy", L"Ixy"};
+    for (const wchar_t* name : kNames)
+        if (function == name) return true;
+    return false;
+}
+
+// A polygon is no object of the engine, so "area(ABCD)" after "polygon A B C D" would
+// measure an unknown name: the call gets the polygon's vertices, area(A,B,C,D), as the
+// point-set form reads them. A name that an object of the engine has is left alone.
+CEString ExpandPolygonNames(CFModel& model, GeometryEngineNameBasedInterface& nbi, const CEString& text) {
+    std::map<CEString, CEString> polygons;
+    CFConstructionList::Walk walk(model.GetConstructions());
+    while (CFConstruction* element = walk.next()) {
+        auto* polygon = dynamic_cast<CFConstructPolygon*>(element);
+        if (!polygon || polygon->m_vertices.size() < 3) continue;
+        CEString name, list;
+        for (const CEString& vertex : polygon->m_vertices) {
+            name += vertex;
+            if (!list.empty()) list += L',';
+            list += vertex;
+        }
+        GeometryEngine* engine = nbi.GetGeometryEngine();
+        if (!engine || !engine->LookupObject(name)) polygons.emplace(name, list);
+    }
+    if (polygons.empty()) return text;
+    CEString out;
+    std::size_t i = 0;
+    CEString previous; // the last identifier, while only blanks and "(" follow it
+    while (i < text.size()) {
+        if (!IsNameCharacter(text[i])) {
+            if (text[i] != L'(' && text[i] != L' ') previous.clear();
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsNameCharacter(text[j])) ++j;
+        const CEString word = text.substr(i, j - i);
+        std::size_t k = j;
+        while (k < text.size() && text[k] == L' ') ++k;
+        const auto found = polygons.find(word);
+        const bool alone = k < text.size() && text[k] == L')';
+        if (found != polygons.end() && alone && TakesVertices(previous) && !out.empty() && out.back() == L'(')
+            out += found->second;
+        else out += word;
+        previous = word;
+        i = j;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -43,17 +102,21 @@ MathDisplayStyle CFConstructMeasurement::OutputStyle() {
 void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi) {
     if (m_computed) return;
     SymExpression parsed;
+    const CEString expression = ExpandPolygonNames(model, nbi, m_expression);
     // An unparsable text still goes through every step with what the parse left.
-    nbi.ParseExpression(m_expression, parsed, true);
+    nbi.ParseExpression(expression, parsed, true);
     m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();
     CEString simplified;
     model.SimplifyTimeout(nbi, parsed, simplified);
     nbi.ParseExpression(simplified, m_simplified, true);
+    // The text names the program's functions; read back alone, each would be a new function
+    // with a default sketch, and the notations would define that instead of the program's.
+    nbi.ConsolidateWithEngine(m_simplified);
     const SymExpression copy = m_simplified;
     m_value_tex.clear();
     GeometryEngineNameBasedInterface::ReturnAs(copy, m_value_tex, CEString(L"tex"), 3, TexStyle());
     m_value_real_tex.clear();
-    nbi.ParseAndReturnRealValueAsTex(m_expression, m_value_real_tex);
+    nbi.ParseAndReturnRealValueAsTex(expression, m_value_real_tex);
     m_computed = true;
 }
 

@@ -71,7 +71,8 @@ enum FunctionCode : int32_t {
     fn_angularacceleration = 54,
     fn_reactionforce = 55,
     fn_resultantacceleration = 56,
-    fn_phase = 59
+    fn_phase = 59,
+    fn_pow = 60
 };
 
 struct NameEntry {
@@ -112,6 +113,8 @@ constexpr NameEntry kBaseNames[] = {
     {L"taylor", fn_taylor},
     {L"interpolate", fn_interpolate},
     {L"phase", fn_phase},
+    // The cam laws' templates write their powers as pow(x, n).
+    {L"pow", fn_pow},
 };
 
 constexpr NameEntry kGeometryNames[] = {
@@ -295,6 +298,9 @@ SymExpression MathParser::GenerateFunction(CEString const& name, SymExpression c
     }
     case fn_taylor: return SymExpression();
     case fn_interpolate: return Interpolate(args);
+    case fn_pow:
+        if (count != 2) return SymExpression();
+        return Node(pow(first, second));
     case fn_phase: {
         SymScalar const two_pi = SymPi() * SymScalar(2);
         return Node(first - two_pi * floor(first / two_pi));
