@@ -95,9 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int status = RunLumbra(kOptions, in, out, err);
     const std::string result = out.str();
     if (status != 0) {
-        // A fatal error writes nothing on standard output and reports the line.
-        if (status != 1 || !result.empty() || err.str().rfind("Error:\n(Line ", 0) != 0)
-            Finding("fatal report", "status " + std::to_string(status) + ", " + err.str());
+        // A fatal error writes nothing on standard output and reports the line
+        // (after the warnings about options, if any).
+        const std::string report = err.str();
+        const std::size_t at = report.find("Error:\n(Line ");
+        if (status != 1 || !result.empty() || at == std::string::npos || (at > 0 && report[at - 1] != '\n'))
+            Finding("fatal report", "status " + std::to_string(status) + ", " + report);
         return 0;
     }
     // One JSON object and a newline, every number finite.

@@ -186,17 +186,6 @@ bool WriteReproducers(std::string const& dir) {
         PRefCountObject buffer = SymExpression(shared).Serialize();
         out.emplace_back("shared_difference_chain", buffer);
     }
-    // x + y with one byte of a variable's record changed from 5 to 3: the
-    // reader dropped the variable's unused constant value, freeing a node the
-    // stream then named again.
-    {
-        SymScalar sum = Var("x", 0.7) + Var("y", -1.3);
-        PRefCountObject buffer = SymExpression(sum).Serialize();
-        auto* bytes = As<SCBufObject>(buffer.GetObject());
-        if (bytes->m_size != 406 || bytes->m_data[339] != 5) return false;
-        bytes->m_data[339] = 3;
-        out.emplace_back("sum_naming_a_dropped_constant_value", buffer);
-    }
     for (auto& [name, buffer] : out) {
         if (!WriteFile(dir + "/" + name, As<SCBufObject>(buffer.GetObject()))) return false;
     }

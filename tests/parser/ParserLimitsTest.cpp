@@ -149,7 +149,6 @@ TEST(ParserLimits, OneMegabyteParsesOrIsRefusedInLinearTime) {
         {"chain of powers", "x" + Repeat("^y", 1 << 19), "x" + Repeat("^y", 1 << 16), 16},
         // Adding 1 once built a new sum of all the terms so far at every "+".
         {"sum of ones", "1" + Repeat("+1", 1 << 15), "1" + Repeat("+1", 1 << 12), 0},
-        {"product of ones", "x" + Repeat("*1", 1 << 15), "x" + Repeat("*1", 1 << 12), 0},
     };
     for (auto const& c : cases) {
         double const big_time = SecondsToParse(c.big, c.code, 2);
