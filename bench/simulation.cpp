@@ -2,16 +2,20 @@
 // integrator step of 0.01 s and a numeric resolve per frame); the energy drift
 // of the pendulum over 10 and 100 periods; and the derivative evaluations per
 // period of our Runge-Kutta beside GSL's rkf45 at equal accuracy on the
-// pendulum's closed-form equation.
+// pendulum's closed-form equation; and a whole program whose simulation is stuck
+// (its accelerations are not numbers), drawn with every frame of its animated svg.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "frontend/ConsoleQZ.h"
 #include "geometry/coregeom.h"
 #include "mechanics/MechanicsIntegrator.h"
 #include "numeric/RungeKutta.h"
@@ -134,6 +138,18 @@ void BM_PendulumEnergyDrift(benchmark::State& state) {
 }
 BENCHMARK(BM_PendulumEnergyDrift)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A crank angle whose free acceleration is not a number: the run draws 50 frames, and each
+// frame's integration stays where it is.
+void BM_StuckSimulationSvg(benchmark::State& state) {
+    const std::string program = "point B\nangle A O B 0.8 name=crank\nmass B 2\nsimulate crank\n";
+    for (auto _ : state) {
+        std::istringstream in(program);
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(RunLumbra({"seed=" + std::to_string(state.range(0)), "svg"}, in, out, err));
+    }
+}
+BENCHMARK(BM_StuckSimulationSvg)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 #ifdef LUMBRA_HAVE_GSL
 int PendulumODE(double, const double y[], double dydt[], void* calls) {
     ++*static_cast<long*>(calls);
@@ -172,6 +188,19 @@ void BM_EvaluationsPerPeriod(benchmark::State& state) {
         };
         for (int i = 0; i < steps; ++i) solver.solve(2, f, y, kStep, info);
         double const error = std::fabs(y[0] - reference);
+        // The same steps as the simulation takes them: its derivative depends on the state alone.
+        long state_only = 0;
+        RungeKutta integrator;
+        integrator.setAutonomous(true);
+        RungeKutta::StepInfo integrator_info;
+        std::vector<double> w{1.0, 0.0};
+        RungeKutta::Derivative g = [&state_only](double, std::vector<double> const& s, std::vector<double>& d) {
+            ++state_only;
+            d[0] = s[1];
+            d[1] = -kGravity * std::sin(s[0]);
+        };
+        for (int i = 0; i < steps; ++i) integrator.solve(2, g, w, kStep, integrator_info);
+        if (w != y) state.SkipWithError("the state-only integrator took other steps");
         long theirs = 0;
         double tolerance = 1e-3;
         for (; tolerance > 1e-14; tolerance /= 2) {
@@ -187,6 +216,8 @@ void BM_EvaluationsPerPeriod(benchmark::State& state) {
         state.counters["ours"] = double(ours);
         state.counters["rkf45"] = double(theirs);
         state.counters["ratio"] = double(ours) / double(theirs);
+        state.counters["ours_state_only"] = double(state_only);
+        state.counters["ratio_state_only"] = double(state_only) / double(theirs);
         state.counters["error"] = error;
         state.counters["rkf45_tol"] = tolerance;
     }

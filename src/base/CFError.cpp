@@ -88,6 +88,12 @@ DuplicateAnimationError::DuplicateAnimationError() : CFErrorBase(kDuplicateAnima
 
 CEString DuplicateAnimationError::Message() const { return CEString(L"Only one variable can be animated at a time."); }
 
+UnusableValueError::UnusableValueError(CEString text) : CFErrorBase(kUnusableValueError), received(std::move(text)) {}
+
+CEString UnusableValueError::Message() const {
+    return received + CEString(L" cannot be used as a value: it is infinite, not a number, or too large.");
+}
+
 // ---- command diagnostics ----
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
@@ -168,6 +174,7 @@ const wchar_t* const kTypeNames[] = {
     L"too_many_arguments_error",
     L"overconstraint_error",
     L"duplicate_animation_error",
+    L"unusable_value_error",
 };
 
 CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
@@ -226,6 +233,9 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
         if (auto* e = As<TooManyArgsError>(error))
             return {Int(L"expected_args", e->expectedArgs), Int(L"received_args", e->receivedArgs)};
         break;
+    case kUnusableValueError:
+        if (auto* e = As<UnusableValueError>(error)) return {Quote(L"received", e->received)};
+        break;
     case kConstraintError:
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
@@ -245,7 +255,7 @@ CEString CFErrorWithContext::toJSON() const {
 
 void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
-    const bool known = code >= 0 && code <= kDuplicateAnimationError;
+    const bool known = code >= 0 && code <= kUnusableValueError;
     const wchar_t* const sep = L",\n";
 
     out += L"{\n";

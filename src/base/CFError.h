@@ -36,6 +36,7 @@ enum CFErrorCode : std::int32_t {
     kTooManyArgsError = 11,
     kConstraintError = 12,
     kDuplicateAnimationError = 13,
+    kUnusableValueError = 14,
 };
 
 // A text that does not read as the value a command needed. Target kinds: 0 scalar
@@ -161,6 +162,16 @@ class DuplicateAnimationError : public CFErrorBase {
 public:
     DuplicateAnimationError();
     CEString Message() const override;
+};
+
+// A number the user wrote that no figure can be built with: infinite, not a number, or so
+// large that sums and squares of such values overflow.
+class UnusableValueError : public CFErrorBase {
+public:
+    explicit UnusableValueError(CEString received);
+    CEString Message() const override;
+
+    CEString received;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

@@ -16,6 +16,7 @@ void CommandHandler::Mass(const ParsedCommand& command) {
     if (!HasArguments(command, 2, 2)) return;
     const CEString point = Arg(command, 0);
     const CEString name = NameOr(GetName(command), CEString(L"mass_") + point);
+    model->checkUsableValueText(Arg(command, 1));
     model->AddConstruction(new CFConstructMass(name, point, Arg(command, 1)));
 }
 
@@ -32,6 +33,10 @@ void CommandHandler::SDA(const ParsedCommand& command) {
     element->m_actuator_force = GetParameterValue(command, "actuatorforce");
     element->m_velocity = GetParameterValue(command, "velocity");
     element->m_acceleration = GetParameterValue(command, "acceleration");
+    for (const CEString* value :
+         {&element->m_spring_constant, &element->m_natural_length, &element->m_damping_coefficient,
+          &element->m_actuator_force, &element->m_velocity, &element->m_acceleration})
+        model->checkUsableValueText(*value);
     model->AddConstruction(element);
 }
 
@@ -40,6 +45,8 @@ void CommandHandler::Motor(const ParsedCommand& command) {
     const CEString object = Arg(command, 0);
     const CEString acceleration = command.args.size() > 2 ? Arg(command, 2) : CEString(L"0");
     const CEString name = NameOr(GetName(command), CEString(L"motor_") + object);
+    model->checkUsableValueText(Arg(command, 1));
+    model->checkUsableValueText(acceleration);
     model->AddConstruction(new CFConstructMotor(name, object, Arg(command, 1), acceleration));
 }
 

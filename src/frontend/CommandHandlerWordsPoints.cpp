@@ -13,16 +13,20 @@ void CommandHandler::Point(const ParsedCommand& command) {
     }
     const CEString name = Arg(command, 0);
     double x = 0.0, y = 0.0;
-    if (GetCoordinates(command, x, y)) model->AddPointWithCoordinates(name, x, y);
-    else model->AddPoint(name);
+    if (GetCoordinates(command, x, y)) {
+        if (model->checkUsableNumbers(GetParameterValue(command, "sketch"), {x, y}))
+            model->AddPointWithCoordinates(name, x, y);
+    } else model->AddPoint(name);
 }
 
 void CommandHandler::Line(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
     const CEString name = Arg(command, 0);
     double a = 0.0, b = 0.0, c = 0.0;
-    if (GetCoefficients(command, a, b, c)) model->AddLineWithCoefficients(name, a, b, c);
-    else model->AddLine(name);
+    if (GetCoefficients(command, a, b, c)) {
+        if (model->checkUsableNumbers(GetParameterValue(command, "sketch"), {a, b, c}))
+            model->AddLineWithCoefficients(name, a, b, c);
+    } else model->AddLine(name);
 }
 
 void CommandHandler::Segment(const ParsedCommand& command) {

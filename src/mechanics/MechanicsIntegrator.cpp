@@ -5,11 +5,16 @@
 #include "algebra/SCPrimitiveReal.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 
-MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi) : nbi(nbi) {}
+// The accelerations depend on the positions and velocities only, never on the time.
+MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi) : nbi(nbi) {
+    solver.setAutonomous(true);
+}
 
 MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& names,
                                          std::vector<double>& positions, std::vector<double>& velocities)
-    : nbi(nbi), names(names), positions(positions), velocities(velocities) {}
+    : nbi(nbi), names(names), positions(positions), velocities(velocities) {
+    solver.setAutonomous(true);
+}
 
 void MechanicsIntegrator::SetConstraintsAndValues(std::vector<CEString>& new_names, std::vector<double>& new_positions,
                                                   std::vector<double>& new_velocities) {

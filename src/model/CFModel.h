@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -114,11 +115,21 @@ public:
     void checkLineName(const CEString& name);
     void checkNotSegmentName(const CEString& name, geometry_type type);
     void checkDuplicateName(const CEString& name);
+    // A duplicate when the name is one that the same command gives to a point it makes: a
+    // name among the points, or an end point of a segment name among them.
+    void checkNotAmong(const CEString& name, std::initializer_list<CEString> points);
     CEString uniqueName(const CEString& stem);
     CEString newName(const CEString& letter);
     CEString CreateSegmentName(const CEString& first, const CEString& second);
     bool isValidCircleName(const CEString& name);
     double parseAsDouble(const CEString& text);
+    // parseAsDouble for a number a figure is built with: a value that is infinite, not a
+    // number or too large is reported as unusable, and a failed read too sets ok false.
+    double parseUsableDouble(const CEString& text, bool& ok);
+    // Reports a value text that reads in full as such a number; true when it does not.
+    bool checkUsableValueText(const CEString& text);
+    // Reports the text when one of the numbers read from it is such a number.
+    bool checkUsableNumbers(const CEString& text, std::initializer_list<double> values);
     std::int32_t parseAsInt(const CEString& text);
     static bool isPlainNumber(const CEString& text, double& value);
     // Need the interface set with SetNameBasedInterface; without one every text fails.

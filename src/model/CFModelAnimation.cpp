@@ -54,11 +54,12 @@ void CFModel::AddAnimation(const CEString& variable, const CEString& start, cons
     checkScalarParsing(variable);
     if (!m_animation.variable.empty()) AddError(new DuplicateAnimationError());
     m_animation.variable = variable;
-    m_animation.start = parseAsDouble(start);
-    m_animation.end = parseAsDouble(end);
-    m_animation.duration = parseAsDouble(duration);
+    bool ok = true;
+    m_animation.start = parseUsableDouble(start, ok);
+    m_animation.end = parseUsableDouble(end, ok);
+    m_animation.duration = parseUsableDouble(duration, ok);
     m_animation.style = style;
-    m_animation.repeats = TruncateToInt(parseAsDouble(repeats));
+    m_animation.repeats = TruncateToInt(parseUsableDouble(repeats, ok));
     m_animation.frameCount = FrameCount(m_animation.duration);
 }
 
@@ -67,11 +68,12 @@ void CFModel::AddSimulation(const std::vector<CEString>& names, const CEString& 
     if (!m_animation.variable.empty()) AddError(new DuplicateAnimationError());
     m_animation.variable = CEString(L"tau");
     m_animation.start = 0.0;
-    const double d = parseAsDouble(duration);
-    const double s = parseAsDouble(speed);
+    bool ok = true;
+    const double d = parseUsableDouble(duration, ok);
+    const double s = parseUsableDouble(speed, ok);
     m_animation.duration = d;
     m_animation.end = s > 1e-8 ? d * s : d;
-    m_animation.repeats = TruncateToInt(parseAsDouble(repeats));
+    m_animation.repeats = TruncateToInt(parseUsableDouble(repeats, ok));
     m_animation.simulation = true;
     m_animation.style = style;
     m_simulation_speed = s;

@@ -1,5 +1,7 @@
 // The adders of the basic objects: points, lines, segments, vectors, circles and conics.
 
+#include <string>
+
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/goblist.h"
@@ -107,6 +109,7 @@ CEString CFModel::FindOrAddSegment(GeometryEngineNameBasedInterface& nbi, const 
 
 CEString CFModel::AddVector(const CEString& name, const CEString& first, const CEString& second) {
     checkNotSegmentName(name, kVectorGeometryType);
+    checkNotAmong(name, {first, second});
     AddPoint(first);
     AddPoint(second);
     AddConstruction(new CFConstructVector(name, first, second));
@@ -117,6 +120,7 @@ CEString CFModel::AddVector(const CEString& name, const CEString& first, const C
 
 void CFModel::AddCircle(const CEString& name, const CEString& centre, const CEString& point) {
     checkNotSegmentName(name, kCircleGeometryType);
+    checkNotAmong(name, {centre, point});
     AddPoint(centre);
     AddPoint(point);
     AddConstruction(new CFConstructCircle(name, centre, point));
@@ -124,7 +128,12 @@ void CFModel::AddCircle(const CEString& name, const CEString& centre, const CESt
 
 void CFModel::AddCircle(const CEString& name, const CEString& centre) {
     checkNotSegmentName(name, kCircleGeometryType);
-    const CEString p = uniqueName(centre + CEString(L"_r"));
+    checkNotAmong(name, {centre});
+    CEString p = uniqueName(centre + CEString(L"_r"));
+    // The circle's own name is free until the circle is made: the hidden point takes the
+    // next name of its series instead.
+    for (long counter = 0; p == name || HaveObject(p); ++counter)
+        p = centre + CEString(L"_r") + CEString(std::to_wstring(counter));
     AddPoint(centre);
     CFStyle hidden;
     hidden.visible = false;
@@ -136,6 +145,7 @@ void CFModel::AddCircle(const CEString& name, const CEString& centre) {
 void CFModel::AddCentralConic(const CEString& name, const CEString& focus1, const CEString& focus2,
                               const CEString& point, conic_type type) {
     checkNotSegmentName(name, kCentralConicGeometryType);
+    checkNotAmong(name, {focus1, focus2, point});
     AddPoint(focus1);
     AddPoint(focus2);
     AddPoint(point);
@@ -144,6 +154,7 @@ void CFModel::AddCentralConic(const CEString& name, const CEString& focus1, cons
 
 void CFModel::AddParabola(const CEString& name, const CEString& focus, const CEString& vertex) {
     checkNotSegmentName(name, kParabolaGeometryType);
+    checkNotAmong(name, {focus, vertex});
     AddPoint(focus);
     AddPoint(vertex);
     AddConstruction(new CFConstructParabola(name, focus, vertex));

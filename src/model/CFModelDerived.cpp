@@ -29,21 +29,6 @@ bool Accepted(geometry_type t, const std::vector<geometry_type>& valid) {
 
 } // namespace
 
-// A number text as parseAsDouble reads it, except that a text reading as an
-// infinity or NaN gets the same parse diagnostic: no extent is ever non-finite.
-static double ParseFinite(CFModel& model, const CEString& text, bool& ok) {
-    const wchar_t* begin = text.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    const double value = std::wcstod(begin, &end);
-    if (end != begin && (errno == ERANGE || !std::isfinite(value))) {
-        ok = false;
-        model.AddError(new ParseError(1, text));
-        return 0.0;
-    }
-    return model.parseAsDouble(text);
-}
-
 // ---- polygons ----
 
 void CFModel::AddPolygon(std::vector<CEString> vertices) {
@@ -93,8 +78,8 @@ void CFModel::AddFunction(geometry_type type, const CEString& name, const CEStri
                           const CEString& low, const CEString& high) {
     checkNotSegmentName(name, type);
     bool ok = true;
-    double lo = ParseFinite(*this, low, ok);
-    double hi = ParseFinite(*this, high, ok);
+    double lo = parseUsableDouble(low, ok);
+    double hi = parseUsableDouble(high, ok);
     const CEString kind = type == kPolarFunctionGeometryType     ? CEString(L"1")
                           : type == kParametricCurveGeometryType ? CEString(L"2")
                                                                  : CEString(L"0");
@@ -122,9 +107,9 @@ void CFModel::AddFunctionDefinition(const CEString& name, const CEString& parame
 void CFModel::AddVariableValue(const CEString& name, const CEString& value, const CEString& low, const CEString& high) {
     checkDuplicateName(name);
     bool ok = true;
-    const double v = ParseFinite(*this, value, ok);
-    const double lo = ParseFinite(*this, low, ok);
-    const double hi = ParseFinite(*this, high, ok);
+    const double v = parseUsableDouble(value, ok);
+    const double lo = parseUsableDouble(low, ok);
+    const double hi = parseUsableDouble(high, ok);
     const bool given = hi > lo;
     double range_lo = lo, range_hi = hi;
     if (!given) {
@@ -144,10 +129,10 @@ void CFModel::AddVariableValue(const CEString& name, const CEString& value, cons
 
 void CFModel::AddViewBox(const CEString& t1, const CEString& t2, const CEString& t3, const CEString& t4) {
     bool ok1 = true, ok2 = true, ok3 = true, ok4 = true;
-    const double x1 = ParseFinite(*this, t1, ok1);
-    const double x2 = ParseFinite(*this, t3, ok3);
-    const double y1 = ParseFinite(*this, t2, ok2);
-    const double y2 = ParseFinite(*this, t4, ok4);
+    const double x1 = parseUsableDouble(t1, ok1);
+    const double x2 = parseUsableDouble(t3, ok3);
+    const double y1 = parseUsableDouble(t2, ok2);
+    const double y2 = parseUsableDouble(t4, ok4);
     // A box with a non-finite side stays unset: the writers divide by its extent.
     if (!(ok1 && ok2 && ok3 && ok4)) return;
     m_view_box[0] = x1;
@@ -188,6 +173,7 @@ void CFModel::AddAltitude(const CEString& foot, const CEString& vertex, const CE
 void CFModel::AddAngleBisector(const CEString& line, const CEString& first, const CEString& vertex,
                                const CEString& second, bool external) {
     checkLineName(line);
+    checkNotAmong(line, {first, vertex, second});
     checkAngleAddLines(first, vertex, second);
     AddConstruction(new CFConstructAngleBisector(line, first, vertex, second, external));
     AddOutput(line);
@@ -196,6 +182,7 @@ void CFModel::AddAngleBisector(const CEString& line, const CEString& first, cons
 void CFModel::AddAngleBisectorBetweenLines(const CEString& line, const CEString& first, const CEString& second,
                                            bool external) {
     checkLineName(line);
+    checkNotAmong(line, {first, second});
     const CEString l1 = PerhapsAddSegment(first);
     const CEString l2 = PerhapsAddSegment(second);
     const std::vector<geometry_type> valid = {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType};
@@ -215,6 +202,7 @@ void CFModel::AddAngleBisectorBetweenLines(const CEString& line, const CEString&
 
 void CFModel::AddPerpendicularBisector(const CEString& line, const CEString& segment) {
     checkLineName(line);
+    checkNotAmong(line, {segment});
     CEString a, b;
     if (!CFIsValidSegmentNameFormat(segment, a, b)) {
         AddError(new InvalidNameError(segment, kSegmentGeometryType));
@@ -241,6 +229,7 @@ void CFModel::AddProjection(const CEString& foot, const CEString& point, const C
 
 void CFModel::AddPointOnSegment(const CEString& point, const CEString& segment) {
     checkPointName(point);
+    checkNotAmong(point, {segment});
     const CEString s = AddSegmentFromName(segment);
     const double t = m_point_generator.GenerateParameter(SCReal(0.05), SCReal(0.95)).AsDouble();
     AddConstruction(new CFConstructPointOnSegment(point, s, t));
@@ -254,6 +243,9 @@ static void AddTritangent(CFModel& model, const CEString& circle, const CEString
     model.checkPointName(centre);
     model.checkPointName(touching);
     model.checkNotSegmentName(circle, kCircleGeometryType);
+    model.checkNotAmong(circle, {centre, touching, a, b, c});
+    model.checkNotAmong(centre, {touching, a, b, c});
+    model.checkNotAmong(touching, {a, b, c});
     model.AddSegment(a, b);
     model.AddSegment(b, c);
     model.AddSegment(c, a);
@@ -279,6 +271,7 @@ void CFModel::AddIntersection(CEString point, const CEString& first, const CEStr
 void CFModel::AddOtherIntersection(CEString point, const CEString& first, const CEString& second,
                                    const CEString& excluded) {
     checkPointName(point);
+    checkNotAmong(point, {first, second});
     const CEString s1 = PerhapsAddSegment(first);
     const CEString s2 = PerhapsAddSegment(second);
     for (const CEString* s : {&s1, &s2}) {

@@ -50,6 +50,16 @@ void CFModel::checkDuplicateName(const CEString& name) {
     if (HaveObject(name)) AddError(new DuplicateNameError(name));
 }
 
+void CFModel::checkNotAmong(const CEString& name, std::initializer_list<CEString> points) {
+    for (const CEString& point : points) {
+        CEString first, second;
+        if (point == name || (CFIsValidSegmentNameFormat(point, first, second) && (first == name || second == name))) {
+            AddError(new DuplicateNameError(name));
+            return;
+        }
+    }
+}
+
 CEString CFModel::uniqueName(const CEString& stem) {
     if (!HaveObject(stem)) return stem;
     for (long counter = 0;; ++counter) {
@@ -82,6 +92,59 @@ bool CFModel::isValidCircleName(const CEString& name) {
     if (errno == ERANGE) return false;
     for (long k = n - 1; k >= 0; --k) {
         if (!HaveObject(CEString(L"C") + CEString(std::to_wstring(k)))) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Sums, differences and squares of numbers up to this size stay finite, so every length,
+// extent and centre made from the user's numbers can be computed.
+constexpr double kLargestUsableValue = 1e150;
+
+bool IsUsable(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestUsableValue; }
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+} // namespace
+
+double CFModel::parseUsableDouble(const CEString& text, bool& ok) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double value = std::wcstod(begin, &end);
+    if (end == begin || errno == ERANGE) {
+        ok = false;
+        return parseAsDouble(text);
+    }
+    if (!IsUsable(value)) {
+        ok = false;
+        AddError(new UnusableValueError(text));
+        return 0.0;
+    }
+    return value;
+}
+
+bool CFModel::checkUsableValueText(const CEString& text) {
+    const wchar_t* begin = text.c_str();
+    while (IsBlank(*begin)) ++begin;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double value = std::wcstod(begin, &end);
+    if (end == begin) return true;
+    while (IsBlank(*end)) ++end;
+    // Only a text that is wholly a number; an underflow reads as a usable value near 0.
+    if (*end != L'\0' || IsUsable(value)) return true;
+    AddError(new UnusableValueError(text));
+    return false;
+}
+
+bool CFModel::checkUsableNumbers(const CEString& text, std::initializer_list<double> values) {
+    for (const double value : values) {
+        if (!IsUsable(value)) {
+            AddError(new UnusableValueError(text));
+            return false;
+        }
     }
     return true;
 }
@@ -134,6 +197,7 @@ bool CFModel::isPlainNumber(const CEString& text, double& value) {
 }
 
 SymScalar CFModel::checkScalarParsing(const CEString& text) {
+    if (!checkUsableValueText(text)) return SymScalar(0);
     SymScalar value;
     if (m_nbi && m_nbi->ParseScalar(text, value)) return value;
     AddError(new ParseError(0, text));

@@ -32,6 +32,7 @@ const std::vector<geometry_type> kTransformableKinds{
 
 void CFModel::AddReflectionTransform(const CEString& name, const CEString& mirror) {
     checkDuplicateName(name);
+    checkNotAmong(name, {mirror});
     const CEString m = PerhapsAddSegment(mirror);
     const geometry_type t = GeneratesType(m);
     if (!IsLineKind(t)) {
@@ -53,6 +54,7 @@ void CFModel::AddTranslationTransform(const CEString& name, const CEString& vect
 
 void CFModel::AddRotationTransform(const CEString& name, const CEString& centre, const CEString& angle) {
     checkDuplicateName(name);
+    checkNotAmong(name, {centre});
     checkScalarParsing(angle);
     AddPoint(centre);
     AddConstruction(new CFConstructRotationTransform(name, centre, angle));
@@ -60,6 +62,7 @@ void CFModel::AddRotationTransform(const CEString& name, const CEString& centre,
 
 void CFModel::AddDilationTransform(const CEString& name, const CEString& centre, const CEString& factor) {
     checkDuplicateName(name);
+    checkNotAmong(name, {centre});
     checkScalarParsing(factor);
     AddPoint(centre);
     AddConstruction(new CFConstructDilationTransform(name, centre, factor));
@@ -185,9 +188,11 @@ void CheckParameterVariable(CFModel& model, const CEString& parameter) {
 void CFModel::AddLocus(const CEString& name, const CEString& point, const CEString& parameter, const CEString& low,
                        const CEString& high) {
     checkNotSegmentName(name, kLocusGeometryType);
+    checkNotAmong(name, {point});
     checkScalarParsing(parameter);
-    const double lo = parseAsDouble(low);
-    const double hi = parseAsDouble(high);
+    bool ok = true;
+    const double lo = parseUsableDouble(low, ok);
+    const double hi = parseUsableDouble(high, ok);
     AddPoint(point);
     AddConstruction(new CFConstructLocus(name, point, parameter, lo, hi));
 }
@@ -196,8 +201,9 @@ void CFModel::AddFamily(const CEString& name, const CEString& curve, const CEStr
                         const CEString& high, const CEString& count) {
     checkNotSegmentName(name, kLocusGeometryType);
     CheckParameterVariable(*this, parameter);
-    const double lo = parseAsDouble(low);
-    const double hi = parseAsDouble(high);
+    bool ok = true;
+    const double lo = parseUsableDouble(low, ok);
+    const double hi = parseUsableDouble(high, ok);
     const std::int32_t n = parseAsInt(count);
     AddConstruction(new CFConstructFamily(name, curve, parameter, lo, hi, n));
 }
@@ -205,9 +211,11 @@ void CFModel::AddFamily(const CEString& name, const CEString& curve, const CEStr
 void CFModel::AddEnvelope(const CEString& name, const CEString& object, const CEString& parameter, const CEString& low,
                           const CEString& high, std::int32_t position) {
     checkNotSegmentName(name, kEnvelopeGeometryType);
+    checkNotAmong(name, {object});
     CheckParameterVariable(*this, parameter);
-    const double lo = parseAsDouble(low);
-    const double hi = parseAsDouble(high);
+    bool ok = true;
+    const double lo = parseUsableDouble(low, ok);
+    const double hi = parseUsableDouble(high, ok);
     const CEString o = PerhapsAddSegment(object);
     const geometry_type t = GeneratesType(o);
     if (t == kCircleGeometryType) {

@@ -17,18 +17,25 @@ void RungeKutta::setAccuracyThresholds(double fine, double coarse) {
 
 void RungeKutta::ClassicalStepInto(int n, Derivative const& f, std::vector<double> const& y, double t, double h,
                                    std::vector<double>& out) {
+    m_dydt.resize(static_cast<std::size_t>(n));
+    f(t, y, m_dydt);
+    ClassicalStepFrom(n, f, y, m_dydt, t, h, out);
+}
+
+void RungeKutta::ClassicalStepFrom(int n, Derivative const& f, std::vector<double> const& y,
+                                   std::vector<double> const& first, double t, double h, std::vector<double>& out) {
     const auto size = static_cast<std::size_t>(n);
-    m_dydt.resize(size);
     m_arg.resize(size);
     m_sum.resize(size);
     out.resize(size);
     // The sum is built as (((2 k2 + k1) + 2 k3) + k4) / 6 in this order of operations.
-    f(t, y, m_dydt);
+    // first may be m_dydt itself: it is read in full before the next evaluation.
     for (std::size_t i = 0; i < size; ++i) {
-        const double k1 = h * m_dydt[i];
+        const double k1 = h * first[i];
         m_sum[i] = k1;
         m_arg[i] = y[i] + 0.5 * k1;
     }
+    m_dydt.resize(size);
     f(t + 0.5 * h, m_arg, m_dydt);
     for (std::size_t i = 0; i < size; ++i) {
         const double k2 = h * m_dydt[i];
@@ -54,11 +61,18 @@ void RungeKutta::PairEulerStepInto(int n, Derivative const& f, std::vector<doubl
     m_dydt.resize(size);
     f(t, y, m_dydt);
     out.assign(y.begin(), y.begin() + n);
+    PairEulerStepFrom(out, m_dydt, h, out);
+}
+
+void RungeKutta::PairEulerStepFrom(std::vector<double> const& y, std::vector<double> const& d, double h,
+                                   std::vector<double>& out) {
+    if (&out != &y) out = y;
+    const std::size_t size = std::min(out.size(), d.size());
     // Entries (j - 1, j) are a position and its velocity; d[j] is the acceleration.
     for (std::size_t j = 1; j < size; j += 2) {
-        const double velocity = y[j] + h * m_dydt[j];
+        const double velocity = out[j] + h * d[j];
         out[j] = velocity;
-        out[j - 1] = y[j - 1] + h * velocity;
+        out[j - 1] = out[j - 1] + h * velocity;
     }
 }
 
@@ -109,13 +123,45 @@ std::vector<double> RungeKutta::rungeKuttaAdaptiveStep(int n, Derivative const& 
     s.stepSize = H / m;
 
     std::vector<double> full, half1, half2, extra;
+    // For an autonomous f, m_first holds f(values) until a sub-step is accepted: a retry
+    // with a smaller step starts from the same values.
+    bool first_known = false;
     while (s.remaining >= 1) {
         const double t = s.time;
         const double h = s.stepSize;
-        ClassicalStepInto(n, f, s.values, t, h, full);
-        ClassicalStepInto(n, f, s.values, t, h / 2, half1);
+        if (!m_autonomous) {
+            ClassicalStepInto(n, f, s.values, t, h, full);
+            ClassicalStepInto(n, f, s.values, t, h / 2, half1);
+        } else {
+            if (!first_known) {
+                m_dydt.resize(static_cast<std::size_t>(n));
+                f(t, s.values, m_dydt);
+                m_first.assign(m_dydt.begin(), m_dydt.end());
+                first_known = true;
+            }
+            if (std::any_of(m_first.begin(), m_first.end(), [](double v) { return std::isnan(v); })) {
+                // Every step from these values carries the not-a-number into half2, at any
+                // step size: the comparison would answer -2 until the sub-steps reach their
+                // limit, and there the pairwise Euler step from the same derivative is taken.
+                while (info.steps < maxSteps) {
+                    info.steps *= 2;
+                    s.remaining *= 2;
+                    s.stepSize /= 2;
+                }
+                const std::vector<double> before = s.values;
+                PairEulerStepFrom(s.values, m_first, s.stepSize, extra);
+                rungeKuttaAdvance(s, extra);
+                first_known = false;
+                // Nothing moved: every later sub-step of the interval would repeat this one.
+                if (s.values == before) s.remaining = 0;
+                continue;
+            }
+            ClassicalStepFrom(n, f, s.values, m_first, t, h, full);
+            ClassicalStepFrom(n, f, s.values, m_first, t, h / 2, half1);
+        }
         ClassicalStepInto(n, f, half1, t + h / 2, h / 2, half2);
         const int rc = rungeKuttaTest(n, full, half2);
+        if (rc >= 0 || info.steps >= maxSteps) first_known = false;
         if (rc == 0) {
             rungeKuttaAdvance(s, half2);
         } else if (rc == 1) {
@@ -136,7 +182,8 @@ std::vector<double> RungeKutta::rungeKuttaAdaptiveStep(int n, Derivative const& 
             s.remaining *= 2;
             s.stepSize /= 2;
         } else if (rc == -2) {
-            PairEulerStepInto(n, f, s.values, t, h, extra);
+            if (m_autonomous) PairEulerStepFrom(s.values, m_first, h, extra);
+            else PairEulerStepInto(n, f, s.values, t, h, extra);
             rungeKuttaAdvance(s, extra);
         } else {
             rungeKuttaAdvance(s, half2);

@@ -36,6 +36,10 @@ public:
     RungeKutta() = default;
 
     void setAccuracyThresholds(double fine, double coarse);
+    // Declares f a function of y alone: the same y gives the same derivative whatever t, so
+    // a derivative is reused where the state has not moved, and a sub-step that leaves the
+    // state unchanged ends the interval, since every later one would repeat it.
+    void setAutonomous(bool autonomous) { m_autonomous = autonomous; }
 
     // Advances y over an interval of length H and adds H to info.time. Returns the new state
     // followed by f(t, new state) at t = info.time on entry. A non-finite H leaves y and info
@@ -56,13 +60,20 @@ public:
 private:
     void ClassicalStepInto(int n, Derivative const& f, std::vector<double> const& y, double t, double h,
                            std::vector<double>& out);
+    // The same step with f(t, y) already known as first.
+    void ClassicalStepFrom(int n, Derivative const& f, std::vector<double> const& y, std::vector<double> const& first,
+                           double t, double h, std::vector<double>& out);
     void PairEulerStepInto(int n, Derivative const& f, std::vector<double> const& y, double t, double h,
                            std::vector<double>& out);
+    static void PairEulerStepFrom(std::vector<double> const& y, std::vector<double> const& d, double h,
+                                  std::vector<double>& out);
 
     double m_fine = 1e-7;
     double m_coarse = 0.001;
+    bool m_autonomous = false;
     // Scratch of one step: the derivative and the argument of the next evaluation.
     std::vector<double> m_dydt;
     std::vector<double> m_arg;
     std::vector<double> m_sum;
+    std::vector<double> m_first;
 };

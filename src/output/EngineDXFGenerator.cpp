@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFStyle.h"
@@ -413,13 +414,16 @@ CEString EngineDXFGenerator::Introduction() {
     int owner = table("VPORT", 1);
     record("VPORT", owner, "AcDbViewportTableRecord");
     out += "2\n*ACTIVE\n70\n0\n10\n0.0\n20\n0.0\n11\n1.0\n21\n1.0\n";
-    RealGroup(out, "12", (minX + maxX) * 0.5);
-    RealGroup(out, "22", (minY + maxY) * 0.5);
+    // Halves first: the sum of two finite corners may overflow, their mean never does.
+    RealGroup(out, "12", 0.5 * minX + 0.5 * maxX);
+    RealGroup(out, "22", 0.5 * minY + 0.5 * maxY);
     out +=
         "13\n0.0\n23\n0.0\n14\n1.0\n24\n1.0\n15\n1.0\n25\n1.0\n16\n0.0\n26\n0.0\n36\n1.0\n"
         "17\n0.0\n27\n0.0\n37\n0.0\n";
     const double height = maxY - minY;
-    RealGroup(out, "40", height < 1e-8 ? 1.2 : 1.2 * height);
+    // A height beyond the doubles is written as the largest one.
+    const double view = height < 1e-8 ? 1.2 : 1.2 * height;
+    RealGroup(out, "40", std::isfinite(view) ? view : std::numeric_limits<double>::max());
     out +=
         "41\n1.0\n42\n50.0\n43\n0.0\n44\n0.0\n50\n0.0\n51\n0.0\n"
         "71\n0\n72\n100\n73\n1\n74\n3\n75\n0\n76\n0\n77\n0\n78\n0\n";

@@ -77,3 +77,32 @@ TEST(LmbSelfTestBlocks, NothingIsWrittenOutsideTheWorkingDirectory) {
     EXPECT_NE(bare.out.find("\"message\": \" Expected 1 arguments, got 0 .\""), std::string::npos) << bare.out;
     EXPECT_FALSE(fs::exists(box.dir / "0.xml"));
 }
+
+// What the README promises about where the result goes when a program has "end" lines but
+// no "test" line: the first block's document on standard output, the JSON object in the
+// last file opened in the working directory, an earlier file of that name overwritten.
+TEST(LmbSelfTestBlocks, EndWithoutTestSendsTheResultIntoNumberedFiles) {
+    struct Case {
+        const char* program;
+        const char* resultFile;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"point A\nend\npoint B\n", "0.xml", "1.xml"},
+        {"point A\nend\npoint B\nend\npoint C\n", "1.xml", "2.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Sandbox box("bare_end");
+        std::ofstream(box.dir / "0.xml") << "an older file";
+        const ProcessResult result = box.Run(c.program);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        // Standard output holds the first block's document and no JSON.
+        EXPECT_EQ(result.out.rfind("<?xml", 0), 0u) << result.out;
+        EXPECT_EQ(result.out.find("\"version\""), std::string::npos) << result.out;
+        const std::string json = ReadFile(box.dir / c.resultFile);
+        EXPECT_NE(json.find("{\n  \"version\""), std::string::npos) << json;
+        EXPECT_EQ(ReadFile(box.dir / "0.xml").find("an older file"), std::string::npos);
+        EXPECT_FALSE(fs::exists(box.dir / c.absent));
+    }
+}

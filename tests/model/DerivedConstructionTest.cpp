@@ -170,12 +170,15 @@ TEST(DerivedConstruction, FunctionDomainsVariableRangesAndTheViewBox) {
         EXPECT_EQ(f.model.GeneratesType(S(r.name)), 85);
     }
 
-    // A side that reads as infinite or NaN is a parse error and leaves the box unset.
-    for (const wchar_t* bad : {L"1e999", L"nan", L"inf"}) {
+    // A side beyond the doubles is a parse error; one that reads as infinite, NaN or too
+    // large to build with is unusable. Either leaves the box unset.
+    for (const wchar_t* bad : {L"1e999", L"nan", L"inf", L"1e308"}) {
         f.model.AddViewBox(S(L"0"), S(L"0"), S(bad), S(L"5"));
         f.End();
         EXPECT_FALSE(f.model.m_view_box_set) << toUTF8(S(bad));
-        EXPECT_EQ(f.Count(toUTF8(ParseError(1, S(bad)).Message())), 1) << toUTF8(S(bad));
+        const CEString message =
+            std::wstring(bad) == L"1e999" ? ParseError(1, S(bad)).Message() : UnusableValueError(S(bad)).Message();
+        EXPECT_EQ(f.Count(toUTF8(message)), 1) << toUTF8(S(bad));
     }
     f.model.AddViewBox(S(L"-1"), S(L"-2"), S(L"3"), S(L"4"));
     f.End();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "numeric/RungeKutta.h"
@@ -274,6 +276,79 @@ TEST(RungeKutta, NonFiniteIntervalLeavesTheStateAlone) {
         EXPECT_EQ(info.time, 3.0);
         EXPECT_EQ(info.steps, 2);
         EXPECT_EQ(calls, 1);
+    }
+}
+
+// A solver told that f depends on the state alone reaches the same states and sub-step counts
+// as one that is not, interval after interval; it only evaluates less. Where the derivative is
+// not a number at the state and nothing can move, an interval costs one evaluation whatever
+// the step limit, plus the one solve returns: the cost of a stuck simulation frame.
+TEST(RungeKutta, AStateOnlyDerivativeGivesTheSameMotionWithFewerEvaluations) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<double> const&, std::vector<double>&)> f;
+        int stuckCalls; // evaluations of each interval of the autonomous solver, or -1 to skip
+    };
+    const Case cases[] = {
+        {"oscillator",
+         [](std::vector<double> const& y, std::vector<double>& d) {
+             d[0] = y[1];
+             d[1] = -4 * y[0];
+         },
+         -1},
+        {"stiff",
+         [](std::vector<double> const& y, std::vector<double>& d) {
+             d[0] = y[1];
+             d[1] = -4e6 * y[0];
+         },
+         -1},
+        {"stuck",
+         [](std::vector<double> const& y, std::vector<double>& d) {
+             d[0] = y[1];
+             d[1] = kNaN;
+         },
+         2},
+        {"one pair stuck",
+         [](std::vector<double> const& y, std::vector<double>& d) {
+             d[0] = y[1];
+             d[1] = kNaN;
+             d[2] = y[3];
+             d[3] = -y[2];
+         },
+         -1},
+        {"stuck beyond x = 0.3",
+         [](std::vector<double> const& y, std::vector<double>& d) {
+             d[0] = y[1];
+             d[1] = y[0] > 0.3 ? kNaN : 1.0;
+         },
+         -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = c.name == std::string("one pair stuck") ? 4 : 2;
+        RungeKutta plain, autonomous;
+        autonomous.setAutonomous(true);
+        RungeKutta::StepInfo plainInfo, autonomousInfo;
+        std::vector<double> plainY(static_cast<std::size_t>(n), 0.25), autonomousY = plainY;
+        int plainCalls = 0, autonomousCalls = 0;
+        auto counted = [&c](int& calls) {
+            return [&c, &calls](double, std::vector<double> const& y, std::vector<double>& d) {
+                ++calls;
+                c.f(y, d);
+            };
+        };
+        for (int interval = 0; interval < 6; ++interval) {
+            const int before = autonomousCalls;
+            const std::vector<double> a = plain.solve(n, counted(plainCalls), plainY, 0.1, plainInfo);
+            const std::vector<double> b =
+                autonomous.solve(n, counted(autonomousCalls), autonomousY, 0.1, autonomousInfo);
+            ASSERT_EQ(plainY, autonomousY) << "interval " << interval;
+            EXPECT_EQ(a.size(), b.size());
+            EXPECT_EQ(plainInfo.steps, autonomousInfo.steps);
+            EXPECT_EQ(plainInfo.time, autonomousInfo.time);
+            if (c.stuckCalls >= 0) EXPECT_EQ(autonomousCalls - before, c.stuckCalls) << "interval " << interval;
+        }
+        EXPECT_LT(autonomousCalls, plainCalls);
     }
 }
 

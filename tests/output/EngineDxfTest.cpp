@@ -91,6 +91,35 @@ TEST(DxfDocument, ExtentSetsViewCentreAndHeight) {
               std::string::npos);
 }
 
+// Corners at the ends of the doubles: the view centre and height stay finite numbers.
+TEST(DxfDocument, ViewOfTheLargestExtentsStaysFinite) {
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        double minX, maxX, minY, maxY;
+        double centreX, centreY;
+    };
+    const Case cases[] = {
+        {big, big, big, big, big, big},
+        {-big, big, -big, big, 0.0, 0.0},
+        {-big, -big, 0.0, big, -big, 0.5 * big},
+    };
+    for (const Case& c : cases) {
+        EngineDXFGenerator generator;
+        generator.minX = c.minX;
+        generator.maxX = c.maxX;
+        generator.minY = c.minY;
+        generator.maxY = c.maxY;
+        const std::string text = Narrow(generator.Introduction());
+        for (const char* code : {"12", "22", "40"}) {
+            const std::vector<std::string> values = Values(text, code);
+            ASSERT_FALSE(values.empty()) << code;
+            for (const std::string& v : values) EXPECT_TRUE(std::isfinite(std::stod(v))) << code << " " << v;
+        }
+        EXPECT_DOUBLE_EQ(std::stod(Values(text, "12").front()), c.centreX);
+        EXPECT_DOUBLE_EQ(std::stod(Values(text, "22").front()), c.centreY);
+    }
+}
+
 TEST(DxfEntities, FirstPointIsTheFixedTwentyFourLines) {
     EngineDXFGenerator generator = Started();
     CFStyle style;
