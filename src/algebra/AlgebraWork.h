@@ -20,12 +20,12 @@ inline constexpr int kAlgebraWorkLimit = 2;
 // The work one trial of a simplification pass may do, in work done. A trial
 // that needs more is abandoned and its input kept, as for an expansion past
 // its term limit.
-inline constexpr uint64_t kTrialWorkAllowance = 1000000;
+inline constexpr uint64_t kTrialWorkAllowance = 500000;
 
 // The work all trials of one simplification may do together. Past it every
 // further trial is abandoned at its first cancellation point, so a hard input
 // ends in a bounded, counted amount of work with the forms found so far.
-inline constexpr uint64_t kSimplificationWorkAllowance = 10000000;
+inline constexpr uint64_t kSimplificationWorkAllowance = 4000000;
 
 // An allowance of work for one trial of the calling thread. Scopes nest, and
 // an inner one ends no later than the one around it or the total around both.

@@ -1,0 +1,86 @@
+// Every example program gives the same bytes run alone and run beside four
+// processes that keep the processors busy: no output may follow the clock.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../frontend/ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const std::vector<std::string> kArgs{"xml", "svg", "dxf", "equationformats=string,tex", "seed=7"};
+
+std::vector<std::filesystem::path> ExamplePrograms() {
+    std::vector<std::filesystem::path> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LUMBRA_SOURCE_DIR) / "examples"))
+        if (entry.path().extension() == ".lmb") programs.push_back(entry.path());
+    std::sort(programs.begin(), programs.end());
+    return programs;
+}
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Processes that spin until they are killed.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count) {
+        for (int i = 0; i < count; ++i) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                for (;;) n = n + 1;
+            }
+            if (pid > 0) m_pids.push_back(pid);
+        }
+    }
+    ~BusyProcesses() {
+        for (pid_t pid : m_pids) kill(pid, SIGKILL);
+        for (pid_t pid : m_pids) waitpid(pid, nullptr, 0);
+    }
+    size_t Count() const { return m_pids.size(); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+std::string Output(const std::string& program) {
+    const ProcessResult run = RunProcess(LUMBRA_BIN, kArgs, program, false, 900);
+    return run.exitStatus == 0 ? run.out : "failed: " + run.err;
+}
+
+TEST(ExamplesUnderLoad, SameBytesAloneAndBesideBusyProcesses) {
+    const auto programs = ExamplePrograms();
+    ASSERT_FALSE(programs.empty());
+    std::vector<std::string> alone;
+    for (const auto& path : programs) alone.push_back(Output(Read(path)));
+    std::vector<std::string> loaded(programs.size());
+    {
+        BusyProcesses busy(4);
+        ASSERT_EQ(busy.Count(), 4u);
+        for (size_t i = 0; i < programs.size(); ++i) loaded[i] = Output(Read(programs[i]));
+    }
+    for (size_t i = 0; i < programs.size(); ++i) {
+        EXPECT_EQ(alone[i].rfind("failed", 0), std::string::npos) << programs[i] << ": " << alone[i];
+        EXPECT_TRUE(alone[i] == loaded[i]) << programs[i].filename() << " differs under load";
+    }
+}
+
+} // namespace
+
+#endif
