@@ -1,0 +1,113 @@
+// Figures of hundreds of objects: the time budget bounds the placement and the fit, and the
+// memory of a run stays proportional to the figure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../frontend/ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+std::string Lines(const std::string& prefix, int count, const std::string& suffix = "") {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += prefix + std::to_string(i) + suffix + "\n";
+    return out;
+}
+
+// One polygon line of n vertices V0 ... V(n-1).
+std::string Polygon(int n) {
+    std::string line = "polygon";
+    for (int i = 0; i < n; ++i) line += " V" + std::to_string(i);
+    return line + "\n";
+}
+
+// Free points P0 ... P(n-1) joined in a chain by n - 1 segments.
+std::string Chain(int n) {
+    std::string out = Lines("point P", n);
+    for (int i = 0; i + 1 < n; ++i) out += "segment P" + std::to_string(i) + " P" + std::to_string(i + 1) + "\n";
+    return out;
+}
+
+// 100 free points, the midpoints of consecutive ones, 100 points at distance 1 from them and
+// the 100 segments between those pairs.
+std::string HundredsFigure() {
+    std::string out = Lines("point P", 100);
+    for (int i = 0; i < 100; ++i)
+        out += "midpoint M" + std::to_string(i) + " P" + std::to_string(i) + " P" + std::to_string((i + 1) % 100) + "\n";
+    out += Lines("point Q", 100);
+    for (int i = 0; i < 100; ++i) out += "distance P" + std::to_string(i) + " Q" + std::to_string(i) + " 1\n";
+    for (int i = 0; i < 100; ++i) out += "segment P" + std::to_string(i) + " Q" + std::to_string(i) + "\n";
+    return out;
+}
+
+// Runs lumbra under a python parent that reports the child's peak resident size (in KB) on
+// standard error as its last line.
+ProcessResult MeasuredLumbra(std::vector<std::string> args, const std::string& input, long& peak_kb) {
+    const std::string script =
+        "import resource, subprocess, sys\n"
+        "r = subprocess.run(sys.argv[1:])\n"
+        "sys.stderr.write('peak_kb=%d\\n' % resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+        "sys.exit(r.returncode)\n";
+    args.insert(args.begin(), {"-c", script, LUMBRA_BIN});
+    ProcessResult r = RunProcess("/usr/bin/python3", args, input);
+    const std::size_t at = r.err.rfind("peak_kb=");
+    peak_kb = at == std::string::npos ? -1 : std::atol(r.err.c_str() + at + 8);
+    return r;
+}
+
+// Each of these ran for minutes whatever timeout= said; the budget must end the placement and
+// the fit, and the run must still write the whole figure.
+TEST(LayoutBudget, TheTimeBudgetBoundsPlacementAndFit) {
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        const char* last_object;
+    };
+    const std::vector<Case> cases = {
+        {"polygon of 300 vertices, no fit", Polygon(300), {"seed=1", "timeout=2", "nooptimize"}, "id='V299'"},
+        {"polygon of 300 vertices, fitted", Polygon(300), {"seed=1", "timeout=2"}, "id='V299'"},
+        {"1000 free points", Lines("point P", 1000), {"seed=1", "timeout=2"}, "id='P999'"},
+        {"chain of 300 points", Chain(300), {"seed=1", "timeout=2"}, "id='P299'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long peak_kb = 0;
+        const ProcessResult r = MeasuredLumbra(c.args, c.program, peak_kb);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("{\n  \"version\"", 0), 0u);
+        EXPECT_NE(r.out.find(c.last_object), std::string::npos);
+    }
+}
+
+// A 300-point chain and the 300-point figure took 0.36 to 4.7 GB before; the bound leaves room for
+// the sanitizers' own memory.
+TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
+    struct Case {
+        const char* name;
+        std::string program;
+        const char* output;
+    };
+    const std::vector<Case> cases = {
+        {"chain of 300 points, xml", Chain(300), "xml"},
+        {"300-point figure, xml", HundredsFigure(), "xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long peak_kb = 0;
+        const ProcessResult r = MeasuredLumbra({"seed=1", "timeout=3", c.output}, c.program, peak_kb);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.out.find("\"" + std::string(c.output) + "\": "), std::string::npos);
+        EXPECT_GT(peak_kb, 0);
+        EXPECT_LT(peak_kb, 800L * 1024);
+    }
+}
+
+} // namespace
+
+#endif // LUMBRA_BIN

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "geometry/edge.h"
+#include "geometry/geometry_type.h"
+#include "model/LocationEngine.h"
+#include "model/LocationRule.h"
+
+namespace {
+
+// The surveys sweep the objects in sorted order; these tests hold them to the answers of a test
+// of every pair, on placements that make the sweeps' corner cases: coincident and nearly
+// coincident points, ties in the sweep order, values that are not finite, and fixed objects.
+
+basic_geomobj Point(double x, double y) {
+    basic_geomobj v;
+    v.set_point(s_point(SCReal(x), SCReal(y)));
+    return v;
+}
+
+struct Placement {
+    const char* name;
+    int count;
+    // Coordinates of object i from the generator.
+    double (*coordinate)(std::mt19937& random, int i, int axis);
+};
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<Placement> Placements() {
+    return {
+        {"spread", 300,
+         [](std::mt19937& r, int, int) { return std::uniform_real_distribution<double>(-1.0, 1.0)(r); }},
+        {"clustered_near_min_distance", 300,
+         [](std::mt19937& r, int, int) {
+             // A lattice of step 4e-6 with jitter: many pairs straddle 1e-5 and 1e-8.
+             return 4e-6 * std::uniform_int_distribution<int>(0, 6)(r) +
+                    std::uniform_real_distribution<double>(-6e-9, 6e-9)(r);
+         }},
+        {"coincident_and_tied", 200,
+         [](std::mt19937& r, int i, int axis) {
+             return axis == 0 ? 0.25 * (i % 3) : std::uniform_int_distribution<int>(0, 3)(r) * 1e-9;
+         }},
+        {"not_finite", 120,
+         [](std::mt19937& r, int i, int) {
+             const double pick[] = {kInf, -kInf, kNaN, 0.0, 1e-9, 3e-6, 1e308, -1e308};
+             return i % 5 == 0 ? pick[std::uniform_int_distribution<int>(0, 7)(r)]
+                               : 1e-6 * std::uniform_int_distribution<int>(0, 3)(r);
+         }},
+    };
+}
+
+LocationObjects MakePoints(Placement const& placement, unsigned seed) {
+    std::mt19937 random(seed);
+    LocationObjects objects;
+    for (int i = 0; i < placement.count; ++i) {
+        const double x = placement.coordinate(random, i, 0);
+        objects.push_back(Point(x, placement.coordinate(random, i, 1)));
+    }
+    return objects;
+}
+
+std::vector<bool> SomeFixed(int n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<bool> fixed(n);
+    for (int i = 0; i < n; ++i) fixed[i] = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+    return fixed;
+}
+
+std::vector<int> AllIndexes(int n) {
+    std::vector<int> indexes(n);
+    for (int i = 0; i < n; ++i) indexes[i] = i;
+    return indexes;
+}
+
+TEST(LocationSurvey, DistinctPointsFindsThePairsOfEveryPairTest) {
+    for (Placement const& placement : Placements()) {
+        for (unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(placement.name) + " seed " + std::to_string(seed));
+            const LocationObjects objects = MakePoints(placement, seed);
+            const int n = static_cast<int>(objects.size());
+            const std::vector<bool> fixed = SomeFixed(n, seed);
+            DistinctPoints rule(AllIndexes(n));
+            rule.SetFixedFlags(fixed);
+            std::vector<std::pair<int, int>> expected;
+            for (int i = 0; i < n; ++i) {
+                for (int j = i + 1; j < n; ++j) {
+                    if (fixed[i] && fixed[j]) continue;
+                    const double dx = std::fabs(objects[j].slot(1).AsDouble() - objects[i].slot(1).AsDouble());
+                    const double dy = std::fabs(objects[j].slot(2).AsDouble() - objects[i].slot(2).AsDouble());
+                    if (std::max(dx, dy) < rule.min_distance) expected.emplace_back(i, j);
+                }
+            }
+            ASSERT_EQ(rule.CountAtomicRules(objects), static_cast<int>(expected.size()));
+            EXPECT_EQ(rule.Holds(objects), expected.empty());
+            // The k-th atomic rule is the k-th pair in the order of the every-pair test.
+            for (std::size_t k = 0; k < expected.size(); k += 1 + expected.size() / 17) {
+                const auto flips = rule.Flips(objects, static_cast<int>(k), 0.0);
+                ASSERT_EQ(flips.size(), 2u);
+                EXPECT_EQ(flips[0].moves[0].first, expected[k].first);
+                EXPECT_EQ(flips[0].moves[1].first, expected[k].second);
+            }
+        }
+    }
+}
+
+TEST(LocationSurvey, IdenticalGeometryCountsTheClosePairsOfEveryKind) {
+    for (Placement const& placement : Placements()) {
+        SCOPED_TRACE(placement.name);
+        const LocationObjects points = MakePoints(placement, 5);
+        LocationEngine engine;
+        // Points, and lines, circles and vectors from the same numbers, so that values of different
+        // kinds coincide; a segment value is never close to anything.
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            basic_geomobj value = points[i];
+            const int kinds[] = {kTypePoint, kTypeLine, kTypeCircle, kTypeVector, kTypeSegment};
+            value.set_kind(kinds[i % 5]);
+            value.set_slot(3, SCReal(i % 7 == 0 ? 0.0 : 1e-9 * static_cast<double>(i % 3)));
+            engine.AddObject(value, false);
+            engine.AddObject(points[i], false);
+        }
+        double expected = 0.0;
+        for (std::size_t i = 0; i < engine.objects.size(); ++i) {
+            for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
+                expected += engine.objects[i].is_close(engine.objects[j]) ? 1.0 : 0.0;
+        }
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected);
+    }
+}
+
+TEST(LocationSurvey, SimplePolygonFindsTheCrossingsOfEveryPairTest) {
+    for (Placement const& placement : Placements()) {
+        for (int n : {4, 5, 40, 120}) {
+            SCOPED_TRACE(std::string(placement.name) + " n " + std::to_string(n));
+            Placement sized = placement;
+            sized.count = n;
+            const LocationObjects objects = MakePoints(sized, static_cast<unsigned>(n));
+            const std::vector<bool> fixed = SomeFixed(n, 7);
+            SimplePolygonLocationRule rule(AllIndexes(n));
+            rule.SetFixedFlags(fixed);
+            std::vector<std::pair<int, int>> expected;
+            for (int a = 0; a + 2 <= n - 1; ++a) {
+                for (int j = a + 2; j <= n - 1; ++j) {
+                    if (a == 0 && j == n - 1) continue;
+                    if (fixed[a] && fixed[a + 1] && fixed[j] && fixed[(j + 1) % n]) continue;
+                    s_point crossing;
+                    if (segments_intersect(objects[a].as_point(), objects[a + 1].as_point(), objects[j].as_point(),
+                                           objects[(j + 1) % n].as_point(), crossing))
+                        expected.emplace_back(a, j);
+                }
+            }
+            EXPECT_EQ(rule.Crossings(objects), expected);
+            EXPECT_EQ(rule.Energy(objects), static_cast<double>(expected.size()));
+            EXPECT_EQ(rule.Holds(objects), expected.empty());
+        }
+    }
+}
+
+TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
+    // A star polygon of many vertices: every side crosses many others.
+    const int n = 401;
+    LocationEngine engine;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2.0 * M_PI * (200.0 * i) / n;
+        engine.AddObject(Point(std::cos(angle), std::sin(angle)), false);
+    }
+    engine.AddRule(new SimplePolygonLocationRule(AllIndexes(n)));
+    engine.phase = 1;
+    engine.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const LocationObjects before = engine.objects;
+    engine.OnChangedGeometry();
+    // The survey stops at once: the rule neither holds nor reports an energy of zero.
+    EXPECT_TRUE(engine.HasViolatedRule());
+    EXPECT_GE(engine.Energy(), 1.0);
+    EXPECT_FALSE(engine.FindValidGeometry(false));
+    // Out of time, the search leaves the placement as it found it.
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(engine.objects[i] == before[i]) << i;
+
+    // With time left, the survey counts every crossing of the star.
+    engine.deadline = std::chrono::steady_clock::time_point::max();
+    engine.phase = 1;
+    engine.OnChangedGeometry();
+    EXPECT_GT(engine.Energy(), 1000.0);
+}
+
+} // namespace
