@@ -15,6 +15,7 @@
 #include "engine/GeometryEngineVariables.h"
 #include "engine/ObjectPropertyCallback.h"
 #include "geometry/VariableEngine.h"
+#include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
@@ -73,6 +74,17 @@ void AppCreationVisitor::CreateModel() {
         m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
     }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
+    if (!m_add_inputs && !m_not_integrated.empty()) {
+        // The clock runs on Go; the panel says which coordinates stand still and why.
+        CEString names;
+        for (size_t i = 0; i < m_not_integrated.size(); ++i)
+            names += (i ? CEString(", ") : CEString()) + m_not_integrated[i];
+        m_model->m_closing_text = CEString(m_integrated == 0 ? "Nothing to integrate: " : "Not integrated: ") + names +
+                                  CEString(m_not_integrated.size() == 1 ? " is" : " are") +
+                                  CEString(
+                                      " given by a number. Only a simulated coordinate given by a variable "
+                                      "(direction OB a, not direction OB 2.27) moves on this page.");
+    }
     AddInputs();
     AddFunctionInputs();
     AddOutputs();
@@ -183,6 +195,11 @@ void AppCreationVisitor::VisitSymGEnvelope(gobject& object) {
     CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(&object));
 }
 
+void AppCreationVisitor::VisitOtherObject(gobject* object) {
+    if (object && object->type() == kTypeCircleEnvelope)
+        CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(object));
+}
+
 void AppCreationVisitor::VisitSymGFunction(gobject& object) {
     AppletGeometryParametricCurve* graph = CommonVisitCurve(dynamic_cast<SymGAbstractParametricCurve*>(&object));
     // A graph without a range of its own is drawn over the default one.
@@ -197,7 +214,11 @@ void AppCreationVisitor::StyleMechanicsItem(AppletGeometryObject* item, gobject&
     bool visible = true;
     int red = 0, green = 0, blue = 0;
     GetParameters(&object, visible, red, green, blue);
-    Style(item, visible, red, green, blue, 2);
+    // Drawn first, under the figure: a mass disc must not hide its point or its label.
+    Style(item, false, red, green, blue, 2);
+    if (!item || !visible || item->m_shown) return;
+    item->m_shown = true;
+    m_model->m_draw_list.Insert(item);
 }
 
 void AppCreationVisitor::VisitMassObject(gobject& object) {
@@ -233,11 +254,17 @@ void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
     auto* free = dynamic_cast<FreeConstraint*>(&object);
     if (!free || !m_mechanics || !free->Constraint()) return;
     gobject* target = free->Constraint().get();
+    // A coordinate whose value is a number has nothing the page could integrate.
+    CEString const target_name = target->get_name().AsString();
     if (free->IsVector()) {
         VectorSymEdge* edge = MechanicsEngine::AsVectorSymEdge(target);
         if (!edge) return;
         SymScalar x = edge->SymbolicComponentValue(0), y = edge->SymbolicComponentValue(1);
-        if (!IsPlainVariable(x) || !IsPlainVariable(y)) return;
+        if (!IsPlainVariable(x) || !IsPlainVariable(y)) {
+            m_not_integrated.push_back(target_name);
+            return;
+        }
+        ++m_integrated;
         SymVector acceleration = m_mechanics->ResultantVectorAcceleration(free);
         SymVector velocity = free->VectorVelocity(m_mechanics);
         m_model->AddMechanicsFreeAcceleration(x, acceleration.x(), VelocityName(velocity.x()), false);
@@ -247,7 +274,11 @@ void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
     QuantitativeSymEdge* edge = MechanicsEngine::AsQuantitativeSymEdge(target);
     if (!edge) return;
     SymScalar quantity = edge->SymbolicQuantity();
-    if (!IsPlainVariable(quantity)) return;
+    if (!IsPlainVariable(quantity)) {
+        m_not_integrated.push_back(target_name);
+        return;
+    }
+    ++m_integrated;
     SymScalar acceleration = m_mechanics->ResultantAcceleration(free);
     SymExpression simplified = acceleration.Simplify(DEFAULT_UNSUBSTITUTE_MATH_PROFILE, simplify_phase_0);
     if (simplified.GetObject()) acceleration = simplified.GetObject()->AsScalar();
@@ -260,7 +291,8 @@ void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
     SymScalar shown(
         new RVIntermediateVariable(SymScalar(name, SCReal(0), false), SymScalar(name, SCReal(0), false), 0));
     auto* display = new TextOutputScalarUIElement(shown, 4, nullptr);
-    display->m_label = CEString();
+    // Named after its coordinate: a bare number beside the figure tells the reader nothing.
+    display->m_label = name;
     m_outputs->Append(display);
 }
 

@@ -4,6 +4,8 @@
 // object of the solved construction becomes a styled applet object, every
 // free variable a slider, and the engine writes the page around the model.
 
+#include <vector>
+
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 #include "geometry/goblist.h"
@@ -41,6 +43,8 @@ public:
     void VisitSymGFunction(gobject& object) override;
     void VisitSymGLocus(gobject& object) override;
     void VisitSymGEnvelope(gobject& object) override;
+    // The envelope of a circle family, drawn as the other curves are.
+    void VisitOtherObject(gobject* object) override;
     void VisitMassObject(gobject& object) override;
     void VisitSpringDamperActuatorForceObject(gobject& object) override;
     void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override;
@@ -101,4 +105,15 @@ private:
     bool m_add_inputs;
     // Owned: text outputs waiting to be copied into the model.
     UIElementList* m_outputs;
+    // Free constraints whose coordinates the page integrates, and the names of
+    // those whose coordinate is a number (nothing to integrate), in visit order.
+    int m_integrated = 0;
+    std::vector<CEString> m_not_integrated;
 };
+
+class GeometryEngineNameBasedInterface;
+
+// The "app" page of a run; an automatic view always takes in the drawing extent
+// (x0, y0, x1, y1) when one is given. The model, below this folder, declares it again.
+CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
+                                  std::vector<double> const& drawing_extent);

@@ -544,6 +544,8 @@ public:
 class AppletGeometryConic : public AppletGeometryObject {
 public:
     ~AppletGeometryConic() override;
+    // An ellipse widens the view to its box; an open conic adds nothing.
+    void AddJavaScriptBoundsCode(codefragment& fragment) override;
     void AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) override;
     virtual bool HasCircularParameter() const;
     // ---- Lua ----

@@ -145,6 +145,12 @@ CEString AppletGeometryConic::XString(bool member) const { return Member(member,
 CEString AppletGeometryConic::YString(bool member) const { return Member(member, m_name, "Y"); }
 bool AppletGeometryConic::HasCircularParameter() const { return true; }
 
+void AppletGeometryConic::AddJavaScriptBoundsCode(codefragment& fragment) {
+    fragment.Add(CEString("addConicBounds(wrld, ") + AString(false) + CEString(", ") + BString(false) + CEString(", ") +
+                 CString(false) + CEString(", ") + DString(false) + CEString(", ") + EString(false) + CEString(", ") +
+                 FString(false) + CEString(");"));
+}
+
 void AppletGeometryConic::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
     CEString call = CEString("drawConic(wrld, TranMat, ") + context;
     for (CEString const& name :

@@ -138,6 +138,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     CopyRegion(m_world_bounds, other.m_world_bounds);
     CopyRegion(m_screen_bounds, other.m_screen_bounds);
     other.m_simulation_time = m_simulation_time;
+    other.m_drawing_extent = m_drawing_extent;
 }
 
 void AppletModel::CopyUIElements(AppletModel& other) {

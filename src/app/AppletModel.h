@@ -126,4 +126,7 @@ public:
     s_region m_world_bounds;
     s_region m_screen_bounds;
     SymScalar m_simulation_time;
+    // The solved figure's drawing extent (the box the drawing frames) as
+    // x0, y0, x1, y1; automatic view bounds always take it in. Unset: empty.
+    std::vector<double> m_drawing_extent;
 };

@@ -191,6 +191,8 @@ public:
     void AddHTML(codefragment& fragment) override;
     void CopyToModel(AppletModel* model) override;
     CEString HtmlId() override;
+    // The slider and its value text set from the variable (after the figure was put back).
+    void AddJavaScriptShowValue(codefragment& fragment);
 
     // ---- Java applet and Mathematica module ----
     void AddDeclaration(codefragment& fragment) override;

@@ -71,7 +71,18 @@ void DraggablePointProportionalScalarUIElement::AddHandleInput(codefragment& f, 
     int const n = counter++;
     CEString const v = (member ? T("this.") : CEString()) + VariableName();
     CEString const handle = (member ? T("this.") : CEString()) + T("dragHandlesList[") + Count(n) + T("]");
-    f.Add(member ? T("if ((this.currentDraggable == ") + Count(n) + T(") || updateAll ) {") : HandleTest(n));
+    auto* placed = dynamic_cast<AppletGeometryPoint*>(m_point);
+    if (member) {
+        f.Add(T("if ((this.currentDraggable == ") + Count(n) + T(") || updateAll ) {"));
+    } else if (placed) {
+        // A handle still on its point keeps the parameter: projecting it back
+        // (by sampling, on a conic or a curve) would move the point at load
+        // and at every release.
+        f.Add(T("if (((commonGlobal.currentDraggable == ") + Count(n) + T(") || updateAll) && qzHandleMoved(") +
+              handle + T(", ") + placed->XString(false) + T(", ") + placed->YString(false) + T(")) {"));
+    } else {
+        f.Add(HandleTest(n));
+    }
     auto statement = [&](char const* kind, std::vector<CEString> const& values) {
         CEString line = v + T(member ? " = Geom.parameterOn" : " = parameterOn") + T(kind) + T("(") + handle +
                         T(".x , ") + handle + T(".y");

@@ -267,7 +267,9 @@ void SliderInputScalarUIElement::AddJavaScriptInit(codefragment& f) {
     CEString button = ButtonName();
     f.Add(T("slider") + id + T(" = document.getElementById(\"") + id + T("\");"));
     f.Add(T(" "));
-    f.Add(T("correctSlider(slider") + id + T(", range") + id + T(");"));
+    // The variable is declared only when the figure uses it: typeof does not throw.
+    f.Add(T("correctSlider(slider") + id + T(", range") + id + T(", typeof ") + name + T(" === \"number\" ? ") + name +
+          T(" : undefined);"));
     f.Add(T(" "));
     f.Add(T("text") + value_id + T(" = document.getElementById(\"") + value_id + T("\");"));
     f.Add(T(" "));
@@ -310,6 +312,16 @@ void SliderInputScalarUIElement::AddJavaScriptInput(codefragment& f) {
     f.Add(name + T(" = rangeVal(slider") + m_id + T(", range") + m_id + T(", typeof ") + name +
           T(" === \"number\" ? ") + name + T(" : undefined);"));
     f.Add(T("text") + HtmlId() + T(".innerHTML = eval(") + name + T(").") + ToFixedString() + T(";"));
+}
+
+void SliderInputScalarUIElement::AddJavaScriptShowValue(codefragment& f) {
+    CEString name = VariableName();
+    f.Add(T("if (slider") + m_id + T(" && typeof ") + name + T(" === \"number\") {"));
+    Indent(f);
+    f.Add(T("slider") + m_id + T(".value = ") + name + T(";"));
+    f.Add(T("text") + HtmlId() + T(".innerHTML = eval(") + name + T(").") + ToFixedString() + T(";"));
+    Outdent(f);
+    f.Add(T("}"));
 }
 
 void SliderInputScalarUIElement::AddJavaScriptOnChange(codefragment& f, bool full_update) {

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "algebra/RValue.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "app/AppletModel.h"
 #include "app/PageScript.h"
+#include "app/UIElement.h"
 #include "app/appgenStrings.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
@@ -214,7 +216,30 @@ void JavaScriptGenerator::AddSectionsFromControls(codefragment& script, bool tim
         AddResetSimulation(script);
         AddClearDataSets(script);
     }
+    AddStateKeeping(script);
     AddInit(script);
+}
+
+void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
+    std::vector<CEString> names;
+    std::unordered_set<CEString> seen;
+    for (SymScalarList const* list : {&m_internal_inputs, &m_internal_outputs})
+        for (int i = 0; i < list->Count(); ++i) {
+            CEString const name = PageScriptName(*list->Item(i));
+            if (!name.empty() && seen.insert(name).second) names.push_back(name);
+        }
+    Open(script, "function qzSaveState()");
+    CEString values;
+    for (size_t i = 0; i < names.size(); ++i) values += (i ? CEString(", ") : CEString()) + names[i];
+    script.Add(CEString("return [") + values + CEString("];"));
+    Close(script, " ");
+    Open(script, "function qzRestoreState(state)");
+    for (size_t i = 0; i < names.size(); ++i)
+        script.Add(names[i] + CEString(" = state[") + CEString(std::to_string(i)) + CEString("];"));
+    UIElementListIterator it(Inputs());
+    for (UIElement* e = it.Head(); e; e = it.Next())
+        if (auto* slider = dynamic_cast<SliderInputScalarUIElement*>(e)) slider->AddJavaScriptShowValue(script);
+    Close(script, " ");
 }
 
 void JavaScriptGenerator::AddVars(codefragment& script) {
@@ -310,6 +335,15 @@ void JavaScriptGenerator::AddSetMinBounds(codefragment& script) {
     Open(script, "function setMinBounds(wrld)");
     if (m_model->m_automatic_bounds) {
         m_model->AddJavaScriptBoundsCode(script);
+        std::vector<double> const& e = m_model->m_drawing_extent;
+        if (e.size() == 4) {
+            // The view frames at least what the drawing of the solved figure frames.
+            script.Add(CEString("// Drawing extent"));
+            script.Add(CEString("wrld.extend(") + PageScriptNumber(SCReal(e[0]), 15) + CEString(", ") +
+                       PageScriptNumber(SCReal(e[1]), 15) + CEString(");"));
+            script.Add(CEString("wrld.extend(") + PageScriptNumber(SCReal(e[2]), 15) + CEString(", ") +
+                       PageScriptNumber(SCReal(e[3]), 15) + CEString(");"));
+        }
     } else {
         s_region const& w = m_model->m_world_bounds;
         script.Add(CEString("wrld.extend(") + PageScriptFixed(w.xmin.AsDouble()) + CEString(", ") +

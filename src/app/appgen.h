@@ -87,6 +87,10 @@ public:
     void AddComputeGeometry(codefragment& script);
     void AddSetMinBounds(codefragment& script);
     void AddInit(codefragment& script);
+    // qzSaveState and qzRestoreState over every declared value of the figure,
+    // the sliders shown again on a restore: the library puts back the last
+    // sound state when a move makes a value that was a number stop being one.
+    void AddStateKeeping(codefragment& script);
     // Empties every recorded data set when a simulation starts.
     void AddClearDataSets(codefragment& script);
 

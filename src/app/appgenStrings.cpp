@@ -116,6 +116,7 @@ CEString const HTML_PRESCRIPT_3(
     "    font-size: 0.7rem;\n"
     "}\n"
     "#qzInputOutput td:first-child {\n"
+    "    width: 30%;\n"
     "    font-weight: 600;\n"
     "    color: #4a5568;\n"
     "    padding-right: 8px;\n"

@@ -291,8 +291,21 @@ function rangeVal(slider, rng, current) {
     return shown;
 }
 
-function correctSlider(slider, range) {
-    slider.step = (slider.max - slider.min) / 100000000;
+// The markup's value was already snapped to the markup's coarse step. The slider
+// takes any value between its exact limits, so that the figure's own value, put
+// back in here, and every value a reader or a play button gives stay as they are.
+function correctSlider(slider, range, current) {
+    if (isFinite(range.x) && isFinite(range.y) && range.y > range.x) {
+        slider.min = range.x;
+        slider.max = range.y;
+    }
+    slider.step = "any";
+    if (typeof current === "number" && isFinite(current)) slider.value = current;
+}
+
+// Whether a handle left the point that the page last put it on.
+function qzHandleMoved(handle, x, y) {
+    return handle.x !== x || handle.y !== y;
 }
 
 function transformCoord(mat, x, y) {
@@ -506,6 +519,19 @@ function addFunctionBounds(wrld, fy, t0, t1) {
         if (isFinite(t) && isFinite(y) && Math.abs(y - prev) / dt < 2) wrld.extend(t, y);
         prev = y;
     }
+}
+
+// The box of the ellipse A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0: its centre and,
+// along each axis, the largest offset on it. Other conics add nothing.
+function addConicBounds(wrld, A, B, C, D, E, F) {
+    var det = A * B - C * C;
+    if (!(det > 0)) return;
+    var x0 = (C * E - B * D) / det, y0 = (C * D - A * E) / det;
+    var f = F + D * x0 + E * y0;
+    var hx = -f * B / det, hy = -f * A / det;
+    if (!(hx >= 0 && hy >= 0 && isFinite(hx) && isFinite(hy))) return;
+    wrld.extend(x0 - Math.sqrt(hx), y0 - Math.sqrt(hy));
+    wrld.extend(x0 + Math.sqrt(hx), y0 + Math.sqrt(hy));
 }
 
 function setMargin(wrld, margin) {
@@ -1361,9 +1387,33 @@ function paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat) {
     drawShapes(TranMat, InvTranMat, wrld, ctx);
 }
 
+// The last state of the figure (every declared value, from qzSaveState) in
+// which each value that was a number at load still is one; the first
+// computation, at load, sets it.
+var qzSoundState = null;
+
+// A slider value or a drag that the figure cannot take (a value turns NaN or
+// infinite) puts the figure, its sliders and its handles back to the last sound
+// state; false then.
+function qzKeepSoundState() {
+    if (typeof qzSaveState !== "function") return true;
+    var now = qzSaveState();
+    if (qzSoundState !== null && qzSoundState.length === now.length) {
+        for (var i = 0; i < now.length; i++) {
+            if (isFinite(qzSoundState[i]) && !isFinite(now[i])) {
+                qzRestoreState(qzSoundState);
+                return false;
+            }
+        }
+    }
+    qzSoundState = now;
+    return true;
+}
+
 // Recomputes the figure (and the view when asked), repaints and refreshes the outputs.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView) {
     computeGeometry();
+    qzKeepSoundState();
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();

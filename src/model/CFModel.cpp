@@ -1,13 +1,17 @@
 #include "model/CFModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
+#include "symgeometry/SymGParametricCurve.h"
 
 CEString theImageName;
 CFModel* theModel = nullptr;
@@ -319,7 +323,46 @@ void CFModel::OnUpdateVariable(const CEString& name, double value, double lower,
 
 void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 
-CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style) { return nbi.CreateApp(style); }
+// Defined by the app builder, above this folder.
+CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
+                                  std::vector<double> const& drawing_extent);
+
+// The page shows what the drawing shows: hidden constructions are hidden there
+// too, a function graph keeps its own range, and the view frames at least the
+// drawing's extent. The engine and the model are left as they were found.
+CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    struct Domain {
+        SymGAbstractParametricCurve* curve;
+        SCReal start, end;
+    };
+    std::vector<Domain> domains;
+    std::vector<std::pair<CFConstructFunction*, std::pair<double, double>>> ranges;
+    for (CFConstruction* element : m_constructions) {
+        if (element->IsDisabled()) continue;
+        if (!element->Style().visible) nbi.SetProperty(element->Name(), CEString(L"visible"), CEString(L"false"));
+        auto* function = dynamic_cast<CFConstructFunction*>(element);
+        if (!function) continue;
+        ranges.push_back({function, {function->m_low, function->m_high}});
+        if (!engine || function->m_kind != CEString(L"0") || !function->m_domain_given) continue;
+        const SCGObject object = engine->LookupObject(function->Name());
+        auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(object.get());
+        if (!curve || !(function->m_low < function->m_high)) continue;
+        domains.push_back({curve, curve->DomainStart(), curve->DomainEnd()});
+        curve->SetDomain(SCReal(function->m_low), SCReal(function->m_high));
+    }
+    std::vector<double> extent(4, 0.0);
+    GetBounds(nbi, extent[0], extent[1], extent[2], extent[3]);
+    // Finding the extent fits the ranges of unranged graphs to it; they go back.
+    for (auto const& [function, range] : ranges) {
+        function->m_low = range.first;
+        function->m_high = range.second;
+    }
+    bool const finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
+    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>());
+    for (Domain const& d : domains) d.curve->SetDomain(d.start, d.end);
+    return page;
+}
 
 // A mechanical element that the engine refused (a mass on a line, a value that
 // does not parse, a missing name) is reported against its line; the rest of the

@@ -97,8 +97,8 @@ public:
     bool perhaps_mark_for_deletion() override { return FollowMovingObjectDeletion(); }
     gobject* add_transformed_object(constraint_engine* engine, gtransform* t,
                                     TransformedObjectCreationHandler* handler) override;
-    // No visitor operation.
-    void Accept(gobjectVisitor&) override {}
+    // No visit operation of its own: the visitor's VisitOtherObject.
+    void Accept(gobjectVisitor& visitor) override { visitor.VisitOtherObject(this); }
 
     int Side() const { return m_side; }
 

@@ -112,19 +112,21 @@ TEST(DragInputs, StatementPerCarrierKind) {
 
     DraggablePointProportionalScalarUIElement on_circle(Var("t"), SCReal(0.5), SCReal(2.5), SCReal(1), SCReal(5),
                                                         &fx.point, &fx.circle, nullptr);
-    EXPECT_EQ(Block(on_circle).substr(0, 144),
-              "if ((commonGlobal.currentDraggable == 0) || updateAll ) {\n"
-              "t = parameterOnCircle(dragHandlesList[0].x , dragHandlesList[0].y , CX , CY );\n"
-              "if ((t>");
+    EXPECT_EQ(
+        Block(on_circle).substr(0, 190),
+        "if (((commonGlobal.currentDraggable == 0) || updateAll) && qzHandleMoved(dragHandlesList[0], PX, PY)) {\n"
+        "t = parameterOnCircle(dragHandlesList[0].x , dragHandlesList[0].y , CX , CY );\n"
+        "if ((t>");
 
     DraggablePointProportionalScalarUIElement on_segment(Var("t"), SCReal(0), SCReal(1), SCReal(0.3), SCReal(5),
                                                          &fx.point, &segment, nullptr);
-    EXPECT_EQ(Block(on_segment),
-              "if ((commonGlobal.currentDraggable == 0) || updateAll ) {\n"
-              "t = parameterOnSegment(dragHandlesList[0].x , dragHandlesList[0].y , AX , AY , BX , BY );\n"
-              "if(t<0.000000) t=0.000000;\n"
-              "if(t>1.000000) t=1.000000;\n"
-              "}\n");
+    EXPECT_EQ(
+        Block(on_segment),
+        "if (((commonGlobal.currentDraggable == 0) || updateAll) && qzHandleMoved(dragHandlesList[0], PX, PY)) {\n"
+        "t = parameterOnSegment(dragHandlesList[0].x , dragHandlesList[0].y , AX , AY , BX , BY );\n"
+        "if(t<0.000000) t=0.000000;\n"
+        "if(t>1.000000) t=1.000000;\n"
+        "}\n");
 
     DraggablePointProportionalScalarUIElement between(Var("t"), SCReal(0), SCReal(1), SCReal(0.3), SCReal(5), &fx.point,
                                                       &fx.a, &fx.b);
@@ -132,12 +134,13 @@ TEST(DragInputs, StatementPerCarrierKind) {
 
     DraggablePointProportionalScalarUIElement on_ellipse(Var("t"), SCReal(-std::numbers::pi), SCReal(std::numbers::pi),
                                                          SCReal(0), SCReal(6), &fx.point, &ellipse, nullptr);
-    EXPECT_EQ(Block(on_ellipse),
-              "if ((commonGlobal.currentDraggable == 0) || updateAll ) {\n"
-              "t = parameterOnConic(dragHandlesList[0].x , dragHandlesList[0].y , EA , EB , EC , "
-              "ED , EE , EF , EX , EY );\n"
-              "if (t>Math.PI) t-=2*Math.PI;\n"
-              "}\n");
+    EXPECT_EQ(
+        Block(on_ellipse),
+        "if (((commonGlobal.currentDraggable == 0) || updateAll) && qzHandleMoved(dragHandlesList[0], PX, PY)) {\n"
+        "t = parameterOnConic(dragHandlesList[0].x , dragHandlesList[0].y , EA , EB , EC , "
+        "ED , EE , EF , EX , EY );\n"
+        "if (t>Math.PI) t-=2*Math.PI;\n"
+        "}\n");
 
     DraggablePointProportionalScalarUIElement on_parabola(Var("t"), SCReal(-1000), SCReal(1000), SCReal(0), SCReal(6),
                                                           &fx.point, &parabola, nullptr);
@@ -150,7 +153,9 @@ TEST(DragInputs, StatementPerCarrierKind) {
     // that still takes its handle number.
     DraggablePointProportionalScalarUIElement lone(Var("t"), SCReal(0), SCReal(1), SCReal(0), SCReal(5), &fx.point,
                                                    &fx.a, nullptr);
-    EXPECT_EQ(Block(lone), "if ((commonGlobal.currentDraggable == 0) || updateAll ) {\n}\n");
+    EXPECT_EQ(Block(lone),
+              "if (((commonGlobal.currentDraggable == 0) || updateAll) && qzHandleMoved(dragHandlesList[0], "
+              "PX, PY)) {\n}\n");
 
     // A range reaching infinity is not clamped on that side.
     DraggablePointProportionalScalarUIElement open(Var("t"), SCReal(0), SCReal(INFINITY), SCReal(0), SCReal(5),

@@ -3,7 +3,8 @@
 # (exit code 77) when its reader is not installed.
 find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
-    app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium)
+    app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
+    app.InteractionPagesChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -28,6 +29,12 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drag_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.DragPagesChromium PROPERTIES TIMEOUT 200)
+  # Every example page and the fixtures of the page's faults, driven by sliders, drags and Go
+  # against the solved figure, and a screenshot against the drawing.
+  add_test(NAME app.InteractionPagesChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/interaction_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
+  set_tests_properties(app.InteractionPagesChromium PROPERTIES TIMEOUT 420)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

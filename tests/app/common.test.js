@@ -19,7 +19,8 @@ test("the library declares none of the generated script's names", () => {
     const generated = ["init", "setMinBounds", "drawShapes", "computeGeometry", "recalcGeometry", "updateInputs",
                        "updateInputsOnMouseMove", "updateOutputs", "updateTimers", "advanceSimulation",
                        "resetSimulation", "ClearDataSets", "MechanicsDelta", "FIXED_BOUNDS", "FIXED_ASPECT_RATIO",
-                       "dragHandlesList", "nInteractiveTraces", "interactiveTraces", "BACKGROUND_COLOR"];
+                       "dragHandlesList", "nInteractiveTraces", "interactiveTraces", "BACKGROUND_COLOR",
+                       "qzSaveState", "qzRestoreState"];
     const page = generated.map((name) => `let ${name} = 0;`).join("\n") + "\n" + fs.readFileSync(LIBRARY, "utf8");
     assert.doesNotThrow(() => new vm.Script(page));
 });
@@ -460,4 +461,49 @@ test("mouse pan keeps the grabbed point under the pointer; keys pan and zoom", (
     lib.onKeyUpCanvas(key(187));
     lib.onKeyUpCanvas(key(13));
     assert.strictEqual(prevented, 4);
+});
+
+test("an ellipse's box from its coefficients; open conics add nothing", () => {
+    const lib = loadLibrary();
+    // (x - 1)^2 / 4 + (y + 2)^2 = 1 turned by 0.6 about (1, -2), written as A x^2 + B y^2 + 2C xy + 2D x + 2E y + F.
+    const c = Math.cos(0.6), s = Math.sin(0.6), cx = 1, cy = -2;
+    const p = c * c / 4 + s * s, q = s * s / 4 + c * c, r = c * s * (1 / 4 - 1);
+    const A = p, B = q, C = r, D = -(p * cx + r * cy), E = -(r * cx + q * cy);
+    const F = p * cx * cx + 2 * r * cx * cy + q * cy * cy - 1;
+    const box = new lib.BoundingBox();
+    lib.addConicBounds(box, A, B, C, D, E, F);
+    let xmin = Infinity, xmax = -Infinity, ymin = Infinity, ymax = -Infinity;
+    for (let k = 0; k < 100000; k++) {
+        const t = 2 * PI * k / 100000, u = 2 * Math.cos(t), v = Math.sin(t);
+        const x = cx + c * u - s * v, y = cy + s * u + c * v;
+        [xmin, xmax, ymin, ymax] = [Math.min(xmin, x), Math.max(xmax, x), Math.min(ymin, y), Math.max(ymax, y)];
+    }
+    for (const [got, want] of [[box.xmin, xmin], [box.xmax, xmax], [box.ymin, ymin], [box.ymax, ymax]])
+        near(got, want, 1e-8, "ellipse box");
+    for (const open of [[1, -1, 0, 0, 0, -1], [1, 0, 0, 0, -0.5, 0], [1, 1, 0, 0, 0, 1]]) {
+        const none = new lib.BoundingBox();
+        lib.addConicBounds(none, ...open);
+        assert.ok(!none.started, `no box for ${open}`);
+    }
+});
+
+test("a value turned NaN puts the last sound state back", () => {
+    let state = [1, 2, Infinity];
+    const restored = [];
+    const lib = loadLibrary({
+        qzSaveState: () => state.slice(),
+        qzRestoreState: (s) => { restored.push(s); state = s.slice(); },
+    });
+    assert.ok(lib.qzKeepSoundState(), "the first state is taken");
+    state = [3, 4, NaN];
+    assert.ok(lib.qzKeepSoundState(), "a value that was not a number may stay one");
+    state = [5, NaN, 1];
+    assert.ok(!lib.qzKeepSoundState(), "a number turned NaN is refused");
+    assert.deepStrictEqual(state, [3, 4, NaN]);
+    state = [6, -Infinity, 1];
+    assert.ok(!lib.qzKeepSoundState(), "and so is one turned infinite");
+    assert.deepStrictEqual(restored.length, 2);
+    state = [7, 8, 9];
+    assert.ok(lib.qzKeepSoundState());
+    assert.deepStrictEqual(lib.qzSoundState, [7, 8, 9]);
 });
