@@ -1,0 +1,154 @@
+// Textbook figures a little richer than a triangle give their closed form
+// within the default time budget, and the closed form is right: a quantity
+// that is identically zero on the figure evaluates to zero, to 1e-9, at five
+// random values of the free parameters (mpmath, 40 digits).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kJq = "/usr/bin/jq";
+const char* const kPython = "/usr/bin/python3";
+
+// Reads a JSON list of Python expressions (math.* calls, free names) and
+// evaluates each at random values of its names; prints "zero" when every one
+// is zero at five placements where all of them are real.
+const char* const kZeroCheck = R"PY(
+import ast, json, random, sys
+import mpmath as mp
+mp.mp.dps = 40
+class Math: pass
+m = Math()
+for k, v in dict(sqrt=mp.sqrt, pow=mp.power, cos=mp.cos, sin=mp.sin, tan=mp.tan, atan=mp.atan, atan2=mp.atan2,
+                 acos=mp.acos, asin=mp.asin, fabs=mp.fabs, exp=mp.exp, log=mp.log, pi=mp.pi).items():
+    setattr(m, k, v)
+forms = json.load(sys.stdin)
+if not forms:
+    sys.exit("no forms")
+codes = [compile(f, "<form>", "eval") for f in forms]
+names = sorted({n.id for f in forms for n in ast.walk(ast.parse(f, mode="eval")) if isinstance(n, ast.Name)} - {"math"})
+rng = random.Random(124)
+placements = 0
+for attempt in range(60):
+    env = {n: mp.mpf(rng.uniform(0.5, 2.0)) for n in names}
+    env["math"] = m
+    try:
+        values = [eval(c, env) for c in codes]
+    except (ValueError, ZeroDivisionError):
+        continue
+    if any(isinstance(v, mp.mpc) for v in values):
+        continue
+    for f, v in zip(forms, values):
+        if abs(v) > mp.mpf("1e-9"):
+            sys.exit("nonzero %s at %s" % (mp.nstr(v, 8), {k: float(x) for k, x in env.items() if k != "math"}))
+    placements += 1
+    if placements == 5:
+        print("zero")
+        sys.exit(0)
+sys.exit("too few real placements")
+)PY";
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\n";
+    return text;
+}
+
+const std::string kCircumcircle = Lines({"point A", "point B", "point C", "circumcircle k O A B C", "point P",
+                                         "incident P k", "line bc", "incident bc B", "incident bc C"});
+
+struct Figure {
+    const char* name;
+    std::string program;
+    // The first of the measurements, up to the last, that are identically
+    // zero; -1 for none (a figure whose closed form holds a branch that
+    // random parameters leave).
+    int first_zero;
+};
+
+const Figure kFigures[] = {
+    {"foot of the perpendicular from a point of the circumcircle",
+     kCircumcircle + Lines({"line la", "incident la P", "perpendicular la bc", "intersection X la bc",
+                            "measure distance(P,X)", "measure (2*area(P,B,C))^2/distance(B,C)^2-distance(P,X)^2"}),
+     1},
+    {"Simson line",
+     kCircumcircle + Lines({"line ca", "incident ca C", "incident ca A", "line ab", "incident ab A", "incident ab B",
+                            "project X P bc", "project Y P ca", "project Z P ab", "measure area(X,Y,Z)"}),
+     0},
+    {"Miquel point",
+     Lines({"point A", "point B", "point C", "coordinates A 0 0", "coordinates B 1 0", "pointonsegment D AB",
+            "pointonsegment E BC", "pointonsegment F CA", "circumcircle k1 O1 A D F", "circumcircle k2 O2 B D E",
+            "circumcircle k3 O3 C E F", "intersection M k1 k2 other=D", "measure distance(O3,M)"}),
+     -1},
+    {"butterfly",
+     Lines({"circle k O",
+            "point P",
+            "point Q",
+            "incident P k",
+            "incident Q k",
+            "midpoint M P Q",
+            "line pq",
+            "incident pq P",
+            "incident pq Q",
+            "point A",
+            "point C",
+            "incident A k",
+            "incident C k",
+            "line am",
+            "incident am A",
+            "incident am M",
+            "line cm",
+            "incident cm C",
+            "incident cm M",
+            "intersection B am k other=A",
+            "intersection D cm k other=C",
+            "line ad",
+            "incident ad A",
+            "incident ad D",
+            "line bc",
+            "incident bc B",
+            "incident bc C",
+            "intersection X ad pq",
+            "intersection Y bc pq",
+            "measure distance(M,X)-distance(M,Y)"}),
+     0},
+};
+
+std::string Query(const std::string& json, const std::string& filter) {
+    const ProcessResult r = RunProcess(kJq, {"-e", "-c", filter}, json);
+    return r.exitStatus == 0 ? r.out : "invalid: " + r.err;
+}
+
+class MeasureFigures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(kJq, X_OK) != 0 || access(kPython, X_OK) != 0) GTEST_SKIP() << "jq or python3 is not installed";
+        if (RunProcess(kPython, {"-c", "import mpmath"}, "").exitStatus != 0) GTEST_SKIP() << "mpmath is missing";
+    }
+};
+
+TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
+    for (const Figure& figure : kFigures) {
+        SCOPED_TRACE(figure.name);
+        // The default budget: no "timeout=" option.
+        const ProcessResult run =
+            RunProcess(LUMBRA_BIN, {"equationformats=string,python", "seed=1"}, figure.program, false, 900);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(Query(run.out, "[.equations[] | .string != \"error\" and .string != \"\"] | all"), "true\n");
+        if (figure.first_zero < 0) continue;
+        const std::string zeros = Query(run.out, "[.equations[" + std::to_string(figure.first_zero) + ":][].python]");
+        const ProcessResult check = RunProcess(kPython, {"-c", kZeroCheck}, zeros, false, 900);
+        EXPECT_EQ(check.out, "zero\n") << check.err;
+    }
+}
+
+} // namespace
+
+#endif
