@@ -113,7 +113,8 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 // The point coordinates of the "xml" member.
 std::map<std::string, std::pair<double, double>> Points(const std::string& json) {
     std::map<std::string, std::pair<double, double>> points;
-    static const std::regex point(R"(<point id=\\?'([^'\\]+)\\?' name=\\?'[^'\\]*\\?' x=\\?'([^'\\]+)\\?' y=\\?'([^'\\]+)\\?')");
+    static const std::regex point(
+        R"(<point id=\\?'([^'\\]+)\\?' name=\\?'[^'\\]*\\?' x=\\?'([^'\\]+)\\?' y=\\?'([^'\\]+)\\?')");
     for (auto it = std::sregex_iterator(json.begin(), json.end(), point); it != std::sregex_iterator(); ++it)
         points[(*it)[1]] = {std::atof((*it)[2].str().c_str()), std::atof((*it)[3].str().c_str())};
     return points;
@@ -132,9 +133,12 @@ double ConstraintMiss(const Points2& p) {
                (p[j].second - p[i].second) * (p[l].second - p[k].second);
     };
     const double misses[] = {
-        std::fabs(Dist(p[0], p[1]) - 3.0),          std::fabs(Dist(p[0], p[1]) - Dist(p[1], p[2])),
-        std::fabs(dot(0, 1, 1, 2)) / 9.0,           std::fabs(dot(1, 2, 2, 3)) / 9.0,
-        std::fabs(Dist(p[1], p[2]) - Dist(p[2], p[3])), std::fabs(Dist(p[0], p[4]) - 2.0),
+        std::fabs(Dist(p[0], p[1]) - 3.0),
+        std::fabs(Dist(p[0], p[1]) - Dist(p[1], p[2])),
+        std::fabs(dot(0, 1, 1, 2)) / 9.0,
+        std::fabs(dot(1, 2, 2, 3)) / 9.0,
+        std::fabs(Dist(p[1], p[2]) - Dist(p[2], p[3])),
+        std::fabs(Dist(p[0], p[4]) - 2.0),
         std::fabs(Dist(p[2], p[4]) - 2.5),
     };
     double worst = 0.0;
@@ -163,7 +167,8 @@ std::string RunOnce(const Kind& kind, int k, bool nooptimize, double& seconds) {
             Points2 p;
             for (const char* name : {"A", "B", "C", "D", "E"}) p.push_back(points.at(N(name, c)));
             // The drawing carries 15 significant digits; the figure is a few units across.
-            if (!(ConstraintMiss(p) <= 1e-12 * 1e3 + kTolerance)) return "constraint missed in copy " + std::to_string(c);
+            if (!(ConstraintMiss(p) <= 1e-12 * 1e3 + kTolerance))
+                return "constraint missed in copy " + std::to_string(c);
         }
     }
     return "";
@@ -257,7 +262,8 @@ int main(int argc, char** argv) {
         else rest.push_back(argv[i]);
     }
     for (const Kind& kind : kKinds) {
-        auto* b = benchmark::RegisterBenchmark((std::string("BM_Figure/") + kind.name).c_str(), BM_Figure, &kind, false);
+        auto* b =
+            benchmark::RegisterBenchmark((std::string("BM_Figure/") + kind.name).c_str(), BM_Figure, &kind, false);
         b->RangeMultiplier(2)->Range(1, kmax)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     auto* b = benchmark::RegisterBenchmark("BM_Figure/constraints_nooptimize", BM_Figure, &kKinds[1], true);

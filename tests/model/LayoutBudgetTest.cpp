@@ -37,7 +37,8 @@ std::string Chain(int n) {
 std::string HundredsFigure() {
     std::string out = Lines("point P", 100);
     for (int i = 0; i < 100; ++i)
-        out += "midpoint M" + std::to_string(i) + " P" + std::to_string(i) + " P" + std::to_string((i + 1) % 100) + "\n";
+        out +=
+            "midpoint M" + std::to_string(i) + " P" + std::to_string(i) + " P" + std::to_string((i + 1) % 100) + "\n";
     out += Lines("point Q", 100);
     for (int i = 0; i < 100; ++i) out += "distance P" + std::to_string(i) + " Q" + std::to_string(i) + " 1\n";
     for (int i = 0; i < 100; ++i) out += "segment P" + std::to_string(i) + " Q" + std::to_string(i) + "\n";

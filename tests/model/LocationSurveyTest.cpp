@@ -37,8 +37,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<Placement> Placements() {
     return {
-        {"spread", 300,
-         [](std::mt19937& r, int, int) { return std::uniform_real_distribution<double>(-1.0, 1.0)(r); }},
+        {"spread", 300, [](std::mt19937& r, int, int) { return std::uniform_real_distribution<double>(-1.0, 1.0)(r); }},
         {"clustered_near_min_distance", 300,
          [](std::mt19937& r, int, int) {
              // A lattice of step 4e-6 with jitter: many pairs straddle 1e-5 and 1e-8.
