@@ -64,10 +64,7 @@ void RValue::RefreshRealValue() {}
 SymScalar RValue::Negative() const {
     SymScalarList operands;
     operands.add(SymScalar(-1));
-    // A product's factors join the -1: a product never holds a product, which
-    // the one level of flattening of a later product could not undo.
-    if (Kind() == rv_product) operands += As<ProductRValue>(this)->Operands();
-    else operands.add(Self());
+    operands.add(Self());
     return SymScalar(new ProductRValue(operands), -AsSCReal());
 }
 
