@@ -257,7 +257,8 @@ TEST(AppletKinds, Conics) {
     char const* outline =
         "drawConic(wrld, TranMat, ctx, JGOB4A, JGOB4B, JGOB4C, JGOB4D, JGOB4E, JGOB4F, false, 0, 128, 0, 1.00, 2);\n";
     EXPECT_EQ(Draw(conic), outline);
-    EXPECT_EQ(Bounds(conic), "");
+    // An ellipse widens the view to its box (the library leaves open conics out).
+    EXPECT_EQ(Bounds(conic), "addConicBounds(wrld, JGOB4A, JGOB4B, JGOB4C, JGOB4D, JGOB4E, JGOB4F);\n");
     Fill(conic, 1, 2, 3, 50);
     conic.m_visible_condition = true;
     EXPECT_EQ(Draw(conic), std::string("if (JGOB4Vis>0) \n{\n    drawConic(wrld, TranMat, ctx, JGOB4A, JGOB4B, JGOB4C, "

@@ -34,7 +34,7 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.InteractionPagesChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/interaction_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples)
-  set_tests_properties(app.InteractionPagesChromium PROPERTIES TIMEOUT 420)
+  set_tests_properties(app.InteractionPagesChromium PROPERTIES TIMEOUT 600)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

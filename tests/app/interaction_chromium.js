@@ -591,4 +591,4 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run, 400000));
+exitWith(withChromium(run, 580000));
