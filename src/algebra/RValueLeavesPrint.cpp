@@ -2,7 +2,11 @@
 // is bracketed in plain text, C and code; Java writes every exact number as
 // a decimal.
 
+#include <algorithm>
+#include <charconv>
 #include <cwchar>
+#include <string>
+#include <system_error>
 
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueLeaves.h"
@@ -36,8 +40,9 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
 }
 
 // A real as plain text that the expression reader takes back to the same number. The
-// reader takes "1.5e-05" for 1.5*e-5, so an exponent is written as a power of ten, with
-// a decimal point in the mantissa that keeps the number a real: (1.5*10^(-5)).
+// reader takes "1.5e-05" for 1.5*e-5, so a number whose shortest text has an exponent is
+// written in full decimals instead, with the same significant digits and always with a
+// decimal point, which keeps it a real: 0.000015, 1500000000000000.0.
 void AppendReadableReal(CEString& out, SCReal const& value, int format) {
     CEString const text = value.AsString(format);
     std::size_t e = 0;
@@ -46,20 +51,19 @@ void AppendReadableReal(CEString& out, SCReal const& value, int format) {
         AppendSigned(out, text, value.IsNegative());
         return;
     }
-    CEString mantissa = text.substr(0, e);
-    bool point = false;
-    for (wchar_t c : mantissa) point = point || c == L'.';
-    if (!point) mantissa += L".0";
-    std::size_t digits = e + 1;
-    bool minus = false;
-    if (digits < text.size() && (text[digits] == L'+' || text[digits] == L'-')) minus = text[digits++] == L'-';
-    while (digits + 1 < text.size() && text[digits] == L'0') ++digits;
-    out += L'(';
-    out += mantissa;
-    out += L"*10^(";
-    if (minus) out += L'-';
-    out += text.substr(digits);
-    out += L"))";
+    int const exponent = std::stoi(std::wstring(text.substr(e + 1)));
+    int const decimals = std::max(0, std::max(1, format & 31) - 1 - exponent);
+    char buffer[400];
+    auto const written = std::to_chars(buffer, buffer + sizeof buffer, value.AsDouble(), std::chars_format::fixed,
+                                       std::min(decimals, 340));
+    if (written.ec != std::errc()) {
+        AppendSigned(out, text, value.IsNegative());
+        return;
+    }
+    std::string digits(buffer, written.ptr);
+    if (digits.find('.') == std::string::npos) digits += ".0";
+    while (digits.size() > 2 && digits.back() == '0' && digits[digits.size() - 2] != '.') digits.pop_back();
+    AppendSigned(out, CEString(digits), value.IsNegative());
 }
 
 } // namespace

@@ -131,4 +131,36 @@ TEST(RoundTrip, LayoutParseBackForms) {
     EXPECT_FALSE(empty.GetSymExpressions(first, second, false, false));
 }
 
+// Reals from 1e-300 to 1e300 with either sign, alone and inside an expression: their
+// plain text parses back to the same number, never to a product with e.
+TEST(RoundTrip, RealsOfAnySizeParseBackToThemselves) {
+    double const magnitudes[] = {1.5e-300, 2.5e-13, 1.5e-12, 1.5e-5, 0.000015, 0.1, 1, 1.5e15, 1e16, 2.5e100, 1.5e300};
+    SymScalar const x(CEString("x"), SCReal(0), false);
+    for (double magnitude : magnitudes)
+        for (double value : {magnitude, -magnitude}) {
+            SymScalar const real{SCReal(value)};
+            CEString const text = real.AsString(15);
+            EXPECT_EQ(text.find(L'e'), CEString::npos) << Narrow(text);
+            SymScalar const read = ParseBack(text);
+            // Below the real's zero tolerance the text is 0, as for any real.
+            double const want = std::fabs(value) < 1e-12 ? 0.0 : value;
+            EXPECT_NEAR(read.RealValue().AsDouble(), want, 1e-14 * std::fabs(want)) << Narrow(text);
+            ExpectReadBack(real * x + SymScalar(1), (real * x + SymScalar(1)).AsString(15));
+            ExpectReadBack(pow(x, real), pow(x, real).AsString(15));
+        }
+}
+
+// pow(x, n) is x^n: the cam laws' templates write their powers that way.
+TEST(RoundTrip, PowIsThePower) {
+    struct Case {
+        const char* text;
+        double value;
+    } const cases[] = {{"pow(2,10)", 1024}, {"pow(0.25,3)", 0.015625}, {"10*pow((1)/(2),3)", 1.25}, {"pow(9,0.5)", 3}};
+    for (Case const& c : cases)
+        EXPECT_NEAR(ParseBack(CEString(c.text)).RealValue().AsDouble(), c.value, 1e-12) << c.text;
+    MathParser parser(true, false, false);
+    parser.Parse(CEString("pow(2)"), true);
+    EXPECT_NE(parser.ErrorCode(), 0) << "pow takes two arguments";
+}
+
 } // namespace
