@@ -83,8 +83,9 @@ const Case kCases[] = {
     {"exponent notation in an expression", "point A\npoint B\ndistance A B 1e5\n", "", "", 0},
     // Huge corners of the view box, or huge sketches, would make the drawings' extent infinite.
     {"view box of huge corners", "point A\nviewbox 1e308 1e308 1e308 1e308\n", "", "2:unusable_value_error", 0},
-    {"figure of huge extent", "point A sketch=(1e308,1e308)\npoint B sketch=(-1e308,-1e308)\nline l sketch=(1,1,1e308)\n",
-     "", "1:unusable_value_error,2:unusable_value_error,3:unusable_value_error", 0},
+    {"figure of huge extent",
+     "point A sketch=(1e308,1e308)\npoint B sketch=(-1e308,-1e308)\nline l sketch=(1,1,1e308)\n", "",
+     "1:unusable_value_error,2:unusable_value_error,3:unusable_value_error", 0},
     // A simulation whose accelerations are not numbers: every frame is drawn, at a cost set by
     // the frames and the figure.
     {"stuck simulation", "point B\nangle A O B 0.8 name=crank\nmass B 2\nsimulate crank\n", "", "", 50},
@@ -102,8 +103,8 @@ TEST_P(HostileInputProcess, ReportsOnItsLineAndWritesUsableOutputs) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const ProcessResult check = RunProcess(kPython, {"-c", kCheck}, run.out);
     ASSERT_EQ(check.exitStatus, 0) << check.err;
-    EXPECT_EQ(check.out, "errors=" + std::string(c.errors) + " twice= nonfinite= frames=" + std::to_string(c.frames) +
-                             "\n");
+    EXPECT_EQ(check.out,
+              "errors=" + std::string(c.errors) + " twice= nonfinite= frames=" + std::to_string(c.frames) + "\n");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {

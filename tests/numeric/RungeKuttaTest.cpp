@@ -346,7 +346,9 @@ TEST(RungeKutta, AStateOnlyDerivativeGivesTheSameMotionWithFewerEvaluations) {
             EXPECT_EQ(a.size(), b.size());
             EXPECT_EQ(plainInfo.steps, autonomousInfo.steps);
             EXPECT_EQ(plainInfo.time, autonomousInfo.time);
-            if (c.stuckCalls >= 0) EXPECT_EQ(autonomousCalls - before, c.stuckCalls) << "interval " << interval;
+            if (c.stuckCalls >= 0) {
+                EXPECT_EQ(autonomousCalls - before, c.stuckCalls) << "interval " << interval;
+            }
         }
         EXPECT_LT(autonomousCalls, plainCalls);
     }
