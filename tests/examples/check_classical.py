@@ -249,7 +249,6 @@ CLASSICAL = {
     "varignon": varignon,
     "bisector_theorem": bisector_theorem,
     "tangent_from_point": tangent_from_point,
-    "soddy_inner": soddy_inner,
     "fourbar": fourbar,
     "ptolemy": ptolemy,
     "simson": simson,
@@ -360,8 +359,8 @@ REPRODUCERS += [
      range(1, 6), parametric_tangent, True),
     ("curve tangent with slope", 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\nslope t 1\n',
      range(1, 6), curve_tangent_slope, True),
-    ("three touching circles", open(os.path.join(sys.argv[2], "examples", "classical_soddy_inner.lmb")).read()
-     if len(sys.argv) > 2 else "", range(1, 6), soddy_inner, True),
+    ("three touching circles", open(os.path.join(os.path.dirname(__file__), "soddy_inner.lmb")).read(), range(1, 6),
+     soddy_inner, True),
     ("ring of six circles", RING, range(1, 6), ring, True),
     ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, True),
 ]

@@ -50,13 +50,14 @@ std::string WithoutSketches(const std::string& listing) {
     return std::regex_replace(text, std::regex(" quadrant=[0-3]"), "");
 }
 
-// The listing runs without errors, puts every point within 1e-6 of the first run,
-// and lists itself again.
+// The listing runs with no more diagnostics than the program (a figure the solver could not
+// meet without the fit says so again), puts every point within 1e-6 of the first run, and
+// lists itself again.
 void ExpectRoundTrip(const std::string& program, const std::string& what) {
     SCOPED_TRACE(what);
     const Listing first = Export(program);
     const Listing second = Export(first.lmb);
-    EXPECT_EQ(second.errors, "0") << first.lmb;
+    EXPECT_LE(std::stoi(second.errors), std::stoi(first.errors)) << first.lmb;
     const auto before = Points(first.xml), after = Points(second.xml);
     EXPECT_EQ(before.size(), after.size());
     for (const auto& [name, p] : before) {

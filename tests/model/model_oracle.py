@@ -122,10 +122,23 @@ class Model:
         else:
             self.error(INVALID, f"{name} is not a valid Segment identifier.")
 
+    def check_not_among(self, name, points):
+        # A name the line also gives to one of its points, or to an end of one of its segments.
+        for point in points:
+            parts = split_segment(point)
+            if point == name or (parts and name in parts):
+                self.error(DUPLICATE, f"{name} has already been declared, and is not a legal redeclaration.")
+                return
+
     def circle(self, name, centre, point=None):
         self.check_not_segment(name, "Circle")
+        self.check_not_among(name, [centre] if point is None else [centre, point])
         if point is None:
             point = self.unique(centre + "_r")
+            k = 0
+            while point == name or self.have(point):
+                point = f"{centre}_r{k}"
+                k += 1
         self.point(centre)
         self.point(point)
         self.add(name, "Circle")
