@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "Utf8Append.h"
+
 namespace fuzzjson {
 
 class Checker {
@@ -162,24 +164,6 @@ private:
             code = code * 16 + uint32_t(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
         }
         return code;
-    }
-
-    static void AppendUtf8(std::string& out, uint32_t code) {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
     }
 
     bool Digits() {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
 #include <utility>
 #include <vector>
+#include "Utf8Append.h"
 
 namespace fuzzxml {
 
@@ -230,24 +232,6 @@ private:
             i += std::size_t(extra) + 1;
         }
         return true;
-    }
-
-    static void AppendUtf8(std::string& out, uint32_t code) {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
     }
 
     std::string_view m_text;
