@@ -255,14 +255,20 @@ void constraint_engine::meet_held_constraints() {
         }
     }
     const double size = std::max({1.0, high[0] - low[0], high[1] - low[1]});
+    // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
+    constexpr int kRunAllowance = 4000;
+    int runs = 0;
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
+        ++runs;
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
         do_constructions(true);
         r.assign(m, 0);
         double worst = 0;
         for (std::size_t k = 0; k < m; ++k) {
+            // Distances count in the figure's size, as the ratios of lengths do in units.
             r[k] = held_residual(m_held[k]);
+            if (!dynamic_cast<gcongruence*>(m_held[k].object.get())) r[k] /= size;
             if (!std::isfinite(r[k])) return std::numeric_limits<double>::infinity();
             worst = std::max(worst, std::fabs(r[k]));
         }
@@ -273,7 +279,9 @@ void constraint_engine::meet_held_constraints() {
     double worst = measure(x, r);
     constexpr double kMet = 1e-14;
     const double h = 1e-7 * size;
-    for (int iteration = 0; iteration < 60 && worst > kMet && std::isfinite(worst); ++iteration) {
+    for (int iteration = 0;
+         iteration < 60 && worst > kMet && std::isfinite(worst) && runs + static_cast<int>(n) + 16 <= kRunAllowance;
+         ++iteration) {
         // The Jacobian by forward differences, one column per coordinate.
         std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
         for (std::size_t j = 0; j < n; ++j) {

@@ -362,6 +362,10 @@ def diameter(f):
             near(b.distance(centre), radius, f.size()) and near(a.distance(b), 2 * radius, f.size()))
 
 
+# Equal lengths that nothing left free can give: the run must say so against the line.
+UNEQUAL = "".join(f"point {p}\ncoordinates {p} {x} {y}\n" for p, x, y in
+                  (("A", 0, 0), ("B", 3, 0), ("C", 0, 1), ("D", 0, 5))) + "congruent AB CD\n"
+
 # name, program, seeds, invariant, whether a diagnostic may stand in for the figure.
 REPRODUCERS = [("variable theta", variable_program("theta"), range(1, 6), variable_set("θ"), False)]
 REPRODUCERS += [(f"variable {n}", variable_program(n), [1], variable_set(l), False) for n, l in zip(GREEK, LETTERS)
@@ -380,6 +384,7 @@ REPRODUCERS += [
     ("ring of six circles", RING, range(1, 6), ring, True),
     ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, False),
     ("diameter end on its circle", DIAMETER, range(1, 6), diameter, False),
+    ("fixed sides of unequal length", UNEQUAL, range(1, 6), lambda f: False, True),
 ]
 for name, invariant in (("rhombus", rhombus), ("hexagon", hexagon)):
     REPRODUCERS.append((name, open(os.path.join(os.path.dirname(__file__), f"{name}.lmb")).read(), range(1, 6),
