@@ -68,6 +68,8 @@ void constraint_engine::clear() {
     }
     m_members.clear();
     m_fixed_length_hint.reset();
+    m_held.clear();
+    m_last_refused = held_constraint();
     m_undo_state = kNothingSaved;
     m_geometry_transformed = 0;
     if (m_name_generator) m_name_generator->Reset();

@@ -210,6 +210,16 @@ public:
     bool SaveMemberList();
     bool RestoreMemberList();
     bool ok_to_add(gobject* g, bool trial);
+    // Holds outside the graph the constraint the last trial of ok_to_add refused:
+    // the plan cannot construct it, yet it may only take up a freedom the plan
+    // leaves. Every run of the plan then moves the points the plan leaves free
+    // until the held constraints are met, or puts them back where they were.
+    // Answers the held object; null when nothing was refused or its kind has no
+    // measure here.
+    SCGObject hold_last_refused();
+    void forget_last_refused() { m_last_refused = held_constraint(); }
+    // Whether the figure meets a held constraint within the tolerance.
+    bool held_constraint_met(gobject* held, SCReal const& tolerance);
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
     // The objects added, or noted as changed, from now on, in that order (a
@@ -307,6 +317,16 @@ private:
     std::unique_ptr<EdgeReplacer> m_edge_replacer;
     // A live member known to fix a length: while it does, an added length never rescales.
     SCGObject m_fixed_length_hint;
+    // A constraint and the two objects it joins, as they were before a trial unhooked it.
+    struct held_constraint {
+        SCGObject object;
+        SCGObject first;
+        SCGObject second;
+    };
+    held_constraint m_last_refused;
+    std::vector<held_constraint> m_held;
+    double held_residual(held_constraint const& held);
+    void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;
     // Valid while the member list's version is m_member_array_version.
     std::vector<gobject*> m_member_array;

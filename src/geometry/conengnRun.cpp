@@ -1,10 +1,16 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
 
 namespace {
@@ -31,6 +37,7 @@ int constraint_engine::resolve_constraints() {
     }
     if (m_planning_result != 0) return m_planning_result;
     do_constructions(true);
+    if (!m_held.empty() && !m_trial_open) meet_held_constraints();
     return 0;
 }
 
@@ -154,12 +161,183 @@ bool constraint_engine::ok_to_add(gobject* g, bool trial) {
     if (!trial || m_trial_open) return true;
     // The caller's object may have no other owner: it must outlive the restore.
     SCGObject hold(g);
+    held_constraint candidate{hold, SCGObject(), SCGObject()};
+    if (auto* e = dynamic_cast<edge*>(g)) {
+        candidate.first = SCGObject(e->first());
+        candidate.second = SCGObject(e->second());
+    }
+    m_last_refused = held_constraint();
     SaveMemberList();
     add_no_display(g, false, false);
     int result = test_or_create_construction_sequence(1, false);
     delete_object(g);
     RestoreMemberList();
+    if (result != 0) m_last_refused = std::move(candidate);
     return result == 0;
+}
+
+// ---- constraints held outside the graph ------------------------------------------------------------------
+
+SCGObject constraint_engine::hold_last_refused() {
+    held_constraint held = std::exchange(m_last_refused, held_constraint());
+    if (!held.object || std::isnan(held_residual(held))) return SCGObject();
+    m_held.push_back(held);
+    return held.object;
+}
+
+bool constraint_engine::held_constraint_met(gobject* object, SCReal const& tolerance) {
+    for (held_constraint const& held : m_held) {
+        if (held.object.get() != object) continue;
+        if (auto* congruence = dynamic_cast<gcongruence*>(object))
+            return congruence->is_numerically_satisfied(tolerance);
+        const double residual = held_residual(held);
+        return std::fabs(residual) < tolerance.AsDouble();
+    }
+    return true;
+}
+
+// How far the figure is from the held constraint, as a number that vanishes
+// only where it is met: for equal lengths their difference over their sum, so
+// that the figure does not meet it by shrinking to a point; for an incidence
+// the distance. Not a number when it cannot be measured.
+double constraint_engine::held_residual(held_constraint const& held) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    gobject* g = held.object.get();
+    if (!g) return nan;
+    if (auto* congruence = dynamic_cast<gcongruence*>(g)) {
+        auto* first = dynamic_cast<gsegment*>(congruence->l0());
+        auto* second = dynamic_cast<gsegment*>(congruence->l1());
+        if (!first || !second || !first->exists() || !second->exists()) return nan;
+        const double a = first->as_vector().length().AsDouble(), b = second->as_vector().length().AsDouble();
+        if (!(a + b > 0) || !std::isfinite(a + b)) return nan;
+        return (a - b) / (a + b);
+    }
+    if (g->type() != kTypeDistance) return nan;
+    gobject* a = held.first.get();
+    gobject* b = held.second.get();
+    if (!a || !b) return nan;
+    if (b->actual_type() == kTypePoint) std::swap(a, b);
+    if (a->actual_type() != kTypePoint || !a->exists() || !b->exists()) return nan;
+    const s_point p = a->as_point();
+    const int type = b->actual_type();
+    double d = nan;
+    if (type == kTypeCircle || type == kTypeArc) {
+        const s_circle circle = b->as_circle();
+        d = (distance(p, circle.centre) - fabs(circle.radius)).AsDouble();
+    } else if (type == kTypeLine || type == kTypeSegment) {
+        d = distance(p, b->as_line()).AsDouble();
+    } else if (type == kTypePoint) {
+        d = distance(p, b->as_point()).AsDouble();
+    }
+    return std::isfinite(d) ? d : nan;
+}
+
+// Gauss-Newton on the positions of the points that are not pinned, each run of
+// the plan placing the rest: the step of least length that meets the held
+// constraints to first order, halved until it brings the figure nearer. A point
+// the plan places by itself has no say, its column of the Jacobian is zero. When
+// the held constraints cannot all be met the points go back where they were.
+void constraint_engine::meet_held_constraints() {
+    std::vector<gpoint*> points;
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
+    });
+    const std::size_t n = points.size() * 2, m = m_held.size();
+    std::vector<double> start(n), x(n);
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const s_point p = points[i]->as_point();
+        start[2 * i] = p.x.AsDouble();
+        start[2 * i + 1] = p.y.AsDouble();
+        for (int k = 0; k < 2; ++k) {
+            low[k] = i == 0 ? start[2 * i + k] : std::min(low[k], start[2 * i + k]);
+            high[k] = i == 0 ? start[2 * i + k] : std::max(high[k], start[2 * i + k]);
+        }
+    }
+    const double size = std::max({1.0, high[0] - low[0], high[1] - low[1]});
+    // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
+    constexpr int kRunAllowance = 4000;
+    int runs = 0;
+    auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
+        ++runs;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
+        do_constructions(true);
+        r.assign(m, 0);
+        double worst = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            // Distances count in the figure's size, as the ratios of lengths do in units.
+            r[k] = held_residual(m_held[k]);
+            if (!dynamic_cast<gcongruence*>(m_held[k].object.get())) r[k] /= size;
+            if (!std::isfinite(r[k])) return std::numeric_limits<double>::infinity();
+            worst = std::max(worst, std::fabs(r[k]));
+        }
+        return worst;
+    };
+    std::vector<double> r, trial_r;
+    x = start;
+    double worst = measure(x, r);
+    constexpr double kMet = 1e-14;
+    const double h = 1e-7 * size;
+    for (int iteration = 0;
+         iteration < 60 && worst > kMet && std::isfinite(worst) && runs + static_cast<int>(n) + 16 <= kRunAllowance;
+         ++iteration) {
+        // The Jacobian by forward differences, one column per coordinate.
+        std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
+        for (std::size_t j = 0; j < n; ++j) {
+            std::vector<double> moved = x;
+            moved[j] += h;
+            if (!std::isfinite(measure(moved, trial_r))) continue;
+            for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
+        }
+        // The least step: dx = -J^T (J J^T + mu I)^-1 r.
+        std::vector<std::vector<double>> normal(m, std::vector<double>(m + 1, 0));
+        double trace = 0;
+        for (std::size_t a = 0; a < m; ++a) {
+            for (std::size_t b = 0; b < m; ++b)
+                for (std::size_t j = 0; j < n; ++j) normal[a][b] += jacobian[a][j] * jacobian[b][j];
+            trace += normal[a][a];
+            normal[a][m] = -r[a];
+        }
+        if (!(trace > 0)) break;
+        for (std::size_t a = 0; a < m; ++a) normal[a][a] += 1e-14 * trace;
+        bool singular = false;
+        for (std::size_t c = 0; c < m && !singular; ++c) {
+            std::size_t pivot = c;
+            for (std::size_t a = c + 1; a < m; ++a)
+                if (std::fabs(normal[a][c]) > std::fabs(normal[pivot][c])) pivot = a;
+            if (!(std::fabs(normal[pivot][c]) > 0)) {
+                singular = true;
+                break;
+            }
+            std::swap(normal[c], normal[pivot]);
+            for (std::size_t a = 0; a < m; ++a) {
+                if (a == c) continue;
+                const double f = normal[a][c] / normal[c][c];
+                for (std::size_t b = c; b <= m; ++b) normal[a][b] -= f * normal[c][b];
+            }
+        }
+        if (singular) break;
+        std::vector<double> step(n, 0);
+        for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t a = 0; a < m; ++a) step[j] += jacobian[a][j] * normal[a][m] / normal[a][a];
+        bool better = false;
+        for (double scale = 1; scale > 1e-4; scale /= 2) {
+            std::vector<double> moved = x;
+            for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
+            const double now = measure(moved, trial_r);
+            if (now < worst) {
+                x = std::move(moved);
+                r = trial_r;
+                worst = now;
+                better = true;
+                break;
+            }
+        }
+        if (!better) break;
+    }
+    if (!(worst <= 1e-11)) x = start;
+    measure(x, r);
 }
 
 bool constraint_engine::ok_to_fix(gobject* g) {

@@ -8,6 +8,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
@@ -239,12 +240,36 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // The engine resets the flag to polar whenever it clears; the program's choice wins.
     if (GeometryEngine* engine = nbi.GetGeometryEngine())
         engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
+    // A rebuild checks again what was held before: the engine has forgotten it.
+    std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
+    m_held_constraints.clear();
+    GeometryEngine* engine = nbi.GetGeometryEngine();
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
-        const bool checked = m_structure_checked || element->preemptiveOverconstrainCheck(nbi);
-        if (!checked || !element->AddToModel(nbi)) OverconstraintError(nbi, element);
+        const bool was_held = std::any_of(held_before.begin(), held_before.end(),
+                                          [element](auto const& held) { return held.first == element; });
+        if (engine) engine->ConstraintEngine().forget_last_refused();
+        const bool checked = (m_structure_checked && !was_held) || element->preemptiveOverconstrainCheck(nbi);
+        if (checked && element->AddToModel(nbi)) continue;
+        // Equal lengths and incidences the plan cannot construct may still leave
+        // a freedom the figure can give up: the engine holds them and meets them
+        // numerically; one it cannot meet is reported after the final solve.
+        const bool numeric_kind =
+            dynamic_cast<CFConstrainCongruent*>(element) || dynamic_cast<CFConstrainIncident*>(element);
+        SCGObject held = numeric_kind && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
+        if (held) {
+            m_held_constraints.emplace_back(element, held);
+            continue;
+        }
+        OverconstraintError(nbi, element);
     }
+}
+
+SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
+    for (auto const& held : m_held_constraints)
+        if (held.first == element) return held.second;
+    return SCGObject();
 }
 
 void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase) {

@@ -492,6 +492,10 @@ public:
     // Set while the clarity fit rebuilds the engine from constructions whose overconstraint
     // checks already passed: only numbers change then, so the trial plannings are not repeated.
     bool m_structure_checked = false;
+    // Constraints the plan could not construct, each with the object the engine
+    // holds outside its graph and meets by moving what the plan leaves free.
+    std::vector<std::pair<CFConstruction*, SCGObject>> m_held_constraints;
+    SCGObject HeldConstraint(CFConstruction* element) const;
 
 private:
     // The first element (command order) that might define the name, among those the

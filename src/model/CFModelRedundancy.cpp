@@ -122,7 +122,8 @@ CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
     CEString found, fixed;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
-        if (element->IsDisabled() || element->IsEliminated(nbi)) continue;
+        // A held constraint is not in the graph: removing it frees nothing.
+        if (element->IsDisabled() || HeldConstraint(element) || element->IsEliminated(nbi)) continue;
         (FixesOutright(element) ? fixed : found) = element->Name();
     }
     return found.empty() ? fixed : found;
@@ -171,11 +172,15 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled() || !element->isConstraint()) continue;
-        const CEString name = ConstraintObjectName(element);
-        if (name.empty()) continue;
-        SCGObject object = engine->LookupObject(name);
-        if (!object) continue;
-        if (Holds(object.get(), tolerance)) continue;
+        if (SCGObject held = HeldConstraint(element)) {
+            if (engine->ConstraintEngine().held_constraint_met(held.get(), tolerance)) continue;
+        } else {
+            const CEString name = ConstraintObjectName(element);
+            if (name.empty()) continue;
+            SCGObject object = engine->LookupObject(name);
+            if (!object) continue;
+            if (Holds(object.get(), tolerance)) continue;
+        }
         if (!reported.emplace(element->GetLine(), element->GetCommand()).second) continue;
         CEString label = element->Label();
         if (label.empty()) label = element->GetCommand();

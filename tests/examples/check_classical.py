@@ -318,7 +318,7 @@ def cyclic_equal_sides(n):
     def sides(f):
         lengths = [f[names[i]].distance(f[names[(i + 1) % n]]) for i in range(n)]
         return all(near(f[p].distance(sp.Point(0, 0)), 1, f.size()) for p in names) and all(
-            near(l, lengths[0], f.size()) for l in lengths)
+            near(l, lengths[0], f.size(), 1e-9) for l in lengths)
 
     return program, sides
 
@@ -343,8 +343,28 @@ def bisectors(f):
     ab, ac, bc = a.distance(b), a.distance(c), b.distance(c)
     d = (bc * a + ab * c) / (ab + bc)
     e = (bc * a + ac * b) / (ac + bc)
-    return same_point(f, "D", d) and same_point(f, "E", e) and near(b.distance(d), c.distance(e), f.size())
+    return same_point(f, "D", d) and same_point(f, "E", e) and near(b.distance(d), c.distance(e), f.size(), 1e-9)
 
+
+# A circle about the midpoint of AB through A passes through B as well: saying so asks nothing more.
+DIAMETER = """point A
+point B
+midpoint O A B
+circle k O A
+incident B k
+"""
+
+
+def diameter(f):
+    a, b = f["A"], f["B"]
+    centre, radius = f.circle("k")
+    return (same_point(f, "O", (a + b) / 2) and near(a.distance(centre), radius, f.size()) and
+            near(b.distance(centre), radius, f.size()) and near(a.distance(b), 2 * radius, f.size()))
+
+
+# Equal lengths that nothing left free can give: the run must say so against the line.
+UNEQUAL = "".join(f"point {p}\ncoordinates {p} {x} {y}\n" for p, x, y in
+                  (("A", 0, 0), ("B", 3, 0), ("C", 0, 1), ("D", 0, 5))) + "congruent AB CD\n"
 
 # name, program, seeds, invariant, whether a diagnostic may stand in for the figure.
 REPRODUCERS = [("variable theta", variable_program("theta"), range(1, 6), variable_set("θ"), False)]
@@ -362,14 +382,16 @@ REPRODUCERS += [
     ("three touching circles", open(os.path.join(os.path.dirname(__file__), "soddy_inner.lmb")).read(), range(1, 6),
      soddy_inner, True),
     ("ring of six circles", RING, range(1, 6), ring, True),
-    ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, True),
+    ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, False),
+    ("diameter end on its circle", DIAMETER, range(1, 6), diameter, False),
+    ("fixed sides of unequal length", UNEQUAL, range(1, 6), lambda f: False, True),
 ]
 for name, invariant in (("rhombus", rhombus), ("hexagon", hexagon)):
     REPRODUCERS.append((name, open(os.path.join(os.path.dirname(__file__), f"{name}.lmb")).read(), range(1, 6),
-                        invariant, True))
+                        invariant, False))
 for count in (4, 5, 7):
     text, check = cyclic_equal_sides(count)
-    REPRODUCERS.append((f"cyclic {count} equal sides", text, range(1, 6), check, True))
+    REPRODUCERS.append((f"cyclic {count} equal sides", text, range(1, 6), check, False))
 
 
 # Commands that fix a point or a radius at numbers: the redundancy removal leaves them to the last.
