@@ -9,6 +9,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/Rational.h"
+#include "algebra/StructuralHash.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 
 namespace {
@@ -49,7 +50,20 @@ void RecursiveApplyMorpherFunctional::ApplyRecursive(SymScalar& handle) {
 
 void RecursiveApplyMorpherFunctional::Apply(SymScalar& handle) { handle = m_morpher->Apply(handle); }
 
-void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) { m_morpher->TrySimplification(handle); }
+void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
+    std::vector<Tried>& tried = m_tried[StructuralHash(handle.GetRValue())];
+    for (Tried const& t : tried) {
+        if (t.input.Compare(handle, CanonicalComparison()) == 0) {
+            handle = t.outcome;
+            return;
+        }
+    }
+    // The walk never edits an operand in place once it has been tried, so the
+    // kept input stays what was tried.
+    SymScalar input = handle;
+    m_morpher->TrySimplification(handle);
+    tried.push_back({input, handle});
+}
 
 void RationalSimplifyFunctional::ApplyRecursive(SymScalar& handle) {
     if (IsSideBySideEquation(handle)) {

@@ -5,7 +5,10 @@
 // intermediate-variable morphers. The caller hands them private trees: they
 // replace operand handles in place.
 
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -35,13 +38,23 @@ private:
 };
 
 // Runs the morpher's trial on each direct operand of a non-polynomial node.
+// An operand canonically equal to one tried before in the same walk gets that
+// trial's outcome without a second trial: an expression with its
+// intermediate variables written out repeats the same roots and function
+// arguments many times over.
 class RecursiveTrySimplificationFunctional : public NonPolyRecurseFirstSymScalarFunctional {
 public:
     explicit RecursiveTrySimplificationFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
     void Apply(SymScalar& handle) override;
 
 private:
+    struct Tried {
+        SymScalar input;
+        SymScalar outcome;
+    };
     ExpressionMorpher* m_morpher;
+    // By structural hash; only looked up, never iterated.
+    std::unordered_map<uint32_t, std::vector<Tried>> m_tried;
 };
 
 // Each node replaced by its rational simplification; an equation without its
