@@ -96,7 +96,12 @@ void CommandHandler::CompleteModel() {
 
 void CommandHandler::PrepareForOutput() { model->PrepareForOutput(*nameBasedInterface); }
 
-CEString CommandHandler::GenerateLumbraProgram() { return nameBasedInterface->CreateLumbraProgram(); }
+CEString CommandHandler::GenerateLumbraProgram() {
+    lumbraProgramVisitor visitor;
+    visitor.createModel(nameBasedInterface->GetGeometryEngine(), nameBasedInterface->GetMechanicsEngine());
+    visitor.addModelLines(*model, *nameBasedInterface, animationCommand);
+    return visitor.generateProgramString();
+}
 
 CEString CommandHandler::GenerateDXF() { return model->CreateDXF(*nameBasedInterface); }
 

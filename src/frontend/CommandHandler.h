@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/CEString.h"
+#include "frontend/CommandParser.h"
 
 class CFModel;
 class CommandParser;
 class GeometryEngine;
 class GeometryEngineNameBasedInterface;
-struct ParsedCommand;
 enum conic_type : int;
 enum circle_envelope_position : int;
 
@@ -203,4 +203,7 @@ private:
     std::int32_t testIndex = 0;
     std::FILE* testFile = nullptr;
     std::int32_t appStyle = 0;
+    // The run's "animate" or "simulate" line as read, for the listing: the model keeps only
+    // its numbers.
+    ParsedCommand animationCommand;
 };

@@ -24,6 +24,7 @@ std::string OptionOr(const ParsedCommand& command, const char* key, const char* 
 
 void CommandHandler::Animate(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
+    if (animationCommand.command.empty()) animationCommand = command;
     const std::size_t n = command.args.size();
     const CEString start = n > 1 ? Arg(command, 1) : CEString(L"0.0");
     const CEString end = n > 2 ? Arg(command, 2) : CEString(L"6.2831853");
@@ -34,6 +35,7 @@ void CommandHandler::Animate(const ParsedCommand& command) {
 
 void CommandHandler::Simulate(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
+    if (animationCommand.command.empty()) animationCommand = command;
     const std::int32_t style = PlayStyle(OptionOr(command, "style", "true"), 0);
     const auto vertical = command.options.find("vertical");
     const bool upright = vertical != command.options.end() && vertical->second != "false";

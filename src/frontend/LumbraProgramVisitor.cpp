@@ -1,6 +1,7 @@
 #include "frontend/LumbraProgramVisitor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <locale>
 
@@ -134,6 +135,113 @@ void lumbraProgramVisitor::createModel(GeometryEngine* engine, MechanicsEngine* 
     if (mechanics) mechanics->Accept(*this);
 }
 
+namespace {
+
+// The words whose first positional argument is the name of the object the line makes.
+bool DeclaresFirstArgument(const CEString& word) {
+    static const wchar_t* const kWords[] = {L"point",
+                                            L"line",
+                                            L"circle",
+                                            L"vector",
+                                            L"parametriccurve",
+                                            L"function",
+                                            L"polarfunction",
+                                            L"locus",
+                                            L"envelope",
+                                            L"family",
+                                            L"ellipse",
+                                            L"hyperbola",
+                                            L"parabola",
+                                            L"midpoint",
+                                            L"perpendicularbisector",
+                                            L"anglebisector",
+                                            L"transformimage",
+                                            L"transformcurve",
+                                            L"rotationtransform",
+                                            L"dilationtransform",
+                                            L"reflectiontransform",
+                                            L"translationtransform"};
+    for (const wchar_t* w : kWords)
+        if (word == w) return true;
+    return false;
+}
+
+// The name a construction line makes, or the empty text. A segment is named after its
+// two end points, as the listing names it.
+std::string DeclaredName(const ParsedCommand& command) {
+    if (command.args.empty()) return std::string();
+    if (command.command == L"segment")
+        return command.args.size() >= 2 ? command.args[0] + command.args[1] : std::string();
+    return DeclaresFirstArgument(command.command) ? command.args[0] : std::string();
+}
+
+bool IsNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// The identifiers of an argument text: runs of letters, digits, "_" and non-ASCII bytes
+// that do not start with a digit.
+std::vector<std::string> Identifiers(const std::string& text) {
+    std::vector<std::string> found;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsNameByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsNameByte(static_cast<unsigned char>(text[j]))) ++j;
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) found.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return found;
+}
+
+// The records reordered so that each comes after the records that make the names it
+// mentions; records without such a dependency keep their sorted order. A cycle, which
+// no model makes, leaves its records in sorted order at the end.
+std::vector<ParsedCommand> DependencyOrder(std::vector<ParsedCommand> list) {
+    const std::size_t n = list.size();
+    std::map<std::string, std::size_t> maker;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string name = DeclaredName(list[i]);
+        if (!name.empty()) maker.emplace(name, i);
+    }
+    std::vector<std::vector<std::size_t>> users(n);
+    std::vector<std::size_t> pending(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::set<std::size_t> needs;
+        for (const std::string& argument : list[i].args)
+            for (const std::string& id : Identifiers(argument)) {
+                const auto found = maker.find(id);
+                if (found != maker.end() && found->second != i) needs.insert(found->second);
+            }
+        for (std::size_t j : needs) users[j].push_back(i);
+        pending[i] = needs.size();
+    }
+    std::set<std::size_t> ready;
+    for (std::size_t i = 0; i < n; ++i)
+        if (pending[i] == 0) ready.insert(i);
+    std::vector<bool> placed(n, false);
+    std::vector<ParsedCommand> ordered;
+    ordered.reserve(n);
+    while (ordered.size() < n) {
+        std::size_t next = n;
+        if (!ready.empty()) {
+            next = *ready.begin();
+            ready.erase(ready.begin());
+        } else {
+            for (std::size_t i = 0; i < n && next == n; ++i)
+                if (!placed[i]) next = i;
+        }
+        placed[next] = true;
+        ordered.push_back(std::move(list[next]));
+        for (std::size_t u : users[next])
+            if (!placed[u] && pending[u] > 0 && --pending[u] == 0) ready.insert(u);
+    }
+    return ordered;
+}
+
+} // namespace
+
 CEString lumbraProgramVisitor::generateProgramString() {
     // The order of lumbraConstructionCompare and lumbraConstraintCompare, with
     // each signature made once instead of at every comparison. Sorts the list
@@ -164,12 +272,49 @@ CEString lumbraProgramVisitor::generateProgramString() {
     };
     const std::vector<std::string> signatures[] = {sort(constructions, constructionCategory),
                                                    sort(constraints, constraintCategory)};
-    const std::vector<ParsedCommand>* lists[] = {&constructions, &constraints};
+    // The written records: not suppressed and each line once. An image curve keeps the line
+    // that makes it from its source: a line of its own kind would declare it a second time.
+    // An image point or line keeps its own line too: its sketch holds it where the figure had
+    // it, which a free line, having no sketch restore of its own, needs against the solver.
+    std::set<std::string> images;
+    for (const ParsedCommand& command : constructions)
+        if ((command.command == L"transformimage" || command.command == L"transformcurve") && !command.args.empty())
+            images.insert(command.args[0]);
+    std::vector<ParsedCommand> kept[2];
+    std::set<std::string> lines;
+    std::set<std::string> imageParts; // the objects the image's own line was made from
+    std::vector<ParsedCommand>* lists[] = {&constructions, &constraints};
+    for (int l = 0; l < 2; ++l)
+        for (std::size_t i = 0; i < lists[l]->size(); ++i) {
+            ParsedCommand& command = (*lists[l])[i];
+            if (suppressed.count(signatures[l][i])) continue;
+            std::ostringstream line;
+            addToStream(line, command);
+            if (!lines.insert(line.str()).second) continue;
+            const bool image = command.command == L"transformimage" || command.command == L"transformcurve";
+            const bool free = command.command == L"point" || command.command == L"line";
+            if (l == 0 && !image && !free && images.count(DeclaredName(command))) {
+                for (std::size_t k = 1; k < command.args.size(); ++k) imageParts.insert(command.args[k]);
+                continue;
+            }
+            kept[l].push_back(std::move(command));
+        }
+    // Points that only defined an image come back with the image: written as free points
+    // they would stand beside the ones the transform makes.
+    std::set<std::string> mentioned;
+    for (const std::vector<ParsedCommand>* list : {&preamble, &kept[0], &kept[1], &trailer})
+        for (const ParsedCommand& command : *list)
+            for (std::size_t k = DeclaredName(command).empty() ? 0 : 1; k < command.args.size(); ++k)
+                for (const std::string& id : Identifiers(command.args[k])) mentioned.insert(id);
+    std::vector<ParsedCommand> written;
+    for (ParsedCommand& command : kept[0])
+        if (command.command != L"point" || !imageParts.count(command.args[0]) || mentioned.count(command.args[0]))
+            written.push_back(std::move(command));
+    kept[0] = DependencyOrder(std::move(written));
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    for (int l = 0; l < 2; ++l)
-        for (std::size_t i = 0; i < lists[l]->size(); ++i)
-            if (!suppressed.count(signatures[l][i])) addToStream(out, (*lists[l])[i]);
+    for (const std::vector<ParsedCommand>* list : {&preamble, &kept[0], &kept[1], &trailer})
+        for (const ParsedCommand& command : *list) addToStream(out, command);
     return CEString(out.str());
 }
 

@@ -15,7 +15,9 @@
 #include "frontend/CommandParser.h"
 #include "geometry/goblist.h"
 
+class CFModel;
 class GeometryEngine;
+class GeometryEngineNameBasedInterface;
 class MechanicsEngine;
 class gsegment;
 
@@ -60,6 +62,11 @@ public:
     void addConstruction(ParsedCommand command);
     void addConstraint(ParsedCommand command);
     void suppressCommand(ParsedCommand command);
+    // The lines that the model holds beyond the engines' objects: user functions, polygons,
+    // function graphs' own texts and domains, variable values, measurements and the run's
+    // animation or simulation line as read (empty when there was none). Called after
+    // createModel, so that the names it mentions are the listing's.
+    void addModelLines(CFModel& model, GeometryEngineNameBasedInterface& nbi, const ParsedCommand& animation);
 
     // The kinds the engines dispatch here.
     void VisitSymGPoint(gobject& object) override;
@@ -106,8 +113,10 @@ public:
     void VisitFreeConstraint(gobject& object) override;
     void VisitSpringDamperActuatorForceObject(gobject& object) override;
 
+    std::vector<ParsedCommand> preamble; // user functions, written first
     std::vector<ParsedCommand> constructions;
     std::vector<ParsedCommand> constraints;
+    std::vector<ParsedCommand> trailer; // measurements, written last in the program's order
     std::set<std::string> suppressed;
     LMBLookupMapAndNameGenerator nameGenerator;
 
@@ -121,6 +130,12 @@ private:
     // The relation's line carries its name, so that the mechanical line that
     // names it reads back; mechanical objects are visited after the relations.
     void nameDrivenConstraint(const gobject& constraint);
+
+    // A name of the program as the listing writes it: its listing name when an object of the
+    // engines has it, else unchanged.
+    std::string ListingName(const std::string& name) const;
+    // Every identifier of an expression text replaced by its listing name.
+    std::string ListingExpression(const std::string& text) const;
 
     std::map<const gobject*, std::size_t> constraintRecords;
 };

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "algebra/RValue.h"
@@ -7,6 +10,7 @@
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
 #include "frontend/LumbraProgramVisitor.h"
 #include "geometry/edge.h"
 #include "geometry/gbisector.h"
@@ -17,6 +21,10 @@
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "mechanics/MechanicsObject.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFConstructionMeasurement.h"
+#include "model/CFModel.h"
 #include "parser/MathParser.h"
 #include "symgeometry/SymGLocus.h"
 #include "symgeometry/SymGParametricCurve.h"
@@ -398,7 +406,9 @@ void lumbraProgramVisitor::VisitGImage(gimage& image) {
     gobject* transform = image.first();
     gobject* source = image.second();
     if (!partner || !transform || !source || !partner->second()) return;
-    constraints.push_back(Record(L"transformimage", {Name(*partner->second()), Name(*transform), Name(*source)}));
+    // The line makes the image, so it stands among the constructions, after its source and
+    // transform and before the lines that use the image.
+    constructions.push_back(Record(L"transformimage", {Name(*partner->second()), Name(*transform), Name(*source)}));
 }
 
 void lumbraProgramVisitor::VisitAppliedVelocity(gobject&) {}
@@ -523,4 +533,199 @@ void lumbraProgramVisitor::VisitSpringDamperActuatorForceObject(gobject& object)
     if (Actuator* actuator = combination->ActuatorPart())
         command.options["actuatorforce"] = ExpressionText(actuator->Quantity());
     addConstraint(std::move(command));
+}
+
+// ---- lines of the model ----
+
+namespace {
+
+// A number as the command reader takes it back unchanged: the shortest text that reads
+// back to the same double, in full decimals (the reader takes "1e-05" for 1*e-5).
+std::string ReadableNumber(double value) {
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) return text;
+    const std::size_t point = text.find('.');
+    const int significant = static_cast<int>((point == std::string::npos ? e : e - 1) - (text[0] == '-' ? 1 : 0));
+    const int decimals = std::max(0, significant - 1 - std::stoi(text.substr(e + 1)));
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::min(decimals, 340));
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+}
+
+bool IsNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// A name the "value" command takes: a letter or "_", then letters, digits and "_".
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+struct VariableRow {
+    CEString name;
+    double value, low, high;
+};
+
+// The variables the interface reports, in its order; its callback is a plain function.
+std::vector<VariableRow>& VariableRows() {
+    static std::vector<VariableRow> rows;
+    return rows;
+}
+
+void CollectVariable(const wchar_t* name, double value, double low, double high, bool) {
+    VariableRows().push_back({CEString(name ? name : L""), value, low, high});
+}
+
+} // namespace
+
+std::string lumbraProgramVisitor::ListingName(const std::string& name) const {
+    CEString listing;
+    if (nameGenerator.Lookup(CEString(name), listing)) return toUTF8(listing);
+    return name;
+}
+
+std::string lumbraProgramVisitor::ListingExpression(const std::string& text) const {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsNameByte(static_cast<unsigned char>(text[i]))) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsNameByte(static_cast<unsigned char>(text[j]))) ++j;
+        const std::string word = text.substr(i, j - i);
+        out += std::isdigit(static_cast<unsigned char>(word[0])) ? word : ListingName(word);
+        i = j;
+    }
+    return out;
+}
+
+void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBasedInterface& nbi,
+                                         const ParsedCommand& animation) {
+    std::set<std::string> mentioned;
+    auto mention = [&](const std::string& text) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t j = i;
+            while (j < text.size() && IsNameByte(static_cast<unsigned char>(text[j]))) ++j;
+            if (j > i) mentioned.insert(text.substr(i, j - i));
+            i = j + 1;
+        }
+    };
+    for (const std::string& argument : animation.args) mention(argument);
+    std::vector<ParsedCommand> given;
+    CFConstructionList::Walk walk(model.GetConstructions());
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled()) continue;
+        if (auto* definition = dynamic_cast<CFConstructFunctionDefinition*>(element)) {
+            preamble.push_back(
+                Record(L"definefunction",
+                       {toUTF8(definition->NameField()), toUTF8(definition->m_parameter), toUTF8(definition->m_body)}));
+        } else if (auto* congruence = dynamic_cast<CFConstrainCongruent*>(element)) {
+            // The engine's congruence objects have no line of their own: the program's pair of
+            // equal segments is written as it was given.
+            constraints.push_back(Record(
+                L"congruent", {ListingName(toUTF8(congruence->m_first)), ListingName(toUTF8(congruence->m_second))}));
+        } else if (auto* polygon = dynamic_cast<CFConstructPolygon*>(element)) {
+            ParsedCommand command = Record(L"polygon");
+            for (const CEString& vertex : polygon->m_vertices) command.args.push_back(ListingName(toUTF8(vertex)));
+            constructions.push_back(std::move(command));
+        } else if (auto* graph = dynamic_cast<CFConstructFunction*>(element)) {
+            // A graph is written as the program gave it: its expression in x and its domain.
+            const std::string name = ListingName(toUTF8(graph->NameField()));
+            if (graph->m_kind == L"1") {
+                // The engine's curve runs over its own angle variable, which a parametric
+                // curve would read back as a free variable: the polar function is written
+                // as the program gave it.
+                for (ParsedCommand& command : constructions)
+                    if (command.command == L"parametriccurve" && !command.args.empty() && command.args[0] == name)
+                        command =
+                            Record(L"polarfunction", {name, ListingExpression(expressionToUTF8(graph->m_expression))});
+                continue;
+            }
+            if (graph->m_kind != L"0") continue;
+            for (ParsedCommand& command : constructions) {
+                if (command.command != L"function" || command.args.empty() || command.args[0] != name) continue;
+                command.args = {name, ListingExpression(expressionToUTF8(graph->m_expression))};
+                if (graph->m_domain_given) {
+                    command.args.push_back(Fixed(graph->m_low, 6));
+                    command.args.push_back(Fixed(graph->m_high, 6));
+                }
+            }
+        } else if (auto* value = dynamic_cast<CFConstructVariableValue*>(element)) {
+            // A value no constraint uses is no variable of the engine: it is written as given.
+            ParsedCommand command = Record(L"value", {toUTF8(value->NameField()), ReadableNumber(value->m_value)});
+            if (value->m_range_given) {
+                command.args.push_back(ReadableNumber(value->m_low));
+                command.args.push_back(ReadableNumber(value->m_high));
+            }
+            given.push_back(std::move(command));
+        } else if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element)) {
+            const std::string text = expressionToUTF8(measurement->m_expression);
+            mention(text);
+            trailer.push_back(Record(L"measure", {ListingExpression(text)}));
+        }
+    }
+    // Every variable with the value it has in this figure and its range, so that the figure
+    // comes back with the same values rather than ones a new layout search picks.
+    VariableRows().clear();
+    nbi.NotifyVariables(CollectVariable);
+    // A name an object of the listing or a function of the program has (a line g or a
+    // function g beside gravity's g) is not redeclared.
+    std::set<std::string> valued;
+    for (const ParsedCommand& definition : preamble) valued.insert(definition.args[0]);
+    for (const VariableRow& row : VariableRows()) {
+        const std::string name = expressionToUTF8(row.name);
+        if (!IsPlainName(name) || !nameGenerator.NameIsFree(CEString(name)) || !valued.insert(name).second) continue;
+        ParsedCommand command = Record(L"value", {name, ReadableNumber(row.value)});
+        if (row.high > row.low) {
+            command.args.push_back(ReadableNumber(row.low));
+            command.args.push_back(ReadableNumber(row.high));
+        }
+        constraints.push_back(std::move(command));
+    }
+    VariableRows().clear();
+    for (ParsedCommand& command : given)
+        if (valued.insert(command.args[0]).second) constraints.push_back(std::move(command));
+    // The engine holds angles in radians; a program in degrees reads its angle values in
+    // degrees, so they are written converted, and its measurements show degrees again.
+    if (model.m_degrees) {
+        preamble.insert(preamble.begin(), Record(L"anglemode", {"degrees"}));
+        for (std::vector<ParsedCommand>* list : {&constructions, &constraints})
+            for (ParsedCommand& command : *list)
+                if ((command.command == L"angle" || command.command == L"direction" ||
+                     command.command == L"rotationtransform") &&
+                    !command.args.empty())
+                    command.args.back() = "(" + command.args.back() + ")*180/pi";
+    }
+    // A relation that a measurement or the simulation names carries its name.
+    for (const auto& [relation, index] : constraintRecords)
+        if (mentioned.count(toUTF8(relation->get_name().AsString())))
+            constraints[index].options["name"] = Name(*relation);
+    if (animation.command.empty()) return;
+    // The line as the program gave it, in place of the one taken from the first animated
+    // point; a simulation makes its own free constraints.
+    std::set<std::string> freed;
+    ParsedCommand line = animation;
+    if (line.command == L"simulate") {
+        for (std::string& argument : line.args) {
+            freed.insert("free_constraint_" + argument);
+            argument = ListingName(argument);
+        }
+    }
+    std::vector<ParsedCommand> kept;
+    for (ParsedCommand& command : constraints) {
+        if (command.command == L"animate") continue;
+        if (command.command == L"freeconstraint") {
+            const auto name = command.options.find("name");
+            if (name != command.options.end() && freed.count(name->second)) continue;
+        }
+        kept.push_back(std::move(command));
+    }
+    constraints = std::move(kept);
+    constraints.push_back(std::move(line));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProcessRunner.h"
 #include "frontend/CommandParser.h"
@@ -18,52 +20,108 @@
 namespace {
 
 struct Listing {
-    std::string lmb, xml, errors;
+    std::string lmb, xml;
+    std::vector<std::string> errors;   // the diagnostics' messages
+    std::vector<std::string> measures; // each measurement's expression and closed form
 };
 
-std::string Member(const std::string& answer, const char* member) {
-    const ProcessResult j = RunProcess("/usr/bin/jq", {"-j", std::string(".") + member}, answer);
+std::string Member(const std::string& answer, const std::string& filter) {
+    const ProcessResult j = RunProcess("/usr/bin/jq", {"-j", filter}, answer);
     EXPECT_EQ(j.exitStatus, 0) << j.err;
     return j.out;
 }
 
-Listing Export(const std::string& program) {
-    const ProcessResult r = RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "nooptimize", "seed=1"}, program);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    return {Member(r.out, "lmb"), Member(r.out, "xml"), Member(r.out, "errors|length")};
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
-std::map<std::string, std::pair<double, double>> Points(const std::string& xml) {
-    std::map<std::string, std::pair<double, double>> points;
-    const std::regex point("<point id='([^']*)' name='[^']*' x='([^']*)' y='([^']*)'>");
+// The run a user saves a figure with: the listing beside the drawing, at a fixed seed.
+Listing Export(const std::string& program) {
+    const ProcessResult r =
+        RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "equationformats=string", "seed=7"}, program, false, 600);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return {Member(r.out, ".lmb"), Member(r.out, ".xml"), Lines(Member(r.out, ".errors[] | .message + \"\\n\"")),
+            Lines(Member(r.out, ".equations[]? | .expression + \" = \" + .string + \"\\n\""))};
+}
+
+using Coordinates = std::vector<double>;
+
+// The points (x, y, 1 when visible) and the lines ("line " and the name: a, b, c) of the
+// drawing, a line scaled to a unit normal pointing to positive x (or positive y when upright).
+std::map<std::string, Coordinates> Objects(const std::string& xml) {
+    std::map<std::string, Coordinates> objects;
+    const std::regex point(
+        "<point id='([^']*)' name='[^']*' x='([^']*)' y='([^']*)'>\\n<point_properties[^\\n]*"
+        "\\n<visible_properties visible='([01])'");
     for (std::sregex_iterator it(xml.begin(), xml.end(), point), end; it != end; ++it)
-        points[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
-    return points;
+        objects[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4] == "1" ? 1.0 : 0.0};
+    const std::regex line("<line_infinite id='([^']*)' a='([^']*)' b='([^']*)' c='([^']*)'>");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), line), end; it != end; ++it) {
+        double a = std::stod((*it)[2]), b = std::stod((*it)[3]), c = std::stod((*it)[4]);
+        const double norm = std::hypot(a, b);
+        if (norm == 0) continue;
+        const double sign = (a < -1e-12 || (std::fabs(a) <= 1e-12 && b < 0)) ? -1 : 1;
+        objects["line " + std::string((*it)[1])] = {sign * a / norm, sign * b / norm, sign * c / norm};
+    }
+    return objects;
+}
+
+// The figure's size: the largest coordinate of a visible point, at least 1.
+double Size(const std::map<std::string, Coordinates>& objects) {
+    double size = 1;
+    for (const auto& [name, values] : objects)
+        if (!name.starts_with("line ")) size = std::max({size, std::fabs(values[0]), std::fabs(values[1])});
+    return size;
 }
 
 // The listing with its sketch numbers left out: a second solve moves them in the last
 // digits. The quadrant of an angle is left out too: the listing carries one orientation
 // bit of the two, so a line whose normal the second solve reversed lists the other
-// quadrant of the same figure (the points below are compared instead).
+// quadrant of the same figure (the points are compared instead).
 std::string WithoutSketches(const std::string& listing) {
     const std::string text = std::regex_replace(listing, std::regex("sketch=\\([^)]*\\)"), "sketch");
     return std::regex_replace(text, std::regex(" quadrant=[0-3]"), "");
 }
 
-// The listing runs with no more diagnostics than the program (a figure the solver could not
-// meet without the fit says so again), puts every point within 1e-6 of the first run, and
-// lists itself again.
-void ExpectRoundTrip(const std::string& program, const std::string& what) {
+// A closed form in the engine's own variables (d[12], θ[7]) names the variables of one
+// construction sequence, which a listing that builds the same figure in other steps numbers
+// otherwise; its value is the figure's, compared through the points.
+bool NamesEngineVariables(const std::string& measure) { return measure.find('[') != std::string::npos; }
+
+// The listing re-runs with no diagnostic the program did not give itself, every visible point
+// and line equal to 1e-9 of the figure's size, the same measurements with the same closed
+// forms, and lists itself again.
+void ExpectRoundTrip(const std::string& program, const std::string& what, double relative = 1e-9) {
     SCOPED_TRACE(what);
     const Listing first = Export(program);
     const Listing second = Export(first.lmb);
-    EXPECT_LE(std::stoi(second.errors), std::stoi(first.errors)) << first.lmb;
-    const auto before = Points(first.xml), after = Points(second.xml);
-    EXPECT_EQ(before.size(), after.size());
-    for (const auto& [name, p] : before) {
-        ASSERT_TRUE(after.count(name)) << name;
-        EXPECT_NEAR(after.at(name).first, p.first, 1e-6) << name;
-        EXPECT_NEAR(after.at(name).second, p.second, 1e-6) << name;
+    for (const std::string& message : second.errors)
+        EXPECT_NE(std::find(first.errors.begin(), first.errors.end(), message), first.errors.end()) << message << "\n"
+                                                                                                    << first.lmb;
+    const auto before = Objects(first.xml), after = Objects(second.xml);
+    const double tolerance = relative * Size(before);
+    EXPECT_EQ(before.size(), after.size()) << first.lmb;
+    for (const auto& [name, values] : before) {
+        ASSERT_TRUE(after.count(name)) << name << "\n" << first.lmb;
+        // A point hidden in both runs is the engine's own helper, such as the point that gives
+        // an image circle its radius, which no line of a program places. The listing declares
+        // the other helpers, which then show.
+        const bool point = !name.starts_with("line ");
+        if (point && values[2] == 0 && after.at(name)[2] == 0) continue;
+        for (std::size_t k = 0; k < (point ? 2u : 3u); ++k)
+            EXPECT_NEAR(after.at(name)[k], values[k], tolerance) << name << " " << k << "\n" << first.lmb;
+    }
+    ASSERT_EQ(second.measures.size(), first.measures.size()) << first.lmb;
+    for (std::size_t i = 0; i < first.measures.size(); ++i) {
+        if (!NamesEngineVariables(first.measures[i]) || !NamesEngineVariables(second.measures[i])) {
+            EXPECT_EQ(second.measures[i], first.measures[i]) << first.lmb;
+        } else {
+            const std::string measured = first.measures[i].substr(0, first.measures[i].find(" = "));
+            EXPECT_EQ(second.measures[i].substr(0, second.measures[i].find(" = ")), measured) << first.lmb;
+        }
     }
     EXPECT_EQ(WithoutSketches(second.lmb), WithoutSketches(first.lmb));
 }
@@ -153,9 +211,64 @@ TEST(LmbRoundTrip, CurveTangentOfAGraphListsAsCurveTangent) {
     for (const char* curve : curves) {
         const std::string program = std::string(curve) + "line s\npoint T\ncurvetangent f s T\n";
         const Listing first = Export(program);
-        EXPECT_EQ(first.errors, "0") << program;
+        EXPECT_TRUE(first.errors.empty()) << program;
         EXPECT_NE(first.lmb.find("curvetangent f s T\n"), std::string::npos) << first.lmb;
         EXPECT_EQ(first.lmb.find("tangent s f"), std::string::npos) << first.lmb;
-        ExpectRoundTrip(program, curve);
+        // Known shortfall: the solver meets a tangency with a parametric curve only to about
+        // 1e-7, so the point of contact comes back that close, not to 1e-9.
+        ExpectRoundTrip(program, curve, curve == curves[1] ? 1e-6 : 1e-9);
+    }
+}
+
+// Faults of listings that did not re-run to their figure: each row's listing holds the lines
+// given, in that order, names no engine variable, and re-runs to the same figure.
+TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
+    struct Row {
+        const char* fault;
+        const char* program;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"an envelope listed before the line it traces",
+         "point A\ncoordinates A t 0\npoint B\ncoordinates B 0 1\nperpendicularbisector m A B\nenvelope E m t 0 1\n",
+         {"perpendicularbisector m A B", "envelope E m t 0.000000 1.000000"}},
+        {"a transformed curve declared twice, its parameters unevaluated",
+         "point O\ncoordinates O 0 0\nrotationtransform r O 2*pi/5\nfunction k x^2/4 -1 2\ntransformimage k2 r k\n",
+         {"function k x^2/4 -1.000000 2.000000", "transformimage k2 r k"}},
+        {"free points on the other branch",
+         "point A\npoint B\npoint C\ncoordinates A 0 0\ncoordinates C 3 0\ndistance A B 3\ndistance B C 2\n",
+         {"distance A B 3", "distance B C 2"}},
+        {"a value and its range",
+         "value a 2 0 5\npoint A\npoint B\ndistance A B a\nmeasure distance(A,B)\n",
+         {"distance A B a", "value a 2 0 5", "measure distance(A,B)"}},
+        {"a polygon and a measure of it",
+         "polygon A B C D\ndistance A B 3\nmeasure area(ABCD)\n",
+         {"polygon A B C D", "distance A B 3", "measure area(ABCD)"}},
+        {"a function graph's domain",
+         "function f x^2 -1 2\nmeasure \"f(2)\"\n",
+         {"function f x^2 -1.000000 2.000000", "measure f(2)"}},
+        {"a simulation",
+         "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
+         "direction OB 2.2 name=theta\nmass B 1\nmeasure velocity(B)\nsimulate theta duration=2 vertical=true\n",
+         {"mass B 1 name=mech_0", "simulate theta duration=2 vertical=true", "measure velocity(B)"}},
+        {"congruent sides",
+         "polygon A B C D\ndistance A B 3\ncongruent A B B C\nperpendicular AB BC\nmeasure area(A,B,C)\n",
+         {"congruent AB BC"}},
+        {"a free line carried by a transform",
+         "point O\ncoordinates O 0 0\nline l\ndilationtransform d O -1\ntransformimage l6 d l\n",
+         {"transformimage l6 d l"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        const Listing first = Export(row.program);
+        const std::vector<std::string> lines = Lines(first.lmb);
+        auto at = lines.begin();
+        for (const std::string& expected : row.lines) {
+            const auto found = std::find(at, lines.end(), expected);
+            EXPECT_NE(found, lines.end()) << expected << "\n" << first.lmb;
+            if (found != lines.end()) at = found;
+        }
+        EXPECT_EQ(first.lmb.find('['), std::string::npos) << first.lmb;
+        ExpectRoundTrip(row.program, row.fault);
     }
 }
