@@ -1,6 +1,7 @@
 // Whole runs of programs made of k copies of one small figure, for four kinds of figure, and the
 // growth exponent of the run time in k fitted over k = 1 ... kmax. The constraint kind is also
-// run with "nooptimize" against libslvs solving the same unknowns under the same constraints.
+// run with "nooptimize" against libslvs solving the same unknowns under the same constraints. A
+// fifth kind, a chain of free points joined by segments, times the clarity fit of a connected figure.
 //
 //   taskset -c 2 build-rel/bench_figure_scaling [--kmax=64] [google benchmark flags]
 //
@@ -95,11 +96,27 @@ std::string MechanismCopy(int c) {
     return s.str();
 }
 
+// Five free points of a chain, each joined by a segment to the one before; copy c continues
+// the chain of copy c - 1, so k copies are one chain of 5k points.
+std::string ChainCopy(int c) {
+    auto point = [](int c, int i) {
+        std::string name = N("P", c);
+        name += '_';
+        name += std::to_string(i);
+        return name;
+    };
+    std::string s;
+    for (int i = 0; i < 5; ++i) {
+        s += "point " + point(c, i) + "\n";
+        if (i > 0) s += "segment " + point(c, i - 1) + " " + point(c, i) + "\n";
+        else if (c > 1) s += "segment " + point(c - 1, 4) + " " + point(c, i) + "\n";
+    }
+    return s;
+}
+
 const Kind kKinds[] = {
-    {"plain", PlainCopy},
-    {"constraints", ConstraintCopy},
-    {"location", LocationCopy},
-    {"mechanism", MechanismCopy},
+    {"plain", PlainCopy}, {"constraints", ConstraintCopy}, {"location", LocationCopy}, {"mechanism", MechanismCopy},
+    {"chain", ChainCopy},
 };
 
 std::string Program(const Kind& kind, int k) {
@@ -161,7 +178,8 @@ std::string RunOnce(const Kind& kind, int k, bool nooptimize, double& seconds) {
     if (json.find("\"errors\": []") == std::string::npos) return "diagnostics in the run";
     const auto points = Points(json);
     const char* last = kind.copy == MechanismCopy ? "B" : kind.copy == PlainCopy ? "C" : "A";
-    if (!points.count(N(last, k))) return "copy " + std::to_string(k) + " missing from the drawing";
+    const std::string last_point = kind.copy == ChainCopy ? N("P", k) + "_4" : N(last, k);
+    if (!points.count(last_point)) return "copy " + std::to_string(k) + " missing from the drawing";
     if (kind.copy == ConstraintCopy) {
         for (int c = 1; c <= k; ++c) {
             Points2 p;

@@ -122,7 +122,8 @@ public:
     // Plans again and constructs numerically and symbolically, with the
     // symbolic model's mechanics switch set as asked.
     void ResolveConstraints(bool mechanics);
-    // Plans again and constructs; the symbolic model's flags stay.
+    // Plans again and constructs; the symbolic model's flags stay. Within the
+    // probes of one acceleration solve only the first resolve plans again.
     void NumericResolveConstraints();
     void OnChangedNumeric();
 
@@ -270,6 +271,11 @@ private:
     bool numericAccelerationsStale = true;
     bool preprocessed = false;
     bool numericAccelerationsComputed = false;
+    // The probes of one solve change derivative parts, never a real value nor the
+    // graph, so the plan made at their first resolve holds for all of them; a
+    // change of the graph still asks for a new plan by itself.
+    enum class ProbePlan { Off, Armed, Kept };
+    ProbePlan probePlan = ProbePlan::Off;
     SymScalar differentialEquations;
     SymScalar initialConditions;
 };

@@ -417,11 +417,14 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SC
 // indeterminate and the answer is false, never a balance of zeros.
 bool MechanicsEngine::NumericComputeInstantaneousAccelerationsAfterCache(SCReal* accelerations, int n) {
     if (n <= 0) return true;
+    ProbePlan const outer = probePlan;
+    if (outer == ProbePlan::Off) probePlan = ProbePlan::Armed;
     std::vector<SCReal> forces(std::size_t(n), SCReal(0));
     std::vector<SCReal> jacobian(std::size_t(n) * std::size_t(n), SCReal(0));
     NumericComputeInitialForces(forces.data(), n);
     NumericComputeForceAccelerationJacobian(forces.data(), jacobian.data(), n);
     for (SCReal& f : forces) f = -f;
+    probePlan = outer;
     int singular = 0;
     int const status = s_newgauss(n, jacobian.data(), forces.data(), accelerations, &singular, n);
     if (status != 0) {

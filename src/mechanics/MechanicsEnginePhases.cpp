@@ -157,7 +157,8 @@ void MechanicsEngine::ResolveConstraints(bool mechanics) {
 void MechanicsEngine::NumericResolveConstraints() {
     if (!engine) return;
     constraint_engine& graph = engine->ConstraintEngine();
-    graph.set_replan(true);
+    if (probePlan != ProbePlan::Kept) graph.set_replan(true);
+    if (probePlan == ProbePlan::Armed) probePlan = ProbePlan::Kept;
     graph.resolve_constraints();
 }
 

@@ -430,6 +430,8 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     m_base_own.assign(m, 0.0);
     m_base_pairs.assign(m * m, 0.0);
     m_base_sums.assign(m * m, 0.0);
+    m_base_nonzero.assign(m, {});
+    m_current.clear();
     bool feasible = true;
     for (std::size_t i = 0; i < m; ++i) {
         double own = 0.0;
@@ -440,6 +442,7 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
             m_base_pairs[i * m + j] = pair;
             own += pair;
             m_base_sums[i * m + j] = own;
+            if (pair != 0.0) m_base_nonzero[i].push_back(j);
         }
         m_base_rows[i] = own;
     }
@@ -454,9 +457,12 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
 double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, const std::vector<std::size_t>& rated,
                                         const std::vector<std::size_t>& terms) {
     const std::size_t m = m_names.size();
-    m_current = m_base;
-    m_in_part.assign(m, 0);
-    m_moved.assign(m, 0);
+    // The scratch stays at the base between calls: only the part's elements are set and reset.
+    if (m_current.size() != m) {
+        m_current = m_base;
+        m_in_part.assign(m, 0);
+        m_moved.assign(m, 0);
+    }
     m_moved_list.clear();
     for (std::size_t i : rated) {
         m_current[i] = CFRatedValue::Of(Registered(nbi, m_names[i]));
@@ -488,10 +494,23 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
             if (next != m_moved_list.end()) {
                 const std::size_t from = *next;
                 double own = from == m_first[i] + 1 ? m_base_own[i] : m_base_sums[i * m + from - 1];
-                for (std::size_t j = from; j < m; ++j) {
-                    own += m_moved[j] ? PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j],
-                                                 feasible, false)
-                                      : m_base_pairs[i * m + j];
+                // The unmoved pairs that are exactly zero add nothing (no sum is -0), so the row
+                // walks the moved elements and its nonzero base pairs, merged in column order.
+                const std::vector<std::size_t>& nonzero = m_base_nonzero[i];
+                auto base_at = std::lower_bound(nonzero.begin(), nonzero.end(), from);
+                auto moved_at = next;
+                while (base_at != nonzero.end() || moved_at != m_moved_list.end()) {
+                    const std::size_t b = base_at != nonzero.end() ? *base_at : m;
+                    const std::size_t j = moved_at != m_moved_list.end() ? *moved_at : m;
+                    if (j <= b) {
+                        own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible,
+                                        false);
+                        ++moved_at;
+                        if (b == j) ++base_at;
+                    } else {
+                        own += m_base_pairs[i * m + b];
+                        ++base_at;
+                    }
                 }
                 term = own;
             }
@@ -508,6 +527,11 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
     double c = 0.0;
     for (std::size_t e = 0; e < m_constructions.size(); ++e) {
         c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
+    }
+    for (std::size_t i : rated) {
+        m_current[i] = m_base[i];
+        m_in_part[i] = 0;
+        m_moved[i] = 0;
     }
     return c + s;
 }

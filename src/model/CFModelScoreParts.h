@@ -60,8 +60,9 @@ public:
     std::vector<CFRatedValue> m_base;
     std::vector<double> m_base_rows;
     std::vector<double> m_base_own;
-    std::vector<double> m_base_pairs; // row i, column j at i * m + j
-    std::vector<double> m_base_sums;  // the row's running sum after that pair
+    std::vector<double> m_base_pairs;                     // row i, column j at i * m + j
+    std::vector<double> m_base_sums;                      // the row's running sum after that pair
+    std::vector<std::vector<std::size_t>> m_base_nonzero; // each row's columns whose pair is not 0
     std::vector<double> m_base_terms;
     // Scratch of ScoreWithPart.
     std::vector<CFRatedValue> m_current;

@@ -58,6 +58,17 @@ private:
     std::vector<int> m_parent;
 };
 
+// The segment of an incidence that holds one of the segment's own ends on it; null otherwise.
+gobject* EndIncidenceSegment(edge* e) {
+    if (e->type() != kTypeIncidence || !e->first() || !e->second()) return nullptr;
+    for (auto [point, line] : {std::pair{e->first(), e->second()}, std::pair{e->second(), e->first()}}) {
+        if (line->type() != kTypeSegment) continue;
+        auto* segment = As<gsegment>(line);
+        if (point == segment->point1() || point == segment->point2()) return line;
+    }
+    return nullptr;
+}
+
 SCMatrix Column(std::vector<double> const& v) {
     auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
     for (std::size_t i = 0; i < v.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(v[i]));
@@ -299,17 +310,31 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     CFModelScoreParts parts(*m_model);
     parts.TakeBase(*m_nbi);
 
-    // The parts of the figure, from the engine's graph as the base rebuild left it.
+    // The parts of the figure, from the engine's graph as the base rebuild left it. A segment
+    // that nothing else holds on to is a leaf: its value is its two ends, so it joins no parts
+    // and moves with either end's part instead.
     ObjectParts objects;
+    std::vector<gsegment*> segments;
+    std::unordered_map<gobject*, int> end_incidences; // per segment, the incidences of its own ends
     gob_list_iterator it(m_engine->ConstraintEngine().members());
     while (gobject* g = it.next()) {
         objects.Index(g);
         if (auto* e = dynamic_cast<edge*>(g)) {
+            gobject* segment = EndIncidenceSegment(e);
+            if (segment) {
+                objects.Join(g, segment);
+                ++end_incidences[segment];
+                continue;
+            }
             objects.Join(g, e->first());
             objects.Join(g, e->second());
         } else if (auto* segment = dynamic_cast<gsegment*>(g)) {
-            objects.Join(g, segment->point1());
-            objects.Join(g, segment->point2());
+            if (g->type() == kTypeSegment) {
+                segments.push_back(segment);
+            } else {
+                objects.Join(g, segment->point1());
+                objects.Join(g, segment->point2());
+            }
         } else if (g->type() == kCircleGeometryType) {
             objects.Join(g, As<gcircle>(g)->through_point());
         }
@@ -326,76 +351,183 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             else term_objects[e] = object.get();
         }
     }
+    // A segment joined to anything joins its ends, as every segment did before leaves.
+    std::vector<gsegment*> leaves;
+    {
+        std::unordered_map<int, int> members;
+        gob_list_iterator count(m_engine->ConstraintEngine().members());
+        while (gobject* g = count.next()) ++members[objects.Find(g)];
+        for (gsegment* segment : segments) {
+            if (members[objects.Find(segment)] == 1 + end_incidences[segment] && segment->point1() &&
+                segment->point2() && objects.Find(segment->point1()) >= 0 && objects.Find(segment->point2()) >= 0) {
+                leaves.push_back(segment);
+            } else {
+                objects.Join(segment, segment->point1());
+                objects.Join(segment, segment->point2());
+            }
+        }
+    }
     // Each entry's object: the one its construction names; the entries nothing writes move nothing.
-    std::vector<int> entry_root(n, -1);
+    std::vector<gobject*> entry_object(n, nullptr);
     CFModelParametersSettable writer(nullptr);
     for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
         const std::int32_t before = writer.m_index;
         element->GetParameterValues(writer);
         if (writer.m_index == before) continue;
         SCGObject object = m_engine->LookupObject(element->Name());
-        const int root = object.get() ? objects.Find(object.get()) : -1;
-        if (root < 0) return false;
-        for (std::int32_t i = before; i < writer.m_index && i < static_cast<std::int32_t>(n); ++i) entry_root[i] = root;
+        if (!object.get() || objects.Find(object.get()) < 0) return false;
+        for (std::int32_t i = before; i < writer.m_index && i < static_cast<std::int32_t>(n); ++i)
+            entry_object[i] = object.get();
     }
-    // Parts numbered by their first entry; each part's entries, rated elements and terms.
+    std::vector<int> entry_root(n, -1);
     std::map<int, std::size_t> part_of_root;
-    std::vector<std::vector<std::size_t>> entries, rated, terms;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (entry_root[i] < 0) continue;
-        const auto [at, added] = part_of_root.emplace(objects.Root(entry_root[i]), entries.size());
-        if (added) entries.emplace_back();
-        entries[at->second].push_back(i);
-    }
-    rated.resize(entries.size());
-    terms.resize(entries.size());
-    auto part_of = [&](gobject* g) -> int {
-        const int root = g ? objects.Find(g) : -1;
-        const auto at = part_of_root.find(root);
-        return at == part_of_root.end() ? -1 : static_cast<int>(at->second);
+    std::vector<std::vector<std::size_t>> entries, rated, terms, read;
+    std::vector<int> colour;
+    std::vector<std::size_t> rounds_of_colour;
+    auto plan = [&]() {
+        for (std::size_t i = 0; i < n; ++i) entry_root[i] = entry_object[i] ? objects.Find(entry_object[i]) : -1;
+        part_of_root.clear();
+        entries.clear();
+        rated.clear();
+        terms.clear();
+        read.clear();
+        colour.clear();
+        rounds_of_colour.clear();
+        // Parts numbered by their first entry; each part's entries, rated elements and terms.
+        for (std::size_t i = 0; i < n; ++i) {
+            if (entry_root[i] < 0) continue;
+            const auto [at, added] = part_of_root.emplace(objects.Root(entry_root[i]), entries.size());
+            if (added) entries.emplace_back();
+            entries[at->second].push_back(i);
+        }
+        rated.resize(entries.size());
+        terms.resize(entries.size());
+        auto part_of = [&](gobject* g) -> int {
+            const int root = g ? objects.Find(g) : -1;
+            const auto at = part_of_root.find(root);
+            return at == part_of_root.end() ? -1 : static_cast<int>(at->second);
+        };
+        // Two parts a leaf joins must not move in the same rebuild.
+        std::vector<std::vector<std::size_t>> conflicts(entries.size());
+        std::unordered_map<gobject*, std::pair<int, int>> leaf_parts;
+        for (gsegment* leaf : leaves) {
+            const int a = part_of(leaf->point1()), b = part_of(leaf->point2());
+            leaf_parts.emplace(leaf, std::pair{a, b});
+            if (a >= 0 && b >= 0 && a != b) {
+                conflicts[a].push_back(b);
+                conflicts[b].push_back(a);
+            }
+        }
+        // A moved leaf's ends are read again with it: a pair of a segment and its own end counts as
+        // incident only while both values come from the same evaluation, as in a whole score.
+        std::unordered_map<gobject*, std::vector<std::size_t>> rated_of_object;
+        for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
+            if (parts.m_base[i].object) rated_of_object[parts.m_base[i].object].push_back(i);
+        }
+        std::vector<std::vector<std::size_t>> ends(entries.size());
+        for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
+            const auto leaf = leaf_parts.find(parts.m_base[i].object);
+            if (leaf == leaf_parts.end()) {
+                const int part = part_of(parts.m_base[i].object);
+                if (part >= 0) rated[part].push_back(i);
+                continue;
+            }
+            const auto [a, b] = leaf->second;
+            auto* segment = As<gsegment>(parts.m_base[i].object);
+            const std::pair<int, gobject*> sides[] = {{a, segment->point2()}, {b == a ? -1 : b, segment->point1()}};
+            for (auto [part, other_end] : sides) {
+                if (part < 0) continue;
+                rated[part].push_back(i);
+                const auto at = rated_of_object.find(other_end);
+                if (at != rated_of_object.end())
+                    ends[part].insert(ends[part].end(), at->second.begin(), at->second.end());
+            }
+        }
+        // What ScoreWithPart reads: the part's elements and the far ends of its leaves, ascending.
+        read.resize(entries.size());
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            read[part] = rated[part];
+            read[part].insert(read[part].end(), ends[part].begin(), ends[part].end());
+            std::sort(read[part].begin(), read[part].end());
+            read[part].erase(std::unique(read[part].begin(), read[part].end()), read[part].end());
+        }
+        for (std::size_t e = 0; e < term_objects.size(); ++e) {
+            const int part = part_of(term_objects[e]);
+            if (part >= 0) terms[part].push_back(e);
+        }
+        // Parts coloured so that no two of one colour share a leaf, the lowest colour first.
+        colour.assign(entries.size(), -1);
+        std::vector<char> taken;
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            taken.assign(rounds_of_colour.size() + 1, 0);
+            for (std::size_t other : conflicts[part]) {
+                if (colour[other] >= 0) taken[static_cast<std::size_t>(colour[other])] = 1;
+            }
+            std::size_t c = 0;
+            while (taken[c]) ++c;
+            colour[part] = static_cast<int>(c);
+            if (c == rounds_of_colour.size()) rounds_of_colour.push_back(0);
+            rounds_of_colour[c] = std::max(rounds_of_colour[c], entries[part].size());
+        }
+
+        std::size_t total = 0;
+        for (std::size_t r : rounds_of_colour) total += r;
+        return total;
     };
-    for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
-        const int part = part_of(parts.m_base[i].object);
-        if (part >= 0) rated[part].push_back(i);
+    // Leaves that save no rebuild are joined to their ends again: the rebuilds then run as a
+    // plan of whole parts does, which also keeps the engine's generated names as they were.
+    ObjectParts joined = objects;
+    for (gsegment* leaf : leaves) {
+        joined.Join(leaf, leaf->point1());
+        joined.Join(leaf, leaf->point2());
     }
-    for (std::size_t e = 0; e < term_objects.size(); ++e) {
-        const int part = part_of(term_objects[e]);
-        if (part >= 0) terms[part].push_back(e);
+    std::map<int, std::size_t> joined_entries;
+    std::size_t joined_rounds = 0;
+    for (gobject* object : entry_object) {
+        if (object) joined_rounds = std::max(joined_rounds, ++joined_entries[joined.Find(object)]);
+    }
+    if (plan() >= joined_rounds && !leaves.empty()) {
+        objects = joined;
+        leaves.clear();
+        plan();
     }
 
-    // The g-th entry of every part moves in the g-th rebuild.
+    // Within a colour, the g-th entry of every part moves in the g-th rebuild.
     costs.assign(n, 0.0);
     const double unmoved = SCReal(parts.ScoreWithPart(*m_nbi, {}, {})).AsDouble();
     for (std::size_t i = 0; i < n; ++i) {
         if (entry_root[i] < 0) costs[i] = unmoved;
     }
     std::vector<char> rated_moving, terms_moving;
-    std::size_t rounds = 0;
-    for (const auto& list : entries) rounds = std::max(rounds, list.size());
-    for (std::size_t round = 0; round < rounds; ++round) {
-        // Out of time the gradient is flat, which ends the fit at the last accepted point.
-        if (OutOfTime()) {
-            costs.assign(n, unmoved);
-            return true;
-        }
-        std::vector<double> p = base;
-        for (const auto& list : entries) {
-            if (round < list.size()) p[list[round]] = moved[list[round]];
-        }
-        UpdateParameters(Column(p));
-        ++m_forward_rebuilds;
-        rated_moving.assign(parts.m_base.size(), 0);
-        terms_moving.assign(parts.m_constructions.size(), 0);
-        for (std::size_t part = 0; part < entries.size(); ++part) {
-            if (round >= entries[part].size()) continue;
-            for (std::size_t i : rated[part]) rated_moving[i] = 1;
-            for (std::size_t e : terms[part]) terms_moving[e] = 1;
-        }
-        // Everything outside the moved parts must have stayed, or the parts were not independent.
-        if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) return false;
-        for (std::size_t part = 0; part < entries.size(); ++part) {
-            if (round >= entries[part].size()) continue;
-            costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, rated[part], terms[part])).AsDouble();
+    for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
+        for (std::size_t round = 0; round < rounds_of_colour[c]; ++round) {
+            // Out of time the gradient is flat, which ends the fit at the last accepted point.
+            if (OutOfTime()) {
+                costs.assign(n, unmoved);
+                return true;
+            }
+            auto moves = [&](std::size_t part) {
+                return colour[part] == static_cast<int>(c) && round < entries[part].size();
+            };
+            std::vector<double> p = base;
+            for (std::size_t part = 0; part < entries.size(); ++part) {
+                if (moves(part)) p[entries[part][round]] = moved[entries[part][round]];
+            }
+            UpdateParameters(Column(p));
+            ++m_forward_rebuilds;
+            rated_moving.assign(parts.m_base.size(), 0);
+            terms_moving.assign(parts.m_constructions.size(), 0);
+            for (std::size_t part = 0; part < entries.size(); ++part) {
+                if (!moves(part)) continue;
+                for (std::size_t i : rated[part]) rated_moving[i] = 1;
+                for (std::size_t e : terms[part]) terms_moving[e] = 1;
+            }
+            // Everything outside the moved parts must have stayed, or the parts were not independent.
+            if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) return false;
+            for (std::size_t part = 0; part < entries.size(); ++part) {
+                if (!moves(part)) continue;
+                costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, read[part], terms[part])).AsDouble();
+            }
         }
     }
     return true;

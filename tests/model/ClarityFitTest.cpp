@@ -566,3 +566,37 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
         }
     }
 }
+
+// Points joined in a chain by segments are one piece of the figure, but a segment only follows
+// its two ends: points two links apart move in the same rebuild, and a midpoint built on a
+// segment keeps its ends together. The costs still equal whole evaluations to the last bit.
+TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
+    seedRand(3);
+    Figure f;
+    const int points = 12;
+    for (int i = 0; i < points; ++i) f.model.AddPoint(S(L"P") + CEString(std::to_wstring(i)));
+    for (int i = 0; i + 1 < points; ++i)
+        f.model.AddSegment(S(L"P") + CEString(std::to_wstring(i)), S(L"P") + CEString(std::to_wstring(i + 1)));
+    f.model.AddMidpoint(S(L"M"), S(L"P0"), S(L"P1"));
+    f.PrepareForScoring();
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+    const int n = fitter.m_parameter_count;
+    ASSERT_EQ(n, 2 * points);
+    DenseSCMatrix start(n, 1);
+    fitter.GetParameters(start);
+    std::vector<double> base(n), moved(n);
+    for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+    for (double step : {1e-4, 0.7}) {
+        for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+        std::vector<double> costs;
+        ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+        ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+        // Far fewer rebuilds than one per entry: the base and a few per colour of the chain.
+        EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 4);
+        for (int i = 0; i < n; ++i) {
+            std::vector<double> p = base;
+            p[i] = moved[i];
+            EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
+        }
+    }
+}

@@ -47,14 +47,15 @@ std::string HundredsFigure() {
 
 // Runs lumbra under a python parent that reports the child's peak resident size (in KB) on
 // standard error as its last line.
-ProcessResult MeasuredLumbra(std::vector<std::string> args, const std::string& input, long& peak_kb) {
+ProcessResult MeasuredLumbra(std::vector<std::string> args, const std::string& input, long& peak_kb,
+                             int deadline_seconds = 60) {
     const std::string script =
         "import resource, subprocess, sys\n"
         "r = subprocess.run(sys.argv[1:])\n"
         "sys.stderr.write('peak_kb=%d\\n' % resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
         "sys.exit(r.returncode)\n";
     args.insert(args.begin(), {"-c", script, LUMBRA_BIN});
-    ProcessResult r = RunProcess("/usr/bin/python3", args, input);
+    ProcessResult r = RunProcess("/usr/bin/python3", args, input, false, deadline_seconds);
     const std::size_t at = r.err.rfind("peak_kb=");
     peak_kb = at == std::string::npos ? -1 : std::atol(r.err.c_str() + at + 8);
     return r;
@@ -86,26 +87,30 @@ TEST(LayoutBudget, TheTimeBudgetBoundsPlacementAndFit) {
     }
 }
 
-// A 300-point chain and the 300-point figure took 0.36 to 4.7 GB before; the bound leaves room for
-// the sanitizers' own memory.
+// A 300-point chain and the 300-point figure took 0.36 to 4.7 GB before; each bound leaves room
+// for the sanitizers' own memory (the app page of the chain peaks near 0.6 GB, 1.35 GB sanitized).
+// The app page of the chain takes minutes when sanitized, hence the long deadline.
 TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
     struct Case {
         const char* name;
         std::string program;
         const char* output;
+        long bound_mb;
     };
     const std::vector<Case> cases = {
-        {"chain of 300 points, xml", Chain(300), "xml"},
-        {"300-point figure, xml", HundredsFigure(), "xml"},
+        {"chain of 300 points, xml", Chain(300), "xml", 800},
+        {"300-point figure, xml", HundredsFigure(), "xml", 800},
+        {"chain of 300 points, app", Chain(300), "app", 2560},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         long peak_kb = 0;
-        const ProcessResult r = MeasuredLumbra({"seed=1", "timeout=3", c.output}, c.program, peak_kb);
+        const ProcessResult r = MeasuredLumbra({"seed=1", "timeout=3", c.output}, c.program, peak_kb, 900);
+        EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_NE(r.out.find("\"" + std::string(c.output) + "\": "), std::string::npos);
         EXPECT_GT(peak_kb, 0);
-        EXPECT_LT(peak_kb, 800L * 1024);
+        EXPECT_LT(peak_kb, c.bound_mb * 1024);
     }
 }
 
