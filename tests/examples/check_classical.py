@@ -24,7 +24,8 @@ ENGINE_NAME = re.compile(r"\bOB\d+\b")
 
 
 def run(lumbra, program, seed):
-    done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=20"], input=program, capture_output=True,
+    seed, *options = seed if isinstance(seed, tuple) else (seed,)
+    done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=20", *options], input=program, capture_output=True,
                           text=True, timeout=900)
     if done.returncode != 0:
         return {"failed": f"exit status {done.returncode}: {done.stderr.strip()[-600:]}"}
@@ -257,6 +258,7 @@ CLASSICAL = {
     "chord_power": chord_power,
     "midpoint_locus": midpoint_locus,
     "envelope_astroid": envelope_astroid,
+    "soddy_inner": soddy_inner,
 }
 
 # ---- the reproducers ----
@@ -346,7 +348,10 @@ def bisectors(f):
     return same_point(f, "D", d) and same_point(f, "E", e) and near(b.distance(d), c.distance(e), f.size())
 
 
-# name, program, seeds, invariant, whether a diagnostic may stand in for the figure.
+SODDY = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "classical_soddy_inner.lmb")).read()
+
+# name, program, seeds (a seed, or a seed with one more option), invariant, whether a diagnostic
+# may stand in for the figure.
 REPRODUCERS = [("variable theta", variable_program("theta"), range(1, 6), variable_set("θ"), False)]
 REPRODUCERS += [(f"variable {n}", variable_program(n), [1], variable_set(l), False) for n, l in zip(GREEK, LETTERS)
                 if n not in ("tau",)]
@@ -359,8 +364,8 @@ REPRODUCERS += [
      range(1, 6), parametric_tangent, True),
     ("curve tangent with slope", 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\nslope t 1\n',
      range(1, 6), curve_tangent_slope, True),
-    ("three touching circles", open(os.path.join(os.path.dirname(__file__), "soddy_inner.lmb")).read(), range(1, 6),
-     soddy_inner, True),
+    ("three touching circles", SODDY, range(1, 6), soddy_inner, False),
+    ("three touching circles, no fit", SODDY, [(seed, "nooptimize") for seed in range(1, 6)], soddy_inner, False),
     ("ring of six circles", RING, range(1, 6), ring, True),
     ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, True),
 ]
@@ -418,7 +423,8 @@ def main():
             jobs += [(f"classical_{name} seed {seed}", program, seed, invariant, True) for seed in (1, 2, 3)]
     else:
         for name, program, seeds, invariant, may_refuse in REPRODUCERS:
-            jobs += [(f"{name} seed {seed}", program, seed, invariant, may_refuse) for seed in seeds]
+            jobs += [(f"{name} seed {seed if isinstance(seed, int) else ' '.join(map(str, seed))}", program, seed,
+                      invariant, may_refuse) for seed in seeds]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = pool.map(lambda job: judge(job[0], job[1], run(lumbra, job[1], job[2]), job[3], job[4]), jobs)
