@@ -312,6 +312,16 @@ def ring(f):
             all(near(centres[i].distance(centres[(i + 1) % 6]), 2, f.size()) for i in range(6)))
 
 
+# A unit circle touching the unit circle about O and another about (2, 0): two places, neither
+# on a circle it touches.
+TWO_TOUCHING = ("point O\ncoordinates O 0 0\ncircle c O\nradius c 1\ncircle k1 K1\nradius k1 1\ncoordinates K1 2 0\n"
+                "circle k2 K2\nradius k2 1\ntangent k2 c\ntangent k2 k1\n")
+
+
+def two_touching(f):
+    return one_of(f, "K2", [sp.Point(1, sp.sqrt(3)), sp.Point(1, -sp.sqrt(3))]) and near(f.circle("k2")[1], 1, f.size())
+
+
 def cyclic_equal_sides(n):
     names = [f"P{i}" for i in range(1, n + 1)]
     program = ("point O\ncoordinates O 0 0\ncyclicpolygon w O " + " ".join(names) + "\nradius w 1\n" + "".join(
@@ -350,6 +360,24 @@ def bisectors(f):
 
 SODDY = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "classical_soddy_inner.lmb")).read()
 
+LOCATION = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "location.lmb")).read()
+
+
+def location(f):
+    """Every relation examples/location.lmb asks for, on the solved figure. Clockwise is the sense
+    with y growing downwards, as the location engine reads it: a left turn in the document."""
+    cross = lambda o, a, b: (a - o).x * (b - o).y - (a - o).y * (b - o).x
+    side = lambda p, a, b: sp.sign(cross(a, b, p))
+    circle = lambda name: (f.circle(name)[0], f.circle(name)[1])
+    (o, r), (o2, r2), (o3, r3), (o4, r4) = (circle(n) for n in "cdgh")
+    a, b, c, i, x, m, rr = f["A"], f["B"], f["C"], f["I"], f["X"], f["M"], f["R"]
+    inside_triangle = len({side(rr, a, b), side(rr, b, c), side(rr, c, a)}) == 1
+    return (cross(a, b, c) < 0 and side(f["P"], a, b) * side(c, a, b) > 0 and side(f["Q"], a, b) * side(c, a, b) < 0 and
+            inside_triangle and (m - a).dot(b - m) > 0 and cross(f["W"], b, a) > 0 and i.distance(o) < r and
+            x.distance(o) > r and o2.distance(o) + r2 < r and o3.distance(o) > r + r3 and
+            abs(r - r4) < o4.distance(o) < r + r4)
+
+
 # name, program, seeds (a seed, or a seed with one more option), invariant, whether a diagnostic
 # may stand in for the figure.
 REPRODUCERS = [("variable theta", variable_program("theta"), range(1, 6), variable_set("θ"), False)]
@@ -367,6 +395,8 @@ REPRODUCERS += [
     ("three touching circles", SODDY, range(1, 6), soddy_inner, False),
     ("three touching circles, no fit", SODDY, [(seed, "nooptimize") for seed in range(1, 6)], soddy_inner, False),
     ("ring of six circles", RING, range(1, 6), ring, True),
+    ("circle touching two equal circles", TWO_TOUCHING, range(1, 6), two_touching, False),
+    ("where things lie", LOCATION, range(1, 6), location, True),
     ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, True),
 ]
 for name, invariant in (("rhombus", rhombus), ("hexagon", hexagon)):
