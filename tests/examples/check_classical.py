@@ -368,8 +368,7 @@ def location(f):
     with y growing downwards, as the location engine reads it: a left turn in the document."""
     cross = lambda o, a, b: (a - o).x * (b - o).y - (a - o).y * (b - o).x
     side = lambda p, a, b: sp.sign(cross(a, b, p))
-    circle = lambda name: (f.circle(name)[0], f.circle(name)[1])
-    (o, r), (o2, r2), (o3, r3), (o4, r4) = (circle(n) for n in "cdgh")
+    (o, r), (o2, r2), (o3, r3), (o4, r4) = (f.circle(n) for n in "cdgh")
     a, b, c, i, x, m, rr = f["A"], f["B"], f["C"], f["I"], f["X"], f["M"], f["R"]
     inside_triangle = len({side(rr, a, b), side(rr, b, c), side(rr, c, a)}) == 1
     return (cross(a, b, c) < 0 and side(f["P"], a, b) * side(c, a, b) > 0 and side(f["Q"], a, b) * side(c, a, b) < 0 and
