@@ -273,11 +273,18 @@ public:
     bool significant_sign_change(int first_sign, int second_sign, int branch_sign);
     // 0 when found.
     int find_constructed_point(s_point& p);
+    // The same; reread is set when the point is not the one of the signs read from the
+    // start, which are then to be read again from it.
+    int find_constructed_point(s_point& p, bool& reread);
     bool have_other_point_on_circle(gobject* circle, gobject* other, gobject** found);
     int branch_sign() const { return m_branch_sign; }
 
 protected:
     gbasic_geomobj* out() const;
+    // The centre for the given edge signs and branch, with the status of find_constructed_point.
+    int solve_point(int first_sign, int second_sign, int branch, s_point& p);
+    // Whether a circle about p would lie on a circle it is to touch.
+    bool lies_on_a_circle_it_touches(s_point const& p);
     // The object whose position decides the branch; the output unless a third edge says otherwise.
     gobject* m_sign_object = nullptr;
 

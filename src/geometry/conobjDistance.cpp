@@ -178,21 +178,64 @@ void construct_c_d_d::prepare_construction() {
     set_sign_changed(significant_sign_change(first, second, branch));
 }
 
-int construct_c_d_d::find_constructed_point(s_point& p) {
-    SCReal d1 = c_distance_value(As<edge>(m_first_edge.get()), m_first_sign);
-    SCReal d2 = c_distance_value(As<edge>(m_second_edge.get()), m_second_sign);
+int construct_c_d_d::solve_point(int first_sign, int second_sign, int branch, s_point& p) {
+    SCReal d1 = c_distance_value(As<edge>(m_first_edge.get()), first_sign);
+    SCReal d2 = c_distance_value(As<edge>(m_second_edge.get()), second_sign);
     if (!is_finite_value(d1) || !is_finite_value(d2)) return 2;
     gobject* a = m_first_input.get();
     gobject* b = m_second_input.get();
     s_point po = out()->as_point();
     int status = 0;
-    if (circle_like(a) && circle_like(b))
-        p = point_dp_dp(a->as_point(), d1, b->as_point(), d2, -m_branch_sign, status, po);
-    else if (circle_like(a)) p = point_dp_dl(a->as_point(), d1, b->as_line(), d2, -m_branch_sign, status);
-    else if (circle_like(b)) p = point_dp_dl(b->as_point(), d2, a->as_line(), d1, m_branch_sign, status);
+    if (circle_like(a) && circle_like(b)) p = point_dp_dp(a->as_point(), d1, b->as_point(), d2, -branch, status, po);
+    else if (circle_like(a)) p = point_dp_dl(a->as_point(), d1, b->as_line(), d2, -branch, status);
+    else if (circle_like(b)) p = point_dp_dl(b->as_point(), d2, a->as_line(), d1, branch, status);
     else p = point_dl_dl(a->as_line(), d1, b->as_line(), d2, status, po);
     if (status == 0 && (!is_finite_value(p.x) || !is_finite_value(p.y))) status = 2;
     return status;
+}
+
+bool construct_c_d_d::lies_on_a_circle_it_touches(s_point const& p) {
+    if (out()->actual_type() != kTypeCircle) return false;
+    SCReal const r = out()->radius();
+    for (SCGObject const* e : {&m_first_edge, &m_second_edge}) {
+        gobject* x = As<edge>(e->get())->other_vertex(out());
+        if ((*e)->type() != kTypeTangency || !x || x->actual_type() != kTypeCircle) continue;
+        SCReal const tolerance = SCReal(1e-9) * (fabs(r) + fabs(x->radius()) + SCReal(1));
+        if (distance(p, x->as_point()) < tolerance && fabs(r - x->radius()) < tolerance) return true;
+    }
+    return false;
+}
+
+int construct_c_d_d::find_constructed_point(s_point& p) {
+    bool unused = false;
+    return find_constructed_point(p, unused);
+}
+
+int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
+    reread = false;
+    int const status = solve_point(m_first_sign, m_second_sign, m_branch_sign, p);
+    if (status != 0 || !lies_on_a_circle_it_touches(p)) return status;
+    // A circle read as touching an equal circle from inside would lie on it, which is no
+    // tangency: the other readings are tried and the centre nearest the start is taken.
+    s_point const start = out()->as_point();
+    bool found = false;
+    SCReal best;
+    for (int first : {m_first_sign, -m_first_sign}) {
+        for (int second : {m_second_sign, -m_second_sign}) {
+            for (int branch : {m_branch_sign, -m_branch_sign}) {
+                s_point candidate;
+                if (solve_point(first, second, branch, candidate) != 0 || lies_on_a_circle_it_touches(candidate))
+                    continue;
+                SCReal const apart = distance(candidate, start);
+                if (found && !(apart < best)) continue;
+                found = true;
+                best = apart;
+                p = candidate;
+            }
+        }
+    }
+    reread = found;
+    return 0;
 }
 
 bool construct_c_d_d::inputs_exist() {
@@ -207,7 +250,8 @@ void construct_c_d_d::make_outputs_non_existant() {
 
 void construct_c_d_d::do_construction() {
     s_point p(SCReal(0), SCReal(0));
-    if (find_constructed_point(p) != 0) {
+    bool reread = false;
+    if (find_constructed_point(p, reread) != 0) {
         make_outputs_non_existant();
         return;
     }
@@ -222,6 +266,8 @@ void construct_c_d_d::do_construction() {
         o->previous_value() = o->value();
         o->value().set_slot(3, SCReal(2) * radius_of(m_first_input.get()));
     }
+    // The signs of the circle found, so that the next solve continues it.
+    if (reread) prepare_signs();
 }
 
 bool construct_c_d_d::is_constructible() {

@@ -87,7 +87,7 @@ void construct_c_d_d_d::make_outputs_non_existant() {
     m_output->set_exists_bits(false);
 }
 
-int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
+int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circle& circle) {
     SCReal d[3];
     int k[3];
     gobject* x[3];
@@ -96,8 +96,8 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
         x[i] = m_input[i].get();
         if (!x[i]) return 1;
         bool unused = false;
-        d[i] = c_exterior_distance_value(e, m_output.get(), x[i], m_sign[i]);
-        k[i] = radius_coefficient(e, m_output.get(), m_sign[i], unused);
+        d[i] = c_exterior_distance_value(e, m_output.get(), x[i], sign[i]);
+        k[i] = radius_coefficient(e, m_output.get(), sign[i], unused);
         if (!is_finite_value(d[i])) return 2;
     }
     // Circle-like inputs first, then line-like ones, each kind in edge order.
@@ -116,19 +116,19 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
     switch (circles) {
     case 3:
         circle = circle_dp_dp_dp(x[a]->as_point(), d[a], -k[a], x[b]->as_point(), d[b], -k[b], x[c]->as_point(), d[c],
-                                 -k[c], m_branch_sign, m_solution_selector, status, &last);
+                                 -k[c], branch, m_solution_selector, status, &last);
         break;
     case 2:
         circle = circle_dp_dp_dl(x[a]->as_point(), d[a], k[a], x[b]->as_point(), d[b], k[b], x[c]->as_line(), d[c],
-                                 k[c], -m_sign[c], m_branch_sign, status, &last);
+                                 k[c], -sign[c], branch, status, &last);
         break;
     case 1:
-        circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -m_sign[b], x[c]->as_line(),
-                                 d[c], k[c], -m_sign[c], m_branch_sign, status, &last);
+        circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -sign[b], x[c]->as_line(),
+                                 d[c], k[c], -sign[c], branch, status, &last);
         break;
     default:
-        circle = circle_dl_dl_dl(x[a]->as_line(), d[a], k[a], -m_sign[a], x[b]->as_line(), d[b], k[b], -m_sign[b],
-                                 x[c]->as_line(), d[c], k[c], -m_sign[c], status);
+        circle = circle_dl_dl_dl(x[a]->as_line(), d[a], k[a], -sign[a], x[b]->as_line(), d[b], k[b], -sign[b],
+                                 x[c]->as_line(), d[c], k[c], -sign[c], status);
         break;
     }
     if (status != 0) return status;
@@ -136,6 +136,61 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
     if (!is_finite_value(circle.radius) || circle.radius < SCReal(0) || !is_finite_value(circle.centre.x) ||
         !is_finite_value(circle.centre.y))
         return 3;
+    return 0;
+}
+
+bool construct_c_d_d_d::is_one_of_its_circles(s_circle const& circle) const {
+    for (auto const& input : m_input) {
+        if (!input || input->actual_type() != kTypeCircle) continue;
+        s_circle const given = input->as_circle();
+        SCReal const scale = fabs(given.radius) + fabs(circle.radius) + SCReal(1);
+        SCReal const tolerance = SCReal(1e-9) * scale;
+        if (distance(given.centre, circle.centre) < tolerance && fabs(given.radius - circle.radius) < tolerance)
+            return true;
+    }
+    return false;
+}
+
+int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
+    bool unused = false;
+    return find_constructed_circle(circle, unused);
+}
+
+int construct_c_d_d_d::find_constructed_circle(s_circle& circle, bool& reread) {
+    reread = false;
+    int const status = solve_with_signs(m_sign, m_branch_sign, circle);
+    if (status == 0 && !is_one_of_its_circles(circle)) return 0;
+    // Each tangency to a circle was read as inner or outer from where the circle
+    // started, which the program did not choose. When that reading gives no circle,
+    // or only one of the given circles again, every other reading is tried and the
+    // circle whose centre is nearest the start is taken.
+    int flippable[3];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        gobject* x = m_input[i].get();
+        if (x && m_edge[i]->type() == kTypeTangency && x->actual_type() == kTypeCircle) flippable[count++] = i;
+    }
+    if (count == 0) return status;
+    s_point const start = m_output->as_point();
+    bool found = false;
+    SCReal best;
+    for (int mask = 0; mask < (1 << count); ++mask) {
+        int sign[3] = {m_sign[0], m_sign[1], m_sign[2]};
+        for (int j = 0; j < count; ++j) sign[flippable[j]] = (mask >> j) & 1 ? 1 : -1;
+        for (int branch : {m_branch_sign, -m_branch_sign}) {
+            s_circle candidate;
+            if (solve_with_signs(sign, branch, candidate) != 0 || !(candidate.radius > SCReal(0)) ||
+                is_one_of_its_circles(candidate))
+                continue;
+            SCReal const apart = distance(candidate.centre, start);
+            if (found && !(apart < best)) continue;
+            found = true;
+            best = apart;
+            circle = candidate;
+        }
+    }
+    if (!found) return status;
+    reread = true;
     return 0;
 }
 
@@ -147,7 +202,9 @@ bool construct_c_d_d_d::is_constructible() {
 
 void construct_c_d_d_d::do_construction() {
     s_circle circle(s_point(SCReal(0), SCReal(0)), SCReal(1));
-    if (find_constructed_circle(circle) != 0) {
+    bool reread = false;
+    int const status = find_constructed_circle(circle, reread);
+    if (status != 0) {
         make_outputs_non_existant();
         return;
     }
@@ -156,6 +213,9 @@ void construct_c_d_d_d::do_construction() {
     o->previous_value() = o->value();
     o->value().set_circle(circle);
     o->set_exists_bits(true);
+    // The signs and branch are those of the circle found, so that the next solve
+    // continues it instead of taking the change for a jump to another solution.
+    if (reread) prepare_signs();
 }
 
 void construct_c_d_d_d::set_output_dof() { m_output->set_dof_weight(0); }

@@ -22,7 +22,16 @@ public:
     // 0 when found; 2 for a distance that is not finite; otherwise no circle (a
     // solution of negative radius is none).
     int find_constructed_circle(s_circle& circle);
+    // The same; reread is set when the circle is not the one of the signs read from the
+    // start, which are then to be read again from it.
+    int find_constructed_circle(s_circle& circle, bool& reread);
     int branch_sign() const { return m_branch_sign; }
+
+private:
+    // The circle for the given edge signs and branch, with the status of find_constructed_circle.
+    int solve_with_signs(int const (&sign)[3], int branch, s_circle& circle);
+    // Whether the circle is one of the given circles it was to touch.
+    bool is_one_of_its_circles(s_circle const& circle) const;
 
 protected:
     std::int32_t m_branch_sign = 1;

@@ -24,7 +24,8 @@ ENGINE_NAME = re.compile(r"\bOB\d+\b")
 
 
 def run(lumbra, program, seed):
-    done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=20"], input=program, capture_output=True,
+    seed, *options = seed if isinstance(seed, tuple) else (seed,)
+    done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=20", *options], input=program, capture_output=True,
                           text=True, timeout=900)
     if done.returncode != 0:
         return {"failed": f"exit status {done.returncode}: {done.stderr.strip()[-600:]}"}
@@ -257,6 +258,7 @@ CLASSICAL = {
     "chord_power": chord_power,
     "midpoint_locus": midpoint_locus,
     "envelope_astroid": envelope_astroid,
+    "soddy_inner": soddy_inner,
 }
 
 # ---- the reproducers ----
@@ -308,6 +310,16 @@ def ring(f):
     return (same_point(f, "K1", sp.Point(2, 0)) and all(near(r, 1, f.size()) for r in radii) and
             all(near(k.distance(sp.Point(0, 0)), 2, f.size()) for k in centres) and
             all(near(centres[i].distance(centres[(i + 1) % 6]), 2, f.size()) for i in range(6)))
+
+
+# A unit circle touching the unit circle about O and another about (2, 0): two places, neither
+# on a circle it touches.
+TWO_TOUCHING = ("point O\ncoordinates O 0 0\ncircle c O\nradius c 1\ncircle k1 K1\nradius k1 1\ncoordinates K1 2 0\n"
+                "circle k2 K2\nradius k2 1\ntangent k2 c\ntangent k2 k1\n")
+
+
+def two_touching(f):
+    return one_of(f, "K2", [sp.Point(1, sp.sqrt(3)), sp.Point(1, -sp.sqrt(3))]) and near(f.circle("k2")[1], 1, f.size())
 
 
 def cyclic_equal_sides(n):
@@ -366,7 +378,27 @@ def diameter(f):
 UNEQUAL = "".join(f"point {p}\ncoordinates {p} {x} {y}\n" for p, x, y in
                   (("A", 0, 0), ("B", 3, 0), ("C", 0, 1), ("D", 0, 5))) + "congruent AB CD\n"
 
-# name, program, seeds, invariant, whether a diagnostic may stand in for the figure.
+SODDY = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "classical_soddy_inner.lmb")).read()
+
+LOCATION = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "location.lmb")).read()
+
+
+def location(f):
+    """Every relation examples/location.lmb asks for, on the solved figure. Clockwise is the sense
+    with y growing downwards, as the location engine reads it: a left turn in the document."""
+    cross = lambda o, a, b: (a - o).x * (b - o).y - (a - o).y * (b - o).x
+    side = lambda p, a, b: sp.sign(cross(a, b, p))
+    (o, r), (o2, r2), (o3, r3), (o4, r4) = (f.circle(n) for n in "cdgh")
+    a, b, c, i, x, m, rr = f["A"], f["B"], f["C"], f["I"], f["X"], f["M"], f["R"]
+    inside_triangle = len({side(rr, a, b), side(rr, b, c), side(rr, c, a)}) == 1
+    return (cross(a, b, c) < 0 and side(f["P"], a, b) * side(c, a, b) > 0 and side(f["Q"], a, b) * side(c, a, b) < 0 and
+            inside_triangle and (m - a).dot(b - m) > 0 and cross(f["W"], b, a) > 0 and i.distance(o) < r and
+            x.distance(o) > r and o2.distance(o) + r2 < r and o3.distance(o) > r + r3 and
+            abs(r - r4) < o4.distance(o) < r + r4)
+
+
+# name, program, seeds (a seed, or a seed with one more option), invariant, whether a diagnostic
+# may stand in for the figure.
 REPRODUCERS = [("variable theta", variable_program("theta"), range(1, 6), variable_set("θ"), False)]
 REPRODUCERS += [(f"variable {n}", variable_program(n), [1], variable_set(l), False) for n, l in zip(GREEK, LETTERS)
                 if n not in ("tau",)]
@@ -379,12 +411,14 @@ REPRODUCERS += [
      range(1, 6), parametric_tangent, True),
     ("curve tangent with slope", 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\nslope t 1\n',
      range(1, 6), curve_tangent_slope, True),
-    ("three touching circles", open(os.path.join(os.path.dirname(__file__), "soddy_inner.lmb")).read(), range(1, 6),
-     soddy_inner, True),
+    ("three touching circles", SODDY, range(1, 6), soddy_inner, False),
+    ("three touching circles, no fit", SODDY, [(seed, "nooptimize") for seed in range(1, 6)], soddy_inner, False),
     ("ring of six circles", RING, range(1, 6), ring, True),
     ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, False),
     ("diameter end on its circle", DIAMETER, range(1, 6), diameter, False),
     ("fixed sides of unequal length", UNEQUAL, range(1, 6), lambda f: False, True),
+    ("circle touching two equal circles", TWO_TOUCHING, range(1, 6), two_touching, False),
+    ("where things lie", LOCATION, range(1, 6), location, True),
 ]
 for name, invariant in (("rhombus", rhombus), ("hexagon", hexagon)):
     REPRODUCERS.append((name, open(os.path.join(os.path.dirname(__file__), f"{name}.lmb")).read(), range(1, 6),
@@ -440,7 +474,8 @@ def main():
             jobs += [(f"classical_{name} seed {seed}", program, seed, invariant, True) for seed in (1, 2, 3)]
     else:
         for name, program, seeds, invariant, may_refuse in REPRODUCERS:
-            jobs += [(f"{name} seed {seed}", program, seed, invariant, may_refuse) for seed in seeds]
+            jobs += [(f"{name} seed {seed if isinstance(seed, int) else ' '.join(map(str, seed))}", program, seed,
+                      invariant, may_refuse) for seed in seeds]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = pool.map(lambda job: judge(job[0], job[1], run(lumbra, job[1], job[2]), job[3], job[4]), jobs)

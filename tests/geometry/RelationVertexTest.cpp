@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GraphTestSupport.h"
+#include "geometry/conobj.h"
 #include "geometry/conobjThreeDistance.h"
 #include "geometry/edge.h"
 #include "geometry/gbisector.h"
@@ -352,6 +353,46 @@ TEST(ThreeDistanceCircle, NegativeRadiusFromThreeLinesIsNoCircle) {
     EXPECT_NE(too_far.find_constructed_circle(none), 0);
     too_far.do_construction();
     EXPECT_FALSE(k->exists());
+}
+
+// Three circles of radius 1, 2 and 3 about (0, 0), (3, 0) and (0, 4) touch each other. A start
+// that reads the first as touched from inside and the others from outside has no circle of its
+// own; the circle nearest the start that touches all three is taken, and the next solve keeps it.
+TEST(ThreeDistanceCircle, AReadingWithoutACircleTakesTheNearestOfAnother) {
+    struct Case {
+        double x, y, r;
+        double want_x, want_y, want_r;
+    };
+    for (Case const& c : {Case{0.5, 0.5, 1.5, 21.0 / 23, 20.0 / 23, 6.0 / 23}, Case{2.5, 3.5, 4.0, 3, 4, 6}}) {
+        Holder h;
+        gcircle* given[3] = {free_circle(h, 0, 0, 1), free_circle(h, 3, 0, 2), free_circle(h, 0, 4, 3)};
+        gcircle* k = free_circle(h, c.x, c.y, c.r);
+        construct_c_d_d_d step(k, h.keep(new gtangency(given[0], k)), h.keep(new gtangency(given[1], k)),
+                               h.keep(new gtangency(given[2], k)));
+        EXPECT_TRUE(step.is_constructible()) << c.x;
+        step.do_construction();
+        ASSERT_TRUE(k->exists()) << c.x;
+        expect_point(k->as_point(), c.want_x, c.want_y);
+        EXPECT_NEAR(k->radius().AsDouble(), c.want_r, 1e-12);
+        step.prepare_construction();
+        EXPECT_FALSE(step.sign_changed()) << c.x;
+    }
+}
+
+// A unit circle touching the unit circles about (0, 0) and (2, 0), started inside the first: read
+// as touching it from inside it would lie on it, so the nearest centre of another reading is taken.
+TEST(TwoDistanceCircle, TouchingAnEqualCircleFromInsideIsNoTangency) {
+    Holder h;
+    gcircle* c = free_circle(h, 0, 0, 1);
+    gcircle* k1 = free_circle(h, 2, 0, 1);
+    gcircle* k = free_circle(h, 0.2, 0.3, 1);
+    construct_c_d_d step(k, h.keep(new gtangency(c, k)), h.keep(new gtangency(k1, k)), nullptr);
+    step.do_construction();
+    ASSERT_TRUE(k->exists());
+    expect_point(k->as_point(), 1, std::sqrt(3.0));
+    EXPECT_NEAR(k->radius().AsDouble(), 1, 1e-12);
+    step.prepare_construction();
+    EXPECT_FALSE(step.sign_changed());
 }
 
 } // namespace
