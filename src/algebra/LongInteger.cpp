@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -301,30 +302,33 @@ unsigned short LongInteger::GetBit(unsigned short n) const {
 
 // Digit by digit in SCReal arithmetic, as the floating value has always been
 // formed, so that every rounding stays where it was.
-// The digits summed from the lowest, each times its power of 65536. Every
-// partial sum is finite (below 2^960), where SCReal's operations are the plain
-// double ones with zero derivatives: the sum is formed in doubles.
+// The digits summed from the lowest, each times its power of 65536. SCReal's
+// operations on finite values are the plain double ones with zero derivatives:
+// the sum is formed in doubles. Every number below the largest double has a
+// value (up to 64 digits); a sum that reaches infinity has none.
 SCReal LongInteger::AsSCReal() const {
     const unsigned length = GetLength();
-    if (length > 60 || IsOverflow()) return SCReal(nt_indeterminate);
+    if (length > kMaxFloatingDigits || IsOverflow()) return SCReal(nt_indeterminate);
     double value = GetDigit(0);
     double p = 65536.0;
     for (unsigned i = 1; i < length; ++i) {
         value += p * GetDigit(i);
         p *= 65536.0;
     }
+    if (!std::isfinite(value)) return SCReal(nt_indeterminate);
     return SCReal(IsNegative() ? 0.0 - value : value);
 }
 
 double LongInteger::AsDouble() const {
     const unsigned length = GetLength();
-    if (length > 60 || IsOverflow()) return std::numeric_limits<double>::quiet_NaN();
+    if (length > kMaxFloatingDigits || IsOverflow()) return std::numeric_limits<double>::quiet_NaN();
     double value = GetDigit(0);
     double p = 65536.0;
     for (unsigned i = 1; i < length; ++i) {
         value += p * GetDigit(i);
         p *= 65536.0;
     }
+    if (!std::isfinite(value)) return std::numeric_limits<double>::quiet_NaN();
     return IsNegative() ? -value : value;
 }
 

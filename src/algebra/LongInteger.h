@@ -24,6 +24,9 @@ public:
     static constexpr unsigned char kStatusMask = 0x0E;
     static constexpr unsigned char kStatusOverflow = 4;
     static constexpr unsigned kMaxLength = 0xFFFF;
+    // Base-65536 digits of the longest number that can have a floating value:
+    // 65536^64 is 2^1024, above the largest double.
+    static constexpr unsigned kMaxFloatingDigits = 64;
 
     LongInteger() noexcept : m_flags(0), m_size(1), m_capacity(kInlineWords), m_inline{} {}
     LongInteger(short value);
@@ -47,7 +50,7 @@ public:
     CEString AsString() const;
     std::string AsStdString() const;
     void AppendDecimal(std::string& out) const;
-    // Indeterminate beyond 60 digits and for an overflow value.
+    // Indeterminate at or above 2^1024, the double range, and for an overflow value.
     SCReal AsSCReal() const;
     double AsDouble() const;
     short AsShort() const;

@@ -88,11 +88,20 @@ SymScalar NaryRValue::CombineNumerics() {
     // The other operands go straight into the result node's list.
     std::unique_ptr<NaryRValue> node = CreateSameType(SymScalarList());
     SymScalarList& others = node->m_operands;
+    bool absorbed = false;
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
-        if ((*operand)->IsNumericType()) accumulator = NumericCombine(accumulator, *operand);
-        else others.add(*operand);
+        if ((*operand)->IsNumericType()) {
+            absorbed = absorbed || IsZeroOperand(*operand);
+            accumulator = NumericCombine(accumulator, *operand);
+        } else {
+            others.add(*operand);
+        }
     }
+    // Numbers alone, none of them absorbing, fold to their value however small it is:
+    // 1.5*10^(-11) is that number. Beside other operands a tiny coefficient still counts
+    // as the absorbing zero.
+    if (others.Count() == 0 && !absorbed) return accumulator;
     if (IsZeroOperand(accumulator)) return SymScalar(0);
     if (accumulator->IsInfiniteNumber() || others.Count() == 0) return accumulator;
     if (!IsUnitOperand(accumulator)) {

@@ -26,7 +26,9 @@ SCMUIObject RVRational::AsMUIObject(MathDisplayStyle const&) {
         new MUIDivide(SCMUIObject(Decimal(m_value.Numerator())), SCMUIObject(Decimal(m_value.Denominator()))));
 }
 
-SCMUIObject RVReal::AsMUIObject(MathDisplayStyle const& style) { return SCMUIObject(m_value.AsString(style.format)); }
+SCMUIObject RVReal::AsMUIObject(MathDisplayStyle const& style) {
+    return SCMUIObject(RealLeafText(m_value, style.format));
+}
 
 SCMUIObject RVIntermediateVariable::AsMUIObject(MathDisplayStyle const& style) {
     return m_name_variable->AsMUIObject(style);

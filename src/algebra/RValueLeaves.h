@@ -159,6 +159,10 @@ private:
     SCReal m_real;
 };
 
+// A real leaf's value as text with the format's significant digits; a value below the
+// zero tolerance keeps its digits.
+CEString RealLeafText(SCReal const& value, int format);
+
 // A floating number with its two time derivatives.
 class RVReal : public RVNumeric {
 public:

@@ -39,12 +39,29 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
     if (n > 0) out += CEString(buffer, static_cast<size_t>(n));
 }
 
+} // namespace
+
+// Unlike SCReal's own text, a value below the zero tolerance is not cut to 0: the leaf
+// holds a number that was written or measured, 1.5*10^(-300) as much as 1.5.
+CEString RealLeafText(SCReal const& value, int format) {
+    double const number = value.AsDouble();
+    if (!value.Value().IsFinite() || (format & 32) || !value.Value().IsTiny() || number == 0)
+        return value.AsString(format);
+    char buffer[64];
+    auto const written =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, std::max(1, format & 31));
+    if (written.ec != std::errc()) return value.AsString(format);
+    return CEString(std::string(buffer, written.ptr));
+}
+
+namespace {
+
 // A real as plain text that the expression reader takes back to the same number. The
 // reader takes "1.5e-05" for 1.5*e-5, so a number whose shortest text has an exponent is
 // written in full decimals instead, with the same significant digits and always with a
 // decimal point, which keeps it a real: 0.000015, 1500000000000000.0.
 void AppendReadableReal(CEString& out, SCReal const& value, int format) {
-    CEString const text = value.AsString(format);
+    CEString const text = RealLeafText(value, format);
     std::size_t e = 0;
     while (e < text.size() && text[e] != L'e' && text[e] != L'E') ++e;
     if (e == text.size() || !value.Value().IsFinite()) {
@@ -137,7 +154,7 @@ void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
     case Notation::Code: out += context.generator->NumberText(value); return;
     case Notation::MathML:
         out += L"<cn type = 'real'>";
-        out += value.AsString(MathMLFormat(context));
+        out += RealLeafText(value, MathMLFormat(context));
         out += L"</cn>";
         return;
     default:

@@ -1,13 +1,20 @@
 // The symbolic scalar's printers: each chooses the notation's generator,
 // sets it up and frames its output; the text itself comes from the nodes.
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
 #include "codegen/CodeGenerator.h"
@@ -39,6 +46,52 @@ CEString AlgebraSystemText(SymScalar& x, NodePrinter node_text) {
     return fragment.text;
 }
 
+// The functions of the program that a tree applies, each once, every one after
+// those its body applies: what a text of an algebra system has to define before
+// it can compute the tree.
+class AppliedProgramFunctions : public OnceIntoEachIVRecurseFirstSymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void Apply(SymScalar& handle) override {
+        if (handle.type() != rv_function_application) return;
+        Add(As<FunctionApplication>(handle.GetRValue())->Function());
+    }
+    std::vector<SymFunction> functions;
+
+private:
+    void Add(SymFunction const& function) {
+        if (!function) return;
+        if (function.type() == sym_function_derivative) {
+            Add(As<SymDerivativeFunction>(function.Get())->Of());
+            return;
+        }
+        SymFunction sketch = function->Sketch();
+        if (sketch.type() != sym_function_body) return;
+        SymScalar body = As<SymFunctionBody>(sketch.Get())->Body();
+        // The unnamed right side of a definition has no name to define: it stands inline.
+        if (function.type() == sym_function_body) {
+            ApplyRecursive(body);
+            return;
+        }
+        std::wstring const name = function->Name().AsString().c_str();
+        if (!m_names.insert(name).second) return;
+        ApplyRecursive(body);
+        functions.push_back(function);
+    }
+    std::set<std::wstring> m_names;
+};
+
+// What a function of the program computes at its parameter: the body, with the unnamed
+// right side of its definition written out.
+SymScalar DefiningExpression(SymFunctionBody const& body) {
+    SymScalar expression = body.Body();
+    if (expression.type() != rv_function_application) return expression;
+    auto const* application = As<FunctionApplication>(expression.GetRValue());
+    SymFunction const& right = application->Function();
+    if (!right || right.type() != sym_function_body) return expression;
+    return right->EvaluateAt(application->Operand(0));
+}
+
 template <class Generator>
 CEString SourceText(SymScalar& x, CEString const& name) {
     Generator generator;
@@ -63,8 +116,24 @@ CEString SymScalar::AsDerive() {
     return AlgebraSystemText<DeriveCodeGenerator>(*this, [](RValue* n) { return n->AsDeriveString(true); });
 }
 
+// A function of the program is defined in front of the expression, inside one
+// parenthesised sequence whose value is the expression's: "(g(x) := x^2/4, g(6))".
 CEString SymScalar::AsMaxima() {
-    return AlgebraSystemText<MaximaCodeGenerator>(*this, [](RValue* n) { return n->AsMaximaString(true); });
+    CEString const text =
+        AlgebraSystemText<MaximaCodeGenerator>(*this, [](RValue* n) { return n->AsMaximaString(true); });
+    AppliedProgramFunctions applied;
+    SymScalar walked(*this);
+    applied.ApplyRecursive(walked);
+    if (applied.functions.empty()) return text;
+    CEString out(L"(");
+    for (SymFunction const& function : applied.functions) {
+        auto const* body = As<SymFunctionBody>(function->Sketch().Get());
+        SymScalar parameter = body->Parameter();
+        SymScalar expression = DefiningExpression(*body);
+        out += function->Name().AsString() + CEString("(") + parameter.AsMaxima() + CEString(") := ") +
+               expression.AsMaxima() + CEString(", ");
+    }
+    return out + text + CEString(")");
 }
 
 CEString SymScalar::AsNSpire() {

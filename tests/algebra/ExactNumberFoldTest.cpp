@@ -31,9 +31,9 @@ struct Operand {
     SymScalar leaf;
 };
 
-// 65536^60 + offset: the numbers of more than 60 base-65536 digits are
-// indeterminate, so 65536^60 - 1 is the largest integer with a finite number.
-LongInteger DigitLimit(int offset) { return LongInteger(65536).Power(60) + LongInteger(offset); }
+// 65536^64 + offset: 65536^64 is 2^1024, beyond every double, so it has no finite
+// number; nor has 65536^64 - 1, which rounds to it, while 65536^63 (64 digits) has.
+LongInteger DigitLimit(int offset) { return LongInteger(65536).Power(64) + LongInteger(offset); }
 
 LongInteger Negated(LongInteger value) {
     value.Negate();
@@ -64,11 +64,12 @@ std::vector<Operand> Operands() {
         {"fraction leaf 0/5", Frac(0, 5)},
         {"large fraction", FractionLeaf(other, big)},
         {"large over small", FractionLeaf(big, LongInteger(short(3)))},
-        {"largest finite number", IntegerLeaf(DigitLimit(-1))},
-        {"smallest indeterminate number", IntegerLeaf(DigitLimit(0))},
-        {"1 over 61 digits", FractionLeaf(LongInteger(short(1)), DigitLimit(1))},
-        {"-61 digits over 3", FractionLeaf(Negated(DigitLimit(1)), LongInteger(short(3)))},
-        {"60 digits over 61 digits", FractionLeaf(DigitLimit(-1), DigitLimit(0))},
+        {"64 digits, finite", IntegerLeaf(LongInteger(65536).Power(63))},
+        {"64 digits, rounding to 2^1024", IntegerLeaf(DigitLimit(-1))},
+        {"2^1024", IntegerLeaf(DigitLimit(0))},
+        {"1 over 65 digits", FractionLeaf(LongInteger(short(1)), DigitLimit(1))},
+        {"-65 digits over 3", FractionLeaf(Negated(DigitLimit(1)), LongInteger(short(3)))},
+        {"64 digits over 65 digits", FractionLeaf(DigitLimit(-1), DigitLimit(0))},
         {"tie over 7", FractionLeaf(tie, LongInteger(short(7)))},
         {"-7 over tie", FractionLeaf(LongInteger(short(-7)), tie)},
         {"overflow integer", IntegerLeaf(LongInteger::Overflow())},
@@ -224,8 +225,8 @@ TEST(ExactNumberFold, TwoOperandNodesEvaluateAsTheGeneralSteps) {
         {"-5/6", Frac(-5, 6)},
         {"0", Int(0)},
         {"1", Int(1)},
-        {"61 digits", IntegerLeaf(DigitLimit(0))},
-        {"1 over 61 digits", FractionLeaf(LongInteger(short(1)), DigitLimit(1))},
+        {"65 digits", IntegerLeaf(DigitLimit(0))},
+        {"1 over 65 digits", FractionLeaf(LongInteger(short(1)), DigitLimit(1))},
         {"overflow integer", IntegerLeaf(LongInteger::Overflow())},
         {"real 0.25", Real(0.25)},
         {"1*7^-1", Prod({Int(1), Pow(Int(7), Int(-1))})},
@@ -235,7 +236,7 @@ TEST(ExactNumberFold, TwoOperandNodesEvaluateAsTheGeneralSteps) {
         {"1*(-5/6)^-1", Prod({Int(1), Pow(Frac(-5, 6), Int(-1))})},
         {"1*(fraction leaf 4/2)^-1", Prod({Int(1), Pow(Frac(4, 2), Int(-1))})},
         {"1*(fraction leaf 0/5)^-1", Prod({Int(1), Pow(Frac(0, 5), Int(-1))})},
-        {"(61 digits)*7^-1", Prod({IntegerLeaf(DigitLimit(0)), Pow(Int(7), Int(-1))})},
+        {"(65 digits)*7^-1", Prod({IntegerLeaf(DigitLimit(0)), Pow(Int(7), Int(-1))})},
         {"(overflow integer)*7^-1", Prod({IntegerLeaf(LongInteger::Overflow()), Pow(Int(7), Int(-1))})},
         {"1*(overflow integer)^-1", Prod({Int(1), Pow(IntegerLeaf(LongInteger::Overflow()), Int(-1))})},
         {"x*7^-1", Prod({x, Pow(Int(7), Int(-1))})},
@@ -247,7 +248,7 @@ TEST(ExactNumberFold, TwoOperandNodesEvaluateAsTheGeneralSteps) {
         {"(-5/6)^-1", Pow(Frac(-5, 6), Int(-1))},
         {"(fraction leaf 0/5)^-1", Pow(Frac(0, 5), Int(-1))},
         {"(fraction leaf 4/2)^-1", Pow(Frac(4, 2), Int(-1))},
-        {"(61 digits)^-1", Pow(IntegerLeaf(DigitLimit(0)), Int(-1))},
+        {"(65 digits)^-1", Pow(IntegerLeaf(DigitLimit(0)), Int(-1))},
         {"(overflow integer)^-1", Pow(IntegerLeaf(LongInteger::Overflow()), Int(-1))},
         {"3^-2", Pow(Int(3), Int(-2))},
         {"(real 0.25)^-1", Pow(Real(0.25), Int(-1))},

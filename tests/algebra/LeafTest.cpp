@@ -42,7 +42,8 @@ TEST(Leaf, TextOfNumbersInPlainCAndJava) {
         {Real(2.5), "2.5", "2.5", "2.5"},
         {Real(-2.5), "(-2.5)", "(-2.5)", "(-2.5)"},
         {Real(0.1), "0.1", "0.1", "0.100000000000000006"},
-        {Real(1e-13), "0", "0", "0"},
+        // A real leaf below the zero tolerance keeps its digits: it was written or measured.
+        {Real(1e-13), "0.0000000000001", "0.0000000000001", "0.000000000000100000000000000003"},
         {SymScalar(new RVPi()), "\u03C0", "3.1415926535897932", "Math.PI"},
         {Infinity(1), "\u221E", "1e99", "\u221E"},
         {Infinity(-1), "\u221E", "-1e99", "\u221E"},

@@ -364,11 +364,22 @@ TEST(LongInteger, FloatingValue) {
     EXPECT_DOUBLE_EQ(L("-123456789").AsSCReal().AsDouble(), -123456789.0);
     EXPECT_DOUBLE_EQ(L("18446744073709551616").AsSCReal().AsDouble(), 18446744073709551616.0);
     EXPECT_EQ(L("0").AsSCReal().AsDouble(), 0.0);
-    // 65536^60 - 1 has 60 digits and is finite; 65536^60 has 61 and is not.
+    // Every number below 2^1024 has its value: 10^300 (63 digits) and 65536^63 (64);
+    // 65536^64 is 2^1024, beyond every double, and a 64-digit number can reach it too.
+    EXPECT_DOUBLE_EQ(L("10").Power(300).AsSCReal().AsDouble(), 1e300);
+    EXPECT_DOUBLE_EQ(L("65536").Power(63).AsDouble(), std::ldexp(1.0, 1008));
+    LongInteger top = L("65536").Power(64);
+    EXPECT_EQ(top.GetLength(), 65u);
+    EXPECT_TRUE(top.AsSCReal().IsIndeterminate());
+    EXPECT_TRUE(std::isnan(top.AsDouble()));
+    LongInteger just_below = top - LongInteger(short(1));
+    EXPECT_EQ(just_below.GetLength(), 64u);
+    EXPECT_TRUE(just_below.AsSCReal().IsIndeterminate()) << "rounds to 2^1024";
+    EXPECT_TRUE(std::isnan(just_below.AsDouble()));
+    // 65536^60 - 1 has 60 digits and rounds to 2^960.
     LongInteger big = L("65536").Power(60);
     EXPECT_EQ(big.GetLength(), 61u);
-    EXPECT_TRUE(big.AsSCReal().IsIndeterminate());
-    EXPECT_TRUE(std::isnan(big.AsDouble()));
+    EXPECT_DOUBLE_EQ(big.AsSCReal().AsDouble(), std::ldexp(1.0, 960));
     LongInteger below = big - LongInteger(short(1));
     EXPECT_EQ(below.GetLength(), 60u);
     EXPECT_TRUE(below.AsSCReal().IsFinite());

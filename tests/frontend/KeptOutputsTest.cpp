@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,9 +115,10 @@ std::vector<Reader> Readers() {
          {"/usr/bin/gcc"},
          [=](const std::vector<std::string>& members) {
              std::string text = "#include <math.h>\n#include <stdio.h>\n", body;
+             std::set<std::string> seen; // a function several members call is defined once
              for (const std::string& m : members) {
                  const auto [definitions, expression] = SplitMember(m, brace);
-                 text += definitions;
+                 if (seen.insert(definitions).second) text += definitions;
                  body += "    printf(\"%.17g\\n\", (double)(" + expression + "));\n";
              }
              return text + "int main(void)\n{\n" + body + "    return 0;\n}\n";
@@ -127,13 +129,78 @@ std::vector<Reader> Readers() {
              return RunProcess(file + ".exe", {}, "");
          },
          ".c"},
+        {"cpp",
+         {"/usr/bin/g++"},
+         [=](const std::vector<std::string>& members) {
+             std::string text = "#include <cmath>\n#include <cstdio>\nusing namespace std;\n", body;
+             std::set<std::string> seen; // a function several members call is defined once
+             for (const std::string& m : members) {
+                 const auto [definitions, expression] = SplitMember(m, brace);
+                 if (seen.insert(definitions).second) text += definitions;
+                 body += "    printf(\"%.17g\\n\", (double)(" + expression + "));\n";
+             }
+             return text + "int main()\n{\n" + body + "    return 0;\n}\n";
+         },
+         [](const std::string& file) {
+             const ProcessResult built = RunProcess("/usr/bin/g++", {"-w", "-o", file + ".exe", file}, "");
+             if (built.exitStatus != 0) return built;
+             return RunProcess(file + ".exe", {}, "");
+         },
+         ".cpp"},
+        {"java",
+         {"/usr/bin/javac", "/usr/bin/java"},
+         [=](const std::vector<std::string>& members) {
+             // The generated functions are methods: they go into the class, the
+             // expressions into a method of an instance.
+             std::string text = "public class Kept {\n", body;
+             std::set<std::string> seen; // a function several members call is defined once
+             for (const std::string& m : members) {
+                 const auto [definitions, expression] = SplitMember(m, brace);
+                 if (seen.insert(definitions).second) text += definitions;
+                 body += "        System.out.println(Double.toString(" + expression + "));\n";
+             }
+             return text + "    void run() {\n" + body + "    }\n" +
+                    "    public static void main(String[] args) { new Kept().run(); }\n}\n";
+         },
+         [](const std::string& file) {
+             const std::filesystem::path dir = std::filesystem::path(file).parent_path() / "java";
+             std::filesystem::create_directories(dir);
+             std::filesystem::copy_file(file, dir / "Kept.java", std::filesystem::copy_options::overwrite_existing);
+             const ProcessResult built =
+                 RunProcess("/usr/bin/javac", {"-nowarn", (dir / "Kept.java").string()}, "", false, 300);
+             if (built.exitStatus != 0) return built;
+             return RunProcess("/usr/bin/java", {"-cp", dir.string(), "Kept"}, "", false, 300);
+         },
+         ".java"},
+        {"csharp",
+         {"/usr/bin/mcs", "/usr/bin/mono"},
+         [=](const std::vector<std::string>& members) {
+             std::string text = "using System;\npublic class Kept {\n", body;
+             std::set<std::string> seen; // a function several members call is defined once
+             for (const std::string& m : members) {
+                 const auto [definitions, expression] = SplitMember(m, brace);
+                 if (seen.insert(definitions).second) text += definitions;
+                 body += "        Console.WriteLine(((double)(" + expression +
+                         ")).ToString(\"R\", System.Globalization.CultureInfo.InvariantCulture));\n";
+             }
+             return text + "    void Run() {\n" + body + "    }\n" +
+                    "    public static void Main() { new Kept().Run(); }\n}\n";
+         },
+         [](const std::string& file) {
+             const ProcessResult built =
+                 RunProcess("/usr/bin/mcs", {"-nowarn:162,219", "-out:" + file + ".exe", file}, "", false, 300);
+             if (built.exitStatus != 0) return built;
+             return RunProcess("/usr/bin/mono", {file + ".exe"}, "", false, 300);
+         },
+         ".cs"},
         {"python",
          {"/usr/bin/python3"},
          [=](const std::vector<std::string>& members) {
              std::string text = "import math\n", body;
+             std::set<std::string> seen; // a function several members call is defined once
              for (const std::string& m : members) {
                  const auto [definitions, expression] = SplitMember(m, indented);
-                 text += definitions;
+                 if (seen.insert(definitions).second) text += definitions;
                  body += "print(repr(float(" + expression + ")))\n";
              }
              return text + body;
@@ -144,9 +211,10 @@ std::vector<Reader> Readers() {
          {"/usr/bin/node"},
          [=](const std::vector<std::string>& members) {
              std::string text, body;
+             std::set<std::string> seen; // a function several members call is defined once
              for (const std::string& m : members) {
                  const auto [definitions, expression] = SplitMember(m, brace);
-                 text += definitions;
+                 if (seen.insert(definitions).second) text += definitions;
                  body += "console.log(String(" + expression + "));\n";
              }
              return text + body;
@@ -158,9 +226,10 @@ std::vector<Reader> Readers() {
          [=](const std::vector<std::string>& members) {
              // Lua 5.4 dropped math.pow, which the generated code of the power calls.
              std::string text = "math.pow = math.pow or function(a, b) return a ^ b end\n", body;
+             std::set<std::string> seen; // a function several members call is defined once
              for (const std::string& m : members) {
                  const auto [definitions, expression] = SplitMember(m, end);
-                 text += definitions;
+                 if (seen.insert(definitions).second) text += definitions;
                  body += "print(string.format('%.17g', " + expression + "))\n";
              }
              return text + body;
@@ -208,7 +277,13 @@ std::vector<Reader> Readers() {
              return text;
          },
          [](const std::string& file) {
-             return RunProcess("/usr/bin/maxima", {"--very-quiet", "--batch=" + file}, "", false, 300);
+             // batchload does not echo the file's lines; only the line that loads it
+             // comes before the values.
+             ProcessResult r = RunProcess(
+                 "/usr/bin/maxima", {"--very-quiet", "--batch-string=batchload(\"" + file + "\")$"}, "", false, 300);
+             const std::size_t load = r.out.find("batchload(");
+             if (load != std::string::npos) r.out.erase(0, r.out.find('\n', load) + 1);
+             return r;
          },
          ".mac"},
     };
@@ -355,6 +430,115 @@ TEST(KeptOutputs, EachFaultOfTheIssueIsMended) {
         SCOPED_TRACE(row.fault);
         row.check();
     }
+}
+
+// Measures of every kind, numbers of every size among them, read back in every notation
+// that has a reader here: each value is the run's own value. What each notation's program
+// printed is in the failure messages.
+TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
+    const double pi = std::acos(-1.0);
+    const struct Measure {
+        const char* expression;
+        double value;
+    } measures[] = {
+        // program-defined functions and the cam laws
+        {"g(6)", 9},
+        {"g(6)+g(2)/3", 9 + 1.0 / 3},
+        {"g(g(2))*2", 0.5},
+        {"\"p345(0, 1, 2, 1)\"", 0.5},
+        {"\"mh(0, 1, 2, 0.5)\"", Law("mh", 0, 1, 2, 0.5)},
+        {"\"cyc(0, 1, 2, 0.5)\"", Law("cyc", 0, 1, 2, 0.5)},
+        {"\"p4567(1, 3, 2, 0.5)\"", Law("p4567", 1, 3, 2, 0.5)},
+        // geometric measures of a figure whose closed forms are numbers
+        {"distance(A,B)", 5},
+        {"area(A,B,C)", std::fabs(3 * 0.000015 - 4 * 1.5) / 2},
+        {"angle(B,A,C)", std::atan2(4.0, 3.0) - std::atan2(0.000015, 1.5)},
+        {"distance(A,C)", std::hypot(1.5, 0.000015)},
+        {"distance(A,D)", 0.000015},
+        // numbers the user wrote, from 1e-300 to 1e300
+        {"0.000015", 0.000015},
+        {"1.5*10^15", 1.5e15},
+        {"1.5*10^300", 1.5e300},
+        {"-1.5*10^300", -1.5e300},
+        {"1.5*10^(-11)", 1.5e-11},
+        {"1.5*10^(-300)", 1.5e-300},
+        {"0.000000000000000000025", 2.5e-20},
+        // numbers the system made
+        {"10^300/7", 1e300 / 7},
+        {"2^1000", std::ldexp(1.0, 1000)},
+        {"10^(-300)", 1e-300},
+        {"g(10^150)", 2.5e299},
+        {"distance(A,B)*10^(-299)", 5e-299},
+        {"sqrt(2)*10^(-200)", std::sqrt(2.0) * 1e-200},
+        {"pi*10^250", pi * 1e250},
+    };
+    std::string program =
+        "definefunction g x \"x^2/4\"\npoint A\npoint B\npoint C\npoint D\ncoordinates A 0 0\n"
+        "coordinates B 3 4\ncoordinates C 1.5 0.000015\ndistance A D 0.000015\n";
+    for (const Measure& m : measures) program += std::string("measure ") + m.expression + "\n";
+    const char* const notations[] = {"c", "cpp", "csharp", "java", "javascript", "lua", "matlab", "maxima", "python"};
+    std::string formats = "string,tex,contentmathml,displaymathml,svg";
+    for (const char* notation : notations) formats += std::string(",") + notation;
+    const std::string answer = Lumbra({"equationformats=" + formats, "seed=1"}, program);
+    ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
+    const std::size_t count = std::size(measures);
+    ASSERT_EQ(Jq(answer, ".equations | length"), std::to_string(count));
+
+    // The run's own value, as its TeX gives it with seven digits.
+    const std::vector<std::string> own = Members(answer, "valueRealAsTex");
+    for (std::size_t i = 0; i < count; ++i) {
+        const double want = measures[i].value;
+        double value = std::nan("");
+        try {
+            value = std::stod(own[i]);
+        } catch (...) {
+        }
+        EXPECT_LE(std::fabs(value - want), 5e-7 * std::fabs(want)) << measures[i].expression << ": " << own[i];
+    }
+
+    for (const char* notation : notations) {
+        SCOPED_TRACE(notation);
+        const std::vector<std::string> members = Members(answer, notation);
+        std::string log;
+        const std::vector<double> got = ReadBack(notation, members, log);
+        if (got.empty() && log.empty()) continue; // the reader is not installed
+        ASSERT_EQ(got.size(), count) << log;
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_LE(std::fabs(got[i] - measures[i].value), 1e-9 * std::fabs(measures[i].value))
+                << measures[i].expression << " as " << members[i] << ": " << Number(got[i]) << " for "
+                << Number(measures[i].value);
+    }
+
+    // The plain text is the language's own: read back by the program, it gives itself.
+    std::string again = "definefunction g x \"x^2/4\"\n";
+    const std::vector<std::string> texts = Members(answer, "string");
+    for (const std::string& text : texts) again += "measure " + text + "\n";
+    const std::string reread = Lumbra({"equationformats=string", "seed=1"}, again);
+    EXPECT_EQ(Members(reread, "string"), texts);
+    const std::vector<std::string> reread_values =
+        Members(Lumbra({"equationformats=tex", "seed=1"}, again), "valueRealAsTex");
+    EXPECT_EQ(reread_values, own);
+
+    // The TeX typesets, and the MathML and SVG members are documents their reader takes.
+    if (Executable("/usr/bin/pdflatex")) {
+        std::string document = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
+        for (const char* member : {"expressionTex", "valueTex"})
+            for (const std::string& tex : Members(answer, member)) document += "\\par $" + tex + "$\n";
+        const std::string dir = TmpPath("kept_tex");
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/kept.tex") << document << "\\end{document}\n";
+        const ProcessResult r =
+            RunProcess("/usr/bin/pdflatex",
+                       {"-interaction=nonstopmode", "-halt-on-error", "-output-directory", dir, dir + "/kept.tex"}, "",
+                       false, 300);
+        EXPECT_EQ(r.exitStatus, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    }
+    if (!Executable("/usr/bin/xmllint")) return;
+    for (const char* notation : {"contentmathml", "displaymathml", "svg"})
+        for (const std::string& member : Members(answer, notation)) {
+            const ProcessResult r = RunProcess("/usr/bin/xmllint", {"--noout", "-"}, member);
+            EXPECT_EQ(r.exitStatus, 0) << notation << ": " << r.err << member.substr(0, 400);
+        }
 }
 
 // One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether

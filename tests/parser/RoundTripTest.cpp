@@ -142,9 +142,8 @@ TEST(RoundTrip, RealsOfAnySizeParseBackToThemselves) {
             CEString const text = real.AsString(15);
             EXPECT_EQ(text.find(L'e'), CEString::npos) << Narrow(text);
             SymScalar const read = ParseBack(text);
-            // Below the real's zero tolerance the text is 0, as for any real.
-            double const want = std::fabs(value) < 1e-12 ? 0.0 : value;
-            EXPECT_NEAR(read.RealValue().AsDouble(), want, 1e-14 * std::fabs(want)) << Narrow(text);
+            // Below the zero tolerance too: the leaf is a number written or measured.
+            EXPECT_NEAR(read.RealValue().AsDouble(), value, 1e-14 * std::fabs(value)) << Narrow(text);
             ExpectReadBack(real * x + SymScalar(1), (real * x + SymScalar(1)).AsString(15));
             ExpectReadBack(pow(x, real), pow(x, real).AsString(15));
         }
