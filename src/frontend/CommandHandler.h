@@ -168,6 +168,7 @@ public:
     void DefaultDisplayProperties(const ParsedCommand& command);
     void Animate(const ParsedCommand& command);
     void Simulate(const ParsedCommand& command);
+    void KeepAnimationText(const ParsedCommand& command);
     void DefineFunction(const ParsedCommand& command);
     void Title(const ParsedCommand& command);
     void Caption(const ParsedCommand& command);
