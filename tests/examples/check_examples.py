@@ -326,6 +326,10 @@ class Example:
             return
         second = Figure(answer["xml"])
         for name, p in figure.points.items():
+            # A point hidden in both runs is the engine's own helper (the radius point of an
+            # image circle): no line of the program places it.
+            if name not in figure.visible and name not in second.visible:
+                continue
             q = second.points.get(name)
             if q is None:
                 self.fail("lmb re-run has no point %s" % name)
