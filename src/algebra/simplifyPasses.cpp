@@ -67,14 +67,14 @@ SymScalar FullSimplifyMorpher::ApplyPhase3(SymScalar const& x0) {
                                          SymScalar(CEString("Y"), SCReal(0), false));
     x = bivariate.Apply(x);
     DoIntegralMorpher integrals;
-    x = ApplyEverywhere(integrals, x);
+    x = ApplyEverywhere(integrals, x, {rv_integral, rv_indefinite_integral, rv_unevaluated_sum});
     DoDerivativeMorpher derivatives;
-    x = Evaluated(ApplyEverywhere(derivatives, x));
+    x = Evaluated(ApplyEverywhere(derivatives, x, {rv_delayed_derivative}));
     EvaluateEveryDefinition(x);
     DoSimplifyMorpher easy;
     x = ApplyEverywhere(easy, x);
     DoEvaluateAtMorpher evaluate_at;
-    return Evaluated(ApplyEverywhere(evaluate_at, x));
+    return Evaluated(ApplyEverywhere(evaluate_at, x, {rv_evaluate_at}));
 }
 
 SymScalar QuickSimplifyMorpher::Apply(SymScalar const& x0) {

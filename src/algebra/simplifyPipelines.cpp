@@ -34,9 +34,9 @@ SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase0(SymScalar const& x0, boo
     SimplifyEveryDefinition(quick, x);
     x = quick.Apply(x);
     PerformSolveMorpher solve;
-    x = ApplyEverywhere(solve, x);
+    x = ApplyEverywhere(solve, x, {rv_solve});
     EvaluateSumsMorpher sums;
-    return ApplyEverywhere(sums, x);
+    return ApplyEverywhere(sums, x, {rv_unevaluated_sum});
 }
 
 SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase1(SymScalar const& x0, bool) {
@@ -51,9 +51,9 @@ SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase3(SymScalar const& x0, boo
     SymScalar x = FullSimplifyMorpher().ApplyPhase3(x0);
     ExpCombineMorpher().TrySimplification(x);
     PerformImplicitizationMorpher implicitize(assumptions);
-    x = ApplyEverywhere(implicitize, x);
+    x = ApplyEverywhere(implicitize, x, {rv_implicitize});
     SimplifyEquationMorpher equations;
-    return ApplyEverywhere(equations, x);
+    return ApplyEverywhere(equations, x, {rv_equal});
 }
 
 namespace {
@@ -109,7 +109,7 @@ SymScalar PartialSubstituteAndSimplifyMorpher::ApplyPhased(SymScalar const& x, S
 
 SymScalar PartialSubstituteAndSimplifyMorpher::ApplyPhase1(SymScalar const& x0) {
     PerformImplicitizationMorpher implicitize(m_assumptions);
-    SymScalar x = ApplyEverywhere(implicitize, x0);
+    SymScalar x = ApplyEverywhere(implicitize, x0, {rv_implicitize});
     EvaluateEveryDefinition(x);
     x = ConsolidateEquivalentIVMorpher().Apply(x);
     QuickSimplifyMorpher quick;

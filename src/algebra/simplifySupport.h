@@ -2,6 +2,8 @@
 
 // Steps shared by the units of the simplifier.
 
+#include <initializer_list>
+
 #include "algebra/RValue.h"
 
 class ExpressionMorpher;
@@ -16,6 +18,10 @@ SymScalar Evaluated(SymScalar const& x);
 // Every node, children first, replaced by the morpher's Apply of it,
 // definitions of intermediate variables included.
 SymScalar ApplyEverywhere(ExpressionMorpher& morpher, SymScalar const& x);
+// The same for a morpher that leaves every node of other kinds as it is: a
+// tree without a node of those kinds, definitions included, is returned
+// without the copy and the walk.
+SymScalar ApplyEverywhere(ExpressionMorpher& morpher, SymScalar const& x, std::initializer_list<rv_type> kinds);
 // Each definition met replaced by its evaluated form, once per variable.
 void EvaluateEveryDefinition(SymScalar const& x);
 // Each definition met replaced by the morpher's Apply of it, once per variable.
