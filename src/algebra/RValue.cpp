@@ -1,5 +1,7 @@
 #include "algebra/RValue.h"
 
+#include <vector>
+
 #include "algebra/AlgebraWork.h"
 #include "algebra/LongInteger.h"
 #include "algebra/RValueKinds.h"
@@ -217,6 +219,8 @@ namespace {
 // dropped while normalising.
 struct CloneMemo {
     std::unordered_map<RValue const*, SymScalar> copies;
+    // Copies of nodes met once, held as the map holds the others.
+    std::vector<SymScalar> single;
     int depth = 0;
 };
 CloneMemo g_clone_memo[2];
@@ -228,7 +232,9 @@ RValue::CloneScope::~CloneScope() {
     CloneMemo& memo = g_clone_memo[m_deep];
     // clear() would wipe every bucket the largest copy ever needed, at each
     // later copy however small: a fresh table costs what was inserted.
-    if (--memo.depth == 0 && !memo.copies.empty()) std::unordered_map<RValue const*, SymScalar>().swap(memo.copies);
+    if (--memo.depth != 0) return;
+    if (!memo.copies.empty()) std::unordered_map<RValue const*, SymScalar>().swap(memo.copies);
+    memo.single.clear();
 }
 
 size_t RValue::CloneMemoBuckets() {
@@ -238,6 +244,11 @@ size_t RValue::CloneMemoBuckets() {
 SymScalar RValue::CloneOperand(SymScalar const& operand, bool deep) {
     CloneMemo& memo = g_clone_memo[deep];
     RValue const* node = operand.GetRValue();
+    // A node only its parent holds is met once in this copy: no memo entry.
+    if (node->ReferenceCount() <= 1) {
+        memo.single.push_back(deep ? node->DeepClone() : node->Clone());
+        return SymScalar(memo.single.back().GetRValue(), operand.RealValue());
+    }
     auto found = memo.copies.find(node);
     if (found == memo.copies.end()) found = memo.copies.emplace(node, deep ? node->DeepClone() : node->Clone()).first;
     return SymScalar(found->second.GetRValue(), operand.RealValue());
