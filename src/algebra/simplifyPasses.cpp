@@ -119,6 +119,7 @@ SymScalar FactorLiteMorpher::Apply(SymScalar const& x) {
 }
 
 SymScalar RemoveEitherOrMorpher::Apply(SymScalar const& x) {
+    if (!ContainsKind(x, rv_either_or)) return x;
     SymScalar copy = PrivateCopy(x);
     RemoveEitherOrFunctional walk;
     walk.ApplyRecursive(copy);
@@ -126,6 +127,7 @@ SymScalar RemoveEitherOrMorpher::Apply(SymScalar const& x) {
 }
 
 SymScalar RemoveIfZeroMorpher::Apply(SymScalar const& x) {
+    if (!ContainsKind(x, rv_if_zero)) return x;
     SymScalar copy = PrivateCopy(x);
     RemoveIfZeroFunctional walk;
     walk.ApplyRecursive(copy);
@@ -205,6 +207,9 @@ SymScalar CombineNegativeRootsMorpher::Apply(SymScalar const& x) {
 }
 
 SymScalar CombineAbsoluteValuesMorpher::Apply(SymScalar const& x) {
+    // Only products with absolute values change: without one, the walk would
+    // only copy.
+    if (!ContainsKind(x, rv_fabs)) return Evaluated(x);
     CombineAbsoluteValuesFunctional walk;
     return WalkedAndEvaluated(walk, x);
 }
