@@ -25,6 +25,9 @@ SymScalar WalkedAndEvaluated(SymScalarFunctional& functional, SymScalar const& x
     return Evaluated(copy);
 }
 
+// The kinds whose easy simplification is more than the node itself.
+constexpr std::initializer_list<rv_type> kEasilySimplified = {rv_atan, rv_atan2, rv_function_definition};
+
 } // namespace
 
 // ---- composite passes ----
@@ -42,7 +45,7 @@ SymScalar FullSimplifyMorpher::Apply(SymScalar const& x0) {
 
 SymScalar FullSimplifyMorpher::ApplyPhase1(SymScalar const& x0) {
     DoSimplifyMorpher easy;
-    SymScalar x = ApplyEverywhere(easy, x0);
+    SymScalar x = ApplyEverywhere(easy, x0, kEasilySimplified);
     ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).TrySimplificationRecursive(x);
     TrigSimplifyMorpher().TrySimplification(x);
     SqrtExpandMorpher().TrySimplification(x);
@@ -72,7 +75,7 @@ SymScalar FullSimplifyMorpher::ApplyPhase3(SymScalar const& x0) {
     x = Evaluated(ApplyEverywhere(derivatives, x, {rv_delayed_derivative}));
     EvaluateEveryDefinition(x);
     DoSimplifyMorpher easy;
-    x = ApplyEverywhere(easy, x);
+    x = ApplyEverywhere(easy, x, kEasilySimplified);
     DoEvaluateAtMorpher evaluate_at;
     return Evaluated(ApplyEverywhere(evaluate_at, x, {rv_evaluate_at}));
 }

@@ -242,6 +242,23 @@ TEST(FixedArityRValue, CloneCopiesInteriorNodesOnly) {
     EXPECT_TRUE(SameTree(deep, outer));
 }
 
+// A node reached along two paths is copied once and the copy shared; a node
+// held once is copied too.
+TEST(FixedArityRValue, CloneKeepsInnerSharing) {
+    SymScalar x = Var("x"), y = Var("y");
+    SymScalar shared = MakeSum(x, y);
+    SymScalar root(new DifferenceRValue(SymScalar(new DifferenceRValue(shared, MakeSum(y, Int(2)))), shared));
+    RValue const* single = root->First()->Second().GetRValue();
+    for (bool deep : {false, true}) {
+        SymScalar copy = deep ? root->DeepClone() : root->Clone();
+        EXPECT_TRUE(SameTree(copy, root));
+        RValue* first = copy->First()->First().GetRValue();
+        EXPECT_EQ(first, copy->Second().GetRValue()) << (deep ? "deep" : "shallow");
+        EXPECT_NE(first, shared.GetRValue());
+        EXPECT_NE(copy->First()->Second().GetRValue(), single);
+    }
+}
+
 // The copy table of a large copy must not stay behind: every later copy,
 // however small, would pay for clearing all of its buckets again.
 TEST(FixedArityRValue, CopyTablesDoNotOutliveTheCopy) {

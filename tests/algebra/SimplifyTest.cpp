@@ -16,6 +16,7 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/simplify.h"
+#include "algebra/simplifySupport.h"
 
 using namespace arithtest;
 
@@ -657,6 +658,21 @@ TEST(SimplifyOperations, DelayedDerivativesAndEvaluateAtAreCarriedOut) {
     EXPECT_TRUE(Same(DoDerivativeMorpher().Apply(derivative), Eval(Prod({Pow(x, Int(2)), Int(3)}))));
     SymScalar at(new EvaluateAtRValue(Sum({Pow(x, Int(2)), t}), SymScalar(new EqualRValue(x, Int(3)))));
     EXPECT_TRUE(Same(Eval(DoEvaluateAtMorpher().Apply(at)), Eval(Sum({Int(9), t}))));
+}
+
+// A walk for given kinds enters the definitions of intermediate variables
+// and, without a node of its kinds anywhere, hands back its input unwalked.
+TEST(SimplifyOperations, WalkForGivenKindsEntersDefinitionsAndSkipsTreesWithout) {
+    SymScalar x = Var("x", 2);
+    SymScalar derivative(new DelayedEvaluationDerivativeRValue(Pow(x, Int(3)), x));
+    SymScalar v = IV("v", derivative);
+    SymScalar tree = Eval(Sum({v, x}));
+    DoDerivativeMorpher derivatives;
+    simplify_support::ApplyEverywhere(derivatives, tree, {rv_delayed_derivative});
+    EXPECT_TRUE(Same(As<RVIntermediateVariable>(v.GetRValue())->Definition(), Eval(Prod({Pow(x, Int(2)), Int(3)}))));
+    SymScalar plain = Eval(Sum({Pow(x, Int(2)), x}));
+    EXPECT_EQ(simplify_support::ApplyEverywhere(derivatives, plain, {rv_delayed_derivative}).GetRValue(),
+              plain.GetRValue());
 }
 
 // ==== metamorphic: simplification keeps the value ====
