@@ -12,6 +12,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
+#include "numeric/SCMatrix.h"
 
 namespace {
 
@@ -291,36 +292,33 @@ void constraint_engine::meet_held_constraints() {
             for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
         }
         // The least step: dx = -J^T (J J^T + mu I)^-1 r.
-        std::vector<std::vector<double>> normal(m, std::vector<double>(m + 1, 0));
+        auto* normal = new DenseSCMatrix(static_cast<int>(m), static_cast<int>(m));
+        SCMatrix normal_matrix(normal);
+        auto* rhs = new DenseSCMatrix(static_cast<int>(m), 1);
+        SCMatrix rhs_matrix(rhs);
         double trace = 0;
         for (std::size_t a = 0; a < m; ++a) {
-            for (std::size_t b = 0; b < m; ++b)
-                for (std::size_t j = 0; j < n; ++j) normal[a][b] += jacobian[a][j] * jacobian[b][j];
-            trace += normal[a][a];
-            normal[a][m] = -r[a];
+            for (std::size_t b = 0; b < m; ++b) {
+                double sum = 0;
+                for (std::size_t j = 0; j < n; ++j) sum += jacobian[a][j] * jacobian[b][j];
+                normal->SetElement(static_cast<int>(a), static_cast<int>(b), SCReal(sum));
+            }
+            trace += normal->Element(static_cast<int>(a), static_cast<int>(a)).AsDouble();
+            rhs->SetElement(static_cast<int>(a), 0, SCReal(-r[a]));
         }
         if (!(trace > 0)) break;
-        for (std::size_t a = 0; a < m; ++a) normal[a][a] += 1e-14 * trace;
-        bool singular = false;
-        for (std::size_t c = 0; c < m && !singular; ++c) {
-            std::size_t pivot = c;
-            for (std::size_t a = c + 1; a < m; ++a)
-                if (std::fabs(normal[a][c]) > std::fabs(normal[pivot][c])) pivot = a;
-            if (!(std::fabs(normal[pivot][c]) > 0)) {
-                singular = true;
-                break;
-            }
-            std::swap(normal[c], normal[pivot]);
-            for (std::size_t a = 0; a < m; ++a) {
-                if (a == c) continue;
-                const double f = normal[a][c] / normal[c][c];
-                for (std::size_t b = c; b <= m; ++b) normal[a][b] -= f * normal[c][b];
-            }
+        for (std::size_t a = 0; a < m; ++a) {
+            const int i = static_cast<int>(a);
+            normal->SetElement(i, i, SCReal(normal->Element(i, i).AsDouble() + 1e-14 * trace));
         }
-        if (singular) break;
+        int singular = 0;
+        const SCMatrix multipliers = normal_matrix.Solve(rhs_matrix, singular);
+        if (singular != 0) break;
         std::vector<double> step(n, 0);
-        for (std::size_t j = 0; j < n; ++j)
-            for (std::size_t a = 0; a < m; ++a) step[j] += jacobian[a][j] * normal[a][m] / normal[a][a];
+        for (std::size_t a = 0; a < m; ++a) {
+            const double y = multipliers->Element(static_cast<int>(a), 0).AsDouble();
+            for (std::size_t j = 0; j < n; ++j) step[j] += jacobian[a][j] * y;
+        }
         bool better = false;
         for (double scale = 1; scale > 1e-4; scale /= 2) {
             std::vector<double> moved = x;

@@ -16,6 +16,7 @@
 #include "model/LocationRule.h"
 
 bool CFLocationConstraint::isFeasible(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
+bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
 bool CFLocationConstraint::AllowConcave(std::vector<CEString>) { return false; }
 bool CFLocationConstraint::AppliesToObjects(std::vector<CEString>&) { return false; }
 void CFLocationConstraint::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine*, CEStringIntMap&,
@@ -24,6 +25,11 @@ void CFLocationConstraint::updateFromLocationEngine(GeometryEngineNameBasedInter
                                                     CEStringIntMap&) {}
 bool CFLocationConstraint::isSamePolygon(const std::vector<CEString>&) const { return false; }
 CFLocationConstraint::~CFLocationConstraint() = default;
+
+const CEString& CFLocationConstraint::GetCommand() const {
+    static const CEString empty;
+    return m_command ? *m_command : empty;
+}
 
 CFLocationConstraintList::CFLocationConstraintList()
     : m_iterator(new SCListIterator(static_cast<const SCList*>(nullptr))) {}
@@ -49,6 +55,20 @@ CFLocationConstraint* CFLocationConstraintList::next() {
 void CFLocationConstraintList::clear() {
     if (m_iterator) *m_iterator = SCListIterator(static_cast<const SCList*>(nullptr));
     while (void* item = Get()) delete static_cast<CFLocationConstraint*>(item);
+}
+
+void CFLocationConstraintList::Stamp(std::int32_t line, const std::shared_ptr<const CEString>& command) {
+    SCListIterator it(*this);
+    while (auto* c = static_cast<CFLocationConstraint*>(it.Next())) {
+        if (c->GetLine() == -1) c->Stamp(line, command);
+    }
+}
+
+std::vector<CFLocationConstraint*> CFLocationConstraintList::All() const {
+    std::vector<CFLocationConstraint*> all;
+    SCListIterator it(*this);
+    while (auto* c = static_cast<CFLocationConstraint*>(it.Next())) all.push_back(c);
+    return all;
 }
 
 bool CFLocationConstraintList::isFeasible(GeometryEngineNameBasedInterface& nbi) {
@@ -146,6 +166,14 @@ bool CFLocationSameSideOfLine::isSatisfied(GeometryEngineNameBasedInterface& nbi
     const bool ok = sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
     if (!ok) do_flip();
     return ok;
+}
+
+bool CFLocationSameSideOfLine::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) {
+    SCGObject p1, p2, line;
+    if (!FindAll(nbi, {{&m_first, &p1}, {&m_second, &p2}, {&m_line, &line}})) return true;
+    const double d1 = D(p1->as_point(), line->as_line());
+    const double d2 = D(p2->as_point(), line->as_line());
+    return sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
 }
 
 double CFLocationSameSideOfLine::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {

@@ -4,6 +4,8 @@
 // the engine's equations: the layout fitting asks them whether a placement is
 // feasible, and they give the location engine its rules.
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/CEString.h"
@@ -22,6 +24,9 @@ public:
 
     virtual bool isSatisfied(GeometryEngineNameBasedInterface& nbi) = 0;
     virtual bool isFeasible(GeometryEngineNameBasedInterface& nbi);
+    // Whether the relation the program asked for holds on the solved figure; a margin the
+    // layout keeps for clarity is no part of it.
+    virtual bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi);
     virtual double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) = 0;
     virtual bool AllowConcave(std::vector<CEString> names);
     virtual bool AppliesToObjects(std::vector<CEString>& names);
@@ -31,6 +36,18 @@ public:
                                           CEStringIntMap& indices);
     virtual bool isSamePolygon(const std::vector<CEString>& names) const;
     virtual ~CFLocationConstraint();
+
+    // The input line that made the constraint and its text; -1 until the line ends.
+    std::int32_t GetLine() const { return m_line; }
+    const CEString& GetCommand() const;
+    void Stamp(std::int32_t line, std::shared_ptr<const CEString> command) {
+        m_line = line;
+        m_command = std::move(command);
+    }
+
+private:
+    std::int32_t m_line = -1;
+    std::shared_ptr<const CEString> m_command;
 };
 
 // The model's location constraints in insertion order; owns them. head()/next() is
@@ -52,6 +69,10 @@ public:
                              CFModel* model);
     // True at the first constraint that lets the polygon of these vertices be concave.
     bool AllowConcave(const std::vector<CEString>& names);
+    // Gives the constraints not yet stamped the line and its text.
+    void Stamp(std::int32_t line, const std::shared_ptr<const CEString>& command);
+    // The constraints in insertion order.
+    std::vector<CFLocationConstraint*> All() const;
 
 private:
     SCListIterator* m_iterator;
@@ -68,6 +89,7 @@ class CFLocationSameSideOfLine : public CFLocationConstraint {
 public:
     CFLocationSameSideOfLine(bool sameSide, const CEString& first, const CEString& second, const CEString& line);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
                              CFModel* model) override;

@@ -228,6 +228,7 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFSty
             element->SetConstraintName(name);
         }
     }
+    m_location_constraints.Stamp(line, shared_text);
     for (auto& pending : m_current_errors)
         m_errors.push_back(std::make_unique<CFErrorWithContext>(std::move(pending), line, text));
     m_current_errors.clear();

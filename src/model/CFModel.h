@@ -269,6 +269,8 @@ public:
     void ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
                                   std::int32_t level);
     bool isFeasible(GeometryEngineNameBasedInterface& nbi);
+    // Whether the figure meets every location constraint as the program asked it (no layout margin).
+    bool LocationsHold(GeometryEngineNameBasedInterface& nbi);
     std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi);
     bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi);
     std::set<std::wstring> SketchedObjects();
@@ -313,6 +315,8 @@ public:
     std::int32_t (*m_clarity_fit)(CFModel& model) = nullptr;
     // Passes run by the last OptimizeClarity.
     std::int32_t m_clarity_passes = 0;
+    // While a fit runs: the location constraints its start met, which no accepted step may break.
+    std::vector<CFLocationConstraint*> m_fit_kept_locations;
     // The last enabled element the engine holds without having used it, or empty.
     CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
     void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);

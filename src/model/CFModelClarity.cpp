@@ -25,6 +25,10 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     const std::int64_t start = now();
     bool movable = true;
     m_clarity_passes = 0;
+    // The placement of the first pass that met every location constraint: a later pass whose
+    // search or fit broke one gives way to it, a clear figure counting less than a right one.
+    std::vector<double> placement_held;
+    bool have_held = false;
     for (int r = 0; r < 6; ++r) {
         ++m_clarity_passes;
         EstablishInitialFeasibility(nbi, true, r > 0, &movable);
@@ -46,7 +50,27 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         } else {
             again = !isFeasible(nbi) || ElementsTooClose(nbi);
         }
+        const bool held = LocationsHold(nbi);
+        if (held && !have_held && fitter.m_parameter_count >= 1) {
+            auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
+            SCMatrix keep(values);
+            fitter.GetParameters(*values);
+            for (int i = 0; i < fitter.m_parameter_count; ++i)
+                placement_held.push_back(values->Element(i, 0).AsDouble());
+            have_held = true;
+        }
+        again = again || !held;
         if (!again || LayoutOutOfTime()) break;
+    }
+    if (have_held && !LocationsHold(nbi)) {
+        CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+        if (fitter.m_parameter_count == static_cast<std::int32_t>(placement_held.size())) {
+            auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
+            SCMatrix keep(values);
+            for (int i = 0; i < fitter.m_parameter_count; ++i) values->SetElement(i, 0, SCReal(placement_held[i]));
+            fitter.UpdateParameters(keep);
+            UpdateModel(nbi);
+        }
     }
     nbi.NumericalResolveConstraints();
     m_time_budget =

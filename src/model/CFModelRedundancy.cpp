@@ -10,6 +10,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
+#include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -187,5 +188,13 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         m_errors.push_back(std::make_unique<CFErrorWithContext>(
             std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
             element->GetCommand()));
+    }
+    // Where things were asked to lie holds on the solved figure too, or is said.
+    for (CFLocationConstraint* location : m_location_constraints.All()) {
+        if (location->GetLine() < 0 || location->HoldsOnFigure(nbi)) continue;
+        if (!reported.emplace(location->GetLine(), location->GetCommand()).second) continue;
+        m_errors.push_back(
+            std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(CEString(), location->GetCommand()),
+                                                 location->GetLine(), location->GetCommand()));
     }
 }

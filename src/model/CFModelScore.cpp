@@ -289,6 +289,14 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     if (points.size() >= 3) s += OutlierPenalty(points);
     const double c = ScoreConstructions(nbi);
     if (check_feasibility && feasible) feasible = isFeasible(nbi);
+    if (check_feasibility && feasible) {
+        for (CFLocationConstraint* kept : m_fit_kept_locations) {
+            if (!kept->HoldsOnFigure(nbi)) {
+                feasible = false;
+                break;
+            }
+        }
+    }
     return c + s;
 }
 

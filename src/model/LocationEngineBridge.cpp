@@ -207,6 +207,13 @@ bool CFModel::isFeasible(GeometryEngineNameBasedInterface& nbi) {
     return located && constructible;
 }
 
+bool CFModel::LocationsHold(GeometryEngineNameBasedInterface& nbi) {
+    for (CFLocationConstraint* location : m_location_constraints.All()) {
+        if (!location->HoldsOnFigure(nbi)) return false;
+    }
+    return true;
+}
+
 std::set<std::wstring> CFModel::SketchedObjects() {
     std::set<std::wstring> sketched;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {

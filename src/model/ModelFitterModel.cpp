@@ -225,6 +225,17 @@ std::int32_t CFModelFitter::DoFit() {
     SCMatrix p0(start);
     std::vector<bool> flags;
     GetParameters(*start, &flags);
+    // A step may not break a location constraint the start meets: the feasibility the
+    // layout tests is looser for some (a circle inside another only by its centre).
+    struct KeptLocations {
+        KeptLocations(CFModel& model, GeometryEngineNameBasedInterface& nbi) : m_model(model) {
+            for (CFLocationConstraint* location : model.GetLocationConstraints().All()) {
+                if (location->HoldsOnFigure(nbi)) model.m_fit_kept_locations.push_back(location);
+            }
+        }
+        ~KeptLocations() { m_model.m_fit_kept_locations.clear(); }
+        CFModel& m_model;
+    } kept(*m_model, *m_nbi);
     ModelFitterSDOptimizer optimizer(this, 1.0, 1e-4, 0.002, m_iteration_limit);
     const double s = m_model->m_preferred_separation > 0.0 ? m_model->m_preferred_separation : 1.0;
     for (bool flag : flags) optimizer.m_scales.push_back(flag ? s : 1.0);

@@ -380,6 +380,33 @@ UNEQUAL = "".join(f"point {p}\ncoordinates {p} {x} {y}\n" for p, x, y in
 
 SODDY = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "classical_soddy_inner.lmb")).read()
 
+LOCATION = open(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "location.lmb")).read()
+
+
+def location(f):
+    """Every relation examples/location.lmb asks for, on the solved figure. Clockwise is the sense
+    with y growing downwards, as the location engine reads it: a left turn in the document. A point
+    between two others lies in the strip between the perpendiculars at their ends."""
+    cross = lambda o, a, b: (a - o).x * (b - o).y - (a - o).y * (b - o).x
+    side = lambda p, a, b: sp.sign(cross(a, b, p))
+    (o, r), (o2, r2), (o3, r3), (o4, r4) = (f.circle(n) for n in "cdgh")
+    a, b, c, i, x, m, rr = f["A"], f["B"], f["C"], f["I"], f["X"], f["M"], f["R"]
+    inside_triangle = len({side(rr, a, b), side(rr, b, c), side(rr, c, a)}) == 1
+    return (cross(a, b, c) < 0 and side(f["P"], a, b) * side(c, a, b) > 0 and side(f["Q"], a, b) * side(c, a, b) < 0 and
+            inside_triangle and 0 < (m - a).dot(b - a) < (b - a).dot(b - a) and cross(f["W"], b, a) > 0 and i.distance(o) < r and
+            x.distance(o) > r and o2.distance(o) + r2 < r and o3.distance(o) > r + r3 and
+            abs(r - r4) < o4.distance(o) < r + r4)
+
+
+CIRCLES = "circle c O\ncircle d O2\ncircle g O3\ncircle h O4\ncircleinside d c\ncircleoutside g c\ncircleoverlaps h c\n"
+
+
+def circles(f):
+    """The fit of the drawing keeps what the location search found: d inside c, g apart, h across."""
+    (o, r), (o2, r2), (o3, r3), (o4, r4) = (f.circle(n) for n in "cdgh")
+    return o2.distance(o) + r2 <= r and o3.distance(o) > r + r3 and abs(r - r4) < o4.distance(o) < r + r4
+
+
 # name, program, seeds (a seed, or a seed with one more option), invariant, whether a diagnostic
 # may stand in for the figure.
 REPRODUCERS = [("variable theta", variable_program("theta"), range(1, 6), variable_set("θ"), False)]
@@ -401,6 +428,8 @@ REPRODUCERS += [
     ("diameter end on its circle", DIAMETER, range(1, 6), diameter, False),
     ("fixed sides of unequal length", UNEQUAL, range(1, 6), lambda f: False, True),
     ("circle touching two equal circles", TWO_TOUCHING, range(1, 6), two_touching, False),
+    ("where things lie", LOCATION, range(1, 6), location, True),
+    ("circles inside, outside and across", CIRCLES, range(1, 9), circles, False),
 ]
 for name, invariant in (("rhombus", rhombus), ("hexagon", hexagon)):
     REPRODUCERS.append((name, open(os.path.join(os.path.dirname(__file__), f"{name}.lmb")).read(), range(1, 6),

@@ -441,6 +441,30 @@ TEST(ClarityDriver, FitDoesNotWorsenTheScoreAndRepeatsWithTheSeed) {
     EXPECT_LE(a3, b3 + 1e-12);
 }
 
+// The layout's own feasibility takes a circle as inside another when its centre is; the fit
+// must not take a step that leaves the circle partly outside once the start had it inside.
+TEST(ClarityFitter, StepsKeepTheLocationConstraintsTheStartMet) {
+    int started_inside = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        seedRand(seed);
+        Figure f;
+        for (const wchar_t* p : {L"O", L"R", L"O2", L"R2"}) f.model.AddPoint(S(p));
+        f.model.AddCircle(S(L"c"), S(L"O"), S(L"R"));
+        f.model.AddCircle(S(L"d"), S(L"O2"), S(L"R2"));
+        f.model.AddLocationConstraintCircleInsideCircle(S(L"d"), S(L"c"));
+        f.model.m_max_iterations = 30;
+        f.PrepareForScoring();
+        if (!f.model.LocationsHold(f.nbi)) continue;
+        ++started_inside;
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+        fitter.DoFit();
+        EXPECT_TRUE(f.model.LocationsHold(f.nbi));
+        EXPECT_TRUE(f.model.m_fit_kept_locations.empty());
+    }
+    EXPECT_GE(started_inside, 4);
+}
+
 #ifdef LUMBRA_HAVE_GSL
 #include <gsl/gsl_blas.h>
 #include <gsl/gsl_multifit_nlinear.h>
