@@ -92,7 +92,17 @@ void AppCreationVisitor::CreateModel() {
 }
 
 CEString AppCreationVisitor::GetCode() const {
-    return m_head + m_script + CommonJS + (m_has_mechanics ? MechanicsCommonJS : CEString()) + m_tail;
+    // One buffer: a chain of + held a copy of the whole page per step, and a page with drag
+    // handles runs to tens of megabytes.
+    CEString const& mechanics = m_has_mechanics ? MechanicsCommonJS : CEString();
+    CEString page;
+    page.reserve(m_head.size() + m_script.size() + CommonJS.size() + mechanics.size() + m_tail.size());
+    page += m_head;
+    page += m_script;
+    page += CommonJS;
+    page += mechanics;
+    page += m_tail;
+    return page;
 }
 
 void AppCreationVisitor::GetParameters(gobject* object, bool& visible, int& red, int& green, int& blue) {

@@ -40,7 +40,7 @@ AppletGeometryObject* VariableInitializationNotifier::AppletObjectOf(SCGObject c
 }
 
 void VariableInitializationNotifier::Declare(CEString const& name, CEString const& value) {
-    if (!m_declared.contains(name)) {
+    if (m_declared_set.insert(name).second) {
         m_declared.Append(new CEString(name));
         m_fragment.Add((m_assignments_only ? CEString() : CEString("let ")) + name + CEString(" = ") + value +
                        CEString(";"));

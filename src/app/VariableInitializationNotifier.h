@@ -7,6 +7,7 @@
 // engine's record of added variables.
 
 #include <map>
+#include <unordered_set>
 
 #include "base/CEString.h"
 #include "symgeometry/AddedVariableNotifier.h"
@@ -56,6 +57,8 @@ private:
     GeometryAppletModel* m_model;
     bool m_assignments_only;
     CEStringList m_declared;
+    // The same names, for the look-up of each declaration.
+    std::unordered_set<CEString> m_declared_set;
     // Line object to whether its constant was declared too.
     std::map<AppletGeometryObject const*, bool> m_lines_asked;
 };

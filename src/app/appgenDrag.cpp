@@ -235,10 +235,14 @@ void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals,
     std::unordered_set<CEString> output_names;
     for (int i = 0; i < m_internal_outputs.Count(); ++i)
         output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
+    // One look-up per parameter of the handle: a list search here made the page quadratic in each handle.
+    std::unordered_set<CEString> already;
+    CEStringListIterator names(declared);
+    for (CEString* name = names.Head(); name; name = names.Next()) already.insert(*name);
     for (int i = 0; i < inner->m_internal_inputs.Count(); ++i) {
         SymScalar const& parameter = *inner->m_internal_inputs.Item(i);
         CEString const name = PageScriptName(parameter);
-        if (declared.contains(name)) continue;
+        if (already.count(name)) continue;
         if (own.count(parameter.GetRValue())) {
             // The same node prints under the same name in both writers.
             continue;

@@ -4,21 +4,30 @@
 
 #include <cwctype>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_set>
 
 #include "codegen/CodeGenerator.h"
 
 namespace {
 
-using WordList = std::initializer_list<wchar_t const*>;
+// Every generated identifier is looked up here, once per print of a
+// variable: a hashed set keeps the look-up off the length of the list.
+class WordList {
+public:
+    WordList(std::initializer_list<wchar_t const*> words) {
+        for (wchar_t const* w : words) m_words.insert(std::wstring_view(w));
+    }
+    bool Contains(CEString const& word) const { return m_words.count(std::wstring_view(word)) > 0; }
 
-bool IsAmong(WordList words, CEString const& word) {
-    for (wchar_t const* w : words)
-        if (word == w) return true;
-    return false;
-}
+private:
+    std::unordered_set<std::wstring_view> m_words;
+};
+
+bool IsAmong(WordList const& words, CEString const& word) { return words.Contains(word); }
 
 // Visual Basic does not tell upper from lower case.
-bool IsAmongIgnoringCase(WordList words, CEString const& word) {
+bool IsAmongIgnoringCase(WordList const& words, CEString const& word) {
     CEString lower;
     for (wchar_t c : word) lower += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return IsAmong(words, lower);

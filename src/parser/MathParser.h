@@ -43,8 +43,9 @@ public:
     static CEString InsertImplicitProducts(CEString const& text);
 
 private:
-    // Function code of each name of the table; see MathParserFunctions.cpp.
-    std::map<CEString, int32_t> m_names;
+    // Function code of each name of the table; see MathParserFunctions.cpp. One shared table per
+    // kind of parser: a parser is made for every scalar a model rebuild parses.
+    std::map<CEString, int32_t> const* m_names;
     bool m_user_functions;
     int32_t m_error_code = 0;
     CEString m_error_text;

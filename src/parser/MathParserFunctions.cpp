@@ -233,14 +233,23 @@ SymExpression UserFunction(CEString const& name, SymScalar const& argument) {
     return Node(new FunctionApplication(SymFunction(function), argument));
 }
 
+std::map<CEString, int32_t> NameTable(bool geometry, bool mechanics) {
+    std::map<CEString, int32_t> table;
+    AddNames(table, kBaseNames);
+    if (geometry) {
+        AddNames(table, kGeometryNames);
+        if (mechanics) AddNames(table, kMechanicsNames);
+    }
+    return table;
+}
+
 } // namespace
 
 MathParser::MathParser(bool user_functions, bool geometry, bool mechanics) : m_user_functions(user_functions) {
-    AddNames(m_names, kBaseNames);
-    if (geometry) {
-        AddNames(m_names, kGeometryNames);
-        if (mechanics) AddNames(m_names, kMechanicsNames);
-    }
+    static std::map<CEString, int32_t> const kBase = NameTable(false, false);
+    static std::map<CEString, int32_t> const kGeometry = NameTable(true, false);
+    static std::map<CEString, int32_t> const kMechanics = NameTable(true, true);
+    m_names = !geometry ? &kBase : mechanics ? &kMechanics : &kGeometry;
 }
 
 SymExpression MathParser::GenerateFunction(CEString const& name, SymExpression const& arguments) {
@@ -250,8 +259,8 @@ SymExpression MathParser::GenerateFunction(CEString const& name, SymExpression c
     SymScalar const first = args[1];
     SymScalar const second = count >= 2 ? args[2] : SymScalar(0);
 
-    auto const found = m_names.find(name);
-    if (found == m_names.end()) {
+    auto const found = m_names->find(name);
+    if (found == m_names->end()) {
         if (!m_user_functions) return SymExpression();
         return UserFunction(name, first);
     }
