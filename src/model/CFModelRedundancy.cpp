@@ -143,11 +143,22 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
     constraint_engine& graph = engine->ConstraintEngine();
     construction_list* plan = graph.current_plan();
     if (!plan) return false;
+    // Only a constraint still joining two objects of the figure can be measured on it.
+    std::vector<gobject*> measured;
+    for (SCGObject const& object : constraints) {
+        auto* joined = dynamic_cast<edge*>(object.get());
+        if (!joined) continue;
+        bool joins = true;
+        for (gobject* end : {joined->first(), joined->second()})
+            if (end && !graph.members().contains(end)) joins = false;
+        if (joins && joined->first()) measured.push_back(joined);
+    }
+    if (measured.empty()) return false;
     auto all_met = [&]() {
         if (graph.missing_outputs() != 0) return false;
         const SCReal tolerance = FigureTolerance(m_constructions, *engine);
-        for (SCGObject const& object : constraints)
-            if (!Holds(object.get(), tolerance)) return false;
+        for (gobject* object : measured)
+            if (!Holds(object, tolerance)) return false;
         return true;
     };
     graph.do_constructions(true);
@@ -230,7 +241,14 @@ void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) 
         if (!engine->IsOverConstrained()) break;
         const CEString name = RedundantConstraint(nbi);
         if (name.empty()) break;
-        if (SCGObject object = engine->LookupObject(name)) removed_objects.push_back(object);
+        if (SCGObject object = engine->LookupObject(name)) {
+            // The ends are held too: a measure of the removed constraint reads them.
+            if (auto* joined = dynamic_cast<edge*>(object.get())) {
+                if (joined->first()) removed_objects.push_back(SCGObject(joined->first()));
+                if (joined->second()) removed_objects.push_back(SCGObject(joined->second()));
+            }
+            removed_objects.push_back(object);
+        }
         nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
         // A removal that did not take leaves the engine as it was: a further
         // pass would only take constraints the engine still uses.
