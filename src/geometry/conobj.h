@@ -278,6 +278,9 @@ public:
     int find_constructed_point(s_point& p, bool& reread);
     bool have_other_point_on_circle(gobject* circle, gobject* other, gobject** found);
     int branch_sign() const { return m_branch_sign; }
+    // Moves the output to the other intersection of its loci, so that the next run
+    // reads the other branch; false when there is none or no other branch to read.
+    virtual bool move_to_other_branch();
 
 protected:
     gbasic_geomobj* out() const;
@@ -320,6 +323,7 @@ public:
     void set_output_dof() override;
     int dof() override { return 1; }
     void prepare_construction() override;
+    bool move_to_other_branch() override { return false; }
 
     void adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2);
     void adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl);

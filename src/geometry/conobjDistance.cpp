@@ -214,14 +214,22 @@ int construct_c_d_d::find_constructed_point(s_point& p) {
 int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     reread = false;
     int const status = solve_point(m_first_sign, m_second_sign, m_branch_sign, p);
-    if (status != 0 || !lies_on_a_circle_it_touches(p)) return status;
+    if (status == 0 && !lies_on_a_circle_it_touches(p)) return 0;
     // A circle read as touching an equal circle from inside would lie on it, which is no
     // tangency: the other readings are tried and the centre nearest the start is taken.
+    // A tangency read from where the circle started may have no centre at all (inside
+    // both circles it touches): it is then read the other way, the only way it can hold.
+    bool const unsolved = status != 0;
+    bool const first_either = !unsolved || m_first_edge->type() == kTypeTangency;
+    bool const second_either = !unsolved || m_second_edge->type() == kTypeTangency;
+    if (unsolved && !first_either && !second_either) return status;
     s_point const start = out()->as_point();
     bool found = false;
     SCReal best;
     for (int first : {m_first_sign, -m_first_sign}) {
+        if (first != m_first_sign && !first_either) continue;
         for (int second : {m_second_sign, -m_second_sign}) {
+            if (second != m_second_sign && !second_either) continue;
             for (int branch : {m_branch_sign, -m_branch_sign}) {
                 s_point candidate;
                 if (solve_point(first, second, branch, candidate) != 0 || lies_on_a_circle_it_touches(candidate))
@@ -235,7 +243,22 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
         }
     }
     reread = found;
-    return 0;
+    return unsolved && !found ? status : 0;
+}
+
+bool construct_c_d_d::move_to_other_branch() {
+    // A branch read from another object follows that object, not the output.
+    if (m_third_edge || !inputs_exist() || !out()->exists()) return false;
+    s_point p;
+    if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, p) != 0 || lies_on_a_circle_it_touches(p))
+        return false;
+    s_point const here = out()->as_point();
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(1));
+    if (distance(p, here) < tolerance) return false;
+    gbasic_geomobj* o = out();
+    o->previous_value() = o->value();
+    o->value().set_center(p);
+    return true;
 }
 
 bool construct_c_d_d::inputs_exist() {

@@ -320,6 +320,11 @@ public:
     // The last enabled element the engine holds without having used it, or empty.
     CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
     void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);
+    // Constraints taken as redundant may hold only on some branches of the
+    // intersections the plan takes (a closed ring): the branches are searched for a
+    // figure that meets them all. True when one was found; else the figure is left
+    // on the branches it had.
+    bool MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& constraints);
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);

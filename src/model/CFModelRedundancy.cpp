@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -7,6 +8,8 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
+#include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
@@ -114,7 +117,107 @@ void Extend(gobject* object, double (&box)[4], bool& any) {
     box[3] = std::max(box[3], y + reach);
 }
 
+// The tolerance of the figure's checks: 1e-9 of its size, a unit at least.
+SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine) {
+    double box[4] = {0, 0, 0, 0};
+    bool any = false;
+    CFConstructionList::Walk walk(constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled() || element->NameField().empty()) continue;
+        Extend(engine.LookupObject(element->NameField()).get(), box, any);
+    }
+    // A figure smaller than a unit is measured against a unit: the solver's own
+    // precision does not shrink with the drawing.
+    return SCReal(1e-9 * std::max({1.0, box[2] - box[0], box[3] - box[1]}));
+}
+
+// Intersections with two branches; past this many the search is not tried. The
+// runs of the plan are the search's work: it gives up past an allowance of them.
+constexpr std::size_t kMostSearchedBranches = 10;
+constexpr int kMostBranchRuns = 2000;
+
 } // namespace
+
+bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& constraints) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || constraints.empty()) return false;
+    constraint_engine& graph = engine->ConstraintEngine();
+    construction_list* plan = graph.current_plan();
+    if (!plan) return false;
+    // Only a constraint still joining two objects of the figure can be measured on it.
+    std::vector<gobject*> measured;
+    for (SCGObject const& object : constraints) {
+        auto* joined = dynamic_cast<edge*>(object.get());
+        if (!joined) continue;
+        bool joins = true;
+        for (gobject* end : {joined->first(), joined->second()})
+            if (end && !graph.members().contains(end)) joins = false;
+        if (joins && joined->first()) measured.push_back(joined);
+    }
+    if (measured.empty()) return false;
+    auto all_met = [&]() {
+        if (graph.missing_outputs() != 0) return false;
+        const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+        for (gobject* object : measured)
+            if (!Holds(object, tolerance)) return false;
+        return true;
+    };
+    graph.do_constructions(true);
+    std::vector<construct_c_d_d*> steps;
+    for (construction* step = plan->head(); step; step = plan->next())
+        if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) steps.push_back(two_loci);
+    if (steps.empty() || steps.size() > kMostSearchedBranches) return false;
+    std::vector<int> start;
+    for (construct_c_d_d* step : steps) start.push_back(step->branch_sign());
+    // A branch may put a circle or point on another one just like it (a ring folded back
+    // on itself): such a figure meets the constraints, yet shows less than was drawn.
+    auto doubled = [&]() {
+        const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+        for (construct_c_d_d* step : steps) {
+            gobject* placed = step->output().get();
+            if (!placed || !placed->exists()) continue;
+            const int type = placed->actual_type();
+            if (type != kTypePoint && type != kTypeCircle) continue;
+            bool found = false;
+            for_each_live(graph.members(), [&](gobject* other) {
+                if (found || other == placed || other->actual_type() != type || !other->exists()) return;
+                if (distance(other->as_point(), placed->as_point()) >= tolerance) return;
+                found = type == kTypePoint || fabs(other->radius() - placed->radius()) < tolerance;
+            });
+            if (found) return true;
+        }
+        return false;
+    };
+    // Each step reads its branch from where its output lies, after the steps before it
+    // have run: the branches are set in plan order, one run after each move.
+    int runs = 0;
+    auto take = [&](std::vector<int> const& wanted) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i]->branch_sign() == wanted[i]) continue;
+            if (!steps[i]->move_to_other_branch()) continue;
+            graph.do_constructions(true);
+            ++runs;
+        }
+    };
+    // The fewest changes from the figure the fitting chose come first; a figure that
+    // doubles nothing is taken before one that does.
+    const std::uint32_t combinations = 1u << steps.size();
+    std::vector<int> met;
+    for (std::size_t changes = 0; changes <= steps.size(); ++changes) {
+        for (std::uint32_t mask = 0; mask < combinations && runs < kMostBranchRuns; ++mask) {
+            if (std::size_t(std::popcount(mask)) != changes) continue;
+            std::vector<int> wanted = start;
+            for (std::size_t i = 0; i < steps.size(); ++i)
+                if (mask & (1u << i)) wanted[i] = -wanted[i];
+            take(wanted);
+            if (!all_met()) continue;
+            if (!doubled()) return true;
+            if (met.empty()) met = wanted;
+        }
+    }
+    take(met.empty() ? start : met);
+    return !met.empty();
+}
 
 CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
     // The last candidate in command order, passing over those that fix a point or a
@@ -133,10 +236,20 @@ CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
 void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
+    // The removed constraints, kept to be measured on the figure the rest gives.
+    std::vector<SCGObject> removed_objects;
     for (int pass = 0; pass < 100; ++pass) {
-        if (!engine->IsOverConstrained()) return;
+        if (!engine->IsOverConstrained()) break;
         const CEString name = RedundantConstraint(nbi);
-        if (name.empty()) return;
+        if (name.empty()) break;
+        if (SCGObject object = engine->LookupObject(name)) {
+            // The ends are held too: a measure of the removed constraint reads them.
+            if (auto* joined = dynamic_cast<edge*>(object.get())) {
+                if (joined->first()) removed_objects.push_back(SCGObject(joined->first()));
+                if (joined->second()) removed_objects.push_back(SCGObject(joined->second()));
+            }
+            removed_objects.push_back(object);
+        }
         nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
         // A removal that did not take leaves the engine as it was: a further
         // pass would only take constraints the engine still uses.
@@ -148,26 +261,16 @@ void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) 
             m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(CEString(), name),
                                                                     0, CEString(L"RemoveRedundantConstraints")));
         }
-        if (!removed) return;
+        if (!removed) break;
     }
+    if (removed_objects.empty() || engine->ResolveConstraints(false) != 0) return;
+    MeetByBranches(nbi, removed_objects);
 }
 
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
-    double box[4] = {0, 0, 0, 0};
-    bool any = false;
-    {
-        CFConstructionList::Walk walk(m_constructions);
-        while (CFConstruction* element = walk.next()) {
-            if (element->IsDisabled() || element->NameField().empty()) continue;
-            Extend(engine->LookupObject(element->NameField()).get(), box, any);
-        }
-    }
-    // A figure smaller than a unit is measured against a unit: the solver's own
-    // precision does not shrink with the drawing.
-    const double size = std::max({1.0, box[2] - box[0], box[3] - box[1]});
-    const SCReal tolerance(1e-9 * size);
+    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;
     CFConstructionList::Walk walk(m_constructions);

@@ -312,6 +312,18 @@ def ring(f):
             all(near(centres[i].distance(centres[(i + 1) % 6]), 2, f.size()) for i in range(6)))
 
 
+# The ring open: each circle placed from the centre circle and the one before, whichever side of
+# them it started on.
+CHAIN = "".join(line + "\n" for line in RING.splitlines() if line not in ("tangent k1 c", "tangent k6 k1"))
+
+
+def chain(f):
+    centres = [f[f"K{i}"] for i in range(1, 7)]
+    return (same_point(f, "K1", sp.Point(2, 0)) and all(near(f.circle(f"k{i}")[1], 1, f.size()) for i in range(1, 7))
+            and all(near(k.distance(sp.Point(0, 0)), 2, f.size()) for k in centres) and
+            all(near(centres[i].distance(centres[i + 1]), 2, f.size()) for i in range(5)))
+
+
 # A unit circle touching the unit circle about O and another about (2, 0): two places, neither
 # on a circle it touches.
 TWO_TOUCHING = ("point O\ncoordinates O 0 0\ncircle c O\nradius c 1\ncircle k1 K1\nradius k1 1\ncoordinates K1 2 0\n"
@@ -423,7 +435,9 @@ REPRODUCERS += [
      range(1, 6), curve_tangent_slope, True),
     ("three touching circles", SODDY, range(1, 6), soddy_inner, False),
     ("three touching circles, no fit", SODDY, [(seed, "nooptimize") for seed in range(1, 6)], soddy_inner, False),
-    ("ring of six circles", RING, range(1, 6), ring, True),
+    ("ring of six circles", RING, range(1, 6), ring, False),
+    ("open chain of six circles", CHAIN, [*range(1, 6), *((seed, "nooptimize") for seed in range(1, 6))],
+     chain, False),
     ("bisectors of equal length", BISECTORS, range(1, 6), bisectors, False),
     ("diameter end on its circle", DIAMETER, range(1, 6), diameter, False),
     ("fixed sides of unequal length", UNEQUAL, range(1, 6), lambda f: False, True),
@@ -442,6 +456,11 @@ for count in (4, 5, 7):
 # Commands that fix a point or a radius at numbers: the redundancy removal leaves them to the last.
 KEPT = {"ring of six circles": ["coordinates K1 2 0"]}
 
+# Constraints that follow from the rest, which the redundancy removal takes out and reports as an
+# overconstraint against their own lines: the figure still meets them, so the report stands beside
+# a right figure. The later in command order goes first.
+REDUNDANT = {"ring of six circles": ["tangent k6 k1", "tangent k1 c"]}
+
 
 def program_lines(program):
     return {i + 1: line.strip() for i, line in enumerate(program.splitlines())}
@@ -458,16 +477,25 @@ def judge(label, program, result, invariant, may_refuse):
             failures.append(f"{label}: diagnostic not against a line of the program: {error}")
         if ENGINE_NAME.search(error["message"]):
             failures.append(f"{label}: diagnostic names an engine-made name: {error['message']}")
-    for command in KEPT.get(label.rsplit(" seed ", 1)[0], []):
+    name = label.rsplit(" seed ", 1)[0]
+    for command in KEPT.get(name, []):
         if any(error["command"].strip() == command for error in result["errors"]):
             failures.append(f"{label}: {command} was taken as redundant")
+    redundant = REDUNDANT.get(name, [])
+    if redundant:
+        reported = [error["command"].strip() for error in result["errors"]]
+        if reported != redundant:
+            failures.append(f"{label}: redundant constraints reported as {reported}, not {redundant}")
+        if any(error["type"] != "overconstraint_error" or not error["message"].endswith(" causes an overconstraint.")
+               for error in result["errors"]):
+            failures.append(f"{label}: a redundant constraint not reported as an overconstraint: {result['errors']}")
     try:
         right = invariant(Figure(result["xml"]))
     except (KeyError, ZeroDivisionError, ValueError, TypeError) as e:
         right = False
         if not result["errors"]:
             failures.append(f"{label}: figure unreadable ({e!r}) and no diagnostic")
-    if right and result["errors"]:
+    if right and result["errors"] and not redundant:
         failures.append(f"{label}: figure right but diagnostics {[e['message'] for e in result['errors']]}")
     if not right and not may_refuse:
         failures.append(f"{label}: figure wrong: {[e['message'] for e in result['errors']]}")
