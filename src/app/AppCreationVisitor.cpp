@@ -91,8 +91,17 @@ void AppCreationVisitor::CreateModel() {
     CreateCode();
 }
 
+// The page runs to megabytes: it is put together in one buffer.
 CEString AppCreationVisitor::GetCode() const {
-    return m_head + m_script + CommonJS + (m_has_mechanics ? MechanicsCommonJS : CEString()) + m_tail;
+    CEString page;
+    page.reserve(m_head.size() + m_script.size() + CommonJS.size() + (m_has_mechanics ? MechanicsCommonJS.size() : 0) +
+                 m_tail.size());
+    page += m_head;
+    page += m_script;
+    page += CommonJS;
+    if (m_has_mechanics) page += MechanicsCommonJS;
+    page += m_tail;
+    return page;
 }
 
 void AppCreationVisitor::GetParameters(gobject* object, bool& visible, int& red, int& green, int& blue) {

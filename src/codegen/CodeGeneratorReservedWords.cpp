@@ -2,23 +2,33 @@
 // generated code calls or relies on (its math library, loop helpers). A
 // variable or function of such a name is mangled by IdentifierName.
 
+#include <algorithm>
 #include <cwctype>
 #include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "codegen/CodeGenerator.h"
 
 namespace {
 
-using WordList = std::initializer_list<wchar_t const*>;
+// A sorted table of words: every variable name printed into generated code
+// is looked up, and the page's globals run to hundreds of words.
+class WordList {
+public:
+    WordList(std::initializer_list<wchar_t const*> words) : m_words(words.begin(), words.end()) {
+        std::sort(m_words.begin(), m_words.end());
+    }
+    bool Contains(std::wstring_view word) const { return std::binary_search(m_words.begin(), m_words.end(), word); }
 
-bool IsAmong(WordList words, CEString const& word) {
-    for (wchar_t const* w : words)
-        if (word == w) return true;
-    return false;
-}
+private:
+    std::vector<std::wstring_view> m_words;
+};
+
+bool IsAmong(WordList const& words, CEString const& word) { return words.Contains(word); }
 
 // Visual Basic does not tell upper from lower case.
-bool IsAmongIgnoringCase(WordList words, CEString const& word) {
+bool IsAmongIgnoringCase(WordList const& words, CEString const& word) {
     CEString lower;
     for (wchar_t c : word) lower += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return IsAmong(words, lower);
