@@ -112,7 +112,16 @@ int StringName::Compare(AbstractName const* other) const {
 
 // ---- SubscriptName ----------------------------------------------------------------------
 
-CEString SubscriptName::AsString() const { return m_text + CEString("[") + m_subscript + CEString("]"); }
+// Printed for every occurrence of a variable in generated code: one buffer.
+CEString SubscriptName::AsString() const {
+    CEString out;
+    out.reserve(m_text.size() + m_subscript.size() + 2);
+    out += m_text;
+    out += L'[';
+    out += m_subscript;
+    out += L']';
+    return out;
+}
 
 CEString SubscriptName::AsMangledString() const { return m_text + CEString("_") + m_subscript; }
 

@@ -166,11 +166,14 @@ void appendJsonEscaped(CEString& out, const CEString& text) {
     }
 }
 
+// The members hold whole documents: the value is escaped straight into the field.
 CEString quoteField(const CEString& key, const CEString& value) {
-    CEString out(L"  \"");
+    CEString out;
+    out.reserve(key.size() + value.size() + value.size() / 8 + 16);
+    out += L"  \"";
     out += key;
     out += L"\": \"";
-    out += jsonEscape(value);
+    appendJsonEscaped(out, value);
     out += L"\"";
     return out;
 }
