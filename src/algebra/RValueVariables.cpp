@@ -43,7 +43,7 @@ SymScalar const& RVVariable::ConstantValue() const { return m_extra ? m_extra->c
 RVVariable::RVVariable() = default;
 
 RVVariable::RVVariable(SCName const& name, SCReal const& value, bool model_parameter)
-    : m_value(value), m_name(name), m_model_parameter(model_parameter) {}
+    : m_value(value), m_model_parameter(model_parameter), m_name(name) {}
 
 RVVariable::RVVariable(RVVariable const& other)
     : RValue(),
