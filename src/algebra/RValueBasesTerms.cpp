@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -66,6 +68,58 @@ void NaryRValue::Flatten() {
     m_operands.Swap(flat);
 }
 
+namespace {
+
+// A number as m*10^e with at most fifteen significant digits: a decimal a user writes,
+// which a double holds closely enough to give its digits back. A computed number
+// needs all seventeen digits and has no such form.
+bool ShortDecimal(SymScalar const& number, std::int64_t& mantissa, int& exponent) {
+    if (number.type() != rv_real && number.type() != rv_integer) return false;
+    SCReal const value = number->AsSCReal();
+    if (!value.Value().IsFinite()) return false;
+    char buffer[64];
+    auto const written = std::to_chars(buffer, buffer + sizeof buffer, value.AsDouble(), std::chars_format::scientific);
+    if (written.ec != std::errc()) return false;
+    std::string const text(buffer, written.ptr);
+    std::size_t const e = text.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9') digits += text[i];
+    if (digits.size() > 15) return false;
+    std::from_chars(digits.data(), digits.data() + digits.size(), mantissa);
+    if (text[0] == '-') mantissa = -mantissa;
+    exponent = std::atoi(text.c_str() + e + 1) - static_cast<int>(digits.size()) + 1;
+    return true;
+}
+
+// Whether the numbers of a sum, each read as the decimal it is written as, add up to
+// exactly 0 where their doubles leave a rounding: 0.1+0.2-0.3.
+bool DecimalsCancel(SymScalarList const& operands) {
+    std::vector<std::pair<std::int64_t, int>> decimals;
+    SymScalarListIterator it(operands);
+    for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+        if (!(*operand)->IsNumericType()) continue;
+        std::int64_t mantissa = 0;
+        int exponent = 0;
+        if (!ShortDecimal(*operand, mantissa, exponent)) return false;
+        if (mantissa != 0) decimals.emplace_back(mantissa, exponent);
+    }
+    if (decimals.size() < 2 || decimals.size() > 64) return false;
+    int lowest = decimals.front().second;
+    for (auto const& [mantissa, exponent] : decimals) lowest = std::min(lowest, exponent);
+    // Below 10^15 * 10^20 * 64 the scaled sum stays inside 128 bits.
+    __int128 sum = 0;
+    for (auto const& [mantissa, exponent] : decimals) {
+        if (exponent - lowest > 20) return false;
+        __int128 scaled = mantissa;
+        for (int k = lowest; k < exponent; ++k) scaled *= 10;
+        sum += scaled;
+    }
+    return sum == 0;
+}
+
+} // namespace
+
 SymScalar NaryRValue::CombineNumerics() {
     if (Length() < 2) return SymScalar(CreateSameType(m_operands));
     // Nothing to fold: no number, or one integer already in its place that
@@ -101,7 +155,12 @@ SymScalar NaryRValue::CombineNumerics() {
     // Numbers alone, none of them absorbing, fold to their value however small it is:
     // 1.5*10^(-11) is that number. Beside other operands a tiny coefficient still counts
     // as the absorbing zero.
-    if (others.Count() == 0 && !absorbed) return accumulator;
+    if (others.Count() == 0 && !absorbed) {
+        if (type() == rv_sum && accumulator.type() == rv_real && accumulator->AsSCReal().AsDouble() != 0 &&
+            DecimalsCancel(m_operands))
+            return SymScalar(0);
+        return accumulator;
+    }
     if (IsZeroOperand(accumulator)) return SymScalar(0);
     if (accumulator->IsInfiniteNumber() || others.Count() == 0) return accumulator;
     if (!IsUnitOperand(accumulator)) {

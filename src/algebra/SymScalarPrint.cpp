@@ -92,6 +92,23 @@ SymScalar DefiningExpression(SymFunctionBody const& body) {
     return right->EvaluateAt(application->Operand(0));
 }
 
+// The definitions of the functions of the program that x applies, each written by define
+// (name, parameter, defining expression), in front of text.
+template <class Define>
+CEString DefinitionsInFront(SymScalar const& x, CEString const& text, Define define) {
+    AppliedProgramFunctions applied;
+    SymScalar walked(x);
+    applied.ApplyRecursive(walked);
+    CEString out;
+    for (SymFunction const& function : applied.functions) {
+        auto const* body = As<SymFunctionBody>(function->Sketch().Get());
+        SymScalar parameter = body->Parameter();
+        SymScalar expression = DefiningExpression(*body);
+        out += define(function->Name().AsString(), parameter, expression);
+    }
+    return out + text;
+}
+
 template <class Generator>
 CEString SourceText(SymScalar& x, CEString const& name) {
     Generator generator;
@@ -100,16 +117,38 @@ CEString SourceText(SymScalar& x, CEString const& name) {
 
 } // namespace
 
+// A function of the program is defined in front of the expression, inside one compound
+// expression whose value is the expression's: "(g[x_] := x^2/4; g[6])".
 CEString SymScalar::AsMathematica() {
-    return AlgebraSystemText<MathematicaCodeGenerator>(*this, [](RValue* n) { return n->AsMathematicaString(true); });
+    CEString const text =
+        AlgebraSystemText<MathematicaCodeGenerator>(*this, [](RValue* n) { return n->AsMathematicaString(true); });
+    CEString const definitions =
+        DefinitionsInFront(*this, CEString(), [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
+            return name + CEString("[") + parameter.AsMathematica() + CEString("_] := ") + expression.AsMathematica() +
+                   CEString("; ");
+        });
+    if (definitions.empty()) return text;
+    return CEString(L"(") + definitions + text + CEString(")");
 }
 
+// Maple and MuPAD define each function of the program as a procedure of the system, in
+// its own words, on the lines in front of the expression: "g := proc(x )", the body, "end;".
 CEString SymScalar::AsMaple() {
-    return AlgebraSystemText<MapleCodeGenerator>(*this, [](RValue* n) { return n->AsMapleString(true); });
+    CEString const text =
+        AlgebraSystemText<MapleCodeGenerator>(*this, [](RValue* n) { return n->AsMapleString(true); });
+    return DefinitionsInFront(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
+        return name + CEString(" := proc(") + parameter.AsMaple() + CEString(" )\n    ") + expression.AsMaple() +
+               CEString(";\nend;\n");
+    });
 }
 
 CEString SymScalar::AsMupad() {
-    return AlgebraSystemText<MupadCodeGenerator>(*this, [](RValue* n) { return n->AsMupadString(true); });
+    CEString const text =
+        AlgebraSystemText<MupadCodeGenerator>(*this, [](RValue* n) { return n->AsMupadString(true); });
+    return DefinitionsInFront(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
+        return name + CEString(" := proc(") + parameter.AsMupad() + CEString(" )\nbegin \n    ") +
+               expression.AsMupad() + CEString(";\nend_proc;\n");
+    });
 }
 
 CEString SymScalar::AsDerive() {
@@ -121,19 +160,13 @@ CEString SymScalar::AsDerive() {
 CEString SymScalar::AsMaxima() {
     CEString const text =
         AlgebraSystemText<MaximaCodeGenerator>(*this, [](RValue* n) { return n->AsMaximaString(true); });
-    AppliedProgramFunctions applied;
-    SymScalar walked(*this);
-    applied.ApplyRecursive(walked);
-    if (applied.functions.empty()) return text;
-    CEString out(L"(");
-    for (SymFunction const& function : applied.functions) {
-        auto const* body = As<SymFunctionBody>(function->Sketch().Get());
-        SymScalar parameter = body->Parameter();
-        SymScalar expression = DefiningExpression(*body);
-        out += function->Name().AsString() + CEString("(") + parameter.AsMaxima() + CEString(") := ") +
-               expression.AsMaxima() + CEString(", ");
-    }
-    return out + text + CEString(")");
+    CEString const definitions =
+        DefinitionsInFront(*this, CEString(), [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
+            return name + CEString("(") + parameter.AsMaxima() + CEString(") := ") + expression.AsMaxima() +
+                   CEString(", ");
+        });
+    if (definitions.empty()) return text;
+    return CEString(L"(") + definitions + text + CEString(")");
 }
 
 CEString SymScalar::AsNSpire() {

@@ -20,6 +20,8 @@
 #include "geometry/gmidpoint.h"
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
+#include "mechanics/MechanicsEngine.h"
+#include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
@@ -678,9 +680,18 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     // function g beside gravity's g) is not redeclared.
     std::set<std::string> valued;
     for (const ParsedCommand& definition : preamble) valued.insert(definition.args[0]);
+    // Gravity and the time are the mechanics' own: a re-run makes them again with their
+    // standard values, and a value the program gave them is written as given.
+    std::set<std::string> environment;
+    if (MechanicsEngine* mechanics = nbi.GetMechanicsEngine())
+        if (const MechanicsEnvironment* own = mechanics->GetEnvironment())
+            for (const SymScalar* quantity : {&own->G(), &own->Time(), &own->DummyTime()})
+                if (quantity->type() == rv_variable) environment.insert(expressionToUTF8(quantity->AsString(15)));
     for (const VariableRow& row : VariableRows()) {
         const std::string name = expressionToUTF8(row.name);
-        if (!IsPlainName(name) || !nameGenerator.NameIsFree(CEString(name)) || !valued.insert(name).second) continue;
+        if (!IsPlainName(name) || environment.count(name) || !nameGenerator.NameIsFree(CEString(name)) ||
+            !valued.insert(name).second)
+            continue;
         ParsedCommand command = Record(L"value", {name, ReadableNumber(row.value)});
         if (row.high > row.low) {
             command.args.push_back(ReadableNumber(row.low));

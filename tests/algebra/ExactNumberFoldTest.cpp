@@ -324,4 +324,37 @@ TEST(ExactNumberFold, OnlyOrdinaryValuesFold) {
     EXPECT_EQ(Shape(Eval(Frac(2, 3) * Int(3))), "2");
 }
 
+// Decimals that cancel exactly as written add to the integer 0, not to the rounding their
+// doubles leave; a computed number (all seventeen digits) and a sum that does not cancel in
+// decimal keep the doubles' sum, however small.
+TEST(ExactNumberFold, WrittenDecimalsThatCancelAddToZero) {
+    struct Row {
+        char const* label;
+        std::vector<double> terms;
+        bool zero;
+    };
+    const Row rows[] = {
+        {"0.1+0.2-0.3", {0.1, 0.2, -0.3}, true},
+        {"0.3-0.1-0.2", {0.3, -0.1, -0.2}, true},
+        {"1-0.9-0.1 (an integer among them)", {1, -0.9, -0.1}, true},
+        {"0.7-0.1-0.6", {0.7, -0.1, -0.6}, true},
+        {"1e-15+2e-15", {1e-15, 2e-15}, false},
+        {"0.1+0.2-0.3000001", {0.1, 0.2, -0.3000001}, false},
+        {"a computed 0.1+0.2 less 0.3", {0.1 + 0.2, -0.3}, false},
+    };
+    for (Row const& row : rows) {
+        SymScalarList terms;
+        for (double term : row.terms)
+            terms.add(term == static_cast<int>(term) ? Int(static_cast<int>(term)) : Real(term));
+        SymScalar sum = Eval(SymScalar(new SumRValue(terms)));
+        ASSERT_TRUE(sum->IsNumericType()) << row.label;
+        if (row.zero) {
+            EXPECT_EQ(sum->AsSCReal().AsDouble(), 0.0) << row.label;
+            EXPECT_EQ(Shape(sum), "0") << row.label;
+        } else {
+            EXPECT_NE(sum->AsSCReal().AsDouble(), 0.0) << row.label;
+        }
+    }
+}
+
 } // namespace

@@ -98,6 +98,56 @@ std::pair<std::string, std::string> SplitMember(const std::string& member, const
     return {definitions, expression};
 }
 
+// giac reads Maple in its mode 1 and MuPAD in its mode 2. The definitions of the program's
+// functions stand on lines of their own before the expression; each value follows a "V"
+// marker, so that giac's echo of the definitions is passed over.
+std::function<std::string(const std::vector<std::string>&)> GiacProgram(int mode) {
+    return [mode](const std::vector<std::string>& members) {
+        std::string text = "maple_mode(" + std::to_string(mode) + ");\nDigits:=17;\n";
+        const std::regex closing(mode == 1 ? "^end;\\s*$" : "^end_proc;\\s*$");
+        std::set<std::string> seen; // a function several members call is defined once
+        for (const std::string& m : members) {
+            const auto [definitions, expression] = SplitMember(m, closing);
+            if (seen.insert(definitions).second) text += definitions;
+            text += "\"V\";\nevalf(" + expression + ");\n";
+        }
+        return text;
+    };
+}
+
+// giac's values, one line after each "V" marker, without the comma that separates them.
+ProcessResult RunGiac(const std::string& file) {
+    ProcessResult r = RunProcess("/usr/bin/giac", {file}, "", false, 300);
+    std::string values;
+    const std::vector<std::string> lines = Lines(r.out);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("\"V\"", 0) != 0) continue;
+        std::size_t k = i + 1;
+        while (k < lines.size() && lines[k].rfind("//", 0) == 0) ++k;
+        if (k == lines.size()) break;
+        std::string value = lines[k];
+        while (!value.empty() && (value.back() == ',' || value.back() == ' ')) value.pop_back();
+        values += value + "\n";
+    }
+    r.err = r.out + r.err;
+    r.out = values;
+    return r;
+}
+
+// A Python string literal of the text.
+std::string PythonString(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "'";
+}
+
 // A reader of one notation: the program that prints the value of every member, one per
 // line, and how it is run.
 struct Reader {
@@ -286,6 +336,36 @@ std::vector<Reader> Readers() {
              return r;
          },
          ".mac"},
+        {"maple", {"/usr/bin/giac"}, GiacProgram(1), RunGiac, ".giac"},
+        {"mupad", {"/usr/bin/giac"}, GiacProgram(2), RunGiac, ".giac"},
+        {"mathematica",
+         {"/usr/bin/python3"},
+         [](const std::vector<std::string>& members) {
+             // sympy's reader of the notation, which reads no definitions: each "name[x_] :=
+             // body" of the compound expression in front is put in place of the function
+             // it defines. The reader leaves Abs[] an unknown function.
+             std::string text =
+                 "import re\n"
+                 "from sympy import Abs, Function, Lambda, Symbol\n"
+                 "from sympy.parsing.mathematica import parse_mathematica\n"
+                 "def value(m):\n"
+                 "    defined = {}\n"
+                 "    if m.startswith('(') and ' := ' in m:\n"
+                 "        *definitions, m = m[1:-1].split('; ')\n"
+                 "        for d in definitions:\n"
+                 "            head, body = d.split(' := ', 1)\n"
+                 "            name, parameter = re.fullmatch(r'(\\w+)\\[(\\w+)_\\]', head).groups()\n"
+                 "            defined[name] = Lambda(Symbol(parameter), parse_mathematica(body))\n"
+                 "    e = parse_mathematica(m)\n"
+                 "    for _ in range(len(defined) + 1):\n"
+                 "        for name, function in defined.items():\n"
+                 "            e = e.replace(Function(name), function)\n"
+                 "    return float(e.replace(Function('Abs'), Abs).evalf(30))\n";
+             for (const std::string& m : members) text += "print(repr(value(" + PythonString(m) + ")))\n";
+             return text;
+         },
+         [](const std::string& file) { return RunProcess("/usr/bin/python3", {file}, "", false, 300); },
+         ".py"},
     };
 }
 
@@ -341,7 +421,10 @@ void ExpectValues(const std::string& answer, const char* notation, const std::ve
     const std::vector<std::string> members = Members(answer, notation);
     std::string log;
     const std::vector<double> got = ReadBack(notation, members, log);
-    if (got.empty() && !Executable("/usr/bin/python3")) return;
+    for (const Reader& reader : Readers())
+        if (std::string(reader.notation) == notation)
+            for (const char* tool : reader.tools)
+                if (!Executable(tool)) return; // the reader is not installed
     ASSERT_EQ(got.size(), want.size()) << log;
     for (std::size_t i = 0; i < want.size(); ++i)
         EXPECT_TRUE(Near(got[i], want[i])) << members[i] << ": " << Number(got[i]) << " for " << Number(want[i]);
@@ -365,6 +448,26 @@ TEST(KeptOutputs, EachFaultOfTheIssueIsMended) {
              ExpectValues(answer, "python", {0.000015, 1.5e15, 0.000015});
              for (const std::string& text : Members(answer, "string"))
                  EXPECT_EQ(text.find('e'), std::string::npos) << text;
+         }},
+        {"2: decimals the program wrote that cancel exactly measure 0, not the doubles' rounding",
+         [] {
+             const std::string answer =
+                 Lumbra({"equationformats=string,python", "seed=1"},
+                        "measure 0.1+0.2-0.3\nmeasure 0.3-0.1-0.2\nmeasure 1-0.9-0.1\nmeasure 0.1+0.2\n");
+             EXPECT_EQ(Members(answer, "string"), (std::vector<std::string>{"0", "0", "0", "0.3"}));
+             ExpectValues(answer, "python", {0, 0, 0, 0.3});
+         }},
+        {"3: Maple, MuPAD and Mathematica define a program-defined function before using it",
+         [] {
+             const std::string answer = Lumbra({"equationformats=maple,mupad,mathematica", "seed=1"},
+                                               "definefunction g x \"x^2/4\"\nmeasure g(6)\n");
+             for (const char* notation : {"maple", "mupad", "mathematica"}) {
+                 const std::string text = Members(answer, notation).at(0);
+                 EXPECT_NE(text.find(std::string(notation) == "mathematica" ? "g[x_] := " : "g := proc(x )"),
+                           std::string::npos)
+                     << text;
+                 ExpectValues(answer, notation, {9});
+             }
          }},
         {"3: the code of a program-defined function is that function",
          [] {
@@ -476,7 +579,8 @@ TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
         "definefunction g x \"x^2/4\"\npoint A\npoint B\npoint C\npoint D\ncoordinates A 0 0\n"
         "coordinates B 3 4\ncoordinates C 1.5 0.000015\ndistance A D 0.000015\n";
     for (const Measure& m : measures) program += std::string("measure ") + m.expression + "\n";
-    const char* const notations[] = {"c", "cpp", "csharp", "java", "javascript", "lua", "matlab", "maxima", "python"};
+    const char* const notations[] = {"c",      "cpp",    "csharp", "java",  "javascript", "lua",
+                                     "matlab", "maxima", "python", "maple", "mupad",      "mathematica"};
     std::string formats = "string,tex,contentmathml,displaymathml,svg";
     for (const char* notation : notations) formats += std::string(",") + notation;
     const std::string answer = Lumbra({"equationformats=" + formats, "seed=1"}, program);

@@ -227,7 +227,13 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         const char* fault;
         const char* program;
         std::vector<std::string> lines;
+        std::vector<std::string> absent = {}; // beginnings of lines the listing must not hold
     };
+    const char* const pendulum =
+        "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\n"
+        "segment OB\ndirection OB 2.2 name=theta\nmass B 1\n";
+    const std::string simulated = std::string(pendulum) + "simulate theta duration=2 vertical=true\n";
+    const std::string gravity_given = std::string("value g 5 0 10\n") + pendulum + "simulate theta duration=2\n";
     const Row rows[] = {
         {"an envelope listed before the line it traces",
          "point A\ncoordinates A t 0\npoint B\ncoordinates B 0 1\nperpendicularbisector m A B\nenvelope E m t 0 1\n",
@@ -251,6 +257,11 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
          "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
          "direction OB 2.2 name=theta\nmass B 1\nmeasure velocity(B)\nsimulate theta duration=2 vertical=true\n",
          {"mass B 1 name=mech_0", "simulate theta duration=2 vertical=true", "measure velocity(B)"}},
+        {"gravity and time, which the mechanics make themselves",
+         simulated.c_str(),
+         {"simulate theta duration=2 vertical=true"},
+         {"value g ", "value tau ", "value \xcf\x84"}},
+        {"a gravity the program gave", gravity_given.c_str(), {"value g 5 0 10", "simulate theta duration=2"}},
         {"congruent sides",
          "polygon A B C D\ndistance A B 3\ncongruent A B B C\nperpendicular AB BC\nmeasure area(A,B,C)\n",
          {"congruent AB BC"}},
@@ -268,6 +279,8 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
             EXPECT_NE(found, lines.end()) << expected << "\n" << first.lmb;
             if (found != lines.end()) at = found;
         }
+        for (const std::string& beginning : row.absent)
+            for (const std::string& line : lines) EXPECT_FALSE(line.starts_with(beginning)) << line;
         EXPECT_EQ(first.lmb.find('['), std::string::npos) << first.lmb;
         ExpectRoundTrip(row.program, row.fault);
     }
