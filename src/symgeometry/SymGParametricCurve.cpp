@@ -4,6 +4,7 @@
 #include "symgeometry/SymGParametricCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/RValueKinds.h"
@@ -88,7 +89,33 @@ s_point SymGAbstractParametricCurve::project_point_on_curve(s_point p, SCReal& t
     }
     s_point q(x.EvaluateAtReal(u, best), y.EvaluateAtReal(u, best));
     if (!FinitePoint(q)) return p;
-    t = best;
+    // The section search stops within its tolerance of the foot of the perpendicular: a few
+    // Gauss-Newton steps take the parameter to the precision of the doubles, so that a point
+    // written back at its place is found at the same parameter.
+    auto at = [&](double v) { return s_point(x.EvaluateAtReal(u, SCReal(v)), y.EvaluateAtReal(u, SCReal(v))); };
+    auto gap = [&](s_point const& c) {
+        return (c.x - p.x).AsDouble() * (c.x - p.x).AsDouble() + (c.y - p.y).AsDouble() * (c.y - p.y).AsDouble();
+    };
+    double const low = finder.m_domain_low.AsDouble(), high = finder.m_domain_high.AsDouble();
+    double v = best.AsDouble();
+    double v_gap = gap(q);
+    for (int k = 0; k < 4 && v_gap > 0; ++k) {
+        double const h = 1e-6 * std::max(1.0, std::fabs(v));
+        s_point const ahead = at(v + h), behind = at(v - h);
+        double const dx = (ahead.x - behind.x).AsDouble() / (2 * h), dy = (ahead.y - behind.y).AsDouble() / (2 * h);
+        double const speed = dx * dx + dy * dy;
+        if (!(speed > 0) || !std::isfinite(speed)) break;
+        double const next = v - ((q.x - p.x).AsDouble() * dx + (q.y - p.y).AsDouble() * dy) / speed;
+        if (!(next >= low && next <= high) || std::fabs(next - v) > finder.m_tolerance.AsDouble()) break;
+        s_point const c = at(next);
+        if (!FinitePoint(c)) break;
+        double const c_gap = gap(c);
+        if (!(c_gap < v_gap)) break;
+        v = next;
+        v_gap = c_gap;
+        q = c;
+    }
+    t = SCReal(v);
     result = found == numeric_found ? numeric_found : numeric_not_found;
     return q;
 }

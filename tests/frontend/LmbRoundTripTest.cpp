@@ -214,9 +214,7 @@ TEST(LmbRoundTrip, CurveTangentOfAGraphListsAsCurveTangent) {
         EXPECT_TRUE(first.errors.empty()) << program;
         EXPECT_NE(first.lmb.find("curvetangent f s T\n"), std::string::npos) << first.lmb;
         EXPECT_EQ(first.lmb.find("tangent s f"), std::string::npos) << first.lmb;
-        // Known shortfall: the solver meets a tangency with a parametric curve only to about
-        // 1e-7, so the point of contact comes back that close, not to 1e-9.
-        ExpectRoundTrip(program, curve, curve == curves[1] ? 1e-6 : 1e-9);
+        ExpectRoundTrip(program, curve, 1e-9);
     }
 }
 
