@@ -109,6 +109,15 @@ CEString DefinitionsInFront(SymScalar const& x, CEString const& text, Define def
     return out + text;
 }
 
+// The definitions and the expression as one compound expression whose value is the
+// expression's, "(definitions text)"; the text alone where x applies no function of the program.
+template <class Define>
+CEString DefinitionsInCompound(SymScalar const& x, CEString const& text, Define define) {
+    CEString const definitions = DefinitionsInFront(x, CEString(), define);
+    if (definitions.empty()) return text;
+    return CEString(L"(") + definitions + text + CEString(")");
+}
+
 template <class Generator>
 CEString SourceText(SymScalar& x, CEString const& name) {
     Generator generator;
@@ -122,13 +131,10 @@ CEString SourceText(SymScalar& x, CEString const& name) {
 CEString SymScalar::AsMathematica() {
     CEString const text =
         AlgebraSystemText<MathematicaCodeGenerator>(*this, [](RValue* n) { return n->AsMathematicaString(true); });
-    CEString const definitions =
-        DefinitionsInFront(*this, CEString(), [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
-            return name + CEString("[") + parameter.AsMathematica() + CEString("_] := ") + expression.AsMathematica() +
-                   CEString("; ");
-        });
-    if (definitions.empty()) return text;
-    return CEString(L"(") + definitions + text + CEString(")");
+    return DefinitionsInCompound(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
+        return name + CEString("[") + parameter.AsMathematica() + CEString("_] := ") + expression.AsMathematica() +
+               CEString("; ");
+    });
 }
 
 // Maple and MuPAD define each function of the program as a procedure of the system, in
@@ -160,13 +166,9 @@ CEString SymScalar::AsDerive() {
 CEString SymScalar::AsMaxima() {
     CEString const text =
         AlgebraSystemText<MaximaCodeGenerator>(*this, [](RValue* n) { return n->AsMaximaString(true); });
-    CEString const definitions =
-        DefinitionsInFront(*this, CEString(), [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
-            return name + CEString("(") + parameter.AsMaxima() + CEString(") := ") + expression.AsMaxima() +
-                   CEString(", ");
-        });
-    if (definitions.empty()) return text;
-    return CEString(L"(") + definitions + text + CEString(")");
+    return DefinitionsInCompound(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
+        return name + CEString("(") + parameter.AsMaxima() + CEString(") := ") + expression.AsMaxima() + CEString(", ");
+    });
 }
 
 CEString SymScalar::AsNSpire() {
