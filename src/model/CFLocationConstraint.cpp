@@ -422,10 +422,9 @@ bool CFLocationCircleInsideCircle::satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     return m.r2 - m.d - m.r1 >= -kEpsilon;
 }
-bool CFLocationCircleInsideCircle::feasible(s_circle c1, s_circle c2) {
-    const CirclePair m = Measure(c1, c2);
-    return m.d < m.r2 - kEpsilon;
-}
+// The whole circle, as the location search places it: a centre inside alone let a placement pass
+// with the circle reaching out of the other.
+bool CFLocationCircleInsideCircle::feasible(s_circle c1, s_circle c2) { return satisfied(c1, c2); }
 double CFLocationCircleInsideCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     const double g = m.r2 - m.d - m.r1;

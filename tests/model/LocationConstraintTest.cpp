@@ -44,17 +44,18 @@ TEST(LocationConstraint, TestsOnPlacedFigures) {
     Scene s;
     s.Line(L"l", 0, 1, 0); // y = 0, the line value is y
     for (auto [name, x, y] : std::initializer_list<std::tuple<const wchar_t*, double, double>>{
-             {L"Ahalf", 0, 0.5}, {L"A1", 0, 1}, {L"A3", 2, 3}, {L"Am2", 1, -2}, {L"O", 0, 0},
-             {L"R", 5, 0},       {L"On", 3, 4}, {L"In", 1, 1}, {L"X", 1, 0},    {L"Near", 2, 0.05},
-             {L"Up", 1, 1},      {L"Y", 0, 1},  {L"B4", 4, 0}, {L"Mid", 2, 3},  {L"P0", 0, 3},
-             {L"T1", 0, 0},      {L"T2", 6, 0}, {L"T3", 0, 6}, {L"Tin", 1, 1},  {L"Tout", 4, 4},
-             {L"C1", 1, 0},      {L"Q1", 2, 0}, {L"Q2", 2, 0}, {L"C3", 3, 0},   {L"Q3", 5, 0}})
+             {L"Ahalf", 0, 0.5}, {L"A1", 0, 1},   {L"A3", 2, 3}, {L"Am2", 1, -2},    {L"O", 0, 0},  {L"R", 5, 0},
+             {L"On", 3, 4},      {L"In", 1, 1},   {L"X", 1, 0},  {L"Near", 2, 0.05}, {L"Up", 1, 1}, {L"Y", 0, 1},
+             {L"B4", 4, 0},      {L"Mid", 2, 3},  {L"P0", 0, 3}, {L"T1", 0, 0},      {L"T2", 6, 0}, {L"T3", 0, 6},
+             {L"Tin", 1, 1},     {L"Tout", 4, 4}, {L"C1", 1, 0}, {L"Q1", 2, 0},      {L"Q2", 2, 0}, {L"C3", 3, 0},
+             {L"Q3", 5, 0},      {L"Q4", 1.5, 0}})
         s.Point(name, x, y);
     s.Circle(L"c", L"O", L"R");
     s.Circle(L"k1", L"C1", L"Q1"); // centre (1, 0), radius 1
     s.Circle(L"k2", L"O", L"Q2");  // centre (0, 0), radius 2: k1 touches it from inside
     s.Circle(L"k0", L"O", L"X");   // centre (0, 0), radius 1
     s.Circle(L"k3", L"C3", L"Q3"); // centre (3, 0), radius 2: k0 touches it from outside
+    s.Circle(L"k4", L"O", L"Q4");  // centre (0, 0), radius 1.5: holds k1's centre, not k1
     struct Case {
         const char* what;
         std::shared_ptr<CFLocationConstraint> constraint;
@@ -97,9 +98,18 @@ TEST(LocationConstraint, TestsOnPlacedFigures) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.constraint->isSatisfied(s.nbi), c.satisfied) << c.what;
     }
-    // Feasibility of circles differs from satisfaction: a centre inside the other circle.
-    CFLocationCircleInsideCircle inside(S(L"k3"), S(L"k2")); // centre (3, 0) outside k2
-    EXPECT_FALSE(inside.isFeasible(s.nbi));
+    // A circle is feasibly inside another only as a whole: touching from inside is, a centre
+    // inside with the rim reaching out is not.
+    struct Pair {
+        const char* what;
+        const wchar_t* inner;
+        const wchar_t* outer;
+        bool feasible;
+    };
+    for (const Pair& p : {Pair{"centre outside", L"k3", L"k2", false}, Pair{"rim outside", L"k1", L"k4", false},
+                          Pair{"touching inside", L"k1", L"k2", true}, Pair{"well inside", L"k0", L"c", true}})
+        EXPECT_EQ(CFLocationCircleInsideCircle(S(p.inner), S(p.outer)).isFeasible(s.nbi), p.feasible) << p.what;
+    // Crossing circles: feasible while neither centre lies inside the other circle.
     CFLocationCircleIntersectsCircle overlap(S(L"k1"), S(L"k2")); // centre of k1 inside k2
     EXPECT_FALSE(overlap.isFeasible(s.nbi));
 }
