@@ -1,5 +1,6 @@
 #include "geometry/gcurve_tangent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Downcast.h"
@@ -95,7 +96,9 @@ gobject* gcurve_tangent::copy_to_list(gob_list* list) {
     gobject* p = m_point->copy_to_list(list);
     gobject* t = m_tangent->copy_to_list(list);
     if (!c || !p || !t) return nullptr;
-    SCGObject copy(new gcurve_tangent(As<gcurve>(c), As<gpoint>(p), As<gbasic_geomobj>(t)));
+    auto* made = new gcurve_tangent(As<gcurve>(c), As<gpoint>(p), As<gbasic_geomobj>(t));
+    if (m_ranged) made->set_search_range(m_from, m_to);
+    SCGObject copy(made);
     copy->set_state(state());
     list->add(copy.get());
     set_index_pointer(copy.get());
@@ -115,6 +118,19 @@ void gcurve_tangent::on_added_to_constraint_engine(constraint_engine* engine) {
 bool gcurve_tangent::match_construction(construction*& step, bool make) {
     if (graph_degree() != 4) return false;
     if (make) step = create_construction();
+    return true;
+}
+
+void gcurve_tangent::set_search_range(SCReal const& from, SCReal const& to) {
+    m_ranged = true;
+    m_from = from;
+    m_to = to;
+}
+
+bool gcurve_tangent::search_range(SCReal& from, SCReal& to) const {
+    if (!m_ranged) return false;
+    from = m_from;
+    to = m_to;
     return true;
 }
 
@@ -166,4 +182,140 @@ bool gcurve_tangent::is_numerically_satisfied(SCReal tolerance) {
     double const lengths = std::hypot(wx, wy) * std::hypot(hx, hy);
     if (!(lengths > 0) || !std::isfinite(lengths)) return false;
     return std::fabs((wx * hy - wy * hx) / lengths) < tolerance.AsDouble();
+}
+
+// ---- gcurve_slope_point -------------------------------------------------------------------------------
+
+gcurve_slope_point::gcurve_slope_point(gobject* point, gcurve* curve, edge* source, SCReal const& from,
+                                       SCReal const& to)
+    : edge(point, nullptr), m_curve(curve), m_source(source), m_from(from), m_to(to) {}
+
+bool gcurve_slope_point::exists() const { return first() && first()->exists() && m_curve && m_curve->exists(); }
+
+SCGObject gcurve_slope_point::copy_edge(gobject* first, gobject*) {
+    return SCGObject(new gcurve_slope_point(first, As<gcurve>(m_curve.get()), As<edge>(m_source.get()), m_from, m_to));
+}
+
+bool gcurve_slope_point::wanted_direction(s_vector& d) const {
+    auto* direction = dynamic_cast<gdirection*>(m_source.get());
+    if (!direction) return false;
+    d = direction->direction();
+    double const length = std::hypot(d.x.AsDouble(), d.y.AsDouble());
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    d = s_vector(SCReal(d.x.AsDouble() / length), SCReal(d.y.AsDouble() / length));
+    return true;
+}
+
+// ---- construct_p_curve_slope --------------------------------------------------------------------------
+
+namespace {
+
+// The sine of the angle from d to the curve's direction at t, by a central difference of the
+// curve's own points; not finite where the curve is not.
+double slope_mismatch(gcurve* curve, double dx, double dy, double t, double h) {
+    s_point const a = curve->evaluate(SCReal(t - h));
+    s_point const b = curve->evaluate(SCReal(t + h));
+    double const vx = b.x.AsDouble() - a.x.AsDouble(), vy = b.y.AsDouble() - a.y.AsDouble();
+    double const length = std::hypot(vx, vy);
+    if (!(length > 0) || !std::isfinite(length)) return std::nan("");
+    return (vx * dy - vy * dx) / length;
+}
+
+} // namespace
+
+construct_p_curve_slope::construct_p_curve_slope(gbasic_geomobj* output, gcurve_slope_point* slope)
+    : m_edge(slope), m_output(output) {}
+
+bool construct_p_curve_slope::inputs_exist() {
+    gobject* curve = As<gcurve_slope_point>(m_edge.get())->curve();
+    return curve && curve->value_exists();
+}
+
+void construct_p_curve_slope::make_outputs_non_existant() {
+    m_output->set_exists_bits(false);
+    record_output_exists(false);
+}
+
+void construct_p_curve_slope::set_output_dof() { m_output->set_dof_weight(0); }
+
+std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to) {
+    std::vector<SCReal> found;
+    double const lo = from.AsDouble(), hi = to.AsDouble();
+    if (!curve || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return found;
+    double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
+    // The difference step stays inside the range at its ends; the samples are fine enough that
+    // two roots in one cell are tangencies of the curve's slope, met at a sampled zero or not at all.
+    constexpr int kSamples = 2048;
+    double const h = (hi - lo) * 1e-7;
+    double const step = (hi - lo) / kSamples;
+    auto at = [&](double t) { return slope_mismatch(curve, dx, dy, std::clamp(t, lo + h, hi - h), h); };
+    double previous_t = lo, previous = at(lo);
+    for (int i = 1; i <= kSamples; ++i) {
+        double const t = i == kSamples ? hi : lo + step * i;
+        double const value = at(t);
+        if (previous == 0) {
+            found.push_back(SCReal(previous_t));
+        } else if (std::isfinite(previous) && std::isfinite(value) && value != 0 && (previous < 0) != (value < 0)) {
+            double a = previous_t, b = t, fa = previous;
+            for (int k = 0; k < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a)); ++k) {
+                double const m = 0.5 * (a + b);
+                double const fm = at(m);
+                if (!std::isfinite(fm)) break;
+                if ((fm < 0) == (fa < 0)) {
+                    a = m;
+                    fa = fm;
+                } else {
+                    b = m;
+                }
+            }
+            found.push_back(SCReal(0.5 * (a + b)));
+        }
+        previous_t = t;
+        previous = value;
+    }
+    if (previous == 0) found.push_back(SCReal(hi));
+    return found;
+}
+
+bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    auto* curve = dynamic_cast<gcurve*>(slope->curve());
+    s_vector d;
+    if (!curve || !slope->wanted_direction(d)) return false;
+    std::vector<SCReal> const candidates = parameters_along(curve, d, slope->from(), slope->to());
+    // As the other steps choose between their solutions: the one nearest where the point is.
+    s_point const here = As<gbasic_geomobj>(m_output.get())->as_point();
+    bool have = false;
+    double best = 0;
+    for (SCReal const& candidate : candidates) {
+        s_point const p = curve->evaluate(candidate);
+        double const distance = std::hypot(p.x.AsDouble() - here.x.AsDouble(), p.y.AsDouble() - here.y.AsDouble());
+        if (!std::isfinite(distance)) continue;
+        if (!have || distance < best) {
+            t = candidate;
+            best = distance;
+            have = true;
+        }
+    }
+    return have;
+}
+
+void construct_p_curve_slope::do_construction() {
+    auto* curve = dynamic_cast<gcurve*>(As<gcurve_slope_point>(m_edge.get())->curve());
+    SCReal t;
+    if (!curve || !chosen_parameter(t)) {
+        make_outputs_non_existant();
+        return;
+    }
+    s_point const p = curve->evaluate(t);
+    if (!p.x.IsFinite() || !p.y.IsFinite()) {
+        make_outputs_non_existant();
+        return;
+    }
+    auto* o = As<gbasic_geomobj>(m_output.get());
+    o->previous_value() = o->value();
+    o->set_point(p);
+    o->value().set_slot(4, t);
+    o->set_exists_bits(true);
+    record_output_exists(true);
 }

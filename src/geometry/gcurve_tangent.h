@@ -1,9 +1,13 @@
 #pragma once
 
 // The record that a point is the intersection of two objects, and the
-// relation vertex of the tangent line of a curve at a point.
+// relation vertex of the tangent line of a curve at a point, and the point of
+// a curve where the tangent runs in a given direction.
+
+#include <vector>
 
 #include "geometry/conobj.h"
+#include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
 
 class gcurve;
@@ -56,10 +60,18 @@ public:
     gobject* point() const { return m_point.get(); }
     gobject* tangent() const { return m_tangent.get(); }
 
+    // The interval of the curve's parameter where the point may be sought from the line's
+    // direction, when the program gave the curve one the curve itself does not hold.
+    void set_search_range(SCReal const& from, SCReal const& to);
+    bool search_range(SCReal& from, SCReal& to) const;
+
 protected:
     SCGObject m_curve;
     SCGObject m_point;
     SCGObject m_tangent;
+    bool m_ranged = false;
+    SCReal m_from;
+    SCReal m_to;
     SCGObject m_curve_dependency;
     SCGObject m_point_dependency;
     SCGObject m_tangent_dependency;
@@ -78,5 +90,59 @@ public:
 protected:
     SCGObject m_curve;
     SCGObject m_point;
+    SCGObject m_output;
+};
+
+// The point (only end) is the point of the curve where the curve runs along the direction that
+// the source edge, a direction or slope edge, gives its line. Made only by the planner's rewrite,
+// from a curve-tangent relation whose line has its direction fixed.
+class gcurve_slope_point : public edge {
+public:
+    // Its type follows the last code of geometry_type, and its sort key the last of
+    // graph_element_type: it is planned after every other edge of its point.
+    static constexpr int kType = 136;
+    static constexpr int kCe = 53;
+
+    // The point is sought for a parameter in [from, to].
+    gcurve_slope_point(gobject* point, gcurve* curve, edge* source, SCReal const& from, SCReal const& to);
+    int type() const override { return kType; }
+    int ce_type() const override { return kCe; }
+    bool exists() const override;
+    bool is_scalar() const override { return false; }
+    SCGObject copy_edge(gobject* first, gobject* second) override;
+
+    gobject* curve() const { return m_curve.get(); }
+    // The unit direction asked for; false when the source holds none.
+    bool wanted_direction(s_vector& d) const;
+    SCReal const& from() const { return m_from; }
+    SCReal const& to() const { return m_to; }
+
+private:
+    SCGObject m_curve;
+    SCGObject m_source;
+    SCReal m_from;
+    SCReal m_to;
+};
+
+// The point of the curve where its tangent runs along the wanted direction: every parameter of
+// the curve's range where it does, the one nearest the point's present place taken. No such
+// parameter: the point does not exist.
+class construct_p_curve_slope : public construction {
+public:
+    construct_p_curve_slope(gbasic_geomobj* output, gcurve_slope_point* slope);
+    bool inputs_exist() override;
+    void make_outputs_non_existant() override;
+    void do_construction() override;
+    void set_output_dof() override;
+    SCGObject output() override { return m_output; }
+
+    // Every parameter of [from, to] where the curve's direction is parallel to d, ascending.
+    static std::vector<SCReal> parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to);
+
+protected:
+    // The chosen parameter; false when there is none.
+    bool chosen_parameter(SCReal& t);
+
+    SCGObject m_edge;
     SCGObject m_output;
 };

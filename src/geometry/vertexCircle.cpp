@@ -13,6 +13,7 @@
 #include "geometry/gcongruence.h"
 #include "geometry/gcurve.h"
 #include "geometry/gcurve_approximation.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/gngon.h"
 #include "geometry/gtransform.h"
 #include "geometry/vertex.h"
@@ -133,6 +134,11 @@ bool gcirc::match_circle2(construction*& step, bool make) {
     case kCeOnCurve:
         if (code_of(e[1]) == kCeCurveApproximationPoint) {
             if (make) step = new construct_c_curve_approximation_point(this, e[1]);
+            return true;
+        }
+        if (code_of(e[1]) == gcurve_slope_point::kCe && type() == kTypePoint &&
+            As<gcurve_slope_point>(e[1])->curve() == e[0]->other_vertex(this)) {
+            if (make) step = new construct_p_curve_slope(this, As<gcurve_slope_point>(e[1]));
             return true;
         }
         if (code_of(e[1]) != kCeAnimation || type() != kTypePoint) return false;

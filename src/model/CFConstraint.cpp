@@ -5,6 +5,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFModel.h"
@@ -73,7 +74,17 @@ CFConstrainCurveTangent::~CFConstrainCurveTangent() = default;
 
 bool CFConstrainCurveTangent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     SetConstraintName(nbi.AddCurveTangentConstraint(m_curve, m_point, m_line));
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (m_ranged && engine)
+        if (auto* relation = dynamic_cast<gcurve_tangent*>(engine->LookupObject(Name()).get()))
+            relation->set_search_range(SCReal(m_low), SCReal(m_high));
     return true;
+}
+
+void CFConstrainCurveTangent::SetSearchRange(double low, double high) {
+    m_ranged = low < high;
+    m_low = low;
+    m_high = high;
 }
 
 CFConstrainPerpendicular::CFConstrainPerpendicular(const CEString& first, const CEString& second)

@@ -51,8 +51,13 @@ public:
     ~CFConstrainCurveTangent() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    // The range of x the program gave a function graph: where the point may be sought when the
+    // line's direction is fixed.
+    void SetSearchRange(double low, double high);
 
     CEString m_curve, m_point, m_line;
+    bool m_ranged = false;
+    double m_low = 0.0, m_high = 0.0;
 };
 
 class CFConstrainPerpendicular : public CFConstraint {

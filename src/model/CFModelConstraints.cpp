@@ -15,6 +15,7 @@
 #include "base/Utility.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -160,7 +161,11 @@ void CFModel::AddCurveTangent(const CEString& curve, const CEString& point, cons
     const bool graph =
         kind == kFunctionGeometryType || kind == kPolarFunctionGeometryType || kind == kParametricCurveGeometryType;
     if (kind == kCircleGeometryType || IsConic(kind) || graph) {
-        AddConstruction(new CFConstrainCurveTangent(curve, point, r));
+        auto* element = new CFConstrainCurveTangent(curve, point, r);
+        auto* function = dynamic_cast<CFConstructFunction*>(ConstructionFor(curve));
+        if (function && function->m_kind == CEString(L"0") && function->m_domain_given)
+            element->SetSearchRange(function->m_low, function->m_high);
+        AddConstruction(element);
     } else {
         AddIncident(point, r);
         AddConstruction(new CFConstrainTangent(r, curve));

@@ -2,6 +2,9 @@
 
 #include "symgeometry/SymConstructCurve.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
@@ -59,6 +62,78 @@ void SymConstructPOnCurve::do_construction() {
     value->SetPoint(P);
     value->m_value[3] = t;
     FollowSymbolicPoint(point, P, t);
+    MarkConstructed(point);
+}
+
+// ---- point of a curve in a given direction ----
+
+namespace {
+
+// The sine of the angle from d to the curve's exact tangent at s; not finite where the tangent is not.
+double ExactMismatch(SymGCurve* part, s_vector const& d, SCReal s) {
+    SymVector const n = part->Tangent(SymScalar(s)).normal;
+    SymScalar x = n.x(), y = n.y();
+    x.RefreshRealValue();
+    y.RefreshRealValue();
+    double const nx = x.RealValue().AsDouble(), ny = y.RealValue().AsDouble();
+    double const length = std::hypot(nx, ny);
+    if (!(length > 0) || !std::isfinite(length)) return std::nan("");
+    return (nx * d.x.AsDouble() + ny * d.y.AsDouble()) / length;
+}
+
+// Secant steps on the exact tangent from the root of the sampled one; the root only moves to a
+// place nearer a zero and within a small step of where it was found.
+SCReal PolishedParameter(SymGCurve* part, s_vector const& d, SCReal t) {
+    double const start = t.AsDouble();
+    double const reach = 1e-6 * std::max(1.0, std::fabs(start));
+    double a = start, fa = ExactMismatch(part, d, SCReal(a));
+    double b = start + reach * 0.01, fb = ExactMismatch(part, d, SCReal(b));
+    if (!std::isfinite(fa) || !std::isfinite(fb)) return t;
+    double best = a, best_value = std::fabs(fa);
+    for (int k = 0; k < 12 && fb != fa && best_value > 0; ++k) {
+        double const c = b - fb * (b - a) / (fb - fa);
+        if (!std::isfinite(c) || std::fabs(c - start) > reach) break;
+        double const fc = ExactMismatch(part, d, SCReal(c));
+        if (!std::isfinite(fc)) break;
+        if (std::fabs(fc) < best_value) {
+            best = c;
+            best_value = std::fabs(fc);
+        }
+        a = b;
+        fa = fb;
+        b = c;
+        fb = fc;
+    }
+    return SCReal(best);
+}
+
+} // namespace
+
+SymConstructPCurveSlope::SymConstructPCurveSlope(SymGeometryConstructor* constructor, gbasic_geomobj* output,
+                                                 gcurve_slope_point* slope)
+    : construct_p_curve_slope(output, slope), SymConstruction(constructor) {}
+
+void SymConstructPCurveSlope::do_construction() {
+    construct_p_curve_slope::do_construction();
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    gobject* curve = slope->curve();
+    gobject* point = m_output.get();
+    if (!output_exists() || !curve) return;
+    SymGCurve* part = CurvePart(curve);
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
+    s_vector d;
+    if (!part || !value || !slope->wanted_direction(d)) return;
+    SCReal const t = PolishedParameter(part, d, As<gbasic_geomobj>(point)->value().slot(4));
+    SymPoint P = part->SymEvaluate(SymScalar(t));
+    value->SetPoint(P);
+    value->m_value[3] = SymScalar(t);
+    // The polished place itself, however near the sampled one: the tangent is taken there.
+    SCReal const x = P.x().RealValue(), y = P.y().RealValue();
+    if (x.IsFinite() && y.IsFinite()) {
+        auto* numeric = As<gbasic_geomobj>(point);
+        numeric->set_point(s_point(x, y));
+        numeric->value().set_slot(4, t);
+    }
     MarkConstructed(point);
 }
 

@@ -6,11 +6,21 @@
 // is placed, and a curve given the expressions of its equation edge.
 
 #include "geometry/conobjEquation.h"
+#include "geometry/gcurve_tangent.h"
 #include "symgeometry/SymConstruction.h"
 
 class SymGAbstractLocus;
 class SymGParametricCurve;
 class SymTransform;
+
+// The point of a curve where the tangent runs in a wanted direction: the numeric root, polished on
+// the curve's exact tangent, stands as the point's parameter.
+class SymConstructPCurveSlope : public construct_p_curve_slope, public SymConstruction {
+public:
+    SymConstructPCurveSlope(SymGeometryConstructor* constructor, gbasic_geomobj* output, gcurve_slope_point* slope);
+    void do_construction() override;
+    LUMBRA_SYM_POST_CONSTRUCTION
+};
 
 class SymConstructPOnCurve : public construct_p_on_curve, public SymConstruction {
 public:

@@ -179,6 +179,12 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
             if (make) step = new SymConstructCCurveApproximationPoint(m_constructor, object, e[1]);
             return true;
         }
+        if (code_of(e[1]) == gcurve_slope_point::kCe) {
+            auto* slope = As<gcurve_slope_point>(e[1]);
+            if (object->type() != kTypePoint || slope->curve() != e[0]->other_vertex(object)) return false;
+            if (make) step = new SymConstructPCurveSlope(m_constructor, object, slope);
+            return true;
+        }
         if (code_of(e[1]) != kCeAnimation || !SameOtherEnd(e[0], e[1], object)) return false;
         return MatchAnimation(object, e[1], step, make);
     case kCeDependency:

@@ -5,6 +5,8 @@
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/gmidpoint.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymCoregeom.h"
@@ -23,6 +25,79 @@ bool MakeIncidence(gobject* c, gobject* l, SCGObject& replacement) {
 }
 
 } // namespace
+
+// ---- curve tangents ----
+
+namespace {
+
+// A pattern stand-in for a traced curve of one kind; the real curve must be of that kind.
+class traced_curve_pattern : public gcurve {
+public:
+    explicit traced_curve_pattern(int curve_type) : m_type(curve_type) {}
+    int type() const override { return m_type; }
+    s_point project_point_on_curve(s_point p) override { return p; }
+    using gcurve::project_point_on_curve;
+
+private:
+    int m_type;
+};
+
+} // namespace
+
+curve_tangent_direction_rule::curve_tangent_direction_rule(int curve_type) {
+    auto* f = add_pattern(new traced_curve_pattern(curve_type));
+    auto* p = add_pattern(new gpoint());
+    auto* l = add_pattern(new gline());
+    m_curve = SCGObject(f);
+    m_point = SCGObject(p);
+    // Joins the three by its dependency edges as it enters the pattern.
+    m_relation = SCGObject(add_pattern(new gcurve_tangent(f, p, l)));
+    add_pattern(new gon_curve(p, f));
+    m_direction = SCGObject(add_pattern(new gdirection(l, s_vector(SCReal(1), SCReal(0)), false)));
+    edge_to_replace = m_direction;
+    replacement_end1 = m_point;
+}
+
+curve_tangent_direction_rule::~curve_tangent_direction_rule() {
+    m_relation.reset();
+    m_direction.reset();
+    m_point.reset();
+    m_curve.reset();
+}
+
+bool curve_tangent_direction_rule::GraphOkToReplace() {
+    gobject* p = real(m_point);
+    gobject* f = real(m_curve);
+    // A point already held another way (fixed, or by more than the curve and the relation) is
+    // left to the other rules.
+    return p && f && !p->eliminated() && !f->eliminated() && !p->pinned() && p->type() == kTypePoint &&
+           p->graph_degree() == 3 + (p->temporarily_fixed() ? 2 : 0);
+}
+
+bool curve_tangent_direction_rule::CreateReplacementEdge() {
+    replacement_edge.reset();
+    auto* f = dynamic_cast<gcurve*>(real(m_curve));
+    auto* d = dynamic_cast<edge*>(real(m_direction));
+    gobject* p = real(m_point);
+    if (!f || !d || !p) return false;
+    // The range the program gave the curve, else the curve's own; a graph without either is
+    // sought where an unranged curve is drawn.
+    SCReal from, to;
+    auto* relation = dynamic_cast<gcurve_tangent*>(real(m_relation));
+    if (!(relation && relation->search_range(from, to) && to > from) && !(f->parameter_range(from, to) && to > from)) {
+        from = SCReal(-10);
+        to = SCReal(10);
+    }
+    auto* made = new gcurve_slope_point(p, f, d, from, to);
+    replacement_edge = SCGObject(made);
+    // A direction the curve never takes in the range leaves the constraint refused, rather than
+    // a plan whose point cannot be placed.
+    s_vector wanted;
+    if (made->wanted_direction(wanted) && !construct_p_curve_slope::parameters_along(f, wanted, from, to).empty())
+        return true;
+    replacement_edge.reset();
+    return false;
+}
 
 // ---- incidences ----
 
@@ -116,7 +191,11 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new angle_to_same_line_replacement_rule(),
             new congruent_distance_replacement_rule(),
             new l_angle_direction_rule(),
-            new distpp_distpL_rule()} {
+            new distpp_distpL_rule(),
+            new curve_tangent_direction_rule(kTypeFunction),
+            new curve_tangent_direction_rule(kTypePolarFunction),
+            new curve_tangent_direction_rule(kTypeParametricCurve),
+            new curve_tangent_direction_rule(kTypeDraggableParametricCurve)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 

@@ -142,6 +142,25 @@ private:
     SCGObject m_angle;
 };
 
+// ---- curve tangents ----
+
+// The tangent of a curve at a point on it, its line's direction fixed: the direction moves to the
+// point, which is then the point of the curve where the curve runs that way, and the relation
+// places the line from it. One rule per kind of traced curve.
+class curve_tangent_direction_rule : public edge_replacement_rule {
+public:
+    explicit curve_tangent_direction_rule(int curve_type);
+    ~curve_tangent_direction_rule() override;
+    bool CreateReplacementEdge() override;
+    bool GraphOkToReplace() override;
+
+private:
+    SCGObject m_curve;
+    SCGObject m_point;
+    SCGObject m_direction;
+    SCGObject m_relation;
+};
+
 // ---- incidences ----
 
 // A line through a circle's centre point passes through the circle's centre.
@@ -186,7 +205,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 10;
+    static constexpr int kRuleCount = 14;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

@@ -285,6 +285,9 @@ def curve_tangent(f):
         a + b * p.x / 2, 0, 1)
 
 
+CURVE_SLOPE = 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\n'
+
+
 def curve_tangent_slope(f):
     a, b, c = f.line("t")
     return same_point(f, "P", sp.Point(2, 1)) and near(-a / b, 1, 1) and curve_tangent(f)
@@ -299,6 +302,13 @@ def parametric_tangent(f):
     u = sp.atan2(p.y / (2 * p.x), p.x)
     return (near(sp.cos(u), p.x, 1) and near(sp.sin(2 * u), p.y, 1) and near(line_point_distance(f, "s", "T"), 0, 1) and
             near((-sp.sin(u) * a + 2 * sp.cos(2 * u) * b) / sp.sqrt(a * a + b * b), 0, 1, 1e-6))
+
+
+def parametric_tangent_level(f):
+    """s level: T at a highest or lowest point of the curve, (±1/√2, ±1)."""
+    p = f["T"]
+    a, b, c = f.line("s")
+    return parametric_tangent(f) and near(a, 0, 1) and near(abs(p.y), 1, 1) and near(abs(p.x), 1 / sp.sqrt(2), 1)
 
 
 RING = "\n".join(["point O", "coordinates O 0 0", "circle c O", "radius c 1"] +
@@ -433,8 +443,13 @@ REPRODUCERS += [
      range(1, 6), curve_tangent, True),
     ("parametric curve tangent", "parametriccurve f cos(t) sin(2*t) 0 6.2831853\nline s\npoint T\ncurvetangent f s T\n",
      range(1, 6), parametric_tangent, True),
-    ("curve tangent with slope", 'function f "x^2/4" -4 4\nline t\npoint P\ncurvetangent f t P\nslope t 1\n',
-     range(1, 6), curve_tangent_slope, True),
+    ("parametric curve tangent with slope", "parametriccurve f cos(t) sin(2*t) 0 6.2831853\nline s\npoint T\n"
+     "curvetangent f s T\nslope s 0\n", range(1, 6), parametric_tangent_level, False),
+    ("curve tangent with slope", CURVE_SLOPE + "slope t 1\n",
+     [*range(1, 6), *((seed, "nooptimize") for seed in range(1, 6))], curve_tangent_slope, False),
+    ("curve tangent with direction", CURVE_SLOPE + "direction t pi/4\n", range(1, 4), curve_tangent_slope,
+     False),
+    ("curve tangent with a slope out of reach", CURVE_SLOPE + "slope t 3\n", range(1, 4), curve_tangent, False),
     ("three touching circles", SODDY, range(1, 6), soddy_inner, False),
     ("three touching circles, no fit", SODDY, [(seed, "nooptimize") for seed in range(1, 6)], soddy_inner, False),
     ("ring of six circles", RING, range(1, 6), ring, False),
@@ -462,6 +477,10 @@ KEPT = {"ring of six circles": ["coordinates K1 2 0"]}
 # overconstraint against their own lines: the figure still meets them, so the report stands beside
 # a right figure. The later in command order goes first.
 REDUNDANT = {"ring of six circles": ["tangent k6 k1", "tangent k1 c"]}
+
+# Constraints the figure cannot meet, refused against their own lines while the rest holds: the
+# graph's slope never reaches 3 on its range [-4, 4].
+REDUNDANT["curve tangent with a slope out of reach"] = ["slope t 3"]
 
 
 def program_lines(program):

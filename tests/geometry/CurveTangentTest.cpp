@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "CurveTestSupport.h"
 #include "GraphTestSupport.h"
@@ -122,6 +124,31 @@ TEST(CurveTangent, DeletingTheCurveOrPointDeletesTheLine) {
         gob_list_iterator it(*relation->adjacent_list());
         while (gobject* e = it.next()) marked_edges += e->type() == kTypeDependency && e->marked_for_deletion();
         EXPECT_EQ(marked_edges, 3);
+    }
+}
+
+// The parameters where an ellipse runs along a direction: both of a whole turn, each where the
+// curve's own points run that way, one in a window about either, none between them.
+TEST(CurveSlopePoint, FindsEveryParameterWhereTheCurveRunsAlongADirection) {
+    Holder h;
+    auto* conic = h.keep(new gellipse);
+    conic->ellipse() = s_ellipse(pt(1, 1), pt(3, 1), pt(1, 2), ellipse_type);
+    double const turn = 2 * M_PI;
+    for (s_vector const d : {s_vector(SCReal(1), SCReal(0)), s_vector(SCReal(0.6), SCReal(0.8))}) {
+        std::vector<SCReal> const found = construct_p_curve_slope::parameters_along(conic, d, SCReal(0), SCReal(turn));
+        ASSERT_EQ(found.size(), 2u);
+        for (SCReal const& t : found) {
+            s_point const a = conic->evaluate(t - SCReal(1e-6)), b = conic->evaluate(t + SCReal(1e-6));
+            double const vx = (b.x - a.x).AsDouble(), vy = (b.y - a.y).AsDouble();
+            EXPECT_NEAR((vx * d.y.AsDouble() - vy * d.x.AsDouble()) / std::hypot(vx, vy), 0, 1e-8);
+        }
+        double const first = found[0].AsDouble(), second = found[1].AsDouble();
+        ASSERT_GT(second - first, 0.2);
+        EXPECT_EQ(construct_p_curve_slope::parameters_along(conic, d, SCReal(first - 0.1), SCReal(first + 0.1)).size(),
+                  1u);
+        EXPECT_TRUE(
+            construct_p_curve_slope::parameters_along(conic, d, SCReal(first + 0.05), SCReal(first + 0.15)).empty());
+        EXPECT_TRUE(construct_p_curve_slope::parameters_along(conic, d, SCReal(1), SCReal(1)).empty());
     }
 }
 
