@@ -5,6 +5,7 @@
 // keeps the rewrite only when it makes the expression strictly less complex.
 
 class SymScalar;
+class TrialMemo;
 
 class ExpressionMorpher {
 public:
@@ -18,10 +19,12 @@ public:
 
     // Replaces x by Apply(x) when that is strictly less complex; true when it
     // did. An either-or node is tried alternative by alternative. An expansion
-    // past its term limit counts as no improvement.
-    bool TrySimplification(SymScalar& x);
+    // past its term limit counts as no improvement; so does a trial abandoned
+    // past its allowance of work, which also sets the flag when one is given.
+    bool TrySimplification(SymScalar& x, bool* abandoned = nullptr);
     // Tries the morpher on x and on every direct operand of its non-polynomial
     // nodes, children first, keeping each improvement; definitions of
-    // intermediate variables are not entered.
-    void TrySimplificationRecursive(SymScalar& x);
+    // intermediate variables are not entered. A memo shared by several calls
+    // gives an input tried before its outcome at once, the whole tree's as well.
+    void TrySimplificationRecursive(SymScalar& x, TrialMemo* memo = nullptr);
 };

@@ -146,15 +146,15 @@ SymScalar NaryRValue::CombineNumerics() {
     SymScalarListIterator it(m_operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         if ((*operand)->IsNumericType()) {
-            absorbed = absorbed || IsZeroOperand(*operand);
+            absorbed = absorbed || (IsZeroOperand(*operand) && (*operand)->AsSCReal().AsDouble() == 0);
             accumulator = NumericCombine(accumulator, *operand);
         } else {
             others.add(*operand);
         }
     }
-    // Numbers alone, none of them absorbing, fold to their value however small it is:
-    // 1.5*10^(-11) is that number. Beside other operands a tiny coefficient still counts
-    // as the absorbing zero.
+    // Numbers alone, none of them an exact absorbing zero, fold to their value however
+    // small it is: 1.5*10^(-11) and 3*10^(-13) are those numbers. Beside other operands a
+    // tiny coefficient still counts as the absorbing zero.
     if (others.Count() == 0 && !absorbed) {
         if (type() == rv_sum && accumulator.type() == rv_real && accumulator->AsSCReal().AsDouble() != 0 &&
             DecimalsCancel(m_operands))

@@ -115,7 +115,10 @@ SymScalar PowerRValue::EvaluateNode() {
     SymScalar const& e = m_operand[1];
     if (!CheckArguments()) return SymScalar(new RVError(99));
     if (b.type() == rv_error || e.type() == rv_error) return SymScalar(new RVError(0));
-    if (b.IsZero()) {
+    // A tiny number raised to a number is that power, not the power of zero:
+    // 10^(-13) squared is 10^(-26) and its inverse 10^13.
+    bool const tiny_number = b->IsNumericType() && e->IsNumericType() && b->AsSCReal().AsDouble() != 0;
+    if (b.IsZero() && !tiny_number) {
         if (e->IsNegative()) return SymScalar(new RVInfiniteNumber(1));
         if (e->IsPositive()) return SymScalar(0);
     }

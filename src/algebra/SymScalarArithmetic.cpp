@@ -42,19 +42,31 @@ template <class Kind>
 SymScalar Unary(SymScalar const& x, SCReal const& value) {
     return SymScalar(new Kind(x), value);
 }
+
+// An operand of a sum that is zero within the tolerance is left out only when
+// it is also small beside the other operand: numeric noise next to a term of
+// ordinary size goes, but tiny numbers of the same scale add (1e-15 + 2e-15 is
+// 3e-15, not 2e-15).
+bool ExactlyZero(SymScalar const& x) { return x.RealValue().AsDouble() == 0; }
+
+bool NegligibleBeside(SymScalar const& x, SymScalar const& other) {
+    if (!x.IsZero()) return false;
+    double const size = std::fabs(x.RealValue().AsDouble());
+    return size == 0 || !(size > 1e-8 * std::fabs(other.RealValue().AsDouble()));
+}
 } // namespace
 
 // ---- operators ----
 
 SymScalar operator+(SymScalar const& a, SymScalar const& b) {
-    if (a.IsZero()) return b;
-    if (b.IsZero()) return a;
+    if (NegligibleBeside(a, b)) return b;
+    if (NegligibleBeside(b, a)) return a;
     return FlattenedPair(NewPairNode<SumRValue>(a, b), a.RealValue() + b.RealValue());
 }
 
 SymScalar operator-(SymScalar const& a, SymScalar const& b) {
-    if (a.IsZero()) return -b;
-    if (b.IsZero()) return a;
+    if (NegligibleBeside(a, b)) return -b;
+    if (NegligibleBeside(b, a)) return a;
     SCReal value = a.RealValue() - b.RealValue();
     SymScalar result(NewPairNode<SumRValue>(a, -b), value);
     result.SetRealValue(value);
@@ -62,7 +74,10 @@ SymScalar operator-(SymScalar const& a, SymScalar const& b) {
 }
 
 SymScalar operator*(SymScalar const& a, SymScalar const& b) {
-    if (a.IsZero() || b.IsZero()) return SymScalar(0);
+    // Two numbers multiply however small they are; a tiny factor beside a
+    // symbolic one is the zero of numeric noise.
+    if ((a.IsZero() || b.IsZero()) && !(a->IsNumericType() && b->IsNumericType() && !ExactlyZero(a) && !ExactlyZero(b)))
+        return SymScalar(0);
     if (a.IsOne()) return b;
     if (b.IsOne()) return a;
     return FlattenedPair(NewPairNode<ProductRValue>(a, b), a.RealValue() * b.RealValue());

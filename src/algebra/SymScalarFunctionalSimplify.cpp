@@ -50,19 +50,34 @@ void RecursiveApplyMorpherFunctional::ApplyRecursive(SymScalar& handle) {
 
 void RecursiveApplyMorpherFunctional::Apply(SymScalar& handle) { handle = m_morpher->Apply(handle); }
 
-void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
-    std::vector<Tried>& tried = m_tried[StructuralHash(handle.GetRValue())];
-    for (Tried const& t : tried) {
-        if (t.input.Compare(handle, CanonicalComparison()) == 0) {
-            handle = t.outcome;
-            return;
+bool TrialMemo::Find(SymScalar const& x, SymScalar& outcome) {
+    auto found = m_tried.find(StructuralHash(x.GetRValue()));
+    if (found == m_tried.end()) return false;
+    for (Tried const& t : found->second) {
+        if (t.input.GetRValue() == x.GetRValue() || t.input.Compare(x, CanonicalComparison()) == 0) {
+            outcome = t.outcome;
+            return true;
         }
     }
-    // The walk never edits an operand in place once it has been tried, so the
-    // kept input stays what was tried.
+    return false;
+}
+
+void TrialMemo::Add(SymScalar const& input, SymScalar const& outcome) {
+    m_tried[StructuralHash(input.GetRValue())].push_back({input, outcome});
+}
+
+void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
+    SymScalar outcome;
+    if (m_memo->Find(handle, outcome)) {
+        handle = outcome;
+        return;
+    }
     SymScalar input = handle;
-    m_morpher->TrySimplification(handle);
-    tried.push_back({input, handle});
+    bool abandoned = false;
+    m_morpher->TrySimplification(handle, &abandoned);
+    // An outcome cut short by this walk's allowance is kept for this walk
+    // only: a later walk has an allowance of its own.
+    if (!abandoned || m_memo == &m_own) m_memo->Add(input, handle);
 }
 
 void RationalSimplifyFunctional::ApplyRecursive(SymScalar& handle) {

@@ -37,24 +37,39 @@ private:
     std::unordered_set<RValue const*> m_entered;
 };
 
-// Runs the morpher's trial on each direct operand of a non-polynomial node.
-// An operand canonically equal to one tried before in the same walk gets that
-// trial's outcome without a second trial: an expression with its
-// intermediate variables written out repeats the same roots and function
-// arguments many times over.
-class RecursiveTrySimplificationFunctional : public NonPolyRecurseFirstSymScalarFunctional {
+// The outcomes of one morpher's trials by their input. The inputs are kept,
+// and the walks never edit a tried operand in place, so an input stays what
+// was tried.
+class TrialMemo {
 public:
-    explicit RecursiveTrySimplificationFunctional(ExpressionMorpher* morpher) : m_morpher(morpher) {}
-    void Apply(SymScalar& handle) override;
+    // Whether an input canonically equal to x was tried; its outcome if so.
+    bool Find(SymScalar const& x, SymScalar& outcome);
+    void Add(SymScalar const& input, SymScalar const& outcome);
 
 private:
     struct Tried {
         SymScalar input;
         SymScalar outcome;
     };
-    ExpressionMorpher* m_morpher;
     // By structural hash; only looked up, never iterated.
     std::unordered_map<uint32_t, std::vector<Tried>> m_tried;
+};
+
+// Runs the morpher's trial on each direct operand of a non-polynomial node.
+// An operand canonically equal to one tried before gets that trial's outcome
+// without a second trial: an expression with its intermediate variables
+// written out repeats the same roots and function arguments many times over.
+// The memo is the walk's own, or one shared by the walks of a caller.
+class RecursiveTrySimplificationFunctional : public NonPolyRecurseFirstSymScalarFunctional {
+public:
+    RecursiveTrySimplificationFunctional(ExpressionMorpher* morpher, TrialMemo* memo)
+        : m_morpher(morpher), m_memo(memo ? memo : &m_own) {}
+    void Apply(SymScalar& handle) override;
+
+private:
+    ExpressionMorpher* m_morpher;
+    TrialMemo m_own;
+    TrialMemo* m_memo;
 };
 
 // Each node replaced by its rational simplification; an equation without its

@@ -13,7 +13,7 @@
 
 int ExpressionMorpher::ExpressionComplexity(SymScalar const& expression) { return expression.Complexity(); }
 
-bool ExpressionMorpher::TrySimplification(SymScalar& x) {
+bool ExpressionMorpher::TrySimplification(SymScalar& x, bool* abandoned) {
     AlgebraWorkScope work(kTrialWorkAllowance);
     try {
         if (x.type() == rv_either_or) {
@@ -21,8 +21,8 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x) {
             // first does not improve.
             SymScalar a = x->First();
             SymScalar b = x->Second();
-            bool improved = TrySimplification(a);
-            if (!improved) improved = TrySimplification(b);
+            bool improved = TrySimplification(a, abandoned);
+            if (!improved) improved = TrySimplification(b, abandoned);
             x = SymScalar(new EitherOrRValue(a, b));
             return improved;
         }
@@ -33,11 +33,12 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x) {
         x = y;
         return true;
     } catch (AlgebraException const&) {
+        if (abandoned) *abandoned = true;
         return false;
     }
 }
 
-void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x) {
+void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x, TrialMemo* memo) {
     if (!IsApplicable(x)) return;
     // The trials at every node share one allowance; a walk stopped part way
     // gives back its input.
@@ -46,13 +47,25 @@ void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x) {
     try {
         // The walk replaces operands in place: it works on a private tree.
         x.OwnContents();
-        RecursiveTrySimplificationFunctional trials(this);
+        RecursiveTrySimplificationFunctional trials(this, memo);
         trials.ApplyRecursive(x);
     } catch (AlgebraException const&) {
         x = saved;
         return;
     }
-    TrySimplification(x);
+    if (!memo) {
+        TrySimplification(x);
+        return;
+    }
+    SymScalar outcome;
+    if (memo->Find(x, outcome)) {
+        x = outcome;
+        return;
+    }
+    SymScalar input = x;
+    bool abandoned = false;
+    TrySimplification(x, &abandoned);
+    if (!abandoned) memo->Add(input, x);
 }
 
 bool TrigExpressionMorpher::IsApplicable(SymScalar const& expression) {

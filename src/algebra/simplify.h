@@ -11,6 +11,7 @@
 // seen by every expression that uses the variable.
 
 #include <cstdint>
+#include <memory>
 
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/SymScalar.h"
@@ -121,9 +122,19 @@ public:
     SymScalar ApplyPhase3(SymScalar const& x);
 };
 
+// Keeps the outcomes of its trials while it lives: the definitions of
+// intermediate variables simplified one after the other hold the simplified
+// definitions before them, whose parts and whole it has tried already.
 class QuickSimplifyMorpher : public ExpressionMorpher {
 public:
+    QuickSimplifyMorpher();
+    ~QuickSimplifyMorpher() override;
+    QuickSimplifyMorpher(QuickSimplifyMorpher const&) = delete;
+    QuickSimplifyMorpher& operator=(QuickSimplifyMorpher const&) = delete;
     SymScalar Apply(SymScalar const& x) override;
+
+private:
+    std::unique_ptr<TrialMemo> m_tried;
 };
 
 class ExpandMorpher : public ExpressionMorpher {

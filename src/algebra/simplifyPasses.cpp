@@ -80,9 +80,12 @@ SymScalar FullSimplifyMorpher::ApplyPhase3(SymScalar const& x0) {
     return Evaluated(ApplyEverywhere(evaluate_at, x, {rv_evaluate_at}));
 }
 
+QuickSimplifyMorpher::QuickSimplifyMorpher() : m_tried(std::make_unique<TrialMemo>()) {}
+QuickSimplifyMorpher::~QuickSimplifyMorpher() = default;
+
 SymScalar QuickSimplifyMorpher::Apply(SymScalar const& x0) {
     SymScalar x(x0);
-    ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).TrySimplificationRecursive(x);
+    ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).TrySimplificationRecursive(x, m_tried.get());
     return x;
 }
 

@@ -1,4 +1,5 @@
 #include "algebra/AlgebraWork.h"
+#include "algebra/ModularZeroTest.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
@@ -9,10 +10,25 @@ using namespace simplify_support;
 
 // ==== full pipeline ====
 
+namespace {
+
+// The value cached on the figure is zero up to the rounding of a long
+// computation: the cheap filter before the exact test.
+bool VanishesNumerically(SymScalar const& x) {
+    double const value = x.RealValue().AsDouble();
+    return value == value && value < 1e-6 && value > -1e-6;
+}
+
+} // namespace
+
 SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhased(SymScalar const& x, bool assumptions, SimplifyPhase phase) {
     AlgebraWorkTotal work(kSimplificationWorkAllowance);
     switch (phase) {
     case simplify_all_phases: {
+        // A quantity that vanishes on the whole figure (a theorem of the
+        // figure) is 0: the passes below would expand it first, often past
+        // every allowance, and give back a long form of zero.
+        if (VanishesNumerically(x) && IsIdenticallyZeroModular(x)) return SymScalar(0);
         SymScalar s = ApplyPhase1(x, assumptions);
         s = ApplyPhase2(s, assumptions);
         s = ApplyPhase3(s, assumptions);

@@ -15,6 +15,7 @@
 #include "algebra/RValueIntegral.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
 #include "algebra/simplify.h"
 #include "algebra/simplifySupport.h"
 
@@ -122,6 +123,40 @@ TEST(SimplifyTrial, RecursiveTrialReachesArgumentsOfNonPolynomialNodesOnly) {
     for (std::string const& seen : morpher.m_seen)
         if (seen != "0") tried.push_back(seen);
     EXPECT_EQ(tried, (std::vector<std::string>{"(+ a b)", Shape(e)}));
+}
+
+// Walks that share a memo try an input once: a definition that holds an
+// earlier one, already walked and tried as a whole, has only its new parts
+// tried. A trial abandoned past its allowance is not remembered across walks.
+TEST(SimplifyTrial, WalksSharingAMemoTryEachInputOnce) {
+    SymScalar a = Var("a", 1), b = Var("b", 2), c = Var("c", 3);
+    auto tried = [](RecordingMorpher const& morpher) {
+        std::vector<std::string> shapes;
+        for (std::string const& seen : morpher.m_seen)
+            if (seen != "0") shapes.push_back(seen);
+        return shapes;
+    };
+    TrialMemo memo;
+    RecordingMorpher morpher(Unchanged);
+    SymScalar inner = Sum({SymScalar(new SinRValue(Sum({a, b}))), c});
+    morpher.TrySimplificationRecursive(inner, &memo);
+    EXPECT_EQ(tried(morpher), (std::vector<std::string>{"(+ a b)", Shape(inner)}));
+    SymScalar outer = Sum({SymScalar(new CosRValue(inner)), a});
+    morpher.m_seen.clear();
+    morpher.TrySimplificationRecursive(outer, &memo);
+    EXPECT_EQ(tried(morpher), (std::vector<std::string>{Shape(outer)}));
+    // Without the memo every part is tried again.
+    morpher.m_seen.clear();
+    SymScalar again = outer;
+    morpher.TrySimplificationRecursive(again);
+    EXPECT_EQ(tried(morpher), (std::vector<std::string>{"(+ a b)", Shape(inner), Shape(outer)}));
+
+    RecordingMorpher overflowing(Overflowing);
+    SymScalar x = Sum({SymScalar(new SinRValue(Sum({a, c}))), b});
+    overflowing.TrySimplificationRecursive(x, &memo);
+    overflowing.m_seen.clear();
+    overflowing.TrySimplificationRecursive(x, &memo);
+    EXPECT_EQ(tried(overflowing), (std::vector<std::string>{"(+ a c)", Shape(x)}));
 }
 
 TEST(SimplifyTrial, RecursiveTrialSkipsInapplicableExpressions) {

@@ -81,6 +81,41 @@ TEST(SymScalarOperators, CachedValuesComeFromTheOperands) {
     EXPECT_EQ(signum(a - a).RealValue().AsDouble(), 1.0);
 }
 
+// Numbers below the zero tolerance are numbers when they meet numbers: they
+// add, multiply and raise to their true value. Beside a term of ordinary size
+// a tiny number is still the zero of numeric noise.
+TEST(SymScalarOperators, TinyNumbersKeepTheirValueAmongNumbers) {
+    struct Row {
+        char const* label;
+        SymScalar built;
+        double value;
+    };
+    const Row rows[] = {
+        {"1e-15+2e-15", Real(1e-15) + Real(2e-15), 3e-15},
+        {"2e-15+1e-15", Real(2e-15) + Real(1e-15), 3e-15},
+        {"1e-9+2e-9", Real(1e-9) + Real(2e-9), 3e-9},
+        {"3e-15-1e-15", Real(3e-15) - Real(1e-15), 2e-15},
+        {"1e-15-3e-15", Real(1e-15) - Real(3e-15), -2e-15},
+        {"3*1e-13", Int(3) * Real(1e-13), 3e-13},
+        {"1e-13*3+1e-13", Real(1e-13) * Int(3) + Real(1e-13), 4e-13},
+        {"1e-13^2", pow(Real(1e-13), Int(2)), 1e-26},
+        {"1/1e-13", Int(1) / Real(1e-13), 1e13},
+        {"1e-13^-1", pow(Real(1e-13), Int(-1)), 1e13},
+        {"0*1e-13", Int(0) * Real(1e-13), 0},
+        {"1+1e-20", Int(1) + Real(1e-20), 1},
+    };
+    for (Row const& row : rows) {
+        SymScalar value = Eval(row.built);
+        ASSERT_TRUE(value->IsNumericType()) << row.label << ": " << Shape(value);
+        EXPECT_NEAR(value->AsSCReal().AsDouble(), row.value, std::fabs(row.value) * 1e-12) << row.label;
+    }
+    SymScalar x = Var("x", 2.0);
+    EXPECT_EQ((x + Real(1e-15)).GetRValue(), x.GetRValue());
+    EXPECT_EQ((Real(1e-15) + x).GetRValue(), x.GetRValue());
+    EXPECT_EQ((x - Real(1e-15)).GetRValue(), x.GetRValue());
+    EXPECT_EQ(Shape(Eval(x * Real(1e-15))), "0");
+}
+
 TEST(SymScalarOperators, TimeDerivativesTravelWithTheCachedValue) {
     SymScalar a = Var("a");
     a.SetRealValue(SCReal(SCPrimitiveReal(2.0), SCPrimitiveReal(1.0), SCPrimitiveReal(0.0)));

@@ -457,6 +457,16 @@ TEST(KeptOutputs, EachFaultOfTheIssueIsMended) {
              EXPECT_EQ(Members(answer, "string"), (std::vector<std::string>{"0", "0", "0", "0.3"}));
              ExpectValues(answer, "python", {0, 0, 0, 0.3});
          }},
+        {"2: tiny decimals add and multiply to their value, not to the larger one or to 0",
+         [] {
+             const std::string answer =
+                 Lumbra({"equationformats=string,python", "seed=1"},
+                        "measure 0.000000000000001+0.000000000000002\nmeasure 0.0000000000001*3+0.0000000000001\n"
+                        "measure 1/0.0000000000001\n");
+             EXPECT_EQ(Members(answer, "string"),
+                       (std::vector<std::string>{"0.000000000000003", "0.0000000000004", "10000000000000"}));
+             ExpectValues(answer, "python", {3e-15, 4e-13, 1e13});
+         }},
         {"3: Maple, MuPAD and Mathematica define a program-defined function before using it",
          [] {
              const std::string answer = Lumbra({"equationformats=maple,mupad,mathematica", "seed=1"},

@@ -71,22 +71,24 @@ struct Figure {
     // zero; -1 for none (a figure whose closed form holds a branch that
     // random parameters leave).
     int first_zero;
+    // Whether those zero measurements are recognised and written "0".
+    bool written_zero;
 };
 
 const Figure kFigures[] = {
     {"foot of the perpendicular from a point of the circumcircle",
      kCircumcircle + Lines({"line la", "incident la P", "perpendicular la bc", "intersection X la bc",
                             "measure distance(P,X)", "measure (2*area(P,B,C))^2/distance(B,C)^2-distance(P,X)^2"}),
-     1},
+     1, true},
     {"Simson line",
      kCircumcircle + Lines({"line ca", "incident ca C", "incident ca A", "line ab", "incident ab A", "incident ab B",
                             "project X P bc", "project Y P ca", "project Z P ab", "measure area(X,Y,Z)"}),
-     0},
+     0, true},
     {"Miquel point",
      Lines({"point A", "point B", "point C", "coordinates A 0 0", "coordinates B 1 0", "pointonsegment D AB",
             "pointonsegment E BC", "pointonsegment F CA", "circumcircle k1 O1 A D F", "circumcircle k2 O2 B D E",
             "circumcircle k3 O3 C E F", "intersection M k1 k2 other=D", "measure distance(O3,M)"}),
-     -1},
+     -1, false},
     {"butterfly",
      Lines({"circle k O",
             "point P",
@@ -118,7 +120,44 @@ const Figure kFigures[] = {
             "intersection X ad pq",
             "intersection Y bc pq",
             "measure distance(M,X)-distance(M,Y)"}),
-     0},
+     0, false},
+    {"Pascal's line of a hexagon on an ellipse",
+     Lines({"ellipse e F1 F2 Q",
+            "point P1",
+            "point P2",
+            "point P3",
+            "point P4",
+            "point P5",
+            "point P6",
+            "incident P1 e",
+            "incident P2 e",
+            "incident P3 e",
+            "incident P4 e",
+            "incident P5 e",
+            "incident P6 e",
+            "line l12",
+            "incident l12 P1",
+            "incident l12 P2",
+            "line l45",
+            "incident l45 P4",
+            "incident l45 P5",
+            "line l23",
+            "incident l23 P2",
+            "incident l23 P3",
+            "line l56",
+            "incident l56 P5",
+            "incident l56 P6",
+            "line l34",
+            "incident l34 P3",
+            "incident l34 P4",
+            "line l61",
+            "incident l61 P6",
+            "incident l61 P1",
+            "intersection X l12 l45",
+            "intersection Y l23 l56",
+            "intersection Z l34 l61",
+            "measure area(X,Y,Z)"}),
+     0, true},
 };
 
 std::string Query(const std::string& json, const std::string& filter) {
@@ -143,7 +182,11 @@ TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(Query(run.out, "[.equations[] | .string != \"error\" and .string != \"\"] | all"), "true\n");
         if (figure.first_zero < 0) continue;
-        const std::string zeros = Query(run.out, "[.equations[" + std::to_string(figure.first_zero) + ":][].python]");
+        const std::string from = std::to_string(figure.first_zero);
+        if (figure.written_zero) {
+            EXPECT_EQ(Query(run.out, "[.equations[" + from + ":][] | .string == \"0\"] | all"), "true\n");
+        }
+        const std::string zeros = Query(run.out, "[.equations[" + from + ":][].python]");
         const ProcessResult check = RunProcess(kPython, {"-c", kZeroCheck}, zeros, false, 900);
         EXPECT_EQ(check.out, "zero\n") << check.err;
     }
