@@ -216,8 +216,13 @@ public:
 
     CFModel* m_model;
     GeometryEngineNameBasedInterface* m_nbi;
-    // Rebuilds of the last ForwardCosts: the base and one per entry of the largest part.
+    // Rebuilds of the last ForwardCosts: the base, the test of the midpoints' own entries and
+    // one per entry of the largest part.
     std::int32_t m_forward_rebuilds = 0;
+    // Whether ForwardCosts still tries to take the midpoints' own entries as moving nothing, and
+    // midpoints as leaves; each stops for the rest of the fit once it failed.
+    bool m_probe_inert = true;
+    bool m_midpoint_leaves = true;
     GeometryEngine* m_engine;
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;

@@ -6,12 +6,14 @@
 #include <exception>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Downcast.h"
 #include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gmidpoint.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
@@ -68,6 +70,26 @@ gobject* EndIncidenceSegment(edge* e) {
     }
     return nullptr;
 }
+
+// The midpoint relation of a dependency edge to one of the relation's two ends; null otherwise.
+gobject* EndDependencyMidpoint(edge* e) {
+    if (e->type() != kTypeDependency || !e->first() || !e->second()) return nullptr;
+    for (auto [relation, point] : {std::pair{e->first(), e->second()}, std::pair{e->second(), e->first()}}) {
+        if (relation->type() != kTypeMidpoint) continue;
+        auto* midpoint = As<gmidpoint>(relation);
+        if (point == midpoint->first_point() || point == midpoint->second_point()) return relation;
+    }
+    return nullptr;
+}
+
+// A piece of the figure whose value follows from two points and that nothing else holds on
+// to: a segment, or a midpoint with its relation. The anchor is what joins the ends.
+struct Leaf {
+    gobject* object; // the rated object: the segment, or the midpoint
+    gobject* anchor; // the segment, or the relation
+    gobject* end1;
+    gobject* end2;
+};
 
 SCMatrix Column(std::vector<double> const& v) {
     auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
@@ -321,20 +343,84 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     CFModelScoreParts parts(*m_model);
     parts.TakeBase(*m_nbi);
 
+    // Each entry's object in the engine as it stands: the one its construction names; the
+    // entries nothing writes move nothing.
+    std::vector<gobject*> entry_object(n, nullptr);
+    auto find_entry_objects = [&]() {
+        entry_object.assign(n, nullptr);
+        CFModelParametersSettable writer(nullptr);
+        for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+            const std::int32_t before = writer.m_index;
+            element->GetParameterValues(writer);
+            if (writer.m_index == before) continue;
+            SCGObject object = m_engine->LookupObject(element->Name());
+            if (!object.get()) return false;
+            for (std::int32_t i = before; i < writer.m_index && i < static_cast<std::int32_t>(n); ++i)
+                entry_object[i] = object.get();
+        }
+        return true;
+    };
+    if (!find_entry_objects()) return false;
+
+    // The entries of a point the graph computes as a midpoint from its ends change nothing when
+    // moved. One rebuild with all of them moved shows it; each then costs the unmoved score.
+    std::vector<std::size_t> inert;
+    // The whole score at base, which each inert entry costs.
+    double unmoved_score = 0.0;
+    if (m_probe_inert) {
+        std::unordered_set<gobject*> computed;
+        gob_list_iterator walk(m_engine->ConstraintEngine().members());
+        while (gobject* g = walk.next()) {
+            if (g->type() != kTypeMidpoint) continue;
+            auto* relation = As<gmidpoint>(g);
+            if (relation->midpoint_dependency() && relation->midpoint_dependency()->eliminated())
+                computed.insert(relation->midpoint());
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            if (entry_object[k] && computed.count(entry_object[k])) inert.push_back(k);
+        }
+        if (!inert.empty()) {
+            // The whole score too: it also reads what the model holds, which the moved entries wrote.
+            bool feasible = true;
+            unmoved_score = m_model->ScoreModel(*m_nbi, false, feasible);
+            std::vector<double> p = base;
+            for (std::size_t k : inert) p[k] = moved[k];
+            UpdateParameters(Column(p));
+            ++m_forward_rebuilds;
+            const double probe_score = m_model->ScoreModel(*m_nbi, false, feasible);
+            const bool same_score =
+                probe_score == unmoved_score || (std::isnan(probe_score) && std::isnan(unmoved_score));
+            if (!same_score || !parts.RestAtBase(*m_nbi, {}, {})) {
+                // Not worth a rebuild at every gradient once it failed.
+                m_probe_inert = false;
+                inert.clear();
+            }
+            // The base again, with the objects of the new rebuild behind its rated values.
+            UpdateParameters(Column(base));
+            ++m_forward_rebuilds;
+            parts.TakeBase(*m_nbi);
+            if (!find_entry_objects()) return false;
+        }
+    }
+    for (std::size_t k : inert) entry_object[k] = nullptr;
+
     // The parts of the figure, from the engine's graph as the base rebuild left it. A segment
-    // that nothing else holds on to is a leaf: its value is its two ends, so it joins no parts
-    // and moves with either end's part instead.
+    // or a midpoint that nothing else holds on to is a leaf: its value follows from its two
+    // ends, so it joins no parts and moves with either end's part instead.
     ObjectParts objects;
     std::vector<gsegment*> segments;
-    std::unordered_map<gobject*, int> end_incidences; // per segment, the incidences of its own ends
+    std::vector<gmidpoint*> midpoints;
+    // Per segment the incidences of its own ends; per midpoint the dependency edges to its ends.
+    std::unordered_map<gobject*, int> end_edges;
     gob_list_iterator it(m_engine->ConstraintEngine().members());
     while (gobject* g = it.next()) {
         objects.Index(g);
         if (auto* e = dynamic_cast<edge*>(g)) {
-            gobject* segment = EndIncidenceSegment(e);
-            if (segment) {
-                objects.Join(g, segment);
-                ++end_incidences[segment];
+            gobject* holder = EndIncidenceSegment(e);
+            if (!holder && m_midpoint_leaves) holder = EndDependencyMidpoint(e);
+            if (holder) {
+                objects.Join(g, holder);
+                ++end_edges[holder];
                 continue;
             }
             objects.Join(g, e->first());
@@ -348,6 +434,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             }
         } else if (g->type() == kCircleGeometryType) {
             objects.Join(g, As<gcircle>(g)->through_point());
+        } else if (g->type() == kTypeMidpoint && m_midpoint_leaves) {
+            midpoints.push_back(As<gmidpoint>(g));
         }
     }
     // The objects a construction's term reads belong together.
@@ -362,33 +450,61 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             else term_objects[e] = object.get();
         }
     }
-    // A segment joined to anything joins its ends, as every segment did before leaves.
-    std::vector<gsegment*> leaves;
+    for (gobject* object : entry_object) {
+        if (object && objects.Find(object) < 0) return false;
+    }
+    // A leaf joined to anything joins its ends, as every segment and midpoint did before leaves.
+    std::vector<Leaf> leaves;
+    bool midpoint_leaves = false;
     {
         std::unordered_map<int, int> members;
+        std::unordered_set<int> entry_roots;
         gob_list_iterator count(m_engine->ConstraintEngine().members());
         while (gobject* g = count.next()) ++members[objects.Find(g)];
+        for (gobject* object : entry_object) {
+            if (object) entry_roots.insert(objects.Find(object));
+        }
+        auto known = [&](gobject* g) { return g && objects.Find(g) >= 0; };
+        // Every segment and midpoint, judged on the graph without any of them joined to its ends.
+        std::vector<Leaf> all;
+        std::vector<char> candidate;
         for (gsegment* segment : segments) {
-            if (members[objects.Find(segment)] == 1 + end_incidences[segment] && segment->point1() &&
-                segment->point2() && objects.Find(segment->point1()) >= 0 && objects.Find(segment->point2()) >= 0) {
-                leaves.push_back(segment);
-            } else {
-                objects.Join(segment, segment->point1());
-                objects.Join(segment, segment->point2());
+            all.push_back(Leaf{segment, segment, segment->point1(), segment->point2()});
+            candidate.push_back(members[objects.Find(segment)] == 1 + end_edges[segment] && known(all.back().end1) &&
+                                known(all.back().end2));
+        }
+        for (gmidpoint* relation : midpoints) {
+            const Leaf leaf{relation->midpoint(), relation, relation->first_point(), relation->second_point()};
+            // The relation, the midpoint, the edge between them and the edges to its ends.
+            const int root = objects.Find(relation);
+            all.push_back(leaf);
+            candidate.push_back(known(leaf.object) && objects.Find(leaf.object) == root &&
+                                members[root] == 3 + end_edges[relation] && !entry_roots.count(root) &&
+                                known(leaf.end1) && known(leaf.end2) && leaf.object != leaf.end1 &&
+                                leaf.object != leaf.end2);
+        }
+        // A midpoint that anything ends on moves with neither of its ends alone, nor does what
+        // ends on it: both join their ends.
+        std::unordered_set<gobject*> leaf_points, ended_on;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (candidate[i] && all[i].anchor != all[i].object) leaf_points.insert(all[i].object);
+        }
+        for (const Leaf& leaf : all) {
+            for (gobject* end : {leaf.end1, leaf.end2}) {
+                if (leaf_points.count(end)) ended_on.insert(end);
             }
         }
-    }
-    // Each entry's object: the one its construction names; the entries nothing writes move nothing.
-    std::vector<gobject*> entry_object(n, nullptr);
-    CFModelParametersSettable writer(nullptr);
-    for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
-        const std::int32_t before = writer.m_index;
-        element->GetParameterValues(writer);
-        if (writer.m_index == before) continue;
-        SCGObject object = m_engine->LookupObject(element->Name());
-        if (!object.get() || objects.Find(object.get()) < 0) return false;
-        for (std::int32_t i = before; i < writer.m_index && i < static_cast<std::int32_t>(n); ++i)
-            entry_object[i] = object.get();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Leaf& leaf = all[i];
+            if (candidate[i] && !ended_on.count(leaf.object) && !ended_on.count(leaf.end1) &&
+                !ended_on.count(leaf.end2)) {
+                leaves.push_back(leaf);
+                if (leaf.anchor != leaf.object) midpoint_leaves = true;
+            } else {
+                objects.Join(leaf.anchor, leaf.end1);
+                objects.Join(leaf.anchor, leaf.end2);
+            }
+        }
     }
     std::vector<int> entry_root(n, -1);
     std::map<int, std::size_t> part_of_root;
@@ -421,9 +537,11 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         // Two parts a leaf joins must not move in the same rebuild.
         std::vector<std::vector<std::size_t>> conflicts(entries.size());
         std::unordered_map<gobject*, std::pair<int, int>> leaf_parts;
-        for (gsegment* leaf : leaves) {
-            const int a = part_of(leaf->point1()), b = part_of(leaf->point2());
-            leaf_parts.emplace(leaf, std::pair{a, b});
+        std::unordered_map<gobject*, const Leaf*> leaf_of;
+        for (const Leaf& leaf : leaves) {
+            const int a = part_of(leaf.end1), b = part_of(leaf.end2);
+            leaf_parts.emplace(leaf.object, std::pair{a, b});
+            leaf_of.emplace(leaf.object, &leaf);
             if (a >= 0 && b >= 0 && a != b) {
                 conflicts[a].push_back(b);
                 conflicts[b].push_back(a);
@@ -444,8 +562,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 continue;
             }
             const auto [a, b] = leaf->second;
-            auto* segment = As<gsegment>(parts.m_base[i].object);
-            const std::pair<int, gobject*> sides[] = {{a, segment->point2()}, {b == a ? -1 : b, segment->point1()}};
+            const Leaf& moving = *leaf_of.at(parts.m_base[i].object);
+            const std::pair<int, gobject*> sides[] = {{a, moving.end2}, {b == a ? -1 : b, moving.end1}};
             for (auto [part, other_end] : sides) {
                 if (part < 0) continue;
                 rated[part].push_back(i);
@@ -488,9 +606,9 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     // Leaves that save no rebuild are joined to their ends again: the rebuilds then run as a
     // plan of whole parts does, which also keeps the engine's generated names as they were.
     ObjectParts joined = objects;
-    for (gsegment* leaf : leaves) {
-        joined.Join(leaf, leaf->point1());
-        joined.Join(leaf, leaf->point2());
+    for (const Leaf& leaf : leaves) {
+        joined.Join(leaf.anchor, leaf.end1);
+        joined.Join(leaf.anchor, leaf.end2);
     }
     std::map<int, std::size_t> joined_entries;
     std::size_t joined_rounds = 0;
@@ -500,6 +618,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     if (plan() >= joined_rounds && !leaves.empty()) {
         objects = joined;
         leaves.clear();
+        midpoint_leaves = false;
         plan();
     }
 
@@ -509,6 +628,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     for (std::size_t i = 0; i < n; ++i) {
         if (entry_root[i] < 0) costs[i] = unmoved;
     }
+    for (std::size_t k : inert) costs[k] = unmoved_score;
     std::vector<char> rated_moving, terms_moving;
     for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
         for (std::size_t round = 0; round < rounds_of_colour[c]; ++round) {
@@ -534,7 +654,13 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 for (std::size_t e : terms[part]) terms_moving[e] = 1;
             }
             // Everything outside the moved parts must have stayed, or the parts were not independent.
-            if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) return false;
+            if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) {
+                // A move that reached beyond its part through a midpoint's ends: the parts are
+                // planned again with every midpoint joining its ends, as before midpoint leaves.
+                if (!midpoint_leaves) return false;
+                m_midpoint_leaves = false;
+                return ForwardCosts(base, moved, costs);
+            }
             for (std::size_t part = 0; part < entries.size(); ++part) {
                 if (!moves(part)) continue;
                 costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, read[part], terms[part])).AsDouble();

@@ -624,3 +624,62 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
         }
     }
 }
+
+// Points joined by the midpoints of neighbours: a computed midpoint's own entries move nothing
+// and a midpoint only follows its ends, so the rebuilds of a gradient do not grow with the
+// figure. Where the engine's solution couples the parts (the distances of the ring), the costs
+// come from the plan of whole parts. Either way they equal whole evaluations to the last bit.
+TEST(ClarityFitter, ForwardCostsOfMidpointsFollowTheirEnds) {
+    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    struct Case {
+        const char* name;
+        int points;
+        bool ring; // each point with a point at distance 1, the midpoints closing the ring
+        int most_rebuilds;
+    };
+    const Case cases[] = {
+        {"open chain of 8", 8, false, 1 + 2 + 3 * 2},
+        {"open chain of 16", 16, false, 1 + 2 + 3 * 2},
+        {"ring with distances", 6, true, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedRand(7);
+        Figure f;
+        for (int i = 0; i < c.points; ++i) f.model.AddPoint(name(L"P", i));
+        const int midpoints = c.ring ? c.points : c.points - 1;
+        for (int i = 0; i < midpoints; ++i) {
+            f.model.AddMidpointConstraint(name(L"P", i), name(L"P", (i + 1) % c.points), name(L"M", i));
+        }
+        if (c.ring) {
+            for (int i = 0; i < c.points; ++i) {
+                f.model.AddPoint(name(L"Q", i));
+                f.model.AddDistanceConstraint(name(L"P", i), name(L"Q", i), S(L"1"), CEString());
+            }
+        }
+        f.PrepareForScoring();
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+        const int n = fitter.m_parameter_count;
+        if (!c.ring) {
+            ASSERT_EQ(n, 2 * (c.points + midpoints));
+        }
+        DenseSCMatrix start(n, 1);
+        fitter.GetParameters(start);
+        std::vector<double> base(n), moved(n);
+        for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+        for (double step : {1e-4, 0.7}) {
+            for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+            std::vector<double> costs;
+            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+            ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+            // The base, the test of the midpoints' own entries, the base again, and two entries
+            // of a point per colour of the chain.
+            EXPECT_LE(fitter.m_forward_rebuilds, c.most_rebuilds);
+            for (int i = 0; i < n; ++i) {
+                std::vector<double> p = base;
+                p[i] = moved[i];
+                EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
+            }
+        }
+    }
+}
