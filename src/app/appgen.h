@@ -9,6 +9,8 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
+class GeometryAppletModel;
+
 class AppletModel;
 class SymScalar;
 class UIElementList;
@@ -105,6 +107,14 @@ public:
                                               CEURLEncoderInterface const* encoder, bool add_points);
     // One recalcGeometry<P> per added free point and the drag-aware computeGeometry( ).
     void AddDragRecalcGeometry(codefragment& script, int first_added);
+    // Fixes the points of the given handles together in one solve and writes
+    // the function of each handle whose reach in the figure meets no other's;
+    // the others go to deferred. Alone, the one handle is always written.
+    void SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
+                        std::vector<size_t>& deferred);
+    // recalcGeometry<P>: the given outputs of the re-solved copy, computed from
+    // the page as it stands, over the standard recalculation of the rest.
+    CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs);
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 
