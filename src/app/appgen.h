@@ -4,12 +4,14 @@
 // in a fixed order, and has the page frame written around the script.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 
 class GeometryAppletModel;
+class RValue;
 
 class AppletModel;
 class SymScalar;
@@ -125,6 +127,13 @@ public:
     bool m_credit_line;
     std::vector<gpoint const*> m_drag_handles;
     bool m_drag_solving;
+
+private:
+    // The page's own parameters and output names, gathered once for all the
+    // re-solved functions of the draggable points.
+    std::unordered_set<RValue const*> m_page_parameters;
+    std::unordered_set<CEString> m_page_output_names;
+    bool m_page_names_gathered = false;
 };
 
 // The applet model as the sections of a TypeScript class: member

@@ -63,6 +63,9 @@ private:
     StoreAddedVariablesNotifier* m_store = nullptr;
 };
 
+// A plain variable's own name: the same for every node of that variable.
+CEString VariableName(SymScalar const& variable) { return As<RVVariable>(variable.GetRValue())->Name().AsString(); }
+
 // Curve kinds whose own parameter range bounds a point moving on them.
 bool RangedCurveKind(int kind) { return kind == 19 || kind == 20 || (kind >= 22 && kind <= 27); }
 
@@ -322,7 +325,7 @@ void JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
         bool added = false;
     };
     std::vector<Fixed> fixed;
-    // Page name of a coordinate variable, and engine point, to its place in the batch.
+    // Name of a coordinate variable, and engine point, to its place in the batch.
     std::unordered_map<CEString, size_t> by_name;
     std::unordered_map<void const*, size_t> by_point;
     for (size_t i : batch) {
@@ -331,8 +334,8 @@ void JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
         s_point const at = point->as_point();
         SymScalar x = NewVariable(object->XString(false), at.x);
         SymScalar y = NewVariable(object->YString(false), at.y);
-        by_name.emplace(PageScriptName(x), fixed.size());
-        by_name.emplace(PageScriptName(y), fixed.size());
+        by_name.emplace(VariableName(x), fixed.size());
+        by_name.emplace(VariableName(y), fixed.size());
         by_point.emplace(point, fixed.size());
         Fixed entry{i, point, object->m_name, SCGObject(), false};
         entry.constraint = engine->AddCoordinates(SCGObject(point), x, y, entry.added);
@@ -363,7 +366,7 @@ void JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 for (int v = 0; v < variables.Count(); ++v) {
                     SymScalar const& variable = *variables.Item(v);
                     if (!variable->IsNonIntermediateVariable()) continue;
-                    auto at = by_name.find(PageScriptName(variable));
+                    auto at = by_name.find(VariableName(variable));
                     if (at != by_name.end() && own != by_point.end() && at->second == own->second)
                         held[own->second] = true;
                     if (at != by_name.end() &&
@@ -465,11 +468,15 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
 
 void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals, JavaScriptGenerator* inner,
                                                            CEStringList& declared) {
-    std::unordered_set<RValue const*> own;
-    for (int i = 0; i < m_internal_inputs.Count(); ++i) own.insert(m_internal_inputs.Item(i)->GetRValue());
-    std::unordered_set<CEString> output_names;
-    for (int i = 0; i < m_internal_outputs.Count(); ++i)
-        output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
+    if (!m_page_names_gathered) {
+        for (int i = 0; i < m_internal_inputs.Count(); ++i)
+            m_page_parameters.insert(m_internal_inputs.Item(i)->GetRValue());
+        for (int i = 0; i < m_internal_outputs.Count(); ++i)
+            m_page_output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
+        m_page_names_gathered = true;
+    }
+    std::unordered_set<RValue const*> const& own = m_page_parameters;
+    std::unordered_set<CEString> const& output_names = m_page_output_names;
     // One look-up per parameter of the handle: a list search here made the page quadratic in each handle.
     std::unordered_set<CEString> already;
     CEStringListIterator names(declared);
