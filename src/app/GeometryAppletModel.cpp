@@ -216,6 +216,15 @@ void GeometryAppletModel::CopyGeometry(GeometryAppletModel* other) {
     if (other) m_objects.CopyToModel(other);
 }
 
+void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragment,
+                                                           std::unordered_set<CEString> const& only,
+                                                           CEStringList* names) {
+    VariableInitializationNotifier notifier(fragment, this, false);
+    notifier.OnlyFor(&only);
+    if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
+    if (names) *names = notifier.DeclaredNames();
+}
+
 void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool,
                                                          CEStringList* names) {
     VariableInitializationNotifier notifier(fragment, this, assignments_only);

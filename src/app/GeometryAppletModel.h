@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_set>
 
 #include "app/AppletModel.h"
 #include "app/SymScalarAppletGeometryObject.h"
@@ -38,6 +39,9 @@ public:
     // objects, replayed from the engine's record of added variables.
     void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool unused,
                                         CEStringList* names) override;
+    // The same lines for the variables of the given page names only.
+    void GetLocalVariableInitializationOf(codefragment& fragment, std::unordered_set<CEString> const& only,
+                                          CEStringList* names);
     GeometryEngine* engine() override { return m_engine; }
     // The engine's points that could still be fixed by coordinates, in the
     // engine's order; their applet objects turn red.

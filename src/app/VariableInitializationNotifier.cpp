@@ -39,6 +39,10 @@ AppletGeometryObject* VariableInitializationNotifier::AppletObjectOf(SCGObject c
     return handle.get() && m_model ? m_model->ObjectOf(handle.get()) : nullptr;
 }
 
+bool VariableInitializationNotifier::Wanted(SymScalar const& variable) const {
+    return !m_only || m_only->count(PageScriptName(variable)) > 0;
+}
+
 void VariableInitializationNotifier::Declare(CEString const& name, CEString const& value) {
     if (m_declared_set.insert(name).second) {
         m_declared.Append(new CEString(name));
@@ -76,6 +80,7 @@ void VariableInitializationNotifier::AskLineCoefficients(AppletGeometryObject* l
 }
 
 void VariableInitializationNotifier::NotifyDistance(SCGObject const& p, SCGObject const& q, SymScalar const& d) {
+    if (!Wanted(d)) return;
     AppletGeometryObject* P = AppletObjectOf(p);
     AppletGeometryObject* Q = AppletObjectOf(q);
     if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
@@ -87,6 +92,7 @@ void VariableInitializationNotifier::NotifyDistance(SCGObject const& p, SCGObjec
 
 void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q, SCGObject const& l,
                                                              SymScalar const& d) {
+    if (!Wanted(d)) return;
     AppletGeometryObject* P = AppletObjectOf(p);
     AppletGeometryObject* Q = AppletObjectOf(q);
     if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
@@ -112,6 +118,7 @@ void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p,
 }
 
 void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject const& b, SymScalar const& t) {
+    if (!Wanted(t)) return;
     if (!IsPoint(b.get()) || !IsPlainVariable(t)) return;
     AppletGeometryObject* A = nullptr;
     if (IsPoint(a.get())) {
@@ -128,12 +135,14 @@ void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject c
 }
 
 void VariableInitializationNotifier::NotifyRadius(SCGObject const& c, SymScalar const& r) {
+    if (!Wanted(r)) return;
     AppletGeometryObject* C = AppletObjectOf(c);
     if (!C || !IsPlainVariable(r)) return;
     Declare(PageScriptName(r), Suffixed(C, "R"));
 }
 
 void VariableInitializationNotifier::NotifyCoordinates(SCGObject const& p, SymVector const& v) {
+    if (!Wanted(v.x()) && !Wanted(v.y())) return;
     AppletGeometryObject* P = AppletObjectOf(p);
     if (!IsPoint(p.get()) || !P || !IsPlainVariable(v.x()) || !IsPlainVariable(v.y())) return;
     Declare(PageScriptName(v.x()), X(P));
@@ -142,6 +151,7 @@ void VariableInitializationNotifier::NotifyCoordinates(SCGObject const& p, SymVe
 
 void VariableInitializationNotifier::NotifyPointProportionAlongCurve(SCGObject const& p, SCGObject const& c,
                                                                      SymScalar const& t) {
+    if (!Wanted(t)) return;
     AppletGeometryObject* P = AppletObjectOf(p);
     AppletGeometryObject* C = AppletObjectOf(c);
     if (!IsPlainVariable(t) || !P || !C || !IsPoint(p.get()) || !IsLine(c.get())) return;
@@ -151,6 +161,7 @@ void VariableInitializationNotifier::NotifyPointProportionAlongCurve(SCGObject c
 }
 
 void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& t) {
+    if (!Wanted(c) && !Wanted(t)) return;
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(c) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
@@ -161,6 +172,7 @@ void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, Sy
 
 void VariableInitializationNotifier::NotifyLinePointDirection(SCGObject const& l, SymPoint const& p, SymScalar const& t,
                                                               bool with_point) {
+    if (!Wanted(t) && !(with_point && (Wanted(p.x()) || Wanted(p.y())))) return;
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(p.x()) || !IsPlainVariable(p.y()) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);

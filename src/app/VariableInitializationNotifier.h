@@ -45,9 +45,13 @@ public:
                                               s_line line, bool with_constant);
 
     CEStringList const& DeclaredNames() const { return m_declared; }
+    // Only the variables of these page names are computed back; not owned,
+    // null for every variable. A re-solved part of the figure reads only its own.
+    void OnlyFor(std::unordered_set<CEString> const* names) { m_only = names; }
 
 private:
     AppletGeometryObject* AppletObjectOf(SCGObject const& handle) const;
+    bool Wanted(SymScalar const& variable) const;
     // Has the line object declare its unit coefficients, once per replay: a
     // second "let" of the same name would stop the whole page script.
     void AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line, bool with_constant);
@@ -61,4 +65,5 @@ private:
     std::unordered_set<CEString> m_declared_set;
     // Line object to whether its constant was declared too.
     std::map<AppletGeometryObject const*, bool> m_lines_asked;
+    std::unordered_set<CEString> const* m_only = nullptr;
 };

@@ -4,10 +4,14 @@
 // in a fixed order, and has the page frame written around the script.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
+
+class GeometryAppletModel;
+class RValue;
 
 class AppletModel;
 class SymScalar;
@@ -105,6 +109,14 @@ public:
                                               CEURLEncoderInterface const* encoder, bool add_points);
     // One recalcGeometry<P> per added free point and the drag-aware computeGeometry( ).
     void AddDragRecalcGeometry(codefragment& script, int first_added);
+    // Fixes the points of the given handles together in one solve and writes
+    // the function of each handle whose reach in the figure meets no other's;
+    // the others go to deferred. Alone, the one handle is always written.
+    void SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
+                        std::vector<size_t>& deferred);
+    // recalcGeometry<P>: the given outputs of the re-solved copy, computed from
+    // the page as it stands, over the standard recalculation of the rest.
+    CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs);
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 
@@ -115,6 +127,13 @@ public:
     bool m_credit_line;
     std::vector<gpoint const*> m_drag_handles;
     bool m_drag_solving;
+
+private:
+    // The page's own parameters and output names, gathered once for all the
+    // re-solved functions of the draggable points.
+    std::unordered_set<RValue const*> m_page_parameters;
+    std::unordered_set<CEString> m_page_output_names;
+    bool m_page_names_gathered = false;
 };
 
 // The applet model as the sections of a TypeScript class: member

@@ -7,14 +7,18 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymScalar.h"
+#include "app/AppletGeometryObject.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
 #include "app/appgen.h"
+#include "base/Downcast.h"
 #include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
@@ -22,6 +26,7 @@
 #include "geometry/VariableEngine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
+#include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
 #include "symgeometry/SymGeomModel.h"
@@ -58,6 +63,9 @@ private:
     StoreAddedVariablesNotifier* m_store = nullptr;
 };
 
+// A plain variable's own name: the same for every node of that variable.
+CEString VariableName(SymScalar const& variable) { return As<RVVariable>(variable.GetRValue())->Name().AsString(); }
+
 // Curve kinds whose own parameter range bounds a point moving on them.
 bool RangedCurveKind(int kind) { return kind == 19 || kind == 20 || (kind >= 22 && kind <= 27); }
 
@@ -77,6 +85,51 @@ void ParameterRange(gobject* curve, SCReal& low, SCReal& high) {
             high = SCReal(std::numbers::pi);
         }
     }
+}
+
+// Engine objects within two constraint steps of a point; false when there are
+// more than a handful, for a point so joined is solved alone.
+bool Neighbourhood(gobject* start, std::unordered_set<gobject const*>& near) {
+    constexpr int kSteps = 2;
+    constexpr size_t kMost = 64;
+    std::vector<gobject*> frontier{start};
+    near.insert(start);
+    for (int step = 0; step < kSteps; ++step) {
+        std::vector<gobject*> next;
+        for (gobject* vertex : frontier) {
+            gob_list* adjacent = vertex->adjacent_list();
+            if (!adjacent) continue;
+            gob_list_iterator it(*adjacent);
+            while (gobject* g = it.next()) {
+                near.insert(g);
+                gobject* other = g->is_edge() ? As<edge>(g)->other_vertex(vertex) : nullptr;
+                if (other && near.insert(other).second) next.push_back(other);
+                if (near.size() > kMost) return false;
+            }
+        }
+        frontier.swap(next);
+    }
+    return true;
+}
+
+// Whether no object next to the point in the figure has values of its own
+// in the page: nothing there is computed from where the point is.
+bool FreeStanding(gpoint* point, GeometryAppletModel& model) {
+    auto computed = [&model](gobject* g) {
+        AppletGeometryObject* object = g ? model.ObjectOf(g) : nullptr;
+        if (!object) return false;
+        SymScalarList outputs;
+        object->GetGeometryOutputs(outputs);
+        return outputs.Count() > 0;
+    };
+    gob_list* adjacent = point->adjacent_list();
+    if (!adjacent) return true;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next()) {
+        if (computed(g)) return false;
+        if (g->is_edge() && computed(As<edge>(g)->other_vertex(point))) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -194,28 +247,60 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.Add(T("{"));
     f.level = 2;
 
+    // A point that nothing computed hangs on (a free point with segments to
+    // it, say) is fixed together with others far from it in one solve, so
+    // that the page and the time to write it grow with the figure, not with
+    // its square. Every other point is solved alone, first, from the engine
+    // as it stands, as are points whose joint solve does not bear them out.
+    std::vector<size_t> pending, alone;
     for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
         gpoint* point = const_cast<gpoint*>(m_drag_handles[i]);
-        auto* object = dynamic_cast<AppletGeometryPoint*>(model->ObjectOf(point));
-        if (!object) continue;
-        CEString const name = object->m_name;
-        s_point const at = point->as_point();
-        SymScalar x = NewVariable(object->XString(false), at.x);
-        SymScalar y = NewVariable(object->YString(false), at.y);
-        bool added = false;
-        SCGObject constraint = engine->AddCoordinates(SCGObject(point), x, y, added);
-        engine->ResolveConstraints(false);
-        {
-            GeometryAppletModel copy(engine);
-            model->CopyGeometry(&copy);
-            JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
-            writer.ComputeInputsOutputsParameters();
-            writer.AddRecalcGeometry(script, name, this);
+        if (!dynamic_cast<AppletGeometryPoint*>(model->ObjectOf(point))) continue;
+        (FreeStanding(point, *model) ? pending : alone).push_back(i);
+    }
+    std::vector<CEString> functions(m_drag_handles.size());
+    for (size_t i : alone) {
+        std::vector<size_t> none;
+        SolveDragBatch({i}, true, functions, none);
+    }
+    std::vector<size_t> deferred;
+    while (!pending.empty()) {
+        std::vector<size_t> batch, rest;
+        std::unordered_set<gobject const*> taken;
+        for (size_t i : pending) {
+            std::unordered_set<gobject const*> near;
+            if (!Neighbourhood(const_cast<gpoint*>(m_drag_handles[i]), near)) {
+                deferred.push_back(i);
+                continue;
+            }
+            bool const meets = std::any_of(near.begin(), near.end(), [&](gobject const* g) { return taken.count(g); });
+            if (meets) {
+                rest.push_back(i);
+                continue;
+            }
+            taken.insert(near.begin(), near.end());
+            batch.push_back(i);
         }
-        if (added && constraint.get()) {
-            SCGObjectNotificationHandler ignore;
-            engine->RemoveObject(constraint, &ignore, true);
+        if (batch.size() == 1) {
+            deferred.push_back(batch.front());
+        } else if (!batch.empty()) {
+            // A joint solve may leave other values than one point's solve
+            // would: the next solves start from the engine as it was.
+            EngineRestorer restorer(engine);
+            SolveDragBatch(batch, false, functions, deferred);
         }
+        pending.swap(rest);
+    }
+    std::sort(deferred.begin(), deferred.end());
+    for (size_t i : deferred) {
+        std::vector<size_t> none;
+        SolveDragBatch({i}, true, functions, none);
+    }
+
+    for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
+        if (functions[i].empty()) continue;
+        script.text += functions[i];
+        CEString const name = model->ObjectOf(const_cast<gpoint*>(m_drag_handles[i]))->m_name;
         f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
     }
     f.level = 1;
@@ -228,13 +313,170 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     script.text += f.text;
 }
 
+void JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
+                                         std::vector<size_t>& deferred) {
+    GeometryEngine* engine = m_model->engine();
+    auto* model = As<GeometryAppletModel>(m_model);
+    struct Fixed {
+        size_t handle;
+        gpoint* point;
+        CEString name;
+        SCGObject constraint;
+        bool added = false;
+    };
+    std::vector<Fixed> fixed;
+    // Name of a coordinate variable, and engine point, to its place in the batch.
+    std::unordered_map<CEString, size_t> by_name;
+    std::unordered_map<void const*, size_t> by_point;
+    for (size_t i : batch) {
+        gpoint* point = const_cast<gpoint*>(m_drag_handles[i]);
+        auto* object = As<AppletGeometryPoint>(model->ObjectOf(point));
+        s_point const at = point->as_point();
+        SymScalar x = NewVariable(object->XString(false), at.x);
+        SymScalar y = NewVariable(object->YString(false), at.y);
+        by_name.emplace(VariableName(x), fixed.size());
+        by_name.emplace(VariableName(y), fixed.size());
+        by_point.emplace(point, fixed.size());
+        Fixed entry{i, point, object->m_name, SCGObject(), false};
+        entry.constraint = engine->AddCoordinates(SCGObject(point), x, y, entry.added);
+        fixed.push_back(entry);
+    }
+    engine->ResolveConstraints(false);
+    {
+        GeometryAppletModel copy(engine);
+        model->CopyGeometry(&copy);
+        // The outputs of every object of the re-solved figure and the fixed
+        // points it follows: its own, or those whose coordinates it reads.
+        struct Reach {
+            SymScalarList outputs;
+            std::vector<size_t> follows;
+        };
+        std::vector<Reach> objects;
+        // Whether the point's own object reads the coordinates it is fixed to.
+        std::vector<bool> held(fixed.size(), false);
+        AppletGeometryObjectListIterator it(copy.m_objects);
+        for (AppletGeometryObject* o = it.Head(); o; o = it.Next()) {
+            Reach reach;
+            o->GetGeometryOutputs(reach.outputs);
+            auto own = by_point.find(o->m_back_pointer);
+            if (own != by_point.end()) reach.follows.push_back(own->second);
+            for (int k = 0; k < reach.outputs.Count(); ++k) {
+                SymScalarList variables;
+                ListFreeVariablesOf(*reach.outputs.Item(k), variables);
+                for (int v = 0; v < variables.Count(); ++v) {
+                    SymScalar const& variable = *variables.Item(v);
+                    if (!variable->IsNonIntermediateVariable()) continue;
+                    auto at = by_name.find(VariableName(variable));
+                    if (at != by_name.end() && own != by_point.end() && at->second == own->second)
+                        held[own->second] = true;
+                    if (at != by_name.end() &&
+                        std::find(reach.follows.begin(), reach.follows.end(), at->second) == reach.follows.end())
+                        reach.follows.push_back(at->second);
+                }
+            }
+            objects.push_back(std::move(reach));
+        }
+        std::vector<bool> sound(fixed.size(), true);
+        for (size_t k = 0; k < fixed.size(); ++k)
+            if (!alone && (!fixed[k].added || !held[k])) sound[k] = false;
+        // Only a point that nothing else follows in the joint solve is taken
+        // from it: where other objects follow, the engine may choose another
+        // way through the figure with one point fixed than with several.
+        if (!alone)
+            for (Reach const& reach : objects)
+                if (reach.follows.size() > 1)
+                    for (size_t k : reach.follows) sound[k] = false;
+        std::vector<int> followers(fixed.size(), 0);
+        for (Reach const& reach : objects)
+            for (size_t k : reach.follows) ++followers[k];
+        if (!alone)
+            for (size_t k = 0; k < fixed.size(); ++k)
+                if (followers[k] != 1) sound[k] = false;
+        for (size_t k = 0; k < fixed.size(); ++k) {
+            if (!sound[k]) {
+                deferred.push_back(fixed[k].handle);
+                continue;
+            }
+            SymScalarList outputs;
+            for (Reach& reach : objects)
+                if (std::find(reach.follows.begin(), reach.follows.end(), k) != reach.follows.end())
+                    for (int j = 0; j < reach.outputs.Count(); ++j) outputs.add(*reach.outputs.Item(j));
+            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs);
+        }
+    }
+    // Every removal but the last leaves the re-solve to the next one.
+    size_t last = fixed.size();
+    for (size_t k = 0; k < fixed.size(); ++k)
+        if (fixed[k].added && fixed[k].constraint.get()) last = k;
+    for (size_t k = 0; k < fixed.size(); ++k) {
+        if (!fixed[k].added || !fixed[k].constraint.get()) continue;
+        SCGObjectNotificationHandler ignore;
+        engine->RemoveObject(fixed[k].constraint, &ignore, k == last);
+    }
+}
+
+CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name,
+                                                SymScalarList& outputs) {
+    JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
+    writer.m_internal_outputs = outputs;
+    SymScalarList locals_found;
+    JavaAppletCodeGenerator collector;
+    collector.GetInputsAndLocals(outputs, writer.m_internal_inputs, locals_found);
+    std::unordered_set<CEString> read;
+    for (int i = 0; i < writer.m_internal_inputs.Count(); ++i)
+        read.insert(PageScriptName(*writer.m_internal_inputs.Item(i)));
+
+    JavaScriptAppletCodeGenerator generator;
+    writer.Inputs().AddToCodeGenerator(generator);
+    codefragment procedure;
+    codefragment locals;
+    locals.level = 1;
+    CEStringList declared;
+    copy.GetLocalVariableInitializationOf(locals, read, &declared);
+    AddDragSolveVariableDeclarations(locals, &writer, declared);
+    CEString const solve = T("solveDragged") + name;
+    generator.GenerateCode(solve, writer.m_internal_outputs, procedure, locals, false);
+
+    // The part computes from the page as it stands; the standard
+    // recalculation then sees that same page, and the part's values win.
+    CEString list;
+    for (int i = 0; i < writer.m_internal_outputs.Count(); ++i) {
+        if (i) list += T(", ");
+        list += PageScriptName(*writer.m_internal_outputs.Item(i));
+    }
+    codefragment f;
+    f.indent_unit = T("    ");
+    f.text = procedure.text;
+    f.Add(T(" "));
+    f.Add(T("function recalcGeometry") + name + T("()"));
+    f.Add(T("{"));
+    f.level = 1;
+    if (list.empty()) {
+        f.Add(T("recalcGeometry();"));
+    } else {
+        f.Add(T("const before = [") + list + T("];"));
+        f.Add(solve + T("();"));
+        f.Add(T("const after = [") + list + T("];"));
+        f.Add(T("[") + list + T("] = before;"));
+        f.Add(T("recalcGeometry();"));
+        f.Add(T("[") + list + T("] = after;"));
+    }
+    f.level = 0;
+    f.Add(T("}"));
+    return f.text;
+}
+
 void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals, JavaScriptGenerator* inner,
                                                            CEStringList& declared) {
-    std::unordered_set<RValue const*> own;
-    for (int i = 0; i < m_internal_inputs.Count(); ++i) own.insert(m_internal_inputs.Item(i)->GetRValue());
-    std::unordered_set<CEString> output_names;
-    for (int i = 0; i < m_internal_outputs.Count(); ++i)
-        output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
+    if (!m_page_names_gathered) {
+        for (int i = 0; i < m_internal_inputs.Count(); ++i)
+            m_page_parameters.insert(m_internal_inputs.Item(i)->GetRValue());
+        for (int i = 0; i < m_internal_outputs.Count(); ++i)
+            m_page_output_names.insert(PageScriptName(*m_internal_outputs.Item(i)));
+        m_page_names_gathered = true;
+    }
+    std::unordered_set<RValue const*> const& own = m_page_parameters;
+    std::unordered_set<CEString> const& output_names = m_page_output_names;
     // One look-up per parameter of the handle: a list search here made the page quadratic in each handle.
     std::unordered_set<CEString> already;
     CEStringListIterator names(declared);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../frontend/ProcessRunner.h"
 
@@ -30,6 +32,29 @@ std::string Example(char const* name) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string Numbered(std::string const& head, int i) { return head + std::to_string(i); }
+
+// Free points P0 ... P(n-1) joined in a chain by segments.
+std::string Chain(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "point " + Numbered("P", i) + "\n";
+    for (int i = 0; i + 1 < n; ++i) out += "segment " + Numbered("P", i) + " " + Numbered("P", i + 1) + "\n";
+    return out;
+}
+
+// n free points, the midpoints of neighbours round the ring, a point at distance 1 from each
+// and the segments to those.
+std::string Ring(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "point " + Numbered("P", i) + "\n";
+    for (int i = 0; i < n; ++i)
+        out += "midpoint " + Numbered("M", i) + " " + Numbered("P", i) + " " + Numbered("P", (i + 1) % n) + "\n";
+    for (int i = 0; i < n; ++i) out += "point " + Numbered("Q", i) + "\n";
+    for (int i = 0; i < n; ++i) out += "distance " + Numbered("P", i) + " " + Numbered("Q", i) + " 1\n";
+    for (int i = 0; i < n; ++i) out += "segment " + Numbered("P", i) + " " + Numbered("Q", i) + "\n";
+    return out;
 }
 
 } // namespace
@@ -62,11 +87,16 @@ TEST(DragPage, DrivenVariablesGetHandlesInsteadOfSliders) {
     }
 }
 
-// "xml" written alone and after the page are the same figure.
+// "xml" written alone and after the page are the same figure; the chain's free points are
+// re-solved together, the ring's one by one.
 TEST(DragPage, WritingThePageLeavesTheFigureAsItWas) {
+    std::vector<std::pair<std::string, std::string>> programs;
     for (char const* example :
-         {"app_drag_circle.lmb", "app_drag_segment.lmb", "app_drag_free.lmb", "app_drag_triangle.lmb"}) {
-        std::string const program = Example(example);
+         {"app_drag_circle.lmb", "app_drag_segment.lmb", "app_drag_free.lmb", "app_drag_triangle.lmb"})
+        programs.emplace_back(example, Example(example));
+    programs.emplace_back("chain of 12", Chain(12));
+    programs.emplace_back("ring of 4", Ring(4));
+    for (auto const& [example, program] : programs) {
         ProcessResult alone = RunProcess(LUMBRA_BIN, {"xml", "seed=7"}, program);
         ProcessResult after = RunProcess(LUMBRA_BIN, {"app", "xml", "seed=7"}, program);
         ASSERT_EQ(alone.exitStatus, 0) << example;
@@ -74,6 +104,28 @@ TEST(DragPage, WritingThePageLeavesTheFigureAsItWas) {
         std::string const xml = Member(alone.out, "xml");
         EXPECT_FALSE(xml.empty()) << example;
         EXPECT_EQ(xml, Member(after.out, "xml")) << example;
+    }
+}
+
+// Each draggable point's recalculation covers what follows that point, over the shared one of
+// the whole figure: the page of twice the figure was three times as long before.
+TEST(DragPage, ThePageGrowsWithTheFigureNotItsSquare) {
+    struct Row {
+        char const* name;
+        std::string small, twice;
+    } const rows[] = {
+        {"chain", Chain(20), Chain(40)},
+        {"ring", Ring(10), Ring(20)},
+    };
+    for (Row const& row : rows) {
+        ProcessResult small = RunProcess(LUMBRA_BIN, {"app", "seed=1", "nooptimize"}, row.small);
+        ProcessResult twice = RunProcess(LUMBRA_BIN, {"app", "seed=1", "nooptimize"}, row.twice);
+        ASSERT_EQ(small.exitStatus, 0) << row.name << small.err;
+        ASSERT_EQ(twice.exitStatus, 0) << row.name << twice.err;
+        std::string const page = Member(twice.out, "app");
+        EXPECT_TRUE(Has(page, "function solveDraggedJGOB")) << row.name;
+        EXPECT_LT(static_cast<double>(page.size()), 2.0 * static_cast<double>(Member(small.out, "app").size()))
+            << row.name;
     }
 }
 #endif // LUMBRA_BIN

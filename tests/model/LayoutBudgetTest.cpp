@@ -88,8 +88,9 @@ TEST(LayoutBudget, TheTimeBudgetBoundsPlacementAndFit) {
 }
 
 // A 300-point chain and the 300-point figure took 0.36 to 4.7 GB before; each bound leaves room
-// for the sanitizers' own memory (the app page of the chain peaks near 0.6 GB, 1.35 GB sanitized).
-// The app page of the chain takes minutes when sanitized, hence the long deadline.
+// for the sanitizers' own memory (the app page of the chain peaked near 0.6 GB, 1.35 GB
+// sanitized, when every draggable point re-solved and rewrote the whole figure; the app page of
+// the 300-point figure peaks near 0.9 GB sanitized, most of it the fit's).
 TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
     struct Case {
         const char* name;
@@ -100,7 +101,8 @@ TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
     const std::vector<Case> cases = {
         {"chain of 300 points, xml", Chain(300), "xml", 800},
         {"300-point figure, xml", HundredsFigure(), "xml", 800},
-        {"chain of 300 points, app", Chain(300), "app", 2560},
+        {"chain of 300 points, app", Chain(300), "app", 800},
+        {"300-point figure, app", HundredsFigure(), "app", 1536},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
