@@ -1,8 +1,11 @@
 // The exact free accelerations of a chain of n pendulums (n free directions),
 // and the symbolic determinant of its n x n acceleration matrix beside GiNaC's
 // determinant of the same matrix, m_k L_i L_j cos(q_i - q_j) summed over the
-// links below both. Both determinants are evaluated at the chain's angles and
-// must agree before a ratio is printed.
+// links below both. Both sides expand the same matrix by cofactors (GiNaC reads
+// cos(q_i - q_i) as 1, so our diagonal is written as the number it is), and
+// both determinants must agree at the chain's angles and at shifted angles, and
+// differ between the two, before a ratio is printed: a constant on either side
+// would be other work than the other's.
 
 #include <benchmark/benchmark.h>
 
@@ -110,7 +113,7 @@ double MicrosecondsPerCall(F f) {
 
 // The chain's acceleration matrix on our side: symbolic entries in variables q_i whose values are
 // the chain's angles.
-DenseMatrix OurMatrix(int n) {
+DenseMatrix OurMatrix(int n, std::vector<SymScalar>* variables = nullptr) {
     std::vector<SymScalar> q;
     for (int i = 0; i < n; ++i) {
         std::string name(1, 'q');
@@ -122,31 +125,50 @@ DenseMatrix OurMatrix(int n) {
         for (int b = 0; b < n; ++b) {
             double below = 0;
             for (int k = std::max(a, b); k < n; ++k) below += Mass(k);
-            j(a, b) = SymScalar(SCReal(-below * Length(a) * Length(b))) * cos(q[std::size_t(a)] - q[std::size_t(b)]);
+            SymScalar const c(SCReal(-below * Length(a) * Length(b)));
+            j(a, b) = a == b ? c : c * cos(q[std::size_t(a)] - q[std::size_t(b)]);
         }
+    if (variables) *variables = q;
     return j;
 }
 
 void BM_Determinant(benchmark::State& state) {
     int const n = int(state.range(0));
-    DenseMatrix const matrix = OurMatrix(n);
+    std::vector<SymScalar> variables;
+    DenseMatrix const matrix = OurMatrix(n, &variables);
     for (auto _ : state) benchmark::DoNotOptimize(matrix.Determinant());
 #ifdef LUMBRA_HAVE_GINAC
     std::vector<GiNaC::symbol> q;
     GiNaC::matrix const j = GinacMatrix(n, q);
-    // The same determinant on both sides, at the chain's angles, before any ratio.
-    GiNaC::lst angles;
-    for (int i = 0; i < n; ++i) angles.append(q[std::size_t(i)] == Angle(i));
-    double const theirs = GiNaC::ex_to<GiNaC::numeric>(j.determinant().subs(angles).evalf()).to_double();
-    double const value = matrix.Determinant().RealValue().AsDouble();
-    if (!(std::fabs(value - theirs) <= 1e-9 * std::max(1.0, std::fabs(theirs)))) {
-        state.SkipWithError(
-            ("determinants differ: " + std::to_string(value) + " against " + std::to_string(theirs)).c_str());
+    GiNaC::ex const determinant = j.determinant(GiNaC::determinant_algo::laplace);
+    SymScalar ours_determinant = matrix.Determinant();
+    // The same function of the angles on both sides, at the chain's angles and shifted ones.
+    std::vector<double> values;
+    for (double shift : {0.0, 0.4}) {
+        GiNaC::lst angles;
+        std::vector<SCReal> at;
+        for (int i = 0; i < n; ++i) {
+            double const angle = Angle(i) + shift * (i + 1);
+            angles.append(q[std::size_t(i)] == angle);
+            at.emplace_back(angle);
+        }
+        double const theirs = GiNaC::ex_to<GiNaC::numeric>(determinant.subs(angles).evalf()).to_double();
+        double const value = ours_determinant.EvaluateAtReals(variables.data(), at.data(), n).AsDouble();
+        if (!(std::fabs(value - theirs) <= 1e-9 * std::max(1.0, std::fabs(theirs)))) {
+            state.SkipWithError(
+                ("determinants differ: " + std::to_string(value) + " against " + std::to_string(theirs)).c_str());
+            return;
+        }
+        values.push_back(value);
+    }
+    if (n > 1 && !(std::fabs(values[0] - values[1]) > 1e-9 * std::fabs(values[0]))) {
+        state.SkipWithError("the determinant does not depend on the angles");
         return;
     }
-    // Ours over GiNaC's on the same matrix, timed one after the other.
+    // Ours over GiNaC's on the same matrix by the same expansion, timed one after the other.
     double const ours = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(matrix.Determinant()); });
-    double const ginac = MicrosecondsPerCall([&] { benchmark::DoNotOptimize(j.determinant()); });
+    double const ginac =
+        MicrosecondsPerCall([&] { benchmark::DoNotOptimize(j.determinant(GiNaC::determinant_algo::laplace)); });
     state.counters["ginac_us"] = ginac;
     state.counters["ratio_to_ginac"] = ours / ginac;
 #endif
@@ -158,7 +180,7 @@ void BM_GinacDeterminant(benchmark::State& state) {
     int const n = int(state.range(0));
     std::vector<GiNaC::symbol> q;
     GiNaC::matrix const j = GinacMatrix(n, q);
-    for (auto _ : state) benchmark::DoNotOptimize(j.determinant());
+    for (auto _ : state) benchmark::DoNotOptimize(j.determinant(GiNaC::determinant_algo::laplace));
 }
 BENCHMARK(BM_GinacDeterminant)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 #endif

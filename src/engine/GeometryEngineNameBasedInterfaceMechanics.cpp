@@ -305,7 +305,8 @@ void GeometryEngineNameBasedInterface::FreeConstraintAccelerationsReal(std::vect
             b += 1;
         }
     }
-    m_mechanics_engine->NumericEvaluateModel();
+    // No solve of the whole figure at the state: an integrator asks for many states per step
+    // and sets the positions it accepts itself.
     Release(list);
 }
 

@@ -46,7 +46,13 @@ void MechanicsIntegrator::advance(double h) {
             dy[2 * c + 1] = accelerations[c].IsFinite() ? accelerations[c].AsDouble() : std::nan("");
         }
     };
-    std::vector<double> const result = solver.solve(static_cast<int>(2 * n), f, y, h, stepInfo);
+    // The adaptive step alone: the derivative at the end state, which a whole solve would add,
+    // is the first one the next interval computes, and each costs several solves of the figure.
+    std::vector<double> result = y;
+    if (std::isfinite(h)) {
+        result = solver.rungeKuttaAdaptiveStep(static_cast<int>(2 * n), f, y, h, stepInfo);
+        stepInfo.time += h;
+    }
     stopped = false;
     if (result.size() < 2 * n) return;
     for (std::size_t i = 0; i < 2 * n; ++i) {

@@ -98,6 +98,9 @@ void CFModel::SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_
         m_integrator = std::make_shared<MechanicsIntegrator>(nbi, names, positions, velocities);
         return;
     }
+    // Once the time budget is spent the mechanism stays where it stands: the remaining frames
+    // are still drawn, so the drawing keeps its frame count.
+    if (LayoutOutOfTime()) return;
     const std::int32_t n = m_animation.frameCount;
     const double step = n > 0 ? (m_animation.end - m_animation.start) / n : 0.0;
     if (std::isfinite(step) && step > 0.0) m_integrator->advance(step);

@@ -116,6 +116,43 @@ TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
     }
 }
 
+// The drawn content of each frame of an animated drawing, in frame order.
+std::vector<std::string> Frames(const std::string& json) {
+    std::vector<std::string> frames;
+    for (std::size_t at = json.find("<g id=\\\"frame"); at != std::string::npos;
+         at = json.find("<g id=\\\"frame", at + 1)) {
+        const std::size_t end = json.find("<animate", at);
+        if (end == std::string::npos) break;
+        const std::size_t body = json.find('>', at);
+        frames.push_back(json.substr(body, end - body));
+    }
+    return frames;
+}
+
+// The simulation's frames were integrated whatever the budget said: a spent budget leaves the
+// mechanism where it stands, and every frame is still drawn.
+TEST(LayoutBudget, TheTimeBudgetBoundsTheSimulation) {
+    const std::string pendulum =
+        "point O (0,0)\n"
+        "point B (0.644217687237691,-0.764842187284489)\n"
+        "coordinates O 0 0\n"
+        "distance O B 1 name=rod\n"
+        "segment OB\n"
+        "direction OB 2.27079632679490 name=theta\n"
+        "mass B 1\n"
+        "simulate theta duration=2 vertical=true\n";
+    long peak_kb = 0;
+    const ProcessResult spent = MeasuredLumbra({"seed=1", "timeout=0", "svg"}, pendulum, peak_kb);
+    const ProcessResult given = MeasuredLumbra({"seed=1", "svg"}, pendulum, peak_kb);
+    ASSERT_EQ(spent.exitStatus, 0) << spent.err;
+    ASSERT_EQ(given.exitStatus, 0) << given.err;
+    const std::vector<std::string> still = Frames(spent.out), moving = Frames(given.out);
+    ASSERT_EQ(still.size(), 20u);
+    ASSERT_EQ(moving.size(), 20u);
+    EXPECT_NE(moving[0], moving[1]);
+    for (std::size_t i = 1; i < still.size(); ++i) EXPECT_EQ(still[i], still[0]) << "frame " << i;
+}
+
 } // namespace
 
 #endif // LUMBRA_BIN
