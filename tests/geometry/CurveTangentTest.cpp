@@ -134,7 +134,7 @@ TEST(CurveSlopePoint, FindsEveryParameterWhereTheCurveRunsAlongADirection) {
     auto* conic = h.keep(new gellipse);
     conic->ellipse() = s_ellipse(pt(1, 1), pt(3, 1), pt(1, 2), ellipse_type);
     double const turn = 2 * M_PI;
-    for (s_vector const d : {s_vector(SCReal(1), SCReal(0)), s_vector(SCReal(0.6), SCReal(0.8))}) {
+    for (s_vector const& d : {s_vector(SCReal(1), SCReal(0)), s_vector(SCReal(0.6), SCReal(0.8))}) {
         std::vector<SCReal> const found = construct_p_curve_slope::parameters_along(conic, d, SCReal(0), SCReal(turn));
         ASSERT_EQ(found.size(), 2u);
         for (SCReal const& t : found) {
