@@ -216,13 +216,16 @@ public:
 
     CFModel* m_model;
     GeometryEngineNameBasedInterface* m_nbi;
-    // Rebuilds of the last ForwardCosts: the base, the test of the midpoints' own entries and
-    // one per entry of the largest part.
+    // Rebuilds of the last ForwardCosts: the base, the test of the midpoints' own entries, one
+    // per entry of the largest part, and those that settle the entries reaching beyond their part.
     std::int32_t m_forward_rebuilds = 0;
     // Whether ForwardCosts still tries to take the midpoints' own entries as moving nothing, and
     // midpoints as leaves; each stops for the rest of the fit once it failed.
     bool m_probe_inert = true;
     bool m_midpoint_leaves = true;
+    // Per entry, set once a move of it alone reached beyond its part (a length that sets the
+    // figure's scale moves everything): ForwardCosts then evaluates it whole.
+    std::vector<char> m_wide_entries;
     GeometryEngine* m_engine;
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;

@@ -403,6 +403,16 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         }
     }
     for (std::size_t k : inert) entry_object[k] = nullptr;
+    // Entries an earlier gradient found to move more than their own part are left out of the
+    // parts and evaluated whole.
+    if (m_wide_entries.size() != n) m_wide_entries.assign(n, 0);
+    std::vector<std::size_t> wide;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (m_wide_entries[k] && entry_object[k]) {
+            wide.push_back(k);
+            entry_object[k] = nullptr;
+        }
+    }
 
     // The parts of the figure, from the engine's graph as the base rebuild left it. A segment
     // or a midpoint that nothing else holds on to is a leaf: its value follows from its two
@@ -629,7 +639,48 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         if (entry_root[i] < 0) costs[i] = unmoved;
     }
     for (std::size_t k : inert) costs[k] = unmoved_score;
+    auto whole_cost = [&](std::size_t entry) {
+        std::vector<double> p = base;
+        p[entry] = moved[entry];
+        costs[entry] = Cost(Column(p), false).AsDouble();
+        ++m_forward_rebuilds;
+    };
+    for (std::size_t k : wide) {
+        if (OutOfTime()) {
+            costs.assign(n, unmoved);
+            return true;
+        }
+        whole_cost(k);
+    }
     std::vector<char> rated_moving, terms_moving;
+    // Moves the round-th entry of each of the parts together; false when the move reached beyond
+    // them, and then no cost is taken from it.
+    auto move_parts = [&](const std::vector<std::size_t>& moving, std::size_t round) {
+        std::vector<double> p = base;
+        for (std::size_t part : moving) p[entries[part][round]] = moved[entries[part][round]];
+        UpdateParameters(Column(p));
+        ++m_forward_rebuilds;
+        rated_moving.assign(parts.m_base.size(), 0);
+        terms_moving.assign(parts.m_constructions.size(), 0);
+        for (std::size_t part : moving) {
+            for (std::size_t i : rated[part]) rated_moving[i] = 1;
+            for (std::size_t e : terms[part]) terms_moving[e] = 1;
+        }
+        // Everything outside the moved parts must have stayed, or the parts were not independent.
+        if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) return false;
+        for (std::size_t part : moving)
+            costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, read[part], terms[part])).AsDouble();
+        return true;
+    };
+    struct Unsettled {
+        std::vector<std::size_t> parts;
+        std::size_t round;
+    };
+    // Rounds whose move reached beyond the moved parts: halved until each half stays within its
+    // parts, and an entry that alone reaches beyond its part costs a whole evaluation. A move may
+    // reach everything (a length that sets the figure's scale); one such entry then costs a few
+    // rebuilds more, not a whole evaluation of every entry.
+    std::vector<Unsettled> unsettled;
     for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
         for (std::size_t round = 0; round < rounds_of_colour[c]; ++round) {
             // Out of time the gradient is flat, which ends the fit at the last accepted point.
@@ -637,35 +688,45 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 costs.assign(n, unmoved);
                 return true;
             }
-            auto moves = [&](std::size_t part) {
-                return colour[part] == static_cast<int>(c) && round < entries[part].size();
-            };
-            std::vector<double> p = base;
+            std::vector<std::size_t> moving;
             for (std::size_t part = 0; part < entries.size(); ++part) {
-                if (moves(part)) p[entries[part][round]] = moved[entries[part][round]];
+                if (colour[part] == static_cast<int>(c) && round < entries[part].size()) moving.push_back(part);
             }
-            UpdateParameters(Column(p));
-            ++m_forward_rebuilds;
-            rated_moving.assign(parts.m_base.size(), 0);
-            terms_moving.assign(parts.m_constructions.size(), 0);
-            for (std::size_t part = 0; part < entries.size(); ++part) {
-                if (!moves(part)) continue;
-                for (std::size_t i : rated[part]) rated_moving[i] = 1;
-                for (std::size_t e : terms[part]) terms_moving[e] = 1;
-            }
-            // Everything outside the moved parts must have stayed, or the parts were not independent.
-            if (!parts.RestAtBase(*m_nbi, rated_moving, terms_moving)) {
-                // A move that reached beyond its part through a midpoint's ends: the parts are
-                // planned again with every midpoint joining its ends, as before midpoint leaves.
-                if (!midpoint_leaves) return false;
-                m_midpoint_leaves = false;
-                return ForwardCosts(base, moved, costs);
-            }
-            for (std::size_t part = 0; part < entries.size(); ++part) {
-                if (!moves(part)) continue;
-                costs[entries[part][round]] = SCReal(parts.ScoreWithPart(*m_nbi, read[part], terms[part])).AsDouble();
-            }
+            if (!move_parts(moving, round)) unsettled.push_back(Unsettled{std::move(moving), round});
         }
+    }
+    // Beyond as many further rebuilds as a plan with every leaf joined to its ends takes, the
+    // parts are not independent after all.
+    const std::size_t allowance = std::max<std::size_t>(16, joined_rounds);
+    std::size_t spent = 0;
+    while (!unsettled.empty() && spent <= allowance) {
+        if (OutOfTime()) {
+            costs.assign(n, unmoved);
+            return true;
+        }
+        Unsettled group = std::move(unsettled.back());
+        unsettled.pop_back();
+        if (group.parts.size() == 1) {
+            const std::size_t entry = entries[group.parts[0]][group.round];
+            whole_cost(entry);
+            m_wide_entries[entry] = 1;
+            ++spent;
+            continue;
+        }
+        const std::size_t half = group.parts.size() / 2;
+        std::vector<std::size_t> first(group.parts.begin(), group.parts.begin() + static_cast<std::ptrdiff_t>(half));
+        std::vector<std::size_t> second(group.parts.begin() + static_cast<std::ptrdiff_t>(half), group.parts.end());
+        for (std::vector<std::size_t>* halfway : {&first, &second}) {
+            ++spent;
+            if (!move_parts(*halfway, group.round)) unsettled.push_back(Unsettled{std::move(*halfway), group.round});
+        }
+    }
+    if (!unsettled.empty()) {
+        // A move that reached beyond its part through a midpoint's ends: the parts are
+        // planned again with every midpoint joining its ends, as before midpoint leaves.
+        if (!midpoint_leaves) return false;
+        m_midpoint_leaves = false;
+        return ForwardCosts(base, moved, costs);
     }
     return true;
 }

@@ -683,3 +683,71 @@ TEST(ClarityFitter, ForwardCostsOfMidpointsFollowTheirEnds) {
         }
     }
 }
+
+// The ring of points with their midpoints, each point with a point at distance 1 and a segment
+// to it. The first length sets the figure's scale, so a move of its ends reaches every part:
+// those few entries are evaluated whole and the rest still move part by part, far fewer
+// rebuilds than one per entry, every cost equal to a whole evaluation to the last bit.
+TEST(ClarityFitter, ForwardCostsSettleTheEntriesThatReachTheWholeFigure) {
+    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    seedRand(7);
+    Figure f;
+    f.model.SetNameBasedInterface(&f.nbi);
+    int line = 0;
+    auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
+    const int points = 8;
+    for (int i = 0; i < points; ++i) {
+        f.model.AddPoint(name(L"P", i));
+        end_line();
+    }
+    for (int i = 0; i < points; ++i) {
+        f.model.AddMidpointConstraint(name(L"P", i), name(L"P", (i + 1) % points), name(L"M", i));
+        end_line();
+    }
+    for (int i = 0; i < points; ++i) {
+        f.model.AddPoint(name(L"Q", i));
+        end_line();
+    }
+    for (int i = 0; i < points; ++i) {
+        f.model.AddDistanceConstraint(name(L"P", i), name(L"Q", i), S(L"1"), CEString());
+        end_line();
+    }
+    for (int i = 0; i < points; ++i) {
+        f.model.AddSegment(name(L"P", i), name(L"Q", i));
+        end_line();
+    }
+    ASSERT_TRUE(f.model.GetErrors().empty());
+    f.PrepareForScoring();
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+    const int n = fitter.m_parameter_count;
+    ASSERT_EQ(n, 6 * points);
+    DenseSCMatrix start(n, 1);
+    fitter.GetParameters(start);
+    std::vector<double> base(n), moved(n);
+    for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+    const double length = [&] {
+        const s_point p = f.At(L"P3"), q = f.At(L"Q3");
+        return std::hypot(p.x.AsDouble() - q.x.AsDouble(), p.y.AsDouble() - q.y.AsDouble());
+    }();
+    ASSERT_NEAR(length, 1.0, 1e-9);
+    for (double step : {1e-4, 0.7}) {
+        for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            std::vector<double> costs;
+            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+            ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+            // Once the wide entries are known: the base, the midpoints' test and the base again,
+            // the four entries of a point and its partner per colour, and a few entries whole.
+            if (pass == 1) {
+                EXPECT_LE(fitter.m_forward_rebuilds, 3 + 2 * 4 + 8);
+            }
+            for (int i = 0; i < n; ++i) {
+                std::vector<double> p = base;
+                p[i] = moved[i];
+                EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
+            }
+        }
+    }
+    f.model.SetNameBasedInterface(nullptr);
+}
