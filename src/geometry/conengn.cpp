@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Downcast.h"
@@ -12,6 +14,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gmidpoint.h"
 #include "geometry/gtransform.h"
 #include "geometry/rewrite.h"
 #include "geometry/vertex.h"
@@ -37,6 +40,77 @@ bool fixes_length(gobject* g) {
 
 bool joins(edge const* e, gobject const* a, gobject const* b) {
     return (e->first() == a && e->second() == b) || (e->first() == b && e->second() == a);
+}
+
+// The constraint whose value changed_constraint_value is applying, while it runs: the rescale
+// it may cause scales the part this constraint joins.
+gobject* g_scaling_constraint = nullptr;
+
+struct ScalingConstraint {
+    explicit ScalingConstraint(gobject* c) : m_before(std::exchange(g_scaling_constraint, c)) {}
+    ~ScalingConstraint() { g_scaling_constraint = m_before; }
+    ScalingConstraint(ScalingConstraint const&) = delete;
+    ScalingConstraint& operator=(ScalingConstraint const&) = delete;
+    gobject* m_before;
+};
+
+// The live members that share an object with the constraint c through edges, segment ends,
+// circles' points and midpoints' points; empty when the figure holds a kind whose links to other
+// objects are not known here, or when nothing but c's own part would be left out.
+std::vector<gobject*> part_of_constraint(std::vector<gobject*> const& all, gobject* c) {
+    auto* e = dynamic_cast<edge*>(c);
+    if (!e || !e->first()) return {};
+    std::unordered_map<gobject const*, std::size_t> index;
+    std::vector<std::size_t> parent;
+    auto find = [&](gobject const* g) -> std::size_t {
+        const auto [at, added] = index.emplace(g, parent.size());
+        if (added) parent.push_back(at->second);
+        std::size_t i = at->second;
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    auto join = [&](gobject const* a, gobject const* b) {
+        if (!a || !b) return;
+        const std::size_t ra = find(a), rb = find(b);
+        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
+    };
+    bool known = true;
+    for_each_live_entry(all, [&](gobject* g) {
+        find(g);
+        if (g->is_edge()) {
+            auto* link = As<edge>(g);
+            join(g, link->first());
+            join(g, link->second());
+            return;
+        }
+        const int type = g->type();
+        if (type == kTypePoint && dynamic_cast<gpoint*>(g)) return;
+        if (auto* segment = dynamic_cast<gsegment*>(g); segment && type == kTypeSegment) {
+            join(g, segment->point1());
+            join(g, segment->point2());
+        } else if (auto* circle = dynamic_cast<gcircle*>(g); circle && type == kTypeCircle) {
+            join(g, circle->centre_point());
+            join(g, circle->through_point());
+        } else if (auto* relation = dynamic_cast<gmidpoint*>(g); relation && type == kTypeMidpoint) {
+            join(g, relation->first_point());
+            join(g, relation->second_point());
+            join(g, relation->midpoint());
+        } else {
+            known = false;
+        }
+    });
+    if (!known) return {};
+    join(c, e->first());
+    join(c, e->second());
+    const std::size_t root = find(c);
+    std::vector<gobject*> part;
+    bool all_in = true;
+    for_each_live_entry(all, [&](gobject* g) {
+        if (find(g) == root) part.push_back(g);
+        else all_in = false;
+    });
+    if (all_in) return {};
+    return part;
 }
 
 } // namespace
@@ -536,6 +610,7 @@ SCGObject constraint_engine::ReplaceEdge(edge* old, edge* replacement) {
 
 void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
     if (!c) return;
+    const ScalingConstraint scaling(c);
     switch (c->type()) {
     case kTypeDistance:
         if (c->numerically_fixed_distance()) {
@@ -646,9 +721,21 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     if (!is_usable_length(ratio)) return;
     m_geometry_transformed = 1;
     if (fabs(ratio - SCReal(1)) < SCReal(1e-8)) return;
+    // An added length sets the scale of its own part: a part that shares no object with it keeps
+    // its size and place, so that its solution never depends on another part's. The part is
+    // scaled about its own first point unless the figure's centre of scaling lies in it.
+    std::vector<gobject*> const part = adding && g_scaling_constraint
+                                           ? part_of_constraint(member_array(), g_scaling_constraint)
+                                           : std::vector<gobject*>();
+    if (!part.empty() && std::find(part.begin(), part.end(), about) == part.end()) {
+        const auto point = std::find_if(part.begin(), part.end(), [](gobject* g) { return g->type() == kTypePoint; });
+        about = point == part.end() ? nullptr : *point;
+    }
     m_figure_transform = about ? dilate(ratio, about->as_point()) : dilate(ratio);
     // The members take measured values: the log no longer tells every change.
     stop_change_log();
-    m_members.on_geometry_transformed(m_figure_transform);
+    if (part.empty()) m_members.on_geometry_transformed(m_figure_transform);
+    else
+        for (gobject* g : part) g->on_geometry_transformed(m_figure_transform);
     notify_transform(m_figure_transform);
 }

@@ -198,3 +198,39 @@ TEST(GeometryEngineResolve, DistancesInsertedOneByOneKeepTheirOwnValues) {
     EXPECT_NEAR(apart(c, d), 4.0, 1e-9);
     EXPECT_NEAR(apart(d, e), 5.0, 1e-9);
 }
+
+// The first length of a figure sets its scale by dilating what the length joins. A part that
+// shares no object with the length keeps its size and place whatever the rest does, to the last
+// bit; a part the length joins still scales as a whole.
+TEST(GeometryEngineResolve, ALengthScalesOnlyThePartItJoins) {
+    struct Solved {
+        s_point a, b, c, d, e;
+    };
+    auto solve = [](double ax) {
+        GeometryEngine engine;
+        auto point = [&engine](double x, double y) {
+            SymScalar sx{SCReal(x)}, sy{SCReal(y)};
+            return engine.AddPoint(sx, sy, false);
+        };
+        SCGObject a = point(ax, 0), b = point(4, 0), e = point(4, 3), c = point(-7, 5), d = point(-5, 6);
+        engine.AddSegment(c, d, false);
+        engine.AddSegment(b, e, false);
+        EXPECT_TRUE(engine.AddDistance(a, b, SymScalar(SCReal(3))));
+        EXPECT_EQ(engine.ResolveConstraints(false), 0);
+        return Solved{a->as_point(), b->as_point(), c->as_point(), d->as_point(), e->as_point()};
+    };
+    for (double ax : {0.0, 0.5, -1.25}) {
+        SCOPED_TRACE(ax);
+        const Solved s = solve(ax);
+        EXPECT_NEAR(distance(s.a, s.b).AsDouble(), 3.0, 1e-12);
+        // The joined part, dilated by 3 / |ab|.
+        const double ratio = 3.0 / (4.0 - ax);
+        EXPECT_NEAR(distance(s.b, s.e).AsDouble(), ratio * 3.0, 1e-12);
+        EXPECT_NEAR(distance(s.a, s.e).AsDouble(), ratio * std::hypot(4.0 - ax, 3.0), 1e-12);
+        // The part apart, exactly where it was placed.
+        EXPECT_EQ(s.c.x.AsDouble(), -7.0);
+        EXPECT_EQ(s.c.y.AsDouble(), 5.0);
+        EXPECT_EQ(s.d.x.AsDouble(), -5.0);
+        EXPECT_EQ(s.d.y.AsDouble(), 6.0);
+    }
+}
