@@ -75,16 +75,19 @@ int LocationEngine::EstimateAtomicRules() const {
 }
 
 bool LocationEngine::HasViolatedRule() {
-    for (const auto& rule : rules) {
-        if (rule->Active(phase) && !rule->Holds(objects)) return true;
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (!rules[r]->Active(phase)) continue;
+        if (rules[r]->Local() ? RuleEnergy(r) != 0.0 : !rules[r]->Holds(objects)) return true;
     }
     return false;
 }
 
 std::vector<LocationRule*> LocationEngine::ViolatedRules() {
     std::vector<LocationRule*> violated;
-    for (const auto& rule : rules) {
-        if (rule->Active(phase) && !rule->Holds(objects)) violated.push_back(rule.get());
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (!rules[r]->Active(phase)) continue;
+        // A local rule holds exactly when its energy is 0.
+        if (rules[r]->Local() ? RuleEnergy(r) != 0.0 : !rules[r]->Holds(objects)) violated.push_back(rules[r].get());
     }
     return violated;
 }
@@ -145,13 +148,63 @@ double LocationEngine::IdenticalGeometryEnergy() const {
 
 double LocationEngine::Energy() {
     double e = IdenticalGeometryEnergy();
-    for (const auto& rule : rules) {
-        if (rule->Active(phase)) e += rule->Energy(objects);
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (rules[r]->Active(phase)) e += RuleEnergy(r);
     }
     return e;
 }
 
+double LocationEngine::RuleEnergy(std::size_t r) {
+    LocationRule& rule = *rules[r];
+    if (!rule.Local()) return rule.Energy(objects);
+    IndexRules();
+    if (m_trial[r]) return rule.Energy(objects);
+    if (!m_local_known[r]) {
+        m_local_energy[r] = rule.Energy(objects);
+        m_local_known[r] = 1;
+    }
+    return m_local_energy[r];
+}
+
+void LocationEngine::IndexRules() {
+    if (m_indexed_rules == rules.size() && m_indexed_objects == objects.size()) return;
+    m_indexed_rules = rules.size();
+    m_indexed_objects = objects.size();
+    m_rules_of.assign(objects.size(), {});
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (!rules[r]->Local()) continue;
+        for (int index : rules[r]->Indexes()) {
+            if (index >= 0 && index < static_cast<int>(objects.size())) m_rules_of[index].push_back(r);
+        }
+    }
+    m_local_energy.assign(rules.size(), 0.0);
+    m_local_known.assign(rules.size(), 0);
+    m_trial.assign(rules.size(), 0);
+}
+
+void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
+    IndexRules();
+    for (const auto& entry : move.moves) {
+        if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
+        for (std::size_t r : m_rules_of[entry.first]) m_trial[r] = value;
+    }
+}
+
+void LocationEngine::ForgetLocalEnergies() { std::fill(m_local_known.begin(), m_local_known.end(), 0); }
+
 void LocationEngine::OnChangedGeometry() {
+    ForgetLocalEnergies();
+    for (const auto& rule : rules) {
+        if (rule->Active(phase)) rule->OnGeometryChanged();
+    }
+}
+
+void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
+    IndexRules();
+    for (const auto& entry : move.moves) {
+        if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
+        for (std::size_t r : m_rules_of[entry.first]) m_local_known[r] = 0;
+    }
     for (const auto& rule : rules) {
         if (rule->Active(phase)) rule->OnGeometryChanged();
     }

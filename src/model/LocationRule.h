@@ -46,6 +46,10 @@ public:
     virtual double Energy(LocationObjects const&) { return 0.0; }
     virtual std::vector<LocationTransform> Flips(LocationObjects const&, int, double) { return {}; }
     virtual bool Holds(LocationObjects const&) { return true; }
+    // Whether Energy reads nothing but the objects at the rule's indexes and the rule's own
+    // settings, and keeps no state: the engine may then keep its energy until one of those
+    // objects changes.
+    virtual bool Local() const { return false; }
 
     // Object k as a point; an index outside the objects reads as (0, 0).
     s_point Point(LocationObjects const& objects, int k) const;
@@ -161,6 +165,7 @@ public:
     double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
     std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
     bool Holds(LocationObjects const& objects) override;
+    bool Local() const override { return true; }
 
     double min_sine;
 };
@@ -173,6 +178,7 @@ public:
     int EstimateAtomicRules() const override { return atomic_rules; }                             \
     double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; } \
     bool Holds(LocationObjects const& objects) override;                                          \
+    bool Local() const override { return true; }                                                  \
     std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
 
 class SidednessPoints : public LocationRule {

@@ -12,6 +12,7 @@
 #include "geometry/geometry_type.h"
 #include "model/LocationEngine.h"
 #include "model/LocationRule.h"
+#include "numeric/random_number_generator.h"
 
 namespace {
 
@@ -191,3 +192,56 @@ TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
 }
 
 } // namespace
+
+// The engine keeps the energies of rules that read only their own objects between changes:
+// through trial moves, accepted and rejected steps of both kinds, every energy and list of
+// violated rules equals an evaluation of every rule afresh.
+TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
+    const LocationObjects points = MakePoints(Placements()[0], 11);
+    LocationEngine engine;
+    random_number_generator generator;
+    generator.state = 4321;
+    engine.generator = &generator;
+    for (const basic_geomobj& p : points) engine.AddObject(p, false);
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i + 4 < n; i += 5) {
+        engine.AddRule(new SidednessPoints({i, i + 1, i + 2, i + 3}, i % 2 == 0));
+        engine.AddRule(new BetweenPoints({i + 4, i + 2, i + 3}));
+        engine.AddRule(new InsideTriangle({i + 1, i + 2, i + 3, i + 4}));
+        engine.AddRule(new NondegeneratePolygon({i, i + 2, i + 3}, 0.2));
+    }
+    engine.AddDistinctPointsRule();
+    engine.phase = 3;
+    auto fresh_energy = [&]() {
+        double e = engine.IdenticalGeometryEnergy();
+        for (const auto& rule : engine.Rules())
+            if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
+        return e;
+    };
+    auto fresh_violated = [&]() {
+        std::vector<LocationRule*> violated;
+        for (const auto& rule : engine.Rules())
+            if (rule->Active(engine.phase) && !rule->Holds(engine.objects)) violated.push_back(rule.get());
+        return violated;
+    };
+    LocationEngineAnnealStep plain(&engine);
+    AnnealStepWithConstraintReolution resolving(&engine, nullptr, nullptr, nullptr, 3);
+    std::mt19937 random(8);
+    int rejected = 0, changed = 0;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        LocationEngineAnnealStep& anneal = step % 3 == 0 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
+        const double before = engine.Energy();
+        const double energy = anneal.attempt_rearrangement(0.7);
+        ASSERT_EQ(energy, fresh_energy());
+        changed += energy != before ? 1 : 0;
+        if (std::uniform_int_distribution<int>(0, 1)(random) == 0) {
+            anneal.reject_rearrangement();
+            ++rejected;
+        }
+        ASSERT_EQ(engine.Energy(), fresh_energy());
+        ASSERT_EQ(engine.ViolatedRules(), fresh_violated());
+    }
+    EXPECT_GT(rejected, 100);
+    EXPECT_GT(changed, 50);
+}
