@@ -113,19 +113,26 @@ double LocationEngine::IdenticalGeometryEnergy() const {
     auto comparable = [](int kind) {
         return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
     };
-    auto first = [this](int i) { return objects[i].slot(1).AsDouble(); };
     const int n = static_cast<int>(objects.size());
-    std::vector<int> order, unordered;
+    std::vector<int> unordered;
+    std::vector<char> ordered(n, 0);
+    std::vector<int> kinds(n);
+    std::vector<double> firsts(n);
     for (int i = 0; i < n; ++i) {
-        if (!comparable(objects[i].kind())) continue;
+        kinds[i] = objects[i].kind();
+        if (!comparable(kinds[i])) continue;
         const SCReal& slot = objects[i].slot(1);
-        (slot.IsFinite() && std::isfinite(slot.AsDouble()) ? order : unordered).push_back(i);
+        firsts[i] = slot.AsDouble();
+        if (slot.IsFinite() && std::isfinite(firsts[i])) ordered[i] = 1;
+        else unordered.push_back(i);
     }
-    std::sort(order.begin(), order.end(), [&](int u, int v) {
-        const int ku = objects[u].kind(), kv = objects[v].kind();
-        if (ku != kv) return ku < kv;
-        return first(u) < first(v) || (first(u) == first(v) && u < v);
+    auto first = [&](int i) { return firsts[i]; };
+    // A step moves few objects: the last call's order is nearly right.
+    SortFromKept(m_identical_order, ordered, [&](int u, int v) {
+        if (kinds[u] != kinds[v]) return kinds[u] < kinds[v];
+        return firsts[u] < firsts[v] || (firsts[u] == firsts[v] && u < v);
     });
+    const std::vector<int>& order = m_identical_order;
     double pairs = 0.0;
     for (std::size_t u = 0; u < order.size(); ++u) {
         const basic_geomobj& value = objects[order[u]];

@@ -129,6 +129,7 @@ private:
     std::vector<char> m_trial;
     std::vector<std::vector<std::size_t>> m_rules_of;
     std::size_t m_indexed_rules = 0, m_indexed_objects = 0;
+    mutable std::vector<int> m_identical_order; // the sweep order of the last IdenticalGeometryEnergy
 };
 
 // One annealing move over the engine's objects alone.

@@ -83,13 +83,19 @@ std::vector<int> AllIndexes(int n) {
 
 TEST(LocationSurvey, DistinctPointsFindsThePairsOfEveryPairTest) {
     for (Placement const& placement : Placements()) {
-        for (unsigned seed : {1u, 2u, 3u}) {
+        // One rule surveys every case in turn, each from the order of the one before: a placement
+        // with three points moved onto others, and placements changed throughout.
+        const int n = placement.count;
+        DistinctPoints rule(AllIndexes(n));
+        for (unsigned seed : {1u, 101u, 2u, 3u}) {
             SCOPED_TRACE(std::string(placement.name) + " seed " + std::to_string(seed));
-            const LocationObjects objects = MakePoints(placement, seed);
-            const int n = static_cast<int>(objects.size());
+            LocationObjects objects = MakePoints(placement, seed % 100);
+            if (seed > 100) {
+                for (int k = 0; k < 3; ++k) objects[(17 * k + 5) % n] = objects[(31 * k + 2) % n];
+            }
             const std::vector<bool> fixed = SomeFixed(n, seed);
-            DistinctPoints rule(AllIndexes(n));
             rule.SetFixedFlags(fixed);
+            rule.OnGeometryChanged();
             std::vector<std::pair<int, int>> expected;
             for (int i = 0; i < n; ++i) {
                 for (int j = i + 1; j < n; ++j) {
@@ -127,12 +133,22 @@ TEST(LocationSurvey, IdenticalGeometryCountsTheClosePairsOfEveryKind) {
             engine.AddObject(value, false);
             engine.AddObject(points[i], false);
         }
-        double expected = 0.0;
-        for (std::size_t i = 0; i < engine.objects.size(); ++i) {
-            for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
-                expected += engine.objects[i].is_close(engine.objects[j]) ? 1.0 : 0.0;
-        }
-        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected);
+        auto expected = [&engine] {
+            double pairs = 0.0;
+            for (std::size_t i = 0; i < engine.objects.size(); ++i) {
+                for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
+                    pairs += engine.objects[i].is_close(engine.objects[j]) ? 1.0 : 0.0;
+            }
+            return pairs;
+        };
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+        // Counted again from the order of the count before: a few objects moved onto others,
+        // then every object moved.
+        const std::size_t n = engine.objects.size();
+        for (std::size_t k = 0; k < 4; ++k) engine.objects[(37 * k + 3) % n] = engine.objects[(53 * k + 11) % n];
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+        std::rotate(engine.objects.begin(), engine.objects.begin() + n / 3, engine.objects.end());
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
     }
 }
 
