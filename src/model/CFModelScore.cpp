@@ -161,9 +161,11 @@ bool Related(const CFRatedValue& s, const CFRatedValue& l, bool live, bool tange
     return tangency ? s.object->is_tangent_to(l.object) : s.object->is_incident_to(l.object);
 }
 
+// The relation is asked last: a term that is already exactly 0 needs no walk of the objects' constraints.
 double PointCircleTerm(const CFRatedValue& point, const CFRatedValue& circle, double width, bool live) {
-    if (Related(point, circle, live, false)) return 0.0;
-    return CFModel::separationPenalty(width, std::hypot(point.x - circle.x, point.y - circle.y) - circle.r);
+    const double term =
+        CFModel::separationPenalty(width, std::hypot(point.x - circle.x, point.y - circle.y) - circle.r);
+    return term == 0.0 || Related(point, circle, live, false) ? 0.0 : term;
 }
 
 // The separation term of two rated values; live when both come from the engine's current state.
@@ -180,7 +182,6 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             return CFModel::separationPenalty(model.m_preferred_separation, d);
         }
         if (l.type == kSegmentGeometryType) {
-            if (Related(s, l, live, false)) return 0.0;
             if (!l.ends) return 0.0;
             const double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
             if (std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8) return 0.0;
@@ -190,7 +191,8 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             const double dist = (px - x1) * nx + (py - y1) * ny;
             const double fx = px - dist * nx, fy = py - dist * ny;
             if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < 0.0) {
-                return CFModel::separationPenalty(0.5 * model.m_preferred_separation, dist);
+                const double term = CFModel::separationPenalty(0.5 * model.m_preferred_separation, dist);
+                return term == 0.0 || Related(s, l, live, false) ? 0.0 : term;
             }
             return 0.0;
         }
@@ -202,21 +204,16 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
     }
     if (s.type == kCircleGeometryType) {
         if (l.type == kCircleGeometryType) {
-            if (Related(s, l, live, true)) return 0.0;
             const double r1 = s.r, r2 = l.r;
             const double d = std::hypot(s.x - l.x, s.y - l.y);
             const double w = 0.4 * std::min(r1, r2);
-            return model.m_pair_weight * CFModel::separationPenalty(w, r1 + r2 - d) +
-                   model.m_pair_weight * CFModel::separationPenalty(w, d - std::fabs(r1 - r2));
+            const double term = model.m_pair_weight * CFModel::separationPenalty(w, r1 + r2 - d) +
+                                model.m_pair_weight * CFModel::separationPenalty(w, d - std::fabs(r1 - r2));
+            return term == 0.0 || Related(s, l, live, true) ? 0.0 : term;
         }
         if (l.type == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation, live);
     }
     return 0.0;
-}
-
-double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue& b, const CEString& name_a,
-                const CEString& name_b, bool& feasible, const std::set<std::wstring>& sketched) {
-    return PairTerm(model, a, b, true, feasible, Sketched(sketched, name_a) && Sketched(sketched, name_b));
 }
 
 // A point's distance from the model's centre; nothing for other kinds.
@@ -239,26 +236,31 @@ bool RowStart(const CFModel& model, const CFRatedValue& value, double& own) {
 // The rated names' values, each object looked up once per score rather than once per pair, and
 // for each name the position of its first occurrence, where its pairs start.
 struct RatedObjects {
-    RatedObjects(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names) {
+    RatedObjects(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
+                 const std::set<std::wstring>* sketched_names = nullptr) {
         std::map<std::wstring, std::size_t> seen;
         values.reserve(names.size());
         first.reserve(names.size());
+        sketched.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
             values.push_back(CFRatedValue::Of(Registered(nbi, names[i])));
             first.push_back(seen.emplace(static_cast<const std::wstring&>(names[i]), i).first->second);
+            sketched.push_back(sketched_names && Sketched(*sketched_names, names[i]) ? 1 : 0);
         }
     }
     std::vector<CFRatedValue> values;
     std::vector<std::size_t> first;
+    std::vector<char> sketched; // where the program put it, which is never too close
 };
 
 // The term of the i-th rated name: its own term and its pairs with every later name.
-double ObjectTerm(const CFModel& model, const RatedObjects& rated, const std::vector<CEString>& names, std::size_t i,
-                  bool& feasible, const std::set<std::wstring>& sketched) {
+double ObjectTerm(const CFModel& model, const RatedObjects& rated, std::size_t i, bool& feasible) {
     double own = 0.0;
     if (!RowStart(model, rated.values[i], own)) return 0.0;
-    for (std::size_t j = rated.first[i] + 1; j < names.size(); ++j) {
-        own += PairTerm(model, rated.values[i], rated.values[j], names[i], names[j], feasible, sketched);
+    const std::size_t m = rated.values.size();
+    for (std::size_t j = rated.first[i] + 1; j < m; ++j) {
+        own +=
+            PairTerm(model, rated.values[i], rated.values[j], true, feasible, rated.sketched[i] && rated.sketched[j]);
     }
     return own;
 }
@@ -279,11 +281,11 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     feasible = true;
     const std::vector<CEString> names = RatedNames();
     const std::set<std::wstring> sketched = SketchedObjects();
-    const RatedObjects rated(nbi, names);
+    const RatedObjects rated(nbi, names, &sketched);
     double s = 0.0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const double weight = i < m_weights.size() ? m_weights[i] : 1.0;
-        s += ObjectTerm(*this, rated, names, i, feasible, sketched) * weight;
+        s += ObjectTerm(*this, rated, i, feasible) * weight;
     }
     const std::vector<s_point> points = ElementPoints(nbi, names);
     if (points.size() >= 3) s += OutlierPenalty(points);
@@ -303,11 +305,11 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
 SCMatrix CFModel::ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi) {
     const std::vector<CEString> names = RatedNames();
     const std::set<std::wstring> sketched = SketchedObjects();
-    const RatedObjects rated(nbi, names);
+    const RatedObjects rated(nbi, names, &sketched);
     auto* result = new DenseSCMatrix(static_cast<int>(names.size()), 1);
     bool feasible = true;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        result->SetElement(static_cast<int>(i), 0, SCReal(ObjectTerm(*this, rated, names, i, feasible, sketched)));
+        result->SetElement(static_cast<int>(i), 0, SCReal(ObjectTerm(*this, rated, i, feasible)));
     }
     return SCMatrix(result);
 }
@@ -315,19 +317,19 @@ SCMatrix CFModel::ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi) {
 double CFModel::ScoreObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,
                             const std::vector<CEString>& names, bool& feasible,
                             const std::set<std::wstring>& sketched) {
-    const RatedObjects rated(nbi, names);
+    const RatedObjects rated(nbi, names, &sketched);
     const auto at = std::find(names.begin(), names.end(), name);
     if (at == names.end()) {
         const CFRatedValue value = CFRatedValue::Of(Registered(nbi, name));
         return value.type == kPointGeometryType ? OwnTerm(*this, value) : 0.0;
     }
-    return ObjectTerm(*this, rated, names, static_cast<std::size_t>(at - names.begin()), feasible, sketched);
+    return ObjectTerm(*this, rated, static_cast<std::size_t>(at - names.begin()), feasible);
 }
 
 double CFModel::ScorePair(GeometryEngineNameBasedInterface& nbi, const CEString& a, const CEString& b, bool& feasible,
                           const std::set<std::wstring>& sketched) {
-    return PairTerm(*this, CFRatedValue::Of(Registered(nbi, a)), CFRatedValue::Of(Registered(nbi, b)), a, b, feasible,
-                    sketched);
+    return PairTerm(*this, CFRatedValue::Of(Registered(nbi, a)), CFRatedValue::Of(Registered(nbi, b)), true, feasible,
+                    Sketched(sketched, a) && Sketched(sketched, b));
 }
 
 bool CFModel::TooCloseObject(GeometryEngineNameBasedInterface& nbi, const CEString& name,
@@ -363,10 +365,40 @@ bool CFModel::TooClosePair(GeometryEngineNameBasedInterface& nbi, const CEString
 }
 
 bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi) {
+    // Every pair of rated elements as TooClosePair judges it: a name met again has the values of
+    // its first occurrence, so each pair of positions counts once in either order.
     const std::vector<CEString> names = RatedNames();
     const std::set<std::wstring> sketched = SketchedObjects();
-    for (const CEString& name : names) {
-        if (TooCloseObject(nbi, name, names, sketched)) return true;
+    const RatedObjects rated(nbi, names, &sketched);
+    const double limit = 0.01 * m_model_size;
+    std::vector<std::size_t> points, circles;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const CFRatedValue& value = rated.values[i];
+        // A coordinate that is not finite is never less than the limit from anything.
+        if (value.type == kPointGeometryType && std::isfinite(value.x) && std::isfinite(value.y)) points.push_back(i);
+        if (value.type == kCircleGeometryType) circles.push_back(i);
+    }
+    // Points whose x differ by the limit or more are at least that far apart: swept in the order of x.
+    std::sort(points.begin(), points.end(), [&](std::size_t u, std::size_t v) {
+        return rated.values[u].x < rated.values[v].x || (rated.values[u].x == rated.values[v].x && u < v);
+    });
+    for (std::size_t u = 0; u < points.size(); ++u) {
+        const CFRatedValue& a = rated.values[points[u]];
+        for (std::size_t v = u + 1; v < points.size() && rated.values[points[v]].x - a.x < limit; ++v) {
+            const CFRatedValue& b = rated.values[points[v]];
+            if (rated.sketched[points[u]] && rated.sketched[points[v]]) continue;
+            if (std::hypot(a.x - b.x, a.y - b.y) < limit) return true;
+        }
+    }
+    for (std::size_t u = 0; u < circles.size(); ++u) {
+        for (std::size_t v = u + 1; v < circles.size(); ++v) {
+            const CFRatedValue& s = rated.values[circles[u]];
+            const CFRatedValue& l = rated.values[circles[v]];
+            if (rated.sketched[circles[u]] && rated.sketched[circles[v]]) continue;
+            const double d = std::hypot(s.x - l.x, s.y - l.y);
+            const bool close = std::fabs(s.r + l.r - d) < limit || std::fabs(d - std::fabs(s.r - l.r)) < limit;
+            if (close && !s.object->is_tangent_to(l.object)) return true;
+        }
     }
     return false;
 }
@@ -436,23 +468,32 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     const std::size_t m = m_names.size();
     m_base_rows.assign(m, 0.0);
     m_base_own.assign(m, 0.0);
-    m_base_pairs.assign(m * m, 0.0);
-    m_base_sums.assign(m * m, 0.0);
-    m_base_nonzero.assign(m, {});
+    // Only the columns after a rated row's first occurrence are read, and each is written below:
+    // the table keeps its storage from the last base without being cleared.
+    m_base_sums.resize(m * m);
+    m_nonzero_columns.clear();
+    m_nonzero_pairs.clear();
+    m_nonzero_begin.assign(m, 0);
+    m_nonzero_end.assign(m, 0);
     m_current.clear();
     bool feasible = true;
     for (std::size_t i = 0; i < m; ++i) {
+        m_nonzero_begin[i] = m_nonzero_end[i] = m_nonzero_columns.size();
         double own = 0.0;
         if (!RowStart(m_model, m_base[i], own)) continue;
         m_base_own[i] = own;
+        double* sums = m_base_sums.data() + i * m;
         for (std::size_t j = m_first[i] + 1; j < m; ++j) {
             const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
-            m_base_pairs[i * m + j] = pair;
             own += pair;
-            m_base_sums[i * m + j] = own;
-            if (pair != 0.0) m_base_nonzero[i].push_back(j);
+            sums[j] = own;
+            if (pair != 0.0) {
+                m_nonzero_columns.push_back(j);
+                m_nonzero_pairs.push_back(pair);
+            }
         }
         m_base_rows[i] = own;
+        m_nonzero_end[i] = m_nonzero_columns.size();
     }
     m_constructions.clear();
     m_base_terms.clear();
@@ -483,47 +524,46 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
         }
     }
     bool feasible = true;
+    // Each row's term first, then their weighted sum in row order.
+    m_terms.assign(m_base_rows.begin(), m_base_rows.end());
+    for (std::size_t i = 0; i < m; ++i) {
+        if (!m_moved[i]) continue;
+        double own = 0.0;
+        if (RowStart(m_model, m_current[i], own)) {
+            for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+                own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false);
+            }
+        }
+        m_terms[i] = own;
+    }
+    // A row that stayed takes its running sum as the base had it before its first moved column
+    // and continues it in column order: pairs with moved elements taken afresh, the others from
+    // the base. The unmoved pairs that are exactly zero add nothing (no sum is -0), so the row
+    // walks its nonzero base pairs up to each moved column.
+    for (std::size_t i = 0; i < m && !m_moved_list.empty(); ++i) {
+        if (m_moved[i] || (m_base[i].type != kPointGeometryType && m_base[i].type != kCircleGeometryType)) continue;
+        auto moved_at = std::upper_bound(m_moved_list.begin(), m_moved_list.end(), m_first[i]);
+        if (moved_at == m_moved_list.end()) continue;
+        const std::size_t from = *moved_at;
+        double own = from == m_first[i] + 1 ? m_base_own[i] : m_base_sums[i * m + from - 1];
+        const std::size_t* columns = m_nonzero_columns.data();
+        const double* pairs = m_nonzero_pairs.data();
+        const std::size_t end = m_nonzero_end[i];
+        std::size_t k =
+            static_cast<std::size_t>(std::lower_bound(columns + m_nonzero_begin[i], columns + end, from) - columns);
+        for (; moved_at != m_moved_list.end(); ++moved_at) {
+            const std::size_t j = *moved_at;
+            while (k < end && columns[k] < j) own += pairs[k++];
+            if (k < end && columns[k] == j) ++k;
+            own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false);
+        }
+        while (k < end) own += pairs[k++];
+        m_terms[i] = own;
+    }
     double s = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
         const double weight = i < m_model.m_weights.size() ? m_model.m_weights[i] : 1.0;
-        double term = m_base_rows[i];
-        if (m_moved[i]) {
-            term = 0.0;
-            double own = 0.0;
-            if (RowStart(m_model, m_current[i], own)) {
-                for (std::size_t j = m_first[i] + 1; j < m; ++j) {
-                    own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false);
-                }
-                term = own;
-            }
-        } else if (m_base[i].type == kPointGeometryType || m_base[i].type == kCircleGeometryType) {
-            // The row's sum as the base had it up to its first moved element, continued in order.
-            const auto next = std::upper_bound(m_moved_list.begin(), m_moved_list.end(), m_first[i]);
-            if (next != m_moved_list.end()) {
-                const std::size_t from = *next;
-                double own = from == m_first[i] + 1 ? m_base_own[i] : m_base_sums[i * m + from - 1];
-                // The unmoved pairs that are exactly zero add nothing (no sum is -0), so the row
-                // walks the moved elements and its nonzero base pairs, merged in column order.
-                const std::vector<std::size_t>& nonzero = m_base_nonzero[i];
-                auto base_at = std::lower_bound(nonzero.begin(), nonzero.end(), from);
-                auto moved_at = next;
-                while (base_at != nonzero.end() || moved_at != m_moved_list.end()) {
-                    const std::size_t b = base_at != nonzero.end() ? *base_at : m;
-                    const std::size_t j = moved_at != m_moved_list.end() ? *moved_at : m;
-                    if (j <= b) {
-                        own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible,
-                                        false);
-                        ++moved_at;
-                        if (b == j) ++base_at;
-                    } else {
-                        own += m_base_pairs[i * m + b];
-                        ++base_at;
-                    }
-                }
-                term = own;
-            }
-        }
-        s += term * weight;
+        s += m_terms[i] * weight;
     }
     std::vector<s_point> points;
     for (const CFRatedValue& value : m_current) {

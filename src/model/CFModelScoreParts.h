@@ -60,14 +60,17 @@ public:
     std::vector<CFRatedValue> m_base;
     std::vector<double> m_base_rows;
     std::vector<double> m_base_own;
-    std::vector<double> m_base_pairs;                     // row i, column j at i * m + j
-    std::vector<double> m_base_sums;                      // the row's running sum after that pair
-    std::vector<std::vector<std::size_t>> m_base_nonzero; // each row's columns whose pair is not 0
+    std::vector<double> m_base_sums; // row i, column j at i * m + j: the row's running sum after that pair
+    // The pairs that are not 0, row after row in column order: row i's at [m_nonzero_begin[i], m_nonzero_end[i]).
+    std::vector<std::size_t> m_nonzero_columns;
+    std::vector<double> m_nonzero_pairs;
+    std::vector<std::size_t> m_nonzero_begin, m_nonzero_end;
     std::vector<double> m_base_terms;
     // Scratch of ScoreWithPart.
     std::vector<CFRatedValue> m_current;
     std::vector<char> m_in_part;
     std::vector<char> m_moved;
     std::vector<std::size_t> m_moved_list;
+    std::vector<double> m_terms;
     std::vector<char> m_term_in_part;
 };

@@ -75,16 +75,19 @@ int LocationEngine::EstimateAtomicRules() const {
 }
 
 bool LocationEngine::HasViolatedRule() {
-    for (const auto& rule : rules) {
-        if (rule->Active(phase) && !rule->Holds(objects)) return true;
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (!rules[r]->Active(phase)) continue;
+        if (rules[r]->Local() ? RuleEnergy(r) != 0.0 : !rules[r]->Holds(objects)) return true;
     }
     return false;
 }
 
 std::vector<LocationRule*> LocationEngine::ViolatedRules() {
     std::vector<LocationRule*> violated;
-    for (const auto& rule : rules) {
-        if (rule->Active(phase) && !rule->Holds(objects)) violated.push_back(rule.get());
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (!rules[r]->Active(phase)) continue;
+        // A local rule holds exactly when its energy is 0.
+        if (rules[r]->Local() ? RuleEnergy(r) != 0.0 : !rules[r]->Holds(objects)) violated.push_back(rules[r].get());
     }
     return violated;
 }
@@ -110,19 +113,26 @@ double LocationEngine::IdenticalGeometryEnergy() const {
     auto comparable = [](int kind) {
         return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
     };
-    auto first = [this](int i) { return objects[i].slot(1).AsDouble(); };
     const int n = static_cast<int>(objects.size());
-    std::vector<int> order, unordered;
+    std::vector<int> unordered;
+    std::vector<char> ordered(n, 0);
+    std::vector<int> kinds(n);
+    std::vector<double> firsts(n);
     for (int i = 0; i < n; ++i) {
-        if (!comparable(objects[i].kind())) continue;
+        kinds[i] = objects[i].kind();
+        if (!comparable(kinds[i])) continue;
         const SCReal& slot = objects[i].slot(1);
-        (slot.IsFinite() && std::isfinite(slot.AsDouble()) ? order : unordered).push_back(i);
+        firsts[i] = slot.AsDouble();
+        if (slot.IsFinite() && std::isfinite(firsts[i])) ordered[i] = 1;
+        else unordered.push_back(i);
     }
-    std::sort(order.begin(), order.end(), [&](int u, int v) {
-        const int ku = objects[u].kind(), kv = objects[v].kind();
-        if (ku != kv) return ku < kv;
-        return first(u) < first(v) || (first(u) == first(v) && u < v);
+    auto first = [&](int i) { return firsts[i]; };
+    // A step moves few objects: the last call's order is nearly right.
+    SortFromKept(m_identical_order, ordered, [&](int u, int v) {
+        if (kinds[u] != kinds[v]) return kinds[u] < kinds[v];
+        return firsts[u] < firsts[v] || (firsts[u] == firsts[v] && u < v);
     });
+    const std::vector<int>& order = m_identical_order;
     double pairs = 0.0;
     for (std::size_t u = 0; u < order.size(); ++u) {
         const basic_geomobj& value = objects[order[u]];
@@ -145,13 +155,63 @@ double LocationEngine::IdenticalGeometryEnergy() const {
 
 double LocationEngine::Energy() {
     double e = IdenticalGeometryEnergy();
-    for (const auto& rule : rules) {
-        if (rule->Active(phase)) e += rule->Energy(objects);
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (rules[r]->Active(phase)) e += RuleEnergy(r);
     }
     return e;
 }
 
+double LocationEngine::RuleEnergy(std::size_t r) {
+    LocationRule& rule = *rules[r];
+    if (!rule.Local()) return rule.Energy(objects);
+    IndexRules();
+    if (m_trial[r]) return rule.Energy(objects);
+    if (!m_local_known[r]) {
+        m_local_energy[r] = rule.Energy(objects);
+        m_local_known[r] = 1;
+    }
+    return m_local_energy[r];
+}
+
+void LocationEngine::IndexRules() {
+    if (m_indexed_rules == rules.size() && m_indexed_objects == objects.size()) return;
+    m_indexed_rules = rules.size();
+    m_indexed_objects = objects.size();
+    m_rules_of.assign(objects.size(), {});
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        if (!rules[r]->Local()) continue;
+        for (int index : rules[r]->Indexes()) {
+            if (index >= 0 && index < static_cast<int>(objects.size())) m_rules_of[index].push_back(r);
+        }
+    }
+    m_local_energy.assign(rules.size(), 0.0);
+    m_local_known.assign(rules.size(), 0);
+    m_trial.assign(rules.size(), 0);
+}
+
+void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
+    IndexRules();
+    for (const auto& entry : move.moves) {
+        if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
+        for (std::size_t r : m_rules_of[entry.first]) m_trial[r] = value;
+    }
+}
+
+void LocationEngine::ForgetLocalEnergies() { std::fill(m_local_known.begin(), m_local_known.end(), 0); }
+
 void LocationEngine::OnChangedGeometry() {
+    ForgetLocalEnergies();
+    for (const auto& rule : rules) {
+        if (rule->Active(phase)) rule->OnGeometryChanged();
+    }
+}
+
+void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
+    IndexRules();
+    for (const auto& entry : move.moves) {
+        if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
+        for (std::size_t r : m_rules_of[entry.first]) m_local_known[r] = 0;
+    }
     for (const auto& rule : rules) {
         if (rule->Active(phase)) rule->OnGeometryChanged();
     }

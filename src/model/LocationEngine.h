@@ -56,8 +56,15 @@ public:
     bool HaveMovableObjects() const;
     // Pairs of objects whose values coincide within 1e-8.
     double IdenticalGeometryEnergy() const;
+    // The sum of the pairs of identical objects and the energies of the active rules. Every
+    // change of the objects is told with OnChangedGeometry (or ForgetLocalEnergies) before the
+    // next call: the energies of local rules are kept until then.
     double Energy();
     void OnChangedGeometry();
+    // A change of the objects at the move's indexes only.
+    void OnChangedGeometry(const LocationTransform& move);
+    // The objects were written back without telling the rules: local energies are taken again.
+    void ForgetLocalEnergies();
 
     const std::vector<std::unique_ptr<LocationRule>>& Rules() const { return rules; }
 
@@ -109,6 +116,20 @@ public:
     LocationObjects objects;
     std::vector<bool> fixed;
     std::vector<std::unique_ptr<LocationRule>> rules;
+
+private:
+    double RuleEnergy(std::size_t r);
+    // The rules of every object, rebuilt when rules or objects were added.
+    void IndexRules();
+    // Marks the local rules a trial move reaches, whose kept energy does not answer for it.
+    void MarkTrial(const LocationTransform& move, char value);
+
+    std::vector<double> m_local_energy;
+    std::vector<char> m_local_known;
+    std::vector<char> m_trial;
+    std::vector<std::vector<std::size_t>> m_rules_of;
+    std::size_t m_indexed_rules = 0, m_indexed_objects = 0;
+    mutable std::vector<int> m_identical_order; // the sweep order of the last IdenticalGeometryEnergy
 };
 
 // One annealing move over the engine's objects alone.
@@ -145,7 +166,10 @@ public:
 
     double attempt_rearrangement() override { return attempt_rearrangement(start_T()); }
     double attempt_rearrangement(double T) override;
-    void reject_rearrangement() override { engine->objects = saved_objects; }
+    void reject_rearrangement() override {
+        engine->objects = saved_objects;
+        engine->ForgetLocalEnergies();
+    }
     bool should_continue() override { return !engine->ResolveBudgetSpent(); }
     double initialize();
 

@@ -77,7 +77,9 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
             }
         }
         candidates[c].Apply(objects);
+        MarkTrial(candidates[c], 1);
         const double e = Energy();
+        MarkTrial(candidates[c], 0);
         // Restored in reverse so that an index moved twice gets its first value back.
         for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
         if (c == 0 || e < best_energy) {
@@ -128,7 +130,7 @@ double LocationEngineAnnealStep::attempt_rearrangement(double T) {
         }
     }
     move.Apply(engine->objects);
-    engine->OnChangedGeometry();
+    engine->OnChangedGeometry(move);
     return engine->Energy();
 }
 
@@ -136,7 +138,7 @@ void LocationEngineAnnealStep::reject_rearrangement() {
     for (auto it = saved_moves.moves.rbegin(); it != saved_moves.moves.rend(); ++it) {
         engine->objects[it->first] = it->second;
     }
-    engine->OnChangedGeometry();
+    engine->OnChangedGeometry(saved_moves);
 }
 
 void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {

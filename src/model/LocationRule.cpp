@@ -242,16 +242,17 @@ void DistinctPoints::Survey(LocationObjects const& objects) {
     // of x, each point meets the run that follows it within that distance. Points with a
     // coordinate that is not finite cannot be ordered and meet every other point. The pairs
     // are sorted into the order of the test of every pair.
-    std::vector<int> order, unordered;
-    order.reserve(n);
+    std::vector<int> unordered;
+    std::vector<char> plain(n, 0);
+    std::vector<double> xs(n);
     for (int i = 0; i < n; ++i) {
-        const bool plain = std::isfinite(points[i].x.AsDouble()) && std::isfinite(points[i].y.AsDouble());
-        (plain ? order : unordered).push_back(i);
+        xs[i] = points[i].x.AsDouble();
+        plain[i] = std::isfinite(xs[i]) && std::isfinite(points[i].y.AsDouble());
+        if (!plain[i]) unordered.push_back(i);
     }
-    std::sort(order.begin(), order.end(), [&](int u, int v) {
-        const double xu = points[u].x.AsDouble(), xv = points[v].x.AsDouble();
-        return xu < xv || (xu == xv && u < v);
-    });
+    // A step moves few points: the last survey's order is nearly right.
+    SortFromKept(m_order, plain, [&](int u, int v) { return xs[u] < xs[v] || (xs[u] == xs[v] && u < v); });
+    const std::vector<int>& order = m_order;
     for (std::size_t u = 0; u < order.size(); ++u) {
         const double x = points[order[u]].x.AsDouble();
         for (std::size_t v = u + 1; v < order.size() && points[order[v]].x.AsDouble() - x < min_distance; ++v) {

@@ -4,6 +4,7 @@
 // objects that either hold or not, measure how badly they fail and propose
 // moves that would repair them.
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <utility>
@@ -22,6 +23,41 @@ extern double radian_clearance;
 void dbl_dir(s_point a, s_point b, double& dx, double& dy);
 
 // One move of several objects: the pairs are stored in list order.
+// Sorts `order`, the members of `wanted` (flags by index), by the strict total order `less`,
+// starting from `kept`, the order of an earlier call: a few members out of place are put right
+// by insertion in about one pass, and a placement changed throughout is sorted afresh.
+template <class Less>
+void SortFromKept(std::vector<int>& kept, const std::vector<char>& wanted, Less less) {
+    const int n = static_cast<int>(wanted.size());
+    std::vector<char> seen(wanted.size(), 0);
+    std::size_t out = 0;
+    for (int index : kept) {
+        if (index < 0 || index >= n || !wanted[index] || seen[index]) continue;
+        seen[index] = 1;
+        kept[out++] = index;
+    }
+    kept.resize(out);
+    for (int index = 0; index < n; ++index) {
+        if (wanted[index] && !seen[index]) kept.push_back(index);
+    }
+    std::size_t budget = 4 * kept.size() + 64;
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        const int x = kept[i];
+        std::size_t j = i;
+        while (j > 0 && less(x, kept[j - 1])) {
+            if (budget == 0) {
+                kept[j] = x;
+                std::sort(kept.begin(), kept.end(), less);
+                return;
+            }
+            --budget;
+            kept[j] = kept[j - 1];
+            --j;
+        }
+        kept[j] = x;
+    }
+}
+
 class LocationTransform {
 public:
     void Add(int index, basic_geomobj const& value) { moves.emplace_back(index, value); }
@@ -46,6 +82,10 @@ public:
     virtual double Energy(LocationObjects const&) { return 0.0; }
     virtual std::vector<LocationTransform> Flips(LocationObjects const&, int, double) { return {}; }
     virtual bool Holds(LocationObjects const&) { return true; }
+    // Whether Energy reads nothing but the objects at the rule's indexes and the rule's own
+    // settings, and keeps no state: the engine may then keep its energy until one of those
+    // objects changes.
+    virtual bool Local() const { return false; }
 
     // Object k as a point; an index outside the objects reads as (0, 0).
     s_point Point(LocationObjects const& objects, int k) const;
@@ -147,6 +187,7 @@ private:
     void Survey(LocationObjects const& objects);
 
     std::vector<std::pair<int, int>> m_too_close;
+    std::vector<int> m_order; // the sweep order of the last survey
     bool m_stale = true;
 };
 
@@ -161,6 +202,7 @@ public:
     double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; }
     std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
     bool Holds(LocationObjects const& objects) override;
+    bool Local() const override { return true; }
 
     double min_sine;
 };
@@ -173,6 +215,7 @@ public:
     int EstimateAtomicRules() const override { return atomic_rules; }                             \
     double Energy(LocationObjects const& objects) override { return Holds(objects) ? 0.0 : 1.0; } \
     bool Holds(LocationObjects const& objects) override;                                          \
+    bool Local() const override { return true; }                                                  \
     std::vector<LocationTransform> Flips(LocationObjects const& objects, int k, double T) override;
 
 class SidednessPoints : public LocationRule {

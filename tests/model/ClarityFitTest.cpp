@@ -217,6 +217,50 @@ TEST(ClarityScore, TooCloseUsesOnePercentOfTheExtent) {
     EXPECT_TRUE(f.model.ElementsTooClose(f.nbi));
 }
 
+// The sweep over the rated elements answers as a test of every pair, for limits on both sides of
+// the nearest pairs: points close in x but not in y, sketched pairs and circles nearly touching.
+TEST(ClarityScore, TooCloseAnswersAsEveryPair) {
+    int close = 0, apart = 0;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::vector<std::wstring> names;
+        names.reserve(64);
+        auto name = [&](const std::wstring& base, int i) {
+            return names.emplace_back(base + std::to_wstring(i)).c_str();
+        };
+        Figure f;
+        seedRand(seed);
+        auto draw = [] { return randEquivalent() / 32767.0; };
+        for (int i = 0; i < 30; ++i) {
+            const double x = 0.37 * (i % 6) + 1e-3 * draw(), y = 10.0 * draw();
+            f.Free(name(L"P", i), x, y);
+        }
+        f.model.AddPointWithCoordinates(S(L"K"), -3.0, 1.0);
+        f.model.AddPointWithCoordinates(S(L"M"), -3.0, 1.0);
+        for (int i = 0; i < 4; ++i) {
+            const wchar_t* centre = name(L"O", i);
+            const wchar_t* through = name(L"X", i);
+            f.Free(centre, 20.0 + 2.0 * i, 0.0);
+            f.Free(through, 21.0 + 2.0 * i + 0.02 * draw(), 0.0);
+            f.model.AddCircle(S(name(L"c", i)), S(centre), S(through));
+        }
+        f.Insert();
+        const std::vector<CEString> rated = f.model.RatedNames();
+        for (double size : {0.05, 1.0, 4.0, 30.0}) {
+            SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(size));
+            f.model.m_model_size = size;
+            bool expected = false;
+            for (std::size_t i = 0; i < rated.size() && !expected; ++i) {
+                for (std::size_t j = i + 1; j < rated.size() && !expected; ++j)
+                    expected = f.model.TooClosePair(f.nbi, rated[i], rated[j], f.model.SketchedObjects());
+            }
+            EXPECT_EQ(f.model.ElementsTooClose(f.nbi), expected);
+            (expected ? close : apart) += 1;
+        }
+    }
+    EXPECT_GT(close, 0);
+    EXPECT_GT(apart, 0);
+}
+
 // The outlier term measures from the coordinate-wise median, which a rotation does not keep:
 // the figure has no outlier.
 TEST(ClarityScore, RotatingAndMovingTheFigureKeepsItsScore) {

@@ -12,6 +12,7 @@
 #include "geometry/geometry_type.h"
 #include "model/LocationEngine.h"
 #include "model/LocationRule.h"
+#include "numeric/random_number_generator.h"
 
 namespace {
 
@@ -82,13 +83,19 @@ std::vector<int> AllIndexes(int n) {
 
 TEST(LocationSurvey, DistinctPointsFindsThePairsOfEveryPairTest) {
     for (Placement const& placement : Placements()) {
-        for (unsigned seed : {1u, 2u, 3u}) {
+        // One rule surveys every case in turn, each from the order of the one before: a placement
+        // with three points moved onto others, and placements changed throughout.
+        const int n = placement.count;
+        DistinctPoints rule(AllIndexes(n));
+        for (unsigned seed : {1u, 101u, 2u, 3u}) {
             SCOPED_TRACE(std::string(placement.name) + " seed " + std::to_string(seed));
-            const LocationObjects objects = MakePoints(placement, seed);
-            const int n = static_cast<int>(objects.size());
+            LocationObjects objects = MakePoints(placement, seed % 100);
+            if (seed > 100) {
+                for (int k = 0; k < 3; ++k) objects[(17 * k + 5) % n] = objects[(31 * k + 2) % n];
+            }
             const std::vector<bool> fixed = SomeFixed(n, seed);
-            DistinctPoints rule(AllIndexes(n));
             rule.SetFixedFlags(fixed);
+            rule.OnGeometryChanged();
             std::vector<std::pair<int, int>> expected;
             for (int i = 0; i < n; ++i) {
                 for (int j = i + 1; j < n; ++j) {
@@ -126,12 +133,22 @@ TEST(LocationSurvey, IdenticalGeometryCountsTheClosePairsOfEveryKind) {
             engine.AddObject(value, false);
             engine.AddObject(points[i], false);
         }
-        double expected = 0.0;
-        for (std::size_t i = 0; i < engine.objects.size(); ++i) {
-            for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
-                expected += engine.objects[i].is_close(engine.objects[j]) ? 1.0 : 0.0;
-        }
-        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected);
+        auto expected = [&engine] {
+            double pairs = 0.0;
+            for (std::size_t i = 0; i < engine.objects.size(); ++i) {
+                for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
+                    pairs += engine.objects[i].is_close(engine.objects[j]) ? 1.0 : 0.0;
+            }
+            return pairs;
+        };
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+        // Counted again from the order of the count before: a few objects moved onto others,
+        // then every object moved.
+        const std::size_t n = engine.objects.size();
+        for (std::size_t k = 0; k < 4; ++k) engine.objects[(37 * k + 3) % n] = engine.objects[(53 * k + 11) % n];
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+        std::rotate(engine.objects.begin(), engine.objects.begin() + n / 3, engine.objects.end());
+        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
     }
 }
 
@@ -191,3 +208,56 @@ TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
 }
 
 } // namespace
+
+// The engine keeps the energies of rules that read only their own objects between changes:
+// through trial moves, accepted and rejected steps of both kinds, every energy and list of
+// violated rules equals an evaluation of every rule afresh.
+TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
+    const LocationObjects points = MakePoints(Placements()[0], 11);
+    LocationEngine engine;
+    random_number_generator generator;
+    generator.state = 4321;
+    engine.generator = &generator;
+    for (const basic_geomobj& p : points) engine.AddObject(p, false);
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i + 4 < n; i += 5) {
+        engine.AddRule(new SidednessPoints({i, i + 1, i + 2, i + 3}, i % 2 == 0));
+        engine.AddRule(new BetweenPoints({i + 4, i + 2, i + 3}));
+        engine.AddRule(new InsideTriangle({i + 1, i + 2, i + 3, i + 4}));
+        engine.AddRule(new NondegeneratePolygon({i, i + 2, i + 3}, 0.2));
+    }
+    engine.AddDistinctPointsRule();
+    engine.phase = 3;
+    auto fresh_energy = [&]() {
+        double e = engine.IdenticalGeometryEnergy();
+        for (const auto& rule : engine.Rules())
+            if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
+        return e;
+    };
+    auto fresh_violated = [&]() {
+        std::vector<LocationRule*> violated;
+        for (const auto& rule : engine.Rules())
+            if (rule->Active(engine.phase) && !rule->Holds(engine.objects)) violated.push_back(rule.get());
+        return violated;
+    };
+    LocationEngineAnnealStep plain(&engine);
+    AnnealStepWithConstraintReolution resolving(&engine, nullptr, nullptr, nullptr, 3);
+    std::mt19937 random(8);
+    int rejected = 0, changed = 0;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        LocationEngineAnnealStep& anneal = step % 3 == 0 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
+        const double before = engine.Energy();
+        const double energy = anneal.attempt_rearrangement(0.7);
+        ASSERT_EQ(energy, fresh_energy());
+        changed += energy != before ? 1 : 0;
+        if (std::uniform_int_distribution<int>(0, 1)(random) == 0) {
+            anneal.reject_rearrangement();
+            ++rejected;
+        }
+        ASSERT_EQ(engine.Energy(), fresh_energy());
+        ASSERT_EQ(engine.ViolatedRules(), fresh_violated());
+    }
+    EXPECT_GT(rejected, 100);
+    EXPECT_GT(changed, 50);
+}
