@@ -19,7 +19,7 @@ harnesses=(program macro stream)
 options=(-rss_limit_mb=2048 -malloc_limit_mb=2048)
 # Seconds per input. A whole program makes every output and then runs its listing again;
 # with the coverage instrumentation that takes 2 to 3 times the sanitizer test build's time
-# (circles.lmb, a seed, 16.5 s of processor time), and the workers share a busy machine, so
+# (loci.lmb, a seed, 13.7 s of processor time), and the workers share a busy machine, so
 # 10 s reported the seeds themselves. The parts stay at 10 s.
 limit_of() {
     if [[ $1 == program ]]; then echo 40; else echo 10; fi
