@@ -15,8 +15,15 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/${LUMBRA_FUZZ_BUILD_DIR:-build-fuzz}
 harnesses=(program macro stream)
-# Every run: no input may take 10 s or 2 GiB.
-options=(-rss_limit_mb=2048 -timeout=10 -malloc_limit_mb=2048)
+# Every run: no input may take 2 GiB, nor longer than its harness's limit.
+options=(-rss_limit_mb=2048 -malloc_limit_mb=2048)
+# Seconds per input. A whole program makes every output and then runs its listing again;
+# with the coverage instrumentation that takes 2 to 3 times the sanitizer test build's time
+# (loci.lmb, a seed, 13.7 s of processor time), and the workers share a busy machine, so
+# 10 s reported the seeds themselves. The parts stay at 10 s.
+limit_of() {
+    if [[ $1 == program ]]; then echo 40; else echo 10; fi
+}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -73,7 +80,8 @@ regress)
         mapfile -t files < <(inputs_of "$name")
         ((${#files[@]})) || continue
         echo "fuzz.sh: replaying ${#files[@]} inputs of fuzz_$name"
-        (cd "$(scratch_of "$name")" && "$build/fuzz/fuzz_$name" "${options[@]}" "${files[@]}") \
+        (cd "$(scratch_of "$name")" && "$build/fuzz/fuzz_$name" "${options[@]}" -timeout="$(limit_of "$name")" \
+            "${files[@]}") \
             >"$build/replay-$name.log" 2>&1 || {
             tail -n 40 "$build/replay-$name.log"
             echo "fuzz.sh: fuzz_$name failed on its corpus" >&2
@@ -94,9 +102,10 @@ run)
         [[ -f "fuzz/$name.dict" ]] && dict=(-dict="$root/fuzz/$name.dict")
         mapfile -t seeds < <(seeds_of "$name")
         echo "fuzz.sh: fuzzing fuzz_$name for $seconds s (log $build/fuzz-$name.log)"
+        limit=$(limit_of "$name")
         (cd "$(scratch_of "$name")" &&
-            exec "$build/fuzz/fuzz_$name" "${options[@]}" "${dict[@]}" ${LUMBRA_FUZZ_FLAGS:-} \
-                -max_total_time="$seconds" -print_final_stats=1 \
+            exec "$build/fuzz/fuzz_$name" "${options[@]}" -timeout="$limit" -report_slow_units="$limit" \
+                "${dict[@]}" ${LUMBRA_FUZZ_FLAGS:-} -max_total_time="$seconds" -print_final_stats=1 \
                 -artifact_prefix="$build/artifacts/$name/" "$work" "${seeds[@]}") \
             >"$build/fuzz-$name.log" 2>&1 &
         running=$((running + 1))

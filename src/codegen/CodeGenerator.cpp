@@ -35,7 +35,9 @@ bool IsVariableKind(int code) { return code == rv_variable || code == rv_string_
 // variables there are not.
 class VariableLister : public SymScalarFunctional {
 public:
-    VariableLister(SymScalarList& out, bool free_only) : m_out(out), m_free_only(free_only) {}
+    VariableLister(SymScalarList& out, bool free_only) : m_out(&out), m_free_only(free_only) {}
+    // Where later walks list; what earlier walks visited and listed stays known.
+    void ListInto(SymScalarList& out) { m_out = &out; }
     bool RecurseIntoIntermediateVariables() override { return true; }
     void ApplyRecursive(SymScalar& handle) override {
         RValue* node = handle.GetRValue();
@@ -54,7 +56,7 @@ public:
     void Apply(SymScalar& handle) override {
         int code = handle.type();
         bool wanted = IsVariableKind(code) || (code == rv_intermediate_variable && m_bound.empty());
-        if (wanted && m_listed.insert(handle.GetRValue()).second) m_out.add(handle);
+        if (wanted && m_listed.insert(handle.GetRValue()).second) m_out->add(handle);
     }
 
 private:
@@ -86,7 +88,7 @@ private:
         std::swap(outer, m_visited);
     }
 
-    SymScalarList& m_out;
+    SymScalarList* m_out;
     bool m_free_only;
     std::unordered_set<RValue*> m_visited;
     std::unordered_set<RValue*> m_listed;
@@ -107,6 +109,21 @@ void ListFreeVariablesOf(SymScalar const& scalar, SymScalarList& out) {
     VariableLister lister(out, true);
     SymScalar root = scalar;
     lister.ApplyRecursive(root);
+}
+
+struct FreeVariableListing::Walk {
+    SymScalarList unused;
+    VariableLister lister{unused, true};
+};
+
+FreeVariableListing::FreeVariableListing() : m_walk(std::make_unique<Walk>()) {}
+
+FreeVariableListing::~FreeVariableListing() = default;
+
+void FreeVariableListing::ListOf(SymScalar const& scalar, SymScalarList& out) {
+    m_walk->lister.ListInto(out);
+    SymScalar root = scalar;
+    m_walk->lister.ApplyRecursive(root);
 }
 
 bool ContainsIntermediateVariable(SymScalar const& scalar) {

@@ -8,6 +8,7 @@
 // defined functions start empty every time.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -867,6 +868,21 @@ void ListVariablesOf(SymScalar const& scalar, SymScalarList& out);
 // left to their auxiliary functions, except the plain variables other than
 // the bound one, which their calls pass on.
 void ListFreeVariablesOf(SymScalar const& scalar, SymScalarList& out);
+// ListFreeVariablesOf over several trees in turn, each node walked once over
+// all of them: a tree's list holds, in its walk's order, only what no earlier
+// tree reached. What a walk visited must outlive the listing (the trees hold it).
+class FreeVariableListing {
+public:
+    FreeVariableListing();
+    ~FreeVariableListing();
+    FreeVariableListing(FreeVariableListing const&) = delete;
+    FreeVariableListing& operator=(FreeVariableListing const&) = delete;
+    void ListOf(SymScalar const& scalar, SymScalarList& out);
+
+private:
+    struct Walk;
+    std::unique_ptr<Walk> m_walk;
+};
 // Whether an intermediate variable occurs anywhere in the tree.
 bool ContainsIntermediateVariable(SymScalar const& scalar);
 

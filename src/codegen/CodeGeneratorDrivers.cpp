@@ -96,12 +96,17 @@ int CodeGenerator::GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inp
         if (IsListable(*output)) among_outputs.insert(ListingKey(*output));
     std::unordered_set<CEString> listed_keys;
 
+    // One consolidation and one listing over all outputs: what outputs share (the
+    // intermediate variables above all) is entered once, not once per output. A
+    // later output's list then lacks only what an earlier one listed, which the
+    // keys below would skip anyway, so the lists come out as with a walk each.
+    VariableConsolidationFunctional consolidate(&same_names);
+    FreeVariableListing listing;
     SymScalarListIterator out(outputs);
     for (SymScalar* output = out.Head(); output; output = out.Next()) {
-        VariableConsolidationFunctional consolidate(&same_names);
         consolidate.ApplyRecursive(*output);
         SymScalarList listed;
-        ListFreeVariablesOf(*output, listed);
+        listing.ListOf(*output, listed);
         SymScalarListIterator it(listed);
         for (SymScalar* item = it.Head(); item; item = it.Next()) {
             if (!IsListable(*item)) continue;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,42 @@ TEST(CodeGeneratorDrivers, InputsAndLocalsAreListedOnce) {
     EXPECT_EQ(inputs.second()->GetRValue(), y.GetRValue());
     EXPECT_EQ(locals.Count(), 1);
     EXPECT_EQ(locals.first()->GetRValue(), t.GetRValue());
+}
+
+// Outputs that share intermediate variables: one listing over all of them
+// gives each output what a walk of its own gives, less what an earlier output
+// listed, and the locals come in dependency order across the outputs.
+TEST(CodeGeneratorDrivers, OutputsSharingIntermediatesListAsWalkedOneByOne) {
+    SymScalar a = Var("a"), b = Var("b"), c = Var("c"), w = Var("w"), z = Var("z");
+    SymScalar t1 = Intermediate("t1", MakeProduct(b, a));
+    SymScalar t2 = Intermediate("t2", MakeSum(t1, SymScalar(1)));
+    SymScalar t3 = Intermediate("t3", MakeSum(a, c));
+    std::vector<SymScalar> trees = {MakeSum(t2, z), MakeSum(MakeProduct(t1, w), t3), t2, MakeProduct(t3, t1)};
+
+    FreeVariableListing listing;
+    std::set<RValue const*> earlier;
+    for (SymScalar const& tree : trees) {
+        SymScalarList shared, own;
+        listing.ListOf(tree, shared);
+        ListFreeVariablesOf(tree, own);
+        std::vector<RValue const*> expected, got;
+        for (int i = 0; i < own.Count(); ++i)
+            if (earlier.insert(own.Item(i)->GetRValue()).second) expected.push_back(own.Item(i)->GetRValue());
+        for (int i = 0; i < shared.Count(); ++i) got.push_back(shared.Item(i)->GetRValue());
+        EXPECT_EQ(got, expected);
+    }
+
+    SymScalarList outputs, inputs, locals;
+    for (SymScalar const& tree : trees) outputs.add(tree);
+    CCodeGenerator generator;
+    EXPECT_EQ(generator.GetInputsAndLocals(outputs, inputs, locals), 0);
+    std::vector<RValue const*> got_inputs, got_locals;
+    for (int i = 0; i < inputs.Count(); ++i) got_inputs.push_back(inputs.Item(i)->GetRValue());
+    for (int i = 0; i < locals.Count(); ++i) got_locals.push_back(locals.Item(i)->GetRValue());
+    EXPECT_EQ(got_inputs,
+              (std::vector<RValue const*>{a.GetRValue(), b.GetRValue(), c.GetRValue(), w.GetRValue(), z.GetRValue()}));
+    // t2 is an output itself: the header declares it, so it is no local.
+    EXPECT_EQ(got_locals, (std::vector<RValue const*>{t1.GetRValue(), t3.GetRValue()}));
 }
 
 } // namespace
