@@ -240,6 +240,25 @@ TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
     }
 }
 
+// Two lines in the directions a and b through (0,0) and (1,0) meet at the
+// distance sin(b)/sin(b-a) from the first: the closed form keeps the sine of
+// the angle difference, without a radical or the expanded products of the
+// directions' components, whichever way each line is oriented.
+TEST_F(MeasureFigures, LinesInGivenDirectionsMeetByTheSineOfTheirAngle) {
+    const std::string program =
+        Lines({"value a 0.3", "value b 1.1", "point P", "point Q", "coordinates P 0 0", "coordinates Q 1 0", "line l",
+               "incident l P", "direction l a", "line m", "incident m Q", "direction m b", "intersection X l m",
+               "measure distance(P,X)", "measure \"distance(P,X)^2-(sin(b)/sin(b-a))^2\""});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"equationformats=string,python", "seed=1"}, program, false, 900);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string distance = Query(run.out, ".equations[0].string");
+    EXPECT_EQ(distance.find("1/2"), std::string::npos) << distance;
+    EXPECT_EQ(distance.find("cos"), std::string::npos) << distance;
+    const ProcessResult check =
+        RunProcess(kPython, {"-c", kZeroCheck}, Query(run.out, "[.equations[1].python]"), false, 900);
+    EXPECT_EQ(check.out, "zero\n") << check.err;
+}
+
 } // namespace
 
 #endif
