@@ -6,6 +6,12 @@
 // it GiNaC's normal() on the same sum in Cartesian coordinates (P free, the
 // circle left out): the rational part of the same work.
 //
+// Two more figures, each on its own: the regular n-gon held by equal sides,
+// equal angles and convexity alone, measuring the diagonal from its first
+// corner to the opposite one (n from 4 to 8); and Morley's figure, the
+// trisectors of a triangle with angles 3b and 3c at B and C, measuring a side
+// of the inner triangle and the differences of its sides.
+//
 // Run: taskset -c 2 ./bench_measure_figures --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -64,6 +70,83 @@ void BM_FeetOnTheSides(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_FeetOnTheSides)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
+
+std::string RegularPolygonProgram(int n) {
+    std::ostringstream program;
+    std::string corners;
+    for (int i = 0; i < n; ++i) corners += std::string(i ? " " : "") + static_cast<char>('A' + i);
+    program << "polygon " << corners << "\n";
+    for (int i = 0; i + 2 < n; ++i) {
+        const char a = static_cast<char>('A' + i), b = static_cast<char>(a + 1), c = static_cast<char>(a + 2);
+        program << "congruent " << a << b << " " << b << c << "\nangle " << a << " " << b << " " << c << " " << n - 2
+                << "*pi/" << n << "\n";
+    }
+    program << "convex " << corners << "\nmeasure distance(A," << static_cast<char>('A' + n / 2) << ")\n";
+    return program.str();
+}
+
+// Reads, places and measures a program as lumbra does; the counter gives the
+// length of the first closed form.
+void RunFigure(benchmark::State& state, std::string const& program) {
+    size_t length = 0;
+    for (auto _ : state) {
+        std::istringstream in(program);
+        std::ostringstream out, err;
+        RunLumbra({"equationformats=string", "seed=1"}, in, out, err);
+        length = ClosedFormLength(out.str());
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["form_chars"] = static_cast<double>(length);
+}
+
+void BM_RegularPolygonByConstraints(benchmark::State& state) {
+    RunFigure(state, RegularPolygonProgram(static_cast<int>(state.range(0))));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RegularPolygonByConstraints)->DenseRange(4, 8)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_MorleyTrisectors(benchmark::State& state) {
+    static const char* const kProgram = R"(value b 0.3
+value c 0.4
+point B
+point C
+coordinates B 0 0
+coordinates C 1 0
+line ab
+incident ab B
+direction ab 3*b
+line ac
+incident ac C
+direction ac pi-3*c
+intersection A ab ac
+line b1
+incident b1 B
+direction b1 b
+line b2
+incident b2 B
+direction b2 2*b
+line c1
+incident c1 C
+direction c1 pi-c
+line c2
+incident c2 C
+direction c2 pi-2*c
+line a1
+incident a1 A
+direction a1 4*pi/3+2*b-c
+line a2
+incident a2 A
+direction a2 5*pi/3+b-2*c
+intersection X b1 c1
+intersection Y c2 a2
+intersection Z b2 a1
+measure distance(X,Y)
+measure distance(X,Y)-distance(Y,Z)
+measure distance(Y,Z)-distance(Z,X)
+)";
+    RunFigure(state, kProgram);
+}
+BENCHMARK(BM_MorleyTrisectors)->Unit(benchmark::kMillisecond);
 
 #ifdef LUMBRA_HAVE_GINAC
 // The feet of P = (px, py) on the lines through the triangle's sides, the sum

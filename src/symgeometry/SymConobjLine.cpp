@@ -42,6 +42,17 @@ void StoreLine(construction& step, gobject* output, SymLine const& line) {
     MarkConstructed(output);
 }
 
+// The direction of a line by a direction edge, turned by the numeric
+// orientation. A polar direction stays polar when turned, so that the
+// intersections and angles of such lines keep sin and cos of angle
+// differences instead of the expanded products of their components.
+SymVector OrientedDirection(SymGeomModel& model, gobject* direction, int orientation_sign) {
+    SymVector v = model.SymbolicVectorValue(direction);
+    if (orientation_sign == 1) return v;
+    if (orientation_sign == -1) return -v;
+    return SymScalar(orientation_sign) * v;
+}
+
 } // namespace
 
 // ---- one distance-type edge ----
@@ -262,7 +273,7 @@ void SymConstructLDir::do_construction() {
         make_outputs_non_existant();
         return;
     }
-    SymVector v = SymScalar(m_orientation_sign) * model->SymbolicVectorValue(m_direction_edge.get());
+    SymVector v = OrientedDirection(*model, m_direction_edge.get(), m_orientation_sign);
     StoreLine(*this, output, m_constructor->line_direction(v, output->as_line().c));
 }
 
@@ -278,7 +289,7 @@ void SymConstructLDirD::do_construction() {
         make_outputs_non_existant();
         return;
     }
-    SymVector v = SymScalar(m_orientation_sign) * model->SymbolicVectorValue(m_direction_edge.get());
+    SymVector v = OrientedDirection(*model, m_direction_edge.get(), m_orientation_sign);
     StoreLine(*this, output, m_constructor->line_direction_dp(v, given->AsPoint(), d));
 }
 

@@ -47,7 +47,7 @@ for attempt in range(60):
         continue
     for f, v in zip(forms, values):
         if abs(v) > mp.mpf("1e-9"):
-            sys.exit("nonzero %s at %s" % (mp.nstr(v, 8), {k: float(x) for k, x in env.items() if k != "math"}))
+            sys.exit("nonzero %s at %s" % (mp.nstr(v, 8), {k: float(x) for k, x in env.items() if k in names}))
     placements += 1
     if placements == 5:
         print("zero")
@@ -158,6 +158,54 @@ const Figure kFigures[] = {
             "intersection Z l34 l61",
             "measure area(X,Y,Z)"}),
      0, true},
+    {"regular hexagon by equal sides and equal angles",
+     Lines({"polygon A B C D E F", "congruent AB BC", "congruent BC CD", "congruent CD DE", "congruent DE EF",
+            "angle A B C 2*pi/3", "angle B C D 2*pi/3", "angle C D E 2*pi/3", "angle D E F 2*pi/3",
+            "convex A B C D E F", "measure distance(A,D)", "measure \"distance(A,D)-2*distance(A,B)\"",
+            "measure \"distance(A,C)-sqrt(3)*distance(E,F)\""}),
+     1, true},
+    // The angles at B and C are 3b and 3c; each trisector is the line through
+    // its corner at a third of the angle from the side.
+    {"Morley's trisectors",
+     Lines({"value b 0.3",
+            "value c 0.4",
+            "point B",
+            "point C",
+            "coordinates B 0 0",
+            "coordinates C 1 0",
+            "line ab",
+            "incident ab B",
+            "direction ab 3*b",
+            "line ac",
+            "incident ac C",
+            "direction ac pi-3*c",
+            "intersection A ab ac",
+            "line b1",
+            "incident b1 B",
+            "direction b1 b",
+            "line b2",
+            "incident b2 B",
+            "direction b2 2*b",
+            "line c1",
+            "incident c1 C",
+            "direction c1 pi-c",
+            "line c2",
+            "incident c2 C",
+            "direction c2 pi-2*c",
+            "line a1",
+            "incident a1 A",
+            "direction a1 4*pi/3+2*b-c",
+            "line a2",
+            "incident a2 A",
+            "direction a2 5*pi/3+b-2*c",
+            "intersection X b1 c1",
+            "intersection Y c2 a2",
+            "intersection Z b2 a1",
+            "measure distance(X,Y)",
+            "measure \"distance(X,Y)^2-(4*sin(b)*sin(c)*sin(pi/3-b-c)/sin(3*b+3*c))^2\"",
+            "measure distance(X,Y)-distance(Y,Z)",
+            "measure distance(Y,Z)-distance(Z,X)"}),
+     1, false},
 };
 
 std::string Query(const std::string& json, const std::string& filter) {
@@ -190,6 +238,25 @@ TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
         const ProcessResult check = RunProcess(kPython, {"-c", kZeroCheck}, zeros, false, 900);
         EXPECT_EQ(check.out, "zero\n") << check.err;
     }
+}
+
+// Two lines in the directions a and b through (0,0) and (1,0) meet at the
+// distance sin(b)/sin(b-a) from the first: the closed form keeps the sine of
+// the angle difference, without a radical or the expanded products of the
+// directions' components, whichever way each line is oriented.
+TEST_F(MeasureFigures, LinesInGivenDirectionsMeetByTheSineOfTheirAngle) {
+    const std::string program =
+        Lines({"value a 0.3", "value b 1.1", "point P", "point Q", "coordinates P 0 0", "coordinates Q 1 0", "line l",
+               "incident l P", "direction l a", "line m", "incident m Q", "direction m b", "intersection X l m",
+               "measure distance(P,X)", "measure \"distance(P,X)^2-(sin(b)/sin(b-a))^2\""});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"equationformats=string,python", "seed=1"}, program, false, 900);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string distance = Query(run.out, ".equations[0].string");
+    EXPECT_EQ(distance.find("1/2"), std::string::npos) << distance;
+    EXPECT_EQ(distance.find("cos"), std::string::npos) << distance;
+    const ProcessResult check =
+        RunProcess(kPython, {"-c", kZeroCheck}, Query(run.out, "[.equations[1].python]"), false, 900);
+    EXPECT_EQ(check.out, "zero\n") << check.err;
 }
 
 } // namespace
