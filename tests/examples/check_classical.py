@@ -25,9 +25,10 @@ ENGINE_NAME = re.compile(r"\bOB\d+\b")
 
 def run(lumbra, program, seed):
     # A budget the run reaches gives a refusal in place of the figure: the sanitizer build on a busy
-    # machine takes up to half a minute on the held-constraint figures.
+    # machine takes up to half a minute on the held-constraint figures, and several times that when
+    # the machine is loaded; a budget far above that keeps the result independent of the load.
     seed, *options = seed if isinstance(seed, tuple) else (seed,)
-    done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=60", *options], input=program, capture_output=True,
+    done = subprocess.run([lumbra, f"seed={seed}", "xml", "timeout=300", *options], input=program, capture_output=True,
                           text=True, timeout=900)
     if done.returncode != 0:
         return {"failed": f"exit status {done.returncode}: {done.stderr.strip()[-600:]}"}

@@ -20,7 +20,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 OPTIONS = ["xml", "svg", "dxf", "lumbra_export_test", "equationformats=string,tex", "seed=7", "maxiterations=30",
-           "timeout=60"]
+           "timeout=300"]
 MEMBERS = ["version", "seed", "errors", "equations", "xml", "svg", "dxf", "lmb"]
 PYTHON = "/usr/bin/python3"
 
