@@ -66,18 +66,22 @@ void TrialMemo::Add(SymScalar const& input, SymScalar const& outcome) {
     m_tried[StructuralHash(input.GetRValue())].push_back({input, outcome});
 }
 
-void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
+void TrialMemo::Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandoned) {
     SymScalar outcome;
-    if (m_memo->Find(handle, outcome)) {
-        handle = outcome;
+    if (Find(x, outcome)) {
+        x = outcome;
         return;
     }
-    SymScalar input = handle;
+    SymScalar input = x;
     bool abandoned = false;
-    m_morpher->TrySimplification(handle, &abandoned);
-    // An outcome cut short by this walk's allowance is kept for this walk
-    // only: a later walk has an allowance of its own.
-    if (!abandoned || m_memo == &m_own) m_memo->Add(input, handle);
+    morpher.TrySimplification(x, &abandoned);
+    if (!abandoned || keep_abandoned) Add(input, x);
+}
+
+// An outcome cut short by this walk's allowance is kept for this walk only: a
+// later walk has an allowance of its own.
+void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
+    m_memo->Try(*m_morpher, handle, m_memo == &m_own);
 }
 
 void RationalSimplifyFunctional::ApplyRecursive(SymScalar& handle) {

@@ -45,6 +45,11 @@ public:
     // Whether an input canonically equal to x was tried; its outcome if so.
     bool Find(SymScalar const& x, SymScalar& outcome);
     void Add(SymScalar const& input, SymScalar const& outcome);
+    // x replaced by the outcome of the morpher's trial on it: the remembered
+    // one, or a new trial's, then remembered. An outcome cut short by the
+    // trial's allowance is remembered only when the caller asks: a memo shared
+    // with later walks must not hand them an outcome of a smaller allowance.
+    void Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandoned);
 
 private:
     struct Tried {

@@ -53,19 +53,8 @@ void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x, TrialMemo* memo
         x = saved;
         return;
     }
-    if (!memo) {
-        TrySimplification(x);
-        return;
-    }
-    SymScalar outcome;
-    if (memo->Find(x, outcome)) {
-        x = outcome;
-        return;
-    }
-    SymScalar input = x;
-    bool abandoned = false;
-    TrySimplification(x, &abandoned);
-    if (!abandoned) memo->Add(input, x);
+    if (memo) memo->Try(*this, x, false);
+    else TrySimplification(x);
 }
 
 bool TrigExpressionMorpher::IsApplicable(SymScalar const& expression) {
