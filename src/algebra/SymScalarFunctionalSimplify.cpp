@@ -1,7 +1,9 @@
 #include "algebra/SymScalarFunctionalSimplify.h"
 
+#include <algorithm>
 #include <numbers>
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/LongInteger.h"
 #include "algebra/RValue.h"
@@ -72,10 +74,25 @@ void TrialMemo::Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandone
         x = outcome;
         return;
     }
+    uint32_t const hash = StructuralHash(x.GetRValue());
+    uint64_t const left = AlgebraWorkLeft();
+    if (auto cut = m_cut.find(hash); cut != m_cut.end()) {
+        for (Cut const& c : cut->second) {
+            if (left <= c.work &&
+                (c.input.GetRValue() == x.GetRValue() || c.input.Compare(x, CanonicalComparison()) == 0)) {
+                AlgebraWorkPassEnd();
+                return;
+            }
+        }
+    }
     SymScalar input = x;
     bool abandoned = false;
     morpher.TrySimplification(x, &abandoned);
-    if (!abandoned || keep_abandoned) Add(input, x);
+    if (!abandoned || keep_abandoned) {
+        Add(input, x);
+    } else if (AlgebraWorkLeft() == 0) {
+        m_cut[hash].push_back({input, std::min(left, kTrialWorkAllowance)});
+    }
 }
 
 // An outcome cut short by this walk's allowance is kept for this walk only: a

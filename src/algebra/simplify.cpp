@@ -32,8 +32,10 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x, bool* abandoned) {
         if (ExpressionComplexity(y) >= before) return false;
         x = y;
         return true;
-    } catch (AlgebraException const&) {
-        if (abandoned) *abandoned = true;
+    } catch (AlgebraException const& e) {
+        // Stopped by its own allowance, the trial stops so wherever it is
+        // made again: its outcome, the input, is the trial's own.
+        if (abandoned && !(e.m_code == kAlgebraWorkLimit && work.OwnAllowanceEndsIt())) *abandoned = true;
         return false;
     }
 }
