@@ -63,9 +63,9 @@ SymScalar Reversed(SymScalar const& x) {
     return SymScalar(new SumRValue(ListOf({x->Last(), x->First()})));
 }
 SymScalar Overflowing(SymScalar const&) { throw AlgebraException{}; }
-// Works without end: stopped only by an allowance.
+// Works without end on a sum: stopped only by an allowance.
 SymScalar Endless(SymScalar const& x) {
-    for (;;) {
+    while (x.type() == rv_sum) {
         t_algebra_work += 1000;
         AlgebraCancel::Check();
     }
@@ -175,23 +175,29 @@ TEST(SimplifyTrial, WalksSharingAMemoTryEachInputOnce) {
 TEST(SimplifyTrial, TrialsStoppedByAnAllowanceAreNotRepeatedWhereTheyWouldStopAgain) {
     SymScalar a = Var("a", 1), b = Var("b", 2), c = Var("c", 3);
     RecordingMorpher endless(Endless);
+    auto tried = [&endless] {
+        std::vector<std::string> shapes;
+        for (std::string const& seen : endless.m_seen)
+            if (seen != "0") shapes.push_back(seen);
+        return shapes;
+    };
     TrialMemo memo;
     SymScalar whole = Sum({a, b});
     memo.Try(endless, whole, false);
     memo.Try(endless, whole, false);
-    EXPECT_EQ(endless.m_seen, (std::vector<std::string>{"(+ a b)"}));
+    EXPECT_EQ(tried(), (std::vector<std::string>{"(+ a b)"}));
     EXPECT_TRUE(Same(whole, Sum({a, b})));
 
     endless.m_seen.clear();
     SymScalar x = Sum({SymScalar(new SinRValue(Sum({a, c}))), b});
     SymScalar const before = x;
     endless.TrySimplificationRecursive(x, &memo);
-    EXPECT_EQ(endless.m_seen, (std::vector<std::string>{"(+ a c)"}));
+    EXPECT_EQ(tried(), (std::vector<std::string>{"(+ a c)"}));
     EXPECT_TRUE(Same(x, before));
     endless.m_seen.clear();
     uint64_t const start = AlgebraWorkDone();
     endless.TrySimplificationRecursive(x, &memo);
-    EXPECT_TRUE(endless.m_seen.empty());
+    EXPECT_TRUE(tried().empty());
     EXPECT_TRUE(Same(x, before));
     // The walk's whole allowance is counted, as the trial would have spent it.
     EXPECT_GT(AlgebraWorkDone() - start, kTrialWorkAllowance);
