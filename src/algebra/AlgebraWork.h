@@ -35,10 +35,22 @@ public:
     ~AlgebraWorkScope();
     AlgebraWorkScope(AlgebraWorkScope const&) = delete;
     AlgebraWorkScope& operator=(AlgebraWorkScope const&) = delete;
+    // Whether this scope's own allowance ends it, not an allowance around it:
+    // then work that passes its end passes it wherever the same work starts
+    // with the same allowance.
+    bool OwnAllowanceEndsIt() const { return m_own_ends_it; }
 
 private:
     uint64_t m_outer_end;
+    bool m_own_ends_it;
 };
+
+// The work left before the end of the innermost scope or total, 0 past it;
+// the largest count outside them.
+uint64_t AlgebraWorkLeft();
+// Counts the work done to just past that end without doing it: for work
+// known to pass it, so that the scope ends as it would have.
+void AlgebraWorkPassEnd();
 
 // The total allowance of the trials run while it lives; outside any trial the
 // work is not cancelled.

@@ -20,7 +20,10 @@ public:
     // Replaces x by Apply(x) when that is strictly less complex; true when it
     // did. An either-or node is tried alternative by alternative. An expansion
     // past its term limit counts as no improvement; so does a trial abandoned
-    // past its allowance of work, which also sets the flag when one is given.
+    // past its allowance of work. The flag, when given, is set when the trial
+    // was cut short by anything but its own allowance (an allowance around
+    // it, a term limit): an outcome another trial of the same input may not
+    // share.
     bool TrySimplification(SymScalar& x, bool* abandoned = nullptr);
     // Tries the morpher on x and on every direct operand of its non-polynomial
     // nodes, children first, keeping each improvement; definitions of

@@ -1,7 +1,9 @@
 #include "algebra/ModularZeroTest.h"
 
 #include <cstdint>
+#include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "algebra/LongInteger.h"
@@ -122,8 +124,193 @@ uint64_t FromLongInteger(LongInteger const& n) {
     return n.IsNegative() ? Sub(0, r) : r;
 }
 
+// An integer of at most two digits, or throws Unsupported.
+int64_t SmallInteger(LongInteger const& n) {
+    if (n.IsOverflow() || n.GetLength() > 2) throw Unsupported();
+    int64_t v = 0;
+    for (unsigned i = n.GetLength(); i-- > 0;) v = v * 65536 + n.GetDigit(i);
+    return n.IsNegative() ? -v : v;
+}
+
+// The arguments of the trigonometric functions of an expression, each read as
+// a sum of rational multiples of atoms (variables, pi, 1, or any term not of
+// that form). An angle is sampled through its atoms: each atom is a multiple
+// of a unit angle that takes a random point of the circle, so that sin(t/2)
+// and sin(t) keep their relation. Atoms that are equal in value but differ in
+// structure are sampled apart, which can only hide a zero.
+class Angles {
+public:
+    struct Term {
+        size_t atom;
+        int64_t numerator;
+        int64_t denominator;
+    };
+
+    // The terms of a trigonometric argument, in degrees or not.
+    std::vector<Term> const& Of(SymScalar const& argument, bool degrees) {
+        uint32_t hash = StructuralHash(argument.GetRValue());
+        for (size_t i = 0; i < m_arguments.size(); ++i)
+            if (m_hashes[i] == hash && m_degrees[i] == degrees &&
+                m_arguments[i].Compare(argument, CanonicalComparison()) == 0)
+                return m_terms[i];
+        std::vector<Term> terms;
+        AddTerms(argument, 1, 1, degrees, terms);
+        m_arguments.push_back(argument);
+        m_hashes.push_back(hash);
+        m_degrees.push_back(degrees);
+        m_terms.push_back(std::move(terms));
+        return m_terms.back();
+    }
+
+    // The multiple of its atom's unit angle that a term is: the unit of an
+    // atom is the atom over the least common multiple of the denominators met
+    // with it, which the caller has met all of before sampling.
+    int64_t UnitMultiple(Term const& t) const {
+        int64_t const m = m_units[t.atom] / t.denominator * t.numerator;
+        if (m > kMultipleLimit || m < -kMultipleLimit) throw Unsupported();
+        return m;
+    }
+
+    // Every trigonometric argument of the expression met, so that each atom's
+    // unit is known before the first point.
+    void Collect(SymScalar const& x) {
+        std::unordered_set<RValue const*> seen;
+        Walk(x, seen);
+    }
+
+private:
+    static constexpr int64_t kMultipleLimit = int64_t{1} << 30;
+
+    void Walk(SymScalar const& x, std::unordered_set<RValue const*>& seen) {
+        RValue* node = x.GetRValue();
+        if (!seen.insert(node).second) return;
+        switch (x.type()) {
+        case rv_intermediate_variable: Walk(As<RVIntermediateVariable>(node)->Definition(), seen); return;
+        case rv_sum:
+        case rv_product: {
+            SymScalarListIterator it(As<NaryRValue>(node)->Operands());
+            for (SymScalar* operand = it.Head(); operand; operand = it.Next()) Walk(*operand, seen);
+            return;
+        }
+        case rv_uminus:
+        case rv_sqrt:
+        case rv_fabs: Walk(x->First(), seen); return;
+        case rv_power: Walk(x->First(), seen); return;
+        case rv_sin:
+        case rv_cos:
+        case rv_tan:
+            Walk(x->First(), seen);
+            Of(x->First(), As<TrigRValue>(node)->InDegrees());
+            return;
+        default: return;
+        }
+    }
+
+    // A rational number, or false.
+    static bool Number(SymScalar const& x, int64_t& numerator, int64_t& denominator) {
+        if (x.type() == rv_integer) {
+            numerator = SmallInteger(As<RVInteger>(x.GetRValue())->Value());
+            denominator = 1;
+            return true;
+        }
+        if (x.type() != rv_rational) return false;
+        Rational const& q = As<RVRational>(x.GetRValue())->Value();
+        numerator = SmallInteger(q.Numerator());
+        denominator = SmallInteger(q.Denominator());
+        return true;
+    }
+
+    // The terms of numerator/denominator times x: sums and numeric factors
+    // are distributed, anything else is an atom.
+    void AddTerms(SymScalar const& x, int64_t numerator, int64_t denominator, bool degrees, std::vector<Term>& terms) {
+        if (numerator > kMultipleLimit || numerator < -kMultipleLimit || denominator > kMultipleLimit)
+            throw Unsupported();
+        int64_t n = 0, d = 1;
+        if (Number(x, n, d)) {
+            AddAtom(SymScalar(1), numerator * n, denominator * d, degrees, terms);
+            return;
+        }
+        switch (x.type()) {
+        case rv_uminus: AddTerms(x->First(), -numerator, denominator, degrees, terms); return;
+        case rv_sum: {
+            SymScalarListIterator it(As<NaryRValue>(x.GetRValue())->Operands());
+            for (SymScalar* operand = it.Head(); operand; operand = it.Next())
+                AddTerms(*operand, numerator, denominator, degrees, terms);
+            return;
+        }
+        case rv_product: {
+            // Numeric factors and one other.
+            SymScalar const* other = nullptr;
+            int64_t pn = 1, pd = 1;
+            SymScalarListIterator it(As<NaryRValue>(x.GetRValue())->Operands());
+            for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
+                if (Number(*operand, n, d)) {
+                    pn *= n;
+                    pd *= d;
+                    if (pn > kMultipleLimit || pn < -kMultipleLimit || pd > kMultipleLimit) throw Unsupported();
+                } else if (other) {
+                    other = nullptr;
+                    pn = 0;
+                    break;
+                } else {
+                    other = operand;
+                }
+            }
+            if (other) {
+                AddTerms(*other, numerator * pn, denominator * pd, degrees, terms);
+                return;
+            }
+            break;
+        }
+        default: break;
+        }
+        AddAtom(x, numerator, denominator, degrees, terms);
+    }
+
+    void AddAtom(SymScalar const& atom, int64_t numerator, int64_t denominator, bool degrees,
+                 std::vector<Term>& terms) {
+        if (denominator < 0) {
+            numerator = -numerator;
+            denominator = -denominator;
+        }
+        if (denominator == 0) throw Unsupported();
+        int64_t const g = std::gcd(numerator, denominator);
+        numerator /= g;
+        denominator /= g;
+        size_t const index = AtomIndex(atom, degrees);
+        int64_t const unit = std::lcm(m_units[index], denominator);
+        if (unit > kMultipleLimit) throw Unsupported();
+        m_units[index] = unit;
+        terms.push_back({index, numerator, denominator});
+    }
+
+    size_t AtomIndex(SymScalar const& atom, bool degrees) {
+        uint32_t hash = StructuralHash(atom.GetRValue());
+        for (size_t i = 0; i < m_atoms.size(); ++i)
+            if (m_atom_hashes[i] == hash && m_atom_degrees[i] == degrees &&
+                m_atoms[i].Compare(atom, CanonicalComparison()) == 0)
+                return i;
+        m_atoms.push_back(atom);
+        m_atom_hashes.push_back(hash);
+        m_atom_degrees.push_back(degrees);
+        m_units.push_back(1);
+        return m_atoms.size() - 1;
+    }
+
+    std::vector<SymScalar> m_arguments;
+    std::vector<uint32_t> m_hashes;
+    std::vector<bool> m_degrees;
+    std::vector<std::vector<Term>> m_terms;
+    std::vector<SymScalar> m_atoms;
+    std::vector<uint32_t> m_atom_hashes;
+    std::vector<bool> m_atom_degrees;
+    std::vector<int64_t> m_units;
+};
+
 class Evaluator {
 public:
+    explicit Evaluator(Angles& angles) : m_angles(angles) {}
+
     // The value at one point; throws PointFailed or Unsupported.
     Gf At(int point, SymScalar const& x) {
         m_point = static_cast<uint64_t>(point);
@@ -145,26 +332,21 @@ private:
         return m_variables.size() - 1;
     }
 
-    // The index of a trigonometric argument among those met.
-    uint64_t AngleIndex(SymScalar const& argument, bool degrees) {
-        uint32_t hash = StructuralHash(argument.GetRValue());
-        for (size_t i = 0; i < m_angles.size(); ++i)
-            if (m_angle_hashes[i] == hash && m_angle_degrees[i] == degrees &&
-                m_angles[i].Compare(argument, CanonicalComparison()) == 0)
-                return i;
-        m_angles.push_back(argument);
-        m_angle_hashes.push_back(hash);
-        m_angle_degrees.push_back(degrees);
-        return m_angles.size() - 1;
-    }
-
-    // cos and sin of the angle through t: ((1 - t^2), 2t) / (1 + t^2).
-    void Circle(uint64_t index, Gf& c, Gf& s) {
-        uint64_t t = Draw(2, index);
+    // cos + i sin of an atom's unit angle through t: ((1 - t^2) + 2t i) / (1 + t^2).
+    Gf UnitPoint(size_t atom) {
+        uint64_t t = Draw(2, atom);
         uint64_t t2 = Mul(t, t);
         uint64_t d = Inverse(Add(1, t2));
-        c = {Mul(Sub(1, t2), d), 0};
-        s = {Mul(Add(t, t), d), 0};
+        return {Mul(Sub(1, t2), d), Mul(Add(t, t), d)};
+    }
+
+    // cos + i sin of a trigonometric argument: the product of its terms'
+    // points, each of norm 1, so that both parts stay in GF(p).
+    Gf Circle(SymScalar const& argument, bool degrees) {
+        Gf r{1, 0};
+        for (Angles::Term const& t : m_angles.Of(argument, degrees))
+            r = Mul(r, Power(UnitPoint(t.atom), m_angles.UnitMultiple(t)));
+        return r;
     }
 
     Gf RootOf(Gf a) {
@@ -222,8 +404,8 @@ private:
         case rv_sin:
         case rv_cos:
         case rv_tan: {
-            Gf c, s;
-            Circle(AngleIndex(x->First(), As<TrigRValue>(node)->InDegrees()), c, s);
+            Gf const z = Circle(x->First(), As<TrigRValue>(node)->InDegrees());
+            Gf const c{z.x, 0}, s{z.y, 0};
             if (x.type() == rv_sin) return s;
             if (x.type() == rv_cos) return c;
             return Mul(s, Inverse(c));
@@ -263,17 +445,17 @@ private:
     std::vector<std::pair<Gf, Gf>> m_roots;
     // Nodes of the expression under test, which holds them.
     std::vector<RVVariable const*> m_variables;
-    std::vector<SymScalar> m_angles;
-    std::vector<uint32_t> m_angle_hashes;
-    std::vector<bool> m_angle_degrees;
+    Angles& m_angles;
 };
 
 } // namespace
 
 bool IsIdenticallyZeroModular(SymScalar const& x) {
-    Evaluator evaluator;
     int zeros = 0;
     try {
+        Angles angles;
+        angles.Collect(x);
+        Evaluator evaluator(angles);
         for (int attempt = 0; attempt < kAttempts && zeros < kPoints; ++attempt) {
             try {
                 if (!evaluator.At(attempt, x).IsZero()) return false;

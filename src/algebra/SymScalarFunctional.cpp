@@ -213,10 +213,23 @@ uint64_t EndAfter(uint64_t allowance) {
 } // namespace
 
 AlgebraWorkScope::AlgebraWorkScope(uint64_t allowance) : m_outer_end(t_work_end) {
-    t_work_end = std::min({EndAfter(allowance), m_outer_end, t_total_end});
+    uint64_t const own_end = EndAfter(allowance);
+    t_work_end = std::min({own_end, m_outer_end, t_total_end});
+    m_own_ends_it = own_end == t_work_end;
 }
 
 AlgebraWorkScope::~AlgebraWorkScope() { t_work_end = m_outer_end; }
+
+uint64_t AlgebraWorkLeft() {
+    uint64_t const end = std::min(t_work_end, t_total_end);
+    uint64_t const done = AlgebraWorkDone();
+    return done >= end ? 0 : end - done;
+}
+
+void AlgebraWorkPassEnd() {
+    uint64_t const end = std::min(t_work_end, t_total_end);
+    if (end != kNoEnd && t_algebra_work <= end) t_algebra_work = end + 1;
+}
 
 AlgebraWorkTotal::AlgebraWorkTotal(uint64_t allowance) : m_outer_end(t_total_end) {
     t_total_end = std::min(EndAfter(allowance), m_outer_end);

@@ -1,7 +1,9 @@
 #include "algebra/SymScalarFunctionalSimplify.h"
 
+#include <algorithm>
 #include <numbers>
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/LongInteger.h"
 #include "algebra/RValue.h"
@@ -66,18 +68,37 @@ void TrialMemo::Add(SymScalar const& input, SymScalar const& outcome) {
     m_tried[StructuralHash(input.GetRValue())].push_back({input, outcome});
 }
 
-void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
+void TrialMemo::Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandoned) {
     SymScalar outcome;
-    if (m_memo->Find(handle, outcome)) {
-        handle = outcome;
+    if (Find(x, outcome)) {
+        x = outcome;
         return;
     }
-    SymScalar input = handle;
+    uint32_t const hash = StructuralHash(x.GetRValue());
+    uint64_t const left = AlgebraWorkLeft();
+    if (auto cut = m_cut.find(hash); cut != m_cut.end()) {
+        for (Cut const& c : cut->second) {
+            if (left <= c.work &&
+                (c.input.GetRValue() == x.GetRValue() || c.input.Compare(x, CanonicalComparison()) == 0)) {
+                AlgebraWorkPassEnd();
+                return;
+            }
+        }
+    }
+    SymScalar input = x;
     bool abandoned = false;
-    m_morpher->TrySimplification(handle, &abandoned);
-    // An outcome cut short by this walk's allowance is kept for this walk
-    // only: a later walk has an allowance of its own.
-    if (!abandoned || m_memo == &m_own) m_memo->Add(input, handle);
+    morpher.TrySimplification(x, &abandoned);
+    if (!abandoned || keep_abandoned) {
+        Add(input, x);
+    } else if (AlgebraWorkLeft() == 0) {
+        m_cut[hash].push_back({input, std::min(left, kTrialWorkAllowance)});
+    }
+}
+
+// An outcome cut short by this walk's allowance is kept for this walk only: a
+// later walk has an allowance of its own.
+void RecursiveTrySimplificationFunctional::Apply(SymScalar& handle) {
+    m_memo->Try(*m_morpher, handle, m_memo == &m_own);
 }
 
 void RationalSimplifyFunctional::ApplyRecursive(SymScalar& handle) {

@@ -45,14 +45,28 @@ public:
     // Whether an input canonically equal to x was tried; its outcome if so.
     bool Find(SymScalar const& x, SymScalar& outcome);
     void Add(SymScalar const& input, SymScalar const& outcome);
+    // x replaced by the outcome of the morpher's trial on it: the remembered
+    // one, or a new trial's, then remembered. An outcome cut short by an
+    // allowance around the trial is remembered only when the caller asks: a
+    // memo shared with later walks must not hand them an outcome of a smaller
+    // allowance. Where no more work is left than such a trial had, the trial
+    // is not made again: its work is counted as passing the end, as it would.
+    void Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandoned);
 
 private:
     struct Tried {
         SymScalar input;
         SymScalar outcome;
     };
+    // A trial cut short by an allowance around it, with the work it had: it
+    // needs more, so with no more left it is cut short again.
+    struct Cut {
+        SymScalar input;
+        uint64_t work;
+    };
     // By structural hash; only looked up, never iterated.
     std::unordered_map<uint32_t, std::vector<Tried>> m_tried;
+    std::unordered_map<uint32_t, std::vector<Cut>> m_cut;
 };
 
 // Runs the morpher's trial on each direct operand of a non-polynomial node.

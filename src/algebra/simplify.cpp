@@ -32,8 +32,10 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x, bool* abandoned) {
         if (ExpressionComplexity(y) >= before) return false;
         x = y;
         return true;
-    } catch (AlgebraException const&) {
-        if (abandoned) *abandoned = true;
+    } catch (AlgebraException const& e) {
+        // Stopped by its own allowance, the trial stops so wherever it is
+        // made again: its outcome, the input, is the trial's own.
+        if (abandoned && !(e.m_code == kAlgebraWorkLimit && work.OwnAllowanceEndsIt())) *abandoned = true;
         return false;
     }
 }
@@ -53,19 +55,8 @@ void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x, TrialMemo* memo
         x = saved;
         return;
     }
-    if (!memo) {
-        TrySimplification(x);
-        return;
-    }
-    SymScalar outcome;
-    if (memo->Find(x, outcome)) {
-        x = outcome;
-        return;
-    }
-    SymScalar input = x;
-    bool abandoned = false;
-    TrySimplification(x, &abandoned);
-    if (!abandoned) memo->Add(input, x);
+    if (memo) memo->Try(*this, x, false);
+    else TrySimplification(x);
 }
 
 bool TrigExpressionMorpher::IsApplicable(SymScalar const& expression) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ArithmeticTestSupport.h"
+#include "algebra/AlgebraWork.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueIntegral.h"
 #include "algebra/SymExpression.h"
@@ -62,6 +63,14 @@ SymScalar Reversed(SymScalar const& x) {
     return SymScalar(new SumRValue(ListOf({x->Last(), x->First()})));
 }
 SymScalar Overflowing(SymScalar const&) { throw AlgebraException{}; }
+// Works without end on a sum: stopped only by an allowance.
+SymScalar Endless(SymScalar const& x) {
+    while (x.type() == rv_sum) {
+        t_algebra_work += 1000;
+        AlgebraCancel::Check();
+    }
+    return x;
+}
 
 } // namespace
 
@@ -157,6 +166,41 @@ TEST(SimplifyTrial, WalksSharingAMemoTryEachInputOnce) {
     overflowing.m_seen.clear();
     overflowing.TrySimplificationRecursive(x, &memo);
     EXPECT_EQ(tried(overflowing), (std::vector<std::string>{"(+ a c)", Shape(x)}));
+}
+
+// A trial stopped by its own allowance stops so again: its outcome is
+// remembered. One stopped by the walk's allowance is not, but a later walk
+// with no more work left for it does not make it again: the walk is stopped
+// there, as it would be, having counted its work as spent.
+TEST(SimplifyTrial, TrialsStoppedByAnAllowanceAreNotRepeatedWhereTheyWouldStopAgain) {
+    SymScalar a = Var("a", 1), b = Var("b", 2), c = Var("c", 3);
+    RecordingMorpher endless(Endless);
+    auto tried = [&endless] {
+        std::vector<std::string> shapes;
+        for (std::string const& seen : endless.m_seen)
+            if (seen != "0") shapes.push_back(seen);
+        return shapes;
+    };
+    TrialMemo memo;
+    SymScalar whole = Sum({a, b});
+    memo.Try(endless, whole, false);
+    memo.Try(endless, whole, false);
+    EXPECT_EQ(tried(), (std::vector<std::string>{"(+ a b)"}));
+    EXPECT_TRUE(Same(whole, Sum({a, b})));
+
+    endless.m_seen.clear();
+    SymScalar x = Sum({SymScalar(new SinRValue(Sum({a, c}))), b});
+    SymScalar const before = x;
+    endless.TrySimplificationRecursive(x, &memo);
+    EXPECT_EQ(tried(), (std::vector<std::string>{"(+ a c)"}));
+    EXPECT_TRUE(Same(x, before));
+    endless.m_seen.clear();
+    uint64_t const start = AlgebraWorkDone();
+    endless.TrySimplificationRecursive(x, &memo);
+    EXPECT_TRUE(tried().empty());
+    EXPECT_TRUE(Same(x, before));
+    // The walk's whole allowance is counted, as the trial would have spent it.
+    EXPECT_GT(AlgebraWorkDone() - start, kTrialWorkAllowance);
 }
 
 TEST(SimplifyTrial, RecursiveTrialSkipsInapplicableExpressions) {

@@ -120,7 +120,7 @@ const Figure kFigures[] = {
             "intersection X ad pq",
             "intersection Y bc pq",
             "measure distance(M,X)-distance(M,Y)"}),
-     0, false},
+     0, true},
     {"Pascal's line of a hexagon on an ellipse",
      Lines({"ellipse e F1 F2 Q",
             "point P1",
@@ -257,6 +257,21 @@ TEST_F(MeasureFigures, LinesInGivenDirectionsMeetByTheSineOfTheirAngle) {
     const ProcessResult check =
         RunProcess(kPython, {"-c", kZeroCheck}, Query(run.out, "[.equations[1].python]"), false, 900);
     EXPECT_EQ(check.out, "zero\n") << check.err;
+}
+
+// The distance from P to BC is the signed double area over |BC| on one side
+// of BC only, and its negative on the other: whichever side the figure has P
+// on, one of the two differences vanishes on the figure, and neither is zero
+// identically.
+TEST_F(MeasureFigures, ZeroOnOneSideOfALineOnlyIsNotWrittenZero) {
+    const std::string program =
+        kCircumcircle + Lines({"line la", "incident la P", "perpendicular la bc", "intersection X la bc",
+                               "measure 2*area(P,B,C)/distance(B,C)-distance(P,X)",
+                               "measure 2*area(P,B,C)/distance(B,C)+distance(P,X)"});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"equationformats=string", "seed=1"}, program, false, 900);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Query(run.out, "[.equations[].string] | length"), "2\n");
+    EXPECT_EQ(Query(run.out, "[.equations[].string | . != \"0\" and . != \"error\" and . != \"\"] | all"), "true\n");
 }
 
 } // namespace
