@@ -116,3 +116,50 @@ void CartesianVectorRValue::PrintNode(PrintContext const& context) const {
 SymScalar CartesianVectorRValue::Derivative(SymScalar& x) {
     return SymScalar(new CartesianVectorRValue(m_operand[0]->Derivative(x), m_operand[1]->Derivative(x)));
 }
+
+std::unique_ptr<RValue> MomentRValue::CreateSameType(SymScalar const& points) const {
+    return std::make_unique<MomentRValue>(points, m_kind);
+}
+
+std::unique_ptr<RValue> ParametricEquationsRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<ParametricEquationsRValue>(a);
+}
+
+std::unique_ptr<RValue> CartesianVectorRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<CartesianVectorRValue>(a, b);
+}
+
+std::unique_ptr<RValue> ImplicitEquationRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<ImplicitEquationRValue>(a);
+}
+
+// Each kind's copy over new operands, defined here rather than in the header, whose many
+// includers would otherwise each instantiate it.
+#define LUMBRA_MEASUREMENT_CREATE(Class, Base)                                              \
+    std::unique_ptr<RValue> Class::CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const { \
+        return std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                     \
+    }
+
+LUMBRA_MEASUREMENT_CREATE(DistanceRValue, BinaryRValue)
+LUMBRA_MEASUREMENT_CREATE(BinarySlopeRValue, BinaryRValue)
+LUMBRA_MEASUREMENT_CREATE(BinaryDirectionRValue, BinaryRValue)
+LUMBRA_MEASUREMENT_CREATE(BinaryAngleRValue, BinaryRValue)
+LUMBRA_MEASUREMENT_CREATE(TernaryAngleRValue, TernaryRValue)
+LUMBRA_MEASUREMENT_CREATE(UnarySlopeRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(UnaryDirectionRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(LengthRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(RadiusRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(AreaRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(PerimeterRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(AngularVelocityRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(AngularAccelerationRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(ReactionForceRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(ResultantAccelerationRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(CoordinatesRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(CoefficientsRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(CentroidRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(VelocityRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(AccelerationRValue, UnaryRValue)
+LUMBRA_MEASUREMENT_CREATE(ForceOnPinRValue, BinaryRValue)
+
+#undef LUMBRA_MEASUREMENT_CREATE

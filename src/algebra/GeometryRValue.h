@@ -116,9 +116,7 @@ protected:
             RefreshRealValue();                                                                           \
         }                                                                                                 \
         int type() const override { return Code; }                                                        \
-        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override {         \
-            return std::make_unique<Class>(LUMBRA_MEASUREMENT_ARGS_##Base);                               \
-        }                                                                                                 \
+        std::unique_ptr<RValue> CreateSameType(LUMBRA_MEASUREMENT_PARAMS_##Base) const override;          \
         SCReal EvaluateNodeReal(LUMBRA_MEASUREMENT_REALS_##Base) const override { return m_measured[0]; } \
         LUMBRA_MEASUREMENT_NAMED_##Base;                                                                  \
                                                                                                           \
@@ -171,9 +169,7 @@ public:
     int type() const override { return rv_moment; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& points) const override {
-        return std::make_unique<MomentRValue>(points, m_kind);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& points) const override;
     SCReal EvaluateNodeReal(SCReal const&) const override { return m_measured[0]; }
     CEString FunctionName() const override { return PrintedName(); }
     moment_type Kind() const { return m_kind; }
@@ -230,9 +226,7 @@ class ParametricEquationsRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_parametric_equations; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ParametricEquationsRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SymScalar Derivative(SymScalar& x) override { return UnevaluatedDerivative(this, x); }
     SymScalar EvaluateNode() override { return Self(); }
     SymScalar DoEvaluation() override;
@@ -248,9 +242,7 @@ class CartesianVectorRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_cartesian_vector; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<CartesianVectorRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     void PrintNode(PrintContext const& context) const override;
     // The vector of the component derivatives.
     SymScalar Derivative(SymScalar& x) override;
@@ -271,9 +263,7 @@ class ImplicitEquationRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_implicit_equation; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ImplicitEquationRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SymScalar Derivative(SymScalar& x) override { return UnevaluatedDerivative(this, x); }
     SymScalar EvaluateNode() override { return Self(); }
     SymScalar DoEvaluation() override;

@@ -118,9 +118,7 @@ public:
     bool CheckArguments() const override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a + b; }
-    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
-        return std::make_unique<SumRValue>(operands);
-    }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override;
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& coefficient, SymScalar& common) override;
     CEString MathMLTag() const override;
@@ -203,9 +201,7 @@ public:
     bool CheckArguments() const override { return true; }
 
     SCReal ApplyOperatorToReals(SCReal const& a, SCReal const& b) const override { return a * b; }
-    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
-        return std::make_unique<ProductRValue>(operands);
-    }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override;
     SymScalar NumericCombine(SymScalar const& a, SymScalar const& b) override;
     SymScalar MakeCombinedTerm(SymScalar& exponent, SymScalar& base) override;
     CEString MathMLTag() const override;
@@ -254,9 +250,7 @@ public:
     int type() const override { return rv_list; }
     int Precedence() const override { return 0; }
     void PrintNode(PrintContext const& context) const override;
-    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
-        return std::make_unique<ListRValue>(operands);
-    }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override;
     CEString MathMLTag() const override;
     SymScalar UnitOperand() const override { return SymScalar(0); }
 
@@ -270,9 +264,7 @@ class ODEListRValue : public ListRValue {
 public:
     using ListRValue::ListRValue;
     int type() const override { return rv_ode_list; }
-    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
-        return std::make_unique<ODEListRValue>(operands);
-    }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override;
     // Source languages print the procedure that computes the derivatives;
     // MuPAD and Maxima the equations without the initial conditions; MathML
     // an odelist element of the equations.
@@ -311,9 +303,7 @@ public:
     void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
 
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<PowerRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return pow(a, b); }
     CEString MathMLTag() const override;
 
@@ -351,9 +341,7 @@ public:
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<DivideRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b.inverse(); }
     CEString MathMLTag() const override;
 };
@@ -366,9 +354,7 @@ public:
     void PrintNode(PrintContext const& context) const override;
     SymScalar Negative() const override { return m_operand[0]; }
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<UMinusRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return -a; }
     CEString FunctionName() const override;
     // A minus sign takes no library prefix in any notation.
@@ -388,9 +374,7 @@ public:
     int Precedence() const override { return 4; }
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<DifferenceRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a - b; }
     CEString MathMLTag() const override;
 };
@@ -402,9 +386,7 @@ public:
     int Precedence() const override { return 4; }
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<BinarySumRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a + b; }
 };
 
@@ -415,8 +397,6 @@ public:
     int Precedence() const override { return 3; }
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<BinaryProductRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return a * b; }
 };

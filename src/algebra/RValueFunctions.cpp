@@ -170,3 +170,73 @@ void TrigRValue::Read(SCReadFile& file) {
 
 CEString GCDRValue::FunctionName() const { return CEString("gcd"); }
 CEString GCDRValue::MathMLTag() const { return CEString("gcd"); }
+
+std::unique_ptr<RValue> SinRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<SinRValue>(a, m_degrees);
+}
+
+std::unique_ptr<RValue> CosRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<CosRValue>(a, m_degrees);
+}
+
+std::unique_ptr<RValue> TanRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<TanRValue>(a, m_degrees);
+}
+
+std::unique_ptr<RValue> ASinRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<ASinRValue>(a); }
+
+std::unique_ptr<RValue> ACosRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<ACosRValue>(a); }
+
+std::unique_ptr<RValue> ATanRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<ATanRValue>(a); }
+
+std::unique_ptr<RValue> SinhRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<SinhRValue>(a); }
+
+std::unique_ptr<RValue> CoshRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<CoshRValue>(a); }
+
+std::unique_ptr<RValue> TanhRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<TanhRValue>(a); }
+
+std::unique_ptr<RValue> ASinhRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<ASinhRValue>(a);
+}
+
+std::unique_ptr<RValue> ACoshRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<ACoshRValue>(a);
+}
+
+std::unique_ptr<RValue> ATanhRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<ATanhRValue>(a);
+}
+
+std::unique_ptr<RValue> SqrtRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<SqrtRValue>(a); }
+
+std::unique_ptr<RValue> DegreeToRadianRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<DegreeToRadianRValue>(a);
+}
+
+std::unique_ptr<RValue> FabsRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<FabsRValue>(a); }
+
+std::unique_ptr<RValue> SignumRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<SignumRValue>(a);
+}
+
+std::unique_ptr<RValue> FloorRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<FloorRValue>(a);
+}
+
+std::unique_ptr<RValue> CeilRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<CeilRValue>(a); }
+
+std::unique_ptr<RValue> SimplifyRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<SimplifyRValue>(a);
+}
+
+std::unique_ptr<RValue> ATan2RValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<ATan2RValue>(a, b);
+}
+
+std::unique_ptr<RValue> GCDRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<GCDRValue>(a, b);
+}
+
+std::unique_ptr<RValue> LogRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<LogRValue>(a); }
+
+std::unique_ptr<RValue> ExpRValue::CreateSameType(SymScalar const& a) const { return std::make_unique<ExpRValue>(a); }

@@ -69,9 +69,7 @@ class SinRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_sin; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<SinRValue>(a, m_degrees);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sin(Radians(a)); }
     // Known positive when the argument is known to lie strictly between 0 and pi.
     bool IsPositive() const override { return m_operand[0]->IsAngleBetween0AndPi(); }
@@ -85,9 +83,7 @@ class CosRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_cos; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<CosRValue>(a, m_degrees);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return cos(Radians(a)); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -100,9 +96,7 @@ class TanRValue : public TrigRValue {
 public:
     using TrigRValue::TrigRValue;
     int type() const override { return rv_tan; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<TanRValue>(a, m_degrees);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tan(Radians(a)); }
     SymScalar Derivative(SymScalar& x) override;
     SymScalar DegreeTrigToRadianTrig() override;
@@ -115,9 +109,7 @@ class ASinRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asin; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ASinRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asin(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -132,9 +124,7 @@ class ACosRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acos; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ACosRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acos(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -148,9 +138,7 @@ class ATanRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atan; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ATanRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atan(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -166,9 +154,7 @@ class SinhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sinh; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<SinhRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sinh(a); }
     int Sign() const override { return m_operand[0]->Sign(); }
     SymScalar EvaluateNode() override;
@@ -181,9 +167,7 @@ class CoshRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_cosh; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<CoshRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return cosh(a); }
     int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
@@ -196,9 +180,7 @@ class TanhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_tanh; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<TanhRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return tanh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void PrintNode(PrintContext const& context) const override;
@@ -210,9 +192,7 @@ class ASinhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_asinh; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ASinhRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return asinh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void PrintNode(PrintContext const& context) const override;
@@ -223,9 +203,7 @@ class ACoshRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_acosh; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ACoshRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return acosh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void PrintNode(PrintContext const& context) const override;
@@ -236,9 +214,7 @@ class ATanhRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_atanh; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ATanhRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return atanh(a); }
     SymScalar Derivative(SymScalar& x) override;
     void PrintNode(PrintContext const& context) const override;
@@ -252,7 +228,7 @@ class LogRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_log; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override { return std::make_unique<LogRValue>(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return log(a); }
     SymScalar EvaluateNode() override;
     SymScalar Derivative(SymScalar& x) override;
@@ -262,7 +238,7 @@ class ExpRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_exp; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override { return std::make_unique<ExpRValue>(a); }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return exp(a); }
     int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
@@ -274,9 +250,7 @@ class SqrtRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_sqrt; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<SqrtRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return sqrt(a); }
     SymScalar Derivative(SymScalar& x) override;
     void PrintNode(PrintContext const& context) const override;
@@ -287,9 +261,7 @@ class DegreeToRadianRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_degree_to_radian; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<DegreeToRadianRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return degrees_to_radians(a); }
     bool IsPositive() const override { return m_operand[0]->IsPositive(); }
     SymScalar Derivative(SymScalar& x) override;
@@ -301,9 +273,7 @@ class FabsRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_fabs; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<FabsRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return fabs(a); }
     int Sign() const override { return rv_sign_positive; }
     SymScalar EvaluateNode() override;
@@ -316,9 +286,7 @@ class SignumRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_signum; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<SignumRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override;
     SymScalar EvaluateNode() override;
     void PrintNode(PrintContext const& context) const override;
@@ -328,9 +296,7 @@ class FloorRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_floor; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<FloorRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return floor(a); }
     SymScalar EvaluateNode() override;
 };
@@ -339,9 +305,7 @@ class CeilRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_ceil; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<CeilRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return ceil(a); }
     SymScalar EvaluateNode() override;
 };
@@ -352,9 +316,7 @@ class SimplifyRValue : public FunctionRValue {
 public:
     using FunctionRValue::FunctionRValue;
     int type() const override { return rv_simplify; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<SimplifyRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // The argument fully simplified.
     SymScalar EvaluateNode() override;
@@ -367,9 +329,7 @@ class ATan2RValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_atan2; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<ATan2RValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return atan2(a, b); }
     SymScalar EvaluateNode() override;
     // atan(y / x) with the quadrant correction of the current values.
@@ -392,9 +352,7 @@ class GCDRValue : public BinaryRValue {
 public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_gcd; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<GCDRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const&, SCReal const&) const override { return SCReal(1); }
     // The gcd of the two operands expanded; AlgebraException passes through
     // when an expansion grows too large.

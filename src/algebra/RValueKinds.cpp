@@ -225,3 +225,89 @@ char const* RValueKindName(int code) {
     default: return nullptr;
     }
 }
+
+std::unique_ptr<NaryRValue> PiecewiseRValue::CreateSameType(SymScalarList const& operands) const {
+    return std::make_unique<PiecewiseRValue>(operands);
+}
+
+std::unique_ptr<RValue> RVAssumption::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<RVAssumption>(a, m_code);
+}
+
+std::unique_ptr<RValue> RVExpressionWithAssumptions::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<RVExpressionWithAssumptions>(a, m_assumptions);
+}
+
+std::unique_ptr<RValue> RVScalarPlusCount::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<RVScalarPlusCount>(a, m_count);
+}
+
+std::unique_ptr<RValue> EqualRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<EqualRValue>(a, b, m_ellipse_flag, m_whole_equation);
+}
+
+std::unique_ptr<RValue> InequalityRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<InequalityRValue>(a, b, m_relation);
+}
+
+std::unique_ptr<RValue> DerivativeRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<DerivativeRValue>(a, b);
+}
+
+std::unique_ptr<RValue> InertDerivativeRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<InertDerivativeRValue>(a, b);
+}
+
+std::unique_ptr<RValue> DelayedEvaluationDerivativeRValue::CreateSameType(SymScalar const& a,
+                                                                          SymScalar const& b) const {
+    return std::make_unique<DelayedEvaluationDerivativeRValue>(a, b);
+}
+
+std::unique_ptr<RValue> SolveRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<SolveRValue>(a, b);
+}
+
+std::unique_ptr<RValue> IfZeroRValue::CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const {
+    return std::make_unique<IfZeroRValue>(a, b, c, m_exact_zero_test);
+}
+
+std::unique_ptr<RValue> InertRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<InertRValue>(a, m_index);
+}
+
+std::unique_ptr<RValue> ExpandRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<ExpandRValue>(a);
+}
+
+std::unique_ptr<RValue> LogicalNotRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<LogicalNotRValue>(a);
+}
+
+std::unique_ptr<RValue> OtherwiseRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<OtherwiseRValue>(a);
+}
+
+std::unique_ptr<RValue> EvaluateAtRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<EvaluateAtRValue>(a, b);
+}
+
+std::unique_ptr<RValue> EitherOrRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<EitherOrRValue>(a, b);
+}
+
+std::unique_ptr<RValue> LogicalAndRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<LogicalAndRValue>(a, b);
+}
+
+std::unique_ptr<RValue> LogicalOrRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<LogicalOrRValue>(a, b);
+}
+
+std::unique_ptr<RValue> PieceRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<PieceRValue>(a, b);
+}
+
+std::unique_ptr<RValue> ImplicitizeRValue::CreateSameType(SymScalar const& a, SymScalar const& b,
+                                                          SymScalar const& c) const {
+    return std::make_unique<ImplicitizeRValue>(a, b, c);
+}

@@ -41,9 +41,7 @@ public:
     // which it applies (for the final branch: not the disjunction of the
     // conditions passed over); false, both untouched, when none applies.
     bool EvaluateWithAssumption(SymScalar& value, SymScalar& condition) const;
-    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override {
-        return std::make_unique<PiecewiseRValue>(operands);
-    }
+    std::unique_ptr<NaryRValue> CreateSameType(SymScalarList const& operands) const override;
     CEString MathMLTag() const override;
     SymScalar UnitOperand() const override { return SymScalar(0); }
     SymScalar CoefficientOfLast() const override { return SymScalar(1); }
@@ -63,9 +61,7 @@ public:
     void Read(SCReadFile& file) override;
     void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<RVAssumption>(a, m_code);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const&) const override { return SCReal(0); }
     CEString MathMLTag() const override;
     int CanonicalCompareNodes(RValue const* other) const override;
@@ -99,9 +95,7 @@ public:
     void Read(SCReadFile& file) override;
     void PrintNode(PrintContext const& context) const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<RVExpressionWithAssumptions>(a, m_assumptions);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
     // Copies of the expression and of every assumption, as the other kinds
@@ -130,9 +124,7 @@ public:
     int type() const override { return rv_scalar_plus_count; }
     void Write(SCWriteFile& file) override;
     void Read(SCReadFile& file) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<RVScalarPlusCount>(a, m_count);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     // No function name and no brackets: its text is its operand's.
     void PrintNode(PrintContext const& context) const override;
@@ -167,9 +159,7 @@ public:
     // Fractions cleared across both sides; unchanged without whole_equation.
     SymScalar RationalSimplify() override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<EqualRValue>(a, b, m_ellipse_flag, m_whole_equation);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     // 1 when the two values are equal, else 0 (no derivatives).
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override { return SCReal(a == b ? 1.0 : 0.0); }
     CEString MathMLTag() const override;
@@ -198,9 +188,7 @@ public:
     // Fractions cleared across both sides; the relation is kept as it is.
     SymScalar RationalSimplify() override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<InequalityRValue>(a, b, m_relation);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
     int Relation() const { return m_relation; }
@@ -234,9 +222,7 @@ public:
     // derivative with this very derivative node again leaves the node as it
     // is, so that evaluation ends.
     SymScalar EvaluateNode() override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<DerivativeRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& f, SCReal const& x) const override;
     CEString MathMLTag() const override;
 };
@@ -248,9 +234,7 @@ public:
     using DerivativeRValue::DerivativeRValue;
     void PrintNode(PrintContext const& context) const override;
     SymScalar EvaluateNode() override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<InertDerivativeRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
 };
 
 // A derivative that stays a node under evaluation (only its operands are
@@ -259,9 +243,7 @@ class DelayedEvaluationDerivativeRValue : public DerivativeRValue {
 public:
     using DerivativeRValue::DerivativeRValue;
     int type() const override { return rv_delayed_derivative; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<DelayedEvaluationDerivativeRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SymScalar EvaluateNode() override { return SymScalar(this); }
     // Not entered: wrapped in an evaluate-at node at variable = value.
     SymScalar EvaluateAt(SymScalar& x, SymScalar& value, bool into_intermediates) override;
@@ -276,9 +258,7 @@ public:
     SolveRValue(SymScalar const& equation, SymScalar const& variable, SCReal start = SCReal(1))
         : BinaryRValue(equation, variable), m_value(start) {}
     int type() const override { return rv_solve; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<SolveRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     // A value that is not finite is not kept: a search could not start there.
     void SetRealValue(SCReal const& value) override;
     void PrintNode(PrintContext const& context) const override;
@@ -320,9 +300,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     SymScalar EvaluateNode() override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
-        return std::make_unique<IfZeroRValue>(a, b, c, m_exact_zero_test);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
     CEString MathMLTag() const override;
     bool ExactZeroTest() const { return m_exact_zero_test; }
@@ -352,9 +330,7 @@ public:
     InertRValue() = default;
     explicit InertRValue(SymScalar const& a, int32_t index = 0) : UnaryRValue(a), m_index(index) {}
     int type() const override { return rv_inert; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<InertRValue>(a, m_index);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString FunctionName() const override;
     int32_t Index() const { return m_index; }
@@ -367,9 +343,7 @@ class ExpandRValue : public UnaryRValue {
 public:
     using UnaryRValue::UnaryRValue;
     int type() const override { return rv_expand; }
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<ExpandRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
 };
@@ -384,9 +358,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     int IsExactlySatisfied() const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<LogicalNotRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override;
     CEString MathMLTag() const override;
 };
@@ -399,9 +371,7 @@ public:
     int type() const override { return rv_otherwise; }
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override {
-        return std::make_unique<OtherwiseRValue>(a);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
     CEString MathMLTag() const override;
 };
@@ -413,9 +383,7 @@ public:
     int type() const override { return rv_evaluate_at; }
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<EvaluateAtRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& e, SCReal const&) const override { return e; }
 };
 
@@ -428,9 +396,7 @@ public:
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<EitherOrRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const&) const override { return a; }
     SymScalar SimplestTerm() const;
 };
@@ -446,9 +412,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     int IsExactlySatisfied() const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<LogicalAndRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
 };
@@ -462,9 +426,7 @@ public:
     SymScalar Derivative(SymScalar& x) override;
     int IsExactlySatisfied() const override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<LogicalOrRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
     CEString MathMLTag() const override;
 };
@@ -476,9 +438,7 @@ public:
     int type() const override { return rv_piece; }
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override {
-        return std::make_unique<PieceRValue>(a, b);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
     SCReal EvaluateNodeReal(SCReal const& value, SCReal const&) const override { return value; }
     CEString MathMLTag() const override;
 };
@@ -494,9 +454,7 @@ public:
     void PrintNode(PrintContext const& context) const override;
     SymScalar Derivative(SymScalar& x) override;
     SCMUIObject AsMUIObject(MathDisplayStyle const& style) override;
-    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override {
-        return std::make_unique<ImplicitizeRValue>(a, b, c);
-    }
+    std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const override;
     SCReal EvaluateNodeReal(SCReal const& x, SCReal const&, SCReal const&) const override { return x; }
     CEString MathMLTag() const override;
 };

@@ -75,3 +75,11 @@ SCMUIObject ODEListRValue::AsMUIObject(MathDisplayStyle const& style) {
         grid->Cell(row++, 0) = (*equation)->AsMUIObject(style);
     return layout;
 }
+
+std::unique_ptr<NaryRValue> ListRValue::CreateSameType(SymScalarList const& operands) const {
+    return std::make_unique<ListRValue>(operands);
+}
+
+std::unique_ptr<NaryRValue> ODEListRValue::CreateSameType(SymScalarList const& operands) const {
+    return std::make_unique<ODEListRValue>(operands);
+}

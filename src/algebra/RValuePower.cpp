@@ -309,3 +309,7 @@ SymScalar PowerRValue::RemoveGCDOfTerm(SymScalar& other, SymScalar& gcd, bool fl
     }
     return result;
 }
+
+std::unique_ptr<RValue> PowerRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<PowerRValue>(a, b);
+}

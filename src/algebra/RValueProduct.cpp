@@ -360,3 +360,7 @@ SymScalar ProductRValue::RemoveGCD(SymScalar& other, SymScalar& gcd, bool flag) 
     gcd = gcd->Evaluate();
     return quotient->Evaluate();
 }
+
+std::unique_ptr<NaryRValue> ProductRValue::CreateSameType(SymScalarList const& operands) const {
+    return std::make_unique<ProductRValue>(operands);
+}

@@ -35,3 +35,23 @@ SymScalar BinaryProductRValue::Derivative(SymScalar& x) {
     SymScalar const& b = m_operand[1];
     return a->Derivative(x) * b + a * b->Derivative(x);
 }
+
+std::unique_ptr<RValue> DivideRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<DivideRValue>(a, b);
+}
+
+std::unique_ptr<RValue> UMinusRValue::CreateSameType(SymScalar const& a) const {
+    return std::make_unique<UMinusRValue>(a);
+}
+
+std::unique_ptr<RValue> DifferenceRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<DifferenceRValue>(a, b);
+}
+
+std::unique_ptr<RValue> BinarySumRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<BinarySumRValue>(a, b);
+}
+
+std::unique_ptr<RValue> BinaryProductRValue::CreateSameType(SymScalar const& a, SymScalar const& b) const {
+    return std::make_unique<BinaryProductRValue>(a, b);
+}

@@ -566,3 +566,7 @@ SymScalar SumRValue::RemovePi(remove_pi_result& removed) {
     if (kept.Count() == 1) return *kept.first();
     return SymScalar(new SumRValue(kept));
 }
+
+std::unique_ptr<NaryRValue> SumRValue::CreateSameType(SymScalarList const& operands) const {
+    return std::make_unique<SumRValue>(operands);
+}

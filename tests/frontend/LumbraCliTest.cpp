@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* const kHelp =
+// The help up to the path of the language reference, which names this build's source tree.
+const char* const kHelpHead =
     "Lumbra 0.3.2\n"
     "\n"
     "Usage: lumbra [options]\n"
@@ -54,7 +55,8 @@ const char* const kHelp =
     "Example:\n"
     "  lumbra svg xml seed=1 < program.txt > result.json\n"
     "\n"
-    "Lumbra language reference: " LUMBRA_SOURCE_DIR "/docs/language.md\n";
+    "Lumbra language reference: ";
+const std::string kHelp = std::string(kHelpHead) + LUMBRA_SOURCE_DIR + "/docs/language.md\n";
 
 ProcessResult Lumbra(const std::vector<std::string>& args, const std::string& input = "", bool keepStdinOpen = false) {
     return RunProcess(LUMBRA_BIN, args, input, keepStdinOpen);
