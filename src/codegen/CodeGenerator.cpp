@@ -24,6 +24,12 @@ namespace {
 
 bool IsVariableKind(int code) { return code == rv_variable || code == rv_string_dimension_variable; }
 
+} // namespace
+
+// Named rather than file-local: FreeVariableListing keeps one across its
+// calls, and a member of a class with linkage may not have a file-local type.
+namespace codegen_walks {
+
 // Post-order walk that enters intermediate-variable definitions and lists
 // each variable and intermediate variable once. The visited set is only
 // asked for membership, so the output order is the walk's.
@@ -94,6 +100,12 @@ private:
     std::unordered_set<RValue*> m_listed;
     std::vector<CEString> m_bound;
 };
+
+} // namespace codegen_walks
+
+using codegen_walks::VariableLister;
+
+namespace {
 
 void Line(codefragment& fragment, CEString const& text) { fragment.Add(text); }
 
