@@ -55,9 +55,9 @@ size_t ClosedFormLength(std::string const& json) {
     return end == std::string::npos ? 0 : end - start;
 }
 
-void BM_FeetOnTheSides(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::string program = FeetProgram(n);
+// Reads, places and measures a program as lumbra does; the counter gives the
+// length of the first closed form.
+void RunFigure(benchmark::State& state, std::string const& program) {
     size_t length = 0;
     for (auto _ : state) {
         std::istringstream in(program);
@@ -67,6 +67,11 @@ void BM_FeetOnTheSides(benchmark::State& state) {
         benchmark::DoNotOptimize(length);
     }
     state.counters["form_chars"] = static_cast<double>(length);
+}
+
+void BM_FeetOnTheSides(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RunFigure(state, FeetProgram(n));
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_FeetOnTheSides)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
@@ -83,20 +88,6 @@ std::string RegularPolygonProgram(int n) {
     }
     program << "convex " << corners << "\nmeasure distance(A," << static_cast<char>('A' + n / 2) << ")\n";
     return program.str();
-}
-
-// Reads, places and measures a program as lumbra does; the counter gives the
-// length of the first closed form.
-void RunFigure(benchmark::State& state, std::string const& program) {
-    size_t length = 0;
-    for (auto _ : state) {
-        std::istringstream in(program);
-        std::ostringstream out, err;
-        RunLumbra({"equationformats=string", "seed=1"}, in, out, err);
-        length = ClosedFormLength(out.str());
-        benchmark::DoNotOptimize(length);
-    }
-    state.counters["form_chars"] = static_cast<double>(length);
 }
 
 void BM_RegularPolygonByConstraints(benchmark::State& state) {

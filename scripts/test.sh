@@ -10,11 +10,11 @@ build=${LUMBRA_TEST_BUILD_DIR:-build-test}
 jobs=${LUMBRA_JOBS:-$(nproc)}
 if [[ -z "${LUMBRA_JOBS:-}" ]] && ((jobs > 4)); then jobs=4; fi
 # No test runs a benchmark, so the benchmarks are not built here (build-rel builds them).
-# LUMBRA_UNITY_BUILD=ON compiles batched sources (the unity build), which roughly halves a
-# cold build; one source at a time suits an edit-compile cycle.
+# The tests are built as batches of sources (the unity build), which roughly halves a cold
+# build; LUMBRA_UNITY_BUILD=OFF compiles one source at a time, which suits an edit-compile cycle.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
       -DLUMBRA_SANITIZE=ON -DLUMBRA_TESTS=ON -DLUMBRA_BENCH=OFF -DLUMBRA_SHARED_CORE=ON \
-      -DLUMBRA_UNITY_BUILD="${LUMBRA_UNITY_BUILD:-OFF}"
+      -DLUMBRA_UNITY_BUILD="${LUMBRA_UNITY_BUILD:-ON}"
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

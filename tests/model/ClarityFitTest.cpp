@@ -600,6 +600,31 @@ TEST(ClarityFitter, MarquardtReachesTheMinimumGslFinds) {
 }
 #endif
 
+namespace {
+
+// The fitter's parameters as they stand.
+std::vector<double> ParametersOf(CFModelFitter& fitter) {
+    const int n = fitter.m_parameter_count;
+    DenseSCMatrix start(n, 1);
+    fitter.GetParameters(start);
+    std::vector<double> values(n);
+    for (int i = 0; i < n; ++i) values[i] = start.Element(i, 0).AsDouble();
+    return values;
+}
+
+// Each forward cost equals, to the last bit, a whole evaluation of the base with that one entry
+// moved.
+void ExpectWholeEvaluations(CFModelFitter& fitter, std::vector<double> const& base, std::vector<double> const& moved,
+                            std::vector<double> const& costs, double step) {
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        std::vector<double> p = base;
+        p[i] = moved[i];
+        EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
+    }
+}
+
+} // namespace
+
 // A gradient's forward costs, taken a part of the figure at a time, equal to the last bit a
 // whole evaluation of each moved vector; parts that share no object move in the same rebuild.
 TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
@@ -615,10 +640,8 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
     CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
     const int n = fitter.m_parameter_count;
     ASSERT_EQ(n, 8 * 2 + 1 + 3);
-    DenseSCMatrix start(n, 1);
-    fitter.GetParameters(start);
-    std::vector<double> base(n), moved(n);
-    for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+    const std::vector<double> base = ParametersOf(fitter);
+    std::vector<double> moved(n);
     for (double step : {1e-4, 0.7}) {
         for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
         std::vector<double> costs;
@@ -627,11 +650,7 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
         // Four parts (the triangle with its circle, the other triangle, the free point, the
         // line): the largest has 8 entries, so 1 + 8 rebuilds instead of n.
         EXPECT_EQ(fitter.m_forward_rebuilds, 1 + 8);
-        for (int i = 0; i < n; ++i) {
-            std::vector<double> p = base;
-            p[i] = moved[i];
-            EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
-        }
+        ExpectWholeEvaluations(fitter, base, moved, costs, step);
     }
 }
 
@@ -650,10 +669,8 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
     CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
     const int n = fitter.m_parameter_count;
     ASSERT_EQ(n, 2 * points);
-    DenseSCMatrix start(n, 1);
-    fitter.GetParameters(start);
-    std::vector<double> base(n), moved(n);
-    for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+    const std::vector<double> base = ParametersOf(fitter);
+    std::vector<double> moved(n);
     for (double step : {1e-4, 0.7}) {
         for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
         std::vector<double> costs;
@@ -661,11 +678,7 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
         ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
         // Far fewer rebuilds than one per entry: the base and a few per colour of the chain.
         EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 4);
-        for (int i = 0; i < n; ++i) {
-            std::vector<double> p = base;
-            p[i] = moved[i];
-            EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
-        }
+        ExpectWholeEvaluations(fitter, base, moved, costs, step);
     }
 }
 
@@ -707,10 +720,8 @@ TEST(ClarityFitter, ForwardCostsOfMidpointsFollowTheirEnds) {
         if (!c.ring) {
             ASSERT_EQ(n, 2 * (c.points + midpoints));
         }
-        DenseSCMatrix start(n, 1);
-        fitter.GetParameters(start);
-        std::vector<double> base(n), moved(n);
-        for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+        const std::vector<double> base = ParametersOf(fitter);
+        std::vector<double> moved(n);
         for (double step : {1e-4, 0.7}) {
             for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
             std::vector<double> costs;
@@ -719,11 +730,7 @@ TEST(ClarityFitter, ForwardCostsOfMidpointsFollowTheirEnds) {
             // The base, the test of the midpoints' own entries, the base again, and two entries
             // of a point per colour of the chain.
             EXPECT_LE(fitter.m_forward_rebuilds, c.most_rebuilds);
-            for (int i = 0; i < n; ++i) {
-                std::vector<double> p = base;
-                p[i] = moved[i];
-                EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
-            }
+            ExpectWholeEvaluations(fitter, base, moved, costs, step);
         }
     }
 }
@@ -765,10 +772,8 @@ TEST(ClarityFitter, ForwardCostsSettleTheEntriesThatReachTheWholeFigure) {
     CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
     const int n = fitter.m_parameter_count;
     ASSERT_EQ(n, 6 * points);
-    DenseSCMatrix start(n, 1);
-    fitter.GetParameters(start);
-    std::vector<double> base(n), moved(n);
-    for (int i = 0; i < n; ++i) base[i] = start.Element(i, 0).AsDouble();
+    const std::vector<double> base = ParametersOf(fitter);
+    std::vector<double> moved(n);
     const double length = [&] {
         const s_point p = f.At(L"P3"), q = f.At(L"Q3");
         return std::hypot(p.x.AsDouble() - q.x.AsDouble(), p.y.AsDouble() - q.y.AsDouble());
@@ -786,11 +791,7 @@ TEST(ClarityFitter, ForwardCostsSettleTheEntriesThatReachTheWholeFigure) {
             if (pass == 1) {
                 EXPECT_LE(fitter.m_forward_rebuilds, 3 + 2 * 4 + 8);
             }
-            for (int i = 0; i < n; ++i) {
-                std::vector<double> p = base;
-                p[i] = moved[i];
-                EXPECT_EQ(costs[i], fitter.Cost(Column(p), false).AsDouble()) << "entry " << i << ", step " << step;
-            }
+            ExpectWholeEvaluations(fitter, base, moved, costs, step);
         }
     }
     f.model.SetNameBasedInterface(nullptr);
