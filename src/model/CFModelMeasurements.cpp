@@ -73,6 +73,17 @@ CEString ExpandPolygonNames(CFModel& model, GeometryEngineNameBasedInterface& nb
     return out;
 }
 
+// The notations a user reads or the program reads back keep the angle mode's
+// own reading of sin, cos and tan; every other one (content MathML included)
+// is the input of a library or an algebra system, whose trigonometric
+// functions take radians.
+bool ShowsTheAngleMode(const CEString& notation) {
+    static const wchar_t* const kNames[] = {L"string", L"svg", L"tex", L"displaymathml"};
+    for (const wchar_t* name : kNames)
+        if (notation == name) return true;
+    return false;
+}
+
 } // namespace
 
 const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
@@ -123,6 +134,10 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
 CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model,
                                             const std::vector<std::string>& formats, bool allFormats) {
     ComputeValue(model, nbi);
+    // In degrees the simplified expression reads its trigonometric functions in
+    // degrees, as the program does.
+    SymExpression in_radians = m_simplified;
+    if (nbi.DegreeMode() && m_simplified.GetObject()) in_radians = m_simplified.GetObject()->ConvertTrigsToRadians();
     std::vector<CEString> members;
     members.push_back(quoteField(CEString(L"expression"), m_expression));
     for (const wchar_t* notation : kNotations) {
@@ -137,7 +152,7 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
             members.push_back(quoteField(CEString(L"valueRealAsTex"), m_value_real_tex));
             continue;
         }
-        const SymExpression copy = m_simplified;
+        const SymExpression copy = ShowsTheAngleMode(name) ? m_simplified : in_radians;
         CEString value;
         GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle());
         members.push_back(quoteField(name, value));

@@ -655,6 +655,64 @@ TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
         }
 }
 
+// After "anglemode degrees" the program reads sin, cos, tan and their inverses in degrees;
+// the notations that libraries and algebra systems read take radians, and each must give
+// the run's own value. The plain text stays the program's own and reads back to itself.
+TEST(KeptOutputs, InDegreesEveryNotationGivesTheRunsValue) {
+    const double radian = std::acos(-1.0) / 180;
+    const struct Measure {
+        const char* expression;
+        double value;
+    } measures[] = {
+        {"distance(B,C)", std::sqrt(25 - 24 * std::cos(40 * radian))},
+        {"cos(40)+1", std::cos(40 * radian) + 1},
+        {"sin(40)*tan(20)", std::sin(40 * radian) * std::tan(20 * radian)},
+        {"arctan(2/5)", std::atan(0.4) / radian},
+        {"arcsin(2/5)+arccos(4/5)", (std::asin(0.4) + std::acos(0.8)) / radian},
+        {"sin(80)/cos(40)", std::sin(80 * radian) / std::cos(40 * radian)},
+        {"angle(B,A,C)", 40},
+    };
+    std::string program =
+        "anglemode degrees\ntriangle A B C\ncoordinates A 0 0\ndirection AB 0\n"
+        "distance A B 4\ndistance A C 3\nangle B A C 40\n";
+    for (const Measure& m : measures) program += std::string("measure ") + m.expression + "\n";
+    const char* const notations[] = {"c",      "cpp",    "csharp", "java",  "javascript", "lua",
+                                     "matlab", "maxima", "python", "maple", "mupad",      "mathematica"};
+    std::string formats = "string,tex";
+    for (const char* notation : notations) formats += std::string(",") + notation;
+    const std::string answer = Lumbra({"equationformats=" + formats, "seed=1"}, program);
+    ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
+    const std::size_t count = std::size(measures);
+    ASSERT_EQ(Jq(answer, ".equations | length"), std::to_string(count));
+    const std::vector<std::string> own = Members(answer, "valueRealAsTex");
+    for (std::size_t i = 0; i < count; ++i) {
+        double value = std::nan("");
+        try {
+            value = std::stod(own[i]);
+        } catch (...) {
+        }
+        EXPECT_LE(std::fabs(value - measures[i].value), 5e-7 * std::fabs(measures[i].value))
+            << measures[i].expression << ": " << own[i];
+    }
+    for (const char* notation : notations) {
+        SCOPED_TRACE(notation);
+        const std::vector<std::string> members = Members(answer, notation);
+        std::string log;
+        const std::vector<double> got = ReadBack(notation, members, log);
+        if (got.empty() && log.empty()) continue; // the reader is not installed
+        ASSERT_EQ(got.size(), count) << log;
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_LE(std::fabs(got[i] - measures[i].value), 1e-9 * std::fabs(measures[i].value))
+                << measures[i].expression << " as " << members[i] << ": " << Number(got[i]) << " for "
+                << Number(measures[i].value);
+    }
+    // The plain text keeps the degrees and reads back, in degrees, to itself.
+    std::string again = "anglemode degrees\n";
+    const std::vector<std::string> texts = Members(answer, "string");
+    for (const std::string& text : texts) again += "measure " + text + "\n";
+    EXPECT_EQ(Members(Lumbra({"equationformats=string", "seed=1"}, again), "string"), texts);
+}
+
 // One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether
 // or not the animated "svg" and the "app" page were made in the same run.
 TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {
