@@ -10,7 +10,8 @@
 // equal angles and convexity alone, measuring the diagonal from its first
 // corner to the opposite one (n from 4 to 8); and Morley's figure, the
 // trisectors of a triangle with angles 3b and 3c at B and C, measuring a side
-// of the inner triangle and the differences of its sides.
+// of the inner triangle and the differences of its sides; Miquel's figure and
+// Pascal's line through six points of an ellipse.
 //
 // Run: taskset -c 2 ./bench_measure_figures --benchmark_counters_tabular=true
 
@@ -138,6 +139,49 @@ measure distance(Y,Z)-distance(Z,X)
     RunFigure(state, kProgram);
 }
 BENCHMARK(BM_MorleyTrisectors)->Unit(benchmark::kMillisecond);
+
+// Miquel's figure: points on the three sides of a triangle with two fixed
+// corners, the circumcircles of the three corner triangles, and the distance
+// from the third circle's centre to the common point of the first two.
+void BM_MiquelPoint(benchmark::State& state) {
+    static const char* const kProgram = R"(point A
+point B
+point C
+coordinates A 0 0
+coordinates B 1 0
+pointonsegment D AB
+pointonsegment E BC
+pointonsegment F CA
+circumcircle k1 O1 A D F
+circumcircle k2 O2 B D E
+circumcircle k3 O3 C E F
+intersection M k1 k2 other=D
+measure distance(O3,M)
+)";
+    RunFigure(state, kProgram);
+}
+BENCHMARK(BM_MiquelPoint)->Unit(benchmark::kMillisecond);
+
+// Pascal's line: six points on an ellipse, the three meeting points of the
+// opposite sides of the hexagon, and the area of their triangle (0).
+void BM_PascalLine(benchmark::State& state) {
+    std::ostringstream program;
+    program << "ellipse e F1 F2 Q\n";
+    for (int i = 1; i <= 6; ++i) program << "point P" << i << "\n";
+    for (int i = 1; i <= 6; ++i) program << "incident P" << i << " e\n";
+    const char* const kSidePairs[3][2] = {{"12", "45"}, {"23", "56"}, {"34", "61"}};
+    const char* const kMeets[3] = {"X", "Y", "Z"};
+    for (int k = 0; k < 3; ++k) {
+        for (const char* side : kSidePairs[k])
+            program << "line l" << side << "\nincident l" << side << " P" << side[0] << "\nincident l" << side << " P"
+                    << side[1] << "\n";
+    }
+    for (int k = 0; k < 3; ++k)
+        program << "intersection " << kMeets[k] << " l" << kSidePairs[k][0] << " l" << kSidePairs[k][1] << "\n";
+    program << "measure area(X,Y,Z)\n";
+    RunFigure(state, program.str());
+}
+BENCHMARK(BM_PascalLine)->Unit(benchmark::kMillisecond);
 
 #ifdef LUMBRA_HAVE_GINAC
 // The feet of P = (px, py) on the lines through the triangle's sides, the sum
