@@ -112,7 +112,9 @@ public:
     // Fixes the points of the given handles together in one solve and writes
     // the function of each handle whose reach in the figure meets no other's;
     // the others go to deferred. Alone, the one handle is always written.
-    void SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
+    // The fixing constraints are taken away without a re-solve: the caller
+    // re-solves once after its last batch. Returns whether any was taken away.
+    bool SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
                         std::vector<size_t>& deferred);
     // recalcGeometry<P>: the given outputs of the re-solved copy, computed from
     // the page as it stands, over the standard recalculation of the rest.

@@ -259,9 +259,13 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         (FreeStanding(point, *model) ? pending : alone).push_back(i);
     }
     std::vector<CEString> functions(m_drag_handles.size());
+    // Each solve rebuilds the figure from the engine with its own points
+    // fixed where they stand, so the figure between two solves need not be
+    // re-solved: one re-solve after the last leaves the engine as it was.
+    bool removed = false;
     for (size_t i : alone) {
         std::vector<size_t> none;
-        SolveDragBatch({i}, true, functions, none);
+        removed = SolveDragBatch({i}, true, functions, none) || removed;
     }
     std::vector<size_t> deferred;
     while (!pending.empty()) {
@@ -287,15 +291,16 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             // A joint solve may leave other values than one point's solve
             // would: the next solves start from the engine as it was.
             EngineRestorer restorer(engine);
-            SolveDragBatch(batch, false, functions, deferred);
+            removed = SolveDragBatch(batch, false, functions, deferred) || removed;
         }
         pending.swap(rest);
     }
     std::sort(deferred.begin(), deferred.end());
     for (size_t i : deferred) {
         std::vector<size_t> none;
-        SolveDragBatch({i}, true, functions, none);
+        removed = SolveDragBatch({i}, true, functions, none) || removed;
     }
+    if (removed) engine->ResolveConstraints(false);
 
     for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
         if (functions[i].empty()) continue;
@@ -313,7 +318,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     script.text += f.text;
 }
 
-void JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
+bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
                                          std::vector<size_t>& deferred) {
     GeometryEngine* engine = m_model->engine();
     auto* model = As<GeometryAppletModel>(m_model);
@@ -404,15 +409,14 @@ void JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
             functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs);
         }
     }
-    // Every removal but the last leaves the re-solve to the next one.
-    size_t last = fixed.size();
-    for (size_t k = 0; k < fixed.size(); ++k)
-        if (fixed[k].added && fixed[k].constraint.get()) last = k;
+    bool removed = false;
     for (size_t k = 0; k < fixed.size(); ++k) {
         if (!fixed[k].added || !fixed[k].constraint.get()) continue;
         SCGObjectNotificationHandler ignore;
-        engine->RemoveObject(fixed[k].constraint, &ignore, k == last);
+        engine->RemoveObject(fixed[k].constraint, &ignore, false);
+        removed = true;
     }
+    return removed;
 }
 
 CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name,

@@ -155,10 +155,56 @@ double LocationEngine::IdenticalGeometryEnergy() const {
 
 double LocationEngine::Energy() {
     double e = IdenticalGeometryEnergy();
-    for (std::size_t r = 0; r < rules.size(); ++r) {
-        if (rules[r]->Active(phase)) e += RuleEnergy(r);
+    IndexRules();
+    for (std::size_t r : m_nonlocal_rules) {
+        if (rules[r]->Active(phase)) e += rules[r]->Energy(objects);
+    }
+    e += LocalEnergySum();
+    // A rule a trial move reaches answers for the moved objects, not with its kept energy.
+    for (std::size_t r : m_trial_rules) {
+        if (!rules[r]->Active(phase)) continue;
+        if (m_local_known[r]) e -= m_local_energy[r];
+        e += rules[r]->Energy(objects);
     }
     return e;
+}
+
+double LocationEngine::LocalEnergySum() {
+    if (m_sum_phase != phase) {
+        // Another phase activates other rules: the sum is taken afresh.
+        m_sum_phase = phase;
+        m_known_sum = 0.0;
+        m_unknown_rules.clear();
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            if (!rules[r]->Local()) continue;
+            if (m_local_known[r]) {
+                if (rules[r]->Active(phase)) m_known_sum += m_local_energy[r];
+            } else {
+                m_unknown_rules.push_back(r);
+            }
+        }
+    }
+    std::size_t out = 0;
+    for (std::size_t r : m_unknown_rules) {
+        if (m_local_known[r]) continue;
+        // Under a trial move the rule's objects are not where they stand: its energy waits.
+        if (m_trial[r]) {
+            m_unknown_rules[out++] = r;
+            continue;
+        }
+        m_local_energy[r] = rules[r]->Energy(objects);
+        m_local_known[r] = 1;
+        if (rules[r]->Active(phase)) m_known_sum += m_local_energy[r];
+    }
+    m_unknown_rules.resize(out);
+    return m_known_sum;
+}
+
+void LocationEngine::ForgetLocalEnergy(std::size_t r) {
+    if (!m_local_known[r]) return;
+    m_local_known[r] = 0;
+    if (m_sum_phase == phase && rules[r]->Active(phase)) m_known_sum -= m_local_energy[r];
+    m_unknown_rules.push_back(r);
 }
 
 double LocationEngine::RuleEnergy(std::size_t r) {
@@ -169,6 +215,7 @@ double LocationEngine::RuleEnergy(std::size_t r) {
     if (!m_local_known[r]) {
         m_local_energy[r] = rule.Energy(objects);
         m_local_known[r] = 1;
+        if (m_sum_phase == phase && rule.Active(phase)) m_known_sum += m_local_energy[r];
     }
     return m_local_energy[r];
 }
@@ -178,8 +225,12 @@ void LocationEngine::IndexRules() {
     m_indexed_rules = rules.size();
     m_indexed_objects = objects.size();
     m_rules_of.assign(objects.size(), {});
+    m_nonlocal_rules.clear();
     for (std::size_t r = 0; r < rules.size(); ++r) {
-        if (!rules[r]->Local()) continue;
+        if (!rules[r]->Local()) {
+            m_nonlocal_rules.push_back(r);
+            continue;
+        }
         for (int index : rules[r]->Indexes()) {
             if (index >= 0 && index < static_cast<int>(objects.size())) m_rules_of[index].push_back(r);
         }
@@ -187,17 +238,27 @@ void LocationEngine::IndexRules() {
     m_local_energy.assign(rules.size(), 0.0);
     m_local_known.assign(rules.size(), 0);
     m_trial.assign(rules.size(), 0);
+    m_trial_rules.clear();
+    m_unknown_rules.clear();
+    m_sum_phase = -1;
 }
 
 void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
     IndexRules();
+    m_trial_rules.clear();
     for (const auto& entry : move.moves) {
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
-        for (std::size_t r : m_rules_of[entry.first]) m_trial[r] = value;
+        for (std::size_t r : m_rules_of[entry.first]) {
+            if (value && !m_trial[r]) m_trial_rules.push_back(r);
+            m_trial[r] = value;
+        }
     }
 }
 
-void LocationEngine::ForgetLocalEnergies() { std::fill(m_local_known.begin(), m_local_known.end(), 0); }
+void LocationEngine::ForgetLocalEnergies() {
+    std::fill(m_local_known.begin(), m_local_known.end(), 0);
+    m_sum_phase = -1;
+}
 
 void LocationEngine::OnChangedGeometry() {
     ForgetLocalEnergies();
@@ -210,7 +271,7 @@ void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
     IndexRules();
     for (const auto& entry : move.moves) {
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
-        for (std::size_t r : m_rules_of[entry.first]) m_local_known[r] = 0;
+        for (std::size_t r : m_rules_of[entry.first]) ForgetLocalEnergy(r);
     }
     for (const auto& rule : rules) {
         if (rule->Active(phase)) rule->OnGeometryChanged();

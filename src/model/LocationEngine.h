@@ -124,10 +124,21 @@ private:
     // Marks the local rules a trial move reaches, whose kept energy does not answer for it.
     void MarkTrial(const LocationTransform& move, char value);
 
+    // The sum of the kept energies of the active local rules: every rule energy is a whole
+    // number, so the sum taken in any order is the sum over the rules in their order.
+    double LocalEnergySum();
+    // Forgets the kept energy of local rule r.
+    void ForgetLocalEnergy(std::size_t r);
+
     std::vector<double> m_local_energy;
     std::vector<char> m_local_known;
     std::vector<char> m_trial;
     std::vector<std::vector<std::size_t>> m_rules_of;
+    std::vector<std::size_t> m_nonlocal_rules;
+    // The local rules whose energy is not kept, and the rules a trial move reaches.
+    std::vector<std::size_t> m_unknown_rules, m_trial_rules;
+    double m_known_sum = 0.0;
+    int m_sum_phase = -1;
     std::size_t m_indexed_rules = 0, m_indexed_objects = 0;
     mutable std::vector<int> m_identical_order; // the sweep order of the last IdenticalGeometryEnergy
 };

@@ -224,8 +224,97 @@ std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects 
 
 DistinctPoints::DistinctPoints(std::vector<int> indexes) : LocationRule(std::move(indexes)) { SetPhase(1); }
 
+bool DistinctPoints::CellOf(double x, double y, Cell& cell) const {
+    const double side = 2.0 * min_distance;
+    const double u = std::floor(x / side), v = std::floor(y / side);
+    if (!(std::fabs(u) < 1e15 && std::fabs(v) < 1e15)) return false;
+    cell = {static_cast<long long>(u), static_cast<long long>(v)};
+    return true;
+}
+
+void DistinctPoints::KeepSurvey(LocationObjects const& objects) {
+    m_kept = false;
+    m_cells.clear();
+    const int n = Size();
+    if (n <= 3 || !(min_distance > 0.0)) return;
+    m_xs.resize(n);
+    m_ys.resize(n);
+    m_kept_fixed.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const s_point p = Point(objects, i);
+        m_xs[i] = p.x.AsDouble();
+        m_ys[i] = p.y.AsDouble();
+        m_kept_fixed[i] = IsFixed(i) ? 1 : 0;
+        Cell cell;
+        if (!std::isfinite(m_xs[i]) || !std::isfinite(m_ys[i]) || !CellOf(m_xs[i], m_ys[i], cell)) {
+            m_cells.clear();
+            return;
+        }
+        m_cells[cell].push_back(i);
+    }
+    m_kept_distance = min_distance;
+    m_kept = true;
+}
+
+bool DistinctPoints::SurveyMoved(LocationObjects const& objects) {
+    const int n = Size();
+    if (!m_kept || n != static_cast<int>(m_xs.size()) || min_distance != m_kept_distance) return false;
+    struct Move {
+        int i;
+        double x, y;
+        Cell cell;
+    };
+    std::vector<Move> moves;
+    for (int i = 0; i < n; ++i) {
+        if ((IsFixed(i) ? 1 : 0) != m_kept_fixed[i]) return false;
+        const s_point p = Point(objects, i);
+        const double x = p.x.AsDouble(), y = p.y.AsDouble();
+        if (x == m_xs[i] && y == m_ys[i]) continue;
+        Move move{i, x, y, {}};
+        if (!std::isfinite(x) || !std::isfinite(y) || !CellOf(x, y, move.cell)) return false;
+        // Many moved points: the sweep of all of them costs less.
+        if (moves.size() > static_cast<std::size_t>(n / 8 + 8)) return false;
+        moves.push_back(move);
+    }
+    if (moves.empty()) return true;
+    m_moved.assign(n, 0);
+    for (const Move& move : moves) {
+        Cell old_cell;
+        CellOf(m_xs[move.i], m_ys[move.i], old_cell);
+        std::vector<int>& members = m_cells[old_cell];
+        members.erase(std::find(members.begin(), members.end(), move.i));
+        if (members.empty()) m_cells.erase(old_cell);
+        m_xs[move.i] = move.x;
+        m_ys[move.i] = move.y;
+        m_cells[move.cell].push_back(move.i);
+        m_moved[move.i] = 1;
+    }
+    std::erase_if(m_too_close,
+                  [&](const std::pair<int, int>& pair) { return m_moved[pair.first] || m_moved[pair.second]; });
+    for (const Move& move : moves) {
+        for (long long du = -1; du <= 1; ++du) {
+            for (long long dv = -1; dv <= 1; ++dv) {
+                const auto at = m_cells.find({move.cell.first + du, move.cell.second + dv});
+                if (at == m_cells.end()) continue;
+                for (int j : at->second) {
+                    // A pair of two moved points is met once, from its first point.
+                    if (j == move.i || (m_moved[j] && j < move.i)) continue;
+                    const int a = std::min(move.i, j), b = std::max(move.i, j);
+                    if (IsFixed(a) && IsFixed(b)) continue;
+                    const double dx = std::fabs(m_xs[b] - m_xs[a]), dy = std::fabs(m_ys[b] - m_ys[a]);
+                    if (std::max(dx, dy) < min_distance) m_too_close.emplace_back(a, b);
+                }
+            }
+        }
+    }
+    std::sort(m_too_close.begin(), m_too_close.end());
+    return true;
+}
+
 void DistinctPoints::Survey(LocationObjects const& objects) {
     m_stale = false;
+    if (SurveyMoved(objects)) return;
+    KeepSurvey(objects);
     m_too_close.clear();
     int n = Size();
     if (n <= 3) return;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -184,11 +186,30 @@ public:
     double min_distance = 1e-5;
 
 private:
+    struct CellHash {
+        std::size_t operator()(std::pair<long long, long long> const& cell) const {
+            return std::hash<long long>()(cell.first * 0x9E3779B97F4A7C15LL ^ cell.second);
+        }
+    };
+    using Cell = std::pair<long long, long long>;
+
     void Survey(LocationObjects const& objects);
+    // Tests again only the pairs of the points that moved since the last survey, when few did
+    // and every point is finite; false, nothing changed, when the whole survey must be made.
+    bool SurveyMoved(LocationObjects const& objects);
+    // The points and settings the whole survey saw, and the grid of the points by cells of
+    // side 2 * min_distance: a pair too close lies in the same or neighbouring cells.
+    void KeepSurvey(LocationObjects const& objects);
+    bool CellOf(double x, double y, Cell& cell) const;
 
     std::vector<std::pair<int, int>> m_too_close;
     std::vector<int> m_order; // the sweep order of the last survey
     bool m_stale = true;
+    bool m_kept = false;
+    std::vector<double> m_xs, m_ys;
+    std::vector<char> m_kept_fixed, m_moved;
+    double m_kept_distance = 0.0;
+    std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
 };
 
 class NondegeneratePolygon : public LocationRule {

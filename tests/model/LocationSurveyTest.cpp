@@ -84,7 +84,9 @@ std::vector<int> AllIndexes(int n) {
 TEST(LocationSurvey, DistinctPointsFindsThePairsOfEveryPairTest) {
     for (Placement const& placement : Placements()) {
         // One rule surveys every case in turn, each from the order of the one before: a placement
-        // with three points moved onto others, and placements changed throughout.
+        // with three points moved onto others, and placements changed throughout. After each,
+        // a few points move onto, next to and away from others, fixed flags kept, and the rule
+        // tests those points again.
         const int n = placement.count;
         DistinctPoints rule(AllIndexes(n));
         for (unsigned seed : {1u, 101u, 2u, 3u}) {
@@ -96,23 +98,42 @@ TEST(LocationSurvey, DistinctPointsFindsThePairsOfEveryPairTest) {
             const std::vector<bool> fixed = SomeFixed(n, seed);
             rule.SetFixedFlags(fixed);
             rule.OnGeometryChanged();
-            std::vector<std::pair<int, int>> expected;
-            for (int i = 0; i < n; ++i) {
-                for (int j = i + 1; j < n; ++j) {
-                    if (fixed[i] && fixed[j]) continue;
-                    const double dx = std::fabs(objects[j].slot(1).AsDouble() - objects[i].slot(1).AsDouble());
-                    const double dy = std::fabs(objects[j].slot(2).AsDouble() - objects[i].slot(2).AsDouble());
-                    if (std::max(dx, dy) < rule.min_distance) expected.emplace_back(i, j);
+            auto check = [&]() {
+                std::vector<std::pair<int, int>> expected;
+                for (int i = 0; i < n; ++i) {
+                    for (int j = i + 1; j < n; ++j) {
+                        if (fixed[i] && fixed[j]) continue;
+                        const double dx = std::fabs(objects[j].slot(1).AsDouble() - objects[i].slot(1).AsDouble());
+                        const double dy = std::fabs(objects[j].slot(2).AsDouble() - objects[i].slot(2).AsDouble());
+                        if (std::max(dx, dy) < rule.min_distance) expected.emplace_back(i, j);
+                    }
                 }
-            }
-            ASSERT_EQ(rule.CountAtomicRules(objects), static_cast<int>(expected.size()));
-            EXPECT_EQ(rule.Holds(objects), expected.empty());
-            // The k-th atomic rule is the k-th pair in the order of the every-pair test.
-            for (std::size_t k = 0; k < expected.size(); k += 1 + expected.size() / 17) {
-                const auto flips = rule.Flips(objects, static_cast<int>(k), 0.0);
-                ASSERT_EQ(flips.size(), 2u);
-                EXPECT_EQ(flips[0].moves[0].first, expected[k].first);
-                EXPECT_EQ(flips[0].moves[1].first, expected[k].second);
+                ASSERT_EQ(rule.CountAtomicRules(objects), static_cast<int>(expected.size()));
+                EXPECT_EQ(rule.Holds(objects), expected.empty());
+                // The k-th atomic rule is the k-th pair in the order of the every-pair test.
+                for (std::size_t k = 0; k < expected.size(); k += 1 + expected.size() / 17) {
+                    const auto flips = rule.Flips(objects, static_cast<int>(k), 0.0);
+                    ASSERT_EQ(flips.size(), 2u);
+                    EXPECT_EQ(flips[0].moves[0].first, expected[k].first);
+                    EXPECT_EQ(flips[0].moves[1].first, expected[k].second);
+                }
+            };
+            check();
+            std::mt19937 random(seed);
+            for (int round = 0; round < 6; ++round) {
+                SCOPED_TRACE(round);
+                const int moved = 1 + round % 3;
+                for (int k = 0; k < moved; ++k) {
+                    const int i = std::uniform_int_distribution<int>(0, n - 1)(random);
+                    const int j = std::uniform_int_distribution<int>(0, n - 1)(random);
+                    const double x = objects[j].slot(1).AsDouble(), y = objects[j].slot(2).AsDouble();
+                    // Onto j, a hair from it across a cell's side, or far away.
+                    const double offsets[] = {0.0, 0.6 * rule.min_distance, 1.4 * rule.min_distance, 5.0};
+                    const double d = offsets[(round + k) % 4];
+                    objects[i] = Point(x + d, y - 0.5 * d);
+                }
+                rule.OnGeometryChanged();
+                check();
             }
         }
     }
@@ -211,7 +232,8 @@ TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
 
 // The engine keeps the energies of rules that read only their own objects between changes:
 // through trial moves, accepted and rejected steps of both kinds, every energy and list of
-// violated rules equals an evaluation of every rule afresh.
+// violated rules equals an evaluation of every rule afresh, also across changes of phase, which
+// make other rules active.
 TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
     const LocationObjects points = MakePoints(Placements()[0], 11);
     LocationEngine engine;
@@ -246,6 +268,7 @@ TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
     int rejected = 0, changed = 0;
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
+        if (step % 40 == 20) engine.phase = 1 + (step / 40) % 4;
         LocationEngineAnnealStep& anneal = step % 3 == 0 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
         const double before = engine.Energy();
         const double energy = anneal.attempt_rearrangement(0.7);
