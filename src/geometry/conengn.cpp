@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +24,29 @@ void TransformedObjectCreationHandler::Notify(SCGObject, SCGObject, bool) { m_da
 
 namespace {
 
+// Folds one addition to the graph into the running value: the object's class and kind, its
+// ends' kinds when it is an edge, where it went and whether it is pinned.
+std::uint64_t mix_addition(std::uint64_t h, gobject* g, bool at_head) {
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdULL;
+    };
+    mix(typeid(*g).hash_code());
+    mix(static_cast<std::uint64_t>(g->type()) << 2 | (at_head ? 2u : 0u) | (g->pinned() ? 1u : 0u));
+    if (g->is_edge()) {
+        auto* e = As<edge>(g);
+        mix(e->first() ? static_cast<std::uint64_t>(e->first()->type()) : ~0ULL);
+        mix(e->second() ? static_cast<std::uint64_t>(e->second()->type()) : ~0ULL);
+    }
+    return h;
+}
+
+// The segment g is, or null: only segments and vectors, which are segments, take these kinds.
+gsegment* as_segment(gobject* g) {
+    const int type = g->type();
+    return type == kTypeSegment || type == kTypeVector ? As<gsegment>(g) : nullptr;
+}
+
 bool is_pair_congruence(gobject const* g) { return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4; }
 
 // Members that count as fixing a length when the figure's scale is decided.
@@ -41,18 +65,6 @@ bool fixes_length(gobject* g) {
 bool joins(edge const* e, gobject const* a, gobject const* b) {
     return (e->first() == a && e->second() == b) || (e->first() == b && e->second() == a);
 }
-
-// The constraint whose value changed_constraint_value is applying, while it runs: the rescale
-// it may cause scales the part this constraint joins.
-gobject* g_scaling_constraint = nullptr;
-
-struct ScalingConstraint {
-    explicit ScalingConstraint(gobject* c) : m_before(std::exchange(g_scaling_constraint, c)) {}
-    ~ScalingConstraint() { g_scaling_constraint = m_before; }
-    ScalingConstraint(ScalingConstraint const&) = delete;
-    ScalingConstraint& operator=(ScalingConstraint const&) = delete;
-    gobject* m_before;
-};
 
 // The live members that share an object with the constraint c through edges, segment ends,
 // circles' points and midpoints' points; empty when the figure holds a kind whose links to other
@@ -143,6 +155,12 @@ void constraint_engine::clear() {
     m_members.clear();
     m_fixed_length_hint.reset();
     m_held.clear();
+    // An empty build asked nothing: the build before it stays the one to replay.
+    if (!m_trials.empty()) m_previous_trials = std::exchange(m_trials, {});
+    m_replay_ended = false;
+    m_graph_additions = 0;
+    m_planned_trials = 0;
+    m_replayed_trials = 0;
     m_last_refused = held_constraint();
     m_undo_state = kNothingSaved;
     m_geometry_transformed = 0;
@@ -174,6 +192,7 @@ void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
     if (changed) changed_constraint_value(g, true);
     if (at_head) m_members.add_to_head(g);
     else m_members.add(g);
+    m_graph_additions = mix_addition(m_graph_additions, g, at_head);
     note_change(g);
     g->on_added_to_constraint_engine(this);
     m_replan = 1;
@@ -346,7 +365,7 @@ void constraint_engine::compute_congruence_classes() {
 
 void constraint_engine::set_congruence_numbers() {
     for_each_live(m_members, [](gobject* g) {
-        if (auto* s = dynamic_cast<gsegment*>(g)) s->set_congruence_number(0);
+        if (auto* s = as_segment(g)) s->set_congruence_number(0);
     });
     int number = 0;
     for_each_live(m_members, [&](gobject* g) {
@@ -378,7 +397,7 @@ void constraint_engine::merge_congruence_numbers() {
 int constraint_engine::highest_congruence_number() {
     int highest = 0;
     for_each_live(m_members, [&](gobject* g) {
-        if (auto* s = dynamic_cast<gsegment*>(g)) highest = std::max(highest, s->congruence_number());
+        if (auto* s = as_segment(g)) highest = std::max(highest, s->congruence_number());
     });
     return highest;
 }
@@ -387,14 +406,14 @@ void constraint_engine::compress_congruence_numbers() {
     int highest = highest_congruence_number();
     std::vector<int> renumber(std::size_t(highest) + 1, 0);
     for_each_live(m_members, [&](gobject* g) {
-        if (auto* s = dynamic_cast<gsegment*>(g))
+        if (auto* s = as_segment(g))
             if (s->congruence_number() > 0) renumber[std::size_t(s->congruence_number())] = 1;
     });
     int next = 0;
     for (int n = 1; n <= highest; ++n)
         if (renumber[std::size_t(n)]) renumber[std::size_t(n)] = ++next;
     for_each_live(m_members, [&](gobject* g) {
-        if (auto* s = dynamic_cast<gsegment*>(g))
+        if (auto* s = as_segment(g))
             if (s->congruence_number() > 0) s->set_congruence_number(renumber[std::size_t(s->congruence_number())]);
     });
 }
@@ -610,18 +629,17 @@ SCGObject constraint_engine::ReplaceEdge(edge* old, edge* replacement) {
 
 void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
     if (!c) return;
-    const ScalingConstraint scaling(c);
     switch (c->type()) {
     case kTypeDistance:
         if (c->numerically_fixed_distance()) {
             auto* d = As<gdistance>(c);
-            perhaps_transform_geometry(d->value(), d->measured_distance(), adding);
+            perhaps_transform_geometry(d->value(), d->measured_distance(), adding, c);
         }
         break;
     case kTypeRadius:
         if (c->numerically_fixed_distance()) {
             auto* r = As<gradius>(c);
-            perhaps_transform_geometry(r->value(), r->measured_radius(), adding);
+            perhaps_transform_geometry(r->value(), r->measured_radius(), adding, c);
         }
         break;
     case kTypeCoordinates: {
@@ -705,7 +723,8 @@ bool constraint_engine::fixed_length_hint_holds() {
     return false;
 }
 
-void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding) {
+void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding,
+                                                   gobject* constraint) {
     // A member that already fixes a length rules out a rescale on adding.
     if (adding && fixed_length_hint_holds()) return;
     int anchors = 0;
@@ -724,9 +743,8 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     // An added length sets the scale of its own part: a part that shares no object with it keeps
     // its size and place, so that its solution never depends on another part's. The part is
     // scaled about its own first point unless the figure's centre of scaling lies in it.
-    std::vector<gobject*> const part = adding && g_scaling_constraint
-                                           ? part_of_constraint(member_array(), g_scaling_constraint)
-                                           : std::vector<gobject*>();
+    std::vector<gobject*> const part =
+        adding && constraint ? part_of_constraint(member_array(), constraint) : std::vector<gobject*>();
     if (!part.empty() && std::find(part.begin(), part.end(), about) == part.end()) {
         const auto point = std::find_if(part.begin(), part.end(), [](gobject* g) { return g->type() == kTypePoint; });
         about = point == part.end() ? nullptr : *point;

@@ -99,4 +99,42 @@ TEST(ClarityFitProcess, ACongruenceTakesTheLengthOfTheLatestSolve) {
     }
 }
 
+// The fit rebuilds the figure at every step and each rebuild asks again whether each equality of
+// lengths may join the plan: the one the fixed sides of a triangle refuse stays refused, with the
+// same single diagnostic, and the one a free angle takes stays met.
+TEST(ClarityFitProcess, ACongruenceRefusedBeforeTheFitStaysRefusedThroughIt) {
+    const char* program =
+        "polygon A B C\ndistance A B 3\ndistance B C 4\ndistance C A 5\ncongruent AB BC\n"
+        "point D\npoint E\npoint F\nsegment D E\nsegment E F\ncongruent DE EF\n";
+    const std::string error =
+        "[{\"line\":5,\"command\":\"congruent AB BC\",\"type\":\"overconstraint_error\","
+        "\"message\":\"congruent AB BC causes an overconstraint.\",\"constraint\":"
+        "\"congruent AB BC\",\"equation\":\"None\"}]";
+    for (const char* seed : {"seed=1", "seed=2"}) {
+        SCOPED_TRACE(seed);
+        const std::string out = RunProcess(LUMBRA_BIN, {"xml", seed}, program).out;
+        std::string compact;
+        const std::size_t start = out.find("\"errors\": [");
+        ASSERT_NE(start, std::string::npos) << out.substr(0, 400);
+        // The error list up to its closing bracket, without the layout's white space.
+        bool quoted = false;
+        for (std::size_t i = start + 10; i < out.size(); ++i) {
+            const char ch = out[i];
+            if (ch == '"' && out[i - 1] != '\\') quoted = !quoted;
+            if (!quoted && (ch == ' ' || ch == '\n')) continue;
+            compact += ch;
+            if (!quoted && ch == ']') break;
+        }
+        EXPECT_EQ(compact, error);
+        auto p = Points(out);
+        ASSERT_TRUE(p.count("A") && p.count("C") && p.count("D") && p.count("F")) << out.substr(0, 400);
+        auto length = [&](const char* a, const char* b) {
+            return std::hypot(p[a].first - p[b].first, p[a].second - p[b].second);
+        };
+        EXPECT_NEAR(length("A", "B"), 3.0, 1e-6);
+        EXPECT_NEAR(length("B", "C"), 4.0, 1e-6);
+        EXPECT_NEAR(length("D", "E"), length("E", "F"), 1e-6);
+    }
+}
+
 #endif
