@@ -64,9 +64,11 @@ public:
     // From this many rated elements the score adds its terms exactly: a score by parts then
     // replaces the moved elements' terms in the base sum, work in the moved elements times the
     // figure, where a sum in row order must add every row again from its first moved column
-    // (and keeps a running sum per pair). Smaller figures keep the row order's bits.
-    static constexpr std::size_t kExactSumElements = 128;
-    static bool SumsExactly(std::size_t rated) { return rated >= kExactSumElements; }
+    // (and keeps a running sum per pair), which is the cheaper below a few hundred elements.
+    // Smaller figures keep the row order's bits. A test lowers it to reach the exact sum with a
+    // small figure.
+    static inline std::size_t s_exact_sum_elements = 384;
+    static bool SumsExactly(std::size_t rated) { return rated >= s_exact_sum_elements; }
 
     // The names a construction's own term reads; false when that term is always 0.
     static bool TermNames(CFConstruction* element, std::vector<CEString>& names);

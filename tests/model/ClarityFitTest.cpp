@@ -660,6 +660,13 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
 // segment keeps its ends together. The costs still equal whole evaluations to the last bit.
 // A chain long enough for the score to sum its terms exactly takes the same costs by parts.
 TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
+    struct ExactFrom {
+        explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
+            CFModelScoreParts::s_exact_sum_elements = elements;
+        }
+        ~ExactFrom() { CFModelScoreParts::s_exact_sum_elements = m_kept; }
+        std::size_t m_kept;
+    } exact_from(100);
     for (const int points : {12, 70}) {
         SCOPED_TRACE(points);
         seedRand(3);
