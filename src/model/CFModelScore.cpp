@@ -253,6 +253,23 @@ struct RatedObjects {
     std::vector<char> sketched; // where the program put it, which is never too close
 };
 
+double RowWeight(const CFModel& model, std::size_t i) { return i < model.m_weights.size() ? model.m_weights[i] : 1.0; }
+
+// The weighted terms of the i-th rated name's row into sum: its own term and its pairs with
+// every later name.
+void AddRow(const CFModel& model, const RatedObjects& rated, std::size_t i, ExactSum& sum, bool& feasible) {
+    double own = 0.0;
+    if (!RowStart(model, rated.values[i], own)) return;
+    const double weight = RowWeight(model, i);
+    sum.Add(own * weight);
+    const std::size_t m = rated.values.size();
+    for (std::size_t j = rated.first[i] + 1; j < m; ++j) {
+        sum.Add(
+            PairTerm(model, rated.values[i], rated.values[j], true, feasible, rated.sketched[i] && rated.sketched[j]) *
+            weight);
+    }
+}
+
 // The term of the i-th rated name: its own term and its pairs with every later name.
 double ObjectTerm(const CFModel& model, const RatedObjects& rated, std::size_t i, bool& feasible) {
     double own = 0.0;
@@ -283,9 +300,12 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     const std::set<std::wstring> sketched = SketchedObjects();
     const RatedObjects rated(nbi, names, &sketched);
     double s = 0.0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const double weight = i < m_weights.size() ? m_weights[i] : 1.0;
-        s += ObjectTerm(*this, rated, i, feasible) * weight;
+    if (CFModelScoreParts::SumsExactly(names.size())) {
+        ExactSum sum;
+        for (std::size_t i = 0; i < names.size(); ++i) AddRow(*this, rated, i, sum, feasible);
+        s = sum.Value();
+    } else {
+        for (std::size_t i = 0; i < names.size(); ++i) s += ObjectTerm(*this, rated, i, feasible) * RowWeight(*this, i);
     }
     const std::vector<s_point> points = ElementPoints(nbi, names);
     if (points.size() >= 3) s += OutlierPenalty(points);
@@ -465,6 +485,21 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     const RatedObjects rated(nbi, m_names);
     m_base = rated.values;
     m_first = rated.first;
+    m_current.clear();
+    if (SumsExactly(m_names.size())) {
+        TakeExactBase();
+    } else {
+        TakeOrderedBase();
+    }
+    m_constructions.clear();
+    m_base_terms.clear();
+    for (CFConstructionList::Walk walk(m_model.m_constructions); CFConstruction* element = walk.next();) {
+        m_constructions.push_back(element);
+        m_base_terms.push_back(element->Score(nbi));
+    }
+}
+
+void CFModelScoreParts::TakeOrderedBase() {
     const std::size_t m = m_names.size();
     m_base_rows.assign(m, 0.0);
     m_base_own.assign(m, 0.0);
@@ -475,7 +510,6 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     m_nonzero_pairs.clear();
     m_nonzero_begin.assign(m, 0);
     m_nonzero_end.assign(m, 0);
-    m_current.clear();
     bool feasible = true;
     for (std::size_t i = 0; i < m; ++i) {
         m_nonzero_begin[i] = m_nonzero_end[i] = m_nonzero_columns.size();
@@ -495,12 +529,46 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
         m_base_rows[i] = own;
         m_nonzero_end[i] = m_nonzero_columns.size();
     }
-    m_constructions.clear();
-    m_base_terms.clear();
-    for (CFConstructionList::Walk walk(m_model.m_constructions); CFConstruction* element = walk.next();) {
-        m_constructions.push_back(element);
-        m_base_terms.push_back(element->Score(nbi));
+}
+
+void CFModelScoreParts::TakeExactBase() {
+    const std::size_t m = m_names.size();
+    m_base_starts.assign(m, 0);
+    m_related_columns.clear();
+    m_related_begin.assign(m, 0);
+    m_related_end.assign(m, 0);
+    m_base_sum.Clear();
+    m_base_terms_of.assign(m, ExactSum());
+    bool feasible = true;
+    for (std::size_t i = 0; i < m; ++i) {
+        m_related_begin[i] = m_related_end[i] = m_related_columns.size();
+        double own = 0.0;
+        if (!RowStart(m_model, m_base[i], own)) continue;
+        m_base_starts[i] = 1;
+        const double weight = RowWeight(m_model, i);
+        m_base_sum.Add(own * weight);
+        m_base_terms_of[i].Add(own * weight);
+        for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+            const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
+            // Pairs the engine's constraints made 0: their objects go with the next rebuild.
+            if (pair == 0.0 && PairTerm(m_model, m_base[i], m_base[j], false, feasible, false) != 0.0)
+                m_related_columns.push_back(j);
+            const double term = pair * weight;
+            m_base_sum.Add(term);
+            m_base_terms_of[i].Add(term);
+            if (j != i) m_base_terms_of[j].Add(term);
+        }
+        m_related_end[i] = m_related_columns.size();
     }
+    for (ExactSum& terms : m_base_terms_of) terms.Settle();
+}
+
+double CFModelScoreParts::BasePair(std::size_t i, std::size_t j) const {
+    for (std::size_t k = m_related_begin[i]; k < m_related_end[i]; ++k) {
+        if (m_related_columns[k] == j) return 0.0;
+    }
+    bool feasible = true;
+    return PairTerm(m_model, m_base[i], m_base[j], false, feasible, false);
 }
 
 double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, const std::vector<std::size_t>& rated,
@@ -523,6 +591,28 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
             m_moved_list.push_back(i);
         }
     }
+    double s = SumsExactly(m) ? ExactRowsWithPart() : OrderedRowsWithPart();
+    std::vector<s_point> points;
+    for (const CFRatedValue& value : m_current) {
+        if (value.type == kPointGeometryType) points.emplace_back(SCReal(value.x), SCReal(value.y));
+    }
+    if (points.size() >= 3) s += m_model.OutlierPenalty(points);
+    m_term_in_part.assign(m_constructions.size(), 0);
+    for (std::size_t e : terms) m_term_in_part[e] = 1;
+    double c = 0.0;
+    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
+        c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
+    }
+    for (std::size_t i : rated) {
+        m_current[i] = m_base[i];
+        m_in_part[i] = 0;
+        m_moved[i] = 0;
+    }
+    return c + s;
+}
+
+double CFModelScoreParts::OrderedRowsWithPart() {
+    const std::size_t m = m_names.size();
     bool feasible = true;
     // Each row's term first, then their weighted sum in row order.
     m_terms.assign(m_base_rows.begin(), m_base_rows.end());
@@ -561,27 +651,44 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
         m_terms[i] = own;
     }
     double s = 0.0;
-    for (std::size_t i = 0; i < m; ++i) {
-        const double weight = i < m_model.m_weights.size() ? m_model.m_weights[i] : 1.0;
-        s += m_terms[i] * weight;
+    for (std::size_t i = 0; i < m; ++i) s += m_terms[i] * RowWeight(m_model, i);
+    return s;
+}
+
+double CFModelScoreParts::ExactRowsWithPart() {
+    const std::size_t m = m_names.size();
+    bool feasible = true;
+    // The base sum with the terms of the moved elements' rows and columns taken out and put
+    // back at their current values: work in the moved elements times the figure.
+    ExactSum sum = m_base_sum;
+    for (std::size_t i : m_moved_list) {
+        sum.Subtract(m_base_terms_of[i]);
+        // A pair of two moved elements left twice.
+        if (!m_base_starts[i]) continue;
+        const double weight = RowWeight(m_model, i);
+        for (std::size_t j : m_moved_list) {
+            if (j != i && j > m_first[i]) sum.Add(BasePair(i, j) * weight);
+        }
     }
-    std::vector<s_point> points;
-    for (const CFRatedValue& value : m_current) {
-        if (value.type == kPointGeometryType) points.emplace_back(SCReal(value.x), SCReal(value.y));
+    for (std::size_t i : m_moved_list) {
+        const double weight = RowWeight(m_model, i);
+        double own = 0.0;
+        if (RowStart(m_model, m_current[i], own)) {
+            sum.Add(own * weight);
+            for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+                sum.Add(PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false) *
+                        weight);
+            }
+        }
+        // Column i of the rows that stayed; a moved row took all of its columns above.
+        for (std::size_t r = 0; r < m; ++r) {
+            if (m_moved[r] || !m_base_starts[r] || m_first[r] >= i) continue;
+            const double row_weight = RowWeight(m_model, r);
+            sum.Add(PairTerm(m_model, m_current[r], m_current[i], m_in_part[r] && m_in_part[i], feasible, false) *
+                    row_weight);
+        }
     }
-    if (points.size() >= 3) s += m_model.OutlierPenalty(points);
-    m_term_in_part.assign(m_constructions.size(), 0);
-    for (std::size_t e : terms) m_term_in_part[e] = 1;
-    double c = 0.0;
-    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
-        c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
-    }
-    for (std::size_t i : rated) {
-        m_current[i] = m_base[i];
-        m_in_part[i] = 0;
-        m_moved[i] = 0;
-    }
-    return c + s;
+    return sum.Value();
 }
 
 bool CFModelScoreParts::RestAtBase(GeometryEngineNameBasedInterface& nbi, const std::vector<char>& rated_moving,

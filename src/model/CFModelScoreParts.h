@@ -1,10 +1,11 @@
 #pragma once
 
 // The model score taken apart for a fit whose perturbations each move one independent part of
-// the figure: the terms of the rest are kept from a base state and summed in the score's own
-// order, so a score by parts equals the whole score of the same placement to the last bit.
+// the figure: the score's terms are summed exactly, so the base sum with the moved elements'
+// terms replaced equals the whole score of the same placement to the last bit.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/CEString.h"
@@ -30,13 +31,44 @@ struct CFRatedValue {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
+// The exact sum of any number of doubles, rounded once to the nearest double when read: the same
+// terms give the same bits in any order, so a sum can drop a term and take another in its place.
+// A total below the normal range is rounded twice.
+class ExactSum {
+public:
+    ExactSum() { Clear(); }
+    void Clear();
+    void Add(double x) { Take(x, 1); }
+    // Takes out a term added before, one that is not a number or infinite too.
+    void Subtract(double x) { Take(-x, -1); }
+    void Add(const ExactSum& other) { Take(other, 1); }
+    void Subtract(const ExactSum& other) { Take(other, -1); }
+    double Value() const;
+    // Propagates the carries, which makes adding this sum to another cheaper.
+    void Settle();
+
+private:
+    // 32-bit digits held in 64-bit signed limbs, so that carries wait; digit 0 is 2^-1074.
+    static constexpr int kLimbs = 68;
+    void Take(double x, int count);
+    void Take(const ExactSum& other, int sign);
+    std::int64_t m_limbs[kLimbs];
+    std::int32_t m_pending = 0;                   // additions since the carries were last propagated
+    std::int32_t m_nan = 0, m_up = 0, m_down = 0; // terms that are not numbers, +inf and -inf
+};
+
 class CFModelScoreParts {
 public:
     explicit CFModelScoreParts(CFModel& model) : m_model(model) {}
 
-    // The pair tables hold two doubles per pair of rated elements: beyond this many elements
-    // (about 36 MB) the fitter evaluates whole placements instead.
-    static constexpr std::size_t kMaxRatedElements = 1500;
+    // From this many rated elements the score adds its terms exactly: a score by parts then
+    // replaces the moved elements' terms in the base sum, work in the moved elements times the
+    // figure, where a sum in row order must add every row again from its first moved column
+    // (and keeps a running sum per pair), which is the cheaper below a few hundred elements.
+    // Smaller figures keep the row order's bits. A test lowers it to reach the exact sum with a
+    // small figure.
+    static inline std::size_t s_exact_sum_elements = 384;
+    static bool SumsExactly(std::size_t rated) { return rated >= s_exact_sum_elements; }
 
     // The names a construction's own term reads; false when that term is always 0.
     static bool TermNames(CFConstruction* element, std::vector<CEString>& names);
@@ -52,19 +84,36 @@ public:
     // value in the engine's state: false when a move reached a part it was thought not to.
     bool RestAtBase(GeometryEngineNameBasedInterface& nbi, const std::vector<char>& rated_moving,
                     const std::vector<char>& terms_moving);
+    // The pair term of rows i and j at the base, taken again from the values.
+    double BasePair(std::size_t i, std::size_t j) const;
+    void TakeOrderedBase();
+    void TakeExactBase();
+    // The weighted rows with the part's elements at their current values.
+    double OrderedRowsWithPart();
+    double ExactRowsWithPart();
 
     CFModel& m_model;
     std::vector<CEString> m_names;
     std::vector<std::size_t> m_first;
     std::vector<CFConstruction*> m_constructions;
     std::vector<CFRatedValue> m_base;
+    // Summed in row order: each row's term and own term, and its running sum after each pair.
     std::vector<double> m_base_rows;
     std::vector<double> m_base_own;
-    std::vector<double> m_base_sums; // row i, column j at i * m + j: the row's running sum after that pair
+    std::vector<double> m_base_sums; // row i, column j at i * m + j
     // The pairs that are not 0, row after row in column order: row i's at [m_nonzero_begin[i], m_nonzero_end[i]).
     std::vector<std::size_t> m_nonzero_columns;
     std::vector<double> m_nonzero_pairs;
     std::vector<std::size_t> m_nonzero_begin, m_nonzero_end;
+    // Summed exactly:
+    std::vector<char> m_base_starts; // whether the row has terms at the base
+    ExactSum m_base_sum;             // the weighted rows at the base
+    // Per element, its weighted terms at the base: its own, its row's and its column's.
+    std::vector<ExactSum> m_base_terms_of;
+    // The pairs of the base that incidence or tangency made 0, row after row in column order:
+    // row i's columns at [m_related_begin[i], m_related_end[i]).
+    std::vector<std::size_t> m_related_columns;
+    std::vector<std::size_t> m_related_begin, m_related_end;
     std::vector<double> m_base_terms;
     // Scratch of ScoreWithPart.
     std::vector<CFRatedValue> m_current;

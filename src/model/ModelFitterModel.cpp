@@ -337,7 +337,6 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                                  std::vector<double>& costs) {
     const std::size_t n = base.size();
     if (!m_engine || !m_nbi || n != static_cast<std::size_t>(m_parameter_count) || moved.size() != n) return false;
-    if (m_model->RatedNames().size() > CFModelScoreParts::kMaxRatedElements) return false;
     UpdateParameters(Column(base));
     m_forward_rebuilds = 1;
     CFModelScoreParts parts(*m_model);

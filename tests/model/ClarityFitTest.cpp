@@ -11,6 +11,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
+#include "model/CFModelScoreParts.h"
 #include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
 
@@ -657,28 +658,39 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
 // Points joined in a chain by segments are one piece of the figure, but a segment only follows
 // its two ends: points two links apart move in the same rebuild, and a midpoint built on a
 // segment keeps its ends together. The costs still equal whole evaluations to the last bit.
+// A chain long enough for the score to sum its terms exactly takes the same costs by parts.
 TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
-    seedRand(3);
-    Figure f;
-    const int points = 12;
-    for (int i = 0; i < points; ++i) f.model.AddPoint(S(L"P") + CEString(std::to_wstring(i)));
-    for (int i = 0; i + 1 < points; ++i)
-        f.model.AddSegment(S(L"P") + CEString(std::to_wstring(i)), S(L"P") + CEString(std::to_wstring(i + 1)));
-    f.model.AddMidpoint(S(L"M"), S(L"P0"), S(L"P1"));
-    f.PrepareForScoring();
-    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
-    const int n = fitter.m_parameter_count;
-    ASSERT_EQ(n, 2 * points);
-    const std::vector<double> base = ParametersOf(fitter);
-    std::vector<double> moved(n);
-    for (double step : {1e-4, 0.7}) {
-        for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
-        std::vector<double> costs;
-        ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
-        ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
-        // Far fewer rebuilds than one per entry: the base and a few per colour of the chain.
-        EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 4);
-        ExpectWholeEvaluations(fitter, base, moved, costs, step);
+    struct ExactFrom {
+        explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
+            CFModelScoreParts::s_exact_sum_elements = elements;
+        }
+        ~ExactFrom() { CFModelScoreParts::s_exact_sum_elements = m_kept; }
+        std::size_t m_kept;
+    } exact_from(100);
+    for (const int points : {12, 70}) {
+        SCOPED_TRACE(points);
+        seedRand(3);
+        Figure f;
+        for (int i = 0; i < points; ++i) f.model.AddPoint(S(L"P") + CEString(std::to_wstring(i)));
+        for (int i = 0; i + 1 < points; ++i)
+            f.model.AddSegment(S(L"P") + CEString(std::to_wstring(i)), S(L"P") + CEString(std::to_wstring(i + 1)));
+        f.model.AddMidpoint(S(L"M"), S(L"P0"), S(L"P1"));
+        f.PrepareForScoring();
+        ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()), points > 12);
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+        const int n = fitter.m_parameter_count;
+        ASSERT_EQ(n, 2 * points);
+        const std::vector<double> base = ParametersOf(fitter);
+        std::vector<double> moved(n);
+        for (double step : {1e-4, 0.7}) {
+            for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+            std::vector<double> costs;
+            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+            ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+            // Far fewer rebuilds than one per entry: the base and a few per colour of the chain.
+            EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 4);
+            ExpectWholeEvaluations(fitter, base, moved, costs, step);
+        }
     }
 }
 
