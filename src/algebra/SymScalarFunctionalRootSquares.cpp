@@ -106,17 +106,23 @@ bool TakeRatioOutOfSumOfSquares(SymScalar const& base, SymScalar& out) {
     yc.OwnContents();
     xc->ExtractNumeratorDenominator(nx, dx, true);
     yc->ExtractNumeratorDenominator(ny, dy, true);
-    SymScalar shared;
-    SymScalar u = nx->RemoveGCD(ny, shared, false);
+    SymScalar numerators;
+    SymScalar denominators;
+    SymScalar u = nx->RemoveGCD(ny, numerators, false);
     SymScalar v = ny;
-    SymScalar dy_reduced = dy->RemoveGCD(dx, shared, false);
+    SymScalar dy_reduced = dy->RemoveGCD(dx, denominators, false);
     u = (u * dy_reduced)->Evaluate();
     v = (v * dx)->Evaluate();
     SymScalar ratio = (u / v)->Evaluate();
     // No shorter ratio: nothing shared to take out.
     if (ratio.Complexity() >= x.Complexity()) return false;
     SymScalar radicand = (a * pow(u, SymScalar(2)) + b * pow(v, SymScalar(2)))->Evaluate();
-    out = (fabs(y) * sqrt(radicand) / fabs(v))->Evaluate();
+    // Y / v is the shared numerator over the denominators: the shorter of
+    // the two is kept outside.
+    SymScalar kept = (fabs(y) / fabs(v))->Evaluate();
+    SymScalar shared = (fabs(numerators) / fabs(denominators * dx * dy_reduced))->Evaluate();
+    if (shared.Complexity() < kept.Complexity()) kept = shared;
+    out = (kept * sqrt(radicand))->Evaluate();
     return true;
 }
 

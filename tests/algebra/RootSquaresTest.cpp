@@ -27,7 +27,9 @@ SymScalar Expanded(SymScalar e) {
     return e;
 }
 
-SymScalar Root(SymScalar const& base, short p, short q) { return Pow(base, Frac(p, q))->Evaluate(); }
+// The root node over the evaluated radicand, itself left as built: evaluating
+// it would split the root of a quotient into two roots.
+SymScalar Root(SymScalar const& base, short p, short q) { return Pow(base->Evaluate(), Frac(p, q)); }
 
 using Builder = std::function<SymScalar(SymScalar const& x, SymScalar const& y, SymScalar const& z)>;
 
@@ -54,9 +56,7 @@ TEST(RootSquares, TakesSquareFactorsOutAsAbsoluteValuesKeepingTheValue) {
         Builder build;
     } rows[] = {
         {"sqrt((x+y)^2 (x^2+1))",
-         [](auto x, auto y, auto) {
-             return Root(Expanded(Pow(x + y, Int(2)) * (Pow(x, Int(2)) + Int(1))), 1, 2);
-         }},
+         [](auto x, auto y, auto) { return Root(Expanded(Pow(x + y, Int(2)) * (Pow(x, Int(2)) + Int(1))), 1, 2); }},
         // The foot of a perpendicular: a squared cross product over the
         // squared length, over one denominator.
         {"sqrt(((xy-z)^2 (x^2+y^2)) / (x^2+y^2)^2)",
@@ -69,14 +69,21 @@ TEST(RootSquares, TakesSquareFactorsOutAsAbsoluteValuesKeepingTheValue) {
              SymScalar d = Pow(y, Int(2)) + Int(1);
              return Root(Pow(x, Int(2)) / d + Int(2) * x * y / d + Pow(y, Int(2)) / d, 1, 2);
          }},
+        // Two squared bases sharing a factor: the factor comes out without
+        // the squares being multiplied out.
+        {"sqrt(((xyz+xy-z+2)(x+1))^2 + 3 ((xyz+xy-z+2)(x-2))^2)",
+         [](auto x, auto y, auto z) {
+             SymScalar shared = x * y * z + x * y - z + Int(2);
+             return Root(
+                 Pow(Expanded(shared * (x + Int(1))), Int(2)) + Int(3) * Pow(Expanded(shared * (x - Int(2))), Int(2)),
+                 1, 2);
+         }},
         {"((x+1)^2 (y^2+2))^(-1/2)",
          [](auto x, auto y, auto) {
              return Root(Expanded(Pow(x + Int(1), Int(2)) * (Pow(y, Int(2)) + Int(2))), -1, 2);
          }},
         {"((x-y)^2 (x^2+1))^(3/2)",
-         [](auto x, auto y, auto) {
-             return Root(Expanded(Pow(x - y, Int(2)) * (Pow(x, Int(2)) + Int(1))), 3, 2);
-         }},
+         [](auto x, auto y, auto) { return Root(Expanded(Pow(x - y, Int(2)) * (Pow(x, Int(2)) + Int(1))), 3, 2); }},
         {"((x+y)^4 (x^2+3))^(1/4)",
          [](auto x, auto y, auto) { return Root(Expanded(Pow(x + y, Int(4)) * (Pow(x, Int(2)) + Int(3))), 1, 4); }},
         {"a square of a sum with a cosine",
@@ -85,8 +92,7 @@ TEST(RootSquares, TakesSquareFactorsOutAsAbsoluteValuesKeepingTheValue) {
          }},
         {"two squares, one in the denominator",
          [](auto x, auto y, auto z) {
-             return Root(Expanded(Pow(x - z, Int(2)) * (Pow(y, Int(2)) + Int(5))) / Expanded(Pow(y + z, Int(2))), 1,
-                         2);
+             return Root(Expanded(Pow(x - z, Int(2)) * (Pow(y, Int(2)) + Int(5))) / Expanded(Pow(y + z, Int(2))), 1, 2);
          }},
     };
     for (Row const& row : rows) {
@@ -98,7 +104,8 @@ TEST(RootSquares, TakesSquareFactorsOutAsAbsoluteValuesKeepingTheValue) {
             ASSERT_TRUE(TakeSquaresOutOfRoot(root, out)) << Text(root);
             EXPECT_TRUE(simplify_support::ContainsKind(out, rv_fabs)) << Text(out);
             EXPECT_LT(out.Complexity(), root.Complexity()) << Text(root) << " -> " << Text(out);
-            EXPECT_NEAR(Value(out), Value(root), 1e-9 * (1 + std::fabs(Value(root)))) << Text(out);
+            double const expected = Value(root->Evaluate());
+            EXPECT_NEAR(Value(out), expected, 1e-9 * (1 + std::fabs(expected))) << Text(out);
         }
     }
 }
@@ -124,7 +131,7 @@ TEST(RootSquares, LeavesRootsWithoutSquareFactors) {
 
 TEST(RootSquares, TheMorpherRewritesRootsInsideAnExpressionOnlyWhenSimpler) {
     SymScalar x = Var("x", -0.8), y = Var("y", 0.3);
-    SymScalar square = Root(Expanded(Pow(x - Int(2) * y, Int(2)) * (Pow(y, Int(2)) + Int(1))), 1, 2);
+    SymScalar square = Eval(Root(Expanded(Pow(x - Int(2) * y, Int(2)) * (Pow(y, Int(2)) + Int(1))), 1, 2));
     SymScalar e = (Int(1) + x * square)->Evaluate();
     double const before = Value(e);
     EXPECT_TRUE(RootSquaresMorpher().TrySimplification(e));
