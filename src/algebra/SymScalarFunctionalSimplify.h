@@ -158,6 +158,17 @@ public:
     void Apply(SymScalar& handle) override;
 };
 
+// Square factors of the radicand of an even root taken out as absolute values
+// into out; false when the radicand has none.
+bool TakeSquaresOutOfRoot(SymScalar const& root, SymScalar& out);
+
+// Each even root whose radicand loses its square factors, when that makes it
+// simpler.
+class RootSquaresFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
 // Absolute-value factors of a product (and their reciprocals) merged.
 class CombineAbsoluteValuesFunctional : public RecurseFirstSymScalarFunctional {
 public:

@@ -187,6 +187,13 @@ public:
     SymScalar Apply(SymScalar const& x) override;
 };
 
+// Square factors of radicands taken out of even roots as absolute values.
+class RootSquaresMorpher : public ExpressionMorpher {
+public:
+    SymScalar Apply(SymScalar const& x) override;
+    bool IsApplicable(SymScalar const& x) override;
+};
+
 class RemoveEitherOrMorpher : public ExpressionMorpher {
 public:
     SymScalar Apply(SymScalar const& x) override;

@@ -64,6 +64,7 @@ SymScalar FullSimplifyMorpher::ApplyPhase3(SymScalar const& x0) {
     FactorLiteMorpher().TrySimplification(x);
     ExpandAndSinSquaredRemovalMorpher(rv_cos, rv_sinh).TrySimplificationRecursive(x);
     CombineSqrtMorpher().TrySimplification(x);
+    RootSquaresMorpher().TrySimplification(x);
     x = CombineNegativeRootsMorpher().Apply(x);
     // Implicit curve equations use variables of these names.
     BivariatePolynomialMorpher bivariate(SymScalar(CEString("X"), SCReal(0), false),

@@ -259,6 +259,38 @@ TEST_F(MeasureFigures, LinesInGivenDirectionsMeetByTheSineOfTheirAngle) {
     EXPECT_EQ(check.out, "zero\n") << check.err;
 }
 
+// A distance to the foot of a perpendicular is a square root of a sum of two
+// squares whose bases share the long factor: taken out of the root, the
+// closed form shrinks to the classical one (under 400 characters where the
+// root of the expanded squares took over 800), and its magnitude agrees with
+// that classical form at random placements.
+TEST_F(MeasureFigures, FootDistancesTakeTheSharedFactorOutOfTheRoot) {
+    const struct {
+        const char* name;
+        std::string program;
+    } figures[] = {
+        {"height of a free triangle",
+         Lines({"point A", "point B", "point C", "line l", "incident l B", "incident l C", "project X A l",
+                "measure distance(A,X)", "measure abs(2*area(A,B,C))/distance(B,C)"})},
+        {"foot to midpoint", Lines({"point A", "point B", "point P", "line l", "incident l A", "incident l B",
+                                    "project X P l", "midpoint M A B", "measure distance(X,M)",
+                                    "measure abs(distance(P,A)^2-distance(P,B)^2)/(2*distance(A,B))"})},
+    };
+    for (const auto& figure : figures) {
+        SCOPED_TRACE(figure.name);
+        const ProcessResult run =
+            RunProcess(LUMBRA_BIN, {"equationformats=string,python", "seed=1"}, figure.program, false, 900);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(Query(run.out, "[.equations[].string | . != \"error\" and . != \"\"] | all"), "true\n");
+        EXPECT_EQ(Query(run.out, ".equations[0].string | length < 400"), "true\n")
+            << Query(run.out, ".equations[0].string");
+        const std::string difference =
+            Query(run.out, "[\"math.fabs(\" + .equations[0].python + \")-math.fabs(\" + .equations[1].python + \")\"]");
+        const ProcessResult check = RunProcess(kPython, {"-c", kZeroCheck}, difference, false, 900);
+        EXPECT_EQ(check.out, "zero\n") << check.err;
+    }
+}
+
 // The distance from P to BC is the signed double area over |BC| on one side
 // of BC only, and its negative on the other: whichever side the figure has P
 // on, one of the two differences vanishes on the figure, and neither is zero
