@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,23 +22,6 @@
 void TransformedObjectCreationHandler::Notify(SCGObject, SCGObject, bool) { m_data = nullptr; }
 
 namespace {
-
-// Folds one addition to the graph into the running value: the object's class and kind, its
-// ends' kinds when it is an edge, where it went and whether it is pinned.
-std::uint64_t mix_addition(std::uint64_t h, gobject* g, bool at_head) {
-    auto mix = [&h](std::uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        h *= 0xff51afd7ed558ccdULL;
-    };
-    mix(typeid(*g).hash_code());
-    mix(static_cast<std::uint64_t>(g->type()) << 2 | (at_head ? 2u : 0u) | (g->pinned() ? 1u : 0u));
-    if (g->is_edge()) {
-        auto* e = As<edge>(g);
-        mix(e->first() ? static_cast<std::uint64_t>(e->first()->type()) : ~0ULL);
-        mix(e->second() ? static_cast<std::uint64_t>(e->second()->type()) : ~0ULL);
-    }
-    return h;
-}
 
 // The segment g is, or null: only segments and vectors, which are segments, take these kinds.
 gsegment* as_segment(gobject* g) {
@@ -155,12 +137,6 @@ void constraint_engine::clear() {
     m_members.clear();
     m_fixed_length_hint.reset();
     m_held.clear();
-    // An empty build asked nothing: the build before it stays the one to replay.
-    if (!m_trials.empty()) m_previous_trials = std::exchange(m_trials, {});
-    m_replay_ended = false;
-    m_graph_additions = 0;
-    m_planned_trials = 0;
-    m_replayed_trials = 0;
     m_last_refused = held_constraint();
     m_undo_state = kNothingSaved;
     m_geometry_transformed = 0;
@@ -192,7 +168,6 @@ void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
     if (changed) changed_constraint_value(g, true);
     if (at_head) m_members.add_to_head(g);
     else m_members.add(g);
-    m_graph_additions = mix_addition(m_graph_additions, g, at_head);
     note_change(g);
     g->on_added_to_constraint_engine(this);
     m_replan = 1;

@@ -223,16 +223,6 @@ public:
     bool held_constraint_met(gobject* held, SCReal const& tolerance);
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
-    // While on, a trial of ok_to_add that asks what the trial in the same place of the build
-    // before the last clear asked, on a graph built by the same additions, answers that
-    // trial's verdict without planning: a rebuild of the same constructions at other
-    // coordinates plans the same structure. The first question that differs ends the replay
-    // until the next clear.
-    void set_replay_trials(bool on) { m_replay_trials = on; }
-    bool replay_trials() const { return m_replay_trials; }
-    // How many trials of this build planned, and how many took a replayed verdict.
-    int planned_trials() const { return m_planned_trials; }
-    int replayed_trials() const { return m_replayed_trials; }
     // The objects added, or noted as changed, from now on, in that order (a
     // deleted or removed one may remain: check membership before use).
     // Cleared and stopped by clear().
@@ -336,30 +326,6 @@ private:
     };
     held_constraint m_last_refused;
     std::vector<held_constraint> m_held;
-    // A trial's question, told by the candidate's class, kind and ends' kinds and by the
-    // additions made to the graph since the last clear; and its verdict.
-    struct trial_record {
-        std::uint64_t graph = 0;
-        std::size_t candidate_class = 0;
-        int type = 0;
-        int first_type = -1;
-        int second_type = -1;
-        bool verdict = false;
-        bool same_question(trial_record const& other) const {
-            return graph == other.graph && candidate_class == other.candidate_class && type == other.type &&
-                   first_type == other.first_type && second_type == other.second_type;
-        }
-    };
-    trial_record describe_trial(gobject* g) const;
-    // Folds each addition since the last clear, in order; a trial's additions are taken back with it.
-    std::uint64_t m_graph_additions = 0;
-    std::uint64_t m_saved_graph_additions = 0;
-    std::vector<trial_record> m_trials;
-    std::vector<trial_record> m_previous_trials;
-    bool m_replay_trials = false;
-    bool m_replay_ended = false;
-    int m_planned_trials = 0;
-    int m_replayed_trials = 0;
     double held_residual(held_constraint const& held);
     void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;

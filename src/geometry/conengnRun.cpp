@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -127,7 +126,6 @@ bool constraint_engine::SaveMemberList() {
     }
     m_saved_plan = std::move(m_plan);
     m_saved_planning_result = m_planning_result;
-    m_saved_graph_additions = m_graph_additions;
     m_plan = std::make_unique<construction_list>();
     return true;
 }
@@ -156,7 +154,6 @@ bool constraint_engine::RestoreMemberList() {
     reset_for_constraint_solution(0);
     m_plan = std::move(m_saved_plan);
     m_planning_result = m_saved_planning_result;
-    m_graph_additions = m_saved_graph_additions;
     return true;
 }
 
@@ -172,39 +169,13 @@ bool constraint_engine::ok_to_add(gobject* g, bool trial) {
         candidate.second = SCGObject(e->second());
     }
     m_last_refused = held_constraint();
-    trial_record record = describe_trial(g);
-    const std::size_t at = m_trials.size();
-    const bool replay = m_replay_trials && !m_replay_ended && at < m_previous_trials.size() &&
-                        m_previous_trials[at].same_question(record);
-    if (replay) {
-        record.verdict = m_previous_trials[at].verdict;
-        ++m_replayed_trials;
-    } else {
-        if (m_replay_trials) m_replay_ended = true;
-        SaveMemberList();
-        add_no_display(g, false, false);
-        const int result = test_or_create_construction_sequence(1, false);
-        delete_object(g);
-        RestoreMemberList();
-        record.verdict = result == 0;
-        ++m_planned_trials;
-    }
-    m_trials.push_back(record);
-    if (!record.verdict) m_last_refused = std::move(candidate);
-    return record.verdict;
-}
-
-constraint_engine::trial_record constraint_engine::describe_trial(gobject* g) const {
-    trial_record record;
-    record.graph = m_graph_additions;
-    record.candidate_class = typeid(*g).hash_code();
-    record.type = g->type();
-    if (g->is_edge()) {
-        auto* e = As<edge>(g);
-        if (e->first()) record.first_type = e->first()->type();
-        if (e->second()) record.second_type = e->second()->type();
-    }
-    return record;
+    SaveMemberList();
+    add_no_display(g, false, false);
+    int result = test_or_create_construction_sequence(1, false);
+    delete_object(g);
+    RestoreMemberList();
+    if (result != 0) m_last_refused = std::move(candidate);
+    return result == 0;
 }
 
 // ---- constraints held outside the graph ------------------------------------------------------------------
