@@ -430,6 +430,51 @@ void ExpectValues(const std::string& answer, const char* notation, const std::ve
         EXPECT_TRUE(Near(got[i], want[i])) << members[i] << ": " << Number(got[i]) << " for " << Number(want[i]);
 }
 
+// A measurement and the value each reader of its notations must give.
+struct MeasuredValue {
+    const char* expression;
+    double value;
+};
+
+// The notations whose readers the tests run (a reader not installed is skipped).
+const char* const kReadNotations[] = {"c",      "cpp",    "csharp", "java",  "javascript", "lua",
+                                      "matlab", "maxima", "python", "maple", "mupad",      "mathematica"};
+
+std::string ReadNotationFormats(std::string formats) {
+    for (const char* notation : kReadNotations) formats += std::string(",") + notation;
+    return formats;
+}
+
+// The run's own value, as its TeX gives it with seven digits, and every reader's value of every
+// measurement. Returns the run's own values as written.
+std::vector<std::string> ExpectReadersGiveTheValues(const std::string& answer, const MeasuredValue* measures,
+                                                    std::size_t count) {
+    const std::vector<std::string> own = Members(answer, "valueRealAsTex");
+    for (std::size_t i = 0; i < count; ++i) {
+        const double want = measures[i].value;
+        double value = std::nan("");
+        try {
+            value = std::stod(own[i]);
+        } catch (...) {
+        }
+        EXPECT_LE(std::fabs(value - want), 5e-7 * std::fabs(want)) << measures[i].expression << ": " << own[i];
+    }
+    for (const char* notation : kReadNotations) {
+        SCOPED_TRACE(notation);
+        const std::vector<std::string> members = Members(answer, notation);
+        std::string log;
+        const std::vector<double> got = ReadBack(notation, members, log);
+        if (got.empty() && log.empty()) continue; // the reader is not installed
+        EXPECT_EQ(got.size(), count) << log;
+        if (got.size() != count) continue;
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_LE(std::fabs(got[i] - measures[i].value), 1e-9 * std::fabs(measures[i].value))
+                << measures[i].expression << " as " << members[i] << ": " << Number(got[i]) << " for "
+                << Number(measures[i].value);
+    }
+    return own;
+}
+
 } // namespace
 
 // One row for each fault of the issue these outputs had.
@@ -550,10 +595,7 @@ TEST(KeptOutputs, EachFaultOfTheIssueIsMended) {
 // printed is in the failure messages.
 TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
     const double pi = std::acos(-1.0);
-    const struct Measure {
-        const char* expression;
-        double value;
-    } measures[] = {
+    const MeasuredValue measures[] = {
         // program-defined functions and the cam laws
         {"g(6)", 9},
         {"g(6)+g(2)/3", 9 + 1.0 / 3},
@@ -588,40 +630,14 @@ TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
     std::string program =
         "definefunction g x \"x^2/4\"\npoint A\npoint B\npoint C\npoint D\ncoordinates A 0 0\n"
         "coordinates B 3 4\ncoordinates C 1.5 0.000015\ndistance A D 0.000015\n";
-    for (const Measure& m : measures) program += std::string("measure ") + m.expression + "\n";
-    const char* const notations[] = {"c",      "cpp",    "csharp", "java",  "javascript", "lua",
-                                     "matlab", "maxima", "python", "maple", "mupad",      "mathematica"};
-    std::string formats = "string,tex,contentmathml,displaymathml,svg";
-    for (const char* notation : notations) formats += std::string(",") + notation;
+    for (const MeasuredValue& m : measures) program += std::string("measure ") + m.expression + "\n";
+    const std::string formats = ReadNotationFormats("string,tex,contentmathml,displaymathml,svg");
     const std::string answer = Lumbra({"equationformats=" + formats, "seed=1"}, program);
     ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
     const std::size_t count = std::size(measures);
     ASSERT_EQ(Jq(answer, ".equations | length"), std::to_string(count));
 
-    // The run's own value, as its TeX gives it with seven digits.
-    const std::vector<std::string> own = Members(answer, "valueRealAsTex");
-    for (std::size_t i = 0; i < count; ++i) {
-        const double want = measures[i].value;
-        double value = std::nan("");
-        try {
-            value = std::stod(own[i]);
-        } catch (...) {
-        }
-        EXPECT_LE(std::fabs(value - want), 5e-7 * std::fabs(want)) << measures[i].expression << ": " << own[i];
-    }
-
-    for (const char* notation : notations) {
-        SCOPED_TRACE(notation);
-        const std::vector<std::string> members = Members(answer, notation);
-        std::string log;
-        const std::vector<double> got = ReadBack(notation, members, log);
-        if (got.empty() && log.empty()) continue; // the reader is not installed
-        ASSERT_EQ(got.size(), count) << log;
-        for (std::size_t i = 0; i < count; ++i)
-            EXPECT_LE(std::fabs(got[i] - measures[i].value), 1e-9 * std::fabs(measures[i].value))
-                << measures[i].expression << " as " << members[i] << ": " << Number(got[i]) << " for "
-                << Number(measures[i].value);
-    }
+    const std::vector<std::string> own = ExpectReadersGiveTheValues(answer, measures, count);
 
     // The plain text is the language's own: read back by the program, it gives itself.
     std::string again = "definefunction g x \"x^2/4\"\n";
@@ -660,10 +676,7 @@ TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
 // the run's own value. The plain text stays the program's own and reads back to itself.
 TEST(KeptOutputs, InDegreesEveryNotationGivesTheRunsValue) {
     const double radian = std::acos(-1.0) / 180;
-    const struct Measure {
-        const char* expression;
-        double value;
-    } measures[] = {
+    const MeasuredValue measures[] = {
         {"distance(B,C)", std::sqrt(25 - 24 * std::cos(40 * radian))},
         {"cos(40)+1", std::cos(40 * radian) + 1},
         {"sin(40)*tan(20)", std::sin(40 * radian) * std::tan(20 * radian)},
@@ -675,37 +688,13 @@ TEST(KeptOutputs, InDegreesEveryNotationGivesTheRunsValue) {
     std::string program =
         "anglemode degrees\ntriangle A B C\ncoordinates A 0 0\ndirection AB 0\n"
         "distance A B 4\ndistance A C 3\nangle B A C 40\n";
-    for (const Measure& m : measures) program += std::string("measure ") + m.expression + "\n";
-    const char* const notations[] = {"c",      "cpp",    "csharp", "java",  "javascript", "lua",
-                                     "matlab", "maxima", "python", "maple", "mupad",      "mathematica"};
-    std::string formats = "string,tex";
-    for (const char* notation : notations) formats += std::string(",") + notation;
+    for (const MeasuredValue& m : measures) program += std::string("measure ") + m.expression + "\n";
+    const std::string formats = ReadNotationFormats("string,tex");
     const std::string answer = Lumbra({"equationformats=" + formats, "seed=1"}, program);
     ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
     const std::size_t count = std::size(measures);
     ASSERT_EQ(Jq(answer, ".equations | length"), std::to_string(count));
-    const std::vector<std::string> own = Members(answer, "valueRealAsTex");
-    for (std::size_t i = 0; i < count; ++i) {
-        double value = std::nan("");
-        try {
-            value = std::stod(own[i]);
-        } catch (...) {
-        }
-        EXPECT_LE(std::fabs(value - measures[i].value), 5e-7 * std::fabs(measures[i].value))
-            << measures[i].expression << ": " << own[i];
-    }
-    for (const char* notation : notations) {
-        SCOPED_TRACE(notation);
-        const std::vector<std::string> members = Members(answer, notation);
-        std::string log;
-        const std::vector<double> got = ReadBack(notation, members, log);
-        if (got.empty() && log.empty()) continue; // the reader is not installed
-        ASSERT_EQ(got.size(), count) << log;
-        for (std::size_t i = 0; i < count; ++i)
-            EXPECT_LE(std::fabs(got[i] - measures[i].value), 1e-9 * std::fabs(measures[i].value))
-                << measures[i].expression << " as " << members[i] << ": " << Number(got[i]) << " for "
-                << Number(measures[i].value);
-    }
+    ExpectReadersGiveTheValues(answer, measures, count);
     // The plain text keeps the degrees and reads back, in degrees, to itself.
     std::string again = "anglemode degrees\n";
     const std::vector<std::string> texts = Members(answer, "string");

@@ -624,6 +624,23 @@ void ExpectWholeEvaluations(CFModelFitter& fitter, std::vector<double> const& ba
     }
 }
 
+// Moves every entry by step * (1 + i % 3) from the base, at a small and at a large step: every
+// forward cost equals a whole evaluation, and each gradient takes from least to most rebuilds.
+void ExpectForwardCostsAtTwoSteps(CFModelFitter& fitter, std::vector<double> const& base, int least_rebuilds,
+                                  int most_rebuilds) {
+    const std::size_t n = base.size();
+    std::vector<double> moved(n);
+    for (double step : {1e-4, 0.7}) {
+        for (std::size_t i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+        std::vector<double> costs;
+        ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+        ASSERT_EQ(costs.size(), n);
+        EXPECT_GE(fitter.m_forward_rebuilds, least_rebuilds) << "step " << step;
+        EXPECT_LE(fitter.m_forward_rebuilds, most_rebuilds) << "step " << step;
+        ExpectWholeEvaluations(fitter, base, moved, costs, step);
+    }
+}
+
 } // namespace
 
 // A gradient's forward costs, taken a part of the figure at a time, equal to the last bit a
@@ -641,18 +658,9 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
     CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
     const int n = fitter.m_parameter_count;
     ASSERT_EQ(n, 8 * 2 + 1 + 3);
-    const std::vector<double> base = ParametersOf(fitter);
-    std::vector<double> moved(n);
-    for (double step : {1e-4, 0.7}) {
-        for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
-        std::vector<double> costs;
-        ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
-        ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
-        // Four parts (the triangle with its circle, the other triangle, the free point, the
-        // line): the largest has 8 entries, so 1 + 8 rebuilds instead of n.
-        EXPECT_EQ(fitter.m_forward_rebuilds, 1 + 8);
-        ExpectWholeEvaluations(fitter, base, moved, costs, step);
-    }
+    // Four parts (the triangle with its circle, the other triangle, the free point, the line):
+    // the largest has 8 entries, so 1 + 8 rebuilds instead of n.
+    ExpectForwardCostsAtTwoSteps(fitter, ParametersOf(fitter), 1 + 8, 1 + 8);
 }
 
 // Points joined in a chain by segments are one piece of the figure, but a segment only follows
@@ -680,17 +688,8 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
         CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
         const int n = fitter.m_parameter_count;
         ASSERT_EQ(n, 2 * points);
-        const std::vector<double> base = ParametersOf(fitter);
-        std::vector<double> moved(n);
-        for (double step : {1e-4, 0.7}) {
-            for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
-            std::vector<double> costs;
-            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
-            ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
-            // Far fewer rebuilds than one per entry: the base and a few per colour of the chain.
-            EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 4);
-            ExpectWholeEvaluations(fitter, base, moved, costs, step);
-        }
+        // Far fewer rebuilds than one per entry: the base and a few per colour of the chain.
+        ExpectForwardCostsAtTwoSteps(fitter, ParametersOf(fitter), 1, 1 + 3 * 4);
     }
 }
 
@@ -732,18 +731,9 @@ TEST(ClarityFitter, ForwardCostsOfMidpointsFollowTheirEnds) {
         if (!c.ring) {
             ASSERT_EQ(n, 2 * (c.points + midpoints));
         }
-        const std::vector<double> base = ParametersOf(fitter);
-        std::vector<double> moved(n);
-        for (double step : {1e-4, 0.7}) {
-            for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
-            std::vector<double> costs;
-            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
-            ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
-            // The base, the test of the midpoints' own entries, the base again, and two entries
-            // of a point per colour of the chain.
-            EXPECT_LE(fitter.m_forward_rebuilds, c.most_rebuilds);
-            ExpectWholeEvaluations(fitter, base, moved, costs, step);
-        }
+        // The base, the test of the midpoints' own entries, the base again, and two entries of a
+        // point per colour of the chain.
+        ExpectForwardCostsAtTwoSteps(fitter, ParametersOf(fitter), 1, c.most_rebuilds);
     }
 }
 
