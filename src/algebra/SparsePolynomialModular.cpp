@@ -526,3 +526,45 @@ bool ModularCoprimeIn(SparsePolynomial const& a, SparsePolynomial const& b, int 
     Recursive rb = ToRecursive(mb, v, k);
     return GcdDense(ra[0].c, rb[0].c, k.p).size() == 1;
 }
+
+bool ModularCoprimeInEvery(std::vector<ExponentRow> const& a, std::vector<LongInteger> const& ca,
+                           std::vector<ExponentRow> const& b, std::vector<LongInteger> const& cb, size_t variables) {
+    const u32 p = PrimeSource().Next();
+    // Fixed points keep the test, and so the work done, repeatable.
+    std::vector<u32> points(variables);
+    u32 point = 12345;
+    for (u32& x : points) {
+        point = static_cast<u32>((u64(point) * 1103515245u + 12345u) % p);
+        x = point;
+    }
+    std::vector<u32> ra(ca.size());
+    std::vector<u32> rb(cb.size());
+    for (size_t i = 0; i < ca.size(); ++i) ra[i] = Residue(ca[i], p);
+    for (size_t i = 0; i < cb.size(); ++i) rb[i] = Residue(cb[i], p);
+    // The image in v of one polynomial, and its degree in v before reduction.
+    auto image = [&](std::vector<ExponentRow> const& rows, std::vector<u32> const& residues, size_t v,
+                     uint32_t& degree) {
+        degree = 0;
+        for (ExponentRow const& row : rows) degree = std::max(degree, row[v]);
+        Dense d(static_cast<size_t>(degree) + 1, 0);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            u64 c = residues[i];
+            for (size_t w = 0; w < variables && c; ++w)
+                if (w != v && rows[i][w]) c = MulMod(c, PowMod(points[w], rows[i][w], p), p);
+            d[rows[i][v]] = static_cast<u32>((d[rows[i][v]] + c) % p);
+        }
+        return d;
+    };
+    for (size_t v = 0; v < variables; ++v) {
+        uint32_t da = 0;
+        uint32_t db = 0;
+        Dense ia = image(a, ra, v, da);
+        Dense ib = image(b, rb, v, db);
+        if (da == 0 || db == 0) continue;
+        // A leading coefficient that vanished would lower the degree and
+        // prove nothing.
+        if (ia.back() == 0 || ib.back() == 0) return false;
+        if (GcdDense(ia, ib, p).size() != 1) return false;
+    }
+    return true;
+}

@@ -1,5 +1,6 @@
 // Polynomial divisors, exact quotients and square-free factoring of SymScalar.
 
+#include "algebra/CoprimeKernels.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
@@ -25,6 +26,13 @@ SymScalar PolynomialCoefficientGCD(SymScalar const& a, SymScalar const& b) {
     if (a->IsNumericType() && b->IsNumericType()) return ::GCD(a, b);
     SymScalar p = a;
     SymScalar q = b;
+    // Sines and cosines are not plain variables, so the sparse route declines
+    // them; most pairs met in square-free factoring and contents are coprime,
+    // which one modular image per indeterminate proves at a fraction of the
+    // subresultant route's cost.
+    if ((p.Contains(rv_sin) || p.Contains(rv_cos) || q.Contains(rv_sin) || q.Contains(rv_cos)) &&
+        !p.Contains(rv_indeterminate) && !q.Contains(rv_indeterminate) && ProvedCoprimeTrigPolynomials(a, b))
+        return SymScalar(1);
     SymScalar x = p.CommonVariableLeastDegree(q);
     if (x.type() == rv_error || p.Contains(rv_indeterminate) || q.Contains(rv_indeterminate)) {
         LongInteger g = ::GCD(p->IntegerCoefficientGCD(), q->IntegerCoefficientGCD());

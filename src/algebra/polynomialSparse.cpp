@@ -2,8 +2,10 @@
 // what the subresultant route of Polynomial::GCD gives: the same primitive
 // part, sign and content, as the same collected polynomial in x.
 
+#include <string>
 #include <vector>
 
+#include "algebra/CoprimeKernels.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/SparsePolynomial.h"
@@ -11,6 +13,7 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/polynomial.h"
+#include "base/CEString.h"
 
 namespace {
 
@@ -268,4 +271,79 @@ bool SparsePolynomialGCD(SymScalar const& a, SymScalar const& b, SymScalar const
     }
     gcd = Collected(forms, p, x, index).AsSymScalar();
     return true;
+}
+
+namespace {
+
+// The expression with each sine, cosine and inert part replaced by a variable
+// of its own (one per canonically distinct part), for reading it as an
+// integer polynomial; false for anything but sums, products, integer powers,
+// integers, variables and those parts.
+bool WithKernelsAsVariables(SymScalar const& e, std::vector<SymScalar>& kernels, std::vector<SymScalar>& names,
+                            SymScalar& out) {
+    switch (e.type()) {
+    case rv_integer:
+    case rv_variable: out = e; return true;
+    case rv_sin:
+    case rv_cos:
+    case rv_inert: {
+        for (size_t k = 0; k < kernels.size(); ++k)
+            if (kernels[k].Compare(e, CanonicalComparison()) == 0) {
+                out = names[k];
+                return true;
+            }
+        // Names no expression holds: a variable of the same name would be
+        // refused by the reader as two variables that compare equal.
+        CEString name(("\\kernel" + std::to_string(kernels.size())).c_str());
+        kernels.push_back(e);
+        names.push_back(SymScalar(name, SCReal(0), false));
+        out = names.back();
+        return true;
+    }
+    case rv_power: {
+        auto* power = As<PowerRValue>(e.GetRValue());
+        if (power->Operand(1).type() != rv_integer) return false;
+        SymScalar base;
+        if (!WithKernelsAsVariables(power->Operand(0), kernels, names, base)) return false;
+        out = SymScalar(new PowerRValue(base, power->Operand(1)));
+        return true;
+    }
+    case rv_sum:
+    case rv_product: {
+        NaryRValue* node = e.type() == rv_sum ? static_cast<NaryRValue*>(new SumRValue())
+                                              : static_cast<NaryRValue*>(new ProductRValue());
+        SymScalar built(node);
+        SymScalarListIterator it(As<NaryRValue>(e.GetRValue())->Operands());
+        for (SymScalar* o = it.Head(); o; o = it.Next()) {
+            SymScalar operand;
+            if (!WithKernelsAsVariables(*o, kernels, names, operand)) return false;
+            node->AppendOperand(operand);
+        }
+        out = built;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool ProvedCoprimeTrigPolynomials(SymScalar const& a, SymScalar const& b) {
+    std::vector<SymScalar> kernels;
+    std::vector<SymScalar> names;
+    SymScalar operands[2];
+    if (!WithKernelsAsVariables(a, kernels, names, operands[0]) ||
+        !WithKernelsAsVariables(b, kernels, names, operands[1]) || kernels.empty())
+        return false;
+    size_t variables = 0;
+    std::vector<std::vector<ExponentRow>> rows;
+    std::vector<std::vector<LongInteger>> coefficients;
+    if (!ReadWideIntegerPolynomials(operands, 2, variables, rows, coefficients) || rows[0].empty() || rows[1].empty())
+        return false;
+    LongInteger content(0);
+    for (auto const& list : coefficients)
+        for (LongInteger const& c : list) content = ::GCD(content, c);
+    // A gcd of degree 0 in every variable is a number, and with coprime
+    // integer contents that number is 1.
+    return content.IsOne() && ModularCoprimeInEvery(rows[0], coefficients[0], rows[1], coefficients[1], variables);
 }

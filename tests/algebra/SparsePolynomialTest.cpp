@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RValueTestSupport.h"
+#include "algebra/CoprimeKernels.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/SparsePolynomial.h"
 #include "algebra/SparsePolynomialModular.h"
@@ -218,4 +219,39 @@ TEST(SparsePolynomial, GcdRouteDeclinesOtherInputs) {
     EXPECT_FALSE(SparsePolynomialGCD(a, E(v.x + Int(1)), v.x, fast));
     EXPECT_FALSE(SparsePolynomialGCD(SymScalar(0), E(v.x + Int(1)), v.x, fast));
     EXPECT_FALSE(SparsePolynomialGCD(E(Real(0.5) * v.x + Int(1)), E(v.x + Int(1)), v.x, fast));
+}
+
+// Polynomials in sines and cosines, each an indeterminate of its own, proved
+// coprime by modular images have the gcd 1, as the subresultant route finds;
+// a common factor, a common integer content or a part that is no polynomial
+// in them proves nothing. More sines than the narrow keys hold are read too.
+TEST(SparsePolynomial, CoprimeSinesAndCosines) {
+    Vars v;
+    SymScalar x = v.x, y = v.y, z = v.z;
+    SymScalar sy = sin(y), cy = cos(y), sz = sin(z), cz = cos(z);
+    SymScalar many(0);
+    for (int k = 0; k < 10; ++k) many = many + sin(Var(("t" + std::to_string(k)).c_str())) * pow(x, Int(k % 3));
+    struct Row {
+        SymScalar a, b;
+        bool proved;
+        bool coprime;
+    };
+    Row const rows[] = {
+        {E(sy * x + cy), E(sz * x * x - cz * x + Int(1)), true, true},
+        {E(pow(sy, Int(2)) * cz - Int(3) * sz * cy), E(sy * sz + pow(cy, Int(2)) * x), true, true},
+        {E(many), E(many + x * sy + Int(1)), true, true},
+        {E((sy * x + cz) * (x - Int(1))), E((sy * x + cz) * (sz + x)), false, false},
+        {E(pow(sy * cz + Int(1), Int(2))), E((sy * cz + Int(1)) * cy), false, false},
+        {E(Int(2) * sy * x + Int(2)), E(Int(4) * cz + Int(6) * x), false, false},
+        {E(sqrt(Int(3)) * sy + x), E(cz * x + Int(1)), false, true},
+        {E(x * y + Int(1)), E(x - y), false, true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SymScalar a = rows[i].a;
+        SymScalar b = rows[i].b;
+        EXPECT_EQ(ProvedCoprimeTrigPolynomials(a, b), rows[i].proved) << i << ": " << Text(a) << ", " << Text(b);
+        SymScalar slow = SubresultantGcd(a, b);
+        EXPECT_EQ(slow.IsOne(), rows[i].coprime) << i << ": " << Text(slow);
+        EXPECT_EQ(Text(PolynomialCoefficientGCD(a, b)), Text(slow)) << i;
+    }
 }
