@@ -154,8 +154,8 @@ double LocationEngine::IdenticalGeometryEnergy() const {
 }
 
 double LocationEngine::Energy() {
-    double e = IdenticalGeometryEnergy();
     IndexRules();
+    double e = IdenticalEnergyNow();
     for (std::size_t r : m_nonlocal_rules) {
         if (rules[r]->Active(phase)) e += rules[r]->Energy(objects);
     }
@@ -203,6 +203,11 @@ double LocationEngine::LocalEnergySum() {
 void LocationEngine::ForgetLocalEnergy(std::size_t r) {
     if (!m_local_known[r]) return;
     m_local_known[r] = 0;
+    if (m_violated_kept) {
+        m_violated_dirty.push_back(r);
+        // Steps without a draw between them: counting every rule afresh costs less.
+        if (m_violated_dirty.size() > rules.size()) m_violated_kept = false;
+    }
     if (m_sum_phase == phase && rules[r]->Active(phase)) m_known_sum -= m_local_energy[r];
     m_unknown_rules.push_back(r);
 }
@@ -225,10 +230,15 @@ void LocationEngine::IndexRules() {
     m_indexed_rules = rules.size();
     m_indexed_objects = objects.size();
     m_rules_of.assign(objects.size(), {});
+    m_trackers_of.assign(objects.size(), {});
     m_nonlocal_rules.clear();
     for (std::size_t r = 0; r < rules.size(); ++r) {
         if (!rules[r]->Local()) {
             m_nonlocal_rules.push_back(r);
+            rules[r]->TrackMoves();
+            for (int index : rules[r]->Indexes()) {
+                if (index >= 0 && index < static_cast<int>(objects.size())) m_trackers_of[index].push_back(r);
+            }
             continue;
         }
         for (int index : rules[r]->Indexes()) {
@@ -241,12 +251,16 @@ void LocationEngine::IndexRules() {
     m_trial_rules.clear();
     m_unknown_rules.clear();
     m_sum_phase = -1;
+    m_violated_kept = false;
 }
 
 void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
     IndexRules();
     m_trial_rules.clear();
+    m_trial_indexes.clear();
+    if (value) m_trial_indexes = MovedIndexes(move);
     for (const auto& entry : move.moves) {
+        TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
         for (std::size_t r : m_rules_of[entry.first]) {
             if (value && !m_trial[r]) m_trial_rules.push_back(r);
@@ -256,6 +270,8 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
 }
 
 void LocationEngine::ForgetLocalEnergies() {
+    TellAllMoved();
+    m_violated_kept = false;
     std::fill(m_local_known.begin(), m_local_known.end(), 0);
     m_sum_phase = -1;
 }
@@ -269,11 +285,14 @@ void LocationEngine::OnChangedGeometry() {
 
 void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
     IndexRules();
+    CommitIdentical(MovedIndexes(move));
     for (const auto& entry : move.moves) {
+        TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
         for (std::size_t r : m_rules_of[entry.first]) ForgetLocalEnergy(r);
     }
-    for (const auto& rule : rules) {
-        if (rule->Active(phase)) rule->OnGeometryChanged();
+    // A local rule keeps no state to forget.
+    for (std::size_t r : m_nonlocal_rules) {
+        if (rules[r]->Active(phase)) rules[r]->OnGeometryChanged();
     }
 }
