@@ -161,10 +161,13 @@ double LocationEngine::Energy() {
     }
     e += LocalEnergySum();
     // A rule a trial move reaches answers for the moved objects, not with its kept energy.
+    m_trial_energies.clear();
     for (std::size_t r : m_trial_rules) {
         if (!rules[r]->Active(phase)) continue;
         if (m_local_known[r]) e -= m_local_energy[r];
-        e += rules[r]->Energy(objects);
+        const double energy = rules[r]->Energy(objects);
+        m_trial_energies.emplace_back(r, energy);
+        e += energy;
     }
     return e;
 }
@@ -252,6 +255,8 @@ void LocationEngine::IndexRules() {
     m_unknown_rules.clear();
     m_sum_phase = -1;
     m_violated_kept = false;
+    m_drawn_kept = false;
+    m_undo_energies.clear();
 }
 
 void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
@@ -270,6 +275,8 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
 }
 
 void LocationEngine::ForgetLocalEnergies() {
+    ++m_changes;
+    m_drawn_kept = false;
     TellAllMoved();
     m_violated_kept = false;
     std::fill(m_local_known.begin(), m_local_known.end(), 0);
@@ -286,11 +293,26 @@ void LocationEngine::OnChangedGeometry() {
 void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
     IndexRules();
     CommitIdentical(MovedIndexes(move));
+    m_undo_energies.clear();
     for (const auto& entry : move.moves) {
         TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
-        for (std::size_t r : m_rules_of[entry.first]) ForgetLocalEnergy(r);
+        for (std::size_t r : m_rules_of[entry.first]) {
+            if (m_local_known[r]) m_undo_energies.emplace_back(r, m_local_energy[r]);
+            ForgetLocalEnergy(r);
+        }
     }
+    m_undo_change = ++m_changes;
+    // The drawn move made as drawn: its trial took the energies of the rules it reaches.
+    if (m_drawn_kept && m_drawn_move.moves.size() == move.moves.size()) {
+        bool same = true;
+        for (std::size_t m = 0; same && m < move.moves.size(); ++m) {
+            same = m_drawn_move.moves[m].first == move.moves[m].first &&
+                   m_drawn_move.moves[m].second == move.moves[m].second;
+        }
+        if (same) KeepEnergies(m_drawn_energies);
+    }
+    m_drawn_kept = false;
     // A local rule keeps no state to forget.
     for (std::size_t r : m_nonlocal_rules) {
         if (rules[r]->Active(phase)) rules[r]->OnGeometryChanged();

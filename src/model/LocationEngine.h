@@ -67,6 +67,10 @@ public:
     void OnChangedGeometry(const LocationTransform& move);
     // The objects were written back without telling the rules: local energies are taken again.
     void ForgetLocalEnergies();
+    // Writes back the values a move replaced, saved before it (an index moved twice last), and
+    // tells the change; right after that move's OnChangedGeometry the local energies it forgot
+    // are the ones kept before it.
+    void UndoMove(const LocationTransform& saved);
 
     const std::vector<std::unique_ptr<LocationRule>>& Rules() const { return rules; }
 
@@ -174,6 +178,16 @@ private:
     std::unordered_map<std::pair<int, long long>, std::vector<int>, IdenticalCellHash> m_identical_cells;
     std::vector<char> m_in_move;
     std::vector<int> m_trial_indexes; // the objects a trial move reaches, once each
+
+    // The energies of the local rules a trial reached, taken by Energy under the trial; those of
+    // the best candidate drawn, with its move, answer for the rules when that move is made.
+    // The energies a made move forgot answer again when UndoMove undoes it.
+    void KeepEnergies(const std::vector<std::pair<std::size_t, double>>& energies);
+    std::vector<std::pair<std::size_t, double>> m_trial_energies, m_drawn_energies, m_undo_energies;
+    LocationTransform m_drawn_move;
+    bool m_drawn_kept = false;
+    // Counts the changes told, so that UndoMove knows it follows its move at once.
+    unsigned long long m_changes = 0, m_undo_change = 0;
 
     // The atomic rules of the violated rules, kept by rule in a Fenwick tree so that a step
     // draws its rule without a walk of every rule. A local rule's count changes only when its

@@ -195,3 +195,22 @@ std::size_t LocationEngine::FindAtomicRule(long long k, long long& offset) const
     offset = k;
     return at;
 }
+
+void LocationEngine::KeepEnergies(const std::vector<std::pair<std::size_t, double>>& energies) {
+    for (const auto& [r, energy] : energies) {
+        if (r >= m_local_known.size() || m_local_known[r] || m_trial[r]) continue;
+        m_local_energy[r] = energy;
+        m_local_known[r] = 1;
+        if (m_sum_phase == phase && rules[r]->Active(phase)) m_known_sum += energy;
+    }
+}
+
+void LocationEngine::UndoMove(const LocationTransform& saved) {
+    const bool right_after = m_undo_change == m_changes;
+    const std::vector<std::pair<std::size_t, double>> energies = std::move(m_undo_energies);
+    for (auto it = saved.moves.rbegin(); it != saved.moves.rend(); ++it) {
+        if (it->first >= 0 && it->first < static_cast<int>(objects.size())) objects[it->first] = it->second;
+    }
+    OnChangedGeometry(saved);
+    if (right_after) KeepEnergies(energies);
+}

@@ -52,6 +52,7 @@ std::vector<LocationTransform> LocationEngine::GetAtomicTransform(const std::vec
 }
 
 LocationTransform LocationEngine::GetRandomTransform(double T) {
+    m_drawn_kept = false;
     // The k-th atomic rule among the violated rules, in the order of the rules.
     RefreshViolatedCounts();
     const int total = static_cast<int>(m_violated_total);
@@ -101,8 +102,11 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         if (c == 0 || e < best_energy) {
             best = c;
             best_energy = e;
+            m_drawn_energies = m_trial_energies;
         }
     }
+    m_drawn_move = candidates[best];
+    m_drawn_kept = true;
     return candidates[best];
 }
 
@@ -150,12 +154,7 @@ double LocationEngineAnnealStep::attempt_rearrangement(double T) {
     return engine->Energy();
 }
 
-void LocationEngineAnnealStep::reject_rearrangement() {
-    for (auto it = saved_moves.moves.rbegin(); it != saved_moves.moves.rend(); ++it) {
-        engine->objects[it->first] = it->second;
-    }
-    engine->OnChangedGeometry(saved_moves);
-}
+void LocationEngineAnnealStep::reject_rearrangement() { engine->UndoMove(saved_moves); }
 
 void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {
     attempts = 20 * engine->EstimateAtomicRules();
