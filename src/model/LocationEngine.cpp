@@ -154,17 +154,20 @@ double LocationEngine::IdenticalGeometryEnergy() const {
 }
 
 double LocationEngine::Energy() {
-    double e = IdenticalGeometryEnergy();
     IndexRules();
+    double e = IdenticalEnergyNow();
     for (std::size_t r : m_nonlocal_rules) {
         if (rules[r]->Active(phase)) e += rules[r]->Energy(objects);
     }
     e += LocalEnergySum();
     // A rule a trial move reaches answers for the moved objects, not with its kept energy.
+    m_trial_energies.clear();
     for (std::size_t r : m_trial_rules) {
         if (!rules[r]->Active(phase)) continue;
         if (m_local_known[r]) e -= m_local_energy[r];
-        e += rules[r]->Energy(objects);
+        const double energy = rules[r]->Energy(objects);
+        m_trial_energies.emplace_back(r, energy);
+        e += energy;
     }
     return e;
 }
@@ -203,6 +206,11 @@ double LocationEngine::LocalEnergySum() {
 void LocationEngine::ForgetLocalEnergy(std::size_t r) {
     if (!m_local_known[r]) return;
     m_local_known[r] = 0;
+    if (m_violated_kept) {
+        m_violated_dirty.push_back(r);
+        // Steps without a draw between them: counting every rule afresh costs less.
+        if (m_violated_dirty.size() > rules.size()) m_violated_kept = false;
+    }
     if (m_sum_phase == phase && rules[r]->Active(phase)) m_known_sum -= m_local_energy[r];
     m_unknown_rules.push_back(r);
 }
@@ -225,10 +233,15 @@ void LocationEngine::IndexRules() {
     m_indexed_rules = rules.size();
     m_indexed_objects = objects.size();
     m_rules_of.assign(objects.size(), {});
+    m_trackers_of.assign(objects.size(), {});
     m_nonlocal_rules.clear();
     for (std::size_t r = 0; r < rules.size(); ++r) {
         if (!rules[r]->Local()) {
             m_nonlocal_rules.push_back(r);
+            rules[r]->TrackMoves();
+            for (int index : rules[r]->Indexes()) {
+                if (index >= 0 && index < static_cast<int>(objects.size())) m_trackers_of[index].push_back(r);
+            }
             continue;
         }
         for (int index : rules[r]->Indexes()) {
@@ -241,12 +254,18 @@ void LocationEngine::IndexRules() {
     m_trial_rules.clear();
     m_unknown_rules.clear();
     m_sum_phase = -1;
+    m_violated_kept = false;
+    m_drawn_kept = false;
+    m_undo_energies.clear();
 }
 
 void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
     IndexRules();
     m_trial_rules.clear();
+    m_trial_indexes.clear();
+    if (value) m_trial_indexes = MovedIndexes(move);
     for (const auto& entry : move.moves) {
+        TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
         for (std::size_t r : m_rules_of[entry.first]) {
             if (value && !m_trial[r]) m_trial_rules.push_back(r);
@@ -256,6 +275,10 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
 }
 
 void LocationEngine::ForgetLocalEnergies() {
+    ++m_changes;
+    m_drawn_kept = false;
+    TellAllMoved();
+    m_violated_kept = false;
     std::fill(m_local_known.begin(), m_local_known.end(), 0);
     m_sum_phase = -1;
 }
@@ -269,11 +292,29 @@ void LocationEngine::OnChangedGeometry() {
 
 void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
     IndexRules();
+    CommitIdentical(MovedIndexes(move));
+    m_undo_energies.clear();
     for (const auto& entry : move.moves) {
+        TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
-        for (std::size_t r : m_rules_of[entry.first]) ForgetLocalEnergy(r);
+        for (std::size_t r : m_rules_of[entry.first]) {
+            if (m_local_known[r]) m_undo_energies.emplace_back(r, m_local_energy[r]);
+            ForgetLocalEnergy(r);
+        }
     }
-    for (const auto& rule : rules) {
-        if (rule->Active(phase)) rule->OnGeometryChanged();
+    m_undo_change = ++m_changes;
+    // The drawn move made as drawn: its trial took the energies of the rules it reaches.
+    if (m_drawn_kept && m_drawn_move.moves.size() == move.moves.size()) {
+        bool same = true;
+        for (std::size_t m = 0; same && m < move.moves.size(); ++m) {
+            same = m_drawn_move.moves[m].first == move.moves[m].first &&
+                   m_drawn_move.moves[m].second == move.moves[m].second;
+        }
+        if (same) KeepEnergies(m_drawn_energies);
+    }
+    m_drawn_kept = false;
+    // A local rule keeps no state to forget.
+    for (std::size_t r : m_nonlocal_rules) {
+        if (rules[r]->Active(phase)) rules[r]->OnGeometryChanged();
     }
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/CEString.h"
@@ -65,6 +67,10 @@ public:
     void OnChangedGeometry(const LocationTransform& move);
     // The objects were written back without telling the rules: local energies are taken again.
     void ForgetLocalEnergies();
+    // Writes back the values a move replaced, saved before it (an index moved twice last), and
+    // tells the change; right after that move's OnChangedGeometry the local energies it forgot
+    // are the ones kept before it.
+    void UndoMove(const LocationTransform& saved);
 
     const std::vector<std::unique_ptr<LocationRule>>& Rules() const { return rules; }
 
@@ -141,6 +147,62 @@ private:
     int m_sum_phase = -1;
     std::size_t m_indexed_rules = 0, m_indexed_objects = 0;
     mutable std::vector<int> m_identical_order; // the sweep order of the last IdenticalGeometryEnergy
+
+    // Tells the rules that track moves that the object at index changed.
+    void TellMoved(int index);
+    void TellAllMoved();
+    // The indexes of the objects a move reaches, once each and in order.
+    std::vector<int> MovedIndexes(const LocationTransform& move) const;
+    std::vector<std::vector<std::size_t>> m_trackers_of; // the non-local rules of every object
+
+    // The count of identical pairs is kept between changes: the values it was counted on, and
+    // the comparable ones in cells of their kind and first slot 1e-8 wide. Not kept while an
+    // object's first slot cannot be placed in a cell; the count is then taken afresh.
+    double IdenticalEnergyNow();
+    bool KeepIdentical();
+    // The count with the objects at the indexes where they now stand and every other object
+    // where it was counted; false when a value cannot be placed in a cell.
+    bool IdenticalCountWith(const std::vector<int>& moved, double& count);
+    void CommitIdentical(const std::vector<int>& moved);
+    // The kept values' neighbours of a value, by kind and cell: a close pair lies within two cells.
+    template <class Visit>
+    void VisitIdenticalNeighbours(const basic_geomobj& value, Visit visit) const;
+    struct IdenticalCellHash {
+        std::size_t operator()(std::pair<int, long long> const& key) const {
+            return std::hash<long long>()(key.second * 0x9E3779B97F4A7C15LL ^ key.first);
+        }
+    };
+    bool m_identical_kept = false;
+    double m_identical_count = 0.0;
+    LocationObjects m_identical_values;
+    std::unordered_map<std::pair<int, long long>, std::vector<int>, IdenticalCellHash> m_identical_cells;
+    std::vector<char> m_in_move;
+    std::vector<int> m_trial_indexes; // the objects a trial move reaches, once each
+
+    // The energies of the local rules a trial reached, taken by Energy under the trial; those of
+    // the best candidate drawn, with its move, answer for the rules when that move is made.
+    // The energies a made move forgot answer again when UndoMove undoes it.
+    void KeepEnergies(const std::vector<std::pair<std::size_t, double>>& energies);
+    std::vector<std::pair<std::size_t, double>> m_trial_energies, m_drawn_energies, m_undo_energies;
+    LocationTransform m_drawn_move;
+    bool m_drawn_kept = false;
+    // Counts the changes told, so that UndoMove knows it follows its move at once.
+    unsigned long long m_changes = 0, m_undo_change = 0;
+
+    // The atomic rules of the violated rules, kept by rule in a Fenwick tree so that a step
+    // draws its rule without a walk of every rule. A local rule's count changes only when its
+    // kept energy is forgotten; the non-local rules are counted again at every draw.
+    int ViolatedCount(std::size_t r);
+    void SetViolatedCount(std::size_t r, int count);
+    void RefreshViolatedCounts();
+    // The rule of the k-th atomic rule, and k's place among that rule's atomic rules.
+    std::size_t FindAtomicRule(long long k, long long& offset) const;
+    std::vector<int> m_violated_count;
+    std::vector<long long> m_violated_tree;
+    long long m_violated_total = 0;
+    std::vector<std::size_t> m_violated_dirty;
+    bool m_violated_kept = false;
+    int m_violated_phase = -1;
 };
 
 // One annealing move over the engine's objects alone.

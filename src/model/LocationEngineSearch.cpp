@@ -52,23 +52,40 @@ std::vector<LocationTransform> LocationEngine::GetAtomicTransform(const std::vec
 }
 
 LocationTransform LocationEngine::GetRandomTransform(double T) {
-    const std::vector<LocationRule*> violated = ViolatedRules();
-    int total = 0;
-    for (LocationRule* rule : violated) total += rule->CountAtomicRules(objects);
+    m_drawn_kept = false;
+    // The k-th atomic rule among the violated rules, in the order of the rules.
+    RefreshViolatedCounts();
+    const int total = static_cast<int>(m_violated_total);
     const int k = total > 0 && generator ? generator->random(0, total - 1) : 0;
-    std::vector<LocationTransform> candidates = GetAtomicTransform(violated, k, T);
-    if (HaveFixedObjects()) {
-        std::vector<LocationTransform> movable;
-        for (const LocationTransform& c : candidates) {
+    std::vector<LocationTransform> candidates;
+    if (k < total) {
+        long long offset = 0;
+        const std::size_t r = FindAtomicRule(k, offset);
+        candidates = rules[r]->Flips(objects, static_cast<int>(offset), T);
+    }
+    // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
+    // an empty one when any object is fixed.
+    std::vector<LocationTransform> movable;
+    for (LocationTransform& c : candidates) {
+        bool moves_fixed = false;
+        for (const auto& entry : c.moves) {
+            moves_fixed =
+                moves_fixed || (entry.first >= 0 && entry.first < static_cast<int>(fixed.size()) && fixed[entry.first]);
+        }
+        if (moves_fixed) {
             LocationTransform kept = RemoveFixedObjects(c);
             if (!kept.empty()) movable.push_back(std::move(kept));
+        } else if (!c.empty() || !HaveFixedObjects()) {
+            movable.push_back(std::move(c));
         }
-        candidates = std::move(movable);
     }
+    candidates = std::move(movable);
     if (candidates.empty()) return LocationTransform();
     // Rules are not told of the trial moves, so cached surveys answer for the geometry as it stands.
     std::size_t best = 0;
     double best_energy = 0.0;
+    // The trials count identical pairs from the count kept for the placement as it stands.
+    KeepIdentical();
     for (std::size_t c = 0; c < candidates.size(); ++c) {
         LocationTransform undo;
         for (const auto& move : candidates[c].moves) {
@@ -79,14 +96,17 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         candidates[c].Apply(objects);
         MarkTrial(candidates[c], 1);
         const double e = Energy();
-        MarkTrial(candidates[c], 0);
         // Restored in reverse so that an index moved twice gets its first value back.
         for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
+        MarkTrial(candidates[c], 0);
         if (c == 0 || e < best_energy) {
             best = c;
             best_energy = e;
+            m_drawn_energies = m_trial_energies;
         }
     }
+    m_drawn_move = candidates[best];
+    m_drawn_kept = true;
     return candidates[best];
 }
 
@@ -134,12 +154,7 @@ double LocationEngineAnnealStep::attempt_rearrangement(double T) {
     return engine->Energy();
 }
 
-void LocationEngineAnnealStep::reject_rearrangement() {
-    for (auto it = saved_moves.moves.rbegin(); it != saved_moves.moves.rend(); ++it) {
-        engine->objects[it->first] = it->second;
-    }
-    engine->OnChangedGeometry(saved_moves);
-}
+void LocationEngineAnnealStep::reject_rearrangement() { engine->UndoMove(saved_moves); }
 
 void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {
     attempts = 20 * engine->EstimateAtomicRules();

@@ -71,6 +71,7 @@ int LocationRule::CW(s_point a, s_point b, s_point c) {
 bool LocationRule::PositiveSide(s_point p, s_line l) { return distance(p, l) > SCReal(0); }
 
 void LocationRule::SetFixedFlags(std::vector<bool> const& engine_fixed) {
+    ++m_fixed_version;
     m_fixed.clear();
     for (int index : m_indexes) {
         m_fixed.push_back(index >= 0 && index < static_cast<int>(engine_fixed.size()) && engine_fixed[index]);
@@ -235,16 +236,18 @@ bool DistinctPoints::CellOf(double x, double y, Cell& cell) const {
 void DistinctPoints::KeepSurvey(LocationObjects const& objects) {
     m_kept = false;
     m_cells.clear();
+    // The whole survey sees every point where it stands.
+    m_told_moved.clear();
+    m_all_moved = false;
     const int n = Size();
     if (n <= 3 || !(min_distance > 0.0)) return;
     m_xs.resize(n);
     m_ys.resize(n);
-    m_kept_fixed.resize(n);
+    m_kept_fixed_version = FixedFlagsVersion();
     for (int i = 0; i < n; ++i) {
         const s_point p = Point(objects, i);
         m_xs[i] = p.x.AsDouble();
         m_ys[i] = p.y.AsDouble();
-        m_kept_fixed[i] = IsFixed(i) ? 1 : 0;
         Cell cell;
         if (!std::isfinite(m_xs[i]) || !std::isfinite(m_ys[i]) || !CellOf(m_xs[i], m_ys[i], cell)) {
             m_cells.clear();
@@ -258,15 +261,25 @@ void DistinctPoints::KeepSurvey(LocationObjects const& objects) {
 
 bool DistinctPoints::SurveyMoved(LocationObjects const& objects) {
     const int n = Size();
-    if (!m_kept || n != static_cast<int>(m_xs.size()) || min_distance != m_kept_distance) return false;
+    if (!m_kept || n != static_cast<int>(m_xs.size()) || min_distance != m_kept_distance ||
+        FixedFlagsVersion() != m_kept_fixed_version)
+        return false;
     struct Move {
         int i;
         double x, y;
         Cell cell;
     };
     std::vector<Move> moves;
-    for (int i = 0; i < n; ++i) {
-        if ((IsFixed(i) ? 1 : 0) != m_kept_fixed[i]) return false;
+    m_moved.resize(n, 0);
+    // The told positions may repeat: each is taken once, in the order of the positions.
+    const bool told = m_tracked && !m_all_moved;
+    if (told) {
+        std::sort(m_told_moved.begin(), m_told_moved.end());
+        m_told_moved.erase(std::unique(m_told_moved.begin(), m_told_moved.end()), m_told_moved.end());
+    }
+    const int candidates = told ? static_cast<int>(m_told_moved.size()) : n;
+    for (int c = 0; c < candidates; ++c) {
+        const int i = told ? m_told_moved[c] : c;
         const s_point p = Point(objects, i);
         const double x = p.x.AsDouble(), y = p.y.AsDouble();
         if (x == m_xs[i] && y == m_ys[i]) continue;
@@ -276,8 +289,9 @@ bool DistinctPoints::SurveyMoved(LocationObjects const& objects) {
         if (moves.size() > static_cast<std::size_t>(n / 8 + 8)) return false;
         moves.push_back(move);
     }
+    m_told_moved.clear();
+    if (m_tracked) m_all_moved = false;
     if (moves.empty()) return true;
-    m_moved.assign(n, 0);
     for (const Move& move : moves) {
         Cell old_cell;
         CellOf(m_xs[move.i], m_ys[move.i], old_cell);
@@ -307,8 +321,44 @@ bool DistinctPoints::SurveyMoved(LocationObjects const& objects) {
             }
         }
     }
+    for (const Move& move : moves) m_moved[move.i] = 0;
     std::sort(m_too_close.begin(), m_too_close.end());
     return true;
+}
+
+void DistinctPoints::TrackMoves() {
+    m_tracked = false;
+    m_all_moved = true;
+    m_told_moved.clear();
+    int top = -1;
+    for (int index : Indexes()) {
+        if (index < 0) return;
+        top = std::max(top, index);
+    }
+    m_position_of.assign(static_cast<std::size_t>(top + 1), -1);
+    for (int k = 0; k < Size(); ++k) {
+        // An object at two positions is not tracked: every survey compares all of them.
+        if (m_position_of[Index(k)] >= 0) return;
+        m_position_of[Index(k)] = k;
+    }
+    m_tracked = true;
+}
+
+void DistinctPoints::ObjectMoved(int index) {
+    if (!m_tracked || m_all_moved || index < 0 || index >= static_cast<int>(m_position_of.size())) return;
+    const int k = m_position_of[index];
+    if (k < 0) return;
+    // Past the point where the survey tests every point anyway, the list is not kept.
+    if (m_told_moved.size() > static_cast<std::size_t>(Size() / 4 + 16)) {
+        AllObjectsMoved();
+        return;
+    }
+    m_told_moved.push_back(k);
+}
+
+void DistinctPoints::AllObjectsMoved() {
+    m_all_moved = true;
+    m_told_moved.clear();
 }
 
 void DistinctPoints::Survey(LocationObjects const& objects) {

@@ -89,6 +89,13 @@ public:
     // objects changes.
     virtual bool Local() const { return false; }
 
+    // From this call on, every change of an object at the rule's indexes is told with ObjectMoved
+    // or AllObjectsMoved, whether the rule is active, stale or neither, and also the trial moves
+    // and their undoing: a rule that keeps a survey may then test again only what moved.
+    virtual void TrackMoves() {}
+    virtual void ObjectMoved(int /*index*/) {}
+    virtual void AllObjectsMoved() {}
+
     // Object k as a point; an index outside the objects reads as (0, 0).
     s_point Point(LocationObjects const& objects, int k) const;
     // Objects 0, 1, ... as points into the given places, in order.
@@ -103,6 +110,8 @@ public:
     // One flag per index from the engine's flags; an index outside them is not fixed.
     void SetFixedFlags(std::vector<bool> const& engine_fixed);
     bool IsFixed(int k) const { return k >= 0 && k < static_cast<int>(m_fixed.size()) && m_fixed[k]; }
+    // Counts the calls of SetFixedFlags, so that a kept survey knows when the flags were set again.
+    unsigned FixedFlagsVersion() const { return m_fixed_version; }
 
     std::vector<int> const& Indexes() const { return m_indexes; }
     int Size() const { return static_cast<int>(m_indexes.size()); }
@@ -117,6 +126,7 @@ public:
 private:
     std::vector<int> m_indexes;
     std::vector<bool> m_fixed;
+    unsigned m_fixed_version = 0;
     int m_phase = 3;
 };
 
@@ -174,6 +184,9 @@ public:
 
     bool Active(int phase) const override { return phase <= 3; }
     void OnGeometryChanged() override { m_stale = true; }
+    void TrackMoves() override;
+    void ObjectMoved(int index) override;
+    void AllObjectsMoved() override;
     int CountAtomicRules(LocationObjects const& objects) override;
     int EstimateAtomicRules() const override { return Size(); }
     double Energy(LocationObjects const& objects) override;
@@ -196,6 +209,8 @@ private:
     void Survey(LocationObjects const& objects);
     // Tests again only the pairs of the points that moved since the last survey, when few did
     // and every point is finite; false, nothing changed, when the whole survey must be made.
+    // Untracked, every point is compared with where the last survey saw it; tracked, only the
+    // points told moved.
     bool SurveyMoved(LocationObjects const& objects);
     // The points and settings the whole survey saw, and the grid of the points by cells of
     // side 2 * min_distance: a pair too close lies in the same or neighbouring cells.
@@ -207,8 +222,15 @@ private:
     bool m_stale = true;
     bool m_kept = false;
     std::vector<double> m_xs, m_ys;
-    std::vector<char> m_kept_fixed, m_moved;
+    std::vector<char> m_moved;
+    unsigned m_kept_fixed_version = 0;
     double m_kept_distance = 0.0;
+    // Tracked moves: the position of each engine index (-1 for none), the positions told moved
+    // since the last survey, and whether more moved than they tell.
+    bool m_tracked = false;
+    bool m_all_moved = true;
+    std::vector<int> m_position_of;
+    std::vector<int> m_told_moved;
     std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
 };
 

@@ -284,3 +284,83 @@ TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
     EXPECT_GT(rejected, 100);
     EXPECT_GT(changed, 50);
 }
+
+// The engine keeps the count of identical pairs, the violated rules' atomic rules and the distinct
+// points' survey between steps. On a placement with many coincident points and lines, some of
+// them fixed, every step draws the move a walk of every rule draws (the same random draw, the
+// same candidates, the same trial energies taken afresh) and ends with the energy, the identical
+// pairs and the too-close pairs of a fresh evaluation, across changes of phase.
+TEST(LocationSurvey, KeptCountsAndDrawsAnswerAsAFreshEvaluation) {
+    const LocationObjects points = MakePoints(Placements()[2], 3);
+    LocationEngine engine;
+    random_number_generator generator;
+    generator.state = 977;
+    engine.generator = &generator;
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) engine.AddObject(points[i], i % 23 == 0);
+    for (int i = 0; i < 12; ++i) {
+        basic_geomobj line;
+        line.set_line(s_line(SCReal(0.6), SCReal(0.8), SCReal(i % 3 == 0 ? 0.0 : 1e-9 * i)));
+        engine.AddObject(line, false);
+    }
+    for (int i = 0; i + 4 < n; i += 5) {
+        engine.AddRule(new SidednessPoints({i, i + 1, i + 2, i + 3}, i % 2 == 0));
+        engine.AddRule(new BetweenPoints({i + 4, i + 2, i + 3}));
+        engine.AddRule(new InsideTriangle({i + 1, i + 2, i + 3, i + 4}));
+    }
+    engine.AddDistinctPointsRule();
+    const DistinctPoints& distinct = static_cast<const DistinctPoints&>(*engine.Rules().back());
+    engine.phase = 1;
+
+    auto fresh_energy = [&]() {
+        double e = engine.IdenticalGeometryEnergy();
+        for (const auto& rule : engine.Rules())
+            if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
+        return e;
+    };
+    // The move of a walk of every violated rule, with trial energies taken afresh.
+    auto walked_move = [&](random_number_generator draws, double T) {
+        const std::vector<LocationRule*> violated = engine.ViolatedRules();
+        int total = 0;
+        for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
+        const int k = total > 0 ? draws.random(0, total - 1) : 0;
+        std::vector<LocationTransform> candidates;
+        for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
+            LocationTransform kept = engine.RemoveFixedObjects(c);
+            if (!kept.empty()) candidates.push_back(kept);
+        }
+        LocationTransform best;
+        double best_energy = 0.0;
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const LocationObjects before = engine.objects;
+            candidates[c].Apply(engine.objects);
+            const double e = fresh_energy();
+            engine.objects = before;
+            if (c == 0 || e < best_energy) best = candidates[c], best_energy = e;
+        }
+        return best;
+    };
+    LocationEngineAnnealStep anneal(&engine);
+    std::mt19937 random(5);
+    int moved = 0, identical = 0;
+    for (int step = 0; step < 500; ++step) {
+        SCOPED_TRACE(step);
+        if (step % 50 == 25) engine.phase = 1 + (step / 50) % 3;
+        const LocationTransform expected = walked_move(generator, 0.7);
+        LocationObjects wanted = engine.objects;
+        expected.Apply(wanted);
+        const double energy = anneal.attempt_rearrangement(0.7);
+        for (int i = 0; i < static_cast<int>(wanted.size()); ++i) ASSERT_TRUE(engine.objects[i] == wanted[i]) << i;
+        moved += expected.empty() ? 0 : 1;
+        ASSERT_EQ(energy, fresh_energy());
+        // The tracked survey of the distinct points against a rule that sees the points afresh.
+        DistinctPoints fresh(distinct.Indexes());
+        fresh.SetFixedFlags(engine.fixed);
+        ASSERT_EQ(engine.Rules().back()->Energy(engine.objects), fresh.Energy(engine.objects));
+        identical += engine.IdenticalGeometryEnergy() > 0.0 ? 1 : 0;
+        if (std::uniform_int_distribution<int>(0, 2)(random) == 0) anneal.reject_rearrangement();
+        ASSERT_EQ(engine.Energy(), fresh_energy());
+    }
+    EXPECT_GT(moved, 200);
+    EXPECT_GT(identical, 100);
+}
