@@ -110,12 +110,14 @@ public:
     // One recalcGeometry<P> per added free point and the drag-aware computeGeometry( ).
     void AddDragRecalcGeometry(codefragment& script, int first_added);
     // Fixes the points of the given handles together in one solve and writes
-    // the function of each handle whose reach in the figure meets no other's;
-    // the others go to deferred. Alone, the one handle is always written.
-    // The fixing constraints are taken away without a re-solve: the caller
-    // re-solves once after its last batch. Returns whether any was taken away.
-    bool SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
-                        std::vector<size_t>& deferred);
+    // the function of each handle whose reach in the figure meets no other's
+    // and that nothing else follows, or, in a single-valued figure, whose
+    // reach is single-valued; the others go to deferred. Alone, the one
+    // handle is always written. The fixing constraints are taken away without
+    // a re-solve: the caller re-solves once after its last batch. Returns
+    // whether any was taken away.
+    bool SolveDragBatch(std::vector<size_t> const& batch, bool alone, bool single_valued,
+                        std::vector<CEString>& functions, std::vector<size_t>& deferred);
     // recalcGeometry<P>: the given outputs of the re-solved copy, computed from
     // the page as it stands, over the standard recalculation of the rest.
     CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs);

@@ -112,6 +112,75 @@ bool Neighbourhood(gobject* start, std::unordered_set<gobject const*>& near) {
     return true;
 }
 
+// Whether every value of the trees is the one value of its inputs that sums,
+// products, quotients, whole powers, sines and cosines give. A root, an
+// inverse function or a sign chooses among values by where the figure stands,
+// and so may come out otherwise after another solve of the figure.
+class SingleValued : public SymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!m_single || !node || !m_visited.insert(node).second) return;
+        int const code = node->type();
+        // Under a plain variable is only its value.
+        if (code == rv_variable || code == rv_string_dimension_variable) return;
+        if (!Allowed(node)) {
+            m_single = false;
+            return;
+        }
+        node->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar&) override {}
+    void Walk(SymScalarList const& trees) {
+        for (int i = 0; i < trees.Count() && m_single; ++i) {
+            SymScalar tree = *trees.Item(i);
+            ApplyRecursive(tree);
+        }
+    }
+    bool single() const { return m_single; }
+
+private:
+    static bool Allowed(RValue* node) {
+        switch (node->type()) {
+        case rv_integer:
+        case rv_rational:
+        case rv_real:
+        case rv_pi:
+        case rv_intermediate_variable:
+        case rv_degree_to_radian:
+        case rv_sum:
+        case rv_product:
+        case rv_difference:
+        case rv_divide:
+        case rv_binary_sum:
+        case rv_binary_product:
+        case rv_uminus:
+        case rv_sin:
+        case rv_cos: return true;
+        case rv_power: return node->Second().type() == rv_integer;
+        default: return false;
+        }
+    }
+
+    bool m_single = true;
+    // Identity only, never iterated; the trees keep the nodes alive.
+    std::unordered_set<RValue const*> m_visited;
+};
+
+// Whether every value the page computes for the figure as it stands is
+// single-valued: then no solve's outcome hangs on which solves came before.
+bool SingleValuedFigure(GeometryAppletModel& model) {
+    SingleValued walk;
+    AppletGeometryObjectListIterator it(model.m_objects);
+    for (AppletGeometryObject* o = it.Head(); o && walk.single(); o = it.Next()) {
+        SymScalarList outputs;
+        o->GetGeometryOutputs(outputs);
+        walk.Walk(outputs);
+    }
+    return walk.single();
+}
+
 // Whether no object next to the point in the figure has values of its own
 // in the page: nothing there is computed from where the point is.
 bool FreeStanding(gpoint* point, GeometryAppletModel& model) {
@@ -248,15 +317,22 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.level = 2;
 
     // A point that nothing computed hangs on (a free point with segments to
-    // it, say) is fixed together with others far from it in one solve, so
-    // that the page and the time to write it grow with the figure, not with
-    // its square. Every other point is solved alone, first, from the engine
-    // as it stands, as are points whose joint solve does not bear them out.
+    // it, say), or any point of a figure whose every value is single-valued,
+    // is fixed together with others far from it in one solve, so that the
+    // page and the time to write it grow with the figure, not with its
+    // square. Every other point is solved alone, first, from the engine as it
+    // stands, as are points whose joint solve does not bear them out.
+    // Solving each point alone costs a solve of the whole figure per point:
+    // for a handful of points that is little, and their solves stay as they
+    // always were.
+    constexpr size_t kJoinedFrom = 32;
+    bool const single_valued =
+        m_drag_handles.size() - static_cast<size_t>(first_added) >= kJoinedFrom && SingleValuedFigure(*model);
     std::vector<size_t> pending, alone;
     for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
         gpoint* point = const_cast<gpoint*>(m_drag_handles[i]);
         if (!dynamic_cast<AppletGeometryPoint*>(model->ObjectOf(point))) continue;
-        (FreeStanding(point, *model) ? pending : alone).push_back(i);
+        (single_valued || FreeStanding(point, *model) ? pending : alone).push_back(i);
     }
     std::vector<CEString> functions(m_drag_handles.size());
     // Each solve rebuilds the figure from the engine with its own points
@@ -265,7 +341,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     bool removed = false;
     for (size_t i : alone) {
         std::vector<size_t> none;
-        removed = SolveDragBatch({i}, true, functions, none) || removed;
+        removed = SolveDragBatch({i}, true, false, functions, none) || removed;
     }
     std::vector<size_t> deferred;
     while (!pending.empty()) {
@@ -291,14 +367,14 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             // A joint solve may leave other values than one point's solve
             // would: the next solves start from the engine as it was.
             EngineRestorer restorer(engine);
-            removed = SolveDragBatch(batch, false, functions, deferred) || removed;
+            removed = SolveDragBatch(batch, false, single_valued, functions, deferred) || removed;
         }
         pending.swap(rest);
     }
     std::sort(deferred.begin(), deferred.end());
     for (size_t i : deferred) {
         std::vector<size_t> none;
-        removed = SolveDragBatch({i}, true, functions, none) || removed;
+        removed = SolveDragBatch({i}, true, false, functions, none) || removed;
     }
     if (removed) engine->ResolveConstraints(false);
 
@@ -318,8 +394,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     script.text += f.text;
 }
 
-bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool alone, std::vector<CEString>& functions,
-                                         std::vector<size_t>& deferred) {
+bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool alone, bool single_valued,
+                                         std::vector<CEString>& functions, std::vector<size_t>& deferred) {
     GeometryEngine* engine = m_model->engine();
     auto* model = As<GeometryAppletModel>(m_model);
     struct Fixed {
@@ -391,21 +467,30 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
             for (Reach const& reach : objects)
                 if (reach.follows.size() > 1)
                     for (size_t k : reach.follows) sound[k] = false;
+        // Where values follow the point, the joint solve stands for its own
+        // only when they are single-valued: otherwise only a point that
+        // nothing else follows is taken from it.
         std::vector<int> followers(fixed.size(), 0);
         for (Reach const& reach : objects)
             for (size_t k : reach.follows) ++followers[k];
-        if (!alone)
+        if (!alone && !single_valued)
             for (size_t k = 0; k < fixed.size(); ++k)
                 if (followers[k] != 1) sound[k] = false;
         for (size_t k = 0; k < fixed.size(); ++k) {
+            SymScalarList outputs;
+            if (sound[k])
+                for (Reach& reach : objects)
+                    if (std::find(reach.follows.begin(), reach.follows.end(), k) != reach.follows.end())
+                        for (int j = 0; j < reach.outputs.Count(); ++j) outputs.add(*reach.outputs.Item(j));
+            if (sound[k] && !alone && followers[k] != 1) {
+                SingleValued walk;
+                walk.Walk(outputs);
+                sound[k] = walk.single();
+            }
             if (!sound[k]) {
                 deferred.push_back(fixed[k].handle);
                 continue;
             }
-            SymScalarList outputs;
-            for (Reach& reach : objects)
-                if (std::find(reach.follows.begin(), reach.follows.end(), k) != reach.follows.end())
-                    for (int j = 0; j < reach.outputs.Count(); ++j) outputs.add(*reach.outputs.Item(j));
             functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs);
         }
     }

@@ -1,6 +1,7 @@
 // Drags the points of the app_drag_* example pages in headless chromium: a point on a
 // circle stays on it at the pointer's angle, a point on a segment stays within it, and a
-// point of free coordinates sits under the pointer. Arguments: lumbra and the examples
+// point of free coordinates sits under the pointer; and every point of a ring of midpoints
+// and distances. Arguments: lumbra and the examples
 // folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
@@ -29,7 +30,10 @@ function worldOf(view, cx, cy) {
 }
 
 async function openExample(CDP, port, dir, name) {
-    const program = fs.readFileSync(path.join(examples, name + ".lmb"), "utf8");
+    return openProgram(CDP, port, dir, name, fs.readFileSync(path.join(examples, name + ".lmb"), "utf8"));
+}
+
+async function openProgram(CDP, port, dir, name, program) {
     const run = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
     assert.deepStrictEqual(run.errors, [], `${name}: no errors`);
     const file = path.join(dir, name + ".html");
@@ -146,9 +150,53 @@ async function run(CDP, port) {
             assert.deepStrictEqual(errors, [], "no console errors while dragging a corner");
             await client.close();
         }
+        // A ring of free points P, the midpoints M of neighbours and points Q at distance 1 from
+        // them: points far apart in the figure share one solve for the page, and a drag of any
+        // of them keeps each midpoint and each distance.
+        {
+            const n = 11;
+            let program = "";
+            for (let i = 0; i < n; i++) program += `point P${i}\n`;
+            for (let i = 0; i < n; i++) program += `midpoint M${i} P${i} P${(i + 1) % n}\n`;
+            for (let i = 0; i < n; i++) program += `point Q${i}\ndistance P${i} Q${i} 1\nsegment P${i} Q${i}\n`;
+            const {client, errors, html} = await openProgram(CDP, port, dir, "ring", program);
+            const js = (e) => evaluate(client.Runtime, e);
+            const labels = {};
+            const re = /drawString\(wrld, TranMat, ctx, (JGOB\d+)X , JGOB\d+Y , \\?"([PMQ]\d+)\\?"/g;
+            for (let m; (m = re.exec(html));) labels[m[2]] = m[1];
+            assert.strictEqual(Object.keys(labels).length, 3 * n, `the page labels every point: ${JSON.stringify(labels)}`);
+            const all = `({${Object.entries(labels).map(([l, v]) => `${l}: [${v}X, ${v}Y]`).join(", ")}})`;
+            const handles = await js("dragHandlesList.length");
+            assert.ok(handles >= 3 * n, `every point has a handle: ${handles}`);
+            // A few handles of each kind, spread round the ring.
+            const dragged = new Set();
+            for (let i = 0; i < handles; i += 5) {
+                const at = await js(`[dragHandlesList[${i}].x, dragHandlesList[${i}].y]`);
+                const before = await js(all);
+                const label = Object.keys(before).find((l) => before[l][0] === at[0] && before[l][1] === at[1]);
+                if (!label) continue;
+                dragged.add(label);
+                const {pointer, pixel} = await dragHandle(client, i, 25 - 7 * (i % 3), 15 - 11 * (i % 4));
+                const p = await js(all);
+                assert.ok(Math.hypot(p[label][0] - pointer.x, p[label][1] - pointer.y) <= 1.5 * pixel,
+                          `${label} ${p[label]} under the pointer ${JSON.stringify(pointer)}`);
+                for (let k = 0; k < n; k++) {
+                    const [a, b, m] = [p[`P${k}`], p[`P${(k + 1) % n}`], p[`M${k}`]];
+                    assert.ok(Math.hypot(m[0] - (a[0] + b[0]) / 2, m[1] - (a[1] + b[1]) / 2) <= 1e-9,
+                              `after ${label}: M${k} ${m} is the midpoint of ${a} and ${b}`);
+                    const q = p[`Q${k}`];
+                    assert.ok(Math.abs(Math.hypot(q[0] - a[0], q[1] - a[1]) - 1) <= 1e-9,
+                              `after ${label}: P${k} ${a} and Q${k} ${q} stay 1 apart`);
+                }
+            }
+            for (const kind of "PMQ")
+                assert.ok([...dragged].some((l) => l[0] === kind), `a ${kind} was dragged: ${[...dragged]}`);
+            assert.deepStrictEqual(errors, [], "no console errors while dragging the ring");
+            await client.close();
+        }
     } finally {
         fs.rmSync(dir, {recursive: true, force: true});
     }
 }
 
-exitWith(withChromium(run));
+exitWith(withChromium(run, 180000));

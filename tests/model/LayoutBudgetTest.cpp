@@ -90,7 +90,8 @@ TEST(LayoutBudget, TheTimeBudgetBoundsPlacementAndFit) {
 // A 300-point chain and the 300-point figure took 0.36 to 4.7 GB before; each bound leaves room
 // for the sanitizers' own memory (the app page of the chain peaked near 0.6 GB, 1.35 GB
 // sanitized, when every draggable point re-solved and rewrote the whole figure; the app page of
-// the 300-point figure peaks near 0.9 GB sanitized, most of it the fit's).
+// the 300-point figure peaked near 0.9 GB sanitized when each of its points was solved alone,
+// and peaks near 0.7 GB now that points far apart share a solve, most of it the fit's).
 TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
     struct Case {
         const char* name;
@@ -102,7 +103,7 @@ TEST(LayoutBudget, PeakMemoryStaysProportionalToTheFigure) {
         {"chain of 300 points, xml", Chain(300), "xml", 800},
         {"300-point figure, xml", HundredsFigure(), "xml", 800},
         {"chain of 300 points, app", Chain(300), "app", 800},
-        {"300-point figure, app", HundredsFigure(), "app", 1536},
+        {"300-point figure, app", HundredsFigure(), "app", 1024},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,112 @@
+// Whole runs of two figures of a few hundred objects, written as the drawing ("xml") and as the
+// app page ("app"): 300 free points joined by 299 segments, and 100 free points with the
+// midpoints of neighbours round the ring, 100 points at distance 1 from them and the segments to
+// those. The page's own cost is the app run against the xml run of the same figure.
+//
+//   taskset -c 2 build-rel/bench_large_figures [google benchmark flags]
+//
+// Each run is checked before its time counts: exit status 0, no diagnostic, the last point in
+// the output, and every point of the figure with a drag handle on the page.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/ConsoleQZ.h"
+
+namespace {
+
+std::string Chain() {
+    std::string s;
+    for (int i = 0; i < 300; ++i) s += "point P" + std::to_string(i) + "\n";
+    for (int i = 0; i + 1 < 300; ++i) s += "segment P" + std::to_string(i) + " P" + std::to_string(i + 1) + "\n";
+    return s;
+}
+
+std::string Ring() {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += "point P" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100; ++i)
+        s += "midpoint M" + std::to_string(i) + " P" + std::to_string(i) + " P" + std::to_string((i + 1) % 100) + "\n";
+    for (int i = 0; i < 100; ++i) s += "point Q" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100; ++i) s += "distance P" + std::to_string(i) + " Q" + std::to_string(i) + " 1\n";
+    for (int i = 0; i < 100; ++i) s += "segment P" + std::to_string(i) + " Q" + std::to_string(i) + "\n";
+    return s;
+}
+
+struct Figure {
+    const char* name;
+    std::string (*program)();
+    const char* last_point;
+    int handles;
+};
+
+const Figure kFigures[] = {{"chain", Chain, "P299", 300}, {"ring", Ring, "Q99", 300}};
+
+int Count(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+std::map<std::string, double> g_seconds;
+
+void BM_Whole(benchmark::State& state, const Figure* figure, const char* output) {
+    const std::string program = figure->program();
+    for (auto _ : state) {
+        std::istringstream in(program);
+        std::ostringstream out, err;
+        const double start = CpuSeconds();
+        const int status = RunLumbra({"seed=1", output}, in, out, err);
+        const double seconds = CpuSeconds() - start;
+        const std::string json = out.str();
+        if (status != 0 || json.find("\"errors\": []") == std::string::npos) {
+            state.SkipWithError("the run failed or raised a diagnostic");
+            return;
+        }
+        const bool app = std::string(output) == "app";
+        // The page labels the point; the drawing names it.
+        const std::string last =
+            app ? std::string("\\\"") + figure->last_point + "\\\"" : std::string("id='") + figure->last_point + "'";
+        if (json.find(last) == std::string::npos) {
+            state.SkipWithError("the last point is missing");
+            return;
+        }
+        if (app && Count(json, "new Circle(") != figure->handles) {
+            state.SkipWithError("not every point has a drag handle");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        g_seconds[std::string(figure->name) + " " + output] = seconds;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (const Figure& figure : kFigures)
+        for (const char* output : {"xml", "app"})
+            benchmark::RegisterBenchmark((std::string("BM_Whole/") + figure.name + "/" + output).c_str(), BM_Whole,
+                                         &figure, output)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nThe page's cost, app run against xml run of the same figure (target: under 2 s each):\n");
+    for (const Figure& figure : kFigures) {
+        const std::string name = figure.name;
+        const double xml = g_seconds[name + " xml"], app = g_seconds[name + " app"];
+        if (xml > 0 && app > 0)
+            std::printf("  %-6s xml %7.3f s  app %7.3f s  ratio %.2f\n", figure.name, xml, app, app / xml);
+    }
+    return 0;
+}
