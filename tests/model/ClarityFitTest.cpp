@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FitterColumns.h"
+#include "algebra/RValueAllocation.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
@@ -344,10 +345,13 @@ TEST(ClarityFitter, EvaluationsKeepNoRecordsOfEarlierOnes) {
     const double first = fitter.Cost(p, true).AsDouble();
     const int records = f.engine.SymbolicModel().StoredValues().count();
     ASSERT_GT(records, 0);
+    // Nor any expression node: the free points' angles of earlier evaluations go with them.
+    const std::size_t nodes = NodeBlocksInUse();
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(std::isfinite(fitter.Cost(Column({1.0 + i, 2.0, 3.0, -1.0, -2.0, 0.5}), true).AsDouble()));
     EXPECT_EQ(fitter.Cost(p, true).AsDouble(), first);
     EXPECT_EQ(f.engine.SymbolicModel().StoredValues().count(), records);
+    EXPECT_EQ(NodeBlocksInUse(), nodes);
     EXPECT_FALSE(f.model.m_structure_checked);
 }
 
