@@ -182,11 +182,9 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             return CFModel::separationPenalty(model.m_preferred_separation, d);
         }
         if (l.type == kSegmentGeometryType) {
-            if (!l.ends) return 0.0;
+            if (!l.ends || !l.apart) return 0.0;
             const double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
-            if (std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8) return 0.0;
-            const double length = std::hypot(x2 - x1, y2 - y1);
-            const double nx = (y1 - y2) / length, ny = (x2 - x1) / length;
+            const double nx = l.nx, ny = l.ny;
             const double px = s.x, py = s.y;
             const double dist = (px - x1) * nx + (py - y1) * ny;
             const double fx = px - dist * nx, fy = py - dist * ny;
@@ -448,10 +446,16 @@ CFRatedValue CFRatedValue::Of(const SCGObject& object) {
         s_point e1, e2;
         value.ends = SegmentEnds(object, e1, e2);
         if (value.ends) {
-            value.x1 = e1.x.AsDouble();
-            value.y1 = e1.y.AsDouble();
-            value.x2 = e2.x.AsDouble();
-            value.y2 = e2.y.AsDouble();
+            const double x1 = value.x1 = e1.x.AsDouble();
+            const double y1 = value.y1 = e1.y.AsDouble();
+            const double x2 = value.x2 = e2.x.AsDouble();
+            const double y2 = value.y2 = e2.y.AsDouble();
+            value.apart = !(std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8);
+            if (value.apart) {
+                value.length = std::hypot(x2 - x1, y2 - y1);
+                value.nx = (y1 - y2) / value.length;
+                value.ny = (x2 - x1) / value.length;
+            }
         }
     }
     return value;

@@ -29,6 +29,10 @@ struct CFRatedValue {
     double a = 0.0, b = 0.0, c = 0.0; // a line's coefficients
     bool ends = false;                // a segment's endpoints follow
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    // A segment whose ends lie apart, with its length and unit normal: taken once with the ends
+    // rather than again for every pair, by the same expressions and so to the same bits.
+    bool apart = false;
+    double length = 0.0, nx = 0.0, ny = 0.0;
 };
 
 // The exact sum of any number of doubles, rounded once to the nearest double when read: the same

@@ -233,10 +233,12 @@ void CFModelFitter::ClearEngine(GeometryEngine& engine) {
     engine.LookupMap().Clear();
     engine.VariableNameSpaces().Clear();
     engine.ObjectNameSpaces().Clear();
-    // The symbolic model's records and added-variable notices name only objects of the emptied
-    // engine; kept, they hold every earlier evaluation's graph alive and the heap grows with each.
+    // The symbolic model's records, added-variable notices and angles name only objects of the
+    // emptied engine; kept, they hold every earlier evaluation's graph alive and the heap grows
+    // with each (an angle per point and rebuild pins a page of nodes).
     engine.SymbolicModel().ClearStoredValues();
     engine.SymbolicModel().ClearAddedVariables();
+    engine.SymbolicModel().ClearAngles();
 }
 
 std::int32_t CFModelFitter::DoFit() {

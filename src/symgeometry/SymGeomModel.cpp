@@ -103,6 +103,8 @@ void SymGeomModel::ClearStoredValues() {
     m_store_index.reset();
 }
 
+void SymGeomModel::ClearAngles() { m_angles.clear(); }
+
 void SymGeomModel::ClearPersistentParameters() {
     if (m_hold_count > 0) return;
     if (m_generators[symnamegen_psi]) m_generators[symnamegen_psi]->Reset();

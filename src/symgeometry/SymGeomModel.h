@@ -75,6 +75,9 @@ public:
     void Clear();
     void ClearBeforeConstruction() {}
     void ClearStoredValues();
+    // Forgets the angles created so far, once the objects they belong to are gone: each run
+    // names its angles anew, so no later expression holds one of them.
+    void ClearAngles();
     // Restarts the psi names unless held.
     void ClearPersistentParameters();
 

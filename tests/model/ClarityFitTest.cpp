@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FitterColumns.h"
+#include "algebra/RValueAllocation.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstructionBasic.h"
@@ -173,6 +174,16 @@ TEST(ClarityScore, PenaltyShapesAndPairTerms) {
     f.model.AddCircle(S(L"c3"), S(L"O3"), S(L"X3"));
     f.model.AddCircle(S(L"c4"), S(L"O4"), S(L"X4"));
     f.model.AddTangent(S(L"c3"), S(L"c4"));
+    // A point near a segment, one beside its end, and one at a segment whose ends coincide.
+    f.Free(L"S1", 60.0, 0.0);
+    f.Free(L"S2", 64.0, 0.0);
+    f.Free(L"P1", 62.0, 0.3);
+    f.Free(L"P2", 66.0, 0.3);
+    f.Free(L"T1", 70.0, 0.0);
+    f.Free(L"T2", 70.0, 0.0);
+    f.Free(L"P3", 70.0, 0.1);
+    const CEString near_segment = f.model.AddSegment(S(L"S1"), S(L"S2"));
+    const CEString point_segment = f.model.AddSegment(S(L"T1"), S(L"T2"));
     f.Insert();
 
     const struct {
@@ -193,6 +204,25 @@ TEST(ClarityScore, PenaltyShapesAndPairTerms) {
         bool feasible = true;
         EXPECT_NEAR(f.Pair(r.a, r.b, feasible), r.score, 1e-6);
         EXPECT_EQ(feasible, r.feasible);
+    }
+    // Against a segment the width is half the preferred separation, and only a foot between its ends counts.
+    const double half = 0.5 * f.model.m_preferred_separation;
+    const struct {
+        const wchar_t* point;
+        CEString segment;
+        double score;
+    } segment_rows[] = {
+        {L"P1", near_segment, 1.0 - std::tanh(2.0 * 0.3 / half)},
+        {L"P2", near_segment, 0.0},
+        {L"P3", point_segment, 0.0},
+    };
+    for (const auto& r : segment_rows) {
+        SCOPED_TRACE(r.point);
+        bool feasible = true;
+        EXPECT_NEAR(f.model.ScorePair(f.nbi, S(r.point), r.segment, feasible, f.model.SketchedObjects()), r.score,
+                    1e-12);
+        EXPECT_NEAR(f.model.ScorePair(f.nbi, r.segment, S(r.point), feasible, f.model.SketchedObjects()), r.score,
+                    1e-12);
     }
 }
 
@@ -344,10 +374,13 @@ TEST(ClarityFitter, EvaluationsKeepNoRecordsOfEarlierOnes) {
     const double first = fitter.Cost(p, true).AsDouble();
     const int records = f.engine.SymbolicModel().StoredValues().count();
     ASSERT_GT(records, 0);
+    // Nor any expression node: the free points' angles of earlier evaluations go with them.
+    const std::size_t nodes = NodeBlocksInUse();
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(std::isfinite(fitter.Cost(Column({1.0 + i, 2.0, 3.0, -1.0, -2.0, 0.5}), true).AsDouble()));
     EXPECT_EQ(fitter.Cost(p, true).AsDouble(), first);
     EXPECT_EQ(f.engine.SymbolicModel().StoredValues().count(), records);
+    EXPECT_EQ(NodeBlocksInUse(), nodes);
     EXPECT_FALSE(f.model.m_structure_checked);
 }
 
