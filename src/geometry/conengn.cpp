@@ -338,59 +338,90 @@ void constraint_engine::compute_congruence_classes() {
     compress_congruence_numbers();
 }
 
+// Each of these passes walks the member array once: a figure of many congruences computes the
+// classes at every addition of one.
+
 void constraint_engine::set_congruence_numbers() {
-    for_each_live(m_members, [](gobject* g) {
+    std::vector<gcongruence*> congruences;
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (auto* s = as_segment(g)) s->set_congruence_number(0);
+        else if (is_pair_congruence(g)) congruences.push_back(As<gcongruence>(g));
     });
     int number = 0;
-    for_each_live(m_members, [&](gobject* g) {
-        if (!is_pair_congruence(g)) return;
-        auto* c = As<gcongruence>(g);
+    for (gcongruence* c : congruences) {
         ++number;
         As<gsegment>(c->l0())->set_congruence_number(number);
         As<gsegment>(c->l1())->set_congruence_number(number);
-    });
+    }
 }
 
+// Lowering both segments of each congruence to the lower of their numbers until nothing
+// changes leaves every set of segments joined by congruences at the least number among them:
+// that number is found for each set at once.
 void constraint_engine::merge_congruence_numbers() {
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for_each_live(m_members, [&](gobject* g) {
-            if (!is_pair_congruence(g)) return;
-            auto* c = As<gcongruence>(g);
-            gsegment* a = As<gsegment>(c->l0());
-            gsegment* b = As<gsegment>(c->l1());
-            int low = std::min(a->congruence_number(), b->congruence_number());
-            if (a->congruence_number() != low || b->congruence_number() != low) changed = true;
-            a->set_congruence_number(low);
-            b->set_congruence_number(low);
-        });
+    std::vector<std::pair<gsegment*, gsegment*>> pairs;
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        if (!is_pair_congruence(g)) return;
+        auto* c = As<gcongruence>(g);
+        pairs.emplace_back(As<gsegment>(c->l0()), As<gsegment>(c->l1()));
+    });
+    if (pairs.empty()) return;
+    // The segments, sorted by address for lookup only: the numbers decide the result.
+    std::vector<gsegment*> segments;
+    segments.reserve(2 * pairs.size());
+    for (auto const& [a, b] : pairs) {
+        segments.push_back(a);
+        segments.push_back(b);
     }
+    std::sort(segments.begin(), segments.end());
+    segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+    auto index = [&](gsegment* s) {
+        return std::size_t(std::lower_bound(segments.begin(), segments.end(), s) - segments.begin());
+    };
+    std::vector<std::size_t> parent(segments.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto root = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (auto const& [a, b] : pairs) {
+        std::size_t ra = root(index(a)), rb = root(index(b));
+        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    std::vector<int> low(segments.size(), 0);
+    std::vector<bool> seen(segments.size(), false);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::size_t r = root(i);
+        const int n = segments[i]->congruence_number();
+        if (!seen[r] || n < low[r]) low[r] = n;
+        seen[r] = true;
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i) segments[i]->set_congruence_number(low[root(i)]);
 }
 
 int constraint_engine::highest_congruence_number() {
     int highest = 0;
-    for_each_live(m_members, [&](gobject* g) {
+    for_each_live_entry(member_array(), [&](gobject* g) {
         if (auto* s = as_segment(g)) highest = std::max(highest, s->congruence_number());
     });
     return highest;
 }
 
 void constraint_engine::compress_congruence_numbers() {
-    int highest = highest_congruence_number();
-    std::vector<int> renumber(std::size_t(highest) + 1, 0);
-    for_each_live(m_members, [&](gobject* g) {
-        if (auto* s = as_segment(g))
-            if (s->congruence_number() > 0) renumber[std::size_t(s->congruence_number())] = 1;
+    std::vector<gsegment*> numbered;
+    int highest = 0;
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        auto* s = as_segment(g);
+        if (!s || s->congruence_number() <= 0) return;
+        numbered.push_back(s);
+        highest = std::max(highest, s->congruence_number());
     });
+    std::vector<int> renumber(std::size_t(highest) + 1, 0);
+    for (gsegment* s : numbered) renumber[std::size_t(s->congruence_number())] = 1;
     int next = 0;
     for (int n = 1; n <= highest; ++n)
         if (renumber[std::size_t(n)]) renumber[std::size_t(n)] = ++next;
-    for_each_live(m_members, [&](gobject* g) {
-        if (auto* s = as_segment(g))
-            if (s->congruence_number() > 0) s->set_congruence_number(renumber[std::size_t(s->congruence_number())]);
-    });
+    for (gsegment* s : numbered) s->set_congruence_number(renumber[std::size_t(s->congruence_number())]);
 }
 
 gobject* constraint_engine::get_congruence(gsegment* a, gsegment* b) {

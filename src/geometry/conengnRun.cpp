@@ -18,6 +18,22 @@ namespace {
 
 SymbolicModelHooks* g_symbolic_model_hooks = nullptr;
 
+// Whether the members that are not among added stand in saved's order, none missing.
+bool stand_in_saved_order(gob_list const& members, gob_list const& saved, std::vector<SCGObject> const& added) {
+    auto is_added = [&added](gobject* g) {
+        return std::any_of(added.begin(), added.end(), [g](SCGObject const& a) { return a.get() == g; });
+    };
+    gob_list_iterator now(members);
+    gob_list_iterator before(saved);
+    gobject* expected = before.next_including_deleted_items();
+    while (gobject* g = now.next_including_deleted_items()) {
+        if (is_added(g)) continue;
+        if (g != expected) return false;
+        expected = before.next_including_deleted_items();
+    }
+    return expected == nullptr;
+}
+
 } // namespace
 
 SymbolicModelHooks* SymbolicModelHooks::Installed() { return g_symbolic_model_hooks; }
@@ -140,9 +156,15 @@ bool constraint_engine::RestoreMemberList() {
     while (gobject* g = it.next_including_deleted_items())
         if (!m_saved_members.contains(g)) added.push_back(SCGObject(g));
     for (SCGObject& g : added) g->clean_for_deletion();
-    m_members.clear();
-    gob_list_iterator saved(m_saved_members);
-    while (gobject* g = saved.next_including_deleted_items()) m_members.add(g);
+    if (stand_in_saved_order(m_members, m_saved_members, added)) {
+        // Taking out the few the trial added leaves the saved list: rebuilding it entry by
+        // entry would cost a whole figure's worth of links at every trial.
+        for (SCGObject& g : added) m_members.remove(g.get());
+    } else {
+        m_members.clear();
+        gob_list_iterator saved(m_saved_members);
+        while (gobject* g = saved.next_including_deleted_items()) m_members.add(g);
+    }
     for (auto const& [g, state] : m_saved_edit_states) {
         g->set_edit_state(state);
         g->set_state_bit(gobject::kBitMarkedForDeletion, false);

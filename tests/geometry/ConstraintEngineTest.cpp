@@ -184,6 +184,69 @@ TEST(ConstraintEngine, CongruenceNumbersMergeAndCompress) {
     EXPECT_EQ(engine.highest_congruence_number(), 1);
 }
 
+// The classes follow the rule stated pass by pass: each congruence in member order numbers its
+// segments with its place, passes lower both segments of every congruence to the lower number
+// until none changes, and the numbers in use close up from 1. Long chains joined in scattered
+// order need many passes; segments outside every congruence keep 0.
+TEST(ConstraintEngine, CongruenceNumbersFollowTheRuleOnScatteredChains) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Holder h;
+        constraint_engine engine;
+        std::vector<gpoint*> pts;
+        for (int i = 0; i < 24; ++i) {
+            pts.push_back(h.point(i, (i * 7) % 5));
+            engine.add(pts.back(), false);
+        }
+        // Disjoint segments, so that every congruence is a four-point one; each joins at most one pair.
+        std::vector<gsegment*> segments;
+        for (int i = 0; i + 1 < 24; i += 2) {
+            segments.push_back(h.keep(new gsegment(pts[i], pts[i + 1])));
+            engine.add(segments.back(), false);
+        }
+        std::vector<std::pair<int, int>> joined;
+        const int links = 4 + round % 9;
+        for (int k = 0; k < links; ++k) {
+            int a = int(random() % segments.size()), b = int(random() % segments.size());
+            if (a == b || engine.get_congruence(segments[a], segments[b])) continue;
+            ASSERT_TRUE(engine.add_congruence(segments[a], segments[b]));
+            joined.emplace_back(a, b);
+        }
+        std::map<gsegment*, int> expected;
+        for (gsegment* s : segments) expected[s] = 0;
+        int place = 0;
+        std::vector<gcongruence*> order;
+        for (gobject* g : live_members(engine))
+            if (g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4) order.push_back(As<gcongruence>(g));
+        for (gcongruence* c : order) {
+            ++place;
+            expected[As<gsegment>(c->l0())] = place;
+            expected[As<gsegment>(c->l1())] = place;
+        }
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (gcongruence* c : order) {
+                int& a = expected[As<gsegment>(c->l0())];
+                int& b = expected[As<gsegment>(c->l1())];
+                const int low = std::min(a, b);
+                changed = changed || a != low || b != low;
+                a = b = low;
+            }
+        }
+        std::set<int> used;
+        for (auto const& [s, n] : expected)
+            if (n > 0) used.insert(n);
+        std::map<int, int> closed;
+        for (int n : used) closed[n] = int(closed.size()) + 1;
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const int want = expected[segments[i]] > 0 ? closed[expected[segments[i]]] : 0;
+            EXPECT_EQ(segments[i]->congruence_number(), want) << "segment " << i;
+        }
+        EXPECT_EQ(engine.highest_congruence_number(), int(used.size()));
+    }
+}
+
 TEST(ConstraintEngine, UndoTwiceRestores) {
     Holder h;
     constraint_engine engine;
