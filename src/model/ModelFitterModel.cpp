@@ -640,6 +640,86 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         if (entry_root[i] < 0) costs[i] = unmoved;
     }
     for (std::size_t k : inert) costs[k] = unmoved_score;
+
+    // Parts that move in place, while the engine still holds the base's objects: those whose
+    // objects are all free points, with nothing built on them but segments that only read their
+    // ends. A rebuild would give each point its clamped entries, which it takes here without one,
+    // and nothing outside the part reads it. Any other kind of object in the engine keeps every
+    // part to its rebuilds.
+    struct EntryPoint {
+        CFConstructPoint* construction = nullptr;
+        int axis = 0;
+    };
+    std::vector<EntryPoint> entry_points(n);
+    std::vector<char> in_place(entries.size(), 0);
+    bool plain_engine = true;
+    {
+        gob_list_iterator walk(m_engine->ConstraintEngine().members());
+        while (gobject* g = walk.next()) {
+            if (!g->is_edge() && g->type() != kTypePoint && g->type() != kTypeSegment) {
+                plain_engine = false;
+                break;
+            }
+        }
+    }
+    if (plain_engine) {
+        CFModelParametersSettable writer(nullptr);
+        for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+            const std::int32_t before = writer.m_index;
+            element->GetParameterValues(writer);
+            auto* point = dynamic_cast<CFConstructPoint*>(element);
+            for (std::int32_t i = before; point && i < writer.m_index && i < static_cast<std::int32_t>(n); ++i)
+                entry_points[i] = EntryPoint{point, i - before};
+        }
+        // Per root, its objects, and the free points among them whose engine value is the model's.
+        std::unordered_map<int, int> members, free_points;
+        gob_list_iterator walk(m_engine->ConstraintEngine().members());
+        while (gobject* g = walk.next()) ++members[objects.Find(g)];
+        std::unordered_set<gobject*> counted;
+        std::vector<char> refused(entries.size(), 0);
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            for (std::size_t k : entries[part]) {
+                CFConstructPoint* construction = entry_points[k].construction;
+                gobject* object = entry_object[k];
+                if (!construction || !object || object->type() != kTypePoint) {
+                    refused[part] = 1;
+                    continue;
+                }
+                const s_point at = object->as_point();
+                if (!(at.x.AsDouble() == construction->m_x && at.y.AsDouble() == construction->m_y)) refused[part] = 1;
+                if (counted.insert(object).second) ++free_points[objects.Find(object)];
+            }
+        }
+        // A midpoint leaf would have to be computed again from the moved end.
+        for (const Leaf& leaf : leaves) {
+            if (leaf.anchor == leaf.object) continue;
+            for (gobject* end : {leaf.end1, leaf.end2}) {
+                const auto at = part_of_root.find(objects.Find(end));
+                if (at != part_of_root.end()) refused[at->second] = 1;
+            }
+        }
+        for (const auto& [root, part] : part_of_root)
+            in_place[part] = !refused[part] && members[root] == free_points[root];
+    }
+    for (std::size_t part = 0; part < entries.size(); ++part) {
+        if (!in_place[part]) continue;
+        if (OutOfTime()) {
+            costs.assign(n, unmoved);
+            return true;
+        }
+        for (std::size_t k : entries[part]) {
+            CFConstructPoint* construction = entry_points[k].construction;
+            auto* point = As<gbasic_geomobj>(entry_object[k]);
+            const basic_geomobj kept = point->value();
+            const double x = construction->m_x, y = construction->m_y;
+            (entry_points[k].axis == 0 ? construction->m_x : construction->m_y) = Clamp(moved[k]);
+            point->value().set_point(s_point(SCReal(construction->m_x), SCReal(construction->m_y)));
+            costs[k] = SCReal(parts.ScoreWithPart(*m_nbi, read[part], terms[part])).AsDouble();
+            point->value() = kept;
+            construction->m_x = x;
+            construction->m_y = y;
+        }
+    }
     auto whole_cost = [&](std::size_t entry) {
         std::vector<double> p = base;
         p[entry] = moved[entry];
@@ -691,8 +771,10 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             }
             std::vector<std::size_t> moving;
             for (std::size_t part = 0; part < entries.size(); ++part) {
-                if (colour[part] == static_cast<int>(c) && round < entries[part].size()) moving.push_back(part);
+                if (colour[part] == static_cast<int>(c) && round < entries[part].size() && !in_place[part])
+                    moving.push_back(part);
             }
+            if (moving.empty()) continue;
             if (!move_parts(moving, round)) unsettled.push_back(Unsettled{std::move(moving), round});
         }
     }

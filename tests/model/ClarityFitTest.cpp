@@ -726,6 +726,68 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
     }
 }
 
+// Free points with nothing built on them but segments move in place: a gradient takes the base
+// rebuild alone, an entry past the coordinate limit is clamped as a rebuild clamps it, the engine
+// is left at the base, and every cost equals a whole evaluation to the last bit, in row order and
+// summed exactly. A triangle's term reads its three corners, which then move together; a circle
+// in the figure keeps every part to its rebuilds.
+TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
+    struct ExactFrom {
+        explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
+            CFModelScoreParts::s_exact_sum_elements = elements;
+        }
+        ~ExactFrom() { CFModelScoreParts::s_exact_sum_elements = m_kept; }
+        std::size_t m_kept;
+    } exact_from(100);
+    auto name = [](int i) { return S(L"P") + CEString(std::to_wstring(i)); };
+    struct Case {
+        const char* name;
+        int points;
+        bool triangle; // a triangle on the first three points
+        bool circle;   // a circle about the first point through the last
+        bool in_place;
+    };
+    const Case cases[] = {
+        {"chain of 12, row order", 12, false, false, true},
+        {"chain of 70, exact sum", 70, false, false, true},
+        {"chain with a triangle", 12, true, false, true},
+        {"chain with a circle", 12, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedRand(11);
+        Figure f;
+        for (int i = 0; i < c.points; ++i) f.model.AddPoint(name(i));
+        for (int i = 0; i + 1 < c.points; ++i) f.model.AddSegment(name(i), name(i + 1));
+        if (c.triangle) f.model.AddPolygon({name(0), name(1), name(2)});
+        if (c.circle) f.model.AddCircle(S(L"k"), name(0), name(c.points - 1));
+        f.PrepareForScoring();
+        ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()), c.points > 12);
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+        const std::vector<double> base = ParametersOf(fitter);
+        const std::size_t n = base.size();
+        ASSERT_EQ(n, static_cast<std::size_t>(2 * c.points));
+        const double at_base = fitter.Cost(Column(base), false).AsDouble();
+        for (double step : {1e-4, 0.7}) {
+            std::vector<double> moved(n);
+            for (std::size_t i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+            moved[3] = 2e6; // beyond the coordinate limit
+            std::vector<double> costs;
+            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+            ASSERT_EQ(costs.size(), n);
+            if (c.in_place) {
+                EXPECT_EQ(fitter.m_forward_rebuilds, 1) << "step " << step;
+                // The points were put back: the engine holds the base as the model does.
+                bool feasible = true;
+                EXPECT_EQ(f.model.ScoreModel(f.nbi, false, feasible), at_base) << "step " << step;
+            } else {
+                EXPECT_GT(fitter.m_forward_rebuilds, 1) << "step " << step;
+            }
+            ExpectWholeEvaluations(fitter, base, moved, costs, step);
+        }
+    }
+}
+
 // Points joined by the midpoints of neighbours: a computed midpoint's own entries move nothing
 // and a midpoint only follows its ends, so the rebuilds of a gradient do not grow with the
 // figure. Where the engine's solution couples the parts (the distances of the ring), the costs
