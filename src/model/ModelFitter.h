@@ -5,6 +5,7 @@
 // gradient minimiser, and the fitter of the construction model's free placement.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -13,9 +14,11 @@
 #include "numeric/SteepestDescentOptimizer.h"
 #include "numeric/annealer.h"
 
+class CFConstructPoint;
 class CFModel;
 class GeometryEngine;
 class GeometryEngineNameBasedInterface;
+class gbasic_geomobj;
 
 // The abstract fitter. Parameter vectors are n x 1 matrices of plain values; residuals dy
 // are observed minus modelled, so p + delta from GetH lowers the chi-squared value.
@@ -214,6 +217,12 @@ public:
     // model's records and added-variable notices about them.
     static void ClearEngine(GeometryEngine& engine);
 
+    // Whether DoFit writes a vector into the engine's objects in place, without a rebuild, while
+    // the figure is free points and segments alone. A test turns it off to compare with rebuilds.
+    static inline bool s_move_in_place = true;
+    // Rebuilds of the engine from the model since the fitter was made.
+    std::int32_t m_rebuilds = 0;
+
     CFModel* m_model;
     GeometryEngineNameBasedInterface* m_nbi;
     // Rebuilds of the last ForwardCosts: the base, the test of the midpoints' own entries, one
@@ -230,6 +239,19 @@ public:
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;
     std::int32_t m_iteration_limit;
+
+    // Empties the engine, inserts the model again and resolves.
+    void Rebuild();
+    // The model's free points with their objects in the engine, when the engine holds nothing but
+    // the model's points (each at the model's values), segments and their end incidences, and the
+    // model no location constraint that would read a segment's line; false otherwise.
+    bool TakeInPlacePoints();
+    // Set while DoFit runs; the vectors of DoFit are then written in place when the last rebuild
+    // found the figure fit for it, and m_in_place_written once one was.
+    bool m_fitting = false;
+    bool m_in_place_figure = false;
+    bool m_in_place_written = false;
+    std::vector<std::pair<CFConstructPoint*, gbasic_geomobj*>> m_in_place_points;
 
     // ---- annealing of the placement (ModelFitterSketchAnneal.cpp) ----
     // Returns p; T accepts a cost rise of the start score with probability 0.4.

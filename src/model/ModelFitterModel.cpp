@@ -263,7 +263,17 @@ std::int32_t CFModelFitter::DoFit() {
     ModelFitterSDOptimizer optimizer(this, 1.0, 1e-4, 0.002, m_iteration_limit);
     const double s = m_model->m_preferred_separation > 0.0 ? m_model->m_preferred_separation : 1.0;
     for (bool flag : flags) optimizer.m_scales.push_back(flag ? s : 1.0);
-    optimizer.FindOptimum(p0);
+    struct Fitting {
+        explicit Fitting(CFModelFitter& fitter) : m_fitter(fitter) { m_fitter.m_fitting = true; }
+        ~Fitting() { m_fitter.m_fitting = m_fitter.m_in_place_figure = false; }
+        CFModelFitter& m_fitter;
+    };
+    {
+        Fitting fitting(*this);
+        optimizer.FindOptimum(p0);
+    }
+    // What reads the engine after the fit finds it as a rebuild of the last vector leaves it.
+    if (m_in_place_written) UpdateParameters(m_current_parameters);
     return optimizer.m_success ? 1 : 0;
 }
 
@@ -310,6 +320,51 @@ SCMatrix CFModelFitter::GetJ() {
 void CFModelFitter::UpdateParameters(SCMatrix const& p) {
     m_current_parameters = p;
     SetParameters(p);
+    if (m_in_place_figure) {
+        // What a rebuild gives a free point: the clamped entries the model now holds. A segment
+        // reads its ends, and nothing else is built on the points.
+        for (auto [construction, object] : m_in_place_points)
+            object->value().set_point(s_point(SCReal(construction->m_x), SCReal(construction->m_y)));
+        m_in_place_written = true;
+        return;
+    }
+    Rebuild();
+}
+
+bool CFModelFitter::TakeInPlacePoints() {
+    m_in_place_points.clear();
+    if (!m_engine || !m_nbi || !m_model->GetLocationConstraints().All().empty()) return false;
+    std::unordered_map<gobject*, CFConstructPoint*> owner;
+    for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+        auto* point = dynamic_cast<CFConstructPoint*>(element);
+        if (!point) {
+            if (dynamic_cast<CFConstructSegment*>(element) || dynamic_cast<CFConstructPolygon*>(element)) continue;
+            m_in_place_points.clear();
+            return false;
+        }
+        SCGObject object = m_engine->LookupObject(element->Name());
+        gobject* g = object.get();
+        if (!g || g->type() != kTypePoint || !(g->as_point().x.AsDouble() == point->m_x) ||
+            !(g->as_point().y.AsDouble() == point->m_y) || !owner.emplace(g, point).second) {
+            m_in_place_points.clear();
+            return false;
+        }
+        m_in_place_points.emplace_back(point, As<gbasic_geomobj>(g));
+    }
+    gob_list_iterator walk(m_engine->ConstraintEngine().members());
+    while (gobject* g = walk.next()) {
+        const bool known = g->type() == kTypePoint ? owner.count(g) != 0
+                                                   : g->type() == kTypeSegment ||
+                                                         (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr);
+        if (!known) {
+            m_in_place_points.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CFModelFitter::Rebuild() {
     if (m_engine) ClearEngine(*m_engine);
     // The constructions are those the model was built from before the fit, checked then.
     struct StructureChecked {
@@ -319,6 +374,9 @@ void CFModelFitter::UpdateParameters(SCMatrix const& p) {
     } checked(*m_model);
     m_model->CreateNameBasedModel(*m_nbi);
     m_nbi->NumericalResolveConstraints();
+    ++m_rebuilds;
+    m_in_place_written = false;
+    m_in_place_figure = m_fitting && s_move_in_place && TakeInPlacePoints();
 }
 
 SCReal CFModelFitter::Cost(SCMatrix const& p, bool skipFeasibility) {

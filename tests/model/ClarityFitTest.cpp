@@ -519,6 +519,70 @@ TEST(ClarityDriver, FitDoesNotWorsenTheScoreAndRepeatsWithTheSeed) {
     EXPECT_LE(a3, b3 + 1e-12);
 }
 
+// A fit of free points joined by segments writes its vectors into the engine in place: it ends
+// where the fit by rebuilds ends, to the last bit of every point and of the score, with the
+// engine rebuilt from the last vector, after a rebuild or two instead of one per evaluation.
+// A circle or a location constraint in the figure keeps the fit to its rebuilds.
+TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
+    auto name = [](int i) { return S(L"P") + CEString(std::to_wstring(i)); };
+    struct Case {
+        const char* name;
+        bool triangle, circle, location;
+        bool in_place;
+    };
+    const Case cases[] = {
+        {"chain", false, false, false, true},
+        {"chain with a triangle", true, false, false, true},
+        {"chain with a circle", false, true, false, false},
+        {"chain with a location constraint", false, false, true, false},
+    };
+    struct Fit {
+        std::vector<double> coordinates;
+        double score = 0.0;
+        int result = 0, rebuilds = 0;
+    };
+    const int points = 9;
+    auto fit = [&](const Case& c, bool in_place) {
+        const bool kept = CFModelFitter::s_move_in_place;
+        CFModelFitter::s_move_in_place = in_place;
+        seedRand(21);
+        Figure f;
+        for (int i = 0; i < points; ++i) f.model.AddPoint(name(i));
+        for (int i = 0; i + 1 < points; ++i) f.model.AddSegment(name(i), name(i + 1));
+        if (c.triangle) f.model.AddPolygon({name(0), name(1), name(2)});
+        if (c.circle) f.model.AddCircle(S(L"k"), name(0), name(points - 1));
+        if (c.location) f.model.AddLocationConstraintOppositeSide(name(3), name(5), S(L"P0P1"));
+        f.model.m_max_iterations = 30;
+        f.PrepareForScoring();
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+        Fit result;
+        result.result = fitter.DoFit();
+        result.rebuilds = fitter.m_rebuilds;
+        for (int i = 0; i < points; ++i) {
+            const s_point at = f.At((L"P" + std::to_wstring(i)).c_str());
+            result.coordinates.push_back(at.x.AsDouble());
+            result.coordinates.push_back(at.y.AsDouble());
+        }
+        bool feasible = true;
+        result.score = f.model.ScoreModel(f.nbi, false, feasible);
+        CFModelFitter::s_move_in_place = kept;
+        return result;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Fit by_rebuilds = fit(c, false), moved = fit(c, true);
+        EXPECT_EQ(moved.result, by_rebuilds.result);
+        EXPECT_EQ(moved.coordinates, by_rebuilds.coordinates);
+        EXPECT_EQ(moved.score, by_rebuilds.score);
+        ASSERT_GT(by_rebuilds.rebuilds, 10);
+        if (c.in_place) {
+            EXPECT_LE(moved.rebuilds, 2);
+        } else {
+            EXPECT_EQ(moved.rebuilds, by_rebuilds.rebuilds);
+        }
+    }
+}
+
 // The layout's own feasibility takes a circle as inside another when its centre is; the fit
 // must not take a step that leaves the circle partly outside once the start had it inside.
 TEST(ClarityFitter, StepsKeepTheLocationConstraintsTheStartMet) {
