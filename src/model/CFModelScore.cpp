@@ -161,16 +161,26 @@ bool Related(const CFRatedValue& s, const CFRatedValue& l, bool live, bool tange
     return tangency ? s.object->is_tangent_to(l.object) : s.object->is_incident_to(l.object);
 }
 
-// The relation is asked last: a term that is already exactly 0 needs no walk of the objects' constraints.
-double PointCircleTerm(const CFRatedValue& point, const CFRatedValue& circle, double width, bool live) {
+// The term unless the live objects are related, 0 then, with `related` set when given; the relation
+// is asked last: a term that is already exactly 0 needs no walk of the objects' constraints.
+double UnlessRelated(double term, const CFRatedValue& s, const CFRatedValue& l, bool live, bool tangency,
+                     bool* related) {
+    if (term == 0.0) return 0.0;
+    if (!Related(s, l, live, tangency)) return term;
+    if (related) *related = true;
+    return 0.0;
+}
+
+double PointCircleTerm(const CFRatedValue& point, const CFRatedValue& circle, double width, bool live, bool* related) {
     const double term =
         CFModel::separationPenalty(width, std::hypot(point.x - circle.x, point.y - circle.y) - circle.r);
-    return term == 0.0 || Related(point, circle, live, false) ? 0.0 : term;
+    return UnlessRelated(term, point, circle, live, false, related);
 }
 
 // The separation term of two rated values; live when both come from the engine's current state.
+// `related`, when given, is set when the values' own term was not 0 and a relation of their objects made it 0.
 double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue& b, bool live, bool& feasible,
-                bool both_sketched) {
+                bool both_sketched, bool* related = nullptr) {
     if (a.type < 0 || b.type < 0) return 0.0;
     // Ordered by kind, the smaller first; on equal kinds a stays first.
     const CFRatedValue& s = b.type < a.type ? b : a;
@@ -190,7 +200,7 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             const double fx = px - dist * nx, fy = py - dist * ny;
             if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < 0.0) {
                 const double term = CFModel::separationPenalty(0.5 * model.m_preferred_separation, dist);
-                return term == 0.0 || Related(s, l, live, false) ? 0.0 : term;
+                return UnlessRelated(term, s, l, live, false, related);
             }
             return 0.0;
         }
@@ -207,9 +217,9 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             const double w = 0.4 * std::min(r1, r2);
             const double term = model.m_pair_weight * CFModel::separationPenalty(w, r1 + r2 - d) +
                                 model.m_pair_weight * CFModel::separationPenalty(w, d - std::fabs(r1 - r2));
-            return term == 0.0 || Related(s, l, live, true) ? 0.0 : term;
+            return UnlessRelated(term, s, l, live, true, related);
         }
-        if (l.type == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation, live);
+        if (l.type == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation, live, related);
     }
     return 0.0;
 }
@@ -501,6 +511,93 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
         m_constructions.push_back(element);
         m_base_terms.push_back(element->Score(nbi));
     }
+    TakeOutlierBase();
+}
+
+namespace {
+
+// The k-th smallest of the sorted values with one occurrence of `was` replaced by `now`, as a
+// selection of that rank over the new values finds it; not a number when `was` is not among them.
+double KthAfterReplacing(const std::vector<double>& sorted, double was, double now, std::size_t k) {
+    const std::size_t n = sorted.size();
+    const std::size_t at =
+        static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), was) - sorted.begin());
+    if (at == n || !(sorted[at] == was) || k >= n) return std::nan("");
+    // The values without `was`: rest(i) for i < n - 1; `now` goes in after those below it.
+    auto rest = [&](std::size_t i) { return i < at ? sorted[i] : sorted[i + 1]; };
+    const std::size_t below =
+        static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), now) - sorted.begin()) -
+        (was < now ? 1 : 0);
+    return k < below ? rest(k) : k == below ? now : rest(k - 1);
+}
+
+bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+} // namespace
+
+void CFModelScoreParts::TakeOutlierBase() {
+    m_outlier_ready = false;
+    std::vector<s_point> points;
+    m_sorted_x.clear();
+    m_sorted_y.clear();
+    for (const CFRatedValue& value : m_base) {
+        if (value.type != kPointGeometryType) continue;
+        points.emplace_back(SCReal(value.x), SCReal(value.y));
+        if (!is_finite_value(points.back().x) || !is_finite_value(points.back().y)) return;
+        m_sorted_x.push_back(value.x);
+        m_sorted_y.push_back(value.y);
+    }
+    if (points.size() < 3) return;
+    m_base_outlier = m_model.OutlierPenalty(points);
+    const s_point centre = CFModel::Center(points);
+    m_centre_x = centre.x.AsDouble();
+    m_centre_y = centre.y.AsDouble();
+    m_sorted_distances.clear();
+    for (std::size_t i = 0; i < m_sorted_x.size(); ++i)
+        m_sorted_distances.push_back(std::hypot(m_sorted_x[i] - m_centre_x, m_sorted_y[i] - m_centre_y));
+    std::sort(m_sorted_x.begin(), m_sorted_x.end());
+    std::sort(m_sorted_y.begin(), m_sorted_y.end());
+    std::sort(m_sorted_distances.begin(), m_sorted_distances.end());
+    m_outlier_ready = true;
+}
+
+bool CFModelScoreParts::OutlierWithPart(double& term) const {
+    if (!m_outlier_ready) return false;
+    const CFRatedValue* moved = nullptr;
+    const CFRatedValue* was = nullptr;
+    for (std::size_t i : m_moved_list) {
+        if (m_current[i].type != m_base[i].type) return false;
+        if (m_current[i].type != kPointGeometryType) continue;
+        if (moved) return false;
+        moved = &m_current[i];
+        was = &m_base[i];
+    }
+    if (!moved) {
+        term = m_base_outlier;
+        return true;
+    }
+    if (!is_finite_value(SCReal(moved->x)) || !is_finite_value(SCReal(moved->y))) return false;
+    // The centre is the middle of the coordinates; the term is read from it only while it stays,
+    // when the distances of the other points stay too.
+    const std::size_t middle = m_sorted_x.size() / 2;
+    if (!SameBits(KthAfterReplacing(m_sorted_x, was->x, moved->x, middle), m_centre_x) ||
+        !SameBits(KthAfterReplacing(m_sorted_y, was->y, moved->y, middle), m_centre_y))
+        return false;
+    const double old_distance = std::hypot(was->x - m_centre_x, was->y - m_centre_y);
+    const double new_distance = std::hypot(moved->x - m_centre_x, moved->y - m_centre_y);
+    const double radius = KthAfterReplacing(m_sorted_distances, old_distance, new_distance, middle);
+    if (std::isnan(radius)) return false;
+    if (radius <= 0.0) {
+        term = 0.0;
+        return true;
+    }
+    // No point beyond six radii adds nothing: the term is 0.
+    const std::size_t n = m_sorted_distances.size();
+    const double farthest_other =
+        m_sorted_distances[n - 1] == old_distance ? m_sorted_distances[n - 2] : m_sorted_distances[n - 1];
+    if (std::max(farthest_other, new_distance) > 6.0 * radius) return false;
+    term = 0.0;
+    return true;
 }
 
 void CFModelScoreParts::TakeOrderedBase() {
@@ -553,10 +650,10 @@ void CFModelScoreParts::TakeExactBase() {
         m_base_sum.Add(own * weight);
         m_base_terms_of[i].Add(own * weight);
         for (std::size_t j = m_first[i] + 1; j < m; ++j) {
-            const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
+            bool related = false;
+            const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false, &related);
             // Pairs the engine's constraints made 0: their objects go with the next rebuild.
-            if (pair == 0.0 && PairTerm(m_model, m_base[i], m_base[j], false, feasible, false) != 0.0)
-                m_related_columns.push_back(j);
+            if (related) m_related_columns.push_back(j);
             const double term = pair * weight;
             m_base_sum.Add(term);
             m_base_terms_of[i].Add(term);
@@ -596,11 +693,16 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
         }
     }
     double s = SumsExactly(m) ? ExactRowsWithPart() : OrderedRowsWithPart();
-    std::vector<s_point> points;
-    for (const CFRatedValue& value : m_current) {
-        if (value.type == kPointGeometryType) points.emplace_back(SCReal(value.x), SCReal(value.y));
+    double outlier = 0.0;
+    if (OutlierWithPart(outlier)) {
+        s += outlier;
+    } else {
+        std::vector<s_point> points;
+        for (const CFRatedValue& value : m_current) {
+            if (value.type == kPointGeometryType) points.emplace_back(SCReal(value.x), SCReal(value.y));
+        }
+        if (points.size() >= 3) s += m_model.OutlierPenalty(points);
     }
-    if (points.size() >= 3) s += m_model.OutlierPenalty(points);
     m_term_in_part.assign(m_constructions.size(), 0);
     for (std::size_t e : terms) m_term_in_part[e] = 1;
     double c = 0.0;

@@ -95,6 +95,10 @@ public:
     // The weighted rows with the part's elements at their current values.
     double OrderedRowsWithPart();
     double ExactRowsWithPart();
+    // The outlier term's pieces at the base, and the term with the part's elements at their
+    // current values where one point alone moved and it follows from them; false otherwise.
+    void TakeOutlierBase();
+    bool OutlierWithPart(double& term) const;
 
     CFModel& m_model;
     std::vector<CEString> m_names;
@@ -119,6 +123,12 @@ public:
     std::vector<std::size_t> m_related_columns;
     std::vector<std::size_t> m_related_begin, m_related_end;
     std::vector<double> m_base_terms;
+    // The rated points at the base, all finite and at least three: the outlier term, the centre,
+    // and the coordinates and distances from the centre, each sorted.
+    bool m_outlier_ready = false;
+    double m_base_outlier = 0.0;
+    double m_centre_x = 0.0, m_centre_y = 0.0;
+    std::vector<double> m_sorted_x, m_sorted_y, m_sorted_distances;
     // Scratch of ScoreWithPart.
     std::vector<CFRatedValue> m_current;
     std::vector<char> m_in_part;
