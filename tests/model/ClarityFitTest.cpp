@@ -794,7 +794,8 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
 // rebuild alone, an entry past the coordinate limit is clamped as a rebuild clamps it, the engine
 // is left at the base, and every cost equals a whole evaluation to the last bit, in row order and
 // summed exactly. A triangle's term reads its three corners, which then move together; a circle
-// in the figure keeps every part to its rebuilds.
+// in the figure keeps every part to its rebuilds. A point far from the rest at the base gives the
+// outlier term a value, which the moves of the others must take as a whole evaluation does.
 TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
     struct ExactFrom {
         explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
@@ -809,13 +810,15 @@ TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
         int points;
         bool triangle; // a triangle on the first three points
         bool circle;   // a circle about the first point through the last
+        bool far;      // the last point far from the rest at the base
         bool in_place;
     };
     const Case cases[] = {
-        {"chain of 12, row order", 12, false, false, true},
-        {"chain of 70, exact sum", 70, false, false, true},
-        {"chain with a triangle", 12, true, false, true},
-        {"chain with a circle", 12, false, true, false},
+        {"chain of 12, row order", 12, false, false, false, true},
+        {"chain of 70, exact sum", 70, false, false, false, true},
+        {"chain of 70 with a far point", 70, false, false, true, true},
+        {"chain with a triangle", 12, true, false, false, true},
+        {"chain with a circle", 12, false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -828,9 +831,10 @@ TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
         f.PrepareForScoring();
         ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()), c.points > 12);
         CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
-        const std::vector<double> base = ParametersOf(fitter);
+        std::vector<double> base = ParametersOf(fitter);
         const std::size_t n = base.size();
         ASSERT_EQ(n, static_cast<std::size_t>(2 * c.points));
+        if (c.far) base[n - 2] += 1000.0;
         const double at_base = fitter.Cost(Column(base), false).AsDouble();
         for (double step : {1e-4, 0.7}) {
             std::vector<double> moved(n);
