@@ -15,6 +15,7 @@
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymScalar.h"
 #include "app/AppletGeometryObject.h"
+#include "app/FarApartPoints.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
 #include "app/appgen.h"
@@ -85,31 +86,6 @@ void ParameterRange(gobject* curve, SCReal& low, SCReal& high) {
             high = SCReal(std::numbers::pi);
         }
     }
-}
-
-// Engine objects within two constraint steps of a point; false when there are
-// more than a handful, for a point so joined is solved alone.
-bool Neighbourhood(gobject* start, std::unordered_set<gobject const*>& near) {
-    constexpr int kSteps = 2;
-    constexpr size_t kMost = 64;
-    std::vector<gobject*> frontier{start};
-    near.insert(start);
-    for (int step = 0; step < kSteps; ++step) {
-        std::vector<gobject*> next;
-        for (gobject* vertex : frontier) {
-            gob_list* adjacent = vertex->adjacent_list();
-            if (!adjacent) continue;
-            gob_list_iterator it(*adjacent);
-            while (gobject* g = it.next()) {
-                near.insert(g);
-                gobject* other = g->is_edge() ? As<edge>(g)->other_vertex(vertex) : nullptr;
-                if (other && near.insert(other).second) next.push_back(other);
-                if (near.size() > kMost) return false;
-            }
-        }
-        frontier.swap(next);
-    }
-    return true;
 }
 
 // Whether every value of the trees is the one value of its inputs that sums,
@@ -344,33 +320,22 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         removed = SolveDragBatch({i}, true, false, functions, none) || removed;
     }
     std::vector<size_t> deferred;
-    while (!pending.empty()) {
-        std::vector<size_t> batch, rest;
-        std::unordered_set<gobject const*> taken;
-        for (size_t i : pending) {
-            std::unordered_set<gobject const*> near;
-            if (!Neighbourhood(const_cast<gpoint*>(m_drag_handles[i]), near)) {
-                deferred.push_back(i);
-                continue;
-            }
-            bool const meets = std::any_of(near.begin(), near.end(), [&](gobject const* g) { return taken.count(g); });
-            if (meets) {
-                rest.push_back(i);
-                continue;
-            }
-            taken.insert(near.begin(), near.end());
-            batch.push_back(i);
+    std::vector<gobject*> far;
+    for (size_t i : pending) far.push_back(const_cast<gpoint*>(m_drag_handles[i]));
+    std::vector<size_t> crowded;
+    for (std::vector<size_t> const& group : FarApartGroups(far, crowded)) {
+        if (group.size() == 1) {
+            deferred.push_back(pending[group.front()]);
+            continue;
         }
-        if (batch.size() == 1) {
-            deferred.push_back(batch.front());
-        } else if (!batch.empty()) {
-            // A joint solve may leave other values than one point's solve
-            // would: the next solves start from the engine as it was.
-            EngineRestorer restorer(engine);
-            removed = SolveDragBatch(batch, false, single_valued, functions, deferred) || removed;
-        }
-        pending.swap(rest);
+        std::vector<size_t> batch;
+        for (size_t k : group) batch.push_back(pending[k]);
+        // A joint solve may leave other values than one point's solve
+        // would: the next solves start from the engine as it was.
+        EngineRestorer restorer(engine);
+        removed = SolveDragBatch(batch, false, single_valued, functions, deferred) || removed;
     }
+    for (size_t k : crowded) deferred.push_back(pending[k]);
     std::sort(deferred.begin(), deferred.end());
     for (size_t i : deferred) {
         std::vector<size_t> none;

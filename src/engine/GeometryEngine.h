@@ -271,6 +271,9 @@ public:
     bool OkToAddDirectionOrSlope(SCGObject const& line, bool trial);
     bool OkToAddRadius(SCGObject const& circle, bool trial);
     bool OkToAddCoordinates(SCGObject const& point, bool trial);
+    // One planning trial with all the points pinned at once; each point is left as the trial of
+    // OkToAddCoordinates leaves it. False while another trial is open.
+    bool OkToFixTogether(std::vector<SCGObject> const& points);
     bool OkToAddVectorDifference(SCGObject const& p1, SCGObject const& p2, bool trial);
     bool OkToAddPointProportionalAlongSegment(SCGObject const& point, SCGObject const& a, SCGObject const& b,
                                               bool trial);
