@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -13,11 +14,13 @@
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
+#include "algebra/StructuralHash.h"
 #include "algebra/SymScalar.h"
 #include "app/AppletGeometryObject.h"
 #include "app/FarApartPoints.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
+#include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
 #include "base/Downcast.h"
 #include "codegen/CodeGenerator.h"
@@ -262,9 +265,19 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
     AddVars(script);
 
     SymScalarList computed;
-    for (int i = 0; i < m_internal_inputs.Count(); ++i) computed.add(*m_internal_inputs.Item(i));
-    for (int i = 0; i < m_internal_outputs.Count(); ++i)
-        if (!computed.contains_identical_entity(*m_internal_outputs.Item(i))) computed.add(*m_internal_outputs.Item(i));
+    // Canonically equal entities hash alike: an output is compared only with those of its hash.
+    std::unordered_map<std::uint32_t, std::vector<SymScalar>> by_hash;
+    CanonicalComparison const canonical;
+    auto add = [&](SymScalar const& item, bool unless_there) {
+        std::vector<SymScalar>& same = by_hash[StructuralHash(item.GetRValue())];
+        if (unless_there && std::any_of(same.begin(), same.end(),
+                                        [&](SymScalar const& had) { return had.Compare(item, canonical) == 0; }))
+            return;
+        same.push_back(item);
+        computed.add(item);
+    };
+    for (int i = 0; i < m_internal_inputs.Count(); ++i) add(*m_internal_inputs.Item(i), false);
+    for (int i = 0; i < m_internal_outputs.Count(); ++i) add(*m_internal_outputs.Item(i), true);
     MakeOrphanedObjectsInert(computed);
 
     // The timer loop that init starts calls updateTimers.
@@ -391,6 +404,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
     {
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
+        PageNameCache page_names;
         // The outputs of every object of the re-solved figure and the fixed
         // points it follows: its own, or those whose coordinates it reads.
         struct Reach {
@@ -456,21 +470,19 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 deferred.push_back(fixed[k].handle);
                 continue;
             }
-            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs);
+            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs, page_names);
         }
     }
-    bool removed = false;
-    for (size_t k = 0; k < fixed.size(); ++k) {
-        if (!fixed[k].added || !fixed[k].constraint.get()) continue;
-        SCGObjectNotificationHandler ignore;
-        engine->RemoveObject(fixed[k].constraint, &ignore, false);
-        removed = true;
-    }
-    return removed;
+    std::vector<SCGObject> added;
+    for (Fixed const& entry : fixed)
+        if (entry.added && entry.constraint.get()) added.push_back(entry.constraint);
+    SCGObjectNotificationHandler ignore;
+    engine->RemoveObjects(added, &ignore);
+    return !added.empty();
 }
 
-CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name,
-                                                SymScalarList& outputs) {
+CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
+                                                PageNameCache& page_names) {
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
     SymScalarList locals_found;
@@ -486,7 +498,7 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     codefragment locals;
     locals.level = 1;
     CEStringList declared;
-    copy.GetLocalVariableInitializationOf(locals, read, &declared);
+    copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names);
     AddDragSolveVariableDeclarations(locals, &writer, declared);
     CEString const solve = T("solveDragged") + name;
     generator.GenerateCode(solve, writer.m_internal_outputs, procedure, locals, false);

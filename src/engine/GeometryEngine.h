@@ -353,6 +353,8 @@ public:
     bool RemoveSelectedObjects(SCGObjectNotificationHandler* handler, bool resolve);
     // An object that is not a live member changes nothing.
     void RemoveObject(SCGObject const& object, SCGObjectNotificationHandler* handler, bool resolve);
+    // As RemoveObject of each without a re-solve, the graph reset and the deletions handled once for all.
+    void RemoveObjects(std::vector<SCGObject> const& objects, SCGObjectNotificationHandler* handler);
     // Removes the incidences tying the object to a coordinate axis; true
     // when there was one. Clears the selection either way.
     bool RemoveAxisIncidences(SCGObject const& object, SCGObjectNotificationHandler* handler);
