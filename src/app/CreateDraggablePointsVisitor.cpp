@@ -1,14 +1,19 @@
 #include "app/CreateDraggablePointsVisitor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <vector>
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
+#include "app/FarApartPoints.h"
 #include "app/GeometryAppletModel.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "geometry/conengn.h"
 #include "geometry/gcurve.h"
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
@@ -91,10 +96,54 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     // The points first: the engine's trial rebuilds its member list.
     std::vector<SCGObject> candidates;
     EachOfKind(m_engine, kTypePoint, [&](gobject* point) { candidates.emplace_back(point); });
-    for (SCGObject const& point : candidates) {
-        if (!m_engine->OkToAddCoordinates(point, true)) continue;
-        MakeObjectRed(ObjectOf(point.get()));
-        points->add(point.get());
+    std::vector<bool> fixable(candidates.size(), false);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (m_engine->OkToAddCoordinates(candidates[i], false)) open.push_back(i);
+    // A trial plans the whole figure. For a few points a trial each costs little; in a large
+    // figure points far apart are first tried together, and a group that cannot be fixed as a
+    // whole is halved until its parts can or its points are tried alone.
+    constexpr size_t kTogetherFrom = 32;
+    std::vector<size_t> alone;
+    if (open.size() >= kTogetherFrom && !m_engine->ConstraintEngine().trial_open()) {
+        std::vector<gobject*> far;
+        for (size_t i : open) far.push_back(candidates[i].get());
+        std::vector<size_t> crowded;
+        std::vector<std::vector<size_t>> groups = FarApartGroups(far, crowded);
+        for (size_t k : crowded) alone.push_back(open[k]);
+        // A stack of groups still to try, the first group on top.
+        std::vector<std::vector<size_t>> work;
+        for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+            std::vector<size_t> members;
+            for (size_t k : *group) members.push_back(open[k]);
+            work.push_back(std::move(members));
+        }
+        while (!work.empty()) {
+            std::vector<size_t> group = std::move(work.back());
+            work.pop_back();
+            if (group.size() == 1) {
+                alone.push_back(group.front());
+                continue;
+            }
+            std::vector<SCGObject> together;
+            for (size_t i : group) together.push_back(candidates[i]);
+            if (m_engine->OkToFixTogether(together)) {
+                for (size_t i : group) fixable[i] = true;
+                continue;
+            }
+            size_t const half = group.size() / 2;
+            work.emplace_back(group.begin() + static_cast<std::ptrdiff_t>(half), group.end());
+            work.emplace_back(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(half));
+        }
+        std::sort(alone.begin(), alone.end());
+    } else {
+        alone = open;
+    }
+    for (size_t i : alone) fixable[i] = m_engine->OkToAddCoordinates(candidates[i], true);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!fixable[i]) continue;
+        MakeObjectRed(ObjectOf(candidates[i].get()));
+        points->add(candidates[i].get());
     }
 }
 

@@ -218,9 +218,10 @@ void GeometryAppletModel::CopyGeometry(GeometryAppletModel* other) {
 
 void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragment,
                                                            std::unordered_set<CEString> const& only,
-                                                           CEStringList* names) {
+                                                           CEStringList* names, PageNameCache* page_names) {
     VariableInitializationNotifier notifier(fragment, this, false);
     notifier.OnlyFor(&only);
+    notifier.NamesFrom(page_names);
     if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
     if (names) *names = notifier.DeclaredNames();
 }

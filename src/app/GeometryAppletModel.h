@@ -15,6 +15,7 @@
 class AppliedTorque;
 class ControlledVisibilityVertex;
 class MassObject;
+struct PageNameCache;
 class PointForce;
 class RotationalSpringDamperActuatorForceObject;
 class SpringDamperActuatorForceObject;
@@ -41,7 +42,7 @@ public:
                                         CEStringList* names) override;
     // The same lines for the variables of the given page names only.
     void GetLocalVariableInitializationOf(codefragment& fragment, std::unordered_set<CEString> const& only,
-                                          CEStringList* names);
+                                          CEStringList* names, PageNameCache* page_names = nullptr);
     GeometryEngine* engine() override { return m_engine; }
     // The engine's points that could still be fixed by coordinates, in the
     // engine's order; their applet objects turn red.

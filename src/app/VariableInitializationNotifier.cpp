@@ -40,7 +40,13 @@ AppletGeometryObject* VariableInitializationNotifier::AppletObjectOf(SCGObject c
 }
 
 bool VariableInitializationNotifier::Wanted(SymScalar const& variable) const {
-    return !m_only || m_only->count(PageScriptName(variable)) > 0;
+    if (!m_only) return true;
+    RValue const* node = variable.GetRValue();
+    if (!m_names || !node) return m_only->count(PageScriptName(variable)) > 0;
+    auto found = m_names->names.find(node);
+    if (found == m_names->names.end())
+        found = m_names->names.emplace(node, std::make_pair(variable, PageScriptName(variable))).first;
+    return m_only->count(found->second.second) > 0;
 }
 
 void VariableInitializationNotifier::Declare(CEString const& name, CEString const& value) {

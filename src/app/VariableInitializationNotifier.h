@@ -7,8 +7,11 @@
 // engine's record of added variables.
 
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
+#include "algebra/SymScalar.h"
 #include "base/CEString.h"
 #include "symgeometry/AddedVariableNotifier.h"
 
@@ -16,10 +19,17 @@ class AppletGeometryObject;
 class AppletGeometryPoint;
 class GeometryAppletModel;
 class SCGObject;
-class SymScalar;
 class codefragment;
 class gobject;
 class s_line;
+
+// The page names of variables, kept across the replays of one record: printing a name costs more
+// than the rest of a look-up, and a re-solved part replays the whole record. Each entry holds its
+// node, so that no other node takes that address while the names are kept. Looked up, never
+// iterated.
+struct PageNameCache {
+    std::unordered_map<RValue const*, std::pair<SymScalar, CEString>> names;
+};
 
 class VariableInitializationNotifier : public AddedVariableNotifier {
 public:
@@ -48,6 +58,8 @@ public:
     // Only the variables of these page names are computed back; not owned,
     // null for every variable. A re-solved part of the figure reads only its own.
     void OnlyFor(std::unordered_set<CEString> const* names) { m_only = names; }
+    // Where the page names of the variables are kept; not owned, null to print each afresh.
+    void NamesFrom(PageNameCache* names) { m_names = names; }
 
 private:
     AppletGeometryObject* AppletObjectOf(SCGObject const& handle) const;
@@ -66,4 +78,5 @@ private:
     // Line object to whether its constant was declared too.
     std::map<AppletGeometryObject const*, bool> m_lines_asked;
     std::unordered_set<CEString> const* m_only = nullptr;
+    PageNameCache* m_names = nullptr;
 };

@@ -12,6 +12,7 @@
 
 class GeometryAppletModel;
 class RValue;
+struct PageNameCache;
 
 class AppletModel;
 class SymScalar;
@@ -120,7 +121,9 @@ public:
                         std::vector<CEString>& functions, std::vector<size_t>& deferred);
     // recalcGeometry<P>: the given outputs of the re-solved copy, computed from
     // the page as it stands, over the standard recalculation of the rest.
-    CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs);
+    // The page names of the copy's variables are kept in page_names across the handles of a batch.
+    CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
+                               PageNameCache& page_names);
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 

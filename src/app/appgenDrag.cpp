@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -13,10 +14,13 @@
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
+#include "algebra/StructuralHash.h"
 #include "algebra/SymScalar.h"
 #include "app/AppletGeometryObject.h"
+#include "app/FarApartPoints.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
+#include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
 #include "base/Downcast.h"
 #include "codegen/CodeGenerator.h"
@@ -85,31 +89,6 @@ void ParameterRange(gobject* curve, SCReal& low, SCReal& high) {
             high = SCReal(std::numbers::pi);
         }
     }
-}
-
-// Engine objects within two constraint steps of a point; false when there are
-// more than a handful, for a point so joined is solved alone.
-bool Neighbourhood(gobject* start, std::unordered_set<gobject const*>& near) {
-    constexpr int kSteps = 2;
-    constexpr size_t kMost = 64;
-    std::vector<gobject*> frontier{start};
-    near.insert(start);
-    for (int step = 0; step < kSteps; ++step) {
-        std::vector<gobject*> next;
-        for (gobject* vertex : frontier) {
-            gob_list* adjacent = vertex->adjacent_list();
-            if (!adjacent) continue;
-            gob_list_iterator it(*adjacent);
-            while (gobject* g = it.next()) {
-                near.insert(g);
-                gobject* other = g->is_edge() ? As<edge>(g)->other_vertex(vertex) : nullptr;
-                if (other && near.insert(other).second) next.push_back(other);
-                if (near.size() > kMost) return false;
-            }
-        }
-        frontier.swap(next);
-    }
-    return true;
 }
 
 // Whether every value of the trees is the one value of its inputs that sums,
@@ -286,9 +265,19 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
     AddVars(script);
 
     SymScalarList computed;
-    for (int i = 0; i < m_internal_inputs.Count(); ++i) computed.add(*m_internal_inputs.Item(i));
-    for (int i = 0; i < m_internal_outputs.Count(); ++i)
-        if (!computed.contains_identical_entity(*m_internal_outputs.Item(i))) computed.add(*m_internal_outputs.Item(i));
+    // Canonically equal entities hash alike: an output is compared only with those of its hash.
+    std::unordered_map<std::uint32_t, std::vector<SymScalar>> by_hash;
+    CanonicalComparison const canonical;
+    auto add = [&](SymScalar const& item, bool unless_there) {
+        std::vector<SymScalar>& same = by_hash[StructuralHash(item.GetRValue())];
+        if (unless_there && std::any_of(same.begin(), same.end(),
+                                        [&](SymScalar const& had) { return had.Compare(item, canonical) == 0; }))
+            return;
+        same.push_back(item);
+        computed.add(item);
+    };
+    for (int i = 0; i < m_internal_inputs.Count(); ++i) add(*m_internal_inputs.Item(i), false);
+    for (int i = 0; i < m_internal_outputs.Count(); ++i) add(*m_internal_outputs.Item(i), true);
     MakeOrphanedObjectsInert(computed);
 
     // The timer loop that init starts calls updateTimers.
@@ -344,33 +333,22 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         removed = SolveDragBatch({i}, true, false, functions, none) || removed;
     }
     std::vector<size_t> deferred;
-    while (!pending.empty()) {
-        std::vector<size_t> batch, rest;
-        std::unordered_set<gobject const*> taken;
-        for (size_t i : pending) {
-            std::unordered_set<gobject const*> near;
-            if (!Neighbourhood(const_cast<gpoint*>(m_drag_handles[i]), near)) {
-                deferred.push_back(i);
-                continue;
-            }
-            bool const meets = std::any_of(near.begin(), near.end(), [&](gobject const* g) { return taken.count(g); });
-            if (meets) {
-                rest.push_back(i);
-                continue;
-            }
-            taken.insert(near.begin(), near.end());
-            batch.push_back(i);
+    std::vector<gobject*> far;
+    for (size_t i : pending) far.push_back(const_cast<gpoint*>(m_drag_handles[i]));
+    std::vector<size_t> crowded;
+    for (std::vector<size_t> const& group : FarApartGroups(far, crowded)) {
+        if (group.size() == 1) {
+            deferred.push_back(pending[group.front()]);
+            continue;
         }
-        if (batch.size() == 1) {
-            deferred.push_back(batch.front());
-        } else if (!batch.empty()) {
-            // A joint solve may leave other values than one point's solve
-            // would: the next solves start from the engine as it was.
-            EngineRestorer restorer(engine);
-            removed = SolveDragBatch(batch, false, single_valued, functions, deferred) || removed;
-        }
-        pending.swap(rest);
+        std::vector<size_t> batch;
+        for (size_t k : group) batch.push_back(pending[k]);
+        // A joint solve may leave other values than one point's solve
+        // would: the next solves start from the engine as it was.
+        EngineRestorer restorer(engine);
+        removed = SolveDragBatch(batch, false, single_valued, functions, deferred) || removed;
     }
+    for (size_t k : crowded) deferred.push_back(pending[k]);
     std::sort(deferred.begin(), deferred.end());
     for (size_t i : deferred) {
         std::vector<size_t> none;
@@ -426,6 +404,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
     {
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
+        PageNameCache page_names;
         // The outputs of every object of the re-solved figure and the fixed
         // points it follows: its own, or those whose coordinates it reads.
         struct Reach {
@@ -491,21 +470,19 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 deferred.push_back(fixed[k].handle);
                 continue;
             }
-            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs);
+            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs, page_names);
         }
     }
-    bool removed = false;
-    for (size_t k = 0; k < fixed.size(); ++k) {
-        if (!fixed[k].added || !fixed[k].constraint.get()) continue;
-        SCGObjectNotificationHandler ignore;
-        engine->RemoveObject(fixed[k].constraint, &ignore, false);
-        removed = true;
-    }
-    return removed;
+    std::vector<SCGObject> added;
+    for (Fixed const& entry : fixed)
+        if (entry.added && entry.constraint.get()) added.push_back(entry.constraint);
+    SCGObjectNotificationHandler ignore;
+    engine->RemoveObjects(added, &ignore);
+    return !added.empty();
 }
 
-CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name,
-                                                SymScalarList& outputs) {
+CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
+                                                PageNameCache& page_names) {
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
     SymScalarList locals_found;
@@ -521,7 +498,7 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     codefragment locals;
     locals.level = 1;
     CEStringList declared;
-    copy.GetLocalVariableInitializationOf(locals, read, &declared);
+    copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names);
     AddDragSolveVariableDeclarations(locals, &writer, declared);
     CEString const solve = T("solveDragged") + name;
     generator.GenerateCode(solve, writer.m_internal_outputs, procedure, locals, false);

@@ -271,6 +271,9 @@ public:
     bool OkToAddDirectionOrSlope(SCGObject const& line, bool trial);
     bool OkToAddRadius(SCGObject const& circle, bool trial);
     bool OkToAddCoordinates(SCGObject const& point, bool trial);
+    // One planning trial with all the points pinned at once; each point is left as the trial of
+    // OkToAddCoordinates leaves it. False while another trial is open.
+    bool OkToFixTogether(std::vector<SCGObject> const& points);
     bool OkToAddVectorDifference(SCGObject const& p1, SCGObject const& p2, bool trial);
     bool OkToAddPointProportionalAlongSegment(SCGObject const& point, SCGObject const& a, SCGObject const& b,
                                               bool trial);
@@ -350,6 +353,8 @@ public:
     bool RemoveSelectedObjects(SCGObjectNotificationHandler* handler, bool resolve);
     // An object that is not a live member changes nothing.
     void RemoveObject(SCGObject const& object, SCGObjectNotificationHandler* handler, bool resolve);
+    // As RemoveObject of each without a re-solve, the graph reset and the deletions handled once for all.
+    void RemoveObjects(std::vector<SCGObject> const& objects, SCGObjectNotificationHandler* handler);
     // Removes the incidences tying the object to a coordinate axis; true
     // when there was one. Clears the selection either way.
     bool RemoveAxisIncidences(SCGObject const& object, SCGObjectNotificationHandler* handler);

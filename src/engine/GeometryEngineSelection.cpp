@@ -151,6 +151,26 @@ void GeometryEngine::RemoveObject(SCGObject const& object, SCGObjectNotification
     if (resolve) ResolveConstraints(false);
 }
 
+void GeometryEngine::RemoveObjects(std::vector<SCGObject> const& objects, SCGObjectNotificationHandler* handler) {
+    m_constraint_engine.RestoreMemberList();
+    std::vector<SCGObject> plain;
+    for (SCGObject const& object : objects) {
+        if (!object || !object->is_live() || !m_constraint_engine.members().contains(object.get())) continue;
+        int const type = object->type();
+        if (type == kTypeParallelLineCongruenceClass || type == kTypeCongruenceClassMembership) {
+            RemoveObject(object, handler, false);
+            continue;
+        }
+        plain.push_back(object);
+    }
+    if (plain.empty()) return;
+    m_constraint_engine.reset_for_constraint_solution(0);
+    for (SCGObject const& object : plain) m_constraint_engine.delete_object(object.get());
+    m_constraint_engine.reset_for_constraint_solution(0);
+    HandleDeletions(handler);
+    m_regenerate_variables = true;
+}
+
 bool GeometryEngine::RemoveAxisIncidences(SCGObject const& object, SCGObjectNotificationHandler* handler) {
     m_constraint_engine.members().select_all(0);
     if (!object || !object->adjacent_list()) return false;

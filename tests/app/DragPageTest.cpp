@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,47 @@ std::string Ring(int n) {
     return out;
 }
 
+// n copies of a midpoint between two points held at given coordinates, which cannot be fixed, and
+// a free point with a segment to the midpoint.
+std::string HeldMidpoints(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        std::string const a = Numbered("A", i), b = Numbered("B", i), m = Numbered("M", i), f = Numbered("F", i);
+        out += "point " + a + "\ncoordinates " + a + " " + std::to_string(i) + " 0\n";
+        out += "point " + b + "\ncoordinates " + b + " " + std::to_string(i) + " 1\n";
+        out += "midpoint " + m + " " + a + " " + b + "\npoint " + f + "\nsegment " + f + " " + m + "\n";
+    }
+    return out;
+}
+
+// The labels of the points with a drag handle on the page, sorted.
+std::vector<std::string> HandleLabels(std::string const& page) {
+    std::vector<std::string> labels;
+    std::string const handle = "new Circle(";
+    for (size_t at = page.find(handle); at != std::string::npos; at = page.find(handle, at + 1)) {
+        size_t const from = at + handle.size();
+        std::string const x = page.substr(from, page.find(',', from) - from);
+        std::string const draw = "ctx, " + x + " , " + x.substr(0, x.size() - 1) + "Y , \\\"";
+        size_t label = page.find(draw);
+        if (label == std::string::npos) {
+            labels.push_back("?" + x);
+            continue;
+        }
+        label += draw.size();
+        labels.push_back(page.substr(label, page.find('\\', label) - label));
+    }
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+std::vector<std::string> Labels(std::vector<char const*> const& heads, int n) {
+    std::vector<std::string> labels;
+    for (char const* head : heads)
+        for (int i = 0; i < n; ++i) labels.push_back(Numbered(head, i));
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
 } // namespace
 
 #ifdef LUMBRA_BIN
@@ -84,6 +126,25 @@ TEST(DragPage, DrivenVariablesGetHandlesInsteadOfSliders) {
         EXPECT_FALSE(Has(page, row.absent_slider)) << row.example;
         // The dragged point is drawn red.
         EXPECT_TRUE(Has(page, "5.500000, \\\"#ff0000\\\", true);")) << row.example;
+    }
+}
+
+// A large figure tries its points far apart together: a point that cannot be fixed among them
+// (a midpoint of held points) still gets no handle, and every point that can gets one.
+TEST(DragPage, LargeFiguresGiveHandlesToExactlyThePointsThatCanBeFixed) {
+    struct Row {
+        char const* name;
+        std::string program;
+        std::vector<std::string> handles;
+    } const rows[] = {
+        {"held midpoints", HeldMidpoints(20), Labels({"F"}, 20)},
+        {"ring of 12", Ring(12), Labels({"P", "M", "Q"}, 12)},
+    };
+    for (Row const& row : rows) {
+        ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "seed=1", "nooptimize"}, row.program);
+        ASSERT_EQ(r.exitStatus, 0) << row.name << r.err;
+        EXPECT_TRUE(Has(r.out, "\"errors\": []")) << row.name;
+        EXPECT_EQ(HandleLabels(Member(r.out, "app")), row.handles) << row.name;
     }
 }
 

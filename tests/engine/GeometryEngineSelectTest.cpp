@@ -79,6 +79,47 @@ TEST(GeometryEngineSelect, RemovingAPointTakesItsSegmentAndBothNames) {
     EXPECT_TRUE(IsMember(engine, b));
 }
 
+// Removing several constraints at once leaves the engine as removing each in turn does: the same
+// members, the same objects reported, and the figure free to move where they held it.
+TEST(GeometryEngineSelect, RemovingSeveralAtOnceIsRemovingEachInTurn) {
+    EngineTestFigure each, together;
+    auto fix = [](EngineTestFigure& f) {
+        bool ok = false;
+        SymScalar qx{SCReal(3)}, qy{SCReal(0)}, rx{SCReal(0)}, ry{SCReal(4)};
+        std::vector<SCGObject> added{f.engine.AddCoordinates(f.q, qx, qy, ok), f.engine.AddCoordinates(f.r, rx, ry, ok),
+                                     f.engine.AddDistance(f.p, f.r, Number(4), ok)};
+        EXPECT_EQ(f.engine.ResolveConstraints(false), 0);
+        return added;
+    };
+    std::vector<SCGObject> const one = fix(each), all = fix(together);
+    int const before = each.Members();
+    ASSERT_EQ(together.Members(), before);
+
+    Recorder heard_each, heard_together;
+    for (SCGObject const& g : one) each.engine.RemoveObject(g, &heard_each, false);
+    // A null handle and an object already gone are passed over.
+    together.engine.RemoveObject(all[2], &heard_together, false);
+    together.engine.RemoveObjects({all[0], SCGObject(), all[1], all[2]}, &heard_together);
+
+    EXPECT_EQ(each.Members(), before - 3);
+    EXPECT_EQ(together.Members(), before - 3);
+    ASSERT_EQ(heard_each.heard.size(), 3u);
+    ASSERT_EQ(heard_together.heard.size(), 3u);
+    for (size_t k = 0; k < one.size(); ++k) {
+        EXPECT_FALSE(IsMember(each.engine, one[k])) << k;
+        EXPECT_FALSE(IsMember(together.engine, all[k])) << k;
+        EXPECT_TRUE(heard_together.Heard(all[k])) << k;
+    }
+    EXPECT_TRUE(together.engine.RegenerateVariables());
+    EXPECT_EQ(each.engine.ResolveConstraints(false), 0);
+    EXPECT_EQ(together.engine.ResolveConstraints(false), 0);
+    // Free again: the point held at (3, 0) drags elsewhere in both.
+    for (EngineTestFigure* f : {&each, &together}) {
+        EXPECT_TRUE(f->engine.OkToAddCoordinates(f->q, true));
+        EXPECT_TRUE(f->engine.OkToAddCoordinates(f->r, true));
+    }
+}
+
 TEST(GeometryEngineSelect, SelectionCountsAndRemoval) {
     EngineTestFigure figure;
     GeometryEngine& engine = figure.engine;

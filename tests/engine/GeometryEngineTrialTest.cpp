@@ -97,3 +97,27 @@ TEST(GeometryEngineTrial, AnIncidenceOnceAddedIsNoLongerAllowed) {
     EXPECT_FALSE(figure.engine.OkToAddIncidenceOrTangency(figure.r, figure.line, true));
     EXPECT_FALSE(figure.engine.OkToAddIncidenceOrTangency(figure.line, figure.r, false));
 }
+
+// Points pinned together plan as one figure: two points a distance apart may each be fixed, not
+// both; a point held already, or a trial left open, answers false; the graph stays as it was.
+TEST(GeometryEngineTrial, PointsFixedTogetherPlanAsOneFigure) {
+    Figure figure;
+    bool ok = false;
+    figure.engine.AddDistance(figure.p, figure.r, Number(4), ok);
+    ASSERT_EQ(figure.engine.ResolveConstraints(false), 0);
+    int const members = figure.Members();
+    EXPECT_TRUE(figure.engine.OkToFixTogether({figure.q, figure.r}));
+    EXPECT_TRUE(figure.engine.OkToAddCoordinates(figure.p, true));
+    EXPECT_TRUE(figure.engine.OkToAddCoordinates(figure.r, true));
+    EXPECT_FALSE(figure.engine.OkToFixTogether({figure.p, figure.r}));
+    EXPECT_FALSE(figure.engine.OkToFixTogether({}));
+    EXPECT_FALSE(figure.engine.OkToFixTogether({figure.q, SCGObject()}));
+    ASSERT_TRUE(figure.engine.ConstraintEngine().SaveMemberList());
+    EXPECT_FALSE(figure.engine.OkToFixTogether({figure.q, figure.r}));
+    ASSERT_TRUE(figure.engine.ConstraintEngine().RestoreMemberList());
+    EXPECT_FALSE(figure.engine.ConstraintEngine().trial_open());
+    EXPECT_EQ(figure.Members(), members);
+    for (SCGObject const& point : {figure.p, figure.q, figure.r}) EXPECT_FALSE(point->pinned());
+    figure.engine.AddCoordinates(figure.q, Number(3), Number(0), ok);
+    EXPECT_FALSE(figure.engine.OkToFixTogether({figure.q, figure.r}));
+}
