@@ -31,7 +31,16 @@ gsegment* as_segment(gobject* g) {
 
 bool is_pair_congruence(gobject const* g) { return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4; }
 
-// Members that count as fixing a length when the figure's scale is decided.
+bool is_congruence_vertex(gobject const* g) {
+    if (!g) return false;
+    const int type = g->type();
+    return type >= kTypeCongruence && type <= kTypeCongruenceClassMembership;
+}
+
+// Members that count as fixing a length when the figure's scale is decided. The edges that tie a
+// congruence to its segments carry the common length once the plan has prepared them, but that
+// length is the figure's own, not one the user gave: counting it would let a planning run, even a
+// trial's, decide whether a length added later rescales the figure.
 bool fixes_length(gobject* g) {
     switch (g->type()) {
     case kTypePoint:
@@ -40,7 +49,12 @@ bool fixes_length(gobject* g) {
     case kTypeCircleEquation: return false;
     case kTypeFunctionEquation:
     case kTypeParametricEquations: return true;
-    default: return g->numerically_fixed_distance();
+    default:
+        if (g->is_edge()) {
+            auto* e = As<edge>(g);
+            if (is_congruence_vertex(e->first()) || is_congruence_vertex(e->second())) return false;
+        }
+        return g->numerically_fixed_distance();
     }
 }
 
