@@ -29,8 +29,6 @@ gsegment* as_segment(gobject* g) {
     return type == kTypeSegment || type == kTypeVector ? As<gsegment>(g) : nullptr;
 }
 
-bool is_pair_congruence(gobject const* g) { return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4; }
-
 bool is_congruence_vertex(gobject const* g) {
     if (!g) return false;
     const int type = g->type();
@@ -150,6 +148,7 @@ void constraint_engine::clear() {
     }
     m_members.clear();
     m_fixed_length_hint.reset();
+    m_temporaries_possible = false;
     m_held.clear();
     m_last_refused = held_constraint();
     m_undo_state = kNothingSaved;
@@ -344,23 +343,24 @@ void constraint_engine::notify_transform(transform const& t) {
 
 // ---- congruent segments -------------------------------------------------------------------------
 
-void constraint_engine::compute_congruence_classes() {
+void constraint_engine::compute_congruence_classes(gobject* extra) {
     // The classes may set their edges' values.
     stop_change_log();
-    set_congruence_numbers();
-    merge_congruence_numbers();
+    set_congruence_numbers(extra);
+    merge_congruence_numbers(extra);
     compress_congruence_numbers();
 }
 
 // Each of these passes walks the member array once: a figure of many congruences computes the
 // classes at every addition of one.
 
-void constraint_engine::set_congruence_numbers() {
+void constraint_engine::set_congruence_numbers(gobject* extra) {
     std::vector<gcongruence*> congruences;
     for_each_live_entry(member_array(), [&](gobject* g) {
         if (auto* s = as_segment(g)) s->set_congruence_number(0);
         else if (is_pair_congruence(g)) congruences.push_back(As<gcongruence>(g));
     });
+    if (extra && is_pair_congruence(extra)) congruences.push_back(As<gcongruence>(extra));
     int number = 0;
     for (gcongruence* c : congruences) {
         ++number;
@@ -372,13 +372,15 @@ void constraint_engine::set_congruence_numbers() {
 // Lowering both segments of each congruence to the lower of their numbers until nothing
 // changes leaves every set of segments joined by congruences at the least number among them:
 // that number is found for each set at once.
-void constraint_engine::merge_congruence_numbers() {
+void constraint_engine::merge_congruence_numbers(gobject* extra) {
     std::vector<std::pair<gsegment*, gsegment*>> pairs;
-    for_each_live_entry(member_array(), [&](gobject* g) {
+    auto add_pair = [&](gobject* g) {
         if (!is_pair_congruence(g)) return;
         auto* c = As<gcongruence>(g);
         pairs.emplace_back(As<gsegment>(c->l0()), As<gsegment>(c->l1()));
-    });
+    };
+    for_each_live_entry(member_array(), add_pair);
+    if (extra) add_pair(extra);
     if (pairs.empty()) return;
     // The segments, sorted by address for lookup only: the numbers decide the result.
     std::vector<gsegment*> segments;

@@ -253,8 +253,12 @@ TEST(GeometryEngineResolve, ACongruenceFixesNoLengthForTheFirstAddedLength) {
         SCGObject cd = engine.AddSegment(c, d, false);
         ASSERT_TRUE(engine.OkToAddCongruence(ab, bc, true));
         ASSERT_TRUE(engine.AddCongruence(ab, bc));
-        if (before == Before::kSolve) EXPECT_EQ(engine.ResolveConstraints(false), 0);
-        if (before == Before::kTrial) EXPECT_TRUE(engine.OkToAddCongruence(bc, cd, true));
+        if (before == Before::kSolve) {
+            EXPECT_EQ(engine.ResolveConstraints(false), 0);
+        }
+        if (before == Before::kTrial) {
+            EXPECT_TRUE(engine.OkToAddCongruence(bc, cd, true));
+        }
         ASSERT_TRUE(engine.AddDistance(a, c, SymScalar(SCReal(8))));
         EXPECT_EQ(engine.ResolveConstraints(false), 0);
         auto apart = [](SCGObject const& p, SCGObject const& q) {
