@@ -179,8 +179,16 @@ void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
     if (!g) return;
     g->set_edit_state(gobject::kAdded);
     if (changed) changed_constraint_value(g, true);
+    const bool array_current = m_member_array_version == m_members.version();
     if (at_head) m_members.add_to_head(g);
     else m_members.add(g);
+    // One entry more at an end of a list whose array was current: the array follows it without
+    // a walk of the whole list, which a figure of many constraints would pay at every addition.
+    if (array_current && m_members.version() == m_member_array_version + 1) {
+        if (at_head) m_member_array.insert(m_member_array.begin(), g);
+        else m_member_array.push_back(g);
+        m_member_array_version = m_members.version();
+    }
     note_change(g);
     g->on_added_to_constraint_engine(this);
     m_replan = 1;
