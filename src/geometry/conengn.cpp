@@ -29,9 +29,16 @@ gsegment* as_segment(gobject* g) {
     return type == kTypeSegment || type == kTypeVector ? As<gsegment>(g) : nullptr;
 }
 
-bool is_pair_congruence(gobject const* g) { return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4; }
+bool is_congruence_vertex(gobject const* g) {
+    if (!g) return false;
+    const int type = g->type();
+    return type >= kTypeCongruence && type <= kTypeCongruenceClassMembership;
+}
 
-// Members that count as fixing a length when the figure's scale is decided.
+// Members that count as fixing a length when the figure's scale is decided. The edges that tie a
+// congruence to its segments carry the common length once the plan has prepared them, but that
+// length is the figure's own, not one the user gave: counting it would let a planning run, even a
+// trial's, decide whether a length added later rescales the figure.
 bool fixes_length(gobject* g) {
     switch (g->type()) {
     case kTypePoint:
@@ -40,7 +47,12 @@ bool fixes_length(gobject* g) {
     case kTypeCircleEquation: return false;
     case kTypeFunctionEquation:
     case kTypeParametricEquations: return true;
-    default: return g->numerically_fixed_distance();
+    default:
+        if (g->is_edge()) {
+            auto* e = As<edge>(g);
+            if (is_congruence_vertex(e->first()) || is_congruence_vertex(e->second())) return false;
+        }
+        return g->numerically_fixed_distance();
     }
 }
 
@@ -136,6 +148,7 @@ void constraint_engine::clear() {
     }
     m_members.clear();
     m_fixed_length_hint.reset();
+    m_temporaries_possible = false;
     m_held.clear();
     m_last_refused = held_constraint();
     m_undo_state = kNothingSaved;
@@ -166,8 +179,16 @@ void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
     if (!g) return;
     g->set_edit_state(gobject::kAdded);
     if (changed) changed_constraint_value(g, true);
+    const bool array_current = m_member_array_version == m_members.version();
     if (at_head) m_members.add_to_head(g);
     else m_members.add(g);
+    // One entry more at an end of a list whose array was current: the array follows it without
+    // a walk of the whole list, which a figure of many constraints would pay at every addition.
+    if (array_current && m_members.version() == m_member_array_version + 1) {
+        if (at_head) m_member_array.insert(m_member_array.begin(), g);
+        else m_member_array.push_back(g);
+        m_member_array_version = m_members.version();
+    }
     note_change(g);
     g->on_added_to_constraint_engine(this);
     m_replan = 1;
@@ -330,23 +351,24 @@ void constraint_engine::notify_transform(transform const& t) {
 
 // ---- congruent segments -------------------------------------------------------------------------
 
-void constraint_engine::compute_congruence_classes() {
+void constraint_engine::compute_congruence_classes(gobject* extra) {
     // The classes may set their edges' values.
     stop_change_log();
-    set_congruence_numbers();
-    merge_congruence_numbers();
+    set_congruence_numbers(extra);
+    merge_congruence_numbers(extra);
     compress_congruence_numbers();
 }
 
 // Each of these passes walks the member array once: a figure of many congruences computes the
 // classes at every addition of one.
 
-void constraint_engine::set_congruence_numbers() {
+void constraint_engine::set_congruence_numbers(gobject* extra) {
     std::vector<gcongruence*> congruences;
     for_each_live_entry(member_array(), [&](gobject* g) {
         if (auto* s = as_segment(g)) s->set_congruence_number(0);
         else if (is_pair_congruence(g)) congruences.push_back(As<gcongruence>(g));
     });
+    if (extra && is_pair_congruence(extra)) congruences.push_back(As<gcongruence>(extra));
     int number = 0;
     for (gcongruence* c : congruences) {
         ++number;
@@ -358,13 +380,15 @@ void constraint_engine::set_congruence_numbers() {
 // Lowering both segments of each congruence to the lower of their numbers until nothing
 // changes leaves every set of segments joined by congruences at the least number among them:
 // that number is found for each set at once.
-void constraint_engine::merge_congruence_numbers() {
+void constraint_engine::merge_congruence_numbers(gobject* extra) {
     std::vector<std::pair<gsegment*, gsegment*>> pairs;
-    for_each_live_entry(member_array(), [&](gobject* g) {
+    auto add_pair = [&](gobject* g) {
         if (!is_pair_congruence(g)) return;
         auto* c = As<gcongruence>(g);
         pairs.emplace_back(As<gsegment>(c->l0()), As<gsegment>(c->l1()));
-    });
+    };
+    for_each_live_entry(member_array(), add_pair);
+    if (extra) add_pair(extra);
     if (pairs.empty()) return;
     // The segments, sorted by address for lookup only: the numbers decide the result.
     std::vector<gsegment*> segments;

@@ -134,9 +134,10 @@ public:
     void save_state_for_undo();
     void undo();
 
-    void compute_congruence_classes();
-    void set_congruence_numbers();
-    void merge_congruence_numbers();
+    // With extra, the classes its congruence and the members' make, extra counted last.
+    void compute_congruence_classes(gobject* extra = nullptr);
+    void set_congruence_numbers(gobject* extra = nullptr);
+    void merge_congruence_numbers(gobject* extra = nullptr);
     void compress_congruence_numbers();
     int highest_congruence_number();
     gobject* get_congruence(gsegment* a, gsegment* b);
@@ -268,6 +269,12 @@ private:
     // A candidate whose edges changed may relax now: it is walked again.
     void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();
+    // A trial's plan of the graph with its candidate g just added: only g's own part plans when
+    // the rest is known to plan, since parts that share no object plan, or fail, apart.
+    int plan_trial(gobject* g);
+    // The live members that g reaches through edges, adjacency, segments' ends, circles' points
+    // and congruences' segments, in member order; empty when that is every live member.
+    std::vector<gobject*> trial_part(gobject* g);
     // No member was added or removed since the last reset, which left no
     // temporary member, found no congruence class, and no constraint is managed:
     // another reset would change nothing the temporary fixes read.
@@ -318,6 +325,10 @@ private:
     std::unique_ptr<EdgeReplacer> m_edge_replacer;
     // A live member known to fix a length: while it does, an added length never rescales.
     SCGObject m_fixed_length_hint;
+    // A rewrite added temporary edges since the last reset of the whole member list.
+    bool m_temporaries_possible = false;
+    // A trial's plan runs on a part of the member list.
+    bool m_part_trial_open = false;
     // A constraint and the two objects it joins, as they were before a trial unhooked it.
     struct held_constraint {
         SCGObject object;

@@ -105,6 +105,7 @@ void constraint_engine::reset_for_constraint_solution(int build) {
         g->clean_for_deletion();
         m_members.remove(g.get());
     }
+    if (!m_part_trial_open) m_temporaries_possible = false;
     m_uneliminated = 0;
     // A member's reset touches only itself and its own edges. Only congruence
     // classes change the graph afterwards; without one the walk that asks
@@ -437,6 +438,7 @@ gobject* constraint_engine::relax_managed_constraints(gobject* v, bool lenient) 
 
 gobject* constraint_engine::try_graph_rewrite() {
     if (!m_edge_replacer || !m_edge_replacer->ReplaceEdge(this)) return nullptr;
+    m_temporaries_possible = true;
     m_relax_candidates_valid = false;
     // A rewrite hides an edge and adds one without going through the count.
     m_uneliminated = 0;

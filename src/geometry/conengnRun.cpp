@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "base/Downcast.h"
+#include "geometry/ConstraintManager.h"
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
@@ -191,13 +195,97 @@ bool constraint_engine::ok_to_add(gobject* g, bool trial) {
         candidate.second = SCGObject(e->second());
     }
     m_last_refused = held_constraint();
-    SaveMemberList();
-    add_no_display(g, false, false);
-    int result = test_or_create_construction_sequence(1, false);
-    delete_object(g);
-    RestoreMemberList();
+    const int result = plan_trial(g);
     if (result != 0) m_last_refused = std::move(candidate);
     return result == 0;
+}
+
+std::vector<gobject*> constraint_engine::trial_part(gobject* g) {
+    // Only a graph whose last plan succeeded is known to plan apart from g's part. Managed
+    // constraints relax anywhere, and a rewrite's temporary edges wait for a reset of the whole
+    // graph to take them out.
+    if (m_planning_result != 0 || m_managers->count_live() != 0 || m_temporaries_possible) return {};
+    if (!g->is_edge() && !is_pair_congruence(g)) return {};
+    std::unordered_set<gobject const*> reached{g};
+    std::vector<gobject*> pending{g};
+    auto reach = [&](gobject* x) {
+        if (x && reached.insert(x).second) pending.push_back(x);
+    };
+    while (!pending.empty()) {
+        gobject* x = pending.back();
+        pending.pop_back();
+        if (x->is_edge()) {
+            auto* e = As<edge>(x);
+            reach(e->first());
+            reach(e->second());
+        }
+        if (gob_list* adjacent = x->adjacent_list()) {
+            gob_list_iterator it(*adjacent);
+            while (gobject* y = it.next_including_deleted_items()) reach(y);
+        }
+        // Links a step may read without an edge of its own.
+        const int type = x->type();
+        if (type == kTypeSegment || type == kTypeVector) {
+            if (auto* segment = dynamic_cast<gsegment*>(x)) {
+                reach(segment->point1());
+                reach(segment->point2());
+            }
+        } else if (type == kTypeCircle) {
+            if (auto* circle = dynamic_cast<gcircle*>(x)) {
+                reach(circle->centre_point());
+                reach(circle->through_point());
+            }
+        } else if (type >= kTypeCongruence && type <= kTypeCongruenceAngle) {
+            if (auto* congruence = dynamic_cast<gcongruence*>(x)) {
+                reach(congruence->l0());
+                reach(congruence->l1());
+            }
+        }
+    }
+    std::vector<gobject*> part;
+    bool all_in = true;
+    for_each_live_entry(member_array(), [&](gobject* x) {
+        if (reached.count(x)) part.push_back(x);
+        else all_in = false;
+    });
+    if (all_in) part.clear();
+    return part;
+}
+
+int constraint_engine::plan_trial(gobject* g) {
+    std::vector<gobject*> const part = trial_part(g);
+    if (part.empty()) {
+        SaveMemberList();
+        add_no_display(g, false, false);
+        const int result = test_or_create_construction_sequence(1, false);
+        delete_object(g);
+        RestoreMemberList();
+        return result;
+    }
+    // The trial runs on a member list of g's part alone, in member order: the rest of the graph
+    // is neither planned nor touched, and takes the whole list back untouched.
+    SCGObject const length_hint = m_fixed_length_hint;
+    // The whole list comes back with the entries it left with: its array stays valid.
+    member_array();
+    std::vector<gobject*> whole_array = std::exchange(m_member_array, {});
+    gob_list whole;
+    m_members.move_entries_to(whole);
+    for (gobject* x : part) m_members.add(x);
+    m_part_trial_open = true;
+    SaveMemberList();
+    add_no_display(g, false, false);
+    const int result = test_or_create_construction_sequence(1, false);
+    delete_object(g);
+    RestoreMemberList();
+    m_part_trial_open = false;
+    m_members.clear();
+    whole.move_entries_to(m_members);
+    m_member_array = std::move(whole_array);
+    m_member_array_version = m_members.version();
+    // As on the whole graph, the candidate's classes are left numbered with it counted last.
+    if (is_pair_congruence(g)) compute_congruence_classes(g);
+    if (!m_fixed_length_hint && length_hint && m_members.contains(length_hint.get())) m_fixed_length_hint = length_hint;
+    return result;
 }
 
 // ---- constraints held outside the graph ------------------------------------------------------------------

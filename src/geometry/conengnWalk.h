@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
 
 // Calls f on every live entry in order, asking for the entry a few places
@@ -21,4 +22,9 @@ void for_each_live_entry(std::vector<gobject*> const& all, F f) {
         gobject* g = all[i];
         if (g->is_live()) f(g);
     }
+}
+
+// A congruence of two segments, through a shared end or not.
+inline bool is_pair_congruence(gobject const* g) {
+    return g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4;
 }

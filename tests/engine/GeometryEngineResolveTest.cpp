@@ -234,3 +234,41 @@ TEST(GeometryEngineResolve, ALengthScalesOnlyThePartItJoins) {
         EXPECT_EQ(s.d.y.AsDouble(), 6.0);
     }
 }
+
+// A congruence's own edges carry the common length while it is solved, but they are no length
+// the user gave: the first length added after a congruence still scales the figure, whether the
+// congruence was solved, or another congruence was tried, before the length came.
+TEST(GeometryEngineResolve, ACongruenceFixesNoLengthForTheFirstAddedLength) {
+    enum class Before { kNothing, kSolve, kTrial };
+    for (Before before : {Before::kNothing, Before::kSolve, Before::kTrial}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        GeometryEngine engine;
+        auto point = [&engine](double x, double y) {
+            SymScalar sx{SCReal(x)}, sy{SCReal(y)};
+            return engine.AddPoint(sx, sy, false);
+        };
+        // An isosceles zigzag, so that the congruence holds where the points were placed.
+        SCGObject a = point(0, 0), b = point(2, 3), c = point(4, 0), d = point(6, 3);
+        SCGObject ab = engine.AddSegment(a, b, false), bc = engine.AddSegment(b, c, false);
+        SCGObject cd = engine.AddSegment(c, d, false);
+        ASSERT_TRUE(engine.OkToAddCongruence(ab, bc, true));
+        ASSERT_TRUE(engine.AddCongruence(ab, bc));
+        if (before == Before::kSolve) {
+            EXPECT_EQ(engine.ResolveConstraints(false), 0);
+        }
+        if (before == Before::kTrial) {
+            EXPECT_TRUE(engine.OkToAddCongruence(bc, cd, true));
+        }
+        ASSERT_TRUE(engine.AddDistance(a, c, SymScalar(SCReal(8))));
+        EXPECT_EQ(engine.ResolveConstraints(false), 0);
+        auto apart = [](SCGObject const& p, SCGObject const& q) {
+            return distance(p->as_point(), q->as_point()).AsDouble();
+        };
+        // The whole zigzag dilated by 2: the free end keeps its place in the shape.
+        EXPECT_NEAR(apart(a, c), 8.0, 1e-9);
+        EXPECT_NEAR(apart(a, b), 2 * std::sqrt(13.0), 1e-9);
+        EXPECT_NEAR(apart(b, c), 2 * std::sqrt(13.0), 1e-9);
+        EXPECT_NEAR(apart(c, d), 2 * std::sqrt(13.0), 1e-9);
+        EXPECT_NEAR(apart(b, d), 8.0, 1e-9);
+    }
+}
