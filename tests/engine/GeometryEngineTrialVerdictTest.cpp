@@ -81,7 +81,9 @@ TEST(TrialVerdicts, ATrialAnswersAsTheWholeGraphPlans) {
         s.de = engine.AddSegment(s.d, s.e, false), s.ef = engine.AddSegment(s.e, s.f, false);
         s.g = point(-4, 2), s.h = point(-2, 5);
         s.gh = engine.AddSegment(s.g, s.h, false);
-        if (broken) EXPECT_TRUE(engine.AddCongruence(s.ab, s.bc));
+        if (broken) {
+            EXPECT_TRUE(engine.AddCongruence(s.ab, s.bc));
+        }
         // A solve, as the model's builder leaves one, so that the graph's state is a planned one.
         engine.ResolveConstraints(false);
         return s;
