@@ -53,7 +53,9 @@ MathSvgResult EngineSVGGenerator::MeasureMath(const MathLabel& label) {
     const CEString key = LabelKey(label);
     auto hit = mathCache.find(key);
     if (hit != mathCache.end()) return hit->second;
-    const std::string prefix = "m" + std::to_string(mathCache.size()) + "_";
+    std::string prefix(1, 'm');
+    prefix += std::to_string(mathCache.size());
+    prefix += '_';
     const MathSvgRendering r = label.parsed ? MathSvgRenderer::Render(SymExpression(label.expression),
                                                                       label.displayStyle, prefix, label.suffix)
                                             : MathSvgRenderer::RenderLiteral(label.text + label.suffix, prefix);

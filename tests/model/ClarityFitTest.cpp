@@ -738,6 +738,17 @@ void ExpectForwardCostsAtTwoSteps(CFModelFitter& fitter, std::vector<double> con
     }
 }
 
+// The score sums exactly from this many rated elements while it lives, as a large figure's does.
+struct ExactFrom {
+    explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
+        CFModelScoreParts::s_exact_sum_elements = elements;
+    }
+    ~ExactFrom() { CFModelScoreParts::s_exact_sum_elements = m_kept; }
+    ExactFrom(const ExactFrom&) = delete;
+    ExactFrom& operator=(const ExactFrom&) = delete;
+    std::size_t m_kept;
+};
+
 } // namespace
 
 // A gradient's forward costs, taken a part of the figure at a time, equal to the last bit a
@@ -765,13 +776,7 @@ TEST(ClarityFitter, ForwardCostsByPartsEqualWholeEvaluations) {
 // segment keeps its ends together. The costs still equal whole evaluations to the last bit.
 // A chain long enough for the score to sum its terms exactly takes the same costs by parts.
 TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
-    struct ExactFrom {
-        explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
-            CFModelScoreParts::s_exact_sum_elements = elements;
-        }
-        ~ExactFrom() { CFModelScoreParts::s_exact_sum_elements = m_kept; }
-        std::size_t m_kept;
-    } exact_from(100);
+    const ExactFrom exact_from(100);
     for (const int points : {12, 70}) {
         SCOPED_TRACE(points);
         seedRand(3);
@@ -797,13 +802,7 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
 // in the figure keeps every part to its rebuilds. A point far from the rest at the base gives the
 // outlier term a value, which the moves of the others must take as a whole evaluation does.
 TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
-    struct ExactFrom {
-        explicit ExactFrom(std::size_t elements) : m_kept(CFModelScoreParts::s_exact_sum_elements) {
-            CFModelScoreParts::s_exact_sum_elements = elements;
-        }
-        ~ExactFrom() { CFModelScoreParts::s_exact_sum_elements = m_kept; }
-        std::size_t m_kept;
-    } exact_from(100);
+    const ExactFrom exact_from(100);
     auto name = [](int i) { return S(L"P") + CEString(std::to_wstring(i)); };
     struct Case {
         const char* name;
