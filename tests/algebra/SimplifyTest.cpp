@@ -282,6 +282,55 @@ TEST(SimplifyPasses, TrigSimplifyExpandsThenCombines) {
     EXPECT_EQ(kept.GetRValue(), c.GetRValue());
 }
 
+// Points placed by distance and direction give differences of products of
+// sines and cosines. The trigonometric trial folds them where it is tried;
+// the expand-and-remove trial only removes squares of sines, so cross terms
+// stay products and the radicand of a distance is kept as it is; and a fold
+// tried with a whole whose expansion grows more than the fold saves is lost
+// with it.
+TEST(SimplifyPasses, PolarDifferencesFoldOnlyWhereTheTrialIsSimpler) {
+    SymScalar d = Var("d", 1.3), e = Var("e", 0.8), t = Var("t", 0.4), s = Var("s", 2.1);
+    SymScalar x = Var("x", 0.3), y = Var("y", 1.7), z = Var("z", -0.6), w = Var("w", 2.4);
+    SymScalar ct = cos(t), st = sin(t), cs = cos(s), ss = sin(s);
+    SymScalar minus_one = Int(-1);
+    SymScalar t_minus_s = Sum({t, Prod({s, minus_one})});
+    SymScalar radicand = Sum({Pow(Sum({Prod({d, ct}), Prod({e, cs, minus_one})}), Int(2)),
+                              Pow(Sum({Prod({d, st}), Prod({e, ss, minus_one})}), Int(2))});
+    SymScalar law_of_cosines = Sum({Pow(d, Int(2)), Pow(e, Int(2)), Prod({d, e, cos(t_minus_s), Int(-2)})});
+    SymScalar grows = Prod({Sum({x, Int(1)}), Sum({y, Int(1)}), Sum({z, Int(1)}), Sum({w, Int(1)})});
+    SymScalar root_beside = Sum({Pow(radicand, Frac(1, 2)), grows});
+    enum Trial { trig_simplify, expand_and_remove };
+    struct Row {
+        char const* name;
+        Trial trial;
+        SymScalar input;
+        SymScalar expected; // the input itself where the trial keeps it
+    } const rows[] = {
+        {"sine of a difference", trig_simplify, Sum({Prod({d, ct, ss}), Prod({d, cs, st, minus_one})}),
+         Prod({d, sin(Sum({s, Prod({t, minus_one})}))})},
+        {"cosine of a difference", trig_simplify, Sum({Prod({ct, cs}), Prod({st, ss})}), cos(t_minus_s)},
+        {"squared distance of two polar points", trig_simplify, radicand, law_of_cosines},
+        {"the same under a root", trig_simplify, Pow(radicand, Frac(1, 2)), Pow(law_of_cosines, Frac(1, 2))},
+        {"root beside a product that expands", trig_simplify, root_beside, root_beside},
+        {"squares on a common factor", expand_and_remove,
+         Sum({Prod({Pow(d, Int(2)), Pow(st, Int(2))}), Prod({Pow(d, Int(2)), Pow(ct, Int(2))}), e}),
+         Sum({Pow(d, Int(2)), e})},
+        {"squared distance keeps its cross terms", expand_and_remove, radicand, radicand},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        SymScalar input = Eval(row.input);
+        SymScalar got = input;
+        bool changed = row.trial == trig_simplify
+                           ? TrigSimplifyMorpher().TrySimplification(got)
+                           : ExpandAndSinSquaredRemovalMorpher(rv_sin, rv_cosh).TrySimplification(got);
+        SymScalar expected = Eval(row.expected);
+        EXPECT_EQ(changed, row.expected.GetRValue() != row.input.GetRValue());
+        EXPECT_TRUE(Same(got, expected)) << Shape(got);
+        EXPECT_NEAR(got.RealValue().AsDouble(), input.RealValue().AsDouble(), 1e-12);
+    }
+}
+
 TEST(SimplifyPasses, SquareRemovalRewritesEvenPowersReachedThroughPolynomialOperators) {
     SymScalar x = Var("x", 0.4);
     SymScalar s = SymScalar(new SinRValue(x));
