@@ -234,6 +234,9 @@ public:
     // midpoints as leaves; each stops for the rest of the fit once it failed.
     bool m_probe_inert = true;
     bool m_midpoint_leaves = true;
+    // Whether a rebuild showed the midpoints' own entries to move nothing; till then a figure
+    // whose midpoints have entries is not written in place.
+    bool m_inert_rebuilt = false;
     // Per entry, set once a move of it alone reached beyond its part (a length that sets the
     // figure's scale moves everything): ForwardCosts then evaluates it whole.
     std::vector<char> m_wide_entries;

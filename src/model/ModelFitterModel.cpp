@@ -404,8 +404,12 @@ bool CFModelFitter::TakeInPlacePoints() {
         }
         SCGObject object = m_engine->LookupObject(element->Name());
         gobject* g = object.get();
-        // A midpoint's own entries move nothing: the plan computes it from its ends.
-        if (g && outputs.count(g)) continue;
+        // A midpoint's own entries move nothing, the plan computing it from its ends, once a
+        // rebuild showed it.
+        if (g && outputs.count(g)) {
+            if (point->CountParameters() > 0 && !m_inert_rebuilt) return refuse();
+            continue;
+        }
         if (!g || g->type() != kTypePoint || !(g->as_point().x.AsDouble() == point->m_x) ||
             !(g->as_point().y.AsDouble() == point->m_y) || !owner.emplace(g, point).second)
             return refuse();
@@ -503,6 +507,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             unmoved_score = m_model->ScoreModel(*m_nbi, false, feasible);
             std::vector<double> p = base;
             for (std::size_t k : inert) p[k] = moved[k];
+            // Written in place, the midpoints' own entries are left out: only a rebuild shows them.
+            const bool rebuilt = !m_in_place_figure;
             UpdateParameters(Column(p));
             ++m_forward_rebuilds;
             const double probe_score = m_model->ScoreModel(*m_nbi, false, feasible);
@@ -512,6 +518,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 // Not worth a rebuild at every gradient once it failed.
                 m_probe_inert = false;
                 inert.clear();
+            } else if (rebuilt) {
+                m_inert_rebuilt = true;
             }
             // The base again, with the objects of the new rebuild behind its rated values.
             UpdateParameters(Column(base));

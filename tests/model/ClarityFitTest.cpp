@@ -531,15 +531,18 @@ TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
         const char* name;
         bool triangle, circle, location;
         Midpoints midpoints; // of P0 P1 and P4 P5, with a segment from P7 to the second
-        bool in_place;
+        int most_rebuilds;   // of the fit in place; 0 when it rebuilds at every evaluation
     };
+    // Midpoints with entries of their own are written in place once a gradient's rebuilds showed
+    // those entries to move nothing: the first evaluation, the gradient's base, its test and the
+    // base again, and the last vector.
     const Case cases[] = {
-        {"chain", false, false, false, kNone, true},
-        {"chain with a triangle", true, false, false, kNone, true},
-        {"chain with midpoints", true, false, false, kConstructed, true},
-        {"chain with midpoint constraints", false, false, false, kConstrained, true},
-        {"chain with a circle", false, true, false, kNone, false},
-        {"chain with a location constraint", false, false, true, kNone, false},
+        {"chain", false, false, false, kNone, 2},
+        {"chain with a triangle", true, false, false, kNone, 2},
+        {"chain with midpoints", true, false, false, kConstructed, 2},
+        {"chain with midpoint constraints", false, false, false, kConstrained, 5},
+        {"chain with a circle", false, true, false, kNone, 0},
+        {"chain with a location constraint", false, false, true, kNone, 0},
     };
     struct Fit {
         std::vector<double> coordinates;
@@ -588,8 +591,8 @@ TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
         EXPECT_EQ(moved.coordinates, by_rebuilds.coordinates);
         EXPECT_EQ(moved.score, by_rebuilds.score);
         ASSERT_GT(by_rebuilds.rebuilds, 10);
-        if (c.in_place) {
-            EXPECT_LE(moved.rebuilds, 2);
+        if (c.most_rebuilds > 0) {
+            EXPECT_LE(moved.rebuilds, c.most_rebuilds);
         } else {
             // Every evaluation of the line search still rebuilds; a gradient may move parts in place.
             EXPECT_GT(moved.rebuilds, 10);
