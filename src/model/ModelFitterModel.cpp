@@ -501,7 +501,11 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         for (std::size_t k = 0; k < n; ++k) {
             if (entry_object[k] && computed.count(entry_object[k])) inert.push_back(k);
         }
-        if (!inert.empty()) {
+        if (!inert.empty() && m_in_place_figure && m_inert_rebuilt) {
+            // Written in place, those entries reach neither the engine nor the score, as a rebuild
+            // showed: each costs the score at base, without another test.
+            unmoved_score = SCReal(parts.ScoreWithPart(*m_nbi, {}, {})).AsDouble();
+        } else if (!inert.empty()) {
             // The whole score too: it also reads what the model holds, which the moved entries wrote.
             bool feasible = true;
             unmoved_score = m_model->ScoreModel(*m_nbi, false, feasible);
