@@ -19,6 +19,7 @@ class CFModel;
 class GeometryEngine;
 class GeometryEngineNameBasedInterface;
 class gbasic_geomobj;
+class construct_mid_point;
 
 // The abstract fitter. Parameter vectors are n x 1 matrices of plain values; residuals dy
 // are observed minus modelled, so p + delta from GetH lowers the chi-squared value.
@@ -218,7 +219,8 @@ public:
     static void ClearEngine(GeometryEngine& engine);
 
     // Whether DoFit writes a vector into the engine's objects in place, without a rebuild, while
-    // the figure is free points and segments alone. A test turns it off to compare with rebuilds.
+    // the figure is free points, midpoints and segments alone, and ForwardCosts moves such parts
+    // of a figure in place. A test turns it off to compare with rebuilds.
     static inline bool s_move_in_place = true;
     // Rebuilds of the engine from the model since the fitter was made.
     std::int32_t m_rebuilds = 0;
@@ -232,6 +234,9 @@ public:
     // midpoints as leaves; each stops for the rest of the fit once it failed.
     bool m_probe_inert = true;
     bool m_midpoint_leaves = true;
+    // Whether a rebuild showed the midpoints' own entries to move nothing; till then a figure
+    // whose midpoints have entries is not written in place.
+    bool m_inert_rebuilt = false;
     // Per entry, set once a move of it alone reached beyond its part (a length that sets the
     // figure's scale moves everything): ForwardCosts then evaluates it whole.
     std::vector<char> m_wide_entries;
@@ -243,8 +248,9 @@ public:
     // Empties the engine, inserts the model again and resolves.
     void Rebuild();
     // The model's free points with their objects in the engine, when the engine holds nothing but
-    // the model's points (each at the model's values), segments and their end incidences, and the
-    // model no location constraint that would read a segment's line; false otherwise.
+    // the model's points (each at the model's values), midpoints its plan computes from their
+    // ends, segments and their end incidences, and the model no location constraint that would
+    // read a segment's line; false otherwise.
     bool TakeInPlacePoints();
     // Set while DoFit runs; the vectors of DoFit are then written in place when the last rebuild
     // found the figure fit for it, and m_in_place_written once one was.
@@ -252,6 +258,8 @@ public:
     bool m_in_place_figure = false;
     bool m_in_place_written = false;
     std::vector<std::pair<CFConstructPoint*, gbasic_geomobj*>> m_in_place_points;
+    // The plan's steps that compute those midpoints, in plan order, run again after the points.
+    std::vector<construct_mid_point*> m_in_place_midpoints;
 
     // ---- annealing of the placement (ModelFitterSketchAnneal.cpp) ----
     // Returns p; T accepts a cost rise of the start score with probability 0.4.

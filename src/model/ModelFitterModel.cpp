@@ -15,6 +15,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/gmidpoint.h"
 #include "geometry/vertex.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
@@ -90,6 +91,51 @@ struct Leaf {
     gobject* end1;
     gobject* end2;
 };
+
+// The steps of the engine's plan that compute a midpoint from its two ends, in plan order, each
+// with its relation. Run again on the ends' current values, such a step gives the midpoint a
+// rebuild's run of the plan gives, to the bit: it reads nothing but the two ends.
+struct MidpointStep {
+    construct_mid_point* step;
+    gmidpoint* relation;
+};
+
+std::vector<MidpointStep> ComputedMidpoints(constraint_engine& engine) {
+    std::unordered_map<gobject*, gmidpoint*> relation_of;
+    gob_list_iterator walk(engine.members());
+    while (gobject* g = walk.next()) {
+        if (g->type() != kTypeMidpoint) continue;
+        auto* relation = As<gmidpoint>(g);
+        if (relation->midpoint() && relation->midpoint_dependency() && relation->midpoint_dependency()->eliminated())
+            relation_of.emplace(relation->midpoint(), relation);
+    }
+    std::vector<MidpointStep> steps;
+    construction_list* plan = engine.current_plan();
+    if (relation_of.empty() || !plan) return steps;
+    for (construction* step = plan->head(); step; step = plan->next()) {
+        // The plan's steps may also compute symbolic values; only the numeric step is run again.
+        auto* midpoint = dynamic_cast<construct_mid_point*>(step);
+        if (!midpoint || dynamic_cast<construct_proportional_point*>(step)) continue;
+        const auto at = relation_of.find(midpoint->output().get());
+        if (at == relation_of.end() || midpoint->mode() == 0 || !midpoint->output_exists() ||
+            !midpoint->output_existed() || at->second->midpoint()->type() != kTypePoint)
+            continue;
+        steps.push_back(MidpointStep{midpoint, at->second});
+        relation_of.erase(at);
+    }
+    return steps;
+}
+
+// Whether an object of the engine is one the steps above account for: a midpoint relation with
+// its step, one of the relation's edges, or the midpoint it computes.
+bool ComputedMidpointPart(gobject* g, const std::unordered_set<gobject*>& relations,
+                          const std::unordered_set<gobject*>& outputs) {
+    if (g->type() == kTypeMidpoint) return relations.count(g) != 0;
+    if (g->type() == kTypePoint) return outputs.count(g) != 0;
+    if (g->type() != kTypeDependency || !g->is_edge()) return false;
+    auto* e = As<edge>(g);
+    return relations.count(e->first()) != 0 || relations.count(e->second()) != 0;
+}
 
 SCMatrix Column(std::vector<double> const& v) {
     auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
@@ -325,6 +371,7 @@ void CFModelFitter::UpdateParameters(SCMatrix const& p) {
         // reads its ends, and nothing else is built on the points.
         for (auto [construction, object] : m_in_place_points)
             object->value().set_point(s_point(SCReal(construction->m_x), SCReal(construction->m_y)));
+        for (construct_mid_point* step : m_in_place_midpoints) step->construct_mid_point::do_construction();
         m_in_place_written = true;
         return;
     }
@@ -333,34 +380,50 @@ void CFModelFitter::UpdateParameters(SCMatrix const& p) {
 
 bool CFModelFitter::TakeInPlacePoints() {
     m_in_place_points.clear();
+    m_in_place_midpoints.clear();
     if (!m_engine || !m_nbi || !m_model->GetLocationConstraints().All().empty()) return false;
+    std::unordered_set<gobject*> relations, outputs;
+    const std::vector<MidpointStep> midpoints = ComputedMidpoints(m_engine->ConstraintEngine());
+    for (const MidpointStep& computed : midpoints) {
+        relations.insert(computed.relation);
+        outputs.insert(computed.relation->midpoint());
+    }
+    auto refuse = [this]() {
+        m_in_place_points.clear();
+        m_in_place_midpoints.clear();
+        return false;
+    };
     std::unordered_map<gobject*, CFConstructPoint*> owner;
     for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
         auto* point = dynamic_cast<CFConstructPoint*>(element);
         if (!point) {
-            if (dynamic_cast<CFConstructSegment*>(element) || dynamic_cast<CFConstructPolygon*>(element)) continue;
-            m_in_place_points.clear();
-            return false;
+            if (dynamic_cast<CFConstructSegment*>(element) || dynamic_cast<CFConstructPolygon*>(element) ||
+                dynamic_cast<CFConstructMidpoint*>(element) || dynamic_cast<CFConstrainMidpoint*>(element))
+                continue;
+            return refuse();
         }
         SCGObject object = m_engine->LookupObject(element->Name());
         gobject* g = object.get();
-        if (!g || g->type() != kTypePoint || !(g->as_point().x.AsDouble() == point->m_x) ||
-            !(g->as_point().y.AsDouble() == point->m_y) || !owner.emplace(g, point).second) {
-            m_in_place_points.clear();
-            return false;
+        // A midpoint's own entries move nothing, the plan computing it from its ends, once a
+        // rebuild showed it.
+        if (g && outputs.count(g)) {
+            if (point->CountParameters() > 0 && !m_inert_rebuilt) return refuse();
+            continue;
         }
+        if (!g || g->type() != kTypePoint || !(g->as_point().x.AsDouble() == point->m_x) ||
+            !(g->as_point().y.AsDouble() == point->m_y) || !owner.emplace(g, point).second)
+            return refuse();
         m_in_place_points.emplace_back(point, As<gbasic_geomobj>(g));
     }
     gob_list_iterator walk(m_engine->ConstraintEngine().members());
     while (gobject* g = walk.next()) {
-        const bool known = g->type() == kTypePoint ? owner.count(g) != 0
-                                                   : g->type() == kTypeSegment ||
-                                                         (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr);
-        if (!known) {
-            m_in_place_points.clear();
-            return false;
-        }
+        const bool known = g->type() == kTypePoint ? owner.count(g) != 0 || outputs.count(g) != 0
+                           : g->type() == kTypeSegment ||
+                               (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) ||
+                               ComputedMidpointPart(g, relations, outputs);
+        if (!known) return refuse();
     }
+    for (const MidpointStep& computed : midpoints) m_in_place_midpoints.push_back(computed.step);
     return true;
 }
 
@@ -438,12 +501,18 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         for (std::size_t k = 0; k < n; ++k) {
             if (entry_object[k] && computed.count(entry_object[k])) inert.push_back(k);
         }
-        if (!inert.empty()) {
+        if (!inert.empty() && m_in_place_figure && m_inert_rebuilt) {
+            // Written in place, those entries reach neither the engine nor the score, as a rebuild
+            // showed: each costs the score at base, without another test.
+            unmoved_score = SCReal(parts.ScoreWithPart(*m_nbi, {}, {})).AsDouble();
+        } else if (!inert.empty()) {
             // The whole score too: it also reads what the model holds, which the moved entries wrote.
             bool feasible = true;
             unmoved_score = m_model->ScoreModel(*m_nbi, false, feasible);
             std::vector<double> p = base;
             for (std::size_t k : inert) p[k] = moved[k];
+            // Written in place, the midpoints' own entries are left out: only a rebuild shows them.
+            const bool rebuilt = !m_in_place_figure;
             UpdateParameters(Column(p));
             ++m_forward_rebuilds;
             const double probe_score = m_model->ScoreModel(*m_nbi, false, feasible);
@@ -453,6 +522,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 // Not worth a rebuild at every gradient once it failed.
                 m_probe_inert = false;
                 inert.clear();
+            } else if (rebuilt) {
+                m_inert_rebuilt = true;
             }
             // The base again, with the objects of the new rebuild behind its rated values.
             UpdateParameters(Column(base));
@@ -700,21 +771,31 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     for (std::size_t k : inert) costs[k] = unmoved_score;
 
     // Parts that move in place, while the engine still holds the base's objects: those whose
-    // objects are all free points, with nothing built on them but segments that only read their
-    // ends. A rebuild would give each point its clamped entries, which it takes here without one,
-    // and nothing outside the part reads it. Any other kind of object in the engine keeps every
-    // part to its rebuilds.
+    // objects are free points, midpoints the plan computes from their ends, and segments that only
+    // read their ends. A rebuild would give each point its clamped entries, which it takes here
+    // without one, and each midpoint the value its step gives from the moved ends, which the same
+    // step gives here; nothing outside the part reads them. Any other kind of object in the
+    // engine keeps every part to its rebuilds.
     struct EntryPoint {
         CFConstructPoint* construction = nullptr;
         int axis = 0;
     };
     std::vector<EntryPoint> entry_points(n);
     std::vector<char> in_place(entries.size(), 0);
-    bool plain_engine = true;
-    {
+    const std::vector<MidpointStep> midpoint_steps = ComputedMidpoints(m_engine->ConstraintEngine());
+    std::unordered_set<gobject*> relations, outputs;
+    for (const MidpointStep& computed : midpoint_steps) {
+        relations.insert(computed.relation);
+        outputs.insert(computed.relation->midpoint());
+    }
+    // Per part, the midpoint steps to run again when one of its points moved, in plan order.
+    std::vector<std::vector<construct_mid_point*>> steps_of_part(entries.size());
+    bool plain_engine = s_move_in_place;
+    if (plain_engine) {
         gob_list_iterator walk(m_engine->ConstraintEngine().members());
         while (gobject* g = walk.next()) {
-            if (!g->is_edge() && g->type() != kTypePoint && g->type() != kTypeSegment) {
+            if (!g->is_edge() && g->type() != kTypePoint && g->type() != kTypeSegment &&
+                !(g->type() == kTypeMidpoint && relations.count(g))) {
                 plain_engine = false;
                 break;
             }
@@ -729,17 +810,24 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             for (std::int32_t i = before; point && i < writer.m_index && i < static_cast<std::int32_t>(n); ++i)
                 entry_points[i] = EntryPoint{point, i - before};
         }
-        // Per root, its objects, and the free points among them whose engine value is the model's.
-        std::unordered_map<int, int> members, free_points;
+        // Per root, its objects, the free points among them whose engine value is the model's, and
+        // the objects that follow those points: segments, their end incidences and the midpoints.
+        std::unordered_map<int, int> members, free_points, following;
         gob_list_iterator walk(m_engine->ConstraintEngine().members());
-        while (gobject* g = walk.next()) ++members[objects.Find(g)];
+        while (gobject* g = walk.next()) {
+            const int root = objects.Find(g);
+            ++members[root];
+            if (g->type() == kTypeSegment || (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) ||
+                ComputedMidpointPart(g, relations, outputs))
+                ++following[root];
+        }
         std::unordered_set<gobject*> counted;
         std::vector<char> refused(entries.size(), 0);
         for (std::size_t part = 0; part < entries.size(); ++part) {
             for (std::size_t k : entries[part]) {
                 CFConstructPoint* construction = entry_points[k].construction;
                 gobject* object = entry_object[k];
-                if (!construction || !object || object->type() != kTypePoint) {
+                if (!construction || !object || object->type() != kTypePoint || outputs.count(object)) {
                     refused[part] = 1;
                     continue;
                 }
@@ -748,16 +836,34 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 if (counted.insert(object).second) ++free_points[objects.Find(object)];
             }
         }
-        // A midpoint leaf would have to be computed again from the moved end.
+        // A midpoint is computed again with the part it belongs to, and a midpoint leaf with the
+        // parts of both its ends.
+        std::unordered_map<gobject*, const Leaf*> midpoint_leaf;
         for (const Leaf& leaf : leaves) {
-            if (leaf.anchor == leaf.object) continue;
-            for (gobject* end : {leaf.end1, leaf.end2}) {
+            if (leaf.anchor != leaf.object) midpoint_leaf.emplace(leaf.anchor, &leaf);
+        }
+        for (const MidpointStep& computed : midpoint_steps) {
+            const auto leaf = midpoint_leaf.find(computed.relation);
+            std::vector<gobject*> holders{computed.relation};
+            if (leaf != midpoint_leaf.end()) holders = {leaf->second->end1, leaf->second->end2};
+            int last = -1;
+            for (gobject* holder : holders) {
+                const auto at = part_of_root.find(objects.Find(holder));
+                if (at == part_of_root.end() || static_cast<int>(at->second) == last) continue;
+                last = static_cast<int>(at->second);
+                steps_of_part[at->second].push_back(computed.step);
+            }
+            if (leaf != midpoint_leaf.end()) midpoint_leaf.erase(leaf);
+        }
+        // A midpoint leaf without its step would have to be computed again from the moved end.
+        for (const auto& [relation, leaf] : midpoint_leaf) {
+            for (gobject* end : {leaf->end1, leaf->end2}) {
                 const auto at = part_of_root.find(objects.Find(end));
                 if (at != part_of_root.end()) refused[at->second] = 1;
             }
         }
         for (const auto& [root, part] : part_of_root)
-            in_place[part] = !refused[part] && members[root] == free_points[root];
+            in_place[part] = !refused[part] && members[root] == free_points[root] + following[root];
     }
     for (std::size_t part = 0; part < entries.size(); ++part) {
         if (!in_place[part]) continue;
@@ -765,6 +871,9 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             costs.assign(n, unmoved);
             return true;
         }
+        std::vector<basic_geomobj> kept_midpoints;
+        for (construct_mid_point* step : steps_of_part[part])
+            kept_midpoints.push_back(As<gbasic_geomobj>(step->output().get())->value());
         for (std::size_t k : entries[part]) {
             CFConstructPoint* construction = entry_points[k].construction;
             auto* point = As<gbasic_geomobj>(entry_object[k]);
@@ -772,8 +881,11 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             const double x = construction->m_x, y = construction->m_y;
             (entry_points[k].axis == 0 ? construction->m_x : construction->m_y) = Clamp(moved[k]);
             point->value().set_point(s_point(SCReal(construction->m_x), SCReal(construction->m_y)));
+            for (construct_mid_point* step : steps_of_part[part]) step->construct_mid_point::do_construction();
             costs[k] = SCReal(parts.ScoreWithPart(*m_nbi, read[part], terms[part])).AsDouble();
             point->value() = kept;
+            for (std::size_t i = 0; i < kept_midpoints.size(); ++i)
+                As<gbasic_geomobj>(steps_of_part[part][i]->output().get())->value() = kept_midpoints[i];
             construction->m_x = x;
             construction->m_y = y;
         }

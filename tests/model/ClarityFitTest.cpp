@@ -522,19 +522,27 @@ TEST(ClarityDriver, FitDoesNotWorsenTheScoreAndRepeatsWithTheSeed) {
 // A fit of free points joined by segments writes its vectors into the engine in place: it ends
 // where the fit by rebuilds ends, to the last bit of every point and of the score, with the
 // engine rebuilt from the last vector, after a rebuild or two instead of one per evaluation.
-// A circle or a location constraint in the figure keeps the fit to its rebuilds.
+// Midpoints of the points follow them in place, whether the midpoint has entries of its own or
+// not. A circle or a location constraint in the figure keeps the fit to its rebuilds.
 TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
     auto name = [](int i) { return S(L"P") + CEString(std::to_wstring(i)); };
+    enum Midpoints { kNone, kConstructed, kConstrained };
     struct Case {
         const char* name;
         bool triangle, circle, location;
-        bool in_place;
+        Midpoints midpoints; // of P0 P1 and P4 P5, with a segment from P7 to the second
+        int most_rebuilds;   // of the fit in place; 0 when it rebuilds at every evaluation
     };
+    // Midpoints with entries of their own are written in place once a gradient's rebuilds showed
+    // those entries to move nothing: the first evaluation, the gradient's base, its test and the
+    // base again, and the last vector.
     const Case cases[] = {
-        {"chain", false, false, false, true},
-        {"chain with a triangle", true, false, false, true},
-        {"chain with a circle", false, true, false, false},
-        {"chain with a location constraint", false, false, true, false},
+        {"chain", false, false, false, kNone, 2},
+        {"chain with a triangle", true, false, false, kNone, 2},
+        {"chain with midpoints", true, false, false, kConstructed, 2},
+        {"chain with midpoint constraints", false, false, false, kConstrained, 5},
+        {"chain with a circle", false, true, false, kNone, 0},
+        {"chain with a location constraint", false, false, true, kNone, 0},
     };
     struct Fit {
         std::vector<double> coordinates;
@@ -552,14 +560,22 @@ TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
         if (c.triangle) f.model.AddPolygon({name(0), name(1), name(2)});
         if (c.circle) f.model.AddCircle(S(L"k"), name(0), name(points - 1));
         if (c.location) f.model.AddLocationConstraintOppositeSide(name(3), name(5), S(L"P0P1"));
+        if (c.midpoints == kConstructed) {
+            f.model.AddMidpoint(S(L"M0"), name(0), name(1));
+            f.model.AddMidpoint(S(L"M1"), name(4), name(5));
+        } else if (c.midpoints == kConstrained) {
+            f.model.AddMidpointConstraint(name(0), name(1), S(L"M0"));
+            f.model.AddMidpointConstraint(name(4), name(5), S(L"M1"));
+        }
+        if (c.midpoints != kNone) f.model.AddSegment(name(7), S(L"M1"));
         f.model.m_max_iterations = 30;
         f.PrepareForScoring();
         CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
         Fit result;
         result.result = fitter.DoFit();
         result.rebuilds = fitter.m_rebuilds;
-        for (int i = 0; i < points; ++i) {
-            const s_point at = f.At((L"P" + std::to_wstring(i)).c_str());
+        for (int i = 0; i < points + (c.midpoints != kNone ? 2 : 0); ++i) {
+            const s_point at = f.At((i < points ? L"P" + std::to_wstring(i) : L"M" + std::to_wstring(i - points)).c_str());
             result.coordinates.push_back(at.x.AsDouble());
             result.coordinates.push_back(at.y.AsDouble());
         }
@@ -575,10 +591,11 @@ TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
         EXPECT_EQ(moved.coordinates, by_rebuilds.coordinates);
         EXPECT_EQ(moved.score, by_rebuilds.score);
         ASSERT_GT(by_rebuilds.rebuilds, 10);
-        if (c.in_place) {
-            EXPECT_LE(moved.rebuilds, 2);
+        if (c.most_rebuilds > 0) {
+            EXPECT_LE(moved.rebuilds, c.most_rebuilds);
         } else {
-            EXPECT_EQ(moved.rebuilds, by_rebuilds.rebuilds);
+            // Every evaluation of the line search still rebuilds; a gradient may move parts in place.
+            EXPECT_GT(moved.rebuilds, 10);
         }
     }
 }
@@ -795,29 +812,36 @@ TEST(ClarityFitter, ForwardCostsOfAChainMoveAlternatePointsTogether) {
     }
 }
 
-// Free points with nothing built on them but segments move in place: a gradient takes the base
-// rebuild alone, an entry past the coordinate limit is clamped as a rebuild clamps it, the engine
-// is left at the base, and every cost equals a whole evaluation to the last bit, in row order and
-// summed exactly. A triangle's term reads its three corners, which then move together; a circle
-// in the figure keeps every part to its rebuilds. A point far from the rest at the base gives the
-// outlier term a value, which the moves of the others must take as a whole evaluation does.
+// Free points with nothing built on them but segments and midpoints move in place: a gradient
+// takes the base rebuild alone (and the test of the midpoints' own entries where they have some),
+// an entry past the coordinate limit is clamped as a rebuild clamps it, a midpoint is computed
+// again from its moved end, the engine is left at the base, and every cost equals a whole
+// evaluation to the last bit, in row order and summed exactly. A triangle's term reads its three
+// corners, which then move together; a circle in the figure keeps every part to its rebuilds. A
+// point far from the rest at the base gives the outlier term a value, which the moves of the
+// others must take as a whole evaluation does.
 TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
     const ExactFrom exact_from(100);
     auto name = [](int i) { return S(L"P") + CEString(std::to_wstring(i)); };
+    enum Midpoints { kNone, kConstructed, kConstrained };
     struct Case {
         const char* name;
         int points;
-        bool triangle; // a triangle on the first three points
-        bool circle;   // a circle about the first point through the last
-        bool far;      // the last point far from the rest at the base
-        bool in_place;
+        bool triangle;       // a triangle on the first three points
+        bool circle;         // a circle about the first point through the last
+        bool far;            // the last point far from the rest at the base
+        Midpoints midpoints; // of every other link, the last with a segment from the first point
+        int rebuilds;        // of a gradient that moves every part in place; 0 when parts are rebuilt
     };
     const Case cases[] = {
-        {"chain of 12, row order", 12, false, false, false, true},
-        {"chain of 70, exact sum", 70, false, false, false, true},
-        {"chain of 70 with a far point", 70, false, false, true, true},
-        {"chain with a triangle", 12, true, false, false, true},
-        {"chain with a circle", 12, false, true, false, false},
+        {"chain of 12, row order", 12, false, false, false, kNone, 1},
+        {"chain of 70, exact sum", 70, false, false, false, kNone, 1},
+        {"chain of 70 with a far point", 70, false, false, true, kNone, 1},
+        {"chain with a triangle", 12, true, false, false, kNone, 1},
+        {"chain with a circle", 12, false, true, false, kNone, 0},
+        {"chain of 12 with midpoints", 12, true, false, false, kConstructed, 1},
+        {"chain of 70 with midpoints, exact sum", 70, false, false, false, kConstructed, 1},
+        {"chain of 12 with midpoint constraints", 12, false, false, false, kConstrained, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -827,12 +851,19 @@ TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
         for (int i = 0; i + 1 < c.points; ++i) f.model.AddSegment(name(i), name(i + 1));
         if (c.triangle) f.model.AddPolygon({name(0), name(1), name(2)});
         if (c.circle) f.model.AddCircle(S(L"k"), name(0), name(c.points - 1));
+        int midpoints = 0;
+        for (int i = 0; c.midpoints != kNone && i + 1 < c.points; i += 2, ++midpoints) {
+            const CEString m = S(L"M") + CEString(std::to_wstring(i));
+            if (c.midpoints == kConstructed) f.model.AddMidpoint(m, name(i), name(i + 1));
+            else f.model.AddMidpointConstraint(name(i), name(i + 1), m);
+            if (i + 3 >= c.points) f.model.AddSegment(name(0), m);
+        }
         f.PrepareForScoring();
         ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()), c.points > 12);
         CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
         std::vector<double> base = ParametersOf(fitter);
         const std::size_t n = base.size();
-        ASSERT_EQ(n, static_cast<std::size_t>(2 * c.points));
+        ASSERT_EQ(n, static_cast<std::size_t>(2 * c.points + (c.midpoints == kConstrained ? 2 * midpoints : 0)));
         if (c.far) base[n - 2] += 1000.0;
         const double at_base = fitter.Cost(Column(base), false).AsDouble();
         for (double step : {1e-4, 0.7}) {
@@ -842,8 +873,8 @@ TEST(ClarityFitter, ForwardCostsOfFreePointsMoveInPlace) {
             std::vector<double> costs;
             ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
             ASSERT_EQ(costs.size(), n);
-            if (c.in_place) {
-                EXPECT_EQ(fitter.m_forward_rebuilds, 1) << "step " << step;
+            if (c.rebuilds > 0) {
+                EXPECT_EQ(fitter.m_forward_rebuilds, c.rebuilds) << "step " << step;
                 // The points were put back: the engine holds the base as the model does.
                 bool feasible = true;
                 EXPECT_EQ(f.model.ScoreModel(f.nbi, false, feasible), at_base) << "step " << step;
