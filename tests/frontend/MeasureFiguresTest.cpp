@@ -244,18 +244,13 @@ TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
 
 // The closed forms describe the figure drawn, wherever the seed places it:
 // each one, at the values of its variables, gives the measure taken on the
-// drawing. The hexagon held by equal sides is left out: solved again after
-// its congruences are tried, its corners are placed from a point the last
-// solve no longer has, and its diagonal's form loses the first corner.
+// drawing.
 TEST_F(MeasureFigures, ClosedFormsGiveTheFigureAtFivePlacements) {
     for (const Figure& figure : kFigures) {
-        const std::string name = figure.name;
-        if (name == "regular hexagon by equal sides and equal angles") continue;
-        SCOPED_TRACE(name);
-        const std::string& program = figure.program;
+        SCOPED_TRACE(figure.name);
         for (int seed = 1; seed <= 5; ++seed) {
             SCOPED_TRACE("seed=" + std::to_string(seed));
-            EXPECT_EQ(PlacementAgreement(program, seed), "agree\n");
+            EXPECT_EQ(PlacementAgreement(figure.program, seed), "agree\n");
         }
     }
 }
