@@ -26,7 +26,7 @@ const Figure kFigures[] = {
      "point A\npoint B\npoint C\npoint D\ncongruent AB CD\nperpendicular AB CD\nmeasure distance(A,C)\n"
      "measure distance(B,D)\n"},
     {"equilateral triangle by two congruences",
-     "polygon A B C\ncongruent AB BC\ncongruent BC CA\nmeasure distance(A,C)\nmeasure distance(A,B)\n"},
+     "polygon A B C\ncongruent AB BC\ncongruent BC CA\nmeasure area(A,B,C)\nmeasure distance(A,C)\n"},
     {"isosceles triangle with an apex angle", "polygon A B C\ncongruent BA BC\nangle A B C 1\nmeasure distance(A,C)\n"},
     {"square by three congruences and a right angle",
      "polygon A B C D\ncongruent AB BC\ncongruent BC CD\ncongruent CD DA\nangle A B C pi/2\n"

@@ -11,8 +11,9 @@
 // Reads one run's JSON (with "xml", "app" and the "python" notation) and
 // checks each closed form against the figure the run drew: the form is
 // evaluated at the values the page gives its variables, the measured
-// quantity on the drawing's point coordinates (a triangle's area signed, a
-// polygon's not). Prints "agree" when every form is within 1e-9.
+// quantity on the drawing's point coordinates (an area without its
+// orientation, as the program measures it, a triangle's too). Prints "agree"
+// when every form is within 1e-9.
 inline const char* const kPlacementCheck = R"PY(
 import json, math, re, sys
 run = json.load(sys.stdin)
@@ -26,7 +27,7 @@ def distance(p, q):
     return math.hypot(p[0] - q[0], p[1] - q[1])
 def area(*ps):
     s = sum(ps[i][0] * ps[(i + 1) % len(ps)][1] - ps[(i + 1) % len(ps)][0] * ps[i][1] for i in range(len(ps))) / 2
-    return s if len(ps) == 3 else abs(s)
+    return abs(s)
 library = {"math", "sqrt", "pow", "cos", "sin", "tan", "atan", "atan2", "acos", "asin", "fabs", "exp", "log", "pi"}
 if not run["equations"]:
     sys.exit("no closed forms")
