@@ -6,7 +6,8 @@ repository this script lives in)
 
 src/<folder> may include its own folder, the folders of its tier and every
 folder of a lower tier. tests/<folder> obey the same rule, and may also use
-the frontend's process runner (tests/frontend/ProcessRunner.h). Other
+the frontend's process runner (tests/frontend/ProcessRunner.h) and its check of
+a run's closed forms against its drawing (tests/frontend/PlacementCheck.h). Other
 directories under tests/ (the fixtures of this check) are not scanned.
 """
 
@@ -32,7 +33,10 @@ TIERS = [
 RANK = {folder: rank for rank, tier in enumerate(TIERS) for folder in tier}
 
 # Files any test may include, whatever its folder.
-TEST_SHARED = {os.path.join("tests", "frontend", "ProcessRunner.h")}
+TEST_SHARED = {
+    os.path.join("tests", "frontend", "ProcessRunner.h"),
+    os.path.join("tests", "frontend", "PlacementCheck.h"),
+}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -12,9 +12,14 @@ class EngineSymbolicModelHooks : public SymbolicModelHooks {
 public:
     void ClearAddedVariables(SymGeomModel& model) override { model.ClearAddedVariables(); }
     // A run drops what earlier runs stored (distances, angles found between objects),
-    // whose numbers are those of the earlier figure. The names, the origin and the
-    // direction stay: a page is written from several runs and shares their variables.
-    void Clear(SymGeomModel& model) override { model.ClearStoredValues(); }
+    // whose numbers are those of the earlier figure, and takes the frame afresh: its free
+    // points are placed from its own first free point, not from one an earlier run placed
+    // (an object that may have left the figure since). The names stay: a page is written
+    // from several runs and shares their variables.
+    void Clear(SymGeomModel& model) override {
+        model.ClearStoredValues();
+        model.ClearFrame();
+    }
     // The placement of free points stays what the program chose ("arbitrarypoints"):
     // a run does not force the polar placement back.
     void ClaimDirection(SymGeomModel&) override {}

@@ -137,6 +137,26 @@ bool ComputedMidpointPart(gobject* g, const std::unordered_set<gobject*>& relati
     return relations.count(e->first()) != 0 || relations.count(e->second()) != 0;
 }
 
+// The object every other free object of the last solve was placed from: the solve's first free
+// point, or the free line that took the frame; null when there is neither.
+gobject* FrameHolder(GeometryEngine& engine) {
+    SymGeomModel& model = engine.SymbolicModel();
+    if (model.m_have_direction_line) return model.DirectionLine().get();
+    return model.HaveArbitraryOrigin() ? model.Origin().get() : nullptr;
+}
+
+// Whether the engine holds free points, segments and the incidences of the segments' own ends
+// alone: then every number is a model entry or read from the ends, none made from exact values.
+bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
+    gob_list_iterator walk(engine.members());
+    while (gobject* g = walk.next()) {
+        const bool plain = g->type() == kTypePoint || g->type() == kTypeSegment ||
+                           (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr);
+        if (!plain) return false;
+    }
+    return true;
+}
+
 SCMatrix Column(std::vector<double> const& v) {
     auto* m = new DenseSCMatrix(static_cast<int>(v.size()), 1);
     for (std::size_t i = 0; i < v.size(); ++i) m->SetElement(static_cast<int>(i), 0, SCReal(v[i]));
@@ -541,6 +561,18 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         if (m_wide_entries[k] && entry_object[k]) {
             wide.push_back(k);
             entry_object[k] = nullptr;
+        }
+    }
+    // A solve places its free objects from the frame's holder, and what it makes from exact
+    // values (an angle bisector's line) reads that placement: a move of the holder changes, by
+    // rounding, numbers in parts it shares nothing with, which a rebuild that moves those parts
+    // too cannot tell from their own moves. Its entries are evaluated whole.
+    if (gobject* holder = FrameHolder(*m_engine); holder && !FreePointsAndSegmentsOnly(m_engine->ConstraintEngine())) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (entry_object[k] == holder) {
+                wide.push_back(k);
+                entry_object[k] = nullptr;
+            }
         }
     }
 

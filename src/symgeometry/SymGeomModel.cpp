@@ -88,14 +88,21 @@ void SymGeomModel::Clear() {
     m_stored_values.clear();
     m_store_index.reset();
     m_changed = false;
-    m_have_direction = false;
-    m_have_origin = false;
-    m_have_direction_line = false;
+    ClearFrame();
     m_direction_angle_created = false;
     m_angles.clear();
     m_notifier->Clear();
-    m_displacement = s_vector(SCReal(0), SCReal(0));
     m_polar_arbitrary_points = true;
+}
+
+void SymGeomModel::ClearFrame() {
+    if (m_hold_count > 0) return;
+    // While the flags still describe the last run's frame.
+    UndoZeroArbitraryConstants();
+    m_have_direction = false;
+    m_have_origin = false;
+    m_have_direction_line = false;
+    m_displacement = s_vector(SCReal(0), SCReal(0));
 }
 
 void SymGeomModel::ClearStoredValues() {

@@ -73,6 +73,11 @@ public:
     // ---- resets ----
     // Between construction runs: nothing while unchanged or held.
     void Clear();
+    // The frame belongs to one run: releases the origin and the direction that the last
+    // measurement bound and lets the next run's first free point or free line take the frame
+    // again, so that run places its free objects from a point of its own. The second line of an
+    // angle construction stays for that run. Nothing while held.
+    void ClearFrame();
     void ClearBeforeConstruction() {}
     void ClearStoredValues();
     // Forgets the angles created so far, once the objects they belong to are gone: each run

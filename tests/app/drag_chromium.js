@@ -133,7 +133,12 @@ async function run(CDP, port) {
             for (const label of ["A", "B", "C", "O"]) p[label] = await js(`[${labels[label]}X, ${labels[label]}Y]`);
             assert.ok(Math.hypot(p.A[0] - pointer.x, p.A[1] - pointer.y) <= 1.5 * pixel,
                       `A ${p.A} under the pointer ${JSON.stringify(pointer)}, handle ${corner}, ${JSON.stringify(labels)}`);
-            assert.deepStrictEqual([p.B[0], p.B[1], p.C[0], p.C[1]], before, "the other corners stay");
+            // The page places B and C from the frame's origin, the corner A that moves, by their
+            // distance and direction from it: they come back to their place up to the rounding of
+            // that round trip, not to the bit.
+            const after = [p.B[0], p.B[1], p.C[0], p.C[1]];
+            assert.ok(after.every((v, i) => Math.abs(v - before[i]) <= 1e-12 * Math.max(1, Math.abs(before[i]))),
+                      `the other corners stay: ${after} for ${before}`);
             const [ax, ay] = p.A, [bx, by] = p.B, [cx, cy] = p.C;
             const d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
             const ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;

@@ -257,6 +257,43 @@ TEST(SymGeomFrame, MeasurementsBindAndReleaseTheFrame) {
     EXPECT_FALSE(Bound(u0));
 }
 
+// The frame belongs to one run: clearing it releases what the last measurement bound, and the
+// next run's first free point takes the origin with coordinates of its own instead of being
+// placed from the earlier origin. A held model keeps its frame.
+TEST(SymGeomFrame, EachRunTakesTheFrameAfresh) {
+    Frame f;
+    SCGObject a = f.Point(1, 2);
+    SCGObject b = f.Point(4, 6);
+    SymPoint pa = Frame::Sym(a), pb = Frame::Sym(b);
+    SymScalar u0 = pa.x(), v0 = pa.y(), theta0 = f.model.DirectionVariable();
+    SymScalar one = pb.x() - pa.x();
+    f.model.ZeroArbitraryConstants(one);
+    ASSERT_TRUE(Bound(u0) && Bound(v0) && Bound(theta0));
+
+    f.model.Hold();
+    f.model.ClearFrame();
+    EXPECT_TRUE(Bound(u0) && Bound(theta0));
+    EXPECT_TRUE(f.model.HaveArbitraryOrigin());
+    f.model.Release();
+
+    f.model.ClearFrame();
+    EXPECT_FALSE(Bound(u0) || Bound(v0) || Bound(theta0));
+    EXPECT_FALSE(f.model.HaveArbitraryOrigin());
+    EXPECT_FALSE(f.model.HaveDirection());
+    // The next run places b first: b is the origin now, with u and v of its own, and a is placed
+    // from b by a new distance and angle, which takes the direction.
+    SCGObject b2 = f.Point(4, 6);
+    SCGObject a2 = f.Point(1, 2);
+    EXPECT_EQ(f.model.Origin().get(), b2.get());
+    SymPoint qb = Frame::Sym(b2), qa = Frame::Sym(a2);
+    EXPECT_FALSE(Mentions(qb.x(), "d") || Mentions(qb.x(), Name(u0)));
+    EXPECT_TRUE(Mentions(qa.x(), Name(qb.x())));
+    EXPECT_FALSE(Mentions(qa.x(), Name(u0)));
+    EXPECT_NE(Name(f.model.DirectionVariable()), Name(theta0));
+    EXPECT_NEAR(Value(qa.x()), 1, 1e-12);
+    EXPECT_NEAR(Value(qa.y()), 2, 1e-12);
+}
+
 TEST(SymGeomFrame, ConstraintsTieTheFrame) {
     Frame f;
     constraint_engine engine;
