@@ -147,6 +147,14 @@ public:
     // Whatever may have changed a member's value outside the refreshes: the
     // next refresh walks every member again.
     void ForgetRefreshedMembers() { m_constraint_engine.stop_change_log(); }
+    // True when a rebuild now would give the variable engine as it stands:
+    // none is pending, the last one found nothing to register in the objects
+    // and nothing was registered since.
+    bool VariableEngineAsRebuilt();
+    // Records the variable engine's values, or tells whether they are still
+    // those recorded.
+    void RecordRefreshedValues();
+    bool RefreshedValuesStand();
     void ResolveVariables();
     void OnAddedConstraint();
     void OnChanged();
@@ -682,6 +690,13 @@ private:
     bool m_variables_stale = true;
     // The variable engine must be rebuilt from the objects.
     bool m_regenerate_variables = false;
+    // The variable engine as the last walk of every member read it: its
+    // member list version and the values of its variables and expressions.
+    std::uint64_t m_refreshed_version = ~std::uint64_t(0);
+    std::vector<SCReal> m_refreshed_values;
+    // The variable engine's member list version at the end of the last
+    // rebuild in which the objects registered nothing; all ones otherwise.
+    std::uint64_t m_handler_only_version = ~std::uint64_t(0);
     std::unique_ptr<GeometryEngineEvaluator> m_evaluator;
     // Guards a resolve against being entered again from inside.
     bool m_resolving = false;

@@ -1,10 +1,15 @@
 // The one solve protocol: variable values first, then the plan and its
 // constructions; and the engine's keeping of its variable engine.
 
+#include <cstring>
+
 #include "algebra/SymScalarFunctionalMaintenance.h"
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineVariables.h"
+#include "geometry/geometry_type.h"
+#include "geometry/gvariable.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymQuantitativeEdges.h"
@@ -95,8 +100,15 @@ void GeometryEngine::RegenerateVariableEngine() {
     m_variable_engine.Clear();
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->AddToVariableEngine(m_variable_engine);
     gob_list& members = m_constraint_engine.members();
+    std::uint64_t const handler_only = m_variable_engine.members().version();
     for_each_live(members, [this](gobject* g) { g->AddToVariableEnginePass0(m_variable_engine); });
     for_each_live(members, [this](gobject* g) { g->AddToVariableEngine(m_variable_engine); });
+    std::uint64_t const now = m_variable_engine.members().version();
+    m_handler_only_version = now == handler_only && !m_regenerate_variables ? now : ~std::uint64_t(0);
+}
+
+bool GeometryEngine::VariableEngineAsRebuilt() {
+    return !m_regenerate_variables && m_variable_engine.members().version() == m_handler_only_version;
 }
 
 void GeometryEngine::RefreshVariableEngine() {
@@ -108,18 +120,63 @@ void GeometryEngine::RefreshVariableEngine() {
 
 void GeometryEngine::RefreshFromVariableEngine() {
     VariableEngine& variables = FreshVariableEngine(*this);
-    // With no variables registered, a member's refreshed value follows from
-    // its own quantity alone: until something else writes values, only the
-    // members added from here on need the next refresh.
+    // A member's refreshed value follows from its own quantity and the
+    // variable engine's values alone: until something else writes values or
+    // those values change, only the members added from here on need the next
+    // refresh.
     m_constraint_engine.start_change_log();
+    RecordRefreshedValues();
     for_each_live(m_constraint_engine.members(), [&variables](gobject* g) { g->RefreshFromVariableEngine(variables); });
     if (m_regenerate_variables_handler) m_regenerate_variables_handler->RefreshFromVariableEngine(variables);
-    if (variables.members().count() != 0) m_constraint_engine.stop_change_log();
+    if (variables.members().count() != 0 && !RefreshedValuesStand()) m_constraint_engine.stop_change_log();
+}
+
+namespace {
+
+// The values a member's refresh may read from one variable engine member.
+template <class F>
+void ForEachReadValue(VariableEngine& variables, F f) {
+    gob_list_iterator it(variables.members());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeExpression && g->type() != kTypeVariable) continue;
+        auto* scalar = As<gSymScalar>(g);
+        f(scalar->scalar().RealValue());
+        f(scalar->RealValue());
+    }
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameReal(SCReal const& a, SCReal const& b) {
+    SCPrimitiveReal const parts_a[3] = {a.Value(), a.FirstDerivative(), a.SecondDerivative()};
+    SCPrimitiveReal const parts_b[3] = {b.Value(), b.FirstDerivative(), b.SecondDerivative()};
+    for (int i = 0; i < 3; ++i)
+        if (parts_a[i].Kind() != parts_b[i].Kind() || !SameBits(parts_a[i].Value(), parts_b[i].Value())) return false;
+    return true;
+}
+
+} // namespace
+
+void GeometryEngine::RecordRefreshedValues() {
+    m_refreshed_values.clear();
+    m_refreshed_version = m_variable_engine.members().version();
+    ForEachReadValue(m_variable_engine, [this](SCReal const& v) { m_refreshed_values.push_back(v); });
+}
+
+bool GeometryEngine::RefreshedValuesStand() {
+    if (m_variable_engine.members().version() != m_refreshed_version) return false;
+    std::size_t i = 0;
+    bool same = true;
+    ForEachReadValue(m_variable_engine, [&](SCReal const& v) {
+        same = same && i < m_refreshed_values.size() && SameReal(v, m_refreshed_values[i]);
+        ++i;
+    });
+    return same && i == m_refreshed_values.size();
 }
 
 void GeometryEngine::RefreshAddedFromVariableEngine() {
     VariableEngine& variables = FreshVariableEngine(*this);
-    if (!m_constraint_engine.logging_changes() || variables.members().count() != 0) {
+    if (!m_constraint_engine.logging_changes() || (variables.members().count() != 0 && !RefreshedValuesStand())) {
         RefreshFromVariableEngine();
         return;
     }
@@ -263,14 +320,22 @@ bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVe
     if (!constraint) return false;
     SCGObject hold = constraint;
     VectorSymEdge* vector = VectorQuantityOf(constraint.get());
+    SymScalar const components[2] = {value.x(), value.y()};
+    // Read before the change: the objects' registrations may add to the engine.
+    bool numbers_for_numbers = vector != nullptr && VariableEngineAsRebuilt();
     if (vector) {
+        numbers_for_numbers = numbers_for_numbers && !vector->HaveVariable();
+        for (int i = 0; i < 2; ++i) {
+            SymScalar const before = vector->SymbolicComponentValue(i);
+            numbers_for_numbers = numbers_for_numbers && (!before.GetRValue() || before->IsNumeric()) &&
+                                  components[i].GetRValue() && components[i]->IsNumeric();
+        }
         vector->SetSymbolicComponent(0, value.x());
         vector->SetSymbolicComponent(1, value.y());
         // Only the components given as plain numbers change the numeric value
         // now; the others follow from the next solve of the variables.
         s_vector const current = constraint->as_vector();
         SCReal numbers[2] = {current.x, current.y};
-        SymScalar const components[2] = {value.x(), value.y()};
         for (int i = 0; i < 2; ++i)
             if (components[i].GetRValue() && components[i]->IsNumeric()) numbers[i] = components[i].RealValue();
         vector->SetRealValue(numbers);
@@ -278,6 +343,20 @@ bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVe
         vector->AddToVariableEngine(FreshVariableEngine(*this));
     }
     m_constraint_engine.changed_constraint_value(constraint.get(), false);
+    bool const pending = m_regenerate_variables;
+    bool const logging = m_constraint_engine.logging_changes();
+    std::vector<gobject*> changed = m_constraint_engine.take_change_log();
     OnChanged();
+    // Numbers in place of numbers register nothing: a variable engine that a
+    // rebuild would give again stays so, and only this constraint's value
+    // changed.
+    if (numbers_for_numbers && !vector->HaveVariable() &&
+        m_variable_engine.members().version() == m_handler_only_version) {
+        m_regenerate_variables = pending;
+        if (logging) {
+            m_constraint_engine.start_change_log(std::move(changed));
+            m_constraint_engine.note_change(constraint.get());
+        }
+    }
     return vector != nullptr;
 }

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "algebra/SCVariableInformation.h"
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "geometry/geometry_type.h"
+#include "geometry/gvariable.h"
+#include "mechanics/MechanicsEngine.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -270,5 +274,139 @@ TEST(GeometryEngineResolve, ACongruenceFixesNoLengthForTheFirstAddedLength) {
         EXPECT_NEAR(apart(b, c), 2 * std::sqrt(13.0), 1e-9);
         EXPECT_NEAR(apart(c, d), 2 * std::sqrt(13.0), 1e-9);
         EXPECT_NEAR(apart(b, d), 8.0, 1e-9);
+    }
+}
+
+namespace {
+
+// Every value a member's refresh may read from the variable engine, in
+// member order: the scalar's own and the vertex's.
+std::vector<double> VariableEngineValues(GeometryEngine& engine) {
+    std::vector<double> values;
+    gob_list_iterator it(engine.GetVariableEngine().members());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeExpression && g->type() != kTypeVariable) continue;
+        auto* scalar = As<gSymScalar>(g);
+        values.push_back(scalar->scalar().RealValue().AsDouble());
+        values.push_back(scalar->RealValue().AsDouble());
+    }
+    return values;
+}
+
+// The numeric state of every member of the figure.
+std::vector<double> FigureValues(GeometryEngine& engine) {
+    std::vector<double> values;
+    gob_list_iterator it(engine.ConstraintEngine().members());
+    while (gobject* g = it.next()) {
+        if (auto* distance = dynamic_cast<gdistance*>(g)) values.push_back(distance->value().AsDouble());
+        else if (g->type() == kTypeCoordinates) {
+            values.push_back(g->as_vector().x.AsDouble());
+            values.push_back(g->as_vector().y.AsDouble());
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+// New numbers for a coordinates constraint leave the rebuild unmarked only
+// where a rebuild would give the variable engine as it stands; there a
+// forced rebuild, the old rule, changes nothing.
+TEST(GeometryEngineResolve, CoordinatesGivenNumbersRebuildOnlyWhereARebuildWouldChangeSomething) {
+    SymScalar const t(CEString("t"), SCReal(2), false);
+    struct Case {
+        const char* name;
+        bool old_has_variable; // the coordinates' x was t
+        bool new_has_variable; // the new x is t
+        bool rebuilt_first;    // a rebuild before the change
+        bool object_registers; // a distance t in the figure
+        bool marked;
+    } const cases[] = {
+        {"numbers for numbers after a rebuild", false, false, true, false, false},
+        {"never rebuilt: the handler's variables are missing", false, false, false, false, true},
+        {"a variable for numbers", false, true, true, false, true},
+        {"numbers for a variable", true, false, true, false, true},
+        {"an object registered at the last rebuild", false, false, true, true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeometryEngine engine;
+        // Its handler registers the gravity and the time as variables.
+        MechanicsEngine mechanics(&engine);
+        SCGObject a = AddPoint(engine, 0, 0);
+        SCGObject b = AddPoint(engine, 3, 0);
+        if (c.object_registers) {
+            ASSERT_TRUE(engine.AddDistance(a, b, t));
+        }
+        bool ok = false;
+        SCGObject coordinates =
+            engine.AddCoordinates(b, c.old_has_variable ? t : SymScalar(SCReal(3)), SymScalar(SCReal(0)), ok);
+        ASSERT_TRUE(ok);
+        if (c.rebuilt_first) engine.ComputeVariableValues(true);
+        ASSERT_FALSE(engine.RegenerateVariables());
+        SymScalar const x = c.new_has_variable ? t : SymScalar(SCReal(4));
+        ASSERT_TRUE(engine.SetVectorConstraintValue(coordinates, SymVector(x, SymScalar(SCReal(1)), false)));
+        EXPECT_EQ(engine.RegenerateVariables(), c.marked);
+        if (c.marked) continue;
+        int const count = engine.GetVariableEngine().members().count();
+        std::vector<double> const values = VariableEngineValues(engine);
+        engine.ComputeVariableValues(true);
+        EXPECT_EQ(engine.GetVariableEngine().members().count(), count);
+        EXPECT_EQ(VariableEngineValues(engine), values);
+        EXPECT_EQ(coordinates->as_vector().x.AsDouble(), 4.0);
+    }
+}
+
+// With variables registered, a refresh after an addition walks only the new
+// members while the variable engine's values stand, and every member again
+// once they change: after each step a walk of every member, the old rule,
+// changes nothing.
+TEST(GeometryEngineResolve, RefreshAfterAnAdditionMatchesAWalkOfEveryMember) {
+    GeometryEngine engine;
+    MechanicsEngine mechanics(&engine);
+    SCGObject a = AddPoint(engine, 0, 0);
+    SCGObject b = AddPoint(engine, 3, 0);
+    SymScalar const t(CEString("t"), SCReal(2), false);
+    SymScalar const t_plus_one = t + SymScalar(SCReal(1));
+    SCGObject ab = engine.AddDistance(a, b, t_plus_one);
+    ASSERT_TRUE(ab);
+    engine.ComputeVariableValues(true);
+    // The target of the expression t + 1 in the variable engine.
+    auto target_of_ab = [&]() -> gexpression* {
+        gob_list_iterator it(engine.GetVariableEngine().members());
+        while (gobject* g = it.next()) {
+            if (g->type() == kTypeExpression && As<gexpression>(g)->scalar().AsString(15) == t_plus_one.AsString(15))
+                return As<gexpression>(g);
+        }
+        return nullptr;
+    };
+    ASSERT_NE(target_of_ab(), nullptr);
+    auto* ab_distance = dynamic_cast<gdistance*>(ab.get());
+    ASSERT_NE(ab_distance, nullptr);
+
+    struct Step {
+        const char* name;
+        double x, y;       // a new point, joined to b by a distance of 2
+        double new_target; // a new target for t + 1, 0 for none
+        double ab_value;   // the value ab holds after the step
+    } const steps[] = {
+        {"a numeric distance: values stand", 5, 0, 0, 3},
+        {"another one", 5, 2, 0, 3},
+        {"the variable moves: every member again", 3, 2, 6, 6},
+        {"values stand once more", 1, 1, 0, 6},
+    };
+    for (Step const& s : steps) {
+        SCOPED_TRACE(s.name);
+        SCGObject p = AddPoint(engine, s.x, s.y);
+        ASSERT_TRUE(engine.AddDistance(b, p, SymScalar(SCReal(2))));
+        if (s.new_target != 0) {
+            target_of_ab()->SetRealValue(SCReal(s.new_target));
+            engine.MarkVariablesStale();
+        }
+        engine.ComputeVariableValues(false);
+        EXPECT_DOUBLE_EQ(ab_distance->value().AsDouble(), s.ab_value);
+        std::vector<double> const refreshed = FigureValues(engine);
+        engine.RefreshFromVariableEngine();
+        EXPECT_EQ(FigureValues(engine), refreshed);
     }
 }
