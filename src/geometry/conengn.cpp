@@ -383,8 +383,8 @@ constraint_engine::member_index const& constraint_engine::members_indexed() {
 }
 
 void constraint_engine::compute_congruence_classes(gobject* extra) {
-    // The classes may set their edges' values.
-    stop_change_log();
+    // Only the segments' numbers change, which no refresh from the variable engine reads or
+    // writes: the change log goes on.
     set_congruence_numbers(extra);
     merge_congruence_numbers(extra);
     compress_congruence_numbers();
