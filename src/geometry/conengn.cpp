@@ -423,6 +423,31 @@ void constraint_engine::merge_congruence_numbers(gobject* extra) {
         if (c->is_live()) add_pair(c);
     if (extra) add_pair(extra);
     if (pairs.empty()) return;
+    // After set_congruence_numbers a number from 1 to the count of congruences is held only by
+    // segments one congruence joins: classes of numbers are then classes of segments, found over
+    // the numbers without a lookup of each segment.
+    const int count = int(pairs.size());
+    bool numbered = true;
+    for (auto const& [a, b] : pairs)
+        for (gsegment* s : {a, b}) numbered = numbered && s->congruence_number() >= 1 && s->congruence_number() <= count;
+    if (numbered) {
+        // Linking the greater root below the lesser keeps each class's least number at its root.
+        std::vector<int> parent(std::size_t(count) + 1);
+        for (int i = 0; i <= count; ++i) parent[std::size_t(i)] = i;
+        auto root = [&](int i) {
+            while (parent[std::size_t(i)] != i) i = parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+            return i;
+        };
+        for (auto const& [a, b] : pairs) {
+            const int ra = root(a->congruence_number()), rb = root(b->congruence_number());
+            if (ra != rb) parent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
+        }
+        for (auto const& [a, b] : pairs) {
+            a->set_congruence_number(root(a->congruence_number()));
+            b->set_congruence_number(root(b->congruence_number()));
+        }
+        return;
+    }
     // The segments, sorted by address for lookup only: the numbers decide the result.
     std::vector<gsegment*> segments;
     segments.reserve(2 * pairs.size());
