@@ -180,14 +180,21 @@ void constraint_engine::add_no_display(gobject* g, bool at_head, bool changed) {
     g->set_edit_state(gobject::kAdded);
     if (changed) changed_constraint_value(g, true);
     const bool array_current = m_member_array_version == m_members.version();
+    const bool index_current = m_member_index.version == m_members.version();
+    const std::uint64_t before = m_members.version();
     if (at_head) m_members.add_to_head(g);
     else m_members.add(g);
     // One entry more at an end of a list whose array was current: the array follows it without
     // a walk of the whole list, which a figure of many constraints would pay at every addition.
-    if (array_current && m_members.version() == m_member_array_version + 1) {
+    const bool one_more = m_members.version() == before + 1;
+    if (array_current && one_more) {
         if (at_head) m_member_array.insert(m_member_array.begin(), g);
         else m_member_array.push_back(g);
         m_member_array_version = m_members.version();
+    }
+    if (index_current && one_more) {
+        m_member_index.note(g, at_head);
+        m_member_index.version = m_members.version();
     }
     note_change(g);
     g->on_added_to_constraint_engine(this);
@@ -351,23 +358,48 @@ void constraint_engine::notify_transform(transform const& t) {
 
 // ---- congruent segments -------------------------------------------------------------------------
 
+void constraint_engine::member_index::note(gobject* g, bool at_head) {
+    if (!order.emplace(g, at_head ? low - 1 : high + 1).second) repeats = true;
+    else if (at_head) --low;
+    else ++high;
+    auto put = [at_head](auto& list, auto* x) {
+        if (at_head) list.insert(list.begin(), x);
+        else list.push_back(x);
+    };
+    if (gsegment* s = as_segment(g)) put(segments, s);
+    else if (is_pair_congruence(g)) put(congruences, As<gcongruence>(g));
+}
+
+constraint_engine::member_index const& constraint_engine::members_indexed() {
+    if (m_member_index.version != m_members.version()) {
+        std::vector<gobject*> const& all = member_array();
+        member_index fresh;
+        fresh.order.reserve(all.size());
+        for (gobject* g : all) fresh.note(g, false);
+        fresh.version = m_members.version();
+        m_member_index = std::move(fresh);
+    }
+    return m_member_index;
+}
+
 void constraint_engine::compute_congruence_classes(gobject* extra) {
-    // The classes may set their edges' values.
-    stop_change_log();
+    // Only the segments' numbers change, which no refresh from the variable engine reads or
+    // writes: the change log goes on.
     set_congruence_numbers(extra);
     merge_congruence_numbers(extra);
     compress_congruence_numbers();
 }
 
-// Each of these passes walks the member array once: a figure of many congruences computes the
-// classes at every addition of one.
+// These passes read the member index's segments and congruences, not the whole member array: a
+// figure of many congruences computes the classes at every addition of one.
 
 void constraint_engine::set_congruence_numbers(gobject* extra) {
+    member_index const& index = members_indexed();
+    for (gsegment* s : index.segments)
+        if (s->is_live()) s->set_congruence_number(0);
     std::vector<gcongruence*> congruences;
-    for_each_live_entry(member_array(), [&](gobject* g) {
-        if (auto* s = as_segment(g)) s->set_congruence_number(0);
-        else if (is_pair_congruence(g)) congruences.push_back(As<gcongruence>(g));
-    });
+    for (gcongruence* c : index.congruences)
+        if (c->is_live()) congruences.push_back(c);
     if (extra && is_pair_congruence(extra)) congruences.push_back(As<gcongruence>(extra));
     int number = 0;
     for (gcongruence* c : congruences) {
@@ -387,9 +419,35 @@ void constraint_engine::merge_congruence_numbers(gobject* extra) {
         auto* c = As<gcongruence>(g);
         pairs.emplace_back(As<gsegment>(c->l0()), As<gsegment>(c->l1()));
     };
-    for_each_live_entry(member_array(), add_pair);
+    for (gcongruence* c : members_indexed().congruences)
+        if (c->is_live()) add_pair(c);
     if (extra) add_pair(extra);
     if (pairs.empty()) return;
+    // After set_congruence_numbers a number from 1 to the count of congruences is held only by
+    // segments one congruence joins: classes of numbers are then classes of segments, found over
+    // the numbers without a lookup of each segment.
+    const int count = int(pairs.size());
+    bool numbered = true;
+    for (auto const& [a, b] : pairs)
+        for (gsegment* s : {a, b}) numbered = numbered && s->congruence_number() >= 1 && s->congruence_number() <= count;
+    if (numbered) {
+        // Linking the greater root below the lesser keeps each class's least number at its root.
+        std::vector<int> parent(std::size_t(count) + 1);
+        for (int i = 0; i <= count; ++i) parent[std::size_t(i)] = i;
+        auto root = [&](int i) {
+            while (parent[std::size_t(i)] != i) i = parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+            return i;
+        };
+        for (auto const& [a, b] : pairs) {
+            const int ra = root(a->congruence_number()), rb = root(b->congruence_number());
+            if (ra != rb) parent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
+        }
+        for (auto const& [a, b] : pairs) {
+            a->set_congruence_number(root(a->congruence_number()));
+            b->set_congruence_number(root(b->congruence_number()));
+        }
+        return;
+    }
     // The segments, sorted by address for lookup only: the numbers decide the result.
     std::vector<gsegment*> segments;
     segments.reserve(2 * pairs.size());
@@ -425,21 +483,19 @@ void constraint_engine::merge_congruence_numbers(gobject* extra) {
 
 int constraint_engine::highest_congruence_number() {
     int highest = 0;
-    for_each_live_entry(member_array(), [&](gobject* g) {
-        if (auto* s = as_segment(g)) highest = std::max(highest, s->congruence_number());
-    });
+    for (gsegment* s : members_indexed().segments)
+        if (s->is_live()) highest = std::max(highest, s->congruence_number());
     return highest;
 }
 
 void constraint_engine::compress_congruence_numbers() {
     std::vector<gsegment*> numbered;
     int highest = 0;
-    for_each_live_entry(member_array(), [&](gobject* g) {
-        auto* s = as_segment(g);
-        if (!s || s->congruence_number() <= 0) return;
+    for (gsegment* s : members_indexed().segments) {
+        if (!s->is_live() || s->congruence_number() <= 0) continue;
         numbered.push_back(s);
         highest = std::max(highest, s->congruence_number());
-    });
+    }
     std::vector<int> renumber(std::size_t(highest) + 1, 0);
     for (gsegment* s : numbered) renumber[std::size_t(s->congruence_number())] = 1;
     int next = 0;

@@ -224,6 +224,11 @@ public:
     bool held_constraint_met(gobject* held, SCReal const& tolerance);
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
+    // The members a trial of the candidate g plans: the live members g reaches through edges,
+    // adjacency, segments' ends, circles' points and congruences' segments, in member order.
+    // Empty when the whole graph plans: that is every live member, the graph did not plan, or g
+    // is of a kind whose links are not followed.
+    std::vector<gobject*> trial_part(gobject* g);
     // The objects added, or noted as changed, from now on, in that order (a
     // deleted or removed one may remain: check membership before use).
     // Cleared and stopped by clear().
@@ -272,9 +277,6 @@ private:
     // A trial's plan of the graph with its candidate g just added: only g's own part plans when
     // the rest is known to plan, since parts that share no object plan, or fail, apart.
     int plan_trial(gobject* g);
-    // The live members that g reaches through edges, adjacency, segments' ends, circles' points
-    // and congruences' segments, in member order; empty when that is every live member.
-    std::vector<gobject*> trial_part(gobject* g);
     // No member was added or removed since the last reset, which left no
     // temporary member, found no congruence class, and no constraint is managed:
     // another reset would change nothing the temporary fixes read.
@@ -282,6 +284,23 @@ private:
     // The member list's entries, deleted ones included, as a plain array for
     // the passes of every run: walking it needs no link or handle per entry.
     std::vector<gobject*> const& member_array();
+    // What the passes that look at a few kinds of member, or at the members' order, need from the
+    // member array without a walk of it: its segments and pair congruences in its order, and a key
+    // per entry that orders the entries as the array does. Kept up as members are added at either
+    // end; built again from the array after any other change of the list.
+    struct member_index {
+        std::vector<gsegment*> segments;
+        std::vector<gcongruence*> congruences;
+        std::unordered_map<gobject const*, std::int64_t> order;
+        std::int64_t low = 0;
+        std::int64_t high = -1;
+        // Some entry stands in the array twice: it has no one place to key.
+        bool repeats = false;
+        // Valid while the member list's version is this.
+        std::uint64_t version = ~std::uint64_t(0);
+        void note(gobject* g, bool at_head);
+    };
+    member_index const& members_indexed();
 
     std::int32_t m_undo_state = kNothingSaved;
     std::int32_t m_planning_result = 0;
@@ -343,4 +362,5 @@ private:
     // Valid while the member list's version is m_member_array_version.
     std::vector<gobject*> m_member_array;
     std::uint64_t m_member_array_version = ~std::uint64_t(0);
+    member_index m_member_index;
 };

@@ -204,7 +204,7 @@ std::vector<gobject*> constraint_engine::trial_part(gobject* g) {
     // graph to take them out.
     if (m_planning_result != 0 || m_managers->count_live() != 0 || m_temporaries_possible) return {};
     if (!g->is_edge() && !is_pair_congruence(g)) return {};
-    std::unordered_set<gobject const*> reached{g};
+    std::unordered_set<gobject*> reached{g};
     std::vector<gobject*> pending{g};
     auto reach = [&](gobject* x) {
         if (x && reached.insert(x).second) pending.push_back(x);
@@ -240,13 +240,30 @@ std::vector<gobject*> constraint_engine::trial_part(gobject* g) {
             }
         }
     }
+    std::vector<gobject*> const& all = member_array();
+    // The first live entry left out settles that the part is not the whole graph; it comes
+    // early, as the entries of the figure's other parts are not far.
+    const bool all_in = std::all_of(all.begin(), all.end(), [&](gobject* x) { return !x->is_live() || reached.count(x); });
+    if (all_in) return {};
     std::vector<gobject*> part;
-    bool all_in = true;
-    for_each_live_entry(member_array(), [&](gobject* x) {
-        if (reached.count(x)) part.push_back(x);
-        else all_in = false;
-    });
-    if (all_in) part.clear();
+    member_index const& index = members_indexed();
+    if (index.repeats) {
+        // An entry twice in the list is in the part twice, as often as the array holds it.
+        for_each_live_entry(all, [&](gobject* x) {
+            if (reached.count(x)) part.push_back(x);
+        });
+        return part;
+    }
+    // The reached members in member order, by their keys: no walk of the rest of the graph.
+    std::vector<std::pair<std::int64_t, gobject*>> keyed;
+    keyed.reserve(reached.size());
+    for (gobject* x : reached) {
+        const auto at = index.order.find(x);
+        if (at != index.order.end() && x->is_live()) keyed.emplace_back(at->second, x);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    part.reserve(keyed.size());
+    for (auto const& [key, x] : keyed) part.push_back(x);
     return part;
 }
 
@@ -266,6 +283,8 @@ int constraint_engine::plan_trial(gobject* g) {
     // The whole list comes back with the entries it left with: its array stays valid.
     member_array();
     std::vector<gobject*> whole_array = std::exchange(m_member_array, {});
+    const bool index_current = m_member_index.version == m_members.version();
+    member_index whole_index = std::exchange(m_member_index, {});
     gob_list whole;
     m_members.move_entries_to(whole);
     for (gobject* x : part) m_members.add(x);
@@ -280,6 +299,10 @@ int constraint_engine::plan_trial(gobject* g) {
     whole.move_entries_to(m_members);
     m_member_array = std::move(whole_array);
     m_member_array_version = m_members.version();
+    if (index_current) {
+        m_member_index = std::move(whole_index);
+        m_member_index.version = m_members.version();
+    }
     // As on the whole graph, the candidate's classes are left numbered with it counted last.
     if (is_pair_congruence(g)) compute_congruence_classes(g);
     if (!m_fixed_length_hint && length_hint && m_members.contains(length_hint.get())) m_fixed_length_hint = length_hint;

@@ -184,10 +184,67 @@ TEST(ConstraintEngine, CongruenceNumbersMergeAndCompress) {
     EXPECT_EQ(engine.highest_congruence_number(), 1);
 }
 
-// The classes follow the rule stated pass by pass: each congruence in member order numbers its
-// segments with its place, passes lower both segments of every congruence to the lower number
-// until none changes, and the numbers in use close up from 1. Long chains joined in scattered
-// order need many passes; segments outside every congruence keep 0.
+// The congruence numbers of the live segments by the rule stated pass by pass: each live
+// congruence in member order, extra last, numbers its segments with its place; passes lower both
+// segments of every congruence to the lower number until none changes; the numbers in use close
+// up from 1. Segments outside every congruence get 0.
+std::map<gsegment*, int> numbers_by_rule(constraint_engine& engine, gcongruence* extra = nullptr) {
+    std::map<gsegment*, int> number;
+    std::set<gsegment*> live;
+    std::vector<gcongruence*> order;
+    for (gobject* g : live_members(engine)) {
+        if (g->type() == kTypeSegment || g->type() == kTypeVector) {
+            number[As<gsegment>(g)] = 0;
+            live.insert(As<gsegment>(g));
+        }
+        if (g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4) order.push_back(As<gcongruence>(g));
+    }
+    if (extra) order.push_back(extra);
+    int place = 0;
+    for (gcongruence* c : order) {
+        ++place;
+        number[As<gsegment>(c->l0())] = place;
+        number[As<gsegment>(c->l1())] = place;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (gcongruence* c : order) {
+            int& a = number[As<gsegment>(c->l0())];
+            int& b = number[As<gsegment>(c->l1())];
+            const int low = std::min(a, b);
+            changed = changed || a != low || b != low;
+            a = b = low;
+        }
+    }
+    // Only the live members' numbers close up.
+    std::map<int, int> closed;
+    for (gsegment* s : live)
+        if (number[s] > 0) closed[number[s]] = 0;
+    int next = 0;
+    for (auto& [n, to] : closed) to = ++next;
+    std::map<gsegment*, int> out;
+    for (gsegment* s : live) out[s] = number[s] > 0 ? closed[number[s]] : 0;
+    return out;
+}
+
+void expect_numbers_by_rule(constraint_engine& engine, gcongruence* extra = nullptr) {
+    const std::map<gsegment*, int> want = numbers_by_rule(engine, extra);
+    int highest = 0;
+    for (auto const& [s, n] : want) {
+        EXPECT_EQ(s->congruence_number(), n) << "segment " << s->get_name().AsString().c_str();
+        highest = std::max(highest, n);
+    }
+    EXPECT_EQ(engine.highest_congruence_number(), highest);
+}
+
+gcongruence* pair_congruence(Holder& h, gsegment* a, gsegment* b) {
+    if (gpoint* shared = a->shared_point(b)) return h.keep(new gcongruence3(a, b, shared));
+    return h.keep(new gcongruence4(a, b));
+}
+
+// The classes follow the rule however the congruences came: added at the head or the tail of the
+// member list, tried and refused or not (a trial leaves its candidate counted last), deleted and
+// taken out for good. Long chains joined in scattered order need many merging passes.
 TEST(ConstraintEngine, CongruenceNumbersFollowTheRuleOnScatteredChains) {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
@@ -199,51 +256,119 @@ TEST(ConstraintEngine, CongruenceNumbersFollowTheRuleOnScatteredChains) {
             pts.push_back(h.point(i, (i * 7) % 5));
             engine.add(pts.back(), false);
         }
-        // Disjoint segments, so that every congruence is a four-point one; each joins at most one pair.
+        // Even rounds: disjoint segments, every congruence a four-point one. Odd rounds: a path,
+        // whose neighbouring segments share an end.
         std::vector<gsegment*> segments;
-        for (int i = 0; i + 1 < 24; i += 2) {
+        const int stride = round % 2 == 0 ? 2 : 1;
+        for (int i = 0; i + 1 < 24; i += stride) {
             segments.push_back(h.keep(new gsegment(pts[i], pts[i + 1])));
             engine.add(segments.back(), false);
         }
-        std::vector<std::pair<int, int>> joined;
-        const int links = 4 + round % 9;
-        for (int k = 0; k < links; ++k) {
+        const int steps = 6 + round % 11;
+        for (int k = 0; k < steps; ++k) {
+            SCOPED_TRACE(k);
             int a = int(random() % segments.size()), b = int(random() % segments.size());
             if (a == b || engine.get_congruence(segments[a], segments[b])) continue;
-            ASSERT_TRUE(engine.add_congruence(segments[a], segments[b]));
-            joined.emplace_back(a, b);
+            gcongruence* c = pair_congruence(h, segments[a], segments[b]);
+            switch (random() % 5) {
+            case 0: ASSERT_TRUE(engine.add(c, true)); break;
+            case 1: engine.add_no_display(c, false, true); break;
+            case 2:
+                engine.ok_to_add(c, true);
+                expect_numbers_by_rule(engine, c);
+                continue;
+            case 3: {
+                std::vector<gobject*> congruences;
+                for (gobject* g : live_members(engine))
+                    if (g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4) congruences.push_back(g);
+                if (congruences.empty()) continue;
+                gobject* victim = congruences[random() % congruences.size()];
+                if (random() % 2) engine.delete_object(victim);
+                else engine.totally_delete_object(victim);
+                engine.compute_congruence_classes();
+                break;
+            }
+            default: ASSERT_TRUE(engine.add_congruence(segments[a], segments[b])); break;
+            }
+            expect_numbers_by_rule(engine);
         }
-        std::map<gsegment*, int> expected;
-        for (gsegment* s : segments) expected[s] = 0;
-        int place = 0;
-        std::vector<gcongruence*> order;
-        for (gobject* g : live_members(engine))
-            if (g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4) order.push_back(As<gcongruence>(g));
-        for (gcongruence* c : order) {
-            ++place;
-            expected[As<gsegment>(c->l0())] = place;
-            expected[As<gsegment>(c->l1())] = place;
-        }
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (gcongruence* c : order) {
-                int& a = expected[As<gsegment>(c->l0())];
-                int& b = expected[As<gsegment>(c->l1())];
-                const int low = std::min(a, b);
-                changed = changed || a != low || b != low;
-                a = b = low;
+    }
+}
+
+// A trial plans the candidate's part of the graph in member order. Islands of points, segments,
+// distances and congruences are added in scattered order at either end of the member list, some
+// members deleted or taken out for good, some entries repeated; the part a trial of a distance
+// inside one island plans is that island's live members as a walk of the member list meets
+// them, or nothing when the island is all there is.
+TEST(ConstraintEngine, TrialPartIsTheCandidatesIslandInMemberOrder) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Holder h;
+        constraint_engine engine;
+        const int islands = 1 + round % 4;
+        std::vector<std::vector<gpoint*>> points(islands);
+        std::map<gobject const*, int> island_of;
+        // Objects wait in a pool and join the graph in a random order once their ends are in.
+        std::vector<std::pair<gobject*, int>> pool;
+        for (int i = 0; i < islands; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                points[i].push_back(h.point(10 * i + k, k * k));
+                pool.emplace_back(points[i].back(), i);
             }
         }
-        std::set<int> used;
-        for (auto const& [s, n] : expected)
-            if (n > 0) used.insert(n);
-        std::map<int, int> closed;
-        for (int n : used) closed[n] = int(closed.size()) + 1;
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            const int want = expected[segments[i]] > 0 ? closed[expected[segments[i]]] : 0;
-            EXPECT_EQ(segments[i]->congruence_number(), want) << "segment " << i;
+        std::vector<gobject*> added;
+        auto add = [&](gobject* g, int island) {
+            island_of[g] = island;
+            const bool head = random() % 2;
+            if (random() % 3 == 0) engine.add_no_display(g, head, true);
+            else engine.add(g, head);
+            added.push_back(g);
+        };
+        std::shuffle(pool.begin(), pool.end(), random);
+        for (auto [g, i] : pool) add(g, i);
+        for (int i = 0; i < islands; ++i) {
+            gpoint** p = points[i].data();
+            gsegment* s01 = h.keep(new gsegment(p[0], p[1]));
+            gsegment* s12 = h.keep(new gsegment(p[1], p[2]));
+            add(s01, i);
+            add(s12, i);
+            for (int k = 0; k < 3; ++k) add(h.keep(new gdistance(p[k], p[k + 1], SCReal(2 + k))), i);
+            if (random() % 2) engine.add_congruence(s01, s12);
         }
-        EXPECT_EQ(engine.highest_congruence_number(), int(used.size()));
+        // Members the congruences added join their congruence's island.
+        for (gobject* g : live_members(engine))
+            if (g->is_edge() && !island_of.count(g)) {
+                auto* e = As<edge>(g);
+                island_of[g] = island_of.count(e->first()) ? island_of[e->first()] : island_of[e->second()];
+            }
+        for (gobject* g : live_members(engine))
+            if ((g->type() == kTypeCongruence3 || g->type() == kTypeCongruence4) && !island_of.count(g))
+                island_of[g] = island_of[As<gcongruence>(g)->l0()];
+        // A loose point deleted, one taken out for good, and a repeated entry now and then.
+        gpoint* loose = h.point(-1, -1);
+        gpoint* gone = h.point(-2, -2);
+        engine.add(loose, random() % 2);
+        engine.add(gone, random() % 2);
+        engine.delete_object(loose);
+        engine.totally_delete_object(gone);
+        if (round % 5 == 4) engine.add_no_display(points[random() % islands][random() % 4], random() % 2, true);
+
+        for (int i = 0; i < islands; ++i) {
+            SCOPED_TRACE(i);
+            gdistance* candidate = h.keep(new gdistance(points[i][0], points[i][3], SCReal(3)));
+            std::vector<gobject*> want;
+            bool everything = true;
+            gob_list_iterator it(engine.members());
+            while (gobject* g = it.next_including_deleted_items()) {
+                if (!g->is_live()) continue;
+                ASSERT_TRUE(island_of.count(g)) << g->type();
+                if (island_of[g] == i) want.push_back(g);
+                else everything = false;
+            }
+            if (everything) want.clear();
+            EXPECT_EQ(engine.trial_part(candidate), want);
+        }
     }
 }
 
@@ -410,7 +535,7 @@ TEST(ConstraintEngine, SeededRandomEditingStaysConsistent) {
         } else if (op == 6 && segments.size() >= 2) {
             gsegment* a = segments[pick(segments.size())];
             gsegment* b = segments[pick(segments.size())];
-            if (a != b && !engine.get_congruence(a, b)) engine.add_congruence(a, b);
+            if (a != b && !engine.get_congruence(a, b) && engine.add_congruence(a, b)) expect_numbers_by_rule(engine);
         } else if (op == 7) {
             engine.save_state_for_undo();
         } else if (op == 8) {
@@ -424,6 +549,11 @@ TEST(ConstraintEngine, SeededRandomEditingStaysConsistent) {
             }
         }
         expect_consistent(engine);
+        if (step % 50 == 0) {
+            // The classes computed after any edit (undo and permanent deletions among them).
+            engine.compute_congruence_classes();
+            expect_numbers_by_rule(engine);
+        }
         if (HasFatalFailure()) {
             ADD_FAILURE() << "at step " << step;
             return;
