@@ -429,13 +429,15 @@ void constraint_engine::merge_congruence_numbers(gobject* extra) {
     const int count = int(pairs.size());
     bool numbered = true;
     for (auto const& [a, b] : pairs)
-        for (gsegment* s : {a, b}) numbered = numbered && s->congruence_number() >= 1 && s->congruence_number() <= count;
+        for (gsegment* s : {a, b})
+            numbered = numbered && s->congruence_number() >= 1 && s->congruence_number() <= count;
     if (numbered) {
         // Linking the greater root below the lesser keeps each class's least number at its root.
         std::vector<int> parent(std::size_t(count) + 1);
         for (int i = 0; i <= count; ++i) parent[std::size_t(i)] = i;
         auto root = [&](int i) {
-            while (parent[std::size_t(i)] != i) i = parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+            while (parent[std::size_t(i)] != i)
+                i = parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
             return i;
         };
         for (auto const& [a, b] : pairs) {

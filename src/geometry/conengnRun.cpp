@@ -243,7 +243,8 @@ std::vector<gobject*> constraint_engine::trial_part(gobject* g) {
     std::vector<gobject*> const& all = member_array();
     // The first live entry left out settles that the part is not the whole graph; it comes
     // early, as the entries of the figure's other parts are not far.
-    const bool all_in = std::all_of(all.begin(), all.end(), [&](gobject* x) { return !x->is_live() || reached.count(x); });
+    const bool all_in =
+        std::all_of(all.begin(), all.end(), [&](gobject* x) { return !x->is_live() || reached.count(x); });
     if (all_in) return {};
     std::vector<gobject*> part;
     member_index const& index = members_indexed();

@@ -437,10 +437,11 @@ bool CFModelFitter::TakeInPlacePoints() {
     }
     gob_list_iterator walk(m_engine->ConstraintEngine().members());
     while (gobject* g = walk.next()) {
-        const bool known = g->type() == kTypePoint ? owner.count(g) != 0 || outputs.count(g) != 0
-                           : g->type() == kTypeSegment ||
-                               (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) ||
-                               ComputedMidpointPart(g, relations, outputs);
+        const bool known = g->type() == kTypePoint
+                               ? owner.count(g) != 0 || outputs.count(g) != 0
+                               : g->type() == kTypeSegment ||
+                                     (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) ||
+                                     ComputedMidpointPart(g, relations, outputs);
         if (!known) return refuse();
     }
     for (const MidpointStep& computed : midpoints) m_in_place_midpoints.push_back(computed.step);
@@ -563,19 +564,6 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             entry_object[k] = nullptr;
         }
     }
-    // A solve places its free objects from the frame's holder, and what it makes from exact
-    // values (an angle bisector's line) reads that placement: a move of the holder changes, by
-    // rounding, numbers in parts it shares nothing with, which a rebuild that moves those parts
-    // too cannot tell from their own moves. Its entries are evaluated whole.
-    if (gobject* holder = FrameHolder(*m_engine); holder && !FreePointsAndSegmentsOnly(m_engine->ConstraintEngine())) {
-        for (std::size_t k = 0; k < n; ++k) {
-            if (entry_object[k] == holder) {
-                wide.push_back(k);
-                entry_object[k] = nullptr;
-            }
-        }
-    }
-
     // The parts of the figure, from the engine's graph as the base rebuild left it. A segment
     // or a midpoint that nothing else holds on to is a leaf: its value follows from its two
     // ends, so it joins no parts and moves with either end's part instead.
@@ -896,6 +884,25 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         }
         for (const auto& [root, part] : part_of_root)
             in_place[part] = !refused[part] && members[root] == free_points[root] + following[root];
+    }
+    // A solve places its free objects from the frame's holder, and what it makes from exact
+    // values (an angle bisector's line) reads that placement: a move of the holder changes, by
+    // rounding, numbers in parts it shares nothing with, which a rebuild that moves those parts
+    // too cannot tell from their own moves. Its entries are evaluated whole, unless its part moves
+    // in place, where no number is made from exact values.
+    if (gobject* holder = FrameHolder(*m_engine); holder && !FreePointsAndSegmentsOnly(m_engine->ConstraintEngine())) {
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            if (in_place[part]) continue;
+            std::vector<std::size_t>& list = entries[part];
+            for (auto at = list.begin(); at != list.end();) {
+                if (entry_object[*at] == holder) {
+                    wide.push_back(*at);
+                    at = list.erase(at);
+                } else {
+                    ++at;
+                }
+            }
+        }
     }
     for (std::size_t part = 0; part < entries.size(); ++part) {
         if (!in_place[part]) continue;

@@ -575,7 +575,8 @@ TEST(ClarityFitter, FitOfFreePointsInPlaceEndsAsTheFitByRebuilds) {
         result.result = fitter.DoFit();
         result.rebuilds = fitter.m_rebuilds;
         for (int i = 0; i < points + (c.midpoints != kNone ? 2 : 0); ++i) {
-            const s_point at = f.At((i < points ? L"P" + std::to_wstring(i) : L"M" + std::to_wstring(i - points)).c_str());
+            const s_point at =
+                f.At((i < points ? L"P" + std::to_wstring(i) : L"M" + std::to_wstring(i - points)).c_str());
             result.coordinates.push_back(at.x.AsDouble());
             result.coordinates.push_back(at.y.AsDouble());
         }
