@@ -100,7 +100,24 @@ struct MidpointStep {
     gmidpoint* relation;
 };
 
-std::vector<MidpointStep> ComputedMidpoints(constraint_engine& engine) {
+// Those steps, with their relations and the midpoints they compute.
+struct ComputedMidpointSet {
+    std::vector<MidpointStep> steps;
+    std::unordered_set<gobject*> relations;
+    std::unordered_set<gobject*> outputs;
+
+    // Whether an object of the engine is one the steps account for: a midpoint relation with its
+    // step, one of the relation's edges, or the midpoint it computes.
+    bool Part(gobject* g) const {
+        if (g->type() == kTypeMidpoint) return relations.count(g) != 0;
+        if (g->type() == kTypePoint) return outputs.count(g) != 0;
+        if (g->type() != kTypeDependency || !g->is_edge()) return false;
+        auto* e = As<edge>(g);
+        return relations.count(e->first()) != 0 || relations.count(e->second()) != 0;
+    }
+};
+
+ComputedMidpointSet ComputedMidpoints(constraint_engine& engine) {
     std::unordered_map<gobject*, gmidpoint*> relation_of;
     gob_list_iterator walk(engine.members());
     while (gobject* g = walk.next()) {
@@ -109,9 +126,9 @@ std::vector<MidpointStep> ComputedMidpoints(constraint_engine& engine) {
         if (relation->midpoint() && relation->midpoint_dependency() && relation->midpoint_dependency()->eliminated())
             relation_of.emplace(relation->midpoint(), relation);
     }
-    std::vector<MidpointStep> steps;
+    ComputedMidpointSet computed;
     construction_list* plan = engine.current_plan();
-    if (relation_of.empty() || !plan) return steps;
+    if (relation_of.empty() || !plan) return computed;
     for (construction* step = plan->head(); step; step = plan->next()) {
         // The plan's steps may also compute symbolic values; only the numeric step is run again.
         auto* midpoint = dynamic_cast<construct_mid_point*>(step);
@@ -120,21 +137,12 @@ std::vector<MidpointStep> ComputedMidpoints(constraint_engine& engine) {
         if (at == relation_of.end() || midpoint->mode() == 0 || !midpoint->output_exists() ||
             !midpoint->output_existed() || at->second->midpoint()->type() != kTypePoint)
             continue;
-        steps.push_back(MidpointStep{midpoint, at->second});
+        computed.steps.push_back(MidpointStep{midpoint, at->second});
+        computed.relations.insert(at->second);
+        computed.outputs.insert(at->second->midpoint());
         relation_of.erase(at);
     }
-    return steps;
-}
-
-// Whether an object of the engine is one the steps above account for: a midpoint relation with
-// its step, one of the relation's edges, or the midpoint it computes.
-bool ComputedMidpointPart(gobject* g, const std::unordered_set<gobject*>& relations,
-                          const std::unordered_set<gobject*>& outputs) {
-    if (g->type() == kTypeMidpoint) return relations.count(g) != 0;
-    if (g->type() == kTypePoint) return outputs.count(g) != 0;
-    if (g->type() != kTypeDependency || !g->is_edge()) return false;
-    auto* e = As<edge>(g);
-    return relations.count(e->first()) != 0 || relations.count(e->second()) != 0;
+    return computed;
 }
 
 // The object every other free object of the last solve was placed from: the solve's first free
@@ -402,12 +410,7 @@ bool CFModelFitter::TakeInPlacePoints() {
     m_in_place_points.clear();
     m_in_place_midpoints.clear();
     if (!m_engine || !m_nbi || !m_model->GetLocationConstraints().All().empty()) return false;
-    std::unordered_set<gobject*> relations, outputs;
-    const std::vector<MidpointStep> midpoints = ComputedMidpoints(m_engine->ConstraintEngine());
-    for (const MidpointStep& computed : midpoints) {
-        relations.insert(computed.relation);
-        outputs.insert(computed.relation->midpoint());
-    }
+    const ComputedMidpointSet midpoints = ComputedMidpoints(m_engine->ConstraintEngine());
     auto refuse = [this]() {
         m_in_place_points.clear();
         m_in_place_midpoints.clear();
@@ -426,7 +429,7 @@ bool CFModelFitter::TakeInPlacePoints() {
         gobject* g = object.get();
         // A midpoint's own entries move nothing, the plan computing it from its ends, once a
         // rebuild showed it.
-        if (g && outputs.count(g)) {
+        if (g && midpoints.outputs.count(g)) {
             if (point->CountParameters() > 0 && !m_inert_rebuilt) return refuse();
             continue;
         }
@@ -438,13 +441,12 @@ bool CFModelFitter::TakeInPlacePoints() {
     gob_list_iterator walk(m_engine->ConstraintEngine().members());
     while (gobject* g = walk.next()) {
         const bool known = g->type() == kTypePoint
-                               ? owner.count(g) != 0 || outputs.count(g) != 0
+                               ? owner.count(g) != 0 || midpoints.outputs.count(g) != 0
                                : g->type() == kTypeSegment ||
-                                     (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) ||
-                                     ComputedMidpointPart(g, relations, outputs);
+                                     (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) || midpoints.Part(g);
         if (!known) return refuse();
     }
-    for (const MidpointStep& computed : midpoints) m_in_place_midpoints.push_back(computed.step);
+    for (const MidpointStep& computed : midpoints.steps) m_in_place_midpoints.push_back(computed.step);
     return true;
 }
 
@@ -802,12 +804,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     };
     std::vector<EntryPoint> entry_points(n);
     std::vector<char> in_place(entries.size(), 0);
-    const std::vector<MidpointStep> midpoint_steps = ComputedMidpoints(m_engine->ConstraintEngine());
-    std::unordered_set<gobject*> relations, outputs;
-    for (const MidpointStep& computed : midpoint_steps) {
-        relations.insert(computed.relation);
-        outputs.insert(computed.relation->midpoint());
-    }
+    const ComputedMidpointSet computed_midpoints = ComputedMidpoints(m_engine->ConstraintEngine());
     // Per part, the midpoint steps to run again when one of its points moved, in plan order.
     std::vector<std::vector<construct_mid_point*>> steps_of_part(entries.size());
     bool plain_engine = s_move_in_place;
@@ -815,7 +812,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         gob_list_iterator walk(m_engine->ConstraintEngine().members());
         while (gobject* g = walk.next()) {
             if (!g->is_edge() && g->type() != kTypePoint && g->type() != kTypeSegment &&
-                !(g->type() == kTypeMidpoint && relations.count(g))) {
+                !(g->type() == kTypeMidpoint && computed_midpoints.relations.count(g))) {
                 plain_engine = false;
                 break;
             }
@@ -838,7 +835,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             const int root = objects.Find(g);
             ++members[root];
             if (g->type() == kTypeSegment || (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr) ||
-                ComputedMidpointPart(g, relations, outputs))
+                computed_midpoints.Part(g))
                 ++following[root];
         }
         std::unordered_set<gobject*> counted;
@@ -847,7 +844,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             for (std::size_t k : entries[part]) {
                 CFConstructPoint* construction = entry_points[k].construction;
                 gobject* object = entry_object[k];
-                if (!construction || !object || object->type() != kTypePoint || outputs.count(object)) {
+                if (!construction || !object || object->type() != kTypePoint ||
+                    computed_midpoints.outputs.count(object)) {
                     refused[part] = 1;
                     continue;
                 }
@@ -862,7 +860,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         for (const Leaf& leaf : leaves) {
             if (leaf.anchor != leaf.object) midpoint_leaf.emplace(leaf.anchor, &leaf);
         }
-        for (const MidpointStep& computed : midpoint_steps) {
+        for (const MidpointStep& computed : computed_midpoints.steps) {
             const auto leaf = midpoint_leaf.find(computed.relation);
             std::vector<gobject*> holders{computed.relation};
             if (leaf != midpoint_leaf.end()) holders = {leaf->second->end1, leaf->second->end2};
