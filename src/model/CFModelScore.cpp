@@ -17,6 +17,7 @@
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
 #include "model/CFModelScoreParts.h"
+#include "model/CFRatedNeighbours.h"
 #include "model/LayoutPointSource.h"
 #include "numeric/SCMatrix.h"
 
@@ -263,30 +264,69 @@ struct RatedObjects {
 
 double RowWeight(const CFModel& model, std::size_t i) { return i < model.m_weights.size() ? model.m_weights[i] : 1.0; }
 
+// Whether a row's pair that is 0 adds 0 once weighted: a weight that is not finite makes it not a number.
+bool WeightsFinite(const CFModel& model, std::size_t m) {
+    for (std::size_t i = 0; i < m; ++i) {
+        if (!std::isfinite(RowWeight(model, i))) return false;
+    }
+    return true;
+}
+
+// The look-up of the rated values' pairs, built when the figure is large enough for it to pay
+// and a skipped pair adds nothing; null otherwise.
+const CFRatedNeighbours* LookUp(const CFModel& model, const std::vector<CFRatedValue>& values,
+                                CFRatedNeighbours& near) {
+    if (!CFRatedNeighbours::WorthLooking(values.size()) || !WeightsFinite(model, values.size())) return nullptr;
+    near.Build(values, model.m_preferred_separation, model.m_half_separation);
+    return near.Usable() ? &near : nullptr;
+}
+
+// Calls f with every column from `from` on: those of `columns` when given, in their order, else
+// every column below m in ascending order. The pairs left out are exactly 0, and a sum of terms
+// that are never -0 is the same with or without them.
+template <class F>
+void EachColumn(const std::vector<std::size_t>* columns, std::size_t from, std::size_t m, F&& f) {
+    if (!columns) {
+        for (std::size_t j = from; j < m; ++j) f(j);
+        return;
+    }
+    for (std::size_t j : *columns) {
+        if (j >= from) f(j);
+    }
+}
+
+// The columns the look-up finds for a row's value, ascending when `sorted`, or null when every
+// column must be taken.
+const std::vector<std::size_t>* RowColumns(const CFRatedNeighbours* near, const CFRatedValue& value,
+                                           std::vector<std::size_t>& columns, bool sorted) {
+    return near && near->Near(value, columns, sorted) ? &columns : nullptr;
+}
+
 // The weighted terms of the i-th rated name's row into sum: its own term and its pairs with
 // every later name.
-void AddRow(const CFModel& model, const RatedObjects& rated, std::size_t i, ExactSum& sum, bool& feasible) {
+void AddRow(const CFModel& model, const RatedObjects& rated, std::size_t i, ExactSum& sum, bool& feasible,
+            const CFRatedNeighbours* near, std::vector<std::size_t>& columns) {
     double own = 0.0;
     if (!RowStart(model, rated.values[i], own)) return;
     const double weight = RowWeight(model, i);
     sum.Add(own * weight);
-    const std::size_t m = rated.values.size();
-    for (std::size_t j = rated.first[i] + 1; j < m; ++j) {
+    EachColumn(RowColumns(near, rated.values[i], columns, false), rated.first[i] + 1, rated.values.size(), [&](std::size_t j) {
         sum.Add(
             PairTerm(model, rated.values[i], rated.values[j], true, feasible, rated.sketched[i] && rated.sketched[j]) *
             weight);
-    }
+    });
 }
 
 // The term of the i-th rated name: its own term and its pairs with every later name.
-double ObjectTerm(const CFModel& model, const RatedObjects& rated, std::size_t i, bool& feasible) {
+double ObjectTerm(const CFModel& model, const RatedObjects& rated, std::size_t i, bool& feasible,
+                  const CFRatedNeighbours* near = nullptr, std::vector<std::size_t>* columns = nullptr) {
     double own = 0.0;
     if (!RowStart(model, rated.values[i], own)) return 0.0;
-    const std::size_t m = rated.values.size();
-    for (std::size_t j = rated.first[i] + 1; j < m; ++j) {
-        own +=
-            PairTerm(model, rated.values[i], rated.values[j], true, feasible, rated.sketched[i] && rated.sketched[j]);
-    }
+    EachColumn(columns ? RowColumns(near, rated.values[i], *columns, true) : nullptr, rated.first[i] + 1,
+               rated.values.size(), [&](std::size_t j) {
+                   own += PairTerm(model, rated.values[i], rated.values[j], true, feasible,
+                                   rated.sketched[i] && rated.sketched[j]);
+               });
     return own;
 }
 
@@ -307,13 +347,17 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     const std::vector<CEString> names = RatedNames();
     const std::set<std::wstring> sketched = SketchedObjects();
     const RatedObjects rated(nbi, names, &sketched);
+    CFRatedNeighbours look_up;
+    const CFRatedNeighbours* near = LookUp(*this, rated.values, look_up);
+    std::vector<std::size_t> columns;
     double s = 0.0;
     if (CFModelScoreParts::SumsExactly(names.size())) {
         ExactSum sum;
-        for (std::size_t i = 0; i < names.size(); ++i) AddRow(*this, rated, i, sum, feasible);
+        for (std::size_t i = 0; i < names.size(); ++i) AddRow(*this, rated, i, sum, feasible, near, columns);
         s = sum.Value();
     } else {
-        for (std::size_t i = 0; i < names.size(); ++i) s += ObjectTerm(*this, rated, i, feasible) * RowWeight(*this, i);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            s += ObjectTerm(*this, rated, i, feasible, near, &columns) * RowWeight(*this, i);
     }
     const std::vector<s_point> points = ElementPoints(nbi, names);
     if (points.size() >= 3) s += OutlierPenalty(points);
@@ -334,10 +378,13 @@ SCMatrix CFModel::ScoreModelAsMatrix(GeometryEngineNameBasedInterface& nbi) {
     const std::vector<CEString> names = RatedNames();
     const std::set<std::wstring> sketched = SketchedObjects();
     const RatedObjects rated(nbi, names, &sketched);
+    CFRatedNeighbours look_up;
+    const CFRatedNeighbours* near = LookUp(*this, rated.values, look_up);
+    std::vector<std::size_t> columns;
     auto* result = new DenseSCMatrix(static_cast<int>(names.size()), 1);
     bool feasible = true;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        result->SetElement(static_cast<int>(i), 0, SCReal(ObjectTerm(*this, rated, i, feasible)));
+        result->SetElement(static_cast<int>(i), 0, SCReal(ObjectTerm(*this, rated, i, feasible, near, &columns)));
     }
     return SCMatrix(result);
 }
@@ -500,6 +547,7 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     m_base = rated.values;
     m_first = rated.first;
     m_current.clear();
+    m_near_ready = LookUp(m_model, m_base, m_near) != nullptr;
     if (SumsExactly(m_names.size())) {
         TakeExactBase();
     } else {
@@ -604,11 +652,9 @@ void CFModelScoreParts::TakeOrderedBase() {
     const std::size_t m = m_names.size();
     m_base_rows.assign(m, 0.0);
     m_base_own.assign(m, 0.0);
-    // Only the columns after a rated row's first occurrence are read, and each is written below:
-    // the table keeps its storage from the last base without being cleared.
-    m_base_sums.resize(m * m);
     m_nonzero_columns.clear();
     m_nonzero_pairs.clear();
+    m_nonzero_sums.clear();
     m_nonzero_begin.assign(m, 0);
     m_nonzero_end.assign(m, 0);
     bool feasible = true;
@@ -617,16 +663,16 @@ void CFModelScoreParts::TakeOrderedBase() {
         double own = 0.0;
         if (!RowStart(m_model, m_base[i], own)) continue;
         m_base_own[i] = own;
-        double* sums = m_base_sums.data() + i * m;
-        for (std::size_t j = m_first[i] + 1; j < m; ++j) {
-            const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
-            own += pair;
-            sums[j] = own;
-            if (pair != 0.0) {
-                m_nonzero_columns.push_back(j);
-                m_nonzero_pairs.push_back(pair);
-            }
-        }
+        EachColumn(RowColumns(m_near_ready ? &m_near : nullptr, m_base[i], m_columns, true), m_first[i] + 1, m,
+                   [&](std::size_t j) {
+                       const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false);
+                       own += pair;
+                       if (pair != 0.0) {
+                           m_nonzero_columns.push_back(j);
+                           m_nonzero_pairs.push_back(pair);
+                           m_nonzero_sums.push_back(own);
+                       }
+                   });
         m_base_rows[i] = own;
         m_nonzero_end[i] = m_nonzero_columns.size();
     }
@@ -649,16 +695,17 @@ void CFModelScoreParts::TakeExactBase() {
         const double weight = RowWeight(m_model, i);
         m_base_sum.Add(own * weight);
         m_base_terms_of[i].Add(own * weight);
-        for (std::size_t j = m_first[i] + 1; j < m; ++j) {
-            bool related = false;
-            const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false, &related);
-            // Pairs the engine's constraints made 0: their objects go with the next rebuild.
-            if (related) m_related_columns.push_back(j);
-            const double term = pair * weight;
-            m_base_sum.Add(term);
-            m_base_terms_of[i].Add(term);
-            if (j != i) m_base_terms_of[j].Add(term);
-        }
+        EachColumn(RowColumns(m_near_ready ? &m_near : nullptr, m_base[i], m_columns, false), m_first[i] + 1, m,
+                   [&](std::size_t j) {
+                       bool related = false;
+                       const double pair = PairTerm(m_model, m_base[i], m_base[j], true, feasible, false, &related);
+                       // Pairs the engine's constraints made 0: their objects go with the next rebuild.
+                       if (related) m_related_columns.push_back(j);
+                       const double term = pair * weight;
+                       m_base_sum.Add(term);
+                       m_base_terms_of[i].Add(term);
+                       if (j != i) m_base_terms_of[j].Add(term);
+                   });
         m_related_end[i] = m_related_columns.size();
     }
     for (ExactSum& terms : m_base_terms_of) terms.Settle();
@@ -726,9 +773,9 @@ double CFModelScoreParts::OrderedRowsWithPart() {
         if (!m_moved[i]) continue;
         double own = 0.0;
         if (RowStart(m_model, m_current[i], own)) {
-            for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+            EachColumn(NearColumns(m_current[i], true) ? &m_columns : nullptr, m_first[i] + 1, m, [&](std::size_t j) {
                 own += PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false);
-            }
+            });
         }
         m_terms[i] = own;
     }
@@ -741,12 +788,12 @@ double CFModelScoreParts::OrderedRowsWithPart() {
         auto moved_at = std::upper_bound(m_moved_list.begin(), m_moved_list.end(), m_first[i]);
         if (moved_at == m_moved_list.end()) continue;
         const std::size_t from = *moved_at;
-        double own = from == m_first[i] + 1 ? m_base_own[i] : m_base_sums[i * m + from - 1];
         const std::size_t* columns = m_nonzero_columns.data();
         const double* pairs = m_nonzero_pairs.data();
-        const std::size_t end = m_nonzero_end[i];
-        std::size_t k =
-            static_cast<std::size_t>(std::lower_bound(columns + m_nonzero_begin[i], columns + end, from) - columns);
+        const std::size_t begin = m_nonzero_begin[i], end = m_nonzero_end[i];
+        std::size_t k = static_cast<std::size_t>(std::lower_bound(columns + begin, columns + end, from) - columns);
+        // The running sum before the first moved column: the one after the last pair before it that is not 0.
+        double own = k > begin ? m_nonzero_sums[k - 1] : m_base_own[i];
         for (; moved_at != m_moved_list.end(); ++moved_at) {
             const std::size_t j = *moved_at;
             while (k < end && columns[k] < j) own += pairs[k++];
@@ -778,23 +825,37 @@ double CFModelScoreParts::ExactRowsWithPart() {
     }
     for (std::size_t i : m_moved_list) {
         const double weight = RowWeight(m_model, i);
+        const std::vector<std::size_t>* columns = NearColumns(m_current[i], false) ? &m_columns : nullptr;
         double own = 0.0;
         if (RowStart(m_model, m_current[i], own)) {
             sum.Add(own * weight);
-            for (std::size_t j = m_first[i] + 1; j < m; ++j) {
+            EachColumn(columns, m_first[i] + 1, m, [&](std::size_t j) {
                 sum.Add(PairTerm(m_model, m_current[i], m_current[j], m_in_part[i] && m_in_part[j], feasible, false) *
                         weight);
-            }
+            });
         }
         // Column i of the rows that stayed; a moved row took all of its columns above.
-        for (std::size_t r = 0; r < m; ++r) {
-            if (m_moved[r] || !m_base_starts[r] || m_first[r] >= i) continue;
+        EachColumn(columns, 0, m, [&](std::size_t r) {
+            if (m_moved[r] || !m_base_starts[r] || m_first[r] >= i) return;
             const double row_weight = RowWeight(m_model, r);
             sum.Add(PairTerm(m_model, m_current[r], m_current[i], m_in_part[r] && m_in_part[i], feasible, false) *
                     row_weight);
-        }
+        });
     }
     return sum.Value();
+}
+
+bool CFModelScoreParts::NearColumns(const CFRatedValue& value, bool sorted) {
+    if (!m_near_ready || !m_near.Near(value, m_columns, sorted)) return false;
+    // The look-up holds the base: the moved elements are taken whatever their distance, each once.
+    m_columns.erase(std::remove_if(m_columns.begin(), m_columns.end(), [&](std::size_t j) { return m_moved[j] != 0; }),
+                    m_columns.end());
+    const auto middle = static_cast<std::ptrdiff_t>(m_columns.size());
+    for (std::size_t j : m_moved_list) {
+        if (static_cast<std::ptrdiff_t>(m_columns.size()) == middle || m_columns.back() != j) m_columns.push_back(j);
+    }
+    if (sorted) std::inplace_merge(m_columns.begin(), m_columns.begin() + middle, m_columns.end());
+    return true;
 }
 
 bool CFModelScoreParts::RestAtBase(GeometryEngineNameBasedInterface& nbi, const std::vector<char>& rated_moving,

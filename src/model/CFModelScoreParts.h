@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/CEString.h"
+#include "model/CFRatedNeighbours.h"
 
 class CFConstruction;
 class CFModel;
@@ -105,20 +106,26 @@ public:
     std::vector<std::size_t> m_first;
     std::vector<CFConstruction*> m_constructions;
     std::vector<CFRatedValue> m_base;
-    // Summed in row order: each row's term and own term, and its running sum after each pair.
+    // The columns whose pair with `value` may not be 0, `value` standing at a moved position and
+    // the moved elements at their current values, into m_columns, ascending when `sorted`; false
+    // when every column must be taken.
+    bool NearColumns(const CFRatedValue& value, bool sorted);
+
+    // Summed in row order: each row's term and own term.
     std::vector<double> m_base_rows;
     std::vector<double> m_base_own;
-    std::vector<double> m_base_sums; // row i, column j at i * m + j
-    // The pairs that are not 0, row after row in column order: row i's at [m_nonzero_begin[i], m_nonzero_end[i]).
+    // The pairs that are not 0, row after row in column order: row i's at [m_nonzero_begin[i], m_nonzero_end[i]),
+    // each with the row's running sum after it (a zero pair leaves the running sum as it was).
     std::vector<std::size_t> m_nonzero_columns;
     std::vector<double> m_nonzero_pairs;
+    std::vector<double> m_nonzero_sums;
     std::vector<std::size_t> m_nonzero_begin, m_nonzero_end;
     // Summed exactly:
     std::vector<char> m_base_starts; // whether the row has terms at the base
     ExactSum m_base_sum;             // the weighted rows at the base
     // Per element, its weighted terms at the base: its own, its row's and its column's.
     std::vector<ExactSum> m_base_terms_of;
-    // The pairs of the base that incidence or tangency made 0, row after row in column order:
+    // The pairs of the base that incidence or tangency made 0, row after row:
     // row i's columns at [m_related_begin[i], m_related_end[i]).
     std::vector<std::size_t> m_related_columns;
     std::vector<std::size_t> m_related_begin, m_related_end;
@@ -129,7 +136,11 @@ public:
     double m_base_outlier = 0.0;
     double m_centre_x = 0.0, m_centre_y = 0.0;
     std::vector<double> m_sorted_x, m_sorted_y, m_sorted_distances;
+    // The look-up of the base's pairs that may not be 0, when it can tell.
+    CFRatedNeighbours m_near;
+    bool m_near_ready = false;
     // Scratch of ScoreWithPart.
+    std::vector<std::size_t> m_columns;
     std::vector<CFRatedValue> m_current;
     std::vector<char> m_in_part;
     std::vector<char> m_moved;
