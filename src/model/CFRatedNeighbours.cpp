@@ -63,6 +63,7 @@ void CFRatedNeighbours::Build(const std::vector<CFRatedValue>& values, double se
     m_wide.clear();
     m_odd.clear();
     m_boxes.assign(values.size(), Box{0.0, 0.0, 0.0, 0.0});
+    m_flags.assign(values.size(), 0);
     m_point_radius = std::max(kZeroWidths * Width(separation), kFeasibilityDistance);
     m_segment_radius = kZeroWidths * Width(0.5 * separation);
     m_circle_radius = kZeroWidths * Width(half_separation);
@@ -255,6 +256,22 @@ bool CFRatedNeighbours::Near(const CFRatedValue& value, std::vector<std::size_t>
         // Other kinds, and names the engine does not hold, have no pair terms.
         return true;
     }
-    if (sorted) std::sort(out.begin(), out.end());
+    if (sorted) Sort(out);
     return true;
+}
+
+void CFRatedNeighbours::Sort(std::vector<std::size_t>& out) const {
+    // Many positions are put in order faster by flags over all of them than by comparisons.
+    if (out.size() * 16 < m_flags.size()) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    for (std::size_t j : out) m_flags[j] = 1;
+    out.clear();
+    for (std::size_t j = 0; j < m_flags.size(); ++j) {
+        if (m_flags[j]) {
+            out.push_back(j);
+            m_flags[j] = 0;
+        }
+    }
 }

@@ -48,6 +48,9 @@ private:
     static std::pair<std::size_t, std::size_t> Range(const std::vector<std::pair<std::int64_t, std::size_t>>& entries,
                                                      std::int64_t first, std::int64_t last);
 
+    // Puts the positions of a query, each once, in ascending order.
+    void Sort(std::vector<std::size_t>& out) const;
+
     bool m_usable = false;
     const std::vector<CFRatedValue>* m_values = nullptr;
     double m_point_radius = 0.0, m_segment_radius = 0.0, m_circle_radius = 0.0;
@@ -59,4 +62,5 @@ private:
     std::vector<std::pair<std::int64_t, std::size_t>> m_point_entries, m_box_entries;
     std::vector<Box> m_boxes; // per position: a segment's or circle's box, grown by its radius
     std::vector<std::size_t> m_points, m_lines, m_circles, m_wide, m_odd;
+    mutable std::vector<char> m_flags; // all clear between queries
 };
