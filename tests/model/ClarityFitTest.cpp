@@ -992,3 +992,64 @@ TEST(ClarityFitter, ForwardCostsSettleTheEntriesThatReachTheWholeFigure) {
     }
     f.model.SetNameBasedInterface(nullptr);
 }
+
+// Copies of a square held by a distance, two congruences and two right angles, with a point at
+// given distances from two corners: each copy is a part of its own, so a gradient takes as many
+// rebuilds for four copies as for two (the base, the entries of the point every other one is
+// placed from, and one round per entry of a copy), and every cost equals a whole evaluation to
+// the last bit.
+TEST(ClarityFitter, ForwardCostsOfConstrainedCopiesDoNotGrowWithTheCopies) {
+    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    int rebuilds_of_two = -1;
+    for (const int copies : {2, 4}) {
+        SCOPED_TRACE(copies);
+        seedRand(9);
+        Figure f;
+        f.model.SetNameBasedInterface(&f.nbi);
+        int line = 0;
+        auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
+        for (int i = 0; i < copies; ++i) {
+            const CEString a = name(L"A", i), b = name(L"B", i), c = name(L"C", i), d = name(L"D", i),
+                           e = name(L"E", i);
+            for (const CEString& p : {a, b, c, d}) f.model.AddPoint(p);
+            f.model.AddPolygon({a, b, c, d});
+            end_line();
+            f.model.AddDistanceConstraint(a, b, S(L"3"), CEString());
+            end_line();
+            f.model.AddCongruentConstraint(a + b, b + c);
+            end_line();
+            f.model.AddPerpendicularConstraint(a + b, b + c);
+            end_line();
+            f.model.AddPerpendicularConstraint(b + c, c + d);
+            end_line();
+            f.model.AddCongruentConstraint(b + c, c + d);
+            end_line();
+            f.model.AddPoint(e);
+            end_line();
+            f.model.AddDistanceConstraint(a, e, S(L"2"), CEString());
+            end_line();
+            f.model.AddDistanceConstraint(c, e, S(L"2.5"), CEString());
+            end_line();
+        }
+        ASSERT_TRUE(f.model.GetErrors().empty());
+        f.PrepareForScoring();
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+        const int n = fitter.m_parameter_count;
+        ASSERT_EQ(n, 10 * copies);
+        const std::vector<double> base = ParametersOf(fitter);
+        std::vector<double> moved(n);
+        for (double step : {1e-4, 0.7}) {
+            for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+            std::vector<double> costs;
+            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+            ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+            EXPECT_LE(fitter.m_forward_rebuilds, 1 + 2 + 10) << "step " << step;
+            if (step < 1.0) {
+                if (rebuilds_of_two < 0) rebuilds_of_two = fitter.m_forward_rebuilds;
+                EXPECT_EQ(fitter.m_forward_rebuilds, rebuilds_of_two);
+            }
+            ExpectWholeEvaluations(fitter, base, moved, costs, step);
+        }
+        f.model.SetNameBasedInterface(nullptr);
+    }
+}
