@@ -29,6 +29,7 @@ CEString CEStringIntMap::name(int index) const {
 // ---- LocationEngine ----
 
 int LocationEngine::AddObject(const basic_geomobj& value, bool isFixed) {
+    NewVersion();
     objects.push_back(value);
     fixed.resize(objects.size() - 1, false);
     fixed.push_back(isFixed);
@@ -40,6 +41,7 @@ void LocationEngine::AddRule(LocationRule* rule) {
     std::unique_ptr<LocationRule> owned(rule);
     owned->SetFixedFlags(fixed);
     owned->deadline = &deadline;
+    NewVersion();
     rules.push_back(std::move(owned));
     atomic_rules = CountAtomicRules();
 }
@@ -275,6 +277,7 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
 }
 
 void LocationEngine::ForgetLocalEnergies() {
+    NewVersion();
     ++m_changes;
     m_drawn_kept = false;
     TellAllMoved();
@@ -303,6 +306,8 @@ void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
         }
     }
     m_undo_change = ++m_changes;
+    m_version_before_move = m_version;
+    NewVersion();
     // The drawn move made as drawn: its trial took the energies of the rules it reaches.
     if (m_drawn_kept && m_drawn_move.moves.size() == move.moves.size()) {
         bool same = true;

@@ -189,6 +189,29 @@ private:
     // Counts the changes told, so that UndoMove knows it follows its move at once.
     unsigned long long m_changes = 0, m_undo_change = 0;
 
+    // The placement's version: every change told makes a new one, and a move undone right after
+    // it gives back the one before it, so that one version is one placement of the objects.
+    void NewVersion() { m_version = ++m_versions; }
+    unsigned long long m_version = 0, m_versions = 0, m_version_before_move = 0;
+    // The moves GetRandomTransform drew at the present version. An atomic rule drawn again at the
+    // same placement, phase and temperature has the same candidates with the same trial
+    // energies, so its move is taken from here: an annealing step that is rejected undoes its
+    // move and draws again at the placement it left.
+    struct Draw {
+        int phase;
+        std::size_t rule;
+        long long offset;
+        double T;
+        LocationTransform move;
+        std::vector<std::pair<std::size_t, double>> energies;
+        bool kept;
+    };
+    const Draw* KeptDraw(std::size_t rule, long long offset, double T);
+    void KeepDraw(std::size_t rule, long long offset, double T, const LocationTransform& move);
+    std::vector<Draw> m_draws;
+    unsigned long long m_draws_version = 0;
+    static constexpr std::size_t kDrawsKept = 32;
+
     // The atomic rules of the violated rules, kept by rule in a Fenwick tree so that a step
     // draws its rule without a walk of every rule. A local rule's count changes only when its
     // kept energy is forgotten; the non-local rules are counted again at every draw.

@@ -207,10 +207,32 @@ void LocationEngine::KeepEnergies(const std::vector<std::pair<std::size_t, doubl
 
 void LocationEngine::UndoMove(const LocationTransform& saved) {
     const bool right_after = m_undo_change == m_changes;
+    const unsigned long long version = m_version_before_move;
     const std::vector<std::pair<std::size_t, double>> energies = std::move(m_undo_energies);
     for (auto it = saved.moves.rbegin(); it != saved.moves.rend(); ++it) {
         if (it->first >= 0 && it->first < static_cast<int>(objects.size())) objects[it->first] = it->second;
     }
     OnChangedGeometry(saved);
-    if (right_after) KeepEnergies(energies);
+    if (right_after) {
+        KeepEnergies(energies);
+        // Every value the move replaced is back: the placement is the one before the move.
+        m_version = version;
+    }
+}
+
+const LocationEngine::Draw* LocationEngine::KeptDraw(std::size_t rule, long long offset, double T) {
+    if (m_draws_version != m_version) {
+        m_draws.clear();
+        m_draws_version = m_version;
+    }
+    for (const Draw& draw : m_draws) {
+        if (draw.phase == phase && draw.rule == rule && draw.offset == offset && draw.T == T) return &draw;
+    }
+    return nullptr;
+}
+
+void LocationEngine::KeepDraw(std::size_t rule, long long offset, double T, const LocationTransform& move) {
+    if (m_draws_version != m_version || m_draws.size() >= kDrawsKept) return;
+    m_draws.push_back({phase, rule, offset, T, move,
+                       m_drawn_kept ? m_drawn_energies : std::vector<std::pair<std::size_t, double>>(), m_drawn_kept});
 }

@@ -364,3 +364,123 @@ TEST(LocationSurvey, KeptCountsAndDrawsAnswerAsAFreshEvaluation) {
     EXPECT_GT(moved, 200);
     EXPECT_GT(identical, 100);
 }
+
+// A rejected step undoes its move, and the next step draws at the placement it left: the engine
+// then takes a move it drew there before at the same phase and temperature. On a figure whose
+// last violation the rules cannot mend, where most steps are rejected and the same atomic rule
+// is drawn again and again at one placement, every step makes the move of a walk of every rule
+// with trial energies taken afresh and ends with the energy of a fresh evaluation, through
+// changes of temperature and phase and re-solving steps between the plain ones.
+TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
+    for (unsigned seed : {3u, 17u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto coordinate = [&]() { return std::uniform_real_distribution<double>(-1.0, 1.0)(random); };
+        LocationEngine engine;
+        random_number_generator generator;
+        generator.state = 1000 + seed;
+        engine.generator = &generator;
+        // Copies of a triangle with points on either side, inside it, between two corners and
+        // outside a circle, one corner of every third copy fixed.
+        const int copies = 6;
+        for (int c = 0; c < copies; ++c) {
+            for (int i = 0; i < 7; ++i) engine.AddObject(Point(coordinate(), coordinate()), c % 3 == 0 && i == 0);
+        }
+        for (int c = 0; c < copies; ++c) {
+            const int a = 7 * c, b = a + 1, cc = a + 2, p = a + 3, q = a + 4, r = a + 5, m = a + 6;
+            engine.AddRule(new SidednessPoints({p, cc, a, b}, true));
+            engine.AddRule(new SidednessPoints({q, cc, a, b}, false));
+            engine.AddRule(new InsideTriangle({r, a, b, cc}));
+            engine.AddRule(new BetweenPoints({m, a, b}));
+            engine.AddRule(new InsideCircleLocationRule({p, r, m}, false));
+        }
+        // Three collinear points no reflection can turn: their rule stays violated.
+        const int stuck = engine.AddObject(Point(0.0, 0.0), true);
+        engine.AddObject(Point(1.0, 0.0), true);
+        engine.AddObject(Point(2.0, 0.0), false);
+        engine.AddRule(new ClockwiseLocationRule({stuck, stuck + 1, stuck + 2}, true));
+        // A point asked to lie both inside and outside a fixed circle: one of the two is always
+        // violated, and its move depends on the temperature.
+        const int centre = engine.AddObject(Point(-1.0, -1.0), true);
+        engine.AddObject(Point(-0.5, -1.0), true);
+        engine.AddObject(Point(0.5, 0.5), false);
+        engine.AddRule(new InsideCircleLocationRule({centre + 2, centre, centre + 1}, true));
+        engine.AddRule(new InsideCircleLocationRule({centre + 2, centre, centre + 1}, false));
+        engine.AddDistinctPointsRule();
+        engine.phase = 3;
+
+        auto fresh_energy = [&]() {
+            double e = engine.IdenticalGeometryEnergy();
+            for (const auto& rule : engine.Rules())
+                if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
+            return e;
+        };
+        auto walked_move = [&](random_number_generator draws, double T) {
+            const std::vector<LocationRule*> violated = engine.ViolatedRules();
+            int total = 0;
+            for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
+            const int k = total > 0 ? draws.random(0, total - 1) : 0;
+            std::vector<LocationTransform> candidates;
+            for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
+                LocationTransform kept = engine.RemoveFixedObjects(c);
+                if (!kept.empty()) candidates.push_back(kept);
+            }
+            LocationTransform best;
+            double best_energy = 0.0;
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                const LocationObjects before = engine.objects;
+                candidates[c].Apply(engine.objects);
+                const double e = fresh_energy();
+                engine.objects = before;
+                if (c == 0 || e < best_energy) best = candidates[c], best_energy = e;
+            }
+            return std::make_pair(k, best);
+        };
+        auto same_objects = [](const LocationObjects& a, const LocationObjects& b) {
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!(a[i] == b[i])) return false;
+            }
+            return a.size() == b.size();
+        };
+        LocationEngineAnnealStep plain(&engine);
+        AnnealStepWithConstraintReolution resolving(&engine, nullptr, nullptr, nullptr, 3);
+        // The placements a step drew at, with the draw, to count the draws made again.
+        std::vector<std::pair<LocationObjects, int>> drawn_at;
+        int again = 0, rejected = 0;
+        double T = 0.7;
+        for (int step = 0; step < 1500; ++step) {
+            SCOPED_TRACE(step);
+            if (step % 100 == 50) T = T == 0.7 ? 0.35 : 0.7;
+            if (step % 300 == 150) engine.phase = engine.phase == 3 ? 4 : 3;
+            LocationEngineAnnealStep& anneal =
+                step % 97 == 13 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
+            const auto [k, expected] = walked_move(generator, T);
+            bool seen = false;
+            for (const auto& [objects, draw] : drawn_at)
+                seen = seen || (draw == k && same_objects(objects, engine.objects));
+            if (seen) ++again;
+            else if (drawn_at.size() < 400) drawn_at.emplace_back(engine.objects, k);
+            LocationObjects wanted = engine.objects;
+            expected.Apply(wanted);
+            const double energy = anneal.attempt_rearrangement(T);
+            ASSERT_TRUE(same_objects(engine.objects, wanted));
+            ASSERT_EQ(energy, fresh_energy());
+            if (step % 89 == 40) {
+                // A change told between a move and its undoing: the undone move leaves another placement.
+                engine.objects[centre + 2] = Point(coordinate(), coordinate());
+                engine.OnChangedGeometry();
+            }
+            if (std::uniform_int_distribution<int>(0, 9)(random) < 8) {
+                anneal.reject_rearrangement();
+                ++rejected;
+            }
+            ASSERT_EQ(engine.Energy(), fresh_energy());
+            std::vector<LocationRule*> violated;
+            for (const auto& rule : engine.Rules())
+                if (rule->Active(engine.phase) && !rule->Holds(engine.objects)) violated.push_back(rule.get());
+            ASSERT_EQ(engine.ViolatedRules(), violated);
+        }
+        EXPECT_GT(rejected, 1000);
+        EXPECT_GT(again, 300);
+    }
+}
