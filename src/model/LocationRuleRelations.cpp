@@ -37,6 +37,11 @@ s_point SidednessPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, doub
 }
 
 bool SidednessPoints::Holds(LocationObjects const& objects) {
+    if (double xy[8]; PlainPoints(objects, xy, 4)) {
+        const int product =
+            PlainCW(xy[0], xy[1], xy[4], xy[5], xy[6], xy[7]) * PlainCW(xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
+        return same_side ? product == 1 : product == -1;
+    }
     s_point p, q, a, b;
     GetPoints(objects, p, q, a, b);
     int product = CW(p, a, b) * CW(q, a, b);
@@ -136,6 +141,17 @@ void InsideTriangle::GetLines(s_point const& a, s_point const& b, s_point const&
 }
 
 bool InsideTriangle::Holds(LocationObjects const& objects) {
+    if (double xy[8]; PlainPoints(objects, xy, 4)) {
+        // The sides BC, CA, AB, and whether P lies on the positive side of each.
+        bool g[3];
+        for (int side = 0; side < 3; ++side) {
+            const int from = 1 + (side + 1) % 3, to = 1 + (side + 2) % 3;
+            double a = 0.0, b = 0.0, c = 0.0;
+            PlainLine(xy[2 * from], xy[2 * from + 1], xy[2 * to], xy[2 * to + 1], a, b, c);
+            g[side] = (a * xy[0] + b * xy[1]) + c > 0.0;
+        }
+        return (g[0] && g[1] && g[2]) || (!g[0] && !g[1] && !g[2]);
+    }
     s_point p, a, b, c;
     GetPoints(objects, p, a, b, c);
     s_line l1, l2, l3;

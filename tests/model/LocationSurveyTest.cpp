@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -483,4 +484,92 @@ TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
         EXPECT_GT(rejected, 1000);
         EXPECT_GT(again, 300);
     }
+}
+
+// The turn and the side tests of the relation rules take plain doubles when every coordinate is a
+// finite number of moderate size. On points that make their corner cases (coincident and
+// collinear points, sides at the 1e-12 threshold, turns at the edge of the dead zone, sizes past
+// the plain range, values that are not finite, values with time derivatives) they answer as
+// the geometry helpers on SCReal values.
+TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
+    auto slow_cw = [](s_point a, s_point b, s_point c) {
+        s_vector u = b - a, v = c - b;
+        u.normalise();
+        v.normalise();
+        const double s = (u ^ v).AsDouble();
+        return s > radian_clearance ? 1 : s < -radian_clearance ? -1 : 0;
+    };
+    auto positive = [](s_point p, s_line l) { return distance(p, l) > SCReal(0); };
+    const s_line fallback(SCReal(1), SCReal(0), SCReal(0));
+    std::mt19937 random(11);
+    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const double edge = std::asin(radian_clearance);
+    // Each case gives five points: P, Q (or the triangle's point) and the corners A, B, C.
+    std::vector<std::vector<basic_geomobj>> cases;
+    for (int n = 0; n < 4000; ++n) {
+        std::vector<basic_geomobj> points;
+        const int kind = n % 8;
+        for (int i = 0; i < 5; ++i) {
+            double x = uniform(-1.0, 1.0), y = uniform(-1.0, 1.0);
+            if (kind == 1) x = std::round(2.0 * x), y = std::round(2.0 * y); // coincident and collinear
+            if (kind == 2) x *= 1e-6, y *= 1e-6;                             // sides near the 1e-12 threshold
+            if (kind == 3) x *= 1e-13, y *= 1e-13;                           // sides below it
+            if (kind == 4) x *= i == 0 ? 1e120 : 1e50, y *= 1e99;            // past the plain range
+            if (kind == 5 && i == n % 5) x = n % 3 == 0 ? kInf : n % 3 == 1 ? kNaN : -kInf;
+            points.push_back(Point(x, y));
+        }
+        if (kind == 0) {
+            // P a few units in the last place off the side AB.
+            const s_point a = points[2].as_point(), b = points[3].as_point();
+            const double t = uniform(-0.5, 1.5), off = std::uniform_int_distribution<int>(-4, 4)(random) * 1e-17;
+            const double dx = (b.x - a.x).AsDouble(), dy = (b.y - a.y).AsDouble();
+            points[0] = Point(a.x.AsDouble() + t * dx - off * dy, a.y.AsDouble() + t * dy + off * dx);
+        }
+        if (kind == 6) {
+            // Turns at A on the dead zone's edge, a few units in the last place inside and outside
+            // it, either way, with arms of any length.
+            const double sign = n % 16 < 8 ? 1.0 : -1.0;
+            const double angle = sign * (edge + std::uniform_int_distribution<int>(-30, 30)(random) * 1e-17);
+            const double r = uniform(0.01, 10.0), s = uniform(0.01, 10.0), x = uniform(-3.0, 3.0);
+            points[0] = Point(x - r * std::cos(angle), -r * std::sin(angle));
+            points[1] = Point(x - r * std::cos(-angle), -r * std::sin(-angle));
+            points[2] = Point(x, 0.0);
+            points[3] = Point(x + s, 0.0);
+        }
+        if (kind == 7) {
+            // Moving points: coordinates with time derivatives.
+            for (auto& p : points) {
+                const s_point q = p.as_point();
+                p.set_point(s_point(SCReal(q.x.Value(), SCPrimitiveReal(uniform(-1, 1)), SCPrimitiveReal(0.0)),
+                                    SCReal(q.y.Value(), SCPrimitiveReal(-0.0), SCPrimitiveReal(uniform(-1, 1)))));
+            }
+        }
+        cases.push_back(points);
+    }
+    SidednessPoints same({0, 1, 2, 3}, true), opposite({0, 1, 2, 3}, false);
+    InsideTriangle inside({0, 2, 3, 4});
+    int held = 0, turns[3] = {0, 0, 0};
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(n);
+        const LocationObjects& objects = cases[n];
+        const s_point p = objects[0].as_point(), q = objects[1].as_point(), a = objects[2].as_point(),
+                      b = objects[3].as_point(), c = objects[4].as_point();
+        const int sides = slow_cw(p, a, b) * slow_cw(q, a, b);
+        EXPECT_EQ(same.Holds(objects), sides == 1);
+        EXPECT_EQ(opposite.Holds(objects), sides == -1);
+        for (const auto& [u, v, w] : {std::tuple{p, a, b}, std::tuple{a, b, c}, std::tuple{q, c, a}}) {
+            EXPECT_EQ(LocationRule::CW(u, v, w), slow_cw(u, v, w));
+            ++turns[slow_cw(u, v, w) + 1];
+        }
+        const s_line l1 = line_tp_tp(b, c, fallback), l2 = line_tp_tp(c, a, fallback), l3 = line_tp_tp(a, b, fallback);
+        const bool g1 = positive(p, l1), g2 = positive(p, l2), g3 = positive(p, l3);
+        const bool expected = (g1 && g2 && g3) || (!g1 && !g2 && !g3);
+        EXPECT_EQ(inside.Holds(objects), expected);
+        held += expected ? 1 : 0;
+    }
+    // Every answer occurs.
+    EXPECT_GT(held, 40);
+    EXPECT_GT(turns[0], 100);
+    EXPECT_GT(turns[1], 50);
+    EXPECT_GT(turns[2], 100);
 }
