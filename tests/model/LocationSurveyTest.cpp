@@ -519,11 +519,16 @@ TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
             points.push_back(Point(x, y));
         }
         if (kind == 0) {
-            // P a few units in the last place off the side AB.
+            // P a few units in the last place off the side AB, or off the perpendicular to AB at A or B.
             const s_point a = points[2].as_point(), b = points[3].as_point();
             const double t = uniform(-0.5, 1.5), off = std::uniform_int_distribution<int>(-4, 4)(random) * 1e-17;
             const double dx = (b.x - a.x).AsDouble(), dy = (b.y - a.y).AsDouble();
-            points[0] = Point(a.x.AsDouble() + t * dx - off * dy, a.y.AsDouble() + t * dy + off * dx);
+            if (n % 16 == 0) {
+                points[0] = Point(a.x.AsDouble() + t * dx - off * dy, a.y.AsDouble() + t * dy + off * dx);
+            } else {
+                const s_point foot = n % 32 == 8 ? a : b;
+                points[0] = Point(foot.x.AsDouble() + off * dx - t * dy, foot.y.AsDouble() + off * dy + t * dx);
+            }
         }
         if (kind == 6) {
             // Turns at A on the dead zone's edge, a few units in the last place inside and outside
@@ -548,7 +553,8 @@ TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
     }
     SidednessPoints same({0, 1, 2, 3}, true), opposite({0, 1, 2, 3}, false);
     InsideTriangle inside({0, 2, 3, 4});
-    int held = 0, turns[3] = {0, 0, 0};
+    BetweenPoints between({0, 2, 3});
+    int held = 0, turns[3] = {0, 0, 0}, inside_strip = 0;
     for (std::size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE(n);
         const LocationObjects& objects = cases[n];
@@ -566,9 +572,14 @@ TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
         const bool expected = (g1 && g2 && g3) || (!g1 && !g2 && !g3);
         EXPECT_EQ(inside.Holds(objects), expected);
         held += expected ? 1 : 0;
+        const s_line n1 = line_al_tp(l3, SCReal(M_PI / 2), a), n2 = line_al_tp(n1, SCReal(0.0), b);
+        const bool strip = (distance(p, n1) * distance(p, n2)).AsDouble() < 0.0;
+        EXPECT_EQ(between.Holds(objects), strip);
+        inside_strip += strip ? 1 : 0;
     }
     // Every answer occurs.
-    EXPECT_GT(held, 40);
+    EXPECT_GT(held, 400);
+    EXPECT_GT(inside_strip, 400);
     EXPECT_GT(turns[0], 100);
     EXPECT_GT(turns[1], 50);
     EXPECT_GT(turns[2], 100);
