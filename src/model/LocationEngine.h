@@ -156,7 +156,7 @@ private:
     std::vector<std::vector<std::size_t>> m_trackers_of; // the non-local rules of every object
 
     // The count of identical pairs is kept between changes: the values it was counted on, and
-    // the comparable ones in cells of their kind and first slot 1e-8 wide. Not kept while an
+    // the comparable ones in cells of their kind and first slot 4e-8 wide. Not kept while an
     // object's first slot cannot be placed in a cell; the count is then taken afresh.
     double IdenticalEnergyNow();
     bool KeepIdentical();
@@ -164,7 +164,7 @@ private:
     // where it was counted; false when a value cannot be placed in a cell.
     bool IdenticalCountWith(const std::vector<int>& moved, double& count);
     void CommitIdentical(const std::vector<int>& moved);
-    // The kept values' neighbours of a value, by kind and cell: a close pair lies within two cells.
+    // The kept values' neighbours of a value, by kind and cell: a close pair lies in neighbouring cells.
     template <class Visit>
     void VisitIdenticalNeighbours(const basic_geomobj& value, Visit visit) const;
     struct IdenticalCellHash {

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kCloseSlots = 1e-8;
+// Cells four times as wide as the closeness: the first slots of a close pair lie less than a
+// quarter of a cell apart, in the same cell or in neighbouring ones, whatever the rounding.
+constexpr double kCellWidth = 4 * kCloseSlots;
 
 bool Comparable(int kind) {
     return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
@@ -21,7 +24,7 @@ bool CellOf(const basic_geomobj& value, std::pair<int, long long>& key) {
     const SCReal& slot = value.slot(1);
     const double first = slot.AsDouble();
     if (!slot.IsFinite() || !std::isfinite(first)) return false;
-    const double cell = std::floor(first / kCloseSlots);
+    const double cell = std::floor(first / kCellWidth);
     if (!(std::fabs(cell) < 1e15)) return false;
     key = {value.kind(), static_cast<long long>(cell)};
     return true;
@@ -44,7 +47,7 @@ template <class Visit>
 void LocationEngine::VisitIdenticalNeighbours(const basic_geomobj& value, Visit visit) const {
     std::pair<int, long long> key;
     if (!Comparable(value.kind()) || !CellOf(value, key)) return;
-    for (long long d = -2; d <= 2; ++d) {
+    for (long long d = -1; d <= 1; ++d) {
         const auto at = m_identical_cells.find({key.first, key.second + d});
         if (at == m_identical_cells.end()) continue;
         for (int j : at->second) visit(j);

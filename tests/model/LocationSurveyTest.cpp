@@ -584,3 +584,40 @@ TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
     EXPECT_GT(turns[1], 50);
     EXPECT_GT(turns[2], 100);
 }
+
+// The kept count of identical pairs places values in cells of their first slot: pairs that
+// straddle the border of two cells, moved one object at a time onto, next to and away from
+// others, count as the sweep of IdenticalGeometryEnergy counts them.
+TEST(LocationSurvey, KeptIdenticalPairsAcrossCellBordersAnswerAsTheSweep) {
+    std::mt19937 random(29);
+    const double width = 4e-8;
+    auto near_border = [&]() {
+        const int cell = std::uniform_int_distribution<int>(-3, 3)(random);
+        return cell * width + std::uniform_int_distribution<int>(-6, 6)(random) * 1e-9;
+    };
+    LocationEngine engine;
+    for (int i = 0; i < 40; ++i) engine.AddObject(Point(near_border(), 1e-9 * (i % 2)), false);
+    engine.OnChangedGeometry();
+    int counted = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        LocationTransform move;
+        const int i = std::uniform_int_distribution<int>(0, 39)(random);
+        move.Add(i, Point(near_border(), 1e-9 * (step % 2)));
+        if (step % 3 == 0) move.Add((i + 7) % 40, Point(near_border(), 0.0));
+        const LocationTransform undo = [&]() {
+            LocationTransform saved;
+            for (const auto& [index, value] : move.moves) saved.Add(index, engine.objects[index]);
+            return saved;
+        }();
+        move.Apply(engine.objects);
+        engine.OnChangedGeometry(move);
+        ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
+        counted += engine.Energy() > 0.0 ? 1 : 0;
+        if (step % 4 == 0) {
+            engine.UndoMove(undo);
+            ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
+        }
+    }
+    EXPECT_GT(counted, 300);
+}
