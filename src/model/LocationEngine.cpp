@@ -265,7 +265,7 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
     IndexRules();
     m_trial_rules.clear();
     m_trial_indexes.clear();
-    if (value) m_trial_indexes = MovedIndexes(move);
+    if (value) MovedIndexes(move, m_trial_indexes);
     for (const auto& entry : move.moves) {
         TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
@@ -295,7 +295,8 @@ void LocationEngine::OnChangedGeometry() {
 
 void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
     IndexRules();
-    CommitIdentical(MovedIndexes(move));
+    MovedIndexes(move, m_moved_indexes);
+    CommitIdentical(m_moved_indexes);
     m_undo_energies.clear();
     for (const auto& entry : move.moves) {
         TellMoved(entry.first);

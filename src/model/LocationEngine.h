@@ -152,7 +152,8 @@ private:
     void TellMoved(int index);
     void TellAllMoved();
     // The indexes of the objects a move reaches, once each and in order.
-    std::vector<int> MovedIndexes(const LocationTransform& move) const;
+    void MovedIndexes(const LocationTransform& move, std::vector<int>& moved) const;
+    std::vector<int> m_moved_indexes;
     std::vector<std::vector<std::size_t>> m_trackers_of; // the non-local rules of every object
 
     // The count of identical pairs is kept between changes: the values it was counted on, and
@@ -178,6 +179,7 @@ private:
     std::unordered_map<std::pair<int, long long>, std::vector<int>, IdenticalCellHash> m_identical_cells;
     std::vector<char> m_in_move;
     std::vector<int> m_trial_indexes; // the objects a trial move reaches, once each
+    LocationTransform m_trial_undo;   // the values a trial move replaced
 
     // The energies of the local rules a trial reached, taken by Energy under the trial; those of
     // the best candidate drawn, with its move, answer for the rules when that move is made.

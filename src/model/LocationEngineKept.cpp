@@ -131,14 +131,13 @@ double LocationEngine::IdenticalEnergyNow() {
     return KeepIdentical() ? m_identical_count : IdenticalGeometryEnergy();
 }
 
-std::vector<int> LocationEngine::MovedIndexes(const LocationTransform& move) const {
-    std::vector<int> moved;
+void LocationEngine::MovedIndexes(const LocationTransform& move, std::vector<int>& moved) const {
+    moved.clear();
     for (const auto& entry : move.moves) {
         if (entry.first >= 0 && entry.first < static_cast<int>(objects.size())) moved.push_back(entry.first);
     }
     std::sort(moved.begin(), moved.end());
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
-    return moved;
 }
 
 void LocationEngine::TellMoved(int index) {

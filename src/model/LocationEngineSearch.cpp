@@ -95,7 +95,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     // The trials count identical pairs from the count kept for the placement as it stands.
     KeepIdentical();
     for (std::size_t c = 0; c < candidates.size(); ++c) {
-        LocationTransform undo;
+        LocationTransform& undo = m_trial_undo;
+        undo.moves.clear();
         for (const auto& move : candidates[c].moves) {
             if (move.first >= 0 && move.first < static_cast<int>(objects.size())) {
                 undo.Add(move.first, objects[move.first]);
