@@ -29,6 +29,7 @@ CEString CEStringIntMap::name(int index) const {
 // ---- LocationEngine ----
 
 int LocationEngine::AddObject(const basic_geomobj& value, bool isFixed) {
+    NewVersion();
     objects.push_back(value);
     fixed.resize(objects.size() - 1, false);
     fixed.push_back(isFixed);
@@ -40,6 +41,7 @@ void LocationEngine::AddRule(LocationRule* rule) {
     std::unique_ptr<LocationRule> owned(rule);
     owned->SetFixedFlags(fixed);
     owned->deadline = &deadline;
+    NewVersion();
     rules.push_back(std::move(owned));
     atomic_rules = CountAtomicRules();
 }
@@ -263,7 +265,7 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
     IndexRules();
     m_trial_rules.clear();
     m_trial_indexes.clear();
-    if (value) m_trial_indexes = MovedIndexes(move);
+    if (value) MovedIndexes(move, m_trial_indexes);
     for (const auto& entry : move.moves) {
         TellMoved(entry.first);
         if (entry.first < 0 || entry.first >= static_cast<int>(objects.size())) continue;
@@ -275,6 +277,7 @@ void LocationEngine::MarkTrial(const LocationTransform& move, char value) {
 }
 
 void LocationEngine::ForgetLocalEnergies() {
+    NewVersion();
     ++m_changes;
     m_drawn_kept = false;
     TellAllMoved();
@@ -292,7 +295,8 @@ void LocationEngine::OnChangedGeometry() {
 
 void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
     IndexRules();
-    CommitIdentical(MovedIndexes(move));
+    MovedIndexes(move, m_moved_indexes);
+    CommitIdentical(m_moved_indexes);
     m_undo_energies.clear();
     for (const auto& entry : move.moves) {
         TellMoved(entry.first);
@@ -303,6 +307,8 @@ void LocationEngine::OnChangedGeometry(const LocationTransform& move) {
         }
     }
     m_undo_change = ++m_changes;
+    m_version_before_move = m_version;
+    NewVersion();
     // The drawn move made as drawn: its trial took the energies of the rules it reaches.
     if (m_drawn_kept && m_drawn_move.moves.size() == move.moves.size()) {
         bool same = true;

@@ -152,11 +152,12 @@ private:
     void TellMoved(int index);
     void TellAllMoved();
     // The indexes of the objects a move reaches, once each and in order.
-    std::vector<int> MovedIndexes(const LocationTransform& move) const;
+    void MovedIndexes(const LocationTransform& move, std::vector<int>& moved) const;
+    std::vector<int> m_moved_indexes;
     std::vector<std::vector<std::size_t>> m_trackers_of; // the non-local rules of every object
 
     // The count of identical pairs is kept between changes: the values it was counted on, and
-    // the comparable ones in cells of their kind and first slot 1e-8 wide. Not kept while an
+    // the comparable ones in cells of their kind and first slot 4e-8 wide. Not kept while an
     // object's first slot cannot be placed in a cell; the count is then taken afresh.
     double IdenticalEnergyNow();
     bool KeepIdentical();
@@ -164,7 +165,7 @@ private:
     // where it was counted; false when a value cannot be placed in a cell.
     bool IdenticalCountWith(const std::vector<int>& moved, double& count);
     void CommitIdentical(const std::vector<int>& moved);
-    // The kept values' neighbours of a value, by kind and cell: a close pair lies within two cells.
+    // The kept values' neighbours of a value, by kind and cell: a close pair lies in neighbouring cells.
     template <class Visit>
     void VisitIdenticalNeighbours(const basic_geomobj& value, Visit visit) const;
     struct IdenticalCellHash {
@@ -178,6 +179,7 @@ private:
     std::unordered_map<std::pair<int, long long>, std::vector<int>, IdenticalCellHash> m_identical_cells;
     std::vector<char> m_in_move;
     std::vector<int> m_trial_indexes; // the objects a trial move reaches, once each
+    LocationTransform m_trial_undo;   // the values a trial move replaced
 
     // The energies of the local rules a trial reached, taken by Energy under the trial; those of
     // the best candidate drawn, with its move, answer for the rules when that move is made.
@@ -188,6 +190,29 @@ private:
     bool m_drawn_kept = false;
     // Counts the changes told, so that UndoMove knows it follows its move at once.
     unsigned long long m_changes = 0, m_undo_change = 0;
+
+    // The placement's version: every change told makes a new one, and a move undone right after
+    // it gives back the one before it, so that one version is one placement of the objects.
+    void NewVersion() { m_version = ++m_versions; }
+    unsigned long long m_version = 0, m_versions = 0, m_version_before_move = 0;
+    // The moves GetRandomTransform drew at the present version. An atomic rule drawn again at the
+    // same placement, phase and temperature has the same candidates with the same trial
+    // energies, so its move is taken from here: an annealing step that is rejected undoes its
+    // move and draws again at the placement it left.
+    struct Draw {
+        int phase;
+        std::size_t rule;
+        long long offset;
+        double T;
+        LocationTransform move;
+        std::vector<std::pair<std::size_t, double>> energies;
+        bool kept;
+    };
+    const Draw* KeptDraw(std::size_t rule, long long offset, double T);
+    void KeepDraw(std::size_t rule, long long offset, double T, const LocationTransform& move);
+    std::vector<Draw> m_draws;
+    unsigned long long m_draws_version = 0;
+    static constexpr std::size_t kDrawsKept = 32;
 
     // The atomic rules of the violated rules, kept by rule in a Fenwick tree so that a step
     // draws its rule without a walk of every rule. A local rule's count changes only when its

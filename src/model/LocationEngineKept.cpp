@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kCloseSlots = 1e-8;
+// Cells four times as wide as the closeness: the first slots of a close pair lie less than a
+// quarter of a cell apart, in the same cell or in neighbouring ones, whatever the rounding.
+constexpr double kCellWidth = 4 * kCloseSlots;
 
 bool Comparable(int kind) {
     return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
@@ -21,7 +24,7 @@ bool CellOf(const basic_geomobj& value, std::pair<int, long long>& key) {
     const SCReal& slot = value.slot(1);
     const double first = slot.AsDouble();
     if (!slot.IsFinite() || !std::isfinite(first)) return false;
-    const double cell = std::floor(first / kCloseSlots);
+    const double cell = std::floor(first / kCellWidth);
     if (!(std::fabs(cell) < 1e15)) return false;
     key = {value.kind(), static_cast<long long>(cell)};
     return true;
@@ -44,7 +47,7 @@ template <class Visit>
 void LocationEngine::VisitIdenticalNeighbours(const basic_geomobj& value, Visit visit) const {
     std::pair<int, long long> key;
     if (!Comparable(value.kind()) || !CellOf(value, key)) return;
-    for (long long d = -2; d <= 2; ++d) {
+    for (long long d = -1; d <= 1; ++d) {
         const auto at = m_identical_cells.find({key.first, key.second + d});
         if (at == m_identical_cells.end()) continue;
         for (int j : at->second) visit(j);
@@ -128,14 +131,13 @@ double LocationEngine::IdenticalEnergyNow() {
     return KeepIdentical() ? m_identical_count : IdenticalGeometryEnergy();
 }
 
-std::vector<int> LocationEngine::MovedIndexes(const LocationTransform& move) const {
-    std::vector<int> moved;
+void LocationEngine::MovedIndexes(const LocationTransform& move, std::vector<int>& moved) const {
+    moved.clear();
     for (const auto& entry : move.moves) {
         if (entry.first >= 0 && entry.first < static_cast<int>(objects.size())) moved.push_back(entry.first);
     }
     std::sort(moved.begin(), moved.end());
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
-    return moved;
 }
 
 void LocationEngine::TellMoved(int index) {
@@ -207,10 +209,32 @@ void LocationEngine::KeepEnergies(const std::vector<std::pair<std::size_t, doubl
 
 void LocationEngine::UndoMove(const LocationTransform& saved) {
     const bool right_after = m_undo_change == m_changes;
+    const unsigned long long version = m_version_before_move;
     const std::vector<std::pair<std::size_t, double>> energies = std::move(m_undo_energies);
     for (auto it = saved.moves.rbegin(); it != saved.moves.rend(); ++it) {
         if (it->first >= 0 && it->first < static_cast<int>(objects.size())) objects[it->first] = it->second;
     }
     OnChangedGeometry(saved);
-    if (right_after) KeepEnergies(energies);
+    if (right_after) {
+        KeepEnergies(energies);
+        // Every value the move replaced is back: the placement is the one before the move.
+        m_version = version;
+    }
+}
+
+const LocationEngine::Draw* LocationEngine::KeptDraw(std::size_t rule, long long offset, double T) {
+    if (m_draws_version != m_version) {
+        m_draws.clear();
+        m_draws_version = m_version;
+    }
+    for (const Draw& draw : m_draws) {
+        if (draw.phase == phase && draw.rule == rule && draw.offset == offset && draw.T == T) return &draw;
+    }
+    return nullptr;
+}
+
+void LocationEngine::KeepDraw(std::size_t rule, long long offset, double T, const LocationTransform& move) {
+    if (m_draws_version != m_version || m_draws.size() >= kDrawsKept) return;
+    m_draws.push_back({phase, rule, offset, T, move,
+                       m_drawn_kept ? m_drawn_energies : std::vector<std::pair<std::size_t, double>>(), m_drawn_kept});
 }

@@ -58,11 +58,16 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     const int total = static_cast<int>(m_violated_total);
     const int k = total > 0 && generator ? generator->random(0, total - 1) : 0;
     std::vector<LocationTransform> candidates;
-    if (k < total) {
-        long long offset = 0;
-        const std::size_t r = FindAtomicRule(k, offset);
-        candidates = rules[r]->Flips(objects, static_cast<int>(offset), T);
+    // Without an atomic rule the draw has no rule: it is kept as the rule past the last.
+    long long offset = 0;
+    const std::size_t r = k < total ? FindAtomicRule(k, offset) : rules.size();
+    if (const Draw* kept = KeptDraw(r, offset, T)) {
+        m_drawn_move = kept->move;
+        m_drawn_energies = kept->energies;
+        m_drawn_kept = kept->kept;
+        return kept->move;
     }
+    if (k < total) candidates = rules[r]->Flips(objects, static_cast<int>(offset), T);
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;
@@ -80,14 +85,18 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         }
     }
     candidates = std::move(movable);
-    if (candidates.empty()) return LocationTransform();
+    if (candidates.empty()) {
+        KeepDraw(r, offset, T, LocationTransform());
+        return LocationTransform();
+    }
     // Rules are not told of the trial moves, so cached surveys answer for the geometry as it stands.
     std::size_t best = 0;
     double best_energy = 0.0;
     // The trials count identical pairs from the count kept for the placement as it stands.
     KeepIdentical();
     for (std::size_t c = 0; c < candidates.size(); ++c) {
-        LocationTransform undo;
+        LocationTransform& undo = m_trial_undo;
+        undo.moves.clear();
         for (const auto& move : candidates[c].moves) {
             if (move.first >= 0 && move.first < static_cast<int>(objects.size())) {
                 undo.Add(move.first, objects[move.first]);
@@ -107,6 +116,7 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     }
     m_drawn_move = candidates[best];
     m_drawn_kept = true;
+    KeepDraw(r, offset, T, candidates[best]);
     return candidates[best];
 }
 

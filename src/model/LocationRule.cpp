@@ -57,7 +57,72 @@ s_line LocationRule::Line(LocationObjects const& objects, int k) const {
     return s_line(value.slot(1), value.slot(2), value.slot(3));
 }
 
+namespace {
+
+constexpr double kPlainLimit = 1e100;
+
+bool Plain(SCReal const& value) { return value.IsFinite() && std::fabs(value.AsDouble()) <= kPlainLimit; }
+
+bool Plain(s_point const& p) { return Plain(p.x) && Plain(p.y); }
+
+// s_vector::normalise: a squared length above 1e-12 gives 1 / length times the vector, anything
+// else (1, 0).
+void PlainNormalise(double& x, double& y) {
+    const double squared = x * x + y * y;
+    if (squared > 1e-12) {
+        const double k = 1.0 / std::sqrt(squared);
+        x = x * k;
+        y = y * k;
+    } else {
+        x = 1.0;
+        y = 0.0;
+    }
+}
+
+} // namespace
+
+bool LocationRule::PlainPoints(LocationObjects const& objects, double* xy, int count) const {
+    for (int k = 0; k < count; ++k) {
+        const int index = k < Size() ? m_indexes[k] : -1;
+        if (index < 0 || index >= static_cast<int>(objects.size())) {
+            xy[2 * k] = xy[2 * k + 1] = 0.0;
+            continue;
+        }
+        const SCReal &x = objects[index].slot(1), &y = objects[index].slot(2);
+        if (!Plain(x) || !Plain(y)) return false;
+        xy[2 * k] = x.AsDouble();
+        xy[2 * k + 1] = y.AsDouble();
+    }
+    return true;
+}
+
+int LocationRule::PlainCW(double ax, double ay, double bx, double by, double cx, double cy) {
+    double ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
+    PlainNormalise(ux, uy);
+    PlainNormalise(vx, vy);
+    const double s = ux * vy - uy * vx;
+    if (s > radian_clearance) return 1;
+    if (s < -radian_clearance) return -1;
+    return 0;
+}
+
+void LocationRule::PlainLine(double x1, double y1, double x2, double y2, double& a, double& b, double& c) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12) {
+        a = 1.0;
+        b = 0.0;
+    } else {
+        // A quarter turn anticlockwise, negated as SCReal negates: 0 - y.
+        a = 0.0 - dy;
+        b = dx;
+        PlainNormalise(a, b);
+    }
+    c = (0.0 - a) * x1 + (0.0 - b) * y1;
+}
+
 int LocationRule::CW(s_point a, s_point b, s_point c) {
+    if (Plain(a) && Plain(b) && Plain(c))
+        return PlainCW(a.x.AsDouble(), a.y.AsDouble(), b.x.AsDouble(), b.y.AsDouble(), c.x.AsDouble(), c.y.AsDouble());
     s_vector u = b - a;
     s_vector v = c - b;
     u.normalise();

@@ -102,9 +102,18 @@ public:
     void ReadPoints(LocationObjects const& objects, std::initializer_list<s_point*> places) const;
     // Object k as the unnormalised line a*x + b*y + c = 0.
     s_line Line(LocationObjects const& objects, int k) const;
+    // Objects 0 ... count - 1 as points into xy (x0, y0, x1, y1, ...), when every coordinate is a
+    // finite number of at most 1e100 in size. On such numbers the geometry helpers do plain
+    // arithmetic: no special value arises, no square overflows, and the time derivatives do not
+    // reach the values, so the same operations on doubles give the same numbers bit for bit.
+    bool PlainPoints(LocationObjects const& objects, double* xy, int count) const;
 
     // +1 for a left turn at b, -1 for a right turn, 0 within the dead zone.
     static int CW(s_point a, s_point b, s_point c);
+    // CW on coordinates that PlainPoints gave.
+    static int PlainCW(double ax, double ay, double bx, double by, double cx, double cy);
+    // line_tp_tp(p1, p2) with the fallback line x = 0, on such coordinates: a, b, c of the line.
+    static void PlainLine(double x1, double y1, double x2, double y2, double& a, double& b, double& c);
     static bool PositiveSide(s_point p, s_line l);
 
     // One flag per index from the engine's flags; an index outside them is not fixed.

@@ -37,6 +37,11 @@ s_point SidednessPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, doub
 }
 
 bool SidednessPoints::Holds(LocationObjects const& objects) {
+    if (double xy[8]; PlainPoints(objects, xy, 4)) {
+        const int product =
+            PlainCW(xy[0], xy[1], xy[4], xy[5], xy[6], xy[7]) * PlainCW(xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
+        return same_side ? product == 1 : product == -1;
+    }
     s_point p, q, a, b;
     GetPoints(objects, p, q, a, b);
     int product = CW(p, a, b) * CW(q, a, b);
@@ -91,6 +96,20 @@ void BetweenPoints::GetPoints(LocationObjects const& objects, s_point& p, s_poin
 }
 
 bool BetweenPoints::Holds(LocationObjects const& objects) {
+    if (double xy[6]; PlainPoints(objects, xy, 3)) {
+        // The line AB's normal turned a quarter turn through A, then by nothing through B, as
+        // line_al_tp turns it, with the sine and cosine it takes.
+        static const double quarter_cos = cos(SCReal(M_PI / 2)).AsDouble(),
+                            quarter_sin = sin(SCReal(M_PI / 2)).AsDouble();
+        static const double zero_cos = cos(SCReal(0.0)).AsDouble(), zero_sin = sin(SCReal(0.0)).AsDouble();
+        double a = 0.0, b = 0.0, c = 0.0;
+        PlainLine(xy[2], xy[3], xy[4], xy[5], a, b, c);
+        const double a1 = quarter_cos * a + (0.0 - quarter_sin) * b, b1 = quarter_sin * a + quarter_cos * b;
+        const double c1 = (0.0 - a1) * xy[2] + (0.0 - b1) * xy[3];
+        const double a2 = zero_cos * a1 + (0.0 - zero_sin) * b1, b2 = zero_sin * a1 + zero_cos * b1;
+        const double c2 = (0.0 - a2) * xy[4] + (0.0 - b2) * xy[5];
+        return ((a1 * xy[0] + b1 * xy[1]) + c1) * ((a2 * xy[0] + b2 * xy[1]) + c2) < 0.0;
+    }
     s_point p, a, b;
     GetPoints(objects, p, a, b);
     s_line l = line_tp_tp(a, b, kFallbackLine);
@@ -136,6 +155,17 @@ void InsideTriangle::GetLines(s_point const& a, s_point const& b, s_point const&
 }
 
 bool InsideTriangle::Holds(LocationObjects const& objects) {
+    if (double xy[8]; PlainPoints(objects, xy, 4)) {
+        // The sides BC, CA, AB, and whether P lies on the positive side of each.
+        bool g[3];
+        for (int side = 0; side < 3; ++side) {
+            const int from = 1 + (side + 1) % 3, to = 1 + (side + 2) % 3;
+            double a = 0.0, b = 0.0, c = 0.0;
+            PlainLine(xy[2 * from], xy[2 * from + 1], xy[2 * to], xy[2 * to + 1], a, b, c);
+            g[side] = (a * xy[0] + b * xy[1]) + c > 0.0;
+        }
+        return (g[0] && g[1] && g[2]) || (!g[0] && !g[1] && !g[2]);
+    }
     s_point p, a, b, c;
     GetPoints(objects, p, a, b, c);
     s_line l1, l2, l3;

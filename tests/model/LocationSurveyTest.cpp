@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -363,4 +364,260 @@ TEST(LocationSurvey, KeptCountsAndDrawsAnswerAsAFreshEvaluation) {
     }
     EXPECT_GT(moved, 200);
     EXPECT_GT(identical, 100);
+}
+
+// A rejected step undoes its move, and the next step draws at the placement it left: the engine
+// then takes a move it drew there before at the same phase and temperature. On a figure whose
+// last violation the rules cannot mend, where most steps are rejected and the same atomic rule
+// is drawn again and again at one placement, every step makes the move of a walk of every rule
+// with trial energies taken afresh and ends with the energy of a fresh evaluation, through
+// changes of temperature and phase and re-solving steps between the plain ones.
+TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
+    for (unsigned seed : {3u, 17u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto coordinate = [&]() { return std::uniform_real_distribution<double>(-1.0, 1.0)(random); };
+        LocationEngine engine;
+        random_number_generator generator;
+        generator.state = 1000 + seed;
+        engine.generator = &generator;
+        // Copies of a triangle with points on either side, inside it, between two corners and
+        // outside a circle, one corner of every third copy fixed.
+        const int copies = 6;
+        for (int c = 0; c < copies; ++c) {
+            for (int i = 0; i < 7; ++i) engine.AddObject(Point(coordinate(), coordinate()), c % 3 == 0 && i == 0);
+        }
+        for (int c = 0; c < copies; ++c) {
+            const int a = 7 * c, b = a + 1, cc = a + 2, p = a + 3, q = a + 4, r = a + 5, m = a + 6;
+            engine.AddRule(new SidednessPoints({p, cc, a, b}, true));
+            engine.AddRule(new SidednessPoints({q, cc, a, b}, false));
+            engine.AddRule(new InsideTriangle({r, a, b, cc}));
+            engine.AddRule(new BetweenPoints({m, a, b}));
+            engine.AddRule(new InsideCircleLocationRule({p, r, m}, false));
+        }
+        // Three collinear points no reflection can turn: their rule stays violated.
+        const int stuck = engine.AddObject(Point(0.0, 0.0), true);
+        engine.AddObject(Point(1.0, 0.0), true);
+        engine.AddObject(Point(2.0, 0.0), false);
+        engine.AddRule(new ClockwiseLocationRule({stuck, stuck + 1, stuck + 2}, true));
+        // A point asked to lie both inside and outside a fixed circle: one of the two is always
+        // violated, and its move depends on the temperature.
+        const int centre = engine.AddObject(Point(-1.0, -1.0), true);
+        engine.AddObject(Point(-0.5, -1.0), true);
+        engine.AddObject(Point(0.5, 0.5), false);
+        engine.AddRule(new InsideCircleLocationRule({centre + 2, centre, centre + 1}, true));
+        engine.AddRule(new InsideCircleLocationRule({centre + 2, centre, centre + 1}, false));
+        engine.AddDistinctPointsRule();
+        engine.phase = 3;
+
+        auto fresh_energy = [&]() {
+            double e = engine.IdenticalGeometryEnergy();
+            for (const auto& rule : engine.Rules())
+                if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
+            return e;
+        };
+        auto walked_move = [&](random_number_generator draws, double T) {
+            const std::vector<LocationRule*> violated = engine.ViolatedRules();
+            int total = 0;
+            for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
+            const int k = total > 0 ? draws.random(0, total - 1) : 0;
+            std::vector<LocationTransform> candidates;
+            for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
+                LocationTransform kept = engine.RemoveFixedObjects(c);
+                if (!kept.empty()) candidates.push_back(kept);
+            }
+            LocationTransform best;
+            double best_energy = 0.0;
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                const LocationObjects before = engine.objects;
+                candidates[c].Apply(engine.objects);
+                const double e = fresh_energy();
+                engine.objects = before;
+                if (c == 0 || e < best_energy) best = candidates[c], best_energy = e;
+            }
+            return std::make_pair(k, best);
+        };
+        auto same_objects = [](const LocationObjects& a, const LocationObjects& b) {
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!(a[i] == b[i])) return false;
+            }
+            return a.size() == b.size();
+        };
+        LocationEngineAnnealStep plain(&engine);
+        AnnealStepWithConstraintReolution resolving(&engine, nullptr, nullptr, nullptr, 3);
+        // The placements a step drew at, with the draw, to count the draws made again.
+        std::vector<std::pair<LocationObjects, int>> drawn_at;
+        int again = 0, rejected = 0;
+        double T = 0.7;
+        for (int step = 0; step < 1500; ++step) {
+            SCOPED_TRACE(step);
+            if (step % 100 == 50) T = T == 0.7 ? 0.35 : 0.7;
+            if (step % 300 == 150) engine.phase = engine.phase == 3 ? 4 : 3;
+            LocationEngineAnnealStep& anneal =
+                step % 97 == 13 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
+            const auto [k, expected] = walked_move(generator, T);
+            bool seen = false;
+            for (const auto& [objects, draw] : drawn_at)
+                seen = seen || (draw == k && same_objects(objects, engine.objects));
+            if (seen) ++again;
+            else if (drawn_at.size() < 400) drawn_at.emplace_back(engine.objects, k);
+            LocationObjects wanted = engine.objects;
+            expected.Apply(wanted);
+            const double energy = anneal.attempt_rearrangement(T);
+            ASSERT_TRUE(same_objects(engine.objects, wanted));
+            ASSERT_EQ(energy, fresh_energy());
+            if (step % 89 == 40) {
+                // A change told between a move and its undoing: the undone move leaves another placement.
+                engine.objects[centre + 2] = Point(coordinate(), coordinate());
+                engine.OnChangedGeometry();
+            }
+            if (std::uniform_int_distribution<int>(0, 9)(random) < 8) {
+                anneal.reject_rearrangement();
+                ++rejected;
+            }
+            ASSERT_EQ(engine.Energy(), fresh_energy());
+            std::vector<LocationRule*> violated;
+            for (const auto& rule : engine.Rules())
+                if (rule->Active(engine.phase) && !rule->Holds(engine.objects)) violated.push_back(rule.get());
+            ASSERT_EQ(engine.ViolatedRules(), violated);
+        }
+        EXPECT_GT(rejected, 1000);
+        EXPECT_GT(again, 300);
+    }
+}
+
+// The turn and the side tests of the relation rules take plain doubles when every coordinate is a
+// finite number of moderate size. On points that make their corner cases (coincident and
+// collinear points, sides at the 1e-12 threshold, turns at the edge of the dead zone, sizes past
+// the plain range, values that are not finite, values with time derivatives) they answer as
+// the geometry helpers on SCReal values.
+TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
+    auto slow_cw = [](s_point a, s_point b, s_point c) {
+        s_vector u = b - a, v = c - b;
+        u.normalise();
+        v.normalise();
+        const double s = (u ^ v).AsDouble();
+        return s > radian_clearance ? 1 : s < -radian_clearance ? -1 : 0;
+    };
+    auto positive = [](s_point p, s_line l) { return distance(p, l) > SCReal(0); };
+    const s_line fallback(SCReal(1), SCReal(0), SCReal(0));
+    std::mt19937 random(11);
+    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const double edge = std::asin(radian_clearance);
+    // Each case gives five points: P, Q (or the triangle's point) and the corners A, B, C.
+    std::vector<std::vector<basic_geomobj>> cases;
+    for (int n = 0; n < 4000; ++n) {
+        std::vector<basic_geomobj> points;
+        const int kind = n % 8;
+        for (int i = 0; i < 5; ++i) {
+            double x = uniform(-1.0, 1.0), y = uniform(-1.0, 1.0);
+            if (kind == 1) x = std::round(2.0 * x), y = std::round(2.0 * y); // coincident and collinear
+            if (kind == 2) x *= 1e-6, y *= 1e-6;                             // sides near the 1e-12 threshold
+            if (kind == 3) x *= 1e-13, y *= 1e-13;                           // sides below it
+            if (kind == 4) x *= i == 0 ? 1e120 : 1e50, y *= 1e99;            // past the plain range
+            if (kind == 5 && i == n % 5) x = n % 3 == 0 ? kInf : n % 3 == 1 ? kNaN : -kInf;
+            points.push_back(Point(x, y));
+        }
+        if (kind == 0) {
+            // P a few units in the last place off the side AB, or off the perpendicular to AB at A or B.
+            const s_point a = points[2].as_point(), b = points[3].as_point();
+            const double t = uniform(-0.5, 1.5), off = std::uniform_int_distribution<int>(-4, 4)(random) * 1e-17;
+            const double dx = (b.x - a.x).AsDouble(), dy = (b.y - a.y).AsDouble();
+            if (n % 16 == 0) {
+                points[0] = Point(a.x.AsDouble() + t * dx - off * dy, a.y.AsDouble() + t * dy + off * dx);
+            } else {
+                const s_point foot = n % 32 == 8 ? a : b;
+                points[0] = Point(foot.x.AsDouble() + off * dx - t * dy, foot.y.AsDouble() + off * dy + t * dx);
+            }
+        }
+        if (kind == 6) {
+            // Turns at A on the dead zone's edge, a few units in the last place inside and outside
+            // it, either way, with arms of any length.
+            const double sign = n % 16 < 8 ? 1.0 : -1.0;
+            const double angle = sign * (edge + std::uniform_int_distribution<int>(-30, 30)(random) * 1e-17);
+            const double r = uniform(0.01, 10.0), s = uniform(0.01, 10.0), x = uniform(-3.0, 3.0);
+            points[0] = Point(x - r * std::cos(angle), -r * std::sin(angle));
+            points[1] = Point(x - r * std::cos(-angle), -r * std::sin(-angle));
+            points[2] = Point(x, 0.0);
+            points[3] = Point(x + s, 0.0);
+        }
+        if (kind == 7) {
+            // Moving points: coordinates with time derivatives.
+            for (auto& p : points) {
+                const s_point q = p.as_point();
+                p.set_point(s_point(SCReal(q.x.Value(), SCPrimitiveReal(uniform(-1, 1)), SCPrimitiveReal(0.0)),
+                                    SCReal(q.y.Value(), SCPrimitiveReal(-0.0), SCPrimitiveReal(uniform(-1, 1)))));
+            }
+        }
+        cases.push_back(points);
+    }
+    SidednessPoints same({0, 1, 2, 3}, true), opposite({0, 1, 2, 3}, false);
+    InsideTriangle inside({0, 2, 3, 4});
+    BetweenPoints between({0, 2, 3});
+    int held = 0, turns[3] = {0, 0, 0}, inside_strip = 0;
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(n);
+        const LocationObjects& objects = cases[n];
+        const s_point p = objects[0].as_point(), q = objects[1].as_point(), a = objects[2].as_point(),
+                      b = objects[3].as_point(), c = objects[4].as_point();
+        const int sides = slow_cw(p, a, b) * slow_cw(q, a, b);
+        EXPECT_EQ(same.Holds(objects), sides == 1);
+        EXPECT_EQ(opposite.Holds(objects), sides == -1);
+        for (const auto& [u, v, w] : {std::tuple{p, a, b}, std::tuple{a, b, c}, std::tuple{q, c, a}}) {
+            EXPECT_EQ(LocationRule::CW(u, v, w), slow_cw(u, v, w));
+            ++turns[slow_cw(u, v, w) + 1];
+        }
+        const s_line l1 = line_tp_tp(b, c, fallback), l2 = line_tp_tp(c, a, fallback), l3 = line_tp_tp(a, b, fallback);
+        const bool g1 = positive(p, l1), g2 = positive(p, l2), g3 = positive(p, l3);
+        const bool expected = (g1 && g2 && g3) || (!g1 && !g2 && !g3);
+        EXPECT_EQ(inside.Holds(objects), expected);
+        held += expected ? 1 : 0;
+        const s_line n1 = line_al_tp(l3, SCReal(M_PI / 2), a), n2 = line_al_tp(n1, SCReal(0.0), b);
+        const bool strip = (distance(p, n1) * distance(p, n2)).AsDouble() < 0.0;
+        EXPECT_EQ(between.Holds(objects), strip);
+        inside_strip += strip ? 1 : 0;
+    }
+    // Every answer occurs.
+    EXPECT_GT(held, 400);
+    EXPECT_GT(inside_strip, 400);
+    EXPECT_GT(turns[0], 100);
+    EXPECT_GT(turns[1], 50);
+    EXPECT_GT(turns[2], 100);
+}
+
+// The kept count of identical pairs places values in cells of their first slot: pairs that
+// straddle the border of two cells, moved one object at a time onto, next to and away from
+// others, count as the sweep of IdenticalGeometryEnergy counts them.
+TEST(LocationSurvey, KeptIdenticalPairsAcrossCellBordersAnswerAsTheSweep) {
+    std::mt19937 random(29);
+    const double width = 4e-8;
+    auto near_border = [&]() {
+        const int cell = std::uniform_int_distribution<int>(-3, 3)(random);
+        return cell * width + std::uniform_int_distribution<int>(-6, 6)(random) * 1e-9;
+    };
+    LocationEngine engine;
+    for (int i = 0; i < 40; ++i) engine.AddObject(Point(near_border(), 1e-9 * (i % 2)), false);
+    engine.OnChangedGeometry();
+    int counted = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        LocationTransform move;
+        const int i = std::uniform_int_distribution<int>(0, 39)(random);
+        move.Add(i, Point(near_border(), 1e-9 * (step % 2)));
+        if (step % 3 == 0) move.Add((i + 7) % 40, Point(near_border(), 0.0));
+        const LocationTransform undo = [&]() {
+            LocationTransform saved;
+            for (const auto& [index, value] : move.moves) saved.Add(index, engine.objects[index]);
+            return saved;
+        }();
+        move.Apply(engine.objects);
+        engine.OnChangedGeometry(move);
+        ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
+        counted += engine.Energy() > 0.0 ? 1 : 0;
+        if (step % 4 == 0) {
+            engine.UndoMove(undo);
+            ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
+        }
+    }
+    EXPECT_GT(counted, 300);
 }
