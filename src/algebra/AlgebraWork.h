@@ -28,7 +28,8 @@ inline constexpr uint64_t kTrialWorkAllowance = 500000;
 inline constexpr uint64_t kSimplificationWorkAllowance = 4000000;
 
 // An allowance of work for one trial of the calling thread. Scopes nest, and
-// an inner one ends no later than the one around it or the total around both.
+// an inner one ends no later than the one around it, the share around both
+// or the total around all.
 class AlgebraWorkScope {
 public:
     explicit AlgebraWorkScope(uint64_t allowance);
@@ -45,8 +46,24 @@ private:
     bool m_own_ends_it;
 };
 
-// The work left before the end of the innermost scope or total, 0 past it;
-// the largest count outside them.
+// An allowance of work shared by the trials made while it lives, as the
+// trials at the nodes of one walk over an expression share one. It cuts
+// short none of the work between the trials: each trial's scope ends no
+// later than it, so a walk whose allowance runs out keeps what its earlier
+// trials found, and makes no further trial once AlgebraWorkLeft is 0.
+class AlgebraWorkShare {
+public:
+    explicit AlgebraWorkShare(uint64_t allowance);
+    ~AlgebraWorkShare();
+    AlgebraWorkShare(AlgebraWorkShare const&) = delete;
+    AlgebraWorkShare& operator=(AlgebraWorkShare const&) = delete;
+
+private:
+    uint64_t m_outer_end;
+};
+
+// The work left before the end of the innermost scope, share or total, 0
+// past it; the largest count outside them.
 uint64_t AlgebraWorkLeft();
 // Counts the work done to just past that end without doing it: for work
 // known to pass it, so that the scope ends as it would have.

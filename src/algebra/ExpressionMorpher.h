@@ -27,7 +27,9 @@ public:
     bool TrySimplification(SymScalar& x, bool* abandoned = nullptr);
     // Tries the morpher on x and on every direct operand of its non-polynomial
     // nodes, children first, keeping each improvement; definitions of
-    // intermediate variables are not entered. A memo shared by several calls
-    // gives an input tried before its outcome at once, the whole tree's as well.
+    // intermediate variables are not entered. The trials share one allowance
+    // of work: once it is spent no further trial is made, and the improvements
+    // found before stay. A memo shared by several calls gives an input tried
+    // before its outcome at once, the whole tree's as well.
     void TrySimplificationRecursive(SymScalar& x, TrialMemo* memo = nullptr);
 };

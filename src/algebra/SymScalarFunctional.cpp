@@ -201,9 +201,13 @@ PRefCountObject AlgebraCancel::m_instance;
 namespace {
 
 constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
-// The end of the innermost trial, and of the total around the trials.
+// The end of the innermost trial, of the innermost share of trials, and of
+// the total around the trials. Only the first cuts work short.
 thread_local uint64_t t_work_end = kNoEnd;
+thread_local uint64_t t_share_end = kNoEnd;
 thread_local uint64_t t_total_end = kNoEnd;
+
+uint64_t NearestEnd() { return std::min({t_work_end, t_share_end, t_total_end}); }
 
 uint64_t EndAfter(uint64_t allowance) {
     uint64_t made = AlgebraWorkDone();
@@ -214,20 +218,26 @@ uint64_t EndAfter(uint64_t allowance) {
 
 AlgebraWorkScope::AlgebraWorkScope(uint64_t allowance) : m_outer_end(t_work_end) {
     uint64_t const own_end = EndAfter(allowance);
-    t_work_end = std::min({own_end, m_outer_end, t_total_end});
+    t_work_end = std::min(own_end, NearestEnd());
     m_own_ends_it = own_end == t_work_end;
 }
 
 AlgebraWorkScope::~AlgebraWorkScope() { t_work_end = m_outer_end; }
 
+AlgebraWorkShare::AlgebraWorkShare(uint64_t allowance) : m_outer_end(t_share_end) {
+    t_share_end = std::min(EndAfter(allowance), NearestEnd());
+}
+
+AlgebraWorkShare::~AlgebraWorkShare() { t_share_end = m_outer_end; }
+
 uint64_t AlgebraWorkLeft() {
-    uint64_t const end = std::min(t_work_end, t_total_end);
+    uint64_t const end = NearestEnd();
     uint64_t const done = AlgebraWorkDone();
     return done >= end ? 0 : end - done;
 }
 
 void AlgebraWorkPassEnd() {
-    uint64_t const end = std::min(t_work_end, t_total_end);
+    uint64_t const end = NearestEnd();
     if (end != kNoEnd && t_algebra_work <= end) t_algebra_work = end + 1;
 }
 

@@ -69,13 +69,16 @@ void TrialMemo::Add(SymScalar const& input, SymScalar const& outcome) {
 }
 
 void TrialMemo::Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandoned) {
+    uint64_t const left = AlgebraWorkLeft();
+    // With no work left the trial would stop at its first cancellation
+    // point: it fails at once, whatever an earlier one found.
+    if (left == 0) return;
     SymScalar outcome;
     if (Find(x, outcome)) {
         x = outcome;
         return;
     }
     uint32_t const hash = StructuralHash(x.GetRValue());
-    uint64_t const left = AlgebraWorkLeft();
     if (auto cut = m_cut.find(hash); cut != m_cut.end()) {
         for (Cut const& c : cut->second) {
             if (left <= c.work &&
@@ -93,6 +96,11 @@ void TrialMemo::Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandone
     } else if (AlgebraWorkLeft() == 0) {
         m_cut[hash].push_back({input, std::min(left, kTrialWorkAllowance)});
     }
+}
+
+// With the walk's allowance spent no trial is left to make below.
+void RecursiveTrySimplificationFunctional::ApplyRecursive(SymScalar& handle) {
+    if (AlgebraWorkLeft() > 0) NonPolyRecurseFirstSymScalarFunctional::ApplyRecursive(handle);
 }
 
 // An outcome cut short by this walk's allowance is kept for this walk only: a

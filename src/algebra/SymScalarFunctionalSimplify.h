@@ -51,6 +51,7 @@ public:
     // memo shared with later walks must not hand them an outcome of a smaller
     // allowance. Where no more work is left than such a trial had, the trial
     // is not made again: its work is counted as passing the end, as it would.
+    // With no work left at all x stays as it is, as the trial would leave it.
     void Try(ExpressionMorpher& morpher, SymScalar& x, bool keep_abandoned);
 
 private:
@@ -73,11 +74,14 @@ private:
 // An operand canonically equal to one tried before gets that trial's outcome
 // without a second trial: an expression with its intermediate variables
 // written out repeats the same roots and function arguments many times over.
-// The memo is the walk's own, or one shared by the walks of a caller.
+// The memo is the walk's own, or one shared by the walks of a caller. Once
+// the allowance the walk's trials share is spent, the walk stops: the
+// operands replaced so far keep their replacements.
 class RecursiveTrySimplificationFunctional : public NonPolyRecurseFirstSymScalarFunctional {
 public:
     RecursiveTrySimplificationFunctional(ExpressionMorpher* morpher, TrialMemo* memo)
         : m_morpher(morpher), m_memo(memo ? memo : &m_own) {}
+    void ApplyRecursive(SymScalar& handle) override;
     void Apply(SymScalar& handle) override;
 
 private:

@@ -42,21 +42,23 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x, bool* abandoned) {
 
 void ExpressionMorpher::TrySimplificationRecursive(SymScalar& x, TrialMemo* memo) {
     if (!IsApplicable(x)) return;
-    // The trials at every node share one allowance; a walk stopped part way
-    // gives back its input.
-    AlgebraWorkScope work(kTrialWorkAllowance);
-    SymScalar saved = x;
+    // The trials at every node share one allowance. Each absorbs its own
+    // failure; once the allowance is spent the walk makes no further trial,
+    // and the improvements found before stay.
+    AlgebraWorkShare work(kTrialWorkAllowance);
+    if (AlgebraWorkLeft() == 0) return;
     try {
         // The walk replaces operands in place: it works on a private tree.
         x.OwnContents();
         RecursiveTrySimplificationFunctional trials(this, memo);
         trials.ApplyRecursive(x);
     } catch (AlgebraException const&) {
-        x = saved;
+        // An allowance around the walk ends it between two trials: every
+        // operand replaced so far was replaced by an equal one.
         return;
     }
     if (memo) memo->Try(*this, x, false);
-    else TrySimplification(x);
+    else if (AlgebraWorkLeft() > 0) TrySimplification(x);
 }
 
 bool TrigExpressionMorpher::IsApplicable(SymScalar const& expression) {

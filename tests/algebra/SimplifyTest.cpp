@@ -72,6 +72,17 @@ SymScalar Endless(SymScalar const& x) {
     return x;
 }
 
+// Multiplies out a sum that holds a power; works without end on any other
+// sum: one operand improves, another spends the walk's whole allowance.
+SymScalar ExpandedOrEndless(SymScalar const& x) {
+    if (x.type() != rv_sum) return x;
+    for (int i = 0; i < x->Length(); ++i) {
+        SymScalar* term = static_cast<SymScalar*>(As<NaryRValue>(x.GetRValue())->Operands()[i]);
+        if (term->type() == rv_power) return ExpandMorpher().Apply(x);
+    }
+    return Endless(x);
+}
+
 } // namespace
 
 // ==== trials ====
@@ -201,6 +212,61 @@ TEST(SimplifyTrial, TrialsStoppedByAnAllowanceAreNotRepeatedWhereTheyWouldStopAg
     EXPECT_TRUE(Same(x, before));
     // The walk's whole allowance is counted, as the trial would have spent it.
     EXPECT_GT(AlgebraWorkDone() - start, kTrialWorkAllowance);
+}
+
+// A walk whose allowance runs out part way keeps what its earlier trials
+// found: sin((a+1)^2-a^2-2a) becomes sin(1) before the trial on c+d spends
+// the allowance. The trials after that fail at once, so the walk ends within
+// its allowance, and a shared memo does not hand them an outcome either; the
+// same input gives the same result again, equal to the input at random
+// points.
+TEST(SimplifyTrial, RecursiveTrialKeepsImprovementsMadeBeforeItsAllowanceRunsOut) {
+    SymScalar a = Var("a", 0.3), c = Var("c", 1.2), d = Var("d", -0.7);
+    auto cancelling = [](SymScalar const& v) {
+        return Sum({Pow(Sum({v, Int(1)}), Int(2)), Prod({Int(-1), Pow(v, Int(2))}), Prod({Int(-2), v})});
+    };
+    auto input = [&] {
+        return Sum({SymScalar(new SinRValue(cancelling(a))), SymScalar(new CosRValue(Sum({c, d}))),
+                    SymScalar(new TanRValue(cancelling(d)))});
+    };
+    SymScalar const improved = Sum({SymScalar(new SinRValue(Int(1))), SymScalar(new CosRValue(Sum({c, d}))),
+                                    SymScalar(new TanRValue(cancelling(d)))});
+    std::vector<SymScalar> variables = {a, c, d};
+    std::mt19937 random(124);
+    std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
+    auto value_at = [&](SymScalar e, SCReal* values) {
+        return e.EvaluateAtReals(variables.data(), values, 3).AsDouble();
+    };
+    std::vector<SymScalar> results;
+    for (bool with_memo : {false, true, false}) {
+        SCOPED_TRACE(with_memo ? "shared memo" : "own memo");
+        RecordingMorpher morpher(ExpandedOrEndless);
+        TrialMemo memo;
+        if (with_memo) {
+            // The memo knows the tangent's argument improves.
+            SymScalar tangent(new TanRValue(cancelling(d)));
+            RecordingMorpher(ExpandedOrEndless).TrySimplificationRecursive(tangent, &memo);
+            ASSERT_TRUE(Same(tangent->First(), Int(1))) << Shape(tangent);
+        }
+        SymScalar e = input();
+        SymScalar const before = e;
+        uint64_t const start = AlgebraWorkDone();
+        morpher.TrySimplificationRecursive(e, with_memo ? &memo : nullptr);
+        EXPECT_TRUE(Same(e, improved)) << Shape(e);
+        EXPECT_LT(AlgebraWorkDone() - start, kTrialWorkAllowance + 10000);
+        // Nothing is tried after the allowance runs out: not the tangent's
+        // argument, not the whole.
+        for (std::string const& seen : morpher.m_seen) {
+            EXPECT_NE(seen, Shape(cancelling(d)));
+            EXPECT_NE(seen, Shape(before));
+        }
+        for (int point = 0; point < 5; ++point) {
+            SCReal values[] = {SCReal(coordinate(random)), SCReal(coordinate(random)), SCReal(coordinate(random))};
+            EXPECT_NEAR(value_at(e, values), value_at(before, values), 1e-9);
+        }
+        results.push_back(e);
+    }
+    EXPECT_TRUE(Same(results[0], results[2]));
 }
 
 TEST(SimplifyTrial, RecursiveTrialSkipsInapplicableExpressions) {
