@@ -218,11 +218,13 @@ void GeometryAppletModel::CopyGeometry(GeometryAppletModel* other) {
 
 void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragment,
                                                            std::unordered_set<CEString> const& only,
-                                                           CEStringList* names, PageNameCache* page_names) {
+                                                           CEStringList* names, PageNameCache* page_names,
+                                                           AddedVariableIndex const* index) {
     VariableInitializationNotifier notifier(fragment, this, false);
     notifier.OnlyFor(&only);
     notifier.NamesFrom(page_names);
-    if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
+    if (index) index->Replay(only, notifier);
+    else if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
     if (names) *names = notifier.DeclaredNames();
 }
 

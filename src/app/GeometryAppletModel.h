@@ -16,6 +16,7 @@ class AppliedTorque;
 class ControlledVisibilityVertex;
 class MassObject;
 struct PageNameCache;
+class AddedVariableIndex;
 class PointForce;
 class RotationalSpringDamperActuatorForceObject;
 class SpringDamperActuatorForceObject;
@@ -40,9 +41,11 @@ public:
     // objects, replayed from the engine's record of added variables.
     void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool unused,
                                         CEStringList* names) override;
-    // The same lines for the variables of the given page names only.
+    // The same lines for the variables of the given page names only; from
+    // the index of the engine's record when one is given.
     void GetLocalVariableInitializationOf(codefragment& fragment, std::unordered_set<CEString> const& only,
-                                          CEStringList* names, PageNameCache* page_names = nullptr);
+                                          CEStringList* names, PageNameCache* page_names = nullptr,
+                                          AddedVariableIndex const* index = nullptr);
     GeometryEngine* engine() override { return m_engine; }
     // The engine's points that could still be fixed by coordinates, in the
     // engine's order; their applet objects turn red.

@@ -1,5 +1,6 @@
 #include "app/VariableInitializationNotifier.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "algebra/RValue.h"
@@ -7,9 +8,12 @@
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
 #include "codegen/CodeGenerator.h"
+#include "engine/GeometryEngine.h"
 #include "geometry/gcongruence.h"
 #include "geometry/goblist.h"
+#include "symgeometry/StoreAddedVariablesNotifier.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGeomModel.h"
 
 namespace {
 
@@ -224,4 +228,80 @@ void VariableInitializationNotifier::AddBisectorJavaScriptABCDeclarations(Applet
         Declare(b + CEString("CC"), CEString("-(") + aa + CEString("*(") + X(p) + CEString("+") + X(q) +
                                         CEString(")+") + bb + CEString("*(") + Y(p) + CEString("+") + Y(q) +
                                         CEString("))/2"));
+}
+
+// ---- the record, indexed by page name ----
+
+void AddedVariableIndex::Take(GeometryEngine& engine) {
+    auto* store = dynamic_cast<StoreAddedVariablesNotifier*>(engine.SymbolicModel().Notifier());
+    std::uint64_t const version = store ? store->Records().version() : ~std::uint64_t(0);
+    if (m_taken && store && version == m_version) return;
+    m_records.clear();
+    m_by_name.clear();
+    engine.GetAddedVariableNotifications(*this);
+    m_version = version;
+    m_taken = true;
+}
+
+void AddedVariableIndex::Keep(std::initializer_list<SymScalar const*> variables, Replayer replay) {
+    std::size_t const index = m_records.size();
+    m_records.push_back(std::move(replay));
+    for (SymScalar const* variable : variables) {
+        std::vector<std::size_t>& readers = m_by_name[PageScriptName(*variable)];
+        if (readers.empty() || readers.back() != index) readers.push_back(index);
+    }
+}
+
+void AddedVariableIndex::Replay(std::unordered_set<CEString> const& names, AddedVariableNotifier& to) const {
+    std::vector<std::size_t> picked;
+    for (CEString const& name : names) {
+        auto found = m_by_name.find(name);
+        if (found != m_by_name.end()) picked.insert(picked.end(), found->second.begin(), found->second.end());
+    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    for (std::size_t index : picked) m_records[index](to);
+}
+
+void AddedVariableIndex::NotifyDistance(SCGObject const& p, SCGObject const& q, SymScalar const& d) {
+    Keep({&d}, [p, q, d](AddedVariableNotifier& to) { to.NotifyDistance(p, q, d); });
+}
+
+void AddedVariableIndex::NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q, SCGObject const& l,
+                                                 SymScalar const& d) {
+    Keep({&d}, [p, q, l, d](AddedVariableNotifier& to) { to.NotifyDistanceAlongLine(p, q, l, d); });
+}
+
+void AddedVariableIndex::NotifyAngle(SCGObject const& a, SCGObject const& b, SymScalar const& t) {
+    Keep({&t}, [a, b, t](AddedVariableNotifier& to) { to.NotifyAngle(a, b, t); });
+}
+
+void AddedVariableIndex::NotifyRadius(SCGObject const& c, SymScalar const& r) {
+    Keep({&r}, [c, r](AddedVariableNotifier& to) { to.NotifyRadius(c, r); });
+}
+
+void AddedVariableIndex::NotifyCoordinates(SCGObject const& p, SymVector const& v) {
+    SymScalar const x = v.x(), y = v.y();
+    Keep({&x, &y}, [p, v](AddedVariableNotifier& to) { to.NotifyCoordinates(p, v); });
+}
+
+void AddedVariableIndex::NotifyPointProportionAlongCurve(SCGObject const& p, SCGObject const& c, SymScalar const& t) {
+    Keep({&t}, [p, c, t](AddedVariableNotifier& to) { to.NotifyPointProportionAlongCurve(p, c, t); });
+}
+
+void AddedVariableIndex::NotifyLinePointDirection(SCGObject const& l, SymPoint const& p, SymScalar const& t,
+                                                  bool with_point) {
+    Replayer replay = [l, p, t, with_point](AddedVariableNotifier& to) {
+        to.NotifyLinePointDirection(l, p, t, with_point);
+    };
+    if (!with_point) {
+        Keep({&t}, std::move(replay));
+        return;
+    }
+    SymScalar const x = p.x(), y = p.y();
+    Keep({&t, &x, &y}, std::move(replay));
+}
+
+void AddedVariableIndex::NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& t) {
+    Keep({&c, &t}, [l, c, t](AddedVariableNotifier& to) { to.NotifyLineCDirection(l, c, t); });
 }

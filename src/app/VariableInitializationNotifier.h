@@ -6,10 +6,15 @@
 // direction and offset, ...). One notifier serves one replay of the
 // engine's record of added variables.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
@@ -18,6 +23,7 @@
 class AppletGeometryObject;
 class AppletGeometryPoint;
 class GeometryAppletModel;
+class GeometryEngine;
 class SCGObject;
 class codefragment;
 class gobject;
@@ -79,4 +85,41 @@ private:
     std::map<AppletGeometryObject const*, bool> m_lines_asked;
     std::unordered_set<CEString> const* m_only = nullptr;
     PageNameCache* m_names = nullptr;
+};
+
+// The engine's record of added variables, taken once and kept with, for each
+// notification, the page names of the variables whose wish decides whether a
+// page computes anything from it. A re-solved part then replays only the
+// notifications of its own names, in the record's order, instead of the
+// whole record for every part: the page of a figure stays linear in it.
+class AddedVariableIndex : public AddedVariableNotifier {
+public:
+    // The record as the engine holds it now; the same record taken again while it stands.
+    void Take(GeometryEngine& engine);
+
+    void NotifyDistance(SCGObject const& p, SCGObject const& q, SymScalar const& d) override;
+    void NotifyDistanceAlongLine(SCGObject const& p, SCGObject const& q, SCGObject const& l,
+                                 SymScalar const& d) override;
+    void NotifyAngle(SCGObject const& a, SCGObject const& b, SymScalar const& t) override;
+    void NotifyRadius(SCGObject const& c, SymScalar const& r) override;
+    void NotifyCoordinates(SCGObject const& p, SymVector const& v) override;
+    void NotifyPointProportionAlongCurve(SCGObject const& p, SCGObject const& c, SymScalar const& t) override;
+    void NotifyLinePointDirection(SCGObject const& l, SymPoint const& p, SymScalar const& t, bool with_point) override;
+    void NotifyLineCDirection(SCGObject const& l, SymScalar const& c, SymScalar const& t) override;
+
+    // To the notifier, in the record's order, every notification that reads
+    // a variable of one of the names. The same lines as the whole record
+    // replayed to a VariableInitializationNotifier only for those names.
+    void Replay(std::unordered_set<CEString> const& names, AddedVariableNotifier& to) const;
+
+private:
+    using Replayer = std::function<void(AddedVariableNotifier&)>;
+    void Keep(std::initializer_list<SymScalar const*> variables, Replayer replay);
+
+    std::vector<Replayer> m_records;
+    // Page name to the notifications reading it, in record order; looked up, never iterated.
+    std::unordered_map<CEString, std::vector<std::size_t>> m_by_name;
+    // The record's version when taken; all ones before.
+    std::uint64_t m_version = ~std::uint64_t(0);
+    bool m_taken = false;
 };

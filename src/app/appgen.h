@@ -13,6 +13,7 @@
 class GeometryAppletModel;
 class RValue;
 struct PageNameCache;
+class AddedVariableIndex;
 
 class AppletModel;
 class SymScalar;
@@ -123,7 +124,7 @@ public:
     // the page as it stands, over the standard recalculation of the rest.
     // The page names of the copy's variables are kept in page_names across the handles of a batch.
     CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
-                               PageNameCache& page_names);
+                               PageNameCache& page_names, AddedVariableIndex& added);
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 

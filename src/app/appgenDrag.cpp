@@ -405,6 +405,8 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
         PageNameCache page_names;
+        // Taken at the first part written: a figure whose parts are all deferred needs none.
+        AddedVariableIndex added;
         // The outputs of every object of the re-solved figure and the fixed
         // points it follows: its own, or those whose coordinates it reads.
         struct Reach {
@@ -470,7 +472,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 deferred.push_back(fixed[k].handle);
                 continue;
             }
-            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs, page_names);
+            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs, page_names, added);
         }
     }
     std::vector<SCGObject> added;
@@ -482,7 +484,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
 }
 
 CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
-                                                PageNameCache& page_names) {
+                                                PageNameCache& page_names, AddedVariableIndex& added) {
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
     SymScalarList locals_found;
@@ -498,7 +500,12 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     codefragment locals;
     locals.level = 1;
     CEStringList declared;
-    copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names);
+    AddedVariableIndex const* index = nullptr;
+    if (GeometryEngine* engine = copy.engine()) {
+        added.Take(*engine);
+        index = &added;
+    }
+    copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names, index);
     AddDragSolveVariableDeclarations(locals, &writer, declared);
     CEString const solve = T("solveDragged") + name;
     generator.GenerateCode(solve, writer.m_internal_outputs, procedure, locals, false);

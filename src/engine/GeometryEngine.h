@@ -700,6 +700,10 @@ private:
     std::unique_ptr<GeometryEngineEvaluator> m_evaluator;
     // Guards a resolve against being entered again from inside.
     bool m_resolving = false;
+    // No member has its selected bit: a whole clear outside a trial sets it,
+    // any selection through the engine drops it. Only the engine selects, so
+    // while it holds, clearing the selection again changes nothing.
+    bool m_selection_clear = false;
     // Where a variable name counts as taken: output names, variables and
     // user functions.
     NameSpaceArray m_variable_names;

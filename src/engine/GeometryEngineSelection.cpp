@@ -28,10 +28,13 @@ SCGObjectNotificationHandler& Quiet(SCGObjectNotificationHandler* handler) {
 void GeometryEngine::ClearSelection() {
     m_constraint_engine.RestoreMemberList();
     for_each_live(m_constraint_engine.members(), [](gobject* g) { g->set_state_bit(gobject::kBitSelected, false); });
+    m_selection_clear = true;
 }
 
 void GeometryEngine::SelectObject(SCGObject const& object) {
-    if (object) object->set_state_bit(gobject::kBitSelected, true);
+    if (!object) return;
+    object->set_state_bit(gobject::kBitSelected, true);
+    m_selection_clear = false;
 }
 
 int GeometryEngine::CountSelection() {
@@ -172,7 +175,12 @@ void GeometryEngine::RemoveObjects(std::vector<SCGObject> const& objects, SCGObj
 }
 
 bool GeometryEngine::RemoveAxisIncidences(SCGObject const& object, SCGObjectNotificationHandler* handler) {
-    m_constraint_engine.members().select_all(0);
+    // Every coordinates constraint comes here: a walk of the whole graph each
+    // time made a figure's build quadratic in its coordinates constraints.
+    if (!m_selection_clear || m_constraint_engine.trial_open()) m_constraint_engine.members().select_all(0);
+    // During a trial the list walked may leave out members the trial hid.
+    bool const cleared = !m_constraint_engine.trial_open();
+    m_selection_clear = cleared;
     if (!object || !object->adjacent_list()) return false;
     bool found = false;
     gob_list_iterator edges(*object->adjacent_list());
@@ -190,8 +198,12 @@ bool GeometryEngine::RemoveAxisIncidences(SCGObject const& object, SCGObjectNoti
             }
         }
     }
-    if (found) RemoveSelectedObjects(handler, false);
-    return found;
+    if (!found) return false;
+    // Every selected member goes, and only the incidences were selected
+    // after the clear: nothing stays selected.
+    RemoveSelectedObjects(handler, false);
+    m_selection_clear = cleared;
+    return true;
 }
 
 void GeometryEngine::DetachObjects(SCGObject const& a, SCGObject const& b, SCGObjectNotificationHandler* handler) {

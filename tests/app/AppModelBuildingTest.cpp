@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "algebra/SymScalarList.h"
@@ -17,6 +20,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/ObjectPropertyCallback.h"
+#include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGCircle.h"
 #include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGCurveApproximation.h"
@@ -202,6 +207,67 @@ TEST(AppModelBuilding, InitialisationLinesDeclareOnceAndAskEachLineOnce) {
     again.NotifyCoordinates(SCGObject(a), SymVector(Var("u"), Var("v"), false));
     EXPECT_EQ(Narrow(assignments.text), "u = JGOB0X;\nv = JGOB0Y;\n");
     EXPECT_TRUE(again.DeclaredNames().contains(CEString("u")));
+}
+
+// The record indexed by page name gives, for any set of names, the lines of
+// the whole record replayed for those names: the same text, in the same
+// order, the same names declared.
+TEST(AppModelBuilding, IndexedRecordWritesWhatTheWholeRecordWritesForAnyNames) {
+    Figure f;
+    SymGPoint* a = f.Point("A", 1, 2);
+    SymGPoint* b = f.Point("B", 4, 6);
+    SymGPoint* c = f.Point("C", -3, 1);
+    SymScalar theta = Var("t", 0.5), offset = Var("c", -2);
+    SymGLine* l = f.Line("l", cos(theta), sin(theta), offset);
+    GeometryEngine engine;
+    GeometryAppletModel model(&engine);
+    model.AddPoint(a);
+    model.AddPoint(b);
+    model.AddPoint(c);
+    model.AddInfiniteLine(l, false);
+    auto* store = new StoreAddedVariablesNotifier;
+    engine.SymbolicModel().SetAddedVariableNotifier(store);
+    store->NotifyDistance(SCGObject(a), SCGObject(b), Var("d"));
+    store->NotifyAngle(SCGObject(a), SCGObject(c), Var("p"));
+    store->NotifyLineCDirection(SCGObject(l), offset, theta);
+    store->NotifyCoordinates(SCGObject(c), SymVector(Var("u"), Var("v"), false));
+    store->NotifyPointProportionAlongCurve(SCGObject(b), SCGObject(l), Var("s"));
+    store->NotifyDistanceAlongLine(SCGObject(a), SCGObject(c), SCGObject(l), Var("e"));
+    store->NotifyDistance(SCGObject(b), SCGObject(c), Var("d"));
+    store->NotifyLinePointDirection(SCGObject(l), SymPoint(Var("g"), Var("h")), Var("q"), true);
+    store->NotifyLinePointDirection(SCGObject(l), SymPoint(Var("m"), Var("n")), Var("k"), false);
+    store->NotifyAngle(SCGObject(b), SCGObject(a), Var("p"));
+    std::vector<char const*> const all = {"d", "p", "t", "c", "u", "v", "s", "e", "g", "h", "q", "m", "n", "k", "zz"};
+    AddedVariableIndex index;
+    int written = 0;
+    // Every subset of the names, through bit patterns of a pseudo-random walk.
+    std::uint32_t bits = 12345;
+    for (int round = 0; round < 64; ++round) {
+        bits = bits * 1103515245u + 12345u;
+        std::unordered_set<CEString> only;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if ((bits >> (i + 8)) & 1u) only.insert(CEString(all[i]));
+        if (round == 0) only.clear();
+        if (round == 1)
+            for (char const* name : all) only.insert(CEString(name));
+        codefragment whole, indexed;
+        CEStringList whole_names, indexed_names;
+        model.GetLocalVariableInitializationOf(whole, only, &whole_names);
+        index.Take(engine);
+        model.GetLocalVariableInitializationOf(indexed, only, &indexed_names, nullptr, &index);
+        EXPECT_EQ(Narrow(indexed.text), Narrow(whole.text)) << "round " << round;
+        EXPECT_EQ(indexed_names.Count(), whole_names.Count());
+        written += whole.text.empty() ? 0 : 1;
+    }
+    EXPECT_GT(written, 40);
+    // A record that grows is taken again.
+    store->NotifyRadius(SCGObject(a), Var("r"));
+    std::unordered_set<CEString> const radius = {CEString("r")};
+    codefragment whole, indexed;
+    model.GetLocalVariableInitializationOf(whole, radius, nullptr);
+    index.Take(engine);
+    model.GetLocalVariableInitializationOf(indexed, radius, nullptr, nullptr, &index);
+    EXPECT_EQ(Narrow(indexed.text), Narrow(whole.text));
 }
 
 TEST(AppModelBuilding, CurvesAndGraphsWriteTheirFunctionsAndDrawing) {

@@ -11,6 +11,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
+#include "geometry/VariableEngine.h"
 #include "geometry/geometry_type.h"
 #include "geometry/gvariable.h"
 #include "mechanics/MechanicsEngine.h"
@@ -408,5 +409,42 @@ TEST(GeometryEngineResolve, RefreshAfterAnAdditionMatchesAWalkOfEveryMember) {
         std::vector<double> const refreshed = FigureValues(engine);
         engine.RefreshFromVariableEngine();
         EXPECT_EQ(FigureValues(engine), refreshed);
+    }
+}
+
+// The variable engine keeps the members of its last rebuild only, for the
+// values of variables made again: however many rebuilds a figure goes
+// through, each holds one generation of objects, unhooked from the graph.
+TEST(GeometryEngineResolve, RebuildsOfTheVariableEngineHoldOneGenerationOfObjects) {
+    for (int points : {4, 16}) {
+        SCOPED_TRACE(points);
+        GeometryEngine engine;
+        std::vector<SCGObject> made;
+        for (int i = 0; i < points; ++i) made.push_back(AddPoint(engine, i, i % 3));
+        for (int i = 0; i + 1 < points; ++i) {
+            bool ok = false;
+            SymScalar a(CEString(i % 2 ? "a" : "b"), SCReal(1.5), false);
+            engine.AddDistance(made[i], made[i + 1], SymScalar(SCReal(i + 1)) * a, ok);
+        }
+        engine.ResolveConstraints(false);
+        VariableEngine& variables = engine.GetVariableEngine();
+        engine.ComputeVariableValues(true);
+        int const members = variables.members().count();
+        ASSERT_GT(members, points);
+        // Held here, so that no later member takes the address of one.
+        std::vector<SCGObject> generation;
+        gob_list_iterator it(variables.members());
+        while (gobject* g = it.next()) generation.push_back(SCGObject(g));
+        for (int k = 0; k < 50; ++k) {
+            engine.ComputeVariableValues(true);
+            engine.ResolveConstraints(false);
+            ASSERT_EQ(variables.members().count(), members);
+            ASSERT_EQ(variables.old_objects().count(), members);
+        }
+        // The members the rebuilds took over are new ones, the old ones left.
+        for (SCGObject const& g : generation) {
+            EXPECT_FALSE(variables.members().contains(g.get()));
+            EXPECT_FALSE(variables.old_objects().contains(g.get()));
+        }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/geometry_type.h"
+#include "geometry/goblist.h"
 
 namespace {
 
@@ -214,6 +216,63 @@ TEST(GeometryEngineSelect, AxisIncidencesAreTheOnlyOnesRemoved) {
     EXPECT_FALSE(IsMember(engine, on_axis));
     EXPECT_TRUE(IsMember(engine, on_line));
     EXPECT_TRUE(IsMember(engine, axis));
+}
+
+// Selected live members, counted by walking every entry of the member list.
+int SelectedEntries(GeometryEngine& engine) {
+    int n = 0;
+    gob_list_iterator it(engine.ConstraintEngine().members());
+    while (gobject* g = it.next_including_deleted_items()) n += g->is_live() && g->selected() ? 1 : 0;
+    return n;
+}
+
+// Mixed sequences of selections, removals, trials, axis ties and
+// coordinates: after every axis removal nothing is selected, however the
+// selection came about, as with a clear of the whole graph each time.
+TEST(GeometryEngineSelect, AxisRemovalLeavesNothingSelectedAfterAnySequence) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        EngineTestFigure figure;
+        GeometryEngine& engine = figure.engine;
+        SymScalar a{SCReal(0)}, b{SCReal(1)}, c{SCReal(0)};
+        SCGObject axis = engine.AddLine(a, b, c, false);
+        bool ok = false;
+        engine.AddLineEquation(axis, SymScalar(CEString("Y"), SCReal(0), false), ok, true);
+        ASSERT_TRUE(ok);
+        std::vector<SCGObject> points{figure.p, figure.q, figure.r};
+        auto any_member = [&]() {
+            std::vector<gobject*> live;
+            gob_list_iterator it(engine.ConstraintEngine().members());
+            while (gobject* g = it.next()) live.push_back(g);
+            return SCGObject(live[random() % live.size()]);
+        };
+        int removals = 0;
+        for (int step = 0; step < 60; ++step) {
+            SCGObject point = points[random() % points.size()];
+            switch (random() % 8) {
+            case 0: points.push_back(figure.Point(double(step), double(step % 5))); break;
+            case 1:
+            case 2: engine.SelectObject(any_member()); break;
+            case 3: engine.ClearSelection(); break;
+            case 4: engine.AddIncidence(point, axis, ok); break;
+            case 5: engine.OkToAddCoordinates(point, true); break;
+            case 6: {
+                bool added = false;
+                engine.AddCoordinates(point, Number(step), Number(0), added);
+                break;
+            }
+            default: break;
+            }
+            if (random() % 2 == 0) continue;
+            Recorder ignore;
+            engine.RemoveAxisIncidences(points[random() % points.size()], &ignore);
+            ++removals;
+            ASSERT_EQ(SelectedEntries(engine), 0) << "step " << step;
+            ASSERT_EQ(engine.CountSelection(), 0);
+        }
+        EXPECT_GT(removals, 10);
+    }
 }
 
 TEST(GeometryEngineSelect, DetachRemovesOnlyTheJoiningEdges) {
