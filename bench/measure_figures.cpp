@@ -6,6 +6,21 @@
 // it GiNaC's normal() on the same sum in Cartesian coordinates (P free, the
 // circle left out): the rational part of the same work.
 //
+// Circumcircles of sub-triangles meeting at a point: Miquel's figure on a
+// triangle with two fixed corners, where the first n of the points on the
+// sides are free and the others are the sides' midpoints, measuring the
+// distance from the third circle's centre to the common point of the first
+// two; beside it GiNaC's normal() on the same squared distance in the same
+// Cartesian parameters.
+//
+// Points on a conic and the lines through them: six points on an ellipse
+// given by its foci and a point, the first n meeting points of the opposite
+// sides of their hexagon, measuring the sum of their squared distances from
+// the first focus.
+//
+// Each figure is checked once before it is timed: no closed form is "error"
+// and each gives the figure's value at the drawn placement.
+//
 // Two more figures, each on its own: the regular n-gon held by equal sides,
 // equal angles and convexity alone, measuring the diagonal from its first
 // corner to the opposite one (n from 4 to 8); and Morley's figure, the
@@ -17,6 +32,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,9 +77,41 @@ size_t ClosedFormLength(std::string const& json) {
     return end == std::string::npos ? 0 : end - start;
 }
 
+// Why the program's closed forms are not to be timed: one is "error", or
+// (with check_values) one does not give the value the drawing has (the
+// tests' placement check, run by python3 on the JSON); empty when they are
+// right.
+std::string FigureProblem(std::string const& program, bool check_values) {
+    std::istringstream in(program);
+    std::ostringstream out, err;
+    RunLumbra({"xml", "app", "equationformats=string,python", "seed=1"}, in, out, err);
+    const std::string json = out.str();
+    if (json.find("\"string\": \"error\"") != std::string::npos) return "a closed form is \"error\"";
+    if (!check_values) return "";
+    char path[] = "/tmp/bench_measure_figuresXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return "no temporary file for the check";
+    close(fd);
+    std::ofstream(path) << json;
+    const std::string command =
+        std::string("/usr/bin/python3 ") + LUMBRA_SOURCE_DIR + "/tests/frontend/placement_check.py < " + path + " 2>&1";
+    std::string verdict;
+    if (FILE* check = popen(command.c_str(), "r")) {
+        std::array<char, 256> chunk{};
+        while (fgets(chunk.data(), chunk.size(), check)) verdict += chunk.data();
+        pclose(check);
+    }
+    std::remove(path);
+    return verdict == "agree\n" ? "" : "closed form against the figure: " + verdict;
+}
+
 // Reads, places and measures a program as lumbra does; the counter gives the
 // length of the first closed form.
-void RunFigure(benchmark::State& state, std::string const& program) {
+void RunFigure(benchmark::State& state, std::string const& program, bool check_values = true) {
+    if (const std::string problem = FigureProblem(program, check_values); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
     size_t length = 0;
     for (auto _ : state) {
         std::istringstream in(program);
@@ -183,6 +236,62 @@ void BM_PascalLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PascalLine)->Unit(benchmark::kMillisecond);
 
+// D, E, F on AB, BC, CA: the first n of them free on their side, the others
+// the side's midpoint.
+const char* const kMiquelSides[3][2] = {{"D", "AB"}, {"E", "BC"}, {"F", "CA"}};
+
+std::string MiquelProgram(int n) {
+    std::ostringstream program;
+    program << "point A\npoint B\npoint C\ncoordinates A 0 0\ncoordinates B 1 0\n";
+    for (int i = 0; i < 3; ++i) {
+        const std::string side = kMiquelSides[i][1];
+        if (i < n) program << "pointonsegment " << kMiquelSides[i][0] << " " << side << "\n";
+        else program << "midpoint " << kMiquelSides[i][0] << " " << side[0] << " " << side[1] << "\n";
+    }
+    program << "circumcircle k1 O1 A D F\ncircumcircle k2 O2 B D E\ncircumcircle k3 O3 C E F\n"
+               "intersection M k1 k2 other=D\nmeasure distance(O3,M)\n";
+    return program.str();
+}
+
+void BM_MiquelFreeSidePoints(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RunFigure(state, MiquelProgram(n));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_MiquelFreeSidePoints)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
+
+std::string HexagonMeetingsProgram(int n) {
+    static const char* const kOpposite[3][2] = {{"12", "45"}, {"23", "56"}, {"34", "61"}};
+    static const char* const kMeets[3] = {"X", "Y", "Z"};
+    std::ostringstream program;
+    std::ostringstream measure;
+    program << "ellipse e F1 F2 Q\n";
+    for (int i = 1; i <= 6; ++i) program << "point P" << i << "\nincident P" << i << " e\n";
+    measure << "measure 0";
+    for (int k = 0; k < n; ++k) {
+        for (const char* side : kOpposite[k])
+            program << "line l" << side << "\nincident l" << side << " P" << side[0] << "\nincident l" << side << " P"
+                    << side[1] << "\n";
+        program << "intersection " << kMeets[k] << " l" << kOpposite[k][0] << " l" << kOpposite[k][1] << "\n";
+        measure << "+distance(F1," << kMeets[k] << ")^2";
+    }
+    program << measure.str() << "\n";
+    return program.str();
+}
+
+// No GiNaC peer here: a point on an ellipse given by its foci and a point
+// carries the ellipse's axes as radicals and its own position as an angle,
+// so the closed form is no quotient of polynomials that normal() could take;
+// a rational model of the ellipse would be another problem. Only "error" is
+// checked: the page does not give the angles of the points on the ellipse
+// their values, so the closed form cannot be evaluated from it.
+void BM_HexagonMeetingsOnAnEllipse(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RunFigure(state, HexagonMeetingsProgram(n), false);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_HexagonMeetingsOnAnEllipse)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
+
 #ifdef LUMBRA_HAVE_GINAC
 // The feet of P = (px, py) on the lines through the triangle's sides, the sum
 // of the squared distances normalised to one fraction.
@@ -209,6 +318,47 @@ void BM_FeetOnTheSidesGinac(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_FeetOnTheSidesGinac)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Miquel's figure with C = (p, q) and the free points at the fractions d, e,
+// f along their sides (the others at 1/2): the circumcentres, M as D
+// reflected in the line of the first two centres, and the squared distance
+// from O3 to M normalised to one fraction.
+void BM_MiquelFreeSidePointsGinac(benchmark::State& state) {
+    using GiNaC::ex;
+    const int n = static_cast<int>(state.range(0));
+    GiNaC::symbol p("p"), q("q"), d("d"), e("e"), f("f");
+    const ex half = GiNaC::numeric(1, 2);
+    const ex fractions[3] = {n > 0 ? ex(d) : half, n > 1 ? ex(e) : half, n > 2 ? ex(f) : half};
+    struct Point {
+        ex x, y;
+    };
+    const auto cross = [](Point u, Point v) { return u.x * v.y - u.y * v.x; };
+    const auto sub = [](Point u, Point v) { return Point{u.x - v.x, u.y - v.y}; };
+    const auto centre = [&](Point a, Point b, Point c) {
+        const Point u = sub(b, a), v = sub(c, a);
+        const ex uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y, den = 2 * cross(u, v);
+        return Point{a.x + (v.y * uu - u.y * vv) / den, a.y + (u.x * vv - v.x * uu) / den};
+    };
+    size_t length = 0;
+    for (auto _ : state) {
+        const Point A{0, 0}, B{1, 0}, C{p, q};
+        const Point D{fractions[0], 0}, E{1 + fractions[1] * (p - 1), fractions[1] * q},
+            F{p - fractions[2] * p, q - fractions[2] * q};
+        const Point O1 = centre(A, D, F), O2 = centre(B, D, E), O3 = centre(C, E, F);
+        const Point w = sub(O2, O1), dv = sub(D, O1);
+        const ex t = (dv.x * w.x + dv.y * w.y) / (w.x * w.x + w.y * w.y);
+        const Point M{2 * (O1.x + t * w.x) - D.x, 2 * (O1.y + t * w.y) - D.y};
+        const Point gap = sub(M, O3);
+        const ex normal = (gap.x * gap.x + gap.y * gap.y).normal();
+        std::ostringstream text;
+        text << normal;
+        length = text.str().size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["form_chars"] = static_cast<double>(length);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_MiquelFreeSidePointsGinac)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
 #endif
 
 } // namespace

@@ -1,12 +1,16 @@
 // Textbook figures a little richer than a triangle give their closed form
 // within the default time budget, and the closed form is right: a quantity
 // that is identically zero on the figure evaluates to zero, to 1e-9, at five
-// random values of the free parameters (mpmath, 40 digits), and every closed
-// form gives the figure's own value at five random placements.
+// random values of the free parameters (mpmath, 40 digits), every closed
+// form gives the figure's own value at five random placements, and sympy,
+// deriving each measure from its own model of the figure, simplifies it to a
+// form with the same value there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlacementCheck.h"
@@ -75,22 +79,25 @@ struct Figure {
     int first_zero;
     // Whether those zero measurements are recognised and written "0".
     bool written_zero;
+    // sympy's model of the figure (measure_figures_oracle.py), in which each
+    // measurement from first_zero on must simplify to 0.
+    const char* sympy_model;
 };
 
 const Figure kFigures[] = {
     {"foot of the perpendicular from a point of the circumcircle",
      kCircumcircle + Lines({"line la", "incident la P", "perpendicular la bc", "intersection X la bc",
                             "measure distance(P,X)", "measure (2*area(P,B,C))^2/distance(B,C)^2-distance(P,X)^2"}),
-     1, true},
+     1, true, "foot"},
     {"Simson line",
      kCircumcircle + Lines({"line ca", "incident ca C", "incident ca A", "line ab", "incident ab A", "incident ab B",
                             "project X P bc", "project Y P ca", "project Z P ab", "measure area(X,Y,Z)"}),
-     0, true},
+     0, true, "simson"},
     {"Miquel point",
      Lines({"point A", "point B", "point C", "coordinates A 0 0", "coordinates B 1 0", "pointonsegment D AB",
             "pointonsegment E BC", "pointonsegment F CA", "circumcircle k1 O1 A D F", "circumcircle k2 O2 B D E",
             "circumcircle k3 O3 C E F", "intersection M k1 k2 other=D", "measure distance(O3,M)"}),
-     -1, false},
+     -1, false, "miquel"},
     {"butterfly",
      Lines({"circle k O",
             "point P",
@@ -122,7 +129,7 @@ const Figure kFigures[] = {
             "intersection X ad pq",
             "intersection Y bc pq",
             "measure distance(M,X)-distance(M,Y)"}),
-     0, true},
+     0, true, "butterfly"},
     {"Pascal's line of a hexagon on an ellipse",
      Lines({"ellipse e F1 F2 Q",
             "point P1",
@@ -159,13 +166,13 @@ const Figure kFigures[] = {
             "intersection Y l23 l56",
             "intersection Z l34 l61",
             "measure area(X,Y,Z)"}),
-     0, true},
+     0, true, "pascal"},
     {"regular hexagon by equal sides and equal angles",
      Lines({"polygon A B C D E F", "congruent AB BC", "congruent BC CD", "congruent CD DE", "congruent DE EF",
             "angle A B C 2*pi/3", "angle B C D 2*pi/3", "angle C D E 2*pi/3", "angle D E F 2*pi/3",
             "convex A B C D E F", "measure distance(A,D)", "measure \"distance(A,D)-2*distance(A,B)\"",
             "measure \"distance(A,C)-sqrt(3)*distance(E,F)\""}),
-     1, true},
+     1, true, "hexagon"},
     // The angles at B and C are 3b and 3c; each trisector is the line through
     // its corner at a third of the angle from the side.
     {"Morley's trisectors",
@@ -207,12 +214,21 @@ const Figure kFigures[] = {
             "measure \"distance(X,Y)^2-(4*sin(b)*sin(c)*sin(pi/3-b-c)/sin(3*b+3*c))^2\"",
             "measure distance(X,Y)-distance(Y,Z)",
             "measure distance(Y,Z)-distance(Z,X)"}),
-     1, false},
+     1, false, "morley"},
 };
 
 std::string Query(const std::string& json, const std::string& filter) {
     const ProcessResult r = RunProcess(kJq, {"-e", "-c", filter}, json);
     return r.exitStatus == 0 ? r.out : "invalid: " + r.err;
+}
+
+// One run per figure and seed (PlacementRun's outputs), shared by the checks
+// that read it: under a sanitizer a run of the richer figures takes a while.
+const ProcessResult& RunAt(const Figure& figure, int seed) {
+    static std::map<std::pair<std::string, int>, ProcessResult> runs;
+    const auto [it, added] = runs.try_emplace({figure.name, seed});
+    if (added) it->second = PlacementRun(figure.program, seed);
+    return it->second;
 }
 
 class MeasureFigures : public ::testing::Test {
@@ -250,8 +266,32 @@ TEST_F(MeasureFigures, ClosedFormsGiveTheFigureAtFivePlacements) {
         SCOPED_TRACE(figure.name);
         for (int seed = 1; seed <= 5; ++seed) {
             SCOPED_TRACE("seed=" + std::to_string(seed));
-            EXPECT_EQ(PlacementAgreement(figure.program, seed), "agree\n");
+            EXPECT_EQ(PlacementAgreementOf(RunAt(figure, seed)), "agree\n");
         }
+    }
+}
+
+// sympy builds each figure from coordinates in its own parameters (the
+// circle's centre, radius and the points' half-angle tangents; C = (p, q)
+// and the fractions along the sides; the hexagon's side; the tangents of b/2
+// and c/2), derives every measurement and simplifies it itself. A measurement
+// that is zero on the figure must come out 0; every other one, evaluated at
+// the parameters read off the drawing, equals our closed form at the page's
+// values at the five placements.
+TEST_F(MeasureFigures, ClosedFormsAgreeWithSympysOwnSimplification) {
+    if (RunProcess(kPython, {"-c", "import sympy"}, "").exitStatus != 0) GTEST_SKIP() << "sympy is missing";
+    const std::string oracle = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/measure_figures_oracle.py";
+    for (const Figure& figure : kFigures) {
+        SCOPED_TRACE(figure.name);
+        std::string runs = "[";
+        for (int seed = 1; seed <= 5; ++seed) {
+            const ProcessResult& run = RunAt(figure, seed);
+            ASSERT_EQ(run.exitStatus, 0) << "seed " << seed << ": " << run.err;
+            runs += (seed > 1 ? "," : "") + run.out;
+        }
+        const ProcessResult check = RunProcess(kPython, {oracle, figure.sympy_model, std::to_string(figure.first_zero)},
+                                               runs + "]", false, 900);
+        EXPECT_EQ(check.out, "agree\n") << check.err;
     }
 }
 

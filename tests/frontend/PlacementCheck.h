@@ -8,52 +8,25 @@
 
 #ifdef LUMBRA_BIN
 
-// Reads one run's JSON (with "xml", "app" and the "python" notation) and
-// checks each closed form against the figure the run drew: the form is
-// evaluated at the values the page gives its variables, the measured
-// quantity on the drawing's point coordinates (an area without its
-// orientation, as the program measures it, a triangle's too). Prints "agree"
-// when every form is within 1e-9.
-inline const char* const kPlacementCheck = R"PY(
-import json, math, re, sys
-run = json.load(sys.stdin)
-points = {m.group(1): (float(m.group(2)), float(m.group(3)))
-          for m in re.finditer(r"<point id='[^']*' name='([^']*)' x='([^']*)' y='([^']*)'", run["xml"])}
-values = {}
-for m in re.finditer(r"\b([A-Za-z_][A-Za-z_0-9]*) = (-?[0-9.]+(?:e-?[0-9]+)?);", run["app"]):
-    values.setdefault(m.group(1), []).append(float(m.group(2)))
-values = {k: v[0] for k, v in values.items() if len(v) == 1}
-def distance(p, q):
-    return math.hypot(p[0] - q[0], p[1] - q[1])
-def area(*ps):
-    s = sum(ps[i][0] * ps[(i + 1) % len(ps)][1] - ps[(i + 1) % len(ps)][0] * ps[i][1] for i in range(len(ps))) / 2
-    return abs(s)
-library = {"math", "sqrt", "pow", "cos", "sin", "tan", "atan", "atan2", "acos", "asin", "fabs", "exp", "log", "pi"}
-if not run["equations"]:
-    sys.exit("no closed forms")
-for eq in run["equations"]:
-    env = {"math": math}
-    for name in set(re.findall(r"[A-Za-z_][A-Za-z_0-9]*", eq["python"])) - library:
-        if name not in values:
-            sys.exit("the page gives no single value for " + name)
-        env[name] = values[name]
-    form = eval(eq["python"], env)
-    scope = dict(values, distance=distance, area=area, sin=math.sin, cos=math.cos, sqrt=math.sqrt, pi=math.pi)
-    scope.update(points)
-    figure = eval(eq["expression"].replace("^", "**"), scope)
-    if abs(form - figure) > 1e-9 * max(1.0, abs(figure)):
-        sys.exit("%s: closed form %.17g, figure %.17g" % (eq["expression"], form, figure))
-print("agree")
-)PY";
+// Runs the program at the seed with the outputs the check reads.
+inline ProcessResult PlacementRun(const std::string& program, int seed) {
+    return RunProcess(LUMBRA_BIN, {"xml", "app", "equationformats=python", "seed=" + std::to_string(seed)}, program,
+                      false, 900);
+}
 
-// Runs the program at the seed and checks every closed form against the drawn figure: "agree\n"
-// when each agrees, otherwise what went wrong.
-inline std::string PlacementAgreement(const std::string& program, int seed) {
-    const ProcessResult run = RunProcess(
-        LUMBRA_BIN, {"xml", "app", "equationformats=python", "seed=" + std::to_string(seed)}, program, false, 900);
+// Checks every closed form of a run made by PlacementRun against the figure it drew: "agree\n" when each
+// agrees, otherwise what went wrong.
+inline std::string PlacementAgreementOf(const ProcessResult& run) {
     if (run.exitStatus != 0) return "lumbra failed: " + run.err;
-    const ProcessResult check = RunProcess("/usr/bin/python3", {"-c", kPlacementCheck}, run.out, false, 300);
+    const ProcessResult check =
+        RunProcess("/usr/bin/python3", {std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/placement_check.py"}, run.out,
+                   false, 300);
     return check.out == "agree\n" ? check.out : check.out + check.err;
+}
+
+// Runs the program at the seed and checks every closed form against the drawn figure.
+inline std::string PlacementAgreement(const std::string& program, int seed) {
+    return PlacementAgreementOf(PlacementRun(program, seed));
 }
 
 #endif
