@@ -268,6 +268,7 @@ public:
                                  const s_point& sketch, const CEString& excluded);
     ~CFConstructOtherIntersection() override;
     void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) override;
+    bool RestoreSketch(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_excluded;
 };

@@ -1,9 +1,11 @@
 // Tritangent circles and intersection points: each places its new objects where
 // the wanted solution lies before the constraints are added, so the solve finds it.
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/edge.h"
+#include "geometry/vertex.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
@@ -183,25 +185,56 @@ CFConstructOtherIntersection::CFConstructOtherIntersection(const CEString& name,
     : CFConstructIntersection(name, first, second, sketch), m_excluded(excluded) {}
 CFConstructOtherIntersection::~CFConstructOtherIntersection() = default;
 
-void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
-    SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second), excluded = Find(nbi, m_excluded);
-    if (first.get() && second.get() && excluded.get()) {
-        const bool second_is_line = second->is_line();
-        SCGObject curve = second_is_line ? first : second;
-        SCGObject partner = second_is_line ? second : first;
-        if (!curve->is_line() && curve->type() == kCircleGeometryType) {
-            const s_point centre = curve->as_circle().centre;
-            // The mirror in the line of symmetry of the pair is the other intersection.
-            if (partner->is_line()) {
-                const s_line m = line_al_tp(partner->as_line(), SCReal(M_PI / 2), centre);
-                m_sketch = reflect_point_in_line(excluded->as_point(), m);
-            } else if (partner->type() == kCircleGeometryType) {
-                const s_line m =
-                    line_tp_tp(partner->as_circle().centre, centre, s_line(SCReal(1), SCReal(0), SCReal(0)));
-                m_sketch = reflect_point_in_line(excluded->as_point(), m);
-            }
-        }
+namespace {
+
+// The other intersection's mirror of the known point: in the line through the circle's centre
+// perpendicular to a line partner, or in the line of the two centres of a circle partner. False
+// when the curves make no mirror the other intersection.
+bool MirrorOfKnownPoint(const SCGObject& first, const SCGObject& second, const SCGObject& known, s_point& mirror) {
+    if (!first.get() || !second.get() || !known.get()) return false;
+    const bool second_is_line = second->is_line();
+    const SCGObject& curve = second_is_line ? first : second;
+    const SCGObject& partner = second_is_line ? second : first;
+    if (curve->is_line() || curve->type() != kCircleGeometryType) return false;
+    const s_point centre = curve->as_circle().centre;
+    if (partner->is_line()) {
+        mirror = reflect_point_in_line(known->as_point(), line_al_tp(partner->as_line(), SCReal(M_PI / 2), centre));
+        return true;
     }
+    if (partner->type() != kCircleGeometryType) return false;
+    const s_line m = line_tp_tp(partner->as_circle().centre, centre, s_line(SCReal(1), SCReal(0), SCReal(0)));
+    mirror = reflect_point_in_line(known->as_point(), m);
+    return true;
+}
+
+double Distance(const s_point& a, const s_point& b) {
+    return std::hypot(a.x.AsDouble() - b.x.AsDouble(), a.y.AsDouble() - b.y.AsDouble());
+}
+
+} // namespace
+
+void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
+    s_point mirror;
+    if (MirrorOfKnownPoint(Find(nbi, m_first), Find(nbi, m_second), Find(nbi, m_excluded), mirror)) m_sketch = mirror;
     const CEString returned = nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch));
     nbi.SetName(returned, NameField());
+}
+
+bool CFConstructOtherIntersection::RestoreSketch(GeometryEngineNameBasedInterface& nbi) {
+    // The sketch is taken where the curves stood before the figure was solved; the solve may
+    // still bring the point onto the known one. Where the solved curves meet at two distinct
+    // points, the point starts again from the known point's mirror on the solved figure.
+    SCGObject point = Find(nbi, NameField()), known = Find(nbi, m_excluded);
+    if (!point.get() || !known.get() || point->type() != kPointGeometryType || !point->exists() || !known->exists())
+        return false;
+    s_point mirror;
+    if (!MirrorOfKnownPoint(Find(nbi, m_first), Find(nbi, m_second), known, mirror)) return false;
+    const s_point at = point->as_point(), was = known->as_point();
+    const double size = std::max({1.0, std::fabs(was.x.AsDouble()), std::fabs(was.y.AsDouble())});
+    const double apart = Distance(mirror, was);
+    if (!std::isfinite(apart) || Distance(at, was) > 1e-9 * size || apart < 1e-6 * size) return false;
+    auto* value = dynamic_cast<gbasic_geomobj*>(point.get());
+    if (!value) return false;
+    value->value().set_point(mirror);
+    return true;
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +59,37 @@ TEST_F(CommandWordsProcess, ReflectionMisuseEndsTheRun) {
     EXPECT_EQ(shortLine.exitStatus, 0);
     EXPECT_EQ(Query(".errors | map(\"\\(.line) \\(.expected_args) \\(.received_args)\") | join(\",\")", shortLine.out),
               "1 3 2\n");
+}
+
+// "other=" names the intersection that is not the known point: Miquel's circles through A, D, F
+// and B, D, E meet again away from D wherever the seed puts the figure, fitted or not, and the
+// point drawn lies on both circles.
+TEST_F(CommandWordsProcess, TheOtherIntersectionIsNotTheKnownPoint) {
+    const std::string program =
+        "point A\npoint B\npoint C\ncoordinates A 0 0\ncoordinates B 1 0\npointonsegment D AB\n"
+        "pointonsegment E BC\npointonsegment F CA\ncircumcircle k1 O1 A D F\ncircumcircle k2 O2 B D E\n"
+        "intersection M k1 k2 other=D\n";
+    const std::regex point(R"(<point id='[^']*' name='([^']*)' x='([^']*)' y='([^']*)')");
+    for (const char* fitting : {"", "nooptimize"}) {
+        for (int seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(fitting) + " seed=" + std::to_string(seed));
+            std::vector<std::string> args = {"xml", "seed=" + std::to_string(seed)};
+            if (*fitting) args.push_back(fitting);
+            const ProcessResult r = RunProcess(LUMBRA_BIN, args, program);
+            ASSERT_EQ(r.exitStatus, 0) << r.err;
+            const std::string xml = Query(".xml", r.out);
+            std::map<std::string, std::pair<double, double>> at;
+            for (std::sregex_iterator m(xml.begin(), xml.end(), point), end; m != end; ++m)
+                at[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3])};
+            for (const char* name : {"D", "M", "O1", "O2"}) ASSERT_EQ(at.count(name), 1u) << name;
+            auto distance = [&](const char* p, const char* q) {
+                return std::hypot(at[p].first - at[q].first, at[p].second - at[q].second);
+            };
+            EXPECT_GT(distance("M", "D"), 1e-6);
+            EXPECT_NEAR(distance("M", "O1"), distance("D", "O1"), 1e-9 * distance("D", "O1"));
+            EXPECT_NEAR(distance("M", "O2"), distance("D", "O2"), 1e-9 * distance("D", "O2"));
+        }
+    }
 }
 
 TEST_F(CommandWordsProcess, DiagnosticsInTheResult) {
