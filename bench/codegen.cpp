@@ -24,7 +24,7 @@ SymScalar Chain(int links) {
     SymScalar y = Variable("y");
     SymScalar link(new RVIntermediateVariable(CEString("t0"), MakeSum(MakeProduct(x, y), SymScalar(1))));
     for (int i = 1; i < links; ++i) {
-        std::string name = "t" + std::to_string(i);
+        std::string name = std::string("t").append(std::to_string(i));
         link = SymScalar(new RVIntermediateVariable(CEString(name.c_str()), MakeSum(MakeProduct(link, x), y)));
     }
     return link;

@@ -63,8 +63,8 @@ void BM_MomentOfFreePolygonGinac(benchmark::State& state) {
     std::vector<GiNaC::symbol> xs, ys;
     GiNaC::exmap at;
     for (int i = 0; i < n; ++i) {
-        xs.emplace_back("x" + std::to_string(i));
-        ys.emplace_back("y" + std::to_string(i));
+        xs.emplace_back(std::string("x").append(std::to_string(i)));
+        ys.emplace_back(std::string("y").append(std::to_string(i)));
         at[xs.back()] = 3 * std::cos(2 * kPi * i / n);
         at[ys.back()] = 3 * std::sin(2 * kPi * i / n);
     }

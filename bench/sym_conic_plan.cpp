@@ -63,7 +63,7 @@ struct Plan {
                                   ellipse_type);
             auto* conic = add(new SymGEllipse(&k, value));
             conics.push_back(conic);
-            std::string const stem = "c" + std::to_string(i) + "p";
+            std::string const stem = std::string("c").append(std::to_string(i)).append("p");
             auto on = [&](double t, int j) {
                 double const x = a * std::cos(t), y = b * std::sin(t);
                 s_point const p(SCReal(cx + x * std::cos(phi) - y * std::sin(phi)),

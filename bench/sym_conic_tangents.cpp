@@ -55,7 +55,7 @@ struct Fan {
         for (int i = 0; i < n; ++i) {
             double const phi = 2 * M_PI * (i + 0.5) / n, x = 5 * std::cos(phi), y = 5 * std::sin(phi);
             auto* p = add(new SymGPoint(&k, s_point(SCReal(x), SCReal(y))));
-            std::string const name = "p" + std::to_string(i);
+            std::string const name = std::string("p").append(std::to_string(i));
             p->SetPoint(SymPoint(Var(name + "x", x), Var(name + "y", y)));
             // Start along the radius turned a little: one of the two tangents.
             double const nx = -std::sin(phi + 0.3), ny = std::cos(phi + 0.3);
