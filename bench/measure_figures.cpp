@@ -293,6 +293,14 @@ void BM_HexagonMeetingsOnAnEllipse(benchmark::State& state) {
 BENCHMARK(BM_HexagonMeetingsOnAnEllipse)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complexity();
 
 #ifdef LUMBRA_HAVE_GINAC
+// The length of the printed normal form: the work of normalising and the
+// size of its result.
+size_t NormalFormChars(const GiNaC::ex& e) {
+    std::ostringstream text;
+    text << e.normal();
+    return text.str().size();
+}
+
 // The feet of P = (px, py) on the lines through the triangle's sides, the sum
 // of the squared distances normalised to one fraction.
 void BM_FeetOnTheSidesGinac(benchmark::State& state) {
@@ -308,10 +316,7 @@ void BM_FeetOnTheSidesGinac(benchmark::State& state) {
             const GiNaC::ex fx = corners[i][0] + t * ux, fy = corners[i][1] + t * uy;
             sum += GiNaC::pow(px - fx, 2) + GiNaC::pow(py - fy, 2);
         }
-        GiNaC::ex normal = sum.normal();
-        std::ostringstream text;
-        text << normal;
-        length = text.str().size();
+        length = NormalFormChars(sum);
         benchmark::DoNotOptimize(length);
     }
     state.counters["form_chars"] = static_cast<double>(length);
@@ -349,10 +354,7 @@ void BM_MiquelFreeSidePointsGinac(benchmark::State& state) {
         const ex t = (dv.x * w.x + dv.y * w.y) / (w.x * w.x + w.y * w.y);
         const Point M{2 * (O1.x + t * w.x) - D.x, 2 * (O1.y + t * w.y) - D.y};
         const Point gap = sub(M, O3);
-        const ex normal = (gap.x * gap.x + gap.y * gap.y).normal();
-        std::ostringstream text;
-        text << normal;
-        length = text.str().size();
+        length = NormalFormChars(gap.x * gap.x + gap.y * gap.y);
         benchmark::DoNotOptimize(length);
     }
     state.counters["form_chars"] = static_cast<double>(length);

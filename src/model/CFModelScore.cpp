@@ -310,11 +310,12 @@ void AddRow(const CFModel& model, const RatedObjects& rated, std::size_t i, Exac
     if (!RowStart(model, rated.values[i], own)) return;
     const double weight = RowWeight(model, i);
     sum.Add(own * weight);
-    EachColumn(RowColumns(near, rated.values[i], columns, false), rated.first[i] + 1, rated.values.size(), [&](std::size_t j) {
-        sum.Add(
-            PairTerm(model, rated.values[i], rated.values[j], true, feasible, rated.sketched[i] && rated.sketched[j]) *
-            weight);
-    });
+    EachColumn(RowColumns(near, rated.values[i], columns, false), rated.first[i] + 1, rated.values.size(),
+               [&](std::size_t j) {
+                   sum.Add(PairTerm(model, rated.values[i], rated.values[j], true, feasible,
+                                    rated.sketched[i] && rated.sketched[j]) *
+                           weight);
+               });
 }
 
 // The term of the i-th rated name: its own term and its pairs with every later name.

@@ -168,9 +168,8 @@ void CFRatedNeighbours::Build(const std::vector<CFRatedValue>& values, double se
     m_usable = true;
 }
 
-std::pair<std::size_t, std::size_t>
-CFRatedNeighbours::Range(const std::vector<std::pair<std::int64_t, std::size_t>>& entries, std::int64_t first,
-                         std::int64_t last) {
+std::pair<std::size_t, std::size_t> CFRatedNeighbours::Range(
+    const std::vector<std::pair<std::int64_t, std::size_t>>& entries, std::int64_t first, std::int64_t last) {
     const auto begin = std::lower_bound(entries.begin(), entries.end(), std::make_pair(first, std::size_t{0}));
     const auto end = std::lower_bound(begin, entries.end(), std::make_pair(last + 1, std::size_t{0}));
     return {static_cast<std::size_t>(begin - entries.begin()), static_cast<std::size_t>(end - entries.begin())};

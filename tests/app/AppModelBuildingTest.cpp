@@ -21,13 +21,13 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/ObjectPropertyCallback.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
-#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGCircle.h"
 #include "symgeometry/SymGConic.h"
 #include "symgeometry/SymGCurveApproximation.h"
 #include "symgeometry/SymGFunction.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
+#include "symgeometry/SymGeomModel.h"
 
 using namespace app_test;
 

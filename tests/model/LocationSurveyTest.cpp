@@ -229,6 +229,38 @@ TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
     EXPECT_GT(engine.Energy(), 1000.0);
 }
 
+// The engine's energy by an evaluation of every active rule afresh.
+double FreshEnergy(LocationEngine& engine) {
+    double e = engine.IdenticalGeometryEnergy();
+    for (const auto& rule : engine.Rules())
+        if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
+    return e;
+}
+
+// The draw's atomic rule and the move a walk of every violated rule makes of it, with the trial
+// energies taken afresh.
+std::pair<int, LocationTransform> WalkedMove(LocationEngine& engine, random_number_generator draws, double T) {
+    const std::vector<LocationRule*> violated = engine.ViolatedRules();
+    int total = 0;
+    for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
+    const int k = total > 0 ? draws.random(0, total - 1) : 0;
+    std::vector<LocationTransform> candidates;
+    for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
+        LocationTransform kept = engine.RemoveFixedObjects(c);
+        if (!kept.empty()) candidates.push_back(kept);
+    }
+    LocationTransform best;
+    double best_energy = 0.0;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        const LocationObjects before = engine.objects;
+        candidates[c].Apply(engine.objects);
+        const double e = FreshEnergy(engine);
+        engine.objects = before;
+        if (c == 0 || e < best_energy) best = candidates[c], best_energy = e;
+    }
+    return {k, best};
+}
+
 } // namespace
 
 // The engine keeps the energies of rules that read only their own objects between changes:
@@ -251,12 +283,6 @@ TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
     }
     engine.AddDistinctPointsRule();
     engine.phase = 3;
-    auto fresh_energy = [&]() {
-        double e = engine.IdenticalGeometryEnergy();
-        for (const auto& rule : engine.Rules())
-            if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
-        return e;
-    };
     auto fresh_violated = [&]() {
         std::vector<LocationRule*> violated;
         for (const auto& rule : engine.Rules())
@@ -273,13 +299,13 @@ TEST(LocationSurvey, KeptRuleEnergiesAnswerAsAFreshEvaluation) {
         LocationEngineAnnealStep& anneal = step % 3 == 0 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
         const double before = engine.Energy();
         const double energy = anneal.attempt_rearrangement(0.7);
-        ASSERT_EQ(energy, fresh_energy());
+        ASSERT_EQ(energy, FreshEnergy(engine));
         changed += energy != before ? 1 : 0;
         if (std::uniform_int_distribution<int>(0, 1)(random) == 0) {
             anneal.reject_rearrangement();
             ++rejected;
         }
-        ASSERT_EQ(engine.Energy(), fresh_energy());
+        ASSERT_EQ(engine.Energy(), FreshEnergy(engine));
         ASSERT_EQ(engine.ViolatedRules(), fresh_violated());
     }
     EXPECT_GT(rejected, 100);
@@ -313,54 +339,26 @@ TEST(LocationSurvey, KeptCountsAndDrawsAnswerAsAFreshEvaluation) {
     const DistinctPoints& distinct = static_cast<const DistinctPoints&>(*engine.Rules().back());
     engine.phase = 1;
 
-    auto fresh_energy = [&]() {
-        double e = engine.IdenticalGeometryEnergy();
-        for (const auto& rule : engine.Rules())
-            if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
-        return e;
-    };
-    // The move of a walk of every violated rule, with trial energies taken afresh.
-    auto walked_move = [&](random_number_generator draws, double T) {
-        const std::vector<LocationRule*> violated = engine.ViolatedRules();
-        int total = 0;
-        for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
-        const int k = total > 0 ? draws.random(0, total - 1) : 0;
-        std::vector<LocationTransform> candidates;
-        for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
-            LocationTransform kept = engine.RemoveFixedObjects(c);
-            if (!kept.empty()) candidates.push_back(kept);
-        }
-        LocationTransform best;
-        double best_energy = 0.0;
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const LocationObjects before = engine.objects;
-            candidates[c].Apply(engine.objects);
-            const double e = fresh_energy();
-            engine.objects = before;
-            if (c == 0 || e < best_energy) best = candidates[c], best_energy = e;
-        }
-        return best;
-    };
     LocationEngineAnnealStep anneal(&engine);
     std::mt19937 random(5);
     int moved = 0, identical = 0;
     for (int step = 0; step < 500; ++step) {
         SCOPED_TRACE(step);
         if (step % 50 == 25) engine.phase = 1 + (step / 50) % 3;
-        const LocationTransform expected = walked_move(generator, 0.7);
+        const LocationTransform expected = WalkedMove(engine, generator, 0.7).second;
         LocationObjects wanted = engine.objects;
         expected.Apply(wanted);
         const double energy = anneal.attempt_rearrangement(0.7);
         for (int i = 0; i < static_cast<int>(wanted.size()); ++i) ASSERT_TRUE(engine.objects[i] == wanted[i]) << i;
         moved += expected.empty() ? 0 : 1;
-        ASSERT_EQ(energy, fresh_energy());
+        ASSERT_EQ(energy, FreshEnergy(engine));
         // The tracked survey of the distinct points against a rule that sees the points afresh.
         DistinctPoints fresh(distinct.Indexes());
         fresh.SetFixedFlags(engine.fixed);
         ASSERT_EQ(engine.Rules().back()->Energy(engine.objects), fresh.Energy(engine.objects));
         identical += engine.IdenticalGeometryEnergy() > 0.0 ? 1 : 0;
         if (std::uniform_int_distribution<int>(0, 2)(random) == 0) anneal.reject_rearrangement();
-        ASSERT_EQ(engine.Energy(), fresh_energy());
+        ASSERT_EQ(engine.Energy(), FreshEnergy(engine));
     }
     EXPECT_GT(moved, 200);
     EXPECT_GT(identical, 100);
@@ -410,33 +408,6 @@ TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
         engine.AddDistinctPointsRule();
         engine.phase = 3;
 
-        auto fresh_energy = [&]() {
-            double e = engine.IdenticalGeometryEnergy();
-            for (const auto& rule : engine.Rules())
-                if (rule->Active(engine.phase)) e += rule->Energy(engine.objects);
-            return e;
-        };
-        auto walked_move = [&](random_number_generator draws, double T) {
-            const std::vector<LocationRule*> violated = engine.ViolatedRules();
-            int total = 0;
-            for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
-            const int k = total > 0 ? draws.random(0, total - 1) : 0;
-            std::vector<LocationTransform> candidates;
-            for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
-                LocationTransform kept = engine.RemoveFixedObjects(c);
-                if (!kept.empty()) candidates.push_back(kept);
-            }
-            LocationTransform best;
-            double best_energy = 0.0;
-            for (std::size_t c = 0; c < candidates.size(); ++c) {
-                const LocationObjects before = engine.objects;
-                candidates[c].Apply(engine.objects);
-                const double e = fresh_energy();
-                engine.objects = before;
-                if (c == 0 || e < best_energy) best = candidates[c], best_energy = e;
-            }
-            return std::make_pair(k, best);
-        };
         auto same_objects = [](const LocationObjects& a, const LocationObjects& b) {
             for (std::size_t i = 0; i < a.size(); ++i) {
                 if (!(a[i] == b[i])) return false;
@@ -455,7 +426,7 @@ TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
             if (step % 300 == 150) engine.phase = engine.phase == 3 ? 4 : 3;
             LocationEngineAnnealStep& anneal =
                 step % 97 == 13 ? static_cast<LocationEngineAnnealStep&>(resolving) : plain;
-            const auto [k, expected] = walked_move(generator, T);
+            const auto [k, expected] = WalkedMove(engine, generator, T);
             bool seen = false;
             for (const auto& [objects, draw] : drawn_at)
                 seen = seen || (draw == k && same_objects(objects, engine.objects));
@@ -465,7 +436,7 @@ TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
             expected.Apply(wanted);
             const double energy = anneal.attempt_rearrangement(T);
             ASSERT_TRUE(same_objects(engine.objects, wanted));
-            ASSERT_EQ(energy, fresh_energy());
+            ASSERT_EQ(energy, FreshEnergy(engine));
             if (step % 89 == 40) {
                 // A change told between a move and its undoing: the undone move leaves another placement.
                 engine.objects[centre + 2] = Point(coordinate(), coordinate());
@@ -475,7 +446,7 @@ TEST(LocationSurvey, MovesDrawnAgainAtAPlacementAnswerAsAFreshEvaluation) {
                 anneal.reject_rearrangement();
                 ++rejected;
             }
-            ASSERT_EQ(engine.Energy(), fresh_energy());
+            ASSERT_EQ(engine.Energy(), FreshEnergy(engine));
             std::vector<LocationRule*> violated;
             for (const auto& rule : engine.Rules())
                 if (rule->Active(engine.phase) && !rule->Holds(engine.objects)) violated.push_back(rule.get());

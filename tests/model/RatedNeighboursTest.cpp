@@ -177,7 +177,8 @@ TEST(RatedNeighbours, NearFindsEveryPairWhoseTermIsNotZero) {
                     if (!near.Near(values[i], columns, sorted)) {
                         // Only a line or a value that is not finite takes every pair.
                         const CFRatedValue& v = values[i];
-                        EXPECT_TRUE(v.type == kLineGeometryType || !std::isfinite(v.x + v.y + v.r + v.x1 + v.x2 + v.y1 + v.y2));
+                        EXPECT_TRUE(v.type == kLineGeometryType ||
+                                    !std::isfinite(v.x + v.y + v.r + v.x1 + v.x2 + v.y1 + v.y2));
                         continue;
                     }
                     std::vector<char> in(values.size(), 0);
@@ -331,7 +332,8 @@ Scores Score(unsigned seed, int points, std::size_t near_from, std::size_t exact
         f.engine.ResolveConstraints(false);
         std::vector<std::size_t> rated;
         for (std::size_t i = 0; i < parts.m_names.size(); ++i) {
-            if (!CFRatedValue::Of(f.engine.LookupObject(parts.m_names[i])).SameValue(parts.m_base[i])) rated.push_back(i);
+            if (!CFRatedValue::Of(f.engine.LookupObject(parts.m_names[i])).SameValue(parts.m_base[i]))
+                rated.push_back(i);
         }
         scores.values.push_back(parts.ScoreWithPart(f.nbi, rated, terms));
         // Back at the base; the next move's solve carries what follows from the points.
@@ -355,8 +357,8 @@ TEST(RatedNeighbours, ScoresEqualTheWalkOfEveryPair) {
             const Scores near = Score(seed, 60, 1, exact_from);
             ASSERT_EQ(every.values.size(), near.values.size());
             for (std::size_t k = 0; k < every.values.size(); ++k)
-                EXPECT_TRUE(SameBits(every.values[k], near.values[k])) << k << ": " << every.values[k] << " "
-                                                                       << near.values[k];
+                EXPECT_TRUE(SameBits(every.values[k], near.values[k]))
+                    << k << ": " << every.values[k] << " " << near.values[k];
             EXPECT_EQ(every.flags, near.flags);
         }
     }
