@@ -503,20 +503,19 @@ CFRatedValue CFRatedValue::Of(const SCGObject& object) {
     } else if (value.type == kSegmentGeometryType) {
         s_point e1, e2;
         value.ends = SegmentEnds(object, e1, e2);
-        if (value.ends) {
-            const double x1 = value.x1 = e1.x.AsDouble();
-            const double y1 = value.y1 = e1.y.AsDouble();
-            const double x2 = value.x2 = e2.x.AsDouble();
-            const double y2 = value.y2 = e2.y.AsDouble();
-            value.apart = !(std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8);
-            if (value.apart) {
-                value.length = std::hypot(x2 - x1, y2 - y1);
-                value.nx = (y1 - y2) / value.length;
-                value.ny = (x2 - x1) / value.length;
-            }
-        }
+        if (value.ends) value.SetEnds(e1.x.AsDouble(), e1.y.AsDouble(), e2.x.AsDouble(), e2.y.AsDouble());
     }
     return value;
+}
+
+void CFRatedValue::SetEnds(double ax, double ay, double bx, double by) {
+    x1 = ax, y1 = ay, x2 = bx, y2 = by;
+    apart = !(std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8);
+    if (apart) {
+        length = std::hypot(x2 - x1, y2 - y1);
+        nx = (y1 - y2) / length;
+        ny = (x2 - x1) / length;
+    }
 }
 
 bool CFModelScoreParts::TermNames(CFConstruction* element, std::vector<CEString>& names) {

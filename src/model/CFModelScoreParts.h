@@ -23,6 +23,8 @@ struct CFRatedValue {
     static CFRatedValue Of(const SCGObject& object);
     // Every field equal; a value that is not a number never equals itself.
     bool SameValue(const CFRatedValue& other) const;
+    // Takes a segment's ends, with its length and unit normal where they lie apart.
+    void SetEnds(double x1, double y1, double x2, double y2);
 
     gobject* object = nullptr;
     int type = -1;                    // the geometry kind; -1 when the engine holds no such object

@@ -55,13 +55,7 @@ CFRatedValue Segment(double x1, double y1, double x2, double y2) {
     CFRatedValue v;
     v.type = kSegmentGeometryType;
     v.ends = true;
-    v.x1 = x1, v.y1 = y1, v.x2 = x2, v.y2 = y2;
-    v.apart = !(std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8);
-    if (v.apart) {
-        v.length = std::hypot(x2 - x1, y2 - y1);
-        v.nx = (y1 - y2) / v.length;
-        v.ny = (x2 - x1) / v.length;
-    }
+    v.SetEnds(x1, y1, x2, y2);
     return v;
 }
 
