@@ -8,10 +8,13 @@
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineEvaluator.h"
 #include "engine/MomentCalculator.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/coregeom.h"
+#include "geometry/vertex.h"
 #include "symgeometry/SymCoregeom.h"
 
 namespace {
@@ -202,6 +205,17 @@ SymScalar GeometryEngineEvaluator::Direction(SymScalar a) {
 SCReal GeometryEngineEvaluator::DirectionReal(SymScalar a) {
     SCGObject line;
     if (!GeometryObject(a, line) || !IsLineLike(line)) return Indeterminate();
+    // A segment runs from the first end point of its name to the second, whichever way
+    // its carrier line runs.
+    if (line->type() == kTypeSegment) {
+        auto* segment = As<gsegment>(line.get());
+        gpoint* first = segment_named_first(segment);
+        gpoint* second = segment_named_second(segment);
+        if (first && second && first != second) {
+            const s_vector run = second->as_point() - first->as_point();
+            if (run * run > SCReal(0)) return angle(run);
+        }
+    }
     return angle(LineDirection(line.get()));
 }
 

@@ -2,12 +2,15 @@
 // distance, perimeter, area and centroid. Every one starts from the model
 // with its arbitrary origin and direction as variables again.
 
+#include <cmath>
 #include <vector>
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
 #include "geometry/gpolygon.h"
+#include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEllipse.h"
@@ -33,6 +36,28 @@ std::vector<SymPoint> Vertices(gob_list& list) {
 
 // The line's direction u = (b, -a) for the normal (a, b).
 SymVector LineDirection(SymLine const& line) { return SymVector(line.normal.y(), -line.normal.x(), false); }
+
+// The direction turned by pi where it runs against the run from first to second: a
+// carrier line may run either way, and the closed form is to measure the run that the
+// number measures.
+SymScalar AlongRun(SymScalar direction, gobject* first, gobject* second) {
+    if (!first || !second || first == second) return direction;
+    const s_vector run = second->as_point() - first->as_point();
+    direction.RefreshRealValue();
+    const double t = direction.RealValue().AsDouble();
+    if (!std::isfinite(t)) return direction;
+    if (std::cos(t) * run.x.AsDouble() + std::sin(t) * run.y.AsDouble() >= 0) return direction;
+    SymScalar turned = t >= M_PI ? direction - SymPi() : direction + SymPi();
+    turned.RefreshRealValue();
+    return turned;
+}
+
+// A segment's direction runs from the first end point of its name to the second.
+SymScalar AlongSegment(gobject* object, SymScalar direction) {
+    if (!object || object->type() != kTypeSegment) return direction;
+    auto* segment = As<gsegment>(object);
+    return AlongRun(direction, segment_named_first(segment), segment_named_second(segment));
+}
 
 // Polygons, curvilinear polygons, central conics and regular n-gons measure themselves.
 bool FigureArea(gobject* g, SymScalar& out) {
@@ -89,6 +114,7 @@ SymScalar GeometryEngine::MeasureDirection(SCGObject const& object, bool degrees
         if (!value) return SymScalar(0);
         direction = angle(LineDirection(value->AsLine()));
     }
+    direction = AlongSegment(object.get(), direction);
     if (degrees) direction = RadiansToDegrees(direction);
     return FinishMeasurement(direction, false, false);
 }
@@ -103,7 +129,7 @@ SymScalar GeometryEngine::MeasureSlope(SCGObject const& p, SCGObject const& q) {
 }
 
 SymScalar GeometryEngine::MeasureDirection(SCGObject const& p, SCGObject const& q) {
-    return MeasureDirection(LineThrough(p, q), false);
+    return AlongRun(MeasureDirection(LineThrough(p, q), false), p.get(), q.get());
 }
 
 SymScalar GeometryEngine::MeasureRadius(SCGObject const& object) {

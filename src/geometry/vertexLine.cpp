@@ -1,4 +1,5 @@
 #include "base/Downcast.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
 #include "geometry/conobjLine.h"
 #include "geometry/conobjTransform.h"
@@ -295,6 +296,19 @@ gpoint* gsegment::shared_point(gsegment* other) {
     if (point2() == other->point2()) return point2();
     if (other->point1() == point2()) return point2();
     return nullptr;
+}
+
+gpoint* segment_named_first(gsegment const* segment) {
+    gpoint* a = segment ? segment->point1() : nullptr;
+    gpoint* b = segment ? segment->point2() : nullptr;
+    if (!a || !b || segment->type() != kTypeSegment) return a;
+    std::wstring const first = a->get_name().AsString(), second = b->get_name().AsString();
+    return second < first ? b : a;
+}
+
+gpoint* segment_named_second(gsegment const* segment) {
+    if (!segment) return nullptr;
+    return segment_named_first(segment) == segment->point1() ? segment->point2() : segment->point1();
 }
 
 void gsegment::reverse_direction() {

@@ -6,12 +6,15 @@
 #include <string>
 #include <utility>
 
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
@@ -48,6 +51,18 @@ bool IsCircle(gobject* object) {
     return object && (object->actual_type() == kTypeCircle || object->actual_type() == kTypeArc);
 }
 
+// A segment's direction runs from the first end point of its name to the second: the
+// run must not point against the wanted direction (x, y). A line runs either way.
+bool RunsAlong(gobject* object, double x, double y) {
+    if (!object || object->type() != kTypeSegment) return true;
+    auto* segment = As<gsegment>(object);
+    gpoint* first = segment_named_first(segment);
+    gpoint* second = segment_named_second(segment);
+    if (!first || !second) return true;
+    const s_vector run = second->as_point() - first->as_point();
+    return run.x.AsDouble() * x + run.y.AsDouble() * y >= 0;
+}
+
 // Whether the solved figure meets the engine constraint. Only kinds whose measure
 // reads the figure itself are judged; the others (a point on a function graph, an
 // equation, a parameter) have no numeric measure of their own and count as met.
@@ -62,7 +77,8 @@ bool Holds(gobject* object, SCReal const& tolerance) {
         if (!(length > 0) || !std::isfinite(length)) return true;
         // The sine between the wanted direction and the line's, either way along it.
         const double angle = direction->measured_angle().AsDouble();
-        return std::fabs((x * std::sin(angle) - y * std::cos(angle)) / length) < tolerance.AsDouble();
+        if (!(std::fabs((x * std::sin(angle) - y * std::cos(angle)) / length) < tolerance.AsDouble())) return false;
+        return RunsAlong(direction->first(), x, y);
     }
     case kTypeTangency: {
         // Two circles on one another share every point: that is no tangency.
@@ -271,6 +287,23 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
     const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    // A direction of a segment runs from the first end point of its name to the second,
+    // but the plan places the far end on whichever side of the line it started: where a
+    // segment runs against its direction, the branches are searched for a figure in
+    // which every segment with a direction runs along it.
+    std::vector<SCGObject> directions;
+    bool directions_met = true;
+    CFConstructionList::Walk directed(m_constructions);
+    while (CFConstruction* element = directed.next()) {
+        if (element->IsDisabled() || !dynamic_cast<CFConstrainDirection*>(element)) continue;
+        SCGObject object = engine->LookupObject(ConstraintObjectName(element));
+        auto* direction = dynamic_cast<gdirection*>(object.get());
+        if (!direction || direction->HaveSlope() || !direction->first() || direction->first()->type() != kTypeSegment)
+            continue;
+        directions.push_back(object);
+        if (!Holds(object.get(), tolerance)) directions_met = false;
+    }
+    if (!directions_met) MeetByBranches(nbi, directions);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;
     CFConstructionList::Walk walk(m_constructions);
