@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -13,6 +14,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 
@@ -267,10 +269,31 @@ void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) 
     MeetByBranches(nbi, removed_objects);
 }
 
+void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::vector<CEString> unmade;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled()) continue;
+        // An intersection of objects that do not meet is no point: it is said against its
+        // line and left out of the drawing.
+        auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
+        if (!meeting) continue;
+        SCGObject point = engine->LookupObject(meeting->NameField());
+        if (!point || point->exists()) continue;
+        OverconstraintError(nbi, element);
+        unmade.push_back(meeting->NameField());
+    }
+    // The page and the measurements read the engine: what is not made leaves it too.
+    for (const CEString& name : unmade) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
     const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    ReportUnmadeConstructions(nbi);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;
     CFConstructionList::Walk walk(m_constructions);
