@@ -349,6 +349,9 @@ public:
     // nothing for a name that is not a variable of the engine.
     void SetVariableValue(CEString const& name, double value);
     void SetVariableValue(CEString const& name, double value, double low, double high, bool locked);
+    // Makes the name a variable of the engine when it reads as one and is not yet, so that a
+    // value given to it reaches the expressions that only measurements use.
+    void DeclareVariable(CEString const& name);
     // Defines name(variable) = body and refreshes every object; nothing when
     // the text is no function definition.
     void SetFunctionValue(CEString const& name, CEString const& variable, CEString const& body);

@@ -50,6 +50,16 @@ void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, do
     m_engine->RefreshFromVariableEngine();
 }
 
+void GeometryEngineNameBasedInterface::DeclareVariable(CEString const& name) {
+    if (!m_engine || FindVariable(*this, m_engine, name)) return;
+    SymScalar v;
+    if (!ParseScalar(name, v) || v.type() != rv_variable) return;
+    VariableEngine& variables = FreshVariableEngine(*m_engine);
+    // The registered instance of the name, which every parsed use of it shares.
+    variables.ConsolidateVariables(v);
+    variables.FindOrAddGVariable(v);
+}
+
 void GeometryEngineNameBasedInterface::SetFunctionValue(CEString const& name, CEString const& variable,
                                                         CEString const& body) {
     if (!m_engine) return;

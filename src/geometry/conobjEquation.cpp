@@ -1,7 +1,10 @@
 #include "geometry/conobjEquation.h"
 
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
 
@@ -80,11 +83,26 @@ void construct_p_on_curve::do_construction() {
     if (As<gon_curve>(m_edge.get())->point_kind() == gon_curve::kNearest && m_curve) {
         numeric_result result{};
         p = m_curve->project_point_on_curve(p, t, result);
+        p = kept_in_held_range(p, t);
     }
     o->set_point(p);
     o->previous_value() = o->value();
     o->value().set_slot(4, t);
     record_output_exists(true);
+}
+
+s_point construct_p_on_curve::kept_in_held_range(s_point p, SCReal& t) {
+    auto* curve = dynamic_cast<gcurve*>(m_curve.get());
+    SCReal from, to;
+    if (!curve || !curve->held_range(from, to) || !t.IsFinite()) return p;
+    double const lo = from.AsDouble(), hi = to.AsDouble(), width = hi - lo, at = t.AsDouble();
+    if (at >= lo && at <= hi) return p;
+    // Folded back and forth across the range rather than stopped at its ends: points the
+    // placement starts apart stay apart, and a move of the start still moves the point.
+    double const turn = std::fmod(std::fabs(at - lo), 2 * width);
+    t = SCReal(lo + (turn <= width ? turn : 2 * width - turn));
+    s_point const folded = curve->evaluate(t);
+    return finite_point(folded) ? folded : p;
 }
 
 void construct_p_on_curve::set_output_dof() { m_output->set_dof_weight(1); }

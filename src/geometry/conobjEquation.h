@@ -47,6 +47,9 @@ public:
     SCGObject output() override { return m_output; }
 
 protected:
+    // The curve point of parameter t moved into the curve's held range, t with it.
+    s_point kept_in_held_range(s_point p, SCReal& t);
+
     SCGObject m_edge;
     SCGObject m_curve;
     SCGObject m_output;

@@ -34,6 +34,15 @@ public:
     // The parameter is not set here.
     s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
     using gobject::project_point_on_curve;
+
+    // The interval of the parameter that a point placed on the curve is kept in: the range
+    // the program gave a function graph. False for a curve whose points may lie anywhere on it.
+    bool held_range(SCReal& from, SCReal& to) const;
+    void set_held_range(SCReal const& from, SCReal const& to);
+
+private:
+    bool m_held = false;
+    SCReal m_held_from, m_held_to;
 };
 
 // A conic (ellipse, hyperbola, parabola or a degenerate kind) held as its

@@ -46,6 +46,19 @@ s_point gcurve::project_point_on_curve(s_point p, SCReal&, numeric_result& resul
 
 s_line gcurve::tangent(s_point, SCReal) { return s_line(SCReal(1), SCReal(0), SCReal(0)); }
 
+bool gcurve::held_range(SCReal& from, SCReal& to) const {
+    if (!m_held) return false;
+    from = m_held_from;
+    to = m_held_to;
+    return true;
+}
+
+void gcurve::set_held_range(SCReal const& from, SCReal const& to) {
+    m_held = from.AsDouble() < to.AsDouble();
+    m_held_from = from;
+    m_held_to = to;
+}
+
 s_circle gcurve::osculating_circle(s_point, SCReal, int&) { return s_circle(); }
 
 s_point gcurve::maximum(s_point p, SCReal& t) {

@@ -243,18 +243,26 @@ std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_v
     double const lo = from.AsDouble(), hi = to.AsDouble();
     if (!curve || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return found;
     double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
-    // The difference step stays inside the range at its ends; the samples are fine enough that
-    // two roots in one cell are tangencies of the curve's slope, met at a sampled zero or not at all.
+    // The ends belong to the range: the walk reaches a difference step past each, so that a
+    // root at an end changes sign inside the walk, and what it finds there is put back on the
+    // end. Where the curve is not defined past an end the difference step stays inside. The
+    // samples are fine enough that two roots in one cell are tangencies of the curve's slope,
+    // met at a sampled zero or not at all.
     constexpr int kSamples = 2048;
     double const h = (hi - lo) * 1e-7;
-    double const step = (hi - lo) / kSamples;
-    auto at = [&](double t) { return slope_mismatch(curve, dx, dy, std::clamp(t, lo + h, hi - h), h); };
-    double previous_t = lo, previous = at(lo);
+    double const first = lo - h, last = hi + h;
+    double const step = (last - first) / kSamples;
+    auto at = [&](double t) {
+        double const value = slope_mismatch(curve, dx, dy, t, h);
+        return std::isfinite(value) ? value : slope_mismatch(curve, dx, dy, std::clamp(t, lo + h, hi - h), h);
+    };
+    auto keep = [&](double t) { found.push_back(SCReal(std::clamp(t, lo, hi))); };
+    double previous_t = first, previous = at(first);
     for (int i = 1; i <= kSamples; ++i) {
-        double const t = i == kSamples ? hi : lo + step * i;
+        double const t = i == kSamples ? last : first + step * i;
         double const value = at(t);
         if (previous == 0) {
-            found.push_back(SCReal(previous_t));
+            keep(previous_t);
         } else if (std::isfinite(previous) && std::isfinite(value) && value != 0 && (previous < 0) != (value < 0)) {
             double a = previous_t, b = t, fa = previous;
             for (int k = 0; k < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a)); ++k) {
@@ -268,12 +276,12 @@ std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_v
                     b = m;
                 }
             }
-            found.push_back(SCReal(0.5 * (a + b)));
+            keep(0.5 * (a + b));
         }
         previous_t = t;
         previous = value;
     }
-    if (previous == 0) found.push_back(SCReal(hi));
+    if (previous == 0) keep(hi);
     return found;
 }
 

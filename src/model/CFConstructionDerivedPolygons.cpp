@@ -1,6 +1,8 @@
 // Polygons, function graphs and curves, function definitions and variable values.
 
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/gcurve.h"
 #include "model/CFConstructionDerived.h"
 
 // ---- CFConstructPolygon ----
@@ -36,6 +38,11 @@ bool CFConstructFunction::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     }
     if (NameField().empty()) SetNameField(made);
     nbi.SetName(made, NameField());
+    // A graph over the range the program gave: the points put on it are kept there.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (m_kind == L"0" && m_domain_given && engine)
+        if (auto* graph = dynamic_cast<gcurve*>(engine->LookupObject(NameField()).get()))
+            graph->set_held_range(SCReal(m_low), SCReal(m_high));
     if (m_expression.empty()) return false;
     bool result = false;
     if (m_kind == L"0") {
@@ -77,6 +84,8 @@ geometry_type CFConstructVariableValue::GeneratesType(const CEString& name) {
 }
 
 void CFConstructVariableValue::UpdateVariable(GeometryEngineNameBasedInterface& nbi) {
+    // A variable that only measurements use is the engine's too: the value reaches them.
+    nbi.DeclareVariable(NameField());
     // Without a range of its own the engine keeps its default; the element keeps the one made here.
     if (m_range_given) {
         nbi.SetVariableValue(NameField(), m_value, m_low, m_high, true);

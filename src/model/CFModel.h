@@ -115,6 +115,8 @@ public:
     void checkLineName(const CEString& name);
     void checkNotSegmentName(const CEString& name, geometry_type type);
     void checkDuplicateName(const CEString& name);
+    // Reports a name that reads as a constant (pi, e, a number): no value can be given to it.
+    void checkVariableName(const CEString& name);
     // A duplicate when the name is one that the same command gives to a point it makes: a
     // name among the points, or an end point of a segment name among them.
     void checkNotAmong(const CEString& name, std::initializer_list<CEString> points);
@@ -128,6 +130,9 @@ public:
     double parseUsableDouble(const CEString& text, bool& ok);
     // Reports a value text that reads in full as such a number; true when it does not.
     bool checkUsableValueText(const CEString& text);
+    // parseUsableDouble for a text that must be read whole: a number, or an expression of
+    // numbers alone (1/3, 10^2, pi/2), whose value is taken; any other text is reported.
+    double parseWholeValue(const CEString& text, bool& ok);
     // Reports the text when one of the numbers read from it is such a number.
     bool checkUsableNumbers(const CEString& text, std::initializer_list<double> values);
     std::int32_t parseAsInt(const CEString& text);
@@ -328,6 +333,9 @@ public:
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
+    // Reports, as a construction that cannot be made, every intersection the solved figure
+    // has no point for, and takes the point out of the model and the engine.
+    void ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi);
     // The "equations" array.
     CEString GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
                             bool allFormats);

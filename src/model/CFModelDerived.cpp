@@ -100,16 +100,20 @@ void CFModel::AddFunction(geometry_type type, const CEString& name, const CEStri
 }
 
 void CFModel::AddFunctionDefinition(const CEString& name, const CEString& parameter, const CEString& body) {
+    // A function takes its name from the objects as any other declaration does: the
+    // listing writes it among them, and a re-run must read it back.
+    checkDuplicateName(name);
     checkScalarParsing(parameter);
     AddConstruction(new CFConstructFunctionDefinition(name, parameter, body));
 }
 
 void CFModel::AddVariableValue(const CEString& name, const CEString& value, const CEString& low, const CEString& high) {
     checkDuplicateName(name);
+    checkVariableName(name);
     bool ok = true;
-    const double v = parseUsableDouble(value, ok);
-    const double lo = parseUsableDouble(low, ok);
-    const double hi = parseUsableDouble(high, ok);
+    const double v = parseWholeValue(value, ok);
+    const double lo = parseWholeValue(low, ok);
+    const double hi = parseWholeValue(high, ok);
     const bool given = hi > lo;
     double range_lo = lo, range_hi = hi;
     if (!given) {

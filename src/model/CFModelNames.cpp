@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
 #include "symgeometry/SymCoregeom.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr geometry_type kPoint = 7;
 constexpr geometry_type kLine = 8;
 constexpr geometry_type kSegment = 12;
+constexpr geometry_type kVariable = 85;
 
 bool IsSegmentName(const CEString& name) {
     CEString first, second;
@@ -48,6 +50,14 @@ void CFModel::checkNotSegmentName(const CEString& name, geometry_type type) {
 
 void CFModel::checkDuplicateName(const CEString& name) {
     if (HaveObject(name)) AddError(new DuplicateNameError(name));
+}
+
+void CFModel::checkVariableName(const CEString& name) {
+    SymScalar read;
+    if (!m_nbi || !m_nbi->ParseScalar(name, read)) return;
+    OrderedSymScalarSet variables;
+    read.VarList(&variables);
+    if (variables.Count() == 0) AddError(new InvalidNameError(name, kVariable));
 }
 
 void CFModel::checkNotAmong(const CEString& name, std::initializer_list<CEString> points) {
@@ -137,6 +147,34 @@ bool CFModel::checkUsableValueText(const CEString& text) {
     if (*end != L'\0' || IsUsable(value)) return true;
     AddError(new UnusableValueError(text));
     return false;
+}
+
+double CFModel::parseWholeValue(const CEString& text, bool& ok) {
+    const wchar_t* begin = text.c_str();
+    while (IsBlank(*begin)) ++begin;
+    wchar_t* end = nullptr;
+    errno = 0;
+    static_cast<void>(std::wcstod(begin, &end));
+    const wchar_t* rest = end;
+    while (IsBlank(*rest)) ++rest;
+    // A number on its own: its reading, with its own reports.
+    if (end != begin && *rest == L'\0') return parseUsableDouble(text, ok);
+    // Otherwise the text is an expression; only one without variables has a value here.
+    SymScalar value;
+    if (m_nbi && m_nbi->ParseScalar(text, value)) {
+        OrderedSymScalarSet variables;
+        value.VarList(&variables);
+        if (variables.Count() == 0) {
+            const double v = value.RealValue().AsDouble();
+            if (value.RealValue().IsFinite() && IsUsable(v)) return v;
+            ok = false;
+            AddError(new UnusableValueError(text));
+            return 0.0;
+        }
+    }
+    ok = false;
+    AddError(new ParseError(1, text));
+    return 0.0;
 }
 
 bool CFModel::checkUsableNumbers(const CEString& text, std::initializer_list<double> values) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
@@ -16,6 +17,7 @@
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 
@@ -283,6 +285,26 @@ void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) 
     MeetByBranches(nbi, removed_objects);
 }
 
+void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::vector<CEString> unmade;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled()) continue;
+        // An intersection of objects that do not meet is no point: it is said against its
+        // line and left out of the drawing.
+        auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
+        if (!meeting) continue;
+        SCGObject point = engine->LookupObject(meeting->NameField());
+        if (!point || point->exists()) continue;
+        OverconstraintError(nbi, element);
+        unmade.push_back(meeting->NameField());
+    }
+    // The page and the measurements read the engine: what is not made leaves it too.
+    for (const CEString& name : unmade) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -304,6 +326,7 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         if (!Holds(object.get(), tolerance)) directions_met = false;
     }
     if (!directions_met) MeetByBranches(nbi, directions);
+    ReportUnmadeConstructions(nbi);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;
     CFConstructionList::Walk walk(m_constructions);

@@ -1,0 +1,131 @@
+// Every run gives the figure the program asks for or says, against the program's own line,
+// what it could not give: nothing is drawn where an object does not exist, and no value the
+// program writes is dropped or read in part. One row per program, each at seeds 1 to 10.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kJq = "/usr/bin/jq";
+
+// The jq filter's raw output, or "invalid" with jq's complaint.
+std::string Query(const std::string& filter, const std::string& json) {
+    const ProcessResult r = RunProcess(kJq, {"-r", filter}, json);
+    return r.exitStatus == 0 ? r.out : "invalid: " + r.err;
+}
+
+// The diagnostics as "line type message" lines.
+const std::string kErrors = R"(.errors[] | "\(.line) \(.type) \(.message)")";
+
+// Whether a member draws or lists the named point: its mark and label in the drawing, its
+// label in the page, its point in the model document.
+std::string Shows(const std::string& name) {
+    return "(.svg | test(\"id='" + name + "'|>" + name + "<\")), (.app | test(\", \\\"" + name +
+           "\\\", \")), (.xml | test(\"name='" + name + "'\"))";
+}
+
+struct Row {
+    const char* item;
+    std::string program;
+    std::vector<std::string> args;
+    std::string filter;
+    std::string expected;
+};
+
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = {
+        // A line that passes 2.2 from the centre of a circle of radius 2 meets it nowhere.
+        {"a line that misses a circle",
+         "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 5 1\nline l\nincident P l\n"
+         "direction l pi-0.25\nintersection C l c\nintersection D l c other=C\nmeasure distance(O,C)\n",
+         {"svg", "app", "xml"},
+         kErrors + ", " + Shows("C") + ", " + Shows("D") + ", " + Shows("P"),
+         "8 overconstraint_error C causes an overconstraint.\n9 overconstraint_error D causes an overconstraint.\n"
+         "false\nfalse\nfalse\nfalse\nfalse\nfalse\ntrue\ntrue\ntrue\n"},
+        // Points put on a graph, the one free and the one a tangent touches there, lie on its range.
+        {"points of a graph and its range",
+         "function f x^2/4-1 -3 3\npoint Q\nincident Q f\nline t\ncurvetangent f t P\n",
+         {"xml"},
+         "(.errors | length), (.xml | [match(\"name='([QP])' x='([^']*)'\"; \"g\") | .captures | "
+         "\"\\(.[0].string) \\((.[1].string | tonumber) as $x | $x >= -3 and $x <= 3)\"] | join(\" \"))",
+         "0\nQ true P true\n"},
+        // A value that only measurements use reaches them.
+        {"a value only measurements use",
+         "value a 2\nmeasure \"a^2 + 1\"\nmeasure a\n",
+         {"equationformats=tex"},
+         "(.errors | length), ([.equations[].valueRealAsTex] | join(\" \"))",
+         "0\n5 2\n"},
+        // The constants are no variables: a value for them is reported, not dropped.
+        {"a value for a constant",
+         "value pi 3\nvalue Pi 4\nmeasure pi\n",
+         {"equationformats=tex"},
+         kErrors + ", ([.equations[].valueRealAsTex] | join(\" \"))",
+         "1 invalid_identifier_error pi is not a valid Variable identifier.\n"
+         "2 invalid_identifier_error Pi is not a valid Variable identifier.\n3.141593\n"},
+        // A value is read whole: a number, or an expression of numbers; anything else is said.
+        {"a value read whole",
+         "value v 1/3\nvalue w 10^2\nvalue u 2cm\nmeasure v\nmeasure w\n",
+         {"equationformats=tex"},
+         kErrors + ", ([.equations[].valueRealAsTex] | join(\" \"))",
+         "3 parse_error 2cm could not be parsed as Double.\n0.3333333 100\n"},
+        // A name is taken once, whichever declaration comes first.
+        {"a function named as a point",
+         "point A\ndefinefunction A x x^2\n",
+         {},
+         kErrors,
+         "2 duplicate_identifier_error A has already been declared, and is not a legal redeclaration.\n"},
+        // The tangent of slope 3 to y = x^2/4 touches at x = 6, the end of the range.
+        {"a tangent at the end of a graph's range",
+         "function f \"x^2/4\" -6 6\nline t\nslope t 3\ncurvetangent f t P\n",
+         {"xml"},
+         "(.errors | length), (.xml | match(\"name='P' x='([^']*)'\") | .captures[0].string | tonumber | "
+         ". * 1000000 | round)",
+         "0\n6000000\n"},
+    };
+    return rows;
+}
+
+class MadeOrSaid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    }
+};
+
+TEST_F(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
+    constexpr int kSeeds = 10;
+    const std::vector<Row>& rows = Rows();
+    const std::size_t runs = rows.size() * kSeeds;
+    std::vector<std::string> answers(runs);
+    // The runs are independent processes: a few at a time keep the test short.
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t k = next++; k < runs; k = next++) {
+            const Row& row = rows[k / kSeeds];
+            std::vector<std::string> args = row.args;
+            args.push_back("seed=" + std::to_string(k % kSeeds + 1));
+            const ProcessResult r = RunProcess(LUMBRA_BIN, args, row.program);
+            answers[k] = r.exitStatus == 0 ? Query(row.filter, r.out) : "exit " + std::to_string(r.exitStatus) + r.err;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < runs; ++k) {
+        const Row& row = rows[k / kSeeds];
+        EXPECT_EQ(answers[k], row.expected) << row.item << " at seed=" << k % kSeeds + 1;
+    }
+}
+
+} // namespace
+
+#endif
