@@ -609,6 +609,9 @@ public:
     void AddAssignments(SymScalarList& list, codefragment& fragment);
     void CreateVectorOutput(CEString const& name, SymScalarList& values, CEString const& separator,
                             codefragment& fragment);
+
+private:
+    void CloseAuxiliaryFunction(codefragment& fragment);
 };
 
 class JavaCodeGenerator : public CCodeGenerator {

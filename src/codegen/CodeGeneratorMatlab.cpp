@@ -1,6 +1,8 @@
 // Matlab: a function names its results in its header and returns them by
-// assigning them; nothing is declared and nothing closes a function. The
-// header is assembled on one text line and ended by an empty line.
+// assigning them; nothing is declared. The header is assembled on one text
+// line and ended by an empty line. The expression's own function is left
+// open; the auxiliary functions written ahead of it end with "end", after a
+// first statement "1;" that makes the whole text a script.
 //
 // Auxiliary functions (sums, integrals, user functions) have no intermediate
 // variable to name their result: it is the variable name + "_out", assigned
@@ -84,9 +86,11 @@ void MatlabCodeGenerator::AddFunctionBodyHeader(SymScalarList& outputs, SymScala
     AddLocalDeclarations(locals, fragment);
 }
 
-// The C declaration: Octave and Matlab read the line as a command and ignore its value.
-void MatlabCodeGenerator::AddForwardDeclaration(CEString name, CEString parameters) {
-    CCodeGenerator::AddForwardDeclaration(name, parameters);
+// Nothing is declared; but a file whose first statement is a function is a function file, which
+// runs none of the text after it. A statement in front makes the text a script that defines its
+// functions and then computes the expression.
+void MatlabCodeGenerator::AddForwardDeclaration(CEString, CEString) {
+    if (forward_declarations.text.empty()) forward_declarations.Add(CEString("1;"));
 }
 
 void MatlabCodeGenerator::AddLocalDeclarationLine(CEString const&, codefragment&) {}
@@ -98,14 +102,23 @@ void MatlabCodeGenerator::AddLocalDeclarationLine(CEString const& name, CEString
 void MatlabCodeGenerator::CreateFunctionFooter(CEString const& name, SymScalar& scalar, codefragment& fragment) {
     if (scalar.type() == rv_intermediate_variable) {
         AddCodeLine(As<RVIntermediateVariable>(scalar.GetRValue()), fragment);
+        CloseAuxiliaryFunction(fragment);
         return;
     }
     // An auxiliary function's result.
     fragment.Add(tab + ResultName(name) + CEString("=") + CodeText(scalar.GetRValue()) + CEString(";"));
+    CloseAuxiliaryFunction(fragment);
 }
 
 void MatlabCodeGenerator::CreateFunctionFooter(CEString const& name, CEString const& value, codefragment& fragment) {
     AddAssignmentLine(ResultName(name), value, fragment);
+    CloseAuxiliaryFunction(fragment);
+}
+
+// An auxiliary function stands ahead of the expression that calls it: unclosed, it would take
+// that expression into its body.
+void MatlabCodeGenerator::CloseAuxiliaryFunction(codefragment& fragment) {
+    if (in_auxiliary_function) fragment.Add(CEString("end"));
 }
 
 void MatlabCodeGenerator::AddForBegin(CEString const& variable, CEString const& first, CEString const& last,

@@ -67,8 +67,10 @@ wchar_t const* const GeometryEngineNameBasedInterface::kFormatNames[kFormatCount
 
 // ---- parsing ----
 
+// Evaluating folds constant trigonometric functions, in radians: in degrees a text is left as
+// written until its functions have been read in degrees.
 bool GeometryEngineNameBasedInterface::ParseScalar(CEString const& text, SymScalar& value) {
-    SymExpression parsed = ParseText(text, true);
+    SymExpression parsed = ParseText(text, !m_degree_mode);
     if (parsed.IsEmpty() || !IsScalar(parsed)) return false;
     SymScalar scalar = ScalarOf(parsed);
     if (IsErrorScalar(scalar)) return false;
@@ -77,14 +79,14 @@ bool GeometryEngineNameBasedInterface::ParseScalar(CEString const& text, SymScal
 }
 
 bool GeometryEngineNameBasedInterface::ParseExpression(CEString const& text, SymExpression& value, bool evaluate) {
-    SymExpression parsed = ParseText(text, evaluate);
+    SymExpression parsed = ParseText(text, evaluate && !m_degree_mode);
     if (IsErrorExpression(parsed)) return false;
     value = parsed;
     return true;
 }
 
 bool GeometryEngineNameBasedInterface::ParseVector(CEString const& text, SymVector& value) {
-    SymExpression parsed = ParseText(text, true);
+    SymExpression parsed = ParseText(text, !m_degree_mode);
     if (parsed.IsEmpty() || !IsVectorOrPoint(parsed)) return false;
     SymVector vector = parsed.GetObject()->AsVector();
     if (IsErrorScalar(vector.x()) || IsErrorScalar(vector.y())) return false;

@@ -126,6 +126,8 @@ CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEStr
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
     if (!FiniteValue(v)) return Refused(added);
+    // The engine takes the value as degrees; the functions inside it are read in degrees first.
+    if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddAngle(a, b, v, added, sense1, sense2, m_degree_mode, flag);
     if (!constraint) return CEString();
     SymScalar own = OwnValue(constraint, v);
@@ -138,6 +140,7 @@ CEString GeometryEngineNameBasedInterface::AddDirection(CEString const& line, CE
     SCGObject l;
     SymScalar v;
     if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
+    if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddDirection(l, v, added, m_degree_mode);
     if (!constraint || !added) return CEString();
     SymScalar own = OwnValue(constraint, v);
@@ -260,6 +263,7 @@ void GeometryEngineNameBasedInterface::SetScalarConstraintValue(CEString const& 
     SymScalar v;
     if (!nbi::Lookup(m_engine, constraint, c) || !ParseScalar(value, v)) return;
     int const type = c->type();
+    if (m_degree_mode) v = ScalarTrigsToRadians(v);
     if (m_degree_mode && (type == kAngleConstraintType || type == kDirectionConstraintType)) v = DegreesToRadians(v);
     m_engine->SetScalarConstraintValue(c, v);
 }

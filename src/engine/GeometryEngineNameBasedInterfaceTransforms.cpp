@@ -2,6 +2,7 @@
 // dilatation, images of objects, transforming the selection and the
 // whole-figure transform events.
 
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "base/namegen.h"
 #include "engine/GeometryEngine.h"
@@ -54,7 +55,12 @@ CEString GeometryEngineNameBasedInterface::AddRotation(CEString const& centre, C
     if (!ParseScalar(angle, a)) return CEString();
     SCGObject c;
     if (!nbi::Lookup(m_engine, centre, c)) return CEString();
-    if (m_degree_mode) a = DegreesToRadians(a);
+    if (m_degree_mode) {
+        // An angle in degrees, whose own functions are read in degrees too.
+        SymExpression read = a.ConvertTrigsToRadians();
+        if (!read.IsEmpty()) a = read.GetObject()->AsScalar();
+        a = DegreesToRadians(a);
+    }
     return NameAsConstraint(*this, m_engine->AddRotation(c, a));
 }
 

@@ -1,6 +1,8 @@
 // Variable values and user function definitions handed to the variable engine.
 
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/SymExpression.h"
+#include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
 #include "base/SCNameConverters.h"
@@ -66,6 +68,20 @@ void GeometryEngineNameBasedInterface::SetFunctionValue(CEString const& name, CE
     SymScalar definition;
     if (!ParseScalar(name + CEString(L"(") + variable + CEString(L")=") + body, definition)) return;
     if (!definition.GetRValue() || definition.type() != rv_function_definition) return;
+    if (m_degree_mode) {
+        // The body is read in degrees as every other expression of the program: its sine of x
+        // is the sine of x degrees wherever the function is applied.
+        auto* given = As<FunctionDefinition>(definition.GetRValue());
+        // Unevaluated, the right side applies the unnamed body function to the variable.
+        SymScalar body = given->Second();
+        if (body.type() == rv_function_application) {
+            SymFunction const applied = As<FunctionApplication>(body.GetRValue())->Function();
+            if (applied.type() == sym_function_body) body = As<SymFunctionBody>(applied.Get())->Body();
+        }
+        SymExpression converted = body.ConvertTrigsToRadians();
+        if (!converted.IsEmpty())
+            definition = SymScalar(given->CreateSameType(given->First(), converted.GetObject()->AsScalar()));
+    }
     FreshVariableEngine(*m_engine).AddFunctionDefinition(As<FunctionDefinition>(definition.GetRValue()));
     m_engine->RefreshFromVariableEngine();
 }

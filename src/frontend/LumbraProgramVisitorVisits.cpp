@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -81,6 +82,33 @@ std::string PlainExpressionText(const SymScalar& value) { return toUTF8(SettledT
 // The end of a segment that is not p.
 gpoint* OtherEnd(gsegment* segment, gpoint* p) {
     return segment->point1() != p ? segment->point1() : segment->point2();
+}
+
+// The normal of a side as the reader makes it: a segment's from its end start on, a line's
+// as the line's own coefficients give it.
+s_vector ListedNormal(gobject* side, gpoint* start) {
+    if (!start) return side->as_line().normal;
+    gpoint* end = OtherEnd(As<gsegment>(side), start);
+    return (end->as_point() - start->as_point()).perpendicular();
+}
+
+// The angle that an angle relation between sides of normals n1 and n2 measures when its two
+// signs agree (same) or differ; the turning sense follows the sides' positions, as the
+// relation sets it when it is made.
+double MeasuredAs(const s_vector& n1, const s_vector& n2, bool same) {
+    const double pi = std::acos(-1.0);
+    const bool turn = ((n1 ^ n2) > SCReal(0)) != same;
+    double a = std::atan2(n2.y.AsDouble(), n2.x.AsDouble()) - std::atan2(n1.y.AsDouble(), n1.x.AsDouble());
+    if (!turn) a = -a;
+    if (same) a -= pi;
+    return a;
+}
+
+// How far apart two angles are, whole turns aside.
+double AngleMiss(double a, double b) {
+    const double two_pi = 2 * std::acos(-1.0);
+    const double d = std::fmod(std::fabs(a - b), two_pi);
+    return std::min(d, two_pi - d);
 }
 
 // Both segments, sharing an end point: that point; null otherwise.
@@ -250,7 +278,13 @@ void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
     gline* line = relation->bisector();
     if (!first || !second || !line) return;
     const std::string name = Name(*line);
-    const std::string external = relation->is_external() ? "true" : "false";
+    // The reader picks its bisector by the option and by where the lines lie when it is made,
+    // which is where they lie now: the option names the bisector that this figure holds, not
+    // the one the first placement called external.
+    int first_sign = 1, second_sign = 1;
+    relation->get_signs(first_sign, second_sign);
+    const bool held_external = relation->first_sign() * relation->second_sign() * first_sign * second_sign > 0;
+    const std::string external = held_external ? "true" : "false";
     if (gpoint* p = CommonEnd(first, second)) {
         ParsedCommand command = Record(L"anglebisector", {name, Name(*OtherEnd(As<gsegment>(first), p)), Name(*p),
                                                           Name(*OtherEnd(As<gsegment>(second), p))});
@@ -308,18 +342,36 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     gobject* first = relation->first();
     gobject* second = relation->second();
     if (!first || !second) return;
-    const bool bit = (relation->flags() & 1u) != 0;
     const std::string value = ExpressionText(relation->SymValue());
+    // The reader gives each side the sense its segment line writes, from the end whose name
+    // sorts first; the three-point form turns each by the order of its points, the two-line
+    // form takes the quadrant's signs as they are.
+    auto listed_start = [this](gobject* side) -> gpoint* {
+        if (side->type() != kTypeSegment) return nullptr;
+        auto* segment = As<gsegment>(side);
+        return Name(*segment->point2()) < Name(*segment->point1()) ? segment->point2() : segment->point1();
+    };
+    gpoint* p = CommonEnd(first, second);
+    gpoint* first_start = listed_start(first);
+    gpoint* second_start = listed_start(second);
+    int sense = 1;
     ParsedCommand command;
-    // The two forms read the orientation bit in opposite senses.
-    if (gpoint* p = CommonEnd(first, second)) {
-        command = Record(L"angle", {Name(*OtherEnd(As<gsegment>(first), p)), Name(*p),
-                                    Name(*OtherEnd(As<gsegment>(second), p)), value});
-        command.options["quadrant"] = bit ? "0" : "1";
+    if (p) {
+        gpoint* a = OtherEnd(As<gsegment>(first), p);
+        gpoint* b = OtherEnd(As<gsegment>(second), p);
+        command = Record(L"angle", {Name(*a), Name(*p), Name(*b), value});
+        sense = (first_start == a ? 1 : -1) * (second_start == p ? 1 : -1);
     } else {
         command = Record(L"angle", {Name(*first), Name(*second), value});
-        command.options["quadrant"] = bit ? "1" : "0";
     }
+    // Of the two readings (the angle or its supplement on the other side), the one the solved
+    // figure measures now: the re-run then starts satisfied and keeps its side.
+    const s_vector n1 = ListedNormal(first, first_start), n2 = ListedNormal(second, second_start);
+    const double measured = relation->measured_angle().AsDouble();
+    const double miss_same = AngleMiss(MeasuredAs(n1, n2, true), measured);
+    const double miss_opposite = AngleMiss(MeasuredAs(n1, n2, false), measured);
+    const int product = (miss_same <= miss_opposite ? 1 : -1) * sense;
+    command.options["quadrant"] = product > 0 ? "0" : "1";
     addRelation(object, std::move(command));
 }
 

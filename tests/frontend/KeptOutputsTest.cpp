@@ -289,34 +289,20 @@ std::vector<Reader> Readers() {
         {"matlab",
          {"/usr/bin/octave"},
          [](const std::vector<std::string>& members) {
-             // Generated functions are not closed, so each goes to a function file of its
-             // own name beside the script; the lines before them and the closing
-             // expression go to the script, which starts with a statement.
-             std::string text = "1;\n";
-             const std::regex header("^function .*= *([A-Za-z_][A-Za-z0-9_]*) *\\(");
+             // Each member runs as given: its functions, closed, stand in front of the closing
+             // expression, which is printed.
+             std::string text;
              for (const std::string& m : members) {
                  std::vector<std::string> lines = Lines(m);
                  while (!lines.empty() && lines.back().empty()) lines.pop_back();
                  if (lines.empty()) continue;
-                 std::string function, file;
-                 for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-                     std::smatch match;
-                     if (std::regex_search(lines[i], match, header)) {
-                         if (!file.empty()) std::ofstream(TmpPath("matlab/" + file + ".m")) << function;
-                         file = match[1];
-                         function.clear();
-                     }
-                     (file.empty() ? text : function) += lines[i] + "\n";
-                 }
-                 if (!file.empty()) std::ofstream(TmpPath("matlab/" + file + ".m")) << function;
+                 for (std::size_t i = 0; i + 1 < lines.size(); ++i) text += lines[i] + "\n";
                  text += "printf('%.17g\\n', " + lines.back() + ");\n";
              }
              return text;
          },
          [](const std::string& file) {
-             return RunProcess("/usr/bin/octave",
-                               {"--no-gui", "--quiet", "--no-init-file", "--path", TmpPath("matlab"), file}, "", false,
-                               300);
+             return RunProcess("/usr/bin/octave", {"--no-gui", "--quiet", "--no-init-file", file}, "", false, 300);
          },
          ".m"},
         {"maxima",
@@ -406,7 +392,6 @@ std::vector<double> ReadBack(const char* notation, const std::vector<std::string
         if (std::string(reader.notation) != notation) continue;
         for (const char* tool : reader.tools)
             if (!Executable(tool)) return {};
-        std::filesystem::create_directories(TmpPath("matlab"));
         const std::string file = TmpPath(std::string("kept_") + notation + reader.extension);
         std::ofstream(file) << reader.program(members);
         const ProcessResult r = reader.run(file);
@@ -562,12 +547,12 @@ TEST(KeptOutputs, EachFaultOfTheIssueIsMended) {
              EXPECT_TRUE(Near(std::fabs(values[0]), 6)) << python[0];
              EXPECT_TRUE(Near(values[1], 10)) << python[2];
          }},
-        {"7: Matlab declares a function as C does, and octave runs it",
+        {"7: Matlab defines a program-defined function, and octave runs it",
          [] {
              const std::string answer =
                  Lumbra({"equationformats=matlab,c", "seed=1"}, "definefunction g x \"x^2/4\"\nmeasure g(6)+1\n");
              const std::string matlab = Members(answer, "matlab").at(0);
-             EXPECT_NE(matlab.find("double g(double);"), std::string::npos) << matlab;
+             EXPECT_NE(matlab.find("function [g_out] = g("), std::string::npos) << matlab;
              std::string log;
              const std::vector<double> values = ReadBack("matlab", {matlab}, log);
              if (!Executable("/usr/bin/octave")) return;
@@ -700,6 +685,146 @@ TEST(KeptOutputs, InDegreesEveryNotationGivesTheRunsValue) {
     const std::vector<std::string> texts = Members(answer, "string");
     for (const std::string& text : texts) again += "measure " + text + "\n";
     EXPECT_EQ(Members(Lumbra({"equationformats=string", "seed=1"}, again), "string"), texts);
+}
+
+namespace {
+
+// Every point of an "xml" drawing, the hidden helpers included, by id.
+std::map<std::string, std::pair<double, double>> Points(const std::string& xml) {
+    std::map<std::string, std::pair<double, double>> points;
+    const std::regex point("<point id='([^']*)' name='[^']*' x='([^']*)' y='([^']*)'>");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), point), end; it != end; ++it)
+        points[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
+    return points;
+}
+
+// The program's listing, run again at the same seed, places every point where the program
+// did, to 1e-9 of the figure's size; the listing is returned.
+std::string ExpectListingReRuns(const std::string& program, int seed) {
+    const std::vector<std::string> options = {"xml", "lumbra_export_test", "seed=" + std::to_string(seed)};
+    const std::string first = Lumbra(options, program);
+    const std::string listing = Jq(first, ".lmb");
+    const std::string second = Lumbra(options, listing);
+    EXPECT_EQ(Jq(second, ".errors | length"), "0") << Jq(second, ".errors") << listing;
+    const auto before = Points(Jq(first, ".xml")), after = Points(Jq(second, ".xml"));
+    double size = 1;
+    for (const auto& [id, at] : before) size = std::max({size, std::fabs(at.first), std::fabs(at.second)});
+    EXPECT_FALSE(before.empty()) << program;
+    for (const auto& [id, at] : before) {
+        const auto found = after.find(id);
+        EXPECT_NE(found, after.end()) << id << "\n" << listing;
+        if (found == after.end()) continue;
+        EXPECT_NEAR(found->second.first, at.first, 1e-9 * size) << id << "\n" << listing;
+        EXPECT_NEAR(found->second.second, at.second, 1e-9 * size) << id << "\n" << listing;
+    }
+    return listing;
+}
+
+} // namespace
+
+// A program in degrees means degrees wherever it is read, and what a user takes elsewhere
+// means what the run meant: the notations, the listing and the generated Matlab.
+TEST(KeptOutputs, DegreesListingsAndCodeKeepTheirMeaning) {
+    const double radian = std::acos(-1.0) / 180;
+    const struct Row {
+        const char* fault;
+        std::function<void()> check;
+    } rows[] = {
+        {"1: a program-defined function's body is read in degrees, in the run and in every notation",
+         [&] {
+             const MeasuredValue measures[] = {
+                 {"g(60)", 0.5},
+                 {"h(30)", 30.5},
+                 {"2*g(120)", -1},
+                 {"k(0.5)", 60},
+             };
+             const std::string functions =
+                 "anglemode degrees\ndefinefunction g x cos(x)\n"
+                 "definefunction h x \"sin(x)+x\"\ndefinefunction k x arccos(x)\n";
+             std::string program = functions;
+             for (const MeasuredValue& m : measures) program += std::string("measure ") + m.expression + "\n";
+             const std::string answer =
+                 Lumbra({"equationformats=" + ReadNotationFormats("string,tex"), "seed=1"}, program);
+             ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
+             ExpectReadersGiveTheValues(answer, measures, std::size(measures));
+             // Functions of a variable of the program, as the issue's program has it.
+             const std::string of_variable =
+                 Lumbra({"equationformats=tex", "seed=1"}, functions +
+                                                               "value a 60\npoint A\ncoordinates A a 0\n"
+                                                               "measure g(a)\nmeasure h(a/2)\n");
+             EXPECT_EQ(Members(of_variable, "valueRealAsTex"), (std::vector<std::string>{"0.5", "30.5"}));
+         }},
+        {"2: a constant inverse function keeps its degrees in every notation, the plain text included",
+         [&] {
+             const MeasuredValue measures[] = {
+                 {"arccos(0.5)", 60},
+                 {"\"arctan(1)+arcsin(0.5)\"", 75},
+                 {"sin(30)+arcsin(1)", 90.5},
+                 {"cos(arccos(0.5))", 0.5},
+             };
+             std::string program = "anglemode degrees\n";
+             for (const MeasuredValue& m : measures) program += std::string("measure ") + m.expression + "\n";
+             const std::string answer =
+                 Lumbra({"equationformats=" + ReadNotationFormats("string,tex"), "seed=1"}, program);
+             ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
+             ExpectReadersGiveTheValues(answer, measures, std::size(measures));
+             // The plain text keeps the degrees: measured again in degrees, it gives the values.
+             std::string again = "anglemode degrees\n";
+             for (const std::string& text : Members(answer, "string")) again += "measure \"" + text + "\"\n";
+             EXPECT_EQ(Members(Lumbra({"equationformats=tex", "seed=1"}, again), "valueRealAsTex"),
+                       Members(answer, "valueRealAsTex"));
+             // An angle and a distance given by inverse functions are degrees too.
+             const std::string figure = Lumbra({"xml", "seed=1"},
+                                               "anglemode degrees\npoint O\ncoordinates O 0 0\npoint A\n"
+                                               "coordinates A 4 0\npoint B\ndistance O B arccos(0.5)/20\n"
+                                               "angle A O B arcsin(0.5)\n");
+             const auto b = Points(Jq(figure, ".xml")).at("B");
+             EXPECT_NEAR(std::hypot(b.first, b.second), 3, 1e-9);
+             EXPECT_NEAR(std::fabs(std::atan2(b.second, b.first)), 30 * radian, 1e-9);
+         }},
+        {"3: an angle of three points re-runs from its listing to the same side",
+         [] {
+             const std::string program =
+                 "point O\ncoordinates O 0 0\npoint A\ncoordinates A 4 0\npoint B\n"
+                 "distance O B 3\nangle A O B 0.8\n";
+             for (int seed = 1; seed <= 5; ++seed) ExpectListingReRuns(program, seed);
+         }},
+        {"4: an angle bisector re-runs from its listing to the same bisector",
+         [] {
+             // The bisector's line shows through a point on it.
+             const char* const programs[] = {
+                 "point O\ncoordinates O 0 0\nline p\nline q\nincident O p\nincident O q\ndirection p 0.3\n"
+                 "anglebisector f p q\npoint X\nincident X f\ndistance O X 2\n",
+                 "point O\ncoordinates O 0 0\nline p\nline q\nincident O p\nincident O q\ndirection p 0.3\n"
+                 "anglebisector f p q external=true\npoint X\nincident X f\ndistance O X 2\n",
+                 "point A\npoint P\npoint B\nanglebisector f A P B\npoint X\nincident X f\ndistance P X 2\n",
+             };
+             for (const char* program : programs)
+                 for (int seed = 1; seed <= 5; ++seed) {
+                     SCOPED_TRACE(program);
+                     ExpectListingReRuns(program, seed);
+                 }
+         }},
+        {"5: the Matlab text of a program-defined function runs as given",
+         [] {
+             const std::string answer =
+                 Lumbra({"equationformats=matlab", "seed=1"}, "definefunction g x \"x^2/4\"\nmeasure g(6)+1\n");
+             const std::string matlab = Members(answer, "matlab").at(0);
+             if (!Executable("/usr/bin/octave")) return;
+             const std::string file = TmpPath("kept_as_given.m");
+             std::ofstream(file) << matlab << "\n";
+             const ProcessResult r =
+                 RunProcess("/usr/bin/octave", {"--no-gui", "--quiet", "--no-init-file", file}, "", false, 300);
+             std::smatch value;
+             ASSERT_TRUE(std::regex_search(r.out, value, std::regex("ans = (\\S+)"))) << matlab << "\n"
+                                                                                      << r.out << r.err;
+             EXPECT_EQ(value[1], "10") << matlab;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        row.check();
+    }
 }
 
 // One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether

@@ -39,9 +39,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The run a user saves a figure with: the listing beside the drawing, at a fixed seed.
-Listing Export(const std::string& program) {
+Listing Export(const std::string& program, int seed = 7) {
     const ProcessResult r =
-        RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "equationformats=string", "seed=7"}, program, false, 600);
+        RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "equationformats=string", "seed=" + std::to_string(seed)},
+                   program, false, 600);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     return {Member(r.out, ".lmb"), Member(r.out, ".xml"), Lines(Member(r.out, ".errors[] | .message + \"\\n\"")),
             Lines(Member(r.out, ".equations[]? | .expression + \" = \" + .string + \"\\n\""))};
@@ -282,4 +283,69 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         EXPECT_EQ(first.lmb.find('['), std::string::npos) << first.lmb;
         ExpectRoundTrip(row.program, row.fault);
     }
+}
+
+namespace {
+
+// The points of the first run that its listing, run again at the same seed, puts elsewhere
+// (beyond 1e-9 of the figure's size), hidden helpers included; with the listing.
+std::string MovedPoints(const std::string& program, int seed) {
+    const Listing first = Export(program, seed);
+    const Listing second = Export(first.lmb, seed);
+    const auto before = Objects(first.xml), after = Objects(second.xml);
+    const double tolerance = 1e-9 * Size(before);
+    std::string moved;
+    for (const auto& [name, values] : before) {
+        if (name.starts_with("line ")) continue;
+        const auto found = after.find(name);
+        if (found == after.end()) moved += name + " is missing\n";
+        else if (std::fabs(found->second[0] - values[0]) > tolerance ||
+                 std::fabs(found->second[1] - values[1]) > tolerance)
+            moved += name + " moves from (" + std::to_string(values[0]) + ", " + std::to_string(values[1]) + ") to (" +
+                     std::to_string(found->second[0]) + ", " + std::to_string(found->second[1]) + ")\n";
+    }
+    return moved.empty() ? moved : moved + first.lmb;
+}
+
+} // namespace
+
+// Every example and every program that once listed another figure, at seeds 1 to 5: the
+// listing re-runs to the same points, the hidden helpers included.
+TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
+    std::map<std::string, std::string> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
+        if (entry.path().extension() != ".lmb") continue;
+        std::ifstream in(entry.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        programs[entry.path().filename().string()] = text.str();
+    }
+    {
+        std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/rhombus.lmb");
+        std::ostringstream text;
+        text << in.rdbuf();
+        programs["tests/examples/rhombus.lmb"] = text.str();
+    }
+    programs["angle of three points"] =
+        "point O\ncoordinates O 0 0\npoint A\ncoordinates A 4 0\npoint B\ndistance O B 3\nangle A O B 0.8\n";
+    programs["angle between lines"] = "line p\nline q\nangle p q 0.8\n";
+    programs["bisector of two lines"] = "line p\nline q\nanglebisector f p q\n";
+    programs["bisector of three points"] = "point A\npoint P\npoint B\nanglebisector f A P B external=true\n";
+    programs["functions in degrees"] =
+        "anglemode degrees\ndefinefunction g x cos(x)\nvalue a 60\npoint A\ncoordinates A a 0\npoint C\n"
+        "coordinates C 0 0\npoint B\ndistance A B g(a)\nangle B A C arccos(0.5)\n";
+    // The listing writes its lines in an order the reader may refuse (a "congruent" line before
+    // the "coordinates" and "direction" lines it depends on): expected to fail until that order
+    // is mended, which is another change's; then these leave the list.
+    const std::map<std::string, std::vector<int>> refused_order = {};
+    for (const auto& [name, program] : programs)
+        for (int seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE(name + " at seed " + std::to_string(seed));
+            const std::string moved = MovedPoints(program, seed);
+            const auto known = refused_order.find(name);
+            if (known != refused_order.end() &&
+                std::find(known->second.begin(), known->second.end(), seed) != known->second.end())
+                EXPECT_FALSE(moved.empty()) << "re-runs now: take it off the list";
+            else EXPECT_TRUE(moved.empty()) << moved;
+        }
 }
