@@ -577,3 +577,39 @@ test("a parabola whose A B - C^2 rounds to a tiny number adds no box", () => {
     near(box.xmax, 1, 1e-12, "ellipse x");
     near(box.ymax, Math.sqrt(1e-3), 1e-12, "ellipse y");
 });
+
+test("a move is refused when its figure disagrees with its recalculation or cannot be undone", () => {
+    // P on a circle of radius r about the origin, its angle taken from where P stands.
+    const page = {r: 2, t: 0, x: 2 * Math.cos(1.2), y: 2 * Math.sin(1.2), d: 0};
+    const recalc = () => {
+        page.t = Math.atan2(page.y, page.x);
+        page.x = page.r * Math.cos(page.t);
+        page.y = page.r * Math.sin(page.t);
+        page.d = Math.hypot(page.x, page.y);
+    };
+    const lib = loadLibrary({
+        recalcGeometry: recalc,
+        qzStateInputs: () => 1,
+        qzSaveState: () => [page.r, page.t, page.x, page.y, page.d],
+        qzRestoreState: (s) => { [page.r, page.t, page.x, page.y, page.d] = s; },
+    });
+    recalc();
+    assert.ok(lib.qzKeepSoundState(), "the figure at load");
+    assert.ok(lib.qzStateChecks, "the loaded figure is its own recalculation");
+    const solved = [page.x, page.y];
+    const slide = (r) => { page.r = r; recalc(); return lib.qzKeepSoundState("inputs"); };
+    assert.ok(slide(3), "a larger circle");
+    assert.ok(!slide(0), "a circle shrunk to a point loses where P was");
+    assert.strictEqual(page.r, 3, "the figure stays at its last sound state");
+    assert.ok(slide(2));
+    near(page.x, solved[0], 1e-12, "P back at x");
+    near(page.y, solved[1], 1e-12, "P back at y");
+    // A drag whose values came apart: the distance no longer that of P.
+    page.x += 0.5;
+    page.d = 2;
+    assert.ok(!lib.qzKeepSoundState("drag"), "values that disagree are refused");
+    near(page.x, solved[0], 1e-12, "P where it was");
+    // An angle that comes back a whole turn apart is the same angle.
+    assert.ok(lib.qzSameState([Math.PI, 1], [-Math.PI, 1], 1e-12));
+    assert.ok(!lib.qzSameState([1, 1], [1.5, 1], 1e-12));
+});
