@@ -290,11 +290,13 @@ void AppletGeometryObjectList::AddJavaScriptComputeCode(codefragment& fragment) 
                        [&](AppletGeometryObject* o) { o->AddJavaScriptComputeCode(fragment); });
 }
 
-void AppletGeometryObjectList::AddJavaScriptBoundsCode(codefragment& fragment) {
-    ForEachWithComment(*this, fragment, "// Bounds ", true,
-                       [&](AppletGeometryObject* o) { o->AddJavaScriptBoundsCode(fragment); });
-    ForEachWithComment(*this, fragment, "// ILine Bounds ", true,
-                       [&](AppletGeometryObject* o) { o->AddJavaScriptiLineBoundsCode(fragment); });
+void AppletGeometryObjectList::AddJavaScriptBoundsCode(codefragment& fragment, SCList const* drawn) {
+    ForEachWithComment(*this, fragment, "// Bounds ", true, [&](AppletGeometryObject* o) {
+        if (!drawn || drawn->Contains(o)) o->AddJavaScriptBoundsCode(fragment);
+    });
+    ForEachWithComment(*this, fragment, "// ILine Bounds ", true, [&](AppletGeometryObject* o) {
+        if (!drawn || drawn->Contains(o)) o->AddJavaScriptiLineBoundsCode(fragment);
+    });
 }
 
 void AppletGeometryObjectList::AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator) {

@@ -246,7 +246,8 @@ public:
     void GetGeometryOutputs(SymScalarList& outputs);
     void AddJavaScriptDeclarationCode(codefragment& fragment, CCodeGenerator* generator);
     void AddJavaScriptComputeCode(codefragment& fragment);
-    void AddJavaScriptBoundsCode(codefragment& fragment);
+    // With a draw list, an object that is not on it (a hidden helper) gives no bounds.
+    void AddJavaScriptBoundsCode(codefragment& fragment, SCList const* drawn = nullptr);
     void PerhapsMakeInert(SymScalarList& computed);
     void AddLuaDeclarationCode(codefragment& fragment, CCodeGenerator* generator);
     void AddLuaComputeCode(codefragment& fragment);

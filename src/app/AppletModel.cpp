@@ -20,7 +20,11 @@ void AppletModel::AddJavaScriptDeclarationCode(codefragment& f, CCodeGenerator* 
     m_objects.AddJavaScriptDeclarationCode(f, g);
 }
 void AppletModel::AddJavaScriptComputeCode(codefragment& f) { m_objects.AddJavaScriptComputeCode(f); }
-void AppletModel::AddJavaScriptBoundsCode(codefragment& f) { m_objects.AddJavaScriptBoundsCode(f); }
+// The view frames what is drawn: hidden helpers would push the figure into a corner.
+// A model without a draw list (built directly, not from a figure) frames every object.
+void AppletModel::AddJavaScriptBoundsCode(codefragment& f) {
+    m_objects.AddJavaScriptBoundsCode(f, m_draw_list.Count() > 0 ? &m_draw_list : nullptr);
+}
 void AppletModel::MarkDragHandles(std::vector<gpoint const*> const& points) { m_objects.MarkDragHandles(points); }
 void AppletModel::AddLuaDeclarationCode(codefragment& f, CCodeGenerator* g) { m_objects.AddLuaDeclarationCode(f, g); }
 void AppletModel::AddLuaComputeCode(codefragment& f) { m_objects.AddLuaComputeCode(f); }

@@ -223,11 +223,19 @@ void JavaScriptGenerator::AddSectionsFromControls(codefragment& script, bool tim
 void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
     std::vector<CEString> names;
     std::unordered_set<CEString> seen;
-    for (SymScalarList const* list : {&m_internal_inputs, &m_internal_outputs})
+    size_t inputs = 0;
+    for (SymScalarList const* list : {&m_internal_inputs, &m_internal_outputs}) {
         for (int i = 0; i < list->Count(); ++i) {
             CEString const name = PageScriptName(*list->Item(i));
             if (!name.empty() && seen.insert(name).second) names.push_back(name);
         }
+        if (list == &m_internal_inputs) inputs = names.size();
+    }
+    // The inputs come first: the library sets them back alone to see whether a
+    // move of the controls can be undone.
+    Open(script, "function qzStateInputs()");
+    script.Add(CEString("return ") + CEString(std::to_string(inputs)) + CEString(";"));
+    Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;
     for (size_t i = 0; i < names.size(); ++i) values += (i ? CEString(", ") : CEString()) + names[i];

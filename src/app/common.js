@@ -522,8 +522,13 @@ function addFunctionBounds(wrld, fy, t0, t1) {
 }
 
 // The box of the ellipse A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0: its centre and,
-// along each axis, the largest offset on it. Other conics add nothing.
+// along each axis, the largest offset on it. Other conics add nothing. The test is the
+// one findConic draws by, on the scaled quadratic part: a parabola's A B - C^2 rounds to
+// a tiny positive number, which would make it an ellipse reaching far beyond the figure.
 function addConicBounds(wrld, A, B, C, D, E, F) {
+    var u = Math.max(Math.abs(A), Math.abs(B), Math.abs(C));
+    if (!(u > 0) || !isFinite(u)) return;
+    if (!((A / u) * (B / u) - (C / u) * (C / u) >= 1e-5)) return;
     var det = A * B - C * C;
     if (!(det > 0)) return;
     var x0 = (C * E - B * D) / det, y0 = (C * D - A * E) / det;
@@ -1392,28 +1397,95 @@ function paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat) {
 // computation, at load, sets it.
 var qzSoundState = null;
 
+// Whether the checks of a move can be trusted on this page: the figure as loaded
+// must be what its own recalculation makes of it.
+var qzStateChecks = false;
+
+// How far, relative to the size of the state, a value may come back off: well
+// below what a relation may be off by (1e-9 of the figure), well above rounding.
+var qzStateTolerance = 1e-10;
+
+// Two states agree when every value that is a number in the first is within tol
+// of the one in the second; an angle may come back a whole turn apart (atan2 at
+// its cut).
+function qzSameState(a, b, tol) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) {
+        if (!isFinite(a[i])) continue;
+        var d = Math.abs(a[i] - b[i]);
+        if (d <= tol) continue;
+        var turns = Math.round(d / (2 * Math.PI));
+        if (!(turns > 0 && Math.abs(d - turns * 2 * Math.PI) <= tol)) return false;
+    }
+    return true;
+}
+
+// The size of a state: its largest finite value, at least 1.
+function qzStateScale(state) {
+    var m = 1;
+    for (var i = 0; i < state.length; i++)
+        if (isFinite(state[i])) m = Math.max(m, Math.abs(state[i]));
+    return m;
+}
+
+// The state the standard recalculation makes from the given one.
+function qzRecomputed(state) {
+    qzRestoreState(state);
+    recalcGeometry();
+    return qzSaveState();
+}
+
+// Whether the figure may go from the sound state to now. Recomputed from itself
+// it must stay as it is: a figure whose values came apart (a drag's re-solve
+// that left a tangency or a distance behind) does not. After a move of the
+// inputs (a slider, a text, an animation), setting them back must give the sound
+// figure again: a circle shrunk to a point loses where its points were, and a
+// point sent ever so far away comes back elsewhere. The figure is left as now.
+function qzSoundMove(sound, now, moved) {
+    var tol = qzStateTolerance * qzStateScale(sound);
+    var ok = qzSameState(now, qzRecomputed(now), tol);
+    if (ok && moved === "inputs" && typeof qzStateInputs === "function") {
+        var back = now.slice();
+        for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
+        ok = qzSameState(sound, qzRecomputed(back), tol);
+    }
+    qzRestoreState(now);
+    return ok;
+}
+
 // A slider value or a drag that the figure cannot take (a value turns NaN or
-// infinite) puts the figure, its sliders and its handles back to the last sound
-// state; false then.
-function qzKeepSoundState() {
+// infinite, or, with moved ("inputs" or "drag"), the move is not sound by
+// qzSoundMove) puts the figure, its sliders and its handles back to the last
+// sound state; false then.
+function qzKeepSoundState(moved) {
     if (typeof qzSaveState !== "function") return true;
     var now = qzSaveState();
-    if (qzSoundState !== null && qzSoundState.length === now.length) {
-        for (var i = 0; i < now.length; i++) {
-            if (isFinite(qzSoundState[i]) && !isFinite(now[i])) {
-                qzRestoreState(qzSoundState);
-                return false;
-            }
+    var checks = typeof recalcGeometry === "function";
+    if (qzSoundState === null) {
+        if (checks) {
+            qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now));
+            qzRestoreState(now);
+        }
+    } else if (qzSoundState.length === now.length) {
+        var sound = qzSoundState;
+        var refused = false;
+        for (var i = 0; i < now.length && !refused; i++)
+            refused = isFinite(sound[i]) && !isFinite(now[i]);
+        if (!refused && moved && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
+        if (refused) {
+            qzRestoreState(sound);
+            return false;
         }
     }
     qzSoundState = now;
     return true;
 }
 
-// Recomputes the figure (and the view when asked), repaints and refreshes the outputs.
-function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView) {
+// Recomputes the figure (and the view when asked), repaints and refreshes the
+// outputs; moved says what moved, for qzKeepSoundState.
+function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     computeGeometry();
-    qzKeepSoundState();
+    qzKeepSoundState(moved);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
@@ -1422,23 +1494,23 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputs();
     updateInputsOnMouseMove(true);
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, true);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, true, "inputs");
 }
 
 // As doFullUpdate, but the view stays.
 function doMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputs();
     updateInputsOnMouseMove(true);
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "inputs");
 }
 
 function doMouseMoveUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
     updateInputsOnMouseMove(false);
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "drag");
 }
 
 function doAnimationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "inputs");
 }
 
 function onAnimate() {
@@ -1554,25 +1626,27 @@ function qzUpdatePointerWorld() {
     g.mouseWrld = transformCoord(g.screen2World, g.mouseScrn.x, g.mouseScrn.y);
 }
 
-// The last handle within maxDist2 (squared screen pixels, or the handle's own
-// radius when maxDist2 is undefined) becomes the dragged one.
+// The nearest handle within maxDist2 (squared screen pixels, or the handle's own
+// radius when maxDist2 is undefined) becomes the dragged one: a press on a point
+// grabs that point even when a neighbour's handle also reaches it. Of handles at
+// the same distance (one point with two handles) the last one wins.
 function qzPickDragHandle(maxDist2) {
     var g = commonGlobal;
-    var found = false;
+    var best = Infinity;
     if (typeof dragHandlesList == "undefined") return false;
     for (var i = 0; i < dragHandlesList.length; i++) {
         var h = dragHandlesList[i];
         var s = transformCoord(g.world2Screen, h.x, h.y);
         var d2 = distanceToPointSquared(s.x, s.y, g.mouseScrn.x, g.mouseScrn.y);
         var limit = maxDist2 === undefined ? h.radius * h.radius : maxDist2;
-        if (d2 <= limit) {
+        if (d2 <= limit && d2 <= best) {
+            best = d2;
             g.dragStart = h;
             g.currentDraggable = i;
             g.dragging = true;
-            found = true;
         }
     }
-    return found;
+    return best !== Infinity;
 }
 
 function qzMoveDraggedHandle() {
@@ -1593,9 +1667,15 @@ function onMouseDownCanvas(ev) {
     }
 }
 
-// While panning, the grabbed world point stays under the pointer.
+// While panning, the grabbed world point stays under the pointer. A move with no
+// button held while a drag or pan is on means the button was let go where the
+// canvas did not hear it: the drag or pan ends there.
 function onMouseMoveCanvas(ev) {
     var g = commonGlobal;
+    if ((g.dragging || g.panning) && ev && ev.buttons === 0) {
+        onMouseUpCanvas(ev);
+        return;
+    }
     mouseCoord(ev, g.mouseScrn);
     qzUpdatePointerWorld();
     if (g.dragging) {
@@ -1610,12 +1690,35 @@ function onMouseMoveCanvas(ev) {
 
 function onMouseUpCanvas(ev) {
     var g = commonGlobal;
+    var dragged = g.dragging;
     mouseCoord(ev, g.mouseScrn);
     qzUpdatePointerWorld();
     g.dragging = false;
     g.panning = false;
     g.canvas.style.cursor = "auto";
     doMouseMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+    if (dragged) qzRefitAfterDrag();
+}
+
+// A button let go outside the canvas ends the drag or pan all the same.
+function qzOnMouseUpWindow(ev) {
+    var g = commonGlobal;
+    if ((g.dragging || g.panning) && ev.target !== g.canvas) onMouseUpCanvas(ev);
+}
+
+// The view stays while a handle moves under the pointer; once it is let go, a
+// figure that has grown out of the view is framed again.
+function qzRefitAfterDrag() {
+    var g = commonGlobal;
+    if (FIXED_BOUNDS) return;
+    var box = new BoundingBox();
+    setMinBounds(box);
+    if (!box.started) return;
+    var w = g.world;
+    if (box.xmin >= w.xmin && box.xmax <= w.xmax && box.ymin >= w.ymin && box.ymax <= w.ymax) return;
+    ResetTraceArrays();
+    resetBounds(g.world, g.screenBox, g.world2Screen, g.screen2World);
+    paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);
 }
 
 function onScrollCanvas(ev) {
@@ -1727,10 +1830,12 @@ function onTouchMoveCanvas(ev) {
 function onTouchEndCanvas(ev) {
     var g = commonGlobal;
     ev.preventDefault();
-    if (g.dragging) doMouseMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
+    var dragged = g.dragging;
+    if (dragged) doMouseMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
     g.dragging = false;
     g.panning = false;
     g.zooming = false;
+    if (dragged) qzRefitAfterDrag();
 }
 
 // Layout and start-up
@@ -1862,6 +1967,7 @@ function load() {
     init();
 
     g.canvas.addEventListener("wheel", onScrollCanvas, {passive: false});
+    window.addEventListener("mouseup", qzOnMouseUpWindow);
     resizeDisplay();
     initResizePanel();
     g.canvas.addEventListener("touchstart", onTouchStartCanvas, {passive: false});

@@ -4,7 +4,7 @@
 find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
-    app.InteractionPagesChromium)
+    app.InteractionPagesChromium app.InteractionRowsChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -30,11 +30,15 @@ if(NODE_EXECUTABLE)
                    ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.DragPagesChromium PROPERTIES TIMEOUT 200)
   # Every example page and the fixtures of the page's faults, driven by sliders, drags and Go
-  # against the solved figure, and a screenshot against the drawing.
+  # against the solved figure, and a screenshot against the drawing; the example pages and the
+  # rows of the faults run as two tests, side by side.
   add_test(NAME app.InteractionPagesChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/interaction_chromium.js $<TARGET_FILE:lumbra>
-                   ${CMAKE_SOURCE_DIR}/examples)
-  set_tests_properties(app.InteractionPagesChromium PROPERTIES TIMEOUT 600)
+                   ${CMAKE_SOURCE_DIR}/examples examples)
+  add_test(NAME app.InteractionRowsChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/interaction_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples rows)
+  set_tests_properties(app.InteractionPagesChromium app.InteractionRowsChromium PROPERTIES TIMEOUT 600)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

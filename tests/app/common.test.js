@@ -20,7 +20,7 @@ test("the library declares none of the generated script's names", () => {
                        "updateInputsOnMouseMove", "updateOutputs", "updateTimers", "advanceSimulation",
                        "resetSimulation", "ClearDataSets", "MechanicsDelta", "FIXED_BOUNDS", "FIXED_ASPECT_RATIO",
                        "dragHandlesList", "nInteractiveTraces", "interactiveTraces", "BACKGROUND_COLOR",
-                       "qzSaveState", "qzRestoreState"];
+                       "qzSaveState", "qzRestoreState", "qzStateInputs"];
     const page = generated.map((name) => `let ${name} = 0;`).join("\n") + "\n" + fs.readFileSync(LIBRARY, "utf8");
     assert.doesNotThrow(() => new vm.Script(page));
 });
@@ -369,16 +369,23 @@ function touchEvent(points) {
     return {touches: points.map(([x, y]) => ({clientX: x, clientY: y})), preventDefault: () => {}};
 }
 
-test("pointer: the later handle wins, touches scale like the mouse, a pinch goes on", () => {
+test("pointer: the nearest handle wins, touches scale like the mouse, a pinch goes on", () => {
     const lib = loadLibrary();
     const g = setUpPage(lib, 2);
-    lib.dragHandlesList = [new lib.Circle(0, 0, 6), new lib.Circle(0.1, 0, 6)];
-
+    // Handle 0 at the origin, 1 and 3 two screen pixels to its right (one point, two handles),
+    // 2 one pixel to its left.
+    lib.dragHandlesList = [new lib.Circle(0, 0, 6), new lib.Circle(0.1, 0, 6), new lib.Circle(-0.05, 0, 6),
+                           new lib.Circle(0.1, 0, 6)];
     // The world origin is at screen (200, 200): client (10 + 99.75, 20 + 99.75) at ratio 2.
-    lib.onMouseDownCanvas({clientX: 109.75, clientY: 119.75});
-    assert.strictEqual(g.currentDraggable, 1);
-    assert.ok(g.dragging);
-    lib.onMouseUpCanvas({clientX: 109.75, clientY: 119.75});
+    for (const [clientX, picked] of [[109.75, 0], [110.75, 3], [109.25, 2], [109.5, 2]]) {
+        lib.onMouseDownCanvas({clientX, clientY: 119.75});
+        assert.ok(g.dragging);
+        assert.strictEqual(g.currentDraggable, picked, `press at client x ${clientX}`);
+        lib.onMouseUpCanvas({clientX, clientY: 119.75});
+    }
+    lib.onTouchStartCanvas(touchEvent([[110.75, 119.75]]));
+    assert.strictEqual(g.currentDraggable, 3, "a touch takes the nearest handle too");
+    lib.onTouchEndCanvas(touchEvent([]));
 
     const mouse = new lib.Point(0, 0), touch = new lib.Point(0, 0);
     lib.mouseCoord({clientX: 60, clientY: 50}, mouse);
@@ -506,4 +513,103 @@ test("a value turned NaN puts the last sound state back", () => {
     state = [7, 8, 9];
     assert.ok(lib.qzKeepSoundState());
     assert.deepStrictEqual(lib.qzSoundState, [7, 8, 9]);
+});
+
+test("a button let go off the canvas ends the drag; a drag that outgrew the view refits it", () => {
+    let box = [-1, -1, 1, 1];
+    const lib = loadLibrary({setMinBounds: (w) => { w.extend(box[0], box[1]); w.extend(box[2], box[3]); }});
+    const g = setUpPage(lib, 1);
+    lib.dragHandlesList = [new lib.Circle(0, 0, 6)];
+    const press = {clientX: 210.5, clientY: 220.5, buttons: 1};
+    const view = () => [g.world.xmin, g.world.ymin, g.world.xmax, g.world.ymax];
+
+    // Released over the page beside the canvas: the window hears it.
+    lib.onMouseDownCanvas(press);
+    assert.ok(g.dragging);
+    lib.qzOnMouseUpWindow({target: {}, clientX: 500, clientY: 500});
+    assert.ok(!g.dragging, "released outside");
+    // Released outside the window: the next move over the canvas has no button held.
+    lib.onMouseDownCanvas(press);
+    lib.onMouseMoveCanvas({clientX: 260, clientY: 260, buttons: 0});
+    assert.ok(!g.dragging, "a move with no button ends the drag");
+    assert.deepStrictEqual([lib.dragHandlesList[0].x, lib.dragHandlesList[0].y], [0, 0], "and moves nothing");
+    // A pan ends the same way.
+    lib.onMouseDownCanvas({clientX: 50, clientY: 50, buttons: 1});
+    assert.ok(g.panning);
+    lib.onMouseMoveCanvas({clientX: 60, clientY: 60, buttons: 0});
+    assert.ok(!g.panning);
+
+    // The figure within the view: the view stays. Grown out of it: framed again with the margin.
+    const before = view();
+    lib.onMouseDownCanvas(press);
+    lib.onMouseUpCanvas(press);
+    assert.deepStrictEqual(view(), before, "a figure in view keeps the view");
+    box = [-50, -2, 40, 3];
+    lib.onMouseDownCanvas(press);
+    lib.onMouseUpCanvas(press);
+    assert.deepStrictEqual(view(), [-68, -3, 58, 4], "the grown figure is framed");
+    const panned = view();
+    box = [-500, -2, 40, 3];
+    lib.onMouseDownCanvas({clientX: 50, clientY: 50, buttons: 1});
+    lib.onMouseUpCanvas({clientX: 50, clientY: 50});
+    assert.deepStrictEqual(view(), panned, "a pan's release does not refit");
+});
+
+test("a parabola whose A B - C^2 rounds to a tiny number adds no box", () => {
+    const lib = loadLibrary();
+    // The parabola with focus (1, 2) and vertex (0.3, -0.4), coefficients as the page computes them.
+    const [fx, fy, vx, vy] = [1, 2, 0.3, -0.4];
+    const ux = fx - vx, uy = fy - vy, n = Math.hypot(ux, uy), p = 2 * n;
+    const dx = vx - ux, dy = vy - uy;  // a point of the directrix
+    // |X - F|^2 = ((X - D) . u / n)^2
+    const a = ux / n, b = uy / n;
+    const A = 1 - a * a, B = 1 - b * b, C = -a * b;
+    const c0 = -(a * dx + b * dy);
+    const D = -fx - a * c0, E = -fy - b * c0, F = fx * fx + fy * fy - c0 * c0;
+    for (const k of [1, 3.7e-3, 2.9e4]) {
+        const box = new lib.BoundingBox();
+        lib.addConicBounds(box, k * A, k * B, k * C, k * D, k * E, k * F);
+        assert.ok(!box.started, `the parabola scaled by ${k} adds nothing (p = ${p})`);
+    }
+    // A slightly flattened ellipse with the same scale still adds its box.
+    const box = new lib.BoundingBox();
+    lib.addConicBounds(box, 1e-3, 1, 0, 0, 0, -1e-3);
+    near(box.xmax, 1, 1e-12, "ellipse x");
+    near(box.ymax, Math.sqrt(1e-3), 1e-12, "ellipse y");
+});
+
+test("a move is refused when its figure disagrees with its recalculation or cannot be undone", () => {
+    // P on a circle of radius r about the origin, its angle taken from where P stands.
+    const page = {r: 2, t: 0, x: 2 * Math.cos(1.2), y: 2 * Math.sin(1.2), d: 0};
+    const recalc = () => {
+        page.t = Math.atan2(page.y, page.x);
+        page.x = page.r * Math.cos(page.t);
+        page.y = page.r * Math.sin(page.t);
+        page.d = Math.hypot(page.x, page.y);
+    };
+    const lib = loadLibrary({
+        recalcGeometry: recalc,
+        qzStateInputs: () => 1,
+        qzSaveState: () => [page.r, page.t, page.x, page.y, page.d],
+        qzRestoreState: (s) => { [page.r, page.t, page.x, page.y, page.d] = s; },
+    });
+    recalc();
+    assert.ok(lib.qzKeepSoundState(), "the figure at load");
+    assert.ok(lib.qzStateChecks, "the loaded figure is its own recalculation");
+    const solved = [page.x, page.y];
+    const slide = (r) => { page.r = r; recalc(); return lib.qzKeepSoundState("inputs"); };
+    assert.ok(slide(3), "a larger circle");
+    assert.ok(!slide(0), "a circle shrunk to a point loses where P was");
+    assert.strictEqual(page.r, 3, "the figure stays at its last sound state");
+    assert.ok(slide(2));
+    near(page.x, solved[0], 1e-12, "P back at x");
+    near(page.y, solved[1], 1e-12, "P back at y");
+    // A drag whose values came apart: the distance no longer that of P.
+    page.x += 0.5;
+    page.d = 2;
+    assert.ok(!lib.qzKeepSoundState("drag"), "values that disagree are refused");
+    near(page.x, solved[0], 1e-12, "P where it was");
+    // An angle that comes back a whole turn apart is the same angle.
+    assert.ok(lib.qzSameState([Math.PI, 1], [-Math.PI, 1], 1e-12));
+    assert.ok(!lib.qzSameState([1, 1], [1.5, 1], 1e-12));
 });

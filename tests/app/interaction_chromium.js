@@ -10,8 +10,9 @@
 // - Go runs the simulation for 2 s: a page that integrates moves its figure with its
 //   relations held to 1e-9, a page that has nothing to integrate says so in its panel;
 // - a screenshot of the page (the DevTools protocol's own) has ink on every visible object of
-//   the "svg", each within the page's view.
-// Arguments: lumbra and the examples folder. Exits 77 (skipped) when chromium or the
+//   the "svg", each within the page's view, and the figure fills the view: its drawn pixels
+//   span a good part of the canvas around its middle, not a dot, not a corner.
+// Arguments: lumbra, the examples folder and the part to run. Exits 77 (skipped) when chromium or the
 // protocol package is missing.
 "use strict";
 
@@ -23,7 +24,9 @@ const path = require("node:path");
 const zlib = require("node:zlib");
 const {withChromium, exitWith, evaluate, openPage} = require("./chromium_page.js");
 
-const [lumbra, examples] = process.argv.slice(2);
+// A third argument, "examples" or "rows", runs only the example pages or only the rows, so
+// that CTest can run the two halves side by side.
+const [lumbra, examples, part] = process.argv.slice(2);
 const SEED = "seed=7";
 
 function runLumbra(mode, program) {
@@ -183,9 +186,18 @@ function relationErrors(figure, state) {
     return out;
 }
 
-// No value of the page's figure is NaN or infinite, and every relation holds within tol.
-async function assertSound(page, what, tol = 1e-9 * page.figure.size) {
+// No value of the page's figure is NaN or infinite, and every relation holds within tol: by
+// default 1e-9 of the figure's size, solved or as it now stands (a drag may make a circle through
+// three nearly aligned points very large, and its values with it).
+async function assertSound(page, what, tol = null) {
     const state = await pageState(page.js, page.figure, page.map);
+    if (tol === null) {
+        const ps = Object.values(state.points).filter((p) => isFinite(p[0]) && isFinite(p[1]));
+        const extent = ps.length ? Math.max(Math.max(...ps.map((p) => p[0])) - Math.min(...ps.map((p) => p[0])),
+                                            Math.max(...ps.map((p) => p[1])) - Math.min(...ps.map((p) => p[1])))
+                                 : 0;
+        tol = 1e-9 * Math.max(page.figure.size, extent);
+    }
     for (const [name, p] of Object.entries(state.points))
         assert.ok(isFinite(p[0]) && isFinite(p[1]), `${page.name} ${what}: ${name} is (${p})`);
     for (const [text, error] of relationErrors(page.figure, state))
@@ -286,7 +298,8 @@ async function exerciseSliders(page) {
 
 const VIEW = `(() => {
     const g = commonGlobal, r = g.canvas.getBoundingClientRect();
-    return {left: r.left, top: r.top, m: g.world2Screen, ratio: window.devicePixelRatio,
+    return {left: r.left, top: r.top, width: r.width, height: r.height, m: g.world2Screen,
+            ratio: window.devicePixelRatio,
             world: {xmin: g.world.xmin, xmax: g.world.xmax, ymin: g.world.ymin, ymax: g.world.ymax}};
 })()`;
 
@@ -296,8 +309,9 @@ function clientOf(view, x, y) {
     return {x: view.left + (sx - 0.5) / view.ratio, y: view.top + (sy - 0.5) / view.ratio};
 }
 
-// Presses handle i, moves by (dx, dy) CSS pixels in two steps and releases.
-async function dragHandle(page, i, dx, dy) {
+// Presses handle i, moves by (dx, dy) CSS pixels in steps (two unless given) and releases;
+// step(k) runs after each move.
+async function dragHandle(page, i, dx, dy, steps = 2, step = null) {
     const view = await page.js(VIEW);
     const h = await page.js(`[dragHandlesList[${i}].x, dragHandlesList[${i}].y]`);
     const start = clientOf(view, h[0], h[1]);
@@ -305,9 +319,11 @@ async function dragHandle(page, i, dx, dy) {
     await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
     await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
     const picked = await page.js("commonGlobal.dragging ? commonGlobal.currentDraggable : -1");
-    for (const k of [1, 2])
-        await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x + dx * k / 2, y: start.y + dy * k / 2,
-                                        button: "left"});
+    for (let k = 1; k <= steps; k++) {
+        await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x + dx * k / steps, y: start.y + dy * k / steps,
+                                        buttons: 1, button: "left"});
+        if (step && picked >= 0) await step(k);
+    }
     await Input.dispatchMouseEvent({type: "mouseReleased", x: start.x + dx, y: start.y + dy, button: "left",
                                     clickCount: 1});
     return picked;
@@ -317,8 +333,9 @@ async function exerciseDrags(page) {
     const handles = await page.js("typeof dragHandlesList === 'undefined' ? 0 : dragHandlesList.length");
     let dragged = 0;
     for (let i = 0; i < handles; i++) {
-        for (const [dx, dy] of [[55, -35], [-80, 60]]) {
-            const picked = await dragHandle(page, i, dx, dy);
+        for (const [dx, dy] of [[55, -35], [-80, 60], [260, -180]]) {
+            const picked = await dragHandle(page, i, dx, dy, 3,
+                                            (k) => assertSound(page, `handle ${i} dragged by (${dx}, ${dy}), step ${k}`));
             if (picked < 0) continue;
             dragged++;
             await assertSound(page, `handle ${picked} dragged by (${dx}, ${dy})`);
@@ -391,10 +408,8 @@ function decodePng(buffer) {
 // World points on each visible object the "svg" draws with a name of the figure, clipped to
 // the drawing's own frame: points, segment ends and middles, circle quarters, path nodes.
 function svgObjects(svg, figure) {
-    const frame = /<g transform='scale\(([-\d.e]+)\) translate\(([-\d.e]+) ([-\d.e]+)\)'>/.exec(svg);
-    assert.ok(frame, "the svg has its world frame");
-    const [s, tx, ty] = frame.slice(1).map(Number);
-    const view = {xmin: -tx, xmax: 500 / s - tx, ymin: -ty, ymax: 500 / s - ty};
+    const view = svgFrame(svg);
+    const frame = /<g transform='scale\(/.exec(svg);
     const inView = (p) => p[0] >= view.xmin && p[0] <= view.xmax && p[1] >= view.ymin && p[1] <= view.ymax;
     // Objects of the figure: the "xml" names them ("foo" is its word for an unnamed element).
     const names = new Set([...figure.ids].filter((id) => id !== "foo"));
@@ -454,7 +469,42 @@ async function checkScreenshot(page) {
         assert.ok(seen.some(inked), `${page.name}: the screenshot shows ${o.kind} ${o.id} at one of ` +
                                     JSON.stringify(o.points));
     }
+    assertFills(page, png, view, objects.filter((o) => o.bounded), svgFrame(svg));
     return objects.length;
+}
+
+// The figure fills the view: the drawn pixels of the canvas reach across at least 40% of its
+// width or of its height (the view's margins and the aspect ratio leave about 70% of one of
+// them) and their middle lies in the canvas's middle half, so the figure is neither a dot nor
+// in a corner; and the bounded objects of the "svg" (points, segments, circles: an infinite
+// line or a parabola crosses any view) span at least half as much of the shorter side of the
+// page's view as of the svg's frame.
+function assertFills(page, png, view, bounded, frame) {
+    const x0 = Math.ceil(view.left * view.ratio), y0 = Math.ceil(view.top * view.ratio);
+    const w = Math.floor(view.width * view.ratio), h = Math.floor(view.height * view.ratio);
+    let [xmin, xmax, ymin, ymax] = [Infinity, -Infinity, Infinity, -Infinity];
+    // Every second pixel is enough for a box and quarters the time.
+    for (let y = 2; y < h - 2; y += 2)
+        for (let x = 2; x < w - 2; x += 2)
+            if (png.ink(x0 + x, y0 + y)) [xmin, xmax, ymin, ymax] = [Math.min(xmin, x), Math.max(xmax, x),
+                                                                      Math.min(ymin, y), Math.max(ymax, y)];
+    const box = JSON.stringify({xmin, xmax, ymin, ymax, w, h});
+    assert.ok(xmax - xmin >= 0.4 * w || ymax - ymin >= 0.4 * h, `${page.name}: the drawing fills the view, ${box}`);
+    const [cx, cy] = [(xmin + xmax) / 2, (ymin + ymax) / 2];
+    assert.ok(Math.abs(cx - w / 2) <= w / 4 && Math.abs(cy - h / 2) <= h / 4,
+              `${page.name}: the drawing sits in the middle of the view, ${box}`);
+    const points = bounded.flatMap((o) => o.points);
+    if (points.length < 2) return;
+    const span = (ps) => [Math.max(...ps.map((p) => p[0])) - Math.min(...ps.map((p) => p[0])),
+                          Math.max(...ps.map((p) => p[1])) - Math.min(...ps.map((p) => p[1]))];
+    const [sw, sh] = span(points);
+    const inSvg = Math.max(sw / (frame.xmax - frame.xmin), sh / (frame.ymax - frame.ymin));
+    const [pw, ph] = span(points.map(([x, y]) => [(clientOf(view, x, y).x - view.left) * view.ratio,
+                                                   (clientOf(view, x, y).y - view.top) * view.ratio]));
+    // The svg's frame is square; the page's view is as wide as the window: its shorter side
+    // holds the figure's frame.
+    const inPage = Math.max(pw, ph) / Math.min(w, h);
+    assert.ok(inPage >= 0.5 * inSvg, `${page.name}: the figure spans ${inPage} of the view, ${inSvg} of the svg's`);
 }
 
 // ---- the issue's programs, each a row with its own check after the common ones ----
@@ -545,7 +595,105 @@ const ROWS = [
     {item: 9, name: "hidden objects are not drawn",
      program: "point O\ncircle k O\npoint P\nincident P k\npoint Z visible=false\nsegment O Z visible=false\n" +
               "line l\nproject F P l\n"},
+    // The page's second round: each row below failed before its mend.
+    {item: "2.1", name: "a parabola is framed as the svg frames it",
+     files: ["app_parabola.lmb"], programs: ["point F\ncoordinates F 3 1\npoint V\ncoordinates V -2 4\nparabola p F V\n"],
+     async check(page) {
+         const frame = svgFrame(runLumbra("svg", page.program));
+         const w = (await page.js(VIEW)).world;
+         const size = Math.max(frame.xmax - frame.xmin, frame.ymax - frame.ymin);
+         for (const side of ["xmin", "ymin"]) assert.ok(w[side] <= frame[side] + 1e-9 * size, `${side} of ${JSON.stringify(w)}`);
+         for (const side of ["xmax", "ymax"]) assert.ok(w[side] >= frame[side] - 1e-9 * size, `${side} of ${JSON.stringify(w)}`);
+         assert.ok(Math.max(w.xmax - w.xmin, w.ymax - w.ymin) <= 3 * size,
+                   `the view ${JSON.stringify(w)} frames the svg's ${JSON.stringify(frame)}`);
+     }},
+    {item: "2.2", name: "sliders at 0 and the play button keep the figure",
+     programs: ["point O\ncoordinates O 0 0\ncircle c O\nradius c r\npoint P\nincident P c\n",
+                "point A\ncoordinates A 0 0\npoint B\ncoordinates B 4 0\npoint D\ncoordinates D 0 4\npoint C\n" +
+                "angle D A C w\nangle A B C pi/2\nsegment A C\nsegment B C\n"],
+     async check(page) {
+         const sliders = await exerciseSliders(page);
+         assert.ok(sliders > 0, "the figure has a slider");
+         const id = await page.js(`document.querySelector("input[type=range]").id`);
+         const value = await page.js(`document.getElementById(${JSON.stringify(id)}).value`);
+         // Play starts at the minimum and runs for a while; stopped, the slider goes back.
+         await page.js(`document.getElementById(${JSON.stringify(id + "Button")}).click(); 0`);
+         await page.js("new Promise((r) => setTimeout(() => r(0), 600))");
+         await page.js(`document.getElementById(${JSON.stringify(id + "Button")}).click(); 0`);
+         await assertSound(page, "after play");
+         await setSlider(page, id, value);
+         await assertSolved(page, `slider back at ${value} after play`);
+     }},
+    {item: "2.3", name: "drags of incircles' and excircles' centres keep every relation",
+     files: ["classical_incentre.lmb", "classical_excentre.lmb", "circles.lmb"]},
+    {item: "2.4", name: "a press on a point grabs that point",
+     programs: ["point A\npoint B\ndistance A B 0.1\npoint C\ndistance A C 8\nsegment A C\n"],
+     async check(page) {
+         const handles = await page.js("dragHandlesList.map((h) => [h.x, h.y])");
+         const view = await page.js(VIEW);
+         const close = Object.keys(page.map.points).filter((n) => n !== "C");
+         assert.strictEqual(close.length, 2, `two points close together: ${close}`);
+         for (const name of close) {
+             const o = page.map.points[name];
+             const at = await page.js(`[${o}X, ${o}Y]`);
+             const i = handles.findIndex((h) => h[0] === at[0] && h[1] === at[1]);
+             assert.ok(i >= 0, `${name} has a handle`);
+             const c = clientOf(view, at[0], at[1]);
+             await page.client.Input.dispatchMouseEvent({type: "mousePressed", x: c.x, y: c.y, button: "left",
+                                                         clickCount: 1});
+             assert.strictEqual(await page.js("commonGlobal.currentDraggable"), i, `a press on ${name} grabs it`);
+             await page.client.Input.dispatchMouseEvent({type: "mouseReleased", x: c.x, y: c.y, button: "left",
+                                                         clickCount: 1});
+         }
+     }},
+    {item: "2.5", name: "a release outside the canvas ends the drag", file: "app_drag_free.lmb",
+     async check(page) {
+         const view = await page.js(VIEW);
+         const h = await page.js("[dragHandlesList[0].x, dragHandlesList[0].y]");
+         const c = clientOf(view, h[0], h[1]);
+         const {Input} = page.client;
+         const outside = {x: view.left + view.width + 30, y: c.y};
+         await Input.dispatchMouseEvent({type: "mouseMoved", x: c.x, y: c.y});
+         await Input.dispatchMouseEvent({type: "mousePressed", x: c.x, y: c.y, button: "left", clickCount: 1});
+         assert.ok(await page.js("commonGlobal.dragging"), "the handle is grabbed");
+         await Input.dispatchMouseEvent({type: "mouseMoved", x: outside.x, y: outside.y, buttons: 1, button: "left"});
+         await Input.dispatchMouseEvent({type: "mouseReleased", x: outside.x, y: outside.y, button: "left",
+                                         clickCount: 1});
+         const before = await page.js("[dragHandlesList[0].x, dragHandlesList[0].y]");
+         await Input.dispatchMouseEvent({type: "mouseMoved", x: c.x - 40, y: c.y + 30});
+         assert.ok(!(await page.js("commonGlobal.dragging")), "released outside, the drag is over");
+         assert.deepStrictEqual(await page.js("[dragHandlesList[0].x, dragHandlesList[0].y]"), before,
+                                "a move over the canvas with no button drags nothing");
+     }},
+    {item: "2.6", name: "hidden helpers do not widen the view",
+     programs: ["point O\ncoordinates O 0 0\ncircle k O\nradius k 1\npoint P\nincident P k\n" +
+                "point Z visible=false\ncoordinates Z 40 30\nsegment O Z visible=false\n"]},
+    {item: "2.7", name: "after a long drag the figure is framed again",
+     programs: ["point O\ncoordinates O 0 0\npoint P\ncoordinates P 1 0\npoint Q\ncircle k Q P\nsegment O Q\n"],
+     async check(page) {
+         const q = page.map.points.Q;
+         const i = (await page.js(`dragHandlesList.map((h) => h.x === ${q}X && h.y === ${q}Y)`)).indexOf(true);
+         assert.ok(i >= 0, "Q has a handle");
+         // Ten drags of 250 px each away from O: 2,500 px in all.
+         for (let k = 0; k < 10; k++) assert.ok((await dragHandle(page, i, 200, -150, 4)) >= 0, `drag ${k} grabs Q`);
+         const circles = [...page.html.matchAll(/^let (JGOB\d+)R = /gm)].map((m) => m[1]);
+         assert.ok(circles.length > 0, "the circle is in the page");
+         const w = (await page.js(VIEW)).world;
+         for (const c of circles) {
+             const [x, y, r] = await page.js(`[${c}X, ${c}Y, ${c}R]`);
+             assert.ok(x - r >= w.xmin && x + r <= w.xmax && y - r >= w.ymin && y + r <= w.ymax,
+                       `circle ${c} (${x}, ${y}, ${r}) lies in the view ${JSON.stringify(w)}`);
+         }
+     }},
 ];
+
+// The world frame of the "svg": its scale and translation over the 500 by 500 drawing.
+function svgFrame(svg) {
+    const frame = /<g transform='scale\(([-\d.e]+)\) translate\(([-\d.e]+) ([-\d.e]+)\)'>/.exec(svg);
+    assert.ok(frame, "the svg has its world frame");
+    const [sc, tx, ty] = frame.slice(1).map(Number);
+    return {xmin: -tx, xmax: 500 / sc - tx, ymin: -ty, ymax: 500 / sc - ty};
+}
 
 function examplePrograms() {
     const names = fs.readdirSync(examples).filter((f) => /^app_.*\.lmb$/.test(f) || f === "mechanics.lmb" ||
@@ -573,11 +721,12 @@ async function exercise(CDP, port, dir, name, program, row) {
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-interaction-"));
     try {
-        for (const {name, program} of examplePrograms()) await exercise(CDP, port, dir, name, program, null);
-        for (const row of ROWS) {
+        if (part !== "rows")
+            for (const {name, program} of examplePrograms()) await exercise(CDP, port, dir, name, program, null);
+        for (const row of part === "examples" ? [] : ROWS) {
             const files = row.files || (row.file ? [row.file] : []);
-            const programs = files.length ? files.map((f) => fs.readFileSync(path.join(examples, f), "utf8"))
-                                          : [row.program];
+            const programs = files.map((f) => fs.readFileSync(path.join(examples, f), "utf8"))
+                                 .concat(row.programs || (row.program ? [row.program] : []));
             for (const program of programs) {
                 const title = `item ${row.item} (${row.name})`;
                 await exercise(CDP, port, dir, title, program, row).catch((e) => {
