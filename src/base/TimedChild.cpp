@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,6 +58,33 @@ double Now() {
     }
     _exit(0);
 }
+
+// Holds SIGTERM and SIGINT back while it lives: a termination that arrives between the fork
+// and the installing of the handler waits for the handler instead of leaving the child behind.
+class TerminationBlock {
+public:
+    TerminationBlock() {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGTERM);
+        sigaddset(&block, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &block, &m_old);
+    }
+    TerminationBlock(const TerminationBlock&) = delete;
+    TerminationBlock& operator=(const TerminationBlock&) = delete;
+    ~TerminationBlock() { Restore(); }
+    // Delivers what was held back; the child calls it before its work, the parent once its
+    // handler is in place.
+    void Restore() {
+        if (m_restored) return;
+        m_restored = true;
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+
+private:
+    sigset_t m_old;
+    bool m_restored = false;
+};
 
 // Owns the child and the read end until both are given back; kills and reaps on any exit path.
 class ChildGuard {
@@ -128,6 +156,7 @@ TimedChildResult RunTimedChild(int limitSeconds, const std::function<CEString()>
     std::fflush(nullptr);
     const pid_t parent = getpid();
     const double start = Now();
+    TerminationBlock held;
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -136,10 +165,12 @@ TimedChildResult RunTimedChild(int limitSeconds, const std::function<CEString()>
     }
     if (pid == 0) {
         close(fds[0]);
+        held.Restore();
         ChildMain(fds[1], parent, limitSeconds, work);
     }
     close(fds[1]);
     ChildGuard guard(pid, fds[0]);
+    held.Restore();
 
     const double deadline = start + limitSeconds;
     bool failed = false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
@@ -46,9 +47,7 @@ int XmlLint(std::string const& path) {
     int rc = posix_spawnp(&pid, "xmllint", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WaitOrKill(pid, 600);
 }
 
 TEST(ContentMathML, NodesWithOperands) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../frontend/ProcessRunner.h"
 #include "RValueTestSupport.h"
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
@@ -47,9 +48,8 @@ int RunProgram(std::vector<std::string> const& args, std::string const& out_path
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // An algebra system under a loaded machine may take minutes, never without end.
+    return WaitOrKill(pid, 600);
 }
 
 bool Available(char const* program) { return RunProgram({program, "--version"}, kTmp + "/reader_probe.txt") == 0; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "../frontend/ProcessRunner.h"
 
 namespace {
 
@@ -111,60 +116,128 @@ TEST(TimedChild, IgnoredChildSignalStillGivesTheStatus) {
     EXPECT_FALSE(bad.ok);
 }
 
-TEST(TimedChild, ChildDiesWithItsKilledParent) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t middle = fork();
-    ASSERT_GE(middle, 0);
-    if (middle == 0) {
-        close(fds[0]);
+namespace {
+
+// A process that runs one timed child whose work reports the child's pid and then waits.
+// Whatever a test's outcome, both processes are killed and reaped when this goes, and the
+// child also ends by itself after half a minute: none outlives the test, and none holds the
+// test's output open.
+class TimedChildFamily {
+public:
+    enum class Ending { kParentKilled, kParentTerminated, kParentTerminatedRightAfterFork };
+
+    explicit TimedChildFamily(Ending ending) {
+        int report[2], ready[2];
+        if (pipe(report) != 0 || pipe(ready) != 0) return;
+        m_middle = fork();
+        if (m_middle == 0) Middle(ending, report, ready);
+        close(report[1]);
+        close(ready[0]);
+        close(ready[1]);
+        if (m_middle < 0) {
+            close(report[0]);
+            return;
+        }
+        pollfd p{report[0], POLLIN, 0};
+        pid_t pid = 0;
+        if (poll(&p, 1, 30000) == 1 && read(report[0], &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid))
+            m_grandchild = pid;
+        close(report[0]);
+    }
+    TimedChildFamily(const TimedChildFamily&) = delete;
+    TimedChildFamily& operator=(const TimedChildFamily&) = delete;
+    ~TimedChildFamily() {
+        if (m_grandchild > 0 && !ProcessGone(m_grandchild)) kill(m_grandchild, SIGKILL);
+        if (m_middle > 0) {
+            kill(m_middle, SIGKILL);
+            WaitOrKill(m_middle, 10);
+        }
+    }
+
+    pid_t Middle() const { return m_middle; }
+    pid_t Grandchild() const { return m_grandchild; }
+    // The middle process's wait status, once it has ended (bounded wait); -1 when it did not.
+    int ReapMiddle() {
+        int status = -1;
+        for (int i = 0; i < 2000; ++i) {
+            if (waitpid(m_middle, &status, WNOHANG) == m_middle) {
+                m_middle = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    // Whether the grandchild is gone within a second.
+    bool GrandchildGoes() const {
+        const auto start = std::chrono::steady_clock::now();
+        while (!ProcessGone(m_grandchild) && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ProcessGone(m_grandchild);
+    }
+
+private:
+    static inline int s_ready = -1;
+
+    // Right after the fork, in the parent, before it can install anything: wait until the
+    // child is ready, then terminate.
+    static void TerminateRightAfterFork() {
+        pollfd p{s_ready, POLLIN, 0};
+        char byte = 0;
+        if (poll(&p, 1, 30000) == 1 && read(s_ready, &byte, 1) == 1) raise(SIGTERM);
+    }
+
+    [[noreturn]] static void Middle(Ending ending, const int report[2], const int ready[2]) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(report[0]);
+        if (ending == Ending::kParentTerminatedRightAfterFork) {
+            s_ready = ready[0];
+            pthread_atfork(nullptr, TerminateRightAfterFork, nullptr);
+        }
+        const bool disarm = ending != Ending::kParentKilled;
         RunTimedChild(60, [&]() -> CEString {
+            // Disarmed, only the parent's termination handler can end this process.
+            if (disarm) prctl(PR_SET_PDEATHSIG, 0);
+            alarm(30);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
             const pid_t self = getpid();
-            if (write(fds[1], &self, sizeof self) != sizeof self) _exit(2);
+            if (write(report[1], &self, sizeof self) != sizeof self) _exit(2);
+            const char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(2);
             for (;;) pause();
         });
         _exit(0);
     }
-    close(fds[1]);
-    pid_t grandchild = 0;
-    ASSERT_EQ(read(fds[0], &grandchild, sizeof grandchild), static_cast<ssize_t>(sizeof grandchild));
-    close(fds[0]);
-    ASSERT_FALSE(ProcessGone(grandchild));
-    kill(middle, SIGKILL);
-    int status = 0;
-    waitpid(middle, &status, 0);
-    const auto start = std::chrono::steady_clock::now();
-    while (!ProcessGone(grandchild) && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(ProcessGone(grandchild));
+
+    pid_t m_middle = -1;
+    pid_t m_grandchild = 0;
+};
+
+} // namespace
+
+TEST(TimedChild, ChildDiesWithItsKilledParent) {
+    TimedChildFamily family(TimedChildFamily::Ending::kParentKilled);
+    ASSERT_GT(family.Grandchild(), 0);
+    ASSERT_FALSE(ProcessGone(family.Grandchild()));
+    kill(family.Middle(), SIGKILL);
+    EXPECT_NE(family.ReapMiddle(), -1);
+    EXPECT_TRUE(family.GrandchildGoes());
 }
 
+// The termination may come at any moment, right after the fork too, before the parent had a
+// chance to install its handler.
 TEST(TimedChild, TerminationSignalTakesTheChildAlong) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t middle = fork();
-    ASSERT_GE(middle, 0);
-    if (middle == 0) {
-        close(fds[0]);
-        RunTimedChild(60, [&]() -> CEString {
-            // Disarmed, so only the parent's termination handler can end this process.
-            prctl(PR_SET_PDEATHSIG, 0);
-            const pid_t self = getpid();
-            if (write(fds[1], &self, sizeof self) != sizeof self) _exit(2);
-            for (;;) pause();
-        });
-        _exit(0);
+    for (const auto ending :
+         {TimedChildFamily::Ending::kParentTerminated, TimedChildFamily::Ending::kParentTerminatedRightAfterFork}) {
+        const bool right_after_fork = ending == TimedChildFamily::Ending::kParentTerminatedRightAfterFork;
+        SCOPED_TRACE(right_after_fork ? "right after the fork" : "while the child works");
+        TimedChildFamily family(ending);
+        ASSERT_GT(family.Grandchild(), 0);
+        if (!right_after_fork) kill(family.Middle(), SIGTERM);
+        const int status = family.ReapMiddle();
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_TRUE(family.GrandchildGoes());
     }
-    close(fds[1]);
-    pid_t grandchild = 0;
-    ASSERT_EQ(read(fds[0], &grandchild, sizeof grandchild), static_cast<ssize_t>(sizeof grandchild));
-    close(fds[0]);
-    kill(middle, SIGTERM);
-    int status = 0;
-    waitpid(middle, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    const auto start = std::chrono::steady_clock::now();
-    while (!ProcessGone(grandchild) && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(ProcessGone(grandchild));
 }

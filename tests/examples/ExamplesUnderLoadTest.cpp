@@ -2,9 +2,6 @@
 // processes that keep the processors busy: no output may follow the clock.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,29 +32,6 @@ std::string Read(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// Processes that spin until they are killed.
-class BusyProcesses {
-public:
-    explicit BusyProcesses(int count) {
-        for (int i = 0; i < count; ++i) {
-            pid_t pid = fork();
-            if (pid == 0) {
-                volatile unsigned long n = 0;
-                for (;;) n = n + 1;
-            }
-            if (pid > 0) m_pids.push_back(pid);
-        }
-    }
-    ~BusyProcesses() {
-        for (pid_t pid : m_pids) kill(pid, SIGKILL);
-        for (pid_t pid : m_pids) waitpid(pid, nullptr, 0);
-    }
-    size_t Count() const { return m_pids.size(); }
-
-private:
-    std::vector<pid_t> m_pids;
-};
 
 std::string Output(const std::string& program) {
     const ProcessResult run = RunProcess(LUMBRA_BIN, kArgs, program, false, 900);

@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 extern char** environ;
@@ -96,8 +99,51 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     ClosePipe(inFd);
     ClosePipe(outFd);
     ClosePipe(errFd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A process that closed its output may still run: what is left of the deadline bounds it.
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+    bool killed = false;
+    result.exitStatus = WaitOrKill(pid, std::max<int>(1, static_cast<int>(left.count())), &killed);
+    result.timedOut = result.timedOut || killed;
     return result;
+}
+
+int WaitOrKill(pid_t pid, int deadlineSeconds, bool* timedOut) {
+    if (timedOut) *timedOut = false;
+    if (pid <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+    int status = 0;
+    while (true) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (r < 0 && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            if (timedOut) *timedOut = true;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return -1;
+        }
+        timespec nap{0, 5000000};
+        nanosleep(&nap, nullptr);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+BusyProcesses::BusyProcesses(int count) {
+    const pid_t parent = getpid();
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(0);
+            volatile unsigned long n = 0;
+            for (;;) n = n + 1;
+        }
+        if (pid > 0) m_pids.push_back(pid);
+    }
+}
+
+BusyProcesses::~BusyProcesses() {
+    for (pid_t pid : m_pids) kill(pid, SIGKILL);
+    for (pid_t pid : m_pids) WaitOrKill(pid, 10);
 }

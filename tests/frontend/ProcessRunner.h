@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -16,3 +18,21 @@ struct ProcessResult {
 // give a longer deadline, since a loaded machine can stretch them past a minute.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                          bool keepStdinOpen = false, int deadlineSeconds = 60);
+
+// Waits for a started child at most deadlineSeconds, then kills and reaps it; its exit code, or
+// -1 when it did not exit normally (timedOut, when given, says whether it was killed).
+int WaitOrKill(pid_t pid, int deadlineSeconds, bool* timedOut = nullptr);
+
+// Processes that keep the processors busy until this is destroyed; each dies with the test
+// process too, so a test that fails or crashes leaves none behind.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count);
+    ~BusyProcesses();
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+    size_t Count() const { return m_pids.size(); }
+
+private:
+    std::vector<pid_t> m_pids;
+};

@@ -3,6 +3,7 @@
 // printed MathML and TeX with real tools.
 #pragma once
 
+#include "../frontend/ProcessRunner.h"
 #include "base/Downcast.h"
 #include "mathlayout/MathUIObject.h"
 #include "mathlayout/MathUIObjectDisplaySystem.h"
@@ -243,12 +244,11 @@ inline ToolResult RunTool(std::vector<std::string> const& args, std::filesystem:
     if (rc != 0) {
         return {-1, "cannot start " + args[0]};
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = WaitOrKill(pid, 600);
     std::ifstream in(outputFile);
     std::stringstream text;
     text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return {status, text.str()};
 }
 
 inline bool HaveProgram(char const* name) {

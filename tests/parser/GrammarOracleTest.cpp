@@ -177,6 +177,9 @@ std::string Ours(MathParser& owner, std::vector<int> const& tokens) {
 
 bool Shell(std::string const& command) { return std::system(command.c_str()) == 0; }
 
+// A command that may take long on a loaded machine, killed after ten minutes.
+bool BoundedShell(std::string const& command) { return Shell("timeout -s KILL 600 " + command); }
+
 TEST(GrammarOracle, BisonAndTheParserAgreeOnGeneratedTokenStrings) {
     if (!Shell("command -v bison >/dev/null 2>&1") || !Shell("command -v cc >/dev/null 2>&1")) {
         GTEST_SKIP() << "bison or cc is missing";
@@ -184,12 +187,12 @@ TEST(GrammarOracle, BisonAndTheParserAgreeOnGeneratedTokenStrings) {
     std::string const dir = std::string(LUMBRA_TEST_TMPDIR) + "/grammar_oracle";
     ASSERT_TRUE(Shell("mkdir -p '" + dir + "'"));
     std::string const log = dir + "/bison.log";
-    ASSERT_TRUE(Shell("bison -o '" + dir + "/grammar.c' '" + SourcePath() + "' 2>'" + log + "'"))
+    ASSERT_TRUE(BoundedShell("bison -o '" + dir + "/grammar.c' '" + SourcePath() + "' 2>'" + log + "'"))
         << "bison refused the grammar";
     std::ifstream bison_log(log);
     std::string const messages((std::istreambuf_iterator<char>(bison_log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(messages.find("conflict"), std::string::npos) << messages;
-    ASSERT_TRUE(Shell("cc -O1 -o '" + dir + "/grammar' '" + dir + "/grammar.c'"));
+    ASSERT_TRUE(BoundedShell("cc -O1 -o '" + dir + "/grammar' '" + dir + "/grammar.c'"));
 
     Grammar const grammar = ReadGrammar();
     ASSERT_EQ(grammar.productions.size(), 51u);
@@ -224,7 +227,7 @@ TEST(GrammarOracle, BisonAndTheParserAgreeOnGeneratedTokenStrings) {
             out << '\n';
         }
     }
-    ASSERT_TRUE(Shell("'" + dir + "/grammar' <'" + input + "' >'" + dir + "/bison.txt'"));
+    ASSERT_TRUE(BoundedShell("'" + dir + "/grammar' <'" + input + "' >'" + dir + "/bison.txt'"));
     std::ifstream answers(dir + "/bison.txt");
     MathParser owner(true, true, true);
     int accepted = 0;
