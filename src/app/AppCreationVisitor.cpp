@@ -74,21 +74,39 @@ void AppCreationVisitor::CreateModel() {
         m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
     }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
-    if (!m_add_inputs && !m_not_integrated.empty()) {
-        // The clock runs on Go; the panel says which coordinates stand still and why.
-        CEString names;
-        for (size_t i = 0; i < m_not_integrated.size(); ++i)
-            names += (i ? CEString(", ") : CEString()) + m_not_integrated[i];
-        m_model->m_closing_text = CEString(m_integrated == 0 ? "Nothing to integrate: " : "Not integrated: ") + names +
-                                  CEString(m_not_integrated.size() == 1 ? " is" : " are") +
-                                  CEString(
-                                      " given by a number. Only a simulated coordinate given by a variable "
-                                      "(direction OB a, not direction OB 2.27) moves on this page.");
-    }
+    SetSimulationText();
     AddInputs();
     AddFunctionInputs();
     AddOutputs();
     CreateCode();
+}
+
+namespace {
+
+CEString Listed(std::vector<CEString> const& names) {
+    CEString text;
+    for (size_t i = 0; i < names.size(); ++i) text += (i ? CEString(", ") : CEString()) + names[i];
+    return text;
+}
+
+} // namespace
+
+void AppCreationVisitor::SetSimulationText() {
+    if (m_add_inputs || (m_motors.empty() && m_not_integrated.empty())) return;
+    // The clock runs on Go; the panel says what turns, and which coordinates stand still and why.
+    CEString text;
+    if (!m_motors.empty())
+        text = CEString(m_motors.size() == 1 ? "Turned by a motor: " : "Turned by motors: ") + Listed(m_motors) +
+               CEString(".");
+    if (!m_not_integrated.empty()) {
+        bool const nothing = m_integrated == 0 && m_motors.empty();
+        text += CEString(text.empty() ? "" : " ") + CEString(nothing ? "Nothing to integrate: " : "Not integrated: ") +
+                Listed(m_not_integrated) + CEString(m_not_integrated.size() == 1 ? " is" : " are") +
+                CEString(
+                    " given by a number. Only a simulated coordinate given by a variable "
+                    "(direction OB a, not direction OB 2.27) moves on this page.");
+    }
+    m_model->m_closing_text = text;
 }
 
 CEString AppCreationVisitor::GetCode() const {
@@ -234,7 +252,22 @@ void AppCreationVisitor::StyleMechanicsItem(AppletGeometryObject* item, gobject&
 void AppCreationVisitor::VisitMassObject(gobject& object) {
     auto* mass = dynamic_cast<MassObject*>(&object);
     if (!mass) return;
-    StyleMechanicsItem(m_model->AddMassObject(mass, dynamic_cast<gpoint*>(mass->Point().get())), object);
+    AppletGeometryObject* disc = m_model->AddMassObject(mass, dynamic_cast<gpoint*>(mass->Point().get()));
+    StyleMechanicsItem(disc, object);
+    if (!disc) return;
+    // The disc is filled with a pale tint of its colour: the point's label is drawn on it and
+    // must stay legible.
+    auto tint = [](int c) { return (c + 3 * 255) / 4; };
+    disc->m_fill_red = tint(disc->m_red);
+    disc->m_fill_green = tint(disc->m_green);
+    disc->m_fill_blue = tint(disc->m_blue);
+}
+
+void AppCreationVisitor::VisitMotor(gobject& object) {
+    auto* motor = dynamic_cast<Motor*>(&object);
+    if (!motor || !motor->Constraint() || !m_mechanics || m_mechanics->AsFreeConstraint(motor->Constraint())) return;
+    if (!MechanicsEngine::AsQuantitativeSymEdge(motor->Constraint().get())) return;
+    m_motors.push_back(motor->Constraint()->get_name().AsString());
 }
 
 void AppCreationVisitor::VisitSpringDamperActuatorForceObject(gobject& object) {

@@ -49,6 +49,8 @@ public:
     void VisitSpringDamperActuatorForceObject(gobject& object) override;
     void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override;
     void VisitFreeConstraint(gobject& object) override;
+    // A motor that turns its quantity itself is named in the simulation panel.
+    void VisitMotor(gobject& object) override;
     void VisitSymGBasicCircle(gobject&) override {}
     void VisitSymGPolygon(gobject&) override {}
     void VisitSymGCurveTangent(gobject&) override {}
@@ -109,6 +111,10 @@ private:
     // those whose coordinate is a number (nothing to integrate), in visit order.
     int m_integrated = 0;
     std::vector<CEString> m_not_integrated;
+    // The quantities that motors turn, in visit order.
+    std::vector<CEString> m_motors;
+    // The panel's words on what moves on Go and what stands still.
+    void SetSimulationText();
 };
 
 class GeometryEngineNameBasedInterface;

@@ -13,11 +13,20 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
-    // A run with free accelerations is simulated in the page instead of getting sliders.
-    bool const simulate = mechanics && mechanics->CountFreeAccelerations() > 0;
+    // A run with free accelerations or motors is simulated in the page instead of getting sliders.
+    bool const motors = mechanics && !mechanics->DrivingMotors().empty();
+    bool const simulate = mechanics && (mechanics->CountFreeAccelerations() > 0 || motors);
+    // A motor's quantity is written into the page as its function of the time (the page's
+    // "tau"), so the figure turns with the page's clock. The free accelerations are derived
+    // before, from the figure as it stands.
+    if (motors) {
+        mechanics->EnsureFreeAccelerationsUpToDate();
+        mechanics->DriveMotorsSymbolically(SymScalar(CEString("tau"), SCReal(0), false));
+    }
     AppCreationVisitor visitor(engine, mechanics, nbi.PropertyCallback(), style, simulate, -10.0, 10.0);
     if (drawing_extent.size() == 4 && visitor.Model()) visitor.Model()->m_drawing_extent = drawing_extent;
     visitor.CreateModel();
+    if (motors) mechanics->ReleaseMotorsSymbolically();
     return visitor.GetCode();
 }
 

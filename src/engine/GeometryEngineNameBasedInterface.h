@@ -291,6 +291,11 @@ public:
     void SetFreeConstraintUnderlyingValues(std::vector<CEString> const& names, std::vector<double>& values);
     // The number of coordinates the names stand for.
     int FreeCoordinateCount(std::vector<CEString> const& names);
+    // The names of every free constraint of the mechanics, in its list order.
+    std::vector<CEString> FreeConstraintNames();
+    // Moves the quantities that motors drive (those no free constraint frees) to their values
+    // at the given time of a run; answers how many motors were driven.
+    int DriveMotorsAt(double time);
     CEString AddMidpointConstraint(CEString const& first, CEString const& second, CEString const& midpoint);
     CEString AddAngleBisectorConstraint(CEString const& first, CEString const& second, CEString const& bisector,
                                         int sign1, int sign2);

@@ -262,9 +262,32 @@ void GeometryEngineNameBasedInterface::FreeConstraintStartValues(std::vector<CES
         } else {
             SCReal const s = f->StartValue();
             positions.push_back(s.AsDouble());
-            velocities.push_back(SCReal(s.FirstDerivative()).AsDouble());
+            // A motor on the freed quantity launches it: the free coordinate starts at the
+            // motor's velocity, as its initial condition in the equations of motion says.
+            Motor* motor = m_mechanics_engine ? m_mechanics_engine->AsMotor(f->Constraint()) : nullptr;
+            velocities.push_back(motor ? motor->VelocityValue().AsDouble() : SCReal(s.FirstDerivative()).AsDouble());
         }
     }
+}
+
+std::vector<CEString> GeometryEngineNameBasedInterface::FreeConstraintNames() {
+    std::vector<CEString> names;
+    if (!m_mechanics_engine) return names;
+    for_each_live(m_mechanics_engine->MechanicsObjects(), [&names](gobject* g) {
+        if (g->type() == kFreeConstraintType) names.push_back(g->get_name().AsString());
+    });
+    return names;
+}
+
+int GeometryEngineNameBasedInterface::DriveMotorsAt(double time) {
+    if (!m_mechanics_engine || m_mechanics_engine->DrivingMotors().empty()) return 0;
+    // As for the free coordinates: values the variable engine still owes the figure are loaded
+    // first, or the next full solve would overwrite the driven values with them.
+    if (m_engine) {
+        m_engine->ForgetRefreshedMembers();
+        m_engine->ComputeVariableValues(false);
+    }
+    return m_mechanics_engine->DriveMotorsAt(time);
 }
 
 // The lists are sized by coordinates, not by names, so that a vector free

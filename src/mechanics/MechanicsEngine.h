@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The mechanics half of a run: the mechanical objects in two lists of counted
 // handles, the environment, and the geometry engine whose graph places every
 // object. It takes part in the engine's variable bookkeeping through the
@@ -72,6 +74,16 @@ public:
     AppliedVelocity* AsAppliedVelocity(SCGObject object);
     bool HasMotorOrAppliedVelocity(SCGObject object);
     bool HaveVelocityObject();
+    // The motors that drive their quantity themselves: those on a quantity no free constraint frees.
+    std::vector<Motor*> DrivingMotors();
+    // Gives every driving motor's quantity its value at the given time of a run, counted from
+    // the value it had at the first call; answers how many motors were driven.
+    int DriveMotorsAt(double time);
+    // The driving motors' quantities given symbolically as functions of the time (each motor's
+    // own time-dependent value, with the given time variable in place of the environment's),
+    // and back; a pair, answering whether one changed.
+    bool DriveMotorsSymbolically(SymScalar const& time);
+    bool ReleaseMotorsSymbolically();
     // The mass degrees of freedom of the force objects.
     int CountMassDOF();
     static VectorSymEdge* AsVectorSymEdge(gobject* object);

@@ -89,6 +89,46 @@ bool MechanicsEngine::HaveVelocityObject() {
     return AnyOf(mechanicsObjects, [](MechanicsObject* m) { return m->IsVelocityObject(); });
 }
 
+std::vector<Motor*> MechanicsEngine::DrivingMotors() {
+    std::vector<Motor*> motors;
+    ForEach(mechanicsObjects, [&](MechanicsObject* m) {
+        if (m->type() != 107) return;
+        auto* motor = static_cast<Motor*>(m);
+        if (!AsFreeConstraint(motor->Constraint())) motors.push_back(motor);
+    });
+    return motors;
+}
+
+int MechanicsEngine::DriveMotorsAt(double time) {
+    int driven = 0;
+    for (Motor* motor : DrivingMotors()) driven += motor->DriveAt(time) ? 1 : 0;
+    if (driven > 0) OnChangedNumeric();
+    return driven;
+}
+
+bool MechanicsEngine::DriveMotorsSymbolically(SymScalar const& time) {
+    bool changed = false;
+    for (Motor* motor : DrivingMotors()) {
+        motor->SyncVelocityVariable();
+        if (!motor->Preprocess(this, false)) continue;
+        changed = true;
+        QuantitativeSymEdge* e = AsQuantitativeSymEdge(motor->Constraint().get());
+        if (e && environment && time.GetRValue()) {
+            SymScalar own = environment->CurrentTime(), given = time;
+            e->SetSymbolicQuantity(e->SymbolicQuantity().EvaluateAt(own, given, true));
+        }
+    }
+    if (changed) ResolveConstraints(true);
+    return changed;
+}
+
+bool MechanicsEngine::ReleaseMotorsSymbolically() {
+    bool changed = false;
+    for (Motor* motor : DrivingMotors()) changed = motor->Postprocess(this) || changed;
+    if (changed) ResolveConstraints(true);
+    return changed;
+}
+
 int MechanicsEngine::CountMassDOF() {
     int count = 0;
     ForEach(forceObjects, [&count](MechanicsObject* m) { count += m->MassDOF(); });

@@ -5,15 +5,20 @@
 #include "algebra/SCPrimitiveReal.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 
-// The accelerations depend on the positions and velocities only, never on the time.
-MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi) : nbi(nbi) {
-    solver.setAutonomous(true);
-}
+// Without motors the accelerations depend on the positions and velocities only; a motor moves
+// its quantity with the time, which the accelerations of the free coordinates then see. The
+// motors are placed at the start of the run here.
+MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi) : nbi(nbi) { StartMotors(); }
 
 MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& names,
                                          std::vector<double>& positions, std::vector<double>& velocities)
     : nbi(nbi), names(names), positions(positions), velocities(velocities) {
-    solver.setAutonomous(true);
+    StartMotors();
+}
+
+void MechanicsIntegrator::StartMotors() {
+    motors = nbi.DriveMotorsAt(0.0) > 0;
+    solver.setAutonomous(!motors);
 }
 
 void MechanicsIntegrator::SetConstraintsAndValues(std::vector<CEString>& new_names, std::vector<double>& new_positions,
@@ -35,11 +40,12 @@ void MechanicsIntegrator::advance(double h) {
     }
     std::vector<SCReal> states(n, SCReal(0));
     std::vector<SCReal> accelerations(n, SCReal(0));
-    RungeKutta::Derivative f = [&](double, std::vector<double> const& state, std::vector<double>& dy) {
+    RungeKutta::Derivative f = [&](double t, std::vector<double> const& state, std::vector<double>& dy) {
         for (std::size_t c = 0; c < n; ++c) {
             states[c] = SCReal(SCPrimitiveReal(state[2 * c]), SCPrimitiveReal(state[2 * c + 1]), SCPrimitiveReal(0.0));
             accelerations[c] = SCReal(0);
         }
+        if (motors) nbi.DriveMotorsAt(t);
         nbi.FreeConstraintAccelerationsReal(names, states, accelerations);
         for (std::size_t c = 0; c < n; ++c) {
             dy[2 * c] = state[2 * c + 1];
@@ -50,9 +56,11 @@ void MechanicsIntegrator::advance(double h) {
     // is the first one the next interval computes, and each costs several solves of the figure.
     std::vector<double> result = y;
     if (std::isfinite(h)) {
-        result = solver.rungeKuttaAdaptiveStep(static_cast<int>(2 * n), f, y, h, stepInfo);
+        if (n > 0) result = solver.rungeKuttaAdaptiveStep(static_cast<int>(2 * n), f, y, h, stepInfo);
         stepInfo.time += h;
     }
+    // The driven quantities stand where the time has brought them, whatever the free ones do.
+    if (motors) nbi.DriveMotorsAt(stepInfo.time);
     stopped = false;
     if (result.size() < 2 * n) return;
     for (std::size_t i = 0; i < 2 * n; ++i) {

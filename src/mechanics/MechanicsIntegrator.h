@@ -44,4 +44,7 @@ private:
     std::vector<double> positions;
     std::vector<double> velocities;
     bool stopped = false;
+    // Whether motors drive quantities of the figure: the derivative then depends on the time.
+    bool motors = false;
+    void StartMotors();
 };

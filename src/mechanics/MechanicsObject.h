@@ -547,6 +547,14 @@ public:
     SymScalar const& VelocityVariable() const { return velocityVariable; }
     SCName const& PositionName() const { return positionName; }
     SCName const& VelocityName() const { return velocityName; }
+    SCReal const& VelocityValue() const { return velocityValue; }
+    // The velocity variable takes the velocity's value (as a refresh from the variable engine
+    // gives it), for a value written out with the variable.
+    void SyncVelocityVariable() { velocityVariable.SetRealValue(velocityValue); }
+    // Sets the numeric quantity to its value at the given time of a run, value + v t + a t^2/2
+    // with the rates v + a t and a, from the value it had at the first call. False without a
+    // quantity or at a time that is not finite.
+    bool DriveAt(double time);
 
 private:
     SCGObject constraint;
@@ -565,6 +573,9 @@ private:
     SymScalar positionRateTerm;
     SymScalar velocityTerm;
     SymScalar velocityRateTerm;
+    // The quantity's value when the run started (DriveAt).
+    SCReal drivenStart = SCReal(0);
+    bool drivenStartKnown = false;
 };
 
 // Drives both components of a coordinates or vector-difference constraint.

@@ -1,9 +1,12 @@
 // Motors, applied velocities and free constraints: the objects that drive or
 // free the value of a constraint, with their differential equations.
 
+#include <cmath>
+
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymFunction.h"
 #include "engine/GeometryEngine.h"
@@ -184,7 +187,27 @@ bool Motor::NumericPreprocess(MechanicsEngine* engine, bool instantaneous) {
     SCReal alpha = ValueOnly(accelerationValue);
     FreeConstraint* free = engine ? engine->AsFreeConstraint(constraint) : nullptr;
     if (free && !instantaneous) alpha = free->NumericAcceleration();
+    // A freed quantity held at a simulated state moves as that state says: the motor only
+    // launched it (its velocity is the free coordinate's start velocity).
+    if (free && free->overrideFlag) {
+        SCReal const& state = free->underlyingValue;
+        e->SetQuantityRealValue(Rates(state, SCReal(state.FirstDerivative()), alpha));
+        return true;
+    }
     e->SetQuantityRealValue(Rates(savedNumericValue, velocityValue, alpha));
+    return true;
+}
+
+bool Motor::DriveAt(double time) {
+    QuantitativeSymEdge* e = Quantitative(constraint);
+    if (!e || !std::isfinite(time)) return false;
+    if (!drivenStartKnown) {
+        drivenStart = e->SymbolicQuantity().RealValue();
+        drivenStartKnown = true;
+    }
+    double const v = velocityValue.AsDouble(), a = accelerationValue.AsDouble();
+    double const value = drivenStart.AsDouble() + v * time + a * time * time / 2.0;
+    e->SetQuantityRealValue(SCReal(SCPrimitiveReal(value), SCPrimitiveReal(v + a * time), SCPrimitiveReal(a)));
     return true;
 }
 

@@ -92,7 +92,9 @@ void CFModel::AddSimulation(const std::vector<CEString>& names, const CEString& 
 void CFModel::SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame) {
     if (!m_animation.simulation) return;
     if (frame <= 0 || !m_integrator) {
-        std::vector<CEString> names = m_animation.freeConstraints;
+        // Every free coordinate moves, those of "freeconstraint" lines with those of the
+        // "simulate" line, in the order the mechanics holds them.
+        std::vector<CEString> names = nbi.FreeConstraintNames();
         std::vector<double> positions, velocities;
         nbi.FreeConstraintStartValues(names, positions, velocities);
         m_integrator = std::make_shared<MechanicsIntegrator>(nbi, names, positions, velocities);

@@ -7,8 +7,8 @@
 //   holding on the page's figure with no value turned NaN, and moved back it gives the solved
 //   figure again;
 // - each drag handle pressed, dragged and released keeps every relation and every number;
-// - Go runs the simulation for 2 s: a page that integrates moves its figure with its
-//   relations held to 1e-9, a page that has nothing to integrate says so in its panel;
+// - Go runs the simulation for 2 s: a page that integrates or turns a motor moves its figure
+//   with its relations held to 1e-9, a page that has nothing to move says so in its panel;
 // - a screenshot of the page (the DevTools protocol's own) has ink on every visible object of
 //   the "svg", each within the page's view, and the figure fills the view: its drawn pixels
 //   span a good part of the canvas around its middle, not a dot, not a corner.
@@ -353,7 +353,8 @@ async function exerciseGo(page) {
     if (!go) return;
     const entries = Number((INTEGRATED.exec(page.html) || [0, 0])[1]);
     const panel = await page.js("document.getElementById('qzInputOutput').innerText");
-    if (entries === 0) {
+    // A motor turns its quantity whether or not anything is integrated.
+    if (entries === 0 && !/Turned by a motor/.test(panel)) {
         assert.match(panel, /Nothing to integrate/, `${page.name}: the panel says there is nothing to integrate`);
         return;
     }

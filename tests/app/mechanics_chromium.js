@@ -3,7 +3,9 @@
 // grows, the rod keeps its length while the bob swings, the swing's period agrees with the
 // pendulum's, Stop resets the time, and a restart after a pause begins with a step of 0.
 // The page's integration is also stepped by hand and compared with a fine reference solution
-// of the same equation, and a freely falling point's two coordinates against the closed form.
+// of the same equation, and a freely falling point's two coordinates against the closed form;
+// the mechanics example's motor turns its crank, and a freed spring length moves as a mass on a
+// spring does.
 // Arguments: the lumbra program and the example file.
 // Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
@@ -192,7 +194,106 @@ async function checkFreeFall(CDP, port) {
     }
 }
 
+// The page's variable of the point labelled name: the one its label is drawn at.
+function pointOf(html, name) {
+    const found = new RegExp(`drawString\\(wrld, TranMat, ctx, (\\w+)X , \\1Y , "${name}"`).exec(html);
+    assert.ok(found, `the page labels ${name}`);
+    return found[1];
+}
+
+// Relative luminance of an sRGB colour (0..255 each), and the contrast ratio of two.
+function luminance(rgb) {
+    const c = rgb.map((v) => v / 255).map((v) => v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+}
+function contrast(a, b) {
+    const [la, lb] = [luminance(a), luminance(b)];
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+}
+
+// A mass m on a spring k damped by c, released at rest y0 from its rest length: y(t) - rest.
+function springStretch(m, k, c, y0, t) {
+    const w = Math.sqrt(k / m), zeta = c / (2 * Math.sqrt(k * m)), wd = w * Math.sqrt(1 - zeta * zeta);
+    return y0 * Math.exp(-zeta * w * t) * (Math.cos(wd * t) + zeta * w / wd * Math.sin(wd * t));
+}
+
+// The mechanics example's page: its motor turns the crank at 2 rad/s with the arm held, the panel
+// names the motor and says why the pendulum and the spring (given by numbers) stand, and each
+// mass's label is legible on its disc. A spring length given by a variable and freed by
+// "freeconstraint" oscillates as a mass on a spring does, damped or not.
+async function checkMotorAndSpring(CDP, port, mechanics) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
+    const open = async (name, program) => {
+        const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+        assert.deepStrictEqual(app.errors, [], `${name}: no errors`);
+        const file = path.join(dir, `${name}.html`);
+        fs.writeFileSync(file, app.app);
+        const {client, errors} = await openPage(CDP, port, file);
+        return {html: app.app, errors, js: (expression) => evaluate(client.Runtime, expression)};
+    };
+    try {
+        const page = await open("mechanics", fs.readFileSync(mechanics, "utf8"));
+        const panel = await page.js("document.getElementById('qzInputOutput').innerText");
+        assert.match(panel, /Turned by a motor: crank\./, "the panel names the motor");
+        assert.match(panel, /Not integrated: stretch, theta are given by a number/, panel);
+        assert.strictEqual(await page.js("document.querySelectorAll('#UIMechanicsDeltaGo').length"), 1, "Go/Stop");
+        const [O, Q] = [pointOf(page.html, "O"), pointOf(page.html, "Q")];
+        const turned = await page.js(`(() => {
+            const out = [];
+            for (let k = 1; k <= 400; k++) {
+                advanceSimulation(1 / 200);
+                computeGeometry();
+                if (k % 40 === 0) out.push([tau, Math.atan2(${Q}Y - ${O}Y, ${Q}X - ${O}X),
+                                            Math.hypot(${Q}X - ${O}X, ${Q}Y - ${O}Y)]);
+            }
+            return out;
+        })()`);
+        let previous = 0;
+        for (const [t, raw, arm] of turned) {
+            const angle = raw + 2 * Math.PI * Math.round((previous - raw) / (2 * Math.PI));
+            previous = angle;
+            assert.ok(Math.abs(angle - 2 * t) <= 1e-6, `crank ${angle} at ${t}, the motor's ${2 * t}`);
+            assert.ok(Math.abs(arm - 0.5) <= 1e-9, `arm ${arm} at ${t}`);
+        }
+        assert.ok(turned[turned.length - 1][0] > 1.99, "two seconds were stepped");
+        // Each mass's point is labelled black on its disc: the disc's fill must contrast with it.
+        const discs = [...page.html.matchAll(/drawMass\(TranMat, ctx, \w+, \w+, \d+, 'rgba\([^)]*\)', 'rgba\((\d+), (\d+), (\d+)/g)];
+        assert.strictEqual(discs.length, 2, "two mass discs");
+        for (const d of discs) {
+            const fill = d.slice(1, 4).map(Number);
+            assert.ok(contrast(fill, [0, 0, 0]) >= 4.5, `a black label on the disc filled ${fill}`);
+        }
+        assert.deepStrictEqual(page.errors, [], "no console errors");
+
+        const g = 9.80665, m = 0.5, k = 20, rest = 1 + m * g / k;
+        for (const damping of [0, 0.5]) {
+            const spring = "point A sketch=(0,0)\npoint M sketch=(0,-1.2)\ncoordinates A 0 0\nvalue s 1.2\n" +
+                           "distance A M s name=stretch\ndirection AM -1.5707963267949 name=plumb\n" +
+                           `spring A M springconstant=${k} naturallength=1` +
+                           (damping ? ` dampingcoefficient=${damping}` : "") + `\nmass M ${m}\nfreeconstraint stretch\n`;
+            const p = await open(`spring${damping}`, spring);
+            assert.ok(p.html.includes("RungeKutta(2,InternalMechanicsF"), "the freed length is integrated");
+            const stepped = await p.js(`(() => {
+                const out = [];
+                for (let k = 1; k <= 400; k++) {
+                    advanceSimulation(1 / 200);
+                    if (k % 20 === 0) out.push([RKStepInfo.t, s]);
+                }
+                return out;
+            })()`);
+            for (const [t, length] of stepped) {
+                const want = rest + springStretch(m, k, damping, 1.2 - rest, t);
+                assert.ok(Math.abs(length - want) <= 1e-6, `damping ${damping}: length ${length} at ${t}, ${want}`);
+            }
+            assert.deepStrictEqual(p.errors, [], "no console errors");
+        }
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
 exitWith(withChromium(async (CDP, port) => {
     await check(CDP, port);
     await checkFreeFall(CDP, port);
+    await checkMotorAndSpring(CDP, port, path.join(path.dirname(example), "mechanics.lmb"));
 }, 150000));

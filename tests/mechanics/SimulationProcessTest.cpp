@@ -94,7 +94,79 @@ std::vector<double> PendulumReference(double theta0, double dt, int frames) {
     return angles;
 }
 
+// The angle of the point's centre seen from the origin, unwound to follow the previous one.
+double Unwound(double angle, double previous) {
+    double const turn = 2.0 * std::acos(-1.0);
+    return angle + turn * std::round((previous - angle) / turn);
+}
+
+// The stretch y(t) - y_e of a mass m on a spring k with damping c, released at rest from
+// y0 - y_e: the closed form of y'' + (c/m) y' + (k/m) y = 0 below critical damping.
+double SpringStretch(double m, double k, double c, double y0, double t) {
+    double const w = std::sqrt(k / m), zeta = c / (2.0 * std::sqrt(k * m));
+    double const wd = w * std::sqrt(1.0 - zeta * zeta);
+    return y0 * std::exp(-zeta * w * t) * (std::cos(wd * t) + zeta * w / wd * std::sin(wd * t));
+}
+
 } // namespace
+
+// The mechanics example and a crank: what the motor drives turns at its velocity in every frame
+// (from the crank's start at angle 0), its arm held; the spring length that "freeconstraint"
+// frees moves as a mass on a spring, damped or not, under gravity; the pendulum still swings as
+// its equation says. One run per row, 20 frames of 0.1 s.
+TEST(SimulationProcess, MotorsTurnAndFreedQuantitiesMoveInTheFrames) {
+    std::string const example = ReadExample("mechanics.lmb");
+    ASSERT_NE(example.find("dampingcoefficient=0.5"), std::string::npos);
+    std::string undamped = example;
+    undamped.erase(undamped.find(" dampingcoefficient=0.5"), 23);
+    std::string const crank =
+        "point O sketch=(0,0)\npoint Q sketch=(0.5,0)\ncoordinates O 0 0\ndistance O Q 0.5 name=arm\n"
+        "direction OQ 0 name=crank\nsegment OQ\nmass Q 1\nmotor crank 2\nsimulate crank duration=2\n";
+    struct Row {
+        char const* what;
+        std::string program;
+        bool spring;    // A M: a mass of 0.5 on a spring of 20 and natural length 1, from 1.2
+        double damping; // of that spring
+        bool pendulum;  // O B: the pendulum released 0.7 rad from the vertical
+    } const rows[] = {
+        {"the mechanics example", example, true, 0.5, true},
+        {"the example without damping", undamped, true, 0.0, true},
+        {"a crank whose motor launches its freed angle", crank, false, 0.0, false},
+    };
+    double const g = 9.80665, dt = 0.1;
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        ProcessResult run = RunProcess(LUMBRA_BIN, {"svg", "seed=1"}, row.program, false, 120);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.out.find("\"errors\": []"), std::string::npos) << run.out.substr(0, 400);
+        std::vector<std::pair<double, double>> const q = Centres(run.out, "Q");
+        ASSERT_EQ(q.size(), 20u);
+        double angle = 0.0;
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            angle = Unwound(std::atan2(q[i].second, q[i].first), angle);
+            EXPECT_NEAR(angle, 2.0 * dt * double(i), 1e-6) << "frame " << i;
+            EXPECT_NEAR(std::hypot(q[i].first, q[i].second), 0.5, 1e-9) << "frame " << i;
+        }
+        if (row.spring) {
+            std::vector<std::pair<double, double>> const a = Centres(run.out, "A"), mass = Centres(run.out, "M");
+            ASSERT_EQ(mass.size(), 20u);
+            double const m = 0.5, k = 20.0, rest = 1.0 + m * g / k;
+            for (std::size_t i = 0; i < mass.size(); ++i) {
+                EXPECT_NEAR(mass[i].first, a[i].first, 1e-9) << "frame " << i;
+                double const length = a[i].second - mass[i].second;
+                EXPECT_NEAR(length - rest, SpringStretch(m, k, row.damping, 1.2 - rest, dt * double(i)), 1e-4)
+                    << "frame " << i;
+            }
+        }
+        if (row.pendulum) {
+            std::vector<std::pair<double, double>> const bob = Centres(run.out, "B");
+            ASSERT_EQ(bob.size(), 20u);
+            std::vector<double> const want = PendulumReference(0.7, dt, 20);
+            for (std::size_t i = 0; i < bob.size(); ++i)
+                EXPECT_NEAR(std::atan2(bob[i].first, -bob[i].second), want[i], 1e-4) << "frame " << i;
+        }
+    }
+}
 
 // The pendulum example's animated drawing: every frame of 0.1 s moves the bob
 // along the pendulum's own motion; without "vertical" the plane of motion is
