@@ -8,11 +8,24 @@ An example program is a fenced block whose info string is "lumbra". The lines ri
     - line N `type`: `message`          a diagnostic in the "errors" member
     - fatal on line N: `message`        the run ends with exit status 1 and this message
 
-An example without such lines must run without a diagnostic.
+An example without such lines must run without a diagnostic. The lines after those may state
+results the program shows, one per line:
+
+    - `EXPR` gives `TEXT`               the "string" closed form of the measure EXPR
+    - `EXPR` in `FORMAT` gives `TEXT`   its text in another equation format
+    - `EXPR` is `NUMBER`                its number ("valueRealAsTex"), or `(X, Y)` for a vector
+    - `P` is at `(X, Y)`                the solved point P of the "xml" document
+    - standard error says `TEXT`        a line of standard error
+    - run with `OPTIONS`                options added to the run (blank-separated)
+
+In a TEXT, "…" stands for any run of characters; a NUMBER agrees to the digits shown.
 
 "examples": every example of docs/language.md and README.md is run with "xml svg"; the result
 must be one JSON object whose "xml" and "svg" members are well-formed XML, holding exactly the
 stated diagnostics in order, line numbers and messages included.
+
+"messages" also checks the index of command words: every word of the command table, in
+alphabetical order, each linking to a heading of the page.
 
 "messages": the diagnostics table of docs/language.md (section "Diagnostics") gives, per row,
 a type, an example program (one code span per line, lines joined by <br>) and the message the
@@ -36,6 +49,12 @@ OPTIONS = ["xml", "svg", "seed=1", "timeout=30"]
 DOCUMENTS = ["docs/language.md", "README.md"]
 EXPECT_DIAGNOSTIC = re.compile(r"^- line (\d+) `([a-z_]+)`: `(.*)`$")
 EXPECT_FATAL = re.compile(r"^- fatal on line (\d+): `(.*)`$")
+SHOWS_FORM = re.compile(r"^- `(.+?)`(?: in `([a-z]+)`)? gives `(.*)`$")
+SHOWS_NUMBER = re.compile(r"^- `(.+?)` is `(.*)`$")
+SHOWS_POINT = re.compile(r"^- `(\S+)` is at `(.*)`$")
+SHOWS_STDERR = re.compile(r"^- standard error says `(.*)`$")
+SHOWS_OPTIONS = re.compile(r"^- run with `(.*)`$")
+NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e-?\d+)?")
 TABLE_ROW = re.compile(r"^\| `([a-z_]+)` \| (.*) \| `(.*)` \|$")
 
 
@@ -47,6 +66,18 @@ class Example:
         self.program = program
         self.diagnostics = []
         self.fatal = None
+        self.forms = []  # (expression, format, text)
+        self.numbers = []  # (expression, text)
+        self.points = []  # (name, text)
+        self.stderr = []
+        self.options = []
+
+    def formats(self):
+        wanted = {"string", "tex"} | {f for _, f, _ in self.forms}
+        return ",".join(sorted(wanted))
+
+    def shows_results(self):
+        return bool(self.forms or self.numbers)
 
     def where(self):
         return "%s:%d" % (self.document, self.line)
@@ -79,16 +110,33 @@ def read_examples(path, document):
             else:
                 problems.append("%s:%d: unreadable outcome line: %s" % (document, k + 1, lines[k]))
             k += 1
+        while k < len(lines) and lines[k].startswith("- "):
+            point, form = SHOWS_POINT.match(lines[k]), SHOWS_FORM.match(lines[k])
+            number, stderr = SHOWS_NUMBER.match(lines[k]), SHOWS_STDERR.match(lines[k])
+            options = SHOWS_OPTIONS.match(lines[k])
+            if options:
+                example.options += options.group(1).split()
+            elif point:
+                example.points.append((point.group(1), point.group(2)))
+            elif form:
+                example.forms.append((form.group(1), form.group(2) or "string", form.group(3)))
+            elif number:
+                example.numbers.append((number.group(1), number.group(2)))
+            elif stderr:
+                example.stderr.append(stderr.group(1))
+            else:
+                break
+            k += 1
         examples.append(example)
     return examples, problems
 
 
-def run_program(lumbra, program, work):
+def run_program(lumbra, program, work, extra=()):
     """Runs one program in a directory of its own; the result of a program with self-test blocks
     is in its last test file."""
     os.makedirs(work, exist_ok=True)
     with tempfile.TemporaryDirectory(dir=work) as here:
-        r = subprocess.run([lumbra] + OPTIONS, input=program, capture_output=True, text=True, cwd=here, timeout=600)
+        r = subprocess.run([lumbra] + OPTIONS + list(extra), input=program, capture_output=True, text=True, cwd=here, timeout=600)
         out = r.stdout
         files = sorted(glob.glob(os.path.join(here, "**", "*.xml"), recursive=True),
                        key=lambda p: int(re.search(r"(\d+)\.xml$", p).group(1)))
@@ -108,7 +156,11 @@ def check_example(lumbra, work, example):
     def fail(message):
         failures.append("%s: %s" % (example.where(), message))
 
-    code, out, err, blocks = run_program(lumbra, example.program, work)
+    extra = example.options + (["equationformats=" + example.formats(), "timeout=600"] if example.shows_results() else [])
+    code, out, err, blocks = run_program(lumbra, example.program, work, extra)
+    for text in example.stderr:
+        if text not in err.split("\n"):
+            fail("standard error has no line %r: %r" % (text, err[-300:]))
     if example.fatal is not None:
         line, message = example.fatal
         want = "Error:\n(Line %d) " % line
@@ -136,6 +188,59 @@ def check_example(lumbra, work, example):
     got = [(e.get("line"), e.get("type"), e.get("message")) for e in answer.get("errors", [])]
     if got != example.diagnostics:
         fail("diagnostics differ from the text:\n    said %s\n    got  %s" % (example.diagnostics, got))
+    failures += check_results(example, answer)
+    return failures
+
+
+def matches(shown, text):
+    """The shown text, where "…" stands for any run of characters, is the whole text."""
+    pattern = ".*".join(re.escape(part) for part in shown.split("…"))
+    return re.fullmatch(pattern, text, re.S) is not None
+
+
+def agrees(shown, value):
+    """A number as the text shows it agrees with the value to the digits shown."""
+    mantissa, _, exponent = shown.partition("e")
+    places = len(mantissa.partition(".")[2])
+    return abs(float(shown) - value) <= 0.5 * 10.0 ** (int(exponent or 0) - places) * (1 + 1e-9)
+
+
+def numbers_of(text):
+    return [float(x) for x in NUMBER.findall(text)]
+
+
+def check_results(example, answer):
+    failures = []
+
+    def fail(message):
+        failures.append("%s: %s" % (example.where(), message))
+
+    measures = {}
+    for entry in answer.get("equations", []):
+        measures.setdefault(entry["expression"], entry)
+    for expression, form, shown in example.forms:
+        entry = measures.get(expression)
+        if entry is None:
+            fail("no measure %r" % expression)
+        elif not matches(shown, entry.get(form, "")):
+            fail("%s of %s: the text shows %r, the program gives %r" % (form, expression, shown, entry.get(form, "")[:300]))
+    for expression, shown in example.numbers:
+        entry = measures.get(expression)
+        if entry is None:
+            fail("no measure %r" % expression)
+            continue
+        want, got = NUMBER.findall(shown), numbers_of(entry.get("valueRealAsTex", ""))
+        if len(want) != len(got) or not all(agrees(w, g) for w, g in zip(want, got)):
+            fail("the number of %s: the text shows %s, the program gives %r" % (expression, shown, entry.get("valueRealAsTex")))
+    if example.points:
+        figure = {p.get("id"): (float(p.get("x")), float(p.get("y")))
+                  for p in ET.fromstring(answer["xml"].encode("utf-8")).iter("point")}
+        for name, shown in example.points:
+            want = NUMBER.findall(shown)
+            if name not in figure:
+                fail("no point %s in the xml" % name)
+            elif len(want) != 2 or not all(agrees(w, g) for w, g in zip(want, figure[name])):
+                fail("point %s: the text shows %s, the program places it at %r" % (name, shown, figure[name]))
     return failures
 
 
@@ -159,6 +264,29 @@ def diagnostic_types(source):
         text = f.read()
     table = text.split("kTypeNames[] = {", 1)[1].split("};", 1)[0]
     return re.findall(r'L"([a-z_]+)"', table)
+
+
+def command_words(source):
+    """The words of the command table."""
+    with open(os.path.join(source, "src", "frontend", "CommandHandlerTable.cpp"), encoding="utf-8") as f:
+        return sorted(set(re.findall(r'X\("([a-z_]+)"', f.read())))
+
+
+def anchor(heading):
+    return re.sub(r"[^a-z0-9 -]", "", heading.strip().lower()).replace(" ", "-")
+
+
+def check_index(path, words):
+    """The index lists every command word once, in order, each linking to a heading."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    anchors = {anchor(h) for h in re.findall(r"(?m)^#+ (.*)$", text)}
+    section = text.split("\n## Index of command words\n", 1)[1].split("\n## ", 1)[0]
+    links = re.findall(r"\[([a-z_]+)\]\(#([a-z0-9-]+)\)", section)
+    failures = ["the index links %s to #%s, which is no heading" % (w, a) for w, a in links if a not in anchors]
+    if [w for w, _ in links] != words:
+        failures.append("the index lists %s, the command table has %s" % ([w for w, _ in links], words))
+    return failures
 
 
 def check_row(lumbra, work, row):
@@ -188,6 +316,7 @@ def main():
             if not count:
                 failures.append("no example programs found")
         else:
+            failures += check_index(os.path.join(source, DOCUMENTS[0]), command_words(source))
             rows = read_table(os.path.join(source, DOCUMENTS[0]))
             documented = {row[0] for row in rows}
             for kind in diagnostic_types(source):
