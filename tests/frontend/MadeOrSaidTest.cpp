@@ -24,7 +24,7 @@ std::string Query(const std::string& filter, const std::string& json) {
 }
 
 // The diagnostics as "line type message" lines.
-const std::string kErrors = R"(.errors[] | "\(.line) \(.type) \(.message)")";
+const std::string kErrors = R"jq((.errors[] | "\(.line) \(.type) \(.message)"))jq";
 
 // Whether a member draws or lists the named point: its mark and label in the drawing, its
 // label in the page, its point in the model document.
