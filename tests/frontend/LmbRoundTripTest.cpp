@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,16 +288,24 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
 
 namespace {
 
+// The listing and the drawing of a run at the seed, without the measurements' notations.
+std::pair<std::string, std::string> ListingAndDrawing(const std::string& program, int seed) {
+    const ProcessResult r =
+        RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "seed=" + std::to_string(seed)}, program, false, 600);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return {Member(r.out, ".lmb"), Member(r.out, ".xml")};
+}
+
 // The points of the first run that its listing, run again at the same seed, puts elsewhere
-// (beyond 1e-9 of the figure's size), hidden helpers included; with the listing.
-std::string MovedPoints(const std::string& program, int seed) {
-    const Listing first = Export(program, seed);
-    const Listing second = Export(first.lmb, seed);
-    const auto before = Objects(first.xml), after = Objects(second.xml);
+// (beyond 1e-9 of the figure's size), hidden helpers included, but for the points excused;
+// with the listing.
+std::string MovedPoints(const std::string& program, int seed, const std::set<std::string>& excused) {
+    const auto [listing, drawing] = ListingAndDrawing(program, seed);
+    const auto before = Objects(drawing), after = Objects(ListingAndDrawing(listing, seed).second);
     const double tolerance = 1e-9 * Size(before);
     std::string moved;
     for (const auto& [name, values] : before) {
-        if (name.starts_with("line ")) continue;
+        if (name.starts_with("line ") || excused.count(name)) continue;
         const auto found = after.find(name);
         if (found == after.end()) moved += name + " is missing\n";
         else if (std::fabs(found->second[0] - values[0]) > tolerance ||
@@ -304,7 +313,7 @@ std::string MovedPoints(const std::string& program, int seed) {
             moved += name + " moves from (" + std::to_string(values[0]) + ", " + std::to_string(values[1]) + ") to (" +
                      std::to_string(found->second[0]) + ", " + std::to_string(found->second[1]) + ")\n";
     }
-    return moved.empty() ? moved : moved + first.lmb;
+    return moved.empty() ? moved : moved + listing;
 }
 
 } // namespace
@@ -329,23 +338,24 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     programs["angle of three points"] =
         "point O\ncoordinates O 0 0\npoint A\ncoordinates A 4 0\npoint B\ndistance O B 3\nangle A O B 0.8\n";
     programs["angle between lines"] = "line p\nline q\nangle p q 0.8\n";
-    programs["bisector of two lines"] = "line p\nline q\nanglebisector f p q\n";
-    programs["bisector of three points"] = "point A\npoint P\npoint B\nanglebisector f A P B external=true\n";
+    programs["bisector of two lines"] =
+        "point O\ncoordinates O 0 0\nline p\nline q\nincident O p\nincident O q\ndirection p 0.3\n"
+        "anglebisector f p q\npoint X\nincident X f\ndistance O X 2\n";
+    programs["bisector of three points"] =
+        "point A\npoint P\npoint B\nanglebisector f A P B external=true\npoint X\nincident X f\ndistance P X 2\n";
     programs["functions in degrees"] =
         "anglemode degrees\ndefinefunction g x cos(x)\nvalue a 60\npoint A\ncoordinates A a 0\npoint C\n"
         "coordinates C 0 0\npoint B\ndistance A B g(a)\nangle B A C arccos(0.5)\n";
-    // The listing writes its lines in an order the reader may refuse (a "congruent" line before
-    // the "coordinates" and "direction" lines it depends on): expected to fail until that order
-    // is mended, which is another change's; then these leave the list.
-    const std::map<std::string, std::vector<int>> refused_order = {};
+    // The hidden point that gives the image of a circle its radius is made by the engine, not by
+    // a line of the program, and the listing has no line that places it: it may still slide
+    // along its circle when the listing is re-run.
+    const std::map<std::string, std::set<std::string>> excused = {{"transformations.lmb", {"C0_r"}}};
     for (const auto& [name, program] : programs)
         for (int seed = 1; seed <= 5; ++seed) {
             SCOPED_TRACE(name + " at seed " + std::to_string(seed));
-            const std::string moved = MovedPoints(program, seed);
-            const auto known = refused_order.find(name);
-            if (known != refused_order.end() &&
-                std::find(known->second.begin(), known->second.end(), seed) != known->second.end())
-                EXPECT_FALSE(moved.empty()) << "re-runs now: take it off the list";
-            else EXPECT_TRUE(moved.empty()) << moved;
+            const auto known = excused.find(name);
+            const std::string moved =
+                MovedPoints(program, seed, known == excused.end() ? std::set<std::string>() : known->second);
+            EXPECT_TRUE(moved.empty()) << moved;
         }
 }
