@@ -329,6 +329,16 @@ void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
     quantity.DeepOwnContents();
     acceleration.DeepOwnContents();
     m_model->AddMechanicsFreeAcceleration(quantity, acceleration, label, false);
+    // A motor on the freed quantity launches it: the coordinate starts (and restarts) at the
+    // motor's velocity, as in the drawing.
+    if (Motor* motor = m_mechanics->AsMotor(free->Constraint())) {
+        UIElementListIterator it(m_model->m_outputs);
+        MechanicsFreeAccelerationScalarUIElement* added = nullptr;
+        for (UIElement* e = it.Head(); e; e = it.Next())
+            if (auto* element = dynamic_cast<MechanicsFreeAccelerationScalarUIElement*>(e)) added = element;
+        if (added && added->m_coordinate.CanonicalCompareNodes(quantity) == 0)
+            added->m_initial_velocity = SymScalar(motor->VelocityValue());
+    }
     // The coordinate's value, shown (and recorded) beside the figure.
     CEString const name = quantity->AsString(15);
     SymScalar shown(

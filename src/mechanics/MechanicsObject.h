@@ -553,7 +553,7 @@ public:
     void SyncVelocityVariable() { velocityVariable.SetRealValue(velocityValue); }
     // Sets the numeric quantity to its value at the given time of a run, value + v t + a t^2/2
     // with the rates v + a t and a, from the value it had at the first call. False without a
-    // quantity or at a time that is not finite.
+    // quantity, at a time that is not finite or with a value that is not.
     bool DriveAt(double time);
 
 private:

@@ -207,6 +207,8 @@ bool Motor::DriveAt(double time) {
     }
     double const v = velocityValue.AsDouble(), a = accelerationValue.AsDouble();
     double const value = drivenStart.AsDouble() + v * time + a * time * time / 2.0;
+    // A velocity or acceleration that is no number leaves the quantity where it stands.
+    if (!std::isfinite(value) || !std::isfinite(v + a * time)) return false;
     e->SetQuantityRealValue(SCReal(SCPrimitiveReal(value), SCPrimitiveReal(v + a * time), SCPrimitiveReal(a)));
     return true;
 }

@@ -265,6 +265,18 @@ async function checkMotorAndSpring(CDP, port, mechanics) {
         }
         assert.deepStrictEqual(page.errors, [], "no console errors");
 
+        // A crank whose angle is freed and given by a variable: its motor launches it at 2 rad/s,
+        // and with no force across the turn (the plane is horizontal) it keeps that velocity.
+        const launched = await open("launched", "point O sketch=(0,0)\npoint Q sketch=(0.5,0)\ncoordinates O 0 0\n" +
+            "distance O Q 0.5 name=arm\nvalue c 0\ndirection OQ c name=crank\nsegment OQ\nmass Q 1\n" +
+            "motor crank 2\nsimulate crank duration=2\n");
+        const spun = await launched.js(`(() => {
+            for (let k = 1; k <= 200; k++) advanceSimulation(1 / 200);
+            return [RKStepInfo.t, c];
+        })()`);
+        assert.ok(Math.abs(spun[1] - 2 * spun[0]) <= 1e-6, `launched crank ${spun[1]} at ${spun[0]}`);
+        assert.deepStrictEqual(launched.errors, [], "no console errors");
+
         const g = 9.80665, m = 0.5, k = 20, rest = 1 + m * g / k;
         for (const damping of [0, 0.5]) {
             const spring = "point A sketch=(0,0)\npoint M sketch=(0,-1.2)\ncoordinates A 0 0\nvalue s 1.2\n" +
