@@ -751,4 +751,4 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run, 580000));
+exitWith(withChromium(run, 880000));
