@@ -236,6 +236,19 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
     Open(script, "function qzStateInputs()");
     script.Add(CEString("return ") + CEString(std::to_string(inputs)) + CEString(";"));
     Close(script, " ");
+    // The places of the figure's values in the state: the library compares the
+    // figure, not the working values a drag's own solve may leave otherwise.
+    SymScalarList geometry;
+    m_model->GetGeometryOutputs(geometry);
+    std::unordered_set<CEString> figure;
+    for (int i = 0; i < geometry.Count(); ++i) figure.insert(PageScriptName(*geometry.Item(i)));
+    CEString places;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (figure.count(names[i]))
+            places += (places.empty() ? CEString() : CEString(", ")) + CEString(std::to_string(i));
+    Open(script, "function qzStateFigure()");
+    script.Add(CEString("return [") + places + CEString("];"));
+    Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;
     for (size_t i = 0; i < names.size(); ++i) values += (i ? CEString(", ") : CEString()) + names[i];

@@ -1407,10 +1407,12 @@ var qzStateTolerance = 1e-10;
 
 // Two states agree when every value that is a number in the first is within tol
 // of the one in the second; an angle may come back a whole turn apart (atan2 at
-// its cut).
-function qzSameState(a, b, tol) {
+// its cut). With places, only the values at those places count.
+function qzSameState(a, b, tol, places) {
     if (a.length !== b.length) return false;
-    for (var i = 0; i < a.length; i++) {
+    var n = places ? places.length : a.length;
+    for (var k = 0; k < n; k++) {
+        var i = places ? places[k] : k;
         if (!isFinite(a[i])) continue;
         var d = Math.abs(a[i] - b[i]);
         if (d <= tol) continue;
@@ -1428,6 +1430,11 @@ function qzStateScale(state) {
     return m;
 }
 
+// The places of the figure's values in a state, or undefined for all of them.
+function qzFigurePlaces() {
+    return typeof qzStateFigure === "function" ? qzStateFigure() : undefined;
+}
+
 // The state the standard recalculation makes from the given one.
 function qzRecomputed(state) {
     qzRestoreState(state);
@@ -1443,11 +1450,12 @@ function qzRecomputed(state) {
 // point sent ever so far away comes back elsewhere. The figure is left as now.
 function qzSoundMove(sound, now, moved) {
     var tol = qzStateTolerance * qzStateScale(sound);
-    var ok = qzSameState(now, qzRecomputed(now), tol);
+    var places = qzFigurePlaces();
+    var ok = qzSameState(now, qzRecomputed(now), tol, places);
     if (ok && moved === "inputs" && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
-        ok = qzSameState(sound, qzRecomputed(back), tol);
+        ok = qzSameState(sound, qzRecomputed(back), tol, places);
     }
     qzRestoreState(now);
     return ok;
@@ -1463,7 +1471,7 @@ function qzKeepSoundState(moved) {
     var checks = typeof recalcGeometry === "function";
     if (qzSoundState === null) {
         if (checks) {
-            qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now));
+            qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now), qzFigurePlaces());
             qzRestoreState(now);
         }
     } else if (qzSoundState.length === now.length) {
@@ -1646,6 +1654,7 @@ function qzPickDragHandle(maxDist2) {
             g.dragging = true;
         }
     }
+    if (best !== Infinity) g.qzInViewAtPress = FIXED_BOUNDS ? false : qzFigureInView();
     return best !== Infinity;
 }
 
@@ -1667,15 +1676,9 @@ function onMouseDownCanvas(ev) {
     }
 }
 
-// While panning, the grabbed world point stays under the pointer. A move with no
-// button held while a drag or pan is on means the button was let go where the
-// canvas did not hear it: the drag or pan ends there.
+// While panning, the grabbed world point stays under the pointer.
 function onMouseMoveCanvas(ev) {
     var g = commonGlobal;
-    if ((g.dragging || g.panning) && ev && ev.buttons === 0) {
-        onMouseUpCanvas(ev);
-        return;
-    }
     mouseCoord(ev, g.mouseScrn);
     qzUpdatePointerWorld();
     if (g.dragging) {
@@ -1700,22 +1703,28 @@ function onMouseUpCanvas(ev) {
     if (dragged) qzRefitAfterDrag();
 }
 
-// A button let go outside the canvas ends the drag or pan all the same.
+// A button let go outside the canvas ends the drag or pan all the same: the
+// window hears the release of a press that began on the canvas wherever it
+// happens, even outside the window.
 function qzOnMouseUpWindow(ev) {
     var g = commonGlobal;
     if ((g.dragging || g.panning) && ev.target !== g.canvas) onMouseUpCanvas(ev);
 }
 
-// The view stays while a handle moves under the pointer; once it is let go, a
-// figure that has grown out of the view is framed again.
-function qzRefitAfterDrag() {
-    var g = commonGlobal;
-    if (FIXED_BOUNDS) return;
+// Whether the whole figure lies in the view.
+function qzFigureInView() {
     var box = new BoundingBox();
     setMinBounds(box);
-    if (!box.started) return;
-    var w = g.world;
-    if (box.xmin >= w.xmin && box.xmax <= w.xmax && box.ymin >= w.ymin && box.ymax <= w.ymax) return;
+    var w = commonGlobal.world;
+    return !box.started || (box.xmin >= w.xmin && box.xmax <= w.xmax && box.ymin >= w.ymin && box.ymax <= w.ymax);
+}
+
+// The view stays while a handle moves under the pointer; once it is let go, a
+// figure that was in view when the drag began and has grown out of it is framed
+// again. A view the reader zoomed into stays as it is.
+function qzRefitAfterDrag() {
+    var g = commonGlobal;
+    if (FIXED_BOUNDS || !g.qzInViewAtPress || qzFigureInView()) return;
     ResetTraceArrays();
     resetBounds(g.world, g.screenBox, g.world2Screen, g.screen2World);
     paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);

@@ -20,7 +20,7 @@ test("the library declares none of the generated script's names", () => {
                        "updateInputsOnMouseMove", "updateOutputs", "updateTimers", "advanceSimulation",
                        "resetSimulation", "ClearDataSets", "MechanicsDelta", "FIXED_BOUNDS", "FIXED_ASPECT_RATIO",
                        "dragHandlesList", "nInteractiveTraces", "interactiveTraces", "BACKGROUND_COLOR",
-                       "qzSaveState", "qzRestoreState", "qzStateInputs"];
+                       "qzSaveState", "qzRestoreState", "qzStateInputs", "qzStateFigure"];
     const page = generated.map((name) => `let ${name} = 0;`).join("\n") + "\n" + fs.readFileSync(LIBRARY, "utf8");
     assert.doesNotThrow(() => new vm.Script(page));
 });
@@ -528,15 +528,14 @@ test("a button let go off the canvas ends the drag; a drag that outgrew the view
     assert.ok(g.dragging);
     lib.qzOnMouseUpWindow({target: {}, clientX: 500, clientY: 500});
     assert.ok(!g.dragging, "released outside");
-    // Released outside the window: the next move over the canvas has no button held.
-    lib.onMouseDownCanvas(press);
-    lib.onMouseMoveCanvas({clientX: 260, clientY: 260, buttons: 0});
-    assert.ok(!g.dragging, "a move with no button ends the drag");
-    assert.deepStrictEqual([lib.dragHandlesList[0].x, lib.dragHandlesList[0].y], [0, 0], "and moves nothing");
-    // A pan ends the same way.
+    lib.onMouseMoveCanvas({clientX: 260, clientY: 260});
+    assert.deepStrictEqual([lib.dragHandlesList[0].x, lib.dragHandlesList[0].y], [0, 0], "a later move drags nothing");
+    // A pan ends the same way; a release on the canvas is the canvas's own.
     lib.onMouseDownCanvas({clientX: 50, clientY: 50, buttons: 1});
     assert.ok(g.panning);
-    lib.onMouseMoveCanvas({clientX: 60, clientY: 60, buttons: 0});
+    lib.qzOnMouseUpWindow({target: g.canvas, clientX: 60, clientY: 60});
+    assert.ok(g.panning, "the canvas's release is left to the canvas");
+    lib.qzOnMouseUpWindow({target: {}, clientX: 60, clientY: 60});
     assert.ok(!g.panning);
 
     // The figure within the view: the view stays. Grown out of it: framed again with the margin.
@@ -544,15 +543,23 @@ test("a button let go off the canvas ends the drag; a drag that outgrew the view
     lib.onMouseDownCanvas(press);
     lib.onMouseUpCanvas(press);
     assert.deepStrictEqual(view(), before, "a figure in view keeps the view");
-    box = [-50, -2, 40, 3];
     lib.onMouseDownCanvas(press);
+    box = [-50, -2, 40, 3];
     lib.onMouseUpCanvas(press);
     assert.deepStrictEqual(view(), [-68, -3, 58, 4], "the grown figure is framed");
-    const panned = view();
-    box = [-500, -2, 40, 3];
+    const framed = view();
     lib.onMouseDownCanvas({clientX: 50, clientY: 50, buttons: 1});
+    box = [-500, -2, 40, 3];
     lib.onMouseUpCanvas({clientX: 50, clientY: 50});
-    assert.deepStrictEqual(view(), panned, "a pan's release does not refit");
+    assert.deepStrictEqual(view(), framed, "a pan's release does not refit");
+    // The reader's zoom cut the figure before the drag: the view stays.
+    lib.dragHandlesList = [new lib.Circle(-5, 0, 6)];
+    const at = lib.transformCoord(g.world2Screen, -5, 0);
+    lib.onMouseDownCanvas({clientX: at.x - 0.5 + 10, clientY: at.y - 0.5 + 20});
+    assert.ok(g.dragging, "the press is on the handle");
+    box = [-600, -2, 40, 3];
+    lib.onMouseUpCanvas({clientX: 50, clientY: 50});
+    assert.deepStrictEqual(view(), framed, "a view that cut the figure at the press stays");
 });
 
 test("a parabola whose A B - C^2 rounds to a tiny number adds no box", () => {

@@ -329,10 +329,11 @@ async function dragHandle(page, i, dx, dy, steps = 2, step = null) {
     return picked;
 }
 
-async function exerciseDrags(page) {
-    const handles = await page.js("typeof dragHandlesList === 'undefined' ? 0 : dragHandlesList.length");
+async function exerciseDrags(page, only = null) {
+    const count = await page.js("typeof dragHandlesList === 'undefined' ? 0 : dragHandlesList.length");
+    const handles = only || [...Array(count).keys()];
     let dragged = 0;
-    for (let i = 0; i < handles; i++) {
+    for (const i of handles) {
         for (const [dx, dy] of [[55, -35], [-80, 60], [260, -180]]) {
             const picked = await dragHandle(page, i, dx, dy, 3,
                                             (k) => assertSound(page, `handle ${i} dragged by (${dx}, ${dy}), step ${k}`));
@@ -341,7 +342,7 @@ async function exerciseDrags(page) {
             await assertSound(page, `handle ${picked} dragged by (${dx}, ${dy})`);
         }
     }
-    assert.ok(handles === 0 || dragged > 0, `${page.name}: a handle was dragged`);
+    assert.ok(handles.length === 0 || dragged > 0, `${page.name}: a handle was dragged`);
 }
 
 const INTEGRATED = /RungeKutta\((\d+),InternalMechanicsF/;
@@ -626,7 +627,17 @@ const ROWS = [
          await assertSolved(page, `slider back at ${value} after play`);
      }},
     {item: "2.3", name: "drags of incircles' and excircles' centres keep every relation",
-     files: ["classical_incentre.lmb", "classical_excentre.lmb", "circles.lmb"]},
+     files: ["classical_incentre.lmb", "classical_excentre.lmb", "circles.lmb"],
+     async check(page) {
+         // The handles on the circles' centres, each dragged as every handle of an example is.
+         const centres = [...new Set(Object.values(page.figure.circles).map((c) => c[0]))]
+             .filter((n) => page.map.points[n]).map((n) => page.map.points[n]);
+         const at = await page.js(`dragHandlesList.map((h) => [${centres.map((o) => `h.x === ${o}X && h.y === ${o}Y`)}]
+             .some((x) => x))`);
+         const handles = at.flatMap((on, i) => (on ? [i] : []));
+         assert.ok(handles.length > 0, "a centre has a handle");
+         await exerciseDrags(page, handles);
+     }},
     {item: "2.4", name: "a press on a point grabs that point",
      programs: ["point A\npoint B\ndistance A B 0.1\npoint C\ndistance A C 8\nsegment A C\n"],
      async check(page) {
@@ -741,4 +752,4 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run, 580000));
+exitWith(withChromium(run, 880000));
