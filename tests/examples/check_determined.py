@@ -1,11 +1,13 @@
 """A figure the program determines is the same at every seed, and every figure meets what it asked.
 
-Usage: check_determined.py LUMBRA SOURCE_DIR [SEEDS]
+Usage: check_determined.py LUMBRA SOURCE_DIR [SEEDS [OTHER_SEEDS]]
 
 The programs: every examples/*.lmb, every program of the reproducer rows of check_classical.py,
 every fuzz reproducer of fuzz/reproducers/program that runs without a diagnostic, and the rows
 below. A measure of the coordinates of every point its lines name is appended, and the program
-runs at seed 1 and, where it determines a point or is a row below, at seeds 2 to SEEDS (20). A point whose closed form ("string") holds nothing but
+runs at seed 1; a row below runs at seeds 2 to SEEDS (20) too, and another program that
+determines a point at seeds 2 to OTHER_SEEDS (3: under the sanitizers a run of an example takes
+up to a minute, and the whole matrix at 20 seeds would take hours; give 20 to run it whole). A point whose closed form ("string") holds nothing but
 numbers and the program's fixed values is determined by the program: at every seed its "xml"
 place must be the value of its closed form to 1e-9 of the figure's size, and seeds that gave it
 one closed form must give it one place (where a construction meets twice, the reference leaves
@@ -421,6 +423,7 @@ def judge(label, runs, program, names):
 def main():
     lumbra, source = sys.argv[1], sys.argv[2]
     seeds = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+    other_seeds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
     rows = programs(source)
     # A pattern narrows the rows, to look into one by hand.
     only = os.environ.get("LUMBRA_CHECK_ONLY")
@@ -448,7 +451,10 @@ def main():
         # rows of this file run at every seed all the same.
         if any(forms.values()) or label in ROW_LABELS:
             later.append(job)
-    for job, runs in zip(later, pool.map(lambda job: seed_runs(job, range(2, seeds + 1)), later)):
+    # One task a run, so that the pool stays full to the end.
+    tasks = [(job, seed) for job in later
+             for seed in range(2, (seeds if job[0] in ROW_LABELS else other_seeds) + 1)]
+    for (job, seed), runs in zip(tasks, pool.map(lambda task: seed_runs(task[0], [task[1]]), tasks)):
         measured[job[0]] += runs
     pool.shutdown()
     jobs = kept
