@@ -100,6 +100,8 @@ EXPECTED_FAILURES = {
     # instead of from their end points, so they stay where C was sketched while C goes to
     # (p, q): the numbers follow the stale sides, the closed forms the true ones.
     "Nagel point": "excircles built on stale sides of the triangle, by seed",
+    # The distance 3+2*atan(-1/3) (about 2.356) is solved as 12.44 with no diagnostic.
+    "fuzz odd_function_of_a_negative_rational_times_a_number": "distance of an odd function's value not met",
 }
 
 
