@@ -21,25 +21,26 @@ namespace {
 const char* const kJq = "/usr/bin/jq";
 
 // The figures side by side in one program, so that one run per seed checks them all.
-const char* const kProgram = "coordinates A 0 0\n"
-                             "coordinates B 4 0\n"
-                             "coordinates C 1 sqrt(8)\n"
-                             "incircle i I T A B C\n"
-                             "coordinates D 0 -20\n"
-                             "coordinates E 14 -20\n"
-                             "coordinates F p q-20\n"
-                             "value p 5\n"
-                             "value q 12\n"
-                             "incircle j J U D E F\n"
-                             "excircle e X V D E F\n"
-                             "point P\n"
-                             "point Q\n"
-                             "point R\n"
-                             "angle P Q R 2\n"
-                             "point K\n"
-                             "point L\n"
-                             "point M\n"
-                             "angle K L M 2.8\n";
+const char* const kProgram =
+    "coordinates A 0 0\n"
+    "coordinates B 4 0\n"
+    "coordinates C 1 sqrt(8)\n"
+    "incircle i I T A B C\n"
+    "coordinates D 0 -20\n"
+    "coordinates E 14 -20\n"
+    "coordinates F p q-20\n"
+    "value p 5\n"
+    "value q 12\n"
+    "incircle j J U D E F\n"
+    "excircle e X V D E F\n"
+    "point P\n"
+    "point Q\n"
+    "point R\n"
+    "angle P Q R 2\n"
+    "point K\n"
+    "point L\n"
+    "point M\n"
+    "angle K L M 2.8\n";
 
 struct Tritangent {
     const char* circle;
