@@ -211,6 +211,9 @@ public:
     // objects already incident, two points, and a locus traced from the point.
     SCGObject AddIncidence(SCGObject const& first, SCGObject const& second, bool& ok);
     SCGObject AddTangency(SCGObject const& first, SCGObject const& second, bool& ok);
+    // A circle touching three lines lies on the triangle's side of this tangency's
+    // line (+1) or beyond it (-1), wherever it was sketched; false for no tangency.
+    bool SetTangencyTriangleSide(SCGObject const& tangency, std::int32_t side);
     SCGObject AddConcentricConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
     // Fixed exact angles 0 and pi/2, registered with no variable.
     SCGObject AddParallelConstraint(SCGObject const& first, SCGObject const& second, bool& ok);

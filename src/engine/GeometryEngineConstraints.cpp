@@ -78,6 +78,13 @@ SCGObject GeometryEngine::AddTangency(SCGObject const& first, SCGObject const& s
     return constraint;
 }
 
+bool GeometryEngine::SetTangencyTriangleSide(SCGObject const& tangency, std::int32_t side) {
+    auto* touching = dynamic_cast<gtangency*>(tangency.get());
+    if (!touching) return false;
+    touching->set_triangle_side(side);
+    return true;
+}
+
 SCGObject GeometryEngine::AddConcentricConstraint(SCGObject const& first, SCGObject const& second, bool& ok) {
     ok = false;
     if (!first || !second) return SCGObject();

@@ -249,6 +249,8 @@ public:
     // ---- relations; the constraint is named even when refused ----
     CEString AddIncidence(CEString const& object, CEString const& curve, bool& added);
     CEString AddTangency(CEString const& first, CEString const& second, bool& added);
+    // See GeometryEngine::SetTangencyTriangleSide; false for a name that is no tangency.
+    bool SetTangencyTriangleSide(CEString const& tangency, std::int32_t side);
     CEString AddPerpendicularConstraint(CEString const& first, CEString const& second, bool& added);
     CEString AddParallelConstraint(CEString const& first, CEString const& second, bool& added);
     CEString AddConcentricConstraint(CEString const& first, CEString const& second, bool& added);

@@ -108,6 +108,12 @@ CEString GeometryEngineNameBasedInterface::AddTangency(CEString const& first, CE
     return AddRelation(*this, &GeometryEngine::AddTangency, first, second, added);
 }
 
+bool GeometryEngineNameBasedInterface::SetTangencyTriangleSide(CEString const& tangency, std::int32_t side) {
+    SCGObject constraint;
+    if (!nbi::Lookup(m_engine, tangency, constraint)) return false;
+    return m_engine->SetTangencyTriangleSide(constraint, side);
+}
+
 CEString GeometryEngineNameBasedInterface::AddPerpendicularConstraint(CEString const& first, CEString const& second,
                                                                       bool& added) {
     return AddRelation(*this, &GeometryEngine::AddPerpendicularConstraint, first, second, added);

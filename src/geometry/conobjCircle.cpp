@@ -32,6 +32,27 @@ s_point carried_by_line(s_point q, s_line previous, s_line now) {
     return t * q;
 }
 
+// The foot of an end of a segment whose direction an angle reads, mirrored in the other
+// end when it lies on the wrong side of it: the first end goes behind the second along
+// the segment's direction. Anything else is left where it is.
+s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
+    if (!angle_reads_direction(other)) return foot;
+    auto* segment = As<gsegment>(other);
+    gpoint* first = segment->point1();
+    gpoint* second = segment->point2();
+    gpoint* fixed = end == first ? second : end == second ? first : nullptr;
+    if (!fixed || !fixed->exists()) return foot;
+    s_line const line = segment->as_line();
+    s_point const anchor = fixed->as_point();
+    // Only an other end already on the line fixes the side: one still to be placed does not.
+    SCReal const length = distance(anchor, foot);
+    if (!is_finite_value(length) || !(fabs(distance(anchor, line)) <= SCReal(1e-9) * (length + SCReal(1)))) return foot;
+    s_vector const along(line.normal.y, -line.normal.x);
+    SCReal const ahead = along * (foot - anchor);
+    bool const wrong = end == second ? ahead < SCReal(0) : ahead > SCReal(0);
+    return wrong ? anchor + (anchor - foot) : foot;
+}
+
 } // namespace
 
 // ---- construct_c_d ---------------------------------------------------------------------------
@@ -90,6 +111,7 @@ void construct_c_d::do_construction() {
             if (SCReal(1) - fabs(previous.normal * now.normal) > SCReal(0.001)) q = carried_by_line(q, previous, now);
         }
         centre = point_dl(now, d, q);
+        if (m_edge->type() == kTypeIncidence) centre = on_its_side_of_the_segment(other, o, centre);
     }
     if (!is_finite_value(centre.x) || !is_finite_value(centre.y)) {
         make_outputs_non_existant();

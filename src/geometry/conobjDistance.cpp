@@ -59,6 +59,14 @@ int radius_coefficient(edge* e, gobject* output, int sign, bool& inner_is_smalle
 
 bool is_point_line_incidence(edge* e) { return e->type() == kTypeIncidence; }
 
+bool angle_reads_direction(gobject const* object) {
+    if (!object || object->type() != kTypeSegment || !object->adjacent_list()) return false;
+    gob_list_iterator it(*object->adjacent_list());
+    while (gobject* e = it.next())
+        if (e->type() == kTypeAngle) return true;
+    return false;
+}
+
 SCReal distance_c_c_value(edge* e, gobject* first, gobject* second, int sign) {
     SCReal rf = radius_of(first);
     SCReal rs = radius_of(second);

@@ -362,6 +362,21 @@ void construct_l_d_d::prepare_signs() {
 
 void construct_l_d_d::compute_sign() {
     if (!m_first_object || !m_second_object) return;
+    // Through a segment's own two ends, a direction an angle reads is the segment's,
+    // whatever way the line ran before.
+    if (angle_reads_direction(out())) {
+        auto* segment = As<gsegment>(out());
+        gobject* first = segment->point1();
+        gobject* second = segment->point2();
+        if (m_first_object.get() == first && m_second_object.get() == second) {
+            m_solution_sign = 1;
+            return;
+        }
+        if (m_first_object.get() == second && m_second_object.get() == first) {
+            m_solution_sign = -1;
+            return;
+        }
+    }
     s_line between = line_tp_tp(m_first_object->as_point(), m_second_object->as_point(), s_line());
     m_solution_sign = between.normal * out()->as_line().normal < SCReal(0) ? -1 : 1;
 }

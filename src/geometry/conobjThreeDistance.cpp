@@ -24,7 +24,38 @@ void construct_c_d_d_d::prepare_signs() {
     }
     // The edge signs first: the three-circle discriminant reads the distances they give.
     for (int i = 0; i < 3; ++i) m_sign[i] = c_distance_sign(As<edge>(m_edge[i].get()));
+    read_triangle_sides();
     compute_sign();
+}
+
+bool construct_c_d_d_d::read_triangle_sides() {
+    std::int32_t side[3];
+    s_line line[3];
+    for (int i = 0; i < 3; ++i) {
+        auto const* touching = dynamic_cast<gtangency const*>(m_edge[i].get());
+        if (!touching || touching->triangle_side() == 0 || !m_input[i] || circle_like(m_input[i].get())) return false;
+        side[i] = touching->triangle_side();
+        line[i] = m_input[i]->as_line();
+    }
+    // The triangle's centroid is inside it whatever its shape: the side of each line
+    // it lies on is the triangle's.
+    s_point corner[3];
+    for (int i = 0; i < 3; ++i) {
+        int status = 0;
+        corner[i] = point_tl_tl(line[i], line[(i + 1) % 3], status, s_point(SCReal(0), SCReal(0)));
+        if (status != 0 || !is_finite_value(corner[i].x) || !is_finite_value(corner[i].y)) return false;
+    }
+    s_point const centroid = SCReal(1.0 / 3.0) * (corner[0] + corner[1] + corner[2]);
+    std::int32_t sign[3];
+    for (int i = 0; i < 3; ++i) {
+        SCReal const inside = distance(centroid, line[i]);
+        if (!is_finite_value(inside) || inside == SCReal(0)) return false;
+        // The sign of an edge is +1 where the centre lies on the negative side of the line.
+        bool const positive = (inside > SCReal(0)) == (side[i] > 0);
+        sign[i] = positive ? -1 : 1;
+    }
+    for (int i = 0; i < 3; ++i) m_sign[i] = sign[i];
+    return true;
 }
 
 void construct_c_d_d_d::compute_sign() {
@@ -158,6 +189,8 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle) {
 
 int construct_c_d_d_d::find_constructed_circle(s_circle& circle, bool& reread) {
     reread = false;
+    // The lines may have moved since the signs were read: the triangle they make now decides.
+    read_triangle_sides();
     int const status = solve_with_signs(m_sign, m_branch_sign, circle);
     if (status == 0 && !is_one_of_its_circles(circle)) return 0;
     // Each tangency to a circle was read as inner or outer from where the circle

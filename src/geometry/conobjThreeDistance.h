@@ -32,6 +32,10 @@ private:
     int solve_with_signs(int const (&sign)[3], int branch, s_circle& circle);
     // Whether the circle is one of the given circles it was to touch.
     bool is_one_of_its_circles(s_circle const& circle) const;
+    // For a circle told on which side of the triangle of its three tangent lines it
+    // lies (an incircle or an excircle), the edge signs that side gives on the lines'
+    // current values; false, leaving the signs, for any other circle or no triangle.
+    bool read_triangle_sides();
 
 protected:
     std::int32_t m_branch_sign = 1;

@@ -226,7 +226,11 @@ bool gincidence::is_numerically_satisfied(SCReal tolerance) {
 
 gtangency::gtangency(gobject* first, gobject* second) : edge(first, second) {}
 
-SCGObject gtangency::copy_edge(gobject* first, gobject* second) { return SCGObject(new gtangency(first, second)); }
+SCGObject gtangency::copy_edge(gobject* first, gobject* second) {
+    auto* copy = new gtangency(first, second);
+    copy->set_triangle_side(m_triangle_side);
+    return SCGObject(copy);
+}
 
 SCReal gtangency::measured_distance() const {
     gobject* a = first();
@@ -361,7 +365,11 @@ void gangle::set_flags(int s1, int s2) {
 
 SCReal gangle::measured_angle() const {
     if (!first() || !second()) return SCReal(0);
-    SCReal a = angle(first()->as_line(), second()->as_line());
+    return measured_angle(first()->as_line(), second()->as_line());
+}
+
+SCReal gangle::measured_angle(s_line const& first_line, s_line const& second_line) const {
+    SCReal a = angle(first_line, second_line);
     if (!(m_flags & kTurningSense)) a = -a;
     if (m_flags & kSameDirection) a = a - SCReal(kPi);
     return wrap_angle(a);
@@ -369,6 +377,10 @@ SCReal gangle::measured_angle() const {
 
 bool gangle::is_numerically_satisfied(SCReal tolerance) {
     return angle_difference(value() - measured_angle()) < tolerance;
+}
+
+bool gangle::is_met_by(s_line const& first_line, s_line const& second_line, SCReal tolerance) const {
+    return angle_difference(value() - measured_angle(first_line, second_line)) < tolerance;
 }
 
 SCGObject gangle::copy_edge(gobject* first, gobject* second) {

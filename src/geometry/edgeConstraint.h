@@ -83,6 +83,15 @@ public:
     SCGObject copy_edge(gobject* first, gobject* second) override;
     bool is_numerically_satisfied(SCReal tolerance) override;
     SCReal measured_distance() const;
+
+    // Where a circle touching three lines lies from this one: +1 on the side of the
+    // triangle the three lines make, -1 beyond it, 0 wherever it stands (read from
+    // its position, as for any tangency).
+    std::int32_t triangle_side() const { return m_triangle_side; }
+    void set_triangle_side(std::int32_t side) { m_triangle_side = side; }
+
+protected:
+    std::int32_t m_triangle_side = 0;
 };
 
 class gconcentric : public edge {
@@ -152,6 +161,11 @@ public:
     virtual bool is_exact_parallelism() { return false; }
 
     SCReal measured_angle() const;
+    // The same on the given lines in place of the edge's own: the angle the edge would
+    // read were its lines these.
+    SCReal measured_angle(s_line const& first_line, s_line const& second_line) const;
+    // Whether those lines would meet the angle, as is_numerically_satisfied asks of the edge's own.
+    bool is_met_by(s_line const& first_line, s_line const& second_line, SCReal tolerance) const;
     unsigned flags() const { return m_flags; }
     void set_flag_bits(unsigned flags) { m_flags = flags & 3u; }
     bool reverse() const { return m_reverse; }

@@ -152,6 +152,7 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) override;
 
     CEString m_first, m_vertex, m_third, m_value;
     // The side segments and their orientations, written at each insertion.

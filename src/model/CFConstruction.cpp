@@ -103,6 +103,7 @@ void CFConstruction::SetConstraintName(const CEString&) {}
 void CFConstruction::UpdateVariable(GeometryEngineNameBasedInterface&) {}
 void CFConstruction::OnUpdateVariable(const CEString&, double, double, double, bool) {}
 CEString CFConstruction::EquivalentEquation() { return CEString(L"None"); }
+bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface&, double) { return true; }
 void CFConstruction::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine*, CEStringIntMap&) {}
 void CFConstruction::AddRulesToLocationEngine(CFModel&, GeometryEngineNameBasedInterface&, LocationEngine*,
                                               CEStringIntMap&) {}

@@ -118,6 +118,11 @@ public:
                                           CEStringIntMap& indices); // 61
     virtual void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                       CEStringIntMap& indices); // 62
+    // Whether the solved figure is what the element asked for beyond the relations it put
+    // into the engine, which are checked on their own: a circle touching three lines may be
+    // any of four, an angle between two lines may be read on either side of its vertex.
+    // tolerance is the figure's, a length. The base has nothing more to check.
+    virtual bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance);
 
     // Fields read and set by the model and the writers.
     bool IsDisabled() const { return m_disabled; }

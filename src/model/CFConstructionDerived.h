@@ -222,6 +222,7 @@ public:
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     bool DefinesObject(const CEString& name) override;
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) override;
 
     CEString m_b, m_a, m_c;
     CEString m_centre;

@@ -111,11 +111,48 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
     Adopt(nbi, nbi.AddCircle(m_centre, m_touching), m_circle);
     SetNameField(m_circle);
     bool t1 = false, t2 = false, t3 = false, t4 = false;
-    nbi.AddTangency(m_side_ab, m_circle, t1);
-    nbi.AddTangency(m_side_bc, m_circle, t2);
-    nbi.AddTangency(m_side_ca, m_circle, t3);
+    const CEString touching_ab = nbi.AddTangency(m_side_ab, m_circle, t1);
+    const CEString touching_bc = nbi.AddTangency(m_side_bc, m_circle, t2);
+    const CEString touching_ca = nbi.AddTangency(m_side_ca, m_circle, t3);
     nbi.AddIncidence(m_touching, m_side_bc, t4);
+    // Which of the four circles touching the three lines is meant is said outright:
+    // the start above is only a sketch, and the triangle may be elsewhere once solved.
+    nbi.SetTangencyTriangleSide(touching_ab, 1);
+    nbi.SetTangencyTriangleSide(touching_bc, m_incircle ? 1 : -1);
+    nbi.SetTangencyTriangleSide(touching_ca, 1);
     return t1 && t2 && t3 && t4;
+}
+
+bool CFConstructTritangentCircle::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) {
+    SCGObject a = Find(nbi, m_a), b = Find(nbi, m_b), c = Find(nbi, m_c);
+    // Vertices the engine does not know added nothing to check.
+    if (!a.get() || !b.get() || !c.get()) return true;
+    SCGObject centre = Find(nbi, m_centre), touching = Find(nbi, m_touching), circle = Find(nbi, m_circle);
+    if (!centre.get() || !touching.get() || !circle.get()) return false;
+    for (const SCGObject* object : {&a, &b, &c, &centre, &touching, &circle})
+        if (!(*object)->exists()) return false;
+    // The circle as it is drawn: about its centre through its touching point.
+    const s_point middle = centre->as_point(), touch = touching->as_point();
+    const double radius = distance(middle, touch).AsDouble();
+    if (!(radius > tolerance)) return false;
+    struct Side {
+        s_point from, to, opposite;
+        bool beyond; // the circle lies on the far side of the line from the opposite vertex
+    };
+    const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
+    const Side sides[3] = {{pa, pb, pc, false}, {pb, pc, pa, !m_incircle}, {pc, pa, pb, false}};
+    for (const Side& side : sides) {
+        s_line line = line_tp_tp(side.from, side.to, s_line());
+        line.normalise();
+        const double to_centre = distance(middle, line).AsDouble(),
+                     to_opposite = distance(side.opposite, line).AsDouble();
+        if (!(std::fabs(std::fabs(to_centre) - radius) <= tolerance)) return false;
+        if ((to_centre * to_opposite < 0) != side.beyond) return false;
+    }
+    // The touching point is the contact with BC.
+    s_line bc = line_tp_tp(pb, pc, s_line());
+    bc.normalise();
+    return std::fabs(distance(touch, bc).AsDouble()) <= tolerance;
 }
 
 // ---- CFConstructIntersection ----

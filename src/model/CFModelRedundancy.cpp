@@ -331,16 +331,19 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     std::set<std::pair<std::int32_t, std::wstring>> reported;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
-        if (element->IsDisabled() || !element->isConstraint()) continue;
-        if (SCGObject held = HeldConstraint(element)) {
-            if (engine->ConstraintEngine().held_constraint_met(held.get(), tolerance)) continue;
+        if (element->IsDisabled()) continue;
+        bool holds = true;
+        if (!element->isConstraint()) {
+            // Nothing in the engine: only what the construction itself asked is checked.
+        } else if (SCGObject held = HeldConstraint(element)) {
+            holds = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
         } else {
             const CEString name = ConstraintObjectName(element);
-            if (name.empty()) continue;
-            SCGObject object = engine->LookupObject(name);
-            if (!object) continue;
-            if (Holds(object.get(), tolerance)) continue;
+            SCGObject object = name.empty() ? SCGObject() : engine->LookupObject(name);
+            if (object) holds = Holds(object.get(), tolerance);
         }
+        if (holds) holds = element->HoldsOnFigure(nbi, tolerance.AsDouble());
+        if (holds) continue;
         if (!reported.emplace(element->GetLine(), element->GetCommand()).second) continue;
         CEString label = element->Label();
         if (label.empty()) label = element->GetCommand();

@@ -45,7 +45,11 @@ s_vector SymIncidence::NumericDirectionOfAction(gobject* o) {
 
 SymTangency::SymTangency(gobject* first, gobject* second) : gtangency(first, second) {}
 
-SCGObject SymTangency::copy_edge(gobject* first, gobject* second) { return SCGObject(new SymTangency(first, second)); }
+SCGObject SymTangency::copy_edge(gobject* first, gobject* second) {
+    auto* copy = new SymTangency(first, second);
+    copy->set_triangle_side(m_triangle_side);
+    return SCGObject(copy);
+}
 
 void SymTangency::Accept(gobjectVisitor& visitor) { visitor.VisitSymTangency(*this); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Downcast.h"
@@ -10,6 +11,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/Graph.h"
 #include "geometry/edge.h"
+#include "geometry/vertex.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 #include "numeric/random_number_generator.h"
@@ -298,6 +300,49 @@ TEST(DerivedConstruction, TritangentCirclesTouchTheSidesBeyondTheRightSide) {
     EXPECT_LT(Y(f.P(L"E")), 0.0);
     EXPECT_NEAR(Y(f.P(L"T")), 0.0, 1e-9);
     EXPECT_NEAR(Y(f.P(L"U")), 0.0, 1e-9);
+}
+
+// The check after the final solve reads the figure as the commands asked for it: the
+// tangencies of a circle on the wrong side of a side still hold, and so does the angle
+// between the lines of a vertex whose point lies beyond it, yet neither is what was asked.
+TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsReportedAgainstItsLine) {
+    Figure f;
+    f.Fixed(L"A", 0, 0);
+    f.Fixed(L"B", 14, 0);
+    f.Fixed(L"C", 5, 12);
+    f.model.AddIncircle(S(L"ci"), S(L"I"), S(L"T"), S(L"A"), S(L"B"), S(L"C"));
+    f.End(L"incircle ci I T A B C");
+    const int incircle_line = f.line;
+    for (const wchar_t* name : {L"P", L"Q", L"R"}) f.model.AddPoint(S(name));
+    f.End();
+    f.model.AddAngleConstraint(S(L"P"), S(L"Q"), S(L"R"), S(L"2"), S(L""), S(L""));
+    f.End(L"angle P Q R 2");
+    const int angle_line = f.line;
+    f.Insert();
+    EXPECT_EQ(f.Solve(), 0);
+    f.model.CheckSolvedConstraints(f.nbi);
+    EXPECT_TRUE(f.Messages().empty()) << ::testing::PrintToString(f.Messages());
+    ExpectNear(f.P(L"I"), 6, 4, 1e-9, "incentre");
+
+    // The excircle beyond AB (centre (8, -12), radius 12, touching the line BC at
+    // (17.6, -4.8)) and R beyond Q, set without a solve, as a plan choosing by the
+    // sketch would leave them.
+    auto place = [&](const wchar_t* name, double x, double y) {
+        As<gbasic_geomobj>(f.Object(name).get())->value().set_center(s_point(SCReal(x), SCReal(y)));
+    };
+    As<gbasic_geomobj>(f.Object(L"ci").get())
+        ->value()
+        .set_circle(s_circle(s_point(SCReal(8), SCReal(-12)), SCReal(12)));
+    place(L"I", 8, -12);
+    place(L"T", 17.6, -4.8);
+    const s_point q = f.P(L"Q"), r = f.P(L"R");
+    place(L"R", 2 * X(q) - X(r), 2 * Y(q) - Y(r));
+    f.model.CheckSolvedConstraints(f.nbi);
+    std::vector<std::pair<int, std::string>> reported;
+    for (const auto& e : f.model.GetErrors()) reported.emplace_back(e->line, toUTF8(e->command));
+    const std::vector<std::pair<int, std::string>> expected = {{incircle_line, "incircle ci I T A B C"},
+                                                               {angle_line, "angle P Q R 2"}};
+    EXPECT_EQ(reported, expected);
 }
 
 TEST(DerivedConstruction, OtherIntersectionStartsAtTheMirrorOfTheKnownPoint) {
