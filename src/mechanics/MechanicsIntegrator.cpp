@@ -4,6 +4,7 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "numeric/LayoutWork.h"
 
 // The accelerations depend on the positions and velocities only, never on the time.
 MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi) : nbi(nbi) {
@@ -36,6 +37,8 @@ void MechanicsIntegrator::advance(double h) {
     std::vector<SCReal> states(n, SCReal(0));
     std::vector<SCReal> accelerations(n, SCReal(0));
     RungeKutta::Derivative f = [&](double, std::vector<double> const& state, std::vector<double>& dy) {
+        // Each derivative solves the figure once per free coordinate.
+        CountLayoutWork(kLayoutStepsPerRebuiltElement * (n + 1));
         for (std::size_t c = 0; c < n; ++c) {
             states[c] = SCReal(SCPrimitiveReal(state[2 * c]), SCPrimitiveReal(state[2 * c + 1]), SCPrimitiveReal(0.0));
             accelerations[c] = SCReal(0);
