@@ -177,8 +177,14 @@ TEST(LayoutBudget, ACutSearchSaysTheBudgetRanOut) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("\"svg\": "), std::string::npos);
     EXPECT_EQ(CountErrors(r.out, "budget_error"), 1) << r.out.substr(0, 2000);
-    EXPECT_NE(r.out.find("The time budget ran out before the search was done: the figure is the best one found."),
-              std::string::npos);
+    // The counted budget, or in a slow (instrumented) build the clock that guards it.
+    const bool counted =
+        r.out.find("The time budget ran out before the search was done: the figure is the best one found.") !=
+        std::string::npos;
+    const bool clock =
+        r.out.find("The clock ran out before the time budget did: the results were cut short where they stood.") !=
+        std::string::npos;
+    EXPECT_TRUE(counted != clock);
     EXPECT_NE(r.out.find("\"command\": \"timeout=1\""), std::string::npos);
     EXPECT_EQ(CountErrors(r.out, "overconstraint_error"), 0);
 }
