@@ -27,6 +27,11 @@ inline constexpr uint64_t kTrialWorkAllowance = 500000;
 // ends in a bounded, counted amount of work with the forms found so far.
 inline constexpr uint64_t kSimplificationWorkAllowance = 4000000;
 
+// The work one second of a measurement's share of the time budget allows: the share decides,
+// in work done, how far the measurement's simplification may go, and what it did is taken off
+// the budget, so that every measurement gets the same share on an idle and on a busy machine.
+inline constexpr uint64_t kAlgebraWorkPerSecond = 2000000;
+
 // An allowance of work for one trial of the calling thread. Scopes nest, and
 // an inner one ends no later than the one around it, the share around both
 // or the total around all.

@@ -94,6 +94,15 @@ CEString UnusableValueError::Message() const {
     return received + CEString(L" cannot be used as a value: it is infinite, not a number, or too large.");
 }
 
+BudgetError::BudgetError(std::int32_t given, bool by_clock)
+    : CFErrorBase(kBudgetError), seconds(given), clock(by_clock) {}
+
+CEString BudgetError::Message() const {
+    if (clock)
+        return CEString(L"The clock ran out before the time budget did: the results were cut short where they stood.");
+    return CEString(L"The time budget ran out before the search was done: the figure is the best one found.");
+}
+
 // ---- command diagnostics ----
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
@@ -175,6 +184,7 @@ const wchar_t* const kTypeNames[] = {
     L"overconstraint_error",
     L"duplicate_animation_error",
     L"unusable_value_error",
+    L"budget_error",
 };
 
 CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
@@ -236,6 +246,9 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
     case kUnusableValueError:
         if (auto* e = As<UnusableValueError>(error)) return {Quote(L"received", e->received)};
         break;
+    case kBudgetError:
+        if (auto* e = As<BudgetError>(error)) return {Int(L"timeout", e->seconds)};
+        break;
     case kConstraintError:
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
@@ -255,7 +268,7 @@ CEString CFErrorWithContext::toJSON() const {
 
 void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
-    const bool known = code >= 0 && code <= kUnusableValueError;
+    const bool known = code >= 0 && code <= kBudgetError;
     const wchar_t* const sep = L",\n";
 
     out += L"{\n";

@@ -37,6 +37,7 @@ enum CFErrorCode : std::int32_t {
     kConstraintError = 12,
     kDuplicateAnimationError = 13,
     kUnusableValueError = 14,
+    kBudgetError = 15,
 };
 
 // A text that does not read as the value a command needed. Target kinds: 0 scalar
@@ -172,6 +173,18 @@ public:
     CEString Message() const override;
 
     CEString received;
+};
+
+// The time budget ended a search before it was done, or the wall clock, the last guard for
+// work the budget does not count, cut the run short: reported once, against the program.
+class BudgetError : public CFErrorBase {
+public:
+    BudgetError(std::int32_t seconds, bool clock);
+    CEString Message() const override;
+
+    std::int32_t seconds;
+    // The wall clock ran out, not the counted budget: the results may differ from run to run.
+    bool clock;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

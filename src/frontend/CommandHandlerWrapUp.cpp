@@ -48,6 +48,7 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
 
     if (outputFlags & kTestSvg) {
         const CEString drawing = GenerateSVG();
+        model->ReportSpentBudget();
         const CEString errors = CollectErrorJson();
         if (errors != CEString(L"[]")) {
             const std::string text = toUTF8(errors) + "\n";
@@ -82,6 +83,7 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
     if (outputFlags & kApp) items.push_back(quoteField(CEString(L"app"), app));
     if (outputFlags & kDxf) items.push_back(quoteField(CEString(L"dxf"), dxf));
     if (outputFlags & kLumbraExport) items.push_back(quoteField(CEString(L"lmb"), lmb));
+    model->ReportSpentBudget();
     items[errorsItem] = ArrayField(L"errors", CollectErrorJson());
 
     std::size_t size = 4;

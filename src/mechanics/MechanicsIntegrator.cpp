@@ -4,6 +4,7 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "numeric/LayoutWork.h"
 
 // Without motors the accelerations depend on the positions and velocities only; a motor moves
 // its quantity with the time, which the accelerations of the free coordinates then see. The
@@ -41,6 +42,8 @@ void MechanicsIntegrator::advance(double h) {
     std::vector<SCReal> states(n, SCReal(0));
     std::vector<SCReal> accelerations(n, SCReal(0));
     RungeKutta::Derivative f = [&](double t, std::vector<double> const& state, std::vector<double>& dy) {
+        // Each derivative solves the figure once per free coordinate.
+        CountLayoutWork(kLayoutStepsPerRebuiltElement * (n + 1));
         for (std::size_t c = 0; c < n; ++c) {
             states[c] = SCReal(SCPrimitiveReal(state[2 * c]), SCPrimitiveReal(state[2 * c + 1]), SCPrimitiveReal(0.0));
             accelerations[c] = SCReal(0);

@@ -350,7 +350,8 @@ CFLocationSimplePolygon::CFLocationSimplePolygon(std::vector<CEString> vertices)
 bool CFLocationSimplePolygon::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
     std::vector<s_point> points;
     if (!GatherPolygon(nbi, m_vertices, points)) return true;
-    return CFModel::lineCrossings(points, vertexFixed) <= 0;
+    // One crossing decides it.
+    return CFModel::lineCrossings(points, vertexFixed, 1) <= 0;
 }
 
 double CFLocationSimplePolygon::distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) {

@@ -17,6 +17,7 @@
 #include "model/CFConstruction.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFStyle.h"
+#include "numeric/LayoutWork.h"
 
 class EngineSVGGenerator;
 class EngineXMLGenerator;
@@ -408,8 +409,11 @@ public:
     // Also starts the clock of the layout: placing and fitting stop where they stand once the
     // budget is spent, so that no figure runs past the time the user gave.
     void SetTimeBudget(int seconds);
-    bool LayoutOutOfTime() const { return std::chrono::steady_clock::now() >= m_layout_deadline; }
-    std::chrono::steady_clock::time_point LayoutDeadline() const { return m_layout_deadline; }
+    bool LayoutOutOfTime() const { return m_layout_budget.Spent(); }
+    const LayoutBudget& GetLayoutBudget() const { return m_layout_budget; }
+    // Says once, against the program, that the budget or the clock cut a search or a
+    // measurement short; nothing when neither did.
+    void ReportSpentBudget();
     double GetScale() const { return m_scale; }
 
     // Shape measures of point sets. A set holding a non-finite point gives the neutral value (0).
@@ -430,7 +434,9 @@ public:
     // The smallest sine of a turn, taken relative to the polygon's orientation:
     // positive for a convex polygon however it is listed.
     static double distanceFromNonConvexity(std::vector<s_point> const& points);
-    static std::int32_t lineCrossings(std::vector<s_point> const& points, std::vector<bool> const& flags);
+    // The crossing pairs of sides, counted up to limit.
+    static std::int32_t lineCrossings(std::vector<s_point> const& points, std::vector<bool> const& flags,
+                                      std::int32_t limit = INT32_MAX);
     static double triangleSymmetryPenalty(std::vector<s_point> const& points);
     static s_point Center(std::vector<s_point> const& points);
     static double TypicalRadius(std::vector<s_point> const& points, s_point const& centre);
@@ -487,7 +493,12 @@ public:
     std::shared_ptr<MechanicsIntegrator> m_integrator;
     CFStyleMap m_default_styles;
     int m_time_budget;
-    std::chrono::steady_clock::time_point m_layout_deadline = std::chrono::steady_clock::time_point::max();
+    LayoutBudget m_layout_budget;
+    // The seconds "timeout=" gave, for the report.
+    int m_given_budget = 0;
+    // A measurement's child was killed by the clock, not ended by its counted work.
+    bool m_measure_clock_ran_out = false;
+    bool m_budget_reported = false;
     std::int32_t m_measurement_count = 0;
     double m_scale;
     double m_model_size;

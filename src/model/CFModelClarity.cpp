@@ -1,5 +1,4 @@
 #include <cmath>
-#include <ctime>
 
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
@@ -15,12 +14,25 @@ void CFModel::CreateWeights(double low, double high) {
 
 void CFModel::SetTimeBudget(int seconds) {
     m_time_budget = seconds;
-    m_layout_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 0);
+    m_given_budget = seconds;
+    m_layout_budget.Start(seconds);
+}
+
+void CFModel::ReportSpentBudget() {
+    const bool clock = m_layout_budget.ClockRanOut() || m_measure_clock_ran_out;
+    if (m_budget_reported || (!clock && !m_layout_budget.CountedRanOut())) return;
+    m_budget_reported = true;
+    m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<BudgetError>(m_given_budget, clock), 0,
+                                                            CEString(L"timeout=") + CEString::FromInt(m_given_budget)));
 }
 
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
-    auto now = [this]() -> std::int64_t {
-        return m_clarity_clock ? m_clarity_clock() : static_cast<std::int64_t>(std::time(nullptr));
+    // The seconds used are counted in work done, so that the time left to the measurements is
+    // the same on an idle and on a busy machine.
+    const uint64_t work_start = LayoutWorkDone();
+    auto now = [this, work_start]() -> std::int64_t {
+        return m_clarity_clock ? m_clarity_clock()
+                               : static_cast<std::int64_t>((LayoutWorkDone() - work_start) / kLayoutWorkPerSecond);
     };
     const std::int64_t start = now();
     bool movable = true;

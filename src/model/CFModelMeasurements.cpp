@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cwchar>
 #include <map>
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/SymScalar.h"
 #include "algebra/simplify.h"
 #include "base/TimedChild.h"
@@ -174,16 +179,38 @@ void CFModel::AddMeasurement(const CEString& expression) {
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {
     const int limit = m_measurement_count > 0 ? m_time_budget / m_measurement_count : 0;
-    const TimedChildResult result = RunTimedChild(limit, [&] {
+    // The limit decides, in counted work, how far the simplification goes; the child's clock
+    // is only the last guard, for work the count misses, far beyond what a loaded machine takes.
+    const int guard =
+        limit > 0
+            ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(LayoutBudget::GuardFor(limit)).count())
+            : 0;
+    const TimedChildResult result = RunTimedChild(guard, [&] {
+        const uint64_t before = AlgebraWorkDone();
         SymExpression simplified;
-        nbi.Simplify(expression, simplified, kMeasureProfile);
+        {
+            AlgebraWorkTotal share(static_cast<uint64_t>(limit) * kAlgebraWorkPerSecond);
+            nbi.Simplify(expression, simplified, kMeasureProfile);
+        }
         CEString text;
         GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
                                                    CFConstructMeasurement::OutputStyle());
-        return text;
+        // The work done first, on a line of its own: the parent takes it off the budget.
+        return CEString::FromInt(static_cast<int>(std::min<uint64_t>(AlgebraWorkDone() - before, INT32_MAX))) +
+               CEString(L"\n") + text;
     });
-    // Rounded down once per measurement, so many short waits do not each lose a second.
-    m_time_budget -= static_cast<int>(std::floor(result.seconds));
-    out = result.ok ? result.text : CEString(L"error");
-    return result.ok;
+    const std::size_t line_end = result.ok ? result.text.find(L'\n') : CEString::npos;
+    if (line_end == CEString::npos) {
+        // Killed by the clock: the whole share is spent, and the run says that the clock cut it.
+        if (limit > 0 && !result.ok && result.seconds >= guard) {
+            m_measure_clock_ran_out = true;
+            m_time_budget -= limit;
+        }
+        out = CEString(L"error");
+        return false;
+    }
+    const long long work = std::wcstoll(result.text.substr(0, line_end).c_str(), nullptr, 10);
+    m_time_budget -= static_cast<int>(static_cast<uint64_t>(work) / kAlgebraWorkPerSecond);
+    out = result.text.substr(line_end + 1);
+    return true;
 }

@@ -351,7 +351,9 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
             std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
             element->GetCommand()));
     }
-    // Where things were asked to lie holds on the solved figure too, or is said.
+    // Where things were asked to lie holds on the solved figure too, or is said; a search the
+    // budget stopped says so itself, and its figure is no overconstraint.
+    if (m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut()) return;
     for (CFLocationConstraint* location : m_location_constraints.All()) {
         if (location->GetLine() < 0 || location->HoldsOnFigure(nbi)) continue;
         if (!reported.emplace(location->GetLine(), location->GetCommand()).second) continue;

@@ -346,6 +346,7 @@ double CFModel::ScoreConstructions(GeometryEngineNameBasedInterface& nbi) {
 double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_feasibility, bool& feasible) {
     feasible = true;
     const std::vector<CEString> names = RatedNames();
+    CountLayoutWork(kLayoutStepsPerScoredElement * (names.size() + static_cast<std::size_t>(m_constructions.Count())));
     const std::set<std::wstring> sketched = SketchedObjects();
     const RatedObjects rated(nbi, names, &sketched);
     CFRatedNeighbours look_up;
@@ -722,6 +723,7 @@ double CFModelScoreParts::BasePair(std::size_t i, std::size_t j) const {
 double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, const std::vector<std::size_t>& rated,
                                         const std::vector<std::size_t>& terms) {
     const std::size_t m = m_names.size();
+    CountLayoutWork(m + kLayoutStepsPerScoredElement * (rated.size() + terms.size()) + m_constructions.size());
     // The scratch stays at the base between calls: only the part's elements are set and reset.
     if (m_current.size() != m) {
         m_current = m_base;

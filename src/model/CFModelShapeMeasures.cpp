@@ -148,33 +148,42 @@ double CFModel::distanceFromNonConvexity(std::vector<s_point> const& points) {
     return smallest;
 }
 
-std::int32_t CFModel::lineCrossings(std::vector<s_point> const& points, std::vector<bool> const& flags) {
+std::int32_t CFModel::lineCrossings(std::vector<s_point> const& points, std::vector<bool> const& flags,
+                                    std::int32_t limit) {
     int n = static_cast<int>(points.size());
     if (n < 4 || !AllFinite(points)) return 0;
     bool use_flags = static_cast<int>(flags.size()) == n;
-    // The boxes of the sides reject most pairs before the exact test, as that test would.
+    // The boxes of the sides reject most pairs before the exact test, as that test would: swept
+    // in the order of their left ends, each side meets only the sides that start before its
+    // right end, so that a polygon of many vertices spread apart is not tested pair by pair.
     struct Box {
+        int i;
         double min_x, max_x, min_y, max_y;
     };
     std::vector<Box> boxes(n);
     for (int i = 0; i < n; ++i) {
         s_point const& p = points[i];
         s_point const& q = points[(i + 1) % n];
-        boxes[i] = {std::min(p.x.AsDouble(), q.x.AsDouble()), std::max(p.x.AsDouble(), q.x.AsDouble()),
+        boxes[i] = {i, std::min(p.x.AsDouble(), q.x.AsDouble()), std::max(p.x.AsDouble(), q.x.AsDouble()),
                     std::min(p.y.AsDouble(), q.y.AsDouble()), std::max(p.y.AsDouble(), q.y.AsDouble())};
     }
+    std::sort(boxes.begin(), boxes.end(),
+              [](Box const& u, Box const& v) { return u.min_x < v.min_x || (u.min_x == v.min_x && u.i < v.i); });
     std::int32_t count = 0;
-    for (int i = 0; i <= n - 2; ++i) {
-        for (int j = i + 1; j <= n - 1; ++j) {
+    for (int u = 0; u < n && count < limit; ++u) {
+        Box const& a = boxes[u];
+        int v = u + 1;
+        for (; v < n && !(a.max_x < boxes[v].min_x) && count < limit; ++v) {
+            Box const& b = boxes[v];
+            if (a.max_y < b.min_y || b.max_y < a.min_y) continue;
+            const int i = std::min(a.i, b.i), j = std::max(a.i, b.i);
             int next = (j + 1) % n;
             if (j == i + 1 || next == i) continue;
             if (use_flags && flags[i] && flags[i + 1] && flags[j] && flags[next]) continue;
-            Box const& a = boxes[i];
-            Box const& b = boxes[j];
-            if (a.max_x < b.min_x || b.max_x < a.min_x || a.max_y < b.min_y || b.max_y < a.min_y) continue;
             s_point crossing;
             if (segments_intersect(points[i], points[i + 1], points[j], points[next], crossing)) ++count;
         }
+        CountLayoutWork(static_cast<uint64_t>(v - u));
     }
     return count;
 }

@@ -40,7 +40,7 @@ void LocationEngine::AddRule(LocationRule* rule) {
     if (!rule) return;
     std::unique_ptr<LocationRule> owned(rule);
     owned->SetFixedFlags(fixed);
-    owned->deadline = &deadline;
+    owned->budget = &budget;
     NewVersion();
     rules.push_back(std::move(owned));
     atomic_rules = CountAtomicRules();
@@ -157,6 +157,7 @@ double LocationEngine::IdenticalGeometryEnergy() const {
 
 double LocationEngine::Energy() {
     IndexRules();
+    CountLayoutWork(kLayoutStepsPerRule * (1 + m_nonlocal_rules.size() + m_trial_rules.size()) + objects.size());
     double e = IdenticalEnergyNow();
     for (std::size_t r : m_nonlocal_rules) {
         if (rules[r]->Active(phase)) e += rules[r]->Energy(objects);
@@ -198,6 +199,7 @@ double LocationEngine::LocalEnergySum() {
             continue;
         }
         m_local_energy[r] = rules[r]->Energy(objects);
+        CountLayoutWork(kLayoutStepsPerRule);
         m_local_known[r] = 1;
         if (rules[r]->Active(phase)) m_known_sum += m_local_energy[r];
     }

@@ -98,9 +98,9 @@ public:
 
     static constexpr int kAttempts = 10;
 
-    // The searches stop where they stand once the deadline has passed.
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-    bool OutOfTime() const { return std::chrono::steady_clock::now() >= deadline; }
+    // The searches stop once the budget is spent, at the best placement found; none when null.
+    const LayoutBudget* budget = nullptr;
+    bool OutOfTime() const { return budget && budget->Spent(); }
 
     random_number_generator* generator = nullptr;
     int phase = 0;

@@ -181,6 +181,7 @@ void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, Locati
 
 void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                        CEStringIntMap& map, std::int32_t level) {
+    CountLayoutWork(kLayoutStepsPerRebuiltElement * static_cast<uint64_t>(m_constructions.Count()));
     UpdateGeometryFromLocationEngine(nbi, engine, map);
     if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
     CreateNameBasedModelPhase(nbi, level);
@@ -292,7 +293,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     generator.state = randEquivalent();
     LocationEngine engine;
     engine.generator = &generator;
-    engine.deadline = m_layout_deadline;
+    engine.budget = &m_layout_budget;
     engine.plain_phases = 3;
     CEStringIntMap map;
     AddGeometryToLocationEngine(nbi, &engine, map);

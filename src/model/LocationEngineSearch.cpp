@@ -209,9 +209,26 @@ bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameB
 
 bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
     // Requirements that no placement meets end with the last random placement, never a loop.
+    // A search the budget stops keeps the placement of the attempt that came furthest: the
+    // attempt it cut may have just begun from a random placement.
+    LocationObjects furthest;
+    int furthest_phase = -1;
+    double furthest_energy = 0.0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (FindValidGeometryAllPhases(nbi, map)) return true;
-        if (OutOfTime()) return false;
+        if (OutOfTime()) {
+            if (furthest_phase >= 0 && phase <= furthest_phase) {
+                objects = furthest;
+                OnChangedGeometry();
+            }
+            return false;
+        }
+        const double energy = Energy();
+        if (phase > furthest_phase || (phase == furthest_phase && energy < furthest_energy)) {
+            furthest = objects;
+            furthest_phase = phase;
+            furthest_energy = energy;
+        }
         CreateNewGeometry(1.0);
     }
     return false;

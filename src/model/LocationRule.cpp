@@ -177,12 +177,13 @@ void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
     std::sort(sides.begin(), sides.end(),
               [](Side const& u, Side const& v) { return u.lo_x < v.lo_x || (u.lo_x == v.lo_x && u.s < v.s); });
     for (std::size_t u = 0; u < sides.size(); ++u) {
-        if (deadline && u % 8 == 0 && std::chrono::steady_clock::now() >= *deadline) {
+        if (u % 8 == 0 && BudgetSpent()) {
             m_cut_short = true;
             break;
         }
         Side const& first = sides[u];
-        for (std::size_t v = u + 1; v < sides.size() && !(first.hi_x < sides[v].lo_x); ++v) {
+        std::size_t v = u + 1;
+        for (; v < sides.size() && !(first.hi_x < sides[v].lo_x); ++v) {
             Side const& second = sides[v];
             if (first.hi_y < second.lo_y || second.hi_y < first.lo_y) continue;
             int const a = std::min(first.s, second.s), j = std::max(first.s, second.s);
@@ -194,6 +195,7 @@ void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
                 m_crossings.emplace_back(a, j);
             }
         }
+        CountLayoutWork(v - u);
     }
     std::sort(m_crossings.begin(), m_crossings.end());
 }

@@ -14,6 +14,7 @@
 
 #include "geometry/coregeom.h"
 #include "geometry/vertex.h"
+#include "numeric/LayoutWork.h"
 
 using LocationObjects = std::vector<basic_geomobj>;
 
@@ -128,9 +129,10 @@ public:
     int GetPhase() const { return m_phase; }
     void SetPhase(int phase) { m_phase = phase; }
 
-    // The engine's deadline, which a survey too long to finish in the time left reads; none
+    // The engine's budget, which a survey too long to finish within what is left reads; none
     // when null.
-    std::chrono::steady_clock::time_point const* deadline = nullptr;
+    LayoutBudget const* const* budget = nullptr;
+    bool BudgetSpent() const { return budget && *budget && (*budget)->Spent(); }
 
 private:
     std::vector<int> m_indexes;

@@ -395,6 +395,7 @@ void CFModelFitter::UpdateParameters(SCMatrix const& p) {
     m_current_parameters = p;
     SetParameters(p);
     if (m_in_place_figure) {
+        CountLayoutWork(kLayoutStepsPerScoredElement * (m_in_place_points.size() + m_in_place_midpoints.size()));
         // What a rebuild gives a free point: the clamped entries the model now holds. A segment
         // reads its ends, and nothing else is built on the points.
         for (auto [construction, object] : m_in_place_points)
@@ -451,6 +452,7 @@ bool CFModelFitter::TakeInPlacePoints() {
 }
 
 void CFModelFitter::Rebuild() {
+    CountLayoutWork(kLayoutStepsPerRebuiltElement * static_cast<uint64_t>(m_model->m_constructions.Count()));
     if (m_engine) ClearEngine(*m_engine);
     // The constructions are those the model was built from before the fit, checked then.
     struct StructureChecked {

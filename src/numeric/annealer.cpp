@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/LayoutWork.h"
+
 double anneal_step::attempt_rearrangement(double) { return attempt_rearrangement(); }
 bool anneal_step::should_quit(double) { return false; }
 void anneal_step::commit_rearrangement() {}
@@ -29,6 +31,7 @@ bool annealer::should_accept(double delta) {
 }
 
 int annealer::do_anneal_step(int& unchangedFlag) {
+    CountLayoutWork(1);
     const double v = annealStep->attempt_rearrangement(T);
     if (annealStep->should_quit(v)) {
         annealStep->commit_rearrangement();

@@ -9,11 +9,14 @@
 #include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
+#include "numeric/LayoutWork.h"
 #include "parser/AlgebraParserReduce.h"
 
 MathParser::~MathParser() = default;
 
 SymExpression MathParser::Parse(CEString const& text, bool evaluate) {
+    // A figure rebuilt by a search parses its texts again: a long one counts as what it costs.
+    CountLayoutWork(kLayoutStepsPerParsedCharacter * text.size());
     CEString const rewritten = InsertImplicitProducts(text);
     AlgebraParserLexClass lexer(rewritten);
     AlgebraParserYaccClass parser(lexer, *this);

@@ -2,6 +2,9 @@
 // memory of a run stays proportional to the figure.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -152,6 +155,115 @@ TEST(LayoutBudget, TheTimeBudgetBoundsTheSimulation) {
     ASSERT_EQ(moving.size(), 20u);
     EXPECT_NE(moving[0], moving[1]);
     for (std::size_t i = 1; i < still.size(); ++i) EXPECT_EQ(still[i], still[0]) << "frame " << i;
+}
+
+// The entries of the "errors" member of the given type.
+int CountErrors(const std::string& json, const std::string& type) {
+    int count = 0;
+    const std::string key = "\"type\": \"" + type + "\"";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) ++count;
+    return count;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A polygon whose search the budget cut was reported as an overconstraint of its line, a
+// reason it never had: the cut search says once, against the program, that the budget ran out.
+TEST(LayoutBudget, ACutSearchSaysTheBudgetRanOut) {
+    const ProcessResult r = RunProcess(LUMBRA_BIN, {"seed=1", "timeout=1", "svg"}, Polygon(300), false, 600);
+    EXPECT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("\"svg\": "), std::string::npos);
+    EXPECT_EQ(CountErrors(r.out, "budget_error"), 1) << r.out.substr(0, 2000);
+    // The counted budget, or in a slow (instrumented) build the clock that guards it.
+    const bool counted =
+        r.out.find("The time budget ran out before the search was done: the figure is the best one found.") !=
+        std::string::npos;
+    const bool clock =
+        r.out.find("The clock ran out before the time budget did: the results were cut short where they stood.") !=
+        std::string::npos;
+    EXPECT_TRUE(counted != clock);
+    EXPECT_NE(r.out.find("\"command\": \"timeout=1\""), std::string::npos);
+    EXPECT_EQ(CountErrors(r.out, "overconstraint_error"), 0);
+}
+
+// Keeps the calling process, and what it starts, on one processor while it lives.
+class OneProcessor {
+public:
+    OneProcessor() {
+        m_pinned = sched_getaffinity(0, sizeof m_old, &m_old) == 0;
+        if (!m_pinned) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_old)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+    ~OneProcessor() {
+        if (m_pinned) sched_setaffinity(0, sizeof m_old, &m_old);
+    }
+    bool Pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_old;
+    bool m_pinned = false;
+};
+
+// Copies of a square fixed by distances, congruences and right angles with a point two given
+// distances from its corners, each with the measure of its area.
+std::string MeasuredSquares(int copies) {
+    std::string out;
+    for (int c = 1; c <= copies; ++c) {
+        const std::string k = std::to_string(c);
+        const std::string a = "A" + k, b = "B" + k, cc = "C" + k, d = "D" + k, e = "E" + k;
+        out += "polygon " + a + " " + b + " " + cc + " " + d + "\n";
+        out += "distance " + a + " " + b + " 3\n";
+        out += "congruent " + a + b + " " + b + cc + "\n";
+        out += "perpendicular " + a + b + " " + b + cc + "\n";
+        out += "perpendicular " + b + cc + " " + cc + d + "\n";
+        out += "congruent " + b + cc + " " + cc + d + "\n";
+        out += "point " + e + "\n";
+        out += "distance " + a + " " + e + " 2\n";
+        out += "distance " + cc + " " + e + " 2.5\n";
+        out += "measure area(" + a + "," + b + "," + cc + "," + d + ")\n";
+    }
+    return out;
+}
+
+// The fit took the budget off by the clock, so that a busy machine left the measures no time
+// and cut the fit itself: all closed forms alone, all "error" beside busy processes. The
+// budget is given at about twice what the fit takes alone, which a machine five times slower
+// passed.
+TEST(LayoutBudget, TheSameBytesAloneAndBesideBusyProcesses) {
+    const std::string program = MeasuredSquares(4);
+    OneProcessor pinned;
+    ASSERT_TRUE(pinned.Pinned());
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult probe = RunProcess(LUMBRA_BIN, {"seed=3", "svg", "equationformats=string"}, program);
+    ASSERT_EQ(probe.exitStatus, 0) << probe.err;
+    const int timeout = std::max(4, static_cast<int>(2.0 * SecondsSince(start)) + 1);
+    const std::vector<std::string> args = {"seed=3", "svg", "equationformats=string",
+                                           "timeout=" + std::to_string(timeout)};
+    const ProcessResult alone = RunProcess(LUMBRA_BIN, args, program, false, 600);
+    ProcessResult busy;
+    {
+        BusyProcesses load(4);
+        ASSERT_EQ(load.Count(), 4u);
+        busy = RunProcess(LUMBRA_BIN, args, program, false, 600);
+    }
+    ASSERT_EQ(alone.exitStatus, 0) << alone.err;
+    ASSERT_EQ(busy.exitStatus, 0) << busy.err;
+    EXPECT_EQ(alone.out.find("\"string\": \"error\""), std::string::npos) << alone.out.substr(0, 2000);
+    EXPECT_EQ(CountErrors(alone.out, "budget_error"), 0);
+    EXPECT_TRUE(alone.out == busy.out) << "timeout=" << timeout << "\n" << busy.out.substr(0, 2000);
 }
 
 } // namespace

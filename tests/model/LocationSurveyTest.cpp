@@ -202,7 +202,7 @@ TEST(LocationSurvey, SimplePolygonFindsTheCrossingsOfEveryPairTest) {
     }
 }
 
-TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
+TEST(LocationSurvey, ASpentBudgetEndsTheSearchWithTheRulesUnmet) {
     // A star polygon of many vertices: every side crosses many others.
     const int n = 401;
     LocationEngine engine;
@@ -212,7 +212,9 @@ TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
     }
     engine.AddRule(new SimplePolygonLocationRule(AllIndexes(n)));
     engine.phase = 1;
-    engine.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    LayoutBudget spent;
+    spent.Start(0);
+    engine.budget = &spent;
     const LocationObjects before = engine.objects;
     engine.OnChangedGeometry();
     // The survey stops at once: the rule neither holds nor reports an energy of zero.
@@ -222,8 +224,12 @@ TEST(LocationSurvey, APassedDeadlineEndsTheSearchWithTheRulesUnmet) {
     // Out of time, the search leaves the placement as it found it.
     for (int i = 0; i < n; ++i) EXPECT_TRUE(engine.objects[i] == before[i]) << i;
 
-    // With time left, the survey counts every crossing of the star.
-    engine.deadline = std::chrono::steady_clock::time_point::max();
+    EXPECT_TRUE(spent.CountedRanOut());
+    EXPECT_FALSE(spent.ClockRanOut());
+
+    // With work left, the survey counts every crossing of the star.
+    LayoutBudget open;
+    engine.budget = &open;
     engine.phase = 1;
     engine.OnChangedGeometry();
     EXPECT_GT(engine.Energy(), 1000.0);

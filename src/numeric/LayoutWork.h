@@ -1,0 +1,49 @@
+#pragma once
+
+// The work of the layout's searches (placement, fitting, location, simulation) counted in
+// steps, and the allowance of work the time budget gives them. Counted, not timed: a search
+// that outgrows its allowance stops at the same step on every machine and under any load,
+// where a clock would stop it at a different step each time. A step is about what one test
+// of two polygon sides costs; larger pieces of work count as many steps as they take.
+
+#include <chrono>
+#include <cstdint>
+
+inline thread_local uint64_t t_layout_work = 0;
+inline void CountLayoutWork(uint64_t steps) { t_layout_work += steps; }
+inline uint64_t LayoutWorkDone() { return t_layout_work; }
+
+// The steps one second of the time budget allows the layout.
+inline constexpr uint64_t kLayoutWorkPerSecond = 50000000;
+// What the work of a figure's whole rebuild, score or survey costs per element, in steps.
+inline constexpr uint64_t kLayoutStepsPerRebuiltElement = 400;
+inline constexpr uint64_t kLayoutStepsPerScoredElement = 100;
+inline constexpr uint64_t kLayoutStepsPerRule = 10;
+inline constexpr uint64_t kLayoutStepsPerParsedCharacter = 20;
+
+// The layout's allowance of one run: counted steps, and a wall clock as the last guard for
+// work that is not counted. The clock's limit lies far beyond the time the counted allowance
+// takes on a loaded machine, so that ordinary input never reaches it.
+class LayoutBudget {
+public:
+    // The allowance of the given seconds, from the work done so far; none left for 0 or less.
+    void Start(int seconds);
+    // No limit at all: the budget of a model no run has set.
+    void Unlimited();
+    // True once the counted allowance or the clock has run out; notes which did.
+    bool Spent() const;
+    // The counted seconds the layout has used since Start, rounded down.
+    int SecondsUsed() const;
+    bool CountedRanOut() const { return m_counted_ran_out; }
+    bool ClockRanOut() const { return m_clock_ran_out; }
+
+    // The clock's limit for an allowance of the given seconds.
+    static std::chrono::steady_clock::duration GuardFor(int seconds);
+
+private:
+    uint64_t m_start = 0;
+    uint64_t m_end = UINT64_MAX;
+    std::chrono::steady_clock::time_point m_guard = std::chrono::steady_clock::time_point::max();
+    mutable bool m_counted_ran_out = false;
+    mutable bool m_clock_ran_out = false;
+};
