@@ -10,6 +10,7 @@
 class CEString;
 class CodeGenerator;
 class MathMLWriter;
+class RValue;
 class SymScalar;
 
 // The notations of the expression printers. VB and VBA are the two Visual
@@ -147,6 +148,11 @@ CEString TextIn(PrintContext const& context, SymScalar const& expression);
 // Appends the notation's word for a value of the number kind (nt_...) when
 // the kind is an infinity; false otherwise.
 bool AppendInfiniteValueWord(PrintContext const& context, int kind);
+
+// In the page's script, a product of -1 and one
+// factor is written as that factor negated, with nested negations cancelled;
+// false (nothing written) for any other node or notation.
+bool PrintAsMinusSign(PrintContext const& context, RValue const* node);
 
 // Prints as the notation's fallback does: print_in(context) with the
 // fallback notation, or the notation's word for an infinite value (value()

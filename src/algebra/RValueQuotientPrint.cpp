@@ -75,6 +75,7 @@ void BinarySumRValue::PrintNode(PrintContext const& context) const {
 }
 
 void BinaryProductRValue::PrintNode(PrintContext const& context) const {
+    if (PrintAsMinusSign(context, this)) return;
     if (context.notation == Notation::Text) PrintBetween(context, m_operand[0], m_operand[1], L"(", L")*(", L")");
     else BinaryRValue::PrintNode(context);
 }

@@ -189,4 +189,21 @@ TEST(DragPage, ThePageGrowsWithTheFigureNotItsSquare) {
             << row.name;
     }
 }
+
+size_t Count(std::string const& text, std::string const& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
+// The location search's assignments negated by a factor of -1, often twice over: the page
+// of the location example held 6,898 such factors, 1,937 of them doubled.
+TEST(DragPage, ThePageWritesNegationsAsMinusSigns) {
+    ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "svg", "seed=1"}, Example("location.lmb"));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    std::string const page = Member(r.out, "app");
+    ASSERT_TRUE(Has(page, "function solveDraggedJGOB"));
+    EXPECT_EQ(Count(page, "(-1.0)*((-1.0)*"), 0u);
+    EXPECT_LT(Count(page, "(-1.0)*"), 700u);
+}
 #endif // LUMBRA_BIN
