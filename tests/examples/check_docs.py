@@ -253,8 +253,9 @@ def read_table(path):
     for number, line in enumerate(section.split("\n")):
         row = TABLE_ROW.match(line)
         if row:
-            program = "\n".join(re.findall(r"`([^`]*)`", row.group(2))) + "\n"
-            rows.append((row.group(1), program, row.group(3)))
+            cell, _, options = row.group(2).partition(" (run with ")
+            program = "\n".join(re.findall(r"`([^`]*)`", cell)) + "\n"
+            rows.append((row.group(1), program, row.group(3), re.findall(r"`([^`]*)`", options)))
     return rows
 
 
@@ -290,8 +291,8 @@ def check_index(path, words):
 
 
 def check_row(lumbra, work, row):
-    kind, program, message = row
-    code, out, err, _ = run_program(lumbra, program, work)
+    kind, program, message, options = row
+    code, out, err, _ = run_program(lumbra, program, work, options)
     if code != 0:
         return ["%s: exit status %d: %s" % (kind, code, err.strip()[-300:])]
     errors = json.loads(out)["errors"]
