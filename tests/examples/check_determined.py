@@ -88,18 +88,8 @@ ROWS = [
 
 ROW_LABELS = {label for label, _ in ROWS}
 
-# Rows that still fail until the incircle, excircle and obtuse angle choose by the geometry
-# (their mend is on its own branch): remove a row here once it passes.
+# Rows known to fail: remove a row here once it passes.
 EXPECTED_FAILURES = {
-    "incircle, irrational vertex": "incircle taken as an excircle by seed",
-    "incircle, vertex by variables": "incircle taken as an excircle by seed",
-    "excircle, vertex by variables": "excircle taken as another circle by seed",
-    "obtuse angle 2": "angle solved as its supplement by seed",
-    "obtuse angle 2.8": "angle solved as its supplement by seed",
-    # The sides through C, a vertex given by variables, are built from the excircles
-    # instead of from their end points, so they stay where C was sketched while C goes to
-    # (p, q): the numbers follow the stale sides, the closed forms the true ones.
-    "Nagel point": "excircles built on stale sides of the triangle, by seed",
     # The distance 3+2*atan(-1/3) (about 2.356) is solved as 12.44 with no diagnostic.
     "fuzz odd_function_of_a_negative_rational_times_a_number": "distance of an odd function's value not met",
 }
