@@ -82,7 +82,7 @@ TEST(LmbVisits, RelationsBecomeTheirCommandLines) {
     ASSERT_TRUE(corner && crossing);
     const bool corner_bit = (static_cast<gangle*>(corner.get())->flags() & 1u) != 0;
     EXPECT_TRUE(Has(listing, std::string("angle A B C 1 quadrant=") + (corner_bit ? "0" : "1")));
-    EXPECT_TRUE(Has(listing, "angle k m 3 quadrant="));
+    EXPECT_NE(listing.find("\nangle k m 3 quadrant="), std::string::npos);
     // Incidences the circle and segment lines imply are not written.
     EXPECT_EQ(listing.find("incident D C0"), std::string::npos);
     EXPECT_EQ(listing.find("incident A AB"), std::string::npos);
