@@ -331,6 +331,9 @@ public:
     // figure that meets them all. True when one was found; else the figure is left
     // on the branches it had.
     bool MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& constraints);
+    // A segment whose far end the plan leaves free along its line may run against its
+    // direction: the far end starts again from its mirror in the near end.
+    void TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions);
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);

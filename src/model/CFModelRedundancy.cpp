@@ -237,6 +237,33 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
     return !met.empty();
 }
 
+void CFModel::TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    auto met = [&]() {
+        std::size_t count = 0;
+        for (SCGObject const& direction : directions)
+            if (Holds(direction.get(), tolerance)) ++count;
+        return count;
+    };
+    for (SCGObject const& object : directions) {
+        if (Holds(object.get(), tolerance)) continue;
+        auto* segment = dynamic_cast<gsegment*>(As<gdirection>(object.get())->first());
+        gpoint* near = segment ? segment_named_first(segment) : nullptr;
+        gpoint* far = segment ? segment_named_second(segment) : nullptr;
+        if (!near || !far || !near->exists() || !far->exists()) continue;
+        const std::size_t before = met();
+        const s_point was = far->as_point(), from = near->as_point();
+        far->value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
+        // A far end the plan places exactly goes back where it was; one left free stays
+        // turned when the turn meets more directions than before.
+        if (engine->ResolveConstraints(false) == 0 && met() > before) continue;
+        far->value().set_point(was);
+        engine->ResolveConstraints(false);
+    }
+}
+
 CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
     // The last candidate in command order, passing over those that fix a point or a
     // radius outright while another candidate remains: among constraints that are only
@@ -325,7 +352,7 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         directions.push_back(object);
         if (!Holds(object.get(), tolerance)) directions_met = false;
     }
-    if (!directions_met) MeetByBranches(nbi, directions);
+    if (!directions_met && !MeetByBranches(nbi, directions)) TurnDirectedSegments(nbi, directions);
     ReportUnmadeConstructions(nbi);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;

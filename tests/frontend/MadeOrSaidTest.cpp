@@ -83,6 +83,13 @@ const std::vector<Row>& Rows() {
          {},
          kErrors,
          "2 duplicate_identifier_error A has already been declared, and is not a legal redeclaration.\n"},
+        // Two free points with a direction: the second lies on the side the direction points to.
+        {"a direction of two free points",
+         "slope AB 1/2\ndirection CD pi/6\n",
+         {"xml"},
+         "(.errors | length), (.xml | [match(\"name='([CD])' x='([^']*)'\"; \"g\") | .captures[1].string | "
+         "tonumber] | .[1] > .[0])",
+         "0\ntrue\n"},
         // The tangent of slope 3 to y = x^2/4 touches at x = 6, the end of the range.
         {"a tangent at the end of a graph's range",
          "function f \"x^2/4\" -6 6\nline t\nslope t 3\ncurvetangent f t P\n",
