@@ -1,6 +1,9 @@
 # Run after a test executable is linked: lists its GoogleTest suites and writes one
 # CTest entry per suite, so that each suite pays the process start-up once.
-# Inputs: TEST_EXECUTABLE, TEST_PREFIX, CTEST_FILE, TEST_TIMEOUT.
+# Inputs: TEST_EXECUTABLE, TEST_PREFIX, CTEST_FILE, TEST_TIMEOUT, and LONG_SUITES: the suites,
+# separated by |, that take minutes; CTest starts them first, so that they do not run alone at
+# the end of a clean run that has no timings yet.
+cmake_policy(SET CMP0057 NEW)
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -10,6 +13,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "listing the tests of ${TEST_EXECUTABLE} failed (${status}):\n${listing}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
+string(REPLACE "|" ";" long_suites "${LONG_SUITES}")
 set(content "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end in a dot (parameterised suites
@@ -19,6 +23,9 @@ foreach(line IN LISTS lines)
     string(APPEND content
       "add_test([=[${TEST_PREFIX}${suite}]=] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([=[${TEST_PREFIX}${suite}]=] PROPERTIES TIMEOUT ${TEST_TIMEOUT})\n")
+    if("${TEST_PREFIX}${suite}" IN_LIST long_suites)
+      string(APPEND content "set_tests_properties([=[${TEST_PREFIX}${suite}]=] PROPERTIES COST 1000)\n")
+    endif()
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${content}")

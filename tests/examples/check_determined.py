@@ -1,10 +1,10 @@
 """A figure the program determines is the same at every seed, and every figure meets what it asked.
 
-Usage: check_determined.py LUMBRA SOURCE_DIR [SEEDS [OTHER_SEEDS]]
+Usage: check_determined.py LUMBRA SOURCE_DIR [GROUP [SEEDS [OTHER_SEEDS]]]
 
-The programs: every examples/*.lmb, every program of the reproducer rows of check_classical.py,
-every fuzz reproducer of fuzz/reproducers/program that runs without a diagnostic, and the rows
-below. A measure of the coordinates of every point its lines name is appended, and the program
+The programs (GROUP picks some: "rows", "examples", "reproducers"; "all" or none for every one):
+every examples/*.lmb, every program of the reproducer rows of check_classical.py, every small
+fuzz reproducer of fuzz/reproducers/program that runs without a diagnostic, and the rows below. A measure of the coordinates of every point its lines name is appended, and the program
 runs at seed 1; a row below runs at seeds 2 to SEEDS (20) too, and another program that
 determines a point at seeds 2 to OTHER_SEEDS (3: under the sanitizers a run of an example takes
 up to a minute, and the whole matrix at 20 seeds would take hours; give 20 to run it whole). A point whose closed form ("string") holds nothing but
@@ -87,6 +87,11 @@ ROWS = [
 ]
 
 ROW_LABELS = {label for label, _ in ROWS}
+# Rows judged on their constraints alone: the closed forms of a ring's every centre would take
+# minutes a run, and its circles are placed by tangencies the check reads off the figure.
+UNMEASURED = {label for label, _ in ROWS if label.startswith("ring of ")}
+# The larger fuzz reproducers are inputs of a size that tests the budget; their replay runs them.
+LARGEST_FUZZ_PROGRAM = 1000
 
 # Rows known to fail: remove a row here once it passes.
 EXPECTED_FAILURES = {
@@ -95,12 +100,18 @@ EXPECTED_FAILURES = {
 }
 
 
-def programs(source):
+def programs(source, group="all"):
     found = []
+    if group == "rows":
+        return list(ROWS)
     for name in sorted(os.listdir(os.path.join(source, "examples"))):
         if name.endswith(".lmb"):
             with open(os.path.join(source, "examples", name), encoding="utf-8") as f:
                 found.append((f"examples/{name}", f.read()))
+    if group == "examples":
+        return found
+    if group == "reproducers":
+        found = []
     seen = set()
     for name, program, *_ in check_classical.REPRODUCERS:
         if program not in seen:
@@ -108,9 +119,12 @@ def programs(source):
             found.append((f"reproducer {name}", program))
     folder = os.path.join(source, "fuzz", "reproducers", "program")
     for name in sorted(os.listdir(folder)):
+        if os.path.getsize(os.path.join(folder, name)) > LARGEST_FUZZ_PROGRAM:
+            continue
         with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
             found.append((f"fuzz {name}", f.read()))
-    found += ROWS
+    if group == "all":
+        found += ROWS
     return found
 
 
@@ -414,9 +428,10 @@ def judge(label, runs, program, names):
 
 def main():
     lumbra, source = sys.argv[1], sys.argv[2]
-    seeds = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-    other_seeds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
-    rows = programs(source)
+    group = sys.argv[3] if len(sys.argv) > 3 else "all"
+    seeds = int(sys.argv[4]) if len(sys.argv) > 4 else 20
+    other_seeds = int(sys.argv[5]) if len(sys.argv) > 5 else 3
+    rows = programs(source, group)
     # A pattern narrows the rows, to look into one by hand.
     only = os.environ.get("LUMBRA_CHECK_ONLY")
     if only:
@@ -426,7 +441,9 @@ def main():
 
     def seed_runs(job, seed_list):
         label, program, names = job
-        return [(seed, run(lumbra, with_measures(program, names), seed)) for seed in seed_list]
+        if label not in UNMEASURED:
+            program = with_measures(program, names)
+        return [(seed, run(lumbra, program, seed)) for seed in seed_list]
 
     measured = {}
     later = []

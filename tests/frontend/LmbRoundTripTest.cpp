@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -350,12 +352,22 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     // a line of the program, and the listing has no line that places it: it may still slide
     // along its circle when the listing is re-run.
     const std::map<std::string, std::set<std::string>> excused = {{"transformations.lmb", {"C0_r"}}};
-    for (const auto& [name, program] : programs)
-        for (int seed = 1; seed <= 5; ++seed) {
-            SCOPED_TRACE(name + " at seed " + std::to_string(seed));
+    // The runs are independent processes: a few at a time keep the test short.
+    constexpr int kSeeds = 5;
+    std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
+    std::vector<std::string> moved(rows.size() * kSeeds);
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t k = next++; k < moved.size(); k = next++) {
+            const auto& [name, program] = rows[k / kSeeds];
             const auto known = excused.find(name);
-            const std::string moved =
-                MovedPoints(program, seed, known == excused.end() ? std::set<std::string>() : known->second);
-            EXPECT_TRUE(moved.empty()) << moved;
+            moved[k] = MovedPoints(program, int(k % kSeeds) + 1,
+                                   known == excused.end() ? std::set<std::string>() : known->second);
         }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t k = 0; k < moved.size(); ++k)
+        EXPECT_TRUE(moved[k].empty()) << rows[k / kSeeds].first << " at seed " << k % kSeeds + 1 << "\n" << moved[k];
 }
