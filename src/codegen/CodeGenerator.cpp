@@ -1,5 +1,9 @@
 #include "codegen/CodeGenerator.h"
 
+#include <cwctype>
+#include <map>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -413,8 +417,116 @@ void CodeGenerator::GenerateFunctionClosureSingleVariable(CEString const&, SymSc
 
 // ---- the C family ----
 
+namespace {
+
+// A page line's repeated parts: the solver's definitions name the same offset of two points or the
+// same norm many times over, and a page line grows with every repetition. Each parenthesised
+// expression written at least twice is written once, as a constant of a block around the line.
+constexpr size_t kShortestShared = 16;
+constexpr size_t kLongestFactoredLine = 1 << 20;
+constexpr int kMostShared = 256;
+
+struct Group {
+    size_t begin;
+    size_t length;
+};
+
+bool EndsName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'$' || c == L'.' || c == L')' || c == L']'; }
+
+// The parenthesised groups that are expressions of their own: not a call's argument list, which
+// follows a name, and none with a comma of its own.
+void ExpressionGroups(std::wstring const& text, std::vector<Group>& groups) {
+    groups.clear();
+    std::vector<size_t> open;
+    std::vector<bool> comma;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'(') {
+            open.push_back(i);
+            comma.push_back(false);
+        } else if (text[i] == L',' && !comma.empty()) {
+            comma.back() = true;
+        } else if (text[i] == L')' && !open.empty()) {
+            size_t const begin = open.back();
+            bool const listed = comma.back();
+            open.pop_back();
+            comma.pop_back();
+            if (listed || (begin > 0 && EndsName(text[begin - 1]))) continue;
+            groups.push_back({begin, i - begin + 1});
+        }
+    }
+}
+
+std::wstring SharedName(int k) { return L"$" + std::to_wstring(k) + L"$"; }
+
+// Each round writes the longest group that occurs twice (in the line or in a constant already
+// taken out) as a new constant; the constants come out each after those it uses.
+CEString FactoredPageLine(CEString const& line) {
+    CEString const plain = line + CEString(";");
+    size_t const equals = line.find(L'=');
+    if (equals == std::wstring::npos || line.size() > kLongestFactoredLine) return plain;
+    std::vector<std::wstring> parts{line.substr(equals + 1)};
+    std::vector<Group> groups;
+    for (int k = 0; k < kMostShared; ++k) {
+        std::map<std::wstring_view, int> counts;
+        for (std::wstring const& part : parts) {
+            ExpressionGroups(part, groups);
+            for (Group const& g : groups)
+                if (g.length >= kShortestShared) ++counts[std::wstring_view(part).substr(g.begin, g.length)];
+        }
+        std::wstring best;
+        for (auto const& [text, count] : counts)
+            if (count > 1 && text.size() > best.size()) best = std::wstring(text);
+        if (best.empty()) break;
+        std::wstring const name = SharedName(k);
+        for (std::wstring& part : parts) {
+            ExpressionGroups(part, groups);
+            // From the right, so that earlier places stay where they are; equal groups never nest.
+            for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+                if (g->length == best.size() && part.compare(g->begin, g->length, best) == 0)
+                    part.replace(g->begin, g->length, name);
+        }
+        parts.push_back(best);
+    }
+    if (parts.size() == 1) return plain;
+    std::wstring out = L"{";
+    std::vector<bool> written(parts.size(), false);
+    for (size_t done = 1; done < parts.size();) {
+        size_t const before = done;
+        for (size_t j = 1; j < parts.size(); ++j) {
+            if (written[j]) continue;
+            bool ready = true;
+            for (size_t i = 1; i < parts.size() && ready; ++i)
+                if (!written[i] && i != j && parts[j].find(SharedName(static_cast<int>(i - 1))) != std::wstring::npos)
+                    ready = false;
+            if (!ready) continue;
+            out += L"const " + SharedName(static_cast<int>(j - 1)) + L"=" + parts[j] + L";";
+            written[j] = true;
+            ++done;
+        }
+        if (done == before) return plain;
+    }
+    out += line.substr(0, equals + 1) + parts[0] + L";}";
+    if (out.size() >= plain.size()) return plain;
+    return CEString(out);
+}
+
+} // namespace
+
 void CCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    Line(fragment, tab + variable->EquationAsCode(*this) + CEString(";"));
+    CEString line = variable->EquationAsCode(*this);
+    // A page runs every line at each drag, and its definitions arrive as the solver built them, with
+    // negations of negations and unfolded numbers; it writes them evaluated as the other notations
+    // do, on a private copy, and keeps the written form when evaluation makes it no shorter.
+    if (dynamic_cast<JavaScriptAppletCodeGenerator const*>(this) && variable->Definition().GetRValue()) {
+        SymScalar evaluated = variable->Definition()->Evaluate();
+        auto* copy = new RVIntermediateVariable(variable->NameVariable(), evaluated, variable->Stickiness());
+        SymScalar held(copy);
+        CEString shorter = copy->EquationAsCode(*this);
+        if (shorter.size() < line.size()) line = shorter;
+        Line(fragment, tab + FactoredPageLine(line));
+        return;
+    }
+    Line(fragment, tab + line + CEString(";"));
 }
 
 CEString CCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsCodeString(*this); }

@@ -186,9 +186,14 @@ void WriteOutputEquations(CodeGenerator& generator, SymScalarList& outputs, code
 
 JavaScriptAppletCodeGenerator::JavaScriptAppletCodeGenerator() { applet_style = true; }
 
+// The outputs' lines are written as the locals' are, evaluated and with their repeated parts shared.
 void JavaScriptAppletCodeGenerator::CreateProcedureFooter(CEString const&, SymScalarList& outputs,
                                                           codefragment& fragment) {
-    WriteOutputEquations(*this, outputs, fragment);
+    SymScalarListIterator it(outputs);
+    for (SymScalar* output = it.Head(); output; output = it.Next())
+        if (output->type() == rv_intermediate_variable)
+            AddCodeLine(As<RVIntermediateVariable>(output->GetRValue()), fragment);
+    fragment.Add(CEString("}"));
 }
 
 void JavaScriptAppletCodeGenerator::AddOutputParameter(SymScalar*, codefragment& fragment, int) {

@@ -206,4 +206,27 @@ TEST(DragPage, ThePageWritesNegationsAsMinusSigns) {
     EXPECT_EQ(Count(page, "(-1.0)*((-1.0)*"), 0u);
     EXPECT_LT(Count(page, "(-1.0)*"), 700u);
 }
+size_t LongestLine(std::string const& text) {
+    size_t longest = 0;
+    size_t start = 0;
+    for (size_t end = text.find("\\n"); end != std::string::npos; end = text.find("\\n", start = end + 2))
+        longest = std::max(longest, end - start);
+    return std::max(longest, text.size() - start);
+}
+
+// The location search's definitions repeat the same offsets and norms many times over: the page
+// of the location example was 276 KB beside an svg of 9 KB, with single assignments of 9 KB and,
+// over the script every page carries, 22 times its svg.
+TEST(DragPage, ThePageWritesRepeatedPartsOnce) {
+    ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "svg", "seed=1"}, Example("location.lmb"));
+    ProcessResult plain = RunProcess(LUMBRA_BIN, {"app", "svg", "seed=1"}, "point A\n");
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+    std::string const page = Member(r.out, "app");
+    ASSERT_TRUE(Has(page, "function solveDraggedJGOB"));
+    EXPECT_TRUE(Has(page, "{const $0$="));
+    EXPECT_LT(LongestLine(page), 2000u);
+    double const own = static_cast<double>(page.size()) - static_cast<double>(Member(plain.out, "app").size());
+    EXPECT_LT(own, 12.0 * static_cast<double>(Member(r.out, "svg").size()));
+}
 #endif // LUMBRA_BIN
