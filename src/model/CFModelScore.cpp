@@ -182,6 +182,9 @@ double PointCircleTerm(const CFRatedValue& point, const CFRatedValue& circle, do
 // `related`, when given, is set when the values' own term was not 0 and a relation of their objects made it 0.
 double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue& b, bool live, bool& feasible,
                 bool both_sketched, bool* related = nullptr) {
+    // Every score, whole or in part, is a sum of these: counting them bounds the fit of a large
+    // figure by its budget, whatever step of the fit takes them.
+    CountLayoutWork(kLayoutStepsPerPairTerm);
     if (a.type < 0 || b.type < 0) return 0.0;
     // Ordered by kind, the smaller first; on equal kinds a stays first.
     const CFRatedValue& s = b.type < a.type ? b : a;

@@ -173,6 +173,7 @@ std::int32_t CFModel::lineCrossings(std::vector<s_point> const& points, std::vec
     for (int u = 0; u < n && count < limit; ++u) {
         Box const& a = boxes[u];
         int v = u + 1;
+        uint64_t tested = 0;
         for (; v < n && !(a.max_x < boxes[v].min_x) && count < limit; ++v) {
             Box const& b = boxes[v];
             if (a.max_y < b.min_y || b.max_y < a.min_y) continue;
@@ -181,9 +182,10 @@ std::int32_t CFModel::lineCrossings(std::vector<s_point> const& points, std::vec
             if (j == i + 1 || next == i) continue;
             if (use_flags && flags[i] && flags[i + 1] && flags[j] && flags[next]) continue;
             s_point crossing;
+            ++tested;
             if (segments_intersect(points[i], points[i + 1], points[j], points[next], crossing)) ++count;
         }
-        CountLayoutWork(static_cast<uint64_t>(v - u));
+        CountLayoutWork(static_cast<uint64_t>(v - u) + kLayoutStepsPerCrossingTest * tested);
     }
     return count;
 }

@@ -183,6 +183,7 @@ void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
         }
         Side const& first = sides[u];
         std::size_t v = u + 1;
+        uint64_t tested = 0;
         for (; v < sides.size() && !(first.hi_x < sides[v].lo_x); ++v) {
             Side const& second = sides[v];
             if (first.hi_y < second.lo_y || second.hi_y < first.lo_y) continue;
@@ -191,11 +192,14 @@ void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
             int const ends[4] = {a, a + 1, j, (j + 1) % n};
             if (IsFixed(ends[0]) && IsFixed(ends[1]) && IsFixed(ends[2]) && IsFixed(ends[3])) continue;
             s_point crossing;
+            ++tested;
             if (segments_intersect(points[ends[0]], points[ends[1]], points[ends[2]], points[ends[3]], crossing)) {
                 m_crossings.emplace_back(a, j);
             }
         }
-        CountLayoutWork(v - u);
+        // The sides of a large figure placed at random are long: most pairs reach the whole
+        // test, which costs several steps of the sweep.
+        CountLayoutWork(v - u + kLayoutStepsPerCrossingTest * tested);
     }
     std::sort(m_crossings.begin(), m_crossings.end());
 }

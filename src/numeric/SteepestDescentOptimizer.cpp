@@ -114,6 +114,8 @@ bool ConjugateGradientOptimizer::BacktrackingLineSearch(const double* x, const d
     // A step that is not positive and finite could halve for ever without reaching minStep.
     if (!(minStep > 0) || !std::isfinite(minStep)) return false;
     while (t >= minStep && std::isfinite(t)) {
+        // Each trial costs a whole evaluation, which in a large figure is much of the budget.
+        if (OutOfTime()) return false;
         step_along(x, direction, t, xTrial);
         bool feasible = true;
         const double c = CostAndFeasibility(xTrial.data(), feasible);
