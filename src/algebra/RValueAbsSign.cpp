@@ -1,3 +1,6 @@
+#include <cmath>
+#include <numeric>
+
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctions.h"
 #include "algebra/RValueLeaves.h"
@@ -84,6 +87,18 @@ SymScalar Expanded(SymScalar const& operand) {
     return expanded.ExpandTop();
 }
 } // namespace
+
+SCReal GCDRValue::EvaluateNodeReal(SCReal const& first, SCReal const& second) const {
+    // Beyond 2^53 a double no longer tells whole numbers apart.
+    constexpr double kExactLimit = 9007199254740992.0;
+    const auto whole = [&](SCReal const& x) {
+        const double v = x.AsDouble();
+        return x.IsFinite() && std::fabs(v) < kExactLimit && std::floor(v) == v;
+    };
+    if (!whole(first) || !whole(second)) return SCReal(1);
+    return SCReal(static_cast<double>(
+        std::gcd(static_cast<long long>(first.AsDouble()), static_cast<long long>(second.AsDouble()))));
+}
 
 SymScalar GCDRValue::EvaluateNode() {
     if (!CheckArguments()) return SymScalar(new RVError(99));

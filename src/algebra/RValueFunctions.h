@@ -353,7 +353,9 @@ public:
     using BinaryRValue::BinaryRValue;
     int type() const override { return rv_gcd; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a, SymScalar const& b) const override;
-    SCReal EvaluateNodeReal(SCReal const&, SCReal const&) const override { return SCReal(1); }
+    // Whole numbers give their greatest common divisor, as the exact evaluation does; any
+    // other operands give 1.
+    SCReal EvaluateNodeReal(SCReal const& first, SCReal const& second) const override;
     // The gcd of the two operands expanded; AlgebraException passes through
     // when an expansion grows too large.
     SymScalar EvaluateNode() override;

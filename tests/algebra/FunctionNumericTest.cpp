@@ -179,9 +179,11 @@ TEST(FunctionNumeric, SpecialValues) {
     // An undefined argument has no sign; minus infinity is negative.
     EXPECT_EQ(SymScalar(new SignumRValue(SymScalar(new RVIndeterminate))).RealValue().Kind(), nt_indeterminate);
     EXPECT_EQ(SymScalar(new SignumRValue(Infinity(-1))).RealValue().AsDouble(), -1.0);
-    // gcd is the constant 1 numerically, whatever the operands.
+    // gcd of whole numbers is their greatest common divisor, as exactly; of others 1.
     SymScalar gcd(new GCDRValue(Int(4), Int(6)));
-    EXPECT_EQ(gcd.RealValue().AsDouble(), 1.0);
+    EXPECT_EQ(gcd.RealValue().AsDouble(), 2.0);
+    EXPECT_EQ(SymScalar(new GCDRValue(Int(-8), Int(12))).RealValue().AsDouble(), 4.0);
+    EXPECT_EQ(SymScalar(new GCDRValue(Real(2.5), Int(5))).RealValue().AsDouble(), 1.0);
     // Out of domain: log(0) is minus infinity, log(-1) and sqrt(-1) indeterminate.
     EXPECT_EQ(SymScalar(new LogRValue(Real(0.0))).RealValue().Kind(), nt_minus_infinity);
     EXPECT_EQ(SymScalar(new LogRValue(Real(-1.0))).RealValue().Kind(), nt_indeterminate);

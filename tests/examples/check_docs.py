@@ -16,6 +16,7 @@ results the program shows, one per line:
     - `EXPR` is `NUMBER`                its number ("valueRealAsTex"), or `(X, Y)` for a vector
     - `P` is at `(X, Y)`                the solved point P of the "xml" document
     - standard error says `TEXT`        a line of standard error
+    - the `MEMBER` member holds `TEXT`  the output member MEMBER ("svg", "xml", …) contains TEXT
     - run with `OPTIONS`                options added to the run (blank-separated)
 
 In a TEXT, "…" stands for any run of characters; a NUMBER agrees to the digits shown.
@@ -54,6 +55,7 @@ SHOWS_NUMBER = re.compile(r"^- `(.+?)` is `(.*)`$")
 SHOWS_POINT = re.compile(r"^- `(\S+)` is at `(.*)`$")
 SHOWS_STDERR = re.compile(r"^- standard error says `(.*)`$")
 SHOWS_OPTIONS = re.compile(r"^- run with `(.*)`$")
+SHOWS_MEMBER = re.compile(r"^- the `([a-z]+)` member holds `(.*)`$")
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e-?\d+)?")
 TABLE_ROW = re.compile(r"^\| `([a-z_]+)` \| (.*) \| `(.*)` \|$")
 
@@ -71,6 +73,7 @@ class Example:
         self.points = []  # (name, text)
         self.stderr = []
         self.options = []
+        self.members = []  # (member, text)
 
     def formats(self):
         wanted = {"string", "tex"} | {f for _, f, _ in self.forms}
@@ -113,9 +116,11 @@ def read_examples(path, document):
         while k < len(lines) and lines[k].startswith("- "):
             point, form = SHOWS_POINT.match(lines[k]), SHOWS_FORM.match(lines[k])
             number, stderr = SHOWS_NUMBER.match(lines[k]), SHOWS_STDERR.match(lines[k])
-            options = SHOWS_OPTIONS.match(lines[k])
+            options, member = SHOWS_OPTIONS.match(lines[k]), SHOWS_MEMBER.match(lines[k])
             if options:
                 example.options += options.group(1).split()
+            elif member:
+                example.members.append((member.group(1), member.group(2)))
             elif point:
                 example.points.append((point.group(1), point.group(2)))
             elif form:
@@ -232,6 +237,10 @@ def check_results(example, answer):
         want, got = NUMBER.findall(shown), numbers_of(entry.get("valueRealAsTex", ""))
         if len(want) != len(got) or not all(agrees(w, g) for w, g in zip(want, got)):
             fail("the number of %s: the text shows %s, the program gives %r" % (expression, shown, entry.get("valueRealAsTex")))
+    for member, shown in example.members:
+        pattern = ".*".join(re.escape(part) for part in shown.split("…"))
+        if not re.search(pattern, answer.get(member, ""), re.S):
+            fail("the %s member does not hold %r" % (member, shown))
     if example.points:
         figure = {p.get("id"): (float(p.get("x")), float(p.get("y")))
                   for p in ET.fromstring(answer["xml"].encode("utf-8")).iter("point")}

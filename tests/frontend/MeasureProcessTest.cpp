@@ -61,6 +61,22 @@ TEST_F(MeasureProcess, NoTimeForAnyMeasurementGivesErrorEverywhere) {
               "[[\"error\"],[\"3\",\"3\",\"8\"]]\n");
 }
 
+TEST_F(MeasureProcess, TheNumberIsTheClosedFormsValue) {
+    const struct {
+        const char* expression;
+        const char* answer; // the closed form, then the number
+    } cases[] = {
+        {"gcd(12,18)", "[\"6\",\"6\"]\n"},
+        {"gcd(4,6)*3", "[\"6\",\"6\"]\n"},
+        {"gcd(-8,12)+gcd(7,5)", "[\"5\",\"5\"]\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Query({"equationformats=string,tex", "seed=1"}, std::string("measure ") + c.expression + "\n",
+                        "[.equations[0] | .string, .valueRealAsTex]"),
+                  c.answer)
+            << c.expression;
+}
+
 TEST_F(MeasureProcess, UnparsableMeasureStillGivesAnObject) {
     EXPECT_EQ(Query({"equationformats=string", "seed=1"}, "measure (((\nmeasure 2\n", "[.equations[].expression]"),
               "[\"(((\",\"2\"]\n");
