@@ -59,7 +59,10 @@ TEST(LocationPlacement, TwoCopiesOfTheLocationExampleMeetEveryLineAtSeedsOneToTe
     std::atomic<int> next{0};
     auto work = [&]() {
         for (int k = next++; k < kSeeds; k = next++)
-            results[k] = RunProcess(LUMBRA_BIN, {"seed=" + std::to_string(k + 1)}, program);
+            // One pass of fitting is enough: the placement search runs before any fitting, and
+            // the runs stay short under the sanitizers.
+            results[k] = RunProcess(LUMBRA_BIN, {"svg", "maxiterations=1", "seed=" + std::to_string(k + 1)}, program,
+                                    false, 300);
     };
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i) threads.emplace_back(work);
