@@ -67,6 +67,16 @@ SCReal angle_difference(SCReal d) {
 
 bool below(SCReal value, SCReal tolerance) { return fabs(value) < tolerance; }
 
+// The length between two points as a distance edge measures it: the kernel's length
+// counts anything below 1e-6 as 0, yet a distance that small is still one the
+// program may ask for, so there the length is taken from the coordinates outright.
+SCReal point_separation(s_point const& from, s_point const& to) {
+    const SCReal kernel = distance(from, to);
+    if (kernel > SCReal(0)) return kernel;
+    const double dx = (to.x - from.x).AsDouble(), dy = (to.y - from.y).AsDouble();
+    return SCReal(std::hypot(dx, dy));
+}
+
 // Held while an edge unhooks itself, in case the lists held its last references.
 SCGObject keep_alive(gobject* g) { return g->m_count > 0 ? SCGObject(g) : SCGObject(); }
 
@@ -295,7 +305,7 @@ SCReal gdistance::measured_distance() const {
     }
     if (is_line_kind(a) && is_point_kind(b)) return fabs(distance(b->as_point(), a->as_line()));
     if (is_point_kind(a) && is_line_kind(b)) return fabs(distance(a->as_point(), b->as_line()));
-    if (is_point_kind(a) && is_point_kind(b)) return distance(b->as_point(), a->as_point());
+    if (is_point_kind(a) && is_point_kind(b)) return point_separation(b->as_point(), a->as_point());
     return SCReal(0);
 }
 

@@ -473,6 +473,21 @@ bool Indexes(const CEStringIntMap& map, const std::vector<CEString>& names, std:
     return true;
 }
 
+// A point the rule names that the construction places rather than the engine: it enters the
+// engine as a followed point, so that the rule is made and judged where the point lies.
+void FollowPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
+                       const CEString& name) {
+    if (!engine || map.lookup(name) >= 0) return;
+    SCGObject point;
+    if (!FindAll(nbi, {{&name, &point}}) || point->type() != kPointGeometryType || !point->exists()) return;
+    basic_geomobj value;
+    value.set_point(point->as_point());
+    const int index = engine->AddObject(value, true);
+    engine->OnChangedGeometry();
+    engine->followed.emplace_back(name, index);
+    map.add(name, index);
+}
+
 // The centre and the point on circle of each named circle, as indexes: c1, q1, c2, q2.
 bool CirclePairIndexes(CFModel* model, const CEStringIntMap& map, const CEString& first, const CEString& second,
                        std::vector<int>& out) {
@@ -491,6 +506,7 @@ void CFLocationInsideCurve::addToLocationEngine(GeometryEngineNameBasedInterface
     if (point->type() != kPointGeometryType || curve->type() != kCircleGeometryType) return;
     CEString centre, on_circle;
     if (!model->GeneratesCircle(m_curve, centre, on_circle)) return;
+    FollowPlacedPoint(nbi, engine, indices, m_point);
     std::vector<int> ix;
     if (!Indexes(indices, {&m_point, &centre, &on_circle}, ix)) return;
     engine->AddRule(new InsideCircleLocationRule(ix, inside));
@@ -528,8 +544,9 @@ void CFLocationClockwise::addToLocationEngine(GeometryEngineNameBasedInterface&,
 
 // Without a rule of its own a random start has the wrong kind of angle about as often as not,
 // and the fit keeps whichever kind it starts from.
-void CFLocationObtuseAngle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationObtuseAngle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                 CEStringIntMap& indices, CFModel*) {
+    for (const CEString* name : {&m_first, &m_vertex, &m_third}) FollowPlacedPoint(nbi, engine, indices, *name);
     std::vector<int> ix;
     if (!engine || !Indexes(indices, {&m_first, &m_vertex, &m_third}, ix)) return;
     engine->AddRule(new ObtuseAngleLocationRule(ix, obtuse));

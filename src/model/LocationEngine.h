@@ -121,6 +121,11 @@ public:
     int atomic_rules = 0;
     LocationObjects objects;
     std::vector<bool> fixed;
+    // Points the construction places (an incentre, an intersection) that a location rule
+    // names: fixed objects whose positions are read again after every re-solve, so that the
+    // rule judges them and moves what they hang on. They do not widen a random placement.
+    std::vector<std::pair<CEString, int>> followed;
+    bool IsFollowed(int index) const;
     std::vector<std::unique_ptr<LocationRule>> rules;
 
 private:

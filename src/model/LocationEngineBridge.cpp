@@ -176,7 +176,12 @@ void CFModel::UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface&
 void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map) {
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->UpdateLocationEngine(nbi, engine, map);
-    if (engine) engine->OnChangedGeometry();
+    if (engine) {
+        for (auto const& [name, index] : engine->followed)
+            if (index >= 0 && index < static_cast<int>(engine->objects.size()))
+                engine->objects[index].set_point(GetCoordinates(nbi, name));
+        engine->OnChangedGeometry();
+    }
 }
 
 void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,

@@ -11,7 +11,7 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
     bool found = false;
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
     for (std::size_t i = 0; i < objects.size() && i < fixed.size(); ++i) {
-        if (!fixed[i] || objects[i].kind() != 7) continue;
+        if (!fixed[i] || objects[i].kind() != 7 || IsFollowed(static_cast<int>(i))) continue;
         const s_point p = objects[i].as_point();
         const double x = p.x.AsDouble(), y = p.y.AsDouble();
         if (!found) {
@@ -29,6 +29,10 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
     centre = s_point(SCReal(0.5 * (min_x + max_x)), SCReal(0.5 * (min_y + max_y)));
     extent = std::max(max_x - min_x, max_y - min_y);
     return true;
+}
+
+bool LocationEngine::IsFollowed(int index) const {
+    return std::any_of(followed.begin(), followed.end(), [index](auto const& entry) { return entry.second == index; });
 }
 
 LocationTransform LocationEngine::RemoveFixedObjects(const LocationTransform& t) const {

@@ -247,6 +247,7 @@ ConvexPolygonLocationRule::ConvexPolygonLocationRule(std::vector<int> indexes, b
 void ConvexPolygonLocationRule::Survey(LocationObjects const& objects) {
     m_stale = false;
     m_changes.clear();
+    m_straight.clear();
     m_degenerate = false;
     int n = Size();
     if (n <= 2) return;
@@ -258,21 +259,34 @@ void ConvexPolygonLocationRule::Survey(LocationObjects const& objects) {
         if (turns[i] < 0) ++right;
     }
     int majority = left < right ? -1 : 1;
+    m_majority = majority;
     for (int i = 0; i < n; ++i) {
-        if (turns[i] == 0) m_degenerate = true;
-        else if (turns[i] != majority) m_changes.push_back(i);
+        if (turns[i] == 0) {
+            m_degenerate = true;
+            m_straight.push_back(i);
+        } else if (turns[i] != majority) {
+            m_changes.push_back(i);
+        }
     }
 }
 
+bool ConvexPolygonLocationRule::WantsReflexCorner() const { return !convex && m_changes.empty() && Size() > 3; }
+
 int ConvexPolygonLocationRule::CountAtomicRules(LocationObjects const& objects) {
     if (m_stale) Survey(objects);
-    return static_cast<int>(m_changes.size());
+    // A corner that runs straight on is a defect of either sense, and so is a polygon
+    // without a reflex corner in the concave sense: each needs a move of its own, or the
+    // search could only hope that a new random placement happens to be right.
+    const int straight = static_cast<int>(m_straight.size());
+    if (!convex) return straight + (WantsReflexCorner() ? 1 : 0);
+    return static_cast<int>(m_changes.size()) + straight;
 }
 
 double ConvexPolygonLocationRule::Energy(LocationObjects const& objects) {
     if (m_stale) Survey(objects);
-    if (convex) return static_cast<double>(m_changes.size());
-    return m_changes.empty() ? 1.0 : 0.0;
+    const double straight = static_cast<double>(m_straight.size());
+    if (convex) return static_cast<double>(m_changes.size()) + straight;
+    return (m_changes.empty() ? 1.0 : 0.0) + straight;
 }
 
 bool ConvexPolygonLocationRule::Holds(LocationObjects const& objects) {
@@ -283,13 +297,53 @@ bool ConvexPolygonLocationRule::Holds(LocationObjects const& objects) {
 
 std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects const& objects, int k, double) {
     if (m_stale) Survey(objects);
-    if (k < 0 || k >= static_cast<int>(m_changes.size())) return {};
-    int n = Size();
-    int j = m_changes[k];
-    s_point a = Point(objects, j), b = Point(objects, (j + 1) % n), c = Point(objects, (j + 2) % n);
-    LocationTransform move;
-    move.AddPoint(Index((j + 1) % n), reflect_point_in_line(b, line_tp_tp(a, c, s_line(1.0, 0.0, 0.0))));
-    return {move};
+    const int n = Size();
+    if (k < 0 || n <= 2) return {};
+    const int changes = convex ? static_cast<int>(m_changes.size()) : 0;
+    const int straight = static_cast<int>(m_straight.size());
+    if (k < changes) {
+        int j = m_changes[k];
+        s_point a = Point(objects, j), b = Point(objects, (j + 1) % n), c = Point(objects, (j + 2) % n);
+        LocationTransform move;
+        move.AddPoint(Index((j + 1) % n), reflect_point_in_line(b, line_tp_tp(a, c, s_line(1.0, 0.0, 0.0))));
+        return {move};
+    }
+    if (k < changes + straight) {
+        // A straight corner leaves its line by a tenth of the span of its neighbours: in the
+        // convex sense to the side the other corners turn, in the concave sense either way.
+        const int j = m_straight[k - changes];
+        const s_point a = Point(objects, j), b = Point(objects, (j + 1) % n), c = Point(objects, (j + 2) % n);
+        const double dx = c.x.AsDouble() - a.x.AsDouble(), dy = c.y.AsDouble() - a.y.AsDouble();
+        const double bx = b.x.AsDouble(), by = b.y.AsDouble();
+        if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(bx) || !std::isfinite(by)) return {};
+        // The left normal of a to c, a tenth of its length (a tenth of a unit upwards when
+        // a and c coincide): a left turn at b puts b to the right of a to c.
+        const bool apart = dx != 0.0 || dy != 0.0;
+        const double ux = apart ? -0.1 * dy : 0.0, uy = apart ? 0.1 * dx : 0.1;
+        std::vector<LocationTransform> moves;
+        for (int side : {-1, 1}) {
+            if (convex && side != -m_majority) continue;
+            LocationTransform move;
+            move.AddPoint(Index((j + 1) % n), s_point(SCReal(bx + side * ux), SCReal(by + side * uy)));
+            moves.push_back(move);
+        }
+        return moves;
+    }
+    if (k != changes + straight || !WantsReflexCorner()) return {};
+    // A convex polygon gets its reflex corner from one vertex taken a little across the
+    // chord of its neighbours, into the polygon: the sides stay apart. Every vertex is a
+    // candidate; the engine keeps the one that costs least.
+    std::vector<LocationTransform> moves;
+    for (int i = 0; i < n; ++i) {
+        const s_point a = Point(objects, (i + n - 1) % n), b = Point(objects, i), c = Point(objects, (i + 1) % n);
+        const double mx = 0.5 * (a.x.AsDouble() + c.x.AsDouble()), my = 0.5 * (a.y.AsDouble() + c.y.AsDouble());
+        const double x = mx + 0.25 * (mx - b.x.AsDouble()), y = my + 0.25 * (my - b.y.AsDouble());
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        LocationTransform move;
+        move.AddPoint(Index(i), s_point(SCReal(x), SCReal(y)));
+        moves.push_back(move);
+    }
+    return moves;
 }
 
 // ---- distinct points ----

@@ -183,8 +183,14 @@ public:
 private:
     void Survey(LocationObjects const& objects);
 
+    // The concave sense on a polygon with no corner against the others.
+    bool WantsReflexCorner() const;
+
     // Positions j whose turn at object j + 1 has the minority sign.
     std::vector<int> m_changes;
+    // Positions j whose corner at object j + 1 runs straight on.
+    std::vector<int> m_straight;
+    int m_majority = 1;
     bool m_degenerate = false;
     bool m_stale = true;
 };

@@ -97,6 +97,15 @@ const std::vector<Row>& Rows() {
          "(.errors | length), (.xml | match(\"name='P' x='([^']*)'\") | .captures[0].string | tonumber | "
          ". * 1000000 | round)",
          "0\n6000000\n"},
+        // Distances and a radius far below a unit are still distances: drawn, and not refused.
+        {"distances far below a unit",
+         "coordinates A 0 0\npoint B\ndistance A B 0.0000001\npoint C\ndistance A C 0.0000005\npoint D\n"
+         "distance A D 0.000000001\ncircle c A\nradius c 0.0000001\n",
+         {"xml"},
+         "(.errors | length), (.xml | [match(\"name='([BCD])' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | "
+         "map(.string) | \"\\(.[0]) \\((.[1] | tonumber) as $x | (.[2] | tonumber) as $y | $x * $x + $y * $y | "
+         "sqrt * 1e10 | round)\"] | join(\" \"))",
+         "0\nB 1000 C 5000 D 10\n"},
     };
     return rows;
 }
