@@ -323,24 +323,19 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
             measure_after = true;
         }
     }
-    // Fewer elements refused, then a graph that plans, is better.
-    auto outcome = [&](std::vector<CFConstruction*> const& refusals) {
-        return std::make_pair(refusals.size(), !engine->ConstraintEngine().plans_as_a_whole());
-    };
-    if (measure_after) {
-        const auto first = outcome(refused);
-        if (first.first > 0 || first.second) {
-            start_again();
-            m_relations_last = true;
-            std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
-            if (outcome(again) < first) {
-                refused = std::move(again);
-            } else {
-                start_again();
-                m_relations_last = false;
-                refused = InsertElements(nbi, held_before);
-            }
-        }
+    if (measure_after && (!refused.empty() || !engine->ConstraintEngine().plans_as_a_whole())) {
+        // The other order stands only when it takes every line and its solved figure meets
+        // them all: a contradiction the first order refused must not pass into a held
+        // relation that the figure then misses, nor be said against another line.
+        start_again();
+        m_relations_last = true;
+        const bool whole = InsertElements(nbi, held_before).empty() && engine->ConstraintEngine().plans_as_a_whole() &&
+                           EveryLineMet(nbi);
+        // Either order is inserted afresh, so that what follows starts from the figure
+        // as inserted, with the draws the run would have made.
+        start_again();
+        m_relations_last = whole;
+        refused = InsertElements(nbi, held_before);
     }
     for (CFConstruction* element : refused) OverconstraintError(nbi, element);
 }

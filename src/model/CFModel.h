@@ -337,6 +337,13 @@ public:
     // A segment whose far end the plan leaves free along its line may run against its
     // direction: the far end starts again from its mirror in the near end.
     void TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions);
+    // Turns segments that run against their directions, by branches or by their far ends.
+    void MeetDirections(GeometryEngineNameBasedInterface& nbi);
+    // Whether the solved figure meets what the enabled element asks, within the tolerance.
+    bool ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, SCReal const& tolerance);
+    // Solves the figure and answers whether it meets every enabled line: nothing would be
+    // said against any of them.
+    bool EveryLineMet(GeometryEngineNameBasedInterface& nbi);
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
