@@ -212,6 +212,9 @@ public:
     bool SaveMemberList();
     bool RestoreMemberList();
     bool ok_to_add(gobject* g, bool trial);
+    // Whether the whole graph plans as it stands, tried as a trial: the plan in force and
+    // the members are left as they were.
+    bool plans_as_a_whole();
     // Holds outside the graph the constraint the last trial of ok_to_add refused:
     // the plan cannot construct it, yet it may only take up a freedom the plan
     // leaves. Every run of the plan then moves the points the plan leaves free

@@ -198,6 +198,13 @@ bool constraint_engine::ok_to_add(gobject* g, bool trial) {
     return result == 0;
 }
 
+bool constraint_engine::plans_as_a_whole() {
+    if (!SaveMemberList()) return true;
+    const int result = test_or_create_construction_sequence(1, false);
+    RestoreMemberList();
+    return result == 0;
+}
+
 std::vector<gobject*> constraint_engine::trial_part(gobject* g) {
     // Only a graph whose last plan succeeded is known to plan apart from g's part. Managed
     // constraints relax anywhere, and a rewrite's temporary edges wait for a reset of the whole

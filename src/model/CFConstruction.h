@@ -127,6 +127,7 @@ public:
     // Fields read and set by the model and the writers.
     bool IsDisabled() const { return m_disabled; }
     void SetDisabled() { m_disabled = true; }
+    void SetDisabled(bool disabled) { m_disabled = disabled; }
     std::int32_t GetLine() const { return m_line; }
     const CEString& GetCommand() const { return m_command ? *m_command : EmptyCommand(); }
     // A new element (line -1) takes its command's line and text. The elements of one line

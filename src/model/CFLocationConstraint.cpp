@@ -408,15 +408,17 @@ CirclePair Measure(const s_circle& c1, const s_circle& c2) {
 
 } // namespace
 
+// Circles that touch from outside are outside each other, as circles that touch from
+// inside are inside: a tangency the program asks for stays within the relation.
 bool CFLocationCircleOutsideCircle::satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
-    return m.d - m.r1 - m.r2 >= kEpsilon;
+    return m.d - m.r1 - m.r2 >= -kEpsilon;
 }
 bool CFLocationCircleOutsideCircle::feasible(s_circle c1, s_circle c2) { return satisfied(c1, c2); }
 double CFLocationCircleOutsideCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     const double g = m.d - m.r1 - m.r2;
-    return g > kEpsilon ? 0.0 : -g;
+    return g >= -kEpsilon ? 0.0 : -g;
 }
 
 bool CFLocationCircleInsideCircle::satisfied(s_circle c1, s_circle c2) {

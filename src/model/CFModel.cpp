@@ -12,6 +12,8 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
+#include "model/ModelFitter.h"
+#include "numeric/random_number_generator.h"
 #include "symgeometry/SymGParametricCurve.h"
 
 CEString theImageName;
@@ -236,17 +238,31 @@ void CFModel::UpdateNewConstructions(int line, const CEString& text, const CFSty
 
 // ---- insertion into the engine ----
 
-void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
-    nbi.SetDegreeMode(m_degrees);
-    // The engine resets the flag to polar whenever it clears; the program's choice wins.
-    if (GeometryEngine* engine = nbi.GetGeometryEngine())
-        engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
-    // A rebuild checks again what was held before: the engine has forgotten it.
-    std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
-    m_held_constraints.clear();
-    GeometryEngine* engine = nbi.GetGeometryEngine();
+namespace {
+
+// Equal lengths and incidences: constraints the plan can take in any order without fixing
+// where a figure lies, so that taken first they may leave a measure given later nowhere to go.
+bool IsRelation(CFConstruction* element) {
+    return dynamic_cast<CFConstrainCongruent*>(element) || dynamic_cast<CFConstrainIncident*>(element);
+}
+
+} // namespace
+
+std::vector<CFConstruction*> CFModel::InsertionOrder() const {
+    std::vector<CFConstruction*> order;
     CFConstructionList::Walk walk(m_constructions);
-    while (CFConstruction* element = walk.next()) {
+    while (CFConstruction* element = walk.next()) order.push_back(element);
+    if (m_relations_last)
+        std::stable_partition(order.begin(), order.end(), [](CFConstruction* e) { return !IsRelation(e); });
+    return order;
+}
+
+std::vector<CFConstruction*> CFModel::InsertElements(
+    GeometryEngineNameBasedInterface& nbi, std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before) {
+    m_held_constraints.clear();
+    std::vector<CFConstruction*> refused;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
         const bool was_held = std::any_of(held_before.begin(), held_before.end(),
                                           [element](auto const& held) { return held.first == element; });
@@ -256,15 +272,72 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         // Equal lengths and incidences the plan cannot construct may still leave
         // a freedom the figure can give up: the engine holds them and meets them
         // numerically; one it cannot meet is reported after the final solve.
-        const bool numeric_kind =
-            dynamic_cast<CFConstrainCongruent*>(element) || dynamic_cast<CFConstrainIncident*>(element);
-        SCGObject held = numeric_kind && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
+        SCGObject held = IsRelation(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
         if (held) {
             m_held_constraints.emplace_back(element, held);
             continue;
         }
-        OverconstraintError(nbi, element);
+        // Disabled at once, so that what is built on it is not inserted either.
+        DisableConstruction(element);
+        refused.push_back(element);
     }
+    return refused;
+}
+
+void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
+    nbi.SetDegreeMode(m_degrees);
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    // The engine resets the flag to polar whenever it clears; the program's choice wins.
+    if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
+    // A rebuild checks again what was held before: the engine has forgotten it.
+    const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
+    // What a second insertion starts from: the same draws and the same elements enabled.
+    const ProgramRandomState draws = SaveProgramRandomState();
+    std::vector<CFConstruction*> all;
+    for (CFConstruction* element : m_constructions) all.push_back(element);
+    std::vector<bool> disabled;
+    for (CFConstruction* element : all) disabled.push_back(element->IsDisabled());
+    const std::size_t reported = m_errors.size();
+    auto start_again = [&]() {
+        CFModelFitter::ClearEngine(*engine);
+        m_errors.resize(reported);
+        RestoreProgramRandomState(draws);
+        for (std::size_t i = 0; i < all.size(); ++i) all[i]->SetDisabled(disabled[i]);
+        if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
+    };
+    std::vector<CFConstruction*> refused = InsertElements(nbi, held_before);
+    // Equal lengths or incidences taken before a measure may use up the freedom the measure
+    // needs: the engine then refuses the measure, or the whole figure does not plan, although
+    // it solves with them after the rest. That order is kept for every later insertion when it
+    // takes more of the program; the command order otherwise.
+    if (m_relations_last || m_structure_checked || !engine) {
+        for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+        return;
+    }
+    bool relation_seen = false, measure_after = false;
+    for (CFConstruction* element : all) {
+        if (element->IsDisabled() && std::find(refused.begin(), refused.end(), element) == refused.end()) continue;
+        if (IsRelation(element)) {
+            relation_seen = relation_seen || !HeldConstraint(element);
+        } else if (relation_seen && element->isConstraint()) {
+            measure_after = true;
+        }
+    }
+    if (measure_after && (!refused.empty() || !engine->ConstraintEngine().plans_as_a_whole())) {
+        // The other order stands only when it takes every line and its solved figure meets
+        // them all: a contradiction the first order refused must not pass into a held
+        // relation that the figure then misses, nor be said against another line.
+        start_again();
+        m_relations_last = true;
+        const bool whole = InsertElements(nbi, held_before).empty() && engine->ConstraintEngine().plans_as_a_whole() &&
+                           EveryLineMet(nbi);
+        // Either order is inserted afresh, so that what follows starts from the figure
+        // as inserted, with the draws the run would have made.
+        start_again();
+        m_relations_last = whole;
+        refused = InsertElements(nbi, held_before);
+    }
+    for (CFConstruction* element : refused) OverconstraintError(nbi, element);
 }
 
 SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
@@ -275,10 +348,8 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
 
 void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase) {
     nbi.SetDegreeMode(m_degrees);
-    CFConstructionList::Walk walk(m_constructions);
-    while (CFConstruction* element = walk.next()) {
+    for (CFConstruction* element : InsertionOrder())
         if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
-    }
 }
 
 void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {

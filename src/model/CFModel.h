@@ -98,6 +98,9 @@ public:
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
     void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase);
+    // The elements in the order they go into the engine: command order, or with equal
+    // lengths and incidences after the rest when that order took more of the figure.
+    std::vector<CFConstruction*> InsertionOrder() const;
     void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
     // Disables the element and, transitively, every element that refers to it.
     void DisableConstruction(CFConstruction* element);
@@ -334,6 +337,13 @@ public:
     // A segment whose far end the plan leaves free along its line may run against its
     // direction: the far end starts again from its mirror in the near end.
     void TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions);
+    // Turns segments that run against their directions, by branches or by their far ends.
+    void MeetDirections(GeometryEngineNameBasedInterface& nbi);
+    // Whether the solved figure meets what the enabled element asks, within the tolerance.
+    bool ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, SCReal const& tolerance);
+    // Solves the figure and answers whether it meets every enabled line: nothing would be
+    // said against any of them.
+    bool EveryLineMet(GeometryEngineNameBasedInterface& nbi);
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
@@ -527,6 +537,12 @@ public:
     // holds outside its graph and meets by moving what the plan leaves free.
     std::vector<std::pair<CFConstruction*, SCGObject>> m_held_constraints;
     SCGObject HeldConstraint(CFConstruction* element) const;
+    // Whether equal lengths and incidences go into the engine after the other elements.
+    bool m_relations_last = false;
+    // Inserts the enabled elements in insertion order; answers those the engine refused,
+    // disabled with what is built on them but not yet reported.
+    std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,
+                                                std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before);
 
 private:
     // The first element (command order) that might define the name, among those the

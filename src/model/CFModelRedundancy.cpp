@@ -332,7 +332,7 @@ void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
     for (const CEString& name : unmade) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
 }
 
-void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
+void CFModel::MeetDirections(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
     const SCReal tolerance = FigureTolerance(m_constructions, *engine);
@@ -353,24 +353,64 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         if (!Holds(object.get(), tolerance)) directions_met = false;
     }
     if (!directions_met && !MeetByBranches(nbi, directions)) TurnDirectedSegments(nbi, directions);
+}
+
+bool CFModel::ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                                   SCReal const& tolerance) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    bool holds = true;
+    if (!element->isConstraint()) {
+        // Nothing in the engine: only what the construction itself asked is checked.
+    } else if (SCGObject held = HeldConstraint(element)) {
+        holds = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
+    } else {
+        const CEString name = ConstraintObjectName(element);
+        SCGObject object = name.empty() ? SCGObject() : engine->LookupObject(name);
+        if (object) holds = Holds(object.get(), tolerance);
+    }
+    return holds && element->HoldsOnFigure(nbi, tolerance.AsDouble());
+}
+
+bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    auto met = [&]() {
+        if (engine->ResolveConstraints(false) != 0) return false;
+        MeetDirections(nbi);
+        const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+        CFConstructionList::Walk walk(m_constructions);
+        while (CFConstruction* element = walk.next()) {
+            if (element->IsDisabled()) continue;
+            // An intersection the figure has no point for would be said against its line.
+            if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
+                SCGObject point = engine->LookupObject(meeting->NameField());
+                if (point && !point->exists()) return false;
+            }
+            if (!ElementHoldsOnFigure(nbi, element, tolerance)) return false;
+        }
+        return true;
+    };
+    if (met()) return true;
+    // The held equal lengths and incidences are met by moving what the plan leaves free,
+    // as the run's placement moves it before the figure is judged; the trial spends none
+    // of the run's allowance.
+    const LayoutBudget budget = m_layout_budget;
+    EstablishInitialFeasibility(nbi, true, false, nullptr);
+    m_layout_budget = budget;
+    return met();
+}
+
+void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    MeetDirections(nbi);
     ReportUnmadeConstructions(nbi);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
-        if (element->IsDisabled()) continue;
-        bool holds = true;
-        if (!element->isConstraint()) {
-            // Nothing in the engine: only what the construction itself asked is checked.
-        } else if (SCGObject held = HeldConstraint(element)) {
-            holds = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
-        } else {
-            const CEString name = ConstraintObjectName(element);
-            SCGObject object = name.empty() ? SCGObject() : engine->LookupObject(name);
-            if (object) holds = Holds(object.get(), tolerance);
-        }
-        if (holds) holds = element->HoldsOnFigure(nbi, tolerance.AsDouble());
-        if (holds) continue;
+        if (element->IsDisabled() || ElementHoldsOnFigure(nbi, element, tolerance)) continue;
         if (!reported.emplace(element->GetLine(), element->GetCommand()).second) continue;
         CEString label = element->Label();
         if (label.empty()) label = element->GetCommand();

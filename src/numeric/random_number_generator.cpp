@@ -16,6 +16,10 @@ void seedRand(unsigned int seed) { rng().seed(seed); }
 
 int randEquivalent() { return static_cast<int>(rng()() & 0x7fffu); }
 
+ProgramRandomState SaveProgramRandomState() { return rng(); }
+
+void RestoreProgramRandomState(ProgramRandomState const& state) { rng() = state; }
+
 int random_number_generator::rand() {
     // Arithmetic modulo 2^64 on the unsigned representation.
     const std::uint64_t next = static_cast<std::uint64_t>(state) * 214013u + 2531011u;

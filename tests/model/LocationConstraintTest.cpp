@@ -89,7 +89,7 @@ TEST(LocationConstraint, TestsOnPlacedFigures) {
         {"beyond bc", make_shared<CFLocationInsideTriangle>(S(L"Tout"), S(L"T1"), S(L"T2"), S(L"T3")), false},
         {"circleinside touching", make_shared<CFLocationCircleInsideCircle>(S(L"k1"), S(L"k2")), true},
         {"circleoverlaps touching inside", make_shared<CFLocationCircleIntersectsCircle>(S(L"k1"), S(L"k2")), true},
-        {"circleoutside touching", make_shared<CFLocationCircleOutsideCircle>(S(L"k0"), S(L"k3")), false},
+        {"circleoutside touching", make_shared<CFLocationCircleOutsideCircle>(S(L"k0"), S(L"k3")), true},
         {"circleoverlaps touching outside", make_shared<CFLocationCircleIntersectsCircle>(S(L"k0"), S(L"k3")), false},
         {"circleinside reversed", make_shared<CFLocationCircleInsideCircle>(S(L"k2"), S(L"k1")), false},
         {"unknown names hold", make_shared<CFLocationClockwise>(false, S(L"O"), S(L"X"), S(L"nowhere")), true},
