@@ -212,8 +212,6 @@ bool RationalMultipleOfPi(SymScalar& r, bool sine, SymScalar& value) {
     return false;
 }
 
-SymScalar ToDegrees(SymScalar const& u) { return (Int(180) * u) / SymPi(); }
-
 } // namespace
 
 // ---- exact evaluation ----
@@ -296,6 +294,6 @@ SymScalar TanRValue::Derivative(SymScalar& x) {
 SymScalar SinRValue::DegreeTrigToRadianTrig() { return sin(DegreesToRadians(m_operand[0]), false); }
 SymScalar CosRValue::DegreeTrigToRadianTrig() { return cos(DegreesToRadians(m_operand[0]), false); }
 SymScalar TanRValue::DegreeTrigToRadianTrig() { return tan(DegreesToRadians(m_operand[0]), false); }
-SymScalar SinRValue::RadianTrigToDegreeTrig() { return sin(ToDegrees(m_operand[0]), true); }
-SymScalar CosRValue::RadianTrigToDegreeTrig() { return cos(ToDegrees(m_operand[0]), true); }
-SymScalar TanRValue::RadianTrigToDegreeTrig() { return tan(ToDegrees(m_operand[0]), true); }
+SymScalar SinRValue::RadianTrigToDegreeTrig() { return sin(RadiansToDegrees(m_operand[0]), true); }
+SymScalar CosRValue::RadianTrigToDegreeTrig() { return cos(RadiansToDegrees(m_operand[0]), true); }
+SymScalar TanRValue::RadianTrigToDegreeTrig() { return tan(RadiansToDegrees(m_operand[0]), true); }

@@ -1,6 +1,7 @@
 // The symbolic scalar's printers: each chooses the notation's generator,
 // sets it up and frames its output; the text itself comes from the nodes.
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "algebra/RValueVariables.h"
 #include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarDegrees.h"
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
@@ -276,8 +278,81 @@ SCMUIObject SymScalarList::IVsAsMUIObjectArray(MathDisplayStyle const& style) {
 }
 
 namespace {
-SymScalar ToDegrees(SymScalar const& x) { return SymScalar(180) * x / SymPi(); }
+
+// The kinds a number can be written with: numbers, pi, arithmetic and the elementary functions.
+bool IsNumberKind(int kind) {
+    switch (kind) {
+    case rv_integer:
+    case rv_rational:
+    case rv_real:
+    case rv_pi:
+    case rv_sum:
+    case rv_product:
+    case rv_difference:
+    case rv_power:
+    case rv_divide:
+    case rv_binary_sum:
+    case rv_binary_product:
+    case rv_uminus:
+    case rv_log:
+    case rv_exp:
+    case rv_sin:
+    case rv_cos:
+    case rv_tan:
+    case rv_sinh:
+    case rv_cosh:
+    case rv_tanh:
+    case rv_asin:
+    case rv_acos:
+    case rv_atan:
+    case rv_asinh:
+    case rv_acosh:
+    case rv_atanh:
+    case rv_fabs:
+    case rv_signum:
+    case rv_sqrt:
+    case rv_atan2:
+    case rv_floor:
+    case rv_ceil: return true;
+    default: return false;
+    }
+}
+
+constexpr rv_type kAllKinds[] = {
+#define LUMBRA_RV_KIND(code, name, Class) rv_##name,
+#include "algebra/RValueKindList.h"
+#undef LUMBRA_RV_KIND
+};
+
+// A number written with a decimal.
+bool IsDecimalNumber(SymScalar x) {
+    if (!x.GetRValue() || !x.Contains(rv_real)) return false;
+    for (rv_type kind : kAllKinds)
+        if (!IsNumberKind(kind) && x.Contains(kind)) return false;
+    return std::isfinite(x->AsSCReal().AsDouble());
+}
+
+// A number of radians that holds a decimal has no exact number of degrees: multiplied by
+// 180/pi it would keep pi beside the decimal in every notation, so it is folded to the
+// decimal number of degrees, the run's own value.
+bool FoldsToDecimalDegrees(SymScalar const& x, SCReal& degrees) {
+    if (!IsDecimalNumber(x)) return false;
+    degrees = radians_to_degrees(x->AsSCReal());
+    return std::isfinite(degrees.AsDouble());
+}
+
+SymScalar ToDegrees(SymScalar const& x) {
+    SCReal degrees;
+    if (FoldsToDecimalDegrees(x, degrees)) return SymScalar(degrees);
+    return SymScalar(180) * x / SymPi();
+}
+
 } // namespace
+
+SymScalar FoldDecimalBesidePi(SymScalar const& x) {
+    if (!x.GetRValue() || !const_cast<SymScalar&>(x).Contains(rv_pi) || !IsDecimalNumber(x)) return x;
+    return SymScalar(x->AsSCReal());
+}
 
 SymScalar RadiansToDegrees(SymScalar const& x) {
     if (x.type() == rv_expression_with_assumptions) {

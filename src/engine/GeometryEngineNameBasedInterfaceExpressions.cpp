@@ -9,6 +9,7 @@
 #include "algebra/RValue.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarDegrees.h"
 #include "algebra/simplify.h"
 #include "base/SCFile.h"
 #include "codegen/MathSvgRenderer.h"
@@ -207,7 +208,9 @@ void GeometryEngineNameBasedInterface::Simplify(SymExpression& in, SymExpression
     try {
         result.StripAssumptions();
         result = StripExtraEqual(result);
+        // An angle the figure gave as a decimal number of radians reads as its degrees.
         if (m_degree_mode) result = ToDegrees(result);
+        if (m_degree_mode && IsScalar(result)) result = SymExpression(FoldDecimalBesidePi(ScalarOf(result)));
     } catch (...) {
     }
     out = result;

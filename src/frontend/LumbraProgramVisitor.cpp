@@ -276,6 +276,8 @@ CEString lumbraProgramVisitor::generateProgramString() {
     // that makes it from its source: a line of its own kind would declare it a second time.
     // An image point or line keeps its own line too: its sketch holds it where the figure had
     // it, which a free line, having no sketch restore of its own, needs against the solver.
+    // So does an image circle: the image fixes its centre and radius but not the point it is
+    // drawn through, which only its sketch, written with the circle, keeps in place.
     std::set<std::string> images;
     for (const ParsedCommand& command : constructions)
         if ((command.command == L"transformimage" || command.command == L"transformcurve") && !command.args.empty())
@@ -293,7 +295,8 @@ CEString lumbraProgramVisitor::generateProgramString() {
             if (!lines.insert(line.str()).second) continue;
             const bool image = command.command == L"transformimage" || command.command == L"transformcurve";
             const bool free = command.command == L"point" || command.command == L"line";
-            if (l == 0 && !image && !free && images.count(DeclaredName(command))) {
+            const bool circle = command.command == L"circle";
+            if (l == 0 && !image && !free && !circle && images.count(DeclaredName(command))) {
                 for (std::size_t k = 1; k < command.args.size(); ++k) imageParts.insert(command.args[k]);
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctions.h"
+#include "algebra/SymScalarDegrees.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "mathlayout/MathUIObject.h"
 
@@ -149,6 +150,13 @@ TEST(ScalarPrinting, RadiansToDegrees) {
     SymScalar degrees = RadiansToDegrees(x);
     EXPECT_NEAR(degrees.RealValue().AsDouble(), 90.0 / M_PI, 1e-12);
     EXPECT_EQ(Text(degrees), "((180*x)*(" + Utf8(CEString(L"\u03C0")) + ")^((-1)))");
+    // A decimal number of radians, alone or beside pi, becomes its decimal number of degrees;
+    // an exact one stays exact.
+    const SymScalar third(SCReal(M_PI / 3));
+    EXPECT_EQ(Text(RadiansToDegrees(third)), "60");
+    EXPECT_EQ(Text(FoldDecimalBesidePi(RadiansToDegrees(SymPi() - third))), "120");
+    EXPECT_TRUE(SameTree(RadiansToDegrees(SymPi() / Int(3)), Int(180) * (SymPi() / Int(3)) / SymPi()));
+    EXPECT_EQ(Text(FoldDecimalBesidePi(SymPi() / Int(3))), Text(SymPi() / Int(3)));
 
     SymScalarList assumptions;
     assumptions.add(SymScalar(new RVAssumption(x, 1)));

@@ -820,6 +820,33 @@ TEST(KeptOutputs, DegreesListingsAndCodeKeepTheirMeaning) {
                                                                                       << r.out << r.err;
              EXPECT_EQ(value[1], "10") << matlab;
          }},
+        {"7: the hidden point that gives an image circle its radius re-runs from its listing to its place",
+         [] {
+             const std::string program =
+                 "point O\ncoordinates O 0 0\nrotationtransform rot O pi/2\npoint C\ncoordinates C 1 2\n"
+                 "circle C5 C\nradius C5 1\ntransformcurve C6 rot C5\ndilationtransform dil O 2\n"
+                 "transformimage C7 dil C5\n";
+             for (int seed = 1; seed <= 5; ++seed) ExpectListingReRuns(program, seed);
+         }},
+        {"a measured angle in degrees reads as the run's number, not as radians over pi, in every notation",
+         [] {
+             // P sits at 60 degrees as a decimal, which no exact form of the angle gives.
+             const MeasuredValue measures[] = {
+                 {"angle(B,A,P)", 60},
+                 {"angle(AB,l)", 120},
+                 {"angle(B,A,P)/2+1", 31},
+             };
+             std::string program =
+                 "anglemode degrees\npoint A\ncoordinates A 0 0\npoint B\ncoordinates B 1 0\n"
+                 "segment A B\npoint P\ncoordinates P 1 1.7320508075688772\nline l\n"
+                 "incident A l\nincident P l\n";
+             for (const MeasuredValue& m : measures) program += std::string("measure ") + m.expression + "\n";
+             const std::string answer =
+                 Lumbra({"equationformats=" + ReadNotationFormats("string,tex"), "seed=1"}, program);
+             ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
+             ExpectReadersGiveTheValues(answer, measures, std::size(measures));
+             EXPECT_EQ(Members(answer, "string"), (std::vector<std::string>{"60", "120", "31"}));
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -299,15 +298,14 @@ std::pair<std::string, std::string> ListingAndDrawing(const std::string& program
 }
 
 // The points of the first run that its listing, run again at the same seed, puts elsewhere
-// (beyond 1e-9 of the figure's size), hidden helpers included, but for the points excused;
-// with the listing.
-std::string MovedPoints(const std::string& program, int seed, const std::set<std::string>& excused) {
+// (beyond 1e-9 of the figure's size), hidden helpers included; with the listing.
+std::string MovedPoints(const std::string& program, int seed) {
     const auto [listing, drawing] = ListingAndDrawing(program, seed);
     const auto before = Objects(drawing), after = Objects(ListingAndDrawing(listing, seed).second);
     const double tolerance = 1e-9 * Size(before);
     std::string moved;
     for (const auto& [name, values] : before) {
-        if (name.starts_with("line ") || excused.count(name)) continue;
+        if (name.starts_with("line ")) continue;
         const auto found = after.find(name);
         if (found == after.end()) moved += name + " is missing\n";
         else if (std::fabs(found->second[0] - values[0]) > tolerance ||
@@ -348,10 +346,6 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     programs["functions in degrees"] =
         "anglemode degrees\ndefinefunction g x cos(x)\nvalue a 60\npoint A\ncoordinates A a 0\npoint C\n"
         "coordinates C 0 0\npoint B\ndistance A B g(a)\nangle B A C arccos(0.5)\n";
-    // The hidden point that gives the image of a circle its radius is made by the engine, not by
-    // a line of the program, and the listing has no line that places it: it may still slide
-    // along its circle when the listing is re-run.
-    const std::map<std::string, std::set<std::string>> excused = {{"transformations.lmb", {"C0_r"}}};
     // The runs are independent processes: a few at a time keep the test short.
     constexpr int kSeeds = 5;
     std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
@@ -360,9 +354,7 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     auto work = [&]() {
         for (std::size_t k = next++; k < moved.size(); k = next++) {
             const auto& [name, program] = rows[k / kSeeds];
-            const auto known = excused.find(name);
-            moved[k] = MovedPoints(program, int(k % kSeeds) + 1,
-                                   known == excused.end() ? std::set<std::string>() : known->second);
+            moved[k] = MovedPoints(program, int(k % kSeeds) + 1);
         }
     };
     std::vector<std::thread> threads;
