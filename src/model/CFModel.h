@@ -334,6 +334,10 @@ public:
     // A segment whose far end the plan leaves free along its line may run against its
     // direction: the far end starts again from its mirror in the near end.
     void TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions);
+    // An angle whose vertex the plan places after the far ends of its sides (the crossing
+    // of two lines) may show its supplement: an end left free along its side starts
+    // again from its mirror in the vertex.
+    void TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance);
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
