@@ -1,8 +1,9 @@
 // A figure the program determines is the same, and right, at every seed, fitted or not:
 // an incircle is the circle inside its triangle and an excircle the one beyond its side,
 // also where a vertex is irrational or given by variables, and an obtuse angle at a vertex
-// is that angle, not its supplement, also where the vertex is the crossing of two lines. Each was once wrong at some
-// seeds with no diagnostic.
+// is that angle, not its supplement, also where the vertex is the crossing of two lines.
+// Each was once wrong at some seeds, the crossing's angles with a diagnostic, the others
+// with none.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
