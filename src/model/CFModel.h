@@ -344,6 +344,10 @@ public:
     // Solves the figure and answers whether it meets every enabled line: nothing would be
     // said against any of them.
     bool EveryLineMet(GeometryEngineNameBasedInterface& nbi);
+    // An angle whose vertex the plan places after the far ends of its sides (the crossing
+    // of two lines) may show its supplement: an end left free along its side starts
+    // again from its mirror in the vertex.
+    void TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance);
     // Reports, against its own line, every enabled constraint that the solved figure
     // does not meet within 1e-9 of the figure's size.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);

@@ -264,6 +264,45 @@ void CFModel::TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::v
     }
 }
 
+void CFModel::TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::vector<CFConstrainAngle*> angles;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next())
+        if (auto* angle = dynamic_cast<CFConstrainAngle*>(element); angle && !angle->IsDisabled())
+            angles.push_back(angle);
+    // Every constraint is counted, so that a turn that meets an angle at the cost of
+    // another is not kept.
+    auto met = [&]() {
+        std::size_t count = 0;
+        CFConstructionList::Walk all(m_constructions);
+        while (CFConstruction* element = all.next()) {
+            if (element->IsDisabled() || !element->isConstraint()) continue;
+            if (ElementHoldsOnFigure(nbi, element, tolerance)) ++count;
+        }
+        return count;
+    };
+    for (CFConstrainAngle* angle : angles) {
+        if (angle->HoldsOnFigure(nbi, tolerance.AsDouble())) continue;
+        SCGObject vertex = engine->LookupObject(angle->m_vertex);
+        if (!vertex || !vertex->exists()) continue;
+        for (const CEString& end_name : {angle->m_first, angle->m_third}) {
+            SCGObject held = engine->LookupObject(end_name);
+            auto* end = dynamic_cast<gpoint*>(held.get());
+            if (!end || !end->exists()) continue;
+            const std::size_t before = met();
+            const s_point was = end->as_point(), from = vertex->as_point();
+            end->value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
+            if (engine->ResolveConstraints(false) == 0 && angle->HoldsOnFigure(nbi, tolerance.AsDouble()) &&
+                met() > before)
+                break;
+            end->value().set_point(was);
+            engine->ResolveConstraints(false);
+        }
+    }
+}
+
 CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
     // The last candidate in command order, passing over those that fix a point or a
     // radius outright while another candidate remains: among constraints that are only
@@ -405,6 +444,7 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     if (!engine) return;
     const SCReal tolerance = FigureTolerance(m_constructions, *engine);
     MeetDirections(nbi);
+    TurnAngleSides(nbi, tolerance);
     ReportUnmadeConstructions(nbi);
     // One command may put several constraints into the engine: it is reported once.
     std::set<std::pair<std::int32_t, std::wstring>> reported;

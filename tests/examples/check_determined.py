@@ -42,6 +42,38 @@ MOST_MEASURED_POINTS = 40
 TOLERANCE = 1e-9
 
 
+def _arctan(*args):
+    # Two arguments make the two-argument arc tangent, ordinate first.
+    return sp.atan(args[0]) if len(args) == 1 else sp.atan2(args[0], args[1])
+
+
+# The functions of the expression language, under the names it knows them by. Any other name
+# before "(" is a function of the program's own, whose value this check cannot know: sympy's
+# own names (atan, asin, gamma, ...) must not stand in for them.
+FUNCTIONS = {"sin": sp.sin, "cos": sp.cos, "tan": sp.tan, "arcsin": sp.asin, "arccos": sp.acos, "arctan": _arctan,
+             "sinh": sp.sinh, "cosh": sp.cosh, "tanh": sp.tanh, "arcsinh": sp.asinh, "arccosh": sp.acosh,
+             "arctanh": sp.atanh, "sqrt": sp.sqrt, "abs": sp.Abs, "signum": sp.sign, "exp": sp.exp, "ln": sp.log,
+             "log": sp.log, "floor": sp.floor, "ceil": sp.ceiling, "pow": sp.Pow}
+IDENTIFIER = re.compile(r"[A-Za-z_\u0391-\u03c9][A-Za-z0-9_\u0391-\u03c9]*(?=\s*(\()?)")
+
+
+def lumbra_sympify(text, values):
+    """The expression text read as the expression language reads it: its functions, pi and e,
+    the given values; every other name a symbol or an unknown function."""
+    names = {}
+    for m in IDENTIFIER.finditer(text):
+        name, called = m.group(0), m.group(1)
+        if name in values:
+            names[name] = values[name]
+        elif called:
+            names[name] = FUNCTIONS.get(name) or sp.Function(name)
+        elif name in ("pi", "e"):
+            names[name] = sp.pi if name == "pi" else sp.E
+        else:
+            names[name] = sp.Symbol(name)
+    return sp.sympify(text.replace("π", "pi").replace("^", "**"), locals=names)
+
+
 def ring(n):
     """n unit circles about a centre circle of the radius that closes their ring, the first
     fixed, every one touching the centre circle and the next, the last of free radius."""
@@ -94,10 +126,7 @@ UNMEASURED = {label for label, _ in ROWS if label.startswith("ring of ")}
 LARGEST_FUZZ_PROGRAM = 1000
 
 # Rows known to fail: remove a row here once it passes.
-EXPECTED_FAILURES = {
-    # The distance 3+2*atan(-1/3) (about 2.356) is solved as 12.44 with no diagnostic.
-    "fuzz odd_function_of_a_negative_rational_times_a_number": "distance of an odd function's value not met",
-}
+EXPECTED_FAILURES = {}
 
 
 def programs(source, group="all"):
@@ -210,7 +239,7 @@ class Program:
 
     def number(self, text):
         try:
-            value = sp.sympify(text.replace("^", "**"), locals={k: sp.Float(v, 30) for k, v in self.values.items()})
+            value = lumbra_sympify(text, {k: sp.Float(v, 30) for k, v in self.values.items()})
             number = complex(sp.N(value, 30))
         except (sp.SympifyError, TypeError, ValueError, SyntaxError, AttributeError, ZeroDivisionError):
             return None
@@ -354,7 +383,7 @@ def closed_forms(result, names, program):
         if not text or text == "error":
             continue
         try:
-            value = sp.sympify(text.replace("π", "pi").replace("^", "**"), locals=known)
+            value = lumbra_sympify(text, known)
             if not isinstance(value, (tuple, sp.Tuple)) or len(value) != 2:
                 continue
             value = [sp.sympify(v) for v in value]

@@ -1,7 +1,9 @@
 // A figure the program determines is the same, and right, at every seed, fitted or not:
 // an incircle is the circle inside its triangle and an excircle the one beyond its side,
 // also where a vertex is irrational or given by variables, and an obtuse angle at a vertex
-// is that angle, not its supplement. Each was once wrong at some seeds with no diagnostic.
+// is that angle, not its supplement, also where the vertex is the crossing of two lines.
+// Each was once wrong at some seeds, the crossing's angles with a diagnostic, the others
+// with none.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,7 +42,24 @@ const char* const kProgram =
     "point K\n"
     "point L\n"
     "point M\n"
-    "angle K L M 2.8\n";
+    "angle K L M 2.8\n"
+    // Angles whose vertex is the crossing of two lines, placed after the ends of its sides.
+    "line g\n"
+    "line h\n"
+    "point G\n"
+    "incident G g\n"
+    "point H\n"
+    "incident H h\n"
+    "intersection W g h\n"
+    "angle G W H 2\n"
+    "line m\n"
+    "line n\n"
+    "point S\n"
+    "incident S m\n"
+    "point Y\n"
+    "incident Y n\n"
+    "intersection Z m n\n"
+    "angle Y Z S 2.8\n";
 
 struct Tritangent {
     const char* circle;
@@ -62,7 +81,7 @@ const Tritangent kTritangents[] = {
 const struct {
     const char *first, *vertex, *third;
     double value;
-} kAngles[] = {{"P", "Q", "R", 2}, {"K", "L", "M", 2.8}};
+} kAngles[] = {{"P", "Q", "R", 2}, {"K", "L", "M", 2.8}, {"G", "W", "H", 2}, {"Y", "Z", "S", 2.8}};
 
 using Points = std::map<std::string, std::pair<double, double>>;
 
