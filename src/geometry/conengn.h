@@ -207,6 +207,7 @@ public:
     void do_constructions(bool clear_model);
     void clear_constructed_flags();
     void post_construction_step();
+    void keep_through_points_on_circles();
     bool has_newly_inconstructible_member();
     // A trial is open from a successful save to the next restore; trials do not nest.
     bool SaveMemberList();

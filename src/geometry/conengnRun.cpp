@@ -43,6 +43,25 @@ void SymbolicModelHooks::Install(SymbolicModelHooks* hooks) { g_symbolic_model_h
 
 // ---- running ------------------------------------------------------------------------------------------
 
+// A circle's radius may come from elsewhere than its through-point (three tangencies): a
+// through-point that a numeric step left off the circle by more than rounding is put back on
+// it, nearest where it was, so that the drawing's circle through it is the circle solved.
+void constraint_engine::keep_through_points_on_circles() {
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        if (g->type() != kTypeCircle || !g->exists()) return;
+        gpoint* p = As<gcircle>(g)->through_point();
+        if (!p || !p->exists()) return;
+        const s_point c = g->as_point(), last = p->as_point();
+        const SCReal r = g->radius();
+        const double off = std::fabs((distance(c, last) - r).AsDouble());
+        const double scale = std::max(1.0, std::fabs(r.AsDouble()));
+        if (!std::isfinite(off) || off <= 1e-12 * scale || off > 1e-6 * scale) return;
+        s_vector u = last - c;
+        u.normalise();
+        p->value().set_center(c + r * u);
+    });
+}
+
 int constraint_engine::resolve_constraints() {
     if (m_replan) {
         // Planning begins with the same reset: this one matters only where it
@@ -57,6 +76,7 @@ int constraint_engine::resolve_constraints() {
     if (m_planning_result != 0) return m_planning_result;
     do_constructions(true);
     if (!m_held.empty() && !m_trial_open) meet_held_constraints();
+    keep_through_points_on_circles();
     return 0;
 }
 
